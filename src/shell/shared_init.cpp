@@ -1,0 +1,25 @@
+#include "shell/shared_init.h"
+
+#include <algorithm>
+
+#include "shell/factory_images.h"
+
+namespace sonvela {
+
+void ApplyStartupState(Shared& s) {
+    s.DevType.fill(0);
+    s.DemoDspVersion = kDemoDspVersion;
+    s.DemoFwVersion = kDemoFwVersion;
+    s.SwVersion = kSwVersion;
+}
+
+void ApplyMainLoadState(Shared& s) {
+    s.OpenEditors = -1;
+    const auto& def = DefaultImageStd();
+    for (auto& programs : s.ProgImageStd)
+        for (std::size_t p = 0; p < kProgStates; ++p)  // programs 0..63; entry 64 stays empty
+            std::copy(def.begin(), def.end(), programs[p].Dsp.begin());
+    s.EditorHwnd.fill(kNoEditorHwnd);
+}
+
+}  // namespace sonvela

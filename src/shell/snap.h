@@ -1,0 +1,33 @@
+#pragma once
+// Value-entry snapping: a typed number becomes the nearest allowed grid value
+// or list index. The lower candidate wins a tie; below the first candidate
+// gives the first, above the last gives the last. NaN gives the first
+// candidate, +/-infinity the natural end.
+
+#include <cstdint>
+#include <string>
+
+namespace sonvela {
+
+// Grid snappers: the grid value.
+double RoundM90ToM60By5(double x);      // 5i - 90, i 0..6
+double Round0To12ByHalf(double x);      // i/2, i 0..24
+double RoundM18To12ByFifth(double x);   // i/5 - 18, i 0..150
+double Round2To32Idx(double x);         // i + 2, i 0..30; returns the position i
+double RoundM15To15ByHalf(double x);    // i/2 - 15, i 0..60
+double RoundM40To0By1(double x);        // i - 40, i 0..40
+double RoundM60To12ByHalf(double x);    // i/2 - 60, i 0..144
+double RoundM30To0By1(double x);        // i - 30, i 0..30
+
+// List snappers: the index of the nearest entry of the dynamics time list.
+int16_t NearestNgReleaseIdx(double x);
+int16_t NearestNgAttackIdx(double x);
+int16_t NearestCmpReleaseIdx(double x);
+int16_t NearestCmpAttackIdx(double x);
+int16_t NearestLimReleaseIdx(double x);
+int16_t NearestLimAttackIdx(double x);
+
+// A small number with at least two digits: 7 gives "07", 12 "12", 100 "100".
+std::string Format2Digits(int16_t n);
+
+}  // namespace sonvela

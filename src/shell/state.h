@@ -1,0 +1,200 @@
+#pragma once
+// Shared per-device records, per-slot arrays, singletons and guard flags.
+//
+// Everything lives in one `Shared` object for the whole run. It is large
+// (the program memory of 33 slots alone is about 2 MB), so create it on the
+// heap: `auto shared = std::make_unique<Shared>();`, never on the stack.
+// Every field starts at 0 / empty / false; start-up and the main window's
+// load then set what they set (see shared_init.h).
+//
+// Boolean state is -1 / 0 unless a field says 1 / 0 (the values that go
+// into image and frame bytes unchanged, and SkipCurveDraw).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "shell/image.h"
+#include "shell/window_hooks.h"
+
+namespace sonvela::transport {
+class SerialLink;
+class TcpLink;
+}  // namespace sonvela::transport
+
+namespace sonvela {
+
+inline constexpr std::size_t kSlots = 33;          // device slots 0..32
+inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
+inline constexpr std::size_t kEqBands = 63;        // EQ bands 0..62 (standard models use 0..38)
+inline constexpr std::size_t kXovers = 6;          // crossover filters 0..5
+inline constexpr std::size_t kProgSlots = 65;      // program numbers 0..64; 64 is never filled
+inline constexpr std::size_t kProgStates = 64;     // ProgState / ProgName 0..63
+inline constexpr std::size_t kChanNameSlots = 9;   // ChannelName / TabName 0..8
+inline constexpr std::size_t kMeterPoints = 3;     // meter points 0..2
+inline constexpr int32_t kNoEditorHwnd = 255;      // EditorHwnd of a slot without an editor
+
+// Values an editor shows, in engineering units.
+struct DevRec {
+    std::array<double, kEqBands> EqGain{};        // dB, -15..+15 in 0.5 steps
+    std::array<double, kEqBands> EqFreq{};        // Hz, 20..20000
+    std::array<double, kEqBands> EqQ{};           // Q value behind the band's Q byte
+    std::array<double, kEqBands> EqBandBypass{};  // 1.0 bypassed, 0.0 active
+    std::array<int16_t, kEqBands> EqType{};       // index of FilterTypeName
+    std::array<int16_t, kChannels> Mute{};        // 1 / 0
+    std::array<int16_t, kChannels> Polarity{};    // 1 inverted / 0
+    std::array<int16_t, kChannels> ChanEqBypass{};  // 1 / 0
+    int16_t DelayInMetres = 0;                    // index into DelayUnit
+    std::array<double, kXovers> XoverFreq{};      // Hz
+    std::array<double, kXovers> XoverSlope{};     // slope code 0..8, 0 = off
+    std::array<int16_t, kChannels> DynFlag{};     // 1 bypassed / 0
+    int16_t LedMode = 0;                          // 0..2
+    int16_t Standby = 0;                          // 1 / 0
+    int16_t SleepOn = 0;                          // 1 / 0
+    double PasswordSet = 0.0;                     // 1.0 / 0.0
+    double Locked = 0.0;                          // 1.0 / 0.0
+    std::array<double, kProgStates> ProgState{};  // own number when stored; > 63 empty
+    std::array<std::string, kProgStates> ProgName{};
+    std::string CurProgName;
+    std::array<int16_t, 8> EqCursor{};            // 1 shown / 0 hidden
+    int16_t NoiseType = 0;                        // 0 white, 1 pink
+    int16_t NoiseLevel = 0;                       // code 0..40, dB = code - 40
+    int16_t NoiseGenOn = 0;                       // 860R only, 1 / 0
+    std::array<uint8_t, 4> IpAddr{};              // most significant octet first
+    std::array<int16_t, kChannels> MeterPoint{};  // 0..2
+};
+
+// State of a slot's link.
+struct LinkRec {
+    int16_t Connected = 0;   // -1 / 0
+    int16_t EditorOpen = 0;  // -1 / 0
+    int16_t LinkId = 0;      // 0..32; 255 none
+    std::string IpAddress;   // dotted text
+    int16_t ViaTcp = 0;      // 1 TCP/IP, 0 USB
+    int16_t InUse = 0;       // -1 / 0
+};
+
+// init.cfg: fourteen 16-bit signed little-endian integers, 28 bytes, no header.
+struct InitCfgRec {
+    int16_t ComPort = 0;
+    int16_t Medium = 0;                   // 0 USB, 1 TCP/IP
+    std::array<int16_t, 4> SingleIp{};    // first octet first
+    std::array<int16_t, 4> ScanFrom{};
+    std::array<int16_t, 4> ScanTo{};      // only the fourth octet is used
+};
+inline constexpr std::size_t kInitCfgSize = 28;
+
+std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg);
+// Reads the first 28 bytes; bytes the input does not hold read as 0.
+InitCfgRec InitCfgFromBytes(std::span<const uint8_t> bytes);
+// Same, in the overload style of the image records; returns bytes taken.
+std::size_t FromBytes(std::span<const uint8_t> bytes, InitCfgRec& cfg);
+
+// How a slot's last device exchange ended (written by the device link).
+enum class ExchangeOutcome { None, Answered, Suppressed, PortNotOpened, NoReply };
+
+struct Shared {
+    Shared();
+    ~Shared();  // defined where the transport classes are complete
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+
+    // --- per-device records -------------------------------------------------
+    std::array<DevRec, kSlots> DevData{};
+    std::array<LinkRec, kSlots> LinkState{};
+    std::array<std::array<ProgRecStd, kProgSlots>, kSlots> ProgImageStd{};
+    std::array<std::array<ProgRec860R, kProgSlots>, kSlots> ProgImage860R{};
+
+    // --- per-slot arrays ----------------------------------------------------
+    std::array<int16_t, kSlots> DevType{};        // 0 TQ4-860, 1 TQ4-240, 2 TQ2-5400, 3 860R
+    std::array<std::string, kSlots> DevName{};
+    std::array<int16_t, kSlots> DevOffline{};     // -1 / 0
+    std::array<int16_t, kSlots> DevDataValid{};   // -1 / 0
+    std::array<int16_t, kSlots> DevIdentified{};  // -1 / 0
+    std::array<std::string, kSlots> DspVersion{};
+    std::array<std::string, kSlots> FwVersion{};
+    std::array<int32_t, kSlots> EditorHwnd{};     // window handle; 255 none
+    std::array<int16_t, kSlots> CurChannel{};
+    std::array<int16_t, kSlots> CurTab{};         // 0..7 channels, 8 delays, 9 gains; 255 none
+    std::array<std::array<std::string, kChanNameSlots>, kSlots> ChannelName{};
+    std::array<std::array<std::string, kChanNameSlots>, kSlots> TabName{};
+    std::array<int16_t, kSlots> InputsLinked{};   // 1 / 0
+    std::array<std::array<uint8_t, kChannels>, kSlots> ChanLink{};  // 1 / 0
+    std::array<int16_t, kSlots> TrigEnable{};     // 1 / 0
+    std::array<int16_t, kSlots> StbyMirroring{};  // 0 / 1
+    std::array<std::array<std::array<double, kMeterPoints>, kChannels>, kSlots> MeterLevel{};
+    std::array<std::array<uint8_t, kChannels>, kSlots> StatusBit{};
+    std::array<std::array<uint8_t, kChannels>, kSlots> LimBit{};
+    std::array<std::array<int16_t, kChannels>, kSlots> ClipBit{};
+    std::array<int16_t, kSlots> StandbyBit{};
+    std::array<int16_t, kSlots> SleepBit{};
+    std::array<ImageStdRec, kSlots> ParamImageStd{};
+    std::array<Image860RRec, kSlots> ParamImage860R{};
+    std::array<ExchangeOutcome, kSlots> LastOutcome{};
+
+    // --- singletons and guard flags ----------------------------------------
+    int16_t CurDevice = 0;
+    int16_t OpeningDevice = 0;
+    int16_t OpenEditors = 0;       // -1 none, else open editors minus one
+    int16_t LastDevSlot = 0;       // -1 none, else 0..32
+    int16_t ProbeId = 0;
+    int16_t LinkMode = 0;          // 1 TCP/IP, 0 USB
+    int16_t DemoMode = 0;
+    int16_t DemoDevType = 0;
+    int16_t LinkEnabled = 0;
+    int16_t LinkIdle = 0;
+    int16_t EditorBusy = 0;
+    int16_t UiUpdating = 0;
+    int16_t OfflineOnError = 0;
+    int16_t ModalOpen = 0;
+    int16_t DevListOpen = 0;
+    int16_t ClosingDevList = 0;
+    int16_t SelPortCancelled = 0;
+    int16_t ScanSeveral = 0;
+    int16_t ScanCancelled = 0;
+    int16_t SkipCurveDraw = 0;     // 1 / 0 (not -1): the drawing compares it with 1
+    int16_t CopyOutputs = 0;       // 1 outputs, 0 inputs
+    int16_t PrjLoadMode = 0;       // 0 save, 1 store a loaded project
+    int16_t SelEqBand = 0;
+    int16_t MeterSelChannel = 0;
+    int16_t PollPhase = 0;
+    int16_t Dragging = 0;
+    float DragY0 = 0.0f;
+    int16_t MarkerMoved = 0;
+    std::string AppFolder;
+    double DpiScale = 0.0;
+    int32_t DecimalIsComma = 0;    // 1 / 0
+    std::string SwVersion;
+    std::string DemoDspVersion;
+    std::string DemoFwVersion;
+    std::array<uint8_t, 15> SleepCfg{};
+    std::array<uint8_t, 513> RxBuf{};
+    std::array<uint8_t, 65> TxData{};
+    std::array<uint8_t, 31> BeBytes{};
+    InitCfgRec InitCfg{};
+
+    std::unique_ptr<transport::SerialLink> UsbLink;
+    std::unique_ptr<transport::TcpLink> TcpLink;
+
+    WindowHooks* Windows = nullptr;  // not owned
+};
+
+// Sets a guard flag for the life of a scope and lowers it on every way out,
+// to the value the paired write would give (e.g. EditorBusy -1 then 0).
+template <typename T>
+class FlagGuard {
+public:
+    FlagGuard(T& flag, T raised, T lowered) : flag_(flag), lowered_(lowered) { flag_ = raised; }
+    ~FlagGuard() { flag_ = lowered_; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    T& flag_;
+    T lowered_;
+};
+
+}  // namespace sonvela

@@ -1,0 +1,24 @@
+#pragma once
+// What program code needs of the windows without depending on them: message
+// boxes, the device list rows and closing an editor. The window layer
+// implements it; tests substitute a fake.
+
+#include <string>
+
+namespace sonvela {
+
+enum class MsgButtons { Ok, YesNo, OkCancel };
+enum class MsgIcon { None, Information, Exclamation, Critical };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+struct WindowHooks {
+    virtual ~WindowHooks() = default;
+    virtual MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                             const std::string& title) = 0;
+    // No-op while the device list is closed.
+    virtual void SetDeviceListRow(int slot, const std::string& text) = 0;
+    // Closes the slot's editor window; safe to call from inside that editor's handlers.
+    virtual void CloseEditor(int slot) = 0;
+};
+
+}  // namespace sonvela

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "transport/transport_result.h"
+
+class QSerialPort;
+
+namespace sonvela::transport {
+
+// The USB serial ports of this machine, as "COMn" counts them: every /dev/ttyACM<digits>, then every
+// /dev/ttyUSB<digits>, each group in ascending numeric order (ttyACM2 before ttyACM10). `devDir` is the
+// folder searched (tests pass a scratch folder).
+std::vector<std::string> ListUsbSerialPorts(const std::string& devDir = "/dev");
+
+// Device path of "COM<n>": the n-th (1-based) entry of ListUsbSerialPorts(), or nothing.
+std::optional<std::string> DefaultPortResolver(int n);
+
+// One serial line to a device: 8 data bits, no parity, one stop bit, no flow control.
+// Every call blocks the calling thread without running the Qt event loop, so no timer or UI
+// event is dispatched during an exchange. Needs a QCoreApplication in the process.
+class SerialLink {
+public:
+  SerialLink();
+  ~SerialLink();
+  SerialLink(const SerialLink&) = delete;
+  SerialLink& operator=(const SerialLink&) = delete;
+
+  // `portName` is "COM" followed by 1..64. A port already held is closed first, so each call reports
+  // whether the named port opens at `baud`. 0 = open.
+  int SerialOpen(const std::string& portName, int32_t baud);
+  int SerialClose();
+  bool SerialIsOpen() const;
+  // Discards every byte received and not yet read (a late reply must never pass for the next one),
+  // then sends the whole frame. 0 = all bytes handed to the line.
+  int SerialWrite(std::span<const uint8_t> frame);
+  // Waits until exactly buf.size() bytes arrived, at most `timeoutMs`. 0 = buf filled; on failure buf is
+  // left untouched and any partial reply stays queued until the next SerialWrite discards it.
+  int SerialRead(std::span<uint8_t> buf, int32_t timeoutMs);
+
+  // Maps the n of "COMn" to a device path; DefaultPortResolver unless replaced.
+  void SetPortResolver(std::function<std::optional<std::string>(int n)> resolver);
+
+private:
+  std::unique_ptr<QSerialPort> port_;
+  std::function<std::optional<std::string>(int n)> resolver_;
+};
+
+}  // namespace sonvela::transport

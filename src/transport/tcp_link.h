@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "transport/transport_result.h"
+
+class QTcpSocket;
+
+namespace sonvela::transport {
+
+// The PC's IPv4 addresses: those of every interface that is up, loopback excluded, in the order the
+// system lists them; {"127.0.0.1"} when there are none (no network).
+std::vector<std::string> DefaultLocalAddresses();
+
+// A set of numbered TCP connections to devices. Addresses are dotted IPv4 strings; names are never
+// looked up. Connect, send and receive block the calling thread without running the Qt event loop,
+// so no timer or UI event is dispatched during an exchange. Needs a QCoreApplication in the process.
+class TcpLink {
+public:
+  TcpLink();
+  ~TcpLink();
+  TcpLink(const TcpLink&) = delete;
+  TcpLink& operator=(const TcpLink&) = delete;
+
+  // Makes connections 0..connections-1 available (all closed). 0 = ready.
+  int TcpInit(int32_t connections);
+
+  // Tries every address in parallel on `port`, waiting at most `timeoutMs` for all of them, closes the
+  // trial connections and returns. ScanResponse is then raised once through the poster (on the UI loop,
+  // after TcpScan has returned) with the addresses that accepted, in the order given; when none did (also
+  // before TcpInit, or for an invalid port), its element 0 is "". `flag` has no effect.
+  void TcpScan(const std::vector<std::string>& addresses, int32_t port, int32_t timeoutMs, bool flag);
+  std::function<void(const std::vector<std::string>&)> ScanResponse;
+
+  // Opens connection `index` (closing what it held). `timeoutMs` bounds the connect. 0 = connected.
+  int TcpConnect(int32_t index, const std::string& address, int32_t port, int32_t timeoutMs);
+  // Discards every byte received and not yet read, then sends the whole frame. 0 = all bytes sent.
+  int TcpSend(int32_t index, std::span<const uint8_t> frame);
+  // Waits until exactly buf.size() bytes arrived, at most `timeoutMs`. 0 = buf filled. A dropped
+  // connection fails at once. On failure buf is left untouched.
+  int TcpReceive(int32_t index, std::span<uint8_t> buf, int32_t timeoutMs);
+  int TcpDisconnect(int32_t index);
+  // False once the peer has closed or reset the connection, even while no event loop ran.
+  bool TcpIsConnected(int32_t index) const;
+  // Element 0 is the host address; "127.0.0.1" there means the PC has no network.
+  std::vector<std::string> TcpLocalAddresses() const;
+
+  void SetLocalAddressProvider(std::function<std::vector<std::string>()> provider);
+  // Used in place of the port passed to TcpConnect and TcpScan.
+  void SetPortOverride(std::optional<int32_t> port);
+  // How ScanResponse reaches the UI loop. Default: queued to the QCoreApplication's event loop
+  // (raised directly when there is no application object).
+  void SetPoster(std::function<void(std::function<void()>)> post);
+  // Makes the next TcpInit calls fail, as a broken network stack would.
+  void SetInitFailure(bool fail);
+
+private:
+  QTcpSocket* Socket(int32_t index) const;
+  int32_t EffectivePort(int32_t port) const;
+
+  bool initialised_ = false;
+  bool initFailure_ = false;
+  std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+  std::function<std::vector<std::string>()> localAddresses_;
+  std::optional<int32_t> portOverride_;
+  std::function<void(std::function<void()>)> post_;
+  // Lets a queued ScanResponse notice that its link has gone in the meantime.
+  std::shared_ptr<char> alive_;
+};
+
+}  // namespace sonvela::transport

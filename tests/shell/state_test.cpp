@@ -1,0 +1,126 @@
+#include "shell/state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "shell/factory_images.h"
+#include "shell/shared_init.h"
+
+namespace sonvela {
+namespace {
+
+TEST(InitCfg, TwentyEightBytesSigned16LittleEndian) {
+    InitCfgRec cfg;
+    cfg.ComPort = 3;
+    cfg.Medium = 1;
+    cfg.SingleIp = {192, 168, 1, 254};
+    cfg.ScanFrom = {10, 0, 0, 1};
+    cfg.ScanTo = {10, 0, 0, -2};  // a signed value must survive the file
+    const auto bytes = ToBytes(cfg);
+    const std::array<uint8_t, 28> expected = {3,  0, 1, 0, 192, 0, 168, 0, 1, 0, 254, 0, 10, 0,
+                                              0,  0, 0, 0, 1,   0, 10,  0, 0, 0, 0,   0, 0xFE, 0xFF};
+    EXPECT_EQ(bytes, expected);
+
+    const InitCfgRec back = InitCfgFromBytes(bytes);
+    EXPECT_EQ(back.ComPort, 3);
+    EXPECT_EQ(back.Medium, 1);
+    EXPECT_EQ(back.SingleIp, cfg.SingleIp);
+    EXPECT_EQ(back.ScanFrom, cfg.ScanFrom);
+    EXPECT_EQ(back.ScanTo, cfg.ScanTo);
+    EXPECT_EQ(ToBytes(back), bytes);
+}
+
+TEST(InitCfg, MissingOrShortFileReadsAsZeros) {
+    const InitCfgRec empty = InitCfgFromBytes({});
+    EXPECT_EQ(ToBytes(empty), (std::array<uint8_t, 28>{}));
+
+    const std::vector<uint8_t> four = {0x40, 0x00, 0x01, 0x00};
+    const InitCfgRec partial = InitCfgFromBytes(four);
+    EXPECT_EQ(partial.ComPort, 64);
+    EXPECT_EQ(partial.Medium, 1);
+    EXPECT_EQ(partial.SingleIp, (std::array<int16_t, 4>{}));
+
+    std::vector<uint8_t> longer(40, 0x01);  // only the first 28 bytes count
+    InitCfgRec cfg;
+    EXPECT_EQ(FromBytes(longer, cfg), 28u);
+    EXPECT_EQ(cfg.ScanTo[3], 0x0101);
+}
+
+TEST(SharedState, StartsAtZeroEmptyFalse) {
+    auto s = std::make_unique<Shared>();
+    EXPECT_EQ(s->CurDevice, 0);
+    EXPECT_EQ(s->OpenEditors, 0);
+    EXPECT_EQ(s->LinkIdle, 0);
+    EXPECT_EQ(s->EditorBusy, 0);
+    EXPECT_EQ(s->UiUpdating, 0);
+    EXPECT_EQ(s->SkipCurveDraw, 0);
+    EXPECT_EQ(s->DpiScale, 0.0);
+    EXPECT_TRUE(s->AppFolder.empty());
+    EXPECT_TRUE(s->SwVersion.empty());
+    EXPECT_EQ(s->UsbLink, nullptr);
+    EXPECT_EQ(s->TcpLink, nullptr);
+    EXPECT_EQ(s->Windows, nullptr);
+    EXPECT_EQ(s->RxBuf.size(), 513u);
+    EXPECT_EQ(s->TxData.size(), 65u);
+    EXPECT_EQ(s->BeBytes.size(), 31u);
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        EXPECT_EQ(s->EditorHwnd[slot], 0);
+        EXPECT_EQ(s->LinkState[slot].Connected, 0);
+        EXPECT_TRUE(s->DevName[slot].empty());
+        EXPECT_EQ(s->LastOutcome[slot], ExchangeOutcome::None);
+        EXPECT_TRUE(std::all_of(s->ParamImageStd[slot].Dsp.begin(), s->ParamImageStd[slot].Dsp.end(),
+                                [](uint8_t b) { return b == 0; }));
+    }
+    EXPECT_TRUE(std::all_of(s->ProgImageStd[32][63].Dsp.begin(), s->ProgImageStd[32][63].Dsp.end(),
+                            [](uint8_t b) { return b == 0; }));
+}
+
+TEST(SharedState, StartupAndLoadSteps) {
+    auto s = std::make_unique<Shared>();
+    s->DevType[5] = 3;
+    ApplyStartupState(*s);
+    EXPECT_TRUE(std::all_of(s->DevType.begin(), s->DevType.end(), [](int16_t t) { return t == 0; }));
+    EXPECT_EQ(s->SwVersion, "1.3.3");
+    EXPECT_EQ(s->DemoDspVersion, "1.1.5-B");
+    EXPECT_EQ(s->DemoFwVersion, "1.0.4");
+
+    ApplyMainLoadState(*s);
+    EXPECT_EQ(s->OpenEditors, -1);
+    EXPECT_TRUE(std::all_of(s->EditorHwnd.begin(), s->EditorHwnd.end(), [](int32_t h) { return h == 255; }));
+
+    const auto& def = DefaultImageStd();
+    for (std::size_t slot : {std::size_t{0}, std::size_t{17}, std::size_t{32}}) {
+        for (std::size_t p : {std::size_t{0}, std::size_t{15}, std::size_t{63}}) {
+            const auto& rec = s->ProgImageStd[slot][p];
+            EXPECT_TRUE(std::equal(def.begin(), def.end(), rec.Dsp.begin())) << slot << "," << p;
+            EXPECT_EQ(rec.Dsp[352], 0);
+        }
+        const auto& unused = s->ProgImageStd[slot][64].Dsp;
+        EXPECT_TRUE(std::all_of(unused.begin(), unused.end(), [](uint8_t b) { return b == 0; })) << slot;
+        for (const auto& rec : s->ProgImage860R[slot])
+            EXPECT_TRUE(std::all_of(rec.Dsp.begin(), rec.Dsp.end(), [](uint8_t b) { return b == 0; })) << slot;
+    }
+}
+
+TEST(FlagGuard, LowersTheFlagOnEveryWayOut) {
+    int16_t busy = 0;
+    {
+        FlagGuard<int16_t> g(busy, -1, 0);
+        EXPECT_EQ(busy, -1);
+    }
+    EXPECT_EQ(busy, 0);
+
+    int16_t skip = 0;
+    try {
+        FlagGuard<int16_t> g(skip, 1, 0);
+        throw std::runtime_error("boom");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(skip, 0);
+}
+
+}  // namespace
+}  // namespace sonvela

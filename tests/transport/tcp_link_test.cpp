@@ -1,0 +1,392 @@
+#include "transport/tcp_link.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "test_support.h"
+
+namespace sonvela::transport {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Bytes;
+using testing::Frame;
+using testing::Listener;
+using testing::MsSince;
+using testing::ReadUpTo;
+using testing::UniqueFd;
+using testing::WaitDelivered;
+using testing::WriteAll;
+using testing::WriteLater;
+using Clock = testing::Clock;
+
+constexpr int32_t kConnections = 33;
+constexpr int32_t kDevicePort = 1001;  // what the program passes; tests redirect it with the port override
+
+// Waits (bounded) for a condition that depends on the peer's kernel catching up.
+template <typename Pred>
+bool Eventually(Pred pred, int timeoutMs = 5000) {
+  const auto start = Clock::now();
+  while (!pred()) {
+    if (MsSince(start) > timeoutMs) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+class TcpLinkTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.ok());
+    ASSERT_EQ(link_.TcpInit(kConnections), 0);
+    link_.SetPortOverride(server_.port());
+  }
+
+  // Connects `index` to the loopback server and returns the server's end.
+  UniqueFd Connect(int32_t index) {
+    EXPECT_EQ(link_.TcpConnect(index, "127.0.0.1", kDevicePort, 2000), 0);
+    EXPECT_TRUE(link_.TcpIsConnected(index));
+    return server_.Accept();
+  }
+
+  void SendAndExpect(int32_t index, const Bytes& request, int deviceFd) {
+    ASSERT_EQ(link_.TcpSend(index, request), 0);
+    EXPECT_EQ(ReadUpTo(deviceFd, request.size(), 5000), request);
+  }
+
+  Listener server_{"127.0.0.1"};
+  TcpLink link_;
+};
+
+TEST(TcpLinkInit, NothingWorksBeforeASuccessfulInit) {
+  TcpLink link;
+  Bytes buf(13, 0);
+  const auto expectUnusable = [&] {
+    EXPECT_NE(link.TcpConnect(0, "127.0.0.1", kDevicePort, 200), 0);
+    EXPECT_NE(link.TcpSend(0, Frame(0, 0)), 0);
+    EXPECT_NE(link.TcpReceive(0, buf, 10), 0);
+    EXPECT_NE(link.TcpDisconnect(0), 0);
+    EXPECT_FALSE(link.TcpIsConnected(0));
+  };
+  expectUnusable();
+
+  for (int32_t bad : {0, -1, INT32_MIN, INT32_MAX}) EXPECT_NE(link.TcpInit(bad), 0) << bad;
+  expectUnusable();
+
+  link.SetInitFailure(true);
+  EXPECT_NE(link.TcpInit(kConnections), 0);
+  expectUnusable();
+
+  link.SetInitFailure(false);
+  EXPECT_EQ(link.TcpInit(kConnections), 0);
+  EXPECT_EQ(link.TcpDisconnect(kConnections - 1), 0);
+}
+
+TEST_F(TcpLinkTest, IndexesOutsideTheConnectionsAreRefused) {
+  Bytes buf(13, 0);
+  for (int32_t index : {-1, kConnections, kConnections + 1, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(index);
+    EXPECT_NE(link_.TcpConnect(index, "127.0.0.1", kDevicePort, 200), 0);
+    EXPECT_NE(link_.TcpSend(index, Frame(0, 0)), 0);
+    EXPECT_NE(link_.TcpReceive(index, buf, 10), 0);
+    EXPECT_NE(link_.TcpDisconnect(index), 0);
+    EXPECT_FALSE(link_.TcpIsConnected(index));
+  }
+  // An index that was never connected is valid but not up.
+  EXPECT_NE(link_.TcpSend(5, Frame(0, 0)), 0);
+  EXPECT_NE(link_.TcpReceive(5, buf, 10), 0);
+  EXPECT_FALSE(link_.TcpIsConnected(5));
+}
+
+TEST_F(TcpLinkTest, ConnectFailsForBadAddressesPortsAndClosedPorts) {
+  for (const char* address : {"", "localhost", "127.0.0.256", "127.0.0", "127.0.0.1.1", "::1", " 127.0.0.1"}) {
+    SCOPED_TRACE(address);
+    EXPECT_NE(link_.TcpConnect(0, address, kDevicePort, 200), 0);
+    EXPECT_FALSE(link_.TcpIsConnected(0));
+  }
+  for (int32_t port : {0, -1, 65536}) {
+    link_.SetPortOverride(port);
+    EXPECT_NE(link_.TcpConnect(0, "127.0.0.1", kDevicePort, 200), 0) << port;
+  }
+  link_.SetPortOverride(server_.port());
+  server_.Close();
+  EXPECT_NE(link_.TcpConnect(0, "127.0.0.1", kDevicePort, 2000), 0);
+  EXPECT_FALSE(link_.TcpIsConnected(0));
+}
+
+TEST_F(TcpLinkTest, ReplyArrivingDuringTheWaitIsReadWithoutRunningTheEventLoop) {
+  UniqueFd device = Connect(32);
+  ASSERT_TRUE(device.valid());
+  bool timerFired = false;
+  QTimer::singleShot(0, [&] { timerFired = true; });
+
+  SendAndExpect(32, Frame(1, 0x78), device.get());
+  const Bytes reply = Frame(1, 0x1F);
+  Bytes got(13, 0);
+  {
+    auto writer = WriteLater(device.get(), reply, 100ms);
+    EXPECT_EQ(link_.TcpReceive(32, got, 10000), 0);
+  }
+  EXPECT_EQ(got, reply);
+  EXPECT_FALSE(timerFired) << "the receive ran the event loop";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(timerFired);
+}
+
+TEST_F(TcpLinkTest, MissingOrShortReplyTimesOutAndIsDiscardedBeforeTheNextRequest) {
+  UniqueFd device = Connect(0);
+  ASSERT_TRUE(device.valid());
+  for (size_t partial : {size_t{0}, size_t{1}, size_t{5}, size_t{12}}) {
+    SCOPED_TRACE("partial reply of " + std::to_string(partial) + " bytes");
+    SendAndExpect(0, Frame(2, 1), device.get());
+    Bytes stray = Frame(2, 0xAA);
+    stray.resize(partial);
+    ASSERT_TRUE(WriteAll(device.get(), stray));
+
+    Bytes got(13, 0xEE);
+    const auto start = Clock::now();
+    EXPECT_NE(link_.TcpReceive(0, got, 200), 0);
+    EXPECT_GE(MsSince(start), 180);
+    EXPECT_EQ(got, Bytes(13, 0xEE));
+    EXPECT_TRUE(link_.TcpIsConnected(0));
+
+    SendAndExpect(0, Frame(3, 2), device.get());
+    const Bytes reply = Frame(3, 0x55);
+    ASSERT_TRUE(WriteAll(device.get(), reply));
+    ASSERT_EQ(link_.TcpReceive(0, got, 5000), 0);
+    EXPECT_EQ(got, reply);
+  }
+}
+
+TEST_F(TcpLinkTest, LateReplyIsNotTakenForTheNextOne) {
+  UniqueFd device = Connect(3);
+  ASSERT_TRUE(device.valid());
+  // The late reply waits either in the system (no loop ran) or in Qt's buffer (the loop ran meanwhile).
+  for (bool loopRan : {false, true}) {
+    SCOPED_TRACE(loopRan ? "event loop ran" : "no event loop");
+    SendAndExpect(3, Frame(4, 1), device.get());
+    Bytes got(13, 0);
+    EXPECT_NE(link_.TcpReceive(3, got, 100), 0);
+
+    ASSERT_TRUE(WriteAll(device.get(), Frame(4, 0x11)));
+    ASSERT_TRUE(WaitDelivered(device.get()));
+    if (loopRan) QCoreApplication::processEvents();
+
+    SendAndExpect(3, Frame(5, 2), device.get());
+    const Bytes reply = Frame(5, 0x22);
+    ASSERT_TRUE(WriteAll(device.get(), reply));
+    ASSERT_EQ(link_.TcpReceive(3, got, 5000), 0);
+    EXPECT_EQ(got, reply);
+    Bytes extra(1, 0);
+    EXPECT_NE(link_.TcpReceive(3, extra, 100), 0);
+  }
+}
+
+TEST_F(TcpLinkTest, DroppedConnectionIsSeenAndReceiveFailsAtOnce) {
+  UniqueFd device = Connect(1);
+  ASSERT_TRUE(device.valid());
+  device.Reset();
+  EXPECT_TRUE(Eventually([&] { return !link_.TcpIsConnected(1); }));
+
+  Bytes got(13, 0);
+  const auto start = Clock::now();
+  EXPECT_NE(link_.TcpReceive(1, got, 60000), 0);
+  EXPECT_LT(MsSince(start), 30000);
+  EXPECT_NE(link_.TcpSend(1, Frame(0, 0)), 0);
+  EXPECT_NE(link_.TcpReceive(1, got, 60000), 0);
+
+  // The index can be connected again.
+  UniqueFd again = Connect(1);
+  ASSERT_TRUE(again.valid());
+  SendAndExpect(1, Frame(6, 0), again.get());
+}
+
+TEST_F(TcpLinkTest, ConnectionDroppedDuringTheWaitEndsTheReceive) {
+  UniqueFd device = Connect(2);
+  ASSERT_TRUE(device.valid());
+  SendAndExpect(2, Frame(7, 0), device.get());
+  std::jthread dropper([&] {
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WriteAll(device.get(), Bytes{0x8D, 0x1F}));
+    ::shutdown(device.get(), SHUT_RDWR);
+  });
+  Bytes got(13, 0);
+  const auto start = Clock::now();
+  EXPECT_NE(link_.TcpReceive(2, got, 60000), 0);
+  EXPECT_LT(MsSince(start), 30000);
+  EXPECT_EQ(got, Bytes(13, 0));
+  EXPECT_FALSE(link_.TcpIsConnected(2));
+}
+
+TEST_F(TcpLinkTest, DisconnectClosesTheConnection) {
+  UniqueFd device = Connect(4);
+  ASSERT_TRUE(device.valid());
+  EXPECT_EQ(link_.TcpDisconnect(4), 0);
+  EXPECT_FALSE(link_.TcpIsConnected(4));
+  EXPECT_TRUE(ReadUpTo(device.get(), 1, 5000).empty());  // end of stream, not a time-out
+  EXPECT_EQ(link_.TcpDisconnect(4), 0);
+
+  // Reconnecting an index that is up replaces the old connection.
+  UniqueFd first = Connect(5);
+  UniqueFd second = Connect(5);
+  ASSERT_TRUE(second.valid());
+  EXPECT_TRUE(ReadUpTo(first.get(), 1, 5000).empty());
+  SendAndExpect(5, Frame(8, 0), second.get());
+}
+
+TEST_F(TcpLinkTest, LocalAddressesComeFromTheProviderAndNeverEmpty) {
+  const auto system = link_.TcpLocalAddresses();
+  ASSERT_FALSE(system.empty());
+  EXPECT_FALSE(system[0].empty());
+
+  link_.SetLocalAddressProvider([] { return std::vector<std::string>{"10.1.2.3", "127.0.0.1"}; });
+  EXPECT_EQ(link_.TcpLocalAddresses(), (std::vector<std::string>{"10.1.2.3", "127.0.0.1"}));
+  link_.SetLocalAddressProvider([] { return std::vector<std::string>{}; });
+  EXPECT_EQ(link_.TcpLocalAddresses(), std::vector<std::string>{"127.0.0.1"});
+}
+
+// Scans run against listeners on some loopback addresses sharing one port.
+class TcpScanTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (int attempt = 0; attempt < 20 && listeners_.empty(); ++attempt) {
+      auto first = std::make_unique<Listener>("127.0.0.2");
+      auto second = std::make_unique<Listener>("127.0.0.4", first->port());
+      if (first->ok() && second->ok()) {
+        listeners_.push_back(std::move(first));
+        listeners_.push_back(std::move(second));
+      }
+    }
+    ASSERT_EQ(listeners_.size(), 2u);
+    port_ = listeners_[0]->port();
+    ASSERT_EQ(link_.TcpInit(kConnections), 0);
+    link_.SetPortOverride(port_);
+    link_.SetPoster([this](std::function<void()> fn) { posted_.push_back(std::move(fn)); });
+    link_.ScanResponse = [this](const std::vector<std::string>& found) { responses_.push_back(found); };
+  }
+
+  // Runs the posted events as the UI loop would.
+  void RunPosted() {
+    auto pending = std::move(posted_);
+    posted_.clear();
+    for (auto& fn : pending) fn();
+  }
+
+  std::vector<std::unique_ptr<Listener>> listeners_;
+  uint16_t port_ = 0;
+  TcpLink link_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::vector<std::string>> responses_;
+};
+
+TEST_F(TcpScanTest, ReportsTheListeningAddressesInTheOrderGivenOnceThroughThePoster) {
+  using List = std::vector<std::string>;
+  const struct {
+    List addresses;
+    List expected;
+  } cases[] = {
+      {{"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"}, {"127.0.0.2", "127.0.0.4"}},
+      {{"127.0.0.6", "127.0.0.4", "127.0.0.3", "127.0.0.2"}, {"127.0.0.4", "127.0.0.2"}},
+      {{"127.0.0.4"}, {"127.0.0.4"}},
+      {{"127.0.0.3", "127.0.0.5"}, {""}},
+      {{"not an address", "127.0.0.300", "", "127.0.0.2"}, {"127.0.0.2"}},
+      {{}, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.addresses));
+    responses_.clear();
+    link_.TcpScan(c.addresses, kDevicePort, 2000, false);
+    EXPECT_TRUE(responses_.empty()) << "raised before TcpScan returned";
+    ASSERT_EQ(posted_.size(), 1u);
+    RunPosted();
+    ASSERT_EQ(responses_.size(), 1u);
+    EXPECT_EQ(responses_[0], c.expected);
+  }
+}
+
+TEST_F(TcpScanTest, AnAddressThatNeverAnswersDoesNotStarveTheOthers) {
+  // A listener whose accept queue is full drops new connection requests: they neither succeed nor fail.
+  Listener full("127.0.0.5", port_, 0);
+  ASSERT_TRUE(full.ok());
+  std::vector<UniqueFd> fillers;
+  for (int i = 0; i < 3; ++i) {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port_);
+    ::inet_pton(AF_INET, "127.0.0.5", &sa.sin_addr);
+    ::connect(fd.get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    fillers.push_back(std::move(fd));
+  }
+  link_.TcpScan({"127.0.0.5", "127.0.0.2", "127.0.0.5", "127.0.0.4"}, kDevicePort, 300, false);
+  RunPosted();
+  ASSERT_EQ(responses_.size(), 1u);
+  EXPECT_EQ(responses_[0], (std::vector<std::string>{"127.0.0.2", "127.0.0.4"}));
+}
+
+TEST_F(TcpScanTest, ClosesItsTrialConnections) {
+  link_.TcpScan({"127.0.0.2", "127.0.0.4"}, kDevicePort, 2000, false);
+  for (auto& listener : listeners_) {
+    UniqueFd trial = listener->Accept();
+    ASSERT_TRUE(trial.valid());
+    EXPECT_TRUE(ReadUpTo(trial.get(), 1, 5000).empty());  // end of stream
+  }
+  RunPosted();
+}
+
+TEST_F(TcpScanTest, WithoutInitNothingAnswers) {
+  TcpLink fresh;
+  std::vector<std::function<void()>> posted;
+  std::vector<std::vector<std::string>> responses;
+  fresh.SetPortOverride(port_);
+  fresh.SetPoster([&](std::function<void()> fn) { posted.push_back(std::move(fn)); });
+  fresh.ScanResponse = [&](const std::vector<std::string>& found) { responses.push_back(found); };
+  fresh.TcpScan({"127.0.0.2"}, kDevicePort, 300, false);
+  ASSERT_EQ(posted.size(), 1u);
+  posted[0]();
+  EXPECT_EQ(responses, (std::vector<std::vector<std::string>>{{""}}));
+}
+
+TEST_F(TcpScanTest, DefaultPosterRaisesOnTheApplicationLoopAndNotForAGoneLink) {
+  std::vector<std::vector<std::string>> responses;
+  {
+    TcpLink link;
+    ASSERT_EQ(link.TcpInit(kConnections), 0);
+    link.SetPortOverride(port_);
+    link.ScanResponse = [&](const std::vector<std::string>& found) { responses.push_back(found); };
+    link.TcpScan({"127.0.0.3", "127.0.0.4"}, kDevicePort, 2000, false);
+    EXPECT_TRUE(responses.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responses, (std::vector<std::vector<std::string>>{{"127.0.0.4"}}));
+
+    link.TcpScan({"127.0.0.2"}, kDevicePort, 2000, false);
+  }  // the link goes before its event is handled
+  QCoreApplication::processEvents();
+  EXPECT_EQ(responses.size(), 1u);
+}
+
+TEST_F(TcpScanTest, HandlerMayDestroyTheLink) {
+  auto link = std::make_unique<TcpLink>();
+  ASSERT_EQ(link->TcpInit(kConnections), 0);
+  link->SetPortOverride(port_);
+  std::vector<std::function<void()>> posted;
+  link->SetPoster([&](std::function<void()> fn) { posted.push_back(std::move(fn)); });
+  std::vector<std::string> seen;
+  link->ScanResponse = [&](const std::vector<std::string>& found) {
+    link.reset();
+    seen = found;
+  };
+  link->TcpScan({"127.0.0.2"}, kDevicePort, 2000, false);
+  ASSERT_EQ(posted.size(), 1u);
+  posted[0]();
+  EXPECT_EQ(seen, std::vector<std::string>{"127.0.0.2"});
+  EXPECT_FALSE(link);
+}
+
+}  // namespace
+}  // namespace sonvela::transport
