@@ -8,38 +8,19 @@
 namespace sonvela {
 namespace {
 
-// The shared rule over ascending candidates c(0..count-1); returns the index.
-template <typename Candidate>
-std::size_t SnapIndex(double x, std::size_t count, Candidate c) {
-    if (std::isnan(x)) return 0;  // every comparison with NaN is false
-    std::size_t lo = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double ci = c(i);
-        if (ci < x) {
-            lo = i;
-            continue;
-        }
-        if (ci == x) return i;
-        const double dUp = ci - x;
-        const double dLow = x - c(lo);
-        return dUp >= dLow ? lo : i;
-    }
-    return count - 1;
-}
-
 template <typename Candidate>
 double SnapValue(double x, std::size_t count, Candidate c) {
-    return c(SnapIndex(x, count, c));
+    return c(NearestCandidateIndex(x, count, c));
 }
 
 template <typename List>
 int16_t SnapTextList(double x, const List& list) {
-    return static_cast<int16_t>(SnapIndex(x, list.size(), [&](std::size_t i) { return ListNumber(list[i]); }));
+    return static_cast<int16_t>(NearestCandidateIndex(x, list.size(), [&](std::size_t i) { return ListNumber(list[i]); }));
 }
 
 template <typename List>
 int16_t SnapNumberList(double x, const List& list) {
-    return static_cast<int16_t>(SnapIndex(x, list.size(), [&](std::size_t i) { return list[i]; }));
+    return static_cast<int16_t>(NearestCandidateIndex(x, list.size(), [&](std::size_t i) { return list[i]; }));
 }
 
 double D(std::size_t i) { return static_cast<double>(i); }
@@ -58,7 +39,7 @@ double RoundM18To12ByFifth(double x) {
     return SnapValue(x, 151, [](std::size_t i) { return D(i) / 5 - 18; });
 }
 double Round2To32Idx(double x) {
-    return D(SnapIndex(x, 31, [](std::size_t i) { return D(i) + 2; }));
+    return D(NearestCandidateIndex(x, 31, [](std::size_t i) { return D(i) + 2; }));
 }
 double RoundM15To15ByHalf(double x) {
     return SnapValue(x, 61, [](std::size_t i) { return D(i) / 2 - 15; });

@@ -1,0 +1,173 @@
+// Round trips of one set command through SendCommand against the simulator over loopback TCP,
+// beside the same 13-byte request / 13-byte reply over a plain socket to the same simulator.
+// The last line printed is the ratio of the two times per round trip.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devsim.h"
+#include "link/commands.h"
+#include "link/frames.h"
+#include "link/transaction.h"
+#include "shell/state.h"
+#include "transport/tcp_link.h"
+
+namespace {
+
+using namespace sonvela;
+
+constexpr int16_t kSlot = 0;
+constexpr const char* kAddress = "127.0.0.1";
+constexpr const char* kTransaction = "BM_Transaction";
+constexpr const char* kBare = "BM_BareExchange";
+
+std::unique_ptr<devsim::Simulator> g_sim;
+
+// The simulator serves one connection at a time, so each run connects afresh.
+void BM_Transaction(benchmark::State& state) {
+    auto shared = std::make_unique<Shared>();
+    Shared& s = *shared;
+    s.LinkMode = 1;
+    s.LinkEnabled = -1;
+    s.LinkIdle = -1;
+    s.LinkState[kSlot].Connected = -1;
+    s.TcpLink = std::make_unique<transport::TcpLink>();
+    if (s.TcpLink->TcpInit(33) != 0 || s.TcpLink->TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) != 0) {
+        state.SkipWithError("cannot connect to the simulator");
+        return;
+    }
+    uint8_t gain = 0;
+    for (auto _ : state) {
+        if (SendCommand(s, kSlot, CmdSetGain, 2, 0, 0, 0, 0, 0, 0, gain++ & 0x7F) ||
+            s.LastOutcome[kSlot] != ExchangeOutcome::Answered) {
+            state.SkipWithError("no reply");
+            break;
+        }
+    }
+}
+
+void BM_TransportOnly(benchmark::State& state) {
+    transport::TcpLink link;
+    if (link.TcpInit(33) != 0 || link.TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) != 0) {
+        state.SkipWithError("cannot connect to the simulator");
+        return;
+    }
+    uint8_t gain = 0;
+    std::array<uint8_t, 13> reply{};
+    for (auto _ : state) {
+        const auto frame = CommandFrame(CmdSetGain, {2, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(gain++ & 0x7F)});
+        link.TcpSend(kSlot, frame);
+        if (link.TcpReceive(kSlot, reply, 5000) != 0) { state.SkipWithError("no reply"); break; }
+    }
+}
+BENCHMARK(BM_TransportOnly)->UseRealTime()->Repetitions(9)->MinTime(0.2);
+
+bool SendAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        const ssize_t k = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (k <= 0) return false;
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+bool RecvAll(int fd, uint8_t* p, size_t n) {
+    while (n > 0) {
+        const ssize_t k = ::recv(fd, p, n, 0);
+        if (k <= 0) return false;
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+void BM_BareExchange(benchmark::State& state) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(g_sim->Port());
+    ::inet_pton(AF_INET, kAddress, &addr.sin_addr);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        state.SkipWithError("cannot connect to the simulator");
+        if (fd >= 0) ::close(fd);
+        return;
+    }
+    uint8_t gain = 0;
+    uint8_t reply[CommandFrameLen];
+    for (auto _ : state) {
+        const auto frame = CommandFrame(CmdSetGain, {2, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(gain++ & 0x7F)});
+        if (!SendAll(fd, frame.data(), frame.size()) || !RecvAll(fd, reply, sizeof reply)) {
+            state.SkipWithError("no reply");
+            break;
+        }
+    }
+    ::close(fd);
+}
+
+BENCHMARK(BM_Transaction)->UseRealTime()->Repetitions(9)->MinTime(0.2);
+BENCHMARK(BM_BareExchange)->UseRealTime()->Repetitions(9)->MinTime(0.2);
+
+// Prints as usual and keeps the median time per round trip of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
+                median_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    double Median(const std::string& name) const {
+        const auto it = median_.find(name);
+        return it == median_.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> median_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);  // the transport objects need one; its loop never runs
+    // Repetitions of the benchmarks are interleaved so that a slow spell of the machine hits
+    // both sides of the ratio alike; a flag on the command line still wins.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    g_sim = std::make_unique<devsim::Simulator>(0);
+    if (!g_sim->ListenTcp(kAddress, 0)) {
+        std::fprintf(stderr, "cannot start the simulator\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_sim.reset();
+
+    const double transaction = reporter.Median(kTransaction);
+    const double bare = reporter.Median(kBare);
+    if (transaction <= 0 || bare <= 0) {
+        std::printf("transaction/bare = n/a\n");
+        return 1;
+    }
+    std::fflush(stdout);
+    std::printf("transaction/bare = %.2f\n", transaction / bare);
+    return 0;
+}

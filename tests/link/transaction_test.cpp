@@ -1,0 +1,538 @@
+#include "link/transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "devsim.h"
+#include "link/commands.h"
+#include "link/frames.h"
+#include "link/packing.h"
+#include "shell/tables.h"
+#include "transport/serial_link.h"
+#include "transport/tcp_link.h"
+
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+using devsim::Simulator;
+using Bytes = std::vector<uint8_t>;
+
+enum class Medium { Tcp, Serial };
+
+constexpr int16_t kComPort = 7;
+constexpr uint8_t kUnset = 0xEE;  // RxBuf filler: shows which bytes an exchange wrote
+constexpr uint8_t kCmd2000ms = 18;  // a code with the shortest reply time-out
+
+// Records what the transaction asks of the windows, and the guard state at the message box.
+struct FakeWindows : WindowHooks {
+    struct Box {
+        std::string text;
+        MsgButtons buttons;
+        MsgIcon icon;
+        std::string title;
+        int16_t linkIdle;
+        int16_t connected;
+    };
+    FakeWindows(const Shared& s, int16_t slot) : s_(s), slot_(slot) {}
+    MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                     const std::string& title) override {
+        boxes.push_back({text, buttons, icon, title, s_.LinkIdle, s_.LinkState[slot_].Connected});
+        return MsgAnswer::Ok;
+    }
+    void SetDeviceListRow(int slot, const std::string& text) override { rows.emplace_back(slot, text); }
+    void CloseEditor(int slot) override { closed.push_back(slot); }
+
+    const Shared& s_;
+    int16_t slot_;
+    std::vector<Box> boxes;
+    std::vector<std::pair<int, std::string>> rows;
+    std::vector<int> closed;
+};
+
+// One program state linked to one simulated device over loopback TCP or a pseudo-terminal.
+class LinkFixture : public testing::Test {
+protected:
+    explicit LinkFixture(Medium m) : medium_(m), slot_(m == Medium::Tcp ? 3 : 0) {}
+
+    void SetUp() override { Attach(0); }
+
+    // A fresh program state and a fresh simulator of `type`, linked and ready to send.
+    void Attach(int type) {
+        s_.reset();
+        sim_ = std::make_unique<Simulator>(type);
+        s_ = std::make_unique<Shared>();
+        windows_ = std::make_unique<FakeWindows>(*s_, slot_);
+        Shared& s = *s_;
+        s.Windows = windows_.get();
+        s.DevType[slot_] = static_cast<int16_t>(type);
+        s.LinkState[slot_].Connected = -1;
+        s.LinkEnabled = -1;
+        s.LinkIdle = -1;
+        s.RxBuf.fill(kUnset);
+        if (medium_ == Medium::Tcp) {
+            ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
+            s.LinkMode = 1;
+            s.LinkState[slot_].IpAddress = "127.0.0.1";
+            s.LinkState[slot_].ViaTcp = 1;
+            s.TcpLink = std::make_unique<transport::TcpLink>();
+            ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
+            Reconnect();
+        } else {
+            const std::string path = sim_->OpenPty();
+            ASSERT_FALSE(path.empty());
+            ptyPath_ = path;
+            s.LinkMode = 0;
+            s.InitCfg.ComPort = kComPort;
+            s.UsbLink = std::make_unique<transport::SerialLink>();
+            s.UsbLink->SetPortResolver([path](int n) -> std::optional<std::string> {
+                if (n == kComPort) return path;
+                return std::nullopt;
+            });
+        }
+    }
+
+    // What the device list does after a failure closed a TCP link; the serial port reopens itself.
+    void Reconnect() {
+        if (medium_ == Medium::Tcp) {
+            ASSERT_EQ(s_->TcpLink->TcpConnect(slot_, "127.0.0.1", sim_->Port(), 5000), 0);
+        }
+    }
+
+    bool LinkOpen() const {
+        return medium_ == Medium::Tcp ? s_->TcpLink->TcpIsConnected(slot_) : s_->UsbLink->SerialIsOpen();
+    }
+
+    Bytes Rx(size_t from, size_t n) const {
+        return Bytes(s_->RxBuf.begin() + from, s_->RxBuf.begin() + from + n);
+    }
+
+    // Exactly n reply bytes were taken: the device's end byte at n - 1, RxBuf untouched after it.
+    void ExpectReplyLength(size_t n) const {
+        EXPECT_EQ(s_->RxBuf[n - 1], 0xF7) << "reply length " << n;
+        EXPECT_EQ(s_->RxBuf[n], kUnset) << "reply length " << n;
+    }
+
+    Bytes LastRequest() const {
+        const auto r = sim_->Requests();
+        return r.empty() ? Bytes{} : r.back();
+    }
+
+    Medium medium_;
+    int16_t slot_;
+    std::unique_ptr<Simulator> sim_;
+    std::string ptyPath_;
+    std::unique_ptr<Shared> s_;
+    std::unique_ptr<FakeWindows> windows_;
+};
+
+class LinkTest : public LinkFixture, public testing::WithParamInterface<Medium> {
+protected:
+    LinkTest() : LinkFixture(GetParam()) {}
+};
+
+class SerialLinkTest : public LinkFixture {
+protected:
+    SerialLinkTest() : LinkFixture(Medium::Serial) {}
+};
+
+struct RequestCase {
+    const char* name;
+    uint8_t code;
+    CommandParams p;
+    bool blockData;  // TxData[i] = 3 i + 1 before sending
+    Bytes request;
+    size_t replyLen;
+};
+
+Bytes WithBlock(Bytes head, size_t n) {
+    for (size_t i = 0; i < n; ++i) head.push_back(static_cast<uint8_t>(3 * i + 1));
+    head.push_back(0xF7);
+    return head;
+}
+
+TEST_P(LinkTest, RequestBytesAndReplyLengths) {
+    const RequestCase cases[] = {
+        {"gain ch2 byte 120", CmdSetGain, {2, 0, 0, 0, 0, 0, 0, 120}, false,
+         {0x8D, 0x1F, 0x00, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0x78, 0xF7}, 13},
+        {"delay 850 ms + 7 steps", CmdSetDelay, {1, 0, 0, 0, 0, 0x03, 0x52, 7}, false,
+         {0x8D, 0x1F, 0x00, 0x02, 0x01, 0, 0, 0, 0, 0x03, 0x52, 0x07, 0xF7}, 13},
+        {"eq band", CmdSetEqBand, {0, 3, 1, 5, 0x03, 0xE8, 9, 31}, false,
+         {0x8D, 0x1F, 0x00, 0x05, 0, 3, 1, 5, 0x03, 0xE8, 9, 31, 0xF7}, 13},
+        {"eq bypass (20 s row)", CmdSetEqBypass, {4, 0, 0, 0, 0, 0, 0, 1}, false,
+         {0x8D, 0x1F, 0x00, 0x06, 4, 0, 0, 0, 0, 0, 0, 1, 0xF7}, 13},
+        {"image block write 32 at 0x0140", CmdWriteImageBlock, {0x01, 0x40, 32, 9, 9, 9, 9, 9}, true,
+         WithBlock({0xA8, 0x1F, 0x00, 0x5C, 0x01, 0x40, 0x20}, 32), 13},
+        {"mem block write 16 at 0x0200", CmdWriteMemBlock, {0x02, 0x00, 16, 0, 0, 0, 0, 0}, true,
+         WithBlock({0x98, 0x1F, 0x00, 0x5E, 0x02, 0x00, 0x10}, 16), 13},
+        {"image block read 32 at 0x0140", CmdReadImageBlock, {0x01, 0x40, 32, 0, 0, 0, 0, 0}, false,
+         {0x8D, 0x1F, 0x00, 0x5D, 0x01, 0x40, 0x20, 0, 0, 0, 0, 0, 0xF7}, 37},
+        {"mem block read 8 at 40", CmdReadMemBlock, {0, 40, 8, 0, 0, 0, 0, 0}, false,
+         {0x8D, 0x1F, 0x00, 0x5F, 0x00, 0x28, 0x08, 0, 0, 0, 0, 0, 0xF7}, 13},
+        {"mem block read 64 at 0", CmdReadMemBlock, {0, 0, 64, 0, 0, 0, 0, 0}, false,
+         {0x8D, 0x1F, 0x00, 0x5F, 0, 0, 0x40, 0, 0, 0, 0, 0, 0xF7}, 69},
+        {"meters of a type 0", CmdReadMeters, {}, false,
+         {0x8D, 0x1F, 0x00, 0x39, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}, 33},
+        {"ip address", CmdSetIpAddress, {10, 1, 2, 3, 0, 0, 0, 0}, false,
+         {0x8D, 0x1F, 0x00, 0x78, 10, 1, 2, 3, 0, 0, 0, 0, 0xF7}, 13},
+    };
+    Shared& s = *s_;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->ClearRequests();
+        s.RxBuf.fill(kUnset);
+        if (c.blockData)
+            for (size_t i = 0; i < s.TxData.size(); ++i) s.TxData[i] = static_cast<uint8_t>(3 * i + 1);
+        const auto& p = c.p;
+        EXPECT_FALSE(SendCommand(s, slot_, c.code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]));
+        EXPECT_EQ(LastRequest(), c.request);
+        ExpectReplyLength(c.replyLen);
+        EXPECT_EQ(s.RxBuf[3], c.code);
+        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Answered);
+        EXPECT_EQ(s.LinkIdle, -1);
+        EXPECT_TRUE(LinkOpen());
+    }
+}
+
+TEST_P(LinkTest, HelloCarriesLinkKindAndUpdatesDevTypeFromByte8) {
+    Shared& s = *s_;
+    const uint8_t kind = medium_ == Medium::Tcp ? 1 : 0;
+
+    sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(3); });
+    EXPECT_FALSE(SendCommand(s, slot_, CmdHello, 0, 0, 0, 0, 0, 0, 0, 0x55));  // p8 is replaced
+    EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, kind, 0xF7}));
+    EXPECT_EQ(s.DevType[slot_], 3);
+
+    sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(9); });
+    EXPECT_FALSE(SendCommand(s, slot_, CmdHello));
+    EXPECT_EQ(s.RxBuf[8], 9);
+    EXPECT_EQ(s.DevType[slot_], 3);
+
+    // Only the hello sets the type.
+    sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(1); });
+    EXPECT_FALSE(SendCommandQuiet(s, slot_, CmdHello));
+    EXPECT_EQ(LastRequest()[11], 0);  // the quiet variant sends p8 as given
+    EXPECT_EQ(s.RxBuf[8], 1);
+    EXPECT_EQ(s.DevType[slot_], 3);
+}
+
+TEST_P(LinkTest, SetCommandReachesTheDevice) {
+    Shared& s = *s_;
+    EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 2, 0, 0, 0, 0, 0, 0, 120));
+    EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 120);
+    EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 2, 0, 0, 0, 0, 0, 0, 97));
+    EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 97);
+    EXPECT_EQ(sim_->Requests().size(), 2u);
+}
+
+TEST_P(LinkTest, BlockWriteThenReadBack) {
+    Shared& s = *s_;
+    struct Space {
+        uint8_t write, read;
+        int address;
+    };
+    for (const Space sp : {Space{CmdWriteImageBlock, CmdReadImageBlock, 0x0140},
+                           Space{CmdWriteMemBlock, CmdReadMemBlock, 832}}) {
+        SCOPED_TRACE(sp.write);
+        for (size_t i = 0; i < 32; ++i) s.TxData[i] = static_cast<uint8_t>(0xC0 ^ (i * 5) ^ sp.write);
+        PutLongBE(s, sp.address, 0);
+        EXPECT_FALSE(SendCommand(s, slot_, sp.write, s.BeBytes[2], s.BeBytes[3], 32));
+        s.RxBuf.fill(kUnset);
+        EXPECT_FALSE(SendCommand(s, slot_, sp.read, s.BeBytes[2], s.BeBytes[3], 32));
+        ExpectReplyLength(37);
+        EXPECT_EQ(Rx(4, 32), Bytes(s.TxData.begin(), s.TxData.begin() + 32));
+    }
+}
+
+TEST_P(LinkTest, MeterReplyLengthFollowsDeviceType) {
+    struct MeterCase {
+        int type;
+        size_t length;
+        size_t subAtPoint2;
+    };
+    for (const MeterCase c : {MeterCase{0, 33, 18}, MeterCase{1, 33, 18}, MeterCase{3, 42, 24}}) {
+        SCOPED_TRACE(c.type);
+        Attach(c.type);
+        const size_t sub = c.type == 3 ? 6 : 4;
+        sim_->WithDevice([&](devsim::Device& d) {
+            d.Meters().level[2][sub] = 0x5A;
+            d.Meters().gainReduction[sub] = 0x1234;
+        });
+        EXPECT_FALSE(SendCommand(*s_, slot_, CmdReadMeters));
+        EXPECT_EQ(s_->RxBuf[c.subAtPoint2], 0x5A);
+        // The 860R reply ends with the Sub gain-reduction word; the others carry an end byte.
+        EXPECT_EQ(Rx(c.length - (c.type == 3 ? 2 : 3), 2), (Bytes{0x12, 0x34}));
+        EXPECT_EQ(s_->RxBuf[c.length], kUnset);
+    }
+}
+
+TEST_P(LinkTest, ProbeAnsweredWrongByteAndSilent) {
+    Shared& s = *s_;
+    s.LinkIdle = 0;  // the probe leaves it alone
+
+    EXPECT_TRUE(ProbeDevice(s, slot_));
+    const uint8_t id = medium_ == Medium::Tcp ? 0 : static_cast<uint8_t>(slot_);
+    EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, id, 0x77, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}));
+    EXPECT_EQ(s.RxBuf[8], 0);
+    EXPECT_EQ(s.RxBuf[11], 0x1F);
+
+    sim_->SetFailure(Failure::WrongProbeByte);
+    s.RxBuf.fill(kUnset);
+    EXPECT_FALSE(ProbeDevice(s, slot_));
+    EXPECT_EQ(s.RxBuf[11], 0x1E);  // the reply is kept for the caller
+    ExpectReplyLength(13);
+
+    sim_->SetFailure(Failure::Silent);
+    s.RxBuf.fill(kUnset);
+    EXPECT_FALSE(ProbeDevice(s, slot_));
+    EXPECT_EQ(s.RxBuf[11], kUnset);
+    EXPECT_EQ(s.LinkIdle, 0);
+    EXPECT_TRUE(windows_->boxes.empty());
+
+    // The probe code and rate follow DevType: a type-0 device ignores the other family's probe.
+    sim_->SetFailure(Failure::None);
+    s.DevType[slot_] = 1;
+    EXPECT_FALSE(ProbeDevice(s, slot_));
+    EXPECT_EQ(LastRequest()[3], 0x7F);
+}
+
+TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
+    {
+        SCOPED_TRACE("armed");
+        Shared& s = *s_;
+        s.OfflineOnError = -1;
+        s.LinkState[slot_].EditorOpen = -1;
+        sim_->SetFailure(Failure::Silent);
+        s.RxBuf.fill(0x42);
+
+        EXPECT_TRUE(SendCommand(s, slot_, kCmd2000ms));
+
+        ASSERT_EQ(windows_->boxes.size(), 1u);
+        const auto& box = windows_->boxes[0];
+        EXPECT_EQ(box.text,
+                  "The system will be close the communication with the device. \r\n"
+                  "To reconnect with device, please select device from the Device List window.");
+        EXPECT_EQ(box.title, "Communication problem");
+        EXPECT_EQ(box.buttons, MsgButtons::Ok);
+        EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(box.linkIdle, 0);   // the exchange is still running while the box is up
+        EXPECT_EQ(box.connected, 0);  // link supervision already leaves the slot alone
+        const std::string row = medium_ == Medium::Tcp ? "IP:127.0.0.1 -  TQ4-860  - Off-line"
+                                                       : "USB -  TQ4-860  - Off-line";
+        EXPECT_EQ(windows_->rows, (std::vector<std::pair<int, std::string>>{{slot_, row}}));
+        EXPECT_EQ(windows_->closed, std::vector<int>{slot_});
+        EXPECT_EQ(s.LinkState[slot_].Connected, 0);
+        EXPECT_EQ(s.DevOffline[slot_], -1);
+        EXPECT_EQ(s.DevDataValid[slot_], 0);
+        EXPECT_EQ(s.LinkIdle, -1);
+        EXPECT_FALSE(LinkOpen());
+        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
+        EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
+
+        // Off-line now: the next request is suppressed and reaches nothing.
+        sim_->ClearRequests();
+        EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 0, 0, 0, 0, 0, 0, 0, 1));
+        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Suppressed);
+    }
+    {
+        SCOPED_TRACE("not armed");
+        Attach(3);
+        Shared& s = *s_;
+        s.OfflineOnError = 0;
+        s.LinkState[slot_].EditorOpen = -1;
+        s.DevDataValid[slot_] = -1;
+        sim_->SetFailure(Failure::Silent);
+        s.RxBuf.fill(0x42);
+
+        EXPECT_FALSE(SendCommand(s, slot_, kCmd2000ms));
+
+        EXPECT_TRUE(windows_->boxes.empty());
+        EXPECT_TRUE(windows_->rows.empty());
+        EXPECT_TRUE(windows_->closed.empty());
+        EXPECT_EQ(s.LinkState[slot_].Connected, -1);
+        EXPECT_EQ(s.DevOffline[slot_], 0);
+        EXPECT_EQ(s.DevDataValid[slot_], -1);
+        EXPECT_EQ(s.LinkIdle, -1);
+        EXPECT_FALSE(LinkOpen());
+        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
+        EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
+    }
+}
+
+TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
+    Shared& s = *s_;
+    const Bytes ip{10, 20, 30, 40};
+    sim_->WithDevice([&](devsim::Device& d) { std::copy(ip.begin(), ip.end(), d.DevMem().begin() + 40); });
+
+    auto nextExchangeGetsItsOwnReply = [&] {
+        EXPECT_FALSE(SendCommand(s, slot_, CmdReadMemBlock, 0, 40, 8));
+        EXPECT_EQ(s.RxBuf[3], CmdReadMemBlock);
+        EXPECT_EQ(Rx(4, 4), ip);
+    };
+
+    // SendCommand: the reply comes after its 2000 ms; the link is closed and reopened.
+    sim_->SetFailure(Failure::Delay, 2600);
+    EXPECT_FALSE(SendCommand(s, slot_, kCmd2000ms));
+    EXPECT_FALSE(LinkOpen());
+    sim_->SetFailure(Failure::None);
+    // Let the late reply leave the device before the next request goes out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Reconnect();
+    nextExchangeGetsItsOwnReply();
+
+    // SendCommandQuiet keeps the link open, so the late reply is waiting on it.
+    sim_->SetFailure(Failure::Delay, 3500);
+    EXPECT_TRUE(SendCommandQuiet(s, slot_, CmdPing));
+    EXPECT_TRUE(LinkOpen());
+    EXPECT_EQ(s.LinkState[slot_].Connected, -1);
+    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
+    sim_->SetFailure(Failure::None);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    nextExchangeGetsItsOwnReply();
+    EXPECT_TRUE(windows_->boxes.empty());
+}
+
+TEST_P(LinkTest, SuppressedRequestsSendNothing) {
+    struct Case {
+        const char* name;
+        void (*apply)(Shared&, int16_t);
+    };
+    const Case cases[] = {
+        {"demo mode", [](Shared& s, int16_t) { s.DemoMode = -1; }},
+        {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = 0; }},
+        {"editor busy", [](Shared& s, int16_t) { s.EditorBusy = -1; }},
+        {"slot not connected", [](Shared& s, int16_t slot) { s.LinkState[slot].Connected = 0; }},
+    };
+    Shared& s = *s_;
+    s.OfflineOnError = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply(s, slot_);
+        s.LinkIdle = 0;  // untouched by a suppressed request
+        s.RxBuf.fill(0x42);
+        s.LastOutcome[slot_] = ExchangeOutcome::None;
+        EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 1, 0, 0, 0, 0, 0, 0, 100));
+        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Suppressed);
+        s.LastOutcome[slot_] = ExchangeOutcome::None;
+        EXPECT_FALSE(SendCommandQuiet(s, slot_, CmdPing));
+        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Suppressed);
+        EXPECT_EQ(s.LinkIdle, 0);
+        EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
+        s.DemoMode = 0;
+        s.LinkEnabled = -1;
+        s.EditorBusy = 0;
+        s.LinkState[slot_].Connected = -1;
+    }
+    // Nothing got through: the device's first request is this one.
+    s.LinkIdle = -1;
+    EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 1, 0, 0, 0, 0, 0, 0, 1));
+    ASSERT_EQ(sim_->Requests().size(), 1u);
+    EXPECT_EQ(sim_->Requests()[0][3], CmdSetMute);
+    EXPECT_TRUE(windows_->boxes.empty());
+}
+
+TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
+    Shared& s = *s_;
+    s.OfflineOnError = -1;
+    EXPECT_FALSE(SendCommand(s, slot_, CmdNoReply, 1, 2));
+    ASSERT_TRUE(sim_->WaitForRequests(1, 10000));
+    EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0, 143, 1, 2, 0, 0, 0, 0, 0, 0, 0xF7}));
+    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(LinkOpen());  // no read was attempted, so none failed
+    EXPECT_EQ(s.RxBuf[0], kUnset);
+    EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 1));
+    EXPECT_EQ(s.RxBuf[3], CmdSetMute);
+}
+
+TEST_P(LinkTest, BadSlotOrBlockLengthFailsWithoutSending) {
+    Shared& s = *s_;
+    for (int16_t slot : {int16_t{-1}, int16_t{33}, int16_t{1000}}) {
+        EXPECT_TRUE(SendCommand(s, slot, CmdSetGain));
+        EXPECT_TRUE(SendCommandQuiet(s, slot, CmdPing));
+        EXPECT_FALSE(ProbeDevice(s, slot));
+    }
+    EXPECT_EQ(s.LinkIdle, -1);
+
+    // A block longer than TxData takes the missing-reply road.
+    EXPECT_FALSE(SendCommand(s, slot_, CmdWriteImageBlock, 0, 0, 66));
+    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
+    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_FALSE(LinkOpen());
+    Reconnect();
+    s.OfflineOnError = -1;
+    EXPECT_TRUE(SendCommand(s, slot_, CmdWriteMemBlock, 0, 0, 200));
+    EXPECT_EQ(s.DevOffline[slot_], -1);
+    EXPECT_EQ(windows_->boxes.size(), 1u);
+    EXPECT_TRUE(sim_->Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::Serial),
+                         [](const testing::TestParamInfo<Medium>& i) {
+                             return i.param == Medium::Tcp ? "Tcp" : "Serial";
+                         });
+
+TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
+    Shared& s = *s_;
+    s.InitCfg.ComPort = kComPort + 1;  // resolves to no device
+    s.OfflineOnError = -1;
+    s.LinkState[slot_].EditorOpen = -1;
+    s.RxBuf.fill(0x42);
+
+    EXPECT_TRUE(SendCommand(s, slot_, CmdSetGain, 0, 0, 0, 0, 0, 0, 0, 5));
+    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(SendCommandQuiet(s, slot_, CmdPing));
+    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_FALSE(ProbeDevice(s, slot_));
+
+    EXPECT_TRUE(windows_->boxes.empty());
+    EXPECT_TRUE(windows_->closed.empty());
+    EXPECT_EQ(s.LinkState[slot_].Connected, -1);
+    EXPECT_EQ(s.DevOffline[slot_], 0);
+    EXPECT_EQ(s.RxBuf[0], 0x42);
+    EXPECT_TRUE(sim_->Requests().empty());
+}
+
+// Line speed of the pseudo-terminal as the program set it.
+speed_t LineSpeed(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return B0;
+    termios t{};
+    const speed_t speed = ::tcgetattr(fd, &t) == 0 ? ::cfgetospeed(&t) : B0;
+    ::close(fd);
+    return speed;
+}
+
+TEST_F(SerialLinkTest, OpensAtTheRateOfTheTypeAndReusesAnOpenPort) {
+    for (const auto& [type, speed] : {std::pair{0, B57600}, std::pair{1, B9600}, std::pair{3, B57600}}) {
+        SCOPED_TRACE(type);
+        Attach(type);
+        Shared& s = *s_;
+        EXPECT_FALSE(s.UsbLink->SerialIsOpen());
+        EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 1));
+        EXPECT_TRUE(s.UsbLink->SerialIsOpen());
+        EXPECT_EQ(LineSpeed(ptyPath_), speed);
+        // An open port is used as it is: pointing COM elsewhere changes nothing until it closes.
+        s.InitCfg.ComPort = kComPort + 1;
+        s.DevType[slot_] = static_cast<int16_t>(type == 1 ? 0 : 1);  // the other rate
+        EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 0));
+        EXPECT_EQ(LineSpeed(ptyPath_), speed);
+        EXPECT_EQ(sim_->Requests().size(), 2u);
+    }
+}
+
+} // namespace
+} // namespace sonvela
