@@ -1,0 +1,164 @@
+// The seam between the window layer's model objects and whatever shows them.
+//
+// Every control and form is a plain C++ object that holds all its properties itself; a backend only
+// mirrors them. The headless backend (tests) attaches no peers at all; the Qt backend creates one
+// widget per control through the peer interfaces below.
+//
+// Peers
+//  - When a form loads, after its design step has put every control into its design state and before
+//    its Load event, the runtime asks the backend for a FormPeer (CreateFormPeer), then for a
+//    ControlPeer of every control (CreatePeer), containers always before the controls inside them
+//    (walk: the form's direct controls in creation order, each followed by what it contains).
+//    Controls created later (ControlArray::Load) get their peer when they are created; SetContainer
+//    reports Prop::Container.
+//  - After that every property change of the model calls peer->Changed(prop) once, after the model
+//    already holds the new value; the peer reads what it needs through the control's public getters.
+//    A form peer's window must stay hidden until Changed(Prop::Visible) reports Visible() == true:
+//    the runtime makes a form visible only after its Load event has returned.
+//  - Destroying the peer (its destructor) is the "destroyed" notification. Peers go away when their
+//    form unloads or a run-time array element is unloaded; this is deferred until the outermost event
+//    dispatch has returned, so a peer is never deleted while one of its own handlers runs. Control
+//    peers are destroyed before the peers of their containers, and the form peer last. A peer that
+//    holds toolkit objects owned by its parent's toolkit object must cope with that parent having
+//    been deleted first (guarded pointers).
+//  - User input is never applied by a peer to its widget directly: the peer calls the runtime's
+//    User* entry points (runtime.h), which apply it to the model (the same calls the headless tests
+//    make), and the model reports the outcome back through Changed(). Coordinates passed to them are
+//    twips relative to the control's top-left corner; the runtime converts to the units the events
+//    report (a picture box's user scale).
+//
+// Nested loops
+//  - RunModal, ShowMessageBox, ShowFileDialog and ShowPopupMenu block until the user is done and must
+//    keep timers and posted callbacks running meanwhile (a nested event loop). The runtime wraps
+//    each call so that handlers running inside the nested loop are dispatched as outermost events.
+//
+// Timers
+//  - The runtime keeps all timer arithmetic. A backend with a real clock arranges to call
+//    Runtime::FireDueTimers() when Runtime::NextTimerDue() (on the NowMs() clock) is reached;
+//    TimersChanged() tells it the next due time may have moved. Sleep() must block without running
+//    timers or posted callbacks: that is how a device exchange blocks the program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/types.h"
+
+namespace sonvela::ui {
+
+class Control;
+class Form;
+class Menu;
+class Runtime;
+
+enum class Prop : uint8_t {
+  Geometry,      // Left/Top/Width/Height (a Line control: X1/Y1/X2/Y2)
+  Visible,
+  Enabled,
+  ForeColor,
+  BackColor,
+  Caption,
+  Text,          // TextBox text or selection (SelStart/SelLength)
+  ToolTipText,
+  MousePointer,
+  Font,
+  ZOrder,        // brought to the front or sent to the back among its siblings
+  Container,     // moved into another container
+  Value,         // Value/Min/Max/... of check boxes, options, sliders, up-downs, progress bars
+  List,          // items of a combo box or list box, or its ListIndex / Columns
+  Picture,
+  Drawing,       // a picture box's drawn items or scale changed (Cls, Line, PSet, Scale*)
+  Grid,          // grid rows, columns, widths, cells, current cell or Redraw
+  Checked,       // menu item check mark
+  Style,         // kind-specific look: alignment, border, shape, fill and border colours, ...
+  Focus,         // the control received the keyboard focus
+  Refresh,       // repaint at once
+  WindowState,   // forms: normal / minimised / maximised
+  Activate,      // forms: brought to the front and activated
+};
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+  virtual void Changed(Prop what) = 0;
+};
+
+class FormPeer {
+ public:
+  virtual ~FormPeer() = default;
+  virtual void Changed(Prop what) = 0;
+};
+
+struct MessageBoxRequest {
+  std::string text;
+  std::string title;
+  MsgButtons buttons = MsgButtons::OK;
+  MsgIcon icon = MsgIcon::None;
+  Form* owner = nullptr;  // may be null or a form that is not visible yet (a box shown during Load)
+};
+
+struct FileDialogRequest {
+  bool save = false;
+  std::string filter;     // "Description|*.ext|Description|*.a;*.b"
+  int16_t filterIndex = 0;
+  std::string initDir;
+  std::string fileName;
+  std::string title;
+  int32_t flags = 0;
+  Form* owner = nullptr;
+};
+
+struct FileDialogResult {
+  bool ok = false;        // false: cancelled
+  std::string path;       // the chosen full path
+  int16_t filterIndex = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Called once by the Runtime constructor.
+  virtual void Attach(Runtime& rt) = 0;
+
+  virtual std::unique_ptr<FormPeer> CreateFormPeer(Form& form) = 0;
+  virtual std::unique_ptr<ControlPeer> CreatePeer(Control& control) = 0;
+
+  // Monotonic milliseconds and a blocking pause that runs nothing else.
+  virtual int64_t NowMs() = 0;
+  virtual void Sleep(int32_t ms) = 0;
+  virtual void TimersChanged() = 0;
+  // Runtime::Post queued a callback; call Runtime::RunPosted() soon on the UI thread.
+  // May be called from any thread.
+  virtual void PostedWork() = 0;
+
+  // Nested loops (see above). RunModal returns once the form is unloaded or hidden.
+  virtual void RunModal(Form& form) = 0;
+  virtual MsgResult ShowMessageBox(const MessageBoxRequest& request) = 0;
+  virtual FileDialogResult ShowFileDialog(const FileDialogRequest& request) = 0;
+  // Returns the chosen item (an enabled, visible item below `menu`) or nullptr when dismissed.
+  // x, y: twips in the owner form's client area; NaN for "at the mouse pointer".
+  virtual Menu* ShowPopupMenu(Form& owner, Menu& menu, double x, double y) = 0;
+
+  // Environment.
+  virtual int32_t ScreenWidthPx() = 0;
+  virtual int32_t ScreenHeightPx() = 0;
+  virtual int32_t LogicalDpi() = 0;  // pixels per logical inch (horizontal)
+  // Pixels that borders, caption and menu bar add to a form's client area (0 for none yet known).
+  virtual void FrameExtentPx(const Form& form, int32_t& extraW, int32_t& extraH) = 0;
+  // Screen rectangles of a loaded form; false when the query fails.
+  virtual bool WindowRect(const Form& form, PixelRect& out) = 0;
+  virtual bool ClientRect(const Form& form, PixelRect& out) = 0;
+  // Locale decimal separator: returns the characters written including the terminator (0 = failure).
+  virtual int32_t LocaleDecimalSeparator(std::string& out) = 0;
+  virtual std::string CurrentDirectory() = 0;
+  // True when this is the only running instance for this user (the backend holds the lock).
+  virtual bool AcquireInstanceLock() = 0;
+
+  // The program has ended (End() or its last form unloaded).
+  virtual void ProgramEnded() = 0;
+};
+
+}  // namespace sonvela::ui

@@ -1,0 +1,262 @@
+#include "ui/control.h"
+
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/internal.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label: return "Label";
+    case ControlKind::Image: return "Image";
+    case ControlKind::PictureBox: return "PictureBox";
+    case ControlKind::Frame: return "Frame";
+    case ControlKind::CheckBox: return "CheckBox";
+    case ControlKind::OptionButton: return "OptionButton";
+    case ControlKind::ComboBox: return "ComboBox";
+    case ControlKind::ListBox: return "ListBox";
+    case ControlKind::TextBox: return "TextBox";
+    case ControlKind::CommandButton: return "CommandButton";
+    case ControlKind::Shape: return "Shape";
+    case ControlKind::Line: return "Line";
+    case ControlKind::Slider: return "Slider";
+    case ControlKind::UpDown: return "UpDown";
+    case ControlKind::ProgressBar: return "ProgressBar";
+    case ControlKind::Grid: return "Grid";
+    case ControlKind::Menu: return "Menu";
+    case ControlKind::Timer: return "Timer";
+    case ControlKind::CommonDialog: return "CommonDialog";
+  }
+  return "Control";
+}
+
+Control::Control(Form& owner, std::string name, Control* container)
+    : owner_(owner), name_(std::move(name)), container_(container), designContainer_(container) {
+  serial_ = ++owner_.Rt().controlSerial_;
+  c_.zRank = serial_;
+  owner_.RegisterControl(this);
+}
+
+Control::~Control() {
+  peer_.reset();
+  if (registered_) owner_.UnregisterControl(this);
+  owner_.Rt().ControlGone(this);
+}
+
+Runtime& Control::Rt() const { return owner_.Rt(); }
+
+bool Control::Live() const { return owner_.Loaded() || owner_.Designing(); }
+
+void Control::Notify(Prop what) {
+  if (peer_) peer_->Changed(what);
+}
+
+void Control::Raise(const std::function<void()>& handler) {
+  if (!handler || !owner_.Loaded() || owner_.Designing()) return;
+  std::function<void()> copy = handler;  // the handler may replace itself
+  Rt().Dispatch(copy);
+}
+
+void Control::ResetAll() {
+  c_ = Common{};
+  c_.zRank = serial_;
+  container_ = designContainer_;
+  refreshCount_ = 0;
+  ResetKind();
+}
+
+void Control::CloneFrom(const Control& other) {
+  c_ = other.c_;
+  c_.zRank = ++Rt().zTop_;
+  container_ = other.container_;
+  CopyKindFrom(other);
+}
+
+void Control::SetContainer(Control* container) {
+  if (!Live() || container == container_ || container == this) return;
+  container_ = container;
+  Notify(Prop::Container);
+}
+
+bool Control::IsContainer() const {
+  return Kind() == ControlKind::Frame || Kind() == ControlKind::PictureBox ||
+         Kind() == ControlKind::Menu;
+}
+
+std::vector<Control*> Control::Children() const {
+  std::vector<Control*> out;
+  for (Control* c : owner_.Controls()) {
+    if (c->container_ == this) out.push_back(c);
+  }
+  return out;
+}
+
+void Control::SetLeft(double v) { SONVELA_SET(c_.left, v, Prop::Geometry); }
+void Control::SetTop(double v) { SONVELA_SET(c_.top, v, Prop::Geometry); }
+void Control::SetWidth(double v) { SONVELA_SET(c_.width, v, Prop::Geometry); }
+void Control::SetHeight(double v) { SONVELA_SET(c_.height, v, Prop::Geometry); }
+
+void Control::Move(double left, double top, double width, double height) {
+  if (!Live()) return;
+  Common before = c_;
+  if (!std::isnan(left)) c_.left = left;
+  if (!std::isnan(top)) c_.top = top;
+  if (!std::isnan(width)) c_.width = width;
+  if (!std::isnan(height)) c_.height = height;
+  if (before.left != c_.left || before.top != c_.top || before.width != c_.width ||
+      before.height != c_.height) {
+    Notify(Prop::Geometry);
+  }
+}
+
+void Control::SetVisible(bool v) {
+  if (!Live() || c_.visible == v) return;
+  c_.visible = v;
+  Notify(Prop::Visible);
+  if (!v) Rt().ControlGone(this);  // loses focus and mouse capture
+}
+
+void Control::SetEnabled(bool v) {
+  if (!Live()) return;
+  if (Kind() == ControlKind::Timer) {
+    // Setting Enabled restarts a timer's countdown even when the value does not change.
+    c_.enabled = v;
+    static_cast<Timer*>(this)->Restart();
+    return;
+  }
+  if (c_.enabled == v) return;
+  c_.enabled = v;
+  Notify(Prop::Enabled);
+  if (!v) Rt().ControlGone(this);
+}
+
+void Control::SetForeColor(uint32_t v) { SONVELA_SET(c_.foreColor, v, Prop::ForeColor); }
+void Control::SetBackColor(uint32_t v) { SONVELA_SET(c_.backColor, v, Prop::BackColor); }
+void Control::SetCaption(const std::string& v) { SONVELA_SET(c_.caption, v, Prop::Caption); }
+void Control::SetToolTipText(const std::string& v) { SONVELA_SET(c_.toolTip, v, Prop::ToolTipText); }
+void Control::SetTag(const std::string& v) {
+  if (Live()) c_.tag = v;
+}
+void Control::SetMousePointer(int16_t v) { SONVELA_SET(c_.mousePointer, v, Prop::MousePointer); }
+void Control::SetFontName(const std::string& v) { SONVELA_SET(c_.fontName, v, Prop::Font); }
+void Control::SetFontSize(double v) { SONVELA_SET(c_.fontSize, v, Prop::Font); }
+void Control::SetFontBold(bool v) { SONVELA_SET(c_.fontBold, v, Prop::Font); }
+void Control::SetTabStop(bool v) {
+  if (Live()) c_.tabStop = v;
+}
+
+void Control::ZOrder(int16_t position) {
+  if (!Live()) return;
+  c_.zRank = position == 0 ? ++Rt().zTop_ : --Rt().zBottom_;
+  Notify(Prop::ZOrder);
+}
+
+void Control::Refresh() {
+  if (!Live()) return;
+  ++refreshCount_;
+  Notify(Prop::Refresh);
+}
+
+bool Control::SetFocus() {
+  if (!owner_.Loaded() || owner_.Designing() || !owner_.Visible() || !Focusable() ||
+      !EffectivelyVisible() || !EffectivelyEnabled()) {
+    return false;
+  }
+  if (Rt().ActiveForm() != &owner_) Rt().Activate(&owner_);
+  Rt().MoveFocus(this);
+  return true;
+}
+
+bool Control::HasFocus() const { return owner_.ActiveControl() == this; }
+
+bool Control::EffectivelyEnabled() const {
+  for (const Control* c = this; c != nullptr; c = c->container_) {
+    if (!c->c_.enabled) return false;
+  }
+  return owner_.Enabled();
+}
+
+bool Control::EffectivelyVisible() const {
+  for (const Control* c = this; c != nullptr; c = c->container_) {
+    if (!c->c_.visible) return false;
+  }
+  return true;
+}
+
+bool Control::ClippedOut() const {
+  if (Kind() == ControlKind::Menu || Kind() == ControlKind::Timer ||
+      Kind() == ControlKind::CommonDialog) {
+    return false;
+  }
+  double l, t, w, h;
+  BoundsTwips(l, t, w, h);
+  if (Kind() == ControlKind::Line) {
+    const auto& line = static_cast<const ui::Line&>(*this);
+    double ax, ay, bx, by;
+    ContainerPointToTwips(line.X1(), line.Y1(), ax, ay);
+    ContainerPointToTwips(line.X2(), line.Y2(), bx, by);
+    l = std::min(ax, bx), t = std::min(ay, by), w = std::abs(ax - bx), h = std::abs(ay - by);
+  }
+  double cw, ch;
+  if (container_ != nullptr) {
+    cw = container_->ClientWidthTwips();
+    ch = container_->ClientHeightTwips();
+  } else {
+    cw = owner_.ScaleWidth();
+    ch = owner_.ScaleHeight();
+  }
+  // Touching the edge only counts as outside.
+  if (l >= cw || t >= ch || l + w <= 0 || t + h <= 0) return true;
+  return container_ != nullptr && container_->ClippedOut();
+}
+
+bool Control::CanTakeMouse() const {
+  return owner_.Loaded() && owner_.Visible() && EffectivelyVisible() && EffectivelyEnabled() &&
+         !ClippedOut();
+}
+
+void Control::ContainerPointToTwips(double x, double y, double& tx, double& ty) const {
+  if (container_ == nullptr) {
+    tx = x, ty = y;
+    return;
+  }
+  tx = (x - container_->ChildOriginX()) / container_->ChildUnitsPerTwipX();
+  ty = (y - container_->ChildOriginY()) / container_->ChildUnitsPerTwipY();
+}
+
+void Control::BoundsTwips(double& left, double& top, double& width, double& height) const {
+  ContainerPointToTwips(c_.left, c_.top, left, top);
+  if (container_ == nullptr) {
+    width = c_.width, height = c_.height;
+  } else {
+    width = c_.width / container_->ChildUnitsPerTwipX();
+    height = c_.height / container_->ChildUnitsPerTwipY();
+  }
+}
+
+void Control::FormPositionTwips(double& left, double& top) const {
+  double w, h;
+  BoundsTwips(left, top, w, h);
+  if (container_ != nullptr) {
+    double cl, ct;
+    container_->FormPositionTwips(cl, ct);
+    left += cl + container_->ClientInsetTwips();
+    top += ct + container_->ClientInsetTwips();
+  }
+}
+
+double Control::EventUnitsPerTwipX() const {
+  if (Kind() == ControlKind::PictureBox) return ChildUnitsPerTwipX();
+  return container_ != nullptr ? container_->ChildUnitsPerTwipX() : 1.0;
+}
+
+double Control::EventUnitsPerTwipY() const {
+  if (Kind() == ControlKind::PictureBox) return ChildUnitsPerTwipY();
+  return container_ != nullptr ? container_->ChildUnitsPerTwipY() : 1.0;
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,225 @@
+// The base of every control: the properties all kinds share, containment, events and the peer hook.
+//
+// Conventions of the whole layer
+//  - Properties are read with Name() and written with SetName(v); every value reads back exactly as
+//    written (positions are twips as doubles, colours 0xBBGGRR numbers).
+//  - Events are public std::function members (OnClick, OnChange, ...). They are raised through the
+//    runtime's single dispatch point; a control whose form is not loaded raises nothing.
+//  - A control belongs to one form for the whole run. While that form is not loaded the control is
+//    inert: it reads its default state, ignores every set and raises no event. Loading the form
+//    resets every control, runs the form's design step and then Load.
+//  - Controls inside a picture box are placed (and report mouse positions) in the picture box's user
+//    scale; everywhere else positions are twips relative to the container's client area.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/types.h"
+
+namespace sonvela::ui {
+
+class Form;
+class Runtime;
+template <class T>
+class ControlArray;
+class Control;
+
+namespace detail {
+// Used by ControlArray: retire a removed run-time element (destroyed once no handler runs) and give a
+// new run-time element its peer.
+void RetireControl(Form& owner, std::unique_ptr<Control> control);
+void AttachRuntimeElement(Form& owner, Control& control);
+}  // namespace detail
+
+enum class ControlKind : uint8_t {
+  Label, Image, PictureBox, Frame, CheckBox, OptionButton, ComboBox, ListBox, TextBox,
+  CommandButton, Shape, Line, Slider, UpDown, ProgressBar, Grid, Menu, Timer, CommonDialog,
+};
+
+const char* KindName(ControlKind kind);
+
+class Control {
+ public:
+  // `container` must be a Frame, a PictureBox (or, for menus, the parent Menu) of the same form;
+  // nullptr places the control directly on the form.
+  Control(Form& owner, std::string name, Control* container = nullptr);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  virtual ControlKind Kind() const = 0;
+  const std::string& Name() const { return name_; }
+  int16_t Index() const { return index_; }  // element index in a control array, -1 otherwise
+  Form& Owner() const { return owner_; }
+  Runtime& Rt() const;
+  Control* Container() const { return container_; }
+  void SetContainer(Control* container);
+  bool IsContainer() const;
+  // Children in creation order (controls whose Container() is this one).
+  std::vector<Control*> Children() const;
+  // Sets are applied and events raised only while this is true (owner loaded or being designed).
+  bool Live() const;
+
+  // Position and size.
+  double Left() const { return c_.left; }
+  double Top() const { return c_.top; }
+  double Width() const { return c_.width; }
+  double Height() const { return c_.height; }
+  void SetLeft(double v);
+  void SetTop(double v);
+  void SetWidth(double v);
+  void SetHeight(double v);
+  // NaN leaves a value as it is.
+  void Move(double left, double top, double width = std::numeric_limits<double>::quiet_NaN(),
+            double height = std::numeric_limits<double>::quiet_NaN());
+
+  bool Visible() const { return c_.visible; }
+  void SetVisible(bool v);
+  bool Enabled() const { return c_.enabled; }
+  void SetEnabled(bool v);
+  uint32_t ForeColor() const { return c_.foreColor; }
+  void SetForeColor(uint32_t v);
+  uint32_t BackColor() const { return c_.backColor; }
+  void SetBackColor(uint32_t v);
+  const std::string& Caption() const { return c_.caption; }
+  void SetCaption(const std::string& v);
+  const std::string& ToolTipText() const { return c_.toolTip; }
+  void SetToolTipText(const std::string& v);
+  const std::string& Tag() const { return c_.tag; }
+  void SetTag(const std::string& v);
+  int16_t MousePointer() const { return c_.mousePointer; }
+  void SetMousePointer(int16_t v);
+  const std::string& FontName() const { return c_.fontName; }
+  void SetFontName(const std::string& v);
+  double FontSize() const { return c_.fontSize; }
+  void SetFontSize(double v);
+  bool FontBold() const { return c_.fontBold; }
+  void SetFontBold(bool v);
+  bool TabStop() const { return c_.tabStop; }
+  void SetTabStop(bool v);
+
+  // 0 brings the control to the front of its siblings, 1 sends it to the back.
+  void ZOrder(int16_t position = 0);
+  // Stacking rank among siblings: higher is more in front.
+  int64_t ZRank() const { return c_.zRank; }
+  // Repaints at once (counted, so tests can see it).
+  void Refresh();
+  int32_t RefreshCount() const { return refreshCount_; }
+  // Gives the control the keyboard focus (raising LostFocus/GotFocus). Fails, changing nothing, when
+  // the control cannot take the focus: its form is not visible, it or a container is hidden or
+  // disabled, or its kind takes no focus.
+  bool SetFocus();
+  bool HasFocus() const;
+
+  // Derived state.
+  bool EffectivelyEnabled() const;  // this, every container and the form enabled
+  bool EffectivelyVisible() const;  // this and every container visible (the form aside)
+  // True when the control lies entirely outside its container's client area (alive but unseen).
+  bool ClippedOut() const;
+  // Whether simulated or real mouse input can reach it: form shown, effectively visible and enabled,
+  // not clipped out.
+  bool CanTakeMouse() const;
+  virtual bool Focusable() const { return false; }
+
+  // Geometry for backends: position and size in twips relative to the container's client area
+  // (converted from a picture box's user scale where needed), and relative to the form's client area.
+  void BoundsTwips(double& left, double& top, double& width, double& height) const;
+  void FormPositionTwips(double& left, double& top) const;
+  // A point in the container's units (a Line's X1/Y1, for instance) as twips in the container's
+  // client area.
+  void ContainerPointToTwips(double x, double y, double& tx, double& ty) const;
+  // Offset of this control's client area from its outer top-left corner (a border), in twips.
+  virtual double ClientInsetTwips() const { return 0.0; }
+  // Client area size in twips (what contained controls are clipped to).
+  virtual double ClientWidthTwips() const { return c_.width; }
+  virtual double ClientHeightTwips() const { return c_.height; }
+  // Factors turning twips into the units this control's mouse events report (x, y).
+  double EventUnitsPerTwipX() const;
+  double EventUnitsPerTwipY() const;
+
+  // Events.
+  std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
+  std::function<void()> OnGotFocus;
+  std::function<void()> OnLostFocus;
+  std::function<void()> OnChange;
+  std::function<void()> OnScroll;
+  std::function<void(int16_t button, int16_t shift, double x, double y)> OnMouseDown;
+  std::function<void(int16_t button, int16_t shift, double x, double y)> OnMouseMove;
+  std::function<void(int16_t button, int16_t shift, double x, double y)> OnMouseUp;
+  std::function<void(int16_t& keyAscii)> OnKeyPress;
+  std::function<void(int16_t& keyCode, int16_t shift)> OnKeyDown;
+  std::function<void(int16_t& keyCode, int16_t shift)> OnKeyUp;
+
+  ControlPeer* Peer() const { return peer_.get(); }
+
+ protected:
+  struct Common {
+    double left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    bool enabled = true;
+    uint32_t foreColor = kWindowText;
+    uint32_t backColor = kButtonFace;
+    std::string caption;
+    std::string toolTip;
+    std::string tag;
+    int16_t mousePointer = kPointerDefault;
+    std::string fontName;  // empty: the backend's default font
+    double fontSize = 8.25;
+    bool fontBold = false;
+    bool tabStop = true;
+    int64_t zRank = 0;
+  };
+
+  // Back to the kind's constructor defaults (the common part is reset by the caller first).
+  virtual void ResetKind() = 0;
+  // Copies the kind's own state from another control of the same kind (array element cloning).
+  virtual void CopyKindFrom(const Control& other) = 0;
+
+  // Default reactions to user input, after the event handlers have run.
+  virtual void UserClickAction() { Raise(OnClick); }
+  virtual void UserKeyDownAction(int16_t /*keyCode*/, int16_t /*shift*/) {}
+  virtual void UserKeyPressAction(int16_t /*keyAscii*/) {}
+  // Units that contained controls use (a picture box's user scale); 1 elsewhere.
+  virtual double ChildUnitsPerTwipX() const { return 1.0; }
+  virtual double ChildUnitsPerTwipY() const { return 1.0; }
+  virtual double ChildOriginX() const { return 0.0; }
+  virtual double ChildOriginY() const { return 0.0; }
+
+  void Notify(Prop what);
+  // Raises an event through the runtime's dispatch point (nothing when not Live).
+  void Raise(const std::function<void()>& handler);
+  Common& C() { return c_; }
+  const Common& C() const { return c_; }
+
+ private:
+  friend class Runtime;
+  friend class Form;
+  template <class T>
+  friend class ControlArray;
+  friend void detail::RetireControl(Form&, std::unique_ptr<Control>);
+  friend void detail::AttachRuntimeElement(Form&, Control&);
+
+  void ResetAll();
+  void CloneFrom(const Control& other);
+
+  Form& owner_;
+  std::string name_;
+  int16_t index_ = -1;
+  int64_t serial_ = 0;  // creation order within the runtime
+  bool registered_ = true;
+  Control* container_ = nullptr;
+  Control* designContainer_ = nullptr;
+  Common c_;
+  int32_t refreshCount_ = 0;
+  std::unique_ptr<ControlPeer> peer_;
+};
+
+}  // namespace sonvela::ui

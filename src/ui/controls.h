@@ -1,0 +1,582 @@
+// The control kinds. Property names follow the program's vocabulary; see control.h for conventions.
+//
+// Values set by code raise events only where the program relies on it, and only when the value
+// actually changes: CheckBox.Value (Click), OptionButton.Value = true (Click), ComboBox/ListBox
+// ListIndex (Click), TextBox.Text (Change) and UpDown.Value (Change). A handler may set the value
+// again from inside its own event (re-entrance is allowed). Slider.Value set by code raises nothing:
+// a slider's Change comes only from the user.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace sonvela::ui {
+
+class Label : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Label; }
+  int16_t Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
+  void SetAlignment(int16_t v);
+  int16_t BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
+  void SetBackStyle(int16_t v);
+  int16_t BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int16_t v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  int16_t alignment_ = 0, backStyle_ = 1, borderStyle_ = 0;
+};
+
+class Image : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Image; }
+  const ui::Picture& Picture() const { return picture_; }
+  void SetPicture(const ui::Picture& v);
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool v);
+  int16_t BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int16_t v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  ui::Picture picture_;
+  bool stretch_ = false;
+  int16_t borderStyle_ = 0;
+};
+
+// One drawn item of a picture box, in the box's user scale at the time it was drawn.
+struct DrawItem {
+  enum class Type : uint8_t { Line, Point };
+  Type type = Type::Line;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a point has x2 == x1, y2 == y1
+  uint32_t color = 0;
+  int16_t width = 1;  // pen width in pixels (DrawWidth)
+  friend bool operator==(const DrawItem&, const DrawItem&) = default;
+};
+
+class PictureBox : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::PictureBox; }
+  bool Focusable() const override { return true; }
+
+  const ui::Picture& Picture() const { return picture_; }
+  void SetPicture(const ui::Picture& v);
+  int16_t BorderStyle() const { return borderStyle_; }  // 0 none, 1 fixed single (2 pixels each side)
+  void SetBorderStyle(int16_t v);
+  bool AutoRedraw() const { return autoRedraw_; }
+  void SetAutoRedraw(bool v);
+  int16_t DrawWidth() const { return drawWidth_; }
+  void SetDrawWidth(int16_t v);  // below 1 becomes 1
+
+  // User scale. Until one is set, the scale is twips of the client area (ScaleWidth follows Width).
+  double ScaleLeft() const;
+  double ScaleTop() const;
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+  void SetScaleLeft(double v);
+  void SetScaleTop(double v);
+  void SetScaleWidth(double v);   // 0 is refused (kept as it was)
+  void SetScaleHeight(double v);  // 0 is refused (kept as it was)
+  void Scale(double x1, double y1, double x2, double y2);
+  void ScaleToTwips();  // back to the default twips scale
+  double CurrentX() const { return currentX_; }
+  double CurrentY() const { return currentY_; }
+  void SetCurrentX(double v);
+  void SetCurrentY(double v);
+
+  // Drawing persists until Cls. Omitted colours use ForeColor.
+  void Cls();
+  void Line(double x1, double y1, double x2, double y2);
+  void Line(double x1, double y1, double x2, double y2, uint32_t color);
+  void LineTo(double x, double y);  // from (CurrentX, CurrentY)
+  void LineTo(double x, double y, uint32_t color);
+  void PSet(double x, double y);
+  void PSet(double x, double y, uint32_t color);
+  const std::vector<DrawItem>& DrawnItems() const { return items_; }
+
+  // Client area in twips (inside the border).
+  double ClientWidthTwips() const override;
+  double ClientHeightTwips() const override;
+  double ClientInsetTwips() const override;
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  double ChildUnitsPerTwipX() const override;
+  double ChildUnitsPerTwipY() const override;
+  double ChildOriginX() const override { return ScaleLeft(); }
+  double ChildOriginY() const override { return ScaleTop(); }
+
+ private:
+  void Add(DrawItem item);
+  ui::Picture picture_;
+  int16_t borderStyle_ = 1;
+  bool autoRedraw_ = false;
+  int16_t drawWidth_ = 1;
+  bool userScale_ = false;
+  double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
+  double currentX_ = 0, currentY_ = 0;
+  std::vector<DrawItem> items_;
+};
+
+class Frame : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Frame; }
+  int16_t BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int16_t v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  int16_t borderStyle_ = 1;
+};
+
+class CheckBox : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::CheckBox; }
+  bool Focusable() const override { return true; }
+  int16_t Value() const { return value_; }  // 0 unchecked, 1 checked, 2 greyed
+  void SetValue(int16_t v);                 // Click when it changes
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserClickAction() override;  // toggles (greyed -> checked)
+  void UserKeyPressAction(int16_t keyAscii) override;  // space toggles
+
+ private:
+  int16_t value_ = 0;
+};
+
+// Option buttons with the same container (and form) form one exclusive group.
+class OptionButton : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::OptionButton; }
+  bool Focusable() const override { return true; }
+  bool Value() const { return value_; }
+  // true: clears the others of the group (without events) and raises Click when it was false.
+  // false: clears this one, no event.
+  void SetValue(bool v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserClickAction() override;
+
+ private:
+  bool value_ = false;
+};
+
+// Shared list behaviour of ComboBox (drop-down list) and ListBox. Index arguments out of range
+// throw std::out_of_range; ListIndex accepts -1 (nothing selected).
+class ListControl : public Control {
+ public:
+  using Control::Control;
+  bool Focusable() const override { return true; }
+  void AddItem(const std::string& item, int32_t index = -1);
+  void RemoveItem(int32_t index);
+  void Clear();
+  int32_t ListCount() const { return static_cast<int32_t>(items_.size()); }
+  const std::string& List(int32_t index) const;
+  void SetList(int32_t index, const std::string& text);
+  int32_t ItemData(int32_t index) const;
+  void SetItemData(int32_t index, int32_t value);
+  int32_t ListIndex() const { return listIndex_; }
+  void SetListIndex(int32_t index);  // Click when it changes
+  // The selected item's text ("" when nothing is selected).
+  std::string Text() const;
+
+ protected:
+  void ResetList();
+  void CopyListFrom(const ListControl& other);
+  void UserKeyDownAction(int16_t keyCode, int16_t shift) override;  // arrows move the selection
+
+ private:
+  friend class Runtime;
+  std::vector<std::string> items_;
+  std::vector<int32_t> data_;
+  int32_t listIndex_ = -1;
+};
+
+class ComboBox : public ListControl {
+ public:
+  using ListControl::ListControl;
+  ControlKind Kind() const override { return ControlKind::ComboBox; }
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserClickAction() override {}  // Click comes from choosing an item
+};
+
+class ListBox : public ListControl {
+ public:
+  using ListControl::ListControl;
+  ControlKind Kind() const override { return ControlKind::ListBox; }
+  int16_t Columns() const { return columns_; }
+  void SetColumns(int16_t v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserClickAction() override {}
+
+ private:
+  int16_t columns_ = 0;
+};
+
+class TextBox : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::TextBox; }
+  bool Focusable() const override { return true; }
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& v);  // Change when it changes; caret to the end
+  int32_t MaxLength() const { return maxLength_; }  // 0 = no limit
+  void SetMaxLength(int32_t v);
+  bool Locked() const { return locked_; }
+  void SetLocked(bool v);
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool v);
+  int16_t Alignment() const { return alignment_; }
+  void SetAlignment(int16_t v);
+  int16_t BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int16_t v);
+  // Selection in characters (bytes of the text).
+  int32_t SelStart() const { return selStart_; }
+  void SetSelStart(int32_t v);  // clamped to the text; clears the selection length
+  int32_t SelLength() const { return selLength_; }
+  void SetSelLength(int32_t v);  // clamped
+  std::string SelText() const;
+  void SetSelText(const std::string& v);  // replaces the selection; Change when the text changes
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserClickAction() override { Raise(OnClick); }
+  // Typing: printable characters replace the selection at the caret, Backspace deletes; other
+  // control characters type nothing.
+  void UserKeyPressAction(int16_t keyAscii) override;
+  void UserKeyDownAction(int16_t keyCode, int16_t shift) override;  // Delete, Left, Right, Home, End
+
+ private:
+  void Replace(int32_t start, int32_t length, const std::string& with);
+  std::string text_;
+  int32_t maxLength_ = 0;
+  bool locked_ = false, multiLine_ = false;
+  int16_t alignment_ = 0, borderStyle_ = 1;
+  int32_t selStart_ = 0, selLength_ = 0;
+};
+
+class CommandButton : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::CommandButton; }
+  bool Focusable() const override { return true; }
+  bool Default() const { return default_; }
+  void SetDefault(bool v);
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool v);
+  const ui::Picture& Picture() const { return picture_; }
+  void SetPicture(const ui::Picture& v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserKeyPressAction(int16_t keyAscii) override;  // space / Enter press the button
+
+ private:
+  bool default_ = false, cancel_ = false;
+  ui::Picture picture_;
+};
+
+class Shape : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Shape; }
+  // 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square.
+  int16_t ShapeType() const { return shape_; }
+  void SetShapeType(int16_t v);
+  int16_t BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque (BackColor)
+  void SetBackStyle(int16_t v);
+  int16_t FillStyle() const { return fillStyle_; }  // 0 solid, 1 transparent
+  void SetFillStyle(int16_t v);
+  uint32_t FillColor() const { return fillColor_; }
+  void SetFillColor(uint32_t v);
+  uint32_t BorderColor() const { return borderColor_; }
+  void SetBorderColor(uint32_t v);
+  int16_t BorderStyle() const { return borderStyle_; }  // 0 none, 1 solid
+  void SetBorderStyle(int16_t v);
+  int16_t BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int16_t v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  int16_t shape_ = 0, backStyle_ = 0, fillStyle_ = 1;
+  uint32_t fillColor_ = 0, borderColor_ = kWindowText;
+  int16_t borderStyle_ = 1, borderWidth_ = 1;
+};
+
+// A line between two points of its container; Left/Top/Width/Height are not used.
+class Line : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Line; }
+  double X1() const { return x1_; }
+  double Y1() const { return y1_; }
+  double X2() const { return x2_; }
+  double Y2() const { return y2_; }
+  void SetX1(double v);
+  void SetY1(double v);
+  void SetX2(double v);
+  void SetY2(double v);
+  uint32_t BorderColor() const { return borderColor_; }
+  void SetBorderColor(uint32_t v);
+  int16_t BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(int16_t v);
+  int16_t BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(int16_t v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserClickAction() override {}
+
+ private:
+  double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+  uint32_t borderColor_ = kWindowText;
+  int16_t borderWidth_ = 1, borderStyle_ = 1;
+};
+
+// Value set by code raises nothing; the user (keys while focused, or the mouse through the runtime's
+// slider entry points) raises Change when the value changes. Left/Up and PageUp decrease, Right/Down
+// and PageDown increase, Home/End go to Min/Max.
+class Slider : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Slider; }
+  bool Focusable() const override { return true; }
+  int32_t Min() const { return min_; }
+  int32_t Max() const { return max_; }
+  int32_t Value() const { return value_; }
+  void SetMin(int32_t v);  // the value is clamped into the new range
+  void SetMax(int32_t v);
+  void SetValue(int32_t v);  // clamped to Min..Max; no event
+  int32_t SmallChange() const { return smallChange_; }
+  void SetSmallChange(int32_t v);
+  int32_t LargeChange() const { return largeChange_; }
+  void SetLargeChange(int32_t v);
+  int16_t Orientation() const { return orientation_; }  // 0 horizontal, 1 vertical
+  void SetOrientation(int16_t v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserKeyDownAction(int16_t keyCode, int16_t shift) override;
+
+ private:
+  friend class Runtime;
+  void UserMoveTo(int32_t v, bool scrolling);
+  int32_t min_ = 0, max_ = 10, value_ = 0, smallChange_ = 1, largeChange_ = 5;
+  int16_t orientation_ = 0;
+};
+
+class UpDown : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::UpDown; }
+  bool Focusable() const override { return true; }
+  int32_t Min() const { return min_; }
+  int32_t Max() const { return max_; }
+  int32_t Value() const { return value_; }
+  void SetMin(int32_t v);
+  void SetMax(int32_t v);
+  void SetValue(int32_t v);  // clamped; Change when it changes
+  int32_t Increment() const { return increment_; }
+  void SetIncrement(int32_t v);
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserKeyDownAction(int16_t keyCode, int16_t shift) override;  // Up / Down arrows step
+  void UserClickAction() override {}
+
+ private:
+  friend class Runtime;
+  void Step(int16_t direction);
+  int32_t min_ = 0, max_ = 10, value_ = 0, increment_ = 1;
+  bool wrap_ = false;
+};
+
+class ProgressBar : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::ProgressBar; }
+  double Min() const { return min_; }
+  double Max() const { return max_; }
+  double Value() const { return value_; }
+  void SetMin(double v);
+  void SetMax(double v);
+  void SetValue(double v);  // kept within Min..Max
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  double min_ = 0, max_ = 100, value_ = 0;
+};
+
+// A grid of text cells. Cell indexes out of range throw std::out_of_range.
+class Grid : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::Grid; }
+  bool Focusable() const override { return true; }
+  int32_t Rows() const { return rows_; }
+  void SetRows(int32_t v);  // cells kept where they still fit; Row clamped
+  int32_t Cols() const { return cols_; }
+  void SetCols(int32_t v);
+  int32_t FixedRows() const { return fixedRows_; }
+  void SetFixedRows(int32_t v);
+  int32_t FixedCols() const { return fixedCols_; }
+  void SetFixedCols(int32_t v);
+  double ColWidth(int32_t col) const;  // -1: default width
+  void SetColWidth(int32_t col, double twips);
+  double RowHeight(int32_t row) const;
+  void SetRowHeight(int32_t row, double twips);
+  const std::string& TextMatrix(int32_t row, int32_t col) const;
+  void SetTextMatrix(int32_t row, int32_t col, const std::string& text);
+  int32_t Row() const { return row_; }
+  void SetRow(int32_t v);
+  int32_t Col() const { return col_; }
+  void SetCol(int32_t v);
+  const std::string& Text() const;  // the current cell
+  void SetText(const std::string& v);
+  bool Redraw() const { return redraw_; }
+  void SetRedraw(bool v);
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+  void UserKeyDownAction(int16_t keyCode, int16_t shift) override;  // Up / Down move the row
+
+ private:
+  friend class Runtime;
+  void Resize(int32_t rows, int32_t cols);
+  size_t At(int32_t row, int32_t col) const;
+  int32_t rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1, row_ = 1, col_ = 1;
+  std::vector<std::string> cells_;
+  std::vector<double> colWidths_, rowHeights_;
+  bool redraw_ = true;
+};
+
+// A menu-bar entry, a menu item or a submenu; the container is the parent menu (nullptr: the form's
+// menu bar). A hidden top-level menu serves as a popup menu (Form::PopupMenu).
+class Menu : public Control {
+ public:
+  Menu(Form& owner, std::string name, Control* parent = nullptr);  // parent: a Menu or nullptr
+  ControlKind Kind() const override { return ControlKind::Menu; }
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v);
+  Menu* Parent() const;
+  std::vector<Menu*> Items() const;  // direct items in creation order
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  bool checked_ = false;
+};
+
+// Fires OnTimer every Interval ms while Enabled (an Interval of 0 never fires). Setting Interval or
+// Enabled restarts the countdown; a tick that is overdue fires once, not in a burst.
+class Timer : public Control {
+ public:
+  using Control::Control;
+  ~Timer() override;
+  ControlKind Kind() const override { return ControlKind::Timer; }
+  int32_t Interval() const { return interval_; }
+  void SetInterval(int32_t ms);  // negative is taken as 0
+  // Enabled() with a non-zero Interval on a loaded form.
+  bool Running() const;
+  std::function<void()> OnTimer;
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  friend class Runtime;
+  friend class Control;
+  friend class Form;
+  void Restart();
+  int32_t interval_ = 0;
+  int64_t due_ = 0;
+  uint64_t seq_ = 0;  // orders timers that fall due at the same moment
+  bool scheduled_ = false;
+  bool firing_ = false;
+};
+
+// The common file dialog. ShowOpen/ShowSave return true when a file was chosen (FileName holds the
+// full path, FileTitle its last component, FilterIndex the chosen filter). On cancel they return
+// false, or throw DialogCancelled when CancelError is set.
+class CommonDialog : public Control {
+ public:
+  using Control::Control;
+  ControlKind Kind() const override { return ControlKind::CommonDialog; }
+  const std::string& Filter() const { return filter_; }
+  void SetFilter(const std::string& v);
+  int16_t FilterIndex() const { return filterIndex_; }
+  void SetFilterIndex(int16_t v);
+  const std::string& InitDir() const { return initDir_; }
+  void SetInitDir(const std::string& v);
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(const std::string& v);
+  const std::string& FileTitle() const { return fileTitle_; }
+  int32_t Flags() const { return flags_; }
+  void SetFlags(int32_t v);
+  bool CancelError() const { return cancelError_; }
+  void SetCancelError(bool v);
+  const std::string& DialogTitle() const { return dialogTitle_; }
+  void SetDialogTitle(const std::string& v);
+  bool ShowOpen();
+  bool ShowSave();
+
+ protected:
+  void ResetKind() override;
+  void CopyKindFrom(const Control& other) override;
+
+ private:
+  bool Show(bool save);
+  std::string filter_, initDir_, fileName_, fileTitle_, dialogTitle_;
+  int16_t filterIndex_ = 0;
+  int32_t flags_ = 0;
+  bool cancelError_ = false;
+};
+
+}  // namespace sonvela::ui

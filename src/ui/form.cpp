@@ -1,0 +1,328 @@
+#include "ui/form.h"
+
+#include <algorithm>
+
+#include "ui/control.h"
+#include "ui/control_array.h"
+#include "ui/controls.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+namespace {
+
+// Restores a bool flag on every way out of a scope.
+class FlagScope {
+ public:
+  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+}  // namespace
+
+Form::Form(Runtime& rt, std::string name, FormKind kind)
+    : rt_(rt), name_(std::move(name)), kind_(kind) {
+  rt_.RegisterForm(this);
+}
+
+Form::~Form() {
+  // The derived form's controls are gone already; drop what still refers to this form.
+  rt_.DropRetiredOf(this);
+  peer_.reset();
+  rt_.UnregisterForm(this);
+}
+
+void Form::RegisterControl(Control* c) { controls_.push_back(c); }
+
+void Form::UnregisterControl(Control* c) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+void Form::RegisterArray(ControlArrayBase* a) { arrays_.push_back(a); }
+
+void Form::UnregisterArray(ControlArrayBase* a) {
+  arrays_.erase(std::remove(arrays_.begin(), arrays_.end(), a), arrays_.end());
+}
+
+void Form::Notify(Prop what) {
+  if (peer_) peer_->Changed(what);
+}
+
+void Form::Raise(const std::function<void()>& handler) {
+  if (!handler || !loaded_ || designing_) return;
+  std::function<void()> copy = handler;
+  rt_.Dispatch(copy);
+}
+
+Control* Form::FindControl(const std::string& name, int16_t index) const {
+  for (Control* c : controls_) {
+    if (c->Name() == name && c->Index() == index) return c;
+  }
+  return nullptr;
+}
+
+void Form::ResetControls() {
+  for (ControlArrayBase* a : arrays_) a->DropRuntimeElements();
+  for (Control* c : controls_) c->ResetAll();
+  activeControl_ = nullptr;
+}
+
+void Form::CreatePeers() {
+  peer_ = rt_.GetBackend().CreateFormPeer(*this);
+  CreatePeersUnder(nullptr);
+}
+
+void Form::CreatePeersUnder(Control* container) {
+  // Copy: creating a peer must not be disturbed by the list changing.
+  std::vector<Control*> list = controls_;
+  for (Control* c : list) {
+    if (c->Container() != container) continue;
+    c->peer_ = rt_.GetBackend().CreatePeer(*c);
+    if (c->IsContainer()) CreatePeersUnder(c);
+  }
+}
+
+void Form::Load() {
+  if (loaded_ || rt_.Ended()) return;
+  ResetControls();
+  p_ = Props{};
+  {
+    FlagScope designing(designing_, true);
+    Design();
+  }
+  loaded_ = true;
+  shownThisLoad_ = false;
+  handle_ = rt_.NewHandle();
+  ++loadSerial_;
+  CreatePeers();
+  for (Control* c : controls_) {
+    if (c->Kind() == ControlKind::Timer) static_cast<Timer*>(c)->Restart();
+  }
+  Raise(OnLoad);
+}
+
+void Form::Show(ShowMode mode) {
+  if (rt_.Ended()) return;
+  if (!loaded_) {
+    Load();
+    if (!loaded_) return;  // unloaded by its own Load
+  }
+  if (mode == ShowMode::Modal && visible_) {
+    throw std::logic_error(name_ + ": form already displayed; can't show modally");
+  }
+  if (!visible_) SetVisibleInternal(true);
+  if (!loaded_ || !visible_) return;
+  rt_.Activate(this);
+  if (mode == ShowMode::Modal && loaded_ && visible_) {
+    modal_ = true;
+    rt_.modalStack_.push_back(this);
+    struct Pop {
+      Form& f;
+      ~Pop() {
+        auto& st = f.rt_.modalStack_;
+        st.erase(std::remove(st.begin(), st.end(), &f), st.end());
+        f.modal_ = false;
+      }
+    } pop{*this};
+    rt_.RunModal(*this);
+  }
+}
+
+void Form::SetVisibleInternal(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  Notify(Prop::Visible);
+  if (v) {
+    rt_.activation_.push_back(this);
+    if (!shownThisLoad_) {
+      shownThisLoad_ = true;
+      if (!inResize_) {
+        FlagScope resizing(inResize_, true);
+        Raise(OnResize);
+      }
+    }
+  } else {
+    rt_.FormGone(this);
+  }
+}
+
+void Form::Hide() {
+  if (!loaded_) return;
+  SetVisibleInternal(false);
+}
+
+bool Form::QueryUnload(int16_t reason) {
+  int16_t cancel = 0;
+  if (OnQueryUnload) {
+    auto handler = OnQueryUnload;
+    Raise([&] { handler(cancel, reason); });
+  }
+  return cancel == 0 && !rt_.Ended();
+}
+
+bool Form::UnloadAfterQuery() {
+  if (!loaded_) return true;
+  int16_t cancel = 0;
+  if (OnUnload) {
+    auto handler = OnUnload;
+    Raise([&] { handler(cancel); });
+  }
+  if (rt_.Ended()) return true;
+  if (cancel != 0) return false;
+  Teardown();
+  return true;
+}
+
+bool Form::Unload() {
+  const bool done = UnloadWithReason(kUnloadCode);
+  rt_.MaybeFlush();
+  return done;
+}
+
+bool Form::UnloadWithReason(int16_t reason) {
+  if (!loaded_ || unloading_ || rt_.Ended()) return false;
+  FlagScope unloading(unloading_, true);
+  if (kind_ != FormKind::MdiMain) {
+    if (!QueryUnload(reason)) return false;
+    return UnloadAfterQuery();
+  }
+  // The MDI main window: ask it, then every child; unload the children, then it.
+  if (!QueryUnload(reason)) return false;
+  std::vector<Form*> children;
+  for (Form* f : rt_.Forms()) {
+    if (f->kind_ == FormKind::MdiChild && f->loaded_) children.push_back(f);
+  }
+  std::vector<std::unique_ptr<FlagScope>> childFlags;
+  for (Form* f : children) childFlags.push_back(std::make_unique<FlagScope>(f->unloading_, true));
+  for (Form* f : children) {
+    if (f->loaded_ && !f->QueryUnload(kUnloadMdiForm)) return false;
+  }
+  for (Form* f : children) {
+    if (f->loaded_ && !f->UnloadAfterQuery()) return false;
+  }
+  return UnloadAfterQuery();
+}
+
+void Form::Teardown() {
+  if (!loaded_) return;
+  loaded_ = false;
+  if (visible_) {
+    visible_ = false;
+    Notify(Prop::Visible);  // hidden at once; the peer itself goes later
+  }
+  rt_.FormGone(this);
+  for (ControlArrayBase* a : arrays_) a->DropRuntimeElements();
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if ((*it)->peer_) rt_.Retire(std::move((*it)->peer_));
+  }
+  for (Control* c : controls_) c->ResetAll();
+  if (peer_) rt_.Retire(std::move(peer_));
+  p_ = Props{};
+  handle_ = 0;
+  activeControl_ = nullptr;
+  shownThisLoad_ = false;
+}
+
+// ---- Properties ------------------------------------------------------------------------------
+
+#define SONVELA_FORM_SET(field, value, prop)                   \
+  do {                                                         \
+    if (!(loaded_ || designing_) || (field) == (value)) return; \
+    (field) = (value);                                         \
+    Notify(prop);                                              \
+  } while (0)
+
+void Form::SetCaption(const std::string& v) { SONVELA_FORM_SET(p_.caption, v, Prop::Caption); }
+void Form::SetBackColor(uint32_t v) { SONVELA_FORM_SET(p_.backColor, v, Prop::BackColor); }
+void Form::SetMousePointer(int16_t v) { SONVELA_FORM_SET(p_.mousePointer, v, Prop::MousePointer); }
+void Form::SetBorderStyle(int16_t v) { SONVELA_FORM_SET(p_.borderStyle, v, Prop::Style); }
+void Form::SetMinButton(bool v) { SONVELA_FORM_SET(p_.minButton, v, Prop::Style); }
+void Form::SetMaxButton(bool v) { SONVELA_FORM_SET(p_.maxButton, v, Prop::Style); }
+void Form::SetControlBox(bool v) { SONVELA_FORM_SET(p_.controlBox, v, Prop::Style); }
+
+void Form::SetEnabled(bool v) {
+  if (!(loaded_ || designing_) || p_.enabled == v) return;
+  p_.enabled = v;
+  Notify(Prop::Enabled);
+}
+
+void Form::SetLeft(double v) { Move(v, p_.top); }
+void Form::SetTop(double v) { Move(p_.left, v); }
+void Form::SetWidth(double v) { Move(p_.left, p_.top, v); }
+void Form::SetHeight(double v) { Move(p_.left, p_.top, p_.width, v); }
+
+void Form::Move(double left, double top, double width, double height) {
+  if (!(loaded_ || designing_)) return;
+  const Props before = p_;
+  const double oldW = ScaleWidth(), oldH = ScaleHeight();
+  if (!std::isnan(left)) p_.left = left;
+  if (!std::isnan(top)) p_.top = top;
+  if (!std::isnan(width)) p_.width = width;
+  if (!std::isnan(height)) p_.height = height;
+  if (before.left == p_.left && before.top == p_.top && before.width == p_.width &&
+      before.height == p_.height) {
+    return;
+  }
+  Notify(Prop::Geometry);
+  SizeChanged(oldW, oldH);
+}
+
+void Form::SizeChanged(double oldClientW, double oldClientH) {
+  if (!loaded_ || designing_ || inResize_) return;
+  if (ScaleWidth() == oldClientW && ScaleHeight() == oldClientH) return;
+  // A Resize handler that sets the size again gets no nested Resize: no loop.
+  FlagScope resizing(inResize_, true);
+  Raise(OnResize);
+}
+
+double Form::ScaleWidth() const {
+  int32_t ew = 0, eh = 0;
+  rt_.GetBackend().FrameExtentPx(*this, ew, eh);
+  return std::max(0.0, p_.width - ew * rt_.TwipsPerPixelX());
+}
+
+double Form::ScaleHeight() const {
+  int32_t ew = 0, eh = 0;
+  rt_.GetBackend().FrameExtentPx(*this, ew, eh);
+  return std::max(0.0, p_.height - eh * rt_.TwipsPerPixelY());
+}
+
+void Form::SetClientSizeTwips(double width, double height) {
+  int32_t ew = 0, eh = 0;
+  rt_.GetBackend().FrameExtentPx(*this, ew, eh);
+  Move(p_.left, p_.top, width + ew * rt_.TwipsPerPixelX(), height + eh * rt_.TwipsPerPixelY());
+}
+
+void Form::SetWindowState(int16_t v) {
+  if (!(loaded_ || designing_) || p_.windowState == v) return;
+  p_.windowState = v;
+  Notify(Prop::WindowState);
+  if (!loaded_ || designing_ || inResize_) return;
+  FlagScope resizing(inResize_, true);
+  Raise(OnResize);
+}
+
+void Form::PopupMenu(Menu& menu, double x, double y) {
+  if (!loaded_ || rt_.Ended()) return;
+  Menu* chosen = rt_.ShowPopup(*this, menu, x, y);
+  if (chosen != nullptr && chosen->Owner().Loaded() && chosen->EffectivelyEnabled()) {
+    chosen->Raise(chosen->OnClick);
+  }
+}
+
+void Form::ZOrder(int16_t /*position*/) {
+  if (loaded_) Notify(Prop::ZOrder);
+}
+
+void Form::Refresh() {
+  if (loaded_) Notify(Prop::Refresh);
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,180 @@
+// Forms: the windows of the program. A program window derives from Form, declares its controls as
+// members (containers before what they contain) and puts them into their design state in Design().
+//
+// Life cycle
+//  - Load() (or Show() of a form that is not loaded) resets every control to its defaults, runs
+//    Design(), creates the backend peers (hidden) and raises Load. The form becomes visible only
+//    after Load has returned (then Resize, Activate, GotFocus). A new window handle is given on every
+//    load; handles are unique within the runtime, never 0 and never 255.
+//  - Show(ShowMode::Modal) returns once the form is unloaded or hidden; timers and posted callbacks
+//    keep running meanwhile.
+//  - Unload() raises QueryUnload(cancel, kUnloadCode) and Unload(cancel); either can cancel. It is
+//    safe from inside the form's own handlers: the form is unloaded at once (hidden, inert, timers
+//    stopped, run-time array elements gone) and the peers are destroyed once the outermost handler
+//    has returned. An unloaded form's controls are inert until the form is loaded again.
+//  - Unloading the MDI main window asks it first (QueryUnload), then each loaded MDI child
+//    (reason kUnloadMdiForm); any cancel keeps everything open. Then the children unload, then it.
+//  - Sets on the form or its controls while it is not loaded are ignored.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/types.h"
+
+namespace sonvela::ui {
+
+class Control;
+class ControlArrayBase;
+class Menu;
+class Runtime;
+
+enum class FormKind : uint8_t { Plain, MdiMain, MdiChild, Dialog };
+enum class ShowMode : uint8_t { Modeless, Modal };
+
+class Form {
+ public:
+  Form(Runtime& rt, std::string name, FormKind kind = FormKind::Plain);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Runtime& Rt() const { return rt_; }
+  const std::string& Name() const { return name_; }
+  FormKind Kind() const { return kind_; }
+  bool Loaded() const { return loaded_; }
+  bool Designing() const { return designing_; }
+  bool Visible() const { return visible_; }
+  bool IsModal() const { return modal_; }
+  // The window handle of the current load; 0 while not loaded.
+  int32_t Handle() const { return handle_; }
+
+  void Load();
+  void Show(ShowMode mode = ShowMode::Modeless);
+  void Hide();
+  bool Unload();  // false when QueryUnload or Unload cancelled (or the form was not loaded)
+
+  // Properties. Left/Top/Width/Height are the outer window in twips (an MDI child: relative to the
+  // main window's client area); ScaleWidth/ScaleHeight are the client area in twips.
+  const std::string& Caption() const { return p_.caption; }
+  void SetCaption(const std::string& v);
+  double Left() const { return p_.left; }
+  double Top() const { return p_.top; }
+  double Width() const { return p_.width; }
+  double Height() const { return p_.height; }
+  void SetLeft(double v);
+  void SetTop(double v);
+  void SetWidth(double v);
+  void SetHeight(double v);
+  void Move(double left, double top, double width = std::numeric_limits<double>::quiet_NaN(),
+            double height = std::numeric_limits<double>::quiet_NaN());
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+  // Sets the outer size so that the client area gets the given twips (used by the design step).
+  void SetClientSizeTwips(double width, double height);
+  uint32_t BackColor() const { return p_.backColor; }
+  void SetBackColor(uint32_t v);
+  int16_t WindowState() const { return p_.windowState; }
+  void SetWindowState(int16_t v);  // Resize when it changes
+  int16_t MousePointer() const { return p_.mousePointer; }
+  void SetMousePointer(int16_t v);
+  bool Enabled() const { return p_.enabled; }
+  void SetEnabled(bool v);
+  // 0 none, 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window, 5 sizable tool window.
+  int16_t BorderStyle() const { return p_.borderStyle; }
+  void SetBorderStyle(int16_t v);
+  bool MinButton() const { return p_.minButton; }
+  void SetMinButton(bool v);
+  bool MaxButton() const { return p_.maxButton; }
+  void SetMaxButton(bool v);
+  bool ControlBox() const { return p_.controlBox; }
+  void SetControlBox(bool v);
+
+  Control* ActiveControl() const { return activeControl_; }
+  // Shows `menu`'s items as a popup menu at x, y (twips in the client area; NaN: at the mouse) and
+  // blocks until an item is chosen or the menu dismissed; the chosen item's Click runs before it
+  // returns.
+  void PopupMenu(Menu& menu, double x = std::numeric_limits<double>::quiet_NaN(),
+                 double y = std::numeric_limits<double>::quiet_NaN());
+  void ZOrder(int16_t position = 0);
+  void Refresh();
+
+  // Every control of the form, in creation order (run-time array elements included).
+  const std::vector<Control*>& Controls() const { return controls_; }
+  Control* FindControl(const std::string& name, int16_t index = -1) const;
+
+  // Events.
+  std::function<void()> OnLoad;
+  std::function<void()> OnActivate;
+  std::function<void()> OnGotFocus;
+  std::function<void()> OnResize;
+  std::function<void(int16_t& cancel, int16_t reason)> OnQueryUnload;
+  std::function<void(int16_t& cancel)> OnUnload;
+
+  FormPeer* Peer() const { return peer_.get(); }
+
+ protected:
+  // Puts every control into its design state (runs on every load, before Load).
+  virtual void Design() {}
+
+ private:
+  friend class Control;
+  friend class Runtime;
+  template <class T>
+  friend class ControlArray;
+
+  struct Props {
+    std::string caption;
+    double left = 0, top = 0, width = 4800, height = 3600;
+    uint32_t backColor = kButtonFace;
+    int16_t windowState = kStateNormal;
+    int16_t mousePointer = kPointerDefault;
+    bool enabled = true;
+    int16_t borderStyle = 2;
+    bool minButton = true, maxButton = true, controlBox = true;
+  };
+
+  void RegisterControl(Control* c);
+  void UnregisterControl(Control* c);
+  void RegisterArray(ControlArrayBase* a);
+  void UnregisterArray(ControlArrayBase* a);
+  void Notify(Prop what);
+  void Raise(const std::function<void()>& handler);
+  void ResetControls();
+  void CreatePeers();
+  void CreatePeersUnder(Control* container);
+  // Unloads without asking anyone and without events (End, forced close of a modal form).
+  void Teardown();
+  // The unload steps after QueryUnload: Unload event, then Teardown. False when cancelled.
+  bool UnloadAfterQuery();
+  bool QueryUnload(int16_t reason);
+  bool UnloadWithReason(int16_t reason);
+  void SizeChanged(double oldClientW, double oldClientH);
+  void SetVisibleInternal(bool v);
+
+  Runtime& rt_;
+  std::string name_;
+  FormKind kind_;
+  Props p_;
+  bool loaded_ = false;
+  bool designing_ = false;
+  bool visible_ = false;
+  bool modal_ = false;
+  bool unloading_ = false;
+  bool inResize_ = false;
+  bool shownThisLoad_ = false;
+  int32_t handle_ = 0;
+  uint64_t loadSerial_ = 0;
+  Control* activeControl_ = nullptr;
+  std::vector<Control*> controls_;
+  std::vector<ControlArrayBase*> arrays_;
+  std::unique_ptr<FormPeer> peer_;
+};
+
+}  // namespace sonvela::ui

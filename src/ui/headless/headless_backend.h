@@ -1,0 +1,181 @@
+// The headless backend: no widgets. Tests drive it with a virtual clock, scripted answers for every
+// blocking dialog, and the runtime's User* input entry points.
+//
+//   HeadlessBackend hb;
+//   Runtime rt(hb);
+//   hb.QueueMsgBoxAnswer(MsgResult::No);
+//   hb.Advance(2000);  // fires due timers in due order
+//
+// Nested loops: a scripted answer may carry a `during` callback that runs inside the dialog's
+// nested loop before it answers (it may advance the clock, so timers fire there). A modal form runs
+// the next queued modal script; the script must end by unloading (or hiding) the form, otherwise the
+// backend unloads it and records an error. Every dialog shown is recorded in order.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/types.h"
+
+namespace sonvela::ui {
+
+class Form;
+class Menu;
+class Runtime;
+
+struct MessageBoxRecord {
+  std::string text;
+  std::string title;
+  MsgIcon icon = MsgIcon::None;
+  MsgButtons buttons = MsgButtons::OK;
+  std::string owner;  // the owner form's name, "" for none
+  MsgResult answer = MsgResult::OK;
+};
+
+struct FileDialogRecord {
+  bool save = false;
+  std::string filter;
+  int16_t filterIndex = 0;
+  std::string initDir;
+  std::string fileName;
+  int32_t flags = 0;
+  bool cancelled = false;
+};
+
+struct FileDialogAnswer {
+  bool cancel = false;
+  std::string path;  // the chosen full path when not cancelled
+  std::function<void()> during;
+};
+
+struct PopupRecord {
+  std::string form;      // owner form
+  std::string menu;      // the popup menu's name
+  double x = 0, y = 0;   // as requested (NaN: at the mouse)
+  std::vector<std::string> captions;  // visible items
+  std::vector<bool> checked;
+  std::vector<bool> enabled;
+  std::string chosen;  // caption of the chosen item, "" when dismissed
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+
+  Runtime& Rt() const;
+
+  // ---- Virtual clock ------------------------------------------------------------------------
+  int64_t Now() const { return now_; }
+  // Runs posted callbacks, then fires due timers in due order while moving the clock up to
+  // Now() + ms (a timer handler that sleeps moves it further; an overdue tick fires once).
+  void Advance(int64_t ms);
+  // Runs posted callbacks only.
+  void RunPending();
+
+  // ---- Scripts ------------------------------------------------------------------------------
+  void QueueMsgBoxAnswer(MsgResult answer, std::function<void()> during = {});
+  // Answer when the queue is empty; unset means the box's first button (OK or Yes).
+  void SetDefaultMsgBoxAnswer(std::optional<MsgResult> answer) { defaultMsg_ = answer; }
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return msgRecords_; }
+
+  void QueueFileDialogAnswer(FileDialogAnswer answer);
+  void QueueFileDialogPath(const std::string& path) { QueueFileDialogAnswer({false, path, {}}); }
+  void QueueFileDialogCancel() { QueueFileDialogAnswer({true, "", {}}); }
+  const std::vector<FileDialogRecord>& FileDialogs() const { return fileRecords_; }  // default: cancel
+
+  // Chooses the visible item with this caption ("" dismisses); default when empty: dismiss.
+  void QueuePopupChoice(const std::string& caption, std::function<void()> during = {});
+  void QueuePopupItem(Menu* item, std::function<void()> during = {});  // nullptr dismisses
+  const std::vector<PopupRecord>& Popups() const { return popupRecords_; }
+
+  void QueueModal(std::function<void(Form&)> script);
+  size_t PendingModalScripts() const { return modalScripts_.size(); }
+
+  // Script faults: a modal form left open, an answer that does not fit the box, ...
+  const std::vector<std::string>& Errors() const { return errors_; }
+  void ClearErrors() { errors_.clear(); }
+
+  // ---- Environment --------------------------------------------------------------------------
+  void SetScreenSizePx(int32_t width, int32_t height) { screenW_ = width, screenH_ = height; }
+  void SetDpi(int32_t dpi) { dpi_ = dpi; }
+  // Separator text the locale query reports; std::nullopt makes the query fail (0 characters).
+  void SetLocaleDecimal(std::optional<std::string> separator) { decimal_ = std::move(separator); }
+  void SetInstanceLockResult(bool onlyInstance) { onlyInstance_ = onlyInstance; }
+  void SetWindowRectsFail(bool fail) { rectsFail_ = fail; }
+  void SetCurrentDirectory(const std::string& dir) { cwd_ = dir; }
+  // Frame pixels added around a form's client area (per form kind; defaults 8 x 31, MDI main 8 x 51).
+  void SetFrameExtentPx(int32_t extraW, int32_t extraH) { frameW_ = extraW, frameH_ = extraH; }
+  bool ProgramHasEnded() const { return programEnded_; }
+  // Optional recording peers: every peer creation, change and destruction is logged as
+  // "create <name>", "<name> <Prop number>", "destroy <name>" (forms and controls alike;
+  // array elements as name(index)).
+  void SetRecordPeers(bool on) { recordPeers_ = on; }
+  std::vector<std::string>& PeerLog() { return peerLog_; }
+  int32_t SleepCalls() const { return sleepCalls_; }
+
+  // ---- Backend ------------------------------------------------------------------------------
+  void Attach(Runtime& rt) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(Form& form) override;
+  std::unique_ptr<ControlPeer> CreatePeer(Control& control) override;
+  int64_t NowMs() override { return now_; }
+  void Sleep(int32_t ms) override;
+  void TimersChanged() override {}
+  void PostedWork() override {}
+  void RunModal(Form& form) override;
+  MsgResult ShowMessageBox(const MessageBoxRequest& request) override;
+  FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
+  Menu* ShowPopupMenu(Form& owner, Menu& menu, double x, double y) override;
+  int32_t ScreenWidthPx() override { return screenW_; }
+  int32_t ScreenHeightPx() override { return screenH_; }
+  int32_t LogicalDpi() override { return dpi_; }
+  void FrameExtentPx(const Form& form, int32_t& extraW, int32_t& extraH) override;
+  bool WindowRect(const Form& form, PixelRect& out) override;
+  bool ClientRect(const Form& form, PixelRect& out) override;
+  int32_t LocaleDecimalSeparator(std::string& out) override;
+  std::string CurrentDirectory() override { return cwd_; }
+  bool AcquireInstanceLock() override { return onlyInstance_; }
+  void ProgramEnded() override { programEnded_ = true; }
+
+ private:
+  struct MsgAnswer {
+    MsgResult answer;
+    std::function<void()> during;
+  };
+  struct PopupAnswer {
+    bool byItem = false;
+    std::string caption;
+    Menu* item = nullptr;
+    std::function<void()> during;
+  };
+
+  Runtime* rt_ = nullptr;
+  int64_t now_ = 0;
+  int32_t sleepCalls_ = 0;
+  std::deque<MsgAnswer> msgAnswers_;
+  std::optional<MsgResult> defaultMsg_;
+  std::vector<MessageBoxRecord> msgRecords_;
+  std::deque<FileDialogAnswer> fileAnswers_;
+  std::vector<FileDialogRecord> fileRecords_;
+  std::deque<PopupAnswer> popupAnswers_;
+  std::vector<PopupRecord> popupRecords_;
+  std::deque<std::function<void(Form&)>> modalScripts_;
+  std::vector<std::string> errors_;
+  int32_t screenW_ = 1024, screenH_ = 768, dpi_ = 96;
+  std::optional<std::string> decimal_ = std::string(".");
+  bool onlyInstance_ = true;
+  bool rectsFail_ = false;
+  std::string cwd_;
+  int32_t frameW_ = -1, frameH_ = -1;
+  bool programEnded_ = false;
+  bool recordPeers_ = false;
+  std::vector<std::string> peerLog_;
+};
+
+}  // namespace sonvela::ui

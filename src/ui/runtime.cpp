@@ -1,0 +1,773 @@
+#include "ui/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/control.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace sonvela::ui {
+
+namespace {
+
+// Keeps deferred destruction from running until an input operation has finished touching the
+// control it started on.
+class HoldFlush {
+ public:
+  explicit HoldFlush(int32_t& counter) : counter_(counter) { ++counter_; }
+  ~HoldFlush() { --counter_; }
+  HoldFlush(const HoldFlush&) = delete;
+  HoldFlush& operator=(const HoldFlush&) = delete;
+
+ private:
+  int32_t& counter_;
+};
+
+enum MouseKind { kDown = 0, kMove = 1, kUp = 2 };
+
+}  // namespace
+
+namespace detail {
+
+void RetireControl(Form& owner, std::unique_ptr<Control> control) {
+  owner.Rt().Retire(std::move(control));
+}
+
+void AttachRuntimeElement(Form& owner, Control& control) { owner.Rt().AttachPeer(control); }
+
+}  // namespace detail
+
+Runtime::Runtime(Backend& backend) : backend_(backend) {
+  backend_.Attach(*this);
+  startDir_ = backend_.CurrentDirectory();
+}
+
+Runtime::~Runtime() {
+  holdFlush_ = 0;
+  depth_ = 0;
+  FlushRetired();
+}
+
+// ---- Dispatch -----------------------------------------------------------------------------------
+
+void Runtime::Dispatch(const std::function<void()>& handler) {
+  if (ended_ || !handler) return;
+  const bool outermost = depth_ == loopBase_;
+  {
+    ++depth_;
+    struct Depth {
+      int32_t& d;
+      ~Depth() { --d; }
+    } guard{depth_};
+    if (!outermost) {
+      handler();
+    } else {
+      try {
+        handler();
+      } catch (const EndRequest&) {
+        FinishEnd();
+      } catch (const std::exception& e) {
+        errors_.emplace_back(e.what());
+      } catch (...) {
+        errors_.emplace_back("unknown exception in an event handler");
+      }
+    }
+  }
+  MaybeFlush();
+}
+
+Runtime::NestedLoop::NestedLoop(Runtime& rt) : rt_(rt), savedBase_(rt.loopBase_) {
+  rt_.loopBase_ = rt_.depth_;
+}
+
+Runtime::NestedLoop::~NestedLoop() { rt_.loopBase_ = savedBase_; }
+
+void Runtime::ThrowIfEnded() const {
+  if (ended_ && depth_ > 0) throw EndRequest{};
+}
+
+// ---- End ----------------------------------------------------------------------------------------
+
+void Runtime::End() {
+  FinishEnd();
+  if (depth_ > 0) throw EndRequest{};
+  FlushRetired();
+}
+
+void Runtime::FinishEnd() {
+  if (ended_) return;
+  ended_ = true;
+  captured_ = nullptr;
+  std::vector<Form*> all = forms_;
+  for (Form* f : all) f->Teardown();
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.clear();
+  }
+  if (!endNotified_) {
+    endNotified_ = true;
+    backend_.ProgramEnded();
+  }
+}
+
+// ---- Forms --------------------------------------------------------------------------------------
+
+void Runtime::RegisterForm(Form* f) { forms_.push_back(f); }
+
+void Runtime::UnregisterForm(Form* f) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
+  activation_.erase(std::remove(activation_.begin(), activation_.end(), f), activation_.end());
+  modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), f), modalStack_.end());
+  if (activeForm_ == f) activeForm_ = nullptr;
+  if (captured_ != nullptr && &captured_->Owner() == f) captured_ = nullptr;
+}
+
+int32_t Runtime::NewHandle() {
+  if (nextHandle_ <= 0x100) nextHandle_ = 0x10000;  // never 0, never 255, even after wrapping
+  const int32_t h = nextHandle_;
+  nextHandle_ += 4;
+  hadForms_ = true;
+  return h;
+}
+
+Form* Runtime::FormByHandle(int32_t handle) const {
+  if (handle == 0) return nullptr;
+  for (Form* f : forms_) {
+    if (f->Loaded() && f->Handle() == handle) return f;
+  }
+  return nullptr;
+}
+
+Form* Runtime::MdiMain() const {
+  for (Form* f : forms_) {
+    if (f->Loaded() && f->Kind() == FormKind::MdiMain) return f;
+  }
+  return nullptr;
+}
+
+void Runtime::Activate(Form* f) {
+  if (f == nullptr || ended_ || !f->Loaded() || !f->Visible() || activeForm_ == f) return;
+  activeForm_ = f;
+  activation_.erase(std::remove(activation_.begin(), activation_.end(), f), activation_.end());
+  activation_.push_back(f);
+  f->Notify(Prop::Activate);
+  f->Raise(f->OnActivate);
+  if (activeForm_ == f && f->Loaded() && f->ActiveControl() == nullptr) f->Raise(f->OnGotFocus);
+}
+
+void Runtime::FormGone(Form* f) {
+  activation_.erase(std::remove(activation_.begin(), activation_.end(), f), activation_.end());
+  if (captured_ != nullptr && &captured_->Owner() == f) captured_ = nullptr;
+  if (activeForm_ != f) return;
+  activeForm_ = nullptr;
+  for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
+    Form* next = *it;
+    if (next->Loaded() && next->Visible() && !next->unloading_) {
+      Activate(next);
+      break;
+    }
+  }
+}
+
+void Runtime::ControlGone(Control* c) {
+  if (captured_ == c) captured_ = nullptr;
+  Form& f = c->Owner();
+  if (f.activeControl_ == c) f.activeControl_ = nullptr;
+}
+
+void Runtime::ForceUnload(Form& form) {
+  {
+    HoldFlush hold(holdFlush_);
+    form.Teardown();
+  }
+  MaybeFlush();
+}
+
+Control* Runtime::FocusedControl() const {
+  return activeForm_ != nullptr ? activeForm_->ActiveControl() : nullptr;
+}
+
+void Runtime::MoveFocus(Control* to) {
+  Form& f = to->Owner();
+  Control* old = f.activeControl_;
+  if (old == to) return;
+  f.activeControl_ = to;
+  if (old != nullptr) old->Raise(old->OnLostFocus);
+  to->Notify(Prop::Focus);
+  to->Raise(to->OnGotFocus);
+}
+
+// ---- Nested loops -------------------------------------------------------------------------------
+
+MsgResult Runtime::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                          const std::string& title, Form* owner) {
+  const MsgResult first = buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::OK;
+  if (ended_) return first;
+  MessageBoxRequest req{text, title, buttons, icon, owner};
+  MsgResult r;
+  {
+    NestedLoop loop(*this);
+    r = backend_.ShowMessageBox(req);
+  }
+  ThrowIfEnded();
+  return r;
+}
+
+void Runtime::RunModal(Form& f) {
+  {
+    NestedLoop loop(*this);
+    backend_.RunModal(f);
+  }
+  ThrowIfEnded();
+}
+
+Menu* Runtime::ShowPopup(Form& owner, Menu& menu, double x, double y) {
+  Menu* chosen;
+  {
+    NestedLoop loop(*this);
+    chosen = backend_.ShowPopupMenu(owner, menu, x, y);
+  }
+  ThrowIfEnded();
+  return ended_ ? nullptr : chosen;
+}
+
+FileDialogResult Runtime::ShowFileDialog(const FileDialogRequest& req) {
+  FileDialogResult res;
+  {
+    NestedLoop loop(*this);
+    res = backend_.ShowFileDialog(req);
+  }
+  ThrowIfEnded();
+  if (ended_) res.ok = false;
+  return res;
+}
+
+// ---- Environment --------------------------------------------------------------------------------
+
+int32_t Runtime::ScreenWidthPx() { return backend_.ScreenWidthPx(); }
+int32_t Runtime::ScreenHeightPx() { return backend_.ScreenHeightPx(); }
+int32_t Runtime::LogicalDpi() { return backend_.LogicalDpi(); }
+
+double Runtime::TwipsPerPixelX() {
+  const int32_t dpi = backend_.LogicalDpi();
+  return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+double Runtime::TwipsPerPixelY() { return TwipsPerPixelX(); }
+
+bool Runtime::GetWindowRect(int32_t handle, PixelRect& out) {
+  out = {};
+  Form* f = FormByHandle(handle);
+  PixelRect r;
+  if (f == nullptr || !backend_.WindowRect(*f, r)) return false;
+  out = r;
+  return true;
+}
+
+bool Runtime::GetClientRect(int32_t handle, PixelRect& out) {
+  out = {};
+  Form* f = FormByHandle(handle);
+  PixelRect r;
+  if (f == nullptr || !backend_.ClientRect(*f, r)) return false;
+  out = r;
+  return true;
+}
+
+bool Runtime::SetWindowSize(int32_t handle, int32_t widthPx, int32_t heightPx) {
+  Form* f = FormByHandle(handle);
+  PixelRect r;
+  if (f == nullptr || !backend_.WindowRect(*f, r)) return false;
+  HoldFlush hold(holdFlush_);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  f->Move(nan, nan, widthPx * TwipsPerPixelX(), heightPx * TwipsPerPixelY());
+  return true;
+}
+
+bool Runtime::SetClientSize(int32_t handle, int32_t widthPx, int32_t heightPx) {
+  PixelRect wr, cr;
+  if (!GetWindowRect(handle, wr) || !GetClientRect(handle, cr)) return false;
+  const int32_t fw = (wr.right - wr.left) - (cr.right - cr.left);
+  const int32_t fh = (wr.bottom - wr.top) - (cr.bottom - cr.top);
+  return SetWindowSize(handle, widthPx + fw, heightPx + fh);
+}
+
+int32_t Runtime::LocaleDecimalSeparator(std::string& out) {
+  out.clear();
+  const int32_t n = backend_.LocaleDecimalSeparator(out);
+  if (n <= 0) {
+    out.clear();
+    return 0;
+  }
+  return n;
+}
+
+bool Runtime::IsOnlyInstance() {
+  if (lockState_ < 0) lockState_ = backend_.AcquireInstanceLock() ? 1 : 0;
+  return lockState_ == 1;
+}
+
+int64_t Runtime::NowMs() { return backend_.NowMs(); }
+void Runtime::Sleep(int32_t ms) {
+  if (ms > 0) backend_.Sleep(ms);
+}
+
+void Runtime::Post(std::function<void()> fn) {
+  if (!fn) return;
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.push_back({std::move(fn)});
+  }
+  backend_.PostedWork();
+}
+
+bool Runtime::HasPosted() const {
+  std::lock_guard<std::mutex> lock(postMutex_);
+  return !posted_.empty();
+}
+
+void Runtime::RunPosted() {
+  std::vector<Posted> batch;
+  {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    batch.swap(posted_);
+  }
+  HoldFlush hold(holdFlush_);
+  for (Posted& p : batch) Dispatch(p.fn);
+}
+
+// ---- Timers -------------------------------------------------------------------------------------
+
+void Runtime::ScheduleTimer(Timer* t) {
+  if (!t->scheduled_) timers_.push_back(t);
+  t->scheduled_ = true;
+  t->due_ = NowMs() + t->interval_;
+  t->seq_ = ++timerSeq_;
+  backend_.TimersChanged();
+}
+
+void Runtime::UnscheduleTimer(Timer* t) {
+  if (!t->scheduled_) return;
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+  t->scheduled_ = false;
+  backend_.TimersChanged();
+}
+
+int64_t Runtime::NextTimerDue() const {
+  int64_t best = std::numeric_limits<int64_t>::max();
+  for (const Timer* t : timers_) {
+    if (!t->firing_) best = std::min(best, t->due_);
+  }
+  return best;
+}
+
+bool Runtime::FireNextTimer(int64_t limit) {
+  if (ended_) return false;
+  Timer* best = nullptr;
+  for (Timer* t : timers_) {
+    if (t->firing_ || t->due_ > limit) continue;
+    if (best == nullptr || t->due_ < best->due_ || (t->due_ == best->due_ && t->seq_ < best->seq_)) {
+      best = t;
+    }
+  }
+  if (best == nullptr) return false;
+  {
+    HoldFlush hold(holdFlush_);  // the timer object outlives its own handler
+    const uint64_t seq = best->seq_;
+    struct Firing {
+      bool& f;
+      ~Firing() { f = false; }
+    } firing{best->firing_};
+    best->firing_ = true;
+    best->Raise(best->OnTimer);
+    // The next tick counts from now; a handler that restarted the timer has set its own countdown.
+    if (best->scheduled_ && best->seq_ == seq) {
+      best->due_ = NowMs() + best->interval_;
+      best->seq_ = ++timerSeq_;
+      backend_.TimersChanged();
+    }
+  }
+  MaybeFlush();
+  return true;
+}
+
+void Runtime::FireDueTimers() {
+  const int64_t now = NowMs();
+  while (FireNextTimer(now)) {
+  }
+}
+
+// ---- Deferred destruction -----------------------------------------------------------------------
+
+void Runtime::Retire(std::unique_ptr<Control> c) {
+  Control* raw = c.get();
+  if (raw->registered_) {
+    raw->Owner().UnregisterControl(raw);
+    raw->registered_ = false;
+  }
+  if (raw->Kind() == ControlKind::Timer) UnscheduleTimer(static_cast<Timer*>(raw));
+  ControlGone(raw);
+  if (raw->peer_) {
+    raw->c_.visible = false;
+    raw->peer_->Changed(Prop::Visible);
+    retiredPeers_.push_back(std::move(raw->peer_));
+  }
+  retiredControls_.push_back(std::move(c));
+  MaybeFlush();
+}
+
+void Runtime::Retire(std::unique_ptr<ControlPeer> p) {
+  if (p) retiredPeers_.push_back(std::move(p));
+}
+
+void Runtime::Retire(std::unique_ptr<FormPeer> p) {
+  if (p) retiredFormPeers_.push_back(std::move(p));
+}
+
+void Runtime::FlushRetired() {
+  while (!retiredPeers_.empty() || !retiredControls_.empty() || !retiredFormPeers_.empty()) {
+    auto peers = std::move(retiredPeers_);
+    retiredPeers_.clear();
+    for (auto& p : peers) p.reset();
+    auto controls = std::move(retiredControls_);
+    retiredControls_.clear();
+    for (auto& c : controls) c.reset();
+    auto formPeers = std::move(retiredFormPeers_);
+    retiredFormPeers_.clear();
+    for (auto& p : formPeers) p.reset();
+  }
+  CheckLastFormGone();
+}
+
+void Runtime::DropRetiredOf(Form* f) {
+  auto peers = std::move(retiredPeers_);
+  retiredPeers_.clear();
+  for (auto& p : peers) p.reset();
+  for (auto& c : retiredControls_) {
+    if (c && &c->Owner() == f) c.reset();
+  }
+  retiredControls_.erase(std::remove(retiredControls_.begin(), retiredControls_.end(), nullptr),
+                         retiredControls_.end());
+}
+
+void Runtime::AttachPeer(Control& c) {
+  if (c.Owner().Loaded() && !c.peer_) c.peer_ = backend_.CreatePeer(c);
+}
+
+void Runtime::CheckLastFormGone() {
+  if (endNotified_ || !hadForms_) return;
+  for (Form* f : forms_) {
+    if (f->Loaded()) return;
+  }
+  endNotified_ = true;
+  backend_.ProgramEnded();
+}
+
+// ---- User input ---------------------------------------------------------------------------------
+
+bool Runtime::FormTakesInput(const Form& f) const {
+  return !ended_ && f.Loaded() && f.Visible() && f.Enabled() &&
+         (modalStack_.empty() || modalStack_.back() == &f);
+}
+
+bool Runtime::InputAllowed(const Control& c) const {
+  return FormTakesInput(c.Owner()) && c.CanTakeMouse();
+}
+
+void Runtime::DeliverMouse(Control& target, Control& source, int kind, int16_t button,
+                           int16_t shift, double x, double y) {
+  if (&target != &source && &target.Owner() == &source.Owner()) {
+    double sl, st, tl, tt;
+    source.FormPositionTwips(sl, st);
+    target.FormPositionTwips(tl, tt);
+    x += sl - tl;
+    y += st - tt;
+  }
+  double ex, ey;
+  if (target.Kind() == ControlKind::PictureBox) {
+    const auto& pb = static_cast<const PictureBox&>(target);
+    const double inset = pb.ClientInsetTwips();
+    ex = pb.ScaleLeft() + (x - inset) * pb.EventUnitsPerTwipX();
+    ey = pb.ScaleTop() + (y - inset) * pb.EventUnitsPerTwipY();
+  } else {
+    ex = x * target.EventUnitsPerTwipX();
+    ey = y * target.EventUnitsPerTwipY();
+  }
+  auto handler = kind == kDown ? target.OnMouseDown : kind == kMove ? target.OnMouseMove : target.OnMouseUp;
+  if (!handler) return;
+  target.Raise([&] { handler(button, shift, ex, ey); });
+}
+
+void Runtime::UserMouseDown(Control& c, int16_t button, int16_t shift, double x, double y) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (captured_ != nullptr) {
+      DeliverMouse(*captured_, c, kDown, button, shift, x, y);
+    } else if (InputAllowed(c)) {
+      Activate(&c.Owner());
+      if (c.Focusable()) c.SetFocus();  // GotFocus comes before MouseDown
+      if (InputAllowed(c)) {
+        captured_ = &c;
+        pressWasDouble_ = false;
+        DeliverMouse(c, c, kDown, button, shift, x, y);
+      }
+    }
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserMouseMove(Control& c, int16_t button, int16_t shift, double x, double y) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (captured_ != nullptr) {
+      DeliverMouse(*captured_, c, kMove, button, shift, x, y);
+    } else if (InputAllowed(c)) {
+      DeliverMouse(c, c, kMove, button, shift, x, y);
+    }
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserMouseUp(Control& c, int16_t button, int16_t shift, double x, double y) {
+  {
+    HoldFlush hold(holdFlush_);
+    Control* target = captured_;
+    if (target == nullptr) {
+      if (InputAllowed(c)) DeliverMouse(c, c, kUp, button, shift, x, y);
+    } else {
+      double tx = x, ty = y;
+      if (target != &c && &target->Owner() == &c.Owner()) {
+        double sl, st, tl, tt;
+        c.FormPositionTwips(sl, st);
+        target->FormPositionTwips(tl, tt);
+        tx += sl - tl;
+        ty += st - tt;
+      }
+      const bool wasDouble = pressWasDouble_;
+      captured_ = nullptr;
+      pressWasDouble_ = false;
+      DeliverMouse(*target, c, kUp, button, shift, x, y);
+      double l, t, w, h;
+      target->BoundsTwips(l, t, w, h);
+      const bool inside = tx >= 0 && ty >= 0 && tx < w && ty < h;
+      if (!wasDouble && button == kLeftButton && inside && InputAllowed(*target)) {
+        target->UserClickAction();
+      }
+    }
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserDblClickPress(Control& c, int16_t button, int16_t shift, double x, double y) {
+  if (button != kLeftButton || captured_ != nullptr) {
+    UserMouseDown(c, button, shift, x, y);
+    return;
+  }
+  {
+    HoldFlush hold(holdFlush_);
+    if (InputAllowed(c)) {
+      captured_ = &c;
+      pressWasDouble_ = true;
+      c.Raise(c.OnDblClick);
+    }
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserClick(Control& c) {
+  double l, t, w, h;
+  c.BoundsTwips(l, t, w, h);
+  UserMouseDown(c, kLeftButton, 0, w / 2, h / 2);
+  UserMouseUp(c, kLeftButton, 0, w / 2, h / 2);
+}
+
+void Runtime::UserDblClick(Control& c) {
+  double l, t, w, h;
+  c.BoundsTwips(l, t, w, h);
+  UserMouseDown(c, kLeftButton, 0, w / 2, h / 2);
+  UserMouseUp(c, kLeftButton, 0, w / 2, h / 2);
+  UserDblClickPress(c, kLeftButton, 0, w / 2, h / 2);
+  UserMouseUp(c, kLeftButton, 0, w / 2, h / 2);
+}
+
+void Runtime::UserFocus(Control& c) {
+  HoldFlush hold(holdFlush_);
+  if (FormTakesInput(c.Owner())) c.SetFocus();
+}
+
+namespace {
+
+bool KeyTarget(const Runtime& rt, Control* c) {
+  return c != nullptr && c->EffectivelyEnabled() && c->EffectivelyVisible() && !rt.Ended() &&
+         (rt.TopModal() == nullptr || rt.TopModal() == &c->Owner());
+}
+
+}  // namespace
+
+void Runtime::UserKeyDown(int16_t keyCode, int16_t shift) {
+  {
+    HoldFlush hold(holdFlush_);
+    Control* c = FocusedControl();
+    if (!KeyTarget(*this, c)) return;
+    int16_t key = keyCode;
+    if (auto h = c->OnKeyDown) c->Raise([&] { h(key, shift); });
+    if (key != 0) c->UserKeyDownAction(key, shift);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserKeyUp(int16_t keyCode, int16_t shift) {
+  {
+    HoldFlush hold(holdFlush_);
+    Control* c = FocusedControl();
+    if (!KeyTarget(*this, c)) return;
+    int16_t key = keyCode;
+    if (auto h = c->OnKeyUp) c->Raise([&] { h(key, shift); });
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserKeyPress(int16_t keyAscii) {
+  {
+    HoldFlush hold(holdFlush_);
+    Control* c = FocusedControl();
+    if (!KeyTarget(*this, c)) return;
+    int16_t key = keyAscii;
+    if (auto h = c->OnKeyPress) c->Raise([&] { h(key); });
+    // The handler may replace the key (the replacement is what is typed) or cancel it with 0.
+    if (key != 0) c->UserKeyPressAction(key);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserType(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
+    int16_t key = b;
+    if (b >= 0xC0 && b < 0xE0 && i + 1 < text.size()) {  // two-byte UTF-8: a Latin-1 key
+      key = static_cast<int16_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+      ++i;
+    }
+    UserKeyPress(key);
+  }
+}
+
+void Runtime::UserType(Control& c, const std::string& text) {
+  UserFocus(c);
+  if (c.HasFocus()) UserType(text);
+}
+
+void Runtime::UserSelectItem(Control& list, int32_t index) {
+  if (list.Kind() != ControlKind::ComboBox && list.Kind() != ControlKind::ListBox) return;
+  {
+    HoldFlush hold(holdFlush_);
+    if (!InputAllowed(list)) return;
+    list.SetFocus();
+    static_cast<ListControl&>(list).SetListIndex(index);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserSetText(TextBox& box, const std::string& text) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!KeyTarget(*this, &box) || !FormTakesInput(box.Owner()) || box.Locked()) return;
+    box.SetText(text);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserSetSelection(TextBox& box, int32_t start, int32_t length) {
+  if (!FormTakesInput(box.Owner())) return;
+  box.SetSelStart(start);
+  box.SetSelLength(length);
+}
+
+void Runtime::UserSliderScroll(Slider& slider, int32_t value) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!InputAllowed(slider)) return;
+    slider.UserMoveTo(value, true);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserSliderSet(Slider& slider, int32_t value) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!InputAllowed(slider)) return;
+    slider.UserMoveTo(value, false);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserUpDown(UpDown& updown, int16_t direction) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!InputAllowed(updown)) return;
+    updown.Step(direction);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserSelectCell(Grid& grid, int32_t row, int32_t col) {
+  if (!InputAllowed(grid)) return;
+  grid.SetFocus();
+  grid.SetRow(row);
+  grid.SetCol(col);
+}
+
+void Runtime::UserChooseMenu(Menu& item) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!FormTakesInput(item.Owner()) || !item.EffectivelyEnabled() || !item.EffectivelyVisible()) {
+      return;
+    }
+    item.Raise(item.OnClick);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserCloseForm(Form& form) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!FormTakesInput(form)) return;
+    form.UnloadWithReason(kUnloadControlMenu);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserResizeForm(Form& form, double widthTwips, double heightTwips) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!FormTakesInput(form)) return;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    form.Move(nan, nan, widthTwips, heightTwips);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserMoveForm(Form& form, double leftTwips, double topTwips) {
+  if (!FormTakesInput(form)) return;
+  form.Move(leftTwips, topTwips);
+}
+
+void Runtime::UserActivateForm(Form& form) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!FormTakesInput(form)) return;
+    Activate(&form);
+  }
+  MaybeFlush();
+}
+
+void Runtime::UserSetWindowState(Form& form, int16_t state) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!FormTakesInput(form)) return;
+    form.SetWindowState(state);
+  }
+  MaybeFlush();
+}
+
+}  // namespace sonvela::ui

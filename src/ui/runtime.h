@@ -1,0 +1,239 @@
+// The runtime: one per program instance (a test builds a fresh one; there is no process-wide state).
+// It owns the event dispatch point, the timers, the form registry and the services the program uses,
+// and it offers the user-input entry points through which the Qt peers and the headless tests feed
+// input into the controls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/types.h"
+
+namespace sonvela::ui {
+
+class Control;
+class Form;
+namespace detail {
+void RetireControl(Form& owner, std::unique_ptr<Control> control);
+void AttachRuntimeElement(Form& owner, Control& control);
+}  // namespace detail
+class ControlPeer;
+class FormPeer;
+class Form;
+class Grid;
+class Menu;
+class Slider;
+class TextBox;
+class Timer;
+class UpDown;
+
+class Runtime {
+ public:
+  explicit Runtime(Backend& backend);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Backend& GetBackend() const { return backend_; }
+
+  // ---- Event dispatch -----------------------------------------------------------------------
+  // Every event handler runs through here. The outermost dispatch (per event loop level) catches
+  // what a handler throws: EndRequest ends the program, anything else is recorded in
+  // HandlerErrors() and the program goes on. Deferred destruction happens when the outermost
+  // dispatch returns. After End() nothing is dispatched any more.
+  void Dispatch(const std::function<void()>& handler);
+  int32_t DispatchDepth() const { return depth_; }
+  const std::vector<std::string>& HandlerErrors() const { return errors_; }
+  void ClearHandlerErrors() { errors_.clear(); }
+
+  // ---- Program end --------------------------------------------------------------------------
+  // Ends the program at once: no form is asked, no further event runs, every form is unloaded
+  // without events. Inside a handler it throws EndRequest (caught by the dispatch point); outside
+  // any handler it returns after ending.
+  void End();
+  bool Ended() const { return ended_; }
+
+  // ---- Forms --------------------------------------------------------------------------------
+  const std::vector<Form*>& Forms() const { return forms_; }
+  Form* FormByHandle(int32_t handle) const;  // nullptr when no loaded form has it
+  Form* ActiveForm() const { return activeForm_; }
+  Form* MdiMain() const;  // the loaded MDI main window, if any
+  Form* TopModal() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+
+  // ---- Message box (blocks in a nested loop) ------------------------------------------------
+  MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
+                   MsgIcon icon = MsgIcon::None, const std::string& title = "",
+                   Form* owner = nullptr);
+
+  // ---- Environment services -----------------------------------------------------------------
+  int32_t ScreenWidthPx();
+  int32_t ScreenHeightPx();
+  int32_t LogicalDpi();      // pixels per logical inch
+  double TwipsPerPixelX();   // 1440 / dpi
+  double TwipsPerPixelY();
+  // Screen rectangles of the window with this handle; false (and a zero rectangle) on failure.
+  bool GetWindowRect(int32_t handle, PixelRect& out);
+  bool GetClientRect(int32_t handle, PixelRect& out);
+  // Gives the window this outer size in pixels without moving it, changing its Z order or
+  // activating it; false when the window does not exist or its rectangles cannot be read.
+  bool SetWindowSize(int32_t handle, int32_t widthPx, int32_t heightPx);
+  // The same for the client area (outer size = client + frame); false on failure.
+  bool SetClientSize(int32_t handle, int32_t widthPx, int32_t heightPx);
+  // The user locale's decimal separator; returns the characters written including the terminator,
+  // 0 when the query fails (`out` is then empty).
+  int32_t LocaleDecimalSeparator(std::string& out);
+  // The process's current directory when the runtime was created.
+  const std::string& StartDirectory() const { return startDir_; }
+  // True when no other instance of the program runs for this user (the lock is held from then on).
+  bool IsOnlyInstance();
+  // Monotonic milliseconds; Sleep blocks without running timers, posted callbacks or input.
+  int64_t NowMs();
+  void Sleep(int32_t ms);
+  // Runs `fn` later on the UI thread, through the dispatch point. Thread-safe.
+  void Post(std::function<void()> fn);
+
+  // ---- For backends -------------------------------------------------------------------------
+  // The earliest due time of a running timer (NowMs() clock), or INT64_MAX.
+  int64_t NextTimerDue() const;
+  // Fires the earliest running timer due at or before `limit` (ties in the order they were
+  // started); false when there is none. A timer never fires inside its own handler.
+  bool FireNextTimer(int64_t limit);
+  // Fires every timer that is due now, each at most once.
+  void FireDueTimers();
+  // Runs the callbacks queued by Post (those queued while running wait for the next call).
+  void RunPosted();
+  bool HasPosted() const;
+  // Marks a nested event loop: while it lives, dispatches at the current depth count as outermost.
+  class NestedLoop {
+   public:
+    explicit NestedLoop(Runtime& rt);
+    ~NestedLoop();
+    NestedLoop(const NestedLoop&) = delete;
+    NestedLoop& operator=(const NestedLoop&) = delete;
+
+   private:
+    Runtime& rt_;
+    int32_t savedBase_;
+  };
+
+  // ---- User input (Qt peers and headless tests) ---------------------------------------------
+  // Coordinates are twips relative to the control's top-left corner. Input to a control that cannot
+  // take it (form not shown or behind a modal form, control hidden, disabled or clipped out) is
+  // ignored. While a button is held, moves and the release go to the pressed control.
+  void UserMouseDown(Control& c, int16_t button, int16_t shift, double x, double y);
+  void UserMouseMove(Control& c, int16_t button, int16_t shift, double x, double y);
+  void UserMouseUp(Control& c, int16_t button, int16_t shift, double x, double y);
+  // The second press of a double click: DblClick instead of MouseDown.
+  void UserDblClickPress(Control& c, int16_t button, int16_t shift, double x, double y);
+  // Left click in the middle: MouseDown, MouseUp, Click (or the control's own click action).
+  void UserClick(Control& c);
+  // MouseDown, MouseUp, Click, DblClick, MouseUp.
+  void UserDblClick(Control& c);
+  void UserFocus(Control& c);
+  // Keys go to the focused control of the active form.
+  void UserKeyDown(int16_t keyCode, int16_t shift = 0);
+  void UserKeyUp(int16_t keyCode, int16_t shift = 0);
+  void UserKeyPress(int16_t keyAscii);
+  void UserType(const std::string& text);  // one KeyPress per character
+  void UserType(Control& c, const std::string& text);  // focuses c first
+  // Picks an item of a combo box or list box (Click when the selection changes).
+  void UserSelectItem(Control& list, int32_t index);
+  // Text changed by editing other than typed keys (paste, input method): Change when it changes.
+  void UserSetText(TextBox& box, const std::string& text);
+  void UserSetSelection(TextBox& box, int32_t start, int32_t length);
+  // Slider moved with the mouse: Scroll while dragging, Change when set (each when it changes).
+  void UserSliderScroll(Slider& slider, int32_t value);
+  void UserSliderSet(Slider& slider, int32_t value);
+  void UserUpDown(UpDown& updown, int16_t direction);  // +1 up, -1 down
+  void UserSelectCell(Grid& grid, int32_t row, int32_t col);
+  void UserChooseMenu(Menu& item);  // a menu-bar item chosen: its Click
+  void UserCloseForm(Form& form);   // close box: QueryUnload with kUnloadControlMenu
+  void UserResizeForm(Form& form, double widthTwips, double heightTwips);
+  void UserMoveForm(Form& form, double leftTwips, double topTwips);
+  void UserActivateForm(Form& form);
+  void UserSetWindowState(Form& form, int16_t state);
+  Control* Captured() const { return captured_; }
+  Control* FocusedControl() const;
+
+  // Unloads a form without asking it and without events (a backend closing a modal form that its
+  // script left open).
+  void ForceUnload(Form& form);
+
+ private:
+  friend class Control;
+  friend class Form;
+  friend class Timer;
+  friend class CommonDialog;
+  friend void detail::RetireControl(Form&, std::unique_ptr<Control>);
+  friend void detail::AttachRuntimeElement(Form&, Control&);
+
+  struct Posted {
+    std::function<void()> fn;
+  };
+
+  void RegisterForm(Form* f);
+  void UnregisterForm(Form* f);
+  int32_t NewHandle();
+  void Activate(Form* f);
+  void FormGone(Form* f);
+  void ControlGone(Control* c);
+  void ScheduleTimer(Timer* t);
+  void UnscheduleTimer(Timer* t);
+  void Retire(std::unique_ptr<Control> c);
+  void Retire(std::unique_ptr<ControlPeer> p);
+  void Retire(std::unique_ptr<FormPeer> p);
+  void FlushRetired();
+  void MaybeFlush() {
+    if (depth_ == 0 && holdFlush_ == 0) FlushRetired();
+  }
+  void DropRetiredOf(Form* f);
+  void AttachPeer(Control& c);
+  void DeliverMouse(Control& target, Control& source, int kind, int16_t button, int16_t shift,
+                    double x, double y);
+  void FinishEnd();
+  void ThrowIfEnded() const;
+  void RunModal(Form& f);
+  Menu* ShowPopup(Form& owner, Menu& menu, double x, double y);
+  FileDialogResult ShowFileDialog(const FileDialogRequest& req);
+  bool InputAllowed(const Control& c) const;
+  bool FormTakesInput(const Form& f) const;
+  void MoveFocus(Control* to);
+  void CheckLastFormGone();
+
+  Backend& backend_;
+  int32_t depth_ = 0;
+  int32_t holdFlush_ = 0;
+  int64_t controlSerial_ = 0;
+  int64_t zTop_ = int64_t{1} << 40;
+  int64_t zBottom_ = 0;
+  bool pressWasDouble_ = false;
+  bool endNotified_ = false;
+  int32_t loopBase_ = 0;
+  bool ended_ = false;
+  std::vector<std::string> errors_;
+  std::vector<Form*> forms_;
+  std::vector<Form*> activation_;  // visible forms, most recently active last
+  std::vector<Form*> modalStack_;
+  Form* activeForm_ = nullptr;
+  Control* captured_ = nullptr;
+  int16_t capturedButton_ = 0;
+  int32_t nextHandle_ = 0x10000;
+  std::vector<Timer*> timers_;
+  uint64_t timerSeq_ = 0;
+  std::vector<std::unique_ptr<Control>> retiredControls_;
+  std::vector<std::unique_ptr<ControlPeer>> retiredPeers_;
+  std::vector<std::unique_ptr<FormPeer>> retiredFormPeers_;
+  mutable std::mutex postMutex_;
+  std::vector<Posted> posted_;
+  std::string startDir_;
+  int lockState_ = -1;  // -1 not asked, 0 another instance runs, 1 we hold the lock
+  bool hadForms_ = false;
+};
+
+}  // namespace sonvela::ui

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class ArrayForm : public Form {
+ public:
+  explicit ArrayForm(Runtime& rt) : Form(rt, "FrmArrays") {}
+  Frame Holder{*this, "Holder"};
+  ControlArray<Label> Labels{*this, "Labels", {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15,
+                                               100, 101, 102, 103, 104, 105}};
+  ControlArray<OptionButton> Options{*this, "Options", {1, 4, 5}, &Holder};
+  ControlArray<Timer> Meter{*this, "Meter", {35}};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(12000, 4000);
+    Holder.Move(0, 0, 5000, 3000);
+    for (int16_t i : Labels.Indexes()) {
+      Labels[i].Move(100.0 * i, 0, 90, 200);
+      Labels[i].SetCaption("L" + std::to_string(i));
+    }
+    for (int16_t i : Options.Indexes()) Options[i].Move(120, 300.0 * i, 1000, 255);
+    Meter[35].SetEnabled(false);
+    Meter[35].SetInterval(0);
+  }
+};
+
+class ControlArrayTest : public UiTest {
+ protected:
+  ArrayForm f{rt};
+  void SetUp() override { f.Show(); }
+};
+
+TEST_F(ControlArrayTest, SparseIndexesAndMissingOnesThrow) {
+  EXPECT_EQ(f.Labels.Count(), 18);
+  EXPECT_EQ(f.Labels.LBound(), 0);
+  EXPECT_EQ(f.Labels.UBound(), 105);
+  EXPECT_EQ(f.Labels[103].Caption(), "L103");
+  EXPECT_EQ(f.Labels[103].Index(), 103);
+  for (int16_t missing : {6, 9, 16, 99, 106, -1}) {
+    EXPECT_THROW(f.Labels[missing], std::out_of_range) << missing;
+  }
+  EXPECT_EQ(f.Options.Indexes(), (std::vector<int16_t>{1, 4, 5}));
+}
+
+TEST_F(ControlArrayTest, OneHandlerPerEventReceivesTheIndex) {
+  std::vector<int16_t> clicked;
+  f.Labels.OnClick = [&](int16_t i) { clicked.push_back(i); };
+  std::vector<std::pair<int16_t, double>> downs;
+  f.Labels.OnMouseDown = [&](int16_t i, int16_t, int16_t, double, double y) { downs.push_back({i, y}); };
+  rt.UserClick(f.Labels[12]);
+  rt.UserClick(f.Labels[101]);
+  EXPECT_EQ(clicked, (std::vector<int16_t>{12, 101}));
+  EXPECT_EQ(downs, (std::vector<std::pair<int16_t, double>>{{12, 100}, {101, 100}}));
+  // Option arrays are one group per container, like single options.
+  f.Options.OnClick = [&](int16_t i) { clicked.push_back(i); };
+  f.Options[4].SetValue(true);
+  f.Options[5].SetValue(true);
+  EXPECT_FALSE(f.Options[4].Value());
+}
+
+TEST_F(ControlArrayTest, TimerElementPerSlotCreatedAndRemovedAtRunTime) {
+  std::vector<std::string> ticks;
+  f.Meter.OnTimer = [&](int16_t i) {
+    ticks.push_back(std::to_string(i) + "@" + std::to_string(hb.Now()));
+    f.Meter[i].SetInterval(80);
+  };
+  // Elements clone the design element (disabled, interval 0) and start hidden.
+  Timer& slot3 = f.Meter.Load(3);
+  EXPECT_FALSE(slot3.Enabled());
+  EXPECT_EQ(slot3.Interval(), 0);
+  slot3.SetInterval(2000);
+  slot3.SetEnabled(true);
+  Timer& slot0 = f.Meter.Load(0);
+  slot0.SetInterval(2000);
+  slot0.SetEnabled(true);
+  EXPECT_THROW(f.Meter.Load(3), std::invalid_argument);
+  hb.Advance(2080);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"3@2000", "0@2000", "3@2080", "0@2080"}));
+  // A tick may unload its own element: destruction waits until the handler has returned.
+  f.Meter.OnTimer = [&](int16_t i) {
+    ticks.push_back("last " + std::to_string(i));
+    f.Meter.Unload(i);
+    f.Meter.Load(i + 20).SetInterval(5);  // usable at once; disabled like the design element
+  };
+  ticks.clear();
+  hb.Advance(80);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"last 3", "last 0"}));
+  EXPECT_FALSE(f.Meter.Exists(3));
+  EXPECT_THROW(f.Meter[3], std::out_of_range);
+  EXPECT_THROW(f.Meter.Unload(35), std::invalid_argument);
+  EXPECT_EQ(f.Meter.Indexes(), (std::vector<int16_t>{20, 23, 35}));
+  // Unloading the form removes the run-time elements; loading again starts from the design.
+  f.Unload();
+  EXPECT_EQ(f.Meter.Indexes(), (std::vector<int16_t>{35}));
+  EXPECT_THROW(f.Meter.Load(1), std::logic_error);
+  f.Show();
+  EXPECT_EQ(f.Meter.Indexes(), (std::vector<int16_t>{35}));
+}
+
+TEST_F(ControlArrayTest, LoadedElementsCopyTheDesignElementButStartHidden) {
+  f.Labels[0].SetForeColor(0x80FF);
+  Label& extra = f.Labels.Load(200);
+  EXPECT_EQ(extra.Caption(), "L0");
+  EXPECT_EQ(extra.ForeColor(), 0x80FFu);
+  EXPECT_FALSE(extra.Visible());
+  EXPECT_EQ(extra.Index(), 200);
+  int clicks = 0;
+  f.Labels.OnClick = [&](int16_t i) { clicks += i; };
+  extra.SetVisible(true);
+  extra.SetLeft(2000);
+  rt.UserClick(extra);
+  EXPECT_EQ(clicks, 200);
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class ControlsTest : public UiTest {
+ protected:
+  SampleForm f{rt};
+  void SetUp() override { f.Show(); }
+};
+
+TEST_F(ControlsTest, CommonPropertiesReadBackExactly) {
+  const double odd = 1234.5678901234;
+  f.Label1.Move(odd, -odd, odd / 3, 0.1);
+  EXPECT_EQ(f.Label1.Left(), odd);
+  EXPECT_EQ(f.Label1.Top(), -odd);
+  EXPECT_EQ(f.Label1.Width(), odd / 3);
+  EXPECT_EQ(f.Label1.Height(), 0.1);
+  for (uint32_t color : {0x000000u, 0x0080FFu, 0xC0C0C0u, 0x8000000Fu, 0xFFFFFFFFu}) {
+    f.Label1.SetForeColor(color);
+    f.Label1.SetBackColor(color);
+    EXPECT_EQ(f.Label1.ForeColor(), color);
+    EXPECT_EQ(f.Label1.BackColor(), color);
+  }
+  f.Label1.SetCaption("  Incorrect value");
+  EXPECT_EQ(f.Label1.Caption(), "  Incorrect value");
+  f.Image1.SetPicture({"knob", 20, 40});
+  Image other{f, "Other"};
+  other.SetPicture(f.Image1.Picture());
+  EXPECT_EQ(other.Picture(), f.Image1.Picture());
+  EXPECT_NE(other.Picture(), (Picture{"knob_hi", 20, 40}));
+}
+
+// Each code-set value that raises an event does so exactly when the value changes.
+struct ValueEventCase {
+  std::string name;
+  std::function<void(SampleForm&)> wire;   // counts events into the form's Tag
+  std::function<void(SampleForm&)> setSame;
+  std::function<void(SampleForm&)> setOther;
+};
+
+TEST_F(ControlsTest, CodeSetValuesRaiseEventsOnlyOnChange) {
+  f.Combo1.AddItem("a");
+  f.Combo1.AddItem("b");
+  f.List1.AddItem("x");
+  f.List1.AddItem("y");
+  int events = 0;
+  auto count = [&] { ++events; };
+  const std::vector<ValueEventCase> cases = {
+      {"CheckBox.Value", [&](SampleForm& s) { s.Check1.OnClick = count; },
+       [](SampleForm& s) { s.Check1.SetValue(0); }, [](SampleForm& s) { s.Check1.SetValue(1); }},
+      {"OptionButton.Value", [&](SampleForm& s) { s.OptA.OnClick = count; },
+       [](SampleForm& s) { s.OptA.SetValue(false); }, [](SampleForm& s) { s.OptA.SetValue(true); }},
+      {"ComboBox.ListIndex", [&](SampleForm& s) { s.Combo1.OnClick = count; },
+       [](SampleForm& s) { s.Combo1.SetListIndex(-1); }, [](SampleForm& s) { s.Combo1.SetListIndex(1); }},
+      {"ListBox.ListIndex", [&](SampleForm& s) { s.List1.OnClick = count; },
+       [](SampleForm& s) { s.List1.SetListIndex(-1); }, [](SampleForm& s) { s.List1.SetListIndex(0); }},
+      {"TextBox.Text", [&](SampleForm& s) { s.Text2.OnChange = count; },
+       [](SampleForm& s) { s.Text2.SetText(""); }, [](SampleForm& s) { s.Text2.SetText("12"); }},
+      {"UpDown.Value", [&](SampleForm& s) { s.UpDown1.OnChange = count; },
+       [](SampleForm& s) { s.UpDown1.SetValue(0); }, [](SampleForm& s) { s.UpDown1.SetValue(50); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events = 0;
+    c.wire(f);
+    c.setSame(f);
+    EXPECT_EQ(events, 0) << "unchanged value raised an event";
+    c.setOther(f);
+    EXPECT_EQ(events, 1);
+    c.setOther(f);
+    EXPECT_EQ(events, 1) << "setting the same value again raised an event";
+  }
+}
+
+TEST_F(ControlsTest, SliderValueFromCodeRaisesNothingUserChangesDo) {
+  int changes = 0, scrolls = 0;
+  f.Slider1.OnChange = [&] { ++changes; };
+  f.Slider1.OnScroll = [&] { ++scrolls; };
+  f.Slider1.SetValue(25);
+  f.Slider1.SetValue(999);  // clamped to Max
+  EXPECT_EQ(f.Slider1.Value(), 145);
+  EXPECT_EQ(changes, 0);
+
+  struct KeyCase {
+    int16_t key;
+    int32_t expect;
+  };
+  f.Slider1.SetValue(25);
+  f.Slider1.SetSmallChange(1);
+  f.Slider1.SetLargeChange(5);
+  rt.UserFocus(f.Slider1);
+  for (auto [key, expect] : std::vector<KeyCase>{{kKeyUp, 24}, {kKeyDown, 25}, {kKeyRight, 26},
+                                                 {kKeyLeft, 25}, {kKeyPageDown, 30},
+                                                 {kKeyPageUp, 25}, {kKeyHome, 1}, {kKeyEnd, 145}}) {
+    rt.UserKeyDown(key);
+    EXPECT_EQ(f.Slider1.Value(), expect) << "key " << key;
+  }
+  EXPECT_EQ(changes, 8);
+  rt.UserKeyDown(kKeyEnd);  // already at Max: no change, no event
+  EXPECT_EQ(changes, 8);
+  rt.UserSliderScroll(f.Slider1, 100);
+  rt.UserSliderSet(f.Slider1, 101);
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(changes, 9);
+}
+
+TEST_F(ControlsTest, ChangeHandlerMaySetTextAgain) {
+  // A rule that rewrites the text from its own Change handler, as range boxes do.
+  std::vector<std::string> seen;
+  f.Text2.OnChange = [&] {
+    seen.push_back(f.Text2.Text());
+    if (f.Text2.Text() == "300") f.Text2.SetText("255");
+  };
+  f.Text2.SetText("300");
+  EXPECT_EQ(f.Text2.Text(), "255");
+  EXPECT_EQ(seen, (std::vector<std::string>{"300", "255"}));
+}
+
+TEST_F(ControlsTest, OptionButtonsAreExclusivePerContainer) {
+  std::vector<std::string> clicks;
+  for (OptionButton* o : {&f.OptA, &f.OptB, &f.OptC, &f.OptD}) {
+    o->OnClick = [&clicks, o] { clicks.push_back(o->Name()); };
+  }
+  f.OptA.SetValue(true);
+  f.OptC.SetValue(true);
+  EXPECT_TRUE(f.OptA.Value());  // another container: untouched
+  f.OptB.SetValue(true);
+  EXPECT_FALSE(f.OptA.Value());
+  EXPECT_TRUE(f.OptB.Value());
+  EXPECT_TRUE(f.OptC.Value());
+  rt.UserClick(f.OptD);
+  EXPECT_FALSE(f.OptC.Value());
+  EXPECT_TRUE(f.OptD.Value());
+  rt.UserClick(f.OptD);  // already chosen: no new Click
+  EXPECT_EQ(clicks, (std::vector<std::string>{"OptA", "OptC", "OptB", "OptD"}));
+}
+
+TEST_F(ControlsTest, DisabledOrHiddenContainerBlocksInputInside) {
+  int clicks = 0;
+  f.Check1.OnClick = [&] { ++clicks; };
+  struct Case {
+    const char* name;
+    std::function<void()> block, unblock;
+  };
+  const std::vector<Case> cases = {
+      {"frame disabled", [&] { f.Frame1.SetEnabled(false); }, [&] { f.Frame1.SetEnabled(true); }},
+      {"frame hidden", [&] { f.Frame1.SetVisible(false); }, [&] { f.Frame1.SetVisible(true); }},
+      {"control disabled", [&] { f.Check1.SetEnabled(false); }, [&] { f.Check1.SetEnabled(true); }},
+      {"form disabled", [&] { f.SetEnabled(false); }, [&] { f.SetEnabled(true); }},
+      {"outside the frame", [&] { f.Check1.SetLeft(3000); }, [&] { f.Check1.SetLeft(120); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.block();
+    EXPECT_FALSE(f.Check1.CanTakeMouse());
+    rt.UserClick(f.Check1);
+    EXPECT_EQ(f.Check1.Value(), 0);
+    EXPECT_EQ(clicks, 0);
+    c.unblock();
+    EXPECT_TRUE(f.Check1.Enabled());  // the control's own flag is untouched by its container
+    EXPECT_TRUE(f.Check1.CanTakeMouse());
+  }
+  f.Frame1.SetEnabled(false);
+  EXPECT_TRUE(f.Check1.Enabled());
+  EXPECT_FALSE(f.Check1.EffectivelyEnabled());
+  f.Frame1.SetEnabled(true);
+  rt.UserClick(f.Check1);
+  EXPECT_EQ(f.Check1.Value(), 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, KeyPressMayReplaceOrCancelTheTypedKey) {
+  f.Text2.OnKeyPress = [](int16_t& key) {
+    if (key == ',' || key == '.') key = ',';  // the locale's separator
+    else if (key == 'x') key = 0;             // refused
+    else if (key == kKeyReturn) key = '?';    // turned into a visible character
+  };
+  rt.UserType(f.Text2, "1.5x,2");
+  EXPECT_EQ(f.Text2.Text(), "1,5,2");
+  rt.UserKeyPress(kKeyReturn);
+  EXPECT_EQ(f.Text2.Text(), "1,5,2?");
+  rt.UserKeyPress(kKeyBack);
+  rt.UserKeyPress(kKeyBack);
+  EXPECT_EQ(f.Text2.Text(), "1,5,");
+  // Enter without a replacement types nothing into a single-line box.
+  f.Text2.OnKeyPress = nullptr;
+  rt.UserKeyPress(kKeyReturn);
+  EXPECT_EQ(f.Text2.Text(), "1,5,");
+}
+
+TEST_F(ControlsTest, TypingReplacesSelectionAndHonoursMaxLength) {
+  f.Text2.SetText("12345");
+  f.Text2.SetSelStart(1);
+  f.Text2.SetSelLength(3);
+  EXPECT_EQ(f.Text2.SelText(), "234");
+  rt.UserType(f.Text2, "x");
+  EXPECT_EQ(f.Text2.Text(), "1x5");
+  EXPECT_EQ(f.Text2.SelStart(), 2);
+  f.Text2.SetMaxLength(4);
+  rt.UserType("yz");
+  EXPECT_EQ(f.Text2.Text(), "1xy5");
+}
+
+TEST_F(ControlsTest, PictureBoxKeepsDrawnItemsInScaleUnits) {
+  PictureBox& p = f.Picture1;  // 3000 x 1500 twips, no border
+  EXPECT_EQ(p.ScaleWidth(), 3000);
+  p.Scale(0, 30, 100, -30);  // x 0..100, y +30 (top) .. -30 (bottom)
+  EXPECT_EQ(p.ScaleHeight(), -60);
+  p.SetForeColor(0x505050);
+  p.SetDrawWidth(1);
+  p.Line(0, 0, 100, 0);
+  p.SetDrawWidth(2);
+  p.PSet(50, 10, 0xFF);
+  p.LineTo(75, -5);
+  ASSERT_EQ(p.DrawnItems().size(), 3u);
+  EXPECT_EQ(p.DrawnItems()[0], (DrawItem{DrawItem::Type::Line, 0, 0, 100, 0, 0x505050, 1}));
+  EXPECT_EQ(p.DrawnItems()[1], (DrawItem{DrawItem::Type::Point, 50, 10, 50, 10, 0xFF, 2}));
+  EXPECT_EQ(p.DrawnItems()[2], (DrawItem{DrawItem::Type::Line, 50, 10, 75, -5, 0x505050, 2}));
+  p.Cls();
+  EXPECT_TRUE(p.DrawnItems().empty());
+  EXPECT_EQ(p.CurrentX(), 0);
+  EXPECT_EQ(p.CurrentY(), 30);
+
+  // Mouse positions on the box and on a control inside it come in the box's scale.
+  std::vector<double> at;
+  p.OnMouseDown = [&](int16_t, int16_t, double x, double y) { at = {x, y}; };
+  rt.UserMouseDown(p, kLeftButton, 0, 1500, 750);
+  rt.UserMouseUp(p, kLeftButton, 0, 1500, 750);
+  EXPECT_DOUBLE_EQ(at[0], 50);
+  EXPECT_DOUBLE_EQ(at[1], 0);
+  f.Marker.Move(40, 10, 4, 2);  // placed in scale units as well
+  double l, t, w, h;
+  f.Marker.BoundsTwips(l, t, w, h);
+  EXPECT_DOUBLE_EQ(l, 1200);
+  EXPECT_DOUBLE_EQ(t, 500);
+  EXPECT_DOUBLE_EQ(w, 120);
+  f.Marker.OnMouseMove = [&](int16_t, int16_t, double x, double y) { at = {x, y}; };
+  rt.UserMouseMove(f.Marker, 0, 0, 60, 25);
+  EXPECT_DOUBLE_EQ(at[0], 2);
+  EXPECT_DOUBLE_EQ(at[1], -1);
+}
+
+TEST_F(ControlsTest, ListAndGridIndexesAreChecked) {
+  f.Combo1.AddItem("NONE");
+  f.Combo1.AddItem("COM 1");
+  EXPECT_THROW(f.Combo1.SetListIndex(2), std::out_of_range);
+  EXPECT_THROW(f.Combo1.List(-1), std::out_of_range);
+  f.Combo1.SetListIndex(1);
+  EXPECT_EQ(f.Combo1.Text(), "COM 1");
+  f.Combo1.AddItem("first", 0);  // the selection follows its item
+  EXPECT_EQ(f.Combo1.ListIndex(), 2);
+  f.Combo1.RemoveItem(2);
+  EXPECT_EQ(f.Combo1.ListIndex(), -1);
+
+  f.Grid1.SetFixedRows(0);
+  f.Grid1.SetFixedCols(0);
+  f.Grid1.SetRows(33);
+  f.Grid1.SetCols(1);
+  f.Grid1.SetColWidth(0, 2985);
+  f.Grid1.SetTextMatrix(32, 0, "IP:10.0.0.9 - Off-line");
+  EXPECT_EQ(f.Grid1.TextMatrix(32, 0), "IP:10.0.0.9 - Off-line");
+  EXPECT_EQ(f.Grid1.ColWidth(0), 2985);
+  EXPECT_THROW(f.Grid1.TextMatrix(33, 0), std::out_of_range);
+  EXPECT_THROW(f.Grid1.SetRow(33), std::out_of_range);
+  f.Grid1.SetRow(32);
+  f.Grid1.SetRows(3);  // shrinking keeps what fits and the current row inside
+  EXPECT_EQ(f.Grid1.Row(), 2);
+  f.Grid1.SetRedraw(false);
+  EXPECT_FALSE(f.Grid1.Redraw());
+}
+
+TEST_F(ControlsTest, UpDownAndProgressBarStayInRange) {
+  int changes = 0;
+  f.UpDown1.OnChange = [&] { ++changes; };
+  f.UpDown1.SetValue(100);
+  rt.UserUpDown(f.UpDown1, +1);  // at Max, no wrap
+  EXPECT_EQ(f.UpDown1.Value(), 100);
+  rt.UserUpDown(f.UpDown1, -1);
+  EXPECT_EQ(f.UpDown1.Value(), 99);
+  EXPECT_EQ(changes, 2);
+  f.UpDown1.SetValue(-5);
+  EXPECT_EQ(f.UpDown1.Value(), 0);
+
+  ProgressBar bar{f, "Bar"};
+  f.Unload();
+  f.Show();
+  bar.SetValue(0);
+  bar.SetMax(14);
+  bar.SetValue(20);
+  EXPECT_EQ(bar.Value(), 14);
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class FormTest : public UiTest {};
+
+TEST_F(FormTest, VisibleOnlyAfterLoadReturnedThenResizeActivate) {
+  SampleForm f{rt};
+  std::vector<std::string> events;
+  f.OnLoad = [&] {
+    events.push_back(f.Visible() ? "Load(visible)" : "Load(hidden)");
+    // A message box during Load works without a visible owner.
+    rt.MsgBox("warning", MsgButtons::OK, MsgIcon::Information, "Sonvela", &f);
+  };
+  f.OnResize = [&] { events.push_back("Resize"); };
+  f.OnActivate = [&] { events.push_back("Activate"); };
+  f.Show();
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(events, (std::vector<std::string>{"Load(hidden)", "Resize", "Activate"}));
+  ASSERT_EQ(hb.MessageBoxes().size(), 1u);
+  EXPECT_EQ(hb.MessageBoxes()[0].owner, "FrmSample");
+  EXPECT_EQ(f.designRuns, 1);
+}
+
+TEST_F(FormTest, ModalShowReturnsWhenTheFormIsUnloaded) {
+  SampleForm main{rt, "Main"};
+  SampleForm dlg{rt, "Dlg", FormKind::Dialog};
+  main.Show();
+  std::vector<std::string> trace;
+  dlg.Command1.OnClick = [&] {
+    trace.push_back("ok clicked");
+    dlg.Unload();
+    trace.push_back("after unload in handler");
+  };
+  main.Command1.OnClick = [&] {
+    trace.push_back("before modal");
+    dlg.Show(ShowMode::Modal);
+    trace.push_back("after modal");
+  };
+  hb.QueueModal([&](Form& shown) {
+    EXPECT_EQ(&shown, &dlg);
+    EXPECT_EQ(rt.TopModal(), &dlg);
+    rt.UserClick(main.Command1);  // behind the modal form: ignored
+    rt.UserClick(dlg.Command1);
+  });
+  rt.UserClick(main.Command1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"before modal", "ok clicked", "after unload in handler",
+                                             "after modal"}));
+  EXPECT_FALSE(dlg.Loaded());
+  EXPECT_EQ(rt.TopModal(), nullptr);
+}
+
+TEST_F(FormTest, ModalScriptThatLeavesTheFormOpenIsAnError) {
+  SampleForm dlg{rt, "Dlg", FormKind::Dialog};
+  hb.QueueModal([](Form&) {});
+  dlg.Show(ShowMode::Modal);
+  EXPECT_FALSE(dlg.Loaded());
+  ASSERT_EQ(hb.Errors().size(), 1u);
+  EXPECT_NE(hb.Errors()[0].find("left open"), std::string::npos);
+  hb.ClearErrors();
+}
+
+TEST_F(FormTest, QueryUnloadCancelAndReasons) {
+  SampleForm f{rt};
+  f.Show();
+  std::vector<int16_t> reasons;
+  int16_t answer = -1;
+  int unloads = 0;
+  f.OnQueryUnload = [&](int16_t& cancel, int16_t reason) {
+    reasons.push_back(reason);
+    cancel = answer;
+  };
+  f.OnUnload = [&](int16_t&) { ++unloads; };
+  EXPECT_FALSE(f.Unload());
+  rt.UserCloseForm(f);
+  EXPECT_TRUE(f.Loaded());
+  EXPECT_TRUE(f.Visible());
+  EXPECT_EQ(unloads, 0);
+  answer = 0;
+  rt.UserCloseForm(f);
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(reasons, (std::vector<int16_t>{kUnloadCode, kUnloadControlMenu, kUnloadControlMenu}));
+}
+
+TEST_F(FormTest, MdiMainAsksItselfThenEveryChild) {
+  SampleForm main{rt, "Main", FormKind::MdiMain};
+  SampleForm a{rt, "ChildA", FormKind::MdiChild};
+  SampleForm b{rt, "ChildB", FormKind::MdiChild};
+  main.Show();
+  a.Show();
+  b.Show();
+  std::vector<std::string> trace;
+  int16_t cancelB = -1;
+  for (SampleForm* f : {&main, &a, &b}) {
+    f->OnQueryUnload = [&trace, f, &cancelB, &b](int16_t& cancel, int16_t reason) {
+      trace.push_back("Q " + f->Name() + " " + std::to_string(reason));
+      if (f == &b) cancel = cancelB;
+    };
+    f->OnUnload = [&trace, f](int16_t&) { trace.push_back("U " + f->Name()); };
+  }
+  EXPECT_FALSE(main.Unload());
+  EXPECT_TRUE(main.Loaded() && a.Loaded() && b.Loaded());
+  cancelB = 0;
+  trace.clear();
+  EXPECT_TRUE(main.Unload());
+  EXPECT_EQ(trace, (std::vector<std::string>{"Q Main 1", "Q ChildA 4", "Q ChildB 4", "U ChildA",
+                                             "U ChildB", "U Main"}));
+  EXPECT_FALSE(main.Loaded() || a.Loaded() || b.Loaded());
+  EXPECT_TRUE(hb.ProgramHasEnded());  // the last form went away
+}
+
+TEST_F(FormTest, UnloadFromOwnHandlerIsDeferredSafely) {
+  hb.SetRecordPeers(true);
+  SampleForm f{rt};
+  f.Show();
+  bool stillThere = false;
+  f.Command1.OnClick = [&] {
+    f.Unload();
+    // The form is unloaded at once, its peers are not destroyed yet.
+    const auto& peerLog = hb.PeerLog();
+    stillThere = std::find(peerLog.begin(), peerLog.end(), "destroy Command1") == peerLog.end();
+    f.Command1.SetCaption("ignored");  // inert
+  };
+  rt.UserClick(f.Command1);
+  EXPECT_TRUE(stillThere);
+  EXPECT_FALSE(f.Loaded());
+  const auto& peerLog = hb.PeerLog();
+  auto destroyButton = std::find(peerLog.begin(), peerLog.end(), "destroy Command1");
+  auto destroyFrame = std::find(peerLog.begin(), peerLog.end(), "destroy Frame1");
+  auto destroyOptA = std::find(peerLog.begin(), peerLog.end(), "destroy OptA");
+  auto destroyForm = std::find(peerLog.begin(), peerLog.end(), "destroy FrmSample");
+  ASSERT_NE(destroyButton, peerLog.end());
+  EXPECT_LT(destroyOptA, destroyFrame);  // contained before container
+  EXPECT_LT(destroyFrame, destroyForm);  // the form last
+  EXPECT_EQ(f.Command1.Caption(), "");
+}
+
+TEST_F(FormTest, PeersAreCreatedContainerFirstAndToldAfterTheChange) {
+  hb.SetRecordPeers(true);
+  SampleForm f{rt};
+  f.Show();
+  const auto& peerLog = hb.PeerLog();
+  auto pos = [&](const std::string& s) { return std::find(peerLog.begin(), peerLog.end(), s); };
+  EXPECT_LT(pos("create FrmSample"), pos("create Frame1"));
+  EXPECT_LT(pos("create Frame1"), pos("create OptA"));
+  EXPECT_LT(pos("create Picture1"), pos("create Marker"));
+  EXPECT_LT(pos("create MnuPopup"), pos("create MnuItemA"));
+  // The design step's values are in place before the peer exists: no change reported for them.
+  EXPECT_EQ(pos("Label1 " + std::to_string(static_cast<int>(Prop::Caption))), peerLog.end());
+  EXPECT_LT(pos("create Label1"), pos("FrmSample " + std::to_string(static_cast<int>(Prop::Visible))));
+  f.Label1.SetCaption("new");
+  EXPECT_EQ(peerLog.back(), "Label1 " + std::to_string(static_cast<int>(Prop::Caption)));
+}
+
+TEST_F(FormTest, UnloadedFormIsNeverRecreatedByTouchingItsControls) {
+  SampleForm f{rt};
+  int loads = 0, clicks = 0;
+  f.OnLoad = [&] { ++loads; };
+  f.Check1.OnClick = [&] { ++clicks; };
+  f.Show();
+  f.Label1.SetCaption("run time");
+  f.Check1.SetValue(1);
+  f.Timer1.SetInterval(100);
+  ASSERT_TRUE(f.Unload());
+  f.Label1.SetCaption("while unloaded");
+  f.Check1.SetValue(1);
+  f.Timer1.SetInterval(50);
+  hb.Advance(1000);
+  rt.UserClick(f.Check1);
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(f.Check1.Value(), 0);
+  EXPECT_EQ(f.Handle(), 0);
+  // Loading again runs the design step: every control in its design state.
+  f.Show();
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(f.designRuns, 2);
+  EXPECT_EQ(f.Label1.Caption(), "design");
+  EXPECT_EQ(f.Check1.Value(), 0);
+  EXPECT_EQ(f.Timer1.Interval(), 0);
+}
+
+TEST_F(FormTest, HandlesAreUniqueAndNever255) {
+  SampleForm a{rt, "A"}, b{rt, "B"};
+  std::set<int32_t> seen;
+  for (int i = 0; i < 50; ++i) {
+    a.Load();
+    b.Load();
+    EXPECT_NE(a.Handle(), 255);
+    EXPECT_NE(a.Handle(), 0);
+    EXPECT_TRUE(seen.insert(a.Handle()).second);
+    EXPECT_TRUE(seen.insert(b.Handle()).second);
+    EXPECT_EQ(rt.FormByHandle(a.Handle()), &a);
+    a.Unload();
+    b.Unload();
+  }
+  EXPECT_EQ(rt.FormByHandle(255), nullptr);
+}
+
+TEST_F(FormTest, EndStopsEverythingWithoutAskingAnyForm) {
+  SampleForm main{rt, "Main"};
+  SampleForm dlg{rt, "Dlg", FormKind::Dialog};
+  main.Show();
+  int asked = 0, ticks = 0;
+  bool afterModal = false, afterEnd = false;
+  for (SampleForm* f : {&main, &dlg}) {
+    f->OnQueryUnload = [&](int16_t&, int16_t) { ++asked; };
+    f->OnUnload = [&](int16_t&) { ++asked; };
+  }
+  main.OnLoad = [&] {};
+  main.Timer1.OnTimer = [&] { ++ticks; };
+  main.Timer1.SetInterval(100);
+  main.Timer1.SetEnabled(true);
+  dlg.Command1.OnClick = [&] {
+    rt.End();
+    afterEnd = true;
+  };
+  main.Command1.OnClick = [&] {
+    dlg.Show(ShowMode::Modal);
+    afterModal = true;  // End unwinds the handler that showed the modal form too
+  };
+  hb.QueueModal([&](Form&) { rt.UserClick(dlg.Command1); });
+  rt.UserClick(main.Command1);
+  EXPECT_TRUE(rt.Ended());
+  EXPECT_FALSE(afterEnd);
+  EXPECT_FALSE(afterModal);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(main.Loaded());
+  EXPECT_FALSE(dlg.Loaded());
+  EXPECT_TRUE(hb.ProgramHasEnded());
+  hb.Advance(1000);
+  main.Show();
+  EXPECT_EQ(ticks, 0);
+  EXPECT_FALSE(main.Loaded());
+  EXPECT_TRUE(rt.HandlerErrors().empty());
+}
+
+TEST_F(FormTest, HandlerExceptionsAreRecordedNotFatal) {
+  SampleForm f{rt};
+  f.Show();
+  f.Command1.OnClick = [] { throw std::runtime_error("boom"); };
+  rt.UserClick(f.Command1);
+  rt.UserClick(f.Command1);
+  ASSERT_EQ(rt.HandlerErrors().size(), 2u);
+  EXPECT_EQ(rt.HandlerErrors()[0], "boom");
+  EXPECT_EQ(rt.DispatchDepth(), 0);
+  rt.ClearHandlerErrors();
+}
+
+TEST_F(FormTest, ClientSizeFromOwnResizeHandlerDoesNotLoop) {
+  SampleForm f{rt, "Editor", FormKind::MdiChild};
+  int resizes = 0;
+  f.OnResize = [&] {
+    ++resizes;
+    if (f.WindowState() != kStateMinimized) {
+      EXPECT_TRUE(rt.SetClientSize(f.Handle(), 1012, 589));
+    }
+  };
+  f.Show();
+  PixelRect client;
+  ASSERT_TRUE(rt.GetClientRect(f.Handle(), client));
+  EXPECT_EQ(client, (PixelRect{0, 0, 1012, 589}));
+  const int afterShow = resizes;
+  rt.UserResizeForm(f, 20000, 12000);  // the handler snaps the size back
+  EXPECT_EQ(resizes, afterShow + 1);
+  ASSERT_TRUE(rt.GetClientRect(f.Handle(), client));
+  EXPECT_EQ(client, (PixelRect{0, 0, 1012, 589}));
+  rt.UserSetWindowState(f, kStateMinimized);
+  EXPECT_EQ(resizes, afterShow + 2);
+}
+
+TEST_F(FormTest, WindowRectanglesAndClientSize) {
+  SampleForm f{rt};
+  f.Show();
+  f.Move(1500, 750, 9000 + 8 * 15, 6000 + 31 * 15);
+  PixelRect wr, cr;
+  ASSERT_TRUE(rt.GetWindowRect(f.Handle(), wr));
+  EXPECT_EQ(wr, (PixelRect{100, 50, 100 + 608, 50 + 431}));
+  ASSERT_TRUE(rt.GetClientRect(f.Handle(), cr));
+  EXPECT_EQ(cr, (PixelRect{0, 0, 600, 400}));
+  ASSERT_TRUE(rt.SetClientSize(f.Handle(), 1265, 736));  // 1012 x 589 at 120 % of 96 dpi
+  ASSERT_TRUE(rt.GetWindowRect(f.Handle(), wr));
+  EXPECT_EQ(wr, (PixelRect{100, 50, 100 + 1273, 50 + 767}));  // not moved
+  hb.SetWindowRectsFail(true);
+  EXPECT_FALSE(rt.GetWindowRect(f.Handle(), wr));
+  EXPECT_EQ(wr, PixelRect{});
+  EXPECT_FALSE(rt.SetClientSize(f.Handle(), 10, 10));
+  EXPECT_EQ(f.Width(), 1273 * 15);
+  EXPECT_FALSE(rt.GetWindowRect(12345, wr));  // no such window
+}
+
+TEST_F(FormTest, ActivationFollowsTheUserAndClosing) {
+  SampleForm a{rt, "A", FormKind::MdiChild}, b{rt, "B", FormKind::MdiChild};
+  std::vector<std::string> trace;
+  a.OnActivate = [&] { trace.push_back("A"); };
+  b.OnActivate = [&] { trace.push_back("B"); };
+  a.Show();
+  b.Show();
+  rt.UserActivateForm(a);
+  rt.UserActivateForm(a);  // already active: nothing
+  b.Unload();
+  a.Unload();
+  EXPECT_EQ(trace, (std::vector<std::string>{"A", "B", "A"}));
+  a.Show();
+  b.Show();
+  b.Unload();  // the previous form becomes active again
+  EXPECT_EQ(rt.ActiveForm(), &a);
+  EXPECT_EQ(trace.back(), "A");
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing

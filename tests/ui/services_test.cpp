@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ui/instance_lock.h"
+#include "ui_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class ServicesTest : public UiTest {};
+
+TEST_F(ServicesTest, ScreenDpiAndTwipsPerPixel) {
+  struct Case {
+    int32_t dpi;
+    double tpp;
+  };
+  for (auto [dpi, tpp] : {Case{96, 15}, Case{120, 12}, Case{144, 10}}) {
+    hb.SetDpi(dpi);
+    EXPECT_EQ(rt.LogicalDpi(), dpi);
+    EXPECT_DOUBLE_EQ(rt.TwipsPerPixelX(), tpp);
+    EXPECT_DOUBLE_EQ(rt.TwipsPerPixelY(), tpp);
+  }
+  hb.SetScreenSizePx(640, 480);
+  EXPECT_EQ(rt.ScreenWidthPx(), 640);
+  EXPECT_EQ(rt.ScreenHeightPx(), 480);
+}
+
+TEST_F(ServicesTest, LocaleDecimalSeparatorIncludingFailure) {
+  std::string sep;
+  EXPECT_EQ(rt.LocaleDecimalSeparator(sep), 2);
+  EXPECT_EQ(sep, ".");
+  hb.SetLocaleDecimal(",");
+  EXPECT_EQ(rt.LocaleDecimalSeparator(sep), 2);
+  EXPECT_EQ(sep, ",");
+  hb.SetLocaleDecimal(std::nullopt);
+  EXPECT_EQ(rt.LocaleDecimalSeparator(sep), 0);
+  EXPECT_EQ(sep, "");
+}
+
+TEST_F(ServicesTest, StartDirectoryAndInstanceResultAreTheBackendsAtStart) {
+  HeadlessBackend other;
+  other.SetCurrentDirectory("/srv/sonvela");
+  other.SetInstanceLockResult(false);
+  Runtime rt2(other);
+  other.SetCurrentDirectory("/elsewhere");
+  EXPECT_EQ(rt2.StartDirectory(), "/srv/sonvela");
+  EXPECT_FALSE(rt2.IsOnlyInstance());
+  EXPECT_TRUE(rt.IsOnlyInstance());
+}
+
+TEST_F(ServicesTest, SleepAdvancesTheClockWithoutRunningAnything) {
+  SampleForm f{rt};
+  f.Show();
+  int ticks = 0;
+  f.Timer1.OnTimer = [&] { ++ticks; };
+  f.Timer1.SetInterval(10);
+  const int64_t t0 = rt.NowMs();
+  rt.Sleep(50);
+  EXPECT_EQ(rt.NowMs(), t0 + 50);
+  EXPECT_EQ(ticks, 0);
+}
+
+class InstanceLockTest : public ::testing::Test {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/sonvela-lock-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(InstanceLockTest, SecondHolderIsRefusedUntilTheFirstGoes) {
+  const std::string sub = dir + "/run";
+  {
+    InstanceLock first(sub);
+    ASSERT_TRUE(first.Held()) << first.Path();
+    struct stat st {};
+    ASSERT_EQ(stat(sub.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);  // created private
+    InstanceLock second(sub);
+    EXPECT_FALSE(second.Held());
+    EXPECT_TRUE(second.HeldElsewhere());
+  }
+  InstanceLock again(sub);
+  EXPECT_TRUE(again.Held());
+}
+
+TEST_F(InstanceLockTest, RefusesADirectoryOthersCanWrite) {
+  const std::string open = dir + "/open";
+  ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+  InstanceLock lock(open);
+  EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(lock.HeldElsewhere());
+  EXPECT_FALSE(std::filesystem::exists(open + "/sonvela.lock"));
+}
+
+TEST_F(InstanceLockTest, DefaultDirectoryIsPrivate) {
+  const std::string d = InstanceLock::DefaultDirectory();
+  ASSERT_FALSE(d.empty());
+  struct stat st {};
+  ASSERT_EQ(lstat(d.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  EXPECT_EQ(st.st_uid, geteuid());
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class TimerForm : public Form {
+ public:
+  explicit TimerForm(Runtime& rt) : Form(rt, "FrmTimers") {}
+  Timer A{*this, "A"};
+  Timer B{*this, "B"};
+  CommandButton Button{*this, "Button"};
+  Menu Popup{*this, "Popup"};
+  Menu Item{*this, "Item", &Popup};
+
+ protected:
+  void Design() override {
+    Button.Move(0, 0, 1000, 400);
+    Popup.SetVisible(false);
+    Item.SetCaption("Item");
+  }
+};
+
+class TimerTest : public UiTest {
+ protected:
+  TimerForm f{rt};
+  std::vector<std::string> ticks;
+  void SetUp() override {
+    f.Show();
+    f.A.OnTimer = [this] { ticks.push_back("A@" + std::to_string(hb.Now())); };
+    f.B.OnTimer = [this] { ticks.push_back("B@" + std::to_string(hb.Now())); };
+  }
+};
+
+TEST_F(TimerTest, FireInDueOrderOnTheVirtualClock) {
+  f.A.SetInterval(300);
+  f.B.SetInterval(200);
+  hb.Advance(650);
+  // At 600 both are due: A was restarted first, so it fires first.
+  EXPECT_EQ(ticks, (std::vector<std::string>{"B@200", "A@300", "B@400", "A@600", "B@600"}));
+  EXPECT_EQ(hb.Now(), 650);
+}
+
+TEST_F(TimerTest, SettingIntervalOrEnabledRestartsTheCountdown) {
+  struct Case {
+    const char* name;
+    std::function<void()> touch;
+  };
+  const std::vector<Case> cases = {
+      {"same Interval", [this] { f.A.SetInterval(100); }},
+      {"Enabled again", [this] { f.A.SetEnabled(true); }},
+      {"off and on", [this] { f.A.SetEnabled(false), f.A.SetEnabled(true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ticks.clear();
+    f.A.SetInterval(100);
+    const int64_t start = hb.Now();
+    hb.Advance(80);
+    c.touch();
+    hb.Advance(90);
+    EXPECT_TRUE(ticks.empty());
+    hb.Advance(10);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"A@" + std::to_string(start + 180)}));
+    f.A.SetEnabled(false);
+  }
+  ticks.clear();
+  f.A.SetInterval(0);  // an interval of 0 never fires
+  f.A.SetEnabled(true);
+  hb.Advance(1000);
+  EXPECT_TRUE(ticks.empty());
+}
+
+TEST_F(TimerTest, BlockingWaitRunsNoTimerAndTheOverdueTickFiresOnce) {
+  f.A.SetInterval(80);
+  f.B.SetInterval(1000);
+  int polls = 0;
+  f.A.OnTimer = [&] {
+    ++polls;
+    if (polls == 1) rt.Sleep(500);  // a device exchange blocks the thread
+  };
+  f.B.OnTimer = [&] { ticks.push_back("B@" + std::to_string(hb.Now())); };
+  hb.Advance(80);
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(hb.Now(), 580);  // no timer ran inside the wait
+  hb.Advance(0);
+  EXPECT_EQ(polls, 1);  // the next tick counts from after the handler
+  hb.Advance(80);
+  EXPECT_EQ(polls, 2);
+  rt.Sleep(1000);  // now both are overdue by several intervals
+  hb.Advance(0);
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"B@1660"}));
+}
+
+TEST_F(TimerTest, TimersFireInsideNestedLoops) {
+  f.A.SetInterval(100);
+  TimerForm dlg{rt};
+  int ticksDuring = 0;
+  auto during = [&] {
+    const size_t before = ticks.size();
+    hb.Advance(200);
+    ticksDuring += static_cast<int>(ticks.size() - before);
+  };
+  hb.QueueMsgBoxAnswer(MsgResult::OK, during);
+  rt.MsgBox("wait");
+  hb.QueueModal([&](Form& shown) {
+    during();
+    shown.Unload();
+  });
+  dlg.Show(ShowMode::Modal);
+  hb.QueuePopupChoice("", during);
+  f.PopupMenu(f.Popup);
+  hb.QueueFileDialogAnswer({true, "", during});
+  CommonDialog cd{f, "Cd"};
+  EXPECT_FALSE(cd.ShowOpen());
+  EXPECT_EQ(ticksDuring, 2 + 2 + 2 + 2);
+}
+
+TEST_F(TimerTest, ATimerDoesNotReenterItsOwnHandler) {
+  f.A.SetInterval(100);
+  int depth = 0, maxDepth = 0, runs = 0;
+  f.A.OnTimer = [&] {
+    ++depth, ++runs;
+    maxDepth = std::max(maxDepth, depth);
+    if (runs == 1) {
+      hb.QueueMsgBoxAnswer(MsgResult::OK, [&] {
+        hb.Advance(500);
+        rt.Sleep(500);
+        rt.FireDueTimers();  // what a backend with a real clock calls from its nested loop
+      });
+      rt.MsgBox("inside the tick");
+    }
+    --depth;
+  };
+  hb.Advance(100);
+  EXPECT_EQ(maxDepth, 1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(hb.Now(), 1100);
+  hb.Advance(99);  // the next tick counts from the end of the handler
+  EXPECT_EQ(runs, 1);
+  hb.Advance(1);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(TimerTest, PostedCallbacksRunLaterThroughTheDispatchPoint) {
+  std::vector<int> order;
+  rt.Post([&] {
+    order.push_back(1);
+    rt.Post([&] { order.push_back(3); });
+  });
+  rt.Post([&] { order.push_back(2); });
+  EXPECT_TRUE(order.empty());
+  hb.RunPending();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing
