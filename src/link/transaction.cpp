@@ -15,8 +15,6 @@
 namespace sonvela {
 namespace {
 
-constexpr int16_t kTrue = -1;
-constexpr int16_t kFalse = 0;
 constexpr int32_t kQuietTimeoutMs = 3000;
 constexpr int32_t kProbeTimeoutMs = 400;
 

@@ -36,6 +36,8 @@ inline constexpr std::size_t kProgStates = 64;     // ProgState / ProgName 0..63
 inline constexpr std::size_t kChanNameSlots = 9;   // ChannelName / TabName 0..8
 inline constexpr std::size_t kMeterPoints = 3;     // meter points 0..2
 inline constexpr int32_t kNoEditorHwnd = 255;      // EditorHwnd of a slot without an editor
+inline constexpr int16_t kTrue = -1;               // Boolean state held as -1 / 0
+inline constexpr int16_t kFalse = 0;
 
 // Values an editor shows, in engineering units.
 struct DevRec {

@@ -1,0 +1,83 @@
+#include "shell/app.h"
+
+#include "shell/frm_splash.h"
+#include "shell/frm_version.h"
+#include "shell/mdi_frm_main.h"
+#include "transport/serial_link.h"
+#include "transport/tcp_link.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+namespace {
+
+ui::MsgButtons ToUi(MsgButtons b) {
+    switch (b) {
+    case MsgButtons::YesNo: return ui::MsgButtons::YesNo;
+    case MsgButtons::OkCancel: return ui::MsgButtons::OKCancel;
+    case MsgButtons::Ok: break;
+    }
+    return ui::MsgButtons::OK;
+}
+
+ui::MsgIcon ToUi(MsgIcon i) {
+    switch (i) {
+    case MsgIcon::Information: return ui::MsgIcon::Information;
+    case MsgIcon::Exclamation: return ui::MsgIcon::Exclamation;
+    case MsgIcon::Critical: return ui::MsgIcon::Critical;
+    case MsgIcon::None: break;
+    }
+    return ui::MsgIcon::None;
+}
+
+MsgAnswer FromUi(ui::MsgResult r) {
+    switch (r) {
+    case ui::MsgResult::Yes: return MsgAnswer::Yes;
+    case ui::MsgResult::No: return MsgAnswer::No;
+    case ui::MsgResult::Cancel: return MsgAnswer::Cancel;
+    case ui::MsgResult::OK: break;
+    }
+    return MsgAnswer::Ok;
+}
+
+}  // namespace
+
+App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
+    shared_->Windows = this;
+    splash_ = std::make_unique<FrmSplash>(*this);
+    main_ = std::make_unique<MDIFrmMain>(*this);
+    version_ = std::make_unique<FrmVersion>(*this);
+}
+
+App::~App() {
+    // The windows go before the state their handlers use.
+    version_.reset();
+    main_.reset();
+    splash_.reset();
+    shared_->Windows = nullptr;
+}
+
+void App::Start() { splash_->Show(ui::ShowMode::Modeless); }
+
+void App::ShowAbout() { version_->ShowAbout(); }
+
+MsgAnswer App::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+    return FromUi(rt_.MsgBox(text, ToUi(buttons), ToUi(icon), title));
+}
+
+void App::SetDeviceListRow(int /*slot*/, const std::string& /*text*/) {}
+
+void App::CloseEditor(int /*slot*/) {}
+
+std::unique_ptr<App> StartProgram(ui::Runtime& rt) {
+    auto app = std::make_unique<App>(rt);
+    app->Start();
+    return app;
+}
+
+int RunProgram(ui::Runtime& rt, const std::function<int()>& runLoop) {
+    const auto app = StartProgram(rt);
+    if (rt.Ended() || !runLoop) return 0;
+    return runLoop();
+}
+
+}  // namespace sonvela

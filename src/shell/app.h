@@ -1,0 +1,72 @@
+#pragma once
+// The program instance: the shared state, the windows of the shell and the window hooks that
+// program code reaches the user through.
+//
+//   ui::Runtime rt(backend);
+//   return sonvela::RunProgram(rt, [&] { return qapp.exec(); });
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/state.h"
+#include "shell/window_hooks.h"
+#include "ui/types.h"
+
+namespace sonvela::ui {
+class Runtime;
+}
+
+namespace sonvela {
+
+class FrmSplash;
+class MDIFrmMain;
+class FrmVersion;
+
+class App final : public WindowHooks {
+public:
+    // `rt` must outlive the App.
+    explicit App(ui::Runtime& rt);
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Starts the program: the splash window loads (start-up checks); 2000 ms after its load the
+    // main window follows. When a check ends the program, Rt().Ended() is true on return.
+    void Start();
+
+    ui::Runtime& Rt() const { return rt_; }
+    Shared& State() const { return *shared_; }
+    FrmSplash& Splash() const { return *splash_; }
+    MDIFrmMain& Main() const { return *main_; }
+    FrmVersion& Version() const { return *version_; }
+
+    // The About box of CurDevice (the editors' toolbar opens it).
+    void ShowAbout();
+
+    // Runs in the main window's load right after UsbLink and TcpLink were created and before
+    // TcpInit: lets a test point the transports at loopback or make TcpInit fail.
+    std::function<void(Shared&)> OnTransportsCreated;
+
+    // WindowHooks
+    MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                     const std::string& title) override;
+    void SetDeviceListRow(int slot, const std::string& text) override;  // no device list yet
+    void CloseEditor(int slot) override;                                // no editors yet
+
+private:
+    ui::Runtime& rt_;
+    std::unique_ptr<Shared> shared_;
+    std::unique_ptr<FrmSplash> splash_;
+    std::unique_ptr<MDIFrmMain> main_;
+    std::unique_ptr<FrmVersion> version_;
+};
+
+// Creates the program in `rt` and starts it. The App must outlive the event loop.
+std::unique_ptr<App> StartProgram(ui::Runtime& rt);
+
+// StartProgram, then `runLoop` (the toolkit's event loop) unless start-up already ended the
+// program; returns what the loop returns, 0 when it did not run.
+int RunProgram(ui::Runtime& rt, const std::function<int()>& runLoop);
+
+}  // namespace sonvela

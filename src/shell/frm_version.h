@@ -1,0 +1,45 @@
+#pragma once
+// FrmVersion: the About box. Shows the program version and the DSP and firmware versions of
+// the device whose editor is current; it only displays.
+
+#include "ui/ui.h"
+
+namespace sonvela {
+
+class App;
+
+inline constexpr const char* kAboutPictureKey = "about";
+inline constexpr const char* kOkButtonPictureKey = "button";
+
+class FrmVersion : public ui::Form {
+public:
+    explicit FrmVersion(App& app);
+
+    ui::ControlArray<ui::Label> Label1{*this, "Label1", {0, 1, 2}};  // row captions
+    ui::Label Label2{*this, "Label2"};  // software version
+    ui::Label Label3{*this, "Label3"};  // DSP version
+    ui::Label Label4{*this, "Label4"};  // firmware version
+    ui::Image Image1{*this, "Image1"};
+    ui::Image ImgBtn1{*this, "ImgBtn1"};
+    ui::Label LblBtn1{*this, "LblBtn1"};
+    ui::Line Line1{*this, "Line1"};
+    ui::Line Line2{*this, "Line2"};
+    ui::Line Line3{*this, "Line3"};
+    ui::Line Line4{*this, "Line4"};
+    ui::Line Line5{*this, "Line5"};
+
+    // Opens the box for CurDevice; the texts are taken now and stay while it is open.
+    void ShowAbout(ui::ShowMode mode = ui::ShowMode::Modal);
+
+    void Form_Load();
+    void ImgBtn1_Click();
+    void LblBtn1_Click();
+
+protected:
+    void Design() override;
+
+private:
+    App& app_;
+};
+
+}  // namespace sonvela

@@ -1,0 +1,124 @@
+#include "shell/mdi_frm_main.h"
+
+#include <memory>
+
+#include "link/commands.h"
+#include "link/transaction.h"
+#include "shell/app.h"
+#include "shell/factory_images.h"
+#include "shell/shared_init.h"
+#include "transport/serial_link.h"
+#include "transport/tcp_link.h"
+
+namespace sonvela {
+namespace {
+
+constexpr const char* kTcpInitFailed = "Wrong TCP initialization!";
+constexpr const char* kTcpInitTitle = "TCPLibDemo";
+constexpr const char* kExitQuestion = "               Are you sure ? ";
+constexpr const char* kExitTitle = "Exit";
+
+
+}  // namespace
+
+MDIFrmMain::MDIFrmMain(App& app) : ui::Form(app.Rt(), "MDIFrmMain", ui::FormKind::MdiMain), app_(app) {
+    OnLoad = [this] { MDIForm_Load(); };
+    OnQueryUnload = [this](int16_t& cancel, int16_t reason) { MDIForm_QueryUnload(cancel, reason); };
+    ModeConnect.OnClick = [this] { ModeConnect_Click(); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+}
+
+void MDIFrmMain::Design() {
+    SetCaption("Sonvela");
+    SetWidth(15360);
+    SetHeight(11520);
+    ConnectionMode.SetCaption("Connect");
+    ModeConnect.SetCaption("Connect");
+    ShapeEq.SetCaption("Filter Type");
+    static constexpr const char* kFilterItems[] = {"Bell",        "Hi-Shelving Q", "Lo-Shelving Q",
+                                                   "High Pass Q", "Low Pass Q",    "Notch Filter"};
+    for (int16_t i = 0; i < 6; ++i) ShapeEqFilter[i].SetCaption(kFilterItems[i]);
+    MeterSel.SetCaption("MeterSel");
+    for (ui::Timer* t : {&Timer1, &Timer2, &Timer3}) {
+        t->SetEnabled(false);
+        t->SetInterval(0);
+    }
+}
+
+void MDIFrmMain::MDIForm_Load() {
+    Shared& s = app_.State();
+
+    // 1. Menus.
+    ConnectionMode.SetVisible(true);
+    s.OpenEditors = -1;
+    ShapeEq.SetVisible(false);
+    MeterSel.SetVisible(false);
+
+    // 2, 3, 6, 7, 8: the model, name, position and value tables and PointFreq are constants.
+    // 4. Factory images (built on first use).
+    DefaultImageStd();
+    DefaultMixer860R();
+    DefaultImage860R();
+
+    // 5, 9. Program memory of every slot, OpenEditors, EditorHwnd.
+    ApplyMainLoadState(s);
+
+    // 10. The shared transport objects; ScanResponse reaches the window loop through Post.
+    s.UsbLink = std::make_unique<transport::SerialLink>();
+    s.TcpLink = std::make_unique<transport::TcpLink>();
+    ui::Runtime& rt = Rt();
+    s.TcpLink->SetPoster([&rt](std::function<void()> fn) { rt.Post(std::move(fn)); });
+    if (app_.OnTransportsCreated) app_.OnTransportsCreated(s);
+
+    // 11. Without TCP the program cannot run.
+    if (s.TcpLink->TcpInit(kTcpConnections) != 0) {
+        rt.MsgBox(kTcpInitFailed, ui::MsgButtons::OK, ui::MsgIcon::Critical, kTcpInitTitle, this);
+        rt.End();
+        return;
+    }
+
+    // 12, 13.
+    s.OpenEditors = -1;
+    Timer1.SetInterval(kMenuTimerMs);
+    Timer1.SetEnabled(true);
+}
+
+void MDIFrmMain::ModeConnect_Click() {
+    // The Connect command comes with the device link's windows.
+}
+
+void MDIFrmMain::Timer1_Timer() {
+    const bool enable = app_.State().OpenEditors < 0;
+    if (ConnectionMode.Enabled() != enable) ConnectionMode.SetEnabled(enable);
+}
+
+void MDIFrmMain::MDIForm_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
+    ui::Runtime& rt = Rt();
+    if (rt.MsgBox(kExitQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kExitTitle, this) !=
+        ui::MsgResult::Yes) {
+        cancel = kTrue;
+        return;
+    }
+
+    Shared& s = app_.State();
+    Timer3.SetEnabled(false);
+    Timer3.SetInterval(kSupervisionIdleMs);
+
+    // Release the devices; every failure is ignored, the program ends in any case.
+    if (s.UsbLink && s.UsbLink->SerialIsOpen()) {
+        for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot)
+            if (s.LinkState[slot].Connected == kTrue) SendCommand(s, slot, CmdBye);
+        s.UsbLink->SerialClose();
+    }
+    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot)
+        if (s.LinkState[slot].ViaTcp == 1 && s.LinkState[slot].Connected == kTrue)
+            SendCommand(s, slot, CmdBye);
+    if (s.TcpLink) {
+        for (int32_t i = 0; i < kTcpConnections; ++i)
+            if (s.TcpLink->TcpIsConnected(i)) s.TcpLink->TcpDisconnect(i);
+    }
+
+    rt.End();
+}
+
+}  // namespace sonvela

@@ -1,0 +1,50 @@
+#pragma once
+// MDIFrmMain: the program's MDI main window. Its load builds the start-up state and the two
+// transport objects; its Connect menu is enabled only while no editor is open; closing it is
+// the only way to end the program.
+
+#include <cstdint>
+
+#include "ui/ui.h"
+
+namespace sonvela {
+
+class App;
+
+inline constexpr int32_t kTcpConnections = 33;
+inline constexpr int32_t kMenuTimerMs = 1000;
+inline constexpr int32_t kSupervisionIdleMs = 10000;
+
+class MDIFrmMain : public ui::Form {
+public:
+    explicit MDIFrmMain(App& app);
+
+    // Menu bar: "Connect" > "Connect".
+    ui::Menu ConnectionMode{*this, "ConnectionMode"};
+    ui::Menu ModeConnect{*this, "ModeConnect", &ConnectionMode};
+    // Popup menus, never on the menu bar.
+    ui::Menu ShapeEq{*this, "ShapeEq"};
+    ui::ControlArray<ui::Menu> ShapeEqFilter{*this, "ShapeEqFilter", {0, 1, 2, 3, 4, 5}, &ShapeEq};
+    ui::Menu MeterSel{*this, "MeterSel"};
+    ui::ControlArray<ui::Menu> MeterSelItem{*this, "MeterSelItem", {0, 1, 2}, &MeterSel};
+
+    ui::Timer Timer1{*this, "Timer1"};  // Connect menu enabling
+    ui::Timer Timer2{*this, "Timer2"};  // no handler
+    ui::Timer Timer3{*this, "Timer3"};  // link supervision
+
+    ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};      // preset files
+    ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};  // project files
+
+    void MDIForm_Load();
+    void MDIForm_QueryUnload(int16_t& cancel, int16_t reason);
+    void ModeConnect_Click();
+    void Timer1_Timer();
+
+protected:
+    void Design() override;
+
+private:
+    App& app_;
+};
+
+}  // namespace sonvela

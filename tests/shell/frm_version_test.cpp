@@ -1,0 +1,86 @@
+#include <ostream>
+#include <string>
+
+#include "program_fixture.h"
+#include "shell/frm_version.h"
+
+namespace sonvela {
+namespace {
+
+struct AboutCase {
+    const char* name;
+    int16_t type;
+    int16_t connected;
+    int16_t demo;
+    std::string dsp, fw;  // what the slot holds
+    std::string shownDsp, shownFw;
+    bool firmwareRow;
+    bool closeByLabel;
+};
+
+void PrintTo(const AboutCase& c, std::ostream* os) { *os << c.name; }
+
+class AboutBox : public ProgramFixture, public testing::WithParamInterface<AboutCase> {};
+
+TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
+    const AboutCase& c = GetParam();
+    StartToMain();
+    Shared& s = S();
+    constexpr int16_t kSlot = 7;
+    s.CurDevice = kSlot;
+    s.DevType[kSlot] = c.type;
+    s.LinkState[kSlot].Connected = c.connected;
+    s.DemoMode = c.demo;
+    s.DspVersion[kSlot] = c.dsp;
+    s.FwVersion[kSlot] = c.fw;
+
+    bool scriptRan = false;
+    hb.QueueModal([&](ui::Form& f) {
+        scriptRan = true;
+        auto& v = dynamic_cast<FrmVersion&>(f);
+        EXPECT_EQ(v.Caption(), "About");
+        EXPECT_EQ(v.Label1[0].Caption(), "Software Version:");
+        EXPECT_EQ(v.Label1[1].Caption(), "DSP Version:");
+        EXPECT_EQ(v.Label1[2].Caption(), "Firmware Version:");
+        EXPECT_EQ(v.Label2.Caption(), "1.3.3");
+        EXPECT_EQ(v.Label3.Caption(), c.shownDsp);
+        EXPECT_EQ(v.Label1[2].Visible(), c.firmwareRow);
+        EXPECT_EQ(v.Label4.Visible(), c.firmwareRow);
+        if (c.firmwareRow) {
+            EXPECT_EQ(v.Label4.Caption(), c.shownFw);
+        }
+        EXPECT_EQ(v.LblBtn1.Caption(), "OK");
+        f.Rt().UserClick(c.closeByLabel ? static_cast<ui::Control&>(v.LblBtn1) : v.ImgBtn1);
+    });
+    app->ShowAbout();
+
+    EXPECT_TRUE(scriptRan);
+    EXPECT_FALSE(app->Version().Loaded());  // OK closed it
+    EXPECT_TRUE(hb.Errors().empty());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AboutBox,
+    testing::Values(
+        AboutCase{"Tq4_240Connected", 1, -1, 0, "1.1.4-B", "1.0.2", "1.1.4-B", "", false, false},
+        AboutCase{"Tq4_860Connected", 0, -1, 0, "1.2.0-B", "1.0.7", "1.2.0-B", "1.0.7", true, true},
+        AboutCase{"R860LinkDown", 3, 0, 0, "1.2.0-B", "1.0.7", "", "", true, false},
+        AboutCase{"Tq2_5400LinkDown", 2, 0, 0, "1.0.9", "1.0.1", "", "", false, true},
+        AboutCase{"DemoTq4_860", 0, 0, -1, "", "", "1.1.5-B", "1.0.4", true, false},
+        AboutCase{"DemoR860", 3, 0, -1, "", "", "1.1.5-B", "1.0.4", true, true},
+        AboutCase{"DemoTq4_240", 1, 0, -1, "", "", "1.1.5-B", "", false, false}),
+    [](const testing::TestParamInfo<AboutCase>& info) { return std::string(info.param.name); });
+
+using AboutBoxEdge = ProgramFixture;
+
+TEST_F(AboutBoxEdge, CurrentDeviceOutsideTheSlotsDoesNotCrash) {
+    StartToMain();
+    S().CurDevice = 300;
+    hb.QueueModal([](ui::Form& f) { f.Unload(); });
+    app->ShowAbout();
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,196 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devsim.h"
+#include "program_fixture.h"
+#include "shell/factory_images.h"
+#include "shell/tables.h"
+#include "transport/serial_link.h"
+#include "transport/tcp_link.h"
+
+namespace sonvela {
+namespace {
+
+constexpr uint8_t kByeCode = 15;
+const std::string kExitQuestion = "               Are you sure ? ";
+
+using MainWindow = ProgramFixture;
+
+TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
+    StartToMain();
+    const MDIFrmMain& m = app->Main();
+    const Shared& s = S();
+
+    EXPECT_EQ(m.Kind(), ui::FormKind::MdiMain);
+    EXPECT_EQ(m.Caption(), "Sonvela");
+    EXPECT_TRUE(m.ConnectionMode.Visible());
+    EXPECT_TRUE(m.ConnectionMode.Enabled());
+    EXPECT_EQ(m.ConnectionMode.Caption(), "Connect");
+    EXPECT_EQ(m.ModeConnect.Caption(), "Connect");
+    EXPECT_FALSE(m.ShapeEq.Visible());
+    EXPECT_EQ(m.ShapeEq.Caption(), "Filter Type");
+    const std::vector<std::string> filters = {"Bell",        "Hi-Shelving Q", "Lo-Shelving Q",
+                                              "High Pass Q", "Low Pass Q",    "Notch Filter"};
+    ASSERT_EQ(m.ShapeEq.Items().size(), filters.size());
+    for (int16_t i = 0; i < 6; ++i) EXPECT_EQ(m.ShapeEqFilter[i].Caption(), filters[static_cast<std::size_t>(i)]);
+    EXPECT_FALSE(m.MeterSel.Visible());
+    EXPECT_EQ(m.MeterSel.Caption(), "MeterSel");
+    EXPECT_EQ(m.MeterSel.Items().size(), 3u);
+
+    EXPECT_TRUE(m.Timer1.Running());
+    EXPECT_EQ(m.Timer1.Interval(), 1000);
+    EXPECT_FALSE(m.Timer2.Running());
+    EXPECT_FALSE(m.Timer3.Running());
+
+    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_TRUE(std::all_of(s.EditorHwnd.begin(), s.EditorHwnd.end(), [](int32_t h) { return h == 255; }));
+    EXPECT_EQ(ModelName[3], ModelName[0]);
+    // Program memory: 0..63 of every slot from the factory image, entry 64 and the 860R store empty.
+    const auto& def = DefaultImageStd();
+    const auto& last = s.ProgImageStd[32][63].Dsp;
+    EXPECT_TRUE(std::equal(def.begin(), def.end(), last.begin()));
+    EXPECT_EQ(last[352], 0);
+    const auto zero = [](const auto& rec) {
+        return std::all_of(rec.Dsp.begin(), rec.Dsp.end(), [](uint8_t b) { return b == 0; });
+    };
+    EXPECT_TRUE(zero(s.ProgImageStd[0][64]));
+    EXPECT_TRUE(zero(s.ProgImage860R[0][0]));
+    EXPECT_TRUE(zero(s.ProgImage860R[32][55]));
+
+    ASSERT_TRUE(s.UsbLink);
+    ASSERT_TRUE(s.TcpLink);
+    EXPECT_FALSE(s.UsbLink->SerialIsOpen());
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+TEST_F(MainWindow, ConnectMenuIsEnabledOnlyWhileNoEditorIsOpen) {
+    StartToMain();
+    const ui::Menu& connect = app->Main().ConnectionMode;
+    // {OpenEditors, menu enabled within one second}
+    const std::vector<std::pair<int16_t, bool>> steps = {{0, false}, {2, false}, {-1, true}, {0, false}, {-1, true}};
+    for (const auto& [open, enabled] : steps) {
+        S().OpenEditors = open;
+        hb.Advance(1000);
+        EXPECT_EQ(connect.Enabled(), enabled) << "OpenEditors " << open;
+    }
+}
+
+TEST_F(MainWindow, ConnectItemDoesNothingYet) {
+    StartToMain();
+    rt->UserChooseMenu(app->Main().ModeConnect);
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+    EXPECT_FALSE(rt->Ended());
+}
+
+TEST_F(MainWindow, TcpInitFailureEndsTheProgramBeforeTimer1Starts) {
+    Start();
+    app->OnTransportsCreated = [](Shared& s) { s.TcpLink->SetInitFailure(true); };
+    std::optional<bool> timerRunning;
+    hb.QueueMsgBoxAnswer(ui::MsgResult::OK, [&] { timerRunning = app->Main().Timer1.Running(); });
+    hb.Advance(2000);
+
+    ASSERT_EQ(hb.MessageBoxes().size(), 1u);
+    const auto& box = hb.MessageBoxes()[0];
+    EXPECT_EQ(box.text, "Wrong TCP initialization!");
+    EXPECT_EQ(box.title, "TCPLibDemo");
+    EXPECT_EQ(box.icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(box.buttons, ui::MsgButtons::OK);
+    ASSERT_TRUE(timerRunning.has_value());
+    EXPECT_FALSE(*timerRunning);
+    EXPECT_TRUE(rt->Ended());
+    EXPECT_TRUE(hb.ProgramHasEnded());
+    EXPECT_FALSE(app->Main().Loaded());
+    EXPECT_FALSE(app->Splash().Loaded());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+TEST_F(MainWindow, ClosingAnsweredNoKeepsEverythingRunning) {
+    StartToMain();
+    MDIFrmMain& m = app->Main();
+    m.Timer3.SetInterval(1000);  // supervision running
+    m.Timer3.SetEnabled(true);
+    hb.QueueMsgBoxAnswer(ui::MsgResult::No);
+    rt->UserCloseForm(m);
+
+    ASSERT_EQ(hb.MessageBoxes().size(), 1u);
+    EXPECT_EQ(hb.MessageBoxes()[0].text, kExitQuestion);
+    EXPECT_EQ(hb.MessageBoxes()[0].title, "Exit");
+    EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
+    EXPECT_FALSE(rt->Ended());
+    EXPECT_TRUE(m.Visible());
+    EXPECT_TRUE(m.Timer3.Running());
+    EXPECT_EQ(m.Timer3.Interval(), 1000);
+    EXPECT_TRUE(m.Timer1.Running());
+}
+
+TEST_F(MainWindow, ClosingAnsweredYesEndsTheProgram) {
+    StartToMain();
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt->UserCloseForm(app->Main());
+    EXPECT_EQ(hb.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(rt->Ended());
+    EXPECT_TRUE(hb.ProgramHasEnded());
+    EXPECT_FALSE(app->Main().Loaded());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+// Closing releases the connected devices on the medium they use; the simulator answers on
+// loopback TCP or a pseudo-terminal.
+class ClosingReleasesDevices : public ProgramFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
+    const bool viaTcp = GetParam();
+    devsim::Simulator sim(0);
+    StartToMain();
+    Shared& s = S();
+    s.LinkEnabled = -1;
+    constexpr int16_t kSlot = 2;
+    if (viaTcp) {
+        ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
+        s.LinkMode = 1;
+        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 10000), 0);
+        s.LinkState[kSlot].ViaTcp = 1;
+        s.LinkState[4].ViaTcp = 1;  // found but not connected: left alone
+    } else {
+        const std::string pty = sim.OpenPty();
+        ASSERT_FALSE(pty.empty());
+        s.LinkMode = 0;
+        s.InitCfg.ComPort = 1;
+        s.UsbLink->SetPortResolver([pty](int n) -> std::optional<std::string> {
+            if (n == 1) return pty;
+            return std::nullopt;
+        });
+        ASSERT_EQ(s.UsbLink->SerialOpen("COM1", BaudRate[0]), 0);
+    }
+    s.LinkState[kSlot].Connected = -1;
+    s.LinkState[kSlot].InUse = -1;
+
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt->UserCloseForm(app->Main());
+
+    ASSERT_TRUE(sim.WaitForRequests(1, 10000));
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests[0].size(), 13u);
+    EXPECT_EQ(requests[0][3], kByeCode);
+    EXPECT_TRUE(rt->Ended());
+    EXPECT_EQ(s.LastOutcome[kSlot], ExchangeOutcome::Answered);
+    if (viaTcp)
+        EXPECT_FALSE(s.TcpLink->TcpIsConnected(kSlot));
+    else
+        EXPECT_FALSE(s.UsbLink->SerialIsOpen());
+    // Only the one message box: closing's own question.
+    EXPECT_EQ(hb.MessageBoxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, ClosingReleasesDevices, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Tcp" : "Usb");
+                         });
+
+}  // namespace
+}  // namespace sonvela

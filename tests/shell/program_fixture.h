@@ -1,0 +1,41 @@
+#pragma once
+// The program on the headless backend: configure `hb`, then Start() (or StartToMain()).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shell/app.h"
+#include "shell/frm_splash.h"
+#include "shell/mdi_frm_main.h"
+#include "ui/headless/headless_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+
+class ProgramFixture : public testing::Test {
+protected:
+    ~ProgramFixture() override {
+        app.reset();
+        rt.reset();
+    }
+
+    // Creates the runtime (which takes the current directory now) and starts the program.
+    void Start() {
+        rt = std::make_unique<ui::Runtime>(hb);
+        app = StartProgram(*rt);
+    }
+    // Start, then let the splash hand over to the main window.
+    void StartToMain() {
+        Start();
+        hb.Advance(kSplashTimerMs);
+        ASSERT_TRUE(app->Main().Loaded());
+    }
+    Shared& S() { return app->State(); }
+
+    ui::HeadlessBackend hb;
+    std::unique_ptr<ui::Runtime> rt;
+    std::unique_ptr<App> app;
+};
+
+}  // namespace sonvela
