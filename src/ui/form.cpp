@@ -5,26 +5,10 @@
 #include "ui/control.h"
 #include "ui/control_array.h"
 #include "ui/controls.h"
+#include "ui/internal.h"
 #include "ui/runtime.h"
 
 namespace sonvela::ui {
-
-namespace {
-
-// Restores a bool flag on every way out of a scope.
-class FlagScope {
- public:
-  FlagScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-  ~FlagScope() { flag_ = saved_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
-
-}  // namespace
 
 Form::Form(Runtime& rt, std::string name, FormKind kind)
     : rt_(rt), name_(std::move(name)), kind_(kind) {

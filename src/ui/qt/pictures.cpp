@@ -1,0 +1,245 @@
+#include "ui/qt/pictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRectF>
+#include <map>
+#include <mutex>
+
+namespace sonvela::ui {
+
+namespace {
+
+void Knob(QPainter& p, const QRectF& r) {
+  const double d = std::min(r.width(), r.height()) - 2;
+  if (d <= 2) return;
+  QRectF c(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+  QRadialGradient g(c.center() - QPointF(d / 6, d / 6), d * 0.7);
+  g.setColorAt(0, QColor(225, 225, 230));
+  g.setColorAt(1, QColor(70, 72, 80));
+  p.setPen(QPen(QColor(30, 30, 35), 1));
+  p.setBrush(g);
+  p.drawEllipse(c);
+  p.setPen(QPen(QColor(250, 160, 40), std::max(1.5, d / 12), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c.center(), QPointF(c.center().x(), c.top() + d * 0.12));
+}
+
+// The thumb of a vertical fader: a grooved cap.
+void FaderKnob(QPainter& p, const QRectF& r) {
+  QRectF c = r.adjusted(1, 1, -1, -1);
+  QLinearGradient g(c.topLeft(), c.bottomLeft());
+  g.setColorAt(0, QColor(200, 200, 205));
+  g.setColorAt(0.5, QColor(120, 122, 130));
+  g.setColorAt(1, QColor(60, 62, 70));
+  p.setPen(QPen(QColor(25, 25, 30), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(c, 2, 2);
+  p.setPen(QPen(QColor(250, 250, 250), 1));
+  p.drawLine(QPointF(c.left() + 2, c.center().y()), QPointF(c.right() - 2, c.center().y()));
+}
+
+// A whole fader: slot and thumb in the middle.
+void Fader(QPainter& p, const QRectF& r) {
+  const double slot = std::max(2.0, r.width() / 6);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(20, 20, 24));
+  p.drawRoundedRect(QRectF(r.center().x() - slot / 2, r.top() + 4, slot, r.height() - 8), 1, 1);
+  const double h = std::min(r.height() / 4, r.width() * 0.6);
+  FaderKnob(p, QRectF(r.left(), r.center().y() - h / 2, r.width(), h));
+}
+
+void Button(QPainter& p, const QRectF& r, bool down, const QColor& face) {
+  QRectF c = r.adjusted(0.5, 0.5, -0.5, -0.5);
+  QLinearGradient g(c.topLeft(), c.bottomLeft());
+  g.setColorAt(0, down ? face.darker(140) : face.lighter(130));
+  g.setColorAt(1, down ? face.darker(110) : face.darker(130));
+  p.setPen(QPen(QColor(20, 20, 20), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(c, 3, 3);
+}
+
+void Led(QPainter& p, const QRectF& r, const QColor& on, bool lit) {
+  const double d = std::min(r.width(), r.height()) - 1;
+  if (d <= 1) return;
+  QRectF c(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+  QRadialGradient g(c.center() - QPointF(d / 5, d / 5), d * 0.7);
+  const QColor base = lit ? on : QColor(55, 55, 55);
+  g.setColorAt(0, base.lighter(lit ? 170 : 130));
+  g.setColorAt(1, base.darker(lit ? 120 : 140));
+  p.setPen(QPen(QColor(15, 15, 15), 1));
+  p.setBrush(g);
+  p.drawEllipse(c);
+}
+
+// A square button with a speaker symbol; crossed out and red when muted.
+void Mute(QPainter& p, const QRectF& r, bool muted) {
+  Button(p, r, muted, muted ? QColor(190, 40, 35) : QColor(90, 95, 105));
+  const double s = std::min(r.width(), r.height()) * 0.5;
+  QRectF box(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+  QPainterPath speaker;
+  speaker.moveTo(box.left(), box.top() + s * 0.35);
+  speaker.lineTo(box.left() + s * 0.3, box.top() + s * 0.35);
+  speaker.lineTo(box.left() + s * 0.65, box.top());
+  speaker.lineTo(box.left() + s * 0.65, box.bottom());
+  speaker.lineTo(box.left() + s * 0.3, box.top() + s * 0.65);
+  speaker.lineTo(box.left(), box.top() + s * 0.65);
+  speaker.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(245, 245, 245));
+  p.drawPath(speaker);
+  if (muted) {
+    p.setPen(QPen(QColor(255, 255, 255), std::max(1.0, s / 10)));
+    p.drawLine(QPointF(box.left() + s * 0.75, box.top() + s * 0.3),
+               QPointF(box.right(), box.bottom() - s * 0.3));
+    p.drawLine(QPointF(box.right(), box.top() + s * 0.3),
+               QPointF(box.left() + s * 0.75, box.bottom() - s * 0.3));
+  }
+}
+
+// A power symbol on a button; green when on, dim when off.
+void Standby(QPainter& p, const QRectF& r, bool on) {
+  Button(p, r, !on, QColor(70, 72, 80));
+  const double s = std::min(r.width(), r.height()) * 0.55;
+  QRectF c(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+  p.setPen(QPen(on ? QColor(60, 220, 90) : QColor(150, 150, 150), std::max(1.5, s / 8),
+                Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(c, 120 * 16, 300 * 16);
+  p.drawLine(QPointF(c.center().x(), c.top() - s * 0.05), QPointF(c.center().x(), c.center().y()));
+}
+
+void Splash(QPainter& p, const QRectF& r) {
+  QLinearGradient g(r.topLeft(), r.bottomRight());
+  g.setColorAt(0, QColor(22, 30, 48));
+  g.setColorAt(1, QColor(60, 78, 110));
+  p.fillRect(r, g);
+  // A stylised frequency response across the picture.
+  QPainterPath curve;
+  const int n = 64;
+  for (int i = 0; i <= n; ++i) {
+    const double x = r.left() + r.width() * i / n;
+    const double t = static_cast<double>(i) / n;
+    const double y = r.center().y() + r.height() * 0.18 * (std::sin(t * 6.2) * (1 - t) - 0.3 * t);
+    if (i == 0) {
+      curve.moveTo(x, y);
+    } else {
+      curve.lineTo(x, y);
+    }
+  }
+  p.setPen(QPen(QColor(250, 170, 60), std::max(1.5, r.height() / 120)));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(curve);
+  QFont f = p.font();
+  f.setPixelSize(std::max(10, static_cast<int>(r.height() / 6)));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(235, 240, 250));
+  p.drawText(r.adjusted(0, 0, 0, -r.height() / 2), Qt::AlignCenter, QStringLiteral("Sonvela"));
+}
+
+void Icon(QPainter& p, const QRectF& r) {
+  const double d = std::min(r.width(), r.height());
+  QRectF c(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 56, 90));
+  p.drawRoundedRect(c, d / 6, d / 6);
+  p.setPen(QPen(QColor(250, 170, 60), std::max(1.0, d / 12), Qt::SolidLine, Qt::RoundCap));
+  for (int i = 0; i < 4; ++i) {
+    const double x = c.left() + d * (0.2 + 0.2 * i);
+    const double h = d * (0.2 + 0.15 * ((i * 3) % 4));
+    p.drawLine(QPointF(x, c.bottom() - d * 0.2), QPointF(x, c.bottom() - d * 0.2 - h));
+  }
+}
+
+void Placeholder(QPainter& p, const QRectF& r) {
+  const QRectF c = r.adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
+  p.setBrush(QColor(225, 225, 225));
+  p.drawRect(c);
+  p.setPen(QPen(QColor(185, 185, 185), 1));
+  p.drawLine(c.topLeft(), c.bottomRight());
+  p.drawLine(c.topRight(), c.bottomLeft());
+}
+
+using Table = std::map<std::string, PicturePainter>;
+
+Table BuiltIns() {
+  return {
+      {"knob", Knob},
+      {"fader", Fader},
+      {"fader_knob", FaderKnob},
+      {"button", [](QPainter& p, const QRectF& r) { Button(p, r, false, QColor(150, 152, 160)); }},
+      {"button_down",
+       [](QPainter& p, const QRectF& r) { Button(p, r, true, QColor(150, 152, 160)); }},
+      {"mute_on", [](QPainter& p, const QRectF& r) { Mute(p, r, true); }},
+      {"mute_off", [](QPainter& p, const QRectF& r) { Mute(p, r, false); }},
+      {"standby_on", [](QPainter& p, const QRectF& r) { Standby(p, r, true); }},
+      {"standby_off", [](QPainter& p, const QRectF& r) { Standby(p, r, false); }},
+      {"led_off", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(60, 60, 60), false); }},
+      {"led_green", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(40, 220, 70), true); }},
+      {"led_yellow", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(245, 210, 40), true); }},
+      {"led_red", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(235, 45, 35), true); }},
+      {"splash", Splash},
+      {"icon", Icon},
+  };
+}
+
+struct Registry {
+  std::mutex mutex;
+  Table table = BuiltIns();
+};
+
+Registry& Reg() {
+  static Registry reg;
+  return reg;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+PicturePainter Find(const std::string& key) {
+  Registry& reg = Reg();
+  std::lock_guard<std::mutex> lock(reg.mutex);
+  if (auto it = reg.table.find(key); it != reg.table.end()) return it->second;
+  const char* family = StartsWith(key, "led_")     ? "led_green"
+                       : StartsWith(key, "knob")   ? "knob"
+                       : StartsWith(key, "fader")  ? "fader"
+                       : StartsWith(key, "button") ? "button"
+                                                   : nullptr;
+  if (family != nullptr) return reg.table[family];
+  return {};
+}
+
+}  // namespace
+
+void RegisterPicture(const std::string& key, PicturePainter painter) {
+  Registry& reg = Reg();
+  std::lock_guard<std::mutex> lock(reg.mutex);
+  reg.table[key] = std::move(painter);
+}
+
+bool HasPicture(const std::string& key) { return static_cast<bool>(Find(key)); }
+
+std::vector<std::string> BuiltInPictureKeys() {
+  std::vector<std::string> keys;
+  for (const auto& [k, fn] : BuiltIns()) keys.push_back(k);
+  return keys;
+}
+
+void PaintPicture(QPainter& painter, const QRectF& target, const std::string& key) {
+  if (target.width() <= 0 || target.height() <= 0 || key.empty()) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setClipRect(target, Qt::IntersectClip);
+  if (PicturePainter fn = Find(key)) {
+    fn(painter, target);
+  } else {
+    Placeholder(painter, target);
+  }
+  painter.restore();
+}
+
+}  // namespace sonvela::ui

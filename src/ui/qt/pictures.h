@@ -1,0 +1,28 @@
+// Pictures are drawn by code, by key: no image file of any kind is loaded. A key names a painter;
+// keys without one get a neutral placeholder, so a missing drawing is visible but harmless.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QRectF;
+
+namespace sonvela::ui {
+
+// Paints the picture into `target` (device pixels of the painter).
+using PicturePainter = std::function<void(QPainter& painter, const QRectF& target)>;
+
+// Adds or replaces the painter of a key.
+void RegisterPicture(const std::string& key, PicturePainter painter);
+// True when `key` has a painter of its own (registered or built in), false for the placeholder.
+bool HasPicture(const std::string& key);
+// The built-in keys: "knob", "fader", "fader_knob", "button", "button_down", "mute_on",
+// "mute_off", "standby_on", "standby_off", "led_off", "led_green", "led_yellow", "led_red",
+// "splash", "icon". Keys starting with "led_", "knob", "fader" or "button" fall back to the drawing
+// of their family.
+std::vector<std::string> BuiltInPictureKeys();
+void PaintPicture(QPainter& painter, const QRectF& target, const std::string& key);
+
+}  // namespace sonvela::ui

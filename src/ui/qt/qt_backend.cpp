@@ -1,0 +1,690 @@
+#include "ui/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QIcon>
+#include <QScreen>
+#include <QStyle>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <thread>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/qt/pictures.h"
+#include "ui/qt/qt_internal.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+// ---- Environment ---------------------------------------------------------------------------
+
+void PrepareQtEnvironment() {
+  // Qt must not scale on its own: twips are turned into pixels at the display's dpi by us.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qputenv("QT_SCALE_FACTOR", "1");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
+// ---- Conversions ---------------------------------------------------------------------------
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+QColor ToQColor(uint32_t colour) {
+  if ((colour & 0x80000000u) == 0) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+  }
+  const QPalette pal = QApplication::palette();
+  switch (colour & 0xFFu) {
+    case 0x01: return QColor(58, 110, 165);                       // desktop
+    case 0x02: case 0x0A: return pal.color(QPalette::Highlight);  // active caption / border
+    case 0x04: return pal.color(QPalette::Window);                // menu
+    case 0x05: return pal.color(QPalette::Base);                  // window background
+    case 0x06: return pal.color(QPalette::Shadow);                // window frame
+    case 0x07: return pal.color(QPalette::WindowText);            // menu text
+    case 0x08: return pal.color(QPalette::Text);                  // window text
+    case 0x09: return pal.color(QPalette::HighlightedText);       // caption text
+    case 0x0C: return pal.color(QPalette::Dark);                  // application workspace
+    case 0x0D: return pal.color(QPalette::Highlight);
+    case 0x0E: return pal.color(QPalette::HighlightedText);
+    case 0x0F: return pal.color(QPalette::Button);                // button face
+    case 0x10: return pal.color(QPalette::Dark);                  // button shadow
+    case 0x11: return pal.color(QPalette::Disabled, QPalette::Text);
+    case 0x12: return pal.color(QPalette::ButtonText);
+    case 0x14: return pal.color(QPalette::Light);                 // 3D highlight
+    case 0x15: return pal.color(QPalette::Shadow);                // 3D dark shadow
+    case 0x16: return pal.color(QPalette::Midlight);
+    case 0x17: return pal.color(QPalette::ToolTipText);
+    case 0x18: return pal.color(QPalette::ToolTipBase);
+    default: return pal.color(QPalette::Window);
+  }
+}
+
+QString ShownCaption(const std::string& caption) {
+  QString in = Q(caption), out;
+  out.reserve(in.size());
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == u'&') {
+      if (i + 1 < in.size() && in[i + 1] == u'&') {
+        out += u'&';
+        ++i;
+      }
+      continue;
+    }
+    out += in[i];
+  }
+  return out;
+}
+
+Qt::CursorShape CursorFor(int16_t pointer, bool& useDefault) {
+  useDefault = false;
+  switch (pointer) {
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    case 99: return Qt::PointingHandCursor;  // the program's own pointer
+    default: useDefault = true; return Qt::ArrowCursor;
+  }
+}
+
+int16_t ButtonCode(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+  }
+}
+
+int16_t ButtonsCode(Qt::MouseButtons b) {
+  int16_t v = 0;
+  if (b & Qt::LeftButton) v |= kLeftButton;
+  if (b & Qt::RightButton) v |= kRightButton;
+  if (b & Qt::MiddleButton) v |= kMiddleButton;
+  return v;
+}
+
+int16_t ShiftCode(Qt::KeyboardModifiers m) {
+  int16_t v = 0;
+  if (m & Qt::ShiftModifier) v |= kShiftMask;
+  if (m & Qt::ControlModifier) v |= kCtrlMask;
+  if (m & Qt::AltModifier) v |= kAltMask;
+  return v;
+}
+
+int16_t KeyCodeFor(const QKeyEvent& e) {
+  const int k = e.key();
+  const bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+    return static_cast<int16_t>((keypad ? 96 : 48) + (k - Qt::Key_0));
+  }
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<int16_t>(65 + (k - Qt::Key_A));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<int16_t>(112 + (k - Qt::Key_F1));
+  static const std::map<int, int16_t> table = {
+      {Qt::Key_Backspace, kKeyBack}, {Qt::Key_Tab, kKeyTab}, {Qt::Key_Backtab, kKeyTab},
+      {Qt::Key_Return, kKeyReturn}, {Qt::Key_Enter, kKeyReturn}, {Qt::Key_Shift, 16},
+      {Qt::Key_Control, 17}, {Qt::Key_Alt, 18}, {Qt::Key_Pause, 19}, {Qt::Key_CapsLock, 20},
+      {Qt::Key_Escape, kKeyEscape}, {Qt::Key_Space, 32}, {Qt::Key_PageUp, kKeyPageUp},
+      {Qt::Key_PageDown, kKeyPageDown}, {Qt::Key_End, kKeyEnd}, {Qt::Key_Home, kKeyHome},
+      {Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp}, {Qt::Key_Right, kKeyRight},
+      {Qt::Key_Down, kKeyDown}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, kKeyDelete},
+      {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145}, {Qt::Key_Semicolon, 186},
+      {Qt::Key_Equal, 187}, {Qt::Key_Comma, 188}, {Qt::Key_Period, 190}, {Qt::Key_Slash, 191},
+      {Qt::Key_QuoteLeft, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},
+      {Qt::Key_BracketRight, 221}, {Qt::Key_Apostrophe, 222},
+  };
+  if (keypad) {
+    switch (k) {
+      case Qt::Key_Asterisk: return 106;
+      case Qt::Key_Plus: return 107;
+      case Qt::Key_Minus: return 109;
+      case Qt::Key_Period: case Qt::Key_Comma: return 110;
+      case Qt::Key_Slash: return 111;
+      default: break;
+    }
+  }
+  if (k == Qt::Key_Minus) return 189;
+  auto it = table.find(k);
+  return it != table.end() ? it->second : 0;
+}
+
+// ---- Impl ------------------------------------------------------------------------------------
+
+double QtBackend::Impl::Tpp() const { return rt != nullptr ? rt->TwipsPerPixelX() : 15.0; }
+
+int QtBackend::Impl::Px(double twips) const {
+  const double v = std::round(twips / Tpp());
+  if (!std::isfinite(v)) return 0;
+  // Bytes from a device or a file may put a control anywhere: keep the widget geometry sane.
+  return static_cast<int>(std::clamp(v, -1.0e6, 1.0e6));
+}
+
+void QtBackend::Impl::Rearm() {
+  if (rt == nullptr || ended || !timer) return;
+  const int64_t due = rt->NextTimerDue();
+  if (due == std::numeric_limits<int64_t>::max()) {
+    timer->stop();
+    return;
+  }
+  const int64_t wait = std::clamp<int64_t>(due - self->NowMs(), 0, 24LL * 3600 * 1000);
+  timer->start(static_cast<int>(wait));
+}
+
+void QtBackend::Impl::FireTimers() {
+  if (rt == nullptr || ended) return;
+  rt->FireDueTimers();
+  Rearm();
+}
+
+QtFormPeer* QtBackend::Impl::FormPeerOf(const Form& f) const {
+  return dynamic_cast<QtFormPeer*>(f.Peer());
+}
+
+QWidget* QtBackend::Impl::DialogParent(Form* owner) const {
+  // A box shown during Load has an owner that is not visible yet: it then stands alone.
+  auto usable = [](QtFormPeer* p) -> QWidget* {
+    if (p == nullptr || p->Window() == nullptr) return nullptr;
+    QWidget* w = p->Window()->window();
+    return w != nullptr && w->isVisible() ? w : nullptr;
+  };
+  if (owner != nullptr) {
+    if (QWidget* w = usable(FormPeerOf(*owner))) return w;
+  }
+  if (rt == nullptr) return nullptr;
+  if (Form* m = rt->TopModal()) {
+    if (QWidget* w = usable(FormPeerOf(*m))) return w;
+  }
+  if (Form* a = rt->ActiveForm()) {
+    if (QWidget* w = usable(FormPeerOf(*a))) return w;
+  }
+  return nullptr;
+}
+
+void QtBackend::Impl::LearnDecoration(QWidget* window) {
+  // The window manager may add its frame some time after the window was shown: keep learning.
+  if (window == nullptr || !window->isWindow() || !window->isVisible()) return;
+  const QRect fg = window->frameGeometry(), g = window->geometry();
+  const int w = fg.width() - g.width(), h = fg.height() - g.height();
+  if (w < 0 || h < 0 || w > 200 || h > 200) return;
+  decoW = w, decoH = h;
+}
+
+bool QtBackend::Impl::DeliverKey(QKeyEvent* e, bool press) {
+  if (rt == nullptr || ended) return false;
+  const int16_t shift = ShiftCode(e->modifiers());
+  const int16_t code = KeyCodeFor(*e);
+  if (!press) {
+    if (code != 0) rt->UserKeyUp(code, shift);
+    return true;
+  }
+  // Clipboard editing of a focused text box goes in as an edit, not as typed keys.
+  Control* focused = rt->FocusedControl();
+  if (focused != nullptr && focused->Kind() == ControlKind::TextBox) {
+    auto& box = static_cast<TextBox&>(*focused);
+    const std::string text = box.Text();
+    const auto size = static_cast<int32_t>(text.size());
+    const int32_t start = std::clamp<int32_t>(box.SelStart(), 0, size);
+    const int32_t len = std::clamp<int32_t>(box.SelLength(), 0, size - start);
+    QClipboard* clip = QApplication::clipboard();
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
+      if (clip != nullptr && len > 0) clip->setText(Q(text.substr(start, len)));
+      if (e->matches(QKeySequence::Copy)) return true;
+    }
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) {
+      std::string insert = e->matches(QKeySequence::Paste) && clip != nullptr ? S(clip->text()) : "";
+      if (!box.MultiLine()) insert = insert.substr(0, insert.find_first_of("\r\n"));
+      if (box.MaxLength() > 0) {
+        const auto room = std::max<int32_t>(0, box.MaxLength() - (size - len));
+        if (static_cast<int32_t>(insert.size()) > room) insert.resize(room);
+      }
+      rt->UserSetText(box, text.substr(0, start) + insert + text.substr(start + len));
+      rt->UserSetSelection(box, start + static_cast<int32_t>(insert.size()), 0);
+      return true;
+    }
+    if (e->matches(QKeySequence::SelectAll)) {
+      rt->UserSetSelection(box, 0, size);
+      return true;
+    }
+  }
+  if (code != 0) rt->UserKeyDown(code, shift);
+  const QString text = e->text();
+  for (QChar ch : text) {
+    const char16_t u = ch.unicode();
+    if (u == 0x7F || u >= 0x100) continue;  // Delete types nothing; only Latin-1 keys exist
+    if (u < 0x20 && u != 8 && u != 9 && u != 10 && u != 13 && u != 27 &&
+        (e->modifiers() & Qt::ControlModifier) == 0) {
+      continue;
+    }
+    rt->UserKeyPress(static_cast<int16_t>(u));
+  }
+  return true;
+}
+
+LoopCloser::LoopCloser(QtBackend::Impl& d, std::function<void()> close) : d_(d) {
+  index_ = d_.closers.size();
+  d_.closers.push_back(std::move(close));
+}
+
+LoopCloser::~LoopCloser() {
+  if (index_ < d_.closers.size()) d_.closers[index_] = nullptr;
+  while (!d_.closers.empty() && !d_.closers.back()) d_.closers.pop_back();
+}
+
+// ---- QtBackend ---------------------------------------------------------------------------------
+
+QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
+  d_->self = this;
+  d_->context = std::make_unique<QObject>();
+  d_->timer = std::make_unique<QTimer>();
+  d_->timer->setSingleShot(true);
+  d_->timer->setTimerType(Qt::PreciseTimer);
+  Impl* d = d_.get();
+  QObject::connect(d_->timer.get(), &QTimer::timeout, d_->context.get(), [d] { d->FireTimers(); });
+  // Windows are hidden, not closed, when their form unloads: the program decides when it ends.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Our own icon, drawn like every other picture.
+  QPixmap icon(64, 64);
+  icon.fill(Qt::transparent);
+  {
+    QPainter p(&icon);
+    PaintPicture(p, QRectF(0, 0, 64, 64), "icon");
+  }
+  QApplication::setWindowIcon(QIcon(icon));
+}
+
+QtBackend::~QtBackend() {
+  d_->timer->stop();
+  d_->ended = true;
+}
+
+void QtBackend::Attach(Runtime& rt) { d_->rt = &rt; }
+
+void QtBackend::Run() {
+  if (d_->ended || (d_->rt != nullptr && d_->rt->Ended())) return;
+  QEventLoop loop;
+  d_->mainLoop = &loop;
+  loop.exec();
+  d_->mainLoop = nullptr;
+}
+
+bool QtBackend::ProgramHasEnded() const { return d_->ended; }
+
+void QtBackend::ProgramEnded() {
+  d_->ended = true;
+  d_->timer->stop();
+  // Close what runs in nested loops, innermost first, then leave the main loop.
+  auto closers = d_->closers;
+  for (auto it = closers.rbegin(); it != closers.rend(); ++it) {
+    if (*it) (*it)();
+  }
+  if (d_->mainLoop) d_->mainLoop->quit();
+}
+
+int64_t QtBackend::NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               d_->start)
+      .count();
+}
+
+void QtBackend::Sleep(int32_t ms) {
+  // Blocks the thread: no timer, posted callback or input runs meanwhile.
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void QtBackend::TimersChanged() { d_->Rearm(); }
+
+void QtBackend::PostedWork() {
+  Impl* d = d_.get();
+  QMetaObject::invokeMethod(
+      d_->context.get(),
+      [d] {
+        if (d->rt != nullptr && !d->ended) d->rt->RunPosted();
+      },
+      Qt::QueuedConnection);
+}
+
+// ---- Nested loops ------------------------------------------------------------------------------
+
+void QtBackend::RunModal(Form& form) {
+  QtFormPeer* peer = d_->FormPeerOf(form);
+  if (peer == nullptr || d_->ended || !form.Loaded() || !form.Visible()) return;
+  peer->PrepareModal();
+  QEventLoop loop;
+  peer->SetModalLoop(&loop);
+  LoopCloser closer(*d_, [&loop] { loop.quit(); });
+  // The form may have been unloaded already while it was being shown.
+  if (form.Loaded() && form.Visible() && !d_->ended) loop.exec();
+  if (QtFormPeer* p = d_->FormPeerOf(form)) p->SetModalLoop(nullptr);
+}
+
+MsgResult QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
+  const MsgResult first = request.buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::OK;
+  if (d_->ended) return first;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (request.icon) {
+    case MsgIcon::Critical: icon = QMessageBox::Critical; break;
+    case MsgIcon::Exclamation: icon = QMessageBox::Warning; break;
+    case MsgIcon::Information: icon = QMessageBox::Information; break;
+    case MsgIcon::None: break;
+  }
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  QMessageBox::StandardButton escape = QMessageBox::Ok;
+  switch (request.buttons) {
+    case MsgButtons::OK: break;
+    case MsgButtons::OKCancel:
+      buttons = QMessageBox::Ok | QMessageBox::Cancel;
+      escape = QMessageBox::Cancel;
+      break;
+    case MsgButtons::YesNo:
+      buttons = QMessageBox::Yes | QMessageBox::No;
+      escape = QMessageBox::No;
+      break;
+  }
+  QPointer<QMessageBox> box =
+      new QMessageBox(icon, Q(request.title), Q(request.text), buttons, d_->DialogParent(request.owner));
+  box->setAttribute(Qt::WA_DeleteOnClose, false);
+  box->setDefaultButton(request.buttons == MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  box->setEscapeButton(escape);
+  box->setTextFormat(Qt::PlainText);
+  if (request.title.empty()) box->setWindowTitle(QStringLiteral("Sonvela"));
+  int answer;
+  {
+    LoopCloser closer(*d_, [box, escape] {
+      if (box) box->done(escape);
+    });
+    answer = box->exec();
+  }
+  delete box.data();
+  switch (answer) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Ok: return MsgResult::OK;
+    default:
+      // Closed by the window's close box: the escape answer.
+      return request.buttons == MsgButtons::OK ? MsgResult::OK
+             : request.buttons == MsgButtons::YesNo ? MsgResult::No
+                                                    : MsgResult::Cancel;
+  }
+}
+
+namespace {
+
+// "Preset|*.860|All|*.a;*.b" -> "Preset (*.860)", "All (*.a *.b)".
+QStringList NameFilters(const std::string& filter) {
+  QStringList parts = Q(filter).split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    patterns = patterns.trimmed();
+    // The toolkit reads the patterns from the last parentheses; a description that ends with
+    // them already is taken as it is.
+    const QString description = parts[i].trimmed();
+    if (description.endsWith(QStringLiteral("(%1)").arg(patterns))) {
+      out << description;
+    } else {
+      out << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
+  FileDialogResult result;
+  if (d_->ended) return result;
+  QPointer<QFileDialog> dlg = new QFileDialog(d_->DialogParent(request.owner));
+  dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  constexpr int32_t kOverwritePrompt = 0x2;
+  if (request.save && (request.flags & kOverwritePrompt) == 0) {
+    dlg->setOption(QFileDialog::DontConfirmOverwrite, true);
+  }
+  if (!request.title.empty()) {
+    dlg->setWindowTitle(Q(request.title));
+  } else {
+    dlg->setWindowTitle(request.save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+  }
+  const QStringList filters = NameFilters(request.filter);
+  if (!filters.isEmpty()) {
+    dlg->setNameFilters(filters);
+    // FilterIndex counts from 1; 0 means the first filter.
+    const int idx = std::clamp<int>(request.filterIndex, 1, static_cast<int>(filters.size())) - 1;
+    dlg->selectNameFilter(filters[idx]);
+  }
+  QString dir = Q(request.initDir);
+  QFileInfo name(Q(request.fileName));
+  if (!request.fileName.empty() && name.isAbsolute()) {
+    dlg->setDirectory(name.absolutePath());
+    dlg->selectFile(name.fileName());
+  } else {
+    if (!dir.isEmpty()) dlg->setDirectory(dir);
+    if (!request.fileName.empty()) dlg->selectFile(name.fileName());
+  }
+  int answer;
+  {
+    LoopCloser closer(*d_, [dlg] {
+      if (dlg) dlg->reject();
+    });
+    answer = dlg->exec();
+  }
+  if (dlg && answer == QDialog::Accepted && !dlg->selectedFiles().isEmpty()) {
+    result.ok = true;
+    result.path = S(QDir::toNativeSeparators(dlg->selectedFiles().front()));
+    const qsizetype fi = filters.indexOf(dlg->selectedNameFilter());
+    result.filterIndex = static_cast<int16_t>(fi >= 0 ? fi + 1 : std::max<int16_t>(request.filterIndex, 1));
+  }
+  delete dlg.data();
+  return result;
+}
+
+namespace {
+
+// Fills a QMenu with the visible items below `parent`; remembers which action is which item.
+void FillMenu(QMenu& qm, Menu& parent, std::map<QAction*, Menu*>& map) {
+  for (Menu* item : parent.Items()) {
+    if (!item->Visible()) continue;
+    if (item->Caption() == "-") {
+      qm.addSeparator();
+      continue;
+    }
+    const std::vector<Menu*> sub = item->Items();
+    if (!sub.empty()) {
+      QMenu* child = qm.addMenu(Q(item->Caption()));
+      child->setEnabled(item->Enabled());
+      FillMenu(*child, *item, map);
+      continue;
+    }
+    QAction* a = qm.addAction(Q(item->Caption()));
+    a->setEnabled(item->Enabled());
+    if (item->Checked()) {
+      a->setCheckable(true);
+      a->setChecked(true);
+    }
+    map[a] = item;
+  }
+}
+
+}  // namespace
+
+Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
+  if (d_->ended) return nullptr;
+  QtFormPeer* peer = d_->FormPeerOf(owner);
+  QPoint at = QCursor::pos();
+  if (peer != nullptr && peer->Client() != nullptr && !std::isnan(x) && !std::isnan(y)) {
+    at = peer->Client()->mapToGlobal(QPoint(d_->Px(x), d_->Px(y)));
+  }
+  QPointer<QMenu> qm = new QMenu(peer != nullptr ? peer->Client() : nullptr);
+  std::map<QAction*, Menu*> map;
+  FillMenu(*qm, menu, map);
+  QAction* chosen = nullptr;
+  if (!qm->isEmpty()) {
+    LoopCloser closer(*d_, [qm] {
+      if (qm) qm->close();
+    });
+    chosen = qm->exec(at);
+  }
+  Menu* item = nullptr;
+  if (auto it = map.find(chosen); chosen != nullptr && it != map.end()) item = it->second;
+  delete qm.data();
+  // The item may have gone while the menu was open (a handler unloaded its form).
+  if (item != nullptr) {
+    const auto& controls = owner.Controls();
+    if (!owner.Loaded() || std::find(controls.begin(), controls.end(), item) == controls.end()) {
+      item = nullptr;
+    }
+  }
+  return item;
+}
+
+// ---- Environment ----------------------------------------------------------------------------
+
+int32_t QtBackend::ScreenWidthPx() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s != nullptr ? s->geometry().width() : 1024;
+}
+
+int32_t QtBackend::ScreenHeightPx() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s != nullptr ? s->geometry().height() : 768;
+}
+
+int32_t QtBackend::LogicalDpi() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  const double dpi = s != nullptr ? s->logicalDotsPerInchX() : 96.0;
+  return dpi >= 24.0 && dpi <= 960.0 ? static_cast<int32_t>(std::lround(dpi)) : 96;
+}
+
+void QtBackend::FrameExtentPx(const Form& form, int32_t& extraW, int32_t& extraH) {
+  extraW = 0, extraH = 0;
+  if (QtFormPeer* p = d_->FormPeerOf(form)) {
+    p->FrameExtent(extraW, extraH);
+  } else if (form.BorderStyle() != 0 && form.Kind() != FormKind::MdiChild) {
+    extraW = d_->decoW, extraH = d_->decoH;
+  }
+}
+
+bool QtBackend::WindowRect(const Form& form, PixelRect& out) {
+  QtFormPeer* p = d_->FormPeerOf(form);
+  if (p == nullptr || !form.Loaded() || p->Outer() == nullptr) return false;
+  QWidget* outer = p->Outer();
+  QRect r;
+  if (outer->isWindow()) {
+    r = outer->frameGeometry();
+  } else {
+    r = QRect(outer->parentWidget() != nullptr ? outer->parentWidget()->mapToGlobal(outer->pos())
+                                               : outer->pos(),
+              outer->size());
+  }
+  out = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  return true;
+}
+
+bool QtBackend::ClientRect(const Form& form, PixelRect& out) {
+  QtFormPeer* p = d_->FormPeerOf(form);
+  if (p == nullptr || !form.Loaded() || p->Client() == nullptr) return false;
+  // As the system call reports it: the client area's own coordinates.
+  int32_t ew = 0, eh = 0;
+  p->FrameExtent(ew, eh);
+  PixelRect wr;
+  if (!WindowRect(form, wr)) return false;
+  out = {0, 0, std::max(0, wr.right - wr.left - ew), std::max(0, wr.bottom - wr.top - eh)};
+  return true;
+}
+
+int32_t QtBackend::LocaleDecimalSeparator(std::string& out) {
+  const QString sep = QLocale::system().decimalPoint();
+  out = S(sep);
+  if (out.empty()) return 0;
+  return static_cast<int32_t>(out.size()) + 1;  // with the terminator, as the system call counts
+}
+
+std::string QtBackend::CurrentDirectory() { return S(QDir::currentPath()); }
+
+bool QtBackend::AcquireInstanceLock() {
+  if (!d_->lock) d_->lock = std::make_unique<InstanceLock>();
+  return d_->lock->Held();
+}
+
+// ---- Peers --------------------------------------------------------------------------------------
+
+std::unique_ptr<FormPeer> QtBackend::CreateFormPeer(Form& form) {
+  return std::make_unique<QtFormPeer>(*d_, form);
+}
+
+std::unique_ptr<ControlPeer> QtBackend::CreatePeer(Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::Menu:
+    case ControlKind::Timer:
+    case ControlKind::CommonDialog:
+      return std::make_unique<QtPlainPeer>(*d_, control);
+    default:
+      return std::make_unique<QtControlPeer>(*d_, control);
+  }
+}
+
+QWidget* QtBackend::WidgetOf(const Control& control) {
+  auto* p = dynamic_cast<QtControlPeer*>(control.Peer());
+  return p != nullptr ? p->Widget() : nullptr;
+}
+
+QWidget* QtBackend::WindowOf(const Form& form) {
+  auto* p = dynamic_cast<QtFormPeer*>(form.Peer());
+  return p != nullptr ? p->Outer() : nullptr;
+}
+
+QWidget* QtBackend::ClientOf(const Form& form) {
+  auto* p = dynamic_cast<QtFormPeer*>(form.Peer());
+  return p != nullptr ? p->Client() : nullptr;
+}
+
+// ---- QtProgram ---------------------------------------------------------------------------------
+
+struct QtProgram::App {
+  App(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+QtProgram::QtProgram(int& argc, char** argv) : app_(std::make_unique<App>(argc, argv)) {
+  QApplication::setApplicationName(QStringLiteral("Sonvela"));
+  backend_ = std::make_unique<QtBackend>();
+}
+
+QtProgram::~QtProgram() {
+  backend_.reset();
+  app_.reset();
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,95 @@
+// The Qt 6 Widgets backend of the window layer: one widget per control, a window per form, real
+// nested event loops for modal forms, message boxes, file dialogs and popup menus.
+//
+// This header carries no Qt include, so the program's entry can use it without seeing Qt.
+//
+//   PrepareQtEnvironment();          // before the QApplication exists
+//   QtProgram program(argc, argv);   // the QApplication and the backend
+//   Runtime rt(program.Backend());
+//   ... show the first form ...
+//   program.Backend().Run();         // returns once the program has ended
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/backend.h"
+
+class QWidget;
+
+namespace sonvela::ui {
+
+class Control;
+class Form;
+
+// Turns Qt's own high-dpi scaling off (we convert twips to pixels at the display's dots per inch
+// ourselves, so nothing must be scaled twice). Call before the QApplication is constructed.
+void PrepareQtEnvironment();
+
+class QtBackend : public Backend {
+ public:
+  // Needs a QApplication that lives longer than the backend.
+  QtBackend();
+  ~QtBackend() override;
+  QtBackend(const QtBackend&) = delete;
+  QtBackend& operator=(const QtBackend&) = delete;
+
+  // Runs the event loop until the program ends (End() or its last form unloaded). Returns at once
+  // when it has ended already.
+  void Run();
+  bool ProgramHasEnded() const;
+
+  // The widget that shows a control (nullptr for controls without one: menus, timers, dialogs) and
+  // the window and client area of a loaded form. For tests and diagnostics.
+  static QWidget* WidgetOf(const Control& control);
+  static QWidget* WindowOf(const Form& form);
+  static QWidget* ClientOf(const Form& form);
+
+  // ---- Backend ------------------------------------------------------------------------------
+  void Attach(Runtime& rt) override;
+  std::unique_ptr<FormPeer> CreateFormPeer(Form& form) override;
+  std::unique_ptr<ControlPeer> CreatePeer(Control& control) override;
+  int64_t NowMs() override;
+  void Sleep(int32_t ms) override;
+  void TimersChanged() override;
+  void PostedWork() override;
+  void RunModal(Form& form) override;
+  MsgResult ShowMessageBox(const MessageBoxRequest& request) override;
+  FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
+  Menu* ShowPopupMenu(Form& owner, Menu& menu, double x, double y) override;
+  int32_t ScreenWidthPx() override;
+  int32_t ScreenHeightPx() override;
+  int32_t LogicalDpi() override;
+  void FrameExtentPx(const Form& form, int32_t& extraW, int32_t& extraH) override;
+  bool WindowRect(const Form& form, PixelRect& out) override;
+  bool ClientRect(const Form& form, PixelRect& out) override;
+  int32_t LocaleDecimalSeparator(std::string& out) override;
+  std::string CurrentDirectory() override;
+  bool AcquireInstanceLock() override;
+  void ProgramEnded() override;
+
+  struct Impl;
+  Impl& Internals() { return *d_; }
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+// The QApplication and a QtBackend in one object, for the program's entry (which must not include
+// Qt Widgets itself). Construct after PrepareQtEnvironment().
+class QtProgram {
+ public:
+  QtProgram(int& argc, char** argv);
+  ~QtProgram();
+  QtProgram(const QtProgram&) = delete;
+  QtProgram& operator=(const QtProgram&) = delete;
+  QtBackend& Backend() { return *backend_; }
+
+ private:
+  struct App;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<QtBackend> backend_;
+};
+
+}  // namespace sonvela::ui

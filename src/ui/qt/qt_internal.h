@@ -1,0 +1,244 @@
+// What the Qt backend's sources share (not part of the public interface).
+#pragma once
+
+#include <QColor>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/instance_lock.h"
+#include "ui/qt/qt_backend.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+
+namespace sonvela::ui {
+
+class Control;
+class Form;
+class Runtime;
+
+// ---- Conversions ----------------------------------------------------------------------------
+
+QString Q(const std::string& s);
+std::string S(const QString& s);
+// 0xBBGGRR, or a system colour (high bit set) looked up in the application palette.
+QColor ToQColor(uint32_t colour);
+// Caption text as shown: "&&" becomes "&", a single "&" (access key marker) disappears.
+QString ShownCaption(const std::string& caption);
+Qt::CursorShape CursorFor(int16_t pointer, bool& useDefault);
+// Mouse buttons and modifiers as the events report them.
+int16_t ButtonCode(Qt::MouseButton b);
+int16_t ButtonsCode(Qt::MouseButtons b);
+int16_t ShiftCode(Qt::KeyboardModifiers m);
+// The key code KeyDown/KeyUp report for a Qt key (0 when there is none).
+int16_t KeyCodeFor(const QKeyEvent& e);
+
+// ---- The backend's state ----------------------------------------------------------------------
+
+class QtControlPeer;
+class QtFormPeer;
+
+struct QtBackend::Impl {
+  QtBackend* self = nullptr;
+  Runtime* rt = nullptr;
+  std::unique_ptr<QObject> context;  // receiver of queued calls, lives on the UI thread
+  std::unique_ptr<QTimer> timer;     // single shot, armed at the next timer due time
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  bool ended = false;
+  QPointer<QEventLoop> mainLoop;
+  // Closes every nested loop that is running (the program ended inside one).
+  std::vector<std::function<void()>> closers;
+  std::unique_ptr<InstanceLock> lock;
+  // Decoration that the window manager put around a top-level window, learned from the windows
+  // shown so far (0 until then).
+  int32_t decoW = 0, decoH = 0;
+  // Depth of toolkit event handlers of our widgets running now: a widget whose peer goes away
+  // inside one of them is deleted later, never under its own handler.
+  int32_t inputDepth = 0;
+  // Set while the window system's own activation is given to the model: the model's echo must not
+  // activate a window again (its events lag behind, which would make two windows take turns).
+  bool systemActivation = false;
+
+  double Tpp() const;  // twips per pixel
+  int Px(double twips) const;
+  void Rearm();
+  void FireTimers();
+  QtFormPeer* FormPeerOf(const Form& f) const;
+  QWidget* DialogParent(Form* owner) const;
+  void LearnDecoration(QWidget* window);
+  // Routes a key event of a form's window into the runtime; true when it was consumed.
+  bool DeliverKey(QKeyEvent* e, bool press);
+};
+
+// Counts a toolkit event handler of one of our widgets.
+class InputScope {
+ public:
+  explicit InputScope(QtBackend::Impl& d) : d_(d) { ++d_.inputDepth; }
+  ~InputScope() { --d_.inputDepth; }
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+
+ private:
+  QtBackend::Impl& d_;
+};
+
+// Deletes a widget now, or later when one of our event handlers is running.
+void DisposeWidget(QtBackend::Impl& d, QWidget* w);
+
+// RAII registration of a nested loop's closer.
+class LoopCloser {
+ public:
+  LoopCloser(QtBackend::Impl& d, std::function<void()> close);
+  ~LoopCloser();
+  LoopCloser(const LoopCloser&) = delete;
+  LoopCloser& operator=(const LoopCloser&) = delete;
+
+ private:
+  QtBackend::Impl& d_;
+  size_t index_;
+};
+
+// ---- Forms --------------------------------------------------------------------------------------
+
+class QtFormPeer;
+
+// The client area of a form: the parent of the form's control widgets.
+class FormClient : public QWidget {
+ public:
+  FormClient(QtFormPeer& peer, QWidget* parent);
+  void Detach() { peer_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+
+ private:
+  QtFormPeer* peer_;
+};
+
+// The window of a form: a main window (menu bar + client area, or the MDI area for the MDI main
+// form). MDI children put it into a sub-window of the main form's MDI area.
+class FormWindow : public QMainWindow {
+ public:
+  explicit FormWindow(QtFormPeer& peer);
+  void Detach() { peer_ = nullptr; }
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QtFormPeer* peer_;
+};
+
+class QtFormPeer : public FormPeer {
+ public:
+  QtFormPeer(QtBackend::Impl& d, Form& form);
+  ~QtFormPeer() override;
+  void Changed(Prop what) override;
+
+  Form& GetForm() const { return form_; }
+  QtBackend::Impl& D() const { return d_; }
+  // The widget that is the form's outer window (a top-level window or an MDI sub-window).
+  QWidget* Outer() const;
+  FormWindow* Window() const { return window_; }
+  QWidget* Client() const;  // the client area (the MDI area for the MDI main form)
+  QMdiArea* MdiArea() const { return mdi_; }
+  bool IsSubWindow() const { return sub_ != nullptr; }
+  void FrameExtent(int32_t& w, int32_t& h) const;
+  void ApplyGeometry();
+  void MenusChanged();       // rebuild the menu bar now
+  void MenusChangedLater();  // ... once the current call is over (a control is being destroyed)
+  void SetModalLoop(QEventLoop* loop) { modalLoop_ = loop; }
+  void PrepareModal();
+
+  // Window events from the toolkit.
+  void UserClose();
+  void UserMovedOrResized();
+  void UserActivated();
+  void UserStateChanged();
+
+ private:
+  void BuildWindow();
+  void ApplyStyle();
+  void ApplyVisible();
+  void RebuildMenus();
+  void EndModal();
+
+  QtBackend::Impl& d_;
+  Form& form_;
+  QPointer<FormWindow> window_;
+  QPointer<QMdiSubWindow> sub_;
+  QPointer<QMdiArea> mdi_;
+  QPointer<FormClient> client_;
+  QPointer<QEventLoop> modalLoop_;
+  bool applying_ = false;
+  bool menusQueued_ = false;
+  std::vector<QPointer<QMenu>> menus_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// ---- Controls ------------------------------------------------------------------------------------
+
+// Peers of controls that have no widget (menus, timers, file dialogs).
+class QtPlainPeer : public ControlPeer {
+ public:
+  QtPlainPeer(QtBackend::Impl& d, Control& c);
+  ~QtPlainPeer() override;
+  void Changed(Prop what) override;
+
+ private:
+  QtBackend::Impl& d_;
+  Control& c_;
+  Form& owner_;
+  bool menu_;
+};
+
+class ControlWidget;
+
+class QtControlPeer : public ControlPeer {
+ public:
+  QtControlPeer(QtBackend::Impl& d, Control& c);
+  ~QtControlPeer() override;
+  void Changed(Prop what) override;
+  QWidget* Widget() const;
+  Control& GetControl() const { return c_; }
+  QtBackend::Impl& D() const { return d_; }
+  // The widget that controls inside this one are children of (containers only).
+  QWidget* ChildParent() const;
+
+ private:
+  void Reparent();
+  void ApplyGeometry();
+  void ApplyAll();
+  void ApplyZOrder();
+
+  QtBackend::Impl& d_;
+  Control& c_;
+  QPointer<ControlWidget> w_;
+};
+
+QWidget* ParentWidgetFor(QtBackend::Impl& d, Control& c);
+
+}  // namespace sonvela::ui

@@ -1,0 +1,237 @@
+// Real event loops: timers in the main loop and inside the nested loops of message boxes, modal
+// forms and popup menus.
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <thread>
+
+#include "qt_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+class TickForm : public Form {
+ public:
+  explicit TickForm(Runtime& rt, std::string name = "FrmTick", FormKind kind = FormKind::Plain)
+      : Form(rt, std::move(name), kind) {}
+
+  Timer timer{*this, "Timer1"};
+  Menu popup{*this, "MnuPop"};
+  Menu one{*this, "MnuOne", &popup};
+  Menu two{*this, "MnuTwo", &popup};
+  Menu three{*this, "MnuThree", &popup};
+  int ticks = 0;
+  std::function<void()> onTick;  // runs after each tick is counted
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4500, 3000);
+    timer.SetInterval(20);
+    timer.OnTimer = [this] {
+      ++ticks;
+      if (onTick) onTick();
+    };
+    popup.SetVisible(false);
+    popup.SetCaption("Pop");
+    one.SetCaption("One");
+    two.SetCaption("Two");
+    two.SetChecked(true);
+    three.SetCaption("Three");
+  }
+};
+
+TEST_F(QtUiTest, TimersFireInTheRealLoop) {
+  TickForm f(rt);
+  f.Show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.ticks >= 3; }, 10000));
+  // Restarting through Interval keeps it running; disabling stops it.
+  f.timer.SetInterval(10);
+  const int before = f.ticks;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.ticks >= before + 2; }, 10000));
+  f.timer.SetEnabled(false);
+  const int stopped = f.ticks;
+  QTest::qWait(60);
+  EXPECT_EQ(f.ticks, stopped);
+}
+
+TEST_F(QtUiTest, WorkPostedFromAnotherThreadRunsOnTheUiThread) {
+  TickForm f(rt);
+  f.Show();
+  const std::thread::id ui = std::this_thread::get_id();
+  std::thread::id ranOn;
+  bool ran = false;
+  std::thread worker([&] { rt.Post([&] { ranOn = std::this_thread::get_id(), ran = true; }); });
+  worker.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+  EXPECT_EQ(ranOn, ui);
+}
+
+TEST_F(QtUiTest, SleepBlocksWithoutRunningTimers) {
+  TickForm sleeper(rt, "FrmSleeper"), other(rt, "FrmOther");
+  sleeper.Show();
+  other.Show();
+  int duringSleep = -1;
+  sleeper.onTick = [&] {
+    if (duringSleep >= 0) return;
+    const int before = other.ticks;
+    const int64_t start = rt.NowMs();
+    rt.Sleep(100);  // five intervals of the other form's timer
+    EXPECT_GE(rt.NowMs() - start, 100);
+    duringSleep = other.ticks - before;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return duringSleep >= 0; }, 10000));
+  EXPECT_EQ(duringSleep, 0);
+  // Overdue after the pause, the other timer fires once, not once per missed interval.
+  const int after = other.ticks;
+  QTest::qWait(5);
+  EXPECT_LE(other.ticks, after + 1);
+}
+
+TEST_F(QtUiTest, TimersKeepFiringInsideAMessageBox) {
+  TickForm f(rt);
+  f.Show();
+  int atOpen = -1;
+  QString seenText, seenTitle;
+  QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+  Repeatedly([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return false;
+    if (atOpen < 0) atOpen = f.ticks;
+    if (f.ticks < atOpen + 3) return false;
+    seenText = box->text();
+    seenTitle = box->windowTitle();
+    seenIcon = box->icon();
+    box->button(QMessageBox::No)->click();
+    return true;
+  });
+  const MsgResult answer = rt.MsgBox("Really?", MsgButtons::YesNo, MsgIcon::Exclamation, "Close edit window", &f);
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_EQ(answer, MsgResult::No);
+  EXPECT_GE(f.ticks, atOpen + 3);
+  EXPECT_EQ(seenText, QString("Really?"));
+  EXPECT_EQ(seenTitle, QString("Close edit window"));
+  EXPECT_EQ(seenIcon, QMessageBox::Warning);
+}
+
+TEST_F(QtUiTest, AMessageBoxDuringLoadWorksWithoutAVisibleOwner) {
+  TickForm f(rt);
+  MsgResult answer = MsgResult::Cancel;
+  bool ownerVisible = true;
+  f.OnLoad = [&] {
+    ownerVisible = f.Visible();
+    answer = rt.MsgBox("Screen too small", MsgButtons::OK, MsgIcon::Information, "", &f);
+  };
+  Repeatedly([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return false;
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  });
+  f.Show();
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_FALSE(ownerVisible);
+  EXPECT_EQ(answer, MsgResult::OK);
+  EXPECT_TRUE(f.Visible());
+}
+
+TEST_F(QtUiTest, ModalShowReturnsOnUnloadWhileOtherTimersRun) {
+  TickForm main(rt, "FrmMain");
+  main.Show();
+  TickForm dialog(rt, "FrmDialog", FormKind::Dialog);
+  dialog.onTick = [&] {
+    if (dialog.ticks == 3) dialog.Unload();
+  };
+  int mainAtOpen = -1;
+  dialog.OnLoad = [&] { mainAtOpen = main.ticks; };
+  QTimer::singleShot(20000, [this] { rt.End(); });
+  dialog.Show(ShowMode::Modal);
+  EXPECT_FALSE(rt.Ended());
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_EQ(dialog.ticks, 3);
+  EXPECT_GE(main.ticks, mainAtOpen + 1);  // the main window's timer kept firing meanwhile
+}
+
+TEST_F(QtUiTest, PopupMenuReturnsAfterTheChosenItemsClick) {
+  TickForm f(rt);
+  ShowAndWait(f);
+  f.one.OnClick = [this] { log.push_back("one"); };
+  f.two.OnClick = [this] { log.push_back("two"); };
+  QStringList shown;
+  bool twoChecked = false;
+  Repeatedly([&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return false;
+    for (QAction* a : menu->actions()) {
+      shown << a->text();
+      if (a->text() == "Two") {
+        twoChecked = a->isChecked();
+        menu->setActiveAction(a);
+      }
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    return true;
+  });
+  f.PopupMenu(f.popup);
+  log.push_back("returned");
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_EQ(shown, (QStringList{"One", "Two", "Three"}));
+  EXPECT_TRUE(twoChecked);
+  EXPECT_EQ(log, (std::vector<std::string>{"two", "returned"}));
+
+  // Dismissed: nothing runs.
+  log.clear();
+  Repeatedly([&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return false;
+    QTest::keyClick(menu, Qt::Key_Escape);
+    return true;
+  });
+  f.PopupMenu(f.popup, 300, 300);
+  EXPECT_TRUE(log.empty());
+}
+
+class FileForm : public Form {
+ public:
+  explicit FileForm(Runtime& rt) : Form(rt, "FrmFiles") {}
+  CommonDialog dialog{*this, "CommonDialog1"};
+};
+
+TEST_F(QtUiTest, TheFileDialogReturnsTheChosenPathOrCancel) {
+  FileForm f(rt);
+  f.Show();
+  const QString dir = QDir::tempPath();
+  f.dialog.SetFilter("Preset 860 (*.860)|*.860|All files|*.*");
+  f.dialog.SetFilterIndex(1);
+  f.dialog.SetInitDir(S(dir));
+  f.dialog.SetCancelError(true);
+  QStringList filters;
+  Repeatedly([&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) return false;
+    filters = dlg->nameFilters();
+    dlg->selectFile("sonvela_test_preset.860");
+    static_cast<QDialog*>(dlg)->accept();
+    return true;
+  });
+  EXPECT_TRUE(f.dialog.ShowSave());
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_EQ(filters, (QStringList{"Preset 860 (*.860)", "All files (*.*)"}));
+  EXPECT_EQ(f.dialog.FileName(), S(QDir(dir).filePath("sonvela_test_preset.860")));
+  EXPECT_EQ(f.dialog.FileTitle(), "sonvela_test_preset.860");
+  EXPECT_EQ(f.dialog.FilterIndex(), 1);
+
+  Repeatedly([&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) return false;
+    dlg->reject();
+    return true;
+  });
+  EXPECT_THROW(f.dialog.ShowOpen(), DialogCancelled);
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing

@@ -1,0 +1,401 @@
+// Widgets mirror the model: geometry from twips, property changes, and real toolkit input that
+// reaches the handlers only through the runtime.
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QWindow>
+
+#include "qt_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class PanelForm : public Form {
+ public:
+  explicit PanelForm(Runtime& rt) : Form(rt, "FrmPanel") {}
+
+  Label label{*this, "Label1"};
+  Frame frame{*this, "Frame1"};
+  CommandButton inFrame{*this, "Command1", &frame};
+  CheckBox check{*this, "Check1", &frame};
+  CommandButton button{*this, "Command2"};
+  PictureBox box{*this, "Picture1"};
+  Label inBox{*this, "Label2", &box};
+  TextBox text{*this, "Text1"};
+  ComboBox combo{*this, "Combo1"};
+
+ protected:
+  void Design() override {
+    SetCaption("Panel");
+    SetClientSizeTwips(9000, 6000);
+    label.Move(150, 300, 1500, 450);
+    label.SetCaption("Gain");
+    frame.Move(1500, 1500, 3000, 3000);
+    inFrame.Move(150, 450, 1200, 375);
+    check.Move(150, 1200, 1500, 300);
+    check.SetCaption("Inverted");
+    button.Move(150, 4500, 1200, 375);
+    // A border of 2 pixels (30 twips) each side leaves a client area of 3000 x 1500 twips.
+    box.Move(5000, 1500, 3060, 1560);
+    box.Scale(0, 0, 100, 100);  // 1 unit: 30 twips = 2 px across, 15 twips = 1 px down
+    inBox.Move(10, 20, 25, 30);
+    text.Move(150, 5200, 2000, 375);
+    combo.Move(5000, 4500, 2000, 315);
+    combo.AddItem("Input L");
+    combo.AddItem("Input R");
+    combo.AddItem("Input L+R");
+  }
+};
+
+// Mouse input goes through the window, as the system delivers it (with the toolkit's implicit grab
+// and double-click detection), at a point given in the control widget's coordinates.
+QWindow* WindowFor(const Control& c) { return QtBackend::WidgetOf(c)->window()->windowHandle(); }
+QPoint At(const Control& c, QPoint p) {
+  QWidget* w = QtBackend::WidgetOf(c);
+  return w->mapTo(w->window(), p);
+}
+
+void Click(const Control& c) {
+  QWidget* w = QtBackend::WidgetOf(c);
+  QTest::mouseClick(WindowFor(c), Qt::LeftButton, {}, At(c, w->rect().center()));
+}
+
+QRect Geometry(const Control& c) {
+  QWidget* w = QtBackend::WidgetOf(c);
+  return w != nullptr ? w->geometry() : QRect();
+}
+
+TEST_F(QtUiTest, WidgetsArePlacedInPixelsFromTwips) {
+  ASSERT_EQ(rt.LogicalDpi(), 96) << "the offscreen platform reports 96 dpi";
+  PanelForm f(rt);
+  ShowAndWait(f);
+  struct Case {
+    const Control* control;
+    QRect expected;  // relative to the parent widget (form client area or container)
+  };
+  const Case cases[] = {
+      {&f.label, QRect(10, 20, 100, 30)},
+      {&f.frame, QRect(100, 100, 200, 200)},
+      {&f.inFrame, QRect(10, 30, 80, 25)},
+      {&f.box, QRect(333, 100, 204, 104)},
+      // Scale units inside the picture box, shifted by its border.
+      {&f.inBox, QRect(2 + 20, 2 + 20, 50, 30)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Geometry(*c.control), c.expected) << c.control->Name();
+  }
+  EXPECT_EQ(QtBackend::WidgetOf(f.inFrame)->parentWidget(), QtBackend::WidgetOf(f.frame));
+  EXPECT_EQ(QtBackend::ClientOf(f)->size(), QSize(600, 400));
+  EXPECT_EQ(QtBackend::WidgetOf(f.inBox)->parentWidget(), QtBackend::WidgetOf(f.box));
+
+  // A new user scale moves what the box contains.
+  f.box.Scale(0, 0, 50, 50);
+  EXPECT_EQ(Geometry(f.inBox), QRect(2 + 40, 2 + 40, 100, 60));
+  f.label.Move(300, 450);
+  EXPECT_EQ(Geometry(f.label), QRect(20, 30, 100, 30));
+}
+
+TEST_F(QtUiTest, ModelChangesReachTheWidgets) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  QPointer<QWidget> window = QtBackend::WindowOf(f);
+  EXPECT_EQ(window->windowTitle(), QString("Panel"));
+  f.SetCaption("Renamed");
+  EXPECT_EQ(window->windowTitle(), QString("Renamed"));
+
+  QWidget* inFrame = QtBackend::WidgetOf(f.inFrame);
+  EXPECT_TRUE(inFrame->isVisible());
+  f.frame.SetVisible(false);
+  EXPECT_FALSE(inFrame->isVisible());
+  f.frame.SetVisible(true);
+  EXPECT_TRUE(inFrame->isVisible());
+
+  // Enabled cascades: a disabled frame disables what it contains.
+  EXPECT_TRUE(inFrame->isEnabled());
+  f.frame.SetEnabled(false);
+  EXPECT_FALSE(inFrame->isEnabled());
+  EXPECT_TRUE(QtBackend::WidgetOf(f.button)->isEnabled());
+  f.frame.SetEnabled(true);
+  EXPECT_TRUE(inFrame->isEnabled());
+
+  // ZOrder: the stacking among the siblings (the toolkit's child list runs from back to front).
+  auto stack = [&] {
+    QList<QWidget*> order = QtBackend::ClientOf(f)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return order;
+  };
+  QWidget* label = QtBackend::WidgetOf(f.label);
+  f.label.ZOrder(0);
+  EXPECT_EQ(stack().back(), label);
+  f.label.ZOrder(1);
+  EXPECT_EQ(stack().front(), label);
+
+  f.button.SetToolTipText("Send");
+  EXPECT_EQ(QtBackend::WidgetOf(f.button)->toolTip(), QString("Send"));
+
+  // A form is hidden until its Load has returned, and unloading hides it at once.
+  f.Unload();
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+  EXPECT_EQ(QtBackend::WindowOf(f), nullptr);
+}
+
+class MainForm : public Form {
+ public:
+  explicit MainForm(Runtime& rt) : Form(rt, "FrmMain", FormKind::MdiMain) {}
+
+ protected:
+  void Design() override {
+    SetCaption("Main");
+    Move(0, 0, 12000, 9000);
+  }
+};
+
+class ChildForm : public Form {
+ public:
+  explicit ChildForm(Runtime& rt) : Form(rt, "FrmChild", FormKind::MdiChild) {}
+  Label label{*this, "Label1"};
+
+ protected:
+  void Design() override {
+    SetCaption("Child");
+    Move(300, 300, 4800, 3600);
+    label.Move(0, 0, 1500, 300);
+  }
+};
+
+TEST_F(QtUiTest, WindowServicesAndMdiChildren) {
+  EXPECT_GT(rt.ScreenWidthPx(), 0);
+  EXPECT_GT(rt.ScreenHeightPx(), 0);
+  std::string sep;
+  EXPECT_EQ(rt.LocaleDecimalSeparator(sep), 2);
+  EXPECT_TRUE(sep == "." || sep == ",") << sep;
+
+  MainForm main(rt);
+  ShowAndWait(main);
+  ChildForm child(rt);
+  child.Show();
+  QWidget* outer = QtBackend::WindowOf(child);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_FALSE(outer->isWindow()) << "an MDI child lives inside the main window";
+  EXPECT_EQ(outer->geometry(), QRect(20, 20, 320, 240));
+  EXPECT_EQ(rt.ActiveForm(), &child);
+
+  PixelRect before, client;
+  ASSERT_TRUE(rt.GetWindowRect(child.Handle(), before));
+  ASSERT_TRUE(rt.SetClientSize(child.Handle(), 300, 200));
+  EXPECT_EQ(QtBackend::ClientOf(child)->size(), QSize(300, 200));
+  ASSERT_TRUE(rt.GetClientRect(child.Handle(), client));
+  EXPECT_EQ(client, (PixelRect{0, 0, 300, 200}));
+  PixelRect after;
+  ASSERT_TRUE(rt.GetWindowRect(child.Handle(), after));
+  EXPECT_EQ(after.left, before.left);  // not moved
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_NEAR(child.ScaleWidth(), 300 * rt.TwipsPerPixelX(), 1e-9);
+
+  // Closing the main window asks it and its children, then everything goes.
+  std::vector<std::string> asked;
+  main.OnQueryUnload = [&](int16_t&, int16_t r) { asked.push_back("main " + std::to_string(r)); };
+  child.OnQueryUnload = [&](int16_t&, int16_t r) { asked.push_back("child " + std::to_string(r)); };
+  QtBackend::WindowOf(main)->close();
+  EXPECT_EQ(asked, (std::vector<std::string>{"main 0", "child 4"}));
+  EXPECT_FALSE(child.Loaded());
+  EXPECT_FALSE(main.Loaded());
+}
+
+TEST_F(QtUiTest, PictureBoxDrawsItsItemsInItsScale) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  f.box.SetBackColor(0xFFFFFF);
+  f.box.SetForeColor(0x0000FF);  // red (0xBBGGRR)
+  f.inBox.SetVisible(false);
+  // Scale units: 2 px across, 1 px down. A line across the middle, y 50, is pixel row 50.
+  f.box.Line(0, 50, 100, 50);
+  f.box.PSet(90, 90, 0xFF0000);  // a blue point at pixel (180, 90)
+  QImage img = QtBackend::WidgetOf(f.box)->grab().toImage();
+  const QPoint inset(2, 2);
+  EXPECT_EQ(img.pixelColor(inset + QPoint(100, 50)), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(inset + QPoint(100, 45)), QColor(255, 255, 255));
+  EXPECT_EQ(img.pixelColor(inset + QPoint(180, 90)), QColor(0, 0, 255));
+  // What is drawn stays while the scale changes, until Cls.
+  f.box.Scale(0, 0, 10, 10);
+  img = QtBackend::WidgetOf(f.box)->grab().toImage();
+  EXPECT_EQ(img.pixelColor(inset + QPoint(100, 50)), QColor(255, 0, 0));
+  f.box.Cls();
+  img = QtBackend::WidgetOf(f.box)->grab().toImage();
+  EXPECT_EQ(img.pixelColor(inset + QPoint(100, 50)), QColor(255, 255, 255));
+}
+
+TEST_F(QtUiTest, ClicksGoThroughTheRuntimeAndADisabledFrameBlocksThem) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  int frameButton = 0, plainButton = 0;
+  f.inFrame.OnClick = [&] { ++frameButton; };
+  f.button.OnMouseDown = [&](int16_t b, int16_t, double, double) { log.push_back("down " + std::to_string(b)); };
+  f.button.OnMouseUp = [&](int16_t b, int16_t, double, double) { log.push_back("up " + std::to_string(b)); };
+  f.button.OnClick = [&] {
+    ++plainButton;
+    log.push_back("click");
+  };
+
+  Click(f.button);
+  EXPECT_EQ(plainButton, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"down 1", "up 1", "click"}));
+  EXPECT_EQ(rt.FocusedControl(), &f.button);
+
+  Click(f.inFrame);
+  EXPECT_EQ(frameButton, 1);
+  f.frame.SetEnabled(false);
+  Click(f.inFrame);
+  Click(f.check);
+  EXPECT_EQ(frameButton, 1);
+  EXPECT_EQ(f.check.Value(), 0);
+  f.frame.SetEnabled(true);
+  Click(f.check);
+  EXPECT_EQ(f.check.Value(), 1);  // the model toggled it; the widget only shows it
+}
+
+TEST_F(QtUiTest, DoubleClickOrderAndMouseCapture) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  auto record = [this](const char* what) {
+    return [this, what](int16_t b, int16_t, double x, double y) {
+      log.push_back(std::string(what) + " " + std::to_string(b) + " " + std::to_string(static_cast<int>(x)) + "," +
+                    std::to_string(static_cast<int>(y)));
+    };
+  };
+  f.label.OnMouseDown = record("down");
+  f.label.OnMouseUp = record("up");
+  f.label.OnClick = [this] { log.push_back("click"); };
+  f.label.OnDblClick = [this] { log.push_back("dbl"); };
+  QTest::mouseDClick(WindowFor(f.label), Qt::LeftButton, {}, At(f.label, QPoint(4, 6)));
+  EXPECT_EQ(log, (std::vector<std::string>{"down 1 60,90", "up 1 60,90", "click", "dbl", "up 1 60,90"}));
+
+  // Pressed on the picture box, moved and released over the label: the box gets both, in its
+  // scale (2 px across and 1 px down per unit), and the label nothing.
+  log.clear();
+  f.box.OnMouseDown = record("box down");
+  f.box.OnMouseMove = record("box move");
+  f.box.OnMouseUp = record("box up");
+  f.label.OnMouseMove = record("label move");
+  QWidget* box = QtBackend::WidgetOf(f.box);
+  QWidget* client = QtBackend::ClientOf(f);
+  QWindow* window = WindowFor(f.box);
+  QTest::mouseMove(window, At(f.box, QPoint(12, 12)));
+  QTest::mousePress(window, Qt::LeftButton, {}, At(f.box, QPoint(12, 12)));
+  const QPoint overLabel = box->mapFrom(client, QPoint(50, 40));
+  QTest::mouseMove(window, At(f.box, overLabel));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, At(f.box, overLabel));
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[1], "box down 1 5,10");
+  const int ux = (overLabel.x() - 2) / 2, uy = overLabel.y() - 2;
+  EXPECT_EQ(log[log.size() - 2], "box move 1 " + std::to_string(ux) + "," + std::to_string(uy));
+  EXPECT_EQ(log.back(), "box up 1 " + std::to_string(ux) + "," + std::to_string(uy));
+  for (const auto& entry : log) EXPECT_EQ(entry.find("label"), std::string::npos) << entry;
+}
+
+class PopupPanel : public PanelForm {
+ public:
+  using PanelForm::PanelForm;
+  Menu pop{*this, "MnuPop"};
+  Menu item{*this, "MnuItem", &pop};
+
+ protected:
+  void Design() override {
+    PanelForm::Design();
+    pop.SetVisible(false);
+    item.SetCaption("Item");
+  }
+};
+
+TEST_F(QtUiTest, APopupMenuOpenedByMouseDownDoesNotLeaveTheMouseCaptured) {
+  PopupPanel f(rt);
+  ShowAndWait(f);
+  f.label.OnMouseDown = [&](int16_t, int16_t, double, double) {
+    log.push_back("down");
+    f.PopupMenu(f.pop);
+  };
+  f.label.OnMouseUp = [&](int16_t, int16_t, double x, double) { log.push_back(x < 0 ? "up outside" : "up"); };
+  f.label.OnClick = [&] { log.push_back("label click"); };
+  f.button.OnClick = [&] { log.push_back("button click"); };
+  QWindow* window = WindowFor(f.label);
+  const QPoint at = At(f.label, QPoint(5, 5));
+  Repeatedly([&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return false;
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);  // lands in the menu's loop
+    QTest::keyClick(menu, Qt::Key_Escape);
+    return true;
+  });
+  QTest::mousePress(window, Qt::LeftButton, {}, at);
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_EQ(rt.Captured(), nullptr);
+  Click(f.button);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "up outside", "button click"}));
+}
+
+TEST_F(QtUiTest, AComboBoxItemChosenFromItsListGoesToTheModel) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  f.combo.OnClick = [&] { log.push_back("click " + std::to_string(f.combo.ListIndex())); };
+  QStringList shown;
+  Repeatedly([&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return false;
+    for (QAction* a : menu->actions()) {
+      shown << a->text();
+      if (a->text() == "Input R") menu->setActiveAction(a);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    return true;
+  });
+  Click(f.combo);
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_EQ(shown, (QStringList{"Input L", "Input R", "Input L+R"}));
+  EXPECT_EQ(f.combo.ListIndex(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"click 1"}));
+  EXPECT_EQ(rt.Captured(), nullptr);
+}
+
+TEST_F(QtUiTest, TypedKeysGoThroughKeyPressWhichMayReplaceOrCancelThem) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  f.text.OnKeyPress = [](int16_t& key) {
+    if (key == 'a') key = 'A';
+    if (key == '1') key = 0;
+  };
+  Click(f.text);
+  ASSERT_EQ(rt.FocusedControl(), &f.text);
+  QTest::keyClicks(QtBackend::WidgetOf(f.text), "ab1c");
+  EXPECT_EQ(f.text.Text(), "Abc");
+  QTest::keyClick(QtBackend::WidgetOf(f.text), Qt::Key_Backspace);
+  EXPECT_EQ(f.text.Text(), "Ab");
+  std::vector<int> downs;
+  f.text.OnKeyDown = [&](int16_t& code, int16_t) { downs.push_back(code); };
+  QTest::keyClick(QtBackend::WidgetOf(f.text), Qt::Key_Left);
+  QTest::keyClick(QtBackend::WidgetOf(f.text), Qt::Key_Return);
+  EXPECT_EQ(downs, (std::vector<int>{kKeyLeft, kKeyReturn}));
+  EXPECT_EQ(f.text.SelStart(), 1);
+}
+
+TEST_F(QtUiTest, TheCloseBoxAsksQueryUnload) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  int16_t cancel = 1;
+  std::vector<int16_t> reasons;
+  f.OnQueryUnload = [&](int16_t& c, int16_t reason) {
+    reasons.push_back(reason);
+    c = cancel;
+  };
+  QPointer<QWidget> window = QtBackend::WindowOf(f);
+  window->close();
+  EXPECT_TRUE(f.Loaded());
+  EXPECT_TRUE(window->isVisible());
+  cancel = 0;
+  window->close();
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_EQ(reasons, (std::vector<int16_t>{kUnloadControlMenu, kUnloadControlMenu}));
+  EXPECT_TRUE(backend.ProgramHasEnded());  // its last form is gone
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing
