@@ -533,10 +533,22 @@ void Slider::SetOrientation(int16_t v) { SONVELA_SET(orientation_, v, Prop::Styl
 
 void Slider::UserMoveTo(int32_t v, bool scrolling) {
   v = std::max(std::min(v, max_), min_);
-  if (v == value_) return;
-  value_ = v;
-  Notify(Prop::Value);
-  Raise(scrolling ? OnScroll : OnChange);
+  if (scrolling) {
+    // A thumb drag: Scroll for each step; the release reports Change once against where it began.
+    if (!dragStart_) dragStart_ = value_;
+    if (v == value_) return;
+    value_ = v;
+    Notify(Prop::Value);
+    Raise(OnScroll);
+    return;
+  }
+  const int32_t before = dragStart_.value_or(value_);
+  dragStart_.reset();
+  if (v != value_) {
+    value_ = v;
+    Notify(Prop::Value);
+  }
+  if (v != before) Raise(OnChange);
 }
 
 void Slider::UserKeyDownAction(int16_t keyCode, int16_t) {
@@ -555,6 +567,7 @@ void Slider::UserKeyDownAction(int16_t keyCode, int16_t) {
 
 void Slider::ResetKind() {
   min_ = 0, max_ = 10, value_ = 0, smallChange_ = 1, largeChange_ = 5, orientation_ = 0;
+  dragStart_.reset();
 }
 void Slider::CopyKindFrom(const Control& other) {
   const auto& o = Same<Slider>(other);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,7 @@ class Slider : public Control {
   void UserMoveTo(int32_t v, bool scrolling);
   int32_t min_ = 0, max_ = 10, value_ = 0, smallChange_ = 1, largeChange_ = 5;
   int16_t orientation_ = 0;
+  std::optional<int32_t> dragStart_;  // value when a thumb drag began
 };
 
 class UpDown : public Control {

@@ -147,7 +147,8 @@ class Runtime {
   // Text changed by editing other than typed keys (paste, input method): Change when it changes.
   void UserSetText(TextBox& box, const std::string& text);
   void UserSetSelection(TextBox& box, int32_t start, int32_t length);
-  // Slider moved with the mouse: Scroll while dragging, Change when set (each when it changes).
+  // Slider moved by the user: Scroll for each step of a thumb drag; UserSliderSet ends a drag (or
+  // sets a value directly) and raises Change when the value differs from where it began.
   void UserSliderScroll(Slider& slider, int32_t value);
   void UserSliderSet(Slider& slider, int32_t value);
   void UserUpDown(UpDown& updown, int16_t direction);  // +1 up, -1 down

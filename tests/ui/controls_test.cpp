@@ -105,10 +105,20 @@ TEST_F(ControlsTest, SliderValueFromCodeRaisesNothingUserChangesDo) {
   EXPECT_EQ(changes, 8);
   rt.UserKeyDown(kKeyEnd);  // already at Max: no change, no event
   EXPECT_EQ(changes, 8);
+  // A thumb drag: Scroll for each step, one Change on release against where the drag began.
   rt.UserSliderScroll(f.Slider1, 100);
-  rt.UserSliderSet(f.Slider1, 101);
-  EXPECT_EQ(scrolls, 1);
+  rt.UserSliderScroll(f.Slider1, 110);
+  EXPECT_EQ(scrolls, 2);
+  EXPECT_EQ(changes, 8);
+  rt.UserSliderSet(f.Slider1, 110);
   EXPECT_EQ(changes, 9);
+  // A drag that ends where it began changes nothing.
+  rt.UserSliderScroll(f.Slider1, 50);
+  rt.UserSliderSet(f.Slider1, 110);
+  EXPECT_EQ(scrolls, 3);
+  EXPECT_EQ(changes, 9);
+  rt.UserSliderSet(f.Slider1, 111);
+  EXPECT_EQ(changes, 10);
 }
 
 TEST_F(ControlsTest, ChangeHandlerMaySetTextAgain) {

@@ -409,8 +409,8 @@ void ControlWidget::KindMove(QMouseEvent* e) {
   Control& c = Ctl();
   const QPoint pt = e->position().toPoint();
   if (c.Kind() == ControlKind::Slider && sliderDrag_) {
-    // Dragging the thumb: every new value is set as the user's (the model raises Change).
-    Rt().UserSliderSet(static_cast<Slider&>(c), SliderValueAt(pt));
+    // Dragging the thumb: Scroll for each step, Change once on release.
+    Rt().UserSliderScroll(static_cast<Slider&>(c), SliderValueAt(pt));
   } else if (c.Kind() == ControlKind::TextBox && textDrag_) {
     const int32_t index = TextIndexAt(pt.x());
     Rt().UserSetSelection(static_cast<TextBox&>(c), std::min(index, textAnchor_),
@@ -418,7 +418,10 @@ void ControlWidget::KindMove(QMouseEvent* e) {
   }
 }
 
-void ControlWidget::KindRelease(QMouseEvent*) {
+void ControlWidget::KindRelease(QMouseEvent* e) {
+  Control& c = Ctl();
+  if (c.Kind() == ControlKind::Slider && sliderDrag_)
+    Rt().UserSliderSet(static_cast<Slider&>(c), SliderValueAt(e->position().toPoint()));
   sliderDrag_ = false;
   textDrag_ = false;
   if (repeat_ != nullptr) repeat_->stop();
