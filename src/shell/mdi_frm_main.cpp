@@ -18,7 +18,6 @@ constexpr const char* kTcpInitTitle = "TCPLibDemo";
 constexpr const char* kExitQuestion = "               Are you sure ? ";
 constexpr const char* kExitTitle = "Exit";
 
-
 }  // namespace
 
 MDIFrmMain::MDIFrmMain(App& app) : ui::Form(app.Rt(), "MDIFrmMain", ui::FormKind::MdiMain), app_(app) {
