@@ -151,6 +151,11 @@ class Backend {
   // Screen rectangles of a loaded form; false when the query fails.
   virtual bool WindowRect(const Form& form, PixelRect& out) = 0;
   virtual bool ClientRect(const Form& form, PixelRect& out) = 0;
+  // Extent of `text` drawn on one line per '\n'-separated line in the given font (empty name: the
+  // default font; a size that is not a usable point size: the default size), in twips: the widest
+  // line and the height of all lines. Empty text is one line of no width.
+  virtual void TextExtentTwips(const std::string& fontName, double fontSize, bool bold,
+                               const std::string& text, double& width, double& height) = 0;
   // Locale decimal separator: returns the characters written including the terminator (0 = failure).
   virtual int32_t LocaleDecimalSeparator(std::string& out) = 0;
   virtual std::string CurrentDirectory() = 0;

@@ -9,6 +9,17 @@
 
 namespace sonvela::ui {
 
+namespace {
+
+template <class V>
+bool Assign(V& field, const V& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
 const char* KindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::Label: return "Label";
@@ -136,15 +147,36 @@ void Control::SetEnabled(bool v) {
 
 void Control::SetForeColor(uint32_t v) { SONVELA_SET(c_.foreColor, v, Prop::ForeColor); }
 void Control::SetBackColor(uint32_t v) { SONVELA_SET(c_.backColor, v, Prop::BackColor); }
-void Control::SetCaption(const std::string& v) { SONVELA_SET(c_.caption, v, Prop::Caption); }
+void Control::SetCaption(const std::string& v) {
+  if (!Live() || c_.caption == v) return;
+  c_.caption = v;
+  Notify(Prop::Caption);
+  CaptionOrFontChanged();
+}
 void Control::SetToolTipText(const std::string& v) { SONVELA_SET(c_.toolTip, v, Prop::ToolTipText); }
 void Control::SetTag(const std::string& v) {
   if (Live()) c_.tag = v;
 }
 void Control::SetMousePointer(int16_t v) { SONVELA_SET(c_.mousePointer, v, Prop::MousePointer); }
-void Control::SetFontName(const std::string& v) { SONVELA_SET(c_.fontName, v, Prop::Font); }
-void Control::SetFontSize(double v) { SONVELA_SET(c_.fontSize, v, Prop::Font); }
-void Control::SetFontBold(bool v) { SONVELA_SET(c_.fontBold, v, Prop::Font); }
+void Control::SetMouseIcon(const ui::Picture& v) { SONVELA_SET(c_.mouseIcon, v, Prop::MousePointer); }
+
+void Control::SetFontName(const std::string& v) {
+  if (!Live() || !Assign(c_.fontName, v)) return;
+  Notify(Prop::Font);
+  CaptionOrFontChanged();
+}
+
+void Control::SetFontSize(double v) {
+  if (!Live() || !Assign(c_.fontSize, v)) return;
+  Notify(Prop::Font);
+  CaptionOrFontChanged();
+}
+
+void Control::SetFontBold(bool v) {
+  if (!Live() || !Assign(c_.fontBold, v)) return;
+  Notify(Prop::Font);
+  CaptionOrFontChanged();
+}
 void Control::SetTabStop(bool v) {
   if (Live()) c_.tabStop = v;
 }

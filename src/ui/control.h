@@ -96,6 +96,9 @@ class Control {
   void SetTag(const std::string& v);
   int16_t MousePointer() const { return c_.mousePointer; }
   void SetMousePointer(int16_t v);
+  // The shape of the custom pointer (kPointerCustom); reported as Prop::MousePointer.
+  const ui::Picture& MouseIcon() const { return c_.mouseIcon; }
+  void SetMouseIcon(const ui::Picture& v);
   const std::string& FontName() const { return c_.fontName; }
   void SetFontName(const std::string& v);
   double FontSize() const { return c_.fontSize; }
@@ -171,6 +174,7 @@ class Control {
     std::string toolTip;
     std::string tag;
     int16_t mousePointer = kPointerDefault;
+    ui::Picture mouseIcon;
     std::string fontName;  // empty: the backend's default font
     double fontSize = 8.25;
     bool fontBold = false;
@@ -182,6 +186,8 @@ class Control {
   virtual void ResetKind() = 0;
   // Copies the kind's own state from another control of the same kind (array element cloning).
   virtual void CopyKindFrom(const Control& other) = 0;
+  // The caption or the font changed (after the peer was told).
+  virtual void CaptionOrFontChanged() {}
 
   // Default reactions to user input, after the event handlers have run.
   virtual void UserClickAction() { Raise(OnClick); }

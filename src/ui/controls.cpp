@@ -1,6 +1,8 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "ui/form.h"
@@ -41,11 +43,40 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 void Label::SetAlignment(int16_t v) { SONVELA_SET(alignment_, v, Prop::Style); }
 void Label::SetBackStyle(int16_t v) { SONVELA_SET(backStyle_, v, Prop::Style); }
-void Label::SetBorderStyle(int16_t v) { SONVELA_SET(borderStyle_, v, Prop::Style); }
-void Label::ResetKind() { alignment_ = 0, backStyle_ = 1, borderStyle_ = 0; }
+void Label::SetBorderStyle(int16_t v) {
+  if (!Live() || borderStyle_ == v) return;
+  borderStyle_ = v;
+  Notify(Prop::Style);
+  FitToCaption();
+}
+void Label::SetAutoSize(bool v) {
+  if (!Live() || autoSize_ == v) return;
+  autoSize_ = v;
+  Notify(Prop::Style);  // the text no longer wraps
+  FitToCaption();
+}
+void Label::CaptionOrFontChanged() { FitToCaption(); }
+
+void Label::FitToCaption() {
+  if (!autoSize_ || !Live()) return;
+  double w = 0, h = 0;
+  Rt().GetBackend().TextExtentTwips(FontName(), FontSize(), FontBold(), Caption(), w, h);
+  // A backend's odd answer must not put a label out of all proportion.
+  auto sane = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0e7) : 0.0; };
+  w = sane(w), h = sane(h);
+  if (borderStyle_ == 1) {
+    const double border = 2 * kLabelBorderPx * Rt().TwipsPerPixelX();
+    w += border, h += border;
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Move(nan, nan, w, h);
+}
+
+void Label::ResetKind() { alignment_ = 0, backStyle_ = 1, borderStyle_ = 0, autoSize_ = false; }
 void Label::CopyKindFrom(const Control& other) {
   const auto& o = Same<Label>(other);
   alignment_ = o.alignment_, backStyle_ = o.backStyle_, borderStyle_ = o.borderStyle_;
+  autoSize_ = o.autoSize_;
 }
 
 // ---- Image ----------------------------------------------------------------------------------

@@ -25,15 +25,25 @@ class Label : public Control {
   void SetAlignment(int16_t v);
   int16_t BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
   void SetBackStyle(int16_t v);
-  int16_t BorderStyle() const { return borderStyle_; }
+  int16_t BorderStyle() const { return borderStyle_; }  // 0 none, 1 fixed single
   void SetBorderStyle(int16_t v);
+  // While on, the label's Width and Height follow its caption's extent in its font (as the backend
+  // measures it, plus kLabelBorderPx on each side with a border); Left and Top stay. Turning it on
+  // sizes the label at once; a caption, font or border change sizes it again. Turning it off keeps
+  // the size.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  static constexpr int kLabelBorderPx = 2;
 
  protected:
   void ResetKind() override;
   void CopyKindFrom(const Control& other) override;
+  void CaptionOrFontChanged() override;
 
  private:
+  void FitToCaption();
   int16_t alignment_ = 0, backStyle_ = 1, borderStyle_ = 0;
+  bool autoSize_ = false;
 };
 
 class Image : public Control {

@@ -226,6 +226,7 @@ void Form::Teardown() {
 void Form::SetCaption(const std::string& v) { SONVELA_FORM_SET(p_.caption, v, Prop::Caption); }
 void Form::SetBackColor(uint32_t v) { SONVELA_FORM_SET(p_.backColor, v, Prop::BackColor); }
 void Form::SetMousePointer(int16_t v) { SONVELA_FORM_SET(p_.mousePointer, v, Prop::MousePointer); }
+void Form::SetMouseIcon(const ui::Picture& v) { SONVELA_FORM_SET(p_.mouseIcon, v, Prop::MousePointer); }
 void Form::SetBorderStyle(int16_t v) { SONVELA_FORM_SET(p_.borderStyle, v, Prop::Style); }
 void Form::SetMinButton(bool v) { SONVELA_FORM_SET(p_.minButton, v, Prop::Style); }
 void Form::SetMaxButton(bool v) { SONVELA_FORM_SET(p_.maxButton, v, Prop::Style); }

@@ -84,6 +84,9 @@ class Form {
   void SetWindowState(int16_t v);  // Resize when it changes
   int16_t MousePointer() const { return p_.mousePointer; }
   void SetMousePointer(int16_t v);
+  // The shape of the custom pointer (kPointerCustom); reported as Prop::MousePointer.
+  const ui::Picture& MouseIcon() const { return p_.mouseIcon; }
+  void SetMouseIcon(const ui::Picture& v);
   bool Enabled() const { return p_.enabled; }
   void SetEnabled(bool v);
   // 0 none, 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window, 5 sizable tool window.
@@ -135,6 +138,7 @@ class Form {
     uint32_t backColor = kButtonFace;
     int16_t windowState = kStateNormal;
     int16_t mousePointer = kPointerDefault;
+    ui::Picture mouseIcon;
     bool enabled = true;
     int16_t borderStyle = 2;
     bool minButton = true, maxButton = true, controlBox = true;

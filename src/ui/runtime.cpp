@@ -574,6 +574,11 @@ void Runtime::UserDblClickPress(Control& c, int16_t button, int16_t shift, doubl
   MaybeFlush();
 }
 
+void Runtime::UserCancelCapture() {
+  captured_ = nullptr;
+  pressWasDouble_ = false;
+}
+
 void Runtime::UserClick(Control& c) {
   double l, t, w, h;
   c.BoundsTwips(l, t, w, h);

@@ -159,6 +159,10 @@ class Runtime {
   void UserMoveForm(Form& form, double leftTwips, double topTwips);
   void UserActivateForm(Form& form);
   void UserSetWindowState(Form& form, int16_t state);
+  // Ends a mouse capture without raising anything: the press is forgotten, the release that
+  // follows (if any) is an ordinary one. For a backend whose release was taken by a nested loop (a
+  // popup menu or message box opened by a MouseDown handler).
+  void UserCancelCapture();
   Control* Captured() const { return captured_; }
   Control* FocusedControl() const;
 

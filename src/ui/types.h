@@ -38,11 +38,13 @@ inline constexpr int16_t kKeyRight = 39;
 inline constexpr int16_t kKeyDown = 40;
 inline constexpr int16_t kKeyDelete = 46;
 
-// Mouse pointers.
+// Mouse pointers. The custom pointer's shape is the control's (or form's) MouseIcon picture.
 inline constexpr int16_t kPointerDefault = 0;
 inline constexpr int16_t kPointerArrow = 1;
+inline constexpr int16_t kPointerCross = 2;
 inline constexpr int16_t kPointerHourglass = 11;
 inline constexpr int16_t kPointerArrowHourglass = 13;
+inline constexpr int16_t kPointerCustom = 99;
 
 // Form window states.
 inline constexpr int16_t kStateNormal = 0;

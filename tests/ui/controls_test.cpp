@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,96 @@ TEST_F(ControlsTest, UpDownAndProgressBarStayInRange) {
   bar.SetMax(14);
   bar.SetValue(20);
   EXPECT_EQ(bar.Value(), 14);
+}
+
+// The headless metric: 12 twips per point and character (14 bold), 24 twips per point and line.
+TEST_F(ControlsTest, AutoSizeLabelFollowsItsCaptionFontAndBorder) {
+  Label& l = f.Label1;  // designed at 3300, 840, 1200 x 255 with the caption "design"
+  l.SetCaption("Gain");
+  EXPECT_EQ(l.Width(), 1200) << "sized before AutoSize was on";
+  l.SetAutoSize(true);
+  EXPECT_DOUBLE_EQ(l.Width(), 4 * 99.0);
+  EXPECT_DOUBLE_EQ(l.Height(), 198.0);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    double width, height;
+  };
+  const std::vector<Case> cases = {
+      {"caption", [&] { l.SetCaption("-30 dB"); }, 6 * 99.0, 198.0},
+      {"characters, not bytes", [&] { l.SetCaption("\xE2\x88\x92" "3 dB"); }, 5 * 99.0, 198.0},
+      {"font size", [&] { l.SetFontSize(10); }, 5 * 120.0, 240.0},
+      {"bold", [&] { l.SetFontBold(true); }, 5 * 140.0, 240.0},
+      {"widest of two lines", [&] { l.SetCaption("1 kHz\n-3 dB"); }, 5 * 140.0, 480.0},
+      {"border, 2 px each side", [&] { l.SetBorderStyle(1); }, 700.0 + 60, 480.0 + 60},
+      {"empty caption keeps one line", [&] { l.SetCaption(""); }, 60.0, 240.0 + 60},
+      {"unusable size counts as the default", [&] { l.SetFontSize(0); }, 60.0, 198.0 + 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_DOUBLE_EQ(l.Width(), c.width);
+    EXPECT_DOUBLE_EQ(l.Height(), c.height);
+    EXPECT_EQ(l.Left(), 3300);  // the top-left corner never moves
+    EXPECT_EQ(l.Top(), 840);
+  }
+
+  // Off: the size stays as it is and follows nothing any more.
+  l.SetAutoSize(false);
+  l.SetCaption("a much longer caption");
+  EXPECT_DOUBLE_EQ(l.Width(), 60.0);
+  // A reload starts without AutoSize.
+  f.Unload();
+  f.Show();
+  EXPECT_FALSE(f.Label1.AutoSize());
+  EXPECT_EQ(f.Label1.Width(), 1200);
+}
+
+TEST_F(ControlsTest, AutoSizeMeasuresThroughTheBackendAndKeepsOddAnswersSane) {
+  std::vector<std::string> asked;
+  double answerW = 0, answerH = 0;
+  hb.SetTextMetric([&](const std::string& font, double size, bool bold, const std::string& text, double& w,
+                       double& h) {
+    asked.push_back(font + "|" + std::to_string(size) + "|" + (bold ? "bold" : "plain") + "|" + text);
+    w = answerW, h = answerH;
+  });
+  answerW = 1500, answerH = 210;
+  f.Label1.SetFontName("Tahoma");
+  f.Label1.SetCaption("&Readout");
+  EXPECT_TRUE(asked.empty()) << "measured without AutoSize";
+  f.Label1.SetAutoSize(true);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Tahoma|8.250000|plain|&Readout");
+  EXPECT_EQ(f.Label1.Width(), 1500);
+  EXPECT_EQ(f.Label1.Height(), 210);
+  answerW = std::numeric_limits<double>::quiet_NaN(), answerH = -50;
+  f.Label1.SetCaption("x");
+  EXPECT_EQ(f.Label1.Width(), 0);
+  EXPECT_EQ(f.Label1.Height(), 0);
+}
+
+TEST_F(ControlsTest, CustomPointerShapeIsAPictureReportedAsAPointerChange) {
+  SampleForm g{rt, "FrmPointers"};
+  hb.SetRecordPeers(true);
+  g.Show();
+  hb.PeerLog().clear();
+  const Picture hand{"knob_pointer", 32, 32};
+  g.Image1.SetMouseIcon(hand);
+  g.Image1.SetMousePointer(kPointerCustom);
+  g.Image1.SetMouseIcon(hand);  // unchanged: not reported
+  g.SetMouseIcon(hand);
+  g.SetMousePointer(kPointerArrowHourglass);
+  const std::string pointer = std::to_string(static_cast<int>(Prop::MousePointer));
+  EXPECT_EQ(hb.PeerLog(), (std::vector<std::string>{"Image1 " + pointer, "Image1 " + pointer,
+                                                    "FrmPointers " + pointer, "FrmPointers " + pointer}));
+  EXPECT_EQ(g.Image1.MouseIcon(), hand);
+  EXPECT_EQ(g.MouseIcon(), hand);
+  g.Unload();
+  g.Show();
+  EXPECT_TRUE(g.Image1.MouseIcon().Empty());
+  EXPECT_TRUE(g.MouseIcon().Empty());
+  EXPECT_EQ(g.MousePointer(), kPointerDefault);
 }
 
 }  // namespace

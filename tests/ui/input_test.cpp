@@ -97,5 +97,27 @@ TEST_F(InputTest, FocusEventsAndKeysGoToTheFocusedControl) {
   EXPECT_FALSE(hidden.Text2.SetFocus());
 }
 
+TEST_F(InputTest, CancelledCaptureRaisesNothingAndFreesTheMouse) {
+  Trace(f.Image1);
+  Trace(f.Label1);
+  f.Image1.OnMouseDown = [this](int16_t, int16_t, double, double) {
+    events.push_back("Image1 Down");
+    rt.UserCancelCapture();  // as a backend does when a nested loop took the release
+  };
+  rt.UserMouseDown(f.Image1, kLeftButton, 0, 10, 20);
+  EXPECT_EQ(rt.Captured(), nullptr);
+  rt.UserMouseMove(f.Label1, 0, 0, 5, 5);  // goes where the pointer is
+  EXPECT_EQ(events, (std::vector<std::string>{"Image1 Down", "Label1 Move 0 5,5"}));
+
+  // A double-click press cancelled the same way leaves no pending click behind.
+  events.clear();
+  rt.UserDblClickPress(f.Label1, kLeftButton, 0, 5, 5);
+  rt.UserCancelCapture();
+  rt.UserCancelCapture();  // nothing captured: harmless
+  rt.UserClick(f.Label1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Label1 DblClick", "Label1 Down 1 600,127",
+                                              "Label1 Up 1 600,127", "Label1 Click"}));
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing

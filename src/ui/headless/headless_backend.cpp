@@ -274,6 +274,28 @@ bool HeadlessBackend::ClientRect(const Form& form, PixelRect& out) {
   return true;
 }
 
+void HeadlessBackend::TextExtentTwips(const std::string& fontName, double fontSize, bool bold,
+                                      const std::string& text, double& width, double& height) {
+  width = 0, height = 0;
+  if (textMetric_) {
+    textMetric_(fontName, fontSize, bold, text, width, height);
+    return;
+  }
+  const double size = std::isfinite(fontSize) && fontSize >= 1 && fontSize <= 200 ? fontSize : 8.25;
+  const double perChar = (bold ? 14.0 : 12.0) * size;
+  int64_t lines = 1, chars = 0, widest = 0;
+  for (char ch : text) {
+    if (ch == '\n') {
+      ++lines;
+      chars = 0;
+      continue;
+    }
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) widest = std::max(widest, ++chars);
+  }
+  width = static_cast<double>(widest) * perChar;
+  height = static_cast<double>(lines) * 24.0 * size;
+}
+
 int32_t HeadlessBackend::LocaleDecimalSeparator(std::string& out) {
   if (!decimal_) {
     out.clear();

@@ -119,6 +119,13 @@ class HeadlessBackend : public Backend {
   void SetRecordPeers(bool on) { recordPeers_ = on; }
   std::vector<std::string>& PeerLog() { return peerLog_; }
   int32_t SleepCalls() const { return sleepCalls_; }
+  // Text measurement (Label.AutoSize). The default metric ignores the font name: a character (a
+  // UTF-8 code point) is 12 twips per point of font size wide (14 when bold), a line is 24 twips per
+  // point high, 1 + the number of '\n' lines; a size that is not finite or outside 1..200 points
+  // counts as 8.25. Setting a metric replaces it; an empty one restores the default.
+  using TextMetric = std::function<void(const std::string& fontName, double fontSize, bool bold,
+                                        const std::string& text, double& width, double& height)>;
+  void SetTextMetric(TextMetric metric) { textMetric_ = std::move(metric); }
 
   // ---- Backend ------------------------------------------------------------------------------
   void Attach(Runtime& rt) override;
@@ -138,6 +145,8 @@ class HeadlessBackend : public Backend {
   void FrameExtentPx(const Form& form, int32_t& extraW, int32_t& extraH) override;
   bool WindowRect(const Form& form, PixelRect& out) override;
   bool ClientRect(const Form& form, PixelRect& out) override;
+  void TextExtentTwips(const std::string& fontName, double fontSize, bool bold, const std::string& text,
+                       double& width, double& height) override;
   int32_t LocaleDecimalSeparator(std::string& out) override;
   std::string CurrentDirectory() override { return cwd_; }
   bool AcquireInstanceLock() override { return onlyInstance_; }
@@ -176,6 +185,7 @@ class HeadlessBackend : public Backend {
   bool programEnded_ = false;
   bool recordPeers_ = false;
   std::vector<std::string> peerLog_;
+  TextMetric textMetric_;
 };
 
 }  // namespace sonvela::ui

@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
@@ -18,6 +20,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -95,25 +98,56 @@ QString ShownCaption(const std::string& caption) {
   return out;
 }
 
-Qt::CursorShape CursorFor(int16_t pointer, bool& useDefault) {
+QCursor CursorFor(int16_t pointer, const Picture& icon, bool& useDefault) {
   useDefault = false;
   switch (pointer) {
-    case 1: return Qt::ArrowCursor;
-    case 2: return Qt::CrossCursor;
-    case 3: return Qt::IBeamCursor;
-    case 5: case 15: return Qt::SizeAllCursor;
-    case 6: return Qt::SizeBDiagCursor;
-    case 7: return Qt::SizeVerCursor;
-    case 8: return Qt::SizeFDiagCursor;
-    case 9: return Qt::SizeHorCursor;
-    case 10: return Qt::UpArrowCursor;
-    case 11: return Qt::WaitCursor;
-    case 12: return Qt::ForbiddenCursor;
-    case 13: return Qt::BusyCursor;
-    case 14: return Qt::WhatsThisCursor;
-    case 99: return Qt::PointingHandCursor;  // the program's own pointer
-    default: useDefault = true; return Qt::ArrowCursor;
+    case kPointerArrow: return QCursor(Qt::ArrowCursor);
+    case kPointerCross: return QCursor(Qt::CrossCursor);
+    case 3: return QCursor(Qt::IBeamCursor);
+    case 5: case 15: return QCursor(Qt::SizeAllCursor);
+    case 6: return QCursor(Qt::SizeBDiagCursor);
+    case 7: return QCursor(Qt::SizeVerCursor);
+    case 8: return QCursor(Qt::SizeFDiagCursor);
+    case 9: return QCursor(Qt::SizeHorCursor);
+    case 10: return QCursor(Qt::UpArrowCursor);
+    case kPointerHourglass: return QCursor(Qt::WaitCursor);
+    case 12: return QCursor(Qt::ForbiddenCursor);
+    case kPointerArrowHourglass: return QCursor(Qt::BusyCursor);
+    case 14: return QCursor(Qt::WhatsThisCursor);
+    case kPointerCustom: {
+      if (icon.Empty() || !HasPicture(icon.key)) return QCursor(Qt::ArrowCursor);
+      // Pictures carry no hot spot: the middle suits the program's knob and button pointers.
+      const int w = icon.widthPx > 0 ? std::min(icon.widthPx, 128) : 32;
+      const int h = icon.heightPx > 0 ? std::min(icon.heightPx, 128) : 32;
+      QPixmap shape(w, h);
+      shape.fill(Qt::transparent);
+      {
+        QPainter p(&shape);
+        PaintPicture(p, QRectF(0, 0, w, h), icon.key);
+      }
+      return QCursor(shape, w / 2, h / 2);
+    }
+    default: useDefault = true; return QCursor(Qt::ArrowCursor);
   }
+}
+
+void ApplyCursor(QWidget* w, int16_t pointer, const Picture& icon) {
+  if (w == nullptr) return;
+  bool useDefault = false;
+  const QCursor cursor = CursorFor(pointer, icon, useDefault);
+  if (useDefault) {
+    w->unsetCursor();
+  } else {
+    w->setCursor(cursor);
+  }
+}
+
+QFont FontFor(const std::string& name, double pointSize, bool bold) {
+  QFont f = QApplication::font();
+  if (!name.empty() && QFontDatabase::hasFamily(Q(name))) f.setFamily(Q(name));
+  if (std::isfinite(pointSize) && pointSize >= 1 && pointSize <= 200) f.setPointSizeF(pointSize);
+  f.setBold(bold);
+  return f;
 }
 
 int16_t ButtonCode(Qt::MouseButton b) {
@@ -622,6 +656,18 @@ bool QtBackend::ClientRect(const Form& form, PixelRect& out) {
   if (!WindowRect(form, wr)) return false;
   out = {0, 0, std::max(0, wr.right - wr.left - ew), std::max(0, wr.bottom - wr.top - eh)};
   return true;
+}
+
+void QtBackend::TextExtentTwips(const std::string& fontName, double fontSize, bool bold, const std::string& text,
+                                double& width, double& height) {
+  // Measured as a label paints it: access-key markers removed, whole pixels.
+  const QFontMetrics fm(FontFor(fontName, fontSize, bold));
+  const QString shown = ShownCaption(text);
+  QSize px = fm.size(0, shown);
+  if (shown.isEmpty()) px = QSize(0, fm.height());
+  const double tpp = d_->Tpp();
+  width = px.width() * tpp;
+  height = px.height() * tpp;
 }
 
 int32_t QtBackend::LocaleDecimalSeparator(std::string& out) {

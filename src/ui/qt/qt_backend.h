@@ -64,6 +64,8 @@ class QtBackend : public Backend {
   void FrameExtentPx(const Form& form, int32_t& extraW, int32_t& extraH) override;
   bool WindowRect(const Form& form, PixelRect& out) override;
   bool ClientRect(const Form& form, PixelRect& out) override;
+  void TextExtentTwips(const std::string& fontName, double fontSize, bool bold, const std::string& text,
+                       double& width, double& height) override;
   int32_t LocaleDecimalSeparator(std::string& out) override;
   std::string CurrentDirectory() override;
   bool AcquireInstanceLock() override;

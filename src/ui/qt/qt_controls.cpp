@@ -2,7 +2,6 @@
 // toolkit input into the runtime's User* calls; all state (values, selection, focus) lives in the
 // model, which reports back through Changed().
 #include <QApplication>
-#include <QFontDatabase>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -210,7 +209,7 @@ class ControlWidget : public QWidget {
 
   void Mouse(QMouseEvent* e, int kind);
   void KindPress(QMouseEvent* e, double x, double y, int16_t button, int16_t shift);
-  void ReleaseLostInNestedLoop(Qt::MouseButton qtButton, int16_t button, int16_t shift);
+  void ReleaseLostInNestedLoop(Qt::MouseButton qtButton);
   void KindMove(QMouseEvent* e);
   void KindRelease(QMouseEvent* e);
   void StepUpDown() {
@@ -283,7 +282,7 @@ void ControlWidget::Mouse(QMouseEvent* e, int kind) {
         Rt().UserDblClickPress(c, button, shift, x, y);
       }
       if (kind == 0 && self && peer_ != nullptr && button == kLeftButton) KindPress(e, x, y, button, shift);
-      if (self && peer_ != nullptr) ReleaseLostInNestedLoop(e->button(), button, shift);
+      if (self && peer_ != nullptr) ReleaseLostInNestedLoop(e->button());
       break;
     }
     case 1:
@@ -310,14 +309,18 @@ void ControlWidget::Mouse(QMouseEvent* e, int kind) {
 }
 
 // A handler of the press ran a nested loop (a popup menu, a message box) that took the button's
-// release: the toolkit will not deliver it here, so end the press now, outside the control so
-// that it does not count as a click.
-void ControlWidget::ReleaseLostInNestedLoop(Qt::MouseButton qtButton, int16_t button, int16_t shift) {
+// release: the toolkit will not deliver it here, so end the capture now, raising nothing (no
+// MouseUp, no Click).
+void ControlWidget::ReleaseLostInNestedLoop(Qt::MouseButton qtButton) {
   if ((QGuiApplication::mouseButtons() & qtButton) != 0) return;
   if (Rt().Captured() != &Ctl()) return;
   pressed_ = false;
   swallowRelease_ = true;
-  Rt().UserMouseUp(Ctl(), button, shift, -D().Tpp(), -D().Tpp());
+  // What the press started on the widget ends with it.
+  sliderDrag_ = false;
+  textDrag_ = false;
+  if (repeat_ != nullptr) repeat_->stop();
+  Rt().UserCancelCapture();
 }
 
 void ControlWidget::KindPress(QMouseEvent* e, double, double, int16_t, int16_t) {
@@ -617,10 +620,12 @@ void ControlWidget::PaintLabel(QPainter& p) {
   QRect r = rect();
   if (l.BorderStyle() == 1) {
     SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
-    r.adjust(2, 2, -2, -2);
+    const int b = Label::kLabelBorderPx;
+    r.adjust(b, b, -b, -b);
   }
-  PaintText(p, r, ShownCaption(l.Caption()), AlignFlags(l.Alignment()) | Qt::AlignTop | Qt::TextWordWrap,
-            l.ForeColor());
+  // A label sized to its text shows it on the lines it has; wrapping could only cut it short.
+  const int wrap = l.AutoSize() ? 0 : Qt::TextWordWrap;
+  PaintText(p, r, ShownCaption(l.Caption()), AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, l.ForeColor());
 }
 
 void ControlWidget::PaintImage(QPainter& p) {
@@ -1095,27 +1100,13 @@ void QtControlPeer::Changed(Prop what) {
     case Prop::ToolTipText:
       w_->setToolTip(Q(c_.ToolTipText()));
       break;
-    case Prop::MousePointer: {
-      bool useDefault = false;
-      const Qt::CursorShape shape = CursorFor(c_.MousePointer(), useDefault);
-      if (useDefault) {
-        w_->unsetCursor();
-      } else {
-        w_->setCursor(shape);
-      }
+    case Prop::MousePointer:
+      ApplyCursor(w_, c_.MousePointer(), c_.MouseIcon());
       break;
-    }
-    case Prop::Font: {
-      QFont f = QApplication::font();
-      // Names of fonts that this system lacks fall back to the application's font family.
-      if (!c_.FontName().empty() && QFontDatabase::hasFamily(Q(c_.FontName()))) f.setFamily(Q(c_.FontName()));
-      const double size = c_.FontSize();
-      if (std::isfinite(size) && size >= 1 && size <= 200) f.setPointSizeF(size);
-      f.setBold(c_.FontBold());
-      w_->setFont(f);
+    case Prop::Font:
+      w_->setFont(FontFor(c_.FontName(), c_.FontSize(), c_.FontBold()));
       w_->update();
       break;
-    }
     case Prop::ZOrder:
       ApplyZOrder();
       break;

@@ -339,18 +339,9 @@ void QtFormPeer::Changed(Prop what) {
         client_->update();
       }
       break;
-    case Prop::MousePointer: {
-      bool useDefault = false;
-      const Qt::CursorShape shape = CursorFor(form_.MousePointer(), useDefault);
-      QWidget* c = Client();
-      if (c == nullptr) break;
-      if (useDefault) {
-        c->unsetCursor();
-      } else {
-        c->setCursor(shape);
-      }
+    case Prop::MousePointer:
+      ApplyCursor(Client(), form_.MousePointer(), form_.MouseIcon());
       break;
-    }
     case Prop::Enabled:
       if (QWidget* c = Client()) c->setEnabled(form_.Enabled());
       break;

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QFont>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
@@ -22,6 +23,7 @@
 #include "ui/backend.h"
 #include "ui/instance_lock.h"
 #include "ui/qt/qt_backend.h"
+#include "ui/types.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -40,7 +42,14 @@ std::string S(const QString& s);
 QColor ToQColor(uint32_t colour);
 // Caption text as shown: "&&" becomes "&", a single "&" (access key marker) disappears.
 QString ShownCaption(const std::string& caption);
-Qt::CursorShape CursorFor(int16_t pointer, bool& useDefault);
+// The cursor of a MousePointer value; the custom pointer is drawn from the picture registry by the
+// MouseIcon's key (an arrow when there is no such picture). useDefault: leave the parent's cursor.
+QCursor CursorFor(int16_t pointer, const Picture& icon, bool& useDefault);
+// Sets or clears a widget's cursor for a MousePointer value.
+void ApplyCursor(QWidget* w, int16_t pointer, const Picture& icon);
+// The font of a control: a family this system lacks and an unusable size fall back to the
+// application's.
+QFont FontFor(const std::string& name, double pointSize, bool bold);
 // Mouse buttons and modifiers as the events report them.
 int16_t ButtonCode(Qt::MouseButton b);
 int16_t ButtonsCode(Qt::MouseButtons b);

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 
 #include "qt_test_support.h"
@@ -306,30 +308,131 @@ class PopupPanel : public PanelForm {
   }
 };
 
-TEST_F(QtUiTest, APopupMenuOpenedByMouseDownDoesNotLeaveTheMouseCaptured) {
-  PopupPanel f(rt);
+// The release lands in the nested loop that the press's handler opened: the capture ends without
+// a MouseUp or a Click, a stray release afterwards is swallowed, and the next click elsewhere works
+// as usual.
+class NestedLoopPressTest : public QtUiTest {
+ protected:
+  // `answer` closes the loop once it is open and returns true then.
+  void PressIntoANestedLoop(const std::function<void(PopupPanel&)>& open,
+                            const std::function<bool(QWindow*, QPoint)>& answer) {
+    PopupPanel f(rt);
+    ShowAndWait(f);
+    f.label.OnMouseDown = [&](int16_t, int16_t, double, double) {
+      log.push_back("down");
+      open(f);
+    };
+    f.label.OnMouseUp = [&](int16_t, int16_t, double, double) { log.push_back("label up"); };
+    f.label.OnClick = [&] { log.push_back("label click"); };
+    f.button.OnClick = [&] { log.push_back("button click"); };
+    QWindow* window = WindowFor(f.label);
+    const QPoint at = At(f.label, QPoint(5, 5));
+    Repeatedly([&] { return answer(window, at); });
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(WatchdogFired());
+    EXPECT_EQ(rt.Captured(), nullptr);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    Click(f.button);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "button click"}));
+  }
+};
+
+TEST_F(NestedLoopPressTest, APopupMenu) {
+  PressIntoANestedLoop([](PopupPanel& f) { f.PopupMenu(f.pop); },
+                       [](QWindow* window, QPoint at) {
+                         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                         if (menu == nullptr) return false;
+                         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                         QTest::keyClick(menu, Qt::Key_Escape);
+                         return true;
+                       });
+}
+
+TEST_F(NestedLoopPressTest, AMessageBox) {
+  PressIntoANestedLoop([this](PopupPanel& f) { rt.MsgBox("Busy", MsgButtons::OK, MsgIcon::None, "", &f); },
+                       [](QWindow* window, QPoint at) {
+                         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         if (box == nullptr) return false;
+                         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                         box->button(QMessageBox::Ok)->click();
+                         return true;
+                       });
+}
+
+TEST_F(QtUiTest, AnAutoSizeLabelTakesItsTextsExtentInPixels) {
+  PanelForm f(rt);
   ShowAndWait(f);
-  f.label.OnMouseDown = [&](int16_t, int16_t, double, double) {
-    log.push_back("down");
-    f.PopupMenu(f.pop);
+  QWidget* w = QtBackend::WidgetOf(f.label);
+  const double tpp = rt.TwipsPerPixelX();
+  f.label.SetAutoSize(true);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    QString shown;
   };
-  f.label.OnMouseUp = [&](int16_t, int16_t, double x, double) { log.push_back(x < 0 ? "up outside" : "up"); };
-  f.label.OnClick = [&] { log.push_back("label click"); };
-  f.button.OnClick = [&] { log.push_back("button click"); };
-  QWindow* window = WindowFor(f.label);
-  const QPoint at = At(f.label, QPoint(5, 5));
-  Repeatedly([&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return false;
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at);  // lands in the menu's loop
-    QTest::keyClick(menu, Qt::Key_Escape);
-    return true;
-  });
-  QTest::mousePress(window, Qt::LeftButton, {}, at);
-  EXPECT_FALSE(WatchdogFired());
-  EXPECT_EQ(rt.Captured(), nullptr);
-  Click(f.button);
-  EXPECT_EQ(log, (std::vector<std::string>{"down", "up outside", "button click"}));
+  const Case cases[] = {
+      {"on", [] {}, "Gain"},
+      {"caption", [&] { f.label.SetCaption("Gain -12.5 dB / 20000 Hz"); }, "Gain -12.5 dB / 20000 Hz"},
+      {"font size", [&] { f.label.SetFontSize(16); }, "Gain -12.5 dB / 20000 Hz"},
+      {"access key marker", [&] { f.label.SetCaption("&Readout && more"); }, "Readout & more"},
+      {"two lines", [&] { f.label.SetCaption("1 kHz\n-3 dB"); }, "1 kHz\n-3 dB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const QSize text = w->fontMetrics().size(0, c.shown);
+    EXPECT_EQ(w->size(), text);
+    EXPECT_DOUBLE_EQ(f.label.Width(), text.width() * tpp);
+    EXPECT_DOUBLE_EQ(f.label.Height(), text.height() * tpp);
+    EXPECT_EQ(w->pos(), QPoint(10, 20));
+  }
+  f.label.SetBorderStyle(1);
+  const QSize text = w->fontMetrics().size(0, "1 kHz\n-3 dB");
+  EXPECT_EQ(w->size(), text + QSize(4, 4));
+}
+
+TEST_F(QtUiTest, MousePointersBecomeCursorsAndTheCustomOneIsDrawnFromItsPicture) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  QWidget* w = QtBackend::WidgetOf(f.label);
+  QWidget* client = QtBackend::ClientOf(f);
+  struct Case {
+    int16_t pointer;
+    Qt::CursorShape shape;
+  };
+  const Case cases[] = {
+      {kPointerArrow, Qt::ArrowCursor},
+      {kPointerCross, Qt::CrossCursor},
+      {kPointerHourglass, Qt::WaitCursor},
+      {kPointerArrowHourglass, Qt::BusyCursor},
+      {kPointerCustom, Qt::ArrowCursor},  // no MouseIcon yet: the neutral fallback
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    f.label.SetMousePointer(c.pointer);
+    f.SetMousePointer(c.pointer);
+    ASSERT_TRUE(w->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(w->cursor().shape(), c.shape);
+    EXPECT_EQ(client->cursor().shape(), c.shape);
+  }
+
+  // The custom pointer follows its picture, also when the picture changes while it is shown.
+  f.label.SetMouseIcon({"knob", 20, 40});
+  EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(w->cursor().pixmap().size(), QSize(20, 40));
+  EXPECT_EQ(w->cursor().hotSpot(), QPoint(10, 20));
+  f.label.SetMouseIcon({"led_red", 16, 16});
+  EXPECT_EQ(w->cursor().pixmap().size(), QSize(16, 16));
+  f.SetMouseIcon({"button", 0, 0});
+  EXPECT_EQ(client->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(client->cursor().pixmap().size(), QSize(32, 32));
+  f.label.SetMouseIcon({"no such picture", 16, 16});
+  EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+
+  f.label.SetMousePointer(kPointerDefault);
+  f.SetMousePointer(kPointerDefault);
+  EXPECT_FALSE(w->testAttribute(Qt::WA_SetCursor));
+  EXPECT_FALSE(client->testAttribute(Qt::WA_SetCursor));
 }
 
 TEST_F(QtUiTest, AComboBoxItemChosenFromItsListGoesToTheModel) {
