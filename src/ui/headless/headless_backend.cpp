@@ -18,29 +18,15 @@ std::string PeerName(const Control& c) {
   return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
 }
 
-class RecordingControlPeer : public ControlPeer {
+// Logs its creation, every change and its destruction, for tests of the peer contract.
+template <class Base>
+class RecordingPeer : public Base {
  public:
-  RecordingControlPeer(std::vector<std::string>& log, std::string name)
+  RecordingPeer(std::vector<std::string>& log, std::string name)
       : log_(log), name_(std::move(name)) {
     log_.push_back("create " + name_);
   }
-  ~RecordingControlPeer() override { log_.push_back("destroy " + name_); }
-  void Changed(Prop what) override {
-    log_.push_back(name_ + " " + std::to_string(static_cast<int>(what)));
-  }
-
- private:
-  std::vector<std::string>& log_;
-  std::string name_;
-};
-
-class RecordingFormPeer : public FormPeer {
- public:
-  RecordingFormPeer(std::vector<std::string>& log, std::string name)
-      : log_(log), name_(std::move(name)) {
-    log_.push_back("create " + name_);
-  }
-  ~RecordingFormPeer() override { log_.push_back("destroy " + name_); }
+  ~RecordingPeer() override { log_.push_back("destroy " + name_); }
   void Changed(Prop what) override {
     log_.push_back(name_ + " " + std::to_string(static_cast<int>(what)));
   }
@@ -89,12 +75,12 @@ void HeadlessBackend::Attach(Runtime& rt) {
 
 std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(Form& form) {
   if (!recordPeers_) return nullptr;
-  return std::make_unique<RecordingFormPeer>(peerLog_, form.Name());
+  return std::make_unique<RecordingPeer<FormPeer>>(peerLog_, form.Name());
 }
 
 std::unique_ptr<ControlPeer> HeadlessBackend::CreatePeer(Control& control) {
   if (!recordPeers_) return nullptr;
-  return std::make_unique<RecordingControlPeer>(peerLog_, PeerName(control));
+  return std::make_unique<RecordingPeer<ControlPeer>>(peerLog_, PeerName(control));
 }
 
 // ---- Clock --------------------------------------------------------------------------------------
