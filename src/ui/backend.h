@@ -73,22 +73,35 @@ enum class Prop : uint8_t {
   Grid,          // grid rows, columns, widths, cells, current cell or Redraw
   Checked,       // menu item check mark
   Style,         // kind-specific look: alignment, border, shape, fill and border colours, ...
-  Focus,         // the control received the keyboard focus
-  Refresh,       // repaint at once
   WindowState,   // forms: normal / minimised / maximised
-  Activate,      // forms: brought to the front and activated
+};
+
+// One-off requests to a peer; unlike Prop they report no change of model state.
+enum class PeerCommand : uint8_t {
+  Focus,     // the control received the keyboard focus: show it there
+  Refresh,   // repaint at once
+  Activate,  // forms: bring to the front and activate
 };
 
 class ControlPeer {
  public:
   virtual ~ControlPeer() = default;
   virtual void Changed(Prop what) = 0;
+  virtual void Do(PeerCommand what) = 0;
 };
 
 class FormPeer {
  public:
   virtual ~FormPeer() = default;
   virtual void Changed(Prop what) = 0;
+  virtual void Do(PeerCommand what) = 0;
+};
+
+// A handler that threw: which event of which control (or form), and what it said.
+struct HandlerError {
+  std::string event;    // "Click", "Timer", ... ("" when not raised as an event)
+  std::string control;  // "Form.Control(index)", the form's name for a form event, "" for none
+  std::string message;
 };
 
 struct MessageBoxRequest {
@@ -153,7 +166,8 @@ class Backend {
   virtual bool ClientRect(const Form& form, PixelRect& out) = 0;
   // Extent of `text` drawn on one line per '\n'-separated line in the given font (empty name: the
   // default font; a size that is not a usable point size: the default size), in twips: the widest
-  // line and the height of all lines. Empty text is one line of no width.
+  // line and the height of all lines. Empty text is one line of no width. The text is measured as
+  // given (callers pass captions through ShownCaption first).
   virtual void TextExtentTwips(const std::string& fontName, double fontSize, bool bold,
                                const std::string& text, double& width, double& height) = 0;
   // Locale decimal separator: returns the characters written including the terminator (0 = failure).
@@ -164,6 +178,10 @@ class Backend {
 
   // The program has ended (End() or its last form unloaded).
   virtual void ProgramEnded() = 0;
+
+  // A handler threw (the runtime has recorded it and written it to standard error). A backend with
+  // a screen tells the user once; the program goes on.
+  virtual void HandlerFailed(const HandlerError& /*error*/) {}
 };
 
 }  // namespace sonvela::ui

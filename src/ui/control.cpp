@@ -20,6 +20,22 @@ bool Assign(V& field, const V& value) {
 
 }  // namespace
 
+std::string ShownCaption(const std::string& caption) {
+  std::string out;
+  out.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') {
+        out += '&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
 const char* KindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::Label: return "Label";
@@ -50,12 +66,19 @@ Control::Control(Form& owner, std::string name, Control* container)
   serial_ = ++owner_.Rt().controlSerial_;
   c_.zRank = serial_;
   owner_.RegisterControl(this);
+  JoinSiblings();
 }
 
 Control::~Control() {
   peer_.reset();
+  // Children that outlive their container (run-time elements retired later) keep no dangling link.
+  for (Control* child : children_) {
+    child->container_ = nullptr;
+    if (child->designContainer_ == this) child->designContainer_ = nullptr;
+  }
+  children_.clear();
   if (registered_) owner_.UnregisterControl(this);
-  owner_.Rt().ControlGone(this);
+  owner_.Rt().ReleaseFocusAndCapture(this);
 }
 
 Runtime& Control::Rt() const { return owner_.Rt(); }
@@ -75,7 +98,7 @@ void Control::Raise(const std::function<void()>& handler) {
 void Control::ResetAll() {
   c_ = Common{};
   c_.zRank = serial_;
-  container_ = designContainer_;
+  Rehome(designContainer_);
   refreshCount_ = 0;
   ResetKind();
 }
@@ -83,13 +106,13 @@ void Control::ResetAll() {
 void Control::CloneFrom(const Control& other) {
   c_ = other.c_;
   c_.zRank = ++Rt().zTop_;
-  container_ = other.container_;
+  Rehome(other.container_);
   CopyKindFrom(other);
 }
 
 void Control::SetContainer(Control* container) {
   if (!Live() || container == container_ || container == this) return;
-  container_ = container;
+  Rehome(container);
   Notify(Prop::Container);
 }
 
@@ -98,12 +121,29 @@ bool Control::IsContainer() const {
          Kind() == ControlKind::Menu;
 }
 
-std::vector<Control*> Control::Children() const {
-  std::vector<Control*> out;
-  for (Control* c : owner_.Controls()) {
-    if (c->container_ == this) out.push_back(c);
-  }
-  return out;
+const std::vector<Control*>& Control::Siblings() const {
+  return container_ != nullptr ? container_->children_ : owner_.topLevel_;
+}
+
+void Control::JoinSiblings() {
+  auto& list = container_ != nullptr ? container_->children_ : owner_.topLevel_;
+  // Creation order: almost always an append.
+  auto at = list.end();
+  while (at != list.begin() && (*(at - 1))->serial_ > serial_) --at;
+  list.insert(at, this);
+}
+
+void Control::LeaveSiblings() {
+  auto& list = container_ != nullptr ? container_->children_ : owner_.topLevel_;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it != list.end()) list.erase(it);
+}
+
+void Control::Rehome(Control* to) {
+  if (to == container_) return;
+  LeaveSiblings();
+  container_ = to;
+  JoinSiblings();
 }
 
 void Control::SetLeft(double v) { SONVELA_SET(c_.left, v, Prop::Geometry); }
@@ -128,7 +168,7 @@ void Control::SetVisible(bool v) {
   if (!Live() || c_.visible == v) return;
   c_.visible = v;
   Notify(Prop::Visible);
-  if (!v) Rt().ControlGone(this);  // loses focus and mouse capture
+  if (!v) Rt().ReleaseFocusAndCapture(this);  // loses focus and mouse capture
 }
 
 void Control::SetEnabled(bool v) {
@@ -142,7 +182,7 @@ void Control::SetEnabled(bool v) {
   if (c_.enabled == v) return;
   c_.enabled = v;
   Notify(Prop::Enabled);
-  if (!v) Rt().ControlGone(this);
+  if (!v) Rt().ReleaseFocusAndCapture(this);
 }
 
 void Control::SetForeColor(uint32_t v) { SONVELA_SET(c_.foreColor, v, Prop::ForeColor); }
@@ -190,7 +230,7 @@ void Control::ZOrder(int16_t position) {
 void Control::Refresh() {
   if (!Live()) return;
   ++refreshCount_;
-  Notify(Prop::Refresh);
+  if (peer_) peer_->Do(PeerCommand::Refresh);
 }
 
 bool Control::SetFocus() {

@@ -62,8 +62,12 @@ class Control {
   Control* Container() const { return container_; }
   void SetContainer(Control* container);
   bool IsContainer() const;
-  // Children in creation order (controls whose Container() is this one).
-  std::vector<Control*> Children() const;
+  // Children in creation order (controls whose Container() is this one). Each container keeps its
+  // own list, so walking it costs the size of the container, not of the form.
+  const std::vector<Control*>& Children() const { return children_; }
+  // The controls that share this one's container (the form's top level when it has none), itself
+  // included, in creation order.
+  const std::vector<Control*>& Siblings() const;
   // Sets are applied and events raised only while this is true (owner loaded or being designed).
   bool Live() const;
 
@@ -215,6 +219,10 @@ class Control {
 
   void ResetAll();
   void CloneFrom(const Control& other);
+  // Moves this control from its container's child list into `to`'s (nullptr: the form's top level).
+  void Rehome(Control* to);
+  void JoinSiblings();
+  void LeaveSiblings();
 
   Form& owner_;
   std::string name_;
@@ -223,6 +231,7 @@ class Control {
   bool registered_ = true;
   Control* container_ = nullptr;
   Control* designContainer_ = nullptr;
+  std::vector<Control*> children_;  // in creation order
   Common c_;
   int32_t refreshCount_ = 0;
   std::unique_ptr<ControlPeer> peer_;

@@ -60,7 +60,7 @@ void Label::CaptionOrFontChanged() { FitToCaption(); }
 void Label::FitToCaption() {
   if (!autoSize_ || !Live()) return;
   double w = 0, h = 0;
-  Rt().GetBackend().TextExtentTwips(FontName(), FontSize(), FontBold(), Caption(), w, h);
+  Rt().GetBackend().TextExtentTwips(FontName(), FontSize(), FontBold(), ShownCaption(Caption()), w, h);
   // A backend's odd answer must not put a label out of all proportion.
   auto sane = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0e7) : 0.0; };
   w = sane(w), h = sane(h);
@@ -164,6 +164,8 @@ double PictureBox::ChildUnitsPerTwipY() const {
 void PictureBox::Cls() {
   if (!Live()) return;
   items_.clear();
+  twips_.clear();
+  ++epoch_;
   currentX_ = ScaleLeft(), currentY_ = ScaleTop();
   Notify(Prop::Drawing);
 }
@@ -172,6 +174,9 @@ void PictureBox::Add(DrawItem item) {
   if (!Live()) return;
   item.width = drawWidth_;
   currentX_ = item.x2, currentY_ = item.y2;
+  const double ux = ChildUnitsPerTwipX(), uy = ChildUnitsPerTwipY();
+  const double sl = ScaleLeft(), st = ScaleTop();
+  twips_.push_back({(item.x1 - sl) / ux, (item.y1 - st) / uy, (item.x2 - sl) / ux, (item.y2 - st) / uy});
   items_.push_back(item);
   Notify(Prop::Drawing);
 }
@@ -197,6 +202,8 @@ void PictureBox::ResetKind() {
   scaleLeft_ = scaleTop_ = scaleWidth_ = scaleHeight_ = 0;
   currentX_ = currentY_ = 0;
   items_.clear();
+  twips_.clear();
+  ++epoch_;
 }
 void PictureBox::CopyKindFrom(const Control& other) {
   const auto& o = Same<PictureBox>(other);
@@ -235,8 +242,8 @@ void OptionButton::SetValue(bool v) {
   value_ = v;
   Notify(Prop::Value);
   if (!v) return;
-  for (Control* c : Owner().Controls()) {
-    if (c != this && c->Kind() == ControlKind::OptionButton && c->Container() == Container()) {
+  for (Control* c : Siblings()) {
+    if (c != this && c->Kind() == ControlKind::OptionButton) {
       auto* o = static_cast<OptionButton*>(c);
       if (o->value_) {
         o->value_ = false;

@@ -117,6 +117,15 @@ class PictureBox : public Control {
   void PSet(double x, double y);
   void PSet(double x, double y, uint32_t color);
   const std::vector<DrawItem>& DrawnItems() const { return items_; }
+  // Each drawn item's points in twips of the client area, fixed when it was drawn: a painter that
+  // paints later (batched) places it where the scale of that moment put it.
+  struct TwipsSegment {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  };
+  const std::vector<TwipsSegment>& DrawnTwips() const { return twips_; }
+  // Changes whenever drawn items are taken away (Cls, reload): a painter that has painted the first
+  // N items starts again from none when it sees a new epoch.
+  uint64_t DrawEpoch() const { return epoch_; }
 
   // Client area in twips (inside the border).
   double ClientWidthTwips() const override;
@@ -141,6 +150,8 @@ class PictureBox : public Control {
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
   double currentX_ = 0, currentY_ = 0;
   std::vector<DrawItem> items_;
+  std::vector<TwipsSegment> twips_;
+  uint64_t epoch_ = 0;
 };
 
 class Frame : public Control {

@@ -25,6 +25,7 @@ Form::~Form() {
 void Form::RegisterControl(Control* c) { controls_.push_back(c); }
 
 void Form::UnregisterControl(Control* c) {
+  c->LeaveSiblings();
   controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
   if (activeControl_ == c) activeControl_ = nullptr;
 }
@@ -65,9 +66,8 @@ void Form::CreatePeers() {
 
 void Form::CreatePeersUnder(Control* container) {
   // Copy: creating a peer must not be disturbed by the list changing.
-  std::vector<Control*> list = controls_;
+  std::vector<Control*> list = container != nullptr ? container->Children() : topLevel_;
   for (Control* c : list) {
-    if (c->Container() != container) continue;
     c->peer_ = rt_.GetBackend().CreatePeer(*c);
     if (c->IsContainer()) CreatePeersUnder(c);
   }
@@ -133,7 +133,7 @@ void Form::SetVisibleInternal(bool v) {
       }
     }
   } else {
-    rt_.FormGone(this);
+    rt_.WithdrawForm(this);
   }
 }
 
@@ -201,7 +201,7 @@ void Form::Teardown() {
     visible_ = false;
     Notify(Prop::Visible);  // hidden at once; the peer itself goes later
   }
-  rt_.FormGone(this);
+  rt_.WithdrawForm(this);
   for (ControlArrayBase* a : arrays_) a->DropRuntimeElements();
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     if ((*it)->peer_) rt_.Retire(std::move((*it)->peer_));
@@ -307,7 +307,7 @@ void Form::ZOrder(int16_t /*position*/) {
 }
 
 void Form::Refresh() {
-  if (loaded_) Notify(Prop::Refresh);
+  if (loaded_ && peer_) peer_->Do(PeerCommand::Refresh);
 }
 
 }  // namespace sonvela::ui

@@ -110,6 +110,8 @@ class Form {
 
   // Every control of the form, in creation order (run-time array elements included).
   const std::vector<Control*>& Controls() const { return controls_; }
+  // The controls placed directly on the form (no container), in creation order.
+  const std::vector<Control*>& TopLevel() const { return topLevel_; }
   Control* FindControl(const std::string& name, int16_t index = -1) const;
 
   // Events.
@@ -177,6 +179,7 @@ class Form {
   uint64_t loadSerial_ = 0;
   Control* activeControl_ = nullptr;
   std::vector<Control*> controls_;
+  std::vector<Control*> topLevel_;
   std::vector<ControlArrayBase*> arrays_;
   std::unique_ptr<FormPeer> peer_;
 };

@@ -151,12 +151,12 @@ void Runtime::Activate(Form* f) {
   activeForm_ = f;
   activation_.erase(std::remove(activation_.begin(), activation_.end(), f), activation_.end());
   activation_.push_back(f);
-  f->Notify(Prop::Activate);
+  if (f->peer_) f->peer_->Do(PeerCommand::Activate);
   f->Raise(f->OnActivate);
   if (activeForm_ == f && f->Loaded() && f->ActiveControl() == nullptr) f->Raise(f->OnGotFocus);
 }
 
-void Runtime::FormGone(Form* f) {
+void Runtime::WithdrawForm(Form* f) {
   activation_.erase(std::remove(activation_.begin(), activation_.end(), f), activation_.end());
   if (captured_ != nullptr && &captured_->Owner() == f) captured_ = nullptr;
   if (activeForm_ != f) return;
@@ -170,7 +170,7 @@ void Runtime::FormGone(Form* f) {
   }
 }
 
-void Runtime::ControlGone(Control* c) {
+void Runtime::ReleaseFocusAndCapture(Control* c) {
   if (captured_ == c) captured_ = nullptr;
   Form& f = c->Owner();
   if (f.activeControl_ == c) f.activeControl_ = nullptr;
@@ -194,7 +194,7 @@ void Runtime::MoveFocus(Control* to) {
   if (old == to) return;
   f.activeControl_ = to;
   if (old != nullptr) old->Raise(old->OnLostFocus);
-  to->Notify(Prop::Focus);
+  if (to->peer_) to->peer_->Do(PeerCommand::Focus);
   to->Raise(to->OnGotFocus);
 }
 
@@ -406,7 +406,7 @@ void Runtime::Retire(std::unique_ptr<Control> c) {
     raw->registered_ = false;
   }
   if (raw->Kind() == ControlKind::Timer) UnscheduleTimer(static_cast<Timer*>(raw));
-  ControlGone(raw);
+  ReleaseFocusAndCapture(raw);
   if (raw->peer_) {
     raw->c_.visible = false;
     raw->peer_->Changed(Prop::Visible);
@@ -773,6 +773,53 @@ void Runtime::UserSetWindowState(Form& form, int16_t state) {
     form.SetWindowState(state);
   }
   MaybeFlush();
+}
+
+// ---- Keyboard (provisional: the previous separate entry points) -----------------------------------
+
+void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, bool) {
+  if (keyCode != 0) UserKeyDown(keyCode, shift);
+  if (keyAscii != 0) UserKeyPress(keyAscii);
+}
+
+void Runtime::UserKeyReleased(int16_t keyCode, int16_t shift) {
+  if (keyCode != 0) UserKeyUp(keyCode, shift);
+}
+
+void Runtime::UserKeyStroke(int16_t keyCode, int16_t shift, int16_t keyAscii) {
+  UserKeyPressed(keyCode, shift, keyAscii);
+  UserKeyReleased(keyCode, shift);
+}
+
+void Runtime::UserPaste(TextBox& box, const std::string& text) {
+  const std::string& cur = box.Text();
+  const auto size = static_cast<int32_t>(cur.size());
+  const int32_t start = std::clamp<int32_t>(box.SelStart(), 0, size);
+  const int32_t len = std::clamp<int32_t>(box.SelLength(), 0, size - start);
+  std::string insert = text;
+  if (!box.MultiLine()) insert = insert.substr(0, insert.find_first_of("\r\n"));
+  if (box.MaxLength() > 0) {
+    const auto room = std::max<int32_t>(0, box.MaxLength() - (size - len));
+    if (static_cast<int32_t>(insert.size()) > room) insert.resize(static_cast<size_t>(room));
+  }
+  UserSetText(box, cur.substr(0, static_cast<size_t>(start)) + insert + cur.substr(static_cast<size_t>(start + len)));
+  UserSetSelection(box, start + static_cast<int32_t>(insert.size()), 0);
+}
+
+std::string Runtime::UserCut(TextBox& box) {
+  const std::string cut = box.SelText();
+  UserPaste(box, "");
+  return cut;
+}
+
+void Runtime::UserSelectAll(TextBox& box) {
+  UserSetSelection(box, 0, static_cast<int32_t>(box.Text().size()));
+}
+
+void Runtime::UserSliderTrackClick(Slider& s, int32_t at) {
+  const int32_t step = std::max<int32_t>(1, s.LargeChange());
+  const int32_t next = at > s.Value() ? std::min<int32_t>(s.Value() + step, at) : std::max<int32_t>(s.Value() - step, at);
+  UserSliderSet(s, next);
 }
 
 }  // namespace sonvela::ui

@@ -142,6 +142,26 @@ class Runtime {
   void UserKeyPress(int16_t keyAscii);
   void UserType(const std::string& text);  // one KeyPress per character
   void UserType(Control& c, const std::string& text);  // focuses c first
+  // ---- One keyboard model for every backend ----
+  // A key went down (or repeats while held): KeyDown to the focused control of the active form,
+  // then, when keyAscii is not 0 and the KeyDown handler left the key alone, KeyPress to the same
+  // control (its handler may replace the character or cancel it with 0), then the control's own
+  // reaction. Tab and Shift+Tab move the focus in TabIndex order; Enter presses the form's Default
+  // button and Esc its Cancel button (a text box's KeyPress still sees Enter first).
+  void UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, bool autoRepeat = false);
+  // The key came up: KeyUp to the control that received its KeyDown, even when the focus moved.
+  void UserKeyReleased(int16_t keyCode, int16_t shift);
+  // Press and release.
+  void UserKeyStroke(int16_t keyCode, int16_t shift = 0, int16_t keyAscii = 0);
+  // Clipboard edits of a text box (the backend owns the clipboard). Pasted text is cut at the first
+  // line break of a single-line box and to the room MaxLength leaves; Change when the text changes.
+  void UserPaste(TextBox& box, const std::string& text);
+  // Removes the selection and returns it (for the clipboard).
+  std::string UserCut(TextBox& box);
+  void UserSelectAll(TextBox& box);
+  // A click on a slider's track beside the thumb: one LargeChange step towards valueAtClick (never
+  // past it), then Change.
+  void UserSliderTrackClick(Slider& slider, int32_t valueAtClick);
   // Picks an item of a combo box or list box (Click when the selection changes).
   void UserSelectItem(Control& list, int32_t index);
   // Text changed by editing other than typed keys (paste, input method): Change when it changes.
@@ -186,8 +206,11 @@ class Runtime {
   void UnregisterForm(Form* f);
   int32_t NewHandle();
   void Activate(Form* f);
-  void FormGone(Form* f);
-  void ControlGone(Control* c);
+  // The form left the screen (hidden or unloaded): out of the activation order, its capture
+  // released, the next most recent form activated when it was the active one.
+  void WithdrawForm(Form* f);
+  // The control can no longer hold the focus or the mouse (hidden, disabled, destroyed).
+  void ReleaseFocusAndCapture(Control* c);
   void ScheduleTimer(Timer* t);
   void UnscheduleTimer(Timer* t);
   void Retire(std::unique_ptr<Control> c);

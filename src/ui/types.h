@@ -80,6 +80,10 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// A caption as it is shown and measured: "&&" is a literal "&", a single "&" marks the access key
+// and is not shown.
+std::string ShownCaption(const std::string& caption);
+
 // Thrown by End() to unwind the running handlers; the dispatch point catches it.
 struct EndRequest {};
 

@@ -366,7 +366,7 @@ TEST_F(ControlsTest, AutoSizeMeasuresThroughTheBackendAndKeepsOddAnswersSane) {
   EXPECT_TRUE(asked.empty()) << "measured without AutoSize";
   f.Label1.SetAutoSize(true);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Tahoma|8.250000|plain|&Readout");
+  EXPECT_EQ(asked[0], "Tahoma|8.250000|plain|Readout");
   EXPECT_EQ(f.Label1.Width(), 1500);
   EXPECT_EQ(f.Label1.Height(), 210);
   answerW = std::numeric_limits<double>::quiet_NaN(), answerH = -50;

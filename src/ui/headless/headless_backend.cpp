@@ -30,6 +30,9 @@ class RecordingPeer : public Base {
   void Changed(Prop what) override {
     log_.push_back(name_ + " " + std::to_string(static_cast<int>(what)));
   }
+  void Do(PeerCommand what) override {
+    log_.push_back(name_ + " !" + std::to_string(static_cast<int>(what)));
+  }
 
  private:
   std::vector<std::string>& log_;

@@ -82,21 +82,7 @@ QColor ToQColor(uint32_t colour) {
   }
 }
 
-QString ShownCaption(const std::string& caption) {
-  QString in = Q(caption), out;
-  out.reserve(in.size());
-  for (qsizetype i = 0; i < in.size(); ++i) {
-    if (in[i] == u'&') {
-      if (i + 1 < in.size() && in[i + 1] == u'&') {
-        out += u'&';
-        ++i;
-      }
-      continue;
-    }
-    out += in[i];
-  }
-  return out;
-}
+QString ShownText(const std::string& caption) { return Q(ShownCaption(caption)); }
 
 QCursor CursorFor(int16_t pointer, const Picture& icon, bool& useDefault) {
   useDefault = false;
@@ -660,9 +646,9 @@ bool QtBackend::ClientRect(const Form& form, PixelRect& out) {
 
 void QtBackend::TextExtentTwips(const std::string& fontName, double fontSize, bool bold, const std::string& text,
                                 double& width, double& height) {
-  // Measured as a label paints it: access-key markers removed, whole pixels.
+  // The caller passes the text as shown (access-key markers already removed); whole pixels.
   const QFontMetrics fm(FontFor(fontName, fontSize, bold));
-  const QString shown = ShownCaption(text);
+  const QString shown = Q(text);
   QSize px = fm.size(0, shown);
   if (shown.isEmpty()) px = QSize(0, fm.height());
   const double tpp = d_->Tpp();

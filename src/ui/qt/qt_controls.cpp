@@ -625,7 +625,7 @@ void ControlWidget::PaintLabel(QPainter& p) {
   }
   // A label sized to its text shows it on the lines it has; wrapping could only cut it short.
   const int wrap = l.AutoSize() ? 0 : Qt::TextWordWrap;
-  PaintText(p, r, ShownCaption(l.Caption()), AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, l.ForeColor());
+  PaintText(p, r, ShownText(l.Caption()), AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, l.ForeColor());
 }
 
 void ControlWidget::PaintImage(QPainter& p) {
@@ -663,7 +663,7 @@ void ControlWidget::PaintFrame(QPainter& p) {
   p.fillRect(rect(), ToQColor(f.BackColor()));
   if (f.BorderStyle() == 0) return;  // a plain area without caption or border
   const QFontMetrics fm = fontMetrics();
-  const QString caption = ShownCaption(f.Caption());
+  const QString caption = ShownText(f.Caption());
   const int top = fm.height() / 2;
   const QRect box = rect().adjusted(0, top, -1, -1);
   p.setPen(palette().color(QPalette::Dark));
@@ -695,11 +695,11 @@ void ControlWidget::PaintCheck(QPainter& p, bool radio) {
   if (pressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
   style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, this);
   const QRect tr = rect().adjusted(iw + 5, 0, 0, 0);
-  PaintText(p, tr, ShownCaption(c.Caption()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, c.ForeColor());
+  PaintText(p, tr, ShownText(c.Caption()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, c.ForeColor());
   if (c.HasFocus() && !c.Caption().empty()) {
     QStyleOptionFocusRect fr;
     fr.initFrom(this);
-    fr.rect = p.boundingRect(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, ShownCaption(c.Caption()))
+    fr.rect = p.boundingRect(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, ShownText(c.Caption()))
                   .adjusted(-1, 0, 1, 0);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, &p, this);
   }
@@ -816,7 +816,7 @@ void ControlWidget::PaintButton(QPainter& p) {
   QRect area = rect().adjusted(3, 3, -3, -3);
   if (!b.Caption().empty()) {
     const int th = fontMetrics().height();
-    PaintText(p, QRect(area.left(), area.bottom() - th, area.width(), th), ShownCaption(b.Caption()),
+    PaintText(p, QRect(area.left(), area.bottom() - th, area.width(), th), ShownText(b.Caption()),
               Qt::AlignCenter, b.ForeColor());
     area.setBottom(area.bottom() - th);
   }
@@ -987,6 +987,8 @@ QtPlainPeer::~QtPlainPeer() {
   }
 }
 
+void QtPlainPeer::Do(PeerCommand) {}
+
 void QtPlainPeer::Changed(Prop what) {
   if (!menu_) return;
   // Items are listed afresh each time a menu opens; only the bar's own entries need a rebuild.
@@ -1084,6 +1086,21 @@ void QtControlPeer::Reparent() {
   ApplyAll();
 }
 
+void QtControlPeer::Do(PeerCommand what) {
+  if (!w_) return;
+  switch (what) {
+    case PeerCommand::Focus:
+      w_->setFocus(Qt::OtherFocusReason);
+      w_->update();
+      break;
+    case PeerCommand::Refresh:
+      w_->repaint();
+      break;
+    case PeerCommand::Activate:
+      break;
+  }
+}
+
 void QtControlPeer::Changed(Prop what) {
   if (!w_) return;
   switch (what) {
@@ -1112,13 +1129,6 @@ void QtControlPeer::Changed(Prop what) {
       break;
     case Prop::Container:
       Reparent();
-      break;
-    case Prop::Focus:
-      w_->setFocus(Qt::OtherFocusReason);
-      w_->update();
-      break;
-    case Prop::Refresh:
-      w_->repaint();
       break;
     case Prop::Drawing:
       if (c_.Kind() == ControlKind::PictureBox) {

@@ -361,7 +361,18 @@ void QtFormPeer::Changed(Prop what) {
         }
       }
       break;
-    case Prop::Activate:
+    case Prop::ZOrder:
+      if (QWidget* outer = Outer()) outer->raise();
+      break;
+    default:
+      break;
+  }
+}
+
+void QtFormPeer::Do(PeerCommand what) {
+  if (!window_) return;
+  switch (what) {
+    case PeerCommand::Activate:
       if (d_.systemActivation) break;
       if (sub_ && sub_->mdiArea() != nullptr) {
         if (sub_->mdiArea()->activeSubWindow() != sub_) sub_->mdiArea()->setActiveSubWindow(sub_);
@@ -370,13 +381,10 @@ void QtFormPeer::Changed(Prop what) {
         window_->activateWindow();
       }
       break;
-    case Prop::ZOrder:
-      if (QWidget* outer = Outer()) outer->raise();
-      break;
-    case Prop::Refresh:
+    case PeerCommand::Refresh:
       if (QWidget* c = Client()) c->repaint();
       break;
-    default:
+    case PeerCommand::Focus:
       break;
   }
 }

@@ -41,7 +41,7 @@ std::string S(const QString& s);
 // 0xBBGGRR, or a system colour (high bit set) looked up in the application palette.
 QColor ToQColor(uint32_t colour);
 // Caption text as shown: "&&" becomes "&", a single "&" (access key marker) disappears.
-QString ShownCaption(const std::string& caption);
+QString ShownText(const std::string& caption);
 // The cursor of a MousePointer value; the custom pointer is drawn from the picture registry by the
 // MouseIcon's key (an arrow when there is no such picture). useDefault: leave the parent's cursor.
 QCursor CursorFor(int16_t pointer, const Picture& icon, bool& useDefault);
@@ -166,6 +166,7 @@ class QtFormPeer : public FormPeer {
   QtFormPeer(QtBackend::Impl& d, Form& form);
   ~QtFormPeer() override;
   void Changed(Prop what) override;
+  void Do(PeerCommand what) override;
 
   Form& GetForm() const { return form_; }
   QtBackend::Impl& D() const { return d_; }
@@ -216,6 +217,7 @@ class QtPlainPeer : public ControlPeer {
   QtPlainPeer(QtBackend::Impl& d, Control& c);
   ~QtPlainPeer() override;
   void Changed(Prop what) override;
+  void Do(PeerCommand what) override;
 
  private:
   QtBackend::Impl& d_;
@@ -231,6 +233,7 @@ class QtControlPeer : public ControlPeer {
   QtControlPeer(QtBackend::Impl& d, Control& c);
   ~QtControlPeer() override;
   void Changed(Prop what) override;
+  void Do(PeerCommand what) override;
   QWidget* Widget() const;
   Control& GetControl() const { return c_; }
   QtBackend::Impl& D() const { return d_; }
