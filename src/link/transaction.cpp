@@ -140,7 +140,7 @@ bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, 
 
         const ReplyRule reply = ReplyFor(code, p3, s.DevType[slot]);
         if (!reply.Expected) {
-            s.LastOutcome[slot] = ExchangeOutcome::Answered;  // sent; this code has no reply
+            s.LastOutcome[slot] = ExchangeOutcome::SentNoReply;
             return false;
         }
 

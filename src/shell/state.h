@@ -96,7 +96,8 @@ InitCfgRec InitCfgFromBytes(std::span<const uint8_t> bytes);
 std::size_t FromBytes(std::span<const uint8_t> bytes, InitCfgRec& cfg);
 
 // How a slot's last device exchange ended (written by the device link).
-enum class ExchangeOutcome { None, Answered, Suppressed, PortNotOpened, NoReply };
+// SentNoReply: the request went out and its code has no reply to wait for (code 143).
+enum class ExchangeOutcome { None, Answered, Suppressed, PortNotOpened, NoReply, SentNoReply };
 
 struct Shared {
     Shared();
