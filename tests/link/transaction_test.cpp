@@ -307,6 +307,38 @@ TEST_P(LinkTest, ProbeAnsweredWrongByteAndSilent) {
     EXPECT_EQ(LastRequest()[3], 0x7F);
 }
 
+// The fixed waits of the probe (400 ms) and of the supervision ping (3000 ms): a reply inside is
+// taken, a later one is not, and it is not taken for the next exchange either.
+TEST_P(LinkTest, ProbeAndSupervisionPingWaits) {
+    struct Case {
+        const char* name;
+        int withinMs;
+        int lateMs;
+        bool (*answered)(Shared&, int16_t);
+    };
+    const Case cases[] = {
+        {"probe", 150, 800, [](Shared& s, int16_t slot) { return ProbeDevice(s, slot); }},
+        {"ping", 2500, 3500, [](Shared& s, int16_t slot) { return !SendCommandQuiet(s, slot, CmdPing); }},
+    };
+    Shared& s = *s_;
+    std::size_t replies = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->SetFailure(Failure::Delay, c.withinMs);
+        EXPECT_TRUE(c.answered(s, slot_));
+        sim_->SetFailure(Failure::Delay, c.lateMs);
+        s.RxBuf.fill(kUnset);
+        EXPECT_FALSE(c.answered(s, slot_));
+        EXPECT_EQ(s.RxBuf[0], kUnset);
+        replies += 2;
+        ASSERT_TRUE(sim_->WaitForReplies(replies, 5000));
+        sim_->SetFailure(Failure::None);
+        EXPECT_TRUE(c.answered(s, slot_));
+        ++replies;
+    }
+    EXPECT_TRUE(windows_->boxes.empty());
+}
+
 TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
     {
         SCOPED_TRACE("armed");
@@ -446,7 +478,9 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
 TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     Shared& s = *s_;
     s.OfflineOnError = -1;
+    s.LastOutcome[slot_] = ExchangeOutcome::Answered;  // left from an earlier exchange
     EXPECT_FALSE(SendCommand(s, slot_, CmdNoReply, 1, 2));
+    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::SentNoReply);
     ASSERT_TRUE(sim_->WaitForRequests(1, 10000));
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0, 143, 1, 2, 0, 0, 0, 0, 0, 0, 0xF7}));
     EXPECT_EQ(s.LinkIdle, -1);
@@ -454,6 +488,7 @@ TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     EXPECT_EQ(s.RxBuf[0], kUnset);
     EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 1));
     EXPECT_EQ(s.RxBuf[3], CmdSetMute);
+    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Answered);
 }
 
 TEST_P(LinkTest, BadSlotOrBlockLengthFailsWithoutSending) {
@@ -516,8 +551,18 @@ speed_t LineSpeed(const std::string& path) {
     return speed;
 }
 
+// Line rate and probe code of each device type, and a slot other than 0 to probe it on.
+struct TypeLine {
+    int type;
+    speed_t speed;
+    uint8_t probe;
+    int16_t probeSlot;
+};
+constexpr TypeLine kTypeLines[] = {
+    {0, B57600, 0x77, 5}, {1, B9600, 0x7F, 32}, {2, B9600, 0x7F, 17}, {3, B57600, 0x77, 1}};
+
 TEST_F(SerialLinkTest, OpensAtTheRateOfTheTypeAndReusesAnOpenPort) {
-    for (const auto& [type, speed] : {std::pair{0, B57600}, std::pair{1, B9600}, std::pair{3, B57600}}) {
+    for (const auto& [type, speed, probe, probeSlot] : kTypeLines) {
         SCOPED_TRACE(type);
         Attach(type);
         Shared& s = *s_;
@@ -527,10 +572,26 @@ TEST_F(SerialLinkTest, OpensAtTheRateOfTheTypeAndReusesAnOpenPort) {
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         // An open port is used as it is: pointing COM elsewhere changes nothing until it closes.
         s.InitCfg.ComPort = kComPort + 1;
-        s.DevType[slot_] = static_cast<int16_t>(type == 1 ? 0 : 1);  // the other rate
+        s.DevType[slot_] = static_cast<int16_t>(speed == B9600 ? 0 : 1);  // the other rate
         EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 0));
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         EXPECT_EQ(sim_->Requests().size(), 2u);
+    }
+}
+
+// Over USB the probe names the device by the id it is given, on a port opened at its type's rate.
+TEST_F(SerialLinkTest, ProbeCarriesTheDeviceIdAndOpensAtTheRateOfTheType) {
+    for (const auto& [type, speed, probe, probeSlot] : kTypeLines) {
+        SCOPED_TRACE(type);
+        slot_ = probeSlot;
+        Attach(type);
+        Shared& s = *s_;
+        EXPECT_TRUE(ProbeDevice(s, slot_));
+        EXPECT_EQ(LastRequest(),
+                  (Bytes{0x8D, 0x1F, static_cast<uint8_t>(slot_), probe, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}));
+        EXPECT_EQ(LineSpeed(ptyPath_), speed);
+        EXPECT_EQ(s.RxBuf[8], type);
+        EXPECT_EQ(s.RxBuf[11], 0x1F);
     }
 }
 
