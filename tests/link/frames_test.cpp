@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "link/commands.h"
 
@@ -85,6 +87,65 @@ TEST(ReplyFor, LengthAndTimeoutByCode) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReplyFor(c.code, c.p3, c.devType), c.rule) << "code " << int(c.code);
+}
+
+// The reply rule of every code 0..255, for each device type and several block lengths.
+TEST(ReplyFor, EveryCode) {
+    struct Row {
+        std::vector<int> codes;
+        int16_t length;  // 0: the block length p3 + 5 (block reads), or the meter reply by type
+        int32_t timeoutMs;
+    };
+    // Tested in this order; a code in no row gets 13 bytes within 5000 ms.
+    const Row rows[] = {
+        {{93, 95}, 0, 20000},
+        {{57}, 0, 3000},
+        {{6, 15, 24, 27, 30, 31, 33, 34, 36, 37, 41, 42, 49, 54, 55, 92, 94}, 13, 20000},
+        {{119, 127, 0, 50, 51, 52, 53, 56, 58}, 13, 5000},
+        {{18, 19, 20, 23, 39}, 13, 2000},
+    };
+    for (int code = 0; code <= 255; ++code) {
+        for (int16_t type = 0; type <= 3; ++type) {
+            for (uint8_t p3 : {0, 8, 16, 32, 64}) {
+                SCOPED_TRACE(testing::Message() << "code " << code << ", type " << type << ", p3 " << int(p3));
+                const ReplyRule got = ReplyFor(static_cast<uint8_t>(code), p3, type);
+                if (code == 143) {
+                    EXPECT_FALSE(got.Expected);  // written, never answered
+                    continue;
+                }
+                int16_t length = 13;
+                int32_t timeout = 5000;
+                for (const Row& r : rows) {
+                    if (std::find(r.codes.begin(), r.codes.end(), code) == r.codes.end()) continue;
+                    length = r.length;
+                    timeout = r.timeoutMs;
+                    if (code == 93 || code == 95) length = static_cast<int16_t>(p3 + 5);
+                    if (code == 57) length = type == 3 ? 42 : 33;
+                    break;
+                }
+                EXPECT_TRUE(got.Expected);
+                EXPECT_EQ(got.Length, length);
+                EXPECT_EQ(got.TimeoutMs, timeout);
+            }
+        }
+    }
+}
+
+TEST(CommandCodes, EveryNamedCode) {
+    const std::pair<uint8_t, int> codes[] = {
+        {CmdHello, 0},             {CmdSetGain, 1},          {CmdSetDelay, 2},          {CmdSetPolarity, 3},
+        {CmdSetXover, 4},          {CmdSetEqBand, 5},        {CmdSetEqBypass, 6},       {CmdSetDynamics, 7},
+        {CmdSetOutputRouting, 8},  {CmdSetMute, 9},          {CmdBye, 15},              {CmdWriteMemByte, 17},
+        {CmdSetSpeakerDrive, 25},  {CmdSetNoiseGate, 26},    {CmdRecallProgram, 27},    {CmdSetInputSource, 28},
+        {CmdSetNoiseGenerator, 29}, {CmdReadProgramStates, 31}, {CmdReadVersions, 34},  {CmdSetDigitalInput, 36},
+        {CmdWriteImage4, 40},      {CmdStoreProgram, 42},    {CmdSetStandby, 44},       {CmdSetTrigger, 46},
+        {CmdApplyImage, 49},       {CmdSetSleepMode, 50},    {CmdSetSleepGroup, 52},    {CmdSetLedMode, 53},
+        {CmdSetChannelLinks, 54},  {CmdCopyChannel, 55},     {CmdReadMeters, 57},       {CmdPing, 58},
+        {CmdWriteImageBlock, 92},  {CmdReadImageBlock, 93},  {CmdWriteMemBlock, 94},    {CmdReadMemBlock, 95},
+        {CmdProbe860, 119},        {CmdProbe240, 127},       {CmdSetIpAddress, 120},    {CmdNoReply, 143},
+    };
+    for (const auto& [named, code] : codes) EXPECT_EQ(named, code);
+    EXPECT_EQ(MaxBlockLen, 65);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "devsim.h"
+#include "link/commands.h"
+#include "link/transaction.h"
 #include "program_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"
@@ -78,12 +80,24 @@ TEST_F(MainWindow, ConnectMenuIsEnabledOnlyWhileNoEditorIsOpen) {
     }
 }
 
-TEST_F(MainWindow, ConnectItemDoesNothingYet) {
+// The shared TCP object has one connection per slot: index 32 reaches a device, 33 does not exist.
+TEST_F(MainWindow, SharedTcpLinkHasAConnectionForEverySlot) {
+    devsim::Simulator sim(0);
+    const std::string address = "127.0.0.32";
+    ASSERT_TRUE(sim.ListenTcp(address, 0));
     StartToMain();
-    rt->UserChooseMenu(app->Main().ModeConnect);
-    EXPECT_TRUE(hb.MessageBoxes().empty());
-    EXPECT_TRUE(rt->HandlerErrors().empty());
-    EXPECT_FALSE(rt->Ended());
+    Shared& s = S();
+    constexpr int16_t kLastSlot = 32;
+
+    EXPECT_NE(s.TcpLink->TcpConnect(kLastSlot + 1, address, sim.Port(), 5000), 0);
+    ASSERT_EQ(s.TcpLink->TcpConnect(kLastSlot, address, sim.Port(), 5000), 0);
+    s.LinkMode = 1;
+    s.LinkEnabled = -1;
+    s.LinkState[kLastSlot].Connected = -1;
+    EXPECT_FALSE(SendCommand(s, kLastSlot, CmdPing));
+    EXPECT_EQ(s.LastOutcome[kLastSlot], ExchangeOutcome::Answered);
+    ASSERT_EQ(sim.Requests().size(), 1u);
+    EXPECT_EQ(sim.Requests()[0][3], CmdPing);
 }
 
 TEST_F(MainWindow, TcpInitFailureEndsTheProgramBeforeTimer1Starts) {

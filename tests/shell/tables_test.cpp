@@ -12,6 +12,12 @@
 namespace sonvela {
 namespace {
 
+// A table's entries as a vector of E, so a whole table compares (and prints) at once.
+template <typename E, typename Table>
+std::vector<E> Entries(const Table& t) {
+    return std::vector<E>(t.begin(), t.end());
+}
+
 // One field of an image: where it lies and which block must hold it.
 struct Field {
     std::string name;
@@ -142,6 +148,57 @@ TEST_P(ImageLayout, ChannelsOfOneKindShareTheirRelativeLayout) {
 INSTANTIATE_TEST_SUITE_P(Families, ImageLayout, ::testing::Values(StdFamily(), Family860R()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PositionTables, EveryEntry) {
+    // Input i, row k of the 860R at 14 + 80i + 5k; output j, row k at 337 + 48j + 5k.
+    std::vector<int> eqBand860R;
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 12; ++k) eqBand860R.push_back(14 + 80 * i + 5 * k);
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 5; ++k) eqBand860R.push_back(337 + 48 * j + 5 * k);
+    const std::vector<int> singleStd = {AnalogModeByteStd, DigitalModeByteStd, VoltageByteStd,  MuteByteStd,
+                                        PolarityByteStd,   DynBypassByteStd,   EqBypassByteStd,  InputSourceByteStd,
+                                        TriggerByteStd,    LinkByteStd,        ProgNumByteStd,   ProgNameByteStd};
+    const std::vector<int> single860R = {VoltageByte860R, MuteByte860R, PolarityByte860R, DynBypassByte860R,
+                                         EqBypassByte860R, TriggerByte860R, LinkByte860R, ProgNumByte860R,
+                                         ProgNameByte860R};
+    const struct {
+        const char* name;
+        std::vector<int> actual;
+        std::vector<int> expected;
+    } tables[] = {
+        {"InBaseStd", Entries<int>(InBaseStd), {0, 80}},
+        {"GainOfsStd", Entries<int>(GainOfsStd), {4, 84, 161, 209, 257}},
+        {"DelayOfsStd", Entries<int>(DelayOfsStd), {5, 85, 162, 210, 258}},
+        {"EqBandOfsStd", Entries<int>(EqBandOfsStd),
+         {14,  19,  24,  29,  34,  39,  44,  49,  54,  59,  64,  69,    // InL
+          94,  99,  104, 109, 114, 119, 124, 129, 134, 139, 144, 149,  // InR
+          174, 179, 184, 189, 194,                                     // Left
+          222, 227, 232, 237, 242,                                     // Right
+          270, 275, 280, 285, 290}},                                   // Sub
+        {"BandBypassOfsStd", Entries<int>(BandBypassOfsStd), {74, 154, 199, 247, 295}},
+        {"OutBaseStd", Entries<int>(OutBaseStd), {160, 208, 256}},
+        {"XoverOfsStd", Entries<int>(XoverOfsStd), {168, 171, 216, 219, 264, 267}},
+        {"CmpOfsStd", Entries<int>(CmpOfsStd), {8, 88}},
+        {"LimOfsStd", Entries<int>(LimOfsStd), {8, 88, 165, 213, 261}},
+        {"single bytes Std (341..351, name)", singleStd, {341, 342, 343, 344, 345, 346, 347, 348, 349, 350, 351, 320}},
+        {"InBase860R", Entries<int>(InBase860R), {0, 80, 160, 240}},
+        {"GainOfs860R", Entries<int>(GainOfs860R), {4, 84, 164, 244, 324, 372, 420}},
+        {"DelayOfs860R", Entries<int>(DelayOfs860R), {5, 85, 165, 245, 325, 373, 421}},
+        {"EqBandOfs860R", Entries<int>(EqBandOfs860R), eqBand860R},
+        {"BandBypassOfs860R", Entries<int>(BandBypassOfs860R), {74, 154, 234, 314, 362, 410, 458}},
+        {"OutBase860R", Entries<int>(OutBase860R), {320, 368, 416}},
+        {"XoverOfs860R", Entries<int>(XoverOfs860R), {331, 334, 379, 382, 427, 430}},
+        {"CmpOfs860R", Entries<int>(CmpOfs860R), {8, 88, 168, 248}},
+        {"LimOfs860R", Entries<int>(LimOfs860R), {8, 88, 168, 248, 328, 376, 424}},
+        {"single bytes 860R (503..511, name)", single860R, {503, 504, 505, 506, 507, 509, 510, 511, 464}},
+        {"EqBandBaseStd", Entries<int>(EqBandBaseStd), {0, 12, 24, 29, 34}},
+        {"EqBandLastStd", Entries<int>(EqBandLastStd), {11, 11, 4, 4, 4}},
+        {"EqBandBase860R", Entries<int>(EqBandBase860R), {0, 12, 24, 36, 48, 53, 58}},
+        {"EqBandLast860R", Entries<int>(EqBandLast860R), {11, 11, 11, 11, 4, 4, 4}},
+    };
+    for (const auto& t : tables) EXPECT_EQ(t.actual, t.expected) << t.name;
+}
+
 TEST(PositionTables, EdgeCasePositions) {
     EXPECT_EQ(EqBandOfsStd[EqBandBaseStd[0] + 2], 24);   // band 2 of InL: 24..28
     EXPECT_EQ(EqBandOfsStd[EqBandBaseStd[1] + 2], 104);  // band 2 of InR: 104..108
@@ -176,11 +233,23 @@ TEST(PositionTables, BitMaskAndBitClearAreComplements) {
 }
 
 TEST(ModelTables, ValuesByDeviceType) {
-    EXPECT_EQ(ModelName[3], ModelName[0]);
-    EXPECT_EQ(ModelName[2], " TQ2-5400 ");
-    EXPECT_EQ(LastProgram[2], 15);
-    EXPECT_EQ(BaudRate[1], 9600);
-    EXPECT_EQ(ProbeCmd[3], 0x77);
+    EXPECT_EQ(Entries<std::string>(ModelName),
+              (std::vector<std::string>{" TQ4-860 ", " TQ4-240 ", " TQ2-5400 ", " TQ4-860 "}));
+    EXPECT_EQ(Entries<int>(LastProgram), (std::vector<int>{63, 55, 15, 55}));
+    EXPECT_EQ(Entries<int>(BaudRate), (std::vector<int>{57600, 9600, 9600, 57600}));
+    EXPECT_EQ(Entries<int>(ProbeCmd), (std::vector<int>{0x77, 0x7F, 0x7F, 0x77}));
+}
+
+TEST(ModelTables, Names) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Entries<std::string>(ChanNamesStd), (Names{"InL", "InR", "Left", "Right", "Sub"}));
+    EXPECT_EQ(Entries<std::string>(ChanNames860R), (Names{"In1L", "In1R", "In2L", "In2R", "Left", "Right", "Sub"}));
+    EXPECT_EQ(Entries<std::string>(FilterTypeName), (Names{"Bell", "HiShQ", "LoShQ", "HP-Q", "LP-Q", "Notch"}));
+    EXPECT_EQ(Entries<std::string>(MeterPointIn), (Names{"BG", "AG", "AC"}));
+    EXPECT_EQ(Entries<std::string>(MeterPointOut), (Names{"AM", "BL", "AL"}));
+    EXPECT_EQ(Entries<std::string>(DelayUnit), (Names{" ms", " m"}));
+    EXPECT_EQ(Entries<std::string>(EmptyProgName),
+              (Names{"P", "r", "o", "g", "r", "a", "m", " ", "E", "m", "p", "t", "y", " ", " ", " "}));
     std::string joined;
     for (auto c : EmptyProgName) joined += c;
     EXPECT_EQ(joined, EmptyProgNameText);
@@ -195,17 +264,38 @@ TEST(ModelTables, TableAtClampsOutOfRangeIndexes) {
 }
 
 TEST(ValueTables, QTable) {
-    EXPECT_EQ(QTable[0], 0.4);
-    EXPECT_EQ(QTable[9], 0.67);
-    EXPECT_EQ(QTable[16], 1.0);
-    EXPECT_EQ(QTable[100], 128.0);
+    const std::vector<double> expected = {
+        /*   0 */ 0.4, 0.42, 0.45, 0.47, 0.5, 0.53, 0.56, 0.59, 0.63, 0.67,
+        /*  10 */ 0.71, 0.75, 0.79, 0.84, 0.89, 0.94, 1.0, 1.06, 1.12, 1.19,
+        /*  20 */ 1.26, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9, 2.0, 2.1,
+        /*  30 */ 2.2, 2.4, 2.5, 2.7, 2.8, 3.0, 3.2, 3.4, 3.6, 3.8,
+        /*  40 */ 4.0, 4.2, 4.5, 4.8, 5.0, 5.3, 5.7, 6.0, 6.3, 6.7,
+        /*  50 */ 7.1, 7.6, 8.0, 8.5, 9.0, 9.5, 10.1, 10.7, 11.3, 12.0,
+        /*  60 */ 12.7, 13.5, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0, 20.0, 21.0,
+        /*  70 */ 23.0, 24.0, 25.0, 27.0, 29.0, 30.0, 32.0, 34.0, 36.0, 38.0,
+        /*  80 */ 40.0, 43.0, 45.0, 48.0, 51.0, 54.0, 57.0, 60.0, 64.0, 68.0,
+        /*  90 */ 72.0, 76.0, 81.0, 85.0, 91.0, 96.0, 102, 108, 114, 121,
+        /* 100 */ 128};
+    ASSERT_EQ(QTable.size(), expected.size());
+    // Exact: each entry is the double its decimal text denotes.
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(QTable[i], expected[i]) << "Q byte " << i;
     EXPECT_TRUE(std::is_sorted(QTable.begin(), QTable.end(), std::less_equal<>()));
 }
 
 TEST(ValueTables, DynamicsLists) {
-    EXPECT_EQ(NgReleaseList.front(), "10");
-    EXPECT_EQ(NgReleaseList.back(), "1000");
-    EXPECT_EQ(NgAttackList.size(), 29u);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(Entries<std::string>(NgReleaseList),
+              (Texts{"10", "25", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}));
+    EXPECT_EQ(Entries<std::string>(NgAttackList),
+              (Texts{"1",  "2",  "3",  "4",  "5",  "6",  "7",   "8",   "9",   "10",  "15",  "20",  "30",  "40", "50",
+                     "60", "70", "80", "90", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}));
+    EXPECT_EQ(Entries<double>(CmpAttackList),
+              (std::vector<double>{5,  6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  17,  18,  19,
+                                   20, 25, 30, 40, 50, 60, 70, 80, 90, 100, 120, 140, 160, 180, 200}));
+    EXPECT_EQ(Entries<std::string>(LimAttackList),
+              (Texts{"1",  "2",  "3",  "4",  "5",  "6",   "7",   "8",   "9",   "10",  "11",  "12",  "13",  "14",
+                     "15", "16", "17", "18", "19", "20",  "25",  "30",  "40",  "50",  "60",  "70",  "80",  "90",
+                     "100", "120", "140", "160", "180", "200", "300", "400", "500", "600", "700", "800", "900"}));
     EXPECT_EQ(CmpReleaseList[29], 3.0);
     EXPECT_EQ(CmpAttackList[29], 200.0);
     EXPECT_EQ(LimReleaseList[49], "5.0");
@@ -260,9 +350,19 @@ TEST(PointFreq, LengthPointsAndOrder) {
     int repeats = 0;
     for (std::size_t p = 1; p < PointFreq.size(); ++p) repeats += PointFreq[p] == PointFreq[p - 1];
     EXPECT_EQ(repeats, 3);
-    // Each point is the nearest whole number of the segment formula.
-    for (int x = 0; x <= 300; ++x)
-        EXPECT_EQ(PointFreq[781 + static_cast<std::size_t>(x)], std::lround(1000 + x * (2000.0 / 300))) << x;
+    // Every point: 20..499 one by one, then each segment's start + x * (span / steps), nearest whole number.
+    std::vector<long> expected;
+    for (long f = 20; f <= 499; ++f) expected.push_back(f);
+    const struct {
+        double start, span;
+        int steps;
+    } segments[] = {{500, 500, 300}, {1000, 2000, 300}, {3000, 7000, 300}, {10000, 10000, 200}};
+    for (const auto& seg : segments) {
+        const double quotient = seg.span / seg.steps;
+        for (int x = 0; x <= seg.steps; ++x) expected.push_back(std::lround(seg.start + x * quotient));
+    }
+    ASSERT_EQ(expected.size(), PointFreq.size());
+    for (std::size_t p = 0; p < expected.size(); ++p) EXPECT_EQ(PointFreq[p], expected[p]) << "point " << p;
 }
 
 }  // namespace
