@@ -11,11 +11,9 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "devsim.h"
 #include "link/commands.h"
@@ -23,6 +21,7 @@
 #include "link/transaction.h"
 #include "shell/state.h"
 #include "transport/tcp_link.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -122,52 +121,22 @@ void BM_BareExchange(benchmark::State& state) {
 BENCHMARK(BM_Transaction)->UseRealTime()->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BM_BareExchange)->UseRealTime()->Repetitions(9)->MinTime(0.2);
 
-// Prints as usual and keeps the median time per round trip of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
-                median_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    double Median(const std::string& name) const {
-        const auto it = median_.find(name);
-        return it == median_.end() ? 0.0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> median_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);  // the transport objects need one; its loop never runs
-    // Repetitions of the benchmarks are interleaved so that a slow spell of the machine hits
-    // both sides of the ratio alike; a flag on the command line still wins.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    sonvela::bench::InitializeInterleaved(argc, argv);
     g_sim = std::make_unique<devsim::Simulator>(0);
     if (!g_sim->ListenTcp(kAddress, 0)) {
         std::fprintf(stderr, "cannot start the simulator\n");
         return 1;
     }
-    RatioReporter reporter;
+    sonvela::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_sim.reset();
 
-    const double transaction = reporter.Median(kTransaction);
-    const double bare = reporter.Median(kBare);
-    if (transaction <= 0 || bare <= 0) {
-        std::printf("transaction/bare = n/a\n");
-        return 1;
-    }
-    std::fflush(stdout);
-    std::printf("transaction/bare = %.2f\n", transaction / bare);
-    return 0;
+    const bool ok =
+        sonvela::bench::PrintRatio("transaction/bare", reporter.Median(kTransaction), reporter.Median(kBare));
+    return ok ? 0 : 1;
 }
