@@ -41,8 +41,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/types.h"
 
@@ -104,6 +106,10 @@ struct HandlerError {
   std::string message;
 };
 
+// One line: "<event> of <control>: <message>" (the parts that are empty left out).
+std::string DescribeHandlerError(const HandlerError& error);
+std::ostream& operator<<(std::ostream& out, const HandlerError& error);
+
 struct MessageBoxRequest {
   std::string text;
   std::string title;
@@ -112,10 +118,21 @@ struct MessageBoxRequest {
   Form* owner = nullptr;  // may be null or a form that is not visible yet (a box shown during Load)
 };
 
+// One entry of a file dialog's filter list.
+struct FileFilter {
+  std::string description;
+  std::string pattern;  // "*.ext" or "*.a;*.b"
+  friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+
+// "Description|*.ext|Description|*.a;*.b" as its pairs; a trailing description without a pattern
+// gets an empty pattern.
+std::vector<FileFilter> ParseFileFilter(const std::string& filter);
+
 struct FileDialogRequest {
   bool save = false;
   std::string filter;     // "Description|*.ext|Description|*.a;*.b"
-  int16_t filterIndex = 0;
+  int16_t filterIndex = 0;  // 1-based; 0: the first
   std::string initDir;
   std::string fileName;
   std::string title;

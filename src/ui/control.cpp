@@ -65,6 +65,8 @@ Control::Control(Form& owner, std::string name, Control* container)
     : owner_(owner), name_(std::move(name)), container_(container), designContainer_(container) {
   serial_ = ++owner_.Rt().controlSerial_;
   c_.zRank = serial_;
+  createdTabIndex_ = static_cast<int16_t>(std::min<size_t>(owner_.Controls().size(), INT16_MAX));
+  c_.tabIndex = createdTabIndex_;
   owner_.RegisterControl(this);
   JoinSiblings();
 }
@@ -90,14 +92,26 @@ void Control::Notify(Prop what) {
 }
 
 void Control::Raise(const std::function<void()>& handler) {
+  const char* event = &handler == &OnClick      ? "Click"
+                      : &handler == &OnDblClick  ? "DblClick"
+                      : &handler == &OnGotFocus  ? "GotFocus"
+                      : &handler == &OnLostFocus ? "LostFocus"
+                      : &handler == &OnChange    ? "Change"
+                      : &handler == &OnScroll    ? "Scroll"
+                                                 : "";
+  Raise(event, handler);
+}
+
+void Control::Raise(const char* event, const std::function<void()>& handler) {
   if (!handler || !owner_.Loaded() || owner_.Designing()) return;
   std::function<void()> copy = handler;  // the handler may replace itself
-  Rt().Dispatch(copy);
+  Rt().Dispatch(copy, {event, this, nullptr});
 }
 
 void Control::ResetAll() {
   c_ = Common{};
   c_.zRank = serial_;
+  c_.tabIndex = createdTabIndex_;
   Rehome(designContainer_);
   refreshCount_ = 0;
   ResetKind();
@@ -219,6 +233,9 @@ void Control::SetFontBold(bool v) {
 }
 void Control::SetTabStop(bool v) {
   if (Live()) c_.tabStop = v;
+}
+void Control::SetTabIndex(int16_t v) {
+  if (Live()) c_.tabIndex = v;
 }
 
 void Control::ZOrder(int16_t position) {

@@ -111,6 +111,10 @@ class Control {
   void SetFontBold(bool v);
   bool TabStop() const { return c_.tabStop; }
   void SetTabStop(bool v);
+  // Place in the form's tab order (ties go by creation order); by default the control's creation
+  // order within its form.
+  int16_t TabIndex() const { return c_.tabIndex; }
+  void SetTabIndex(int16_t v);
 
   // 0 brings the control to the front of its siblings, 1 sends it to the back.
   void ZOrder(int16_t position = 0);
@@ -183,6 +187,7 @@ class Control {
     double fontSize = 8.25;
     bool fontBold = false;
     bool tabStop = true;
+    int16_t tabIndex = 0;
     int64_t zRank = 0;
   };
 
@@ -204,8 +209,10 @@ class Control {
   virtual double ChildOriginY() const { return 0.0; }
 
   void Notify(Prop what);
-  // Raises an event through the runtime's dispatch point (nothing when not Live).
+  // Raises an event through the runtime's dispatch point (nothing when not Live). An event member
+  // of this control (OnClick, OnChange, ...) names the event itself; a wrapper passes the name.
   void Raise(const std::function<void()>& handler);
+  void Raise(const char* event, const std::function<void()>& handler);
   Common& C() { return c_; }
   const Common& C() const { return c_; }
 
@@ -228,6 +235,7 @@ class Control {
   std::string name_;
   int16_t index_ = -1;
   int64_t serial_ = 0;  // creation order within the runtime
+  int16_t createdTabIndex_ = 0;  // creation order within the form: the default TabIndex
   bool registered_ = true;
   Control* container_ = nullptr;
   Control* designContainer_ = nullptr;

@@ -824,8 +824,9 @@ Timer::~Timer() { Rt().UnscheduleTimer(this); }
 bool Timer::Running() const { return Owner().Loaded() && Enabled() && interval_ > 0; }
 
 void Timer::SetInterval(int32_t ms) {
-  if (!Live()) return;
-  interval_ = std::max(ms, 0);
+  ms = std::max(ms, 0);
+  if (!Live() || ms == interval_) return;
+  interval_ = ms;
   Restart();
 }
 

@@ -536,8 +536,10 @@ class Menu : public Control {
   bool checked_ = false;
 };
 
-// Fires OnTimer every Interval ms while Enabled (an Interval of 0 never fires). Setting Interval or
-// Enabled restarts the countdown; a tick that is overdue fires once, not in a burst.
+// Fires OnTimer every Interval ms while Enabled (an Interval of 0 never fires). Ticks keep their
+// phase however long the handler runs; a tick that is overdue fires once, not in a burst, and the
+// ones after it keep the phase. Setting Enabled, or an Interval other than the current one,
+// restarts the countdown; assigning the current Interval changes nothing.
 class Timer : public Control {
  public:
   using Control::Control;

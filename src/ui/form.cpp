@@ -41,9 +41,18 @@ void Form::Notify(Prop what) {
 }
 
 void Form::Raise(const std::function<void()>& handler) {
+  const char* event = &handler == &OnLoad       ? "Load"
+                      : &handler == &OnActivate  ? "Activate"
+                      : &handler == &OnGotFocus  ? "GotFocus"
+                      : &handler == &OnResize    ? "Resize"
+                                                 : "";
+  Raise(event, handler);
+}
+
+void Form::Raise(const char* event, const std::function<void()>& handler) {
   if (!handler || !loaded_ || designing_) return;
   std::function<void()> copy = handler;
-  rt_.Dispatch(copy);
+  rt_.Dispatch(copy, {event, nullptr, this});
 }
 
 Control* Form::FindControl(const std::string& name, int16_t index) const {
@@ -146,7 +155,7 @@ bool Form::QueryUnload(int16_t reason) {
   int16_t cancel = 0;
   if (OnQueryUnload) {
     auto handler = OnQueryUnload;
-    Raise([&] { handler(cancel, reason); });
+    Raise("QueryUnload", [&] { handler(cancel, reason); });
   }
   return cancel == 0 && !rt_.Ended();
 }
@@ -156,7 +165,7 @@ bool Form::UnloadAfterQuery() {
   int16_t cancel = 0;
   if (OnUnload) {
     auto handler = OnUnload;
-    Raise([&] { handler(cancel); });
+    Raise("Unload", [&] { handler(cancel); });
   }
   if (rt_.Ended()) return true;
   if (cancel != 0) return false;

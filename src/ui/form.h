@@ -151,7 +151,9 @@ class Form {
   void RegisterArray(ControlArrayBase* a);
   void UnregisterArray(ControlArrayBase* a);
   void Notify(Prop what);
+  // As Control::Raise: an event member names itself, a wrapper passes the name.
   void Raise(const std::function<void()>& handler);
+  void Raise(const char* event, const std::function<void()>& handler);
   void ResetControls();
   void CreatePeers();
   void CreatePeersUnder(Control* container);

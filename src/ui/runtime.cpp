@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "ui/control.h"
 #include "ui/controls.h"
@@ -51,9 +52,10 @@ Runtime::~Runtime() {
 
 // ---- Dispatch -----------------------------------------------------------------------------------
 
-void Runtime::Dispatch(const std::function<void()>& handler) {
+void Runtime::Dispatch(const std::function<void()>& handler, const EventSource& source) {
   if (ended_ || !handler) return;
   const bool outermost = depth_ == loopBase_;
+  bool failed = false;
   {
     ++depth_;
     struct Depth {
@@ -68,13 +70,49 @@ void Runtime::Dispatch(const std::function<void()>& handler) {
       } catch (const EndRequest&) {
         FinishEnd();
       } catch (const std::exception& e) {
-        errors_.emplace_back(e.what());
+        RecordHandlerError(source, e.what());
+        failed = true;
       } catch (...) {
-        errors_.emplace_back("unknown exception in an event handler");
+        RecordHandlerError(source, "unknown exception in an event handler");
+        failed = true;
       }
     }
   }
+  // Out of the handler's depth: a message box the backend shows here is an outermost loop.
+  if (failed) {
+    const HandlerError last = errors_.back();
+    backend_.HandlerFailed(last);
+  }
   MaybeFlush();
+}
+
+void Runtime::RecordHandlerError(const EventSource& source, const char* message) {
+  HandlerError error{source.event != nullptr ? source.event : "", "", message};
+  if (source.control != nullptr) {
+    const Control& c = *source.control;
+    error.control = c.Owner().Name() + "." + c.Name();
+    if (c.Index() >= 0) error.control += "(" + std::to_string(c.Index()) + ")";
+  } else if (source.form != nullptr) {
+    error.control = source.form->Name();
+  }
+  std::cerr << "Handler failed: " << error << std::endl;
+  errors_.push_back(std::move(error));
+  if (errors_.size() > kHandlerErrorsKept) errors_.pop_front();
+  ++errorCount_;
+}
+
+std::string DescribeHandlerError(const HandlerError& error) {
+  std::string out = error.control;
+  if (!error.event.empty()) out += (out.empty() ? "" : " ") + error.event;
+  if (!out.empty()) out += ": ";
+  out += error.message;
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const HandlerError& error) {
+  return out << DescribeHandlerError(error);
 }
 
 Runtime::NestedLoop::NestedLoop(Runtime& rt) : rt_(rt), savedBase_(rt.loopBase_) {
@@ -121,6 +159,7 @@ void Runtime::UnregisterForm(Form* f) {
   modalStack_.erase(std::remove(modalStack_.begin(), modalStack_.end(), f), modalStack_.end());
   if (activeForm_ == f) activeForm_ = nullptr;
   if (captured_ != nullptr && &captured_->Owner() == f) captured_ = nullptr;
+  ForgetKeyTarget(nullptr, f);
 }
 
 int32_t Runtime::NewHandle() {
@@ -159,6 +198,7 @@ void Runtime::Activate(Form* f) {
 void Runtime::WithdrawForm(Form* f) {
   activation_.erase(std::remove(activation_.begin(), activation_.end(), f), activation_.end());
   if (captured_ != nullptr && &captured_->Owner() == f) captured_ = nullptr;
+  ForgetKeyTarget(nullptr, f);
   if (activeForm_ != f) return;
   activeForm_ = nullptr;
   for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
@@ -172,6 +212,7 @@ void Runtime::WithdrawForm(Form* f) {
 
 void Runtime::ReleaseFocusAndCapture(Control* c) {
   if (captured_ == c) captured_ = nullptr;
+  ForgetKeyTarget(c, nullptr);
   Form& f = c->Owner();
   if (f.activeControl_ == c) f.activeControl_ = nullptr;
 }
@@ -230,6 +271,27 @@ Menu* Runtime::ShowPopup(Form& owner, Menu& menu, double x, double y) {
   }
   ThrowIfEnded();
   return ended_ ? nullptr : chosen;
+}
+
+std::vector<FileFilter> ParseFileFilter(const std::string& filter) {
+  std::vector<FileFilter> out;
+  if (filter.empty()) return out;
+  size_t at = 0;
+  bool description = true;
+  for (;;) {
+    const size_t bar = filter.find('|', at);
+    std::string part = filter.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+    if (description) {
+      if (part.empty() && bar == std::string::npos) break;  // a trailing '|'
+      out.push_back({std::move(part), ""});
+    } else {
+      out.back().pattern = std::move(part);
+    }
+    description = !description;
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  return out;
 }
 
 FileDialogResult Runtime::ShowFileDialog(const FileDialogRequest& req) {
@@ -379,10 +441,18 @@ bool Runtime::FireNextTimer(int64_t limit) {
       ~Firing() { f = false; }
     } firing{best->firing_};
     best->firing_ = true;
-    best->Raise(best->OnTimer);
-    // The next tick counts from now; a handler that restarted the timer has set its own countdown.
+    const int64_t dueAt = best->due_;
+    best->Raise("Timer", best->OnTimer);
+    // Ticks keep their phase: the next one is due a period after this one was, or, when that has
+    // passed already (a slow handler, a blocking wait), at the first period boundary after now:
+    // an overdue tick fires once, never in a burst. A handler that restarted the timer has set its
+    // own countdown.
     if (best->scheduled_ && best->seq_ == seq) {
-      best->due_ = NowMs() + best->interval_;
+      const int64_t period = best->interval_;
+      const int64_t now = NowMs();
+      int64_t next = dueAt + period;
+      if (next <= now) next = now + (period - (now - dueAt) % period);
+      best->due_ = next;
       best->seq_ = ++timerSeq_;
       backend_.TimersChanged();
     }
@@ -495,7 +565,8 @@ void Runtime::DeliverMouse(Control& target, Control& source, int kind, int16_t b
   }
   auto handler = kind == kDown ? target.OnMouseDown : kind == kMove ? target.OnMouseMove : target.OnMouseUp;
   if (!handler) return;
-  target.Raise([&] { handler(button, shift, ex, ey); });
+  target.Raise(kind == kDown ? "MouseDown" : kind == kMove ? "MouseMove" : "MouseUp",
+               [&] { handler(button, shift, ex, ey); });
 }
 
 void Runtime::UserMouseDown(Control& c, int16_t button, int16_t shift, double x, double y) {
@@ -600,68 +671,6 @@ void Runtime::UserFocus(Control& c) {
   if (FormTakesInput(c.Owner())) c.SetFocus();
 }
 
-namespace {
-
-bool KeyTarget(const Runtime& rt, Control* c) {
-  return c != nullptr && c->EffectivelyEnabled() && c->EffectivelyVisible() && !rt.Ended() &&
-         (rt.TopModal() == nullptr || rt.TopModal() == &c->Owner());
-}
-
-}  // namespace
-
-void Runtime::UserKeyDown(int16_t keyCode, int16_t shift) {
-  {
-    HoldFlush hold(holdFlush_);
-    Control* c = FocusedControl();
-    if (!KeyTarget(*this, c)) return;
-    int16_t key = keyCode;
-    if (auto h = c->OnKeyDown) c->Raise([&] { h(key, shift); });
-    if (key != 0) c->UserKeyDownAction(key, shift);
-  }
-  MaybeFlush();
-}
-
-void Runtime::UserKeyUp(int16_t keyCode, int16_t shift) {
-  {
-    HoldFlush hold(holdFlush_);
-    Control* c = FocusedControl();
-    if (!KeyTarget(*this, c)) return;
-    int16_t key = keyCode;
-    if (auto h = c->OnKeyUp) c->Raise([&] { h(key, shift); });
-  }
-  MaybeFlush();
-}
-
-void Runtime::UserKeyPress(int16_t keyAscii) {
-  {
-    HoldFlush hold(holdFlush_);
-    Control* c = FocusedControl();
-    if (!KeyTarget(*this, c)) return;
-    int16_t key = keyAscii;
-    if (auto h = c->OnKeyPress) c->Raise([&] { h(key); });
-    // The handler may replace the key (the replacement is what is typed) or cancel it with 0.
-    if (key != 0) c->UserKeyPressAction(key);
-  }
-  MaybeFlush();
-}
-
-void Runtime::UserType(const std::string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    int16_t key = b;
-    if (b >= 0xC0 && b < 0xE0 && i + 1 < text.size()) {  // two-byte UTF-8: a Latin-1 key
-      key = static_cast<int16_t>(((b & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
-      ++i;
-    }
-    UserKeyPress(key);
-  }
-}
-
-void Runtime::UserType(Control& c, const std::string& text) {
-  UserFocus(c);
-  if (c.HasFocus()) UserType(text);
-}
-
 void Runtime::UserSelectItem(Control& list, int32_t index) {
   if (list.Kind() != ControlKind::ComboBox && list.Kind() != ControlKind::ListBox) return;
   {
@@ -676,7 +685,7 @@ void Runtime::UserSelectItem(Control& list, int32_t index) {
 void Runtime::UserSetText(TextBox& box, const std::string& text) {
   {
     HoldFlush hold(holdFlush_);
-    if (!KeyTarget(*this, &box) || !FormTakesInput(box.Owner()) || box.Locked()) return;
+    if (!CanEditText(box)) return;
     box.SetText(text);
   }
   MaybeFlush();
@@ -775,15 +784,118 @@ void Runtime::UserSetWindowState(Form& form, int16_t state) {
   MaybeFlush();
 }
 
-// ---- Keyboard (provisional: the previous separate entry points) -----------------------------------
+// ---- Keyboard -----------------------------------------------------------------------------------
 
-void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, bool) {
-  if (keyCode != 0) UserKeyDown(keyCode, shift);
-  if (keyAscii != 0) UserKeyPress(keyAscii);
+int16_t KeyCodeForChar(int16_t ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<int16_t>(ch - 'a' + 'A');
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' ') return ch;
+  switch (ch) {
+    case kKeyBack: case kKeyTab: case kKeyEscape: return ch;
+    case '\r': case '\n': return kKeyReturn;
+    case ')': return '0';
+    case '!': return '1';
+    case '@': return '2';
+    case '#': return '3';
+    case '$': return '4';
+    case '%': return '5';
+    case '^': return '6';
+    case '&': return '7';
+    case '*': return '8';
+    case '(': return '9';
+    case ';': case ':': return 186;
+    case '=': case '+': return 187;
+    case ',': case '<': return 188;
+    case '-': case '_': return 189;
+    case '.': case '>': return 190;
+    case '/': case '?': return 191;
+    case '`': case '~': return 192;
+    case '[': case '{': return 219;
+    case '\\': case '|': return 220;
+    case ']': case '}': return 221;
+    case '\'': case '"': return 222;
+    default: return 0;
+  }
+}
+
+bool Runtime::KeyTargetOk(const Control& c) const {
+  return c.registered_ && FormTakesInput(c.Owner()) && c.EffectivelyVisible() &&
+         c.EffectivelyEnabled();
+}
+
+void Runtime::ForgetKeyTarget(const Control* c, const Form* form) {
+  for (HeldKey& k : heldKeys_) {
+    if (k.target != nullptr && (k.target == c || &k.target->Owner() == form)) k.target = nullptr;
+  }
+}
+
+void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, bool autoRepeat) {
+  {
+    HoldFlush hold(holdFlush_);
+    [&] {
+      Form* form = activeForm_;
+      if (form == nullptr || !FormTakesInput(*form)) return;
+      auto held = std::find_if(heldKeys_.begin(), heldKeys_.end(),
+                               [&](const HeldKey& k) { return k.keyCode == keyCode; });
+      // A key that went down before this program saw it (in another window) does not act here.
+      if (autoRepeat && keyCode != 0 && held == heldKeys_.end()) return;
+      Control* c = FocusedControl();
+      if (c != nullptr && !KeyTargetOk(*c)) c = nullptr;
+      const bool tab = keyCode == kKeyTab && (shift & (kCtrlMask | kAltMask)) == 0;
+      if (keyCode != 0) {
+        Control* upTarget = tab ? nullptr : c;
+        if (held == heldKeys_.end()) {
+          heldKeys_.push_back({keyCode, upTarget});
+        } else {
+          held->target = upTarget;
+        }
+      }
+      if (tab) {
+        TabFocus(*form, (shift & kShiftMask) != 0);
+        return;
+      }
+      if (keyAscii == 0 && (keyCode == kKeyReturn || keyCode == kKeyEscape)) keyAscii = keyCode;
+      int16_t ch = keyAscii;
+      if (c != nullptr) {
+        if (keyCode != 0) {
+          int16_t key = keyCode;
+          if (auto h = c->OnKeyDown) c->Raise("KeyDown", [&] { h(key, shift); });
+          if (key == 0 || !KeyTargetOk(*c)) return;  // cancelled, or the control went away
+          c->UserKeyDownAction(key, shift);
+          if (!KeyTargetOk(*c)) return;
+        }
+        if (ch != 0) {
+          if (auto h = c->OnKeyPress) c->Raise("KeyPress", [&] { h(ch); });
+          if (!KeyTargetOk(*c)) return;
+        }
+      }
+      if (ch == kKeyReturn || ch == kKeyEscape) {
+        const bool takesEnter =
+            c != nullptr && (c->Kind() == ControlKind::CommandButton ||
+                             (c->Kind() == ControlKind::TextBox &&
+                              static_cast<const TextBox*>(c)->MultiLine()));
+        if (c != nullptr) c->UserKeyPressAction(ch);  // a button clicks itself
+        if (ch == kKeyEscape || !takesEnter) ClickFormButton(*form, ch == kKeyEscape);
+      } else if (ch != 0 && c != nullptr) {
+        c->UserKeyPressAction(ch);
+      }
+    }();
+  }
+  MaybeFlush();
 }
 
 void Runtime::UserKeyReleased(int16_t keyCode, int16_t shift) {
-  if (keyCode != 0) UserKeyUp(keyCode, shift);
+  auto held = std::find_if(heldKeys_.begin(), heldKeys_.end(),
+                           [&](const HeldKey& k) { return k.keyCode == keyCode; });
+  if (keyCode == 0 || held == heldKeys_.end()) return;
+  Control* target = held->target;
+  heldKeys_.erase(held);
+  if (target == nullptr || !KeyTargetOk(*target)) return;
+  {
+    HoldFlush hold(holdFlush_);
+    int16_t key = keyCode;
+    if (auto h = target->OnKeyUp) target->Raise("KeyUp", [&] { h(key, shift); });
+  }
+  MaybeFlush();
 }
 
 void Runtime::UserKeyStroke(int16_t keyCode, int16_t shift, int16_t keyAscii) {
@@ -791,35 +903,118 @@ void Runtime::UserKeyStroke(int16_t keyCode, int16_t shift, int16_t keyAscii) {
   UserKeyReleased(keyCode, shift);
 }
 
-void Runtime::UserPaste(TextBox& box, const std::string& text) {
-  const std::string& cur = box.Text();
-  const auto size = static_cast<int32_t>(cur.size());
-  const int32_t start = std::clamp<int32_t>(box.SelStart(), 0, size);
-  const int32_t len = std::clamp<int32_t>(box.SelLength(), 0, size - start);
-  std::string insert = text;
-  if (!box.MultiLine()) insert = insert.substr(0, insert.find_first_of("\r\n"));
-  if (box.MaxLength() > 0) {
-    const auto room = std::max<int32_t>(0, box.MaxLength() - (size - len));
-    if (static_cast<int32_t>(insert.size()) > room) insert.resize(static_cast<size_t>(room));
+void Runtime::TabFocus(Form& form, bool backwards) {
+  Control* from = form.ActiveControl();
+  auto before = [](const Control* a, const Control* b) {
+    return a->TabIndex() != b->TabIndex() ? a->TabIndex() < b->TabIndex() : a->serial_ < b->serial_;
+  };
+  // The nearest stop after (before) the focused control in tab order, else the first (last) one.
+  Control* next = nullptr;
+  Control* wrap = nullptr;
+  for (Control* c : form.Controls()) {
+    if (c == from || !c->Focusable() || !c->TabStop() || !c->EffectivelyVisible() ||
+        !c->EffectivelyEnabled()) {
+      continue;
+    }
+    if (!backwards) {
+      if ((from == nullptr || before(from, c)) && (next == nullptr || before(c, next))) next = c;
+      if (wrap == nullptr || before(c, wrap)) wrap = c;
+    } else {
+      if ((from == nullptr || before(c, from)) && (next == nullptr || before(next, c))) next = c;
+      if (wrap == nullptr || before(wrap, c)) wrap = c;
+    }
   }
-  UserSetText(box, cur.substr(0, static_cast<size_t>(start)) + insert + cur.substr(static_cast<size_t>(start + len)));
-  UserSetSelection(box, start + static_cast<int32_t>(insert.size()), 0);
+  if (Control* to = next != nullptr ? next : wrap) to->SetFocus();
+}
+
+void Runtime::ClickFormButton(Form& form, bool cancelButton) {
+  if (!FormTakesInput(form)) return;
+  for (Control* c : form.Controls()) {
+    if (c->Kind() != ControlKind::CommandButton) continue;
+    const auto& b = static_cast<const CommandButton&>(*c);
+    if ((cancelButton ? b.Cancel() : b.Default()) && b.EffectivelyVisible() &&
+        b.EffectivelyEnabled()) {
+      c->UserClickAction();
+      return;
+    }
+  }
+}
+
+void Runtime::UserType(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    // One UTF-8 code point; a malformed byte is skipped on its own.
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                          : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    uint32_t cp = len == 1 ? lead : len == 2 ? lead & 0x1Fu : len == 3 ? lead & 0x0Fu : lead & 0x07u;
+    bool ok = len != 0 && i + len <= text.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      ok = (b & 0xC0) == 0x80;
+      cp = (cp << 6) | (b & 0x3Fu);
+    }
+    i += ok ? len : 1;
+    if (!ok || cp > 0xFF) continue;  // only Latin-1 characters have keys
+    const auto ch = static_cast<int16_t>(cp);
+    UserKeyStroke(KeyCodeForChar(ch), 0, ch);
+  }
+}
+
+void Runtime::UserType(Control& c, const std::string& text) {
+  UserFocus(c);
+  if (FocusedControl() == &c) UserType(text);
+}
+
+bool Runtime::CanEditText(const TextBox& box) const { return KeyTargetOk(box) && !box.Locked(); }
+
+void Runtime::UserPaste(TextBox& box, const std::string& text) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!CanEditText(box)) return;
+    std::string insert = text;
+    if (!box.MultiLine()) insert = insert.substr(0, insert.find_first_of("\r\n"));
+    if (box.MaxLength() > 0) {
+      const auto kept = static_cast<int32_t>(box.Text().size()) - box.SelLength();
+      auto room = static_cast<size_t>(std::max<int32_t>(0, box.MaxLength() - kept));
+      if (insert.size() > room) {
+        // Never half a character.
+        while (room > 0 && (static_cast<unsigned char>(insert[room]) & 0xC0) == 0x80) --room;
+        insert.resize(room);
+      }
+    }
+    box.SetSelText(insert);
+  }
+  MaybeFlush();
 }
 
 std::string Runtime::UserCut(TextBox& box) {
-  const std::string cut = box.SelText();
-  UserPaste(box, "");
+  if (!CanEditText(box) || box.SelLength() == 0) return "";
+  std::string cut = box.SelText();
+  {
+    HoldFlush hold(holdFlush_);
+    box.SetSelText("");
+  }
+  MaybeFlush();
   return cut;
 }
 
 void Runtime::UserSelectAll(TextBox& box) {
-  UserSetSelection(box, 0, static_cast<int32_t>(box.Text().size()));
+  if (!KeyTargetOk(box)) return;
+  box.SetSelStart(0);
+  box.SetSelLength(static_cast<int32_t>(box.Text().size()));
 }
 
-void Runtime::UserSliderTrackClick(Slider& s, int32_t at) {
-  const int32_t step = std::max<int32_t>(1, s.LargeChange());
-  const int32_t next = at > s.Value() ? std::min<int32_t>(s.Value() + step, at) : std::max<int32_t>(s.Value() - step, at);
-  UserSliderSet(s, next);
+void Runtime::UserSliderTrackClick(Slider& slider, int32_t valueAtClick) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!InputAllowed(slider)) return;
+    const int64_t value = slider.Value();
+    const int64_t step = std::max<int32_t>(1, slider.LargeChange());
+    const int64_t at = valueAtClick;
+    const int64_t next = at > value ? std::min(value + step, at) : std::max(value - step, at);
+    slider.UserMoveTo(static_cast<int32_t>(next), false);
+  }
+  MaybeFlush();
 }
 
 }  // namespace sonvela::ui

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -33,6 +34,13 @@ class TextBox;
 class Timer;
 class UpDown;
 
+// What raised an event, for the record of a handler that fails.
+struct EventSource {
+  const char* event = "";
+  const Control* control = nullptr;
+  const Form* form = nullptr;  // a form's own event (control == nullptr)
+};
+
 class Runtime {
  public:
   explicit Runtime(Backend& backend);
@@ -44,13 +52,20 @@ class Runtime {
 
   // ---- Event dispatch -----------------------------------------------------------------------
   // Every event handler runs through here. The outermost dispatch (per event loop level) catches
-  // what a handler throws: EndRequest ends the program, anything else is recorded in
-  // HandlerErrors() and the program goes on. Deferred destruction happens when the outermost
-  // dispatch returns. After End() nothing is dispatched any more.
-  void Dispatch(const std::function<void()>& handler);
+  // what a handler throws: EndRequest ends the program; anything else is a handler error: it is
+  // kept in HandlerErrors() (the latest kHandlerErrorsKept; HandlerErrorCount() counts them all),
+  // written as one line to standard error and passed to Backend::HandlerFailed, and the program
+  // goes on. `source` names the event and its control or form for that record. Deferred
+  // destruction happens when the outermost dispatch returns. After End() nothing is dispatched.
+  void Dispatch(const std::function<void()>& handler, const EventSource& source = {});
   int32_t DispatchDepth() const { return depth_; }
-  const std::vector<std::string>& HandlerErrors() const { return errors_; }
-  void ClearHandlerErrors() { errors_.clear(); }
+  static constexpr size_t kHandlerErrorsKept = 100;
+  const std::deque<HandlerError>& HandlerErrors() const { return errors_; }
+  uint64_t HandlerErrorCount() const { return errorCount_; }
+  void ClearHandlerErrors() {
+    errors_.clear();
+    errorCount_ = 0;
+  }
 
   // ---- Program end --------------------------------------------------------------------------
   // Ends the program at once: no form is asked, no further event runs, every form is unloaded
@@ -136,27 +151,42 @@ class Runtime {
   // MouseDown, MouseUp, Click, DblClick, MouseUp.
   void UserDblClick(Control& c);
   void UserFocus(Control& c);
-  // Keys go to the focused control of the active form.
-  void UserKeyDown(int16_t keyCode, int16_t shift = 0);
-  void UserKeyUp(int16_t keyCode, int16_t shift = 0);
-  void UserKeyPress(int16_t keyAscii);
-  void UserType(const std::string& text);  // one KeyPress per character
-  void UserType(Control& c, const std::string& text);  // focuses c first
-  // ---- One keyboard model for every backend ----
-  // A key went down (or repeats while held): KeyDown to the focused control of the active form,
-  // then, when keyAscii is not 0 and the KeyDown handler left the key alone, KeyPress to the same
-  // control (its handler may replace the character or cancel it with 0), then the control's own
-  // reaction. Tab and Shift+Tab move the focus in TabIndex order; Enter presses the form's Default
-  // button and Esc its Cancel button (a text box's KeyPress still sees Enter first).
+  // ---- Keyboard: one model for every backend ----
+  // A backend reports each key going down (again for every auto-repeat) and coming up, with the
+  // character it types (Latin-1; 0 for none); everything else happens here.
+  //  - A key goes to the focused control of the active form (a form that takes input: shown,
+  //    enabled, not behind a modal form; the control effectively visible and enabled). It raises
+  //    KeyDown (keyCode, shift); setting keyCode to 0 cancels the key: no KeyPress and no default
+  //    action follow. Otherwise the control's own key action runs (arrows, Delete, ...), then, when
+  //    the key types a character, KeyPress (keyAscii): the character the handler leaves is what is
+  //    typed, 0 cancels. Enter and Esc type 13 and 27 even when the backend reports no
+  //    character.
+  //  - KeyUp goes to the control that received the key's latest KeyDown, even when a handler moved
+  //    the focus meanwhile; nothing when that control was hidden, disabled or destroyed, or its
+  //    form no longer takes input. A held key repeats: KeyDown and KeyPress per repeat (to the
+  //    focused control, like a fresh press), one KeyUp at the release. A repeat of a key whose
+  //    first press was not seen here is ignored, so is a release.
+  //  - Tab and Shift+Tab (without Ctrl or Alt) raise no key events: they move the focus to the
+  //    next / previous control in tab order (TabIndex, ties by creation order), wrapping, among the
+  //    form's focusable, effectively visible and enabled controls with TabStop set.
+  //  - Enter (the character 13 left by KeyPress): a focused CommandButton is clicked; otherwise
+  //    the focused control takes it (a multi-line text box types a line break and stops there),
+  //    then the form's enabled, visible Default button is clicked. Esc (27): the focused control
+  //    takes it, then the form's Cancel button is clicked. A cancelled key presses neither.
+  //  - Without a focused control only Tab, Enter and Esc act (on the active form).
   void UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, bool autoRepeat = false);
-  // The key came up: KeyUp to the control that received its KeyDown, even when the focus moved.
   void UserKeyReleased(int16_t keyCode, int16_t shift);
   // Press and release.
   void UserKeyStroke(int16_t keyCode, int16_t shift = 0, int16_t keyAscii = 0);
-  // Clipboard edits of a text box (the backend owns the clipboard). Pasted text is cut at the first
-  // line break of a single-line box and to the room MaxLength leaves; Change when the text changes.
+  // Types UTF-8 text (Latin-1 characters; others are skipped) as key strokes: per character
+  // KeyDown with KeyCodeForChar's code, KeyPress with the character, KeyUp. No shift state.
+  void UserType(const std::string& text);
+  void UserType(Control& c, const std::string& text);  // focuses c first
+  // Clipboard edits of a text box (the backend owns the clipboard). Nothing while the box cannot
+  // take keys or is Locked. Pasted text is cut at the first line break of a single-line box and
+  // to the room MaxLength leaves; Change when the text changes.
   void UserPaste(TextBox& box, const std::string& text);
-  // Removes the selection and returns it (for the clipboard).
+  // Removes the selection and returns it (for the clipboard); "" when nothing was removed.
   std::string UserCut(TextBox& box);
   void UserSelectAll(TextBox& box);
   // A click on a slider's track beside the thumb: one LargeChange step towards valueAtClick (never
@@ -164,7 +194,7 @@ class Runtime {
   void UserSliderTrackClick(Slider& slider, int32_t valueAtClick);
   // Picks an item of a combo box or list box (Click when the selection changes).
   void UserSelectItem(Control& list, int32_t index);
-  // Text changed by editing other than typed keys (paste, input method): Change when it changes.
+  // Text changed by editing other than typed keys (an input method): Change when it changes.
   void UserSetText(TextBox& box, const std::string& text);
   void UserSetSelection(TextBox& box, int32_t start, int32_t length);
   // Slider moved by the user: Scroll for each step of a thumb drag; UserSliderSet ends a drag (or
@@ -233,6 +263,14 @@ class Runtime {
   bool FormTakesInput(const Form& f) const;
   void MoveFocus(Control* to);
   void CheckLastFormGone();
+  void RecordHandlerError(const EventSource& source, const char* message);
+  // Keyboard.
+  bool KeyTargetOk(const Control& c) const;
+  void TabFocus(Form& form, bool backwards);
+  void ClickFormButton(Form& form, bool cancelButton);
+  // Held keys whose KeyUp would go to `c`, or to a control of `form`, get none.
+  void ForgetKeyTarget(const Control* c, const Form* form);
+  bool CanEditText(const TextBox& box) const;
 
   Backend& backend_;
   int32_t depth_ = 0;
@@ -244,7 +282,13 @@ class Runtime {
   bool endNotified_ = false;
   int32_t loopBase_ = 0;
   bool ended_ = false;
-  std::vector<std::string> errors_;
+  std::deque<HandlerError> errors_;
+  uint64_t errorCount_ = 0;
+  struct HeldKey {
+    int16_t keyCode;
+    Control* target;  // receives the KeyUp; nullptr: none (Tab, no focus, or it went away)
+  };
+  std::vector<HeldKey> heldKeys_;
   std::vector<Form*> forms_;
   std::vector<Form*> activation_;  // visible forms, most recently active last
   std::vector<Form*> modalStack_;

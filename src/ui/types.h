@@ -38,6 +38,13 @@ inline constexpr int16_t kKeyRight = 39;
 inline constexpr int16_t kKeyDown = 40;
 inline constexpr int16_t kKeyDelete = 46;
 
+// The key code of the key that types `ch` (a Latin-1 character) on the usual layout: letters
+// their upper-case code (65-90), digits 48-57 (their shifted symbols the digit's code), space 32,
+// punctuation the usual codes (';' 186, '=' 187, ',' 188, '-' 189, '.' 190, '/' 191, '`' 192,
+// '[' 219, '\\' 220, ']' 221, '\'' 222, each with its shifted symbol), Backspace 8, Tab 9,
+// CR and LF 13, Esc 27. 0 when no key of that layout types it.
+int16_t KeyCodeForChar(int16_t ch);
+
 // Mouse pointers. The custom pointer's shape is the control's (or form's) MouseIcon picture.
 inline constexpr int16_t kPointerDefault = 0;
 inline constexpr int16_t kPointerArrow = 1;

@@ -100,11 +100,11 @@ TEST_F(ControlsTest, SliderValueFromCodeRaisesNothingUserChangesDo) {
   for (auto [key, expect] : std::vector<KeyCase>{{kKeyUp, 24}, {kKeyDown, 25}, {kKeyRight, 26},
                                                  {kKeyLeft, 25}, {kKeyPageDown, 30},
                                                  {kKeyPageUp, 25}, {kKeyHome, 1}, {kKeyEnd, 145}}) {
-    rt.UserKeyDown(key);
+    rt.UserKeyStroke(key);
     EXPECT_EQ(f.Slider1.Value(), expect) << "key " << key;
   }
   EXPECT_EQ(changes, 8);
-  rt.UserKeyDown(kKeyEnd);  // already at Max: no change, no event
+  rt.UserKeyStroke(kKeyEnd);  // already at Max: no change, no event
   EXPECT_EQ(changes, 8);
   // A thumb drag: Scroll for each step, one Change on release against where the drag began.
   rt.UserSliderScroll(f.Slider1, 100);
@@ -195,14 +195,14 @@ TEST_F(ControlsTest, KeyPressMayReplaceOrCancelTheTypedKey) {
   };
   rt.UserType(f.Text2, "1.5x,2");
   EXPECT_EQ(f.Text2.Text(), "1,5,2");
-  rt.UserKeyPress(kKeyReturn);
+  rt.UserKeyStroke(kKeyReturn);
   EXPECT_EQ(f.Text2.Text(), "1,5,2?");
-  rt.UserKeyPress(kKeyBack);
-  rt.UserKeyPress(kKeyBack);
+  rt.UserKeyStroke(kKeyBack, 0, kKeyBack);
+  rt.UserKeyStroke(kKeyBack, 0, kKeyBack);
   EXPECT_EQ(f.Text2.Text(), "1,5,");
   // Enter without a replacement types nothing into a single-line box.
   f.Text2.OnKeyPress = nullptr;
-  rt.UserKeyPress(kKeyReturn);
+  rt.UserKeyStroke(kKeyReturn);
   EXPECT_EQ(f.Text2.Text(), "1,5,");
 }
 

@@ -90,6 +90,52 @@ TEST_F(DialogsTest, FileDialogsFillTheirPropertiesAndHonourCancelError) {
   EXPECT_EQ(d.Tag(), "cancelled");
 }
 
+TEST_F(DialogsTest, FileDialogsRecordTitleAndFiltersAndTheScriptChoosesTheFilter) {
+  CommonDialog& d = f.Dialog1;
+  d.SetDialogTitle("Save preset");
+  d.SetFilter("Preset (*.860)|*.860|All presets|*.860;*.861|All files|*.*");
+  d.SetFilterIndex(1);
+  hb.QueueFileDialogAnswer({false, "/data/a.861", {}, 2});
+  ASSERT_TRUE(d.ShowSave());
+  EXPECT_EQ(d.FilterIndex(), 2);
+  hb.QueueFileDialogPath("/data/b.860");  // no choice: the index stays as given
+  ASSERT_TRUE(d.ShowOpen());
+  EXPECT_EQ(d.FilterIndex(), 2);
+  for (int16_t outside : {0, 4}) {
+    SCOPED_TRACE(outside);
+    hb.QueueFileDialogAnswer({false, "/data/c.860", {}, outside});
+    ASSERT_TRUE(d.ShowOpen());
+    EXPECT_EQ(d.FilterIndex(), 2);
+  }
+  EXPECT_EQ(hb.Errors().size(), 2u);  // a filter outside the list is a script error
+  hb.ClearErrors();
+
+  const auto& r = hb.FileDialogs();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].title, "Save preset");
+  EXPECT_EQ(r[0].filters, (std::vector<FileFilter>{{"Preset (*.860)", "*.860"},
+                                                   {"All presets", "*.860;*.861"},
+                                                   {"All files", "*.*"}}));
+  EXPECT_EQ(r[0].filterIndex, 1);
+  EXPECT_EQ(r[1].filterIndex, 2);
+}
+
+TEST(FileFilterTest, ParsesDescriptionPatternPairs) {
+  struct Case {
+    std::string filter;
+    std::vector<FileFilter> pairs;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"A|*.a", {{"A", "*.a"}}},
+      {"A|*.a|", {{"A", "*.a"}}},
+      {"A|*.a|B", {{"A", "*.a"}, {"B", ""}}},
+      {"A", {{"A", ""}}},
+      {"|*.a||*.b", {{"", "*.a"}, {"", "*.b"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseFileFilter(c.filter), c.pairs) << c.filter;
+}
+
 TEST_F(DialogsTest, PopupMenuRunsTheChosenItemBeforeReturning) {
   std::vector<std::string> trace;
   f.MnuItemA.OnClick = [&] { trace.push_back("A clicked"); };

@@ -251,7 +251,7 @@ TEST_F(FormTest, HandlerExceptionsAreRecordedNotFatal) {
   rt.UserClick(f.Command1);
   rt.UserClick(f.Command1);
   ASSERT_EQ(rt.HandlerErrors().size(), 2u);
-  EXPECT_EQ(rt.HandlerErrors()[0], "boom");
+  EXPECT_EQ(rt.HandlerErrors()[0].message, "boom");
   EXPECT_EQ(rt.DispatchDepth(), 0);
   rt.ClearHandlerErrors();
 }

@@ -45,13 +45,13 @@ TEST_F(TimerTest, FireInDueOrderOnTheVirtualClock) {
   EXPECT_EQ(hb.Now(), 650);
 }
 
-TEST_F(TimerTest, SettingIntervalOrEnabledRestartsTheCountdown) {
+TEST_F(TimerTest, SettingAnotherIntervalOrEnabledRestartsTheCountdown) {
   struct Case {
     const char* name;
     std::function<void()> touch;
   };
   const std::vector<Case> cases = {
-      {"same Interval", [this] { f.A.SetInterval(100); }},
+      {"another Interval", [this] { f.A.SetInterval(50), f.A.SetInterval(100); }},
       {"Enabled again", [this] { f.A.SetEnabled(true); }},
       {"off and on", [this] { f.A.SetEnabled(false), f.A.SetEnabled(true); }},
   };
@@ -59,6 +59,7 @@ TEST_F(TimerTest, SettingIntervalOrEnabledRestartsTheCountdown) {
     SCOPED_TRACE(c.name);
     ticks.clear();
     f.A.SetInterval(100);
+    f.A.SetEnabled(true);
     const int64_t start = hb.Now();
     hb.Advance(80);
     c.touch();
@@ -75,6 +76,36 @@ TEST_F(TimerTest, SettingIntervalOrEnabledRestartsTheCountdown) {
   EXPECT_TRUE(ticks.empty());
 }
 
+TEST_F(TimerTest, TicksKeepTheirPhaseWhateverTheHandlerTakes) {
+  struct Case {
+    const char* name;
+    bool reassign;  // the meter poll assigns its Interval again at the end of every tick
+  };
+  for (const Case& c : {Case{"slow handler", false}, Case{"same Interval assigned", true}}) {
+    SCOPED_TRACE(c.name);
+    ticks.clear();
+    f.A.SetEnabled(false);
+    f.A.SetInterval(80);
+    f.A.SetEnabled(true);
+    const int64_t start = hb.Now();
+    f.A.OnTimer = [&] {
+      ticks.push_back("A@" + std::to_string(hb.Now() - start));
+      rt.Sleep(30);
+      if (c.reassign) f.A.SetInterval(80);
+    };
+    hb.Advance(410);
+    EXPECT_EQ(ticks, (std::vector<std::string>{"A@80", "A@160", "A@240", "A@320", "A@400"}));
+  }
+}
+
+TEST_F(TimerTest, AnOverdueTickFiresOnceThenResumesOnItsPhase) {
+  f.A.SetInterval(80);
+  rt.Sleep(300);  // blocked across the ticks due at 80, 160 and 240
+  hb.Advance(0);
+  hb.Advance(100);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"A@300", "A@320", "A@400"}));
+}
+
 TEST_F(TimerTest, BlockingWaitRunsNoTimerAndTheOverdueTickFiresOnce) {
   f.A.SetInterval(80);
   f.B.SetInterval(1000);
@@ -88,13 +119,13 @@ TEST_F(TimerTest, BlockingWaitRunsNoTimerAndTheOverdueTickFiresOnce) {
   EXPECT_EQ(polls, 1);
   EXPECT_EQ(hb.Now(), 580);  // no timer ran inside the wait
   hb.Advance(0);
-  EXPECT_EQ(polls, 1);  // the next tick counts from after the handler
-  hb.Advance(80);
-  EXPECT_EQ(polls, 2);
+  EXPECT_EQ(polls, 1);  // the ticks due meanwhile are not made up for
+  hb.Advance(60);
+  EXPECT_EQ(polls, 2);  // the next one on the phase: 640
   rt.Sleep(1000);  // now both are overdue by several intervals
   hb.Advance(0);
   EXPECT_EQ(polls, 3);
-  EXPECT_EQ(ticks, (std::vector<std::string>{"B@1660"}));
+  EXPECT_EQ(ticks, (std::vector<std::string>{"B@1640"}));
 }
 
 TEST_F(TimerTest, TimersFireInsideNestedLoops) {
@@ -115,7 +146,7 @@ TEST_F(TimerTest, TimersFireInsideNestedLoops) {
   dlg.Show(ShowMode::Modal);
   hb.QueuePopupChoice("", during);
   f.PopupMenu(f.Popup);
-  hb.QueueFileDialogAnswer({true, "", during});
+  hb.QueueFileDialogAnswer({true, "", during, {}});
   CommonDialog cd{f, "Cd"};
   EXPECT_FALSE(cd.ShowOpen());
   EXPECT_EQ(ticksDuring, 2 + 2 + 2 + 2);
@@ -141,7 +172,7 @@ TEST_F(TimerTest, ATimerDoesNotReenterItsOwnHandler) {
   EXPECT_EQ(maxDepth, 1);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(hb.Now(), 1100);
-  hb.Advance(99);  // the next tick counts from the end of the handler
+  hb.Advance(99);  // the next tick on the phase: 1200
   EXPECT_EQ(runs, 1);
   hb.Advance(1);
   EXPECT_EQ(runs, 2);

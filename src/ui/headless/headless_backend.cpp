@@ -172,9 +172,19 @@ MsgResult HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
 
 FileDialogResult HeadlessBackend::ShowFileDialog(const FileDialogRequest& request) {
   const size_t at = fileRecords_.size();
-  fileRecords_.push_back({request.save, request.filter, request.filterIndex, request.initDir,
-                          request.fileName, request.flags, true});
-  FileDialogAnswer a{true, "", {}};
+  FileDialogRecord rec;
+  rec.save = request.save;
+  rec.title = request.title;
+  rec.filter = request.filter;
+  rec.filters = ParseFileFilter(request.filter);
+  rec.filterIndex = request.filterIndex;
+  rec.initDir = request.initDir;
+  rec.fileName = request.fileName;
+  rec.flags = request.flags;
+  rec.cancelled = true;
+  const auto filterCount = static_cast<int64_t>(rec.filters.size());
+  fileRecords_.push_back(std::move(rec));
+  FileDialogAnswer a{true, "", {}, {}};
   if (!fileAnswers_.empty()) {
     a = std::move(fileAnswers_.front());
     fileAnswers_.pop_front();
@@ -185,6 +195,14 @@ FileDialogResult HeadlessBackend::ShowFileDialog(const FileDialogRequest& reques
   res.ok = !a.cancel;
   res.path = a.cancel ? "" : a.path;
   res.filterIndex = request.filterIndex;
+  if (a.filterIndex) {
+    if (*a.filterIndex >= 1 && *a.filterIndex <= filterCount) {
+      res.filterIndex = *a.filterIndex;
+    } else {
+      errors_.push_back("file dialog \"" + request.title + "\": no filter " +
+                        std::to_string(*a.filterIndex) + " among " + std::to_string(filterCount));
+    }
+  }
   return res;
 }
 

@@ -40,8 +40,10 @@ struct MessageBoxRecord {
 
 struct FileDialogRecord {
   bool save = false;
-  std::string filter;
-  int16_t filterIndex = 0;
+  std::string title;
+  std::string filter;               // as given
+  std::vector<FileFilter> filters;  // the same as description / pattern pairs
+  int16_t filterIndex = 0;          // as given
   std::string initDir;
   std::string fileName;
   int32_t flags = 0;
@@ -52,6 +54,9 @@ struct FileDialogAnswer {
   bool cancel = false;
   std::string path;  // the chosen full path when not cancelled
   std::function<void()> during;
+  // The filter the user chose (1-based); unset keeps the requested FilterIndex. One outside the
+  // filter list is a script error and keeps it too.
+  std::optional<int16_t> filterIndex;
 };
 
 struct PopupRecord {
@@ -86,8 +91,8 @@ class HeadlessBackend : public Backend {
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return msgRecords_; }
 
   void QueueFileDialogAnswer(FileDialogAnswer answer);
-  void QueueFileDialogPath(const std::string& path) { QueueFileDialogAnswer({false, path, {}}); }
-  void QueueFileDialogCancel() { QueueFileDialogAnswer({true, "", {}}); }
+  void QueueFileDialogPath(const std::string& path) { QueueFileDialogAnswer({false, path, {}, {}}); }
+  void QueueFileDialogCancel() { QueueFileDialogAnswer({true, "", {}, {}}); }
   const std::vector<FileDialogRecord>& FileDialogs() const { return fileRecords_; }  // default: cancel
 
   // Chooses the visible item with this caption ("" dismisses); default when empty: dismiss.

@@ -163,26 +163,8 @@ int16_t ShiftCode(Qt::KeyboardModifiers m) {
 
 int16_t KeyCodeFor(const QKeyEvent& e) {
   const int k = e.key();
-  const bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
-  if (k >= Qt::Key_0 && k <= Qt::Key_9) {
-    return static_cast<int16_t>((keypad ? 96 : 48) + (k - Qt::Key_0));
-  }
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<int16_t>(65 + (k - Qt::Key_A));
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<int16_t>(112 + (k - Qt::Key_F1));
-  static const std::map<int, int16_t> table = {
-      {Qt::Key_Backspace, kKeyBack}, {Qt::Key_Tab, kKeyTab}, {Qt::Key_Backtab, kKeyTab},
-      {Qt::Key_Return, kKeyReturn}, {Qt::Key_Enter, kKeyReturn}, {Qt::Key_Shift, 16},
-      {Qt::Key_Control, 17}, {Qt::Key_Alt, 18}, {Qt::Key_Pause, 19}, {Qt::Key_CapsLock, 20},
-      {Qt::Key_Escape, kKeyEscape}, {Qt::Key_Space, 32}, {Qt::Key_PageUp, kKeyPageUp},
-      {Qt::Key_PageDown, kKeyPageDown}, {Qt::Key_End, kKeyEnd}, {Qt::Key_Home, kKeyHome},
-      {Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp}, {Qt::Key_Right, kKeyRight},
-      {Qt::Key_Down, kKeyDown}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, kKeyDelete},
-      {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145}, {Qt::Key_Semicolon, 186},
-      {Qt::Key_Equal, 187}, {Qt::Key_Comma, 188}, {Qt::Key_Period, 190}, {Qt::Key_Slash, 191},
-      {Qt::Key_QuoteLeft, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_Backslash, 220},
-      {Qt::Key_BracketRight, 221}, {Qt::Key_Apostrophe, 222},
-  };
-  if (keypad) {
+  if ((e.modifiers() & Qt::KeypadModifier) != 0) {
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<int16_t>(96 + (k - Qt::Key_0));
     switch (k) {
       case Qt::Key_Asterisk: return 106;
       case Qt::Key_Plus: return 107;
@@ -192,7 +174,20 @@ int16_t KeyCodeFor(const QKeyEvent& e) {
       default: break;
     }
   }
-  if (k == Qt::Key_Minus) return 189;
+  // A character key reports what the model gives the character it types (Qt names such keys by
+  // their Latin-1 character, letters in upper case).
+  if (k >= Qt::Key_Space && k <= 0xFF) return KeyCodeForChar(static_cast<int16_t>(k));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<int16_t>(112 + (k - Qt::Key_F1));
+  static const std::map<int, int16_t> table = {
+      {Qt::Key_Backspace, kKeyBack}, {Qt::Key_Tab, kKeyTab}, {Qt::Key_Backtab, kKeyTab},
+      {Qt::Key_Return, kKeyReturn}, {Qt::Key_Enter, kKeyReturn}, {Qt::Key_Shift, 16},
+      {Qt::Key_Control, 17}, {Qt::Key_Alt, 18}, {Qt::Key_Pause, 19}, {Qt::Key_CapsLock, 20},
+      {Qt::Key_Escape, kKeyEscape}, {Qt::Key_PageUp, kKeyPageUp},
+      {Qt::Key_PageDown, kKeyPageDown}, {Qt::Key_End, kKeyEnd}, {Qt::Key_Home, kKeyHome},
+      {Qt::Key_Left, kKeyLeft}, {Qt::Key_Up, kKeyUp}, {Qt::Key_Right, kKeyRight},
+      {Qt::Key_Down, kKeyDown}, {Qt::Key_Insert, 45}, {Qt::Key_Delete, kKeyDelete},
+      {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145},
+  };
   auto it = table.find(k);
   return it != table.end() ? it->second : 0;
 }
@@ -263,49 +258,48 @@ bool QtBackend::Impl::DeliverKey(QKeyEvent* e, bool press) {
   const int16_t shift = ShiftCode(e->modifiers());
   const int16_t code = KeyCodeFor(*e);
   if (!press) {
-    if (code != 0) rt->UserKeyUp(code, shift);
+    // A held key comes as release/press pairs marked auto-repeat: only the real release counts.
+    if (!e->isAutoRepeat()) rt->UserKeyReleased(code, shift);
     return true;
   }
-  // Clipboard editing of a focused text box goes in as an edit, not as typed keys.
+  // Clipboard shortcuts of a focused text box are edits, not typed keys.
   Control* focused = rt->FocusedControl();
   if (focused != nullptr && focused->Kind() == ControlKind::TextBox) {
     auto& box = static_cast<TextBox&>(*focused);
-    const std::string text = box.Text();
-    const auto size = static_cast<int32_t>(text.size());
-    const int32_t start = std::clamp<int32_t>(box.SelStart(), 0, size);
-    const int32_t len = std::clamp<int32_t>(box.SelLength(), 0, size - start);
     QClipboard* clip = QApplication::clipboard();
-    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
-      if (clip != nullptr && len > 0) clip->setText(Q(text.substr(start, len)));
-      if (e->matches(QKeySequence::Copy)) return true;
+    if (e->matches(QKeySequence::Copy)) {
+      if (clip != nullptr && box.SelLength() > 0) clip->setText(Q(box.SelText()));
+      return true;
     }
-    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)) {
-      std::string insert = e->matches(QKeySequence::Paste) && clip != nullptr ? S(clip->text()) : "";
-      if (!box.MultiLine()) insert = insert.substr(0, insert.find_first_of("\r\n"));
-      if (box.MaxLength() > 0) {
-        const auto room = std::max<int32_t>(0, box.MaxLength() - (size - len));
-        if (static_cast<int32_t>(insert.size()) > room) insert.resize(room);
-      }
-      rt->UserSetText(box, text.substr(0, start) + insert + text.substr(start + len));
-      rt->UserSetSelection(box, start + static_cast<int32_t>(insert.size()), 0);
+    if (e->matches(QKeySequence::Cut)) {
+      const std::string cut = rt->UserCut(box);
+      if (clip != nullptr && !cut.empty()) clip->setText(Q(cut));
+      return true;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+      if (clip != nullptr) rt->UserPaste(box, S(clip->text()));
       return true;
     }
     if (e->matches(QKeySequence::SelectAll)) {
-      rt->UserSetSelection(box, 0, size);
+      rt->UserSelectAll(box);
       return true;
     }
   }
-  if (code != 0) rt->UserKeyDown(code, shift);
-  const QString text = e->text();
-  for (QChar ch : text) {
+  // The typed characters: only Latin-1 keys exist; Delete types nothing; control characters only
+  // those of their own keys, or with Ctrl held.
+  std::vector<int16_t> typed;
+  for (QChar ch : e->text()) {
     const char16_t u = ch.unicode();
-    if (u == 0x7F || u >= 0x100) continue;  // Delete types nothing; only Latin-1 keys exist
+    if (u == 0x7F || u >= 0x100) continue;
     if (u < 0x20 && u != 8 && u != 9 && u != 10 && u != 13 && u != 27 &&
         (e->modifiers() & Qt::ControlModifier) == 0) {
       continue;
     }
-    rt->UserKeyPress(static_cast<int16_t>(u));
+    typed.push_back(static_cast<int16_t>(u));
   }
+  rt->UserKeyPressed(code, shift, typed.empty() ? 0 : typed.front(), e->isAutoRepeat());
+  // An input method may type more than one character with one key: the rest as bare characters.
+  for (size_t i = 1; i < typed.size(); ++i) rt->UserKeyPressed(0, shift, typed[i]);
   return true;
 }
 
