@@ -1,6 +1,7 @@
 #include "ui/control.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -8,17 +9,6 @@
 #include "ui/runtime.h"
 
 namespace sonvela::ui {
-
-namespace {
-
-template <class V>
-bool Assign(V& field, const V& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
-
-}  // namespace
 
 std::string ShownCaption(const std::string& caption) {
   std::string out;
@@ -73,14 +63,20 @@ Control::Control(Form& owner, std::string name, Control* container)
 
 Control::~Control() {
   peer_.reset();
-  // Children that outlive their container (run-time elements retired later) keep no dangling link.
-  for (Control* child : children_) {
-    child->container_ = nullptr;
-    if (child->designContainer_ == this) child->designContainer_ = nullptr;
-  }
-  children_.clear();
+  ReleaseChildren();
   if (registered_) owner_.UnregisterControl(this);
   owner_.Rt().ReleaseFocusAndCapture(this);
+}
+
+void Control::ReleaseChildren() {
+  const std::vector<Control*> children = std::move(children_);
+  children_.clear();
+  for (Control* child : children) {
+    child->container_ = nullptr;
+    if (child->designContainer_ == this) child->designContainer_ = nullptr;
+    child->JoinSiblings();
+    child->Notify(Prop::Container);
+  }
 }
 
 Runtime& Control::Rt() const { return owner_.Rt(); }
@@ -124,15 +120,28 @@ void Control::CloneFrom(const Control& other) {
   CopyKindFrom(other);
 }
 
-void Control::SetContainer(Control* container) {
-  if (!Live() || container == container_ || container == this) return;
-  Rehome(container);
-  Notify(Prop::Container);
+const char* ContainerProblem(const Form& owner, ControlKind kind, const Control* container) {
+  if (container == nullptr) return nullptr;
+  if (&container->Owner() != &owner) return "belongs to another form";
+  if (!container->IsContainer()) return "is not a container";
+  if ((container->Kind() == ControlKind::Menu) != (kind == ControlKind::Menu)) {
+    return kind == ControlKind::Menu ? "is not a menu" : "is a menu";
+  }
+  return nullptr;
 }
 
-bool Control::IsContainer() const {
-  return Kind() == ControlKind::Frame || Kind() == ControlKind::PictureBox ||
-         Kind() == ControlKind::Menu;
+void Control::SetContainer(Control* container) {
+  if (!Live() || container == container_) return;
+  const char* problem = ContainerProblem(owner_, Kind(), container);
+  if (problem == nullptr && container != nullptr && !container->registered_) problem = "is unloaded";
+  for (const Control* c = container; problem == nullptr && c != nullptr; c = c->container_) {
+    if (c == this) problem = "is this control or lies inside it";
+  }
+  if (problem != nullptr) {
+    throw std::invalid_argument(name_ + ".SetContainer: " + container->Name() + " " + problem);
+  }
+  Rehome(container);
+  Notify(Prop::Container);
 }
 
 const std::vector<Control*>& Control::Siblings() const {
@@ -149,8 +158,9 @@ void Control::JoinSiblings() {
 
 void Control::LeaveSiblings() {
   auto& list = container_ != nullptr ? container_->children_ : owner_.topLevel_;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it != list.end()) list.erase(it);
+  // From the back: controls mostly go in reverse creation order (destruction, run-time elements).
+  auto it = std::find(list.rbegin(), list.rend(), this);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void Control::Rehome(Control* to) {
@@ -160,10 +170,10 @@ void Control::Rehome(Control* to) {
   JoinSiblings();
 }
 
-void Control::SetLeft(double v) { SONVELA_SET(c_.left, v, Prop::Geometry); }
-void Control::SetTop(double v) { SONVELA_SET(c_.top, v, Prop::Geometry); }
-void Control::SetWidth(double v) { SONVELA_SET(c_.width, v, Prop::Geometry); }
-void Control::SetHeight(double v) { SONVELA_SET(c_.height, v, Prop::Geometry); }
+void Control::SetLeft(double v) { Set(c_.left, v, Prop::Geometry); }
+void Control::SetTop(double v) { Set(c_.top, v, Prop::Geometry); }
+void Control::SetWidth(double v) { Set(c_.width, v, Prop::Geometry); }
+void Control::SetHeight(double v) { Set(c_.height, v, Prop::Geometry); }
 
 void Control::Move(double left, double top, double width, double height) {
   if (!Live()) return;
@@ -179,57 +189,34 @@ void Control::Move(double left, double top, double width, double height) {
 }
 
 void Control::SetVisible(bool v) {
-  if (!Live() || c_.visible == v) return;
-  c_.visible = v;
-  Notify(Prop::Visible);
-  if (!v) Rt().ReleaseFocusAndCapture(this);  // loses focus and mouse capture
+  // Hidden, it loses the focus and the mouse capture.
+  if (Set(c_.visible, v, Prop::Visible) && !v) Rt().ReleaseFocusAndCapture(this);
 }
 
 void Control::SetEnabled(bool v) {
-  if (!Live()) return;
-  if (Kind() == ControlKind::Timer) {
-    // Setting Enabled restarts a timer's countdown even when the value does not change.
-    c_.enabled = v;
-    static_cast<Timer*>(this)->Restart();
-    return;
-  }
-  if (c_.enabled == v) return;
-  c_.enabled = v;
-  Notify(Prop::Enabled);
-  if (!v) Rt().ReleaseFocusAndCapture(this);
+  if (Set(c_.enabled, v, Prop::Enabled) && !v) Rt().ReleaseFocusAndCapture(this);
 }
 
-void Control::SetForeColor(uint32_t v) { SONVELA_SET(c_.foreColor, v, Prop::ForeColor); }
-void Control::SetBackColor(uint32_t v) { SONVELA_SET(c_.backColor, v, Prop::BackColor); }
+void Control::SetForeColor(uint32_t v) { Set(c_.foreColor, v, Prop::ForeColor); }
+void Control::SetBackColor(uint32_t v) { Set(c_.backColor, v, Prop::BackColor); }
 void Control::SetCaption(const std::string& v) {
-  if (!Live() || c_.caption == v) return;
-  c_.caption = v;
-  Notify(Prop::Caption);
-  CaptionOrFontChanged();
+  if (Set(c_.caption, v, Prop::Caption)) CaptionOrFontChanged();
 }
-void Control::SetToolTipText(const std::string& v) { SONVELA_SET(c_.toolTip, v, Prop::ToolTipText); }
+void Control::SetToolTipText(const std::string& v) { Set(c_.toolTip, v, Prop::ToolTipText); }
 void Control::SetTag(const std::string& v) {
   if (Live()) c_.tag = v;
 }
-void Control::SetMousePointer(int16_t v) { SONVELA_SET(c_.mousePointer, v, Prop::MousePointer); }
-void Control::SetMouseIcon(const ui::Picture& v) { SONVELA_SET(c_.mouseIcon, v, Prop::MousePointer); }
+void Control::SetMousePointer(int16_t v) { Set(c_.mousePointer, v, Prop::MousePointer); }
+void Control::SetMouseIcon(const ui::Picture& v) { Set(c_.mouseIcon, v, Prop::MousePointer); }
 
 void Control::SetFontName(const std::string& v) {
-  if (!Live() || !Assign(c_.fontName, v)) return;
-  Notify(Prop::Font);
-  CaptionOrFontChanged();
+  if (Set(c_.fontName, v, Prop::Font)) CaptionOrFontChanged();
 }
-
 void Control::SetFontSize(double v) {
-  if (!Live() || !Assign(c_.fontSize, v)) return;
-  Notify(Prop::Font);
-  CaptionOrFontChanged();
+  if (Set(c_.fontSize, v, Prop::Font)) CaptionOrFontChanged();
 }
-
 void Control::SetFontBold(bool v) {
-  if (!Live() || !Assign(c_.fontBold, v)) return;
-  Notify(Prop::Font);
-  CaptionOrFontChanged();
+  if (Set(c_.fontBold, v, Prop::Font)) CaptionOrFontChanged();
 }
 void Control::SetTabStop(bool v) {
   if (Live()) c_.tabStop = v;
@@ -276,20 +263,14 @@ bool Control::EffectivelyVisible() const {
   return true;
 }
 
+bool Control::CoveredTwips(double& left, double& top, double& width, double& height) const {
+  BoundsTwips(left, top, width, height);
+  return true;
+}
+
 bool Control::ClippedOut() const {
-  if (Kind() == ControlKind::Menu || Kind() == ControlKind::Timer ||
-      Kind() == ControlKind::CommonDialog) {
-    return false;
-  }
   double l, t, w, h;
-  BoundsTwips(l, t, w, h);
-  if (Kind() == ControlKind::Line) {
-    const auto& line = static_cast<const ui::Line&>(*this);
-    double ax, ay, bx, by;
-    ContainerPointToTwips(line.X1(), line.Y1(), ax, ay);
-    ContainerPointToTwips(line.X2(), line.Y2(), bx, by);
-    l = std::min(ax, bx), t = std::min(ay, by), w = std::abs(ax - bx), h = std::abs(ay - by);
-  }
+  if (!CoveredTwips(l, t, w, h)) return false;
   double cw, ch;
   if (container_ != nullptr) {
     cw = container_->ClientWidthTwips();
@@ -338,14 +319,9 @@ void Control::FormPositionTwips(double& left, double& top) const {
   }
 }
 
-double Control::EventUnitsPerTwipX() const {
-  if (Kind() == ControlKind::PictureBox) return ChildUnitsPerTwipX();
-  return container_ != nullptr ? container_->ChildUnitsPerTwipX() : 1.0;
-}
-
-double Control::EventUnitsPerTwipY() const {
-  if (Kind() == ControlKind::PictureBox) return ChildUnitsPerTwipY();
-  return container_ != nullptr ? container_->ChildUnitsPerTwipY() : 1.0;
+void Control::EventPoint(double x, double y, double& ex, double& ey) const {
+  ex = container_ != nullptr ? x * container_->ChildUnitsPerTwipX() : x;
+  ey = container_ != nullptr ? y * container_->ChildUnitsPerTwipY() : y;
 }
 
 }  // namespace sonvela::ui

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ui/backend.h"
@@ -60,10 +61,16 @@ class Control {
   Form& Owner() const { return owner_; }
   Runtime& Rt() const;
   Control* Container() const { return container_; }
+  // Moves the control into `container` (nullptr: onto the form). Throws std::invalid_argument when
+  // `container` cannot hold it: not a container, another form's, unloaded, a menu for a control
+  // that is no menu (or the reverse), or this control or one inside it.
   void SetContainer(Control* container);
-  bool IsContainer() const;
+  // Frames, picture boxes and menus hold other controls.
+  virtual bool IsContainer() const { return false; }
   // Children in creation order (controls whose Container() is this one). Each container keeps its
-  // own list, so walking it costs the size of the container, not of the form.
+  // own list, so walking it costs the size of the container, not of the form. Controls still
+  // inside a container that goes away (an unloaded run-time element, a destroyed control) move to
+  // the form's top level; loading the form puts design controls back into their design container.
   const std::vector<Control*>& Children() const { return children_; }
   // The controls that share this one's container (the form's top level when it has none), itself
   // included, in creation order.
@@ -87,7 +94,7 @@ class Control {
   bool Visible() const { return c_.visible; }
   void SetVisible(bool v);
   bool Enabled() const { return c_.enabled; }
-  void SetEnabled(bool v);
+  virtual void SetEnabled(bool v);
   uint32_t ForeColor() const { return c_.foreColor; }
   void SetForeColor(uint32_t v);
   uint32_t BackColor() const { return c_.backColor; }
@@ -151,9 +158,12 @@ class Control {
   // Client area size in twips (what contained controls are clipped to).
   virtual double ClientWidthTwips() const { return c_.width; }
   virtual double ClientHeightTwips() const { return c_.height; }
-  // Factors turning twips into the units this control's mouse events report (x, y).
-  double EventUnitsPerTwipX() const;
-  double EventUnitsPerTwipY() const;
+  // A point in twips from the control's top-left corner, in the units its mouse events report (its
+  // container's scale; a picture box reports in its own).
+  virtual void EventPoint(double x, double y, double& ex, double& ey) const;
+  // The area the control covers in its container's client area, in twips; false for a control that
+  // covers none (menus, timers, dialogs).
+  virtual bool CoveredTwips(double& left, double& top, double& width, double& height) const;
 
   // Events.
   std::function<void()> OnClick;
@@ -197,6 +207,10 @@ class Control {
   virtual void CopyKindFrom(const Control& other) = 0;
   // The caption or the font changed (after the peer was told).
   virtual void CaptionOrFontChanged() {}
+  // The form has loaded (peers exist, Load not raised yet).
+  virtual void FormLoaded() {}
+  // The control (a run-time element) was unloaded; it is destroyed once no handler runs.
+  virtual void ElementUnloaded() {}
 
   // Default reactions to user input, after the event handlers have run.
   virtual void UserClickAction() { Raise(OnClick); }
@@ -209,6 +223,15 @@ class Control {
   virtual double ChildOriginY() const { return 0.0; }
 
   void Notify(Prop what);
+  // Stores `value` and tells the peer, when the control is live and the value differs. Returns
+  // whether it changed.
+  template <class V>
+  bool Set(V& field, const std::type_identity_t<V>& value, Prop prop) {
+    if (!Live() || field == value) return false;
+    field = value;
+    Notify(prop);
+    return true;
+  }
   // Raises an event through the runtime's dispatch point (nothing when not Live). An event member
   // of this control (OnClick, OnChange, ...) names the event itself; a wrapper passes the name.
   void Raise(const std::function<void()>& handler);
@@ -230,6 +253,8 @@ class Control {
   void Rehome(Control* to);
   void JoinSiblings();
   void LeaveSiblings();
+  // The control goes away: what it still holds moves to the form's top level.
+  void ReleaseChildren();
 
   Form& owner_;
   std::string name_;

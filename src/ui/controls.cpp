@@ -41,19 +41,13 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 // ---- Label ----------------------------------------------------------------------------------
 
-void Label::SetAlignment(int16_t v) { SONVELA_SET(alignment_, v, Prop::Style); }
-void Label::SetBackStyle(int16_t v) { SONVELA_SET(backStyle_, v, Prop::Style); }
+void Label::SetAlignment(int16_t v) { Set(alignment_, v, Prop::Style); }
+void Label::SetBackStyle(int16_t v) { Set(backStyle_, v, Prop::Style); }
 void Label::SetBorderStyle(int16_t v) {
-  if (!Live() || borderStyle_ == v) return;
-  borderStyle_ = v;
-  Notify(Prop::Style);
-  FitToCaption();
+  if (Set(borderStyle_, v, Prop::Style)) FitToCaption();
 }
 void Label::SetAutoSize(bool v) {
-  if (!Live() || autoSize_ == v) return;
-  autoSize_ = v;
-  Notify(Prop::Style);  // the text no longer wraps
-  FitToCaption();
+  if (Set(autoSize_, v, Prop::Style)) FitToCaption();  // Style: the text no longer wraps
 }
 void Label::CaptionOrFontChanged() { FitToCaption(); }
 
@@ -81,9 +75,9 @@ void Label::CopyKindFrom(const Control& other) {
 
 // ---- Image ----------------------------------------------------------------------------------
 
-void Image::SetPicture(const ui::Picture& v) { SONVELA_SET(picture_, v, Prop::Picture); }
-void Image::SetStretch(bool v) { SONVELA_SET(stretch_, v, Prop::Picture); }
-void Image::SetBorderStyle(int16_t v) { SONVELA_SET(borderStyle_, v, Prop::Style); }
+void Image::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Picture); }
+void Image::SetStretch(bool v) { Set(stretch_, v, Prop::Picture); }
+void Image::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
 void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0; }
 void Image::CopyKindFrom(const Control& other) {
   const auto& o = Same<Image>(other);
@@ -92,13 +86,10 @@ void Image::CopyKindFrom(const Control& other) {
 
 // ---- PictureBox -----------------------------------------------------------------------------
 
-void PictureBox::SetPicture(const ui::Picture& v) { SONVELA_SET(picture_, v, Prop::Picture); }
-void PictureBox::SetBorderStyle(int16_t v) { SONVELA_SET(borderStyle_, v, Prop::Style); }
-void PictureBox::SetAutoRedraw(bool v) { SONVELA_SET(autoRedraw_, v, Prop::Drawing); }
-void PictureBox::SetDrawWidth(int16_t v) {
-  v = std::max<int16_t>(v, 1);
-  SONVELA_SET(drawWidth_, v, Prop::Drawing);
-}
+void PictureBox::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Picture); }
+void PictureBox::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
+void PictureBox::SetAutoRedraw(bool v) { Set(autoRedraw_, v, Prop::Drawing); }
+void PictureBox::SetDrawWidth(int16_t v) { Set(drawWidth_, std::max<int16_t>(v, 1), Prop::Drawing); }
 
 double PictureBox::ClientInsetTwips() const {
   return borderStyle_ == 0 ? 0.0 : 2.0 * Rt().TwipsPerPixelX();
@@ -108,6 +99,12 @@ double PictureBox::ClientWidthTwips() const {
 }
 double PictureBox::ClientHeightTwips() const {
   return std::max(0.0, Height() - 2.0 * ClientInsetTwips());
+}
+
+void PictureBox::EventPoint(double x, double y, double& ex, double& ey) const {
+  const double inset = ClientInsetTwips();
+  ex = ScaleLeft() + (x - inset) * ChildUnitsPerTwipX();
+  ey = ScaleTop() + (y - inset) * ChildUnitsPerTwipY();
 }
 
 double PictureBox::ScaleLeft() const { return userScale_ ? scaleLeft_ : 0.0; }
@@ -215,7 +212,7 @@ void PictureBox::CopyKindFrom(const Control& other) {
 
 // ---- Frame ----------------------------------------------------------------------------------
 
-void Frame::SetBorderStyle(int16_t v) { SONVELA_SET(borderStyle_, v, Prop::Style); }
+void Frame::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
 void Frame::ResetKind() { borderStyle_ = 1; }
 void Frame::CopyKindFrom(const Control& other) { borderStyle_ = Same<Frame>(other).borderStyle_; }
 
@@ -355,7 +352,7 @@ void ListControl::CopyListFrom(const ListControl& other) {
 void ComboBox::ResetKind() { ResetList(); }
 void ComboBox::CopyKindFrom(const Control& other) { CopyListFrom(Same<ComboBox>(other)); }
 
-void ListBox::SetColumns(int16_t v) { SONVELA_SET(columns_, v, Prop::List); }
+void ListBox::SetColumns(int16_t v) { Set(columns_, v, Prop::List); }
 void ListBox::ResetKind() {
   ResetList();
   columns_ = 0;
@@ -382,9 +379,9 @@ void TextBox::SetMaxLength(int32_t v) {
 void TextBox::SetLocked(bool v) {
   if (Live()) locked_ = v;
 }
-void TextBox::SetMultiLine(bool v) { SONVELA_SET(multiLine_, v, Prop::Style); }
-void TextBox::SetAlignment(int16_t v) { SONVELA_SET(alignment_, v, Prop::Style); }
-void TextBox::SetBorderStyle(int16_t v) { SONVELA_SET(borderStyle_, v, Prop::Style); }
+void TextBox::SetMultiLine(bool v) { Set(multiLine_, v, Prop::Style); }
+void TextBox::SetAlignment(int16_t v) { Set(alignment_, v, Prop::Style); }
+void TextBox::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
 
 void TextBox::SetSelStart(int32_t v) {
   if (!Live()) return;
@@ -491,9 +488,9 @@ void TextBox::CopyKindFrom(const Control& other) {
 
 // ---- CommandButton --------------------------------------------------------------------------
 
-void CommandButton::SetDefault(bool v) { SONVELA_SET(default_, v, Prop::Style); }
-void CommandButton::SetCancel(bool v) { SONVELA_SET(cancel_, v, Prop::Style); }
-void CommandButton::SetPicture(const ui::Picture& v) { SONVELA_SET(picture_, v, Prop::Picture); }
+void CommandButton::SetDefault(bool v) { Set(default_, v, Prop::Style); }
+void CommandButton::SetCancel(bool v) { Set(cancel_, v, Prop::Style); }
+void CommandButton::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Picture); }
 void CommandButton::UserKeyPressAction(int16_t keyAscii) {
   if (keyAscii == ' ' || keyAscii == kKeyReturn) Raise(OnClick);
 }
@@ -505,13 +502,13 @@ void CommandButton::CopyKindFrom(const Control& other) {
 
 // ---- Shape ----------------------------------------------------------------------------------
 
-void Shape::SetShapeType(int16_t v) { SONVELA_SET(shape_, v, Prop::Style); }
-void Shape::SetBackStyle(int16_t v) { SONVELA_SET(backStyle_, v, Prop::Style); }
-void Shape::SetFillStyle(int16_t v) { SONVELA_SET(fillStyle_, v, Prop::Style); }
-void Shape::SetFillColor(uint32_t v) { SONVELA_SET(fillColor_, v, Prop::Style); }
-void Shape::SetBorderColor(uint32_t v) { SONVELA_SET(borderColor_, v, Prop::Style); }
-void Shape::SetBorderStyle(int16_t v) { SONVELA_SET(borderStyle_, v, Prop::Style); }
-void Shape::SetBorderWidth(int16_t v) { SONVELA_SET(borderWidth_, v, Prop::Style); }
+void Shape::SetShapeType(int16_t v) { Set(shape_, v, Prop::Style); }
+void Shape::SetBackStyle(int16_t v) { Set(backStyle_, v, Prop::Style); }
+void Shape::SetFillStyle(int16_t v) { Set(fillStyle_, v, Prop::Style); }
+void Shape::SetFillColor(uint32_t v) { Set(fillColor_, v, Prop::Style); }
+void Shape::SetBorderColor(uint32_t v) { Set(borderColor_, v, Prop::Style); }
+void Shape::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
+void Shape::SetBorderWidth(int16_t v) { Set(borderWidth_, v, Prop::Style); }
 void Shape::ResetKind() {
   shape_ = 0, backStyle_ = 0, fillStyle_ = 1, fillColor_ = 0, borderColor_ = kWindowText;
   borderStyle_ = 1, borderWidth_ = 1;
@@ -526,13 +523,20 @@ void Shape::CopyKindFrom(const Control& other) {
 
 // ---- Line -----------------------------------------------------------------------------------
 
-void Line::SetX1(double v) { SONVELA_SET(x1_, v, Prop::Geometry); }
-void Line::SetY1(double v) { SONVELA_SET(y1_, v, Prop::Geometry); }
-void Line::SetX2(double v) { SONVELA_SET(x2_, v, Prop::Geometry); }
-void Line::SetY2(double v) { SONVELA_SET(y2_, v, Prop::Geometry); }
-void Line::SetBorderColor(uint32_t v) { SONVELA_SET(borderColor_, v, Prop::Style); }
-void Line::SetBorderWidth(int16_t v) { SONVELA_SET(borderWidth_, v, Prop::Style); }
-void Line::SetBorderStyle(int16_t v) { SONVELA_SET(borderStyle_, v, Prop::Style); }
+void Line::SetX1(double v) { Set(x1_, v, Prop::Geometry); }
+void Line::SetY1(double v) { Set(y1_, v, Prop::Geometry); }
+void Line::SetX2(double v) { Set(x2_, v, Prop::Geometry); }
+void Line::SetY2(double v) { Set(y2_, v, Prop::Geometry); }
+bool Line::CoveredTwips(double& left, double& top, double& width, double& height) const {
+  double ax, ay, bx, by;
+  ContainerPointToTwips(x1_, y1_, ax, ay);
+  ContainerPointToTwips(x2_, y2_, bx, by);
+  left = std::min(ax, bx), top = std::min(ay, by), width = std::abs(ax - bx), height = std::abs(ay - by);
+  return true;
+}
+void Line::SetBorderColor(uint32_t v) { Set(borderColor_, v, Prop::Style); }
+void Line::SetBorderWidth(int16_t v) { Set(borderWidth_, v, Prop::Style); }
+void Line::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
 void Line::ResetKind() {
   x1_ = y1_ = x2_ = y2_ = 0;
   borderColor_ = kWindowText, borderWidth_ = 1, borderStyle_ = 1;
@@ -557,17 +561,14 @@ void Slider::SetMax(int32_t v) {
   value_ = std::max(std::min(value_, max_), min_);
   Notify(Prop::Value);
 }
-void Slider::SetValue(int32_t v) {
-  v = std::max(std::min(v, max_), min_);
-  SONVELA_SET(value_, v, Prop::Value);
-}
+void Slider::SetValue(int32_t v) { Set(value_, std::max(std::min(v, max_), min_), Prop::Value); }
 void Slider::SetSmallChange(int32_t v) {
   if (Live()) smallChange_ = v;
 }
 void Slider::SetLargeChange(int32_t v) {
   if (Live()) largeChange_ = v;
 }
-void Slider::SetOrientation(int16_t v) { SONVELA_SET(orientation_, v, Prop::Style); }
+void Slider::SetOrientation(int16_t v) { Set(orientation_, v, Prop::Style); }
 
 void Slider::UserMoveTo(int32_t v, bool scrolling) {
   v = std::max(std::min(v, max_), min_);
@@ -677,10 +678,7 @@ void ProgressBar::SetMax(double v) {
   value_ = ClampTo(value_, min_, max_);
   Notify(Prop::Value);
 }
-void ProgressBar::SetValue(double v) {
-  v = ClampTo(v, min_, max_);
-  SONVELA_SET(value_, v, Prop::Value);
-}
+void ProgressBar::SetValue(double v) { Set(value_, ClampTo(v, min_, max_), Prop::Value); }
 void ProgressBar::ResetKind() { min_ = 0, max_ = 100, value_ = 0; }
 void ProgressBar::CopyKindFrom(const Control& other) {
   const auto& o = Same<ProgressBar>(other);
@@ -724,10 +722,10 @@ void Grid::SetCols(int32_t v) {
   if (Live()) Resize(rows_, v);
 }
 void Grid::SetFixedRows(int32_t v) {
-  SONVELA_SET(fixedRows_, ClampTo(v, 0, rows_), Prop::Grid);
+  Set(fixedRows_, ClampTo(v, 0, rows_), Prop::Grid);
 }
 void Grid::SetFixedCols(int32_t v) {
-  SONVELA_SET(fixedCols_, ClampTo(v, 0, cols_), Prop::Grid);
+  Set(fixedCols_, ClampTo(v, 0, cols_), Prop::Grid);
 }
 
 double Grid::ColWidth(int32_t col) const {
@@ -761,12 +759,12 @@ void Grid::SetTextMatrix(int32_t row, int32_t col, const std::string& text) {
 void Grid::SetRow(int32_t v) {
   if (!Live()) return;
   if (v < 0 || v >= rows_) throw std::out_of_range(Name() + ".Row: bad row");
-  SONVELA_SET(row_, v, Prop::Grid);
+  Set(row_, v, Prop::Grid);
 }
 void Grid::SetCol(int32_t v) {
   if (!Live()) return;
   if (v < 0 || v >= cols_) throw std::out_of_range(Name() + ".Col: bad column");
-  SONVELA_SET(col_, v, Prop::Grid);
+  Set(col_, v, Prop::Grid);
 }
 
 const std::string& Grid::Text() const {
@@ -778,7 +776,7 @@ void Grid::SetText(const std::string& v) {
   if (!Live() || rows_ == 0 || cols_ == 0) return;
   SetTextMatrix(row_, col_, v);
 }
-void Grid::SetRedraw(bool v) { SONVELA_SET(redraw_, v, Prop::Grid); }
+void Grid::SetRedraw(bool v) { Set(redraw_, v, Prop::Grid); }
 
 void Grid::UserKeyDownAction(int16_t keyCode, int16_t) {
   if (rows_ == 0) return;
@@ -805,7 +803,7 @@ void Grid::CopyKindFrom(const Control& other) {
 
 Menu::Menu(Form& owner, std::string name, Control* parent) : Control(owner, std::move(name), parent) {}
 
-void Menu::SetChecked(bool v) { SONVELA_SET(checked_, v, Prop::Checked); }
+void Menu::SetChecked(bool v) { Set(checked_, v, Prop::Checked); }
 Menu* Menu::Parent() const { return static_cast<Menu*>(Container()); }
 std::vector<Menu*> Menu::Items() const {
   std::vector<Menu*> out;
@@ -820,6 +818,14 @@ void Menu::CopyKindFrom(const Control& other) { checked_ = Same<Menu>(other).che
 // ---- Timer ----------------------------------------------------------------------------------
 
 Timer::~Timer() { Rt().UnscheduleTimer(this); }
+
+void Timer::SetEnabled(bool v) {
+  if (!Live()) return;
+  C().enabled = v;
+  Restart();
+}
+
+void Timer::ElementUnloaded() { Rt().UnscheduleTimer(this); }
 
 bool Timer::Running() const { return Owner().Loaded() && Enabled() && interval_ > 0; }
 

@@ -20,7 +20,8 @@ namespace sonvela::ui {
 class Label : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::Label; }
+  static constexpr ControlKind kKind = ControlKind::Label;
+  ControlKind Kind() const override { return kKind; }
   int16_t Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
   void SetAlignment(int16_t v);
   int16_t BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
@@ -49,7 +50,8 @@ class Label : public Control {
 class Image : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::Image; }
+  static constexpr ControlKind kKind = ControlKind::Image;
+  ControlKind Kind() const override { return kKind; }
   const ui::Picture& Picture() const { return picture_; }
   void SetPicture(const ui::Picture& v);
   bool Stretch() const { return stretch_; }
@@ -80,8 +82,10 @@ struct DrawItem {
 class PictureBox : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::PictureBox; }
+  static constexpr ControlKind kKind = ControlKind::PictureBox;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
+  bool IsContainer() const override { return true; }
 
   const ui::Picture& Picture() const { return picture_; }
   void SetPicture(const ui::Picture& v);
@@ -131,6 +135,8 @@ class PictureBox : public Control {
   double ClientWidthTwips() const override;
   double ClientHeightTwips() const override;
   double ClientInsetTwips() const override;
+  // Mouse events report positions in the box's own user scale.
+  void EventPoint(double x, double y, double& ex, double& ey) const override;
 
  protected:
   void ResetKind() override;
@@ -157,7 +163,9 @@ class PictureBox : public Control {
 class Frame : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::Frame; }
+  static constexpr ControlKind kKind = ControlKind::Frame;
+  ControlKind Kind() const override { return kKind; }
+  bool IsContainer() const override { return true; }
   int16_t BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int16_t v);
 
@@ -172,7 +180,8 @@ class Frame : public Control {
 class CheckBox : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::CheckBox; }
+  static constexpr ControlKind kKind = ControlKind::CheckBox;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   int16_t Value() const { return value_; }  // 0 unchecked, 1 checked, 2 greyed
   void SetValue(int16_t v);                 // Click when it changes
@@ -191,7 +200,8 @@ class CheckBox : public Control {
 class OptionButton : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::OptionButton; }
+  static constexpr ControlKind kKind = ControlKind::OptionButton;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   bool Value() const { return value_; }
   // true: clears the others of the group (without events) and raises Click when it was false.
@@ -241,7 +251,8 @@ class ListControl : public Control {
 class ComboBox : public ListControl {
  public:
   using ListControl::ListControl;
-  ControlKind Kind() const override { return ControlKind::ComboBox; }
+  static constexpr ControlKind kKind = ControlKind::ComboBox;
+  ControlKind Kind() const override { return kKind; }
 
  protected:
   void ResetKind() override;
@@ -252,7 +263,8 @@ class ComboBox : public ListControl {
 class ListBox : public ListControl {
  public:
   using ListControl::ListControl;
-  ControlKind Kind() const override { return ControlKind::ListBox; }
+  static constexpr ControlKind kKind = ControlKind::ListBox;
+  ControlKind Kind() const override { return kKind; }
   int16_t Columns() const { return columns_; }
   void SetColumns(int16_t v);
 
@@ -268,7 +280,8 @@ class ListBox : public ListControl {
 class TextBox : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::TextBox; }
+  static constexpr ControlKind kKind = ControlKind::TextBox;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   const std::string& Text() const { return text_; }
   void SetText(const std::string& v);  // Change when it changes; caret to the end
@@ -311,7 +324,8 @@ class TextBox : public Control {
 class CommandButton : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::CommandButton; }
+  static constexpr ControlKind kKind = ControlKind::CommandButton;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   bool Default() const { return default_; }
   void SetDefault(bool v);
@@ -333,7 +347,8 @@ class CommandButton : public Control {
 class Shape : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::Shape; }
+  static constexpr ControlKind kKind = ControlKind::Shape;
+  ControlKind Kind() const override { return kKind; }
   // 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square.
   int16_t ShapeType() const { return shape_; }
   void SetShapeType(int16_t v);
@@ -364,7 +379,8 @@ class Shape : public Control {
 class Line : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::Line; }
+  static constexpr ControlKind kKind = ControlKind::Line;
+  ControlKind Kind() const override { return kKind; }
   double X1() const { return x1_; }
   double Y1() const { return y1_; }
   double X2() const { return x2_; }
@@ -379,6 +395,8 @@ class Line : public Control {
   void SetBorderWidth(int16_t v);
   int16_t BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int16_t v);
+  // The rectangle spanned by the two points.
+  bool CoveredTwips(double& left, double& top, double& width, double& height) const override;
 
  protected:
   void ResetKind() override;
@@ -397,7 +415,8 @@ class Line : public Control {
 class Slider : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::Slider; }
+  static constexpr ControlKind kKind = ControlKind::Slider;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   int32_t Min() const { return min_; }
   int32_t Max() const { return max_; }
@@ -428,7 +447,8 @@ class Slider : public Control {
 class UpDown : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::UpDown; }
+  static constexpr ControlKind kKind = ControlKind::UpDown;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   int32_t Min() const { return min_; }
   int32_t Max() const { return max_; }
@@ -457,7 +477,8 @@ class UpDown : public Control {
 class ProgressBar : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::ProgressBar; }
+  static constexpr ControlKind kKind = ControlKind::ProgressBar;
+  ControlKind Kind() const override { return kKind; }
   double Min() const { return min_; }
   double Max() const { return max_; }
   double Value() const { return value_; }
@@ -477,7 +498,8 @@ class ProgressBar : public Control {
 class Grid : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::Grid; }
+  static constexpr ControlKind kKind = ControlKind::Grid;
+  ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   int32_t Rows() const { return rows_; }
   void SetRows(int32_t v);  // cells kept where they still fit; Row clamped
@@ -522,7 +544,10 @@ class Grid : public Control {
 class Menu : public Control {
  public:
   Menu(Form& owner, std::string name, Control* parent = nullptr);  // parent: a Menu or nullptr
-  ControlKind Kind() const override { return ControlKind::Menu; }
+  static constexpr ControlKind kKind = ControlKind::Menu;
+  ControlKind Kind() const override { return kKind; }
+  bool IsContainer() const override { return true; }  // of its items
+  bool CoveredTwips(double&, double&, double&, double&) const override { return false; }
   bool Checked() const { return checked_; }
   void SetChecked(bool v);
   Menu* Parent() const;
@@ -544,21 +569,25 @@ class Timer : public Control {
  public:
   using Control::Control;
   ~Timer() override;
-  ControlKind Kind() const override { return ControlKind::Timer; }
+  static constexpr ControlKind kKind = ControlKind::Timer;
+  ControlKind Kind() const override { return kKind; }
   int32_t Interval() const { return interval_; }
   void SetInterval(int32_t ms);  // negative is taken as 0
+  // Setting it restarts the countdown even when the value does not change.
+  void SetEnabled(bool v) override;
   // Enabled() with a non-zero Interval on a loaded form.
   bool Running() const;
+  bool CoveredTwips(double&, double&, double&, double&) const override { return false; }
   std::function<void()> OnTimer;
 
  protected:
   void ResetKind() override;
   void CopyKindFrom(const Control& other) override;
+  void FormLoaded() override { Restart(); }
+  void ElementUnloaded() override;
 
  private:
   friend class Runtime;
-  friend class Control;
-  friend class Form;
   void Restart();
   int32_t interval_ = 0;
   int64_t due_ = 0;
@@ -573,7 +602,8 @@ class Timer : public Control {
 class CommonDialog : public Control {
  public:
   using Control::Control;
-  ControlKind Kind() const override { return ControlKind::CommonDialog; }
+  static constexpr ControlKind kKind = ControlKind::CommonDialog;
+  ControlKind Kind() const override { return kKind; }
   const std::string& Filter() const { return filter_; }
   void SetFilter(const std::string& v);
   int16_t FilterIndex() const { return filterIndex_; }
@@ -591,6 +621,7 @@ class CommonDialog : public Control {
   void SetDialogTitle(const std::string& v);
   bool ShowOpen();
   bool ShowSave();
+  bool CoveredTwips(double&, double&, double&, double&) const override { return false; }
 
  protected:
   void ResetKind() override;

@@ -5,6 +5,7 @@
 #include "ui/control.h"
 #include "ui/control_array.h"
 #include "ui/controls.h"
+#include "ui/form_table.h"
 #include "ui/internal.h"
 #include "ui/runtime.h"
 
@@ -16,24 +17,58 @@ Form::Form(Runtime& rt, std::string name, FormKind kind)
 }
 
 Form::~Form() {
-  // The derived form's controls are gone already; drop what still refers to this form.
+  // The derived form's member controls are gone already; its table-built ones go now, then what
+  // still refers to this form.
+  table_.reset();
   rt_.DropRetiredOf(this);
   peer_.reset();
   rt_.UnregisterForm(this);
 }
 
-void Form::RegisterControl(Control* c) { controls_.push_back(c); }
+namespace {
+
+// Removes `item`, searching from the back: controls mostly go in reverse creation order.
+template <class T>
+void EraseLast(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.rbegin(), list.rend(), item);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+}  // namespace
+
+void Form::RegisterControl(Control* c) {
+  controls_.push_back(c);
+  named_[c->Name()].controls.push_back(c);
+}
 
 void Form::UnregisterControl(Control* c) {
   c->LeaveSiblings();
-  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  EraseLast(controls_, c);
+  auto it = named_.find(c->Name());
+  if (it != named_.end()) {
+    EraseLast(it->second.controls, c);
+    if (it->second.controls.empty() && it->second.array == nullptr) named_.erase(it);
+  }
   if (activeControl_ == c) activeControl_ = nullptr;
 }
 
-void Form::RegisterArray(ControlArrayBase* a) { arrays_.push_back(a); }
+void Form::RegisterArray(ControlArrayBase* a) {
+  arrays_.push_back(a);
+  Named& n = named_[a->Name()];
+  if (n.array == nullptr) n.array = a;
+}
 
 void Form::UnregisterArray(ControlArrayBase* a) {
-  arrays_.erase(std::remove(arrays_.begin(), arrays_.end(), a), arrays_.end());
+  EraseLast(arrays_, a);
+  auto it = named_.find(a->Name());
+  if (it == named_.end() || it->second.array != a) return;
+  it->second.array = nullptr;
+  if (it->second.controls.empty()) named_.erase(it);
+}
+
+const Form::Named* Form::FindNamed(const std::string& name) const {
+  auto it = named_.find(name);
+  return it != named_.end() ? &it->second : nullptr;
 }
 
 void Form::Notify(Prop what) {
@@ -56,10 +91,35 @@ void Form::Raise(const char* event, const std::function<void()>& handler) {
 }
 
 Control* Form::FindControl(const std::string& name, int16_t index) const {
-  for (Control* c : controls_) {
-    if (c->Name() == name && c->Index() == index) return c;
+  if (const Named* n = FindNamed(name)) {
+    for (Control* c : n->controls) {
+      if (c->Index() == index) return c;
+    }
   }
   return nullptr;
+}
+
+Control& Form::Lookup(const std::string& name, int16_t index) const {
+  if (Control* c = FindControl(name, index)) return *c;
+  if (FindNamed(name) == nullptr) throw std::out_of_range(name_ + " has no control " + name);
+  throw std::out_of_range(name_ + ": " + name +
+                          (index < 0 ? " is a control array" : "(" + std::to_string(index) + ") does not exist"));
+}
+
+ControlArrayBase& Form::LookupArray(const std::string& name) const {
+  const Named* n = FindNamed(name);
+  if (n == nullptr || n->array == nullptr) throw std::out_of_range(name_ + " has no control array " + name);
+  return *n->array;
+}
+
+void Form::ThrowWrongKind(const Control& c, const char* wanted) const {
+  const std::string shown = c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
+  throw std::invalid_argument(name_ + ": " + shown + " is a " + KindName(c.Kind()) + ", not " + wanted);
+}
+
+void Form::ThrowWrongArrayKind(const ControlArrayBase& a, const char* wanted) const {
+  throw std::invalid_argument(name_ + ": " + a.Name() + " is an array of " + KindName(a.ElementKind()) +
+                              ", not " + wanted);
 }
 
 void Form::ResetControls() {
@@ -82,12 +142,27 @@ void Form::CreatePeersUnder(Control* container) {
   }
 }
 
+void Form::RetirePeersUnder(Control* container) {
+  const std::vector<Control*>& list = container != nullptr ? container->Children() : topLevel_;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    RetirePeersUnder(*it);
+    if ((*it)->peer_) rt_.Retire(*this, std::move((*it)->peer_));
+  }
+}
+
+void Form::AddControls(std::span<const ControlRow> rows) {
+  if (Live()) throw std::logic_error(name_ + ": controls can only be added while it is not loaded");
+  if (!table_) table_ = std::make_unique<detail::TableDesign>(*this);
+  table_->Add(rows);
+}
+
 void Form::Load() {
   if (loaded_ || rt_.Ended()) return;
   ResetControls();
   p_ = Props{};
   {
     FlagScope designing(designing_, true);
+    if (table_) table_->Apply();
     Design();
   }
   loaded_ = true;
@@ -95,9 +170,7 @@ void Form::Load() {
   handle_ = rt_.NewHandle();
   ++loadSerial_;
   CreatePeers();
-  for (Control* c : controls_) {
-    if (c->Kind() == ControlKind::Timer) static_cast<Timer*>(c)->Restart();
-  }
+  for (Control* c : controls_) c->FormLoaded();
   Raise(OnLoad);
 }
 
@@ -212,11 +285,9 @@ void Form::Teardown() {
   }
   rt_.WithdrawForm(this);
   for (ControlArrayBase* a : arrays_) a->DropRuntimeElements();
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    if ((*it)->peer_) rt_.Retire(std::move((*it)->peer_));
-  }
+  RetirePeersUnder(nullptr);
   for (Control* c : controls_) c->ResetAll();
-  if (peer_) rt_.Retire(std::move(peer_));
+  if (peer_) rt_.Retire(*this, std::move(peer_));
   p_ = Props{};
   handle_ = 0;
   activeControl_ = nullptr;
@@ -225,27 +296,16 @@ void Form::Teardown() {
 
 // ---- Properties ------------------------------------------------------------------------------
 
-#define SONVELA_FORM_SET(field, value, prop)                   \
-  do {                                                         \
-    if (!(loaded_ || designing_) || (field) == (value)) return; \
-    (field) = (value);                                         \
-    Notify(prop);                                              \
-  } while (0)
+void Form::SetCaption(const std::string& v) { Set(p_.caption, v, Prop::Caption); }
+void Form::SetBackColor(uint32_t v) { Set(p_.backColor, v, Prop::BackColor); }
+void Form::SetMousePointer(int16_t v) { Set(p_.mousePointer, v, Prop::MousePointer); }
+void Form::SetMouseIcon(const ui::Picture& v) { Set(p_.mouseIcon, v, Prop::MousePointer); }
+void Form::SetBorderStyle(int16_t v) { Set(p_.borderStyle, v, Prop::Style); }
+void Form::SetMinButton(bool v) { Set(p_.minButton, v, Prop::Style); }
+void Form::SetMaxButton(bool v) { Set(p_.maxButton, v, Prop::Style); }
+void Form::SetControlBox(bool v) { Set(p_.controlBox, v, Prop::Style); }
 
-void Form::SetCaption(const std::string& v) { SONVELA_FORM_SET(p_.caption, v, Prop::Caption); }
-void Form::SetBackColor(uint32_t v) { SONVELA_FORM_SET(p_.backColor, v, Prop::BackColor); }
-void Form::SetMousePointer(int16_t v) { SONVELA_FORM_SET(p_.mousePointer, v, Prop::MousePointer); }
-void Form::SetMouseIcon(const ui::Picture& v) { SONVELA_FORM_SET(p_.mouseIcon, v, Prop::MousePointer); }
-void Form::SetBorderStyle(int16_t v) { SONVELA_FORM_SET(p_.borderStyle, v, Prop::Style); }
-void Form::SetMinButton(bool v) { SONVELA_FORM_SET(p_.minButton, v, Prop::Style); }
-void Form::SetMaxButton(bool v) { SONVELA_FORM_SET(p_.maxButton, v, Prop::Style); }
-void Form::SetControlBox(bool v) { SONVELA_FORM_SET(p_.controlBox, v, Prop::Style); }
-
-void Form::SetEnabled(bool v) {
-  if (!(loaded_ || designing_) || p_.enabled == v) return;
-  p_.enabled = v;
-  Notify(Prop::Enabled);
-}
+void Form::SetEnabled(bool v) { Set(p_.enabled, v, Prop::Enabled); }
 
 void Form::SetLeft(double v) { Move(v, p_.top); }
 void Form::SetTop(double v) { Move(p_.left, v); }
@@ -253,7 +313,7 @@ void Form::SetWidth(double v) { Move(p_.left, p_.top, v); }
 void Form::SetHeight(double v) { Move(p_.left, p_.top, p_.width, v); }
 
 void Form::Move(double left, double top, double width, double height) {
-  if (!(loaded_ || designing_)) return;
+  if (!Live()) return;
   const Props before = p_;
   const double oldW = ScaleWidth(), oldH = ScaleHeight();
   if (!std::isnan(left)) p_.left = left;
@@ -295,10 +355,7 @@ void Form::SetClientSizeTwips(double width, double height) {
 }
 
 void Form::SetWindowState(int16_t v) {
-  if (!(loaded_ || designing_) || p_.windowState == v) return;
-  p_.windowState = v;
-  Notify(Prop::WindowState);
-  if (!loaded_ || designing_ || inResize_) return;
+  if (!Set(p_.windowState, v, Prop::WindowState) || !loaded_ || designing_ || inResize_) return;
   FlagScope resizing(inResize_, true);
   Raise(OnResize);
 }

@@ -15,6 +15,9 @@
 //  - Unloading the MDI main window asks it first (QueryUnload), then each loaded MDI child
 //    (reason kUnloadMdiForm); any cancel keeps everything open. Then the children unload, then it.
 //  - Sets on the form or its controls while it is not loaded are ignored.
+//  - Large forms give their controls as data instead (AddControls, form_table.h); such controls
+//    belong to the form and behave like member controls. Get<T>(name, index) and Array<T>(name)
+//    find any control or control array of the form by name.
 #pragma once
 
 #include <cmath>
@@ -22,18 +25,28 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/control.h"
 #include "ui/types.h"
 
 namespace sonvela::ui {
 
-class Control;
 class ControlArrayBase;
+template <class T>
+class ControlArray;
+struct ControlRow;
 class Menu;
 class Runtime;
+namespace detail {
+class TableDesign;
+}  // namespace detail
 
 enum class FormKind : uint8_t { Plain, MdiMain, MdiChild, Dialog };
 enum class ShowMode : uint8_t { Modeless, Modal };
@@ -112,7 +125,31 @@ class Form {
   const std::vector<Control*>& Controls() const { return controls_; }
   // The controls placed directly on the form (no container), in creation order.
   const std::vector<Control*>& TopLevel() const { return topLevel_; }
+  // nullptr when there is none (index -1: a control that is no array element).
   Control* FindControl(const std::string& name, int16_t index = -1) const;
+
+  // The control `name` (`index` for an array element) as a T. Throws std::out_of_range when there
+  // is none and std::invalid_argument when it is another kind.
+  template <class T>
+  T& Get(const std::string& name, int16_t index = -1) const {
+    Control& c = Lookup(name, index);
+    if (auto* t = dynamic_cast<T*>(&c)) return *t;
+    ThrowWrongKind(c, KindOf<T>());
+  }
+  // The control array `name` (member or table-built). Throws std::out_of_range when there is none
+  // and std::invalid_argument when its elements are another kind.
+  template <class T>
+  ControlArray<T>& Array(const std::string& name) const {
+    ControlArrayBase& a = LookupArray(name);
+    if (auto* t = dynamic_cast<ControlArray<T>*>(&a)) return *t;
+    ThrowWrongArrayKind(a, KindOf<T>());
+  }
+
+  // Creates one control per row, in row order, owned by the form (see form_table.h). Rows with an
+  // index form control arrays by name, also across calls. Every load resets them and applies their
+  // row again, before Design(). Throws FormTableError (row and property) for a row it cannot take;
+  // the rows before it stay. Throws std::logic_error while the form is loaded.
+  void AddControls(std::span<const ControlRow> rows);
 
   // Events.
   std::function<void()> OnLoad;
@@ -130,9 +167,17 @@ class Form {
 
  private:
   friend class Control;
+  friend class ControlArrayBase;
   friend class Runtime;
+  friend class detail::TableDesign;
   template <class T>
   friend class ControlArray;
+
+  // The controls and the array (if any) of one name.
+  struct Named {
+    std::vector<Control*> controls;  // in creation order
+    ControlArrayBase* array = nullptr;
+  };
 
   struct Props {
     std::string caption;
@@ -150,6 +195,29 @@ class Form {
   void UnregisterControl(Control* c);
   void RegisterArray(ControlArrayBase* a);
   void UnregisterArray(ControlArrayBase* a);
+  const Named* FindNamed(const std::string& name) const;
+  Control& Lookup(const std::string& name, int16_t index) const;
+  ControlArrayBase& LookupArray(const std::string& name) const;
+  template <class T>
+  static const char* KindOf() {
+    if constexpr (requires { T::kKind; }) {
+      return KindName(T::kKind);
+    } else {
+      return "the kind asked for";
+    }
+  }
+  [[noreturn]] void ThrowWrongKind(const Control& c, const char* wanted) const;
+  [[noreturn]] void ThrowWrongArrayKind(const ControlArrayBase& a, const char* wanted) const;
+  bool Live() const { return loaded_ || designing_; }
+  // Stores `value` and tells the peer when the form is live and the value differs; returns whether
+  // it changed.
+  template <class V>
+  bool Set(V& field, const std::type_identity_t<V>& value, Prop prop) {
+    if (!Live() || field == value) return false;
+    field = value;
+    Notify(prop);
+    return true;
+  }
   void Notify(Prop what);
   // As Control::Raise: an event member names itself, a wrapper passes the name.
   void Raise(const std::function<void()>& handler);
@@ -157,6 +225,9 @@ class Form {
   void ResetControls();
   void CreatePeers();
   void CreatePeersUnder(Control* container);
+  // Hands the peers under `container` (nullptr: the whole form) to the runtime for destruction,
+  // contained controls before their container.
+  void RetirePeersUnder(Control* container);
   // Unloads without asking anyone and without events (End, forced close of a modal form).
   void Teardown();
   // The unload steps after QueryUnload: Unload event, then Teardown. False when cancelled.
@@ -183,6 +254,8 @@ class Form {
   std::vector<Control*> controls_;
   std::vector<Control*> topLevel_;
   std::vector<ControlArrayBase*> arrays_;
+  std::unordered_map<std::string, Named> named_;
+  std::unique_ptr<detail::TableDesign> table_;  // controls given as rows
   std::unique_ptr<FormPeer> peer_;
 };
 

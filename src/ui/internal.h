@@ -1,7 +1,13 @@
 // Helpers shared by the layer's own sources (not part of the public interface).
 #pragma once
 
+#include "ui/control.h"
+
 namespace sonvela::ui {
+
+// Why `container` cannot hold a control of `kind` on `owner`, or nullptr when it can (a null
+// container, the form's top level, always can).
+const char* ContainerProblem(const Form& owner, ControlKind kind, const Control* container);
 
 // Restores a bool flag on every way out of a scope.
 class FlagScope {
@@ -17,11 +23,3 @@ class FlagScope {
 };
 
 }  // namespace sonvela::ui
-
-// Applies a property value when the control is live and the value changes, then tells the peer.
-#define SONVELA_SET(field, value, prop)          \
-  do {                                           \
-    if (!Live() || (field) == (value)) return;   \
-    (field) = (value);                           \
-    Notify(prop);                                \
-  } while (0)

@@ -475,50 +475,67 @@ void Runtime::Retire(std::unique_ptr<Control> c) {
     raw->Owner().UnregisterControl(raw);
     raw->registered_ = false;
   }
-  if (raw->Kind() == ControlKind::Timer) UnscheduleTimer(static_cast<Timer*>(raw));
+  // Out of the form's structure at once: what it holds moves on, and its container may go first.
+  raw->ReleaseChildren();
+  raw->container_ = raw->designContainer_ = nullptr;
+  raw->ElementUnloaded();
   ReleaseFocusAndCapture(raw);
   if (raw->peer_) {
     raw->c_.visible = false;
     raw->peer_->Changed(Prop::Visible);
-    retiredPeers_.push_back(std::move(raw->peer_));
+    retiredPeers_.push_back({&raw->Owner(), std::move(raw->peer_)});
   }
   retiredControls_.push_back(std::move(c));
   MaybeFlush();
 }
 
-void Runtime::Retire(std::unique_ptr<ControlPeer> p) {
-  if (p) retiredPeers_.push_back(std::move(p));
+void Runtime::Retire(Form& owner, std::unique_ptr<ControlPeer> p) {
+  if (p) retiredPeers_.push_back({&owner, std::move(p)});
 }
 
-void Runtime::Retire(std::unique_ptr<FormPeer> p) {
-  if (p) retiredFormPeers_.push_back(std::move(p));
+void Runtime::Retire(Form& owner, std::unique_ptr<FormPeer> p) {
+  if (p) retiredFormPeers_.push_back({&owner, std::move(p)});
+}
+
+namespace {
+
+// Takes the entries of form `f` (every entry when f is null) out of `list`, in retire order.
+template <class T, class OwnerOf>
+std::vector<T> TakeRetired(std::vector<T>& list, const Form* f, OwnerOf ownerOf) {
+  std::vector<T> taken;
+  auto kept = list.begin();
+  for (auto& item : list) {
+    if (f == nullptr || ownerOf(item) == f) {
+      taken.push_back(std::move(item));
+    } else {
+      *kept++ = std::move(item);
+    }
+  }
+  list.erase(kept, list.end());
+  return taken;
+}
+
+}  // namespace
+
+void Runtime::DestroyRetired(const Form* f) {
+  // Control peers, then controls, then form peers. Destroying one may retire more: those wait for
+  // the next round.
+  auto peers = TakeRetired(retiredPeers_, f, [](const auto& p) { return p.owner; });
+  for (auto& p : peers) p.peer.reset();
+  auto controls = TakeRetired(retiredControls_, f, [](const auto& c) { return &c->Owner(); });
+  for (auto& c : controls) c.reset();
+  auto formPeers = TakeRetired(retiredFormPeers_, f, [](const auto& p) { return p.owner; });
+  for (auto& p : formPeers) p.peer.reset();
 }
 
 void Runtime::FlushRetired() {
   while (!retiredPeers_.empty() || !retiredControls_.empty() || !retiredFormPeers_.empty()) {
-    auto peers = std::move(retiredPeers_);
-    retiredPeers_.clear();
-    for (auto& p : peers) p.reset();
-    auto controls = std::move(retiredControls_);
-    retiredControls_.clear();
-    for (auto& c : controls) c.reset();
-    auto formPeers = std::move(retiredFormPeers_);
-    retiredFormPeers_.clear();
-    for (auto& p : formPeers) p.reset();
+    DestroyRetired(nullptr);
   }
   CheckLastFormGone();
 }
 
-void Runtime::DropRetiredOf(Form* f) {
-  auto peers = std::move(retiredPeers_);
-  retiredPeers_.clear();
-  for (auto& p : peers) p.reset();
-  for (auto& c : retiredControls_) {
-    if (c && &c->Owner() == f) c.reset();
-  }
-  retiredControls_.erase(std::remove(retiredControls_.begin(), retiredControls_.end(), nullptr),
-                         retiredControls_.end());
-}
+void Runtime::DropRetiredOf(Form* f) { DestroyRetired(f); }
 
 void Runtime::AttachPeer(Control& c) {
   if (c.Owner().Loaded() && !c.peer_) c.peer_ = backend_.CreatePeer(c);
@@ -554,15 +571,7 @@ void Runtime::DeliverMouse(Control& target, Control& source, int kind, int16_t b
     y += st - tt;
   }
   double ex, ey;
-  if (target.Kind() == ControlKind::PictureBox) {
-    const auto& pb = static_cast<const PictureBox&>(target);
-    const double inset = pb.ClientInsetTwips();
-    ex = pb.ScaleLeft() + (x - inset) * pb.EventUnitsPerTwipX();
-    ey = pb.ScaleTop() + (y - inset) * pb.EventUnitsPerTwipY();
-  } else {
-    ex = x * target.EventUnitsPerTwipX();
-    ey = y * target.EventUnitsPerTwipY();
-  }
+  target.EventPoint(x, y, ex, ey);
   auto handler = kind == kDown ? target.OnMouseDown : kind == kMove ? target.OnMouseMove : target.OnMouseUp;
   if (!handler) return;
   target.Raise(kind == kDown ? "MouseDown" : kind == kMove ? "MouseMove" : "MouseUp",
@@ -672,12 +681,13 @@ void Runtime::UserFocus(Control& c) {
 }
 
 void Runtime::UserSelectItem(Control& list, int32_t index) {
-  if (list.Kind() != ControlKind::ComboBox && list.Kind() != ControlKind::ListBox) return;
+  auto* items = dynamic_cast<ListControl*>(&list);
+  if (items == nullptr) return;
   {
     HoldFlush hold(holdFlush_);
     if (!InputAllowed(list)) return;
     list.SetFocus();
-    static_cast<ListControl&>(list).SetListIndex(index);
+    items->SetListIndex(index);
   }
   MaybeFlush();
 }

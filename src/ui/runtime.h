@@ -243,14 +243,18 @@ class Runtime {
   void ReleaseFocusAndCapture(Control* c);
   void ScheduleTimer(Timer* t);
   void UnscheduleTimer(Timer* t);
+  // Deferred destruction: a removed run-time element, and the peers of an unloaded form.
   void Retire(std::unique_ptr<Control> c);
-  void Retire(std::unique_ptr<ControlPeer> p);
-  void Retire(std::unique_ptr<FormPeer> p);
+  void Retire(Form& owner, std::unique_ptr<ControlPeer> p);
+  void Retire(Form& owner, std::unique_ptr<FormPeer> p);
   void FlushRetired();
   void MaybeFlush() {
     if (depth_ == 0 && holdFlush_ == 0) FlushRetired();
   }
+  // The form is being destroyed: what is retired of it goes at once; other forms' wait.
   void DropRetiredOf(Form* f);
+  // One round of deferred destruction of form `f`'s retired objects (every form's when null).
+  void DestroyRetired(const Form* f);
   void AttachPeer(Control& c);
   void DeliverMouse(Control& target, Control& source, int kind, int16_t button, int16_t shift,
                     double x, double y);
@@ -298,9 +302,14 @@ class Runtime {
   int32_t nextHandle_ = 0x10000;
   std::vector<Timer*> timers_;
   uint64_t timerSeq_ = 0;
+  template <class P>
+  struct RetiredPeer {
+    Form* owner;
+    std::unique_ptr<P> peer;
+  };
   std::vector<std::unique_ptr<Control>> retiredControls_;
-  std::vector<std::unique_ptr<ControlPeer>> retiredPeers_;
-  std::vector<std::unique_ptr<FormPeer>> retiredFormPeers_;
+  std::vector<RetiredPeer<ControlPeer>> retiredPeers_;
+  std::vector<RetiredPeer<FormPeer>> retiredFormPeers_;
   mutable std::mutex postMutex_;
   std::vector<Posted> posted_;
   std::string startDir_;

@@ -6,5 +6,6 @@
 #include "ui/control_array.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/form_table.h"
 #include "ui/runtime.h"
 #include "ui/types.h"
