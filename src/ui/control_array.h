@@ -84,6 +84,8 @@ class ControlArrayBase {
   friend class detail::TableDesign;
   // Called by the owner form when it resets (load / unload): drops run-time elements.
   virtual void DropRuntimeElements() = 0;
+  // The element at `index`, or nullptr.
+  virtual Control* Element(int16_t index) const = 0;
   // Creates a design element in `container`. Throws std::invalid_argument when the index is
   // negative or taken.
   virtual Control& AddDesignElement(int16_t index, Control* container) = 0;
@@ -164,10 +166,15 @@ class ControlArray : public ControlArrayBase {
   std::function<void(int16_t index, int16_t& keyCode, int16_t shift)> OnKeyUp;
 
  private:
-  struct Element {
+  struct Slot {
     std::unique_ptr<T> control;
     bool design = false;
   };
+
+  Control* Element(int16_t index) const override {
+    auto it = elements_.find(index);
+    return it != elements_.end() ? it->second.control.get() : nullptr;
+  }
 
   Control& AddDesignElement(int16_t index, Control* container) override {
     T& el = Add(index, container, true);
@@ -181,7 +188,7 @@ class ControlArray : public ControlArrayBase {
     auto el = std::make_unique<T>(Owner(), Name(), container);
     Wire(*el, index);
     T& ref = *el;
-    elements_[index] = Element{std::move(el), design};
+    elements_[index] = Slot{std::move(el), design};
     return ref;
   }
 
@@ -224,7 +231,7 @@ class ControlArray : public ControlArrayBase {
 
   Control* container_;
   std::optional<int16_t> firstDesign_;  // the lowest design index
-  std::map<int16_t, Element> elements_;
+  std::map<int16_t, Slot> elements_;
 };
 
 }  // namespace sonvela::ui

@@ -91,10 +91,13 @@ void Form::Raise(const char* event, const std::function<void()>& handler) {
 }
 
 Control* Form::FindControl(const std::string& name, int16_t index) const {
-  if (const Named* n = FindNamed(name)) {
-    for (Control* c : n->controls) {
-      if (c->Index() == index) return c;
-    }
+  const Named* n = FindNamed(name);
+  if (n == nullptr) return nullptr;
+  if (index >= 0 && n->array != nullptr) {
+    if (Control* c = n->array->Element(index)) return c;
+  }
+  for (Control* c : n->controls) {
+    if (c->Index() == index) return c;
   }
   return nullptr;
 }
@@ -114,7 +117,7 @@ ControlArrayBase& Form::LookupArray(const std::string& name) const {
 
 void Form::ThrowWrongKind(const Control& c, const char* wanted) const {
   const std::string shown = c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
-  throw std::invalid_argument(name_ + ": " + shown + " is a " + KindName(c.Kind()) + ", not " + wanted);
+  throw std::invalid_argument(name_ + ": " + shown + " is of kind " + KindName(c.Kind()) + ", not " + wanted);
 }
 
 void Form::ThrowWrongArrayKind(const ControlArrayBase& a, const char* wanted) const {

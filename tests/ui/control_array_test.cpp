@@ -119,5 +119,55 @@ TEST_F(ControlArrayTest, LoadedElementsCopyTheDesignElementButStartHidden) {
   EXPECT_EQ(clicks, 200);
 }
 
+class RangeForm : public Form {
+ public:
+  explicit RangeForm(Runtime& rt) : Form(rt, "FrmRanges") {}
+  Frame Rack{*this, "Rack"};
+  ControlArray<Slider> Fader{*this, "Fader", IndexRanges{{0, 134}}, &Rack};
+  ControlArray<Label> Marks{*this, "Marks", IndexRanges{{0, 5}, {10, 15}, {100}}};
+
+ protected:
+  void Design() override {
+    Rack.Move(0, 0, 9000, 3000);
+    for (int16_t i : Fader.Indexes()) Fader[i].Move(60.0 * i, 0, 60, 2000);
+    Marks[10].SetCaption("ten");
+  }
+};
+
+TEST_F(ControlArrayTest, DesignElementsOverIndexRanges) {
+  RangeForm r{rt};
+  r.Show();
+  EXPECT_EQ(r.Fader.Count(), 135);
+  EXPECT_EQ(r.Fader.LBound(), 0);
+  EXPECT_EQ(r.Fader.UBound(), 134);
+  EXPECT_EQ(r.Rack.Children().size(), 135u);
+  EXPECT_EQ(r.Fader[134].Left(), 60.0 * 134);
+  std::vector<int16_t> marks = {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 100};
+  EXPECT_EQ(r.Marks.Indexes(), marks);
+  EXPECT_EQ(r.Marks.UBound(), 100);
+  // Run-time elements fit between and beside the ranges; design elements stay.
+  Label& seven = r.Marks.Load(7);
+  EXPECT_EQ(seven.Caption(), "");  // copies the lowest design element, 0
+  r.Marks.Load(101);
+  EXPECT_FALSE(r.Marks.IsDesignElement(7));
+  EXPECT_TRUE(r.Marks.IsDesignElement(100));
+  EXPECT_EQ(r.Marks.UBound(), 101);
+  EXPECT_THROW(r.Marks.Load(100), std::invalid_argument);
+  EXPECT_THROW(r.Marks.Load(-2), std::invalid_argument);
+  EXPECT_THROW(r.Marks.Unload(15), std::invalid_argument);
+  r.Marks.Unload(7);
+  r.Marks.Unload(101);
+  EXPECT_EQ(r.Marks.Indexes(), marks);
+  EXPECT_EQ(r.Marks[10].Caption(), "ten");
+}
+
+TEST_F(ControlArrayTest, BadDesignIndexesAreRefused) {
+  Form bare{rt, "FrmBare"};
+  EXPECT_THROW((ControlArray<Label>{bare, "Backwards", IndexRanges{{5, 1}}}), std::invalid_argument);
+  EXPECT_THROW((ControlArray<Label>{bare, "Twice", IndexRanges{{0, 5}, {5}}}), std::invalid_argument);
+  EXPECT_THROW((ControlArray<Label>{bare, "Negative", {-1}}), std::invalid_argument);
+  EXPECT_TRUE(bare.Controls().empty());  // nothing of a refused array stays
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing
