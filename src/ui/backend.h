@@ -10,7 +10,9 @@
 //    ControlPeer of every control (CreatePeer), containers always before the controls inside them
 //    (walk: the form's direct controls in creation order, each followed by what it contains).
 //    Controls created later (ControlArray::Load) get their peer when they are created; SetContainer
-//    reports Prop::Container.
+//    reports Prop::Container, and so does a control whose container goes away (an unloaded run-time
+//    element or a destroyed control): it moves to the form's top level, its container's peer still
+//    alive when it is told.
 //  - After that every property change of the model calls peer->Changed(prop) once, after the model
 //    already holds the new value; the peer reads what it needs through the control's public getters.
 //    A form peer's window must stay hidden until Changed(Prop::Visible) reports Visible() == true:

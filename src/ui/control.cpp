@@ -62,8 +62,8 @@ Control::Control(Form& owner, std::string name, Control* container)
 }
 
 Control::~Control() {
+  ReleaseChildren();  // while this peer still holds them, so their peers can move
   peer_.reset();
-  ReleaseChildren();
   if (registered_) owner_.UnregisterControl(this);
   owner_.Rt().ReleaseFocusAndCapture(this);
 }

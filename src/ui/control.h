@@ -37,6 +37,13 @@ namespace detail {
 // new run-time element its peer.
 void RetireControl(Form& owner, std::unique_ptr<Control> control);
 void AttachRuntimeElement(Form& owner, Control& control);
+// Stores `value` when `live` and it differs from `field`; returns whether it did.
+template <class V>
+bool Assign(bool live, V& field, const std::type_identity_t<V>& value) {
+  if (!live || field == value) return false;
+  field = value;
+  return true;
+}
 }  // namespace detail
 
 enum class ControlKind : uint8_t {
@@ -227,10 +234,9 @@ class Control {
   // whether it changed.
   template <class V>
   bool Set(V& field, const std::type_identity_t<V>& value, Prop prop) {
-    if (!Live() || field == value) return false;
-    field = value;
-    Notify(prop);
-    return true;
+    const bool changed = detail::Assign(Live(), field, value);
+    if (changed) Notify(prop);
+    return changed;
   }
   // Raises an event through the runtime's dispatch point (nothing when not Live). An event member
   // of this control (OnClick, OnChange, ...) names the event itself; a wrapper passes the name.

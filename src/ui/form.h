@@ -26,7 +26,6 @@
 #include <limits>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -213,10 +212,9 @@ class Form {
   // it changed.
   template <class V>
   bool Set(V& field, const std::type_identity_t<V>& value, Prop prop) {
-    if (!Live() || field == value) return false;
-    field = value;
-    Notify(prop);
-    return true;
+    const bool changed = detail::Assign(Live(), field, value);
+    if (changed) Notify(prop);
+    return changed;
   }
   void Notify(Prop what);
   // As Control::Raise: an event member names itself, a wrapper passes the name.

@@ -97,8 +97,9 @@ struct Pinned {
 };
 }  // namespace detail
 
-// One control of a form table. Write rows in an array (constexpr, static or local) and pass it to
-// Form::AddControls; rows cannot be copied into containers.
+// One control of a form table. Write rows in an array (constexpr at namespace scope, static, or a
+// local const array, for rows made in a loop) and pass it to Form::AddControls, which copies what it
+// keeps; rows cannot be copied into containers.
 struct ControlRow {
   ControlKind kind;
   const char* name;

@@ -175,7 +175,7 @@ TEST_F(StructureTest, ControlsInAContainerThatGoesAwayMoveToTheTopLevel) {
   EXPECT_EQ(f.Opt4.Container(), nullptr);
   EXPECT_EQ(f.TopLevel(), (List{&f.Early, &f.A, &f.B, &f.Opt4, &f.Boxes[0], &f.MnuFile, &f.Late, &tag}));
   EXPECT_EQ(hb.PeerLog().back(), "destroy Boxes(1)");
-  EXPECT_TRUE(Logged(Log("Tags(1)", Prop::Container)));
+  EXPECT_LT(LogPos(Log("Tags(1)", Prop::Container)), LogPos("destroy Boxes(1)"));
   f.Unload();
   f.Show();
   EXPECT_EQ(f.TopLevel(), (List{&f.Early, &f.A, &f.B, &f.Opt4, &f.Boxes[0], &f.MnuFile, &f.Late}));
