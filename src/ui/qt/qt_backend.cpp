@@ -29,6 +29,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/qt/pictures.h"
+#include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_internal.h"
 #include "ui/runtime.h"
 
@@ -333,11 +334,13 @@ QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
     PaintPicture(p, QRectF(0, 0, 64, 64), "icon");
   }
   QApplication::setWindowIcon(QIcon(icon));
+  InstallAccessibility();
 }
 
 QtBackend::~QtBackend() {
   d_->timer->stop();
   d_->ended = true;
+  for (auto& box : d_->errorBoxes) delete box.data();
 }
 
 void QtBackend::Attach(Runtime& rt) { d_->rt = &rt; }
@@ -524,35 +527,6 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
   return result;
 }
 
-namespace {
-
-// Fills a QMenu with the visible items below `parent`; remembers which action is which item.
-void FillMenu(QMenu& qm, Menu& parent, std::map<QAction*, Menu*>& map) {
-  for (Menu* item : parent.Items()) {
-    if (!item->Visible()) continue;
-    if (item->Caption() == "-") {
-      qm.addSeparator();
-      continue;
-    }
-    const std::vector<Menu*> sub = item->Items();
-    if (!sub.empty()) {
-      QMenu* child = qm.addMenu(Q(item->Caption()));
-      child->setEnabled(item->Enabled());
-      FillMenu(*child, *item, map);
-      continue;
-    }
-    QAction* a = qm.addAction(Q(item->Caption()));
-    a->setEnabled(item->Enabled());
-    if (item->Checked()) {
-      a->setCheckable(true);
-      a->setChecked(true);
-    }
-    map[a] = item;
-  }
-}
-
-}  // namespace
-
 Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
   if (d_->ended) return nullptr;
   QtFormPeer* peer = d_->FormPeerOf(owner);
@@ -562,7 +536,7 @@ Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
   }
   QPointer<QMenu> qm = new QMenu(peer != nullptr ? peer->Client() : nullptr);
   std::map<QAction*, Menu*> map;
-  FillMenu(*qm, menu, map);
+  FillMenu(*qm, menu, [&map](QAction* a, Menu* item) { map[a] = item; });
   QAction* chosen = nullptr;
   if (!qm->isEmpty()) {
     LoopCloser closer(*d_, [qm] {
@@ -574,13 +548,37 @@ Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
   if (auto it = map.find(chosen); chosen != nullptr && it != map.end()) item = it->second;
   delete qm.data();
   // The item may have gone while the menu was open (a handler unloaded its form).
-  if (item != nullptr) {
-    const auto& controls = owner.Controls();
-    if (!owner.Loaded() || std::find(controls.begin(), controls.end(), item) == controls.end()) {
-      item = nullptr;
-    }
+  return item != nullptr && MenuAlive(owner, item) ? item : nullptr;
+}
+
+void QtBackend::HandlerFailed(const HandlerError& error) {
+  // Once per event of a control: a timer that fails on every tick must not bury the user in boxes.
+  if (d_->ended || !d_->errorsShown.emplace(error.event, error.control).second) return;
+  QString where;
+  if (!error.event.empty() && !error.control.empty()) {
+    where = QStringLiteral(" in the %1 event of %2").arg(Q(error.event), Q(error.control));
+  } else if (!error.event.empty()) {
+    where = QStringLiteral(" in the %1 event").arg(Q(error.event));
+  } else if (!error.control.empty()) {
+    where = QStringLiteral(" in %1").arg(Q(error.control));
   }
-  return item;
+  const QString text = QStringLiteral("An error occurred%1:\n\n%2").arg(where, Q(error.message));
+  // Shown from the event loop, never inside the failing handler, and without blocking it.
+  Impl* d = d_.get();
+  QMetaObject::invokeMethod(
+      d_->context.get(),
+      [d, text] {
+        if (d->ended) return;
+        // Without a parent: it stays when the failing control's window goes.
+        auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Sonvela"), text, QMessageBox::Ok);
+        box->setTextFormat(Qt::PlainText);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose, true);
+        std::erase_if(d->errorBoxes, [](const QPointer<QWidget>& b) { return b.isNull(); });
+        d->errorBoxes.emplace_back(box);
+        box->show();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- Environment ----------------------------------------------------------------------------

@@ -70,6 +70,8 @@ class QtBackend : public Backend {
   std::string CurrentDirectory() override;
   bool AcquireInstanceLock() override;
   void ProgramEnded() override;
+  // Tells the user in a message box that does not block, once per event of a control.
+  void HandlerFailed(const HandlerError& error) override;
 
   struct Impl;
   Impl& Internals() { return *d_; }

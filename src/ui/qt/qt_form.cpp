@@ -20,11 +20,6 @@ namespace sonvela::ui {
 
 namespace {
 
-bool Contains(const Form& f, const Control* c) {
-  const auto& list = f.Controls();
-  return std::find(list.begin(), list.end(), c) != list.end();
-}
-
 // The sub-window of an MDI child: its close box and user moves go to the model.
 class FormSubWindow : public QMdiSubWindow {
  public:
@@ -56,6 +51,7 @@ class FormSubWindow : public QMdiSubWindow {
     InputScope scope(peer_->D());
     peer_->UserStateChanged();
   }
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   QtFormPeer* peer_;
@@ -408,8 +404,8 @@ void QtFormPeer::MenusChangedLater() {
 void QtFormPeer::RebuildMenus() {
   if (!window_) return;
   std::vector<Menu*> tops;
-  for (Control* c : form_.Controls()) {
-    if (c->Kind() == ControlKind::Menu && c->Container() == nullptr && c->Visible()) {
+  for (Control* c : form_.TopLevel()) {
+    if (c->Kind() == ControlKind::Menu && c->Visible()) {
       tops.push_back(static_cast<Menu*>(c));
     }
   }
@@ -433,9 +429,7 @@ void QtFormPeer::RebuildMenus() {
     menus_.emplace_back(qm);
     auto choose = [d, form](Menu* item) {
       InputScope scope(*d);
-      if (d->rt != nullptr && !d->ended && form->Loaded() && Contains(*form, item)) {
-        d->rt->UserChooseMenu(*item);
-      }
+      if (d->rt != nullptr && !d->ended && MenuAlive(*form, item)) d->rt->UserChooseMenu(*item);
     };
     if (top->Items().empty()) {
       // An entry without items acts at once.
@@ -451,28 +445,10 @@ void QtFormPeer::RebuildMenus() {
     QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, top, choose, form] {
       choose(top);
       qm->clear();
-      if (!form->Loaded() || !Contains(*form, top)) return;
-      std::function<void(QMenu*, Menu*)> fill = [&](QMenu* into, Menu* parent) {
-        for (Menu* item : parent->Items()) {
-          if (!item->Visible()) continue;
-          if (item->Caption() == "-") {
-            into->addSeparator();
-            continue;
-          }
-          if (!item->Items().empty()) {
-            QMenu* child = into->addMenu(Q(item->Caption()));
-            child->setEnabled(item->Enabled());
-            fill(child, item);
-            continue;
-          }
-          QAction* a = into->addAction(Q(item->Caption()));
-          a->setEnabled(item->Enabled());
-          a->setCheckable(item->Checked());
-          a->setChecked(item->Checked());
-          QObject::connect(a, &QAction::triggered, a, [choose, item] { choose(item); });
-        }
-      };
-      fill(qm, top);
+      if (!MenuAlive(*form, top)) return;
+      FillMenu(*qm, *top, [&choose](QAction* a, Menu* item) {
+        QObject::connect(a, &QAction::triggered, a, [choose, item] { choose(item); });
+      });
     });
     // Something to show before the first opening (menus with no visible items stay empty).
     qm->addAction(QString())->setVisible(false);

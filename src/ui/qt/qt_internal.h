@@ -17,7 +17,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/backend.h"
@@ -32,6 +34,7 @@ namespace sonvela::ui {
 
 class Control;
 class Form;
+class Menu;
 class Runtime;
 
 // ---- Conversions ----------------------------------------------------------------------------
@@ -82,6 +85,11 @@ struct QtBackend::Impl {
   // Set while the window system's own activation is given to the model: the model's echo must not
   // activate a window again (its events lag behind, which would make two windows take turns).
   bool systemActivation = false;
+  // The widget that shows the focus indication (the model's last focused control).
+  QPointer<QWidget> focusShown;
+  // Handler errors told to the user already (event, control), and the boxes still open.
+  std::set<std::pair<std::string, std::string>> errorsShown;
+  std::vector<QPointer<QWidget>> errorBoxes;
 
   double Tpp() const;  // twips per pixel
   int Px(double twips) const;
@@ -108,6 +116,14 @@ class InputScope {
 
 // Deletes a widget now, or later when one of our event handlers is running.
 void DisposeWidget(QtBackend::Impl& d, QWidget* w);
+
+// ---- Menus ---------------------------------------------------------------------------------------
+
+// Fills `into` with the visible items below `parent` (submenus with theirs); `bind` is given each
+// action that stands for an item that can be chosen.
+void FillMenu(QMenu& into, const Menu& parent, const std::function<void(QAction*, Menu*)>& bind);
+// True when `item` is still one of the form's menus (a handler may have unloaded it meanwhile).
+bool MenuAlive(const Form& form, const Menu* item);
 
 // RAII registration of a nested loop's closer.
 class LoopCloser {
@@ -136,6 +152,8 @@ class FormClient : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
+  // Tab and Shift+Tab go to the runtime, which moves the focus.
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   QtFormPeer* peer_;
@@ -156,6 +174,7 @@ class FormWindow : public QMainWindow {
   void changeEvent(QEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   QtFormPeer* peer_;
@@ -239,10 +258,12 @@ class QtControlPeer : public ControlPeer {
   QtBackend::Impl& D() const { return d_; }
   // The widget that controls inside this one are children of (containers only).
   QWidget* ChildParent() const;
+  void ApplyGeometry();       // this control, and what it contains where its units changed
+  void ApplyChildGeometry();  // the controls this container holds
 
  private:
+  void Apply(Prop what);
   void Reparent();
-  void ApplyGeometry();
   void ApplyAll();
   void ApplyZOrder();
 

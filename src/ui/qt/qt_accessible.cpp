@@ -1,0 +1,512 @@
+#include "ui/qt/qt_accessible.h"
+
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+namespace {
+
+QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) {
+  auto* w = dynamic_cast<ControlWidget*>(object);
+  return w != nullptr && w->Attached() ? w->CreateAccessible() : nullptr;
+}
+
+void Send(QAccessibleEvent& e) { QAccessible::updateAccessibility(&e); }
+
+// Offsets of the shown text (UTF-16) and of the model's text (bytes).
+int ShownOffset(const std::string& text, int32_t bytes) {
+  const auto n = static_cast<size_t>(std::clamp<int32_t>(bytes, 0, static_cast<int32_t>(text.size())));
+  return static_cast<int>(Q(text.substr(0, n)).size());
+}
+
+int32_t ByteOffset(const std::string& text, int shown) {
+  return static_cast<int32_t>(S(Q(text).left(std::max(0, shown))).size());
+}
+
+}  // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(&ControlAccessibleFactory); }
+
+// ---- What the widgets say by default -------------------------------------------------------------
+
+QString ControlWidget::AccessibleName() const {
+  const QString caption = ShownText(Ctl().Caption());
+  return caption.isEmpty() ? Q(Ctl().ToolTipText()) : caption;
+}
+
+bool ControlWidget::ItemPressable(int, int) const { return true; }
+
+QAccessibleInterface* ControlWidget::CreateAccessible() { return new ControlAccessible(this); }
+
+QAccessibleInterface* ControlWidget::Item(int row, int col) {
+  if (!items_) items_ = std::make_unique<AccessibleItems>();
+  return items_->At(this, row, col);
+}
+
+void ControlWidget::Announce(Prop what) {
+  switch (what) {
+    case Prop::Caption:
+    case Prop::ToolTipText: {
+      QAccessibleEvent name(this, QAccessible::NameChanged);
+      Send(name);
+      QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+      if (what == Prop::ToolTipText) Send(description);
+      break;
+    }
+    case Prop::Visible: {
+      QAccessibleEvent e(this, Ctl().Visible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+      Send(e);
+      break;
+    }
+    case Prop::Enabled: {
+      QAccessible::State changed;
+      changed.disabled = true;
+      QAccessibleStateChangeEvent e(this, changed);
+      Send(e);
+      break;
+    }
+    case Prop::Value:
+    case Prop::Text:
+    case Prop::List:
+    case Prop::Grid: {
+      QAccessible::State state;
+      AddAccessibleState(state);
+      Range range;
+      if (state.checkable) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.checkStateMixed = true;
+        QAccessibleStateChangeEvent e(this, changed);
+        Send(e);
+      } else if (AccessibleRange(range)) {
+        QAccessibleValueChangeEvent e(this, range.value);
+        Send(e);
+      } else {
+        QAccessibleValueChangeEvent e(this, AccessibleValue());
+        Send(e);
+      }
+      int row = 0, col = 0;
+      if (HasItems() && Ctl().HasFocus() && CurrentItem(row, col)) {
+        if (QAccessibleInterface* item = Item(row, col)) {
+          QAccessibleEvent selection(item, QAccessible::Selection);
+          Send(selection);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ControlWidget::AnnounceFocus() {
+  int row = 0, col = 0;
+  QAccessibleInterface* item = HasItems() && CurrentItem(row, col) ? Item(row, col) : nullptr;
+  if (item != nullptr) {
+    QAccessibleEvent e(item, QAccessible::Focus);
+    Send(e);
+  } else {
+    QAccessibleEvent e(this, QAccessible::Focus);
+    Send(e);
+  }
+}
+
+QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
+
+void TextWidget::Announce(Prop what) {
+  if (what != Prop::Text) {
+    ControlWidget::Announce(what);
+    return;
+  }
+  auto& box = static_cast<TextBox&>(Ctl());
+  const QString now = Q(box.Text());
+  if (now != announced_) {
+    QAccessibleTextUpdateEvent e(this, 0, announced_, now);
+    Send(e);
+    announced_ = now;
+  } else {
+    const int start = ShownOffset(box.Text(), box.SelStart());
+    QAccessibleTextSelectionEvent e(this, start, ShownOffset(box.Text(), box.SelStart() + box.SelLength()));
+    Send(e);
+  }
+}
+
+QAccessibleInterface* GridWidget::CreateAccessible() { return new TableAccessible(this); }
+
+void GridWidget::Announce(Prop what) {
+  if (what == Prop::Grid && (ItemRows() != announcedRows_ || ItemColumns() != announcedCols_)) {
+    announcedRows_ = ItemRows(), announcedCols_ = ItemColumns();
+    QAccessibleTableModelChangeEvent e(this, QAccessibleTableModelChangeEvent::ModelReset);
+    Send(e);
+  }
+  ControlWidget::Announce(what);
+}
+
+// ---- ControlAccessible ---------------------------------------------------------------------------
+
+ControlAccessible::ControlAccessible(ControlWidget* w) : QAccessibleWidget(w, w->AccessibleRole()) {}
+
+bool ControlAccessible::isValid() const { return QAccessibleWidget::isValid() && W()->Attached(); }
+
+QString ControlAccessible::text(QAccessible::Text t) const {
+  if (!isValid()) return {};
+  switch (t) {
+    case QAccessible::Name: return W()->AccessibleName();
+    case QAccessible::Value: return W()->AccessibleValue();
+    case QAccessible::Description: return Q(W()->Ctl().ToolTipText());
+    default: return QAccessibleWidget::text(t);
+  }
+}
+
+QAccessible::Role ControlAccessible::role() const {
+  return isValid() ? W()->AccessibleRole() : QAccessibleWidget::role();
+}
+
+QAccessible::State ControlAccessible::state() const {
+  QAccessible::State s = QAccessibleWidget::state();
+  if (!isValid()) return s;
+  const Control& c = W()->Ctl();
+  s.disabled = !c.EffectivelyEnabled() || !c.Owner().Enabled();
+  s.focusable = c.Focusable();
+  s.focused = c.HasFocus();
+  W()->AddAccessibleState(s);
+  return s;
+}
+
+int ControlAccessible::childCount() const {
+  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::childCount();
+  return W()->ItemRows() * W()->ItemColumns();
+}
+
+QAccessibleInterface* ControlAccessible::child(int index) const {
+  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::child(index);
+  const int cols = std::max(1, W()->ItemColumns());
+  if (index < 0 || index >= childCount()) return nullptr;
+  return W()->Item(index / cols, index % cols);
+}
+
+int ControlAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::indexOfChild(child);
+  const auto* item = dynamic_cast<const ItemAccessible*>(child);
+  if (item == nullptr || item->parent() != this) return -1;
+  return item->rowIndex() * W()->ItemColumns() + item->columnIndex();
+}
+
+QAccessibleInterface* ControlAccessible::childAt(int x, int y) const {
+  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::childAt(x, y);
+  const QPoint at = W()->mapFromGlobal(QPoint(x, y));
+  for (int row = 0; row < W()->ItemRows(); ++row) {
+    for (int col = 0; col < W()->ItemColumns(); ++col) {
+      if (W()->ItemRect(row, col).contains(at)) return W()->Item(row, col);
+    }
+  }
+  return nullptr;
+}
+
+QAccessibleInterface* ControlAccessible::focusChild() const {
+  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::focusChild();
+  int row = 0, col = 0;
+  if (!W()->Ctl().HasFocus() || !W()->CurrentItem(row, col)) return nullptr;
+  return W()->Item(row, col);
+}
+
+void* ControlAccessible::interface_cast(QAccessible::InterfaceType t) {
+  ControlWidget::Range range;
+  if (t == QAccessible::ValueInterface) {
+    return isValid() && W()->AccessibleRange(range) ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+  }
+  return QAccessibleWidget::interface_cast(t);
+}
+
+QStringList ControlAccessible::actionNames() const {
+  if (!isValid()) return {};
+  QStringList names = W()->AccessibleActions();
+  if (W()->Ctl().Focusable()) names << setFocusAction();
+  return names;
+}
+
+void ControlAccessible::doAction(const QString& action) {
+  AsUser([&action](ControlWidget& w) {
+    if (action == setFocusAction()) {
+      w.Rt().UserFocus(w.Ctl());
+    } else {
+      w.DoAccessibleAction(action);
+    }
+  });
+}
+
+void ControlAccessible::AsUser(const std::function<void(ControlWidget&)>& input) const {
+  if (!isValid() || W()->D().rt == nullptr || W()->D().ended) return;
+  InputScope scope(W()->D());
+  input(*W());
+}
+
+ControlWidget::Range ControlAccessible::CurrentRange() const {
+  ControlWidget::Range r;
+  if (isValid()) W()->AccessibleRange(r);
+  return r;
+}
+
+QVariant ControlAccessible::currentValue() const { return CurrentRange().value; }
+QVariant ControlAccessible::maximumValue() const { return CurrentRange().max; }
+QVariant ControlAccessible::minimumValue() const { return CurrentRange().min; }
+QVariant ControlAccessible::minimumStepSize() const { return CurrentRange().step; }
+
+void ControlAccessible::setCurrentValue(const QVariant& value) {
+  bool ok = false;
+  const double v = value.toDouble(&ok);
+  if (ok) AsUser([v](ControlWidget& w) { w.SetAccessibleValue(v); });
+}
+
+// ---- TextAccessible ------------------------------------------------------------------------------
+
+void* TextAccessible::interface_cast(QAccessible::InterfaceType t) {
+  if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  return ControlAccessible::interface_cast(t);
+}
+
+void TextAccessible::setText(QAccessible::Text t, const QString& text) {
+  if (t != QAccessible::Value) return;
+  AsUser([&text](ControlWidget& w) { w.Rt().UserSetText(static_cast<TextBox&>(w.Ctl()), S(text)); });
+}
+
+void TextAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = 0;
+  if (selectionIndex != 0 || selectionCount() == 0) return;
+  auto& box = static_cast<TextBox&>(W()->Ctl());
+  *startOffset = ShownOffset(box.Text(), box.SelStart());
+  *endOffset = ShownOffset(box.Text(), box.SelStart() + box.SelLength());
+}
+
+int TextAccessible::selectionCount() const {
+  return isValid() && static_cast<TextBox&>(W()->Ctl()).SelLength() > 0 ? 1 : 0;
+}
+
+void TextAccessible::Select(int start, int end) {
+  AsUser([start, end](ControlWidget& w) {
+    auto& box = static_cast<TextBox&>(w.Ctl());
+    const int32_t a = ByteOffset(box.Text(), std::min(start, end));
+    const int32_t b = ByteOffset(box.Text(), std::max(start, end));
+    w.Rt().UserSetSelection(box, a, b - a);
+  });
+}
+
+void TextAccessible::addSelection(int startOffset, int endOffset) { Select(startOffset, endOffset); }
+
+void TextAccessible::removeSelection(int selectionIndex) {
+  if (selectionIndex == 0) setCursorPosition(cursorPosition());
+}
+
+void TextAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+  if (selectionIndex == 0) Select(startOffset, endOffset);
+}
+
+int TextAccessible::cursorPosition() const {
+  if (!isValid()) return 0;
+  auto& box = static_cast<TextBox&>(W()->Ctl());
+  return ShownOffset(box.Text(), box.SelStart() + box.SelLength());  // the caret ends the selection
+}
+
+void TextAccessible::setCursorPosition(int position) { Select(position, position); }
+
+QString TextAccessible::text(int startOffset, int endOffset) const {
+  if (!isValid()) return {};
+  return Q(static_cast<TextBox&>(W()->Ctl()).Text()).mid(startOffset, endOffset - startOffset);
+}
+
+int TextAccessible::characterCount() const {
+  return isValid() ? static_cast<int>(Q(static_cast<TextBox&>(W()->Ctl()).Text()).size()) : 0;
+}
+
+QRect TextAccessible::characterRect(int offset) const {
+  if (!isValid()) return {};
+  const QRect r = Box()->CharacterRect(ByteOffset(static_cast<TextBox&>(W()->Ctl()).Text(), offset));
+  return r.isEmpty() ? QRect() : QRect(Box()->mapToGlobal(r.topLeft()), r.size());
+}
+
+int TextAccessible::offsetAtPoint(const QPoint& point) const {
+  if (!isValid()) return -1;
+  const int32_t index = Box()->IndexAt(Box()->mapFromGlobal(point).x());
+  return ShownOffset(static_cast<TextBox&>(W()->Ctl()).Text(), index);
+}
+
+QString TextAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = offset;
+  return {};
+}
+
+// ---- TableAccessible -----------------------------------------------------------------------------
+
+void* TableAccessible::interface_cast(QAccessible::InterfaceType t) {
+  if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+  return ControlAccessible::interface_cast(t);
+}
+
+QAccessibleInterface* TableAccessible::cellAt(int row, int column) const {
+  if (!isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return nullptr;
+  return W()->Item(row, column);
+}
+
+int TableAccessible::SelectedRow() const {
+  int row = 0, col = 0;
+  if (!isValid() || !W()->CurrentItem(row, col) || row < W()->HeaderRows()) return -1;
+  return row;
+}
+
+QList<QAccessibleInterface*> TableAccessible::selectedCells() const {
+  QList<QAccessibleInterface*> cells;
+  const int row = SelectedRow();
+  if (row < 0) return cells;
+  for (int col = W()->HeaderColumns(); col < columnCount(); ++col) cells << W()->Item(row, col);
+  return cells;
+}
+
+int TableAccessible::selectedCellCount() const { return static_cast<int>(selectedCells().size()); }
+
+QString TableAccessible::columnDescription(int column) const {
+  return isValid() && W()->HeaderRows() > 0 && column >= 0 && column < columnCount() ? W()->ItemText(0, column)
+                                                                                     : QString();
+}
+
+QString TableAccessible::rowDescription(int row) const {
+  return isValid() && W()->HeaderColumns() > 0 && row >= 0 && row < rowCount() ? W()->ItemText(row, 0) : QString();
+}
+
+int TableAccessible::selectedRowCount() const { return SelectedRow() >= 0 ? 1 : 0; }
+
+int TableAccessible::columnCount() const { return isValid() ? W()->ItemColumns() : 0; }
+
+int TableAccessible::rowCount() const { return isValid() ? W()->ItemRows() : 0; }
+
+QList<int> TableAccessible::selectedRows() const {
+  const int row = SelectedRow();
+  return row >= 0 ? QList<int>{row} : QList<int>{};
+}
+
+bool TableAccessible::isRowSelected(int row) const { return row >= 0 && row == SelectedRow(); }
+
+bool TableAccessible::selectRow(int row) {
+  if (!isValid() || row < W()->HeaderRows() || row >= rowCount()) return false;
+  int current = 0, col = 0;
+  W()->CurrentItem(current, col);
+  col = std::clamp(col, W()->HeaderColumns(), std::max(W()->HeaderColumns(), columnCount() - 1));
+  AsUser([row, col](ControlWidget& w) { w.PressItem(row, col); });
+  return true;
+}
+
+// ---- ItemAccessible ------------------------------------------------------------------------------
+
+bool ItemAccessible::isValid() const {
+  return w_ && w_->Attached() && row_ < w_->ItemRows() && col_ < w_->ItemColumns();
+}
+
+QWindow* ItemAccessible::window() const { return w_ ? w_->window()->windowHandle() : nullptr; }
+
+QAccessibleInterface* ItemAccessible::parent() const {
+  return w_ ? QAccessible::queryAccessibleInterface(w_.data()) : nullptr;
+}
+
+QString ItemAccessible::text(QAccessible::Text t) const {
+  if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
+  return w_->ItemText(row_, col_);
+}
+
+QRect ItemAccessible::rect() const {
+  if (!isValid()) return {};
+  const QRect r = w_->ItemRect(row_, col_);
+  return r.isEmpty() ? QRect() : QRect(w_->mapToGlobal(r.topLeft()), r.size());
+}
+
+QAccessible::Role ItemAccessible::role() const {
+  return isValid() ? w_->ItemRole(row_, col_) : QAccessible::ListItem;
+}
+
+QAccessible::State ItemAccessible::state() const {
+  QAccessible::State s;
+  if (!isValid()) {
+    s.invalid = true;
+    return s;
+  }
+  const Control& c = w_->Ctl();
+  s.disabled = !c.EffectivelyEnabled() || !c.Owner().Enabled();
+  s.selectable = s.focusable = w_->ItemPressable(row_, col_);
+  s.selected = w_->ItemSelected(row_, col_);
+  int row = 0, col = 0;
+  s.focused = c.HasFocus() && w_->CurrentItem(row, col) && row == row_ && col == col_;
+  s.invisible = !w_->isVisible();
+  s.offscreen = w_->ItemRect(row_, col_).isEmpty();
+  return s;
+}
+
+void* ItemAccessible::interface_cast(QAccessible::InterfaceType t) {
+  if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+  if (t == QAccessible::TableCellInterface && w_ && w_->AccessibleRole() == QAccessible::Table) {
+    return static_cast<QAccessibleTableCellInterface*>(this);
+  }
+  return nullptr;
+}
+
+bool ItemAccessible::isSelected() const { return isValid() && w_->ItemSelected(row_, col_); }
+
+QList<QAccessibleInterface*> ItemAccessible::columnHeaderCells() const {
+  QList<QAccessibleInterface*> cells;
+  if (!isValid()) return cells;
+  for (int row = 0; row < w_->HeaderRows(); ++row) {
+    if (row != row_) cells << w_->Item(row, col_);
+  }
+  return cells;
+}
+
+QList<QAccessibleInterface*> ItemAccessible::rowHeaderCells() const {
+  QList<QAccessibleInterface*> cells;
+  if (!isValid()) return cells;
+  for (int col = 0; col < w_->HeaderColumns(); ++col) {
+    if (col != col_) cells << w_->Item(row_, col);
+  }
+  return cells;
+}
+
+QStringList ItemAccessible::actionNames() const {
+  if (!isValid() || !w_->ItemPressable(row_, col_)) return {};
+  return {pressAction()};
+}
+
+void ItemAccessible::doAction(const QString& action) {
+  if (action != pressAction() || !isValid() || !w_->ItemPressable(row_, col_)) return;
+  if (w_->D().rt == nullptr || w_->D().ended) return;
+  InputScope scope(w_->D());
+  w_->PressItem(row_, col_);
+}
+
+// ---- AccessibleItems -----------------------------------------------------------------------------
+
+AccessibleItems::~AccessibleItems() { Clear(); }
+
+void AccessibleItems::Clear() {
+  for (const auto& entry : ids_) QAccessible::deleteAccessibleInterface(entry.second);
+  ids_.clear();
+}
+
+QAccessibleInterface* AccessibleItems::At(ControlWidget* w, int row, int col) {
+  const int rows = w->ItemRows(), cols = w->ItemColumns();
+  if (rows != rows_ || cols != cols_) {
+    // Items that came or went: those handed out so far become invalid.
+    Clear();
+    rows_ = rows, cols_ = cols;
+  }
+  if (row < 0 || col < 0 || row >= rows || col >= cols) return nullptr;
+  auto it = ids_.find({row, col});
+  if (it == ids_.end()) {
+    it = ids_.emplace(std::make_pair(row, col),
+                      QAccessible::registerAccessibleInterface(new ItemAccessible(w, row, col))).first;
+  }
+  return QAccessible::accessibleInterface(it->second);
+}
+
+}  // namespace sonvela::ui

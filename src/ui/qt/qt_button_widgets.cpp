@@ -1,0 +1,129 @@
+// Widgets of command buttons, check boxes and option buttons. Pressing one through assistive
+// technology is a user's click.
+#include <QPainter>
+#include <QStyle>
+
+#include "ui/controls.h"
+#include "ui/qt/pictures.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+// ---- Command button ------------------------------------------------------------------------------
+
+void ButtonWidget::Paint(QPainter& p) {
+  auto& b = static_cast<CommandButton&>(Ctl());
+  QStyleOptionButton opt;
+  opt.initFrom(this);
+  opt.state &= ~QStyle::State_HasFocus;  // the focus rectangle is drawn for every kind alike
+  opt.features = b.Default() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+  opt.state |= pressed_ && underMouse() ? QStyle::State_Sunken : QStyle::State_Raised;
+  opt.palette.setColor(QPalette::Button, ToQColor(b.BackColor()));
+  opt.palette.setColor(QPalette::ButtonText, ToQColor(b.ForeColor()));
+  if (b.Picture().Empty()) {
+    opt.text = Q(b.Caption());
+    style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
+    return;
+  }
+  style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+  QRect area = rect().adjusted(3, 3, -3, -3);
+  if (!b.Caption().empty()) {
+    const int th = fontMetrics().height();
+    PaintText(p, QRect(area.left(), area.bottom() - th, area.width(), th), ShownText(b.Caption()), Qt::AlignCenter,
+              b.ForeColor());
+    area.setBottom(area.bottom() - th);
+  }
+  const ui::Picture& pic = b.Picture();
+  QRectF target = area;
+  if (pic.widthPx > 0 && pic.heightPx > 0) {
+    target = QRectF(area.center().x() - pic.widthPx / 2.0, area.center().y() - pic.heightPx / 2.0, pic.widthPx,
+                    pic.heightPx);
+  }
+  if (opt.state & QStyle::State_Sunken) target.translate(1, 1);
+  PaintPicture(p, target, pic.key);
+}
+
+void ButtonWidget::AddAccessibleState(QAccessible::State& state) const {
+  state.defaultButton = static_cast<CommandButton&>(Ctl()).Default();
+  state.pressed = pressed_;
+}
+
+QStringList ButtonWidget::AccessibleActions() const { return {QAccessibleActionInterface::pressAction()}; }
+
+void ButtonWidget::DoAccessibleAction(const QString& action) {
+  if (action == QAccessibleActionInterface::pressAction()) Rt().UserClick(Ctl());
+}
+
+// ---- Check box and option button -----------------------------------------------------------------
+
+CheckWidget::CheckWidget(QtControlPeer& peer, QWidget* parent, bool radio) : ControlWidget(peer, parent), radio_(radio) {}
+
+int CheckWidget::IndicatorWidth() const {
+  return style()->pixelMetric(radio_ ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth);
+}
+
+QRect CheckWidget::TextRect() const { return rect().adjusted(IndicatorWidth() + 5, 0, 0, 0); }
+
+void CheckWidget::Paint(QPainter& p) {
+  Control& c = Ctl();
+  p.fillRect(rect(), ToQColor(c.BackColor()));
+  QStyleOptionButton opt;
+  opt.initFrom(this);
+  opt.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_HasFocus);
+  const int iw = IndicatorWidth();
+  const int ih = style()->pixelMetric(radio_ ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight);
+  opt.rect = QRect(1, (height() - ih) / 2, iw, ih);
+  if (radio_) {
+    opt.state |= static_cast<OptionButton&>(c).Value() ? QStyle::State_On : QStyle::State_Off;
+  } else {
+    const int16_t v = static_cast<CheckBox&>(c).Value();
+    opt.state |= v == 1 ? QStyle::State_On : v == 2 ? QStyle::State_NoChange : QStyle::State_Off;
+  }
+  if (pressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
+  style()->drawPrimitive(radio_ ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, this);
+  PaintText(p, TextRect(), ShownText(c.Caption()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, c.ForeColor());
+}
+
+QRect CheckWidget::FocusRect() const {
+  const QString caption = ShownText(Ctl().Caption());
+  if (caption.isEmpty()) {
+    // Around the indicator when there is no text to frame.
+    return QRect(0, 0, IndicatorWidth() + 2, height()).adjusted(0, 1, 0, -1);
+  }
+  const QRect tr = TextRect();
+  return fontMetrics()
+      .boundingRect(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption)
+      .adjusted(-1, 0, 1, 0)
+      .intersected(rect());
+}
+
+QAccessible::Role CheckWidget::AccessibleRole() const {
+  return radio_ ? QAccessible::RadioButton : QAccessible::CheckBox;
+}
+
+QString CheckWidget::AccessibleValue() const {
+  if (radio_) return static_cast<OptionButton&>(Ctl()).Value() ? QStringLiteral("1") : QStringLiteral("0");
+  return QString::number(static_cast<CheckBox&>(Ctl()).Value());
+}
+
+void CheckWidget::AddAccessibleState(QAccessible::State& state) const {
+  state.checkable = true;
+  if (radio_) {
+    state.checked = static_cast<OptionButton&>(Ctl()).Value();
+  } else {
+    const int16_t v = static_cast<CheckBox&>(Ctl()).Value();
+    state.checked = v == 1;
+    state.checkStateMixed = v == 2;
+  }
+}
+
+QStringList CheckWidget::AccessibleActions() const {
+  return {radio_ ? QAccessibleActionInterface::pressAction() : QAccessibleActionInterface::toggleAction()};
+}
+
+void CheckWidget::DoAccessibleAction(const QString& action) {
+  if (AccessibleActions().contains(action)) Rt().UserClick(Ctl());
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,217 @@
+// Control peers: the link between a control and its widget. The peer mirrors what all kinds share
+// (geometry, visibility, font, stacking, ...) and leaves the rest to the kind's widget.
+#include <QAccessible>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/qt/qt_internal.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+void DisposeWidget(QtBackend::Impl& d, QWidget* w) {
+  if (w == nullptr) return;
+  // Inside one of our handlers, or while a dialog or menu (which may be its child) runs.
+  if (d.inputDepth > 0 || !d.closers.empty()) {
+    w->deleteLater();
+  } else {
+    delete w;
+  }
+}
+
+QWidget* ParentWidgetFor(QtBackend::Impl& d, Control& c) {
+  if (Control* box = c.Container()) {
+    if (auto* p = dynamic_cast<QtControlPeer*>(box->Peer())) return p->ChildParent();
+    return nullptr;
+  }
+  QtFormPeer* fp = d.FormPeerOf(c.Owner());
+  return fp != nullptr ? fp->Client() : nullptr;
+}
+
+ControlWidget* NewControlWidget(QtControlPeer& peer, QWidget* parent) {
+  switch (peer.GetControl().Kind()) {
+    case ControlKind::Label: return new LabelWidget(peer, parent);
+    case ControlKind::Image: return new ImageWidget(peer, parent);
+    case ControlKind::PictureBox: return new PictureBoxWidget(peer, parent);
+    case ControlKind::Frame: return new FrameWidget(peer, parent);
+    case ControlKind::CheckBox: return new CheckWidget(peer, parent, false);
+    case ControlKind::OptionButton: return new CheckWidget(peer, parent, true);
+    case ControlKind::ComboBox: return new ComboWidget(peer, parent);
+    case ControlKind::ListBox: return new ListWidget(peer, parent);
+    case ControlKind::TextBox: return new TextWidget(peer, parent);
+    case ControlKind::CommandButton: return new ButtonWidget(peer, parent);
+    case ControlKind::Shape: return new ShapeWidget(peer, parent);
+    case ControlKind::Line: return new LineWidget(peer, parent);
+    case ControlKind::Slider: return new SliderWidget(peer, parent);
+    case ControlKind::UpDown: return new UpDownWidget(peer, parent);
+    case ControlKind::ProgressBar: return new ProgressWidget(peer, parent);
+    case ControlKind::Grid: return new GridWidget(peer, parent);
+    case ControlKind::Menu:
+    case ControlKind::Timer:
+    case ControlKind::CommonDialog: break;
+  }
+  return nullptr;
+}
+
+// ---- QtPlainPeer --------------------------------------------------------------------------------
+
+QtPlainPeer::QtPlainPeer(QtBackend::Impl& d, Control& c)
+    : d_(d), c_(c), owner_(c.Owner()), menu_(c.Kind() == ControlKind::Menu) {
+  if (menu_) Changed(Prop::Visible);
+}
+
+QtPlainPeer::~QtPlainPeer() {
+  // The control may be half destroyed already: touch nothing of it.
+  if (menu_) {
+    if (QtFormPeer* fp = d_.FormPeerOf(owner_)) fp->MenusChangedLater();
+  }
+}
+
+void QtPlainPeer::Do(PeerCommand) {}
+
+void QtPlainPeer::Changed(Prop what) {
+  if (!menu_) return;
+  // Items are listed afresh each time a menu opens; only the bar's own entries need a rebuild.
+  if (c_.Container() == nullptr || what == Prop::Container) {
+    if (QtFormPeer* fp = d_.FormPeerOf(c_.Owner())) fp->MenusChanged();
+  }
+}
+
+// ---- QtControlPeer ------------------------------------------------------------------------------
+
+QtControlPeer::QtControlPeer(QtBackend::Impl& d, Control& c) : d_(d), c_(c) {
+  w_ = NewControlWidget(*this, ParentWidgetFor(d_, c_));
+  ApplyAll();
+}
+
+QtControlPeer::~QtControlPeer() {
+  if (w_) {
+    w_->Detach();
+    w_->hide();
+    DisposeWidget(d_, w_);
+  }
+}
+
+QWidget* QtControlPeer::Widget() const { return w_.data(); }
+
+QWidget* QtControlPeer::ChildParent() const { return w_.data(); }
+
+void QtControlPeer::ApplyAll() {
+  if (!w_) return;
+  for (Prop what : {Prop::Font, Prop::ToolTipText, Prop::MousePointer, Prop::Enabled}) Apply(what);
+  ApplyGeometry();
+  ApplyZOrder();
+  Apply(Prop::Visible);
+}
+
+void QtControlPeer::ApplyGeometry() {
+  if (!w_) return;
+  w_->Place();
+  // A container's new size may change the units its controls are placed in (a picture box's
+  // user scale).
+  if (w_->ChildMappingChanged()) ApplyChildGeometry();
+}
+
+void QtControlPeer::ApplyChildGeometry() {
+  for (Control* child : c_.Children()) {
+    if (auto* p = dynamic_cast<QtControlPeer*>(child->Peer())) p->ApplyGeometry();
+  }
+}
+
+void QtControlPeer::ApplyZOrder() {
+  if (!w_ || w_->parentWidget() == nullptr) return;
+  // A widget starts in front of its siblings; most controls come in rank order anyway, so only
+  // one that ranks below a sibling already shown has to go behind it.
+  QWidget* above = nullptr;
+  int64_t aboveRank = 0;
+  for (Control* other : c_.Siblings()) {
+    if (other == &c_ || other->ZRank() < c_.ZRank()) continue;
+    auto* p = dynamic_cast<QtControlPeer*>(other->Peer());
+    if (p == nullptr || p->Widget() == nullptr || p->Widget()->parentWidget() != w_->parentWidget()) continue;
+    if (above == nullptr || other->ZRank() < aboveRank) {
+      above = p->Widget();
+      aboveRank = other->ZRank();
+    }
+  }
+  if (above == nullptr) {
+    w_->raise();
+  } else {
+    w_->stackUnder(above);
+  }
+}
+
+void QtControlPeer::Reparent() {
+  if (!w_) return;
+  QWidget* parent = ParentWidgetFor(d_, c_);
+  if (parent != w_->parentWidget()) w_->setParent(parent);
+  ApplyAll();
+}
+
+void QtControlPeer::Do(PeerCommand what) {
+  if (!w_) return;
+  switch (what) {
+    case PeerCommand::Focus: {
+      // The focus indication follows the model: the control that had it repaints without it.
+      QPointer<QWidget> before = d_.focusShown;
+      d_.focusShown = w_.data();
+      w_->setFocus(Qt::OtherFocusReason);
+      if (before && before != w_) before->update();
+      w_->update();
+      if (QAccessible::isActive()) w_->AnnounceFocus();
+      break;
+    }
+    case PeerCommand::Refresh:
+      w_->repaint();
+      break;
+    case PeerCommand::Activate:
+      break;
+  }
+}
+
+// What every kind shares.
+void QtControlPeer::Apply(Prop what) {
+  switch (what) {
+    case Prop::Geometry:
+      ApplyGeometry();
+      break;
+    case Prop::Visible:
+      w_->setVisible(c_.Visible());
+      break;
+    case Prop::Enabled:
+      w_->setEnabled(c_.Enabled());
+      break;
+    case Prop::ToolTipText:
+      w_->setToolTip(Q(c_.ToolTipText()));
+      break;
+    case Prop::MousePointer:
+      ApplyCursor(w_, c_.MousePointer(), c_.MouseIcon());
+      break;
+    case Prop::Font:
+      w_->setFont(FontFor(c_.FontName(), c_.FontSize(), c_.FontBold()));
+      break;
+    case Prop::ZOrder:
+      ApplyZOrder();
+      break;
+    case Prop::Container:
+      Reparent();
+      break;
+    case Prop::Drawing:
+    case Prop::Style:
+      // A picture box's scale or border moves what it contains.
+      if (w_->ChildMappingChanged()) ApplyChildGeometry();
+      break;
+    default:
+      break;
+  }
+}
+
+void QtControlPeer::Changed(Prop what) {
+  if (!w_) return;
+  Apply(what);
+  if (!w_) return;
+  w_->ModelChanged(what);
+  if (QAccessible::isActive()) w_->Announce(what);
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,179 @@
+// What every control widget shares: placement, mouse and key input into the runtime, the focus
+// rectangle, painting helpers.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/qt/qt_accessible.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+void SunkenFrame(QPainter& p, const QRect& r, const QPalette& pal) {
+  p.setPen(pal.color(QPalette::Dark));
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(pal.color(QPalette::Light));
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+  const QRect in = r.adjusted(1, 1, -1, -1);
+  p.setPen(pal.color(QPalette::Shadow));
+  p.drawLine(in.topLeft(), in.topRight());
+  p.drawLine(in.topLeft(), in.bottomLeft());
+  p.setPen(pal.color(QPalette::Midlight));
+  p.drawLine(in.bottomLeft(), in.bottomRight());
+  p.drawLine(in.topRight(), in.bottomRight());
+}
+
+int AlignFlags(int16_t alignment) {
+  switch (alignment) {
+    case 1: return Qt::AlignRight;
+    case 2: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
+ControlWidget::ControlWidget(QtControlPeer& peer, QWidget* parent) : QWidget(parent), peer_(&peer) {
+  // The runtime owns the focus: the toolkit never moves it on its own (clicks, Tab).
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+ControlWidget::~ControlWidget() = default;
+
+void ControlWidget::Detach() {
+  if (peer_ == nullptr) return;
+  PressEnded();
+  peer_ = nullptr;
+}
+
+void ControlWidget::Place() {
+  double l, t, w, h;
+  Ctl().BoundsTwips(l, t, w, h);
+  const double inset = Ctl().Container() != nullptr ? Ctl().Container()->ClientInsetTwips() : 0.0;
+  const QtBackend::Impl& d = D();
+  const int x = d.Px(l + inset), y = d.Px(t + inset);
+  setGeometry(x, y, std::max(0, d.Px(l + inset + w) - x), std::max(0, d.Px(t + inset + h) - y));
+}
+
+void ControlWidget::ModelChanged(Prop) { update(); }
+
+QRect ControlWidget::ClientRectPx() const {
+  if (peer_ == nullptr) return rect();
+  const int inset = D().Px(Ctl().ClientInsetTwips());
+  return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour) {
+  p.setPen(isEnabled() ? ToQColor(colour) : palette().color(QPalette::Disabled, QPalette::WindowText));
+  p.drawText(r, flags, text);
+}
+
+void ControlWidget::paintEvent(QPaintEvent*) {
+  if (peer_ == nullptr) return;
+  QPainter p(this);
+  p.save();
+  Paint(p);
+  p.restore();
+  if (!Ctl().HasFocus()) return;
+  const QRect r = FocusRect();
+  if (r.isEmpty()) return;
+  QStyleOptionFocusRect opt;
+  opt.initFrom(this);
+  opt.rect = r;
+  // Shown whether the focus came by keyboard or not: the runtime moves it either way.
+  opt.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  opt.backgroundColor = ToQColor(Ctl().BackColor());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+}
+
+// ---- Input -------------------------------------------------------------------------------------
+
+void ControlWidget::keyPressEvent(QKeyEvent* e) {
+  if (peer_ == nullptr) return;
+  InputScope scope(D());
+  D().DeliverKey(e, true);
+}
+
+void ControlWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (peer_ == nullptr) return;
+  InputScope scope(D());
+  D().DeliverKey(e, false);
+}
+
+void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {
+  if (peer_ == nullptr || D().rt == nullptr || D().ended) return;
+  e->accept();
+  InputScope scope(D());
+  QPointer<ControlWidget> self(this);
+  auto alive = [&] { return self && peer_ != nullptr; };
+  const double tpp = D().Tpp();
+  const double x = e->position().x() * tpp, y = e->position().y() * tpp;
+  const int16_t shift = ShiftCode(e->modifiers());
+  switch (kind) {
+    case kPress:
+    case kDoublePress: {
+      const int16_t button = ButtonCode(e->button());
+      if (button == 0) return;
+      swallowRelease_ = false;
+      if (button == kLeftButton) pressed_ = true;
+      if (kind == kPress) {
+        Rt().UserMouseDown(Ctl(), button, shift, x, y);
+        if (alive() && button == kLeftButton) Press(e);
+      } else {
+        Rt().UserDblClickPress(Ctl(), button, shift, x, y);
+      }
+      if (alive()) ReleaseLostInNestedLoop(e->button());
+      break;
+    }
+    case kMove:
+      Rt().UserMouseMove(Ctl(), ButtonsCode(e->buttons()), shift, x, y);
+      if (alive() && (e->buttons() & Qt::LeftButton)) Drag(e);
+      // Only a held button changes the look (a button's sunken face follows the pointer).
+      if (!pressed_) return;
+      break;
+    case kRelease: {
+      const int16_t button = ButtonCode(e->button());
+      if (button == 0) return;
+      if (swallowRelease_) {
+        swallowRelease_ = false;
+        pressed_ = false;
+        break;
+      }
+      if (button == kLeftButton) {
+        Release(e);
+        pressed_ = false;
+      }
+      if (alive()) Rt().UserMouseUp(Ctl(), button, shift, x, y);
+      break;
+    }
+  }
+  if (self) update();
+}
+
+// A handler of the press ran a nested loop (a popup menu, a message box) that took the button's
+// release: the toolkit will not deliver it here, so end the capture now, raising nothing (no
+// MouseUp, no Click).
+void ControlWidget::ReleaseLostInNestedLoop(Qt::MouseButton qtButton) {
+  if ((QGuiApplication::mouseButtons() & qtButton) != 0) return;
+  if (Rt().Captured() != &Ctl()) return;
+  pressed_ = false;
+  swallowRelease_ = true;
+  PressEnded();
+  Rt().UserCancelCapture();
+}
+
+void ControlWidget::FinishPressEarly(QMouseEvent* e) {
+  pressed_ = false;
+  swallowRelease_ = true;
+  const double tpp = D().Tpp();
+  Rt().UserMouseUp(Ctl(), kLeftButton, ShiftCode(e->modifiers()), e->position().x() * tpp,
+                   e->position().y() * tpp);
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,286 @@
+// Widgets of text boxes, sliders and up-down buttons.
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/controls.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+// ---- Text box ------------------------------------------------------------------------------------
+
+int TextWidget::Origin(const QRect& r) const {
+  auto& box = static_cast<TextBox&>(Ctl());
+  const int textW = fontMetrics().horizontalAdvance(Q(box.Text()));
+  switch (box.Alignment()) {
+    case 1: return r.right() - textW;
+    case 2: return r.center().x() - textW / 2;
+    default: return r.left() - hscroll_;
+  }
+}
+
+void TextWidget::Paint(QPainter& p) {
+  auto& box = static_cast<TextBox&>(Ctl());
+  p.fillRect(rect(), ToQColor(box.BackColor()));
+  if (box.BorderStyle() != 0) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
+  const QRect r = TextArea();
+  p.setClipRect(r);
+  const std::string& text = box.Text();
+  const QFontMetrics fm = fontMetrics();
+  const QColor fore = isEnabled() ? ToQColor(box.ForeColor()) : palette().color(QPalette::Disabled, QPalette::Text);
+  if (box.MultiLine()) {
+    p.setPen(fore);
+    p.drawText(r, AlignFlags(box.Alignment()) | Qt::AlignTop | Qt::TextWordWrap, Q(text));
+    return;
+  }
+  const auto size = static_cast<int32_t>(text.size());
+  const int32_t start = std::clamp(box.SelStart(), 0, size);
+  const int32_t len = std::clamp(box.SelLength(), 0, size - start);
+  const QString all = Q(text);
+  const int textW = fm.horizontalAdvance(all);
+  const int caretX = fm.horizontalAdvance(Q(text.substr(0, static_cast<size_t>(start + len))));
+  if (box.Alignment() == 0) {
+    if (caretX - hscroll_ > r.width() - 1) hscroll_ = caretX - r.width() + 1;
+    if (caretX - hscroll_ < 0) hscroll_ = caretX;
+    hscroll_ = std::max(0, std::min(hscroll_, std::max(0, textW - r.width() + 1)));
+  } else {
+    hscroll_ = 0;
+  }
+  const int origin = Origin(r);
+  const int baseY = r.top() + (r.height() - fm.height()) / 2;
+  const int ascent = baseY + fm.ascent();
+  p.setPen(fore);
+  p.drawText(origin, ascent, all);
+  if (len > 0) {
+    const int x1 = origin + fm.horizontalAdvance(Q(text.substr(0, static_cast<size_t>(start))));
+    const QString sel = Q(text.substr(static_cast<size_t>(start), static_cast<size_t>(len)));
+    const QRect sr(x1, baseY, fm.horizontalAdvance(sel), fm.height());
+    p.fillRect(sr, palette().color(QPalette::Highlight));
+    p.setPen(palette().color(QPalette::HighlightedText));
+    p.drawText(x1, ascent, sel);
+  }
+  if (box.HasFocus() && isEnabled()) {
+    const int cx = origin + caretX;
+    p.setPen(fore);
+    p.drawLine(cx, baseY, cx, baseY + fm.height() - 1);
+  }
+}
+
+int32_t TextWidget::IndexAt(int x) const {
+  const std::string& text = static_cast<TextBox&>(Ctl()).Text();
+  const QFontMetrics fm = fontMetrics();
+  const int origin = Origin(TextArea());
+  int32_t best = 0;
+  int bestDist = std::abs(x - origin);
+  for (size_t i = 1; i <= text.size(); ++i) {
+    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    const int px = origin + fm.horizontalAdvance(Q(text.substr(0, i)));
+    if (std::abs(x - px) < bestDist) {
+      bestDist = std::abs(x - px);
+      best = static_cast<int32_t>(i);
+    }
+  }
+  return best;
+}
+
+QRect TextWidget::CharacterRect(int32_t index) const {
+  const std::string& text = static_cast<TextBox&>(Ctl()).Text();
+  if (index < 0 || static_cast<size_t>(index) >= text.size()) return {};
+  const QFontMetrics fm = fontMetrics();
+  const QRect r = TextArea();
+  size_t end = static_cast<size_t>(index) + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  const int x = Origin(r) + fm.horizontalAdvance(Q(text.substr(0, static_cast<size_t>(index))));
+  const int w = fm.horizontalAdvance(Q(text.substr(static_cast<size_t>(index), end - static_cast<size_t>(index))));
+  return QRect(x, r.top() + (r.height() - fm.height()) / 2, w, fm.height());
+}
+
+void TextWidget::Press(QMouseEvent* e) {
+  anchor_ = IndexAt(e->position().toPoint().x());
+  dragging_ = true;
+  Rt().UserSetSelection(static_cast<TextBox&>(Ctl()), anchor_, 0);
+}
+
+void TextWidget::Drag(QMouseEvent* e) {
+  if (!dragging_) return;
+  const int32_t index = IndexAt(e->position().toPoint().x());
+  Rt().UserSetSelection(static_cast<TextBox&>(Ctl()), std::min(index, anchor_), std::abs(index - anchor_));
+}
+
+QString TextWidget::AccessibleValue() const { return Q(static_cast<TextBox&>(Ctl()).Text()); }
+
+void TextWidget::AddAccessibleState(QAccessible::State& state) const {
+  auto& box = static_cast<TextBox&>(Ctl());
+  state.editable = !box.Locked();
+  state.readOnly = box.Locked();
+  state.multiLine = box.MultiLine();
+  state.selectableText = true;
+}
+
+// ---- Slider --------------------------------------------------------------------------------------
+
+void SliderWidget::Options(QStyleOptionSlider& opt) const {
+  auto& s = static_cast<Slider&>(Ctl());
+  opt.initFrom(this);
+  opt.state &= ~QStyle::State_HasFocus;
+  opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
+  opt.orientation = s.Orientation() == 0 ? Qt::Horizontal : Qt::Vertical;
+  opt.minimum = std::min(s.Min(), s.Max());
+  opt.maximum = std::max(s.Min(), s.Max());
+  opt.sliderPosition = std::clamp(s.Value(), opt.minimum, opt.maximum);
+  opt.sliderValue = opt.sliderPosition;
+  opt.singleStep = std::max(1, s.SmallChange());
+  opt.pageStep = std::max(1, s.LargeChange());
+  opt.tickPosition = opt.orientation == Qt::Horizontal ? QSlider::TicksBelow : QSlider::TicksRight;
+  const int64_t range = static_cast<int64_t>(opt.maximum) - opt.minimum;
+  opt.tickInterval = range <= 50 ? 1 : static_cast<int>(range / 10);
+}
+
+void SliderWidget::Paint(QPainter& p) {
+  p.fillRect(rect(), ToQColor(Ctl().BackColor()));
+  QStyleOptionSlider opt;
+  Options(opt);
+  if (dragging_) {
+    opt.activeSubControls = QStyle::SC_SliderHandle;
+    opt.state |= QStyle::State_Sunken;
+  }
+  style()->drawComplexControl(QStyle::CC_Slider, &opt, &p, this);
+}
+
+int SliderWidget::ValueAt(const QPoint& pt) const {
+  QStyleOptionSlider opt;
+  Options(opt);
+  const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  const bool horizontal = opt.orientation == Qt::Horizontal;
+  const int len = horizontal ? handle.width() : handle.height();
+  const int lo = horizontal ? groove.x() : groove.y();
+  const int hi = (horizontal ? groove.right() : groove.bottom()) - len + 1;
+  const int pos = (horizontal ? pt.x() : pt.y()) - (dragging_ ? grab_ : 0) - len / 2 - lo;
+  return QStyle::sliderValueFromPosition(opt.minimum, opt.maximum, std::clamp(pos, 0, std::max(0, hi - lo)),
+                                         std::max(0, hi - lo), false);
+}
+
+void SliderWidget::Press(QMouseEvent* e) {
+  auto& s = static_cast<Slider&>(Ctl());
+  const QPoint pt = e->position().toPoint();
+  QStyleOptionSlider opt;
+  Options(opt);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  if (handle.contains(pt)) {
+    dragging_ = true;
+    grab_ = s.Orientation() == 0 ? pt.x() - handle.center().x() : pt.y() - handle.center().y();
+  } else {
+    Rt().UserSliderTrackClick(s, ValueAt(pt));
+  }
+}
+
+void SliderWidget::Drag(QMouseEvent* e) {
+  // Dragging the thumb: Scroll for each step, Change once on release.
+  if (dragging_) Rt().UserSliderScroll(static_cast<Slider&>(Ctl()), ValueAt(e->position().toPoint()));
+}
+
+void SliderWidget::Release(QMouseEvent* e) {
+  if (dragging_) Rt().UserSliderSet(static_cast<Slider&>(Ctl()), ValueAt(e->position().toPoint()));
+  dragging_ = false;
+}
+
+QString SliderWidget::AccessibleValue() const { return QString::number(static_cast<Slider&>(Ctl()).Value()); }
+
+bool SliderWidget::AccessibleRange(Range& range) const {
+  auto& s = static_cast<Slider&>(Ctl());
+  range = {double(s.Value()), double(std::min(s.Min(), s.Max())), double(std::max(s.Min(), s.Max())),
+           double(std::max(1, s.SmallChange()))};
+  return true;
+}
+
+void SliderWidget::SetAccessibleValue(double value) {
+  if (!std::isfinite(value)) return;
+  Range r;
+  AccessibleRange(r);
+  Rt().UserSliderSet(static_cast<Slider&>(Ctl()), static_cast<int32_t>(std::lround(std::clamp(value, r.min, r.max))));
+}
+
+QStringList SliderWidget::AccessibleActions() const {
+  return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
+}
+
+void SliderWidget::DoAccessibleAction(const QString& action) {
+  Range r;
+  AccessibleRange(r);
+  if (action == QAccessibleActionInterface::increaseAction()) SetAccessibleValue(r.value + r.step);
+  if (action == QAccessibleActionInterface::decreaseAction()) SetAccessibleValue(r.value - r.step);
+}
+
+// ---- Up-down -------------------------------------------------------------------------------------
+
+UpDownWidget::UpDownWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
+  repeat_ = new QTimer(this);
+  QObject::connect(repeat_, &QTimer::timeout, this, [this] {
+    repeat_->setInterval(60);
+    Step(direction_);
+  });
+}
+
+void UpDownWidget::Step(int16_t direction) {
+  if (!Attached() || D().rt == nullptr) return;
+  Rt().UserUpDown(static_cast<UpDown&>(Ctl()), direction);
+}
+
+void UpDownWidget::Press(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  const bool horizontal = width() > height();
+  direction_ = horizontal ? (pt.x() >= width() / 2 ? 1 : -1) : (pt.y() < height() / 2 ? 1 : -1);
+  QPointer<UpDownWidget> self(this);
+  Step(direction_);
+  if (self && Attached()) repeat_->start(400);
+}
+
+void UpDownWidget::Paint(QPainter& p) {
+  const bool horizontal = width() > height();
+  const QRect first = horizontal ? QRect(0, 0, width() / 2, height()) : QRect(0, 0, width(), height() / 2);
+  const QRect second = horizontal ? QRect(width() / 2, 0, width() - width() / 2, height())
+                                  : QRect(0, height() / 2, width(), height() - height() / 2);
+  auto half = [&](const QRect& r, QStyle::PrimitiveElement arrow, int16_t dir) {
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.rect = r;
+    const bool down = pressed_ && direction_ == dir && underMouse();
+    opt.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &opt, &p, this);
+    opt.rect = r.adjusted(r.width() / 4, r.height() / 4, -r.width() / 4, -r.height() / 4);
+    style()->drawPrimitive(arrow, &opt, &p, this);
+  };
+  if (horizontal) {
+    half(first, QStyle::PE_IndicatorArrowLeft, -1);
+    half(second, QStyle::PE_IndicatorArrowRight, 1);
+  } else {
+    half(first, QStyle::PE_IndicatorArrowUp, 1);
+    half(second, QStyle::PE_IndicatorArrowDown, -1);
+  }
+}
+
+QString UpDownWidget::AccessibleValue() const { return QString::number(static_cast<UpDown&>(Ctl()).Value()); }
+
+bool UpDownWidget::AccessibleRange(Range& range) const {
+  auto& u = static_cast<UpDown&>(Ctl());
+  range = {double(u.Value()), double(std::min(u.Min(), u.Max())), double(std::max(u.Min(), u.Max())),
+           double(std::max(1, std::abs(u.Increment())))};
+  return true;
+}
+
+QStringList UpDownWidget::AccessibleActions() const {
+  return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
+}
+
+void UpDownWidget::DoAccessibleAction(const QString& action) {
+  if (action == QAccessibleActionInterface::increaseAction()) Step(1);
+  if (action == QAccessibleActionInterface::decreaseAction()) Step(-1);
+}
+
+}  // namespace sonvela::ui

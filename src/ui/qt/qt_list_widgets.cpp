@@ -1,0 +1,409 @@
+// Widgets of combo boxes, list boxes and grids. Choosing an item (by mouse or through assistive
+// technology) goes to the model, which reports the new selection back.
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "ui/controls.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/runtime.h"
+
+namespace sonvela::ui {
+
+// ---- Combo box -----------------------------------------------------------------------------------
+
+void ComboWidget::Options(QStyleOptionComboBox& opt) const {
+  auto& combo = static_cast<ComboBox&>(Ctl());
+  opt.initFrom(this);
+  opt.state &= ~QStyle::State_HasFocus;
+  opt.editable = false;
+  opt.currentText = Q(combo.Text());
+  opt.palette.setColor(QPalette::Base, ToQColor(combo.BackColor()));
+  opt.palette.setColor(QPalette::Button, ToQColor(combo.BackColor()));
+  opt.palette.setColor(QPalette::Text, ToQColor(combo.ForeColor()));
+  opt.palette.setColor(QPalette::ButtonText, ToQColor(combo.ForeColor()));
+}
+
+void ComboWidget::Paint(QPainter& p) {
+  QStyleOptionComboBox opt;
+  Options(opt);
+  style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+  style()->drawControl(QStyle::CE_ComboBoxLabel, &opt, &p, this);
+}
+
+QRect ComboWidget::FocusRect() const {
+  QStyleOptionComboBox opt;
+  Options(opt);
+  return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).adjusted(0, 1, 0, -1);
+}
+
+void ComboWidget::Press(QMouseEvent* e) {
+  auto& combo = static_cast<ComboBox&>(Ctl());
+  if (!combo.CanTakeMouse() || combo.ListCount() == 0) return;
+  // The drop-down list: a menu of the items; choosing one goes to the model.
+  QMenu menu(this);
+  menu.setMinimumWidth(width());
+  std::vector<QAction*> actions;
+  for (int32_t i = 0; i < combo.ListCount(); ++i) {
+    QAction* a = menu.addAction(Q(combo.List(i)));
+    a->setCheckable(true);
+    a->setChecked(i == combo.ListIndex());
+    actions.push_back(a);
+  }
+  // The press opens the list; its release lands in the list, so finish the press first.
+  QPointer<ComboWidget> self(this);
+  FinishPressEarly(e);
+  if (!self || !Attached()) return;
+  QAction* chosen = nullptr;
+  {
+    LoopCloser closer(D(), [&menu] { menu.close(); });
+    const int32_t current = combo.ListIndex();
+    chosen = menu.exec(mapToGlobal(QPoint(0, height())),
+                       current >= 0 && current < static_cast<int32_t>(actions.size())
+                           ? actions[static_cast<size_t>(current)]
+                           : nullptr);
+  }
+  if (!self || !Attached() || chosen == nullptr) return;
+  auto it = std::find(actions.begin(), actions.end(), chosen);
+  const auto index = static_cast<int32_t>(it - actions.begin());
+  if (it != actions.end() && index < combo.ListCount()) Rt().UserSelectItem(combo, index);
+}
+
+QString ComboWidget::AccessibleValue() const { return Q(static_cast<ComboBox&>(Ctl()).Text()); }
+
+void ComboWidget::AddAccessibleState(QAccessible::State& state) const {
+  state.hasPopup = true;
+  state.collapsed = true;
+}
+
+int ComboWidget::ItemRows() const { return static_cast<ComboBox&>(Ctl()).ListCount(); }
+
+QString ComboWidget::ItemText(int row, int) const { return Q(static_cast<ComboBox&>(Ctl()).List(row)); }
+
+bool ComboWidget::ItemSelected(int row, int) const { return static_cast<ComboBox&>(Ctl()).ListIndex() == row; }
+
+bool ComboWidget::CurrentItem(int& row, int& col) const {
+  row = static_cast<ComboBox&>(Ctl()).ListIndex(), col = 0;
+  return row >= 0;
+}
+
+void ComboWidget::PressItem(int row, int) { Rt().UserSelectItem(Ctl(), row); }
+
+// ---- Rows (lists and grids) ------------------------------------------------------------------------
+
+RowsWidget::RowsWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
+  bar_ = new QScrollBar(Qt::Vertical, this);
+  bar_->setFocusPolicy(Qt::NoFocus);
+  bar_->hide();
+  QObject::connect(bar_, &QScrollBar::valueChanged, this, [this](int v) {
+    top_ = v;
+    update();
+  });
+}
+
+void RowsWidget::ModelChanged(Prop what) {
+  if (what == Prop::List || what == Prop::Grid) ScrollToCurrent();
+  update();
+}
+
+void RowsWidget::resizeEvent(QResizeEvent*) {
+  if (Attached()) UpdateScrollBar();
+}
+
+void RowsWidget::wheelEvent(QWheelEvent* e) {
+  if (bar_->isVisible()) {
+    bar_->setValue(bar_->value() - e->angleDelta().y() / 40);
+    e->accept();
+    return;
+  }
+  QWidget::wheelEvent(e);
+}
+
+int RowsWidget::RowHeightPx() const { return std::max(1, fontMetrics().height() + 1); }
+
+QRect RowsWidget::RowArea() const {
+  QRect area = rect().adjusted(2, 2, -2, -2);
+  if (bar_->isVisible()) area.setRight(bar_->x() - 1);
+  return area;
+}
+
+void RowsWidget::UpdateScrollBar() {
+  const int rows = ScrollRows(), visible = VisibleRows();
+  if (Scrolls() && rows > visible && visible > 0) {
+    const int w = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bar_->setGeometry(width() - w - 2, 2, w, std::max(0, height() - 4));
+    bar_->setRange(0, rows - visible);
+    bar_->setPageStep(visible);
+    bar_->show();
+  } else {
+    bar_->hide();
+    bar_->setValue(0);
+    top_ = 0;
+  }
+}
+
+// Keeps the current row in view.
+void RowsWidget::ScrollToCurrent() {
+  UpdateScrollBar();
+  const int visible = VisibleRows();
+  const int cur = CurrentScrollRow();
+  if (cur < 0) return;
+  if (cur < top_) bar_->setValue(cur);
+  if (visible > 0 && cur >= top_ + visible) bar_->setValue(cur - visible + 1);
+}
+
+// ---- List box ------------------------------------------------------------------------------------
+
+int ListWidget::VisibleRows() const { return std::max(0, (height() - 4) / RowHeightPx()); }
+
+int ListWidget::ScrollRows() const { return static_cast<ListBox&>(Ctl()).ListCount(); }
+
+int ListWidget::CurrentScrollRow() const { return static_cast<ListBox&>(Ctl()).ListIndex(); }
+
+bool ListWidget::Scrolls() const { return static_cast<ListBox&>(Ctl()).Columns() == 0; }
+
+// Where item `index` is drawn; empty when it is scrolled out of view.
+QRect ListWidget::ItemRect(int index, int) const {
+  auto& list = static_cast<ListBox&>(Ctl());
+  const QRect area = RowArea();
+  const int rh = RowHeightPx();
+  const int perCol = std::max(1, area.height() / rh);
+  if (list.Columns() > 0) {
+    const int colW = std::max(1, area.width() / list.Columns());
+    return QRect(area.left() + index / perCol * colW, area.top() + index % perCol * rh, colW, rh);
+  }
+  const int slot = index - top_;
+  if (slot < 0 || slot > perCol) return {};
+  return QRect(area.left(), area.top() + slot * rh, area.width(), rh);
+}
+
+void ListWidget::Paint(QPainter& p) {
+  auto& list = static_cast<ListBox&>(Ctl());
+  p.fillRect(rect(), ToQColor(list.BackColor()));
+  SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
+  const QRect area = RowArea();
+  p.setClipRect(area);
+  for (int32_t i = list.Columns() > 0 ? 0 : top_; i < list.ListCount(); ++i) {
+    const QRect r = ItemRect(i, 0);
+    if (r.isEmpty() || r.top() > area.bottom()) {
+      if (list.Columns() == 0) break;
+      continue;
+    }
+    if (i == list.ListIndex()) {
+      p.fillRect(r, palette().color(QPalette::Highlight));
+      p.setPen(palette().color(QPalette::HighlightedText));
+      p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(list.List(i)));
+      continue;
+    }
+    PaintText(p, r.adjusted(2, 0, -2, 0), Q(list.List(i)), Qt::AlignLeft | Qt::AlignVCenter, list.ForeColor());
+  }
+}
+
+QRect ListWidget::FocusRect() const {
+  // The current item (the first when none is chosen), or the whole area of an empty list.
+  auto& list = static_cast<ListBox&>(Ctl());
+  if (list.ListCount() == 0) return RowArea().adjusted(1, 1, -1, -1);
+  const QRect r = ItemRect(std::max(0, list.ListIndex()), 0);
+  return r.intersected(RowArea());
+}
+
+int ListWidget::IndexAt(const QPoint& pt) const {
+  auto& list = static_cast<ListBox&>(Ctl());
+  const int rh = RowHeightPx();
+  const int row = (pt.y() - 2) / rh;
+  if (pt.y() < 2 || row < 0) return -1;
+  int index;
+  if (list.Columns() > 0) {
+    const int perCol = std::max(1, (height() - 4) / rh);
+    const int colW = std::max(1, (width() - 4) / list.Columns());
+    index = ((pt.x() - 2) / colW) * perCol + row;
+  } else {
+    index = top_ + row;
+  }
+  return index < list.ListCount() ? index : -1;
+}
+
+void ListWidget::Press(QMouseEvent* e) {
+  const int index = IndexAt(e->position().toPoint());
+  if (index >= 0) Rt().UserSelectItem(Ctl(), index);
+}
+
+QString ListWidget::AccessibleValue() const { return Q(static_cast<ListBox&>(Ctl()).Text()); }
+
+int ListWidget::ItemRows() const { return static_cast<ListBox&>(Ctl()).ListCount(); }
+
+QString ListWidget::ItemText(int row, int) const { return Q(static_cast<ListBox&>(Ctl()).List(row)); }
+
+bool ListWidget::ItemSelected(int row, int) const { return static_cast<ListBox&>(Ctl()).ListIndex() == row; }
+
+bool ListWidget::CurrentItem(int& row, int& col) const {
+  row = static_cast<ListBox&>(Ctl()).ListIndex(), col = 0;
+  return row >= 0;
+}
+
+void ListWidget::PressItem(int row, int) { Rt().UserSelectItem(Ctl(), row); }
+
+// ---- Grid ----------------------------------------------------------------------------------------
+
+int GridWidget::RowPx(int32_t row) const {
+  const double rh = static_cast<Grid&>(Ctl()).RowHeight(row);
+  return rh >= 0 ? D().Px(rh) : RowHeightPx() + 3;
+}
+
+int GridWidget::ColPx(int32_t col) const {
+  const double cw = static_cast<Grid&>(Ctl()).ColWidth(col);
+  return D().Px(cw >= 0 ? cw : 960);
+}
+
+int GridWidget::VisibleRows() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  int fixed = 0;
+  for (int32_t r = 0; r < g.FixedRows(); ++r) fixed += RowPx(r);
+  return std::max(0, (height() - 4 - fixed) / (RowHeightPx() + 3));
+}
+
+int GridWidget::ScrollRows() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  return std::max(0, g.Rows() - g.FixedRows());
+}
+
+int GridWidget::CurrentScrollRow() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  return g.Row() - g.FixedRows();
+}
+
+// Where cell (row, col) is drawn; empty when it is scrolled out of view.
+QRect GridWidget::ItemRect(int row, int col) const {
+  auto& g = static_cast<Grid&>(Ctl());
+  if (row >= g.FixedRows() && row < g.FixedRows() + top_) return {};
+  const QRect area = RowArea();
+  int x = area.left();
+  for (int32_t c = 0; c < col; ++c) x += ColPx(c);
+  int y = area.top();
+  for (int32_t r = 0; r < row; ++r) {
+    if (r >= g.FixedRows() && r < g.FixedRows() + top_) continue;
+    y += RowPx(r);
+  }
+  return QRect(x, y, ColPx(col), RowPx(row));
+}
+
+void GridWidget::Paint(QPainter& p) {
+  auto& g = static_cast<Grid&>(Ctl());
+  p.fillRect(rect(), ToQColor(g.BackColor()));
+  SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
+  if (!g.Redraw()) return;
+  const QRect area = RowArea();
+  p.setClipRect(area);
+  const QColor fixedBack = palette().color(QPalette::Button);
+  const QColor lines = palette().color(QPalette::Mid);
+  int y = area.top();
+  for (int32_t r = 0; r < g.Rows() && y <= area.bottom(); ++r) {
+    if (r >= g.FixedRows() && r < g.FixedRows() + top_) continue;
+    const int h = RowPx(r);
+    int x = area.left();
+    for (int32_t c = 0; c < g.Cols() && x <= area.right(); ++c) {
+      const int w = ColPx(c);
+      if (w <= 0) continue;
+      const QRect cell(x, y, w, h);
+      const bool fixed = r < g.FixedRows() || c < g.FixedCols();
+      const bool current = r == g.Row() && !fixed;
+      if (fixed) {
+        p.fillRect(cell, fixedBack);
+      } else if (current) {
+        p.fillRect(cell, palette().color(QPalette::Highlight));
+      }
+      p.setPen(lines);
+      p.drawLine(cell.topRight(), cell.bottomRight());
+      p.drawLine(cell.bottomLeft(), cell.bottomRight());
+      if (current) {
+        p.setPen(palette().color(QPalette::HighlightedText));
+        p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(g.TextMatrix(r, c)));
+      } else {
+        PaintText(p, cell.adjusted(3, 0, -3, 0), Q(g.TextMatrix(r, c)), Qt::AlignLeft | Qt::AlignVCenter,
+                  g.ForeColor());
+      }
+      x += w;
+    }
+    y += h;
+  }
+}
+
+QRect GridWidget::FocusRect() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  if (g.Row() < 0 || g.Row() >= g.Rows() || g.Col() < 0 || g.Col() >= g.Cols()) {
+    return RowArea().adjusted(1, 1, -1, -1);
+  }
+  return ItemRect(g.Row(), g.Col()).adjusted(1, 1, -2, -2).intersected(RowArea());
+}
+
+bool GridWidget::CellAt(const QPoint& pt, int32_t& row, int32_t& col) const {
+  auto& g = static_cast<Grid&>(Ctl());
+  int x = 2;
+  col = -1;
+  for (int32_t c = 0; c < g.Cols(); ++c) {
+    const int w = ColPx(c);
+    if (pt.x() >= x && pt.x() < x + w) {
+      col = c;
+      break;
+    }
+    x += w;
+  }
+  int y = 2;
+  row = -1;
+  for (int32_t r = 0; r < g.Rows(); ++r) {
+    if (r >= g.FixedRows() && r < g.FixedRows() + top_) continue;
+    const int h = RowPx(r);
+    if (pt.y() >= y && pt.y() < y + h) {
+      row = r;
+      break;
+    }
+    y += h;
+  }
+  // Fixed cells are headings: the current cell stays among the others.
+  if (row < 0 || col < 0 || row < g.FixedRows()) return false;
+  col = std::max(col, std::min(g.FixedCols(), g.Cols() - 1));
+  return true;
+}
+
+void GridWidget::Press(QMouseEvent* e) {
+  int32_t row = 0, col = 0;
+  if (CellAt(e->position().toPoint(), row, col)) Rt().UserSelectCell(static_cast<Grid&>(Ctl()), row, col);
+}
+
+QString GridWidget::AccessibleValue() const { return Q(static_cast<Grid&>(Ctl()).Text()); }
+
+int GridWidget::ItemRows() const { return static_cast<Grid&>(Ctl()).Rows(); }
+
+int GridWidget::ItemColumns() const { return static_cast<Grid&>(Ctl()).Cols(); }
+
+int GridWidget::HeaderRows() const { return static_cast<Grid&>(Ctl()).FixedRows(); }
+
+int GridWidget::HeaderColumns() const { return static_cast<Grid&>(Ctl()).FixedCols(); }
+
+QString GridWidget::ItemText(int row, int col) const { return Q(static_cast<Grid&>(Ctl()).TextMatrix(row, col)); }
+
+QAccessible::Role GridWidget::ItemRole(int row, int col) const {
+  if (row < HeaderRows()) return QAccessible::ColumnHeader;
+  if (col < HeaderColumns()) return QAccessible::RowHeader;
+  return QAccessible::Cell;
+}
+
+// The current row is shown selected across its cells.
+bool GridWidget::ItemSelected(int row, int col) const {
+  return row == static_cast<Grid&>(Ctl()).Row() && ItemPressable(row, col);
+}
+
+bool GridWidget::CurrentItem(int& row, int& col) const {
+  auto& g = static_cast<Grid&>(Ctl());
+  row = g.Row(), col = g.Col();
+  return row >= 0 && row < g.Rows() && col >= 0 && col < g.Cols();
+}
+
+bool GridWidget::ItemPressable(int row, int col) const { return row >= HeaderRows() && col >= HeaderColumns(); }
+
+void GridWidget::PressItem(int row, int col) { Rt().UserSelectCell(static_cast<Grid&>(Ctl()), row, col); }
+
+}  // namespace sonvela::ui

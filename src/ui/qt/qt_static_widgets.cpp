@@ -1,0 +1,176 @@
+// Widgets of the kinds that only show something: labels, images, frames, shapes, lines and
+// progress bars.
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/controls.h"
+#include "ui/qt/pictures.h"
+#include "ui/qt/qt_widgets.h"
+
+namespace sonvela::ui {
+
+namespace {
+
+// BorderStyle values of shapes and lines: none, solid, dash, dot, dash-dot, dash-dot-dot, inside.
+Qt::PenStyle PenStyleFor(int16_t borderStyle) {
+  static const Qt::PenStyle pens[] = {Qt::NoPen,      Qt::SolidLine,      Qt::DashLine, Qt::DotLine,
+                                      Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
+  return borderStyle >= 0 && borderStyle < 7 ? pens[borderStyle] : Qt::SolidLine;
+}
+
+}  // namespace
+
+// ---- Label ---------------------------------------------------------------------------------------
+
+void LabelWidget::Paint(QPainter& p) {
+  auto& l = static_cast<Label&>(Ctl());
+  if (l.BackStyle() == 1) p.fillRect(rect(), ToQColor(l.BackColor()));
+  QRect r = rect();
+  if (l.BorderStyle() == 1) {
+    SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
+    const int b = Label::kLabelBorderPx;
+    r.adjust(b, b, -b, -b);
+  }
+  // A label sized to its text shows it on the lines it has; wrapping could only cut it short.
+  const int wrap = l.AutoSize() ? 0 : Qt::TextWordWrap;
+  PaintText(p, r, ShownText(l.Caption()), AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, l.ForeColor());
+}
+
+// ---- Image ---------------------------------------------------------------------------------------
+
+void ImageWidget::Paint(QPainter& p) {
+  auto& img = static_cast<Image&>(Ctl());
+  const ui::Picture& pic = img.Picture();
+  if (!pic.Empty()) {
+    QRectF target = rect();
+    if (!img.Stretch() && pic.widthPx > 0 && pic.heightPx > 0) target = QRectF(0, 0, pic.widthPx, pic.heightPx);
+    PaintPicture(p, target, pic.key);
+  }
+  if (img.BorderStyle() == 1) {
+    p.setPen(palette().color(QPalette::Shadow));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+// ---- Frame ---------------------------------------------------------------------------------------
+
+void FrameWidget::Paint(QPainter& p) {
+  auto& f = static_cast<Frame&>(Ctl());
+  p.fillRect(rect(), ToQColor(f.BackColor()));
+  if (f.BorderStyle() == 0) return;  // a plain area without caption or border
+  const QFontMetrics fm = fontMetrics();
+  const QString caption = ShownText(f.Caption());
+  const int top = fm.height() / 2;
+  const QRect box = rect().adjusted(0, top, -1, -1);
+  p.setPen(palette().color(QPalette::Dark));
+  p.drawRect(box.adjusted(0, 0, -1, -1));
+  p.setPen(palette().color(QPalette::Light));
+  p.drawRect(box.adjusted(1, 1, 0, 0));
+  if (!caption.isEmpty()) {
+    const QRect tr(8, 0, fm.horizontalAdvance(caption) + 4, fm.height());
+    p.fillRect(tr, ToQColor(f.BackColor()));
+    PaintText(p, tr, caption, Qt::AlignCenter, f.ForeColor());
+  }
+}
+
+// ---- Shape ---------------------------------------------------------------------------------------
+
+ShapeWidget::ShapeWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void ShapeWidget::Paint(QPainter& p) {
+  auto& s = static_cast<Shape&>(Ctl());
+  QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const int16_t type = s.ShapeType();
+  if (type == 1 || type == 3 || type == 5) {
+    const double d = std::min(r.width(), r.height());
+    r = QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+  }
+  const double bw = std::clamp<int>(s.BorderWidth(), 1, 100);
+  if (bw > 1) r.adjust(bw / 2, bw / 2, -bw / 2, -bw / 2);
+  auto draw = [&](const QBrush& brush, const QPen& pen) {
+    p.setBrush(brush);
+    p.setPen(pen);
+    if (type == 2 || type == 3) {
+      p.drawEllipse(r);
+    } else if (type == 4 || type == 5) {
+      const double rad = std::min(r.width(), r.height()) / 6;
+      p.drawRoundedRect(r, rad, rad);
+    } else {
+      p.drawRect(r);
+    }
+  };
+  if (s.BackStyle() == 1) draw(ToQColor(s.BackColor()), Qt::NoPen);
+  static const Qt::BrushStyle fills[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                         Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  const int16_t fs = s.FillStyle();
+  const Qt::BrushStyle fill = fs >= 0 && fs < 8 ? fills[fs] : Qt::NoBrush;
+  const Qt::PenStyle pen = PenStyleFor(s.BorderStyle());
+  draw(QBrush(ToQColor(s.FillColor()), fill),
+       pen == Qt::NoPen ? QPen(Qt::NoPen) : QPen(ToQColor(s.BorderColor()), bw, pen));
+}
+
+// ---- Line ----------------------------------------------------------------------------------------
+
+void LineWidget::Place() {
+  auto& line = static_cast<Line&>(Ctl());
+  const QtBackend::Impl& d = D();
+  double ax, ay, bx, by;
+  line.ContainerPointToTwips(line.X1(), line.Y1(), ax, ay);
+  line.ContainerPointToTwips(line.X2(), line.Y2(), bx, by);
+  const int inset = line.Container() != nullptr ? d.Px(line.Container()->ClientInsetTwips()) : 0;
+  const int pen = std::clamp<int>(line.BorderWidth(), 1, 100);
+  const int x1 = d.Px(std::min(ax, bx)) - pen, y1 = d.Px(std::min(ay, by)) - pen;
+  const int x2 = d.Px(std::max(ax, bx)) + pen, y2 = d.Px(std::max(ay, by)) + pen;
+  origin_ = QPoint(x1, y1);
+  setGeometry(x1 + inset, y1 + inset, x2 - x1 + 1, y2 - y1 + 1);
+  update();
+}
+
+void LineWidget::ModelChanged(Prop what) {
+  if (what == Prop::Style) Place();  // the pen width changes the extent
+  update();
+}
+
+void LineWidget::Paint(QPainter& p) {
+  auto& l = static_cast<Line&>(Ctl());
+  if (l.BorderStyle() == 0) return;
+  double ax, ay, bx, by;
+  l.ContainerPointToTwips(l.X1(), l.Y1(), ax, ay);
+  l.ContainerPointToTwips(l.X2(), l.Y2(), bx, by);
+  const QPointF a(D().Px(ax) - origin_.x(), D().Px(ay) - origin_.y());
+  const QPointF b(D().Px(bx) - origin_.x(), D().Px(by) - origin_.y());
+  p.setPen(QPen(ToQColor(l.BorderColor()), std::clamp<int>(l.BorderWidth(), 1, 100), PenStyleFor(l.BorderStyle()),
+                Qt::FlatCap));
+  p.drawLine(a, b);
+}
+
+// ---- Progress bar --------------------------------------------------------------------------------
+
+void ProgressWidget::Paint(QPainter& p) {
+  auto& bar = static_cast<ProgressBar&>(Ctl());
+  QStyleOptionProgressBar opt;
+  opt.initFrom(this);
+  opt.minimum = 0;
+  opt.maximum = 1000;
+  const double span = bar.Max() - bar.Min();
+  const double frac = span > 0 ? std::clamp((bar.Value() - bar.Min()) / span, 0.0, 1.0) : 0.0;
+  opt.progress = static_cast<int>(std::lround(frac * 1000));
+  opt.textVisible = false;
+  opt.state |= QStyle::State_Horizontal;
+  style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, this);
+}
+
+QString ProgressWidget::AccessibleValue() const { return QString::number(static_cast<ProgressBar&>(Ctl()).Value()); }
+
+bool ProgressWidget::AccessibleRange(Range& range) const {
+  auto& bar = static_cast<ProgressBar&>(Ctl());
+  range = {bar.Value(), bar.Min(), bar.Max(), 0};
+  return true;
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,438 @@
+// The widgets that show controls: one class per kind or family of kinds, all custom-painted. A
+// widget only shows the model and turns toolkit input into the runtime's User* calls; all state
+// (values, selection, focus) lives in the model, which reports back through its peer.
+#pragma once
+
+#include <QAccessible>
+#include <QImage>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "ui/backend.h"
+#include "ui/qt/qt_internal.h"
+
+class QPainter;
+class QMouseEvent;
+
+namespace sonvela::ui {
+
+class Control;
+class Runtime;
+
+// Shared painting helpers.
+void SunkenFrame(QPainter& p, const QRect& r, const QPalette& pal);
+int AlignFlags(int16_t alignment);  // 0 left, 1 right, 2 centre
+
+class AccessibleItems;
+
+class ControlWidget : public QWidget {
+ public:
+  ControlWidget(QtControlPeer& peer, QWidget* parent);
+  ~ControlWidget() override;
+
+  // The peer is going away; the widget may outlive it briefly as a deferred delete.
+  void Detach();
+  bool Attached() const { return peer_ != nullptr; }
+  QtControlPeer* Peer() const { return peer_; }
+  Control& Ctl() const { return peer_->GetControl(); }
+  QtBackend::Impl& D() const { return peer_->D(); }
+  Runtime& Rt() const { return *peer_->D().rt; }
+
+  // Places the widget where the model puts the control.
+  virtual void Place();
+  // A property changed (after the peer's common handling). Repaints by default.
+  virtual void ModelChanged(Prop what);
+  // Containers: true when the units their controls are placed in changed since the last call.
+  virtual bool ChildMappingChanged() { return false; }
+
+  // ---- Accessibility (see qt_accessible.h) ----
+  virtual QAccessible::Role AccessibleRole() const = 0;
+  virtual QString AccessibleName() const;  // the caption as shown, else the tool tip
+  virtual QString AccessibleValue() const { return {}; }
+  virtual void AddAccessibleState(QAccessible::State& /*state*/) const {}
+  // Actions besides taking the focus; performing one is user input.
+  virtual QStringList AccessibleActions() const { return {}; }
+  virtual void DoAccessibleAction(const QString& /*action*/) {}
+  struct Range {
+    double value = 0, min = 0, max = 0, step = 0;
+  };
+  // Kinds with a numeric value (sliders, up-downs, progress bars).
+  virtual bool AccessibleRange(Range& /*range*/) const { return false; }
+  virtual void SetAccessibleValue(double /*value*/) {}
+  // Sub-items (list items, grid cells), addressed by row and column; the accessible children of a
+  // kind that has them.
+  virtual bool HasItems() const { return false; }
+  virtual int ItemRows() const { return 0; }
+  virtual int ItemColumns() const { return 1; }
+  virtual int HeaderRows() const { return 0; }
+  virtual int HeaderColumns() const { return 0; }
+  virtual QString ItemText(int /*row*/, int /*col*/) const { return {}; }
+  virtual QAccessible::Role ItemRole(int /*row*/, int /*col*/) const { return QAccessible::ListItem; }
+  virtual bool ItemSelected(int /*row*/, int /*col*/) const { return false; }
+  virtual bool CurrentItem(int& /*row*/, int& /*col*/) const { return false; }
+  virtual QRect ItemRect(int /*row*/, int /*col*/) const { return {}; }
+  virtual bool ItemPressable(int row, int col) const;
+  virtual void PressItem(int /*row*/, int /*col*/) {}
+  // The accessible object of this widget (the toolkit's cache owns it).
+  virtual QAccessibleInterface* CreateAccessible();
+  // Tells assistive technology what changed; called only while it listens.
+  virtual void Announce(Prop what);
+  void AnnounceFocus();
+  // The interface of a sub-item, made on first use and kept until the items change shape.
+  QAccessibleInterface* Item(int row, int col);
+
+ protected:
+  void paintEvent(QPaintEvent* e) final;
+  virtual void Paint(QPainter& p) = 0;
+  // Where the focus rectangle goes while the control has the model's focus (empty: the kind shows
+  // its focus otherwise).
+  virtual QRect FocusRect() const { return rect().adjusted(2, 2, -2, -2); }
+  // What a left press, drag and release do besides the mouse events the runtime raises.
+  virtual void Press(QMouseEvent* /*e*/) {}
+  virtual void Drag(QMouseEvent* /*e*/) {}
+  virtual void Release(QMouseEvent* /*e*/) {}
+  // The press ended without a release (a nested loop took it), or the peer went away.
+  virtual void PressEnded() {}
+
+  void mousePressEvent(QMouseEvent* e) override { Mouse(e, kPress); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, kMove); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, kRelease); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, kDoublePress); }
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  // Tab and Shift+Tab are keys for the runtime, which decides where the focus goes.
+  bool focusNextPrevChild(bool) override { return false; }
+
+  QRect ClientRectPx() const;  // inside a border the model reports
+  void PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour);
+  // Ends the press at once (MouseUp now, the toolkit's release later is ignored).
+  void FinishPressEarly(QMouseEvent* e);
+
+  bool pressed_ = false;  // pressed by the left button (look only)
+
+ private:
+  enum MouseKind { kPress, kMove, kRelease, kDoublePress };
+  void Mouse(QMouseEvent* e, MouseKind kind);
+  void ReleaseLostInNestedLoop(Qt::MouseButton qtButton);
+
+  QtControlPeer* peer_;
+  bool swallowRelease_ = false;  // the press was ended already
+  std::unique_ptr<AccessibleItems> items_;
+};
+
+// ---- Static kinds ----------------------------------------------------------------------------
+
+class LabelWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
+
+ protected:
+  void Paint(QPainter& p) override;
+};
+
+class ImageWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
+
+ protected:
+  void Paint(QPainter& p) override;
+};
+
+class FrameWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Grouping; }
+
+ protected:
+  void Paint(QPainter& p) override;
+};
+
+// Shapes and lines are drawings: the mouse goes through them.
+class ShapeWidget : public ControlWidget {
+ public:
+  ShapeWidget(QtControlPeer& peer, QWidget* parent);
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
+
+ protected:
+  void Paint(QPainter& p) override;
+};
+
+class LineWidget : public ShapeWidget {
+ public:
+  using ShapeWidget::ShapeWidget;
+  void Place() override;
+  void ModelChanged(Prop what) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+
+ private:
+  QPoint origin_;  // the widget spans the two points: their offset inside it
+};
+
+class ProgressWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::ProgressBar; }
+  QString AccessibleValue() const override;
+  bool AccessibleRange(Range& range) const override;
+
+ protected:
+  void Paint(QPainter& p) override;
+};
+
+// ---- Buttons -----------------------------------------------------------------------------------
+
+class ButtonWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::PushButton; }
+  void AddAccessibleState(QAccessible::State& state) const override;
+  QStringList AccessibleActions() const override;
+  void DoAccessibleAction(const QString& action) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override { return rect().adjusted(3, 3, -3, -3); }
+};
+
+// Check boxes and option buttons.
+class CheckWidget : public ControlWidget {
+ public:
+  CheckWidget(QtControlPeer& peer, QWidget* parent, bool radio);
+  QAccessible::Role AccessibleRole() const override;
+  QString AccessibleValue() const override;
+  void AddAccessibleState(QAccessible::State& state) const override;
+  QStringList AccessibleActions() const override;
+  void DoAccessibleAction(const QString& action) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override;
+
+ private:
+  int IndicatorWidth() const;
+  QRect TextRect() const;
+  bool radio_;
+};
+
+// ---- Lists -------------------------------------------------------------------------------------
+
+class ComboWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::ComboBox; }
+  QString AccessibleValue() const override;
+  void AddAccessibleState(QAccessible::State& state) const override;
+  bool HasItems() const override { return true; }
+  int ItemRows() const override;
+  QString ItemText(int row, int col) const override;
+  bool ItemSelected(int row, int col) const override;
+  bool CurrentItem(int& row, int& col) const override;
+  void PressItem(int row, int col) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override;
+  void Press(QMouseEvent* e) override;
+
+ private:
+  void Options(QStyleOptionComboBox& opt) const;
+};
+
+// Lists and grids: rows that scroll with a vertical scroll bar.
+class RowsWidget : public ControlWidget {
+ public:
+  RowsWidget(QtControlPeer& peer, QWidget* parent);
+  void ModelChanged(Prop what) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  int RowHeightPx() const;
+  // The area the rows are drawn in (inside the frame, beside the scroll bar).
+  QRect RowArea() const;
+  virtual int VisibleRows() const = 0;
+  virtual int ScrollRows() const = 0;   // rows that scroll
+  virtual int CurrentScrollRow() const = 0;  // -1: none
+  virtual bool Scrolls() const { return true; }
+  void UpdateScrollBar();
+  void ScrollToCurrent();
+
+  QScrollBar* bar_;
+  int top_ = 0;  // the first scrolling row shown
+};
+
+class ListWidget : public RowsWidget {
+ public:
+  using RowsWidget::RowsWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::List; }
+  QString AccessibleValue() const override;
+  bool HasItems() const override { return true; }
+  int ItemRows() const override;
+  QString ItemText(int row, int col) const override;
+  bool ItemSelected(int row, int col) const override;
+  bool CurrentItem(int& row, int& col) const override;
+  QRect ItemRect(int row, int col) const override;
+  void PressItem(int row, int col) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override;
+  void Press(QMouseEvent* e) override;
+  int VisibleRows() const override;
+  int ScrollRows() const override;
+  int CurrentScrollRow() const override;
+  bool Scrolls() const override;
+
+ private:
+  int IndexAt(const QPoint& pt) const;
+};
+
+class GridWidget : public RowsWidget {
+ public:
+  using RowsWidget::RowsWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Table; }
+  QString AccessibleValue() const override;
+  bool HasItems() const override { return true; }
+  int ItemRows() const override;
+  int ItemColumns() const override;
+  int HeaderRows() const override;
+  int HeaderColumns() const override;
+  QString ItemText(int row, int col) const override;
+  QAccessible::Role ItemRole(int row, int col) const override;
+  bool ItemSelected(int row, int col) const override;
+  bool CurrentItem(int& row, int& col) const override;
+  QRect ItemRect(int row, int col) const override;
+  bool ItemPressable(int row, int col) const override;
+  void PressItem(int row, int col) override;
+  QAccessibleInterface* CreateAccessible() override;
+  void Announce(Prop what) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override;
+  void Press(QMouseEvent* e) override;
+  int VisibleRows() const override;
+  int ScrollRows() const override;
+  int CurrentScrollRow() const override;
+
+ private:
+  int RowPx(int32_t row) const;
+  int ColPx(int32_t col) const;
+  bool CellAt(const QPoint& pt, int32_t& row, int32_t& col) const;
+  int32_t announcedRows_ = -1, announcedCols_ = -1;  // the shape assistive technology was told
+};
+
+// ---- Input -------------------------------------------------------------------------------------
+
+class TextWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::EditableText; }
+  QString AccessibleValue() const override;
+  void AddAccessibleState(QAccessible::State& state) const override;
+  QAccessibleInterface* CreateAccessible() override;
+  void Announce(Prop what) override;
+  // Character geometry for assistive technology (offsets in bytes of the text).
+  QRect CharacterRect(int32_t index) const;
+  int32_t IndexAt(int x) const;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override { return {}; }  // the caret shows it
+  void Press(QMouseEvent* e) override;
+  void Drag(QMouseEvent* e) override;
+  void Release(QMouseEvent*) override { dragging_ = false; }
+  void PressEnded() override { dragging_ = false; }
+
+ private:
+  QRect TextArea() const { return rect().adjusted(3, 2, -3, -2); }
+  int Origin(const QRect& r) const;  // x of the text's first character
+  bool dragging_ = false;
+  int32_t anchor_ = 0;
+  int hscroll_ = 0;  // pixels scrolled to keep the caret in view
+  QString announced_;
+};
+
+class SliderWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Slider; }
+  QString AccessibleValue() const override;
+  bool AccessibleRange(Range& range) const override;
+  void SetAccessibleValue(double value) override;
+  QStringList AccessibleActions() const override;
+  void DoAccessibleAction(const QString& action) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override { return rect().adjusted(1, 1, -1, -1); }
+  void Press(QMouseEvent* e) override;
+  void Drag(QMouseEvent* e) override;
+  void Release(QMouseEvent* e) override;
+  void PressEnded() override { dragging_ = false; }
+
+ private:
+  void Options(QStyleOptionSlider& opt) const;
+  int ValueAt(const QPoint& pt) const;
+  bool dragging_ = false;
+  int grab_ = 0;  // where on the thumb it was taken
+};
+
+class UpDownWidget : public ControlWidget {
+ public:
+  UpDownWidget(QtControlPeer& peer, QWidget* parent);
+  QAccessible::Role AccessibleRole() const override { return QAccessible::SpinBox; }
+  QString AccessibleValue() const override;
+  // Read only: the user steps it (the increase and decrease actions).
+  bool AccessibleRange(Range& range) const override;
+  QStringList AccessibleActions() const override;
+  void DoAccessibleAction(const QString& action) override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  void Press(QMouseEvent* e) override;
+  void Release(QMouseEvent*) override { repeat_->stop(); }
+  void PressEnded() override { repeat_->stop(); }
+
+ private:
+  void Step(int16_t direction);
+  QTimer* repeat_;
+  int16_t direction_ = 0;
+};
+
+// ---- Picture box -------------------------------------------------------------------------------
+
+// Drawing is batched: the model's drawn items are painted onto a cached canvas when the widget
+// paints, all that came since the last paint in one pass.
+class PictureBoxWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
+  bool ChildMappingChanged() override;
+
+ protected:
+  void Paint(QPainter& p) override;
+  QRect FocusRect() const override { return ClientRectPx().adjusted(1, 1, -1, -1); }
+
+ private:
+  void CatchUp();
+  QImage canvas_;
+  size_t drawn_ = 0;       // items painted onto the canvas
+  uint64_t epoch_ = 0;     // the model's DrawEpoch when they were
+  std::array<double, 5> mapping_{};  // units per twip x/y, scale origin x/y, border inset
+};
+
+// The widget of a control kind that has one.
+ControlWidget* NewControlWidget(QtControlPeer& peer, QWidget* parent);
+
+}  // namespace sonvela::ui
