@@ -454,23 +454,20 @@ void* ItemAccessible::interface_cast(QAccessible::InterfaceType t) {
 
 bool ItemAccessible::isSelected() const { return isValid() && w_->ItemSelected(row_, col_); }
 
-QList<QAccessibleInterface*> ItemAccessible::columnHeaderCells() const {
+QList<QAccessibleInterface*> ItemAccessible::Headers(bool column) const {
   QList<QAccessibleInterface*> cells;
   if (!isValid()) return cells;
-  for (int row = 0; row < w_->HeaderRows(); ++row) {
-    if (row != row_) cells << w_->Item(row, col_);
+  const int count = column ? w_->HeaderRows() : w_->HeaderColumns();
+  for (int i = 0; i < count; ++i) {
+    if (column && i != row_) cells << w_->Item(i, col_);
+    if (!column && i != col_) cells << w_->Item(row_, i);
   }
   return cells;
 }
 
-QList<QAccessibleInterface*> ItemAccessible::rowHeaderCells() const {
-  QList<QAccessibleInterface*> cells;
-  if (!isValid()) return cells;
-  for (int col = 0; col < w_->HeaderColumns(); ++col) {
-    if (col != col_) cells << w_->Item(row_, col);
-  }
-  return cells;
-}
+QList<QAccessibleInterface*> ItemAccessible::columnHeaderCells() const { return Headers(true); }
+
+QList<QAccessibleInterface*> ItemAccessible::rowHeaderCells() const { return Headers(false); }
 
 QStringList ItemAccessible::actionNames() const {
   if (!isValid() || !w_->ItemPressable(row_, col_)) return {};

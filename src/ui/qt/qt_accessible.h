@@ -145,6 +145,8 @@ class ItemAccessible : public QAccessibleInterface,
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
+  // The header cells of this cell's column (true) or row (false).
+  QList<QAccessibleInterface*> Headers(bool column) const;
   QPointer<ControlWidget> w_;
   int row_, col_;
 };

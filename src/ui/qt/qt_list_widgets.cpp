@@ -72,25 +72,10 @@ void ComboWidget::Press(QMouseEvent* e) {
   if (it != actions.end() && index < combo.ListCount()) Rt().UserSelectItem(combo, index);
 }
 
-QString ComboWidget::AccessibleValue() const { return Q(static_cast<ComboBox&>(Ctl()).Text()); }
-
 void ComboWidget::AddAccessibleState(QAccessible::State& state) const {
   state.hasPopup = true;
   state.collapsed = true;
 }
-
-int ComboWidget::ItemRows() const { return static_cast<ComboBox&>(Ctl()).ListCount(); }
-
-QString ComboWidget::ItemText(int row, int) const { return Q(static_cast<ComboBox&>(Ctl()).List(row)); }
-
-bool ComboWidget::ItemSelected(int row, int) const { return static_cast<ComboBox&>(Ctl()).ListIndex() == row; }
-
-bool ComboWidget::CurrentItem(int& row, int& col) const {
-  row = static_cast<ComboBox&>(Ctl()).ListIndex(), col = 0;
-  return row >= 0;
-}
-
-void ComboWidget::PressItem(int row, int) { Rt().UserSelectItem(Ctl(), row); }
 
 // ---- Rows (lists and grids) ------------------------------------------------------------------------
 
@@ -230,21 +215,6 @@ void ListWidget::Press(QMouseEvent* e) {
   const int index = IndexAt(e->position().toPoint());
   if (index >= 0) Rt().UserSelectItem(Ctl(), index);
 }
-
-QString ListWidget::AccessibleValue() const { return Q(static_cast<ListBox&>(Ctl()).Text()); }
-
-int ListWidget::ItemRows() const { return static_cast<ListBox&>(Ctl()).ListCount(); }
-
-QString ListWidget::ItemText(int row, int) const { return Q(static_cast<ListBox&>(Ctl()).List(row)); }
-
-bool ListWidget::ItemSelected(int row, int) const { return static_cast<ListBox&>(Ctl()).ListIndex() == row; }
-
-bool ListWidget::CurrentItem(int& row, int& col) const {
-  row = static_cast<ListBox&>(Ctl()).ListIndex(), col = 0;
-  return row >= 0;
-}
-
-void ListWidget::PressItem(int row, int) { Rt().UserSelectItem(Ctl(), row); }
 
 // ---- Grid ----------------------------------------------------------------------------------------
 

@@ -15,15 +15,14 @@
 #include <memory>
 
 #include "ui/backend.h"
+#include "ui/controls.h"
 #include "ui/qt/qt_internal.h"
+#include "ui/runtime.h"
 
 class QPainter;
 class QMouseEvent;
 
 namespace sonvela::ui {
-
-class Control;
-class Runtime;
 
 // Shared painting helpers.
 void SunkenFrame(QPainter& p, const QRect& r, const QPalette& pal);
@@ -226,18 +225,31 @@ class CheckWidget : public ControlWidget {
 
 // ---- Lists -------------------------------------------------------------------------------------
 
-class ComboWidget : public ControlWidget {
+// The items of a combo box or list box as sub-items; picking one is the user's choice.
+template <class Base>
+class ListItemsWidget : public Base {
  public:
-  using ControlWidget::ControlWidget;
-  QAccessible::Role AccessibleRole() const override { return QAccessible::ComboBox; }
-  QString AccessibleValue() const override;
-  void AddAccessibleState(QAccessible::State& state) const override;
+  using Base::Base;
+  QString AccessibleValue() const override { return Q(List().Text()); }
   bool HasItems() const override { return true; }
-  int ItemRows() const override;
-  QString ItemText(int row, int col) const override;
-  bool ItemSelected(int row, int col) const override;
-  bool CurrentItem(int& row, int& col) const override;
-  void PressItem(int row, int col) override;
+  int ItemRows() const override { return List().ListCount(); }
+  QString ItemText(int row, int) const override { return Q(List().List(row)); }
+  bool ItemSelected(int row, int) const override { return List().ListIndex() == row; }
+  bool CurrentItem(int& row, int& col) const override {
+    row = List().ListIndex(), col = 0;
+    return row >= 0;
+  }
+  void PressItem(int row, int) override { this->Rt().UserSelectItem(this->Ctl(), row); }
+
+ protected:
+  ListControl& List() const { return static_cast<ListControl&>(this->Ctl()); }
+};
+
+class ComboWidget : public ListItemsWidget<ControlWidget> {
+ public:
+  using ListItemsWidget::ListItemsWidget;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::ComboBox; }
+  void AddAccessibleState(QAccessible::State& state) const override;
 
  protected:
   void Paint(QPainter& p) override;
@@ -271,18 +283,11 @@ class RowsWidget : public ControlWidget {
   int top_ = 0;  // the first scrolling row shown
 };
 
-class ListWidget : public RowsWidget {
+class ListWidget : public ListItemsWidget<RowsWidget> {
  public:
-  using RowsWidget::RowsWidget;
+  using ListItemsWidget::ListItemsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::List; }
-  QString AccessibleValue() const override;
-  bool HasItems() const override { return true; }
-  int ItemRows() const override;
-  QString ItemText(int row, int col) const override;
-  bool ItemSelected(int row, int col) const override;
-  bool CurrentItem(int& row, int& col) const override;
   QRect ItemRect(int row, int col) const override;
-  void PressItem(int row, int col) override;
 
  protected:
   void Paint(QPainter& p) override;

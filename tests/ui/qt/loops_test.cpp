@@ -194,6 +194,46 @@ TEST_F(QtUiTest, PopupMenuReturnsAfterTheChosenItemsClick) {
   EXPECT_TRUE(log.empty());
 }
 
+// Message boxes of handler errors on the screen now.
+std::vector<QMessageBox*> ErrorBoxes() {
+  std::vector<QMessageBox*> boxes;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (box != nullptr && box->isVisible() && box->windowTitle() == "Sonvela") boxes.push_back(box);
+  }
+  return boxes;
+}
+
+TEST_F(QtUiTest, AFailingHandlerIsToldOnceInABoxThatBlocksNothing) {
+  TickForm f(rt);
+  f.Show();
+  // As the runtime reports a timer handler that fails on every tick.
+  std::vector<size_t> boxesDuringHandler;
+  f.onTick = [&] {
+    backend.HandlerFailed({"Timer", "FrmTick.Timer1", "Overflow"});
+    boxesDuringHandler.push_back(ErrorBoxes().size());
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks >= 5; }, 10000)) << "the box must not stop the timers";
+  EXPECT_EQ(boxesDuringHandler.front(), 0u) << "shown after the handler, not inside it";
+  std::vector<QMessageBox*> boxes = ErrorBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(boxes[0]->isModal());
+  EXPECT_EQ(boxes[0]->text(), QString("An error occurred in the Timer event of FrmTick.Timer1:\n\nOverflow"));
+  f.timer.SetEnabled(false);
+
+  // Another event of the same control is news.
+  backend.HandlerFailed({"Click", "FrmTick.Timer1", "Bad value"});
+  backend.HandlerFailed({"", "", "Lost"});
+  QCoreApplication::processEvents();
+  boxes = ErrorBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  QStringList texts;
+  for (QMessageBox* box : boxes) texts << box->text();
+  EXPECT_TRUE(texts.contains("An error occurred in the Click event of FrmTick.Timer1:\n\nBad value"));
+  EXPECT_TRUE(texts.contains("An error occurred:\n\nLost"));
+  for (QMessageBox* box : boxes) box->close();
+}
+
 class FileForm : public Form {
  public:
   explicit FileForm(Runtime& rt) : Form(rt, "FrmFiles") {}

@@ -479,6 +479,45 @@ TEST_F(QtUiTest, TypedKeysGoThroughKeyPressWhichMayReplaceOrCancelThem) {
   EXPECT_EQ(f.text.SelStart(), 1);
 }
 
+class SliderForm : public Form {
+ public:
+  explicit SliderForm(Runtime& rt) : Form(rt, "FrmSlider") {}
+  Slider slider{*this, "Slider1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(6000, 1500);
+    slider.Move(150, 150, 4500, 450);
+    slider.SetMax(100);
+    slider.SetLargeChange(10);
+  }
+};
+
+TEST_F(QtUiTest, AClickOnTheSliderTrackStepsTowardsItAsTheRuntimeDecides) {
+  SliderForm f(rt);
+  ShowAndWait(f);
+  f.slider.OnChange = [&] { log.push_back("change " + std::to_string(f.slider.Value())); };
+  QWidget* w = QtBackend::WidgetOf(f.slider);
+  struct Case {
+    int32_t from;
+    int x;  // pixels in the slider
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {50, w->width() - 3, 60},  // one large step towards the far end
+      {50, 3, 40},
+      {95, w->width() - 3, 100},  // never past the click
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    f.slider.SetValue(c.from);
+    log.clear();
+    QTest::mouseClick(WindowFor(f.slider), Qt::LeftButton, {}, At(f.slider, QPoint(c.x, w->height() / 2)));
+    EXPECT_EQ(f.slider.Value(), c.expected);
+    EXPECT_EQ(log, (std::vector<std::string>{"change " + std::to_string(c.expected)}));
+  }
+}
+
 TEST_F(QtUiTest, TheCloseBoxAsksQueryUnload) {
   PanelForm f(rt);
   ShowAndWait(f);

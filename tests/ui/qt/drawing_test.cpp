@@ -1,0 +1,99 @@
+// A picture box paints what was drawn since its last paint in one go, each item where the scale of
+// its moment put it.
+#include <QImage>
+
+#include "qt_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class GraphForm : public Form {
+ public:
+  explicit GraphForm(Runtime& rt) : Form(rt, "FrmGraph") {}
+  PictureBox graph{*this, "Picture1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(6000, 4500);
+    // No border: the client area is the widget, 200 x 150 pixels.
+    graph.Move(150, 150, 3000, 2250);
+    graph.SetBorderStyle(0);
+    graph.SetBackColor(kWhite);
+  }
+};
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kWhiteColour(255, 255, 255);
+
+class DrawingTest : public QtUiTest {
+ protected:
+  GraphForm f{rt};
+  QWidget* w = nullptr;
+
+  void SetUp() override {
+    ShowAndWait(f);
+    w = QtBackend::WidgetOf(f.graph);
+    ASSERT_EQ(w->size(), QSize(200, 150));
+  }
+  QImage Shot() { return w->grab().toImage(); }
+};
+
+TEST_F(DrawingTest, ManySegmentsAreShownByOnePaint) {
+  // A response curve of 2,500 segments: a ramp in 0..2500 x units, 0..150 pixels down.
+  f.graph.Scale(0, 0, 2500, 150);
+  PaintCounter counter;
+  w->installEventFilter(&counter);
+  QCoreApplication::processEvents();
+  counter.paints = 0;
+  for (int i = 0; i < 2500; ++i) {
+    f.graph.Line(i, i * 0.05, i + 1, (i + 1) * 0.05, i < 1250 ? 0x0000FF : 0xFF0000);  // red, then blue
+  }
+  EXPECT_EQ(counter.paints, 0) << "drawing only marks the widget for painting";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
+  const QImage img = Shot();
+  // x unit 12.5 per pixel: pixel column 40 is unit 500 (y 25), column 160 is unit 2000 (y 100).
+  EXPECT_EQ(img.pixelColor(40, 25), kRed);
+  EXPECT_EQ(img.pixelColor(160, 100), kBlue);
+  EXPECT_EQ(img.pixelColor(160, 60), kWhiteColour);
+  w->removeEventFilter(&counter);
+}
+
+TEST_F(DrawingTest, ClsThenNewItemsPaintFromScratch) {
+  f.graph.Line(0, 750, 3000, 750, 0x0000FF);  // a red line across, pixel row 50
+  EXPECT_EQ(Shot().pixelColor(100, 50), kRed);
+  // More new items than there were before, without a paint in between: the old ones are gone.
+  f.graph.Cls();
+  for (int row : {1500, 1650, 1800}) f.graph.Line(0, row, 3000, row, 0xFF0000);  // blue rows 100, 110, 120
+  const QImage img = Shot();
+  EXPECT_EQ(img.pixelColor(100, 50), kWhiteColour);
+  EXPECT_EQ(img.pixelColor(100, 100), kBlue);
+  EXPECT_EQ(img.pixelColor(100, 120), kBlue);
+}
+
+TEST_F(DrawingTest, ItemsKeepThePlaceTheirScaleGaveThemWhenPaintedLater) {
+  f.graph.Scale(0, 0, 100, 100);  // 2 px across, 1.5 px down per unit
+  f.graph.PSet(10, 20, 0x0000FF);  // red at (20, 30)
+  f.graph.Scale(0, 0, 200, 150);   // 1 px per unit
+  f.graph.PSet(10, 20, 0xFF0000);  // blue at (10, 20)
+  f.graph.SetDrawWidth(5);
+  f.graph.PSet(100, 100, 0x0000FF);  // a red dot around (100, 100)
+  const QImage img = Shot();
+  EXPECT_EQ(img.pixelColor(20, 30), kRed);
+  EXPECT_EQ(img.pixelColor(10, 20), kBlue);
+  EXPECT_EQ(img.pixelColor(101, 101), kRed);
+  EXPECT_EQ(img.pixelColor(104, 104), kWhiteColour);
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing

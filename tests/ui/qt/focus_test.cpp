@@ -1,0 +1,98 @@
+// The focus is the model's: the focused control shows it, and Tab goes to the runtime instead of
+// the toolkit's own focus chain.
+#include <QImage>
+#include <algorithm>
+
+#include "qt_test_support.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class FocusForm : public Form {
+ public:
+  explicit FocusForm(Runtime& rt) : Form(rt, "FrmFocus") {}
+
+  CommandButton button{*this, "Command1"};
+  CheckBox check{*this, "Check1"};
+  OptionButton option{*this, "Option1"};
+  CheckBox bare{*this, "Check2"};  // no caption
+  Slider slider{*this, "Slider1"};
+  ListBox list{*this, "List1"};
+  ComboBox combo{*this, "Combo1"};
+  Grid grid{*this, "Grid1"};
+  PictureBox graph{*this, "Picture1"};
+  TextBox text{*this, "Text1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(9000, 6000);
+    button.Move(150, 150, 1200, 375);
+    button.SetCaption("Store");
+    check.Move(1500, 150, 1500, 300);
+    check.SetCaption("Inverted");
+    option.Move(3150, 150, 1500, 300);
+    option.SetCaption("Left");
+    bare.Move(4800, 150, 300, 300);
+    slider.Move(150, 750, 3000, 450);
+    list.Move(150, 1350, 2000, 1200);
+    list.AddItem("Flat");
+    list.AddItem("Music");
+    combo.Move(2300, 1350, 2000, 315);
+    combo.AddItem("Input L");
+    combo.SetListIndex(0);
+    grid.Move(4500, 1350, 3000, 1200);
+    graph.Move(150, 2700, 3000, 1500);
+    text.Move(150, 4500, 2000, 375);
+  }
+};
+
+QImage Shot(const Control& c) { return QtBackend::WidgetOf(c)->grab().toImage(); }
+
+TEST_F(QtUiTest, TheFocusedControlShowsItAndStopsWhenTheFocusMoves) {
+  FocusForm f(rt);
+  ShowAndWait(f);
+  Control* const controls[] = {&f.button, &f.check, &f.option, &f.bare,  &f.slider,
+                               &f.list,   &f.combo, &f.grid,   &f.graph};
+  for (Control* c : controls) {
+    SCOPED_TRACE(c->Name());
+    const QImage before = Shot(*c);
+    ASSERT_TRUE(c->SetFocus());
+    EXPECT_NE(Shot(*c), before);
+    EXPECT_EQ(QtBackend::WidgetOf(*c)->window()->focusWidget(), QtBackend::WidgetOf(*c));
+    ASSERT_TRUE(f.text.SetFocus());
+    EXPECT_EQ(Shot(*c), before);
+  }
+}
+
+TEST_F(QtUiTest, TabReachesTheRuntimeAndTheToolkitMovesNoFocusOnItsOwn) {
+  FocusForm f(rt);
+  ShowAndWait(f);
+  std::vector<std::pair<int16_t, int16_t>> keys;
+  for (Control* c : std::initializer_list<Control*>{&f.button, &f.check, &f.text}) {
+    c->OnKeyDown = [&keys](int16_t& code, int16_t shift) { keys.emplace_back(code, shift); };
+  }
+  ASSERT_TRUE(f.button.SetFocus());
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int16_t shift;
+  };
+  const Case cases[] = {{Qt::Key_Tab, Qt::NoModifier, 0}, {Qt::Key_Backtab, Qt::ShiftModifier, kShiftMask}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shift);
+    keys.clear();
+    Control* before = rt.FocusedControl();
+    ASSERT_NE(before, nullptr);
+    QWidget* focused = QtBackend::WidgetOf(*before);
+    QTest::keyClick(focused, c.key, c.modifiers);
+    // The runtime saw the key (after Shift itself): as a KeyDown, or by moving the focus itself.
+    const bool sawKeyDown = std::find(keys.begin(), keys.end(), std::make_pair(kKeyTab, c.shift)) != keys.end();
+    EXPECT_TRUE(sawKeyDown || rt.FocusedControl() != before);
+    // Wherever the focus is now, the model put it there.
+    ASSERT_NE(rt.FocusedControl(), nullptr);
+    EXPECT_EQ(focused->window()->focusWidget(), QtBackend::WidgetOf(*rt.FocusedControl()));
+  }
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing
