@@ -120,6 +120,7 @@ void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {
     case kDoublePress: {
       const int16_t button = ButtonCode(e->button());
       if (button == 0) return;
+      held_ |= e->button();
       swallowRelease_ = false;
       if (button == kLeftButton) pressed_ = true;
       if (kind == kPress) {
@@ -132,6 +133,9 @@ void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {
       break;
     }
     case kMove:
+      // Held buttons that went down elsewhere: the move came up from a child that took the press
+      // and can no longer take the pointer (a handler disabled it). Its press is over.
+      if ((e->buttons() & ~held_) != Qt::NoButton) return;
       Rt().UserMouseMove(Ctl(), ButtonsCode(e->buttons()), shift, x, y);
       if (alive() && (e->buttons() & Qt::LeftButton)) Drag(e);
       // Only a held button changes the look (a button's sunken face follows the pointer).
@@ -139,7 +143,8 @@ void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {
       break;
     case kRelease: {
       const int16_t button = ButtonCode(e->button());
-      if (button == 0) return;
+      if (button == 0 || !(held_ & e->button())) return;  // the press was a child's, as above
+      held_ &= ~e->button();
       if (swallowRelease_) {
         swallowRelease_ = false;
         pressed_ = false;
@@ -162,6 +167,7 @@ void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {
 void ControlWidget::ReleaseLostInNestedLoop(Qt::MouseButton qtButton) {
   if ((QGuiApplication::mouseButtons() & qtButton) != 0) return;
   if (Rt().Captured() != &Ctl()) return;
+  held_ &= ~qtButton;
   pressed_ = false;
   swallowRelease_ = true;
   PressEnded();

@@ -122,6 +122,7 @@ class ControlWidget : public QWidget {
 
   QtControlPeer* peer_;
   bool swallowRelease_ = false;  // the press was ended already
+  Qt::MouseButtons held_;  // buttons that went down on this widget and are still down
   std::unique_ptr<AccessibleItems> items_;
 };
 
