@@ -162,6 +162,12 @@ struct Shared {
     int16_t CopyOutputs = 0;       // 1 outputs, 0 inputs
     int16_t PrjLoadMode = 0;       // 0 save, 1 store a loaded project
     int16_t SelEqBand = 0;
+    // Scale of the editor's response graph, set each time its grid is drawn.
+    double GraphWidth = 0.0;
+    double GraphHeight = 0.0;
+    double GraphMidY = 0.0;        // half the scale height
+    double GraphDbSpan = 60.0;     // marker top-left to centre, in graph units
+    double MarkerFreqScale = 0.0;  // graph units per decade: width / (log10 20000 - log10 20)
     int16_t MeterSelChannel = 0;
     int16_t PollPhase = 0;
     int16_t Dragging = 0;
