@@ -6,6 +6,7 @@ namespace sonvela {
 void ApplyImageToEditor(Shared& /*s*/) {}
 void ShowChannelPage(Shared& /*s*/) {}
 void SendStandby(Shared& /*s*/) {}
+void ShowEqCursor(Shared& /*s*/) {}
 void RedrawChannelResp(Shared& /*s*/, int16_t /*ch*/) {}
 
 }  // namespace sonvela

@@ -15,6 +15,8 @@ void ApplyImageToEditor(Shared& s);
 void ShowChannelPage(Shared& s);
 // Shows the standby state of CurDevice (button picture, frames) and sends it.
 void SendStandby(Shared& s);
+// Shows the EQ cursor state of CurChannel (button colour, band markers) on the editor.
+void ShowEqCursor(Shared& s);
 // Redraws the response graph of channel `ch` of CurDevice.
 void RedrawChannelResp(Shared& s, int16_t ch);
 
