@@ -289,9 +289,6 @@ public:
     void Label100_Click(int16_t index);
     void Timer1_Timer(int16_t index);
 
-    // True while Form_Load runs.
-    bool Loading() const { return loading_; }
-
 protected:
     void Design() override;
 
@@ -314,8 +311,6 @@ private:
     void ApplyClientSize();
     // Three outputs (types 0 and 1) or the Sub output alone (type 2).
     void ApplyOutputLayout(int16_t type);
-
-    bool loading_ = false;
 
     Shared& s_;
     int16_t slot_;

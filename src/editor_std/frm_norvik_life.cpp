@@ -73,7 +73,6 @@ void FrmNorvik::Form_Load() {
     // Whatever ends the load, the guard flags get back the values they had.
     const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
-    const FlagGuard<bool> endLoading(loading_, true, false);
 
     s.OfflineOnError = kTrue;
     s.CurDevice = s.OpeningDevice;
