@@ -7,6 +7,5 @@ void ApplyImageToEditor(Shared& /*s*/) {}
 void ShowChannelPage(Shared& /*s*/) {}
 void SendStandby(Shared& /*s*/) {}
 void ShowEqCursor(Shared& /*s*/) {}
-void RedrawChannelResp(Shared& /*s*/, int16_t /*ch*/) {}
 
 }  // namespace sonvela

@@ -1,6 +1,6 @@
 #pragma once
-// Routines the editor's load and page selection call that other parts of the command layer and
-// the response curves provide. Each works on CurDevice and its editor window.
+// Routines the editor's load and page selection call that other parts of the command layer
+// provide (the curve routines are in curves/curves.h). Each works on CurDevice and its editor window.
 
 #include <cstdint>
 
@@ -17,7 +17,5 @@ void ShowChannelPage(Shared& s);
 void SendStandby(Shared& s);
 // Shows the EQ cursor state of CurChannel (button colour, band markers) on the editor.
 void ShowEqCursor(Shared& s);
-// Redraws the response graph of channel `ch` of CurDevice.
-void RedrawChannelResp(Shared& s, int16_t ch);
 
 }  // namespace sonvela

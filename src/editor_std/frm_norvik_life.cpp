@@ -7,6 +7,7 @@
 
 #include "commands/page_buttons.h"
 #include "commands/page_seams.h"
+#include "curves/curves.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
 #include "shell/tables.h"
