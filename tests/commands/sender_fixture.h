@@ -46,9 +46,11 @@ class SenderFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 4;
 
-    // A fresh editor of device `type` on a fresh simulator, its image the factory image.
+    // A fresh editor of device `type` on a fresh simulator, its image the factory image. Called
+    // again, it closes the editor and the link of the previous device first.
     void Open(int type) {
-        ASSERT_TRUE(sim_ == nullptr) << "one device per test";
+        if (f_ != nullptr && f_->Loaded()) f_->Unload();
+        s_->TcpLink.reset();
         sim_ = std::make_unique<devsim::Simulator>(type);
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
         Shared& s = *s_;
