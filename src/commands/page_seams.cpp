@@ -3,8 +3,6 @@
 namespace sonvela {
 
 // Not built yet: each body is replaced where its routine is written.
-void ApplyImageToEditor(Shared& /*s*/) {}
 void ShowChannelPage(Shared& /*s*/) {}
-void RedrawChannelResp(Shared& /*s*/, int16_t /*ch*/) {}
 
 }  // namespace sonvela
