@@ -34,13 +34,7 @@ int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.
 
 }  // namespace
 
-void SendXover(Shared& s, int16_t k) {
-    if (Is860R(s)) {
-        SendXover860R(s, k);
-    } else {
-        SendXoverStd(s, k);
-    }
-}
+void SendXover(Shared& s, int16_t k) { Dispatch(s, SendXover860R, SendXoverStd, k); }
 
 void SendXoverStd(Shared& s, int16_t k) {
     FrmNorvik& f = CurEditorStd(s);
