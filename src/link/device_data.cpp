@@ -19,7 +19,6 @@ constexpr int kStatesPerRequest = 8;
 constexpr uint8_t kUsedProgramLimit = 64;  // a program state below this marks a stored program
 
 const char* const kLostText = "Device disconnected";
-const char* const kLostTitle = "Communication problem";
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
@@ -51,7 +50,7 @@ public:
     }
     // The reply's data bytes (from RxBuf 4).
     std::span<const uint8_t> Reply(std::size_t n) const { return {s_.RxBuf.data() + 4, n}; }
-    std::string ReplyText() const { return DeviceText(Reply(kNameLen)); }
+    std::string ReplyText() const { return NameFromReply(s_); }
     void Step() const {
         if (progress_) progress_();
     }
@@ -89,7 +88,7 @@ void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
     // Cleared before the box so that link supervision leaves the slot alone while it is up.
     s.LinkState[i].Connected = kFalse;
     if (s.Windows) {
-        s.Windows->MsgBox(kLostText, MsgButtons::Ok, MsgIcon::Exclamation, kLostTitle);
+        s.Windows->MsgBox(kLostText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
         s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
     }
     s.DevOffline[i] = kTrue;

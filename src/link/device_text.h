@@ -1,15 +1,37 @@
 #pragma once
-// Texts a device stores as bytes (its name, program names): one Windows-1252 character per byte.
+// Text the devices store (names): one byte per character in the Windows-1252 code page; and the
+// row texts of the device list.
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "shell/state.h"
 
 namespace sonvela {
 
-// The UTF-8 text of `bytes`, one character per byte, nothing trimmed or dropped (a 0 byte stays a
-// character). The five bytes Windows-1252 leaves undefined stand for the control characters of
-// the same number.
+// What the user is told when a device stops answering.
+inline constexpr const char* kOfflineTitle = "Communication problem";
+inline constexpr const char* kOfflineText =
+    "The system will be close the communication with the device. \r\n"
+    "To reconnect with device, please select device from the Device List window.";
+
+// The bytes as UTF-8, one character per byte, nothing trimmed.
 std::string DeviceText(std::span<const uint8_t> bytes);
+
+// The 16-character name of a name read: RxBuf 4..19.
+std::string NameFromReply(const Shared& s);
+
+// `text` without leading and trailing blanks (spaces only).
+std::string TrimBlanks(std::string_view text);
+
+// The device list's row of `slot`: "USB - " + name + " - On-line" while LinkMode is 0, else
+// "IP:" + the slot's IpAddress + " - " + name + " - On-line"; " - Off-line" when not `online`.
+std::string DeviceRowText(const Shared& s, int16_t slot, std::string_view name, bool online);
+
+// The row of a slot whose device stopped answering: the off-line text with the model name of its
+// type (the name keeps its blank on each side).
+std::string OfflineRowText(const Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "com_port.h"
 #include "devsim.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"
@@ -192,10 +192,7 @@ TEST(SetupDemoDevices, SendsNothing) {
             Shared& s = *owner;
             s.InitCfg.ComPort = 1;
             s.UsbLink = std::make_unique<transport::SerialLink>();
-            s.UsbLink->SetPortResolver([pty](int n) -> std::optional<std::string> {
-                if (n == 1) return pty;
-                return std::nullopt;
-            });
+            test::MapComPort(*s.UsbLink, 1, pty);
             s.TcpLink = std::make_unique<transport::TcpLink>();
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             s.TcpLink->SetPortOverride(tcpDevice.Port());

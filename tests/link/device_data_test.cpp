@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "com_port.h"
 #include "devsim.h"
 #include "link/commands.h"
 #include "link/frames.h"
@@ -79,10 +79,7 @@ protected:
         s.LinkMode = 0;
         s.InitCfg.ComPort = kComPort;
         s.UsbLink = std::make_unique<transport::SerialLink>();
-        s.UsbLink->SetPortResolver([path](int n) -> std::optional<std::string> {
-            if (n == kComPort) return path;
-            return std::nullopt;
-        });
+        test::MapComPort(*s.UsbLink, kComPort, path);
     }
 
     // Stores program p on the device under `name` (the running program is stored with its name).
