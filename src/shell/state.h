@@ -27,6 +27,8 @@ class TcpLink;
 
 namespace sonvela {
 
+class EditorsStd;
+
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
 inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
 inline constexpr std::size_t kEqBands = 63;        // EQ bands 0..62 (standard models use 0..38)
@@ -189,6 +191,7 @@ struct Shared {
     std::unique_ptr<transport::TcpLink> TcpLink;
 
     WindowHooks* Windows = nullptr;  // not owned
+    EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
 };
 
 // Sets a guard flag for the life of a scope and lowers it on every way out,

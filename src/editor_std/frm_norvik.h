@@ -1,0 +1,288 @@
+#pragma once
+// FrmNorvik: the editor window of a standard device (types 0, 1 and 2), an MDI child, one per
+// device slot. Its controls are built from tables (frm_norvik_rows.cpp); every named control and
+// control array is reachable through a typed reference member of the same name:
+//
+//   f.Slider1[ch].Value();  f.GainText[ch].SetText("0");  f.Check2[ch].SetValue(1);
+//   f.TxtEqFreq[row].Text();  f.FrameNG.SetEnabled(false);
+//
+// Controls lying beyond the right edge of the fixed client area (FrameHolder, the slider frames,
+// Frame4) are alive but never seen: picture holders, focus sinks and the sliders behind the
+// drawn thumbs.
+
+#include <cstdint>
+
+#include "ui/ui.h"
+
+namespace sonvela {
+
+struct Shared;
+
+// Colours the window uses.
+inline constexpr uint32_t kEdOn = 0x80FF;       // orange: switched on, selected
+inline constexpr uint32_t kEdOff = 0xC0C0C0;    // grey: switched off, not selected
+inline constexpr uint32_t kEdBack = 0x404040;   // window and frame background
+inline constexpr uint32_t kEdGraphBack = 0x202020;
+inline constexpr uint32_t kEdRed = 0xFF;
+inline constexpr uint32_t kEdGreen = 0xFF00;
+inline constexpr uint32_t kEdYellow = 0xFFFF;
+inline constexpr uint32_t kEdBlue = 0xFF0000;
+
+// The fixed client area in pixels at 96 dpi (times DpiScale).
+inline constexpr int32_t kEditorClientWPx = 1012;
+inline constexpr int32_t kEditorClientHPx = 589;
+
+// Thumb travel (Top of the thumb at the slider's Min, and the distance to its Max), twips.
+inline constexpr double kGainThumbTop = 360, kGainThumbTravel = 1220;       // GainSl, SlNoiseLev
+inline constexpr double kDynThumbTop = 480, kDynThumbTravel = 2020;         // NGSl, CmpSl, LimSl
+inline constexpr double kEqThumbTop = 720, kEqThumbTravel = 1200;           // ImgEQGain
+
+// Index of the design element of Timer1; run-time elements take the slot number (0..32).
+inline constexpr int16_t kTimer1DesignIndex = 35;
+
+// Picture keys.
+inline constexpr const char* kPicThumb = "fader_knob";
+inline constexpr const char* kPicThumbFocus = "fader_knob_focus";
+inline constexpr const char* kPicTabOn = "tab_on";
+inline constexpr const char* kPicTabOff = "tab_off";
+inline constexpr const char* kPicMuteOn = "mute_on";
+inline constexpr const char* kPicMuteOff = "mute_off";
+inline constexpr const char* kPicStandbyOn = "standby_on";
+inline constexpr const char* kPicStandbyOff = "standby_off";
+inline constexpr const char* kPicButton = "button";
+inline constexpr const char* kPicBlock = "button_block";
+inline constexpr const char* kPicStandbyCover = "standby_cover";
+
+class FrmNorvik : public ui::Form {
+    template <class T>
+    using Arr = ui::ControlArray<T>;
+    using Label = ui::Label;
+    using Image = ui::Image;
+    using Frame = ui::Frame;
+    using TextBox = ui::TextBox;
+    using CheckBox = ui::CheckBox;
+    using Option = ui::OptionButton;
+    using Slider = ui::Slider;
+    using UpDown = ui::UpDown;
+    using ComboBox = ui::ComboBox;
+    using Shape = ui::Shape;
+    using Line = ui::Line;
+
+    // Builds the control tree before the reference members below are bound.
+    struct Built {
+        explicit Built(FrmNorvik& f);
+    };
+    Built built_;
+
+    template <class T>
+    T& C(const char* name) { return Get<T>(name); }
+    template <class T>
+    Arr<T>& A(const char* name) { return Array<T>(name); }
+
+public:
+    FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot);
+    ~FrmNorvik() override;
+
+    Shared& S() const { return s_; }
+    int16_t Slot() const { return slot_; }
+
+    // ---- Window level: toolbar, link strip, tab strip, standby ----------------------------------
+    Frame& FrameBtnIcon = C<Frame>("FrameBtnIcon");
+    Arr<Image>& ImageBtn = A<Image>("ImageBtn");    // 0..13
+    Arr<Label>& LblBtn = A<Label>("LblBtn");        // 0..13
+    Frame& FrameBtnPage = C<Frame>("FrameBtnPage");
+    Arr<Image>& ImgNameTab = A<Image>("ImgNameTab");        // 0..9
+    Arr<Label>& LblImgNameTab = A<Label>("LblImgNameTab");  // 0..9
+    Arr<Label>& LblNameTab = A<Label>("LblNameTab");        // 0..9
+    Image& TabOff = C<Image>("TabOff");
+    Image& TabOn = C<Image>("TabOn");
+    Arr<TextBox>& TextSetFocus = A<TextBox>("TextSetFocus");  // 0..9
+    TextBox& TextFocus = C<TextBox>("TextFocus");
+    Frame& FrameInLink = C<Frame>("FrameInLink");
+    Label& LblInputLink = C<Label>("LblInputLink");
+    CheckBox& CheckLinkIn = C<CheckBox>("CheckLinkIn");
+    Label& LblLinkIn = C<Label>("LblLinkIn");
+    Frame& FrameOutLink = C<Frame>("FrameOutLink");
+    Label& LblOutputLink = C<Label>("LblOutputLink");
+    Arr<CheckBox>& CheckLinkOut = A<CheckBox>("CheckLinkOut");  // 2..7
+    Arr<Label>& LblLinkOut = A<Label>("LblLinkOut");            // 2..7
+    Image& ImageStandBy = C<Image>("ImageStandBy");
+    Image& ImgStandbyOn = C<Image>("ImgStandbyOn");
+    Image& ImgStandbyOff = C<Image>("ImgStandbyOff");
+    Frame& FrameStandByON = C<Frame>("FrameStandByON");
+    Image& ImgStandByCover = C<Image>("ImgStandByCover");
+    ui::ProgressBar& ProgressBar1 = C<ui::ProgressBar>("ProgressBar1");
+    Arr<ui::Timer>& Timer1 = A<ui::Timer>("Timer1");  // design 35; one run-time element per slot
+    Frame& Frame1 = C<Frame>("Frame1");
+    Arr<Frame>& FramePage = A<Frame>("FramePage");  // 0 channel, 1 delays, 2 levels
+    Frame& FrameHolder = C<Frame>("FrameHolder");   // beyond the right edge
+    Arr<Image>& Image12 = A<Image>("Image12");      // 0 thumb, 1 focused thumb
+    Image& ImgMuteOFF = C<Image>("ImgMuteOFF");
+    Image& ImgMuteON = C<Image>("ImgMuteON");
+
+    // ---- Debug frame (beyond the right edge) ---------------------------------------------------
+    Frame& Frame4 = C<Frame>("Frame4");
+    Arr<Label>& Label16 = A<Label>("Label16");  // 0..20
+    Arr<Shape>& Shape2 = A<Shape>("Shape2");    // 0..2, front-panel LEDs
+    Arr<Label>& LblDebug = A<Label>("LblDebug");
+
+    // ---- Channel page: FramePage(0) ------------------------------------------------------------
+    Frame& FrameCursor = C<Frame>("FrameCursor");
+    Label& LblShowCursor = C<Label>("LblShowCursor");
+    Image& ImgBtnCursor = C<Image>("ImgBtnCursor");
+    Label& LblViewAll = C<Label>("LblViewAll");
+    Image& ImgViewAll = C<Image>("ImgViewAll");
+    Frame& FrameNGByp = C<Frame>("FrameNGByp");
+    CheckBox& CheckNGByp = C<CheckBox>("CheckNGByp");
+    Frame& FrameEqBtn = C<Frame>("FrameEqBtn");
+    CheckBox& CheckEqByp = C<CheckBox>("CheckEqByp");
+    Label& LblFlatEQ = C<Label>("LblFlatEQ");
+    Image& BtnFlatEQ = C<Image>("BtnFlatEQ");
+    Frame& FrameCmpByp = C<Frame>("FrameCmpByp");
+    CheckBox& CheckCmp = C<CheckBox>("CheckCmp");
+    Frame& FrameLimByp = C<Frame>("FrameLimByp");
+    CheckBox& CheckLimByp = C<CheckBox>("CheckLimByp");
+    Arr<Frame>& Frame10 = A<Frame>("Frame10");                   // 0
+    Arr<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0
+    Arr<Label>& Label5 = A<Label>("Label5");                     // 0..16 band markers
+    Label& LblFreqGain = C<Label>("LblFreqGain");
+    Arr<Label>& LblFreqGraph = A<Label>("LblFreqGraph");  // 0..4
+    Arr<Label>& LblAmpGraph = A<Label>("LblAmpGraph");    // 0..6, 10..16
+    Frame& FrameIn0 = C<Frame>("FrameIn0");
+    Frame& FrameOut = C<Frame>("FrameOut");
+
+    // Input section: noise gate and compressor.
+    Frame& FrameNG = C<Frame>("FrameNG");
+    Arr<Frame>& NGFrame = A<Frame>("NGFrame");  // 0..2
+    Arr<Label>& LblNGPar = A<Label>("LblNGPar");
+    Arr<Image>& NGSl = A<Image>("NGSl");
+    Arr<TextBox>& NGText = A<TextBox>("NGText");
+    Frame& FrameNGSl = C<Frame>("FrameNGSl");
+    Arr<Slider>& SliderNG = A<Slider>("SliderNG");
+    Frame& FrameCmp = C<Frame>("FrameCmp");
+    Arr<Frame>& FrameCmpPar = A<Frame>("FrameCmpPar");  // 0..5 compressor, 11, 14, 15 limiter
+    Arr<Label>& LblCmpPar = A<Label>("LblCmpPar");      // 0..5
+    Arr<Image>& CmpSl = A<Image>("CmpSl");
+    Arr<TextBox>& CmpText = A<TextBox>("CmpText");
+    Frame& FrameCmpSl = C<Frame>("FrameCmpSl");
+    Arr<Slider>& SliderCmp = A<Slider>("SliderCmp");
+
+    // EQ band rows: 0..11 on inputs (FrameEq(0)), 12..16 on outputs (FrameEq(1)).
+    Arr<Frame>& FrameEq = A<Frame>("FrameEq");
+    Arr<Frame>& FrameEqsl = A<Frame>("FrameEqsl");
+    Arr<Frame>& Frame280 = A<Frame>("Frame280");
+    Arr<Label>& LblEQType = A<Label>("LblEQType");
+    Arr<Image>& ImgEQType = A<Image>("ImgEQType");
+    Arr<Image>& ImgEQGain = A<Image>("ImgEQGain");
+    Arr<Slider>& Slider2 = A<Slider>("Slider2");
+    Arr<TextBox>& TxtEqGain = A<TextBox>("TxtEqGain");
+    Arr<TextBox>& TxtEqFreq = A<TextBox>("TxtEqFreq");
+    Arr<TextBox>& TxtEqQ = A<TextBox>("TxtEqQ");
+    Arr<UpDown>& UDEqQ = A<UpDown>("UDEqQ");
+    Arr<Label>& LblEQsByp = A<Label>("LblEQsByp");
+    Arr<Image>& ImgEQSByps = A<Image>("ImgEQSByps");
+
+    // Output section: routing, crossover, limiter.
+    Frame& FrameRout = C<Frame>("FrameRout");
+    ComboBox& ComboRout = C<ComboBox>("ComboRout");
+    Arr<Frame>& FrameHpLp = A<Frame>("FrameHpLp");  // 0 high pass, 1 low pass
+    Arr<Label>& LblHpLpS = A<Label>("LblHpLpS");
+    Arr<Label>& LblHpLpF = A<Label>("LblHpLpF");
+    Arr<ComboBox>& ComboHpLpS = A<ComboBox>("ComboHpLpS");
+    Arr<TextBox>& TextHpLpF = A<TextBox>("TextHpLpF");
+    Frame& FrameLim = C<Frame>("FrameLim");
+    Arr<Label>& LblLimPar = A<Label>("LblLimPar");  // 1, 4, 5
+    Arr<Image>& LimSl = A<Image>("LimSl");
+    Arr<TextBox>& LimText = A<TextBox>("LimText");
+    Frame& FrameLimSl = C<Frame>("FrameLimSl");
+    Arr<Slider>& SliderLim = A<Slider>("SliderLim");
+
+    // ---- Delay page: FramePage(1) --------------------------------------------------------------
+    Arr<Frame>& FrameDly = A<Frame>("FrameDly");  // 0..4
+    Arr<TextBox>& Text2 = A<TextBox>("Text2");
+    Arr<UpDown>& UpDown2 = A<UpDown>("UpDown2");  // whole ms ("Adj")
+    Arr<UpDown>& UpDown1 = A<UpDown>("UpDown1");  // fine steps ("Fine")
+    Arr<Label>& LblAdj = A<Label>("LblAdj");
+    Arr<Label>& LblFine = A<Label>("LblFine");
+    Arr<Frame>& FramePhase = A<Frame>("FramePhase");
+    Arr<CheckBox>& Check2 = A<CheckBox>("Check2");
+    Arr<Label>& LblWinDly = A<Label>("LblWinDly");
+    Arr<Line>& Line2 = A<Line>("Line2");  // 0..2
+    Frame& FrameDlyUnit = C<Frame>("FrameDlyUnit");
+    Arr<Option>& Option1 = A<Option>("Option1");  // 0 time, 1 metres
+    Arr<Line>& LineRoutL = A<Line>("LineRoutL");  // 0..2 delay page, 3..5 block diagram
+    Arr<Line>& LineRoutR = A<Line>("LineRoutR");
+
+    // ---- Level page: FramePage(2) --------------------------------------------------------------
+    Frame& FrameBlock = C<Frame>("FrameBlock");
+    Arr<Label>& Label100 = A<Label>("Label100");  // 0..5, 10..15, 100..105, 200..205, 300..305
+    Arr<Image>& ImgBlock = A<Image>("ImgBlock");
+    Arr<Label>& Label11 = A<Label>("Label11");    // 0..14, three per row
+    Arr<Line>& Line100 = A<Line>("Line100");      // 10..14, one per row
+    Arr<Label>& Label300 = A<Label>("Label300");  // 0..4 row names
+    Arr<Image>& ImgMute = A<Image>("ImgMute");    // 0..4
+
+    Frame& FrameInSource = C<Frame>("FrameInSource");
+    Arr<Option>& Option2 = A<Option>("Option2");
+    Frame& FrameAnalMode = C<Frame>("FrameAnalMode");
+    Arr<Option>& OptionAnalMode = A<Option>("OptionAnalMode");
+    Frame& FrameDigMode = C<Frame>("FrameDigMode");
+    Arr<Option>& OptionDigMode = A<Option>("OptionDigMode");
+    Frame& FrameNoiseGen = C<Frame>("FrameNoiseGen");
+    Arr<Option>& OptionNoiseLev = A<Option>("OptionNoiseLev");
+    Image& SlNoiseLev = C<Image>("SlNoiseLev");
+    Frame& FrameNoiseSl = C<Frame>("FrameNoiseSl");
+    Slider& SliderNoiseLev = C<Slider>("SliderNoiseLev");
+    TextBox& TextNoiseLev = C<TextBox>("TextNoiseLev");
+    Label& LblNoiseLev = C<Label>("LblNoiseLev");
+
+    Arr<Frame>& FrameGain = A<Frame>("FrameGain");  // 0..4 gain strips
+    Arr<Image>& GainSl = A<Image>("GainSl");
+    Arr<Slider>& Slider1 = A<Slider>("Slider1");    // 0..7 (5..7 unused)
+    Arr<TextBox>& GainText = A<TextBox>("GainText");
+    Arr<Frame>& Frame5 = A<Frame>("Frame5");        // meter area per channel
+    Arr<Frame>& Frame3 = A<Frame>("Frame3");        // one ladder: 3 * ch + point
+    Arr<Shape>& ShapeLed = A<Shape>("ShapeLed");    // 27 * ch + 9 * point + step (0 top)
+    Arr<Label>& Label4 = A<Label>("Label4");        // 9 * ch + step: the dBV scale
+    Arr<Label>& Label12 = A<Label>("Label12");
+    Arr<Shape>& ShapeLedClip = A<Shape>("ShapeLedClip");
+    Arr<Shape>& ShapeLedLim = A<Shape>("ShapeLedLim");
+    Arr<Label>& LabelAct = A<Label>("LabelAct");
+    Arr<Label>& LabelActivity = A<Label>("LabelActivity");
+    Arr<ComboBox>& ComboVoltage = A<ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
+    Arr<Label>& LabelVoltage = A<Label>("LabelVoltage");
+
+    Frame& FrameTriggerSetting = C<Frame>("FrameTriggerSetting");
+    Label& LblLineOut = C<Label>("LblLineOut");
+    CheckBox& CheckLineOut = C<CheckBox>("CheckLineOut");
+    Label& LabelTrigger = C<Label>("LabelTrigger");
+    Frame& FrameIPConfig = C<Frame>("FrameIPConfig");
+    Label& LblBtnIP = C<Label>("LblBtnIP");
+    Frame& Frame15 = C<Frame>("Frame15");
+    Arr<Option>& OptionMeterMode = A<Option>("OptionMeterMode");
+    Frame& Frame14 = C<Frame>("Frame14");
+    CheckBox& CheckSleepMode = C<CheckBox>("CheckSleepMode");
+    Label& LabelSleep = C<Label>("LabelSleep");
+    ui::CommandButton& Command2 = C<ui::CommandButton>("Command2");
+
+protected:
+    void Design() override;
+
+private:
+    friend struct Built;
+    // Adds one control (an element `index` of an array, or -1).
+    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
+             double top, double width, double height,
+             std::initializer_list<ui::PropSetting> props = {});
+    void BuildWindow();
+    void BuildChannelPage();
+    void BuildEqRows();
+    void BuildDelayPage();
+    void BuildLevelPage();
+    void BuildGainStrips();
+
+    Shared& s_;
+    int16_t slot_;
+};
+
+}  // namespace sonvela

@@ -1,0 +1,574 @@
+// The control tree of FrmNorvik, written as rows. Positions are twips in the container; rows of
+// repeated strips and columns are emitted by the loops below.
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+
+#include "editor_std/frm_norvik.h"
+
+namespace sonvela {
+namespace {
+
+using K = ui::ControlKind;
+using ui::ControlRow;
+
+const ui::Picture kThumb{kPicThumb, 20, 40};
+const ui::Picture kThumbFocus{kPicThumbFocus, 20, 40};
+const ui::Picture kTabOn{kPicTabOn, 32, 24};
+const ui::Picture kTabOff{kPicTabOff, 32, 24};
+const ui::Picture kMuteOn{kPicMuteOn, 28, 22};
+const ui::Picture kMuteOff{kPicMuteOff, 28, 22};
+const ui::Picture kStandbyOn{kPicStandbyOn, 32, 32};
+const ui::Picture kStandbyOff{kPicStandbyOff, 32, 32};
+const ui::Picture kButton{kPicButton, 40, 32};
+const ui::Picture kSmallButton{kPicButton, 40, 16};
+const ui::Picture kBlock{kPicBlock, 52, 22};
+const ui::Picture kCover{kPicStandbyCover, 128, 128};
+
+constexpr uint32_t kDim = 0x505050;
+
+// ---- Window level ----------------------------------------------------------------------------------
+
+// Left-to-right order of the toolbar buttons in FrameBtnIcon; 6 stands alone at the top right and
+// 4, 5, 7, 9, 10 wait in the holder.
+constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
+constexpr std::array<const char*, 14> kBtnCaption = {
+    "Load",     "Save", "Store", "Recall", "Lock",    "Password", " Version",
+    "User",     "Copy", "Setup", "Default", "Copy",   "Save Prj", "Load Prj"};
+constexpr std::array<const char*, 14> kBtnTip = {
+    "Load Program from PC",        "Save Program to PC",
+    "Store Program to device",     "Recall Program from device",
+    "Lock Interface",              "Lock Interface with password",
+    "Info version",                "Set new Password",
+    "Copy output's channel",       "Output Limiter/Compressor Setup",
+    "Set Default Program",         "Copy Input's channel",
+    "Save Program to PC",          "Load Program from PC"};
+constexpr double kBtnPitch = 660, kBtnW = 600, kBtnH = 480, kBtnLblW = 840;
+
+// Tabs: left-to-right order 9, 8, 0, 1, 2, 3, 4; 5..7 wait in the holder.
+constexpr std::array<int16_t, 7> kTabOrder = {9, 8, 0, 1, 2, 3, 4};
+constexpr double kTabPitch = 540, kTabW = 480, kTabH = 360, kTabNameW = 720;
+constexpr std::array<const char*, 10> kTabLetter = {"1", "2", "L", "R", "S", "", "", "", " D", " L"};
+constexpr std::array<const char*, 10> kTabName = {"InL", "InR",   "Left",  "Right", "Sub",
+                                                  "",    "",      "",      "Delay", "Level"};
+constexpr std::array<const char*, 10> kTabTip = {
+    "View Channel Input Left", "View Channel Input Right", "View Channel Output 1",
+    "View Channel Output 2",   "View Channel Output 3",    "View Channel Output 4",
+    "View Channel Output 5",   "View Channel Output 6",    "View Delays",
+    "View Gains/Mute"};
+constexpr std::array<const char*, 10> kTabLetterTip = {
+    "View Channel Input L",      "View Channel Input R",       "View Channel Output Left",
+    "View Channel Output Right", "View Channel Output  Sub",   "View Channel Output 4",
+    "View Channel Output 5",     "View Channel Output 6",      "View Delays",
+    "View Gains/Mutes"};
+
+constexpr ControlRow kWindowRows[] = {
+    // Toolbar, links, tab strip and the standby button along the top.
+    {K::Frame, "FrameBtnIcon", -1, {}, 0, 0, 5235, 900, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameInLink", -1, {}, 5340, 0, 1620, 900, {{"BorderStyle", 0}}},
+    {K::Label, "LblInputLink", -1, {"FrameInLink"}, 60, 60, 1500, 240,
+     {{"Caption", "Input Link"}, {"Alignment", 2}}},
+    {K::CheckBox, "CheckLinkIn", -1, {"FrameInLink"}, 180, 420, 255, 255, {}},
+    {K::Label, "LblLinkIn", -1, {"FrameInLink"}, 480, 450, 1080, 240, {{"Caption", "InL && InR"}}},
+    {K::Frame, "FrameOutLink", -1, {}, 7020, 0, 3000, 900, {{"BorderStyle", 0}}},
+    {K::Label, "LblOutputLink", -1, {"FrameOutLink"}, 60, 60, 2880, 240,
+     {{"Caption", "Output Link"}, {"Alignment", 2}}},
+    {K::Frame, "FrameBtnPage", -1, {}, 10140, 0, 3780, 900, {{"BorderStyle", 0}}},
+    {K::Image, "ImageStandBy", -1, {}, 13980, 60, kBtnW, kBtnH,
+     {{"Picture", kStandbyOff}, {"Stretch", true}, {"MousePointer", 99}, {"ToolTipText", "Standby"}}},
+    // The main frame with its three pages, one above the other.
+    {K::Frame, "Frame1", -1, {}, 0, 960, 15180, 7875, {{"BorderStyle", 0}}},
+    {K::Frame, "FramePage", 0, {"Frame1"}, 0, 120, 15180, 7635, {{"BorderStyle", 0}}},
+    {K::Frame, "FramePage", 1, {"Frame1"}, 0, 120, 15180, 7635, {{"BorderStyle", 0}}},
+    {K::Frame, "FramePage", 2, {"Frame1"}, 0, 120, 15180, 7635, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameStandByON", -1, {}, 0, 960, 15180, 7875, {{"Caption", "Standby"}, {"Visible", false}}},
+    {K::Image, "ImgStandByCover", -1, {"FrameStandByON"}, 6630, 2978, 1920, 1920,
+     {{"Picture", kCover}, {"Stretch", true}}},
+    {K::ProgressBar, "ProgressBar1", -1, {}, 5340, 900, 4680, 150, {}},
+    {K::Timer, "Timer1", kTimer1DesignIndex, {}, 0, 0, 0, 0, {{"Interval", 0}, {"Enabled", false}}},
+    // Unseen: the holder of pictures, focus sinks and unused buttons.
+    {K::Frame, "FrameHolder", -1, {}, 15300, 0, 6000, 8000, {{"BorderStyle", 0}}},
+    {K::Image, "TabOff", -1, {"FrameHolder"}, 60, 60, kTabW, kTabH, {{"Picture", kTabOff}}},
+    {K::Image, "TabOn", -1, {"FrameHolder"}, 600, 60, kTabW, kTabH, {{"Picture", kTabOn}}},
+    {K::TextBox, "TextFocus", -1, {"FrameHolder"}, 1140, 60, 480, 285, {}},
+    {K::Image, "ImgStandbyOn", -1, {"FrameHolder"}, 1680, 60, kBtnW, kBtnH, {{"Picture", kStandbyOn}}},
+    {K::Image, "ImgStandbyOff", -1, {"FrameHolder"}, 2340, 60, kBtnW, kBtnH, {{"Picture", kStandbyOff}}},
+    {K::Image, "Image12", 0, {"FrameHolder"}, 3000, 60, 300, 600, {{"Picture", kThumb}}},
+    {K::Image, "Image12", 1, {"FrameHolder"}, 3360, 60, 300, 600, {{"Picture", kThumbFocus}}},
+    {K::Image, "ImgMuteOFF", -1, {"FrameHolder"}, 3720, 60, 420, 330, {{"Picture", kMuteOff}}},
+    {K::Image, "ImgMuteON", -1, {"FrameHolder"}, 4200, 60, 420, 330, {{"Picture", kMuteOn}}},
+    // Debug view of the meter poll, beyond the right edge.
+    {K::Frame, "Frame4", -1, {}, 21600, 0, 6000, 4200, {{"Caption", "Debug VuMeter"}}},
+};
+
+// The captions of the debug frame: row and column titles.
+struct DebugText {
+    const char* text;
+    double left, top, width;
+};
+constexpr DebugText kDebugTexts[] = {
+    {"Input L", 120, 360, 900},         {"Input R", 120, 660, 900},
+    {"Out Left", 120, 1260, 900},       {"Out Right", 120, 1560, 900},
+    {"Out Sub", 120, 1860, 900},        {"BG     AG      AC", 1080, 960, 2400},
+    {"AG     BL      AL", 1080, 2160, 2400}, {"OVL IA     OVL IB", 3600, 360, 2000},
+    {"OVL L     R    SUB", 3600, 1260, 2000}, {"Sleeping status", 120, 2640, 1800},
+    {"FrontPanel's Led", 120, 3120, 1800}, {"1", 2040, 3360, 240},
+    {"2", 2520, 3360, 240},             {"3", 3000, 3360, 240},
+};
+
+// ---- Channel page --------------------------------------------------------------------------------
+
+constexpr ControlRow kChannelRows[] = {
+    // Left column: cursor / view buttons, then the bypass boxes of the sections shown below.
+    {K::Frame, "FrameCursor", -1, {"FramePage", 0}, 60, 0, 1080, 1140, {{"BorderStyle", 0}}},
+    {K::Image, "ImgBtnCursor", -1, {"FrameCursor"}, 240, 60, kBtnW, 300,
+     {{"Picture", kSmallButton}, {"Stretch", true}}},
+    {K::Label, "LblShowCursor", -1, {"FrameCursor"}, 0, 360, 1080, 240,
+     {{"Caption", "Cursor"}, {"Alignment", 2}}},
+    {K::Image, "ImgViewAll", -1, {"FrameCursor"}, 240, 600, kBtnW, 300,
+     {{"Picture", kSmallButton}, {"Stretch", true}}},
+    {K::Label, "LblViewAll", -1, {"FrameCursor"}, 0, 900, 1080, 240,
+     {{"Caption", "View All"}, {"Alignment", 2}}},
+    {K::Frame, "FrameNGByp", -1, {"FramePage", 0}, 60, 1140, 1080, 660, {{"Caption", "Noise Gate"}}},
+    {K::CheckBox, "CheckNGByp", -1, {"FrameNGByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    {K::Frame, "FrameEqBtn", -1, {"FramePage", 0}, 60, 1860, 1080, 1140, {{"Caption", "EQ Filters"}}},
+    {K::CheckBox, "CheckEqByp", -1, {"FrameEqBtn"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    {K::Image, "BtnFlatEQ", -1, {"FrameEqBtn"}, 240, 600, kBtnW, 240,
+     {{"Picture", kSmallButton}, {"Stretch", true}}},
+    {K::Label, "LblFlatEQ", -1, {"FrameEqBtn"}, 0, 850, 1080, 240,
+     {{"Caption", "EQ Flat"}, {"Alignment", 2}}},
+    {K::Frame, "FrameCmpByp", -1, {"FramePage", 0}, 60, 3060, 1080, 660, {{"Caption", "Compressor"}}},
+    {K::CheckBox, "CheckCmp", -1, {"FrameCmpByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    {K::Frame, "FrameLimByp", -1, {"FramePage", 0}, 60, 3060, 1080, 660, {{"Caption", "Limiter"}}},
+    {K::CheckBox, "CheckLimByp", -1, {"FrameLimByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    // The response graph.
+    {K::Frame, "Frame10", 0, {"FramePage", 0}, 1200, 0, 13455, 3735,
+     {{"BorderStyle", 0}, {"BackColor", kEdGraphBack}}},
+    {K::PictureBox, "Picture1", 0, {"Frame10", 0}, 360, 240, 12600, 3240,
+     {{"BackColor", 0}, {"ForeColor", kDim}, {"BorderStyle", 0}}},
+    {K::Label, "LblFreqGain", -1, {"Picture1", 0}, 120, 60, 3000, 240,
+     {{"BackStyle", 0}, {"ForeColor", kEdOff}, {"Visible", false}}},
+    // The lower half: the input or the output section, in one place.
+    {K::Frame, "FrameIn0", -1, {"FramePage", 0}, 0, 3780, 15180, 3855, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameOut", -1, {"FramePage", 0}, 0, 3780, 15180, 3855, {{"BorderStyle", 0}}},
+    // Noise gate: three columns, their sliders in a frame beyond the right edge.
+    {K::Frame, "FrameNG", -1, {"FrameIn0"}, 0, 0, 2400, 3855, {{"Caption", "Noise Gate"}}},
+    {K::Frame, "FrameNGSl", -1, {"FrameNG"}, 2520, 0, 2400, 600, {{"BorderStyle", 0}}},
+    {K::Slider, "SliderNG", 0, {"FrameNGSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", 7}}},
+    {K::Slider, "SliderNG", 1, {"FrameNGSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", 13}}},
+    {K::Slider, "SliderNG", 2, {"FrameNGSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", 29}}},
+    // EQ section of the inputs (the band rows are added by BuildEqRows).
+    {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2400, 0, 8040, 3855, {{"Caption", "EQ Filters"}}},
+    // Compressor: six columns.
+    {K::Frame, "FrameCmp", -1, {"FrameIn0"}, 10440, 0, 4740, 3855, {{"Caption", "RMS Compressor"}}},
+    {K::Frame, "FrameCmpSl", -1, {"FrameCmp"}, 4860, 0, 4800, 600, {{"BorderStyle", 0}}},
+    // Output section: routing and crossover on the left, then EQ, then the limiter.
+    {K::Frame, "FrameRout", -1, {"FrameOut"}, 0, 0, 2700, 780, {{"Caption", "Routing"}}},
+    {K::ComboBox, "ComboRout", -1, {"FrameRout"}, 120, 300, 2460, 315, {}},
+    {K::Frame, "FrameEq", 1, {"FrameOut"}, 2760, 0, 4020, 3855, {{"Caption", "EQ Filters"}}},
+    {K::Frame, "FrameLim", -1, {"FrameOut"}, 6840, 0, 2460, 3855, {{"Caption", "Peak Limiter"}}},
+    {K::Frame, "FrameLimSl", -1, {"FrameLim"}, 2580, 0, 2400, 600, {{"BorderStyle", 0}}},
+    {K::Slider, "SliderLim", 1, {"FrameLimSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", 151}}},
+    {K::Slider, "SliderLim", 4, {"FrameLimSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", 50}}},
+    {K::Slider, "SliderLim", 5, {"FrameLimSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", 41}}},
+};
+
+constexpr std::array<const char*, 3> kNGCaption = {"Thr [dBV]", "Release [ms]", " Attack [ms]"};
+constexpr std::array<const char*, 6> kCmpCaption = {"Thr [dBV]",     "Ratio [In:Out]", " Knee  [%]",
+                                                    "Release [sec]", " Attack [ms]",   "Makeup [dB]"};
+constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
+constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
+constexpr std::array<const char*, 3> kLimCaption = {"Thr [dBV]", "Release [sec]", " Attack [ms]"};
+
+// Frequency and level captions of the graph.
+constexpr std::array<const char*, 5> kFreqCaption = {"20Hz", "100Hz", "1 kHz", "10 kHz", "20 kHz"};
+constexpr std::array<double, 5> kFreqLeft = {240, 3240, 6840, 10560, 12600};
+constexpr std::array<double, 5> kFreqWidth = {375, 465, 420, 510, 510};
+constexpr std::array<const char*, 7> kAmpCaption = {"+30", "+20", "+10", " 0", "-10", "-20", "-30"};
+constexpr std::array<double, 7> kAmpWidth = {390, 390, 390, 375, 345, 345, 345};
+constexpr std::array<double, 7> kAmpTopLeft = {160, 680, 1200, 1680, 2160, 2760, 3240};
+constexpr std::array<double, 7> kAmpTopRight = {240, 720, 1200, 1680, 2160, 2640, 3240};
+
+// ---- Delay page ----------------------------------------------------------------------------------
+
+constexpr ControlRow kDelayRows[] = {
+    {K::Frame, "FrameDlyUnit", -1, {"FramePage", 1}, 360, 360, 2400, 900, {{"Caption", "Delay Units"}}},
+    {K::OptionButton, "Option1", 0, {"FrameDlyUnit"}, 120, 300, 1000, 255, {{"Caption", "Time"}}},
+    {K::OptionButton, "Option1", 1, {"FrameDlyUnit"}, 1200, 300, 1000, 255, {{"Caption", "Meter"}}},
+};
+
+// Rows of the delay page: (left, top) of FrameDly; FramePhase sits 2520 to the right.
+constexpr std::array<double, 5> kDlyLeft = {360, 360, 7920, 7920, 7920};
+constexpr std::array<double, 5> kDlyTop = {2580, 4140, 2340, 3420, 4440};
+constexpr std::array<double, 5> kWinDlyLeft = {5160, 5160, 6600, 6600, 6600};
+constexpr std::array<double, 5> kWinDlyTop = {2820, 4380, 2580, 3660, 4680};
+constexpr std::array<int, 5> kDelayMax = {960, 960, 540, 540, 540};
+constexpr std::array<double, 3> kLine2Y = {2700, 3780, 4800};
+
+// ---- Level page ----------------------------------------------------------------------------------
+
+constexpr ControlRow kLevelRows[] = {
+    {K::Frame, "FrameBlock", -1, {"FramePage", 2}, 0, 0, 14355, 2955, {{"BorderStyle", 0}}},
+    // Input source (type 0 only).
+    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 10560, 2940, 2280, 4620, {{"Caption", "Input Source"}}},
+    {K::OptionButton, "Option2", 0, {"FrameInSource"}, 120, 240, 2040, 255, {{"Caption", "Analog Input"}}},
+    {K::Frame, "FrameAnalMode", -1, {"FrameInSource"}, 240, 480, 1920, 720, {{"BorderStyle", 0}}},
+    {K::OptionButton, "OptionAnalMode", 1, {"FrameAnalMode"}, 120, 60, 1700, 255, {{"Caption", "Input 1 L/R"}}},
+    {K::OptionButton, "OptionAnalMode", 0, {"FrameAnalMode"}, 120, 380, 1700, 255, {{"Caption", "Input 2 L/R"}}},
+    {K::OptionButton, "Option2", 1, {"FrameInSource"}, 120, 1260, 2040, 255, {{"Caption", "Digital Input"}}},
+    {K::Frame, "FrameDigMode", -1, {"FrameInSource"}, 240, 1500, 1920, 720, {{"BorderStyle", 0}}},
+    {K::OptionButton, "OptionDigMode", 0, {"FrameDigMode"}, 120, 60, 1700, 255, {{"Caption", "Coaxial"}}},
+    {K::OptionButton, "OptionDigMode", 1, {"FrameDigMode"}, 120, 380, 1700, 255, {{"Caption", "Optical"}}},
+    {K::OptionButton, "Option2", 2, {"FrameInSource"}, 120, 2280, 2040, 255, {{"Caption", "Noise Generator"}}},
+    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 120, 2520, 2040, 2040, {{"BorderStyle", 0}}},
+    {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 120, 60, 1200, 255, {{"Caption", "White Noise"}}},
+    {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 120, 380, 1200, 255, {{"Caption", "Pink Noise"}}},
+    {K::Label, "LblNoiseLev", -1, {"FrameNoiseGen"}, 120, 900, 1200, 240, {{"Caption", "Level [dBV]"}}},
+    {K::TextBox, "TextNoiseLev", -1, {"FrameNoiseGen"}, 120, 1200, 720, 285, {{"Text", "0"}}},
+    {K::Image, "SlNoiseLev", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
+    {K::Frame, "FrameNoiseSl", -1, {"FrameNoiseGen"}, 2160, 0, 900, 600, {{"BorderStyle", 0}}},
+    {K::Slider, "SliderNoiseLev", -1, {"FrameNoiseSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", 41}}},
+    // Device-wide settings.
+    {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 12900, 2940, 2220, 900, {{"Caption", "Trigger Settings"}}},
+    {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}}},
+    {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 960, 580, 840, 240,
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+    {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 12900, 3900, 2220, 720, {{"Caption", "IP Address"}}},
+    {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 960, 330, 840, 240,
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+    {K::Frame, "Frame15", -1, {"FramePage", 2}, 12900, 4680, 2220, 1260, {{"Caption", "Front-Panel Leds Mode"}}},
+    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}}},
+    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}}},
+    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 870, 2000, 255, {{"Caption", "L/R  In and Out"}}},
+    {K::Frame, "Frame14", -1, {"FramePage", 2}, 12900, 6000, 2220, 1560, {{"Caption", "Sleep Mode"}}},
+    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 270, 2000, 255, {{"Caption", "Sleep Mode Enabled"}}},
+    {K::Label, "LabelSleep", -1, {"Frame14"}, 120, 660, 2000, 240,
+     {{"Caption", "Sleeping"}, {"ForeColor", kEdOn}, {"Visible", false}}},
+    {K::CommandButton, "Command2", -1, {"Frame14"}, 120, 1020, 960, 360, {{"Caption", "Edit"}}},
+};
+
+// Block diagram. Input rows i (0, 1) are centred at y 1020 / 2220, output rows o (0..2) at
+// 600 / 1620 / 2640. Blocks of input row i are Label100(10i + e), of output row o Label100(100(o+1) + e).
+constexpr std::array<double, 2> kInRowY = {1020, 2220};
+constexpr std::array<double, 3> kOutRowY = {600, 1620, 2640};
+constexpr std::array<const char*, 6> kInBlock = {"NG", "Level", "PEQ", "Delay", "Polarity", "Cmp"};
+constexpr std::array<const char*, 6> kOutBlock = {"HP/LP", "PEQ", "Delay", "Polarity", "Level", "Limiter"};
+// Column of each block element (the mute button takes input column 4).
+constexpr std::array<int, 6> kInColumn = {0, 1, 5, 2, 3, 6};
+constexpr std::array<int, 6> kOutColumn = {1, 0, 2, 3, 4, 5};
+constexpr double kInBlockX = 1080, kInPitch = 900, kOutBlockX = 8820, kOutPitch = 840, kBlockW = 780;
+constexpr double kRoutX1 = 7020, kRoutX2 = 7920;
+
+// Gain strips.
+constexpr double kStripPitch = 2100, kStripW = 2040, kStripTop = 2940, kStripH = 4620;
+constexpr std::array<const char*, 9> kScale = {"+ 9 dBV", "+ 6 dBV", "+ 3 dBV", "   0 dBV", "- 3 dBV",
+                                               "- 6 dBV", "- 9 dBV", "-12 dBV", "-15 dBV"};
+constexpr std::array<const char*, 5> kLadderHeader = {"IL1   IL2   IL3  ", "   IR1  IR2  IR3 ",
+                                                      " L1    L2    L3  ", "     R1   R2   R3",
+                                                      "  S1   S2    S3  "};
+constexpr std::array<double, 3> kLadderColumn = {660, 1020, 1380};
+constexpr std::array<const char*, 5> kStripDesign = {"In A", "In B", "Amp A", "Amp B", "Line Out"};
+
+}  // namespace
+
+FrmNorvik::Built::Built(FrmNorvik& f) {
+    f.BuildWindow();
+    f.BuildChannelPage();
+    f.BuildEqRows();
+    f.BuildDelayPage();
+    f.BuildLevelPage();
+    f.BuildGainStrips();
+}
+
+void FrmNorvik::Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
+                    double left, double top, double width, double height,
+                    std::initializer_list<ui::PropSetting> props) {
+    const ControlRow row{kind, name, index, in, left, top, width, height, props};
+    AddControls(std::span<const ControlRow>(&row, 1));
+}
+
+void FrmNorvik::BuildWindow() {
+    AddControls(kWindowRows);
+    for (int16_t i = 0; i < 14; ++i) {
+        double left = 0, top = 60;
+        ui::ContainerRef in{"FrameHolder"};
+        if (i == 6) {
+            in = {};
+            left = 14580;
+        } else if (auto at = std::find(kToolbarOrder.begin(), kToolbarOrder.end(), i); at != kToolbarOrder.end()) {
+            in = {"FrameBtnIcon"};
+            left = kBtnPitch * static_cast<double>(at - kToolbarOrder.begin());
+        } else {
+            left = 60 + 900.0 * (i % 7);
+            top = 1200;
+        }
+        Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
+            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kBtnTip[i]}});
+        Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
+            {{"Caption", kBtnCaption[i]}, {"Alignment", 2}, {"BackStyle", 0}});
+    }
+    // Tab strip.
+    for (int16_t t = 0; t < 10; ++t) {
+        double left = 0, top = 60;
+        ui::ContainerRef in{"FrameHolder"};
+        if (auto at = std::find(kTabOrder.begin(), kTabOrder.end(), t); at != kTabOrder.end()) {
+            in = {"FrameBtnPage"};
+            left = kTabPitch * static_cast<double>(at - kTabOrder.begin());
+        } else {
+            left = 60 + 900.0 * (t - 5);
+            top = 2400;
+        }
+        Row(K::Image, "ImgNameTab", t, in, left, top, kTabW, kTabH,
+            {{"Picture", kTabOff}, {"Stretch", true}, {"ToolTipText", kTabTip[t]}});
+        Row(K::Label, "LblImgNameTab", t, in, left, top + 60, kTabW, 240,
+            {{"Caption", kTabLetter[t]}, {"Alignment", 2}, {"BackStyle", 0}, {"ToolTipText", kTabLetterTip[t]}});
+        Row(K::Label, "LblNameTab", t, in, left - (kTabNameW - kTabW) / 2, top + kTabH + 60, kTabNameW, 240,
+            {{"Caption", kTabName[t]}, {"Alignment", 2}, {"BackStyle", 0}});
+    }
+    for (int16_t i = 0; i < 10; ++i) {
+        Row(K::TextBox, "TextSetFocus", i, {"FrameHolder"}, 60 + 540.0 * i, 3600, 480, 285);
+    }
+    // Output links 1..3 are shown; 4..6 wait in the holder.
+    constexpr std::array<const char*, 6> kOutLink = {"1", "2", "3", "4", "5", "6"};
+    constexpr std::array<const char*, 6> kOutLinkName = {"Left", "Right", "Sub", "", "", ""};
+    for (int16_t i = 2; i <= 7; ++i) {
+        const bool shown = i <= 4;
+        const ui::ContainerRef in = shown ? ui::ContainerRef{"FrameOutLink"} : ui::ContainerRef{"FrameHolder"};
+        const double left = shown ? 120 + 960.0 * (i - 2) : 60 + 960.0 * (i - 5);
+        const double top = shown ? 360 : 4200;
+        Row(K::CheckBox, "CheckLinkOut", i, in, left, top, 480, 255, {{"Caption", kOutLink[i - 2]}});
+        Row(K::Label, "LblLinkOut", i, in, left, top + 300, 840, 240, {{"Caption", kOutLinkName[i - 2]}});
+    }
+    for (int16_t i = 0; i < 21; ++i) {
+        Row(K::Label, "Label16", i, {"Frame4"}, 1080 + 480.0 * (i % 5), 360 + 300.0 * (i / 5), 420, 240);
+    }
+    for (int16_t i = 0; i < 3; ++i) {
+        Row(K::Shape, "Shape2", i, {"Frame4"}, 2040 + 480.0 * i, 3600, 240, 240,
+            {{"ShapeType", 3}, {"BackStyle", 1}, {"BackColor", kEdOff}});
+    }
+    for (int16_t i = 0; i < static_cast<int16_t>(std::size(kDebugTexts)); ++i) {
+        const DebugText& d = kDebugTexts[i];
+        Row(K::Label, "LblDebug", i, {"Frame4"}, d.left, d.top, d.width, 240, {{"Caption", d.text}});
+    }
+}
+
+void FrmNorvik::BuildChannelPage() {
+    AddControls(kChannelRows);
+    for (int16_t i = 0; i < 5; ++i) {
+        Row(K::Label, "LblFreqGraph", i, {"Frame10", 0}, kFreqLeft[i], 3480, kFreqWidth[i], 195,
+            {{"Caption", kFreqCaption[i]}, {"ForeColor", kEdOff}, {"BackStyle", 0}});
+    }
+    for (int16_t side = 0; side < 2; ++side) {
+        for (int16_t k = 0; k < 7; ++k) {
+            Row(K::Label, "LblAmpGraph", static_cast<int16_t>(k + 10 * side), {"Frame10", 0},
+                side == 0 ? 0 : 12960, side == 0 ? kAmpTopLeft[k] : kAmpTopRight[k],
+                side == 0 ? kAmpWidth[k] : 390, 195,
+                {{"Caption", kAmpCaption[k]}, {"ForeColor", kEdOff}, {"BackStyle", 0}, {"Alignment", 2}});
+        }
+    }
+    // Band markers on the graph: "1".."12" for the input rows, "1".."5" for the output rows.
+    for (int16_t r = 0; r < 17; ++r) {
+        const std::string caption = std::to_string(r < 12 ? r + 1 : r - 11);
+        Row(K::Label, "Label5", r, {"Picture1", 0}, 240 + 700.0 * r, 1560, 120, 120,
+            {{"Caption", caption.c_str()}, {"Alignment", 2}, {"ForeColor", kEdOn}, {"BackStyle", 0}});
+    }
+    // Noise gate columns.
+    for (int16_t k = 0; k < 3; ++k) {
+        Row(K::Frame, "NGFrame", k, {"FrameNG"}, 60 + 780.0 * k, 200, 720, 3420, {{"BorderStyle", 0}});
+        Row(K::Image, "NGSl", k, {"NGFrame", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "NGText", k, {"NGFrame", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::Label, "LblNGPar", k, {"FrameNG"}, 60 + 780.0 * k, 3620, 780, 195,
+            {{"Caption", kNGCaption[k]}, {"Alignment", 2}});
+    }
+    // Compressor columns and their sliders.
+    for (int16_t k = 0; k < 6; ++k) {
+        Row(K::Frame, "FrameCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 200, 720, 3420, {{"BorderStyle", 0}});
+        Row(K::Image, "CmpSl", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::Label, "LblCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 3620, 780, 195,
+            {{"Caption", kCmpCaption[k]}, {"Alignment", 2}});
+        Row(K::Slider, "SliderCmp", k, {"FrameCmpSl"}, 720.0 * k, 0, 600, 300, {{"Min", 1}, {"Max", kCmpMax[k]}});
+    }
+    // Limiter columns: the column frames share the array with the compressor (10 + parameter).
+    for (size_t n = 0; n < kLimIndex.size(); ++n) {
+        const int16_t k = kLimIndex[n];
+        const auto column = static_cast<int16_t>(10 + k);
+        Row(K::Frame, "FrameCmpPar", column, {"FrameLim"}, 60 + 780.0 * n, 200, 720, 3420, {{"BorderStyle", 0}});
+        Row(K::Image, "LimSl", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "LimText", k, {"FrameCmpPar", column}, 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::Label, "LblLimPar", k, {"FrameLim"}, 60 + 780.0 * n, 3620, 780, 195,
+            {{"Caption", kLimCaption[n]}, {"Alignment", 2}});
+    }
+    // Crossover frames.
+    constexpr std::array<const char*, 2> kHpLp = {"High Pass Filter", "Low Pass Filter"};
+    for (int16_t f = 0; f < 2; ++f) {
+        Row(K::Frame, "FrameHpLp", f, {"FrameOut"}, 0, 840 + 1500.0 * f, 2700, 1440, {{"Caption", kHpLp[f]}});
+        Row(K::Label, "LblHpLpS", f, {"FrameHpLp", f}, 120, 260, 2460, 240, {{"Caption", "Slope/Type"}});
+        Row(K::ComboBox, "ComboHpLpS", f, {"FrameHpLp", f}, 120, 500, 2460, 315);
+        Row(K::Label, "LblHpLpF", f, {"FrameHpLp", f}, 120, 860, 1500, 240, {{"Caption", "Frequency [Hz]"}});
+        Row(K::TextBox, "TextHpLpF", f, {"FrameHpLp", f}, 1680, 830, 900, 285, {{"Text", "1000"}, {"Alignment", 2}});
+    }
+}
+
+void FrmNorvik::BuildEqRows() {
+    // The gain sliders (and the "Byp" buttons) lie in FrameEqsl, not in FrameEq, so they stay
+    // enabled when the channel's EQ is bypassed. FrameEqsl overlaps the bottom edge of the
+    // section: its top strip with the "Byp" buttons shows, the sliders below it do not.
+    Row(K::Frame, "FrameEqsl", 0, {"FrameIn0"}, 2400, 3420, 8040, 1500, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    Row(K::Frame, "FrameEqsl", 1, {"FrameOut"}, 2760, 3420, 4020, 1500, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    for (int16_t r = 0; r < 17; ++r) {
+        const bool in = r < 12;
+        const int16_t eq = in ? 0 : 1;
+        const double pitch = in ? 660 : 780;
+        const double x = 60 + pitch * (in ? r : r - 12);
+        const double w = pitch - 60;
+        const double mid = (w - 300) / 2;
+        Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, 180, w, 3240, {{"BorderStyle", 0}});
+        Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300, {{"Picture", kSmallButton}, {"Stretch", true}});
+        Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}});
+        Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "TxtEqGain", r, {"Frame280", r}, 30, 2360, w - 60, 270, {{"Text", "0"}, {"Alignment", 2}});
+        Row(K::TextBox, "TxtEqFreq", r, {"Frame280", r}, 30, 2650, w - 60, 270, {{"Text", "20000"}, {"Alignment", 2}});
+        Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, 2940, w - 240, 270, {{"Text", "1.05"}, {"Alignment", 2}});
+        Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, 2940, 180, 270, {{"Min", 0}, {"Max", 100}});
+        Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30, 30, w - 60, 270,
+            {{"Picture", kSmallButton}, {"Stretch", true}});
+        Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30, 45, w - 60, 240,
+            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}});
+        Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x, 900, w, 300, {{"Min", 1}, {"Max", 61}});
+    }
+}
+
+void FrmNorvik::BuildDelayPage() {
+    AddControls(kDelayRows);
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        Row(K::Frame, "FrameDly", ch, {"FramePage", 1}, kDlyLeft[ch], kDlyTop[ch], 2400, 900,
+            {{"Caption", "Delay [ ms ]"}});
+        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 300, 900, 285, {{"Alignment", 1}});
+        Row(K::Label, "LblAdj", ch, {"FrameDly", ch}, 1140, 330, 360, 240, {{"Caption", "Adj"}});
+        Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1500, 270, 240, 330,
+            {{"Min", 0}, {"Max", kDelayMax[ch]}, {"Increment", 1}});
+        Row(K::Label, "LblFine", ch, {"FrameDly", ch}, 1770, 330, 360, 240, {{"Caption", "Fine"}});
+        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 2100, 270, 240, 330,
+            {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
+        Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kDlyLeft[ch] + 2520, kDlyTop[ch], 2160, 900,
+            {{"Caption", "Polarity"}});
+        Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 330, 1680, 255, {{"Caption", "Inverted"}});
+        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, kWinDlyLeft[ch], kWinDlyTop[ch], 1200, 195,
+            {{"Caption", kStripDesign[ch]}});
+    }
+    for (int16_t k = 0; k < 3; ++k) {
+        Row(K::Line, "Line2", k, {"FramePage", 1}, 0, 0, 0, 0,
+            {{"X1", 7920}, {"X2", 12720}, {"Y1", kLine2Y[k]}, {"Y2", kLine2Y[k]}, {"BorderColor", kEdOff}});
+    }
+    // Routing on the delay page: from the input rows (L at 3000, R at 4560) to the output rows.
+    constexpr std::array<double, 3> kOutY = {2760, 3840, 4860};
+    for (int16_t k = 0; k < 3; ++k) {
+        Row(K::Line, "LineRoutL", k, {"FramePage", 1}, 0, 0, 0, 0,
+            {{"X1", 5760}, {"X2", 7920}, {"Y1", 3000}, {"Y2", kOutY[k]}, {"BorderColor", kEdRed}});
+        Row(K::Line, "LineRoutR", k, {"FramePage", 1}, 0, 0, 0, 0,
+            {{"X1", 5760}, {"X2", 7920}, {"Y1", 4560}, {"Y2", kOutY[k]}, {"BorderColor", kEdBlue}});
+    }
+}
+
+void FrmNorvik::BuildLevelPage() {
+    AddControls(kLevelRows);
+    // Block diagram rows: names, blocks, marker labels and the row line.
+    for (int16_t i = 0; i < 2; ++i) {
+        const double y = kInRowY[i];
+        Row(K::Line, "Line100", static_cast<int16_t>(10 + i), {"FrameBlock"}, 0, 0, 0, 0,
+            {{"X1", kInBlockX}, {"X2", kRoutX1}, {"Y1", y}, {"Y2", y}, {"BorderColor", kEdOff}});
+        Row(K::Label, "Label300", i, {"FrameBlock"}, 120, y - 120, 900, 240, {{"Caption", kStripDesign[i]}});
+        for (int16_t e = 0; e < 6; ++e) {
+            const auto idx = static_cast<int16_t>(10 * i + e);
+            const double x = kInBlockX + kInPitch * kInColumn[e];
+            Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
+            Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
+                {{"Caption", kInBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}});
+        }
+        Row(K::Image, "ImgMute", i, {"FrameBlock"}, kInBlockX + kInPitch * 4 + 180, y - 165, 420, 330,
+            {{"Picture", kMuteOff}, {"Stretch", true}});
+        for (int16_t m = 0; m < 3; ++m) {
+            Row(K::Label, "Label11", static_cast<int16_t>(3 * i + m), {"FrameBlock"},
+                kInBlockX + kInPitch * (1 + m) - 120, y - 420, 240, 195, {{"Alignment", 2}});
+        }
+    }
+    for (int16_t o = 0; o < 3; ++o) {
+        const double y = kOutRowY[o];
+        const auto ch = static_cast<int16_t>(o + 2);
+        Row(K::Line, "Line100", static_cast<int16_t>(12 + o), {"FrameBlock"}, 0, 0, 0, 0,
+            {{"X1", kRoutX2}, {"X2", 14280}, {"Y1", y}, {"Y2", y}, {"BorderColor", kEdOff}});
+        Row(K::Label, "Label300", ch, {"FrameBlock"}, kRoutX2 + 60, y - 120, 840, 240, {{"Caption", kStripDesign[ch]}});
+        for (int16_t e = 0; e < 6; ++e) {
+            const auto idx = static_cast<int16_t>(100 * (o + 1) + e);
+            const double x = kOutBlockX + kOutPitch * kOutColumn[e];
+            Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
+            Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
+                {{"Caption", kOutBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}});
+        }
+        Row(K::Image, "ImgMute", ch, {"FrameBlock"}, kOutBlockX + kOutPitch * 6, y - 165, 420, 330,
+            {{"Picture", kMuteOff}, {"Stretch", true}});
+        for (int16_t m = 0; m < 3; ++m) {
+            Row(K::Label, "Label11", static_cast<int16_t>(6 + 3 * o + m), {"FrameBlock"},
+                kOutBlockX + kOutPitch * (2 + m) - 120, y - 420, 240, 195, {{"Alignment", 2}});
+        }
+    }
+    // Routing in the block diagram: from the input rows to output row k - 3.
+    for (int16_t k = 3; k < 6; ++k) {
+        const double y2 = kOutRowY[k - 3];
+        Row(K::Line, "LineRoutL", k, {"FrameBlock"}, 0, 0, 0, 0,
+            {{"X1", kRoutX1}, {"X2", kRoutX2}, {"Y1", kInRowY[0]}, {"Y2", y2}, {"BorderColor", kEdRed}});
+        Row(K::Line, "LineRoutR", k, {"FrameBlock"}, 0, 0, 0, 0,
+            {{"X1", kRoutX1}, {"X2", kRoutX2}, {"Y1", kInRowY[1]}, {"Y2", y2}, {"BorderColor", kEdBlue}});
+    }
+}
+
+void FrmNorvik::BuildGainStrips() {
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        const bool input = ch < 2;
+        Row(K::Frame, "FrameGain", ch, {"FramePage", 2}, 60 + kStripPitch * ch, kStripTop, kStripW, kStripH,
+            {{"Caption", kStripDesign[ch]}});
+        Row(K::Frame, "Frame5", ch, {"FrameGain", ch}, 60, 840, 1695, 1455, {{"BorderStyle", 0}});
+        Row(K::Image, "GainSl", ch, {"FrameGain", ch}, 1710, kGainThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::Slider, "Slider1", ch, {"FrameGain", ch}, kStripW + 120, 0, 600, 300,
+            {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});
+        Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}});
+        for (int16_t k = 0; k < 9; ++k) {
+            Row(K::Label, "Label4", static_cast<int16_t>(9 * ch + k), {"Frame5", ch}, 0, 60 + 120.0 * k, 495, 120,
+                {{"Caption", kScale[k]}, {"FontSize", 5.25}, {"BackStyle", 0}});
+        }
+        // Ladders: inputs show points 0, 1, 2 left to right, outputs 1, 2, 0.
+        for (int16_t m = 0; m < 3; ++m) {
+            const int column = input ? m : (m + 2) % 3;
+            const auto ladder = static_cast<int16_t>(3 * ch + m);
+            Row(K::Frame, "Frame3", ladder, {"Frame5", ch}, kLadderColumn[column], 60, 255, 1215,
+                {{"BorderStyle", 0}});
+            for (int16_t k = 0; k < 9; ++k) {
+                Row(K::Shape, "ShapeLed", static_cast<int16_t>(27 * ch + 9 * m + k), {"Frame3", ladder}, 0,
+                    120.0 * k, 255, 135,
+                    {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", k == 0 ? kEdOn : kEdGreen}});
+            }
+        }
+        Row(K::Label, "Label12", ch, {"Frame5", ch}, 480, 1260, 1215, 255,
+            {{"Caption", kLadderHeader[ch]}, {"FontSize", 6.0}, {"BackStyle", 0}});
+        Row(K::Shape, "ShapeLedClip", ch, {"FrameGain", ch}, 120, 2460, 255, 135,
+            {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdRed}});
+        Row(K::Shape, "ShapeLedLim", ch, {"FrameGain", ch}, 120, 2760, 255, 135,
+            {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdYellow}});
+        Row(K::Label, "LabelAct", ch, {"FrameGain", ch}, 480, 2700, 1200, 240, {{"Caption", "Gain Reduction"}});
+        Row(K::Label, "LabelActivity", ch, {"FrameGain", ch}, 480, 2960, 1200, 240);
+        if (!input) {
+            const auto o = static_cast<int16_t>(ch - 2);
+            Row(K::Label, "LabelVoltage", o, {"FrameGain", ch}, 120, 3420, 1800, 240, {{"Caption", "Speaker Drive"}});
+            Row(K::ComboBox, "ComboVoltage", o, {"FrameGain", ch}, 120, 3680, 1800, 315);
+        }
+    }
+    for (int16_t ch = 5; ch < 8; ++ch) {
+        Row(K::Slider, "Slider1", ch, {"FrameHolder"}, 60 + 720.0 * (ch - 5), 4800, 600, 300, {{"Min", 1}, {"Max", 301}});
+    }
+}
+
+}  // namespace sonvela
