@@ -31,8 +31,9 @@ FrmNorvik* EditorsStd::Find(int16_t slot) const {
 
 void EditorsStd::Close(int16_t slot) {
     FrmNorvik* f = Find(slot);
-    if (f == nullptr || !f->Loaded()) return;
-    f->Unload();
+    // Unloading is safe from inside the window's own handlers: the window goes at once and its
+    // widgets once the running handler has returned.
+    if (f != nullptr && f->Loaded()) f->Unload();
 }
 
 FrmNorvik& EditFormStd(Shared& s, int16_t slot) {

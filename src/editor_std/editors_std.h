@@ -28,8 +28,8 @@ public:
     FrmNorvik& Form(int16_t slot);
     // nullptr when the slot's window was never asked for (or the slot is outside 0..32).
     FrmNorvik* Find(int16_t slot) const;
-    // Closes the slot's window without asking when its device is off-line. Safe from inside the
-    // window's own handlers; while the window is still loading, the close waits for the load to end.
+    // Closes the slot's window (asking unless its device is off-line). Safe from inside the
+    // window's own handlers, its load included.
     void Close(int16_t slot);
 
 private:

@@ -21,7 +21,9 @@ void Fill(ui::ComboBox& box, const std::array<const char*, N>& items) {
 }  // namespace
 
 FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot)
-    : ui::Form(rt, "FrmNorvik", ui::FormKind::MdiChild), built_(*this), s_(s), slot_(slot) {}
+    : ui::Form(rt, "FrmNorvik", ui::FormKind::MdiChild), built_(*this), s_(s), slot_(slot) {
+    WireHandlers();
+}
 
 FrmNorvik::~FrmNorvik() = default;
 

@@ -37,6 +37,10 @@ inline constexpr double kGainThumbTop = 360, kGainThumbTravel = 1220;       // G
 inline constexpr double kDynThumbTop = 480, kDynThumbTravel = 2020;         // NGSl, CmpSl, LimSl
 inline constexpr double kEqThumbTop = 720, kEqThumbTravel = 1200;           // ImgEQGain
 
+inline constexpr const char* kCloseEditorText = "               Are you sure ? ";
+inline constexpr const char* kCloseEditorTitle = "Close edit window";
+inline constexpr int32_t kMeterFirstTickMs = 2000;
+
 // Index of the design element of Timer1; run-time elements take the slot number (0..32).
 inline constexpr int16_t kTimer1DesignIndex = 35;
 
@@ -265,6 +269,26 @@ public:
     Label& LabelSleep = C<Label>("LabelSleep");
     ui::CommandButton& Command2 = C<ui::CommandButton>("Command2");
 
+    // ---- Pages and tabs ------------------------------------------------------------------------
+    // Selects tab 0..4 (the channel page of that channel), 8 (delays) or 9 (levels) for CurDevice;
+    // selecting the tab already selected does nothing. Any other tab ends it silently.
+    void SetPageTab(int16_t tab);
+    // Arranges the channel page for CurChannel and brings it to the front.
+    void SetPageChannel();
+    void SetPageDelays();
+    void SetPageGains();
+
+    // ---- Handlers ------------------------------------------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_GotFocus();
+    void Form_Resize();
+    void Form_QueryUnload(int16_t& cancel, int16_t reason);
+    void ImgNameTab_Click(int16_t index);
+    void LblImgNameTab_Click(int16_t index);
+    void Label100_Click(int16_t index);
+    void Timer1_Timer(int16_t index);
+
 protected:
     void Design() override;
 
@@ -280,6 +304,13 @@ private:
     void BuildDelayPage();
     void BuildLevelPage();
     void BuildGainStrips();
+    void WireHandlers();
+    // Makes the slot whose EditorHwnd is this window's handle CurDevice (the first one found).
+    void SlotLookup();
+    // The fixed client area: 1012 x 589 pixels times DpiScale.
+    void ApplyClientSize();
+    // Three outputs (types 0 and 1) or the Sub output alone (type 2).
+    void ApplyOutputLayout(int16_t type);
 
     Shared& s_;
     int16_t slot_;

@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "editor_std/editors_std.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_version.h"
 #include "shell/mdi_frm_main.h"
@@ -46,10 +47,12 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     splash_ = std::make_unique<FrmSplash>(*this);
     main_ = std::make_unique<MDIFrmMain>(*this);
     version_ = std::make_unique<FrmVersion>(*this);
+    editors_ = std::make_unique<EditorsStd>(rt_, *shared_);
 }
 
 App::~App() {
-    // The windows go before the state their handlers use.
+    // The windows go before the state their handlers use; the editors (MDI children) first.
+    editors_.reset();
     version_.reset();
     main_.reset();
     splash_.reset();
@@ -66,7 +69,9 @@ MsgAnswer App::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
 
 void App::SetDeviceListRow(int /*slot*/, const std::string& /*text*/) {}
 
-void App::CloseEditor(int /*slot*/) {}
+void App::CloseEditor(int slot) {
+    if (slot >= 0 && slot < static_cast<int>(kSlots)) editors_->Close(static_cast<int16_t>(slot));
+}
 
 std::unique_ptr<App> StartProgram(ui::Runtime& rt) {
     auto app = std::make_unique<App>(rt);

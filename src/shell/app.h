@@ -19,6 +19,7 @@ class Runtime;
 
 namespace sonvela {
 
+class EditorsStd;
 class FrmSplash;
 class MDIFrmMain;
 class FrmVersion;
@@ -40,6 +41,8 @@ public:
     FrmSplash& Splash() const { return *splash_; }
     MDIFrmMain& Main() const { return *main_; }
     FrmVersion& Version() const { return *version_; }
+    // The standard editor windows, one per slot.
+    EditorsStd& Editors() const { return *editors_; }
 
     // The About box of CurDevice (the editors' toolbar opens it).
     void ShowAbout();
@@ -52,7 +55,7 @@ public:
     MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                      const std::string& title) override;
     void SetDeviceListRow(int slot, const std::string& text) override;  // no device list yet
-    void CloseEditor(int slot) override;                                // no editors yet
+    void CloseEditor(int slot) override;
 
 private:
     ui::Runtime& rt_;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<FrmSplash> splash_;
     std::unique_ptr<MDIFrmMain> main_;
     std::unique_ptr<FrmVersion> version_;
+    std::unique_ptr<EditorsStd> editors_;
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

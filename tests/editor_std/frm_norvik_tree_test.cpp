@@ -22,7 +22,13 @@ class TreeTest : public testing::Test {
 protected:
     TreeTest() {
         editors = std::make_unique<EditorsStd>(rt, *s);
+        s->OpeningDevice = 3;
         f = &editors->Form(3);
+        // The design state, as it stands when the load sequence begins.
+        f->OnLoad = [this] {
+            for (int16_t i = 0; i < 135; ++i) designLed.push_back(f->ShapeLed[i].BackColor());
+            f->Form_Load();
+        };
         f->Load();
     }
     ~TreeTest() override {
@@ -33,6 +39,7 @@ protected:
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
     std::unique_ptr<EditorsStd> editors;
     FrmNorvik* f = nullptr;
+    std::vector<uint32_t> designLed;
 };
 
 struct Expect {
@@ -230,7 +237,7 @@ TEST_F(TreeTest, ArraysHaveExactlyTheirSparseIndexes) {
         {"ImgNameTab", Range(0, 9)},       {"LblImgNameTab", Range(0, 9)},
         {"LblNameTab", Range(0, 9)},       {"TextSetFocus", Range(0, 9)},
         {"CheckLinkOut", Range(2, 7)},     {"LblLinkOut", Range(2, 7)},
-        {"Timer1", {kTimer1DesignIndex}},  {"FramePage", Range(0, 2)},
+        {"Timer1", {3, kTimer1DesignIndex}},  {"FramePage", Range(0, 2)},
         {"Image12", Range(0, 1)},          {"Label16", Range(0, 20)},
         {"Shape2", Range(0, 2)},           {"Frame10", {0}},
         {"Picture1", {0}},                 {"Label5", Range(0, 16)},
@@ -336,7 +343,9 @@ TEST_F(TreeTest, LedsAndLampsCarryTheirLitColours) {
     for (int16_t i = 0; i < 135; ++i) {
         const ui::Shape& led = f->ShapeLed[i];
         EXPECT_EQ(led.BackStyle(), 1);
-        EXPECT_EQ(led.BackColor(), i % 9 == 0 ? kEdOn : kEdGreen) << i;
+        // Designed lit (orange on top, green below); the load greys them all.
+        EXPECT_EQ(designLed.at(static_cast<size_t>(i)), i % 9 == 0 ? kEdOn : kEdGreen) << i;
+        EXPECT_EQ(led.BackColor(), kEdOff) << i;
         EXPECT_EQ(led.Top(), 120.0 * (i % 9));
         EXPECT_EQ(led.Container(), &f->Frame3[static_cast<int16_t>(i / 9)]);
     }

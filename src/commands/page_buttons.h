@@ -1,0 +1,24 @@
+#pragma once
+// The device lock on an editor window, the channel name tabs and the six-character names.
+
+#include <cstdint>
+#include <string>
+
+namespace sonvela {
+
+struct Shared;
+
+// Applies the interface lock of CurDevice to its editor (run once by the editor's load). While
+// PasswordSet or Locked is exactly 1.0 the pages, the toolbar buttons 0..3 and 6..10, the copy
+// inputs and load-project buttons, the standby button and the link boxes are disabled, and
+// Lock (with a password) or Password (without) as well; otherwise the pages, buttons 0..10 and
+// the link boxes are enabled. Save-project (12) keeps its design state either way.
+void ShowPageButtons(Shared& s);
+// Centres the names of channels 0..4 of CurDevice in ChannelName and shows them, trimmed, on the
+// name tabs, the delay page, the block diagram and the gain frames.
+void ShowNameTabs(Shared& s);
+// Pads `name` to six characters, the odd blank going to the left; six or more stay as they are.
+// `ch` is the channel the name belongs to and does not change the result.
+void CenterName6(std::string& name, int16_t ch);
+
+}  // namespace sonvela

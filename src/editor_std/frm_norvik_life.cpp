@@ -1,0 +1,327 @@
+// FrmNorvik: load, activation, size, closing, pages and tabs.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "commands/page_buttons.h"
+#include "commands/page_seams.h"
+#include "curves/curves.h"
+#include "editor_std/frm_norvik.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int16_t kTabDelays = 8;
+constexpr int16_t kTabLevels = 9;
+constexpr int16_t kNoTab = 255;
+constexpr int16_t kSubOnly = 2;  // device type with the Sub output alone
+
+size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
+
+// Raises EditorBusy for a scope and puts back the value it had, on every way out.
+class BusyScope {
+public:
+    explicit BusyScope(Shared& s) : guard_(s.EditorBusy, kTrue, s.EditorBusy) {}
+
+private:
+    FlagGuard<int16_t> guard_;
+};
+
+// The tab a block-diagram label selects; -1 for none.
+int16_t BlockTab(int16_t index) {
+    if (index < 100) {
+        const int16_t input = index / 10;
+        switch (index % 10) {
+        case 0:
+        case 2:
+        case 5: return input;
+        case 3:
+        case 4: return kTabDelays;
+        default: return -1;
+        }
+    }
+    const auto output = static_cast<int16_t>(index / 100 - 1);
+    switch (index % 100) {
+    case 0:
+    case 1:
+    case 5: return static_cast<int16_t>(2 + output);
+    case 2:
+    case 3: return kTabDelays;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+void FrmNorvik::WireHandlers() {
+    OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
+    OnGotFocus = [this] { Form_GotFocus(); };
+    OnResize = [this] { Form_Resize(); };
+    OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
+    ImgNameTab.OnClick = [this](int16_t i) { ImgNameTab_Click(i); };
+    LblImgNameTab.OnClick = [this](int16_t i) { LblImgNameTab_Click(i); };
+    Label100.OnClick = [this](int16_t i) { Label100_Click(i); };
+    Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
+}
+
+void FrmNorvik::Form_Load() {
+    Shared& s = s_;
+    // Whatever ends the load, the guard flags get back the values they had.
+    const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
+    const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+
+    s.OfflineOnError = kTrue;
+    s.CurDevice = s.OpeningDevice;
+    const int16_t cur = s.CurDevice;
+    const size_t c = At(cur);
+    s.EditorHwnd[c] = Handle();
+    ApplyClientSize();
+    ProgressBar1.SetVisible(false);
+    if (!Timer1.Exists(cur)) Timer1.Load(cur);
+    Picture1[0].SetBackColor(0);
+    Command2.SetEnabled(false);
+    Command2.SetVisible(false);
+    {
+        const BusyScope busy(s);
+        ApplyImageToEditor(s);
+    }
+    const DevRec& d = s.DevData[c];
+    const bool locked = d.Locked == 1.0;
+    s.ParamImageStd[c].Data[23] = locked ? 1 : 0;
+    LblBtn[4].SetCaption(locked ? "Locked" : "Lock");
+    LblBtn[4].SetForeColor(locked ? kEdRed : kEdOff);
+    LblBtn[5].SetCaption("Password");
+    LblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
+    LblFreqGain.SetVisible(false);
+    ShowPageButtons(s);
+    s.CurTab[c] = kNoTab;
+    SetPageTab(kTabLevels);
+    for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
+    for (int16_t i = 0; i < 5; ++i) ShapeLedLim[i].SetBackColor(kEdOff);
+    for (int16_t i = 0; i < 5; ++i) ShapeLedClip[i].SetBackColor(kEdOff);
+    const int16_t type = s.DevType[c];
+    const bool full = type == 0;
+    FrameInSource.SetVisible(full);
+    FrameIPConfig.SetVisible(full);
+    FrameTriggerSetting.SetVisible(full);
+    for (int16_t o = 0; o < 3; ++o) {
+        ComboVoltage[o].SetVisible(full);
+        LabelVoltage[o].SetVisible(full);
+    }
+    ApplyOutputLayout(type);
+    if (Timer1.Exists(cur)) {
+        Timer1[cur].SetInterval(kMeterFirstTickMs);
+        Timer1[cur].SetEnabled(true);
+    }
+    s.LinkIdle = kTrue;
+    s.DevDataValid[c] = kTrue;
+    {
+        const BusyScope busy(s);
+        SendStandby(s);
+    }
+    const std::string model(ModelName[static_cast<size_t>(std::clamp<int16_t>(type, 0, 3))]);
+    const std::string loaded = model + " - program loaded: " + d.CurProgName;
+    SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[c].IpAddress + " " + loaded);
+}
+
+void FrmNorvik::ApplyOutputLayout(int16_t type) {
+    const bool three = type != kSubOnly;
+    for (int16_t t : {2, 3}) {
+        LblNameTab[t].SetVisible(three);
+        ImgNameTab[t].SetVisible(three);
+        LblImgNameTab[t].SetVisible(three);
+    }
+    // The Sub tab, row and frames move to the places of Left / Right when they are the only output.
+    LblNameTab[4].SetLeft(three ? 3120 : 2040);
+    ImgNameTab[4].SetLeft(three ? 3240 : 2160);
+    LblImgNameTab[4].SetLeft(three ? 3240 : 2160);
+    FrameOutLink.SetVisible(three);
+    Frame15.SetVisible(three);
+    ImageBtn[8].SetLeft(three ? 3300 : 13300);
+    LblBtn[8].SetLeft(three ? 3180 : 13180);
+    FrameGain[2].SetTop(three ? 2940 : 15940);
+    FrameGain[3].SetTop(three ? 2940 : 15940);
+    for (int16_t row : {100, 200}) {
+        for (int16_t e = 0; e < 6; ++e) {
+            Label100[static_cast<int16_t>(row + e)].SetVisible(three);
+            ImgBlock[static_cast<int16_t>(row + e)].SetVisible(three);
+        }
+    }
+    for (int16_t i = 6; i <= 11; ++i) Label11[i].SetVisible(three);
+    for (int16_t i : {12, 13}) Line100[i].SetVisible(three);
+    for (int16_t i : {2, 3}) {
+        Label300[i].SetVisible(three);
+        ImgMute[i].SetVisible(three);
+    }
+    for (int16_t e = 0; e < 6; ++e) {
+        Label100[static_cast<int16_t>(300 + e)].SetTop(three ? 2560 : 1500);
+        ImgBlock[static_cast<int16_t>(300 + e)].SetTop(three ? 2475 : 1425);
+    }
+    for (int16_t i = 12; i <= 14; ++i) Label11[i].SetTop(three ? 2220 : 1140);
+    Label300[4].SetTop(three ? 2520 : 1485);
+    ImgMute[4].SetTop(three ? 2475 : 1425);
+    Line100[14].SetY1(three ? 2640 : 1620);
+    Line100[14].SetY2(three ? 2640 : 1620);
+    // Block diagram routing: Left / Right go below the diagram, Sub ends at the Right row.
+    const auto rout = [](Line& l, double y1, double y2) {
+        l.SetY1(y1);
+        l.SetY2(y2);
+    };
+    rout(LineRoutL[3], three ? 1020 : 15020, three ? 600 : 15000);
+    rout(LineRoutL[4], three ? 1020 : 15020, three ? 1620 : 15020);
+    rout(LineRoutR[3], three ? 2220 : 15220, three ? 600 : 15600);
+    rout(LineRoutR[4], three ? 2220 : 15220, three ? 1620 : 15620);
+    rout(LineRoutL[5], 1020, three ? 2640 : 1620);
+    rout(LineRoutR[5], 2220, three ? 2640 : 1620);
+    // Delay page.
+    for (int16_t ch : {2, 3}) {
+        FrameDly[ch].SetVisible(three);
+        FramePhase[ch].SetVisible(three);
+    }
+    Line2[0].SetVisible(three);
+    Line2[1].SetVisible(three);
+    LblWinDly[2].SetTop(three ? 2580 : 12580);
+    LblWinDly[3].SetTop(three ? 3660 : 13660);
+    FrameDly[4].Move(7920, three ? 4440 : 3420);
+    FramePhase[4].Move(10440, three ? 4440 : 3420);
+    LblWinDly[4].SetTop(three ? 4680 : 3660);
+    Line2[2].SetX1(7920);
+    Line2[2].SetX2(12720);
+    Line2[2].SetY1(three ? 4800 : 3780);
+    Line2[2].SetY2(three ? 4800 : 3780);
+    rout(LineRoutL[0], three ? 3000 : 13000, three ? 2760 : 12760);
+    rout(LineRoutL[1], three ? 3000 : 13000, three ? 3840 : 13840);
+    rout(LineRoutR[0], three ? 4560 : 14560, three ? 2760 : 12760);
+    rout(LineRoutR[1], three ? 4560 : 14560, three ? 3840 : 13840);
+    rout(LineRoutL[2], 3000, three ? 4860 : 3840);
+    rout(LineRoutR[2], 4560, three ? 4860 : 3840);
+}
+
+void FrmNorvik::ApplyClientSize() {
+    // Halves go to the even neighbour (the default rounding mode).
+    const auto px = [this](int32_t n) { return static_cast<int32_t>(std::nearbyint(n * s_.DpiScale)); };
+    Rt().SetClientSize(Handle(), px(kEditorClientWPx), px(kEditorClientHPx));
+}
+
+void FrmNorvik::SlotLookup() {
+    for (size_t slot = 0; slot < kSlots; ++slot) {
+        if (s_.EditorHwnd[slot] == Handle()) {
+            s_.CurDevice = static_cast<int16_t>(slot);
+            return;
+        }
+    }
+}
+
+void FrmNorvik::Form_Activate() { SlotLookup(); }
+
+void FrmNorvik::Form_GotFocus() { SlotLookup(); }
+
+void FrmNorvik::Form_Resize() {
+    SlotLookup();
+    if (WindowState() == ui::kStateMinimized) return;
+    ApplyClientSize();
+}
+
+void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
+    Shared& s = s_;
+    SlotLookup();
+    const size_t c = At(s.CurDevice);
+    if (s.DevOffline[c] != kTrue) {
+        const ui::MsgResult answer =
+            Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, this);
+        if (answer != ui::MsgResult::Yes) {
+            cancel = kTrue;
+            return;
+        }
+    }
+    s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
+    s.LinkState[c].EditorOpen = kFalse;
+    s.EditorHwnd[c] = kNoEditorHwnd;
+}
+
+void FrmNorvik::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
+
+void FrmNorvik::LblImgNameTab_Click(int16_t index) { SetPageTab(index); }
+
+void FrmNorvik::Label100_Click(int16_t index) {
+    const int16_t tab = BlockTab(index);
+    if (tab >= 0) SetPageTab(tab);
+}
+
+void FrmNorvik::Timer1_Timer(int16_t /*index*/) {}
+
+void FrmNorvik::SetPageTab(int16_t tab) {
+    Shared& s = s_;
+    // An error ends the selection silently; EditorBusy gets back its value either way.
+    const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
+    try {
+        const size_t c = At(s.CurDevice);
+        if (s.CurTab[c] == tab) return;
+        const bool subOnly = s.DevType[c] == kSubOnly;
+        const ui::Picture off = TabOff.Picture();
+        for (int16_t i = 0; i <= kTabLevels; ++i) {
+            if (subOnly && (i == 2 || i == 3)) continue;
+            LblNameTab[i].SetForeColor(kEdOff);
+            ImgNameTab[i].SetPicture(off);
+            LblImgNameTab[i].SetForeColor(kEdOff);
+        }
+        LblNameTab[tab].SetForeColor(kEdOn);
+        LblImgNameTab[tab].SetForeColor(kEdOn);
+        ImgNameTab[tab].SetPicture(TabOn.Picture());
+        if (tab < kTabDelays) {
+            s.CurChannel[c] = tab;
+            s.CurTab[c] = tab;
+            SetPageChannel();
+            {
+                const BusyScope busy(s);
+                ShowChannelPage(s);
+            }
+            RedrawChannelResp(s, tab);
+        } else if (tab == kTabDelays) {
+            s.CurTab[c] = tab;
+            SetPageDelays();
+        } else {
+            s.CurTab[c] = tab;
+            SetPageGains();
+        }
+        // Fails (harmlessly) while the window is not shown yet.
+        TextSetFocus[tab].SetFocus();
+    } catch (const std::exception&) {
+    }
+}
+
+void FrmNorvik::SetPageChannel() {
+    const bool input = s_.CurChannel[At(s_.CurDevice)] < 2;
+    if (input) {
+        FrameLimByp.SetVisible(false);
+        FrameCmpByp.SetVisible(true);
+        FrameCmpByp.ZOrder(0);
+        FrameEqBtn.SetVisible(true);
+        FrameNGByp.SetVisible(true);
+        FrameCmpByp.SetCaption("Compressor");
+        FrameOut.SetVisible(false);
+        FrameIn0.SetVisible(true);
+        FrameIn0.ZOrder(0);
+    } else {
+        FrameCmpByp.SetVisible(false);
+        FrameLimByp.SetVisible(true);
+        FrameLimByp.ZOrder(0);
+        FrameEqBtn.SetVisible(true);
+        FrameNGByp.SetVisible(false);
+        FrameIn0.SetVisible(false);
+        FrameOut.SetVisible(true);
+        FrameOut.ZOrder(0);
+    }
+    FramePage[0].ZOrder(0);
+}
+
+void FrmNorvik::SetPageDelays() { FramePage[1].ZOrder(0); }
+
+void FrmNorvik::SetPageGains() { FramePage[2].ZOrder(0); }
+
+}  // namespace sonvela

@@ -1,0 +1,48 @@
+// The EQ cursor switch serves every device type.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "commands/eq_cursor.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+TEST(ToggleEqCursorAll, FlipsTheCursorOfTheCurrentChannelOnly) {
+    auto s = std::make_unique<Shared>();
+    for (int16_t type : {0, 2, 3}) {
+        s->CurDevice = 7;
+        s->DevType[7] = type;
+        s->CurChannel[7] = 4;
+        auto& cursor = s->DevData[7].EqCursor;
+        cursor = {};
+        ToggleEqCursorAll(*s);
+        EXPECT_EQ(cursor[4], 1) << type;
+        ToggleEqCursorAll(*s);
+        EXPECT_EQ(cursor[4], 0) << type;
+        cursor[4] = 5;  // any other value counts as on
+        ToggleEqCursorAll(*s);
+        EXPECT_EQ(cursor[4], 0) << type;
+        for (size_t ch = 0; ch < cursor.size(); ++ch) {
+            if (ch != 4) {
+                EXPECT_EQ(cursor[ch], 0) << ch;
+            }
+        }
+    }
+}
+
+TEST(ToggleEqCursorAll, AChannelOrSlotOutOfRangeChangesNothing) {
+    auto s = std::make_unique<Shared>();
+    s->CurDevice = 1;
+    s->CurChannel[1] = 8;
+    ToggleEqCursorAll(*s);
+    s->CurChannel[1] = -1;
+    ToggleEqCursorAll(*s);
+    s->CurDevice = 40;
+    ToggleEqCursorAll(*s);
+    for (int16_t v : s->DevData[1].EqCursor) EXPECT_EQ(v, 0);
+}
+
+}  // namespace
+}  // namespace sonvela
