@@ -24,35 +24,35 @@ std::string ThresholdText(const Shared& s, int32_t v) { return NumberText(s, (15
 // The bypass switch of a dynamics block: the channel's bit of the dynamics-bypass byte and DynFlag
 // follow the check box; a bypassed block's frame is disabled.
 void ShowDynBypass(Shared& s, int16_t ch, ui::CheckBox& box, ui::Frame& block) {
-    auto& byte = CurImage(s).Dsp[DynBypassByteStd];
+    auto& byte = CurImageStd(s).Dsp[DynBypassByteStd];
     byte &= BitClear[static_cast<std::size_t>(ch)];
-    const int16_t flag = CheckFlag(box);
+    const uint8_t flag = TickedBit(box.Value());
     if (flag != 0) byte = static_cast<uint8_t>(byte + BitMask[static_cast<std::size_t>(ch)]);
     block.SetEnabled(flag == 0);
     box.SetForeColor(StateColour(flag != 0));
-    CurData(s).DynFlag[static_cast<std::size_t>(ch)] = flag;
+    CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)] = flag;
 }
 
 void SendCompressorFrame(Shared& s, int16_t ch) {
-    const auto& dsp = CurImage(s).Dsp;
+    const auto& dsp = CurImageStd(s).Dsp;
     const auto c = static_cast<std::size_t>(CmpOfsStd[static_cast<std::size_t>(ch)]);
     SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(ch),
-                static_cast<uint8_t>(CurData(s).DynFlag[static_cast<std::size_t>(ch)]), dsp[c], dsp[c + 1],
+                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), dsp[c], dsp[c + 1],
                 dsp[c + 2], dsp[c + 3], dsp[c + 4], dsp[c + 5]);
 }
 
 void SendLimiterFrame(Shared& s, int16_t ch) {
-    const auto& dsp = CurImage(s).Dsp;
+    const auto& dsp = CurImageStd(s).Dsp;
     const auto l = static_cast<std::size_t>(LimOfsStd[static_cast<std::size_t>(ch)]);
     SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(ch),
-                static_cast<uint8_t>(CurData(s).DynFlag[static_cast<std::size_t>(ch)]), 0, 0, 0, dsp[l],
+                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), 0, 0, 0, dsp[l],
                 dsp[l + 1], dsp[l + 2]);
 }
 
 }  // namespace
 
 void SendNoiseGate(Shared& s, int16_t k) {
-    if (CurIs860R(s)) {
+    if (Is860R(s)) {
         SendNoiseGate860R(s, k);
     } else {
         SendNoiseGateStd(s, k);
@@ -60,14 +60,14 @@ void SendNoiseGate(Shared& s, int16_t k) {
 }
 
 void SendNoiseGateStd(Shared& s, int16_t k) {
-    const int16_t ch = CurChan(s);
+    const int16_t ch = CurChannelOf(s);
     if (!IsInput(ch)) return;
-    FrmNorvik& f = CurEditor(s);
-    auto& dsp = CurImage(s).Dsp;
+    FrmNorvik& f = CurEditorStd(s);
+    auto& dsp = CurImageStd(s).Dsp;
     const auto base = static_cast<std::size_t>(InBaseStd[static_cast<std::size_t>(ch)]);
 
-    const int16_t bypass = CheckFlag(f.CheckNGByp);
-    dsp[base] = static_cast<uint8_t>(bypass);
+    const uint8_t bypass = TickedBit(f.CheckNGByp.Value());
+    dsp[base] = bypass;
     f.CheckNGByp.SetForeColor(StateColour(bypass != 0));
     f.FrameNG.SetEnabled(bypass == 0);
 
@@ -88,26 +88,26 @@ void SendNoiseGateStd(Shared& s, int16_t k) {
     }
 
     for (std::size_t i = 0; i < 3; ++i) {
-        dsp[base + 1 + i] = static_cast<uint8_t>(kNgMax[i] - f.SliderNG[static_cast<int16_t>(i)].Value());
+        dsp[base + 1 + i] = SliderByte(kNgMax[i], f.SliderNG[static_cast<int16_t>(i)].Value());
     }
     SendCommand(s, s.CurDevice, CmdSetNoiseGate, static_cast<uint8_t>(ch), 0, 0, 0, dsp[base], dsp[base + 1],
                 dsp[base + 2], dsp[base + 3]);
 }
 
 void SendCompressorOnOff(Shared& s) {
-    if (CurIs860R(s)) {
+    if (Is860R(s)) {
         SendCompressorOnOff860R(s);
         return;
     }
-    const int16_t ch = CurChan(s);
+    const int16_t ch = CurChannelOf(s);
     if (!IsInput(ch)) return;
-    FrmNorvik& f = CurEditor(s);
+    FrmNorvik& f = CurEditorStd(s);
     ShowDynBypass(s, ch, f.CheckCmp, f.FrameCmp);
     SendCompressorFrame(s, ch);
 }
 
 void SendCompressor(Shared& s, int16_t k) {
-    if (CurIs860R(s)) {
+    if (Is860R(s)) {
         SendCompressor860R(s, k);
     } else {
         SendCompressorStd(s, k);
@@ -115,13 +115,13 @@ void SendCompressor(Shared& s, int16_t k) {
 }
 
 void SendCompressorStd(Shared& s, int16_t k) {
-    const int16_t ch = CurChan(s);
+    const int16_t ch = CurChannelOf(s);
     if (!IsInput(ch)) return;
     if (k >= 0 && k <= 5) {
-        FrmNorvik& f = CurEditor(s);
+        FrmNorvik& f = CurEditorStd(s);
         const int32_t v = f.SliderCmp[k].Value();
         const int32_t n = kCmpMax[static_cast<std::size_t>(k)];
-        const int32_t b = n - v;
+        const uint8_t b = SliderByte(n, v);
         std::string text;
         switch (k) {
         case 0: text = ThresholdText(s, v); break;
@@ -132,34 +132,33 @@ void SendCompressorStd(Shared& s, int16_t k) {
         default: text = NumberText(s, b / 2.0); break;
         }
         ShowText(f.CmpText[k], text);
-        CurImage(s).Dsp[static_cast<std::size_t>(CmpOfsStd[static_cast<std::size_t>(ch)] + k)] =
-            static_cast<uint8_t>(b);
+        CurImageStd(s).Dsp[static_cast<std::size_t>(CmpOfsStd[static_cast<std::size_t>(ch)] + k)] = b;
         f.CmpSl[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
     }
     SendCompressorFrame(s, ch);
 }
 
 void SendLimiterBypass(Shared& s) {
-    if (CurIs860R(s)) {
+    if (Is860R(s)) {
         SendLimiterBypass860R(s);
         return;
     }
-    const int16_t ch = CurChan(s);
+    const int16_t ch = CurChannelOf(s);
     if (!IsOutput(ch)) return;
-    FrmNorvik& f = CurEditor(s);
+    FrmNorvik& f = CurEditorStd(s);
     ShowDynBypass(s, ch, f.CheckLimByp, f.FrameLim);
     SendLimiterFrame(s, ch);
 }
 
 void SendLimiter(Shared& s) {
-    if (CurIs860R(s)) {
+    if (Is860R(s)) {
         SendLimiter860R(s);
         return;
     }
-    const int16_t ch = CurChan(s);
+    const int16_t ch = CurChannelOf(s);
     if (!IsOutput(ch)) return;
-    FrmNorvik& f = CurEditor(s);
-    auto& dsp = CurImage(s).Dsp;
+    FrmNorvik& f = CurEditorStd(s);
+    auto& dsp = CurImageStd(s).Dsp;
     const auto base = static_cast<std::size_t>(LimOfsStd[static_cast<std::size_t>(ch)]);
     struct Param {
         int16_t index;  // control index of the slider, text box and knob
@@ -169,7 +168,7 @@ void SendLimiter(Shared& s) {
     for (std::size_t i = 0; i < kParams.size(); ++i) {
         const Param p = kParams[i];
         const int32_t v = f.SliderLim[p.index].Value();
-        const int32_t b = p.n - v;
+        const uint8_t b = SliderByte(p.n, v);
         std::string text;
         if (i == 0) {
             text = ThresholdText(s, v);
@@ -179,7 +178,7 @@ void SendLimiter(Shared& s) {
             text = std::string(TableAt(LimAttackList, b));
         }
         ShowText(f.LimText[p.index], text);
-        dsp[base + i] = static_cast<uint8_t>(b);
+        dsp[base + i] = b;
         f.LimSl[p.index].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, p.n));
     }
     SendLimiterFrame(s, ch);

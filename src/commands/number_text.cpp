@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include "shell/state.h"
@@ -11,44 +12,58 @@
 namespace sonvela {
 namespace {
 
-char DecimalSeparator(const Shared& s) { return s.DecimalIsComma == 1 ? ',' : '.'; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Drops trailing zeros of the fraction (and a bare point), turns "-0" into "0" and puts in the
+// locale's decimal separator.
+std::string Finish(const Shared& s, std::string text) {
+    const auto point = text.find('.');
+    if (point != std::string::npos) {
+        const auto last = text.find_last_not_of('0');
+        text.erase(last == point ? point : last + 1);
+        if (s.DecimalIsComma == 1 && point < text.size()) text[point] = ',';
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
 
 }  // namespace
 
 std::string NumberText(const Shared& s, double v) {
-    // The noise is judged against the number, or against 1 for smaller numbers: such a number is
-    // mostly the difference of larger ones (18.2 - 18 is 0.19999999999999929).
-    const double tolerance = 1e-12 * std::max(1.0, std::fabs(v));
-    if (std::fabs(v) <= tolerance) v = 0.0;  // also turns -0 into 0
-    std::array<char, 64> buf{};
-    const auto full = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 15);
-    std::string text(buf.data(), full.ec == std::errc() ? full.ptr : buf.data());
+    if (!std::isfinite(v)) return "0";
+    constexpr int kDigits = 15;
+    // Digits before the point (at least one), after rounding to the decimals they leave.
+    int whole = v == 0.0 ? 1 : std::max(1, static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1);
+    int decimals = std::max(0, kDigits - whole);
+    std::array<char, 400> buf{};
+    auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    std::string text(buf.data(), r.ptr);
+    // Rounding can carry into a new leading digit (9.99... -> 10.0...): one decimal less then.
     const auto point = text.find('.');
-    if (point != std::string::npos && text.find('e') == std::string::npos) {
-        // The fewest decimals that still stand for v.
-        const int decimals = static_cast<int>(text.size() - point - 1);
-        for (int d = 0; d < decimals; ++d) {
-            const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, d);
-            if (res.ec != std::errc()) break;
-            double back = 0.0;
-            std::from_chars(buf.data(), res.ptr, back);
-            if (std::fabs(back - v) <= tolerance) {
-                text.assign(buf.data(), res.ptr);
-                break;
-            }
-        }
+    const auto digitsBefore = static_cast<int>((point == std::string::npos ? text.size() : point) -
+                                               (text[0] == '-' ? 1 : 0));
+    if (digitsBefore > whole && decimals > 0) {
+        r = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals - 1);
+        text.assign(buf.data(), r.ptr);
     }
-    const char sep = DecimalSeparator(s);
-    for (char& c : text)
-        if (c == '.') c = sep;
-    return text;
+    return Finish(s, std::move(text));
+}
+
+std::string ScaledText(const Shared& s, int64_t units, int decimals) {
+    decimals = std::clamp(decimals, 0, 18);
+    const bool negative = units < 0;
+    // Magnitude as unsigned so that the most negative value has one too.
+    const uint64_t mag = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    std::string digits = std::to_string(mag);
+    if (digits.size() <= static_cast<size_t>(decimals)) {
+        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    }
+    if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
+    return Finish(s, (negative ? "-" : "") + digits);
 }
 
 bool ParseNumberText(const Shared& s, std::string_view text, double& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const char separator = s.DecimalIsComma == 1 ? ',' : '.';
     std::string plain;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -56,14 +71,14 @@ bool ParseNumberText(const Shared& s, std::string_view text, double& value) {
         ++i;
     }
     bool digit = false;
-    bool separator = false;
+    bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
-        if (IsDigit(c)) {
+        if (c >= '0' && c <= '9') {
             digit = true;
             plain += c;
-        } else if (c == DecimalSeparator(s) && !separator) {
-            separator = true;
+        } else if (c == separator && !point) {
+            point = true;
             plain += '.';
         } else {
             return false;

@@ -1,6 +1,8 @@
 #pragma once
-// Numbers as the editors show them in text boxes, in the user's locale.
+// The texts of numbers that the command layer writes into the editors' text boxes: the shortest
+// decimal form, with the decimal separator of the user's locale.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,15 +10,19 @@ namespace sonvela {
 
 struct Shared;
 
-// The text of `v`: 15 significant digits, then its shortest form, with the locale's decimal
-// separator (DecimalIsComma). The shortest form drops the binary noise of the arithmetic behind
-// the number (below 1e-12 of it, or of 1 for smaller numbers): (151 - 60) / 5 - 18 shows "0.2",
-// 0.1 + 0.05 "0.15". Whole numbers show no separator; -0 shows "0".
+// `v` rounded to 15 significant digits, counted from the units digit at the least (a number
+// below 1 keeps 14 decimals), then written without trailing zeros, a bare point or an exponent:
+// (151 - 60) / 5 - 18 gives "0.2", 0.1 + 0.05 "0.15", -59.5 "-59,5" under a comma locale
+// (DecimalIsComma = 1). Minus zero is "0".
 std::string NumberText(const Shared& s, double v);
+
+// The exact decimal units / 10^decimals (decimals 0..18) in the same form: ScaledText(s, 8104, 3)
+// is "8.104". For values that integer arithmetic keeps exact, such as delay thousandths.
+std::string ScaledText(const Shared& s, int64_t units, int decimals);
 
 // Reads a number written the locale's way: blanks around it, an optional sign, digits with at most
 // one decimal separator (the locale's) and at least one digit. False, with `value` untouched, for
-// anything else.
+// anything else (letters, an exponent, the other separator, an empty text).
 bool ParseNumberText(const Shared& s, std::string_view text, double& value);
 
 }  // namespace sonvela

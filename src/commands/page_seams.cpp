@@ -5,7 +5,6 @@ namespace sonvela {
 // Not built yet: each body is replaced where its routine is written.
 void ApplyImageToEditor(Shared& /*s*/) {}
 void ShowChannelPage(Shared& /*s*/) {}
-void SendStandby(Shared& /*s*/) {}
 void ShowEqCursor(Shared& /*s*/) {}
 
 }  // namespace sonvela

@@ -1,40 +1,53 @@
 #pragma once
-// Small pieces every sender of the standard editor shares.
+// What every sender of the standard models shares: the slot it works on, its editor window and
+// image, the slider and knob arithmetic, the state colours and the end of a failed exchange.
+//
+// A sender reads its controls in the editor of CurDevice, turns each value into image bytes,
+// shows the value (text, knob, colours), stores the bytes in the image (and what other routines
+// need in DevData), and sends the matching command last. With EditorBusy set the send is
+// suppressed, so the same sender refreshes the window from values put into its controls.
+// A public operation dispatches on DevType(CurDevice): 3 goes to the 860R body, every other type
+// to the standard body.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
 
 namespace sonvela {
 
-// True when CurDevice is an 860R, whose bodies live in the 860R command layer.
-inline bool CurIs860R(const Shared& s) { return s.DevType[static_cast<std::size_t>(s.CurDevice)] == 3; }
+inline bool Is860R(const Shared& s) { return s.DevType[static_cast<size_t>(s.CurDevice)] == 3; }
 
-// The editor of CurDevice and the channel its channel page shows.
-inline FrmNorvik& CurEditor(Shared& s) { return EditFormStd(s, s.CurDevice); }
-inline int16_t CurChan(const Shared& s) { return s.CurChannel[static_cast<std::size_t>(s.CurDevice)]; }
-inline ImageStdRec& CurImage(Shared& s) { return s.ParamImageStd[static_cast<std::size_t>(s.CurDevice)]; }
-inline DevRec& CurData(Shared& s) { return s.DevData[static_cast<std::size_t>(s.CurDevice)]; }
+// The editor window, image and device record of CurDevice.
+FrmNorvik& CurEditorStd(Shared& s);
+ImageStdRec& CurImageStd(Shared& s);
+DevRec& CurDevRec(Shared& s);
 
-// A check box counts as ticked in any state but clear (the greyed state 2 counts as 1).
-inline int16_t CheckFlag(const ui::CheckBox& box) { return box.Value() != 0 ? 1 : 0; }
+// The channel shown on the channel page of CurDevice.
+inline int16_t CurChannelOf(const Shared& s) { return s.CurChannel.at(static_cast<size_t>(s.CurDevice)); }
 
-// Caption colour of a switch or a chosen option.
+// Caption colour of a switch or choice: orange when on, grey when off.
 inline uint32_t StateColour(bool on) { return on ? kEdOn : kEdOff; }
 
-// Top of a knob picture for slider value v of a slider with Max n: top0 for v = 1 (largest byte),
-// top0 + travel for v = n (byte 0).
+// A check box counts as ticked when it is not clear: the greyed state (2) counts as 1.
+inline uint8_t TickedBit(int16_t checkValue) { return checkValue != 0 ? 1 : 0; }
+
+// Image byte of a value slider with Max n: n - v.
+inline uint8_t SliderByte(int32_t n, int32_t v) { return static_cast<uint8_t>(std::clamp(n - v, 0, 255)); }
+
+// Top of a knob or fader picture for slider value v of 1..n, in twips.
 inline double KnobTop(double top0, double travel, int32_t v, int32_t n) {
     return top0 + travel * (v - 1) / (n - 1);
 }
 
-// Writes a text box's text and repaints it at once.
-inline void ShowText(ui::TextBox& box, const std::string& text) {
-    box.SetText(text);
-    box.Refresh();
-}
+// Writes a text box and repaints it at once.
+void ShowText(ui::TextBox& box, const std::string& text);
+
+// True when the last exchange of CurDevice was lost (no reply, or the port would not open): the
+// device link has then marked the slot off line and is closing its editor, so a routine that
+// calls several senders stops writing into the window.
+bool ExchangeLost(const Shared& s);
 
 }  // namespace sonvela

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "command_fixture.h"
+#include "channel_fixture.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-class DynamicsTest : public CommandFixture {};
+using testing_support::Bytes;
+using testing_support::Frame;
+
+class DynamicsTest : public testing_support::ChannelFixture {};
 
 TEST_F(DynamicsTest, NoiseGateOfInRSendsItsFourBytes) {
     ShowChannel(1);
@@ -20,8 +23,8 @@ TEST_F(DynamicsTest, NoiseGateOfInRSendsItsFourBytes) {
     F().SliderNG[2].SetValue(19);
     SendNoiseGate(S(), 0);
 
-    EXPECT_EQ(LastRequest(), Bytes({0x8D, 0x1F, 0x00, 0x1A, 0x01, 0, 0, 0, 0, 0x03, 0x05, 0x0A, 0xF7}));
-    EXPECT_EQ(Bytes(Image().Dsp.begin() + 80, Image().Dsp.begin() + 84), Bytes({0, 3, 5, 10}));
+    EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x1A, 0x01, 0, 0, 0, 0, 0x03, 0x05, 0x0A, 0xF7}));
+    EXPECT_EQ(Bytes(Img().Dsp.begin() + 80, Img().Dsp.begin() + 84), Bytes({0, 3, 5, 10}));
     EXPECT_EQ(DeviceWork(), ImageWork());
     EXPECT_EQ(F().NGText[0].Text(), "-75");
     EXPECT_DOUBLE_EQ(F().NGSl[0].Top(), 480 + 2020.0 * 3 / 6);
@@ -54,7 +57,7 @@ TEST_F(DynamicsTest, NoiseGateColumnShowsItsTextAndKnob) {
         EXPECT_GT(F().NGText[c.k].RefreshCount(), refreshes);
         EXPECT_DOUBLE_EQ(F().NGSl[c.k].Top(), c.top);
     }
-    EXPECT_EQ(Requests().size(), std::size(cases));
+    EXPECT_EQ(Sent().size(), std::size(cases));
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -65,8 +68,8 @@ TEST_F(DynamicsTest, NoiseGateBypassDisablesTheGateAndGreyedCountsAsTicked) {
         SCOPED_TRACE(value);
         F().CheckNGByp.SetValue(value);
         SendNoiseGate(S(), 0);
-        EXPECT_EQ(Image().Dsp[0], 1);
-        EXPECT_EQ(LastRequest()[8], 1);  // p5
+        EXPECT_EQ(Img().Dsp[0], 1);
+        EXPECT_EQ(LastSent()[8], 1);  // p5
         EXPECT_FALSE(F().FrameNG.Enabled());
         EXPECT_EQ(F().CheckNGByp.ForeColor(), kEdOn);
         EXPECT_EQ(F().NGText[0].Text(), "-60");
@@ -74,7 +77,7 @@ TEST_F(DynamicsTest, NoiseGateBypassDisablesTheGateAndGreyedCountsAsTicked) {
     }
     F().CheckNGByp.SetValue(0);
     SendNoiseGate(S(), 0);
-    EXPECT_EQ(Image().Dsp[0], 0);
+    EXPECT_EQ(Img().Dsp[0], 0);
     EXPECT_TRUE(F().FrameNG.Enabled());
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -87,8 +90,8 @@ TEST_F(DynamicsTest, NoiseGateOutsideTheColumnsOnlyRebuildsAndSends) {
     SendNoiseGate(S(), 3);
     EXPECT_EQ(F().NGText[0].Text(), "x");
     EXPECT_DOUBLE_EQ(F().NGSl[0].Top(), 1000);
-    EXPECT_EQ(Image().Dsp[3], 28);
-    EXPECT_EQ(LastRequest()[11], 28);
+    EXPECT_EQ(Img().Dsp[3], 28);
+    EXPECT_EQ(LastSent()[11], 28);
 }
 
 TEST_F(DynamicsTest, CompressorOfInLColumnByColumn) {
@@ -99,12 +102,12 @@ TEST_F(DynamicsTest, CompressorOfInLColumnByColumn) {
     const char* texts[] = {"0", "4:1", "50", "0.5", "14", "3"};
     for (int16_t k = 0; k < 6; ++k) F().SliderCmp[k].SetValue(sliders[k]);
     SendCompressor(S(), 0);
-    EXPECT_EQ(Image().Dsp[8], 90);
+    EXPECT_EQ(Img().Dsp[8], 90);
     for (int16_t k = 1; k < 6; ++k) SendCompressor(S(), k);
 
-    EXPECT_EQ(Bytes(Image().Dsp.begin() + 8, Image().Dsp.begin() + 14), Bytes({90, 2, 50, 4, 9, 6}));
-    EXPECT_EQ(LastRequest(), Bytes({0x8D, 0x1F, 0x00, 0x07, 0x00, 0x00, 0x5A, 0x02, 0x32, 0x04, 0x09, 0x06, 0xF7}));
-    EXPECT_EQ(Requests().size(), 7u);
+    EXPECT_EQ(Bytes(Img().Dsp.begin() + 8, Img().Dsp.begin() + 14), Bytes({90, 2, 50, 4, 9, 6}));
+    EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x07, 0x00, 0x00, 0x5A, 0x02, 0x32, 0x04, 0x09, 0x06, 0xF7}));
+    EXPECT_EQ(Sent().size(), 7u);
     EXPECT_EQ(DeviceWork(), ImageWork());
     const double maxMinusOne[] = {150, 30, 100, 29, 29, 24};
     for (int16_t k = 0; k < 6; ++k) {
@@ -133,12 +136,12 @@ TEST_F(DynamicsTest, DecimalTextsFollowTheLocaleSeparator) {
 
 TEST_F(DynamicsTest, CompressorOutsideTheColumnsSendsTheBytesAsTheyStand) {
     ShowChannel(1);
-    Image().Dsp[88] = 77;
+    Img().Dsp[88] = 77;
     F().CmpText[0].SetText("x");
     SendCompressor(S(), 6);
     EXPECT_EQ(F().CmpText[0].Text(), "x");
-    EXPECT_EQ(Image().Dsp[88], 77);
-    EXPECT_EQ(LastRequest()[6], 77);  // p3
+    EXPECT_EQ(Img().Dsp[88], 77);
+    EXPECT_EQ(LastSent()[6], 77);  // p3
 }
 
 TEST_F(DynamicsTest, LimiterOfSubSendsItsThreeBytes) {
@@ -149,8 +152,8 @@ TEST_F(DynamicsTest, LimiterOfSubSendsItsThreeBytes) {
     F().SliderLim[4].SetValue(41);
     F().SliderLim[5].SetValue(31);
     SendLimiter(S());
-    EXPECT_EQ(Bytes(Image().Dsp.begin() + 261, Image().Dsp.begin() + 264), Bytes({60, 9, 10}));
-    EXPECT_EQ(LastRequest(), Bytes({0x8D, 0x1F, 0x00, 0x07, 0x04, 0, 0, 0, 0, 0x3C, 0x09, 0x0A, 0xF7}));
+    EXPECT_EQ(Bytes(Img().Dsp.begin() + 261, Img().Dsp.begin() + 264), Bytes({60, 9, 10}));
+    EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x07, 0x04, 0, 0, 0, 0, 0x3C, 0x09, 0x0A, 0xF7}));
     EXPECT_EQ(F().LimText[1].Text(), "-6");
     EXPECT_EQ(F().LimText[4].Text(), "1.0");
     EXPECT_EQ(F().LimText[5].Text(), "11");
@@ -161,36 +164,35 @@ TEST_F(DynamicsTest, LimiterOfSubSendsItsThreeBytes) {
 }
 
 TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
-    Image().Dsp[DynBypassByteStd] = 0;
-    sim_.WithDevice([](devsim::Device& d) { return d.WorkMem()[DynBypassByteStd] = 0; });
+    PutWork(DynBypassByteStd, 0);
     ShowChannel(3);
     F().CheckLimByp.SetValue(1);
     SendLimiterBypass(S());
-    EXPECT_EQ(Image().Dsp[DynBypassByteStd], 8);
-    EXPECT_EQ(Data().DynFlag[3], 1);
+    EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8);
+    EXPECT_EQ(Dev().DynFlag[3], 1);
     EXPECT_FALSE(F().FrameLim.Enabled());
     EXPECT_EQ(F().CheckLimByp.ForeColor(), kEdOn);
-    EXPECT_EQ(LastRequest(), Frame(CmdSetDynamics, {3, 1, 0, 0, 0, Image().Dsp[213], Image().Dsp[214], Image().Dsp[215]}));
+    EXPECT_EQ(LastSent(), Frame(CmdSetDynamics, {3, 1, 0, 0, 0, Img().Dsp[213], Img().Dsp[214], Img().Dsp[215]}));
 
     SendLimiterBypass(S());  // set again: cleared, then set
-    EXPECT_EQ(Image().Dsp[DynBypassByteStd], 8);
+    EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8);
 
     ShowChannel(1);
     F().CheckCmp.SetValue(2);
     SendCompressorOnOff(S());
-    EXPECT_EQ(Image().Dsp[DynBypassByteStd], 8 + 2);
-    EXPECT_EQ(Data().DynFlag[1], 1);
+    EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8 + 2);
+    EXPECT_EQ(Dev().DynFlag[1], 1);
     EXPECT_FALSE(F().FrameCmp.Enabled());
     EXPECT_EQ(DeviceWork(), ImageWork());
 
     ShowChannel(3);
     F().CheckLimByp.SetValue(0);
     SendLimiterBypass(S());
-    EXPECT_EQ(Image().Dsp[DynBypassByteStd], 2);
-    EXPECT_EQ(Data().DynFlag[3], 0);
+    EXPECT_EQ(Img().Dsp[DynBypassByteStd], 2);
+    EXPECT_EQ(Dev().DynFlag[3], 0);
     EXPECT_TRUE(F().FrameLim.Enabled());
     EXPECT_EQ(F().CheckLimByp.ForeColor(), kEdOff);
-    EXPECT_EQ(LastRequest()[5], 0);  // p2
+    EXPECT_EQ(LastSent()[5], 0);  // p2
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -204,20 +206,20 @@ TEST_F(DynamicsTest, WhileTheEditorIsBusyOnlyTheWindowAndImageChange) {
     ShowChannel(2);
     F().SliderLim[1].SetValue(1);
     SendLimiter(S());
-    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().NGText[0].Text(), "-65");
     EXPECT_EQ(F().CmpText[1].Text(), "32:1");
     EXPECT_EQ(F().LimText[1].Text(), "12");
-    EXPECT_EQ(Image().Dsp[1], 5);
-    EXPECT_EQ(Image().Dsp[9], 30);
-    EXPECT_EQ(Image().Dsp[165], 150);
+    EXPECT_EQ(Img().Dsp[1], 5);
+    EXPECT_EQ(Img().Dsp[9], 30);
+    EXPECT_EQ(Img().Dsp[165], 150);
     EXPECT_EQ(S().EditorBusy, kTrue);
     EXPECT_EQ(S().UiUpdating, kFalse);
 }
 
 TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {
     S().DevType[kSlot] = 3;
-    const ImageStdRec before = Image();
+    const ImageStdRec before = Img();
     ShowChannel(0);
     F().SliderNG[0].SetValue(3);
     SendNoiseGate(S(), 0);
@@ -226,9 +228,9 @@ TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {
     ShowChannel(2);
     SendLimiterBypass(S());
     SendLimiter(S());
-    EXPECT_TRUE(Requests().empty());
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().NGText[0].Text(), "");
-    EXPECT_EQ(Image().Dsp, before.Dsp);
+    EXPECT_EQ(Img().Dsp, before.Dsp);
 }
 
 }  // namespace

@@ -1,44 +1,62 @@
-// Number texts of the editors' text boxes.
-#include "commands/number_text.h"
-
+// Number texts of the text boxes: 15 significant digits, shortest form, locale separator.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "commands/number_text.h"
 #include "shell/state.h"
 
 namespace sonvela {
 namespace {
 
-TEST(NumberText, ShortestFormWithoutTheNoiseOfTheArithmetic) {
+TEST(NumberText, ShortestFormOfFifteenDigitsWithTheLocaleSeparator) {
     auto s = std::make_unique<Shared>();
     struct Case {
         double v;
-        const char* point;
+        const char* dot;
         const char* comma;
-    };
-    const Case cases[] = {
-        {(151 - 60) / 5.0 - 18, "0.2", "0,2"},
+    } const cases[] = {
+        {(151.0 - 60) / 5 - 18, "0.2", "0,2"},
         {0.1 + 0.05, "0.15", "0,15"},
-        {0.1 + 0.05 * 100, "5.1", "5,1"},
-        {144 / 2.0 - 60, "12", "12"},
-        {1 / 2.0 - 60, "-59.5", "-59,5"},
-        {(151 - 151) / 5.0 - 18, "-18", "-18"},
+        {0.34 * 1.02, "0.3468", "0,3468"},
+        {-59.5, "-59.5", "-59,5"},
+        {0.0, "0", "0"},
         {-0.0, "0", "0"},
-        {18.2 - 18.2 - 1e-15, "0", "0"},
-        {20000, "20000", "20000"},
-        {1234.5678, "1234.5678", "1234,5678"},
-        {0.0208 * 5 + 8, "8.104", "8,104"},
+        {-1e-20, "0", "0"},
+        {12.0, "12", "12"},
+        {-60.0, "-60", "-60"},
+        {20000.0, "20000", "20000"},
+        {999.99999999999999, "1000", "1000"},
+        {0.0208, "0.0208", "0,0208"},
+        {1.0 / 3, "0.33333333333333", "0,33333333333333"},
+        {100.0 / 3, "33.3333333333333", "33,3333333333333"},
         {-17.8, "-17.8", "-17,8"},
-        {8.104, "8.104", "8,104"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.point);
+    for (const auto& c : cases) {
         s->DecimalIsComma = 0;
-        EXPECT_EQ(NumberText(*s, c.v), c.point);
+        EXPECT_EQ(NumberText(*s, c.v), c.dot) << c.dot;
         s->DecimalIsComma = 1;
-        EXPECT_EQ(NumberText(*s, c.v), c.comma);
+        EXPECT_EQ(NumberText(*s, c.v), c.comma) << c.dot;
     }
+}
+
+TEST(NumberText, ScaledIntegersAreExact) {
+    auto s = std::make_unique<Shared>();
+    struct Case {
+        int64_t units;
+        int decimals;
+        const char* dot;
+    } const cases[] = {
+        {8104, 3, "8.104"}, {960998, 3, "960.998"}, {1020, 3, "1.02"}, {0, 3, "0"},
+        {34680, 5, "0.3468"}, {32673932, 5, "326.73932"}, {5, 5, "0.00005"}, {-2500, 3, "-2.5"},
+        {7, 0, "7"},
+    };
+    for (const auto& c : cases) {
+        s->DecimalIsComma = 0;
+        EXPECT_EQ(ScaledText(*s, c.units, c.decimals), c.dot);
+    }
+    s->DecimalIsComma = 1;
+    EXPECT_EQ(ScaledText(*s, 8104, 3), "8,104");
 }
 
 TEST(NumberText, ParsesOnlyTheLocaleForm) {

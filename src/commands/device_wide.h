@@ -1,0 +1,24 @@
+#pragma once
+// Settings of the device as a whole: line output and trigger, front-panel LED mode, sleep mode,
+// standby and the channel links. Type 3 goes to the 860R bodies.
+
+#include <cstdint>
+
+namespace sonvela {
+
+struct Shared;
+
+// Line output from CheckLineOut into Dsp 349; only device type 0 sends (CmdSetTrigger, then
+// CmdWriteMemByte of the trigger bits to device address 21).
+void SendTriggerSettings(Shared& s);
+// LED mode option `index` 0..2 chosen (a larger index counts as 2): LedMode, CmdSetLedMode.
+void SendLedMode(Shared& s, int16_t index);
+void SendLedModeStd(Shared& s, int16_t index);
+// Sleep mode from CheckSleepMode: SleepOn, CmdSetSleepMode.
+void SendSleepMode(Shared& s);
+// Shows DevData.Standby (1 on) on the editor and sends CmdSetStandby.
+void SendStandby(Shared& s);
+// Link check boxes into InputsLinked, ChanLink(2..4) and Dsp 350; CmdSetChannelLinks.
+void SendChannelLinks(Shared& s);
+
+}  // namespace sonvela

@@ -1,0 +1,110 @@
+#include "commands/input_source.h"
+
+#include <string>
+
+#include "commands/sender_support.h"
+#include "commands/senders_860r.h"
+#include "link/commands.h"
+#include "link/transaction.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int32_t kNoiseSteps = 41;
+
+enum Source : uint8_t { kAnalog = 0, kDigital = 1, kNoise = 2 };
+
+// Greys one option group; when `lit` is inside it, that option turns orange.
+void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int lit) {
+    for (int16_t i = static_cast<int16_t>(count - 1); i >= 0; --i) options[i].SetForeColor(kEdOff);
+    if (lit >= 0 && lit < count) options[static_cast<int16_t>(lit)].SetForeColor(kEdOn);
+}
+
+void SendSourceBytes(Shared& s) {
+    const auto& dsp = CurImageStd(s).Dsp;
+    SendCommand(s, s.CurDevice, CmdSetInputSource, 0, 0, 0, 0, 0, dsp[AnalogModeByteStd],
+                dsp[DigitalModeByteStd], dsp[InputSourceByteStd]);
+}
+
+// Analog or digital choice `index` stored in `byte`; lit only while `source` is active.
+void SendModeChoice(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t index,
+                    int16_t byte, uint8_t source) {
+    auto& dsp = CurImageStd(s).Dsp;
+    ColourGroup(options, 2, dsp[InputSourceByteStd] == source ? index : -1);
+    dsp[static_cast<size_t>(byte)] = static_cast<uint8_t>(index);
+    SendSourceBytes(s);
+}
+
+}  // namespace
+
+void SendInputSource(Shared& s, int16_t index) {
+    if (!Is860R(s)) SendInputSourceStd(s, index);
+}
+
+void SendInputSourceStd(Shared& s, int16_t index) {
+    FrmNorvik& f = CurEditorStd(s);
+    auto& dsp = CurImageStd(s).Dsp;
+    ColourGroup(f.Option2, 3, index);
+    dsp[InputSourceByteStd] = static_cast<uint8_t>(index);
+    const uint8_t source = dsp[InputSourceByteStd];
+    if (source <= kNoise) {
+        f.OptionAnalMode[1].SetForeColor(kEdOff);
+        f.OptionAnalMode[0].SetForeColor(kEdOff);
+        f.OptionDigMode[1].SetForeColor(kEdOff);
+        f.OptionDigMode[0].SetForeColor(kEdOff);
+        f.OptionNoiseLev[1].SetForeColor(kEdOff);
+        f.OptionNoiseLev[0].SetForeColor(kEdOff);
+        // The lit choice is clamped into its group: image bytes can hold anything.
+        if (source == kNoise) {
+            f.OptionNoiseLev[std::clamp<int16_t>(CurDevRec(s).NoiseType, 0, 1)].SetForeColor(kEdOn);
+        } else if (source == kDigital) {
+            f.OptionDigMode[std::min<int16_t>(dsp[DigitalModeByteStd], 1)].SetForeColor(kEdOn);
+        } else {
+            f.OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
+        }
+    }
+    SendSourceBytes(s);
+}
+
+void SendAnalogInput(Shared& s, int16_t index) {
+    if (!Is860R(s)) SendAnalogInputStd(s, index);
+}
+
+void SendAnalogInputStd(Shared& s, int16_t index) {
+    SendModeChoice(s, CurEditorStd(s).OptionAnalMode, index, AnalogModeByteStd, kAnalog);
+}
+
+void SendDigitalInput(Shared& s, int16_t index) {
+    if (Is860R(s)) {
+        SendDigitalInput860R(s, index);
+    } else {
+        SendDigitalInputStd(s, index);
+    }
+}
+
+void SendDigitalInputStd(Shared& s, int16_t index) {
+    SendModeChoice(s, CurEditorStd(s).OptionDigMode, index, DigitalModeByteStd, kDigital);
+}
+
+void SendNoiseGenerator(Shared& s) {
+    if (Is860R(s)) {
+        SendNoiseGenerator860R(s);
+        return;
+    }
+    FrmNorvik& f = CurEditorStd(s);
+    DevRec& d = CurDevRec(s);
+    auto& img = CurImageStd(s);
+    const int32_t v = f.SliderNoiseLev.Value();
+    d.NoiseType = f.OptionNoiseLev[0].Value() ? 0 : 1;
+    ColourGroup(f.OptionNoiseLev, 2, img.Dsp[InputSourceByteStd] == kNoise ? d.NoiseType : -1);
+    d.NoiseLevel = static_cast<int16_t>(SliderByte(kNoiseSteps, v));
+    ShowText(f.TextNoiseLev, std::to_string(1 - v));
+    img.Data[32] = static_cast<uint8_t>(d.NoiseType);
+    img.Data[33] = static_cast<uint8_t>(d.NoiseLevel);
+    f.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
+    SendCommand(s, s.CurDevice, CmdSetNoiseGenerator, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(d.NoiseType),
+                static_cast<uint8_t>(d.NoiseLevel));
+}
+
+}  // namespace sonvela

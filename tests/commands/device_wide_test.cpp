@@ -1,0 +1,130 @@
+// Device-wide senders: line output and trigger, LED mode, sleep mode, standby, channel links.
+#include <gtest/gtest.h>
+
+#include "commands/device_wide.h"
+#include "link/commands.h"
+#include "sender_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Frame;
+
+class DeviceWideTest : public testing_support::SenderFixture {};
+
+TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {
+    Open(0);
+    Img().Data[47] = 1;
+    Img().Data[21] = 5;
+    F().CheckLineOut.SetValue(1);
+    SendTriggerSettings(S());
+    EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
+    EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 5}));
+    EXPECT_EQ(sent[1], Frame(CmdWriteMemByte, {0, 21, 0, 0, 5}));
+}
+
+TEST_F(DeviceWideTest, LineOutputOnTypesOneAndTwoIsStoredButNeverSent) {
+    for (int type : {1, 2}) {
+        Open(type);
+        F().CheckLineOut.SetValue(2);  // greyed counts as on
+        SendTriggerSettings(S());
+        EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
+        EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
+        EXPECT_TRUE(Sent().empty()) << type;
+    }
+}
+
+TEST_F(DeviceWideTest, LostTriggerReplyClosesTheEditorAndSkipsTheSecondWrite) {
+    Open(0);
+    S().OfflineOnError = kTrue;
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    F().CheckLineOut.SetValue(1);
+    SendTriggerSettings(S());
+    for (const auto& r : Sent()) EXPECT_NE(r[3], CmdWriteMemByte);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+}
+
+TEST_F(DeviceWideTest, LedAndSleepModes) {
+    Open(0);
+    SendLedMode(S(), 2);
+    EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
+    EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOff);
+    EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
+    EXPECT_EQ(Dev().LedMode, 2);
+    SendLedMode(S(), 7);  // beyond the options: the last one
+    EXPECT_EQ(Dev().LedMode, 2);
+    F().CheckSleepMode.SetValue(1);
+    SendSleepMode(S());
+    EXPECT_EQ(Dev().SleepOn, 1);
+    EXPECT_EQ(F().CheckSleepMode.ForeColor(), kEdOn);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(sent[1], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(sent[2], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(DeviceWideTest, StandbyHidesTheStripsAndTypeTwoNeverShowsTheOutputLinks) {
+    for (int type : {0, 2}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        Dev().Standby = 1;
+        SendStandby(S());
+        EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
+        for (ui::Control* c : {static_cast<ui::Control*>(&F().FrameBtnPage), static_cast<ui::Control*>(&F().FrameInLink),
+                               static_cast<ui::Control*>(&F().FrameOutLink), static_cast<ui::Control*>(&F().FrameBtnIcon)})
+            EXPECT_FALSE(c->Visible()) << c->Name();
+        EXPECT_TRUE(F().FrameStandByON.Visible());
+        Dev().Standby = 0;
+        SendStandby(S());
+        EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOff.Picture());
+        EXPECT_TRUE(F().FrameBtnPage.Visible());
+        EXPECT_TRUE(F().FrameInLink.Visible());
+        EXPECT_EQ(F().FrameOutLink.Visible(), type != 2);
+        EXPECT_TRUE(F().FrameBtnIcon.Visible());
+        EXPECT_FALSE(F().FrameStandByON.Visible());
+        const auto sent = Sent();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0], Frame(CmdSetStandby, {1}));
+        EXPECT_EQ(sent[1], Frame(CmdSetStandby, {0}));
+    }
+}
+
+TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
+    Open(0);
+    F().CheckLinkIn.SetValue(1);
+    F().CheckLinkOut[2].SetValue(2);  // greyed counts as linked
+    F().CheckLinkOut[3].SetValue(0);
+    F().CheckLinkOut[4].SetValue(1);
+    SendChannelLinks(S());
+    EXPECT_EQ(S().InputsLinked[kSlot], 1);
+    EXPECT_EQ(S().ChanLink[kSlot][2], 1);
+    EXPECT_EQ(S().ChanLink[kSlot][3], 0);
+    EXPECT_EQ(S().ChanLink[kSlot][4], 1);
+    EXPECT_EQ(F().LblLinkIn.ForeColor(), kEdOn);
+    EXPECT_EQ(F().LblLinkOut[2].ForeColor(), kEdOn);
+    EXPECT_EQ(F().LblLinkOut[3].ForeColor(), kEdOff);
+    EXPECT_EQ(Img().Dsp[LinkByteStd], 21);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 21}));
+}
+
+TEST_F(DeviceWideTest, WhileEditorBusyTheDisplayFollowsAndNothingIsSent) {
+    Open(0);
+    S().EditorBusy = kTrue;
+    F().CheckLineOut.SetValue(1);
+    SendTriggerSettings(S());
+    SendLedMode(S(), 1);
+    SendSleepMode(S());
+    SendStandby(S());
+    SendChannelLinks(S());
+    EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOn);
+    EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,68 @@
+// Polarity and mute: flags, bit bytes rebuilt from every channel, colours, pictures and frames.
+#include <gtest/gtest.h>
+
+#include "commands/polarity_mute.h"
+#include "link/commands.h"
+#include "sender_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Frame;
+
+class PolarityMuteTest : public testing_support::SenderFixture {
+protected:
+    void SetUp() override { Open(1); }
+};
+
+TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted) {
+    Img().Dsp[PolarityByteStd] = 0xE0;  // stray bits 5..7 are cleaned by the next send
+    F().Check2[0].SetValue(1);
+    SendPolarity(S(), 0);
+    EXPECT_EQ(Img().Dsp[PolarityByteStd], 1);
+    F().Check2[1].SetValue(2);  // greyed
+    SendPolarity(S(), 1);
+    EXPECT_EQ(Dev().Polarity[1], 1);
+    EXPECT_EQ(F().Check2[1].ForeColor(), kEdOn);
+    EXPECT_EQ(Img().Dsp[PolarityByteStd], 3);
+    F().Check2[0].SetValue(0);
+    SendPolarity(S(), 0);
+    EXPECT_EQ(F().Check2[0].ForeColor(), kEdOff);
+    EXPECT_EQ(Img().Dsp[PolarityByteStd], 2);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], Frame(CmdSetPolarity, {0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(sent[1], Frame(CmdSetPolarity, {1, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(sent[2], Frame(CmdSetPolarity, {0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        Dev().Mute[ch] = 1;
+        SendMute(S(), ch);
+        EXPECT_EQ(F().ImgMute[ch].Picture(), F().ImgMuteON.Picture());
+    }
+    EXPECT_EQ(Img().Dsp[MuteByteStd], 31);
+    Dev().Mute[4] = 0;
+    ClearSent();
+    SendMute(S(), 4);
+    EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteOFF.Picture());
+    EXPECT_EQ(Img().Dsp[MuteByteStd], 15);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], Frame(CmdSetMute, {4, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(PolarityMuteTest, WhileEditorBusyNothingIsSent) {
+    S().EditorBusy = kTrue;
+    F().Check2[3].SetValue(1);
+    SendPolarity(S(), 3);
+    Dev().Mute[3] = 1;
+    SendMute(S(), 3);
+    EXPECT_EQ(Img().Dsp[PolarityByteStd] & 8, 8);
+    EXPECT_EQ(Img().Dsp[MuteByteStd] & 8, 8);
+    EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,97 @@
+#pragma once
+// A standard editor on the headless backend whose slot is linked over loopback TCP to a simulated
+// device: the senders' frames are read back from the simulator's request record.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devsim.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "shell/factory_images.h"
+#include "shell/state.h"
+#include "transport/tcp_link.h"
+#include "ui/headless/headless_backend.h"
+
+namespace sonvela::testing_support {
+
+using Bytes = std::vector<uint8_t>;
+
+// Records what the device link asks of the windows.
+struct RecordingWindows : WindowHooks {
+    MsgAnswer MsgBox(const std::string& text, MsgButtons, MsgIcon, const std::string&) override {
+        boxes.push_back(text);
+        return MsgAnswer::Ok;
+    }
+    void SetDeviceListRow(int, const std::string&) override {}
+    void CloseEditor(int slot) override { closed.push_back(slot); }
+    std::vector<std::string> boxes;
+    std::vector<int> closed;
+};
+
+// The 13-byte command frame of `code` with p1..p8.
+inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
+    Bytes f = {0x8D, 0x1F, 0x00, code};
+    f.insert(f.end(), p.begin(), p.end());
+    f.resize(12, 0);
+    f.push_back(0xF7);
+    return f;
+}
+
+class SenderFixture : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = 4;
+
+    // A fresh editor of device `type` on a fresh simulator, its image the factory image. Called
+    // again, it closes the editor and the link of the previous device first.
+    void Open(int type) {
+        if (f_ != nullptr && f_->Loaded()) f_->Unload();
+        s_->TcpLink.reset();
+        sim_ = std::make_unique<devsim::Simulator>(type);
+        ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
+        Shared& s = *s_;
+        s.Windows = &windows_;
+        s.DpiScale = 1.0;
+        s.DevType[kSlot] = static_cast<int16_t>(type);
+        s.CurDevice = kSlot;
+        s.OpeningDevice = kSlot;
+        s.LinkMode = 1;
+        s.LinkEnabled = kTrue;
+        s.LinkIdle = kTrue;
+        s.LinkState[kSlot].Connected = kTrue;
+        s.LinkState[kSlot].EditorOpen = kTrue;
+        s.LinkState[kSlot].ViaTcp = 1;
+        s.LinkState[kSlot].IpAddress = "127.0.0.1";
+        const auto& img = DefaultImageStd();
+        std::copy(img.begin(), img.end(), s.ParamImageStd[kSlot].Dsp.begin());
+        s.TcpLink = std::make_unique<transport::TcpLink>();
+        ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
+        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
+        f_ = &editors_.Form(kSlot);
+        f_->Load();
+        s.EditorBusy = kFalse;
+        s.UiUpdating = kFalse;
+        sim_->ClearRequests();
+    }
+
+    Shared& S() { return *s_; }
+    FrmNorvik& F() { return *f_; }
+    ImageStdRec& Img() { return s_->ParamImageStd[kSlot]; }
+    DevRec& Dev() { return s_->DevData[kSlot]; }
+    std::vector<Bytes> Sent() const { return sim_->Requests(); }
+    void ClearSent() { sim_->ClearRequests(); }
+
+    ui::HeadlessBackend hb_;
+    ui::Runtime rt_{hb_};
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    RecordingWindows windows_;
+    EditorsStd editors_{rt_, *s_};
+    FrmNorvik* f_ = nullptr;
+    std::unique_ptr<devsim::Simulator> sim_;
+};
+
+}  // namespace sonvela::testing_support
