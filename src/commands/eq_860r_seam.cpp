@@ -1,8 +1,17 @@
 #include "commands/eq_band.h"
+#include "commands/eq_page.h"
 
 namespace sonvela {
 
 // The 860R EQ bodies come with the 860R command layer.
 void SendEqBand860R(Shared& /*s*/, int16_t /*index*/) {}
+void ShowEqCursor860R(Shared& /*s*/) {}
+void ShowEqBandLabels860R(Shared& /*s*/) {}
+void RecalcEqCurves860R(Shared& /*s*/) {}
+void FlattenEq860R(Shared& /*s*/) {}
+void ToggleEqBandBypass860R(Shared& /*s*/, int16_t /*index*/) {}
+void ShowEqBandsBypass860R(Shared& /*s*/, int16_t /*index*/) {}
+void SendEqBypass860R(Shared& /*s*/) {}
+void ShowEqChannelBypass860R(Shared& /*s*/) {}
 
 }  // namespace sonvela

@@ -5,6 +5,5 @@ namespace sonvela {
 // Not built yet: each body is replaced where its routine is written.
 void ApplyImageToEditor(Shared& /*s*/) {}
 void ShowChannelPage(Shared& /*s*/) {}
-void ShowEqCursor(Shared& /*s*/) {}
 
 }  // namespace sonvela

@@ -22,6 +22,8 @@ inline bool Is860R(const Shared& s) { return s.DevType[static_cast<size_t>(s.Cur
 
 // The editor window, image and device record of CurDevice.
 FrmNorvik& CurEditorStd(Shared& s);
+// The editor window of CurDevice when one was ever made, else nullptr.
+FrmNorvik* FindEditorStd(Shared& s);
 ImageStdRec& CurImageStd(Shared& s);
 DevRec& CurDevRec(Shared& s);
 
