@@ -28,13 +28,7 @@ void ShowDelay(Shared& s, FrmNorvik& f, int16_t ch) {
 
 }  // namespace
 
-void SendDelay(Shared& s, int16_t ch) {
-    if (Is860R(s)) {
-        SendDelay860R(s, ch);
-    } else {
-        SendDelayStd(s, ch);
-    }
-}
+void SendDelay(Shared& s, int16_t ch) { Dispatch(s, SendDelay860R, SendDelayStd, ch); }
 
 void SendDelayStd(Shared& s, int16_t ch) {
     // A failing step ends the delay silently; what was done before stays done.
@@ -53,13 +47,7 @@ void SendDelayStd(Shared& s, int16_t ch) {
     }
 }
 
-void ShowDelayUnit(Shared& s, int16_t index) {
-    if (Is860R(s)) {
-        ShowDelayUnit860R(s, index);
-    } else {
-        ShowDelayUnitStd(s, index);
-    }
-}
+void ShowDelayUnit(Shared& s, int16_t index) { Dispatch(s, ShowDelayUnit860R, ShowDelayUnitStd, index); }
 
 void ShowDelayUnitStd(Shared& s, int16_t index) {
     FrmNorvik& f = CurEditorStd(s);

@@ -26,13 +26,7 @@ void SendTriggerSettings(Shared& s) {
     SendCommand(s, s.CurDevice, CmdWriteMemByte, 0, 21, 0, 0, img.Data[21]);
 }
 
-void SendLedMode(Shared& s, int16_t index) {
-    if (Is860R(s)) {
-        SendLedMode860R(s, index);
-    } else {
-        SendLedModeStd(s, index);
-    }
-}
+void SendLedMode(Shared& s, int16_t index) { Dispatch(s, SendLedMode860R, SendLedModeStd, index); }
 
 void SendLedModeStd(Shared& s, int16_t index) {
     FrmNorvik& f = CurEditorStd(s);

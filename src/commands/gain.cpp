@@ -13,13 +13,7 @@ namespace {
 constexpr int32_t kGainSteps = 145;
 }
 
-void SendGain(Shared& s, int16_t ch) {
-    if (Is860R(s)) {
-        SendGain860R(s, ch);
-    } else {
-        SendGainStd(s, ch);
-    }
-}
+void SendGain(Shared& s, int16_t ch) { Dispatch(s, SendGain860R, SendGainStd, ch); }
 
 void SendGainStd(Shared& s, int16_t ch) {
     FrmNorvik& f = CurEditorStd(s);

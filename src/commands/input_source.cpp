@@ -75,13 +75,7 @@ void SendAnalogInputStd(Shared& s, int16_t index) {
     SendModeChoice(s, CurEditorStd(s).OptionAnalMode, index, AnalogModeByteStd, kAnalog);
 }
 
-void SendDigitalInput(Shared& s, int16_t index) {
-    if (Is860R(s)) {
-        SendDigitalInput860R(s, index);
-    } else {
-        SendDigitalInputStd(s, index);
-    }
-}
+void SendDigitalInput(Shared& s, int16_t index) { Dispatch(s, SendDigitalInput860R, SendDigitalInputStd, index); }
 
 void SendDigitalInputStd(Shared& s, int16_t index) {
     SendModeChoice(s, CurEditorStd(s).OptionDigMode, index, DigitalModeByteStd, kDigital);

@@ -3,7 +3,6 @@
 namespace sonvela {
 
 // Not built yet: each body is replaced where its routine is written.
-void ApplyImageToEditor(Shared& /*s*/) {}
 void ShowChannelPage(Shared& /*s*/) {}
 
 }  // namespace sonvela

@@ -22,13 +22,7 @@ uint8_t ChannelBits(const std::array<int16_t, kChannels>& flags) {
 
 }  // namespace
 
-void SendPolarity(Shared& s, int16_t ch) {
-    if (Is860R(s)) {
-        SendPolarity860R(s, ch);
-    } else {
-        SendPolarityStd(s, ch);
-    }
-}
+void SendPolarity(Shared& s, int16_t ch) { Dispatch(s, SendPolarity860R, SendPolarityStd, ch); }
 
 void SendPolarityStd(Shared& s, int16_t ch) {
     FrmNorvik& f = CurEditorStd(s);
@@ -42,13 +36,7 @@ void SendPolarityStd(Shared& s, int16_t ch) {
                 static_cast<uint8_t>(flag));
 }
 
-void SendMute(Shared& s, int16_t ch) {
-    if (Is860R(s)) {
-        SendMute860R(s, ch);
-    } else {
-        SendMuteStd(s, ch);
-    }
-}
+void SendMute(Shared& s, int16_t ch) { Dispatch(s, SendMute860R, SendMuteStd, ch); }
 
 void SendMuteStd(Shared& s, int16_t ch) {
     FrmNorvik& f = CurEditorStd(s);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
@@ -19,6 +20,14 @@
 namespace sonvela {
 
 inline bool Is860R(const Shared& s) { return s.DevType[static_cast<size_t>(s.CurDevice)] == 3; }
+
+// The dispatch of a public operation with a body of each family:
+//   void SendGain(Shared& s, int16_t ch) { Dispatch(s, SendGain860R, SendGainStd, ch); }
+template <class... A>
+void Dispatch(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Shared&, A...),
+              std::type_identity_t<A>... args) {
+    (Is860R(s) ? body860R : bodyStd)(s, args...);
+}
 
 // The editor window, image and device record of CurDevice.
 FrmNorvik& CurEditorStd(Shared& s);

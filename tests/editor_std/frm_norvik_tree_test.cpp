@@ -23,6 +23,8 @@ protected:
     TreeTest() {
         editors = std::make_unique<EditorsStd>(rt, *s);
         s->OpeningDevice = 3;
+        // The load refreshes the window from the image: a 0 dB noise level keeps the design text.
+        s->ParamImageStd[3].Data[33] = 40;
         f = &editors->Form(3);
         // The design state, as it stands when the load sequence begins.
         f->OnLoad = [this] {

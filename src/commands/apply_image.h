@@ -1,0 +1,17 @@
+#pragma once
+// The whole-editor refresh: the device-wide controls and channel strips of CurDevice's editor
+// from its parameter image, through their senders.
+
+namespace sonvela {
+
+struct Shared;
+
+// Decodes the image of CurDevice into DevData (channel flags, EQ bands, crossover filters, delay
+// unit, noise generator), sets the device-wide and channel-strip controls and calls their senders,
+// draws the empty graph, recomputes every curve and sets the channel names. The caller holds
+// EditorBusy, so nothing is sent. Bytes outside a control's range are clamped into it and the
+// image then holds what the editor shows; UiUpdating ends as it was on entry. Stops when an
+// exchange is lost (the editor is then closing). Type 3 goes to ApplyImageToEditor860R.
+void ApplyImageToEditor(Shared& s);
+
+}  // namespace sonvela
