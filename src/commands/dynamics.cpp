@@ -51,13 +51,7 @@ void SendLimiterFrame(Shared& s, int16_t ch) {
 
 }  // namespace
 
-void SendNoiseGate(Shared& s, int16_t k) {
-    if (Is860R(s)) {
-        SendNoiseGate860R(s, k);
-    } else {
-        SendNoiseGateStd(s, k);
-    }
-}
+void SendNoiseGate(Shared& s, int16_t k) { Dispatch(s, SendNoiseGate860R, SendNoiseGateStd, k); }
 
 void SendNoiseGateStd(Shared& s, int16_t k) {
     const int16_t ch = CurChannelOf(s);
@@ -106,13 +100,7 @@ void SendCompressorOnOff(Shared& s) {
     SendCompressorFrame(s, ch);
 }
 
-void SendCompressor(Shared& s, int16_t k) {
-    if (Is860R(s)) {
-        SendCompressor860R(s, k);
-    } else {
-        SendCompressorStd(s, k);
-    }
-}
+void SendCompressor(Shared& s, int16_t k) { Dispatch(s, SendCompressor860R, SendCompressorStd, k); }
 
 void SendCompressorStd(Shared& s, int16_t k) {
     const int16_t ch = CurChannelOf(s);

@@ -42,13 +42,7 @@ int16_t EqTypeOf(const Shared& s, int16_t band) {
     return type >= 0 && type <= 5 ? type : 0;
 }
 
-void SendEqBand(Shared& s, int16_t index) {
-    if (Is860R(s)) {
-        SendEqBand860R(s, index);
-    } else {
-        SendEqBandStd(s, index);
-    }
-}
+void SendEqBand(Shared& s, int16_t index) { Dispatch(s, SendEqBand860R, SendEqBandStd, index); }
 
 void SendEqBandStd(Shared& s, int16_t index) {
     int16_t band = 0;

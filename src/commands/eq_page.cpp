@@ -97,11 +97,7 @@ void FlattenEq(Shared& s) {
 }
 
 void ToggleEqBandBypass(Shared& s, int16_t index) {
-    if (Is860R(s)) {
-        ToggleEqBandBypass860R(s, index);
-    } else {
-        ToggleEqBandBypassStd(s, index);
-    }
+    Dispatch(s, ToggleEqBandBypass860R, ToggleEqBandBypassStd, index);
 }
 
 void ToggleEqBandBypassStd(Shared& s, int16_t index) {
@@ -113,11 +109,7 @@ void ToggleEqBandBypassStd(Shared& s, int16_t index) {
 }
 
 void ShowEqBandsBypass(Shared& s, int16_t index) {
-    if (Is860R(s)) {
-        ShowEqBandsBypass860R(s, index);
-    } else {
-        ShowEqBandsBypassStd(s, index);
-    }
+    Dispatch(s, ShowEqBandsBypass860R, ShowEqBandsBypassStd, index);
 }
 
 void ShowEqBandsBypassStd(Shared& s, int16_t index) {

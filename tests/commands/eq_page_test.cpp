@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
+    Dev().ChanEqBypass = {};
     ShowChannel(0);
     ToggleEqCursor(S());
     EXPECT_EQ(Dev().EqCursor[0], 1);
