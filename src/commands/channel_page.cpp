@@ -127,13 +127,7 @@ private:
     DevRec& d_;
 };
 
-}  // namespace
-
-void ShowChannelPage(Shared& s) {
-    if (Is860R(s)) {
-        ShowChannelPage860R(s);
-        return;
-    }
+void ShowChannelPageStd(Shared& s) {
     const int16_t ch = CurChannelOf(s);
     if (ch < 0 || ch > 4) return;
     // The caller's value comes back on every way out.
@@ -145,5 +139,9 @@ void ShowChannelPage(Shared& s) {
         page.Output();
     }
 }
+
+}  // namespace
+
+void ShowChannelPage(Shared& s) { Dispatch(s, ShowChannelPage860R, ShowChannelPageStd); }
 
 }  // namespace sonvela

@@ -49,6 +49,52 @@ void SendLimiterFrame(Shared& s, int16_t ch) {
                 dsp[l + 1], dsp[l + 2]);
 }
 
+void SendCompressorOnOffStd(Shared& s) {
+    const int16_t ch = CurChannelOf(s);
+    if (!IsInput(ch)) return;
+    FrmNorvik& f = CurEditorStd(s);
+    ShowDynBypass(s, ch, f.CheckCmp, f.FrameCmp);
+    SendCompressorFrame(s, ch);
+}
+
+void SendLimiterBypassStd(Shared& s) {
+    const int16_t ch = CurChannelOf(s);
+    if (!IsOutput(ch)) return;
+    FrmNorvik& f = CurEditorStd(s);
+    ShowDynBypass(s, ch, f.CheckLimByp, f.FrameLim);
+    SendLimiterFrame(s, ch);
+}
+
+void SendLimiterStd(Shared& s) {
+    const int16_t ch = CurChannelOf(s);
+    if (!IsOutput(ch)) return;
+    FrmNorvik& f = CurEditorStd(s);
+    auto& dsp = CurImageStd(s).Dsp;
+    const auto base = static_cast<std::size_t>(LimOfsStd[static_cast<std::size_t>(ch)]);
+    struct Param {
+        int16_t index;  // control index of the slider, text box and knob
+        int32_t n;      // slider Max
+    };
+    constexpr std::array<Param, 3> kParams = {{{1, 151}, {4, 50}, {5, 41}}};
+    for (std::size_t i = 0; i < kParams.size(); ++i) {
+        const Param p = kParams[i];
+        const int32_t v = f.SliderLim[p.index].Value();
+        const uint8_t b = SliderByte(p.n, v);
+        std::string text;
+        if (i == 0) {
+            text = ThresholdText(s, v);
+        } else if (i == 1) {
+            text = std::string(TableAt(LimReleaseList, b));
+        } else {
+            text = std::string(TableAt(LimAttackList, b));
+        }
+        ShowText(f.LimText[p.index], text);
+        dsp[base + i] = b;
+        f.LimSl[p.index].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, p.n));
+    }
+    SendLimiterFrame(s, ch);
+}
+
 }  // namespace
 
 void SendNoiseGate(Shared& s, int16_t k) { Dispatch(s, SendNoiseGate860R, SendNoiseGateStd, k); }
@@ -88,17 +134,7 @@ void SendNoiseGateStd(Shared& s, int16_t k) {
                 dsp[base + 2], dsp[base + 3]);
 }
 
-void SendCompressorOnOff(Shared& s) {
-    if (Is860R(s)) {
-        SendCompressorOnOff860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInput(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    ShowDynBypass(s, ch, f.CheckCmp, f.FrameCmp);
-    SendCompressorFrame(s, ch);
-}
+void SendCompressorOnOff(Shared& s) { Dispatch(s, SendCompressorOnOff860R, SendCompressorOnOffStd); }
 
 void SendCompressor(Shared& s, int16_t k) { Dispatch(s, SendCompressor860R, SendCompressorStd, k); }
 
@@ -126,50 +162,8 @@ void SendCompressorStd(Shared& s, int16_t k) {
     SendCompressorFrame(s, ch);
 }
 
-void SendLimiterBypass(Shared& s) {
-    if (Is860R(s)) {
-        SendLimiterBypass860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsOutput(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    ShowDynBypass(s, ch, f.CheckLimByp, f.FrameLim);
-    SendLimiterFrame(s, ch);
-}
+void SendLimiterBypass(Shared& s) { Dispatch(s, SendLimiterBypass860R, SendLimiterBypassStd); }
 
-void SendLimiter(Shared& s) {
-    if (Is860R(s)) {
-        SendLimiter860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsOutput(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    auto& dsp = CurImageStd(s).Dsp;
-    const auto base = static_cast<std::size_t>(LimOfsStd[static_cast<std::size_t>(ch)]);
-    struct Param {
-        int16_t index;  // control index of the slider, text box and knob
-        int32_t n;      // slider Max
-    };
-    constexpr std::array<Param, 3> kParams = {{{1, 151}, {4, 50}, {5, 41}}};
-    for (std::size_t i = 0; i < kParams.size(); ++i) {
-        const Param p = kParams[i];
-        const int32_t v = f.SliderLim[p.index].Value();
-        const uint8_t b = SliderByte(p.n, v);
-        std::string text;
-        if (i == 0) {
-            text = ThresholdText(s, v);
-        } else if (i == 1) {
-            text = std::string(TableAt(LimReleaseList, b));
-        } else {
-            text = std::string(TableAt(LimAttackList, b));
-        }
-        ShowText(f.LimText[p.index], text);
-        dsp[base + i] = b;
-        f.LimSl[p.index].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, p.n));
-    }
-    SendLimiterFrame(s, ch);
-}
+void SendLimiter(Shared& s) { Dispatch(s, SendLimiter860R, SendLimiterStd); }
 
 }  // namespace sonvela

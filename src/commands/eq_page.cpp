@@ -22,17 +22,15 @@ bool IsOutputChannel(int16_t ch) { return ch >= 2 && ch <= 4; }
 int16_t FirstIndex(int16_t ch) { return IsInputChannel(ch) ? 0 : kFirstOutputIndex; }
 int16_t LastIndex(int16_t ch) { return IsInputChannel(ch) ? kFirstOutputIndex - 1 : kLastIndex; }
 
-}  // namespace
+// The channel of the page shown; false when it is none of the five.
+bool PageChannel(const Shared& s, int16_t& ch) {
+    ch = CurChannelOf(s);
+    return IsInputChannel(ch) || IsOutputChannel(ch);
+}
 
-void ToggleEqCursor(Shared& s) { ToggleEqCursorAll(s); }
-
-void ShowEqCursor(Shared& s) {
-    if (Is860R(s)) {
-        ShowEqCursor860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInputChannel(ch) && !IsOutputChannel(ch)) return;
+void ShowEqCursorStd(Shared& s) {
+    int16_t ch = 0;
+    if (!PageChannel(s, ch)) return;
     // The cursor switch also serves a slot whose window was never opened: then only the image.
     if (FrmNorvik* f = FindEditorStd(s)) {
         f->LblShowCursor.SetForeColor(StateColour(CurDevRec(s).EqCursor[static_cast<size_t>(ch)] != 0));
@@ -40,13 +38,9 @@ void ShowEqCursor(Shared& s) {
     ShowEqBandLabels(s);
 }
 
-void ShowEqBandLabels(Shared& s) {
-    if (Is860R(s)) {
-        ShowEqBandLabels860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInputChannel(ch) && !IsOutputChannel(ch)) return;
+void ShowEqBandLabelsStd(Shared& s) {
+    int16_t ch = 0;
+    if (!PageChannel(s, ch)) return;
     const DevRec& dev = CurDevRec(s);
     const int16_t cursor = dev.EqCursor[static_cast<size_t>(ch)];
     if (FrmNorvik* f = FindEditorStd(s)) {
@@ -64,13 +58,9 @@ void ShowEqBandLabels(Shared& s) {
     CurImageStd(s).UiState[30 + static_cast<size_t>(ch)] = static_cast<uint8_t>(cursor);
 }
 
-void RecalcEqCurves(Shared& s) {
-    if (Is860R(s)) {
-        RecalcEqCurves860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInputChannel(ch) && !IsOutputChannel(ch)) return;
+void RecalcEqCurvesStd(Shared& s) {
+    int16_t ch = 0;
+    if (!PageChannel(s, ch)) return;
     const auto c = static_cast<size_t>(ch);
     const auto base = EqBandBaseStd[c];
     // A bypassed EQ leaves the bands out of the channel's sum: its first band redraws that.
@@ -78,13 +68,9 @@ void RecalcEqCurves(Shared& s) {
     for (int16_t k = 0; k <= last; ++k) UpdateBandResp(s, static_cast<int16_t>(base + k));
 }
 
-void FlattenEq(Shared& s) {
-    if (Is860R(s)) {
-        FlattenEq860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInputChannel(ch) && !IsOutputChannel(ch)) return;
+void FlattenEqStd(Shared& s) {
+    int16_t ch = 0;
+    if (!PageChannel(s, ch)) return;
     FrmNorvik& f = CurEditorStd(s);
     const int16_t first = FirstIndex(ch);
     for (int16_t i = first; i <= LastIndex(ch); ++i) {
@@ -95,6 +81,43 @@ void FlattenEq(Shared& s) {
         UpdateBandResp(s, static_cast<int16_t>(EqBandBaseStd[static_cast<size_t>(ch)] + (i - first)));
     }
 }
+
+void SendEqBypassStd(Shared& s) {
+    int16_t ch = 0;
+    if (!PageChannel(s, ch)) return;
+    const auto c = static_cast<size_t>(ch);
+    uint8_t& bits = CurImageStd(s).Dsp[EqBypassByteStd];
+    bits &= BitClear[c];
+    const uint8_t bypass = TickedBit(CurEditorStd(s).CheckEqByp.Value());
+    CurDevRec(s).ChanEqBypass[c] = bypass;
+    if (bypass != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
+    ShowEqChannelBypass(s);
+    SendCommand(s, s.CurDevice, CmdSetEqBypass, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, bypass);
+}
+
+void ShowEqChannelBypassStd(Shared& s) {
+    int16_t ch = 0;
+    if (!PageChannel(s, ch)) return;
+    FrmNorvik& f = CurEditorStd(s);
+    const bool bypassed = CurDevRec(s).ChanEqBypass[static_cast<size_t>(ch)] == 1;
+    f.FrameEq[IsInputChannel(ch) ? 0 : 1].SetEnabled(!bypassed);
+    f.LblFlatEQ.SetEnabled(!bypassed);
+    f.BtnFlatEQ.SetEnabled(!bypassed);
+    ShowEqBandLabels(s);
+    f.CheckEqByp.SetForeColor(StateColour(bypassed));
+}
+
+}  // namespace
+
+void ToggleEqCursor(Shared& s) { ToggleEqCursorAll(s); }
+
+void ShowEqCursor(Shared& s) { Dispatch(s, ShowEqCursor860R, ShowEqCursorStd); }
+
+void ShowEqBandLabels(Shared& s) { Dispatch(s, ShowEqBandLabels860R, ShowEqBandLabelsStd); }
+
+void RecalcEqCurves(Shared& s) { Dispatch(s, RecalcEqCurves860R, RecalcEqCurvesStd); }
+
+void FlattenEq(Shared& s) { Dispatch(s, FlattenEq860R, FlattenEqStd); }
 
 void ToggleEqBandBypass(Shared& s, int16_t index) {
     Dispatch(s, ToggleEqBandBypass860R, ToggleEqBandBypassStd, index);
@@ -120,37 +143,8 @@ void ShowEqBandsBypassStd(Shared& s, int16_t index) {
     byp.Refresh();
 }
 
-void SendEqBypass(Shared& s) {
-    if (Is860R(s)) {
-        SendEqBypass860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInputChannel(ch) && !IsOutputChannel(ch)) return;
-    const auto c = static_cast<size_t>(ch);
-    uint8_t& bits = CurImageStd(s).Dsp[EqBypassByteStd];
-    bits &= BitClear[c];
-    const uint8_t bypass = TickedBit(CurEditorStd(s).CheckEqByp.Value());
-    CurDevRec(s).ChanEqBypass[c] = bypass;
-    if (bypass != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
-    ShowEqChannelBypass(s);
-    SendCommand(s, s.CurDevice, CmdSetEqBypass, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, bypass);
-}
+void SendEqBypass(Shared& s) { Dispatch(s, SendEqBypass860R, SendEqBypassStd); }
 
-void ShowEqChannelBypass(Shared& s) {
-    if (Is860R(s)) {
-        ShowEqChannelBypass860R(s);
-        return;
-    }
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInputChannel(ch) && !IsOutputChannel(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    const bool bypassed = CurDevRec(s).ChanEqBypass[static_cast<size_t>(ch)] == 1;
-    f.FrameEq[IsInputChannel(ch) ? 0 : 1].SetEnabled(!bypassed);
-    f.LblFlatEQ.SetEnabled(!bypassed);
-    f.BtnFlatEQ.SetEnabled(!bypassed);
-    ShowEqBandLabels(s);
-    f.CheckEqByp.SetForeColor(StateColour(bypassed));
-}
+void ShowEqChannelBypass(Shared& s) { Dispatch(s, ShowEqChannelBypass860R, ShowEqChannelBypassStd); }
 
 }  // namespace sonvela
