@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "shell/state.h"
+#include "ui/form.h"
 
 namespace sonvela {
 
@@ -19,6 +20,9 @@ struct DiscoveryHooks {
     std::function<void(Shared&)> SetupDemoDevices;  // fills the demo slots (DemoMode is already -1)
     std::function<void(ConnectOutcome)> Finished;   // once per discovery, after its window closed
 };
+
+// Closes a discovery window, then shows the device list when the outcome has one, then reports.
+void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome outcome);
 
 // Every slot not found, not connected, without editor and link id. USB slots also lose ViaTcp.
 void ClearSlots(Shared& s, bool usb);

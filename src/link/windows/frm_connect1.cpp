@@ -206,10 +206,6 @@ bool FrmConnect1::SearchNumCom() {
     return false;
 }
 
-void FrmConnect1::Finish(ConnectOutcome outcome) {
-    Unload();
-    if (outcome == ConnectOutcome::DeviceList && hooks_.ShowDeviceList) hooks_.ShowDeviceList();
-    if (hooks_.Finished) hooks_.Finished(outcome);
-}
+void FrmConnect1::Finish(ConnectOutcome outcome) { EndDiscovery(*this, hooks_, outcome); }
 
 }  // namespace sonvela

@@ -200,10 +200,6 @@ void FrmConnectTCP::LblCancel_Click() {
     Finish(ConnectOutcome::NoDevice);
 }
 
-void FrmConnectTCP::Finish(ConnectOutcome outcome) {
-    Unload();
-    if (outcome == ConnectOutcome::DeviceList && hooks_.ShowDeviceList) hooks_.ShowDeviceList();
-    if (hooks_.Finished) hooks_.Finished(outcome);
-}
+void FrmConnectTCP::Finish(ConnectOutcome outcome) { EndDiscovery(*this, hooks_, outcome); }
 
 }  // namespace sonvela

@@ -1,10 +1,7 @@
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
+#include "../line_speed.h"
 #include "connect_fixture.h"
 #include "link/commands.h"
 
@@ -12,16 +9,6 @@ namespace sonvela {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Line speed of the pseudo-terminal as the program set it.
-speed_t LineSpeed(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return B0;
-    termios t{};
-    const speed_t speed = ::tcgetattr(fd, &t) == 0 ? ::cfgetospeed(&t) : B0;
-    ::close(fd);
-    return speed;
-}
 
 // USB discovery against one simulator on a pseudo-terminal mapped as COM1.
 class UsbDiscoveryTest : public ConnectFixture {
