@@ -1,18 +1,15 @@
 #pragma once
-// Text the devices store (names): one byte per character in the Windows-1252 code page.
+// Texts a device stores as bytes (its name, program names): one Windows-1252 character per byte.
 
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "shell/state.h"
-
 namespace sonvela {
 
-// The bytes as UTF-8, one character per byte, nothing trimmed.
+// The UTF-8 text of `bytes`, one character per byte, nothing trimmed or dropped (a 0 byte stays a
+// character). The five bytes Windows-1252 leaves undefined stand for the control characters of
+// the same number.
 std::string DeviceText(std::span<const uint8_t> bytes);
-
-// The 16-character name of a name read: RxBuf 4..19.
-std::string NameFromReply(const Shared& s);
 
 }  // namespace sonvela

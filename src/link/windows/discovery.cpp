@@ -1,6 +1,13 @@
 #include "link/windows/discovery.h"
 
+#include "link/device_text.h"
+
 namespace sonvela {
+
+std::string NameFromReply(const Shared& s) {
+    constexpr std::size_t kNameFirst = 4;
+    return DeviceText(std::span<const uint8_t>(s.RxBuf).subspan(kNameFirst, kNameReadLength));
+}
 
 void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome outcome) {
     window.Unload();

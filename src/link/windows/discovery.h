@@ -2,6 +2,7 @@
 // What the two discovery windows share: the program around them and the slot table they fill.
 
 #include <functional>
+#include <string>
 
 #include "shell/state.h"
 #include "ui/form.h"
@@ -17,12 +18,17 @@ enum class ConnectOutcome {
 
 struct DiscoveryHooks {
     std::function<void()> ShowDeviceList;           // the device list, modeless
-    std::function<void(Shared&)> SetupDemoDevices;  // fills the demo slots (DemoMode is already -1)
+    // Fills the demo slots (DemoMode is already -1); false: it failed and told the user, the program
+    // ends.
+    std::function<bool(Shared&)> SetupDemoDevices;
     std::function<void(ConnectOutcome)> Finished;   // once per discovery, after its window closed
 };
 
 // Closes a discovery window, then shows the device list when the outcome has one, then reports.
 void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome outcome);
+
+// The 16-character name of a name read: RxBuf 4..19.
+std::string NameFromReply(const Shared& s);
 
 // Every slot not found, not connected, without editor and link id. USB slots also lose ViaTcp.
 void ClearSlots(Shared& s, bool usb);

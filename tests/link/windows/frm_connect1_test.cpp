@@ -106,6 +106,32 @@ TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) 
     EXPECT_EQ(s_->DevOffline[0], kTrue);
 }
 
+// The device answers its probe, then falls silent: nothing half-found is left for the question.
+TEST_F(UsbDiscoveryTest, FailedNameReadClearsSlot0AndClosesThePortBeforeTheDemoQuestion) {
+    Attach(3);
+    sim_->FallSilentAfter(1);
+    struct AtQuestion {
+        int16_t inUse, connected, lastDevSlot;
+        bool portOpen;
+    };
+    std::optional<AtQuestion> seen;
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::No, [&] {
+        const Shared& s = *s_;
+        seen = AtQuestion{s.LinkState[0].InUse, s.LinkState[0].Connected, s.LastDevSlot, s.UsbLink->SerialIsOpen()};
+    });
+    RunSearch();
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{0x77, CmdReadMemBlock}));
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->inUse, kFalse);
+    EXPECT_EQ(seen->connected, kFalse);
+    EXPECT_EQ(seen->lastDevSlot, -1);
+    EXPECT_FALSE(seen->portOpen);
+    EXPECT_EQ(s_->DevOffline[0], kTrue);
+    EXPECT_EQ(hb_.MessageBoxes().size(), 1u) << "only the demo question";
+    EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::NoDevice});
+    EXPECT_EQ(deviceListShown_, 0);
+}
+
 TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {
     for (const int16_t choice : {-1, 1}) {  // -1: the chooser left as it opened
         SCOPED_TRACE(choice);
