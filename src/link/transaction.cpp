@@ -85,12 +85,6 @@ void CloseLink(Shared& s, int16_t slot) {
     }
 }
 
-std::string OfflineRowText(const Shared& s, int16_t slot) {
-    const std::string model(ModelName[TypeIndex(s.DevType[slot])]);
-    if (s.LinkMode != 0) return "IP:" + s.LinkState[slot].IpAddress + " - " + model + " - Off-line";
-    return "USB - " + model + " - Off-line";
-}
-
 // A missing reply while the editors' off-line handling is armed: the slot goes off-line.
 // Connected is cleared before the message box so that link supervision leaves the slot alone
 // while the box is up; LinkIdle stays 0 until the caller's guard ends.
@@ -117,6 +111,13 @@ std::vector<uint8_t> BuildRequest(const Shared& s, uint8_t code, const CommandPa
 }
 
 } // namespace
+
+std::string OfflineRowText(const Shared& s, int16_t slot) {
+    if (!ValidSlot(slot)) return {};
+    const std::string model(ModelName[TypeIndex(s.DevType[slot])]);
+    if (s.LinkMode != 0) return "IP:" + s.LinkState[slot].IpAddress + " - " + model + " - Off-line";
+    return "USB - " + model + " - Off-line";
+}
 
 bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3,
                  uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {

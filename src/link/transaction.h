@@ -6,6 +6,7 @@
 // A suppressed or failed exchange leaves RxBuf as it was; LastOutcome[slot] tells which it was.
 
 #include <cstdint>
+#include <string>
 
 #include "shell/state.h"
 
@@ -30,5 +31,10 @@ bool SendCommandQuiet(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uin
 // The identification probe of the family DevType[id]; True when a device answered with byte 11 =
 // 0x1F (byte 8 of RxBuf then holds its type). Not suppressed and leaves LinkIdle alone.
 bool ProbeDevice(Shared& s, int16_t id);
+
+// The device list's row of a slot that went off-line: "IP:" + IpAddress + " - " + ModelName +
+// " - Off-line" over TCP/IP, "USB - " + ModelName + " - Off-line" over USB (the model name with its
+// blanks). Empty for a slot outside 0..32.
+std::string OfflineRowText(const Shared& s, int16_t slot);
 
 } // namespace sonvela
