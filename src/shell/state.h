@@ -187,6 +187,7 @@ struct Shared {
     std::array<uint8_t, 65> TxData{};
     std::array<uint8_t, 31> BeBytes{};
     InitCfgRec InitCfg{};
+    int16_t InitCfgUnsaved = 0;    // -1: the last OK could not write init.cfg; InitCfg holds its choice
 
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
