@@ -53,14 +53,19 @@ GraphView EditorGraph(Shared& s);
 // The 860R editor's graph for CurDevice; empty until that window exists.
 GraphView EditorGraph860R(Shared& s);
 
-// Tops of the level labels k and k + 10 (k = 0..6) at the design width of 12600 twips.
-using LevelLabelTops = std::array<double, 7>;
-inline constexpr LevelLabelTops kEditorLevelTops = {160, 680, 1200, 1720, 2270, 2800, 3310};
+// What differs between the editor's grid and View All's: the tops of the level labels k and
+// k + 10 (k = 0..6) at the design width of 12600 twips, and the direction of the lines.
+struct GridLayout {
+    std::array<double, 7> levelTops;
+    bool fromFarEdge;  // level lines from the right edge, frequency lines from the bottom edge
+};
+inline constexpr GridLayout kEditorGrid{{160, 680, 1200, 1720, 2270, 2800, 3310}, false};
+inline constexpr GridLayout kViewAllGrid{{160, 1110, 2060, 3010, 3960, 4910, 5860}, true};
 
 // Sets the shared scale from g.picture's size, draws 13 level and 24 frequency lines with its
 // current pen and moves the labels that are not where the width asks (LblFreqGraph(0) is always
 // written). Does nothing without a picture.
-void DrawGraphGrid(Shared& s, const GraphView& g, const LevelLabelTops& levelTops);
+void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout);
 
 // Clears the picture and sets the grid pen.
 void ClearForGrid(ui::PictureBox& picture);
