@@ -28,6 +28,7 @@ class TcpLink;
 namespace sonvela {
 
 class EditorsStd;
+struct SlotCurves;
 
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
 inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
@@ -194,6 +195,9 @@ struct Shared {
 
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
+
+    // Response curves of each slot (curves/curve_store.h), made on first use.
+    std::array<std::unique_ptr<SlotCurves>, kSlots> Curves;
 
     WindowHooks* Windows = nullptr;  // not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
