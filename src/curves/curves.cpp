@@ -41,6 +41,5 @@ void RecalcXoverResp(Shared& s, int16_t k) {
 }
 
 void RedrawChannelResp(Shared&, int16_t) {}
-void DrawRespGrid(Shared& s) { s.GraphDbSpan = 60.0; }
 
 }  // namespace sonvela

@@ -171,6 +171,11 @@ struct Shared {
     double GraphMidY = 0.0;        // half the scale height
     double GraphDbSpan = 60.0;     // marker top-left to centre, in graph units
     double MarkerFreqScale = 0.0;  // graph units per decade: width / (log10 20000 - log10 20)
+    // The same scale as the curves draw with: y = GraphY0 - GraphDbScale * dB,
+    // x = log10(f / 20) * GraphFreqScale. The grid drawn last defines all of them.
+    double GraphY0 = 0.0;          // y of 0 dB
+    double GraphDbScale = 0.0;     // graph units per dB
+    double GraphFreqScale = 0.0;   // graph units per decade
     int16_t MeterSelChannel = 0;
     int16_t PollPhase = 0;
     int16_t Dragging = 0;
