@@ -40,6 +40,5 @@ void RecalcXoverResp(Shared& s, int16_t k) {
     CalcXoverCurve(s, k);
 }
 
-void RedrawChannelResp(Shared&, int16_t) {}
 
 }  // namespace sonvela

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
@@ -136,5 +137,37 @@ void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, d
 }
 
 void DrawRespGrid(Shared& s) { DrawGraphGrid(s, EditorGraph(s), kEditorGrid); }
+
+const Curve* StoredChanResp(const Shared& s, int16_t ch) {
+    if (s.CurDevice < 0 || s.CurDevice >= static_cast<int16_t>(kSlots)) return nullptr;
+    if (ch < 0 || ch >= static_cast<int16_t>(kChannels)) return nullptr;
+    const auto& slot = s.Curves[static_cast<size_t>(s.CurDevice)];
+    return slot ? &slot->ChanResp[static_cast<size_t>(ch)] : nullptr;
+}
+
+void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
+    if (s.SkipCurveDraw == 1) return;
+    if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
+    const GraphView g = EditorGraph(s);
+    if (g.picture == nullptr) return;
+    const std::span<const uint32_t> colours = Is860R(s) ? std::span<const uint32_t>(CurveColour860R)
+                                                        : std::span<const uint32_t>(CurveColourStd);
+    if (ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    const Curve* curve = StoredChanResp(s, ch);
+    const auto y = [&](int16_t q) {
+        return s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
+    };
+    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
+    DrawCurveStep(*g.picture, point, PointX(s, point), y(point), PointX(s, prev), y(prev),
+                  colours[static_cast<size_t>(ch)]);
+}
+
+void RedrawChannelResp(Shared& s, int16_t ch) {
+    const GraphView g = EditorGraph(s);
+    if (g.picture == nullptr) return;
+    ClearForGrid(*g.picture);
+    DrawGraphGrid(s, g, kEditorGrid);
+    for (int16_t p = 0; p < static_cast<int16_t>(kPointCount); ++p) DrawRespSegment(s, p, ch);
+}
 
 }  // namespace sonvela

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "shell/state.h"
 #include "ui/ui.h"
@@ -79,6 +80,9 @@ double PointX(const Shared& s, int16_t point);
 // draws nothing.
 void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
                    uint32_t colour);
+
+// The stored curve of channel ch of CurDevice; nullptr while the slot has none yet (0 dB).
+const Curve* StoredChanResp(const Shared& s, int16_t ch);
 
 // The segment of channel ch's stored curve that ends at `point`, on the editor graph of
 // CurDevice. Nothing while SkipCurveDraw is 1 or the editor is not loaded.
