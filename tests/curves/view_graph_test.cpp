@@ -222,6 +222,11 @@ TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     rt_.UserClick(f.LblViewAll);
     EXPECT_EQ(opened, "FrmViewGraph");
     EXPECT_EQ(hb_.PendingModalScripts(), 0u);
+    // Closing it recomputes the Right output through its high-pass filter, which redraws the
+    // editor graph and sets the scale back from the editor's picture.
+    EXPECT_EQ(S().GraphDbScale, 54);
+    EXPECT_EQ(S().GraphY0, 1620);
+    EXPECT_EQ(Graph().DrawnItems().back().color, 0x0000C0u);
 }
 
 }  // namespace
