@@ -1,5 +1,7 @@
 #include "shell/state.h"
 
+#include "curves/curve_store.h"
+
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 

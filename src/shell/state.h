@@ -28,6 +28,8 @@ class TcpLink;
 namespace sonvela {
 
 class EditorsStd;
+class ViewGraphWindows;
+struct SlotCurves;
 
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
 inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
@@ -170,6 +172,11 @@ struct Shared {
     double GraphMidY = 0.0;        // half the scale height
     double GraphDbSpan = 60.0;     // marker top-left to centre, in graph units
     double MarkerFreqScale = 0.0;  // graph units per decade: width / (log10 20000 - log10 20)
+    // The same scale as the curves draw with: y = GraphY0 - GraphDbScale * dB,
+    // x = log10(f / 20) * GraphFreqScale. The grid drawn last defines all of them.
+    double GraphY0 = 0.0;          // y of 0 dB
+    double GraphDbScale = 0.0;     // graph units per dB
+    double GraphFreqScale = 0.0;   // graph units per decade
     int16_t MeterSelChannel = 0;
     int16_t PollPhase = 0;
     int16_t Dragging = 0;
@@ -192,8 +199,12 @@ struct Shared {
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
 
+    // Response curves of each slot (curves/curve_store.h), made on first use.
+    std::array<std::unique_ptr<SlotCurves>, kSlots> Curves;
+
     WindowHooks* Windows = nullptr;  // not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
+    ViewGraphWindows* ViewGraphs = nullptr;  // the View All windows; not owned
 };
 
 // Sets a guard flag for the life of a scope and lowers it on every way out,

@@ -1,0 +1,107 @@
+#include "curves/curve_store.h"
+
+#include <cmath>
+
+#include "curves/response.h"
+
+namespace sonvela {
+
+namespace {
+
+// The point frequencies as doubles, converted once.
+const std::array<double, kPointCount> kPointHz = [] {
+    std::array<double, kPointCount> hz{};
+    for (std::size_t p = 0; p < kPointCount; ++p) hz[p] = static_cast<double>(PointFreq[p]);
+    return hz;
+}();
+
+std::size_t Idx(int16_t v) { return static_cast<std::size_t>(v); }
+
+BandShape ShapeOf(const DevRec& d, int16_t band) {
+    const std::size_t b = Idx(band);
+    return ShapeOfBand(d.EqType[b], d.EqGain[b], d.EqFreq[b], d.EqQ[b], d.EqBandBypass[b]);
+}
+
+const DevRec& CurDev(const Shared& s) { return s.DevData[Idx(s.CurDevice)]; }
+
+}  // namespace
+
+SlotCurves& CurvesOf(Shared& s, int16_t slot) {
+    auto& curves = s.Curves.at(static_cast<std::size_t>(slot));
+    if (!curves) curves = std::make_unique<SlotCurves>();
+    return *curves;
+}
+
+SlotCurves& CurCurves(Shared& s) { return CurvesOf(s, s.CurDevice); }
+
+bool ValidSlot(const Shared& s) { return s.CurDevice >= 0 && Idx(s.CurDevice) < kSlots; }
+
+const CurveLayout& CurLayout(const Shared& s) {
+    return s.DevType.at(static_cast<std::size_t>(s.CurDevice)) == 3 ? kLayout860R : kLayoutStd;
+}
+
+int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
+    for (int16_t ch = static_cast<int16_t>(l.Channels - 1); ch >= 0; --ch) {
+        const int16_t base = l.BandBase[static_cast<std::size_t>(ch)];
+        if (band >= base) return band < base + BandCount(l, ch) ? ch : int16_t{-1};
+    }
+    return -1;
+}
+
+void CalcBandCurve(Shared& s, int16_t band) {
+    BandCurveDb(ShapeOf(CurDev(s), band), kPointHz, CurCurves(s).BandResp[Idx(band)]);
+}
+
+void CalcXoverCurve(Shared& s, int16_t k) {
+    const DevRec& d = CurDev(s);
+    XoverCurveDb(SlopeCode(d.XoverSlope[Idx(k)]), k % 2 == 1, d.XoverFreq[Idx(k)], kPointHz,
+                 CurCurves(s).XoverResp[Idx(k)]);
+}
+
+void SumChannel(Shared& s, const CurveLayout& l, int16_t ch) {
+    SlotCurves& c = CurCurves(s);
+    Curve& sum = c.ChanResp[Idx(ch)];
+    if (ch >= l.FirstOutput) {
+        const std::size_t hp = 2 * Idx(static_cast<int16_t>(ch - l.FirstOutput));
+        const Curve& low = c.XoverResp[hp + 1];
+        const Curve& high = c.XoverResp[hp];
+        for (std::size_t p = 0; p < kPointCount; ++p) sum[p] = low[p] + high[p];
+    } else {
+        sum.fill(0.0);
+    }
+    if (CurDev(s).ChanEqBypass[Idx(ch)] == 0) {
+        // Band by band, which adds each point's bands in band order all the same.
+        const int16_t base = l.BandBase[Idx(ch)];
+        for (int16_t b = base; b < base + BandCount(l, ch); ++b) {
+            const Curve& band = c.BandResp[Idx(b)];
+            for (std::size_t p = 0; p < kPointCount; ++p) sum[p] += band[p];
+        }
+    }
+    // Finite curves can still overflow when added.
+    for (double& v : sum)
+        if (!std::isfinite(v)) v = 0.0;
+}
+
+void CalcBandResp860R(Shared& s, int16_t band) {
+    const int16_t ch = ChannelOfBand(kLayout860R, band);
+    if (ch < 0 || !ValidSlot(s)) return;
+    CalcBandCurve(s, band);
+    SumChannel(s, kLayout860R, ch);
+}
+
+void CalcXoverResp860R(Shared& s, int16_t k) {
+    if (k < 0 || k >= static_cast<int16_t>(kXovers) || !ValidSlot(s)) return;
+    CalcXoverCurve(s, k);
+    SumChannel(s, kLayout860R, ChannelOfXover(kLayout860R, k));
+}
+
+double ShelfRespDb(Shared& s, int16_t band, double f) {
+    if (band < 0 || Idx(band) >= kEqBands || !ValidSlot(s)) return 0.0;
+    const DevRec& d = CurDev(s);
+    const std::size_t b = Idx(band);
+    if (d.EqType[b] != kHiShQ && d.EqType[b] != kLoShQ) return 0.0;
+    const double v = ShelfDb(d.EqType[b], d.EqGain[b], d.EqFreq[b], d.EqQ[b], f);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+}  // namespace sonvela

@@ -1,0 +1,77 @@
+#pragma once
+// The response-curve store and the compute kernel both device families share.
+//
+// Every EQ band, crossover filter and channel of every slot keeps its magnitude response in dB on
+// the 1584 points of PointFreq. A slot's curves start at 0 dB and keep their values until they are
+// recomputed, also after the slot's editor has closed. The two families differ only in their band
+// layout (a row of CurveLayout), so one kernel serves both.
+//
+// Faults never enter the store: a band type above 5, a slope code outside 0..12, or a frequency or
+// Q that is zero, negative or not finite store a flat 0 dB curve; any value that still comes out not
+// finite is stored as 0 dB.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+
+using Curve = std::array<double, kPointCount>;
+
+// The curves of one slot.
+struct SlotCurves {
+    std::array<Curve, kEqBands> BandResp{};
+    std::array<Curve, kXovers> XoverResp{};   // k = 2 x output + 0 high-pass, + 1 low-pass
+    std::array<Curve, kChannels> ChanResp{};
+};
+
+// The curves of a slot, made at 0 dB on first use. slot must lie in 0..32.
+SlotCurves& CurvesOf(Shared& s, int16_t slot);
+// True when CurDevice names a slot (0..32); the public curve routines do nothing otherwise.
+bool ValidSlot(const Shared& s);
+// The curves of CurDevice.
+SlotCurves& CurCurves(Shared& s);
+
+// Band layout of a family: inputs own 12 bands each, outputs 5 each and two crossover filters.
+struct CurveLayout {
+    int16_t Channels;     // 5 standard, 7 860R
+    int16_t FirstOutput;  // channel of output 0
+    std::array<int16_t, kChannels> BandBase;  // first band of each channel
+};
+inline constexpr int16_t kInputBands = 12;
+inline constexpr int16_t kOutputBands = 5;
+inline constexpr CurveLayout kLayoutStd{5, 2, {EqBandBaseStd[0], EqBandBaseStd[1], EqBandBaseStd[2],
+                                               EqBandBaseStd[3], EqBandBaseStd[4], 0, 0}};
+inline constexpr CurveLayout kLayout860R{7, 4, {EqBandBase860R[0], EqBandBase860R[1], EqBandBase860R[2],
+                                                EqBandBase860R[3], EqBandBase860R[4], EqBandBase860R[5],
+                                                EqBandBase860R[6]}};
+
+// The layout of CurDevice's family (DevType 3 is the 860R, every other type standard).
+const CurveLayout& CurLayout(const Shared& s);
+inline int16_t BandCount(const CurveLayout& l, int16_t ch) { return ch < l.FirstOutput ? kInputBands : kOutputBands; }
+// The channel that owns a band, or -1 for a band outside the family's layout.
+int16_t ChannelOfBand(const CurveLayout& l, int16_t band);
+// The output channel of crossover filter k.
+inline int16_t ChannelOfXover(const CurveLayout& l, int16_t k) { return static_cast<int16_t>(l.FirstOutput + k / 2); }
+
+// --- kernel: all work on CurDevice and read DevData only ---------------------------------------
+
+// BandResp of one band from its type, gain, frequency, Q and bypass.
+void CalcBandCurve(Shared& s, int16_t band);
+// XoverResp of filter k from its frequency and slope code (low-pass for odd k).
+void CalcXoverCurve(Shared& s, int16_t k);
+// ChanResp of channel ch from the stored curves: an output's low-pass plus high-pass curve, then,
+// unless the channel's EQ is bypassed, its bands in band order.
+void SumChannel(Shared& s, const CurveLayout& l, int16_t ch);
+
+// One 860R band or crossover filter and its channel's sum, without drawing.
+void CalcBandResp860R(Shared& s, int16_t band);
+void CalcXoverResp860R(Shared& s, int16_t k);
+
+// The shelving response in dB of a band of type 1 or 2 at f Hz (0 for any other type).
+double ShelfRespDb(Shared& s, int16_t band, double f);
+
+}  // namespace sonvela

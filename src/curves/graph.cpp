@@ -1,0 +1,173 @@
+#include "curves/graph.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/packing.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kDesignWidth = 12600;
+constexpr double kFirstFreqLabelLeft = 240;
+constexpr std::array<double, 4> kFreqLabelLefts = {3160, 7300, 11500, 12700};  // labels 1..4
+constexpr std::array<double, 24> kGridFreqs = {20,   30,   40,   50,   100,  200,  300,  400,
+                                               500,  600,  700,  800,  900,  1000, 2000, 3000,
+                                               4000, 5000, 6000, 7000, 8000, 9000, 10000, 19900};
+
+// The grid's levels in dB: the bottom line just inside the edge, then -25 to +30 in 5 dB steps.
+constexpr std::array<double, 13> GridLevels() {
+    std::array<double, 13> d{};
+    d[0] = -29.8;
+    for (int i = 1; i <= 12; ++i) d[static_cast<size_t>(i)] = i / 12.0 * 60 - 30;
+    return d;
+}
+
+bool Is860R(const Shared& s) { return s.DevType[static_cast<size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1))] == 3; }
+
+// Log10(PointFreq(p) / 20) for every point, computed once.
+const std::array<double, kPointCount>& PointDecades() {
+    static const std::array<double, kPointCount> t = [] {
+        std::array<double, kPointCount> d{};
+        for (size_t p = 0; p < kPointCount; ++p) d[p] = Log10(PointFreq[p] / 20.0);
+        return d;
+    }();
+    return t;
+}
+
+void MoveLeft(ui::Label& l, double left) {
+    if (l.Left() != left) l.SetLeft(left);
+}
+void MoveTop(ui::Label& l, double top) {
+    if (l.Top() != top) l.SetTop(top);
+}
+
+// A plot coordinate: rounded half to even and held within one extent beyond [0, extent], so that a
+// curve far off the graph still leaves and re-enters at its edge.
+double PlotCoord(double v, double extent) {
+    const double span = std::abs(extent);
+    return std::nearbyint(std::clamp(v, -span, 2 * span));
+}
+
+}  // namespace
+
+GraphView EditorGraph(Shared& s) {
+    if (Is860R(s)) return EditorGraph860R(s);
+    FrmNorvik* f = s.StdEditors != nullptr ? s.StdEditors->Find(s.CurDevice) : nullptr;
+    if (f == nullptr || !f->Loaded()) return {};
+    return {&f->Picture1[0], &f->LblFreqGraph, &f->LblAmpGraph};
+}
+
+void ClearForGrid(ui::PictureBox& picture) {
+    picture.Cls();
+    picture.SetDrawWidth(kGridPenWidth);
+    picture.SetForeColor(kGridPen);
+}
+
+void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout) {
+    if (g.picture == nullptr) return;
+    ui::PictureBox& pic = *g.picture;
+    const double w = pic.Width();
+    const double h = pic.Height();
+    const float dbScale = static_cast<float>(h) / 60.0f;
+    s.GraphY0 = 30.0f * dbScale;
+    s.GraphFreqScale = w / (Log10(20000.0) - Log10(20.0));
+    s.MarkerFreqScale = s.GraphFreqScale;
+    s.GraphDbSpan = 60;
+    s.GraphMidY = h / 2;
+    s.GraphDbScale = dbScale;
+    s.GraphWidth = w;
+    s.GraphHeight = h;
+
+    const auto line = [&pic, &layout](double x1, double y1, double x2, double y2) {
+        if (layout.fromFarEdge) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        pic.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2));
+    };
+    for (double d : GridLevels()) {
+        const double y = s.GraphY0 - d * s.GraphDbScale;
+        line(0, y, w, y);
+    }
+    for (double f : kGridFreqs) {
+        const double x = Log10(f / 20) * s.GraphFreqScale;
+        line(x, s.GraphY0 - 30 * s.GraphDbScale, x, s.GraphY0 + 30 * s.GraphDbScale);
+    }
+
+    const double r = w / kDesignWidth;
+    if (g.freqLabels != nullptr) {
+        (*g.freqLabels)[0].SetLeft(kFirstFreqLabelLeft);
+        for (int16_t i = 1; i <= 4; ++i) {
+            MoveLeft((*g.freqLabels)[i], static_cast<float>(kFreqLabelLefts[static_cast<size_t>(i - 1)] * r));
+        }
+    }
+    if (g.ampLabels != nullptr) {
+        for (int16_t k = 0; k <= 6; ++k) {
+            const double t = static_cast<float>(layout.levelTops[static_cast<size_t>(k)] * r);
+            MoveTop((*g.ampLabels)[k], t);
+            MoveTop((*g.ampLabels)[static_cast<int16_t>(k + 10)], t);
+        }
+    }
+}
+
+double PointX(const Shared& s, int16_t point) {
+    return PointDecades()[static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1))] * s.GraphFreqScale;
+}
+
+void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
+                   uint32_t colour) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    picture.SetDrawWidth(kCurvePenWidth);
+    const double w = picture.Width();
+    const double h = picture.Height();
+    if (point > 0) {
+        picture.SetForeColor(colour);
+        if (!std::isfinite(xPrev) || !std::isfinite(yPrev)) return;
+        picture.Line(PlotCoord(x, w), PlotCoord(y, h), PlotCoord(xPrev, w), PlotCoord(yPrev, h));
+        return;
+    }
+    const double y0 = PlotCoord(y, h);
+    picture.Line(0, y0, PlotCoord(x, w), y0);
+}
+
+void DrawRespGrid(Shared& s) { DrawGraphGrid(s, EditorGraph(s), kEditorGrid); }
+
+const Curve* StoredChanResp(const Shared& s, int16_t ch) {
+    if (s.CurDevice < 0 || s.CurDevice >= static_cast<int16_t>(kSlots)) return nullptr;
+    if (ch < 0 || ch >= static_cast<int16_t>(kChannels)) return nullptr;
+    const auto& slot = s.Curves[static_cast<size_t>(s.CurDevice)];
+    return slot ? &slot->ChanResp[static_cast<size_t>(ch)] : nullptr;
+}
+
+void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
+    if (s.SkipCurveDraw == 1) return;
+    if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
+    const GraphView g = EditorGraph(s);
+    if (g.picture == nullptr) return;
+    const std::span<const uint32_t> colours = Is860R(s) ? std::span<const uint32_t>(CurveColour860R)
+                                                        : std::span<const uint32_t>(CurveColourStd);
+    if (ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    const Curve* curve = StoredChanResp(s, ch);
+    const auto y = [&](int16_t q) {
+        return s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
+    };
+    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
+    DrawCurveStep(*g.picture, point, PointX(s, point), y(point), PointX(s, prev), y(prev),
+                  colours[static_cast<size_t>(ch)]);
+}
+
+void RedrawChannelResp(Shared& s, int16_t ch) {
+    const GraphView g = EditorGraph(s);
+    if (g.picture == nullptr) return;
+    ClearForGrid(*g.picture);
+    DrawGraphGrid(s, g, kEditorGrid);
+    for (int16_t p = 0; p < static_cast<int16_t>(kPointCount); ++p) DrawRespSegment(s, p, ch);
+}
+
+}  // namespace sonvela

@@ -1,0 +1,266 @@
+// The curve store: per-change and rebuild routines on a slot without an editor, for both families
+// through their band layouts, the channel sums and the fault decisions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "curves/curve_store.h"
+#include "curves/curves.h"
+#include "editor_std/editors_std.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "ui/headless/headless_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int16_t kSlot = 5;
+
+// The first point at `hz`.
+std::size_t PointAt(int hz) {
+    for (std::size_t p = 0; p < kPointCount; ++p)
+        if (PointFreq[p] == hz) return p;
+    ADD_FAILURE() << hz << " Hz is no curve point";
+    return 0;
+}
+
+// A slot of device type `type` with every band an active Bell of 0 dB at 1 kHz and every filter
+// bypassed: a flat start that each test changes.
+class CurveStoreTest : public testing::TestWithParam<int16_t> {
+protected:
+    void SetUp() override {
+        S().DevType[kSlot] = GetParam();
+        S().CurDevice = kSlot;
+        for (std::size_t b = 0; b < kEqBands; ++b) SetBand(static_cast<int16_t>(b), kBellType, 0, 1000, 1);
+        for (std::size_t k = 0; k < kXovers; ++k) SetXover(static_cast<int16_t>(k), 0, 1000);
+    }
+    static constexpr int16_t kBellType = 0;
+
+    Shared& S() { return *s_; }
+    DevRec& Dev() { return s_->DevData[kSlot]; }
+    SlotCurves& C() { return CurvesOf(*s_, kSlot); }
+    const CurveLayout& L() { return GetParam() == 3 ? kLayout860R : kLayoutStd; }
+    int16_t Left() { return L().FirstOutput; }
+    int16_t Base(int16_t ch) { return L().BandBase[static_cast<std::size_t>(ch)]; }
+
+    void SetBand(int16_t b, int16_t type, double gain, double freq, double q, double bypass = 0.0) {
+        const auto i = static_cast<std::size_t>(b);
+        Dev().EqType[i] = type;
+        Dev().EqGain[i] = gain;
+        Dev().EqFreq[i] = freq;
+        Dev().EqQ[i] = q;
+        Dev().EqBandBypass[i] = bypass;
+    }
+    void SetXover(int16_t k, double slope, double freq) {
+        Dev().XoverSlope[static_cast<std::size_t>(k)] = slope;
+        Dev().XoverFreq[static_cast<std::size_t>(k)] = freq;
+    }
+    // The whole slot as an image load rebuilds it.
+    void Rebuild() {
+        for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(S(), k);
+        for (int16_t ch = 0; ch < L().Channels; ++ch) RecalcChannelBands(S(), ch);
+    }
+    void ExpectAllFinite() {
+        auto finite = [](const auto& curves) {
+            for (const Curve& c : curves)
+                for (double v : c)
+                    if (!std::isfinite(v)) return false;
+            return true;
+        };
+        EXPECT_TRUE(finite(C().BandResp));
+        EXPECT_TRUE(finite(C().XoverResp));
+        EXPECT_TRUE(finite(C().ChanResp));
+    }
+
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+};
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, CurveStoreTest, testing::Values(int16_t{0}, int16_t{3}),
+                         [](const auto& info) { return info.param == 3 ? std::string("Type860R") : "Standard"; });
+
+TEST_P(CurveStoreTest, LeftHighPassAndABellSumAsTheLayoutSays) {
+    const int16_t left = Left();
+    for (int16_t j = 0; j < 5; ++j) SetBand(static_cast<int16_t>(Base(left) + j), kBellType, 6, 300, 2, 1.0);
+    SetXover(0, 2, 1000);
+    SetXover(1, 0, 1000);
+    const std::size_t p500 = PointAt(500);
+
+    Rebuild();
+    EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -12.3045, 5e-5);
+
+    SetBand(Base(left), kBellType, 12, 1000, 2);
+    UpdateBandResp(S(), Base(left));
+    EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -9.3012, 5e-5);
+    Rebuild();
+    EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -9.3012, 5e-5);
+
+    // The low-pass of the same output adds its own curve; the next output is untouched.
+    SetXover(1, 2, 1000);
+    UpdateXoverResp(S(), 1);
+    const std::size_t p1k = PointAt(1000);
+    EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p1k], -3.0103 * 2 + 12, 5e-5);
+    for (double v : C().ChanResp[static_cast<std::size_t>(left + 1)]) ASSERT_EQ(v, 0.0);
+}
+
+TEST_P(CurveStoreTest, FirstAndLastPointsAreComputedLikeTheRest) {
+    SetBand(0, 1, 12, 1000, 1);  // HiShQ
+    UpdateBandResp(S(), 0);
+    EXPECT_NEAR(C().BandResp[0][0], 0.0052, 5e-5);
+    EXPECT_NEAR(C().BandResp[0][kPointCount - 1], 11.9677, 5e-5);
+    EXPECT_EQ(C().ChanResp[0], C().BandResp[0]);
+}
+
+TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
+    const int16_t input = 1;
+    const int16_t right = static_cast<int16_t>(Left() + 1);
+    Dev().ChanEqBypass[input] = 1;
+    Dev().ChanEqBypass[static_cast<std::size_t>(right)] = 1;
+    SetBand(Base(input), kBellType, 9, 2000, 1);
+    SetBand(Base(right), kBellType, -9, 200, 1);
+    SetXover(2, 7, 80);
+    SetXover(3, 4, 3000);
+    const std::size_t p2k = PointAt(2000);
+    const std::size_t p200 = PointAt(200);
+
+    for (bool perChange : {true, false}) {
+        if (perChange) {
+            UpdateXoverResp(S(), 2);
+            UpdateXoverResp(S(), 3);
+            UpdateBandResp(S(), Base(input));
+            UpdateBandResp(S(), Base(right));
+        } else {
+            Rebuild();
+        }
+        EXPECT_NEAR(C().BandResp[static_cast<std::size_t>(Base(input))][p2k], 9, 1e-12);
+        EXPECT_NEAR(C().BandResp[static_cast<std::size_t>(Base(right))][p200], -9, 1e-12);
+        for (double v : C().ChanResp[input]) ASSERT_EQ(v, 0.0);
+        const Curve& sum = C().ChanResp[static_cast<std::size_t>(right)];
+        for (std::size_t p = 0; p < kPointCount; ++p) ASSERT_EQ(sum[p], C().XoverResp[3][p] + C().XoverResp[2][p]) << p;
+    }
+    Dev().ChanEqBypass[static_cast<std::size_t>(right)] = 0;
+    RecalcChannelBands(S(), right);
+    EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(right)][p200],
+                C().XoverResp[3][p200] + C().XoverResp[2][p200] - 9, 1e-12);
+}
+
+TEST_P(CurveStoreTest, AFilterRecomputedAloneLeavesItsChannelSumUntilTheChannelIsRebuilt) {
+    Rebuild();
+    SetXover(1, 6, 1000);
+    RecalcXoverResp(S(), 1);
+    const std::size_t p2k = PointAt(2000);
+    EXPECT_NEAR(C().XoverResp[1][p2k], -24.0993, 5e-5);
+    EXPECT_EQ(C().ChanResp[static_cast<std::size_t>(Left())][p2k], 0.0);
+    RecalcChannelBands(S(), Left());
+    EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(Left())][p2k], -24.0993, 5e-5);
+}
+
+TEST_P(CurveStoreTest, UnknownCodesAndDamagedValuesStoreFlatCurvesInsteadOfStaleOnes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // A previous device left curves in every band and filter of the slot.
+    for (std::size_t b = 0; b < kEqBands; ++b) SetBand(static_cast<int16_t>(b), kBellType, 12, 1000, 2);
+    for (int16_t k = 0; k < 6; ++k) SetXover(k, 5, 1000);
+    Rebuild();
+    ASSERT_NE(C().BandResp[3][PointAt(1000)], 0.0);
+
+    // Each damaged band or filter of the first input and of Left.
+    const int16_t left = Left();
+    const struct {
+        int16_t band;
+        int16_t type;
+        double freq, q, gain;
+    } bands[] = {{0, 6, 1000, 2, 6}, {1, 255, 1000, 2, 6}, {2, -1, 1000, 2, 6}, {3, 0, 0, 2, 6},
+                 {4, 3, -50, 2, 6}, {5, 4, nan, 2, 6}, {6, 1, inf, 2, 6}, {7, 2, 1000, 0, 6},
+                 {8, 5, 1000, -1, 6}, {9, 0, 1000, nan, 6}, {10, 0, 1000, 2, nan}, {11, 0, 1000, inf, 6}};
+    for (const auto& b : bands) SetBand(b.band, b.type, b.gain, b.freq, b.q);
+    SetXover(0, 13, 1000);
+    SetXover(1, -1, 1000);
+    SetXover(2, nan, 1000);
+    SetXover(3, 2, 0);
+    SetXover(4, 2, nan);
+    SetXover(5, 8, -inf);
+
+    for (bool perChange : {true, false}) {
+        if (perChange) {
+            for (const auto& b : bands) UpdateBandResp(S(), b.band);
+            for (int16_t k = 0; k < 6; ++k) UpdateXoverResp(S(), k);
+        } else {
+            Rebuild();
+        }
+        for (const auto& b : bands)
+            for (double v : C().BandResp[static_cast<std::size_t>(b.band)]) ASSERT_EQ(v, 0.0) << "band " << b.band;
+        for (int16_t k = 0; k < 6; ++k)
+            for (double v : C().XoverResp[static_cast<std::size_t>(k)]) ASSERT_EQ(v, 0.0) << "filter " << k;
+        for (double v : C().ChanResp[0]) ASSERT_EQ(v, 0.0);
+        // Left still sums its five intact Bells.
+        EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][PointAt(1000)], 5 * 12.0, 1e-9);
+        ExpectAllFinite();
+    }
+}
+
+TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
+    Rebuild();
+    const SlotCurves before = C();
+    SetBand(38, kBellType, 12, 1000, 2);
+    if (GetParam() != 3) UpdateBandResp(S(), 39);  // beyond the standard layout
+    UpdateBandResp(S(), -1);
+    UpdateBandResp(S(), 63);
+    UpdateXoverResp(S(), 6);
+    RecalcXoverResp(S(), -1);
+    RecalcChannelBands(S(), L().Channels);
+    EXPECT_TRUE(before.BandResp == C().BandResp && before.XoverResp == C().XoverResp &&
+                before.ChanResp == C().ChanResp);
+    for (int16_t slot : {int16_t{-1}, int16_t{33}}) {
+        S().CurDevice = slot;
+        EXPECT_NO_THROW(UpdateBandResp(S(), 0));
+        EXPECT_NO_THROW(UpdateXoverResp(S(), 0));
+        EXPECT_NO_THROW(RecalcChannelBands(S(), 0));
+        EXPECT_NO_THROW(RecalcXoverResp(S(), 0));
+    }
+}
+
+// The 860R's own compute routines work on its layout whatever the slot's type says.
+TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
+    auto s = std::make_unique<Shared>();
+    s->CurDevice = kSlot;
+    s->DevType[kSlot] = 3;
+    DevRec& d = s->DevData[kSlot];
+    d.EqType[48] = 0;
+    d.EqGain[48] = 12;
+    d.EqFreq[48] = 1000;
+    d.EqQ[48] = 2;
+    for (std::size_t b = 49; b < 53; ++b) d.EqBandBypass[b] = 1;
+    d.XoverSlope[0] = 2;
+    d.XoverFreq[0] = 1000;
+    CalcXoverResp860R(*s, 0);
+    CalcBandResp860R(*s, 48);
+    const SlotCurves& c = CurvesOf(*s, kSlot);
+    EXPECT_NEAR(c.ChanResp[4][PointAt(500)], -9.3012, 5e-5);
+    for (double v : c.ChanResp[2]) ASSERT_EQ(v, 0.0);  // band 24 is In2L's; channel 2 is no output
+}
+
+// With the slot's editor never opened the routines compute and open no window.
+TEST(CurveStoreWithoutEditor, ComputesAndCreatesNoWindow) {
+    ui::HeadlessBackend hb;
+    ui::Runtime rt{hb};
+    auto s = std::make_unique<Shared>();
+    EditorsStd editors{rt, *s};
+    s->CurDevice = kSlot;
+    DevRec& d = s->DevData[kSlot];
+    d.EqGain[24] = 6;
+    d.EqFreq[24] = 1000;
+    d.EqQ[24] = 2;
+    d.XoverSlope[1] = 1;
+    d.XoverFreq[1] = 1000;
+    UpdateBandResp(*s, 24);
+    UpdateXoverResp(*s, 1);
+    RedrawChannelResp(*s, 2);
+    EXPECT_EQ(editors.Find(kSlot), nullptr);
+    EXPECT_NEAR(CurvesOf(*s, kSlot).ChanResp[2][PointAt(2000)], 0.6 - 6.9897, 5e-5);
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,46 @@
+#pragma once
+// A standard editor on the headless backend, opened as the device list opens it, without a link.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "curves/graph.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "shell/state.h"
+#include "ui/headless/headless_backend.h"
+
+namespace sonvela::testing_support {
+
+class GraphFixture : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = 3;
+
+    GraphFixture() {
+        s_->DpiScale = 1.0;
+        for (auto& h : s_->EditorHwnd) h = kNoEditorHwnd;
+        s_->OpenEditors = -1;
+    }
+
+    FrmNorvik& Open(int16_t type = 0) {
+        s_->DevType[kSlot] = type;
+        s_->OpeningDevice = kSlot;
+        FrmNorvik& f = editors_.Form(kSlot);
+        f.Show();
+        s_->LinkState[kSlot].EditorOpen = kTrue;
+        s_->CurDevice = kSlot;
+        return f;
+    }
+
+    Shared& S() { return *s_; }
+    ui::PictureBox& Graph() { return editors_.Form(kSlot).Picture1[0]; }
+    const std::vector<ui::DrawItem>& Drawn() { return Graph().DrawnItems(); }
+
+    ui::HeadlessBackend hb_;
+    ui::Runtime rt_{hb_};
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    EditorsStd editors_{rt_, *s_};
+};
+
+}  // namespace sonvela::testing_support

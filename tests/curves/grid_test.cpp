@@ -1,0 +1,150 @@
+// The editor graph's scale, grid lines and axis labels.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "curves/graph.h"
+#include "graph_fixture.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::GraphFixture;
+
+class GridTest : public GraphFixture {
+protected:
+    void Redraw() {
+        ClearForGrid(Graph());
+        DrawRespGrid(S());
+    }
+};
+
+struct ScaleCase {
+    double w, h, dbScale, y0, freqScale, midY;
+};
+
+TEST_F(GridTest, ScaleFollowsThePictureSize) {
+    const ScaleCase cases[] = {
+        {12600, 3240, 54, 1620, 4200, 1620},  // editor design size
+        {12600, 5760, 96, 2880, 4200, 2880},  // View All's taller picture
+        {15120, 3240, 54, 1620, 5040, 1620},
+    };
+    Open();
+    for (const ScaleCase& c : cases) {
+        Graph().SetWidth(c.w);
+        Graph().SetHeight(c.h);
+        S().GraphDbSpan = 0;
+        Redraw();
+        EXPECT_DOUBLE_EQ(S().GraphDbScale, c.dbScale) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(S().GraphY0, c.y0);
+        EXPECT_NEAR(S().GraphFreqScale, c.freqScale, 1e-9);
+        EXPECT_EQ(S().MarkerFreqScale, S().GraphFreqScale);
+        EXPECT_EQ(S().GraphDbSpan, 60);
+        EXPECT_EQ(S().GraphMidY, c.midY);
+        EXPECT_EQ(S().GraphWidth, c.w);
+        EXPECT_EQ(S().GraphHeight, c.h);
+    }
+}
+
+TEST_F(GridTest, ThirteenLevelAndTwentyFourFrequencyLinesWithTheCallersPen) {
+    Open();
+    Redraw();
+    const auto& d = Drawn();
+    ASSERT_EQ(d.size(), 37u);
+    const double levels[] = {3229.2, 2970, 2700, 2430, 2160, 1890, 1620, 1350, 1080, 810, 540, 270, 0};
+    for (size_t i = 0; i < 13; ++i) {
+        EXPECT_NEAR(d[i].y1, levels[i], 1e-3) << i;
+        EXPECT_EQ(d[i].y2, d[i].y1);
+        EXPECT_EQ(d[i].x1, 0);
+        EXPECT_EQ(d[i].x2, 12600);
+    }
+    // 20, 30, 40, 50, 100, 200 Hz ... 1 kHz (index 13), 2 kHz, 10 kHz (22), 19900 Hz (23).
+    const std::vector<std::pair<size_t, double>> freqs = {
+        {0, 0}, {1, 739.6}, {2, 1264.3}, {3, 1671.3}, {4, 2935.7}, {5, 4200},
+        {13, 7135.7}, {14, 8400}, {22, 11335.7}, {23, 12590.9}};
+    for (auto [i, x] : freqs) {
+        const ui::DrawItem& it = d[13 + i];
+        EXPECT_NEAR(it.x1, x, 0.05) << "frequency line " << i;
+        EXPECT_EQ(it.x2, it.x1);
+        EXPECT_EQ(it.y1, 0);
+        EXPECT_EQ(it.y2, 3240);
+    }
+    for (const ui::DrawItem& it : d) {
+        EXPECT_EQ(it.color, kGridPen);
+        EXPECT_EQ(it.width, kGridPenWidth);
+    }
+    // The grid sets no pen of its own.
+    Graph().SetForeColor(0x123456);
+    Graph().SetDrawWidth(3);
+    DrawRespGrid(S());
+    EXPECT_EQ(Drawn().back().color, 0x123456u);
+    EXPECT_EQ(Drawn().back().width, 3);
+}
+
+TEST_F(GridTest, LabelsFollowTheWidthAndComeBackWhenMovedElsewhere) {
+    FrmNorvik& f = Open();
+    Graph().SetWidth(15120);
+    Redraw();
+    const double lefts[] = {240, 3792, 8760, 13800, 15240};
+    for (int16_t i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(f.LblFreqGraph[i].Left(), lefts[i]) << i;
+    const double tops[] = {192, 816, 1440, 2064, 2724, 3360, 3972};
+    for (int16_t k = 0; k < 7; ++k) {
+        EXPECT_DOUBLE_EQ(f.LblAmpGraph[k].Top(), tops[k]) << k;
+        EXPECT_DOUBLE_EQ(f.LblAmpGraph[static_cast<int16_t>(k + 10)].Top(), tops[k]) << k;
+        EXPECT_EQ(f.LblAmpGraph[static_cast<int16_t>(k + 10)].Left(), 12960);
+    }
+    EXPECT_EQ(f.LblFreqGraph[0].Top(), 3480);
+
+    f.LblFreqGraph[2].SetLeft(10);
+    f.LblAmpGraph[13].SetTop(10);
+    Graph().SetWidth(12600);
+    Redraw();
+    EXPECT_EQ(f.LblFreqGraph[2].Left(), 7300);
+    EXPECT_EQ(f.LblAmpGraph[3].Top(), 1720);
+    EXPECT_EQ(f.LblAmpGraph[13].Top(), 1720);
+}
+
+TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
+    FrmNorvik& f = Open();
+    Graph().SetWidth(0);
+    Graph().SetHeight(0);
+    Redraw();
+    EXPECT_EQ(S().GraphFreqScale, 0);
+    EXPECT_EQ(S().GraphDbScale, 0);
+    EXPECT_EQ(Drawn().size(), 37u);
+    EXPECT_EQ(f.LblFreqGraph[0].Left(), 240);
+    EXPECT_EQ(f.LblFreqGraph[4].Left(), 0);
+    EXPECT_EQ(f.LblAmpGraph[16].Top(), 0);
+}
+
+TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
+    S().CurDevice = kSlot;
+    S().GraphFreqScale = 7;
+    DrawRespGrid(S());
+    EXPECT_EQ(editors_.Find(kSlot), nullptr);
+    EXPECT_EQ(S().GraphFreqScale, 7);
+
+    FrmNorvik& f = Open();
+    S().DevOffline[kSlot] = kTrue;  // closes without asking
+    ASSERT_TRUE(f.Unload());
+    S().GraphFreqScale = 7;
+    DrawRespGrid(S());
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(S().GraphFreqScale, 7);
+}
+
+TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
+    Open();
+    Redraw();
+    const size_t before = Drawn().size();
+    S().CurDevice = 5;
+    S().DevType[5] = 3;
+    S().GraphY0 = 1;
+    DrawRespGrid(S());
+    EXPECT_EQ(Drawn().size(), before);
+    EXPECT_EQ(editors_.Find(5), nullptr);
+    EXPECT_EQ(S().GraphY0, 1);
+}
+
+}  // namespace
+}  // namespace sonvela
