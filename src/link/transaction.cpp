@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/commands.h"
+#include "link/device_text.h"
 #include "link/frames.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int32_t kQuietTimeoutMs = 3000;
 constexpr int32_t kProbeTimeoutMs = 400;
-
-const char* const kOfflineTitle = "Communication problem";
-const char* const kOfflineText =
-    "The system will be close the communication with the device. \r\n"
-    "To reconnect with device, please select device from the Device List window.";
 
 // Raised inside an exchange for what the transport cannot report itself (a missing transport
 // object, a block too long for TxData); it takes the same road as a missing reply.
@@ -83,12 +79,6 @@ void CloseLink(Shared& s, int16_t slot) {
     } else {
         if (s.UsbLink && s.UsbLink->SerialIsOpen()) s.UsbLink->SerialClose();
     }
-}
-
-std::string OfflineRowText(const Shared& s, int16_t slot) {
-    const std::string model(ModelName[TypeIndex(s.DevType[slot])]);
-    if (s.LinkMode != 0) return "IP:" + s.LinkState[slot].IpAddress + " - " + model + " - Off-line";
-    return "USB - " + model + " - Off-line";
 }
 
 // A missing reply while the editors' off-line handling is armed: the slot goes off-line.

@@ -23,6 +23,7 @@ class EditorsStd;
 class FrmSplash;
 class MDIFrmMain;
 class FrmVersion;
+class FrmSearchNet;
 
 class App final : public WindowHooks {
 public:
@@ -43,6 +44,7 @@ public:
     FrmVersion& Version() const { return *version_; }
     // The standard editor windows, one per slot.
     EditorsStd& Editors() const { return *editors_; }
+    FrmSearchNet& DeviceList() const { return *deviceList_; }
 
     // The About box of CurDevice (the editors' toolbar opens it).
     void ShowAbout();
@@ -54,7 +56,7 @@ public:
     // WindowHooks
     MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                      const std::string& title) override;
-    void SetDeviceListRow(int slot, const std::string& text) override;  // no device list yet
+    void SetDeviceListRow(int slot, const std::string& text) override;
     void CloseEditor(int slot) override;
 
 private:
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<MDIFrmMain> main_;
     std::unique_ptr<FrmVersion> version_;
     std::unique_ptr<EditorsStd> editors_;
+    std::unique_ptr<FrmSearchNet> deviceList_;
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

@@ -28,6 +28,7 @@ class TcpLink;
 namespace sonvela {
 
 class EditorsStd;
+class FrmSearchNet;
 
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
 inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
@@ -192,6 +193,7 @@ struct Shared {
 
     WindowHooks* Windows = nullptr;  // not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
+    FrmSearchNet* DeviceList = nullptr;  // the device list window; not owned
 };
 
 // Sets a guard flag for the life of a scope and lowers it on every way out,

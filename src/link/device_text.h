@@ -1,0 +1,33 @@
+#pragma once
+// Texts made from device bytes, and the row texts of the device list.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace sonvela {
+
+struct Shared;
+
+// What the user is told when a device stops answering.
+inline constexpr const char* kOfflineTitle = "Communication problem";
+inline constexpr const char* kOfflineText =
+    "The system will be close the communication with the device. \r\n"
+    "To reconnect with device, please select device from the Device List window.";
+
+// One character per byte, the bytes read as Windows-1252 (the devices' character set), as UTF-8.
+std::string DeviceText(std::span<const uint8_t> bytes);
+
+// `text` without leading and trailing blanks (spaces only).
+std::string TrimBlanks(std::string_view text);
+
+// The device list's row of `slot`: "USB - " + name + " - On-line" while LinkMode is 0, else
+// "IP:" + the slot's IpAddress + " - " + name + " - On-line"; " - Off-line" when not `online`.
+std::string DeviceRowText(const Shared& s, int16_t slot, std::string_view name, bool online);
+
+// The row of a slot whose device stopped answering: the off-line text with the model name of its
+// type (the name keeps its blank on each side).
+std::string OfflineRowText(const Shared& s, int16_t slot);
+
+}  // namespace sonvela
