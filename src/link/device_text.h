@@ -1,14 +1,15 @@
 #pragma once
-// Texts made from device bytes, and the row texts of the device list.
+// Text the devices store (names): one byte per character in the Windows-1252 code page; and the
+// row texts of the device list.
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace sonvela {
+#include "shell/state.h"
 
-struct Shared;
+namespace sonvela {
 
 // What the user is told when a device stops answering.
 inline constexpr const char* kOfflineTitle = "Communication problem";
@@ -16,8 +17,11 @@ inline constexpr const char* kOfflineText =
     "The system will be close the communication with the device. \r\n"
     "To reconnect with device, please select device from the Device List window.";
 
-// One character per byte, the bytes read as Windows-1252 (the devices' character set), as UTF-8.
+// The bytes as UTF-8, one character per byte, nothing trimmed.
 std::string DeviceText(std::span<const uint8_t> bytes);
+
+// The 16-character name of a name read: RxBuf 4..19.
+std::string NameFromReply(const Shared& s);
 
 // `text` without leading and trailing blanks (spaces only).
 std::string TrimBlanks(std::string_view text);

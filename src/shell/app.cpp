@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "editor_std/editors_std.h"
+#include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_version.h"
@@ -51,10 +52,13 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     editors_ = std::make_unique<EditorsStd>(rt_, *shared_);
     deviceList_ = std::make_unique<FrmSearchNet>(rt_, *shared_);
     deviceList_->OnRefreshed = [this] { main_->ArmSupervision(); };
+    connection_ = std::make_unique<ConnectWindows>(rt_, *shared_);
+    connection_->Hooks.ShowDeviceList = [this] { deviceList_->Show(); };
 }
 
 App::~App() {
     // The windows go before the state their handlers use; the MDI children first.
+    connection_.reset();
     deviceList_.reset();
     editors_.reset();
     version_.reset();

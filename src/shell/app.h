@@ -24,6 +24,7 @@ class FrmSplash;
 class MDIFrmMain;
 class FrmVersion;
 class FrmSearchNet;
+class ConnectWindows;
 
 class App final : public WindowHooks {
 public:
@@ -45,6 +46,8 @@ public:
     // The standard editor windows, one per slot.
     EditorsStd& Editors() const { return *editors_; }
     FrmSearchNet& DeviceList() const { return *deviceList_; }
+    // The set-up dialog and the discovery windows the Connect command runs.
+    ConnectWindows& Connection() const { return *connection_; }
 
     // The About box of CurDevice (the editors' toolbar opens it).
     void ShowAbout();
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<FrmVersion> version_;
     std::unique_ptr<EditorsStd> editors_;
     std::unique_ptr<FrmSearchNet> deviceList_;
+    std::unique_ptr<ConnectWindows> connection_;
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

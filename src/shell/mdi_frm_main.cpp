@@ -5,7 +5,7 @@
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/transaction.h"
-#include "link/windows/connection_windows.h"
+#include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
 #include "shell/app.h"
 #include "shell/factory_images.h"
@@ -91,7 +91,7 @@ void MDIFrmMain::MDIForm_Load() {
 void MDIFrmMain::ModeConnect_Click() {
     Shared& s = app_.State();
     ui::Runtime& rt = Rt();
-    if (s.OpenEditors >= 0 || DiscoveryOpen()) return;
+    if (s.OpenEditors >= 0 || app_.Connection().Busy()) return;
 
     if (s.DevListOpen == kTrue) {
         if (rt.MsgBox(kConnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kConnectTitle, this) !=
@@ -106,22 +106,11 @@ void MDIFrmMain::ModeConnect_Click() {
         s.DevDataValid.fill(kFalse);
     }
 
-    ShowSelPort(rt, s);
-    if (s.SelPortCancelled == kTrue) {
+    app_.Connection().Run([this](ConnectOutcome outcome) {
+        if (outcome != ConnectOutcome::Cancelled) return;
         Timer1.SetInterval(kMenuTimerMs);
         Timer1.SetEnabled(true);
-        return;
-    }
-    if (s.LinkMode == 1)
-        ShowConnectTcp(rt, s);
-    else
-        ShowConnectUsb(rt, s);
-}
-
-bool MDIFrmMain::DiscoveryOpen() const {
-    for (const ui::Form* f : Rt().Forms())
-        if (f->Loaded() && (f->Name() == "FrmConnect1" || f->Name() == "FrmConnectTCP")) return true;
-    return false;
+    });
 }
 
 // Says goodbye to every connected device (each released slot is no longer connected), then closes

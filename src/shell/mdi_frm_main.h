@@ -52,7 +52,6 @@ protected:
     void Design() override;
 
 private:
-    bool DiscoveryOpen() const;
     bool ReleaseDevices(bool stopAtUsbFailure);
 
     App& app_;

@@ -28,7 +28,6 @@ class TcpLink;
 namespace sonvela {
 
 class EditorsStd;
-class FrmSearchNet;
 
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
 inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
@@ -187,13 +186,13 @@ struct Shared {
     std::array<uint8_t, 65> TxData{};
     std::array<uint8_t, 31> BeBytes{};
     InitCfgRec InitCfg{};
+    int16_t InitCfgUnsaved = 0;    // -1: the last OK could not write init.cfg; InitCfg holds its choice
 
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
 
     WindowHooks* Windows = nullptr;  // not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
-    FrmSearchNet* DeviceList = nullptr;  // the device list window; not owned
 };
 
 // Sets a guard flag for the life of a scope and lowers it on every way out,

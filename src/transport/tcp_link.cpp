@@ -69,7 +69,15 @@ std::vector<std::string> DefaultLocalAddresses() {
   return result;
 }
 
-TcpLink::TcpLink() : alive_(std::make_shared<char>(0)) {}
+TcpSetting& ProgramTcpSetting() {
+  static TcpSetting setting;
+  return setting;
+}
+
+TcpLink::TcpLink() : localAddresses_(ProgramTcpSetting().localAddresses), alive_(std::make_shared<char>(0)) {
+  // Callers only ever pass the device port, so standing in for every port is the same thing.
+  if (ProgramTcpSetting().devicePort != kDevicePort) portOverride_ = ProgramTcpSetting().devicePort;
+}
 
 TcpLink::~TcpLink() = default;
 

@@ -14,6 +14,18 @@ class QTcpSocket;
 
 namespace sonvela::transport {
 
+// Every device listens on this port.
+inline constexpr int32_t kDevicePort = 1001;
+
+// The one program-wide TCP setting. Every TcpLink takes it when it is created (the shared link, the
+// set-up dialog's and the TCP discovery's), so they all reach the same devices and report the same
+// host. The program never changes it; tests point it at loopback simulators before creating links.
+struct TcpSetting {
+  int32_t devicePort = kDevicePort;  // where a connect or scan to kDevicePort goes
+  std::function<std::vector<std::string>()> localAddresses;  // empty: DefaultLocalAddresses()
+};
+TcpSetting& ProgramTcpSetting();
+
 // The PC's IPv4 addresses: those of every interface that is up, loopback excluded, in the order the
 // system lists them; {"127.0.0.1"} when there are none (no network).
 std::vector<std::string> DefaultLocalAddresses();
@@ -23,6 +35,7 @@ std::vector<std::string> DefaultLocalAddresses();
 // so no timer or UI event is dispatched during an exchange. Needs a QCoreApplication in the process.
 class TcpLink {
 public:
+  // Takes ProgramTcpSetting() as it is now.
   TcpLink();
   ~TcpLink();
   TcpLink(const TcpLink&) = delete;

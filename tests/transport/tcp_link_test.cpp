@@ -26,7 +26,6 @@ using testing::WriteLater;
 using Clock = testing::Clock;
 
 constexpr int32_t kConnections = 33;
-constexpr int32_t kDevicePort = 1001;  // what the program passes; tests redirect it with the port override
 
 // Waits (bounded) for a condition that depends on the peer's kernel catching up.
 template <typename Pred>
@@ -248,6 +247,27 @@ TEST_F(TcpLinkTest, LocalAddressesComeFromTheProviderAndNeverEmpty) {
   EXPECT_EQ(link_.TcpLocalAddresses(), (std::vector<std::string>{"10.1.2.3", "127.0.0.1"}));
   link_.SetLocalAddressProvider([] { return std::vector<std::string>{}; });
   EXPECT_EQ(link_.TcpLocalAddresses(), std::vector<std::string>{"127.0.0.1"});
+}
+
+// The program-wide setting reaches every link created after it changed, and only those.
+TEST_F(TcpLinkTest, ProgramWideSettingGivesNewLinksThePortAndTheHostAddresses) {
+  TcpLink before;
+  TcpSetting& setting = ProgramTcpSetting();
+  const TcpSetting saved = setting;
+  setting.devicePort = server_.port();
+  setting.localAddresses = [] { return std::vector<std::string>{"10.9.8.7"}; };
+  TcpLink after;
+  setting = saved;
+
+  ASSERT_EQ(after.TcpInit(kConnections), 0);
+  EXPECT_EQ(after.TcpConnect(0, "127.0.0.1", kDevicePort, 2000), 0);
+  EXPECT_TRUE(server_.Accept().valid());
+  EXPECT_EQ(after.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
+
+  ASSERT_EQ(before.TcpInit(kConnections), 0);
+  EXPECT_NE(before.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
+  TcpLink defaults;
+  EXPECT_NE(defaults.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
 }
 
 // Scans run against listeners on some loopback addresses sharing one port.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 #include "editor_std/editors_std.h"
@@ -11,6 +10,7 @@
 #include "link/device_text.h"
 #include "link/packing.h"
 #include "link/transaction.h"
+#include "link/windows/discovery.h"
 #include "link/windows/device_read.h"
 #include "link/windows/editor_860r.h"
 #include "shell/state.h"
@@ -32,7 +32,6 @@ constexpr const char* kAlreadyOpenTitle = "Edit window";
 constexpr double kColumnWidth = 2985;
 constexpr int32_t kRowPauseMs = 50;
 constexpr int16_t kType860R = 3;
-constexpr uint8_t kNameLen = 16;
 
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
@@ -45,22 +44,17 @@ bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsCo
 bool TcpOpen(Shared& s, int16_t slot) {
     const LinkRec& link = s.LinkState[At(slot)];
     return s.TcpLink &&
-           s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, kDevicePort, kDeviceConnectWait) == 0;
+           s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
 }
 
 }  // namespace
 
 FrmSearchNet::FrmSearchNet(ui::Runtime& rt, Shared& s)
     : ui::Form(rt, "FrmSearchNet", ui::FormKind::MdiChild), s_(s) {
-    s_.DeviceList = this;
     OnLoad = [this] { Form_Load(); };
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
     Timer1.OnTimer = [this] { Timer1_Timer(); };
     MSFlexGrid1.OnDblClick = [this] { MSFlexGrid1_DblClick(); };
-}
-
-FrmSearchNet::~FrmSearchNet() {
-    if (s_.DeviceList == this) s_.DeviceList = nullptr;
 }
 
 void FrmSearchNet::Design() {
@@ -264,10 +258,10 @@ bool FrmSearchNet::ReadName(int16_t slot) {
     const size_t c = At(slot);
     s.DevName[c].clear();
     PutLongBE(s, 0, 0);
-    if (SendCommand(s, slot, CmdReadMemBlock, s.BeBytes[2], s.BeBytes[3], kNameLen)) return false;
+    if (SendCommand(s, slot, CmdReadMemBlock, s.BeBytes[2], s.BeBytes[3], kNameReadLength)) return false;
     // A reply that did not come leaves the previous one in RxBuf: never take it for the name.
     if (s.LastOutcome[c] != ExchangeOutcome::Answered) return false;
-    s.DevName[c] = TrimBlanks(DeviceText(std::span(s.RxBuf).subspan(4, kNameLen)));
+    s.DevName[c] = TrimBlanks(NameFromReply(s));
     return true;
 }
 
@@ -300,11 +294,6 @@ bool FrmSearchNet::OpenEditor(int16_t slot) {
     if (editor == nullptr) return false;
     editor->Show();
     return editor->Loaded();
-}
-
-void ShowDeviceList(Shared& s) {
-    if (s.DeviceList == nullptr) throw std::logic_error("no device list");
-    s.DeviceList->Show();
 }
 
 }  // namespace sonvela

@@ -15,15 +15,12 @@ namespace sonvela {
 struct Shared;
 
 inline constexpr int32_t kDeviceListRefreshMs = 300;
-inline constexpr int32_t kDevicePort = 1001;
 inline constexpr int32_t kDeviceConnectWait = 200;
 inline constexpr double kDeviceReadSteps = 90;
 
 class FrmSearchNet : public ui::Form {
 public:
-    // Registers itself as s.DeviceList for its lifetime.
     FrmSearchNet(ui::Runtime& rt, Shared& s);
-    ~FrmSearchNet() override;
 
     ui::Grid MSFlexGrid1{*this, "MSFlexGrid1"};  // row r: slot r
     ui::Label Label1{*this, "Label1"};            // until the first refresh ends
@@ -58,9 +55,5 @@ private:
 
     Shared& s_;
 };
-
-// Shows the device list modeless (discovery hands over to it). Throws std::logic_error when no
-// device list is registered in `s`.
-void ShowDeviceList(Shared& s);
 
 }  // namespace sonvela

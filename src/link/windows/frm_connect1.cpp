@@ -1,0 +1,215 @@
+#include "link/windows/frm_connect1.h"
+
+#include <string>
+
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/init_cfg.h"
+#include "link/packing.h"
+#include "link/transaction.h"
+#include "link/windows/window_support.h"
+#include "shell/snap.h"
+#include "shell/tables.h"
+#include "transport/serial_link.h"
+
+namespace sonvela {
+namespace {
+
+constexpr uint32_t kOrange = 0x80FF;
+constexpr uint32_t kGrey = 0xC0C0C0;
+constexpr uint32_t kChooserBack = 0x202020;
+constexpr int32_t kStartDelayMs = 100;
+constexpr int16_t kUsbSlot = 0;
+
+constexpr const char* kDemoQuestion =
+    "COM not found or device not connected, do you want to continue in demo mode?";
+
+// The four attempts of the USB search, in order. A port that opens but whose device stays silent
+// moves on to the other family's rate (`nextSilent`); a port that does not open tries the next
+// attempt (`nextClosed`). -1: the search has failed.
+struct Attempt {
+    int16_t type;        // DevType of slot 0 while probing: picks the rate and the probe code
+    int16_t nextSilent;  // index into kAttempts
+    int16_t nextClosed;
+};
+constexpr Attempt kAttempts[] = {{3, 2, 1}, {0, 2, 2}, {1, 3, 3}, {2, -1, -1}};
+
+// The type a probe reply names: the 860 family reports 3 for the 860R, the 240 family 1 for itself.
+int16_t FoundType(int16_t probedType, uint8_t typeByte) {
+    if (probedType == 3 || probedType == 0) return typeByte == 3 ? 3 : 0;
+    return typeByte == 1 ? 1 : 2;
+}
+
+}  // namespace
+
+FrmSelDevice::FrmSelDevice(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmSelDevice", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    Option1.OnClick = [this](int16_t i) { Option1_Click(i); };
+    LblBtnIP.OnClick = [this] { LblBtnIP_Click(); };
+}
+
+void FrmSelDevice::Design() {
+    SetCaption("Select Device");
+    SetBorderStyle(3);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetBackColor(kChooserBack);
+    SetClientSizeTwips(1890, 2340);
+    struct Place {
+        int16_t index;
+        const char* caption;
+        double left, top;
+    };
+    static constexpr Place kPlaces[] = {
+        {3, "TQ4-860", 480, 300}, {1, "TQ4-240", 480, 840}, {0, "TQ4-860", 3000, 780}, {2, "TQ2-5400", 2820, 3780}};
+    for (const Place& p : kPlaces) {
+        ui::OptionButton& o = Option1[p.index];
+        o.SetCaption(p.caption);
+        o.Move(p.left, p.top, 1215, 255);
+        o.SetBackColor(kChooserBack);
+        o.SetForeColor(kGrey);
+    }
+    Option1[3].SetValue(true);
+    LblBtnIP.SetCaption("OK");
+    LblBtnIP.SetForeColor(kGrey);
+    LblBtnIP.SetBackStyle(0);
+    LblBtnIP.SetAlignment(2);
+    LblBtnIP.Move(540, 1620, 975, 255);
+}
+
+void FrmSelDevice::Form_Load() {
+    for (int16_t i : Option1.Indexes()) Option1[i].SetForeColor(i == 3 ? kOrange : kGrey);
+}
+
+void FrmSelDevice::Option1_Click(int16_t index) {
+    for (int16_t i : Option1.Indexes()) Option1[i].SetForeColor(kGrey);
+    Option1[index].SetForeColor(kOrange);
+}
+
+void FrmSelDevice::LblBtnIP_Click() {
+    for (int16_t i : Option1.Indexes()) {
+        if (Option1[i].Value()) {
+            s_.DemoDevType = i;
+            break;
+        }
+    }
+    Unload();
+}
+
+FrmConnect1::FrmConnect1(ui::Runtime& rt, Shared& s, FrmSelDevice& chooser, const DiscoveryHooks& hooks)
+    : ui::Form(rt, "FrmConnect1"), s_(s), chooser_(chooser), hooks_(hooks) {
+    OnLoad = [this] { Form_Load(); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+}
+
+void FrmConnect1::Design() {
+    SetBorderStyle(0);
+    SetControlBox(false);
+    SetBackColor(ui::kBlack);
+    SetClientSizeTwips(6495, 7230);
+    Image1.SetPicture(ui::Picture{"search", 400, 400});
+    Image1.Move(240, 240, 6000, 6000);
+    Label1.SetBackStyle(0);
+    Label1.SetForeColor(kGrey);
+    Label1.SetVisible(false);
+    Label1.Move(240, 6600, 6015, 255);
+    Timer1.SetEnabled(false);
+}
+
+void FrmConnect1::Form_Load() {
+    Label1.SetVisible(true);
+    Label1.SetCaption("Searching COM, please wait.....");
+    Label1.Refresh();
+    ReadInitCfg(s_);
+    Timer1.SetInterval(kStartDelayMs);
+    Timer1.SetEnabled(true);
+}
+
+void FrmConnect1::Timer1_Timer() {
+    Timer1.SetEnabled(false);
+    s_.LastDevSlot = -1;
+    ClearSlots(s_, true);
+
+    if (SearchNumCom()) {
+        s_.DemoMode = kFalse;
+        Label1.SetCaption("Reading device [ID:" + Format2Digits(s_.LinkState[kUsbSlot].LinkId) +
+                          "], please wait.....");
+        Label1.Refresh();
+        if (ReadName(kUsbSlot)) {
+            s_.DevOffline[kUsbSlot] = kFalse;
+            Finish(ConnectOutcome::DeviceList);
+            return;
+        }
+        // Nothing half-found stays behind for the demo question or a later Connect.
+        ClearSlots(s_, true);
+        s_.LastDevSlot = -1;
+        if (s_.UsbLink && s_.UsbLink->SerialIsOpen()) s_.UsbLink->SerialClose();
+    }
+
+    if (Rt().MsgBox(kDemoQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kWarningTitle, this) !=
+        ui::MsgResult::Yes) {
+        Finish(ConnectOutcome::NoDevice);
+        return;
+    }
+    s_.DemoMode = kTrue;
+    s_.DemoDevType = 3;
+    chooser_.Show(ui::ShowMode::Modal);
+    if (hooks_.SetupDemoDevices) hooks_.SetupDemoDevices(s_);
+    Finish(ConnectOutcome::DeviceList);
+}
+
+// The name at device address 0. Only a reply counts: without one RxBuf still holds the probe's.
+bool FrmConnect1::ReadName(int16_t slot) {
+    s_.DevName[slot].clear();
+    PutLongBE(s_, 0, 0);
+    SendCommand(s_, slot, CmdReadMemBlock, s_.BeBytes[2], s_.BeBytes[3], kNameReadLength);
+    if (s_.LastOutcome[slot] != ExchangeOutcome::Answered) return false;
+    s_.DevName[slot] = NameFromReply(s_);
+    return true;
+}
+
+bool FrmConnect1::ProbeTwice() {
+    s_.ProbeId = 0;
+    return ProbeDevice(s_, s_.ProbeId) || ProbeDevice(s_, s_.ProbeId);
+}
+
+bool FrmConnect1::SearchNumCom() {
+    s_.EditorBusy = kFalse;
+    s_.LinkEnabled = kTrue;
+    s_.DemoMode = kFalse;
+    if (!s_.UsbLink) return false;
+    transport::SerialLink& usb = *s_.UsbLink;
+    if (usb.SerialIsOpen()) usb.SerialClose();
+
+    const std::string port = "COM" + std::to_string(s_.InitCfg.ComPort);
+    for (int16_t a = 0; a >= 0;) {
+        const Attempt& attempt = kAttempts[a];
+        s_.DevType[kUsbSlot] = attempt.type;
+        if (usb.SerialOpen(port, BaudRate[static_cast<std::size_t>(attempt.type)]) != 0) {
+            a = attempt.nextClosed;
+            continue;
+        }
+        if (!ProbeTwice()) {
+            a = attempt.nextSilent;
+            continue;
+        }
+        s_.LastDevSlot = kUsbSlot;
+        LinkRec& link = s_.LinkState[kUsbSlot];
+        link.InUse = kTrue;
+        link.Connected = kTrue;
+        link.EditorOpen = kFalse;
+        link.ViaTcp = 0;
+        link.LinkId = s_.ProbeId;
+        s_.DevType[kUsbSlot] = FoundType(attempt.type, s_.RxBuf[8]);
+        return true;
+    }
+    return false;
+}
+
+void FrmConnect1::Finish(ConnectOutcome outcome) {
+    Unload();
+    if (outcome == ConnectOutcome::DeviceList && hooks_.ShowDeviceList) hooks_.ShowDeviceList();
+    if (hooks_.Finished) hooks_.Finished(outcome);
+}
+
+}  // namespace sonvela

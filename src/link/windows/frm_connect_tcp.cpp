@@ -1,0 +1,209 @@
+#include "link/windows/frm_connect_tcp.h"
+
+#include <algorithm>
+#include <array>
+
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/frames.h"
+#include "link/init_cfg.h"
+#include "link/packing.h"
+#include "link/windows/window_support.h"
+#include "shell/tables.h"
+#include "transport/tcp_link.h"
+
+namespace sonvela {
+namespace {
+
+constexpr uint32_t kGrey = 0xC0C0C0;
+constexpr int32_t kStartDelayMs = 100;
+constexpr int32_t kScanWait = 300;
+constexpr int32_t kConnectWait = 200;
+constexpr int32_t kProbeTimeoutMs = 400;
+constexpr int32_t kBlockTimeoutMs = 10000;
+constexpr const char* kNoNetworkHost = "127.0.0.1";
+
+constexpr const char* kNoNetwork = "WLAN or LAN not found";
+constexpr const char* kNoNetworkTitle = "TCP/IP Scan";
+constexpr const char* kNoNetworkQuestion = "WLAN or LAN not found, do you want to continue in demo mode?";
+constexpr const char* kNotFoundQuestion = "Device not found, do you want to continue in demo mode?";
+
+int16_t Octet(int16_t v) { return std::clamp<int16_t>(v, 0, 255); }
+
+bool IsLoopback(const std::string& address) { return address.rfind("127.", 0) == 0; }
+
+}  // namespace
+
+FrmConnectTCP::FrmConnectTCP(ui::Runtime& rt, Shared& s, const DiscoveryHooks& hooks)
+    : ui::Form(rt, "FrmConnectTCP"), s_(s), hooks_(hooks) {
+    OnLoad = [this] { Form_Load(); };
+    // TCP1's connections end with the window.
+    OnUnload = [this](int16_t&) { tcp1_.reset(); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+    LblCancel.OnClick = [this] { LblCancel_Click(); };
+    ImgCancel.OnClick = [this] { LblCancel_Click(); };
+}
+
+FrmConnectTCP::~FrmConnectTCP() = default;
+
+void FrmConnectTCP::Design() {
+    SetBorderStyle(0);
+    SetControlBox(false);
+    SetBackColor(ui::kBlack);
+    SetClientSizeTwips(5265, 6450);
+    Image1.SetPicture(ui::Picture{"search", 320, 320});
+    Image1.Move(240, 240, 4800, 4800);
+    Label1.SetBackStyle(0);
+    Label1.SetForeColor(kGrey);
+    Label1.SetVisible(false);
+    Label1.Move(180, 5760, 4455, 255);
+    ImgCancel.SetPicture(ui::Picture{"button", 48, 28});
+    ImgCancel.Move(4620, 5640, 600, 375);
+    ImgCancel.SetVisible(false);
+    LblCancel.SetCaption("Exit");
+    LblCancel.SetBackStyle(0);
+    LblCancel.SetForeColor(kGrey);
+    LblCancel.Move(4740, 5700, 435, 255);
+    LblCancel.SetVisible(false);
+    Timer1.SetEnabled(false);
+}
+
+void FrmConnectTCP::Form_Load() {
+    tcp1_ = CreateWindowTcp(*this);
+    if (!tcp1_) {
+        Finish(ConnectOutcome::NoDevice);
+        return;
+    }
+    tcp1_->ScanResponse = [this](const std::vector<std::string>& found) { TCP1_ScanResponse(found); };
+    host_ = tcp1_->TcpLocalAddresses()[0];
+    Label1.SetVisible(true);
+    Label1.SetCaption("Searching Device, please wait.....");
+    Label1.Refresh();
+    ReadInitCfg(s_);
+    LblCancel.SetVisible(true);
+    ImgCancel.SetVisible(true);
+    Timer1.SetInterval(kStartDelayMs);
+    Timer1.SetEnabled(true);
+}
+
+std::vector<std::string> FrmConnectTCP::ScanList(const Shared& s) {
+    const InitCfgRec& cfg = s.InitCfg;
+    if (s.ScanSeveral == kFalse) {
+        return {std::to_string(Octet(cfg.SingleIp[0])) + "." + std::to_string(Octet(cfg.SingleIp[1])) + "." +
+                std::to_string(Octet(cfg.SingleIp[2])) + "." + std::to_string(Octet(cfg.SingleIp[3]))};
+    }
+    const std::string prefix = std::to_string(Octet(cfg.ScanFrom[0])) + "." + std::to_string(Octet(cfg.ScanFrom[1])) +
+                               "." + std::to_string(Octet(cfg.ScanFrom[2])) + ".";
+    std::vector<std::string> list;
+    for (int last = Octet(cfg.ScanFrom[3]); last <= Octet(cfg.ScanTo[3]); ++last)
+        list.push_back(prefix + std::to_string(last));
+    return list;
+}
+
+void FrmConnectTCP::Timer1_Timer() {
+    Timer1.SetEnabled(false);
+    s_.ScanCancelled = kFalse;
+    s_.LastDevSlot = -1;
+    ClearSlots(s_, false);
+
+    const auto list = ScanList(s_);
+    // Without a network only loopback is reachable, and that is all a loopback scan needs.
+    const bool loopbackOnly = !list.empty() && std::all_of(list.begin(), list.end(), IsLoopback);
+    if (host_ == kNoNetworkHost && !loopbackOnly) {
+        Rt().MsgBox(kNoNetwork, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kNoNetworkTitle, this);
+        DemoQuestion(kNoNetworkQuestion);
+        return;
+    }
+    tcp1_->TcpScan(list, transport::kDevicePort, kScanWait, false);
+}
+
+void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
+    if (s_.ScanCancelled == kTrue || !Loaded() || !tcp1_) return;
+    if (found.empty() || found[0].empty()) {
+        DemoQuestion(kNotFoundQuestion);
+        return;
+    }
+    s_.LastDevSlot = -1;
+    for (const std::string& address : found) {
+        const auto slot = static_cast<int16_t>(s_.LastDevSlot + 1);
+        if (slot >= static_cast<int16_t>(kSlots)) break;  // no slot left: the rest are not contacted
+        Label1.SetCaption("Searching device [IP:" + address + "], please wait.....");
+        Label1.Refresh();
+        if (!CheckTcpIp(address, slot) && !CheckTcpIp(address, slot)) continue;
+        AddDevice(address, slot);
+    }
+    Finish(ConnectOutcome::DeviceList);
+}
+
+void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
+    s_.DemoMode = kFalse;
+    s_.LastDevSlot = slot;
+    LinkRec& link = s_.LinkState[static_cast<std::size_t>(slot)];
+    link.InUse = kTrue;
+    link.Connected = kTrue;
+    link.EditorOpen = kFalse;
+    link.ViaTcp = 1;
+    link.LinkId = slot;
+    link.IpAddress = address;
+
+    // Without a reply to the hello the type stays as it was.
+    TxTmpCheckTcpIp(slot, CmdHello, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(s_.LinkMode));
+
+    s_.DevName[static_cast<std::size_t>(slot)].clear();
+    PutLongBE(s_, 0, 0);
+    if (TxTmpCheckTcpIp(slot, CmdReadMemBlock, s_.BeBytes[2], s_.BeBytes[3], kNameReadLength))
+        s_.DevName[static_cast<std::size_t>(slot)] = NameFromReply(s_);
+    s_.DevOffline[static_cast<std::size_t>(slot)] = kFalse;
+}
+
+bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
+    s_.EditorBusy = kFalse;
+    s_.LinkEnabled = kTrue;
+    if (!tcp1_) return false;
+    if (tcp1_->TcpIsConnected(index)) tcp1_->TcpDisconnect(index);
+    if (tcp1_->TcpConnect(index, address, transport::kDevicePort, kConnectWait) != 0) return false;
+    return TxTmpCheckTcpIp(index, ProbeCmd[0]);
+}
+
+bool FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
+                                    uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
+    if (!tcp1_) return false;
+    const bool probe = code == ProbeCmd[0] || code == ProbeCmd[3];
+    const bool shortReply = code == CmdHello || probe;
+    const auto frame = CommandFrame(code, {p1, p2, p3, p4, p5, p6, p7, p8}, 0);
+    tcp1_->TcpSend(slot, frame);
+    std::array<uint8_t, 260> reply{};  // at most 255 + 5
+    const std::size_t length = shortReply ? CommandFrameLen : static_cast<std::size_t>(p3) + 5;
+    const std::span<uint8_t> buf(reply.data(), length);
+    if (tcp1_->TcpReceive(slot, buf, shortReply ? kProbeTimeoutMs : kBlockTimeoutMs) != 0) return false;
+    std::copy(buf.begin(), buf.end(), s_.RxBuf.begin());
+    if (probe) return s_.RxBuf[11] == FrameMark;
+    if (code == CmdHello) {
+        if (s_.RxBuf[8] > 3 || s_.LastDevSlot < 0) return false;
+        s_.DevType[static_cast<std::size_t>(s_.LastDevSlot)] = s_.RxBuf[8];
+    }
+    return true;
+}
+
+void FrmConnectTCP::DemoQuestion(const char* text) {
+    if (Rt().MsgBox(text, ui::MsgButtons::YesNo, ui::MsgIcon::None, kWarningTitle, this) != ui::MsgResult::Yes) {
+        Finish(ConnectOutcome::NoDevice);
+        return;
+    }
+    s_.DemoMode = kTrue;
+    if (hooks_.SetupDemoDevices) hooks_.SetupDemoDevices(s_);
+    Finish(ConnectOutcome::DeviceList);
+}
+
+void FrmConnectTCP::LblCancel_Click() {
+    s_.ScanCancelled = kTrue;
+    Finish(ConnectOutcome::NoDevice);
+}
+
+void FrmConnectTCP::Finish(ConnectOutcome outcome) {
+    Unload();
+    if (outcome == ConnectOutcome::DeviceList && hooks_.ShowDeviceList) hooks_.ShowDeviceList();
+    if (hooks_.Finished) hooks_.Finished(outcome);
+}
+
+}  // namespace sonvela

@@ -1,0 +1,342 @@
+#include "link/windows/frm_sel_port.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "link/init_cfg.h"
+#include "link/windows/window_support.h"
+#include "transport/serial_link.h"
+#include "transport/tcp_link.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kUsbHeight = 3260;
+constexpr double kTcpHeight = 5245;
+constexpr uint32_t kCopyBoxColour = 0xE0E0E0;
+constexpr int16_t kComPorts = 64;
+constexpr int32_t kSearchBaud = 57600;
+constexpr int16_t kOptOneDevice = 0;
+constexpr int16_t kOptSeveral = 3;
+constexpr int16_t kOptUsb = 0;
+constexpr int16_t kOptTcp = 1;
+constexpr int16_t kOk = 0;
+constexpr int16_t kExit = 1;
+
+constexpr const char* kDialogTitle = "Select Port";
+constexpr const char* kInvalidIp = "Invalid IP address";
+constexpr const char* kSearchTitle = "Search COM";
+
+std::string Number(int v) { return std::to_string(v); }
+
+// The octet a box holds, when it holds one.
+std::optional<int16_t> Octet(const ui::TextBox& box) {
+    const auto v = BoxNumber(box.Text());
+    if (!v || *v < 0 || *v > 255) return std::nullopt;
+    return static_cast<int16_t>(*v);
+}
+
+}  // namespace
+
+std::optional<double> BoxNumber(const std::string& text) {
+    std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return std::nullopt;
+    const std::size_t e = text.find_last_not_of(' ') + 1;
+    const std::string t = text.substr(b, e - b);
+    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
+            ++digits;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    return std::nearbyint(std::strtod(t.c_str(), nullptr));
+}
+
+FrmSelPort::FrmSelPort(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmSelPort", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
+    Option2.OnClick = [this](int16_t i) { Option2_Click(i); };
+    Option1.OnClick = [this](int16_t i) { Option1_Click(i); };
+    Combo1.OnClick = [this] { Combo1_Click(); };
+    BtnSearchCom.OnClick = [this] { BtnSearchCom_Click(); };
+    TextSeveralIP.OnChange = [this](int16_t i) { TextSeveralIP_Change(i); };
+    Command1.OnClick = [this](int16_t i) { Command1_Click(i); };
+}
+
+FrmSelPort::~FrmSelPort() = default;
+
+void FrmSelPort::Design() {
+    SetCaption(kDialogTitle);
+    SetBorderStyle(3);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetClientSizeTwips(2775, kUsbHeight);
+
+    Frame5.SetCaption("Communication ");
+    Frame5.Move(120, 120, 2535, 735);
+    Option2[kOptUsb].SetCaption("USB");
+    Option2[kOptUsb].Move(180, 300, 975, 255);
+    Option2[kOptTcp].SetCaption("TCP/IP");
+    Option2[kOptTcp].Move(1320, 300, 1095, 255);
+
+    Frame1.SetCaption("Connection");
+    Frame1.Move(120, 960, 2535, 1095);
+    Option1[kOptOneDevice].SetCaption("with one device");
+    Option1[kOptOneDevice].Move(120, 360, 2295, 255);
+    Option1[kOptSeveral].SetCaption("with several devices");
+    Option1[kOptSeveral].Move(120, 720, 2295, 255);
+    // Outside the frame's visible width; they count as several devices.
+    Option1[1].SetCaption("with 2 or max 20 device");
+    Option1[1].Move(3000, 360, 2295, 255);
+    Option1[2].SetCaption("with 2 or max 10 device");
+    Option1[2].Move(3000, 720, 2295, 255);
+
+    Frame3.SetCaption("COM Select");
+    Frame3.Move(120, 960, 2535, 735);
+    BtnSearchCom.SetCaption("Check");
+    BtnSearchCom.Move(120, 240, 975, 375);
+    Combo1.Move(1200, 240, 1215, 315);
+    Combo1.AddItem("NONE");
+    for (int n = 1; n <= kComPorts; ++n) Combo1.AddItem("COM " + Number(n));
+
+    for (int16_t f = 0; f < 2; ++f) FrameIp[f].Move(120, 2160, 2535, 1575);
+    FrameIp[0].SetCaption("IP Address");
+    FrameIp[1].SetCaption("Scan the following IP range:");
+    LblSngHostCap.SetCaption("Host Address:");
+    LblSngHostCap.Move(120, 300, 1095, 255);
+    LblSngHost.Move(1200, 300, 1215, 255);
+    LblSngIP.SetCaption("IP device");
+    LblSngIP.Move(120, 720, 1095, 255);
+    LblRangeHostCap.SetCaption("Host Address:");
+    LblRangeHostCap.Move(120, 300, 1095, 255);
+    LblRangeHost.Move(1200, 300, 1215, 255);
+    LblFrom.SetCaption("From:");
+    LblFrom.Move(120, 720, 2295, 255);
+    LblTo.SetCaption("To:");
+    LblTo.Move(120, 1140, 2295, 255);
+    constexpr double kBoxLeft = 120, kBoxStep = 600, kBoxWidth = 495;
+    for (int16_t k = 0; k < 4; ++k) {
+        const double left = kBoxLeft + kBoxStep * k;
+        TextSngIP[k].Move(left, 1020, kBoxWidth, 315);
+        TextSeveralIP[k].Move(left, 960, kBoxWidth, 315);
+        TextSeveralIP[static_cast<int16_t>(k + 4)].Move(left, 1380, kBoxWidth, 315);
+        if (k < 3) TextSeveralIP[static_cast<int16_t>(k + 4)].SetBackColor(kCopyBoxColour);
+    }
+    for (int16_t k = 0; k < 3; ++k) {
+        const double left = kBoxLeft + kBoxStep * k + kBoxWidth;
+        LblSngDot[k].SetCaption(".");
+        LblSngDot[k].Move(left, 1080, 105, 255);
+        LblSeveralDot[k].SetCaption(".");
+        LblSeveralDot[k].Move(left, 1020, 105, 255);
+        LblSeveralDot[static_cast<int16_t>(k + 3)].SetCaption(".");
+        LblSeveralDot[static_cast<int16_t>(k + 3)].Move(left, 1440, 105, 255);
+    }
+
+    Frame4.Move(120, 1800, 2535, 855);
+    Command1[kExit].SetCaption("Exit");
+    Command1[kExit].Move(120, 240, 1095, 495);
+    Command1[kOk].SetCaption("OK");
+    Command1[kOk].Move(1320, 240, 1095, 495);
+}
+
+void FrmSelPort::Form_Load() {
+    InitCfgRec& cfg = s_.InitCfg;
+    s_.ScanSeveral = kFalse;
+    ReadInitCfg(s_);
+
+    tcp_ = CreateWindowTcp(*this);
+    if (!tcp_) {
+        Rt().End();
+        return;
+    }
+    const std::string host = tcp_->TcpLocalAddresses()[0];
+    LblSngHost.SetCaption(host);
+    LblRangeHost.SetCaption(host);
+
+    // Each box's rule runs as its text is set. The range end goes before the range start, so the
+    // start is compared with the end from the file rather than with an empty box.
+    for (int16_t k = 0; k < 4; ++k) {
+        const auto to = static_cast<int16_t>(k + 4);
+        TextSngIP[k].SetText(Number(cfg.SingleIp[k]));
+        if (k == 3) TextSeveralIP[to].SetText(Number(cfg.ScanTo[k]));
+        TextSeveralIP[k].SetText(Number(cfg.ScanFrom[k]));
+        if (k != 3) TextSeveralIP[to].SetText(Number(cfg.ScanTo[k]));
+    }
+
+    serial_ = std::make_unique<transport::SerialLink>();
+    s_.OfflineOnError = kFalse;
+    s_.DevDataValid.fill(kFalse);
+
+    Option1[kOptOneDevice].SetValue(true);
+    Option2[kOptUsb].SetValue(true);
+    s_.ScanSeveral = kFalse;
+    ReadInitCfg(s_);
+
+    Combo1.SetListIndex(cfg.ComPort);
+
+    Option2[cfg.Medium != 0 ? kOptTcp : kOptUsb].SetValue(true);
+    ApplyLayout();
+    s_.SelPortCancelled = kTrue;
+}
+
+void FrmSelPort::Form_QueryUnload(int16_t& /*cancel*/, int16_t reason) {
+    if (reason == ui::kUnloadControlMenu) s_.SelPortCancelled = kTrue;
+}
+
+void FrmSelPort::ApplyLayout() {
+    if (Option2[kOptUsb].Value()) {
+        Frame5.SetVisible(true);
+        Frame3.SetEnabled(true);
+        Frame3.SetVisible(true);
+        Frame3.SetTop(960);
+        Frame4.SetTop(1800);
+        Frame1.SetVisible(false);
+        for (int16_t f = 0; f < 2; ++f) {
+            FrameIp[f].SetEnabled(false);
+            FrameIp[f].SetVisible(false);
+        }
+        s_.LinkMode = 0;
+        SetHeight(kUsbHeight);
+        return;
+    }
+    const bool several = !Option1[kOptOneDevice].Value();
+    const int16_t used = several ? 1 : 0;
+    Frame5.SetVisible(true);
+    Frame1.SetVisible(true);
+    FrameIp[used].SetEnabled(true);
+    FrameIp[used].SetVisible(true);
+    FrameIp[used].ZOrder(0);
+    FrameIp[static_cast<int16_t>(1 - used)].SetEnabled(false);
+    Frame4.SetTop(3840);
+    Frame3.SetTop(3000);
+    Frame3.SetEnabled(false);
+    Frame3.SetVisible(false);
+    s_.LinkMode = 1;
+    s_.ScanSeveral = several ? kTrue : kFalse;
+    SetHeight(kTcpHeight);
+}
+
+void FrmSelPort::Option2_Click(int16_t /*index*/) { ApplyLayout(); }
+
+void FrmSelPort::Option1_Click(int16_t index) {
+    s_.ScanSeveral = index == kOptOneDevice ? kFalse : kTrue;
+    if (Option2[kOptTcp].Value()) ApplyLayout();
+}
+
+void FrmSelPort::Combo1_Click() {
+    if (Combo1.ListIndex() == 0) {
+        Combo1.SetListIndex(1);  // runs this handler again
+        return;
+    }
+    s_.InitCfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
+}
+
+void FrmSelPort::BtnSearchCom_Click() {
+    if (!serial_) return;
+    if (serial_->SerialIsOpen()) serial_->SerialClose();
+    std::vector<int16_t> found;
+    std::string list;
+    for (int16_t n = 1; n <= kComPorts; ++n) {
+        s_.InitCfg.ComPort = n;
+        if (serial_->SerialOpen("COM" + Number(n), kSearchBaud) == 0) {
+            found.push_back(n);
+            list += "\r\nCOM" + Number(n);
+        }
+    }
+    if (found.empty()) {
+        Rt().MsgBox("COM not found", ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kSearchTitle, this);
+        Combo1.SetListIndex(0);
+    } else {
+        for (int16_t n : found) Combo1.SetListIndex(n);
+        Rt().MsgBox("COM found:" + list, ui::MsgButtons::OK, ui::MsgIcon::Information, kSearchTitle, this);
+    }
+    s_.InitCfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
+    if (serial_->SerialIsOpen()) serial_->SerialClose();
+}
+
+// Rewrites run this handler again for the same box; each rule only ever moves a value into its
+// range or onto the other end's value, so the rewriting stops after a step or two.
+void FrmSelPort::TextSeveralIP_Change(int16_t index) {
+    ui::TextBox& box = TextSeveralIP[index];
+    const auto value = BoxNumber(box.Text());
+    if (!value) {
+        box.SetText("");
+        return;
+    }
+    const auto clampTo = [&](double lo, double hi) {
+        if (*value < lo) box.SetText(Number(static_cast<int>(lo)));
+        else if (*value > hi) box.SetText(Number(static_cast<int>(hi)));
+        else return false;
+        return true;
+    };
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+        if (clampTo(index == 0 ? 1 : 0, index == 0 ? 223 : 255)) return;
+        TextSeveralIP[static_cast<int16_t>(index + 4)].SetText(box.Text());
+        return;
+    case 3: {
+        if (clampTo(0, 254)) return;  // 255 is no device address
+        const auto end = BoxNumber(TextSeveralIP[7].Text());
+        if (end && *value > *end) box.SetText(TextSeveralIP[7].Text());
+        return;
+    }
+    case 7: {
+        if (clampTo(1, 254)) return;
+        const auto start = BoxNumber(TextSeveralIP[3].Text());
+        if (start && *value < *start) box.SetText(TextSeveralIP[3].Text());
+        return;
+    }
+    default:
+        return;  // copies of boxes 0..2
+    }
+}
+
+// The boxes of the chosen connection must each hold an octet; nothing else is checked.
+bool FrmSelPort::ChosenBoxesValid() {
+    if (!Option2[kOptTcp].Value()) return true;
+    if (Option1[kOptOneDevice].Value()) {
+        for (int16_t k = 0; k < 4; ++k)
+            if (!Octet(TextSngIP[k])) return false;
+        return true;
+    }
+    for (int16_t k = 0; k < 8; ++k)
+        if (!Octet(TextSeveralIP[k])) return false;
+    return true;
+}
+
+void FrmSelPort::Command1_Click(int16_t index) {
+    if (index == kExit) {
+        s_.SelPortCancelled = kTrue;
+        Unload();
+        return;
+    }
+    if (!ChosenBoxesValid()) {
+        Rt().MsgBox(kInvalidIp, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kDialogTitle, this);
+        return;
+    }
+    InitCfgRec& cfg = s_.InitCfg;
+    s_.SelPortCancelled = kFalse;
+    cfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
+    cfg.Medium = s_.LinkMode;
+    for (int16_t k = 0; k < 4; ++k) {
+        cfg.SingleIp[k] = Octet(TextSngIP[k]).value_or(0);
+        cfg.ScanFrom[k] = Octet(TextSeveralIP[k]).value_or(0);
+        cfg.ScanTo[k] = Octet(TextSeveralIP[static_cast<int16_t>(k + 4)]).value_or(0);
+    }
+    WriteInitCfg(s_);
+    s_.LinkMode = Option2[kOptUsb].Value() ? 0 : 1;
+    s_.ScanSeveral = Option1[kOptOneDevice].Value() ? kFalse : kTrue;
+    Unload();
+}
+
+}  // namespace sonvela

@@ -1,0 +1,77 @@
+#pragma once
+// FrmSelPort: the modal connection set-up dialog shown before every discovery. The user picks USB
+// (with its COM port) or TCP/IP (one address or a range); OK stores the choice in init.cfg and in
+// LinkMode / ScanSeveral, Exit (or the close box) leaves SelPortCancelled set.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/state.h"
+#include "ui/ui.h"
+
+namespace sonvela {
+
+namespace transport {
+class SerialLink;
+class TcpLink;
+}  // namespace transport
+
+// The value a text box holds: its number taken to the nearest whole number (halves to even), or
+// nothing when the text (blanks around it aside) is no decimal number.
+std::optional<double> BoxNumber(const std::string& text);
+
+class FrmSelPort : public ui::Form {
+public:
+    FrmSelPort(ui::Runtime& rt, Shared& s);
+    ~FrmSelPort() override;
+
+    ui::Frame Frame5{*this, "Frame5"};
+    ui::ControlArray<ui::OptionButton> Option2{*this, "Option2", {0, 1}, &Frame5};
+    ui::Frame Frame1{*this, "Frame1"};
+    ui::ControlArray<ui::OptionButton> Option1{*this, "Option1", {0, 1, 2, 3}, &Frame1};
+    ui::Frame Frame3{*this, "Frame3"};
+    ui::CommandButton BtnSearchCom{*this, "BtnSearchCom", &Frame3};
+    ui::ComboBox Combo1{*this, "Combo1", &Frame3};
+    ui::ControlArray<ui::Frame> FrameIp{*this, "FrameIp", {0, 1}};
+    ui::Label LblSngHostCap{*this, "LblSngHostCap", &FrameIp[0]};  // "Host Address:"
+    ui::Label LblSngHost{*this, "LblSngHost", &FrameIp[0]};         // the host address
+    ui::Label LblSngIP{*this, "LblSngIP", &FrameIp[0]};
+    ui::ControlArray<ui::TextBox> TextSngIP{*this, "TextSngIP", {{0, 3}}, &FrameIp[0]};
+    ui::ControlArray<ui::Label> LblSngDot{*this, "LblSngDot", {{0, 2}}, &FrameIp[0]};
+    ui::Label LblRangeHostCap{*this, "LblRangeHostCap", &FrameIp[1]};
+    ui::Label LblRangeHost{*this, "LblRangeHost", &FrameIp[1]};
+    ui::Label LblFrom{*this, "LblFrom", &FrameIp[1]};
+    ui::Label LblTo{*this, "LblTo", &FrameIp[1]};
+    ui::ControlArray<ui::TextBox> TextSeveralIP{*this, "TextSeveralIP", {{0, 7}}, &FrameIp[1]};
+    ui::ControlArray<ui::Label> LblSeveralDot{*this, "LblSeveralDot", {{0, 5}}, &FrameIp[1]};
+    ui::Frame Frame4{*this, "Frame4"};
+    ui::ControlArray<ui::CommandButton> Command1{*this, "Command1", {0, 1}, &Frame4};
+
+    void Form_Load();
+    void Form_QueryUnload(int16_t& cancel, int16_t reason);
+    void Option2_Click(int16_t index);
+    void Option1_Click(int16_t index);
+    void Combo1_Click();
+    void BtnSearchCom_Click();
+    void TextSeveralIP_Change(int16_t index);
+    void Command1_Click(int16_t index);
+
+    // The dialog's own transport objects, created at each load.
+    transport::SerialLink* Serial() const { return serial_.get(); }
+    transport::TcpLink* Tcp() const { return tcp_.get(); }
+
+protected:
+    void Design() override;
+
+private:
+    void ApplyLayout();
+    bool ChosenBoxesValid();
+
+    Shared& s_;
+    std::unique_ptr<transport::SerialLink> serial_;
+    std::unique_ptr<transport::TcpLink> tcp_;
+};
+
+}  // namespace sonvela

@@ -1,0 +1,155 @@
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "connect_fixture.h"
+#include "link/commands.h"
+
+namespace sonvela {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Line speed of the pseudo-terminal as the program set it.
+speed_t LineSpeed(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return B0;
+    termios t{};
+    const speed_t speed = ::tcgetattr(fd, &t) == 0 ? ::cfgetospeed(&t) : B0;
+    ::close(fd);
+    return speed;
+}
+
+// USB discovery against one simulator on a pseudo-terminal mapped as COM1.
+class UsbDiscoveryTest : public ConnectFixture {
+protected:
+    void Attach(int type) {
+        sim_ = std::make_unique<devsim::Simulator>(type);
+        ptyPath_ = sim_->OpenPty();
+        ASSERT_FALSE(ptyPath_.empty());
+        Build();
+    }
+    // Connect > USB > OK, then the search 100 ms after the window's load; `chooser` answers the demo
+    // type chooser.
+    void RunSearch(std::function<void(ui::Form&)> chooser = {}) {
+        Connect(nullptr);
+        ASSERT_TRUE(road_->Connect1.Loaded());
+        if (chooser) hb_.QueueModal(std::move(chooser));
+        EXPECT_EQ(road_->Connect1.Label1.Caption(), "Searching COM, please wait.....");
+        hb_.Advance(100);
+        EXPECT_FALSE(road_->Connect1.Loaded());
+    }
+    std::vector<uint8_t> Codes() const {
+        std::vector<uint8_t> codes;
+        for (const auto& r : sim_->Requests()) codes.push_back(r[3]);
+        return codes;
+    }
+
+    std::unique_ptr<devsim::Simulator> sim_;
+};
+
+TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
+    const struct {
+        int simType;
+        std::optional<uint8_t> reported;
+        int16_t type;
+        std::vector<uint8_t> codes;
+        speed_t speed;
+    } cases[] = {
+        {3, {}, 3, {0x77, CmdReadMemBlock}, B57600},
+        {0, {}, 0, {0x77, CmdReadMemBlock}, B57600},
+        {3, 7, 0, {0x77, CmdReadMemBlock}, B57600},  // the 860 family's probe: anything but 3 is type 0
+        {1, {}, 1, {0x77, 0x77, 0x7F, CmdReadMemBlock}, B9600},
+        {2, {}, 2, {0x77, 0x77, 0x7F, CmdReadMemBlock}, B9600},
+        {1, 9, 2, {0x77, 0x77, 0x7F, CmdReadMemBlock}, B9600},  // the 240 family's: anything but 1 is type 2
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "simulator type " << c.simType);
+        Attach(c.simType);
+        sim_->WithDevice([&](devsim::Device& d) {
+            d.SetName("Hall Left");
+            if (c.reported) d.SetReportedType(*c.reported);
+        });
+        RunSearch();
+        const Shared& s = *s_;
+        EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});
+        EXPECT_EQ(deviceListShown_, 1);
+        EXPECT_EQ(s.DevType[0], c.type);
+        EXPECT_EQ(Codes(), c.codes);
+        const auto requests = sim_->Requests();
+        for (const auto& r : requests) EXPECT_EQ(r[2], 0) << "bus id";
+        EXPECT_EQ(Bytes(requests.back().begin() + 4, requests.back().begin() + 7), (Bytes{0, 0, 16}));
+        EXPECT_EQ(LineSpeed(ptyPath_), c.speed);
+        EXPECT_TRUE(s.UsbLink->SerialIsOpen());
+        EXPECT_EQ(s.LastDevSlot, 0);
+        EXPECT_EQ(s.LinkState[0].InUse, kTrue);
+        EXPECT_EQ(s.LinkState[0].Connected, kTrue);
+        EXPECT_EQ(s.LinkState[0].LinkId, 0);
+        EXPECT_EQ(s.LinkState[0].ViaTcp, 0);
+        EXPECT_EQ(s.DevOffline[0], kFalse);
+        EXPECT_EQ(s.DevName[0], "Hall Left       ");
+        EXPECT_EQ(s.DemoMode, kFalse);
+        EXPECT_EQ(s.LinkState[1].LinkId, 255);
+        EXPECT_TRUE(hb_.MessageBoxes().empty());
+        road_.reset();
+        outcomes_.clear();
+        deviceListShown_ = 0;
+    }
+}
+
+TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) {
+    Attach(0);
+    sim_->SetFailure(devsim::Failure::Silent);
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
+    RunSearch();
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{0x77, 0x77, 0x7F, 0x7F, 0x7F, 0x7F}));
+    ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
+    const auto& box = hb_.MessageBoxes()[0];
+    EXPECT_EQ(box.text, "COM not found or device not connected, do you want to continue in demo mode?");
+    EXPECT_EQ(box.title, "Warning");
+    EXPECT_EQ(box.buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::NoDevice});
+    EXPECT_EQ(deviceListShown_, 0);
+    EXPECT_TRUE(demoSetups_.empty());
+    EXPECT_EQ(s_->LastDevSlot, -1);
+    EXPECT_EQ(s_->LinkState[0].InUse, kFalse);
+    EXPECT_EQ(s_->DevOffline[0], kTrue);
+}
+
+TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {
+    for (const int16_t choice : {-1, 1}) {  // -1: the chooser left as it opened
+        SCOPED_TRACE(choice);
+        Attach(0);
+        sim_->SetFailure(devsim::Failure::Silent);
+        hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        RunSearch([&](ui::Form& f) {
+            auto& chooser = dynamic_cast<FrmSelDevice&>(f);
+            EXPECT_EQ(chooser.Caption(), "Select Device");
+            EXPECT_TRUE(chooser.Option1[3].Value());
+            EXPECT_EQ(chooser.Option1[3].ForeColor(), 0x80FFu);
+            EXPECT_EQ(chooser.Option1[1].ForeColor(), 0xC0C0C0u);
+            if (choice >= 0) {
+                rt_->UserClick(chooser.Option1[choice]);
+                EXPECT_EQ(chooser.Option1[choice].ForeColor(), 0x80FFu);
+                EXPECT_EQ(chooser.Option1[3].ForeColor(), 0xC0C0C0u);
+            }
+            rt_->UserClick(chooser.LblBtnIP);
+        });
+        const int16_t type = choice >= 0 ? choice : 3;
+        EXPECT_EQ(s_->DemoMode, kTrue);
+        EXPECT_EQ(s_->DemoDevType, type);
+        EXPECT_EQ(demoSetups_, (std::vector<DemoSetup>{{0, kFalse, type}}));
+        EXPECT_EQ(deviceListShown_, 1);
+        EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});
+        road_.reset();
+        outcomes_.clear();
+        demoSetups_.clear();
+        deviceListShown_ = 0;
+    }
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,190 @@
+#include <string>
+#include <vector>
+
+#include "connect_fixture.h"
+#include "link/commands.h"
+
+namespace sonvela {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string Loopback(int last) { return "127.0.0." + std::to_string(last); }
+
+// TCP/IP discovery against simulators on 127.0.0.2 and up, all on one port that the program-wide
+// setting gives every TCP object. The PC has no network (host 127.0.0.1): loopback scans need none.
+class TcpDiscoveryTest : public ConnectFixture {
+protected:
+    // Simulators of `types` on 127.0.0.first, first + 1, ...
+    void StartSimulators(int first, const std::vector<int>& types) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            sims_.clear();
+            uint16_t port = 0;
+            bool ok = true;
+            for (std::size_t i = 0; i < types.size() && ok; ++i) {
+                auto sim = std::make_unique<devsim::Simulator>(types[i]);
+                ok = sim->ListenTcp(Loopback(first + static_cast<int>(i)), port);
+                if (port == 0) port = sim->Port();
+                sims_.push_back(std::move(sim));
+            }
+            if (ok) {
+                transport::ProgramTcpSetting().devicePort = port;
+                return;
+            }
+        }
+        FAIL() << "no common free port";
+    }
+    // A port nothing listens on, for scans that must find nothing.
+    void UseClosedPort() {
+        devsim::Simulator probe(0);
+        ASSERT_TRUE(probe.ListenTcp("127.0.0.1", 0));
+        transport::ProgramTcpSetting().devicePort = probe.Port();
+    }  // closed again here
+
+    // Connect > TCP/IP with the single address or the range 127.0.0.first .. last.
+    void RunTcp(int first, int last, bool several) {
+        SetHost("127.0.0.1");
+        Build();
+        Connect(
+            [&](FrmSelPort& d) {
+                ChooseTcp(d, several);
+                SetBoxes(d.TextSngIP, {"127", "0", "0", std::to_string(first)});
+                SetBoxes(d.TextSeveralIP,
+                         {"127", "0", "0", std::to_string(first), "127", "0", "0", std::to_string(last)});
+            },
+            true, RunUntilClosed());
+        EXPECT_FALSE(road_->ConnectTcp.Loaded());
+        EXPECT_EQ(road_->ConnectTcp.TCP1(), nullptr) << "TCP1 closes with its window";
+    }
+    std::vector<uint8_t> Codes(std::size_t sim) const {
+        std::vector<uint8_t> codes;
+        for (const auto& r : sims_[sim]->Requests()) codes.push_back(r[3]);
+        return codes;
+    }
+
+    std::vector<std::unique_ptr<devsim::Simulator>> sims_;
+};
+
+TEST_F(TcpDiscoveryTest, ScanListCoversTheSingleAddressOrTheRangeWithOctetsKeptIn0To255) {
+    Build();
+    Shared& s = *s_;
+    using List = std::vector<std::string>;
+    s.ScanSeveral = kFalse;
+    s.InitCfg.SingleIp = {192, 168, 0, 100};
+    EXPECT_EQ(FrmConnectTCP::ScanList(s), List{"192.168.0.100"});
+    s.InitCfg.SingleIp = {300, -4, 0, 1};
+    EXPECT_EQ(FrmConnectTCP::ScanList(s), List{"255.0.0.1"});
+    s.ScanSeveral = kTrue;
+    s.InitCfg.ScanFrom = {192, 168, 1, 10};
+    s.InitCfg.ScanTo = {192, 168, 1, 12};
+    EXPECT_EQ(FrmConnectTCP::ScanList(s), (List{"192.168.1.10", "192.168.1.11", "192.168.1.12"}));
+    s.InitCfg.ScanTo[3] = 10;
+    EXPECT_EQ(FrmConnectTCP::ScanList(s), List{"192.168.1.10"});
+    s.InitCfg.ScanFrom = {10, 0, 999, 254};
+    s.InitCfg.ScanTo[3] = 300;
+    EXPECT_EQ(FrmConnectTCP::ScanList(s), (List{"10.0.255.254", "10.0.255.255"}));
+}
+
+TEST_F(TcpDiscoveryTest, ProbesGreetsAndNamesEachDeviceAndSkipsAWrongProbeReply) {
+    StartSimulators(2, {0, 3, 3});
+    sims_[0]->WithDevice([](devsim::Device& d) { d.SetName("Stage"); });
+    sims_[1]->SetFailure(devsim::Failure::WrongProbeByte);
+    sims_[2]->WithDevice([](devsim::Device& d) { d.SetName("Foyer"); });
+    RunTcp(2, 4, true);
+    const Shared& s = *s_;
+
+    EXPECT_TRUE(hb_.MessageBoxes().empty());
+    EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});
+    EXPECT_EQ(deviceListShown_, 1);
+    EXPECT_EQ(s.LastDevSlot, 1);
+    const struct {
+        std::size_t sim;
+        int16_t type;
+        const char* name;
+    } found[] = {{0, 0, "Stage           "}, {2, 3, "Foyer           "}};
+    for (int16_t slot = 0; slot < 2; ++slot) {
+        SCOPED_TRACE(slot);
+        const auto& f = found[slot];
+        const LinkRec& link = s.LinkState[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(link.IpAddress, Loopback(2 + static_cast<int>(f.sim)));
+        EXPECT_EQ(link.LinkId, slot);
+        EXPECT_EQ(link.InUse, kTrue);
+        EXPECT_EQ(link.Connected, kTrue);
+        EXPECT_EQ(link.ViaTcp, 1);
+        EXPECT_EQ(s.DevType[static_cast<std::size_t>(slot)], f.type);
+        EXPECT_EQ(s.DevName[static_cast<std::size_t>(slot)], f.name);
+        EXPECT_EQ(s.DevOffline[static_cast<std::size_t>(slot)], kFalse);
+        EXPECT_EQ(Codes(f.sim), (std::vector<uint8_t>{0x77, CmdHello, CmdReadMemBlock}));
+        const auto requests = sims_[f.sim]->Requests();
+        EXPECT_EQ(requests[1][11], 1) << "hello p8: TCP/IP";
+        EXPECT_EQ(Bytes(requests[2].begin() + 4, requests[2].begin() + 7), (Bytes{0, 0, 16}));
+        for (const auto& r : requests) EXPECT_EQ(r[2], 0);
+    }
+    EXPECT_EQ(Codes(1), (std::vector<uint8_t>{0x77, 0x77})) << "checked twice, then skipped";
+    EXPECT_EQ(s.LinkState[2].InUse, kFalse);
+    EXPECT_EQ(s.LinkState[2].LinkId, 255);
+}
+
+TEST_F(TcpDiscoveryTest, OverThirtyThreeDevicesFillSlots0To32AndTheRestAreNotContacted) {
+    StartSimulators(2, std::vector<int>(35, 0));
+    RunTcp(2, 36, true);
+    const Shared& s = *s_;
+    EXPECT_EQ(s.LastDevSlot, 32);
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        EXPECT_EQ(s.LinkState[slot].IpAddress, Loopback(static_cast<int>(slot) + 2)) << slot;
+        EXPECT_EQ(s.LinkState[slot].LinkId, static_cast<int16_t>(slot));
+    }
+    EXPECT_EQ(Codes(32).size(), 3u);
+    EXPECT_TRUE(sims_[33]->Requests().empty());
+    EXPECT_TRUE(sims_[34]->Requests().empty());
+    EXPECT_EQ(deviceListShown_, 1);
+}
+
+TEST_F(TcpDiscoveryTest, NothingAnsweringAsksForDemoMode) {
+    UseClosedPort();
+    for (const auto answer : {ui::MsgResult::No, ui::MsgResult::Yes}) {
+        SCOPED_TRACE(answer == ui::MsgResult::Yes ? "Yes" : "No");
+        hb_.QueueMsgBoxAnswer(answer);
+        RunTcp(9, 9, false);
+        const auto& box = hb_.MessageBoxes().back();
+        EXPECT_EQ(box.text, "Device not found, do you want to continue in demo mode?");
+        EXPECT_EQ(box.title, "Warning");
+        EXPECT_EQ(box.buttons, ui::MsgButtons::YesNo);
+        const bool yes = answer == ui::MsgResult::Yes;
+        EXPECT_EQ(s_->DemoMode, yes ? kTrue : kFalse);
+        EXPECT_EQ(demoSetups_.size(), yes ? 1u : 0u);
+        if (yes) {
+            EXPECT_EQ(demoSetups_[0], (DemoSetup{1, kFalse, 0}));
+        }
+        EXPECT_EQ(deviceListShown_, yes ? 1 : 0);
+        EXPECT_EQ(outcomes_.back(), yes ? ConnectOutcome::DeviceList : ConnectOutcome::NoDevice);
+        EXPECT_EQ(s_->LastDevSlot, -1);
+    }
+    EXPECT_EQ(hb_.MessageBoxes().size(), 2u);
+}
+
+TEST_F(TcpDiscoveryTest, ExitFillsNothingAndShowsNothing) {
+    StartSimulators(2, {0});
+    SetHost("127.0.0.1");
+    Build();
+    Connect(
+        [&](FrmSelPort& d) {
+            ChooseTcp(d, false);
+            SetBoxes(d.TextSngIP, {"127", "0", "0", "2"});
+        },
+        true,
+        [&](ui::Form& f) {
+            hb_.Advance(50);
+            rt_->UserClick(dynamic_cast<FrmConnectTCP&>(f).LblCancel);
+            hb_.Advance(200);
+        });
+    EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::NoDevice});
+    EXPECT_EQ(s_->ScanCancelled, kTrue);
+    EXPECT_EQ(s_->LinkState[0].InUse, kFalse);
+    EXPECT_EQ(deviceListShown_, 0);
+    EXPECT_TRUE(hb_.MessageBoxes().empty());
+    EXPECT_TRUE(sims_[0]->Requests().empty());
+}
+
+}  // namespace
+}  // namespace sonvela
