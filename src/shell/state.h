@@ -181,7 +181,8 @@ struct Shared {
     std::string SwVersion;
     std::string DemoDspVersion;
     std::string DemoFwVersion;
-    std::array<uint8_t, 15> SleepCfg{};
+    // Sleep settings (5 groups x 3 bytes) of each slot, read from device memory 480 with its data.
+    std::array<std::array<uint8_t, 15>, kSlots> SleepCfg{};
     std::array<uint8_t, 513> RxBuf{};
     std::array<uint8_t, 65> TxData{};
     std::array<uint8_t, 31> BeBytes{};

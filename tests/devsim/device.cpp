@@ -118,6 +118,17 @@ bool IsWellFormedRequest(std::span<const uint8_t> f) {
     return f.size() == kCommandFrameLen;
 }
 
+std::string LogLine(std::span<const uint8_t> request) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string line = "rx";
+    for (const uint8_t b : request) {
+        line += ' ';
+        line += kHex[b >> 4];
+        line += kHex[b & 0x0F];
+    }
+    return line;
+}
+
 void FrameSplitter::Feed(std::span<const uint8_t> bytes) { buf_.insert(buf_.end(), bytes.begin(), bytes.end()); }
 
 void FrameSplitter::DropStale() {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -32,6 +33,9 @@ enum class Failure {
 // Well-formed request: byte 0 = length + 128, byte 1 = 0x1F, last byte 0xF7,
 // 13 bytes for a command frame, p3 + 8 bytes for the block writes 92 and 94.
 bool IsWellFormedRequest(std::span<const uint8_t> frame);
+
+// The --log line of one request: "rx" and its bytes in upper-case hex, blank-separated.
+std::string LogLine(std::span<const uint8_t> request);
 
 // Cuts a byte stream into request frames. A start that cannot be a frame, or
 // a complete candidate that fails the checks, costs one byte, after which the
@@ -147,6 +151,12 @@ public:
 
     // Takes effect before it returns (a refused listener is already closed).
     void SetFailure(Failure f, int delayMs = 0);
+    // Counting from now, the next `requests` requests are served as usual; every later one is
+    // recorded and then treated as `how` (Silent: never answered; DropConnection: a TCP peer
+    // notices at once). nullopt: never. Independent of SetFailure, which applies until then.
+    void FallSilentAfter(std::optional<std::size_t> requests, Failure how = Failure::Silent);
+    // Called on the serving thread with each request as it is recorded, before it is answered.
+    void SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer);
 
     // Runs fn(Device&) under the simulator's lock.
     template <typename Fn>
@@ -182,6 +192,9 @@ private:
     Device device_;
     Failure failure_ = Failure::None;
     int delayMs_ = 0;
+    std::optional<std::size_t> answersLeft_;
+    Failure silentHow_ = Failure::Silent;
+    std::function<void(const std::vector<uint8_t>&)> observer_;
     std::vector<std::vector<uint8_t>> requests_;
     std::size_t repliesSent_ = 0;
     int accepted_ = 0;

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "devsim.h"
 
@@ -15,10 +17,12 @@ constexpr uint16_t kDefaultPort = 1001;
 
 int Usage(const char* argv0) {
     std::fprintf(stderr,
-                 "usage: %s --type N (--tcp ADDR[:PORT] | --pty)\n"
+                 "usage: %s --type N (--tcp ADDR[:PORT] | --pty) [--name TEXT] [--log]\n"
                  "  --type N      device type 0..3\n"
                  "  --tcp A[:P]   listen on IPv4 address A, port P (default %u; 0 picks a free port)\n"
-                 "  --pty         serve on a new pseudo-terminal and print its path\n",
+                 "  --pty         serve on a new pseudo-terminal and print its path\n"
+                 "  --name TEXT   the device name (up to 16 characters; default: the model name)\n"
+                 "  --log         print each request as it comes in: rx and its bytes in hex\n",
                  argv0, static_cast<unsigned>(kDefaultPort));
     return 2;
 }
@@ -38,6 +42,8 @@ int main(int argc, char** argv) {
     long type = -1;
     std::string tcp;
     bool pty = false;
+    std::optional<std::string> name;
+    bool log = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--type" && i + 1 < argc) {
@@ -46,6 +52,10 @@ int main(int argc, char** argv) {
             tcp = argv[++i];
         } else if (arg == "--pty") {
             pty = true;
+        } else if (arg == "--name" && i + 1 < argc) {
+            name = argv[++i];
+        } else if (arg == "--log") {
+            log = true;
         } else {
             return Usage(argv[0]);
         }
@@ -60,6 +70,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     sonvela::devsim::Simulator sim(static_cast<int>(type));
+    if (name) sim.WithDevice([&](sonvela::devsim::Device& d) { d.SetName(*name); });
+    if (log) {
+        sim.SetRequestObserver([](const std::vector<uint8_t>& request) {
+            std::printf("%s\n", sonvela::devsim::LogLine(request).c_str());
+            std::fflush(stdout);
+        });
+    }
     if (pty) {
         const std::string path = sim.OpenPty();
         if (path.empty()) {

@@ -270,10 +270,31 @@ void Simulator::SendLocked(Target t, const std::vector<uint8_t>& bytes) {
     cv_.notify_all();
 }
 
+void Simulator::FallSilentAfter(std::optional<std::size_t> requests, Failure how) {
+    std::unique_lock<std::mutex> lock(mu_);
+    answersLeft_ = requests;
+    silentHow_ = how;
+    SyncWithThread(lock);
+}
+
+void Simulator::SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer) {
+    std::unique_lock<std::mutex> lock(mu_);
+    observer_ = std::move(observer);
+    SyncWithThread(lock);
+}
+
 void Simulator::ProcessFrameLocked(Target t, const std::vector<uint8_t>& frame) {
     requests_.push_back(frame);
     cv_.notify_all();
-    switch (failure_) {
+    if (observer_) observer_(frame);
+    Failure failure = failure_;
+    if (answersLeft_) {
+        if (*answersLeft_ == 0)
+            failure = silentHow_;
+        else
+            --*answersLeft_;
+    }
+    switch (failure) {
         case Failure::Silent:
             return;
         case Failure::DropConnection:
@@ -284,7 +305,7 @@ void Simulator::ProcessFrameLocked(Target t, const std::vector<uint8_t>& frame) 
     }
     std::vector<uint8_t> reply = device_.Handle(frame);
     if (reply.empty()) return;
-    switch (failure_) {
+    switch (failure) {
         case Failure::ShortReply:
             reply.resize(std::max<std::size_t>(1, reply.size() / 2));
             break;

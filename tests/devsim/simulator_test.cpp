@@ -267,6 +267,29 @@ TEST(SimulatorFailures, RefuseConnectionsUntilSwitchedOff) {
     EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
 }
 
+TEST(SimulatorFailures, FallsSilentAfterTheGivenNumberOfRequests) {
+    TcpSim s(0);
+    Peer p = s.Connect();
+    s.sim.FallSilentAfter(2);
+    EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
+    EXPECT_EQ(p.Exchange(Cmd(1, {0, 0, 0, 0, 0, 0, 0, 9}), 13).size(), 13u);
+    p.Send(Cmd(1, {1, 0, 0, 0, 0, 0, 0, 9}));
+    ASSERT_TRUE(s.sim.WaitForRequests(3, kTimeoutMs));
+    EXPECT_EQ(s.sim.WithDevice([](Device& d) { return d.WorkMem()[84]; }), 120);  // not applied
+    p.Send(Ping());
+    ASSERT_TRUE(s.sim.WaitForRequests(4, kTimeoutMs));
+    EXPECT_TRUE(p.Read(1, 200).empty());  // still silent
+    s.sim.FallSilentAfter(std::nullopt);
+    EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
+
+    // Counting starts afresh with each call; the connection may be dropped instead.
+    s.sim.FallSilentAfter(1, Failure::DropConnection);
+    EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
+    p.Send(Ping());
+    EXPECT_TRUE(p.WaitEof());
+    EXPECT_EQ(s.sim.Requests().size(), 7u);
+}
+
 TEST(SimulatorTcp, GarbageBeforeAFrameIsSkipped) {
     TcpSim s(0);
     Peer p = s.Connect();
@@ -374,11 +397,28 @@ TEST(DevsimExecutable, ServesAPseudoTerminal) {
     EXPECT_EQ(proc.Terminate(), 0);
 }
 
+TEST(DevsimExecutable, NameAndLogOfEachRequest) {
+    DevsimProcess proc({"--type", "1", "--tcp", "127.0.0.1:0", "--name", "Stage left", "--log"});
+    const std::string line = proc.Line();
+    const std::string prefix = "listening 127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    Peer p = Peer::ConnectTcp("127.0.0.1", static_cast<uint16_t>(std::stoi(line.substr(prefix.size()))));
+    ASSERT_TRUE(p.ok());
+    const Bytes name = p.Exchange(Cmd(95, {0, 0, 16}), 21);
+    ASSERT_EQ(name.size(), 21u);
+    EXPECT_EQ(std::string(name.begin() + 4, name.begin() + 20), "Stage left      ");
+    EXPECT_EQ(proc.Line(), "rx 8D 1F 00 5F 00 00 10 00 00 00 00 00 F7");
+    p.Send(Cmd(0xAB, {0xC0, 0xDE}));  // printed before any reply is read
+    EXPECT_EQ(proc.Line(), "rx 8D 1F 00 AB C0 DE 00 00 00 00 00 00 F7");
+    EXPECT_EQ(proc.Terminate(), 0);
+}
+
 TEST(DevsimExecutable, RejectsBadArguments) {
     for (const auto& args : {std::vector<std::string>{"--type", "4", "--pty"},
                              std::vector<std::string>{"--type", "0"},
                              std::vector<std::string>{"--type", "0", "--tcp", "127.0.0.1:70000"},
-                             std::vector<std::string>{"--type", "0", "--tcp", "127.0.0.1:1", "--pty"}}) {
+                             std::vector<std::string>{"--type", "0", "--tcp", "127.0.0.1:1", "--pty"},
+                             std::vector<std::string>{"--type", "0", "--pty", "--name"}}) {
         DevsimProcess proc(args);
         EXPECT_EQ(proc.Line(), "");
         EXPECT_EQ(proc.Terminate(), 2);

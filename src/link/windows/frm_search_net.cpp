@@ -7,11 +7,10 @@
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
+#include "link/device_data.h"
 #include "link/device_text.h"
-#include "link/packing.h"
 #include "link/transaction.h"
 #include "link/windows/discovery.h"
-#include "link/windows/device_read.h"
 #include "link/windows/editor_860r.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -241,10 +240,7 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     }
     s.LinkState[c].Connected = kTrue;
 
-    if (!ReadName(slot)) {
-        ReportReadFailure(slot);
-        return false;
-    }
+    if (!ReadName(slot)) return false;
     ShowRow(slot, true);
     s.DevOffline[c] = kFalse;
     MSFlexGrid1.Refresh();
@@ -252,16 +248,18 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     return true;
 }
 
-// The device name from device memory 0..15; false, with the name left empty, when no reply came.
+// The device name from device memory 0..15; false when no reply came (the device then counts as
+// lost, and the name stays empty).
 bool FrmSearchNet::ReadName(int16_t slot) {
     Shared& s = s_;
-    const size_t c = At(slot);
-    s.DevName[c].clear();
-    PutLongBE(s, 0, 0);
-    if (SendCommand(s, slot, CmdReadMemBlock, s.BeBytes[2], s.BeBytes[3], kNameReadLength)) return false;
-    // A reply that did not come leaves the previous one in RxBuf: never take it for the name.
-    if (s.LastOutcome[c] != ExchangeOutcome::Answered) return false;
-    s.DevName[c] = TrimBlanks(NameFromReply(s));
+    s.DevName[At(slot)].clear();
+    const ReadReply how = ReadMemBlock(s, slot, 0, kNameReadLength);
+    if (how != ReadReply::Answered) {
+        s.DevDataValid[At(slot)] = kFalse;
+        ReportLostDevice(s, slot, how);
+        return false;
+    }
+    s.DevName[At(slot)] = TrimBlanks(NameFromReply(s));
     return true;
 }
 
@@ -269,23 +267,7 @@ bool FrmSearchNet::ReadData(int16_t slot) {
     ProgressBar1.SetValue(0);
     ProgressBar1.SetMax(kDeviceReadSteps);
     ProgressBar1.SetVisible(true);
-    const bool read = ReadDeviceData(s_, slot, [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); });
-    if (!read) ReportReadFailure(slot);
-    return read;
-}
-
-// A read that stopped at a missing reply: the device counts as disconnected. The transaction has
-// already said so, and taken the slot off-line, when its off-line handling was armed.
-void FrmSearchNet::ReportReadFailure(int16_t slot) {
-    Shared& s = s_;
-    const size_t c = At(slot);
-    s.DevDataValid[c] = kFalse;
-    const bool reported = s.LastOutcome[c] == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue;
-    if (reported) return;
-    Rt().MsgBox(kDisconnected, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kDisconnectedTitle, this);
-    s.LinkState[c].Connected = kFalse;
-    s.DevOffline[c] = kTrue;
-    SetRow(slot, OfflineRowText(s, slot));
+    return ReadDeviceData(s_, slot, [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); });
 }
 
 // Shows the slot's editor; true when a window opened.

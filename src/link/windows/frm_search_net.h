@@ -50,7 +50,6 @@ private:
     bool Reconnect(int16_t slot);
     bool ReadName(int16_t slot);
     bool ReadData(int16_t slot);
-    void ReportReadFailure(int16_t slot);
     bool OpenEditor(int16_t slot);
 
     Shared& s_;

@@ -1,0 +1,219 @@
+#include "link/device_data.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/packing.h"
+#include "link/transaction.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int kBlockLen = 32;     // working-memory bytes per image request
+constexpr uint8_t kNameLen = 16;  // device and program names
+constexpr int kStatesPerRequest = 8;
+constexpr uint8_t kUsedProgramLimit = 64;  // a program state below this marks a stored program
+
+const char* const kLostText = "Device disconnected";
+
+bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
+
+// Where a family keeps what the information read needs.
+struct InfoLayout {
+    int32_t programNameBase;    // name of stored program p at base + stride * p
+    int32_t programNameStride;
+    int32_t currentNameAddr;
+};
+constexpr InfoLayout kInfoStd{832, 352, 384};
+constexpr InfoLayout kInfo860R{1232, 512, 528};
+constexpr int32_t kIpAddr = 40;
+constexpr uint8_t kIpBlockLen = 8;
+constexpr int32_t kMixerAddr = 608;
+constexpr int32_t kSleepCfgAddr = 480;
+
+// The requests of one read of one slot: each either answered or the end of the read.
+class Reader {
+public:
+    Reader(Shared& s, int16_t slot, const ReadProgress& progress) : s_(s), slot_(slot), progress_(progress) {}
+
+    bool Ask(uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0) {
+        result_ = ReadRequest(s_, slot_, code, p1, p2, p3);
+        return result_ == ReadReply::Answered;
+    }
+    bool Mem(int32_t address, uint8_t length) {
+        result_ = ReadMemBlock(s_, slot_, address, length);
+        return result_ == ReadReply::Answered;
+    }
+    // The reply's data bytes (from RxBuf 4).
+    std::span<const uint8_t> Reply(std::size_t n) const { return {s_.RxBuf.data() + 4, n}; }
+    std::string ReplyText() const { return NameFromReply(s_); }
+    void Step() const {
+        if (progress_) progress_();
+    }
+    ReadReply Result() const { return result_; }
+
+private:
+    Shared& s_;
+    int16_t slot_;
+    const ReadProgress& progress_;
+    ReadReply result_ = ReadReply::Answered;
+};
+
+std::string VersionText(std::span<const uint8_t> b) {
+    return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]);
+}
+
+}  // namespace
+
+ReadReply ReadRequest(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3) {
+    if (!ValidSlot(slot)) return ReadReply::Missing;
+    const bool failed = SendCommand(s, slot, code, p1, p2, p3);
+    const ExchangeOutcome outcome = s.LastOutcome[static_cast<std::size_t>(slot)];
+    if (!failed && outcome == ExchangeOutcome::Answered) return ReadReply::Answered;
+    return failed && outcome == ExchangeOutcome::NoReply ? ReadReply::MissingReported : ReadReply::Missing;
+}
+
+ReadReply ReadMemBlock(Shared& s, int16_t slot, int32_t address, uint8_t length) {
+    PutLongBE(s, address, 0);
+    return ReadRequest(s, slot, CmdReadMemBlock, s.BeBytes[2], s.BeBytes[3], length);
+}
+
+void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
+    if (how != ReadReply::Missing || !ValidSlot(slot)) return;
+    const auto i = static_cast<std::size_t>(slot);
+    // Cleared before the box so that link supervision leaves the slot alone while it is up.
+    s.LinkState[i].Connected = kFalse;
+    if (s.Windows) {
+        s.Windows->MsgBox(kLostText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
+        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
+    }
+    s.DevOffline[i] = kTrue;
+}
+
+ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress) {
+    if (!ValidSlot(slot)) return ReadReply::Missing;
+    const auto i = static_cast<std::size_t>(slot);
+    const bool is860R = s.DevType[i] == 3;
+    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.ParamImage860R[i].Dsp.data(), kDsp860RUsed)
+                                          : std::span<uint8_t>(s.ParamImageStd[i].Dsp.data(), kDspStdUsed);
+    Reader r(s, slot, progress);
+    for (std::size_t a = 0; a < dsp.size(); a += kBlockLen) {
+        PutLongBE(s, static_cast<double>(a), 0);
+        if (!r.Ask(CmdReadImageBlock, s.BeBytes[2], s.BeBytes[3], kBlockLen)) return r.Result();
+        const auto block = r.Reply(kBlockLen);
+        std::copy(block.begin(), block.end(), dsp.begin() + static_cast<std::ptrdiff_t>(a));
+        r.Step();
+    }
+    return ReadReply::Answered;
+}
+
+ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) {
+    if (!ValidSlot(slot)) return ReadReply::Missing;
+    const auto i = static_cast<std::size_t>(slot);
+    const int16_t type = s.DevType[i];
+    const bool is860R = type == 3;
+    const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
+    auto& data = is860R ? s.ParamImage860R[i].Data : s.ParamImageStd[i].Data;
+    DevRec& d = s.DevData[i];
+    Reader r(s, slot, progress);
+
+    // A device that does not answer for its versions keeps the demo ones.
+    s.DspVersion[i] = s.DemoDspVersion;
+    s.FwVersion[i] = s.DemoFwVersion;
+    if (!r.Ask(CmdReadVersions)) return r.Result();
+    const auto v = r.Reply(6);
+    s.DspVersion[i] = VersionText(v.first(3));
+    if (100 * v[0] + 10 * v[1] + v[2] >= 114) s.DspVersion[i] += "-B";
+    s.FwVersion[i] = VersionText(v.subspan(3, 3));
+    r.Step();
+
+    for (int32_t a = 0; a < 48; a += kNameLen) {
+        if (!r.Mem(a, kNameLen)) return r.Result();
+        const auto bytes = r.Reply(kNameLen);
+        std::copy(bytes.begin(), bytes.end(), data.begin() + a);
+    }
+    r.Step();
+
+    s.DevName[i] = DeviceText(std::span<const uint8_t>(data.data(), kNameLen));
+    d.Standby = data[16];
+    d.SleepOn = data[17];
+    d.DelayInMetres = data[18];
+    d.PasswordSet = data[22];
+    d.Locked = data[23];
+    d.NoiseType = data[32];
+    d.NoiseLevel = data[33];
+    d.LedMode = data[45];
+    if (is860R) {
+        d.NoiseGenOn = data[34];
+        data[47] = std::min<uint8_t>(data[47], 1);
+        s.StbyMirroring[i] = data[47];
+        s.TrigEnable[i] = (data[21] & 4) / 4;
+    }
+
+    if (type == 0 || is860R) {
+        if (!r.Mem(kIpAddr, kIpBlockLen)) return r.Result();
+        const auto ip = r.Reply(4);
+        std::copy(ip.begin(), ip.end(), d.IpAddr.begin());
+    } else {
+        d.IpAddr = {193, 168, 0, 100};  // a placeholder: these models have no IP address
+    }
+    if (is860R) {
+        if (!r.Mem(kMixerAddr, kNameLen)) return r.Result();
+        const auto mixer = r.Reply(kNameLen);
+        std::copy(mixer.begin(), mixer.end(), data.begin() + kMixerAddr);
+    }
+
+    const int16_t last = TableAt(LastProgram, type);
+    for (int16_t p0 = 0; p0 <= last; p0 += kStatesPerRequest) {
+        if (!r.Ask(CmdReadProgramStates, static_cast<uint8_t>(p0))) return r.Result();
+        const auto states = r.Reply(kStatesPerRequest);
+        for (int k = 0; k < kStatesPerRequest; ++k) {
+            const auto at = static_cast<std::size_t>(p0 + k);
+            if (at < d.ProgState.size()) d.ProgState[at] = states[static_cast<std::size_t>(k)];
+        }
+        r.Step();
+    }
+
+    for (int16_t p = 0; p <= last; ++p) {
+        std::string& name = d.ProgName[static_cast<std::size_t>(p)];
+        if (d.ProgState[static_cast<std::size_t>(p)] < kUsedProgramLimit) {
+            if (!r.Mem(lay.programNameBase + lay.programNameStride * p, kNameLen)) return r.Result();
+            name = r.ReplyText();
+        } else {
+            name = std::string(EmptyProgNameText);
+        }
+        r.Step();
+    }
+
+    if (!r.Mem(lay.currentNameAddr, kNameLen)) return r.Result();
+    d.CurProgName = r.ReplyText();
+    r.Step();
+
+    if (!r.Mem(kSleepCfgAddr, kNameLen)) return r.Result();
+    const auto sleep = r.Reply(s.SleepCfg[i].size());
+    std::copy(sleep.begin(), sleep.end(), s.SleepCfg[i].begin());
+    r.Step();
+    return ReadReply::Answered;
+}
+
+bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress) {
+    if (!ValidSlot(slot)) return false;
+    const auto i = static_cast<std::size_t>(slot);
+    if (s.DemoMode == kTrue) {
+        s.DspVersion[i] = s.DemoDspVersion;
+        s.FwVersion[i] = s.DemoFwVersion;
+        return true;
+    }
+    ReadReply how = ReadDeviceImage(s, slot, progress);
+    if (how == ReadReply::Answered) how = ReadDeviceInfo(s, slot, progress);
+    if (how == ReadReply::Answered) return true;
+    s.DevDataValid[i] = kFalse;
+    ReportLostDevice(s, slot, how);
+    return false;
+}
+
+}  // namespace sonvela

@@ -1,0 +1,61 @@
+#pragma once
+// Reading a device's stored state into its slot before its editor opens: the working memory into
+// the parameter image, then the device memory, the device record, the name and the versions.
+//
+// The device list calls ReadDeviceData when it opens the editor of a slot whose data are not valid
+// (DevDataValid 0), after it has (re)connected and identified the device. No window code here: the
+// caller passes what it shows as progress, and the windows are reached only through Shared::Windows
+// (message box, device list row).
+//
+// Every reader stops at the first request that gets no reply: a field is only ever written from
+// the reply of its own request, never from a stale RxBuf.
+
+#include <cstdint>
+#include <functional>
+
+#include "shell/state.h"
+
+namespace sonvela {
+
+// Called once after each step of a read; the device list adds 1 to its progress bar (maximum 90).
+// A full read takes 87 steps for type 0, 78 for type 1, 33 for type 2 and 83 for the 860R.
+using ReadProgress = std::function<void()>;
+
+// How a reader's request ended. Missing: no reply (none came, the request was suppressed or the
+// serial port would not open); RxBuf is then not used. MissingReported: no reply came while
+// OfflineOnError was armed, so the transaction has already marked the device off-line, shown its
+// message and written the off-line row.
+enum class ReadReply { Answered, Missing, MissingReported };
+
+// Reads the slot's whole state: ReadDeviceImage, then, only when it was complete, ReadDeviceInfo.
+// True when every request was answered; the caller then opens the editor, whose load makes the
+// data valid. False when the device stopped answering: DevDataValid is 0, and unless the
+// transaction reported it, the message "Device disconnected" (exclamation, title "Communication
+// problem") has been shown, Connected is 0, DevOffline -1 and the slot's row reads off-line.
+// What was read before the stop stays in the records. In demo mode nothing is sent: the versions
+// become the demo versions and the result is true. A slot outside 0..32: false, nothing touched.
+bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress = {});
+
+// The working memory, 32 bytes a request: 0..351 (11 requests) for types 0-2, 0..511 (16) for the
+// 860R, into the slot's ParamImageStd / ParamImage860R Dsp; one step per block. Reports nothing.
+ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress = {});
+
+// The versions, device memory 0..47 (and the input mixer 608..623 of an 860R), the settings in
+// DevData, the IP address (types 0 and 3; types 1 and 2 get 193.168.0.100), the program states, the
+// names of the stored programs, the current program name and the slot's SleepCfg. The versions are
+// the demo versions until the device has answered for them. Reports nothing.
+ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress = {});
+
+// One request of a reader through SendCommand. Answered: RxBuf holds the reply.
+ReadReply ReadRequest(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0);
+
+// CmdReadMemBlock of `length` bytes (1..65) at device-memory `address` (0..65535); the bytes are
+// then RxBuf 4 .. 3 + length.
+ReadReply ReadMemBlock(Shared& s, int16_t slot, int32_t address, uint8_t length);
+
+// After a reader stopped with `how`: for Missing, Connected := 0, the message "Device
+// disconnected" (exclamation, OK, title "Communication problem"), the off-line row and
+// DevOffline := -1. Answered and MissingReported: nothing (the transaction has done it).
+void ReportLostDevice(Shared& s, int16_t slot, ReadReply how);
+
+}  // namespace sonvela

@@ -1,0 +1,407 @@
+#include "link/device_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com_port.h"
+#include "devsim.h"
+#include "link/commands.h"
+#include "link/frames.h"
+#include "recording_windows.h"
+#include "shell/tables.h"
+#include "transport/serial_link.h"
+#include "transport/tcp_link.h"
+
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+using devsim::Simulator;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint8_t kStale = 0xEE;       // RxBuf and image filler: shows what a read wrote
+constexpr double kStaleState = 99.0;   // ProgState filler
+constexpr const char* kKept = "kept";  // name filler
+constexpr int kComPort = 1;
+
+const char* const kTransactionText =
+    "The system will be close the communication with the device. \r\n"
+    "To reconnect with device, please select device from the Device List window.";
+
+Bytes Req(uint8_t code, int p1 = 0, int p2 = 0, int p3 = 0) {
+    const auto f = CommandFrame(code, {static_cast<uint8_t>(p1), static_cast<uint8_t>(p2), static_cast<uint8_t>(p3)});
+    return {f.begin(), f.end()};
+}
+Bytes Mem(int address, int length) { return Req(CmdReadMemBlock, address >> 8, address & 0xFF, length); }
+
+// The image reads of a whole working memory: 32 bytes at 0, 32, .. up to `last`.
+std::vector<Bytes> ImageReads(int last) {
+    std::vector<Bytes> r;
+    for (int a = 0; a <= last; a += 32) r.push_back(Req(CmdReadImageBlock, a >> 8, a & 0xFF, 32));
+    return r;
+}
+
+std::vector<Bytes> Join(std::initializer_list<std::vector<Bytes>> parts) {
+    std::vector<Bytes> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::string Padded(const std::string& name) { return name + std::string(16 - name.size(), ' '); }
+
+// One program state and one simulated device, linked over loopback TCP or a pseudo-terminal.
+class DeviceRead : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = 2;
+
+    void AttachTcp(int type, const std::string& address = "127.0.0.2") {
+        Prepare(type);
+        ASSERT_TRUE(sim_->ListenTcp(address, 0));
+        Shared& s = *s_;
+        s.LinkMode = 1;
+        s.LinkState[kSlot].IpAddress = address;
+        s.LinkState[kSlot].ViaTcp = 1;
+        s.TcpLink = std::make_unique<transport::TcpLink>();
+        ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
+        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, address, sim_->Port(), 5000), 0);
+    }
+
+    void AttachPty(int type) {
+        Prepare(type);
+        const std::string path = sim_->OpenPty();
+        ASSERT_FALSE(path.empty());
+        Shared& s = *s_;
+        s.LinkMode = 0;
+        s.InitCfg.ComPort = kComPort;
+        s.UsbLink = std::make_unique<transport::SerialLink>();
+        test::MapComPort(*s.UsbLink, kComPort, path);
+    }
+
+    // Stores program p on the device under `name` (the running program is stored with its name).
+    void StoreProgram(int p, const std::string& name) {
+        sim_->WithDevice([&](devsim::Device& d) {
+            const std::size_t at = d.Type() == 3 ? ProgNameByte860R : ProgNameByteStd;
+            const std::string padded = Padded(name);
+            std::copy(padded.begin(), padded.end(), d.WorkMem().begin() + static_cast<std::ptrdiff_t>(at));
+            d.Handle(Req(CmdStoreProgram, p));
+        });
+    }
+
+    bool Read() {
+        steps_ = 0;
+        return ReadDeviceData(*s_, kSlot, [this] { ++steps_; });
+    }
+
+    Bytes DevMem(std::size_t from, std::size_t n) {
+        return sim_->WithDevice([&](devsim::Device& d) {
+            return Bytes(d.DevMem().begin() + static_cast<std::ptrdiff_t>(from),
+                         d.DevMem().begin() + static_cast<std::ptrdiff_t>(from + n));
+        });
+    }
+    Bytes WorkMem() {
+        return sim_->WithDevice([](devsim::Device& d) { return d.WorkMem(); });
+    }
+
+    std::unique_ptr<Simulator> sim_;
+    std::unique_ptr<Shared> s_;
+    test::RecordingWindows windows_;
+    int steps_ = 0;
+
+private:
+    void Prepare(int type) {
+        sim_ = std::make_unique<Simulator>(type);
+        s_ = std::make_unique<Shared>();
+        Shared& s = *s_;
+        s.Windows = &windows_;
+        s.DevType[kSlot] = static_cast<int16_t>(type);
+        s.LinkState[kSlot].Connected = kTrue;
+        s.LinkEnabled = kTrue;
+        s.LinkIdle = kTrue;
+        s.DemoDspVersion = "demo dsp";
+        s.DemoFwVersion = "demo fw";
+        s.DspVersion[kSlot] = "old dsp";
+        s.FwVersion[kSlot] = "old fw";
+        s.RxBuf.fill(kStale);
+        s.ParamImageStd[kSlot].Dsp.fill(kStale);
+        s.ParamImageStd[kSlot].Data.fill(kStale);
+        s.ParamImage860R[kSlot].Dsp.fill(kStale);
+        s.ParamImage860R[kSlot].Data.fill(kStale);
+        s.SleepCfg[kSlot].fill(kStale);
+        DevRec& d = s.DevData[kSlot];
+        d.ProgState.fill(kStaleState);
+        for (auto& n : d.ProgName) n = kKept;
+        d.CurProgName = kKept;
+        d.IpAddr = {kStale, kStale, kStale, kStale};
+    }
+};
+
+TEST_F(DeviceRead, Type2WithProgramsThreeAndNineStored) {
+    AttachTcp(2);
+    StoreProgram(3, "Third");
+    StoreProgram(9, "Ninth");
+    sim_->WithDevice([](devsim::Device& d) {
+        d.SetName("Hall B");
+        d.SetVersions({1, 1, 3}, {2, 0, 7});
+        for (int a = 16; a < 48; ++a) d.DevMem()[static_cast<std::size_t>(a)] = static_cast<uint8_t>(a);
+        for (int k = 0; k < 16; ++k) d.DevMem()[480 + static_cast<std::size_t>(k)] = static_cast<uint8_t>(200 + k);
+    });
+    const Bytes work = WorkMem();
+    const Bytes memory = DevMem(0, 48);
+
+    EXPECT_TRUE(Read());
+
+    EXPECT_EQ(sim_->Requests(), Join({ImageReads(320),
+                                      {Req(CmdReadVersions), Mem(0, 16), Mem(16, 16), Mem(32, 16),
+                                       Req(CmdReadProgramStates, 0), Req(CmdReadProgramStates, 8),
+                                       Mem(1888, 16), Mem(4000, 16), Mem(384, 16), Mem(480, 16)}}));
+    EXPECT_EQ(steps_, 33);
+    EXPECT_TRUE(windows_.boxes.empty());
+    const Shared& s = *s_;
+    const ImageStdRec& img = s.ParamImageStd[kSlot];
+    EXPECT_TRUE(std::equal(work.begin(), work.end(), img.Dsp.begin()));
+    EXPECT_EQ(img.Dsp[352], kStale);
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), img.Data.begin()));
+    EXPECT_EQ(img.Data[48], kStale);
+    EXPECT_EQ(s.DevName[kSlot], "Hall B          ");
+    EXPECT_EQ(s.DspVersion[kSlot], "1.1.3");
+    EXPECT_EQ(s.FwVersion[kSlot], "2.0.7");
+
+    const DevRec& d = s.DevData[kSlot];
+    EXPECT_EQ(d.Standby, 16);
+    EXPECT_EQ(d.SleepOn, 17);
+    EXPECT_EQ(d.DelayInMetres, 18);
+    EXPECT_EQ(d.PasswordSet, 22.0);
+    EXPECT_EQ(d.Locked, 23.0);
+    EXPECT_EQ(d.NoiseType, 32);
+    EXPECT_EQ(d.NoiseLevel, 33);
+    EXPECT_EQ(d.LedMode, 45);
+    EXPECT_EQ(d.IpAddr, (std::array<uint8_t, 4>{193, 168, 0, 100}));
+    for (std::size_t p = 0; p < kProgStates; ++p) {
+        SCOPED_TRACE(p);
+        if (p == 3 || p == 9) {
+            EXPECT_EQ(d.ProgState[p], static_cast<double>(p));
+            EXPECT_EQ(d.ProgName[p], Padded(p == 3 ? "Third" : "Ninth"));
+        } else if (p <= 15) {
+            EXPECT_EQ(d.ProgState[p], 255.0);
+            EXPECT_EQ(d.ProgName[p], "Program Empty   ");
+        } else {
+            EXPECT_EQ(d.ProgState[p], kStaleState);
+            EXPECT_EQ(d.ProgName[p], kKept);
+        }
+    }
+    EXPECT_EQ(d.CurProgName, Padded("Ninth"));
+    const Bytes sleep = DevMem(480, 15);
+    EXPECT_TRUE(std::equal(sleep.begin(), sleep.end(), s.SleepCfg[kSlot].begin()));
+    EXPECT_EQ(s.SleepCfg[kSlot - 1][0], 0);  // another slot's sleep settings are its own
+    EXPECT_EQ(s.DevDataValid[kSlot], 0);      // the editor's load makes them valid
+    EXPECT_EQ(s.LinkState[kSlot].Connected, kTrue);
+}
+
+// The reads of a double-click on a type-0 row whose data are not valid yet.
+TEST_F(DeviceRead, Type0RequestSequence) {
+    AttachTcp(0, "127.0.0.3");
+    sim_->WithDevice([](devsim::Device& d) {
+        const uint8_t ip[8] = {10, 1, 2, 3, 9, 9, 9, 9};
+        std::copy(std::begin(ip), std::end(ip), d.DevMem().begin() + 40);
+    });
+
+    EXPECT_TRUE(Read());
+
+    std::vector<Bytes> states;
+    for (int p0 = 0; p0 <= 56; p0 += 8) states.push_back(Req(CmdReadProgramStates, p0));
+    EXPECT_EQ(sim_->Requests(),
+              Join({ImageReads(320), {Req(CmdReadVersions), Mem(0, 16), Mem(16, 16), Mem(32, 16), Mem(40, 8)},
+                    states, {Mem(384, 16), Mem(480, 16)}}));
+    EXPECT_EQ(steps_, 87);
+    EXPECT_EQ(s_->DevData[kSlot].IpAddr, (std::array<uint8_t, 4>{10, 1, 2, 3}));
+    EXPECT_EQ(s_->DevData[kSlot].CurProgName, "Default         ");
+    EXPECT_EQ(s_->DspVersion[kSlot], "1.1.5-B");
+    EXPECT_EQ(s_->FwVersion[kSlot], "1.0.4");
+}
+
+TEST_F(DeviceRead, The860RClampsMirroringAndReadsItsMixerAndNames) {
+    AttachTcp(3, "127.0.0.4");
+    StoreProgram(2, "Two");
+    sim_->WithDevice([](devsim::Device& d) {
+        d.DevMem()[47] = 5;
+        d.DevMem()[21] = 4 | 1;
+        d.DevMem()[34] = 1;
+        for (int k = 0; k < 16; ++k) d.DevMem()[608 + static_cast<std::size_t>(k)] = static_cast<uint8_t>(k + 1);
+    });
+    const Bytes work = WorkMem();
+    const Bytes mixer = DevMem(608, 16);
+
+    EXPECT_TRUE(Read());
+
+    std::vector<Bytes> states;
+    for (int p0 = 0; p0 <= 48; p0 += 8) states.push_back(Req(CmdReadProgramStates, p0));
+    EXPECT_EQ(sim_->Requests(),
+              Join({ImageReads(480),
+                    {Req(CmdReadVersions), Mem(0, 16), Mem(16, 16), Mem(32, 16), Mem(40, 8), Mem(608, 16)},
+                    states, {Mem(1232 + 512 * 2, 16), Mem(528, 16), Mem(480, 16)}}));
+    EXPECT_EQ(steps_, 83);
+    const Shared& s = *s_;
+    const Image860RRec& img = s.ParamImage860R[kSlot];
+    EXPECT_TRUE(std::equal(work.begin(), work.end(), img.Dsp.begin()));
+    EXPECT_EQ(img.Data[47], 1);
+    EXPECT_EQ(s.StbyMirroring[kSlot], 1);
+    EXPECT_EQ(s.TrigEnable[kSlot], 1);
+    EXPECT_EQ(s.DevData[kSlot].NoiseGenOn, 1);
+    EXPECT_TRUE(std::equal(mixer.begin(), mixer.end(), img.Data.begin() + 608));
+    EXPECT_EQ(img.Data[624], kStale);
+    EXPECT_EQ(s.DevData[kSlot].IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));
+    EXPECT_EQ(s.DevData[kSlot].ProgName[2], Padded("Two"));
+    EXPECT_EQ(s.DevData[kSlot].ProgName[3], "Program Empty   ");
+    EXPECT_EQ(s.DevData[kSlot].ProgName[56], kKept);
+    EXPECT_EQ(s.DevData[kSlot].CurProgName, Padded("Two"));
+    EXPECT_EQ(s.ParamImageStd[kSlot].Data[47], kStale);
+}
+
+TEST_F(DeviceRead, VersionTexts) {
+    const struct {
+        std::array<uint8_t, 3> dsp;
+        const char* text;
+    } cases[] = {{{1, 1, 3}, "1.1.3"}, {{1, 1, 4}, "1.1.4-B"}, {{2, 0, 0}, "2.0.0-B"}, {{0, 255, 9}, "0.255.9-B"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        AttachTcp(1);
+        sim_->WithDevice([&](devsim::Device& d) { d.SetVersions(c.dsp, {3, 2, 1}); });
+        EXPECT_EQ(ReadDeviceInfo(*s_, kSlot), ReadReply::Answered);
+        EXPECT_EQ(s_->DspVersion[kSlot], c.text);
+        EXPECT_EQ(s_->FwVersion[kSlot], "3.2.1");
+    }
+}
+
+// A type-2 device with programs 3 and 9 stored stops answering after k requests.
+struct StopCase {
+    std::size_t k;  // answered requests
+    int steps;
+    std::function<void(const Shared&, const Bytes& work)> check;  // the fields of the failed step and after
+};
+
+TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
+    const auto& img = [](const Shared& s) -> const ImageStdRec& { return s.ParamImageStd[kSlot]; };
+    const StopCase cases[] = {
+        {0, 0, [&](const Shared& s, const Bytes&) {
+             EXPECT_TRUE(std::all_of(img(s).Dsp.begin(), img(s).Dsp.end(), [](uint8_t b) { return b == kStale; }));
+             EXPECT_EQ(s.DspVersion[kSlot], "old dsp");  // the information read never started
+         }},
+        {5, 5, [&](const Shared& s, const Bytes& work) {
+             EXPECT_TRUE(std::equal(work.begin(), work.begin() + 160, img(s).Dsp.begin()));
+             EXPECT_TRUE(std::all_of(img(s).Dsp.begin() + 160, img(s).Dsp.end(), [](uint8_t b) { return b == kStale; }));
+             EXPECT_EQ(s.DspVersion[kSlot], "old dsp");
+             EXPECT_EQ(img(s).Data[0], kStale);
+         }},
+        {11, 11, [&](const Shared& s, const Bytes&) {
+             EXPECT_EQ(s.DspVersion[kSlot], "demo dsp");
+             EXPECT_EQ(s.FwVersion[kSlot], "demo fw");
+             EXPECT_EQ(img(s).Data[0], kStale);
+         }},
+        {13, 12, [&](const Shared& s, const Bytes&) {
+             EXPECT_EQ(s.DspVersion[kSlot], "1.1.5-B");
+             EXPECT_NE(img(s).Data[0], kStale);
+             EXPECT_EQ(img(s).Data[16], kStale);
+             EXPECT_EQ(s.DevName[kSlot], "");
+         }},
+        {16, 14, [&](const Shared& s, const Bytes&) {
+             const DevRec& d = s.DevData[kSlot];
+             EXPECT_EQ(d.ProgState[7], 255.0);
+             for (std::size_t p = 8; p < 16; ++p) EXPECT_EQ(d.ProgState[p], kStaleState) << p;
+             for (std::size_t p = 0; p < 16; ++p) EXPECT_EQ(d.ProgName[p], kKept) << p;
+             EXPECT_EQ(d.CurProgName, kKept);
+             EXPECT_EQ(s.SleepCfg[kSlot][0], kStale);
+         }},
+        {18, 24, [&](const Shared& s, const Bytes&) {
+             const DevRec& d = s.DevData[kSlot];
+             EXPECT_EQ(d.ProgName[3], Padded("Third"));
+             EXPECT_EQ(d.ProgName[8], "Program Empty   ");
+             EXPECT_EQ(d.ProgName[9], kKept);
+             EXPECT_EQ(d.ProgName[10], kKept);
+         }},
+        {20, 32, [&](const Shared& s, const Bytes&) {
+             EXPECT_EQ(s.DevData[kSlot].CurProgName, Padded("Ninth"));
+             EXPECT_TRUE(std::all_of(s.SleepCfg[kSlot].begin(), s.SleepCfg[kSlot].end(),
+                                     [](uint8_t b) { return b == kStale; }));
+         }},
+    };
+    for (const bool armed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (armed ? "armed" : "not armed") << ", answered " << c.k);
+            windows_ = {};
+            AttachTcp(2);
+            StoreProgram(3, "Third");
+            StoreProgram(9, "Ninth");
+            s_->OfflineOnError = armed ? kTrue : kFalse;
+            // A dropped connection is a missing reply the link notices at once.
+            sim_->FallSilentAfter(c.k, Failure::DropConnection);
+            const Bytes work = WorkMem();
+
+            EXPECT_FALSE(Read());
+
+            EXPECT_EQ(sim_->Requests().size(), c.k + 1);
+            EXPECT_EQ(steps_, c.steps);
+            const Shared& s = *s_;
+            EXPECT_EQ(s.DevDataValid[kSlot], 0);
+            ASSERT_EQ(windows_.boxes.size(), 1u);
+            EXPECT_EQ(windows_.boxes[0].text, armed ? kTransactionText : "Device disconnected");
+            EXPECT_EQ(windows_.boxes[0].title, "Communication problem");
+            EXPECT_EQ(windows_.boxes[0].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(windows_.boxes[0].buttons, MsgButtons::Ok);
+            EXPECT_EQ(windows_.rows, (std::vector<std::pair<int, std::string>>{
+                                         {kSlot, "IP:127.0.0.2 -  TQ2-5400  - Off-line"}}));
+            EXPECT_EQ(s.LinkState[kSlot].Connected, 0);
+            EXPECT_EQ(s.DevOffline[kSlot], kTrue);
+            c.check(s, work);
+        }
+    }
+}
+
+// Over USB a silent device costs one time-out: the read stops at the first request left unanswered.
+TEST_F(DeviceRead, SilentUsbDeviceCostsOneTimeOut) {
+    AttachPty(1);
+    sim_->FallSilentAfter(12);
+
+    EXPECT_FALSE(Read());
+
+    EXPECT_EQ(sim_->Requests().size(), 13u);
+    EXPECT_EQ(steps_, 12);
+    EXPECT_FALSE(s_->UsbLink->SerialIsOpen());
+    ASSERT_EQ(windows_.boxes.size(), 1u);
+    EXPECT_EQ(windows_.boxes[0].text, "Device disconnected");
+    EXPECT_EQ(windows_.rows, (std::vector<std::pair<int, std::string>>{{kSlot, "USB -  TQ4-240  - Off-line"}}));
+    EXPECT_EQ(s_->DevOffline[kSlot], kTrue);
+    EXPECT_EQ(s_->DevName[kSlot], "");
+}
+
+TEST_F(DeviceRead, NothingReachesTheDeviceInDemoModeOrWhenNotConnected) {
+    AttachTcp(0);
+    s_->DemoMode = kTrue;
+    EXPECT_TRUE(Read());
+    EXPECT_EQ(s_->DspVersion[kSlot], "demo dsp");
+    EXPECT_EQ(s_->FwVersion[kSlot], "demo fw");
+    EXPECT_EQ(steps_, 0);
+    EXPECT_TRUE(windows_.boxes.empty());
+
+    // A slot marked off-line earlier: its requests are suppressed, so the read reports the device lost.
+    s_->DemoMode = kFalse;
+    s_->LinkState[kSlot].Connected = kFalse;
+    EXPECT_FALSE(Read());
+    EXPECT_EQ(steps_, 0);
+    ASSERT_EQ(windows_.boxes.size(), 1u);
+    EXPECT_EQ(windows_.boxes[0].text, "Device disconnected");
+    EXPECT_EQ(s_->DevOffline[kSlot], kTrue);
+    EXPECT_EQ(s_->RxBuf[4], kStale);
+
+    EXPECT_FALSE(ReadDeviceData(*s_, -1));
+    EXPECT_FALSE(ReadDeviceData(*s_, static_cast<int16_t>(kSlots)));
+    EXPECT_EQ(windows_.boxes.size(), 1u);
+    EXPECT_TRUE(sim_->Requests().empty());
+}
+
+}  // namespace
+}  // namespace sonvela
