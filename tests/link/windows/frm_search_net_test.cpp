@@ -11,6 +11,7 @@
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "shell/mdi_frm_main.h"
+#include "shell/tables.h"
 #include "transport/serial_link.h"
 
 namespace sonvela {
@@ -18,8 +19,6 @@ namespace {
 
 using devsim::Failure;
 using DeviceList = DeviceListFixture;
-
-constexpr int kProbe = 0x77;
 
 TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOffLine) {
     StartFound({0, 1, 3});
@@ -279,6 +278,144 @@ TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     EXPECT_EQ(S().LinkState[0].EditorOpen, kFalse);
     EXPECT_EQ(app->Editors().Find(0), nullptr);
     EXPECT_FALSE(app->DeviceList().Label2.Visible());
+}
+
+}  // namespace
+}  // namespace sonvela
+
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+using DeviceListRoad = DeviceListFixture;
+
+constexpr int kProbe860 = 0x77;
+
+// Double-click on an on-line row: identification, the whole read, two hellos, and the standard
+// editor shows the device's stored settings; once closed it opens again without a read.
+TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWithoutReading) {
+    StartFound({0});
+    sims[0]->WithDevice([](devsim::Device& d) {
+        d.WorkMem()[GainOfsStd[0]] = 100;
+        const std::string name = "Evening show    ";
+        std::copy(name.begin(), name.end(), d.DevMem().begin() + 384);
+    });
+    ShowList();
+    sims[0]->ClearRequests();
+    DoubleClick(0);
+
+    std::vector<int> expected = {kProbe860};
+    expected.insert(expected.end(), 11, CmdReadImageBlock);
+    expected.push_back(CmdReadVersions);
+    expected.insert(expected.end(), 4, CmdReadMemBlock);  // 0, 16, 32 and the IP address at 40
+    expected.insert(expected.end(), 8, CmdReadProgramStates);
+    expected.insert(expected.end(), 2, CmdReadMemBlock);  // current program name, sleep settings
+    expected.insert(expected.end(), 2, CmdHello);
+    EXPECT_EQ(Codes(*sims[0]), expected);
+
+    const Shared& s = S();
+    FrmSearchNet& list = app->DeviceList();
+    FrmNorvik* editor = app->Editors().Find(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Loaded());
+    EXPECT_EQ(editor->Slider1[0].Value(), 45);
+    EXPECT_NE(editor->Caption().find("program loaded: Evening show"), std::string::npos);
+    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(s.LinkState[0].EditorOpen, kTrue);
+    EXPECT_EQ(s.DevIdentified[0], kTrue);
+    EXPECT_EQ(s.DevDataValid[0], kTrue);
+    EXPECT_EQ(s.ModalOpen, kFalse);
+    EXPECT_EQ(list.ProgressBar1.Max(), 90);
+    EXPECT_EQ(list.ProgressBar1.Value(), 87);
+    EXPECT_FALSE(list.ProgressBar1.Visible());
+    EXPECT_FALSE(list.Label2.Visible());
+    EXPECT_EQ(list.Label2.Caption(), "Please wait, loading controls ......");
+    EXPECT_EQ(list.MousePointer(), ui::kPointerDefault);
+    EXPECT_TRUE(list.MSFlexGrid1.Enabled());
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt->UserCloseForm(*editor);
+    ASSERT_FALSE(editor->Loaded());
+    EXPECT_EQ(s.OpenEditors, -1);
+    sims[0]->ClearRequests();
+    DoubleClick(0);
+    EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdHello}));
+    EXPECT_TRUE(editor->Loaded());
+    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+// The device goes away after `answered` requests of the read: no editor, the data stay invalid, and
+// the user hears of it once: from the transaction while an editor armed its off-line handling,
+// else from the list.
+TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
+    // {requests answered, off-line handling armed}
+    const std::vector<std::pair<size_t, bool>> cases = {{1, false}, {20, false}, {1, true}, {20, true}};
+    for (const auto& [answered, armed] : cases) {
+        SCOPED_TRACE(std::to_string(answered) + (armed ? " armed" : " unarmed"));
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        StartFound({0});
+        ShowList();
+        const size_t boxesBefore = hb.MessageBoxes().size();
+        S().OfflineOnError = armed ? kTrue : kFalse;
+        sims[0]->ClearRequests();
+        sims[0]->FallSilentAfter(answered, Failure::DropConnection);
+        DoubleClick(0);
+
+        const Shared& s = S();
+        EXPECT_EQ(sims[0]->Requests().size(), answered + 1);
+        ASSERT_EQ(hb.MessageBoxes().size(), boxesBefore + 1);
+        EXPECT_EQ(hb.MessageBoxes().back().text, armed ? std::string(kOfflineText) : "Device disconnected");
+        EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
+        EXPECT_EQ(app->Editors().Find(0), nullptr);
+        EXPECT_EQ(s.OpenEditors, -1);
+        EXPECT_EQ(s.LinkState[0].EditorOpen, kFalse);
+        EXPECT_EQ(s.DevDataValid[0], kFalse);
+        EXPECT_EQ(s.DevOffline[0], kTrue);
+        EXPECT_EQ(s.LinkState[0].Connected, kFalse);
+        EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
+        EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
+        EXPECT_FALSE(app->DeviceList().Label2.Visible());
+        EXPECT_EQ(s.ModalOpen, kFalse);
+        sims.clear();
+    }
+}
+
+// An off-line row answered Yes: the link is made again, the device probed and its name read, and
+// the editor opens after a fresh read.
+TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
+    StartFound({0});
+    sims[0]->WithDevice([](devsim::Device& d) { d.SetName("Stage left"); });
+    ShowList();
+    Shared& s = S();
+    sims[0]->SetFailure(Failure::Silent);
+    hb.Advance(4000);  // supervision finds it silent
+    ASSERT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
+    ASSERT_EQ(s.DevOffline[0], kTrue);
+    sims[0]->SetFailure(Failure::None);
+    sims[0]->ClearRequests();
+    const size_t boxes = hb.MessageBoxes().size();
+
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    DoubleClick(0);
+
+    ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(hb.MessageBoxes().back().title, "Connect device");
+    const std::vector<int> codes = Codes(*sims[0]);
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(codes[0], kProbe860);
+    EXPECT_EQ(codes[1], CmdReadMemBlock);  // the name
+    EXPECT_EQ(codes[2], kProbe860);        // identification
+    EXPECT_EQ(codes[3], CmdReadImageBlock);
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 - Stage left - On-line");
+    EXPECT_EQ(s.DevOffline[0], kFalse);
+    EXPECT_EQ(s.LinkState[0].Connected, kTrue);
+    EXPECT_EQ(s.OpenEditors, 0);
+    ASSERT_NE(app->Editors().Find(0), nullptr);
+    EXPECT_TRUE(app->Editors().Find(0)->Loaded());
 }
 
 }  // namespace
