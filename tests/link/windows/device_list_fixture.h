@@ -1,10 +1,14 @@
 #pragma once
 // The whole program on the headless backend with simulated devices on 127.0.0.2, .3, ... sharing
 // one port, which the program-wide TCP setting gives as the device port; the slots filled as TCP/IP
-// discovery leaves them, ready for the device list.
+// discovery leaves them, ready for the device list. The program's folder (init.cfg) is a scratch
+// folder of the test.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +22,19 @@ namespace sonvela {
 
 class DeviceListFixture : public ProgramFixture {
 protected:
-    DeviceListFixture() : saved_(transport::ProgramTcpSetting()) {}
+    DeviceListFixture() : saved_(transport::ProgramTcpSetting()) {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("sonvela_list_" + std::to_string(::getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        hb.SetCurrentDirectory(folder_.string());
+    }
     ~DeviceListFixture() override {
         app.reset();
         rt.reset();
         sims.clear();
         transport::ProgramTcpSetting() = saved_;
+        std::filesystem::remove_all(folder_);
     }
 
     static std::string Address(size_t i) { return "127.0.0." + std::to_string(2 + i); }
@@ -98,6 +109,7 @@ protected:
 
 private:
     transport::TcpSetting saved_;
+    std::filesystem::path folder_;
 };
 
 }  // namespace sonvela
