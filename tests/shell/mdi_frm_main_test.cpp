@@ -7,6 +7,8 @@
 #include "devsim.h"
 #include "link/device_text.h"
 #include "link/windows/connect_windows.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/transaction.h"
 #include "program_fixture.h"
@@ -363,6 +365,68 @@ TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
     EXPECT_EQ(s.DevListOpen, kTrue);
     EXPECT_FALSE(app->Connection().SelPort.Loaded());
     EXPECT_TRUE(hb.Errors().empty());
+}
+
+}  // namespace
+}  // namespace sonvela
+
+namespace sonvela {
+namespace {
+
+using ConnectRoad = DeviceListFixture;
+
+void SetBoxes(ui::ControlArray<ui::TextBox>& boxes, const std::vector<std::string>& texts) {
+    boxes[static_cast<int16_t>(texts.size() - 1)].SetText(texts.back());  // the range end first
+    for (size_t k = 0; k < texts.size(); ++k) boxes[static_cast<int16_t>(k)].SetText(texts[k]);
+}
+
+// Connect > TCP/IP with several devices, 127.0.0.2 to 3: init.cfg written, the search, the device
+// list with both devices on-line, supervision, and a double-click to a filled standard editor.
+TEST_F(ConnectRoad, FromConnectToAFilledEditorOverTcp) {
+    StartSims({0, 3});
+    transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    sims[0]->WithDevice([](devsim::Device& d) { d.WorkMem()[GainOfsStd[0]] = 120; });
+    StartToMain();
+
+    hb.QueueModal([&](ui::Form& f) {
+        auto& d = dynamic_cast<FrmSelPort&>(f);
+        rt->UserClick(d.Option2[1]);  // TCP/IP
+        rt->UserClick(d.Option1[3]);  // with several devices
+        SetBoxes(d.TextSeveralIP, {"127", "0", "0", "2", "127", "0", "0", "3"});
+        rt->UserClick(d.Command1[0]);  // OK
+    });
+    std::string searching;
+    hb.QueueModal([&](ui::Form& f) {
+        searching = f.Name();
+        for (int i = 0; i < 200 && f.Loaded(); ++i) hb.Advance(100);
+    });
+    rt->UserChooseMenu(app->Main().ModeConnect);
+
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "init.cfg"));
+    EXPECT_EQ(searching, "FrmConnectTCP");
+    FrmSearchNet& list = app->DeviceList();
+    ASSERT_TRUE(list.Loaded());
+    hb.Advance(kDeviceListRefreshMs);
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
+    EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ4-860 - On-line");
+    hb.Advance(4000);
+    for (const auto& sim : sims) {
+        const std::vector<int> codes = Codes(*sim);
+        EXPECT_EQ(codes, (std::vector<int>{0x77, CmdHello, CmdReadMemBlock, CmdHello, CmdPing}));
+        EXPECT_EQ(sim->Requests()[1][11], 1);
+    }
+
+    DoubleClick(0);
+    FrmNorvik* editor = app->Editors().Find(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Loaded());
+    EXPECT_EQ(editor->Slider1[0].Value(), 25);
+    EXPECT_EQ(S().OpenEditors, 0);
+    hb.Advance(1000);
+    EXPECT_FALSE(app->Main().ConnectionMode.Enabled());
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(hb.Errors().empty());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ protected:
 
     std::vector<std::unique_ptr<devsim::Simulator>> sims;
 
+protected:
+    const std::filesystem::path& Folder() const { return folder_; }
+
 private:
     transport::TcpSetting saved_;
     std::filesystem::path folder_;
