@@ -327,23 +327,9 @@ TEST_F(Connect, DoesNothingWhileAnEditorOrADiscoveryWindowIsOpen) {
 
 // A Bye that fails over USB ends the command: no further slot, the list stays, supervision stays off.
 TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
-    devsim::Simulator sim(0);
-    const std::string pty = sim.OpenPty();
-    ASSERT_FALSE(pty.empty());
-    StartToMain();
+    StartFoundUsb(0, 2);
     Shared& s = S();
-    s.UsbLink->SetPortResolver([pty](int n) -> std::optional<std::string> {
-        if (n == 1) return pty;
-        return std::nullopt;
-    });
-    s.InitCfg.ComPort = 1;
-    s.LinkMode = 0;
-    s.LinkEnabled = kTrue;
-    s.LastDevSlot = 1;
-    for (size_t i = 0; i < 2; ++i) {
-        s.LinkState[i].Connected = kTrue;
-        s.LinkState[i].InUse = kTrue;
-    }
+    devsim::Simulator& sim = *sims[0];
     ShowList();
     ASSERT_TRUE(s.UsbLink->SerialIsOpen());
     ASSERT_TRUE(app->Main().Timer3.Running());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../../shell/program_fixture.h"
+#include "../com_port.h"
 #include "devsim.h"
 #include "link/windows/frm_search_net.h"
 #include "transport/tcp_link.h"
@@ -79,6 +80,27 @@ protected:
             s.DevType[i] = static_cast<int16_t>(types[i]);
             s.DevName[i] = sims[i]->WithDevice([](devsim::Device& d) { return d.Name(); });
             s.DevOffline[i] = kFalse;
+        }
+    }
+
+    // The program up to its main window with a simulator of `type` on a pseudo-terminal as COM1, found
+    // over USB in slots 0 .. slots - 1.
+    void StartFoundUsb(int type, int16_t slots = 1) {
+        sims.push_back(std::make_unique<devsim::Simulator>(type));
+        const std::string pty = sims.back()->OpenPty();
+        ASSERT_FALSE(pty.empty());
+        StartToMain();
+        Shared& s = S();
+        test::MapComPort(*s.UsbLink, 1, pty);
+        s.InitCfg.ComPort = 1;
+        s.LinkMode = 0;
+        s.LinkEnabled = kTrue;
+        s.LastDevSlot = static_cast<int16_t>(slots - 1);
+        for (int16_t i = 0; i < slots; ++i) {
+            s.DevType[i] = static_cast<int16_t>(type);
+            s.DevName[i] = sims.back()->WithDevice([](devsim::Device& d) { return d.Name(); });
+            s.LinkState[i].Connected = kTrue;
+            s.LinkState[i].InUse = kTrue;
         }
     }
 

@@ -1,6 +1,5 @@
 // The device list on the headless backend, against simulated devices over loopback TCP.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "link/device_text.h"
 #include "shell/mdi_frm_main.h"
 #include "shell/tables.h"
-#include "transport/serial_link.h"
 
 namespace sonvela {
 namespace {
@@ -154,28 +152,12 @@ TEST_F(DeviceList, SupervisionSkipsTicksWhileAModalDialogIsOpenOrTheListIsClosed
 }
 
 TEST_F(DeviceList, UsbRowIsOnLineWhetherOrNotTheDeviceAnswersTheHello) {
-    devsim::Simulator sim(1);
-    const std::string pty = sim.OpenPty();
-    ASSERT_FALSE(pty.empty());
-    StartToMain();
-    Shared& s = S();
-    s.UsbLink->SetPortResolver([pty](int n) -> std::optional<std::string> {
-        if (n == 1) return pty;
-        return std::nullopt;
-    });
-    s.InitCfg.ComPort = 1;
-    s.LinkMode = 0;
-    s.LinkEnabled = kTrue;
-    s.LastDevSlot = 0;
-    s.DevType[0] = 1;
-    s.DevName[0] = " TQ4-240         ";
-    s.LinkState[0].Connected = kTrue;
-    s.LinkState[0].InUse = kTrue;
-    sim.SetFailure(Failure::Silent);
+    StartFoundUsb(1);
+    sims[0]->SetFailure(Failure::Silent);
     ShowList();
     EXPECT_EQ(Row(0), "USB - TQ4-240 - On-line");
-    EXPECT_EQ(Codes(sim), (std::vector<int>{CmdHello}));
-    EXPECT_EQ(s.DevOffline[0], kFalse);
+    EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello}));
+    EXPECT_EQ(S().DevOffline[0], kFalse);
 }
 
 TEST_F(DeviceList, DoubleClickOnAListWithoutRowsDoesNothing) {
