@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "devsim.h"
+#include "line_speed.h"
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/packing.h"
@@ -539,16 +540,6 @@ TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
     EXPECT_EQ(s.DevOffline[slot_], 0);
     EXPECT_EQ(s.RxBuf[0], 0x42);
     EXPECT_TRUE(sim_->Requests().empty());
-}
-
-// Line speed of the pseudo-terminal as the program set it.
-speed_t LineSpeed(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return B0;
-    termios t{};
-    const speed_t speed = ::tcgetattr(fd, &t) == 0 ? ::cfgetospeed(&t) : B0;
-    ::close(fd);
-    return speed;
 }
 
 // Line rate and probe code of each device type, and a slot other than 0 to probe it on.

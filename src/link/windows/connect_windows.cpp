@@ -2,13 +2,13 @@
 
 #include <utility>
 
-namespace sonvela {
+#include "link/demo.h"
 
-void StartDemoDevices(Shared& /*s*/) {}
+namespace sonvela {
 
 ConnectWindows::ConnectWindows(ui::Runtime& rt, Shared& s)
     : SelPort(rt, s), SelDevice(rt, s), Connect1(rt, s, SelDevice, Hooks), ConnectTcp(rt, s, Hooks), s_(s) {
-    Hooks.SetupDemoDevices = StartDemoDevices;
+    Hooks.SetupDemoDevices = SetupDemoDevices;
 }
 
 bool ConnectWindows::Busy() const {

@@ -17,15 +17,12 @@
 
 namespace sonvela {
 
-// Fills the demo slots from LinkMode, ScanSeveral and DemoDevType.
-void StartDemoDevices(Shared& s);
-
 class ConnectWindows {
 public:
     // `rt` and `s` must outlive the windows.
     ConnectWindows(ui::Runtime& rt, Shared& s);
 
-    // ShowDeviceList must be set by the owner; SetupDemoDevices starts as StartDemoDevices.
+    // ShowDeviceList must be set by the owner; SetupDemoDevices starts as the device link's.
     // Finished is Run's callback.
     DiscoveryHooks Hooks;
 

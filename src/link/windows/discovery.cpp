@@ -2,6 +2,12 @@
 
 namespace sonvela {
 
+void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome outcome) {
+    window.Unload();
+    if (outcome == ConnectOutcome::DeviceList && hooks.ShowDeviceList) hooks.ShowDeviceList();
+    if (hooks.Finished) hooks.Finished(outcome);
+}
+
 void ClearSlots(Shared& s, bool usb) {
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
         s.DevOffline[slot] = kTrue;

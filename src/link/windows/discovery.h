@@ -3,7 +3,9 @@
 
 #include <functional>
 
+#include "link/device_text.h"  // NameFromReply
 #include "shell/state.h"
+#include "ui/form.h"
 
 namespace sonvela {
 
@@ -16,9 +18,14 @@ enum class ConnectOutcome {
 
 struct DiscoveryHooks {
     std::function<void()> ShowDeviceList;           // the device list, modeless
-    std::function<void(Shared&)> SetupDemoDevices;  // fills the demo slots (DemoMode is already -1)
+    // Fills the demo slots (DemoMode is already -1); false: it failed and told the user, the program
+    // ends.
+    std::function<bool(Shared&)> SetupDemoDevices;
     std::function<void(ConnectOutcome)> Finished;   // once per discovery, after its window closed
 };
+
+// Closes a discovery window, then shows the device list when the outcome has one, then reports.
+void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome outcome);
 
 // Every slot not found, not connected, without editor and link id. USB slots also lose ViaTcp.
 void ClearSlots(Shared& s, bool usb);

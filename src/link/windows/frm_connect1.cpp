@@ -3,7 +3,6 @@
 #include <string>
 
 #include "link/commands.h"
-#include "link/device_text.h"
 #include "link/init_cfg.h"
 #include "link/packing.h"
 #include "link/transaction.h"
@@ -154,7 +153,11 @@ void FrmConnect1::Timer1_Timer() {
     s_.DemoMode = kTrue;
     s_.DemoDevType = 3;
     chooser_.Show(ui::ShowMode::Modal);
-    if (hooks_.SetupDemoDevices) hooks_.SetupDemoDevices(s_);
+    if (hooks_.SetupDemoDevices && !hooks_.SetupDemoDevices(s_)) {
+        Unload();
+        Rt().End();
+        return;
+    }
     Finish(ConnectOutcome::DeviceList);
 }
 
@@ -206,10 +209,6 @@ bool FrmConnect1::SearchNumCom() {
     return false;
 }
 
-void FrmConnect1::Finish(ConnectOutcome outcome) {
-    Unload();
-    if (outcome == ConnectOutcome::DeviceList && hooks_.ShowDeviceList) hooks_.ShowDeviceList();
-    if (hooks_.Finished) hooks_.Finished(outcome);
-}
+void FrmConnect1::Finish(ConnectOutcome outcome) { EndDiscovery(*this, hooks_, outcome); }
 
 }  // namespace sonvela

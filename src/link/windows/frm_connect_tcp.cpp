@@ -4,7 +4,6 @@
 #include <array>
 
 #include "link/commands.h"
-#include "link/device_text.h"
 #include "link/frames.h"
 #include "link/init_cfg.h"
 #include "link/packing.h"
@@ -191,7 +190,11 @@ void FrmConnectTCP::DemoQuestion(const char* text) {
         return;
     }
     s_.DemoMode = kTrue;
-    if (hooks_.SetupDemoDevices) hooks_.SetupDemoDevices(s_);
+    if (hooks_.SetupDemoDevices && !hooks_.SetupDemoDevices(s_)) {
+        Unload();
+        Rt().End();
+        return;
+    }
     Finish(ConnectOutcome::DeviceList);
 }
 
@@ -200,10 +203,6 @@ void FrmConnectTCP::LblCancel_Click() {
     Finish(ConnectOutcome::NoDevice);
 }
 
-void FrmConnectTCP::Finish(ConnectOutcome outcome) {
-    Unload();
-    if (outcome == ConnectOutcome::DeviceList && hooks_.ShowDeviceList) hooks_.ShowDeviceList();
-    if (hooks_.Finished) hooks_.Finished(outcome);
-}
+void FrmConnectTCP::Finish(ConnectOutcome outcome) { EndDiscovery(*this, hooks_, outcome); }
 
 }  // namespace sonvela

@@ -67,7 +67,10 @@ protected:
         });
         road_ = std::make_unique<ConnectWindows>(*rt_, s);
         road_->Hooks.ShowDeviceList = [this] { ++deviceListShown_; };
-        road_->Hooks.SetupDemoDevices = [this](Shared& st) { demoSetups_.push_back({st.LinkMode, st.ScanSeveral, st.DemoDevType}); };
+        road_->Hooks.SetupDemoDevices = [this](Shared& st) {
+            demoSetups_.push_back({st.LinkMode, st.ScanSeveral, st.DemoDevType});
+            return true;
+        };
     }
 
     // Runs the road: `dialog` fills the set-up dialog before its OK (or Exit) is pressed; `discovery`

@@ -1,10 +1,7 @@
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
+#include "../line_speed.h"
 #include "connect_fixture.h"
 #include "link/commands.h"
 
@@ -12,16 +9,6 @@ namespace sonvela {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Line speed of the pseudo-terminal as the program set it.
-speed_t LineSpeed(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return B0;
-    termios t{};
-    const speed_t speed = ::tcgetattr(fd, &t) == 0 ? ::cfgetospeed(&t) : B0;
-    ::close(fd);
-    return speed;
-}
 
 // USB discovery against one simulator on a pseudo-terminal mapped as COM1.
 class UsbDiscoveryTest : public ConnectFixture {
@@ -117,6 +104,32 @@ TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) 
     EXPECT_EQ(s_->LastDevSlot, -1);
     EXPECT_EQ(s_->LinkState[0].InUse, kFalse);
     EXPECT_EQ(s_->DevOffline[0], kTrue);
+}
+
+// The device answers its probe, then falls silent: nothing half-found is left for the question.
+TEST_F(UsbDiscoveryTest, FailedNameReadClearsSlot0AndClosesThePortBeforeTheDemoQuestion) {
+    Attach(3);
+    sim_->FallSilentAfter(1);
+    struct AtQuestion {
+        int16_t inUse, connected, lastDevSlot;
+        bool portOpen;
+    };
+    std::optional<AtQuestion> seen;
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::No, [&] {
+        const Shared& s = *s_;
+        seen = AtQuestion{s.LinkState[0].InUse, s.LinkState[0].Connected, s.LastDevSlot, s.UsbLink->SerialIsOpen()};
+    });
+    RunSearch();
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{0x77, CmdReadMemBlock}));
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->inUse, kFalse);
+    EXPECT_EQ(seen->connected, kFalse);
+    EXPECT_EQ(seen->lastDevSlot, -1);
+    EXPECT_FALSE(seen->portOpen);
+    EXPECT_EQ(s_->DevOffline[0], kTrue);
+    EXPECT_EQ(hb_.MessageBoxes().size(), 1u) << "only the demo question";
+    EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::NoDevice});
+    EXPECT_EQ(deviceListShown_, 0);
 }
 
 TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {

@@ -163,6 +163,29 @@ TEST_F(TcpDiscoveryTest, NothingAnsweringAsksForDemoMode) {
     EXPECT_EQ(hb_.MessageBoxes().size(), 2u);
 }
 
+// The road's own demo set-up: the devices of the TCP/IP demo, with no traffic.
+TEST_F(TcpDiscoveryTest, DemoAfterSeveralDevicesFoundNoneGivesFiveDemoDevices) {
+    UseClosedPort();
+    SetHost("127.0.0.1");
+    Build();
+    road_ = std::make_unique<ConnectWindows>(*rt_, *s_);
+    road_->Hooks.ShowDeviceList = [this] { ++deviceListShown_; };
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    Connect(
+        [&](FrmSelPort& d) {
+            ChooseTcp(d, true);
+            SetBoxes(d.TextSeveralIP, {"127", "0", "0", "9", "127", "0", "0", "10"});
+        },
+        true, RunUntilClosed());
+    EXPECT_EQ(deviceListShown_, 1);
+    EXPECT_EQ(s_->DemoMode, kTrue);
+    EXPECT_EQ(s_->LastDevSlot, 4);
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(s_->LinkState[slot].IpAddress, "192.168.0." + std::to_string(slot + 1));
+        EXPECT_EQ(s_->DevType[slot], 3);
+    }
+}
+
 TEST_F(TcpDiscoveryTest, ExitFillsNothingAndShowsNothing) {
     StartSimulators(2, {0});
     SetHost("127.0.0.1");
