@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 #include "shell/state.h"
 
@@ -57,6 +58,38 @@ std::string ScaledText(const Shared& s, int64_t units, int decimals) {
     }
     if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, '.');
     return Finish(s, (negative ? "-" : "") + digits);
+}
+
+bool ParseNumberText(const Shared& s, std::string_view text, double& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const char separator = s.DecimalIsComma == 1 ? ',' : '.';
+    std::string plain;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') plain += '-';
+        ++i;
+    }
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            plain += c;
+        } else if (c == separator && !point) {
+            point = true;
+            plain += '.';
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    double parsed = 0.0;
+    const auto res = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
+    if (res.ec != std::errc() || res.ptr != plain.data() + plain.size()) return false;
+    value = parsed;
+    return true;
 }
 
 }  // namespace sonvela

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sonvela {
 
@@ -18,5 +19,10 @@ std::string NumberText(const Shared& s, double v);
 // The exact decimal units / 10^decimals (decimals 0..18) in the same form: ScaledText(s, 8104, 3)
 // is "8.104". For values that integer arithmetic keeps exact, such as delay thousandths.
 std::string ScaledText(const Shared& s, int64_t units, int decimals);
+
+// Reads a number written the locale's way: blanks around it, an optional sign, digits with at most
+// one decimal separator (the locale's) and at least one digit. False, with `value` untouched, for
+// anything else (letters, an exponent, the other separator, an empty text).
+bool ParseNumberText(const Shared& s, std::string_view text, double& value);
 
 }  // namespace sonvela

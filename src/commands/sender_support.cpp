@@ -6,6 +6,8 @@ namespace sonvela {
 
 FrmNorvik& CurEditorStd(Shared& s) { return EditFormStd(s, s.CurDevice); }
 
+FrmNorvik* FindEditorStd(Shared& s) { return s.StdEditors != nullptr ? s.StdEditors->Find(s.CurDevice) : nullptr; }
+
 ImageStdRec& CurImageStd(Shared& s) { return s.ParamImageStd.at(static_cast<size_t>(s.CurDevice)); }
 
 DevRec& CurDevRec(Shared& s) { return s.DevData.at(static_cast<size_t>(s.CurDevice)); }

@@ -31,8 +31,13 @@ void Dispatch(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Shared
 
 // The editor window, image and device record of CurDevice.
 FrmNorvik& CurEditorStd(Shared& s);
+// The editor window of CurDevice when one was ever made, else nullptr.
+FrmNorvik* FindEditorStd(Shared& s);
 ImageStdRec& CurImageStd(Shared& s);
 DevRec& CurDevRec(Shared& s);
+
+// The channel shown on the channel page of CurDevice.
+inline int16_t CurChannelOf(const Shared& s) { return s.CurChannel.at(static_cast<size_t>(s.CurDevice)); }
 
 // Caption colour of a switch or choice: orange when on, grey when off.
 inline uint32_t StateColour(bool on) { return on ? kEdOn : kEdOff; }

@@ -59,5 +59,29 @@ TEST(NumberText, ScaledIntegersAreExact) {
     EXPECT_EQ(ScaledText(*s, 8104, 3), "8,104");
 }
 
+TEST(NumberText, ParsesOnlyTheLocaleForm) {
+    auto s = std::make_unique<Shared>();
+    struct Case {
+        const char* text;
+        int32_t comma;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"1234.9", 0, true, 1234.9}, {" -15 ", 0, true, -15}, {"+7", 0, true, 7},
+        {".5", 0, true, 0.5},        {"1234,9", 1, true, 1234.9}, {"1234.9", 1, false, 0},
+        {"1234,9", 0, false, 0},     {"abc", 0, false, 0},      {"", 0, false, 0},
+        {"-", 0, false, 0},          {"1e3", 0, false, 0},      {"1.2.3", 0, false, 0},
+        {"inf", 0, false, 0},        {"12 3", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        s->DecimalIsComma = c.comma;
+        double v = -99;
+        EXPECT_EQ(ParseNumberText(*s, c.text, v), c.ok);
+        EXPECT_DOUBLE_EQ(v, c.ok ? c.value : -99);
+    }
+}
+
 }  // namespace
 }  // namespace sonvela

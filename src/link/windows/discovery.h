@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "link/device_text.h"  // NameFromReply
+#include "link/device_text.h"  // NameFromReply, for the name reads of both windows
 #include "shell/state.h"
 #include "ui/form.h"
 

@@ -26,17 +26,19 @@ void Knob(QPainter& p, const QRectF& r) {
   p.drawLine(c.center(), QPointF(c.center().x(), c.top() + d * 0.12));
 }
 
-// The thumb of a vertical fader: a grooved cap.
-void FaderKnob(QPainter& p, const QRectF& r) {
+// The thumb of a vertical fader: a grooved cap. With the keyboard focus the rim and the groove
+// turn orange, so that the fader the arrow keys move stands out.
+void FaderKnob(QPainter& p, const QRectF& r, bool focus = false) {
   QRectF c = r.adjusted(1, 1, -1, -1);
   QLinearGradient g(c.topLeft(), c.bottomLeft());
   g.setColorAt(0, QColor(200, 200, 205));
   g.setColorAt(0.5, QColor(120, 122, 130));
   g.setColorAt(1, QColor(60, 62, 70));
-  p.setPen(QPen(QColor(25, 25, 30), 1));
+  const QColor orange(255, 128, 0);
+  p.setPen(QPen(focus ? orange : QColor(25, 25, 30), focus ? 2 : 1));
   p.setBrush(g);
   p.drawRoundedRect(c, 2, 2);
-  p.setPen(QPen(QColor(250, 250, 250), 1));
+  p.setPen(QPen(focus ? orange : QColor(250, 250, 250), focus ? 2 : 1));
   p.drawLine(QPointF(c.left() + 2, c.center().y()), QPointF(c.right() - 2, c.center().y()));
 }
 
@@ -98,16 +100,70 @@ void Mute(QPainter& p, const QRectF& r, bool muted) {
   }
 }
 
+// The power symbol: a ring open at the top with a bar through the gap, centred in `r`.
+void PowerSymbol(QPainter& p, const QRectF& r, const QColor& colour) {
+  const double s = std::min(r.width(), r.height());
+  QRectF c(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+  p.setPen(QPen(colour, std::max(1.5, s / 8), Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(c, 120 * 16, 300 * 16);
+  p.drawLine(QPointF(c.center().x(), c.top() - s * 0.05), QPointF(c.center().x(), c.center().y()));
+}
+
 // A power symbol on a button; green when on, dim when off.
 void Standby(QPainter& p, const QRectF& r, bool on) {
   Button(p, r, !on, QColor(70, 72, 80));
   const double s = std::min(r.width(), r.height()) * 0.55;
-  QRectF c(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
-  p.setPen(QPen(on ? QColor(60, 220, 90) : QColor(150, 150, 150), std::max(1.5, s / 8),
-                Qt::SolidLine, Qt::RoundCap));
-  p.setBrush(Qt::NoBrush);
-  p.drawArc(c, 120 * 16, 300 * 16);
-  p.drawLine(QPointF(c.center().x(), c.top() - s * 0.05), QPointF(c.center().x(), c.center().y()));
+  PowerSymbol(p, QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s),
+              on ? QColor(60, 220, 90) : QColor(150, 150, 150));
+}
+
+// Laid over the editor while its device is in standby: a dark plate with a large amber power
+// symbol, so that the controls behind it plainly do nothing.
+void StandbyCover(QPainter& p, const QRectF& r) {
+  const double d = std::min(r.width(), r.height()) - 1;
+  if (d <= 2) return;
+  QRectF c(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+  QRadialGradient g(c.center(), d * 0.7);
+  g.setColorAt(0, QColor(84, 84, 90));
+  g.setColorAt(1, QColor(36, 36, 40));
+  p.setPen(QPen(QColor(20, 20, 22), 1));
+  p.setBrush(g);
+  p.drawRoundedRect(c, d / 8, d / 8);
+  const double s = d * 0.5;
+  PowerSymbol(p, QRectF(c.center().x() - s / 2, c.center().y() - s / 2, s, s), QColor(250, 160, 40));
+}
+
+// A channel tab: rounded top corners, open at the bottom. The selected one has a lighter face and
+// an orange rim; the captions drawn over it stay readable on both.
+void Tab(QPainter& p, const QRectF& r, bool on) {
+  const QRectF c = r.adjusted(0.5, 0.5, -0.5, 0);
+  const double rad = std::min(c.width(), c.height()) / 4;
+  QPainterPath path;
+  path.moveTo(c.bottomLeft());
+  path.lineTo(c.left(), c.top() + rad);
+  path.quadTo(c.topLeft(), QPointF(c.left() + rad, c.top()));
+  path.lineTo(c.right() - rad, c.top());
+  path.quadTo(c.topRight(), QPointF(c.right(), c.top() + rad));
+  path.lineTo(c.bottomRight());
+  const QColor face = on ? QColor(92, 92, 98) : QColor(50, 50, 54);
+  QLinearGradient g(c.topLeft(), c.bottomLeft());
+  g.setColorAt(0, face.lighter(130));
+  g.setColorAt(1, face.darker(115));
+  p.setPen(QPen(on ? QColor(255, 128, 0) : QColor(110, 110, 114), 1));
+  p.setBrush(g);
+  p.drawPath(path);
+}
+
+// A block of the block diagram: a slate button with the signal's inlet and outlet on its sides.
+void Block(QPainter& p, const QRectF& r) {
+  Button(p, r, false, QColor(66, 82, 108));
+  const double s = std::max(1.5, std::min(r.width(), r.height()) / 6);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(192, 192, 192));
+  for (double x : {r.left() + 0.5, r.right() - 0.5}) {
+    p.drawEllipse(QPointF(x, r.center().y()), s / 2, s / 2);
+  }
 }
 
 void Splash(QPainter& p, const QRectF& r) {
@@ -169,14 +225,19 @@ Table BuiltIns() {
   return {
       {"knob", Knob},
       {"fader", Fader},
-      {"fader_knob", FaderKnob},
+      {"fader_knob", [](QPainter& p, const QRectF& r) { FaderKnob(p, r); }},
+      {"fader_knob_focus", [](QPainter& p, const QRectF& r) { FaderKnob(p, r, true); }},
       {"button", [](QPainter& p, const QRectF& r) { Button(p, r, false, QColor(150, 152, 160)); }},
       {"button_down",
        [](QPainter& p, const QRectF& r) { Button(p, r, true, QColor(150, 152, 160)); }},
+      {"button_block", Block},
+      {"tab_on", [](QPainter& p, const QRectF& r) { Tab(p, r, true); }},
+      {"tab_off", [](QPainter& p, const QRectF& r) { Tab(p, r, false); }},
       {"mute_on", [](QPainter& p, const QRectF& r) { Mute(p, r, true); }},
       {"mute_off", [](QPainter& p, const QRectF& r) { Mute(p, r, false); }},
       {"standby_on", [](QPainter& p, const QRectF& r) { Standby(p, r, true); }},
       {"standby_off", [](QPainter& p, const QRectF& r) { Standby(p, r, false); }},
+      {"standby_cover", StandbyCover},
       {"led_off", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(60, 60, 60), false); }},
       {"led_green", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(40, 220, 70), true); }},
       {"led_yellow", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(245, 210, 40), true); }},

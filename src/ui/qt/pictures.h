@@ -18,9 +18,9 @@ using PicturePainter = std::function<void(QPainter& painter, const QRectF& targe
 void RegisterPicture(const std::string& key, PicturePainter painter);
 // True when `key` has a painter of its own (registered or built in), false for the placeholder.
 bool HasPicture(const std::string& key);
-// The built-in keys: "knob", "fader", "fader_knob", "button", "button_down", "mute_on",
-// "mute_off", "standby_on", "standby_off", "led_off", "led_green", "led_yellow", "led_red",
-// "splash", "icon". Keys starting with "led_", "knob", "fader" or "button" fall back to the drawing
+// The built-in keys: "knob", "fader", "fader_knob", "fader_knob_focus", "button", "button_down",
+// "button_block", "tab_on", "tab_off", "mute_on", "mute_off", "standby_on", "standby_off",
+// "standby_cover", "led_off", "led_green", "led_yellow", "led_red", "splash", "icon". Keys starting with "led_", "knob", "fader" or "button" fall back to the drawing
 // of their family.
 std::vector<std::string> BuiltInPictureKeys();
 void PaintPicture(QPainter& painter, const QRectF& target, const std::string& key);

@@ -148,7 +148,10 @@ class ImageWidget : public ControlWidget {
 
 class FrameWidget : public ControlWidget {
  public:
-  using ControlWidget::ControlWidget;
+  // A frame fills its whole area: nothing beneath it (hidden pages) needs painting.
+  FrameWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+  }
   QAccessible::Role AccessibleRole() const override { return QAccessible::Grouping; }
 
  protected:

@@ -1,0 +1,28 @@
+#pragma once
+// The sender of one EQ band of the current channel.
+//
+// Bands are addressed by their control index on the channel page: 0..11 on an input page (row =
+// index), 12..16 on an output page (row = index - 12); band = EqBandBaseStd(ch) + row.
+
+#include <cstdint>
+
+namespace sonvela {
+
+struct Shared;
+
+// Normalises the band's texts (frequency repaired, clamped to 20..20000 and cut to whole Hz; Q and
+// gain from their controls), stores EqFreq / EqGain / EqQ, places the band's marker and knob,
+// writes the band's five image bytes and the channel's band-bypass mask, sets the row's colours
+// and enabled states and sends CmdSetEqBand. Type 3 goes to SendEqBand860R.
+void SendEqBand(Shared& s, int16_t index);
+void SendEqBandStd(Shared& s, int16_t index);
+void SendEqBand860R(Shared& s, int16_t index);
+
+// The band of control index `index` on the channel page of CurDevice; false when the index does
+// not belong to that page (an input page holds 0..11, an output page 12..16).
+bool EqBandOfIndex(const Shared& s, int16_t index, int16_t& band);
+
+// Filter type of a band as stored: a type outside 0..5 counts as 0 (Bell).
+int16_t EqTypeOf(const Shared& s, int16_t band);
+
+}  // namespace sonvela

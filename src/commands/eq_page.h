@@ -1,0 +1,46 @@
+#pragma once
+// The EQ routines of a channel page beside the band sender: the band markers ("Cursor"), the
+// channel's EQ bypass, the "Byp" switch of one band, EQ Flat and the recomputation of the
+// channel's curves. Each works on CurDevice and CurChannel(CurDevice); type 3 goes to its 860R
+// body. Band rows are addressed by their control index (see eq_band.h).
+
+#include <cstdint>
+
+#include "commands/eq_cursor.h"
+#include "commands/page_seams.h"
+
+namespace sonvela {
+
+struct Shared;
+
+// Flips the channel's EqCursor and shows it, for every device type (ToggleEqCursorAll).
+void ToggleEqCursor(Shared& s);
+// "Cursor" colour, then the markers. (Declared in page_seams.h too.)
+void ShowEqCursor(Shared& s);
+void ShowEqCursor860R(Shared& s);
+// Markers of the page shown (highest row first, so marker 1 ends on top) unless the cursor is off
+// or the channel's EQ bypassed; the other page's markers hidden; EqCursor copied into UiState(30 + ch).
+void ShowEqBandLabels(Shared& s);
+void ShowEqBandLabels860R(Shared& s);
+// Recomputes every band of the channel, or only its first band while its EQ is bypassed.
+void RecalcEqCurves(Shared& s);
+void RecalcEqCurves860R(Shared& s);
+// Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
+void FlattenEq(Shared& s);
+void FlattenEq860R(Shared& s);
+// Flips the bypass of the band of control index `index`, then shows it.
+void ToggleEqBandBypass(Shared& s, int16_t index);
+void ToggleEqBandBypassStd(Shared& s, int16_t index);
+void ToggleEqBandBypass860R(Shared& s, int16_t index);
+// "Byp" background of the band of control index `index`: red while bypassed, button face if not.
+void ShowEqBandsBypass(Shared& s, int16_t index);
+void ShowEqBandsBypassStd(Shared& s, int16_t index);
+void ShowEqBandsBypass860R(Shared& s, int16_t index);
+// The channel's EQ bypass from CheckEqByp into ChanEqBypass and the image bit, shown, then sent.
+void SendEqBypass(Shared& s);
+void SendEqBypass860R(Shared& s);
+// Enables the page's band frame and EQ Flat unless the channel's EQ is bypassed; markers; colour.
+void ShowEqChannelBypass(Shared& s);
+void ShowEqChannelBypass860R(Shared& s);
+
+}  // namespace sonvela
