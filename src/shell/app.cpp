@@ -2,6 +2,8 @@
 
 #include "curves/frm_view_graph.h"
 #include "editor_std/editors_std.h"
+#include "link/windows/connect_windows.h"
+#include "link/windows/frm_search_net.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_version.h"
 #include "shell/mdi_frm_main.h"
@@ -50,10 +52,16 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     version_ = std::make_unique<FrmVersion>(*this);
     editors_ = std::make_unique<EditorsStd>(rt_, *shared_);
     viewGraphs_ = std::make_unique<ViewGraphWindows>(rt_, *shared_);
+    deviceList_ = std::make_unique<FrmSearchNet>(rt_, *shared_);
+    deviceList_->OnRefreshed = [this] { main_->ArmSupervision(); };
+    connection_ = std::make_unique<ConnectWindows>(rt_, *shared_);
+    connection_->Hooks.ShowDeviceList = [this] { deviceList_->Show(); };
 }
 
 App::~App() {
-    // The windows go before the state their handlers use; the editors (MDI children) first.
+    // The windows go before the state their handlers use; the MDI children first.
+    connection_.reset();
+    deviceList_.reset();
     viewGraphs_.reset();
     editors_.reset();
     version_.reset();
@@ -70,7 +78,9 @@ MsgAnswer App::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
     return FromUi(rt_.MsgBox(text, ToUi(buttons), ToUi(icon), title));
 }
 
-void App::SetDeviceListRow(int /*slot*/, const std::string& /*text*/) {}
+void App::SetDeviceListRow(int slot, const std::string& text) {
+    if (deviceList_) deviceList_->SetRow(slot, text);
+}
 
 void App::CloseEditor(int slot) {
     if (slot >= 0 && slot < static_cast<int>(kSlots)) editors_->Close(static_cast<int16_t>(slot));

@@ -24,6 +24,8 @@ class FrmSplash;
 class MDIFrmMain;
 class FrmVersion;
 class ViewGraphWindows;
+class FrmSearchNet;
+class ConnectWindows;
 
 class App final : public WindowHooks {
 public:
@@ -44,6 +46,9 @@ public:
     FrmVersion& Version() const { return *version_; }
     // The standard editor windows, one per slot.
     EditorsStd& Editors() const { return *editors_; }
+    FrmSearchNet& DeviceList() const { return *deviceList_; }
+    // The set-up dialog and the discovery windows the Connect command runs.
+    ConnectWindows& Connection() const { return *connection_; }
 
     // The About box of CurDevice (the editors' toolbar opens it).
     void ShowAbout();
@@ -55,7 +60,7 @@ public:
     // WindowHooks
     MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                      const std::string& title) override;
-    void SetDeviceListRow(int slot, const std::string& text) override;  // no device list yet
+    void SetDeviceListRow(int slot, const std::string& text) override;
     void CloseEditor(int slot) override;
 
 private:
@@ -66,6 +71,8 @@ private:
     std::unique_ptr<FrmVersion> version_;
     std::unique_ptr<EditorsStd> editors_;
     std::unique_ptr<ViewGraphWindows> viewGraphs_;
+    std::unique_ptr<FrmSearchNet> deviceList_;
+    std::unique_ptr<ConnectWindows> connection_;
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "link/commands.h"
+#include "link/device_text.h"
 #include "link/transaction.h"
+#include "link/windows/connect_windows.h"
+#include "link/windows/frm_search_net.h"
 #include "shell/app.h"
 #include "shell/factory_images.h"
 #include "shell/shared_init.h"
@@ -17,6 +20,8 @@ constexpr const char* kTcpInitFailed = "Wrong TCP initialization!";
 constexpr const char* kTcpInitTitle = "TCPLibDemo";
 constexpr const char* kExitQuestion = "               Are you sure ? ";
 constexpr const char* kExitTitle = "Exit";
+constexpr const char* kConnectQuestion = "Check all connected devices , do you want to continue?";
+constexpr const char* kConnectTitle = "Connect";
 
 }  // namespace
 
@@ -25,6 +30,7 @@ MDIFrmMain::MDIFrmMain(App& app) : ui::Form(app.Rt(), "MDIFrmMain", ui::FormKind
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { MDIForm_QueryUnload(cancel, reason); };
     ModeConnect.OnClick = [this] { ModeConnect_Click(); };
     Timer1.OnTimer = [this] { Timer1_Timer(); };
+    Timer3.OnTimer = [this] { Timer3_Timer(); };
 }
 
 void MDIFrmMain::Design() {
@@ -83,12 +89,85 @@ void MDIFrmMain::MDIForm_Load() {
 }
 
 void MDIFrmMain::ModeConnect_Click() {
-    // The Connect command comes with the device link's windows.
+    Shared& s = app_.State();
+    ui::Runtime& rt = Rt();
+    if (s.OpenEditors >= 0 || app_.Connection().Busy()) return;
+
+    if (s.DevListOpen == kTrue) {
+        if (rt.MsgBox(kConnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kConnectTitle, this) !=
+            ui::MsgResult::Yes)
+            return;
+        Timer3.SetEnabled(false);
+        // A device that cannot be released over USB keeps the list and leaves supervision off.
+        if (!ReleaseDevices(true)) return;
+        const FlagGuard<int16_t> closing(s.ClosingDevList, kTrue, kFalse);
+        app_.DeviceList().Unload();
+        s.DevListOpen = kFalse;
+        s.DevDataValid.fill(kFalse);
+    }
+
+    app_.Connection().Run([this](ConnectOutcome outcome) {
+        if (outcome != ConnectOutcome::Cancelled) return;
+        Timer1.SetInterval(kMenuTimerMs);
+        Timer1.SetEnabled(true);
+    });
+}
+
+// Says goodbye to every connected device (each released slot is no longer connected), then closes
+// the serial port and every TCP connection. With `stopAtUsbFailure` the first Bye that fails over
+// USB ends it at once: false, and nothing further is released or closed.
+bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
+    Shared& s = app_.State();
+    if (s.UsbLink && s.UsbLink->SerialIsOpen()) {
+        for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
+            if (s.LinkState[slot].Connected != kTrue) continue;
+            if (SendCommand(s, slot, CmdBye) && stopAtUsbFailure) return false;
+            s.LinkState[slot].Connected = kFalse;
+        }
+        s.UsbLink->SerialClose();
+    }
+    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
+        if (s.LinkState[slot].ViaTcp != 1 || s.LinkState[slot].Connected != kTrue) continue;
+        SendCommand(s, slot, CmdBye);
+        s.LinkState[slot].Connected = kFalse;
+    }
+    if (s.TcpLink) {
+        for (int32_t i = 0; i < kTcpConnections; ++i)
+            if (s.TcpLink->TcpIsConnected(i)) s.TcpLink->TcpDisconnect(i);
+    }
+    return true;
 }
 
 void MDIFrmMain::Timer1_Timer() {
     const bool enable = app_.State().OpenEditors < 0;
     if (ConnectionMode.Enabled() != enable) ConnectionMode.SetEnabled(enable);
+}
+
+void MDIFrmMain::ArmSupervision() {
+    if (!Timer3.Enabled()) {
+        Timer3.SetInterval(kSupervisionFirstMs);
+        Timer3.SetEnabled(true);
+    }
+    Timer1.SetInterval(kMenuTimerMs);
+    Timer1.SetEnabled(true);
+}
+
+// Link supervision. The timer never fires inside its own handler, so no tick runs while one of
+// its message boxes is up.
+void MDIFrmMain::Timer3_Timer() {
+    Shared& s = app_.State();
+    if (s.ModalOpen == kTrue || s.DevListOpen != kTrue) return;
+    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
+        LinkRec& link = s.LinkState[slot];
+        if (link.InUse != kTrue || link.Connected != kTrue) continue;
+        if (!SendCommandQuiet(s, slot, CmdPing)) continue;
+        link.Connected = kFalse;  // not pinged again until the device list reconnects it
+        Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
+        app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
+        s.DevOffline[slot] = kTrue;
+        s.DevDataValid[slot] = kFalse;
+    }
+    Timer3.SetInterval(kSupervisionMs);
 }
 
 void MDIFrmMain::MDIForm_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
@@ -99,24 +178,10 @@ void MDIFrmMain::MDIForm_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
         return;
     }
 
-    Shared& s = app_.State();
     Timer3.SetEnabled(false);
     Timer3.SetInterval(kSupervisionIdleMs);
-
-    // Release the devices; every failure is ignored, the program ends in any case.
-    if (s.UsbLink && s.UsbLink->SerialIsOpen()) {
-        for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot)
-            if (s.LinkState[slot].Connected == kTrue) SendCommand(s, slot, CmdBye);
-        s.UsbLink->SerialClose();
-    }
-    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot)
-        if (s.LinkState[slot].ViaTcp == 1 && s.LinkState[slot].Connected == kTrue)
-            SendCommand(s, slot, CmdBye);
-    if (s.TcpLink) {
-        for (int32_t i = 0; i < kTcpConnections; ++i)
-            if (s.TcpLink->TcpIsConnected(i)) s.TcpLink->TcpDisconnect(i);
-    }
-
+    // Every failure is ignored: the program ends in any case.
+    ReleaseDevices(false);
     rt.End();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // MDIFrmMain: the program's MDI main window. Its load builds the start-up state and the two
-// transport objects; its Connect menu is enabled only while no editor is open; closing it is
-// the only way to end the program.
+// transport objects; its Connect command releases the devices and starts a new connection; it
+// pings every supervised device once a second while the device list is open; its Connect menu is
+// enabled only while no editor is open; closing it is the only way to end the program.
 
 #include <cstdint>
 
@@ -14,6 +15,8 @@ class App;
 inline constexpr int32_t kTcpConnections = 33;
 inline constexpr int32_t kMenuTimerMs = 1000;
 inline constexpr int32_t kSupervisionIdleMs = 10000;
+inline constexpr int32_t kSupervisionFirstMs = 4000;
+inline constexpr int32_t kSupervisionMs = 1000;
 
 class MDIFrmMain : public ui::Form {
 public:
@@ -39,11 +42,18 @@ public:
     void MDIForm_QueryUnload(int16_t& cancel, int16_t reason);
     void ModeConnect_Click();
     void Timer1_Timer();
+    void Timer3_Timer();
+
+    // The device list's first refresh has ended: supervision starts unless it runs, and the Connect
+    // menu follows the editors again.
+    void ArmSupervision();
 
 protected:
     void Design() override;
 
 private:
+    bool ReleaseDevices(bool stopAtUsbFailure);
+
     App& app_;
 };
 

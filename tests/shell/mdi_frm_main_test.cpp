@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "../link/windows/device_list_fixture.h"
 #include "devsim.h"
+#include "link/device_text.h"
+#include "link/windows/connect_windows.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/transaction.h"
 #include "program_fixture.h"
@@ -205,6 +210,210 @@ INSTANTIATE_TEST_SUITE_P(Media, ClosingReleasesDevices, testing::Values(true, fa
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Tcp" : "Usb");
                          });
+
+}  // namespace
+}  // namespace sonvela
+
+// The Connect command and link supervision, with the device list open on simulated devices.
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+using Connect = DeviceListFixture;
+
+const std::string kConnectQuestion = "Check all connected devices , do you want to continue?";
+
+// The set-up dialog, left with Exit.
+void QueueSetUpExit(ui::HeadlessBackend& hb, ui::Runtime& rt, std::string& shown) {
+    hb.QueueModal([&](ui::Form& f) {
+        shown = f.Name();
+        rt.UserClick(dynamic_cast<FrmSelPort&>(f).Command1[1]);
+    });
+}
+
+TEST_F(Connect, WithoutADeviceListItShowsTheSetUpDialogAtOnce) {
+    StartFound({0});
+    std::string shown;
+    QueueSetUpExit(hb, *rt, shown);
+    rt->UserChooseMenu(app->Main().ModeConnect);
+    EXPECT_EQ(shown, "FrmSelPort");
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_TRUE(app->Main().Timer1.Running());
+    EXPECT_EQ(app->Main().Timer1.Interval(), 1000);
+    EXPECT_TRUE(hb.Errors().empty());
+}
+
+TEST_F(Connect, AnsweredNoLeavesDevicesLinksListAndSupervisionAlone) {
+    StartFound({0, 3});
+    ShowList();
+    hb.Advance(4000);
+    for (auto& sim : sims) sim->ClearRequests();
+    hb.QueueMsgBoxAnswer(ui::MsgResult::No);
+    rt->UserChooseMenu(app->Main().ModeConnect);
+
+    ASSERT_EQ(hb.MessageBoxes().size(), 1u);
+    EXPECT_EQ(hb.MessageBoxes()[0].text, kConnectQuestion);
+    EXPECT_EQ(hb.MessageBoxes()[0].title, "Connect");
+    EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
+    for (auto& sim : sims) EXPECT_TRUE(sim->Requests().empty());
+    const Shared& s = S();
+    EXPECT_TRUE(app->DeviceList().Loaded());
+    EXPECT_EQ(s.DevListOpen, kTrue);
+    EXPECT_TRUE(app->Main().Timer3.Running());
+    EXPECT_EQ(s.LinkState[1].Connected, kTrue);
+    EXPECT_TRUE(s.TcpLink->TcpIsConnected(1));
+    EXPECT_FALSE(app->Connection().SelPort.Loaded());
+    EXPECT_TRUE(hb.Errors().empty());
+}
+
+TEST_F(Connect, AnsweredYesReleasesEveryDeviceClosesTheListAndStartsANewConnection) {
+    StartFound({0, 3, 1});
+    ShowList();
+    Shared& s = S();
+    s.LinkState[2].Connected = kFalse;  // off-line: no Bye
+    for (auto& sim : sims) sim->ClearRequests();
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    std::string shown;
+    int16_t listOpenAtDialog = 0;
+    hb.QueueModal([&](ui::Form& f) {
+        shown = f.Name();
+        listOpenAtDialog = s.DevListOpen;
+        rt->UserClick(dynamic_cast<FrmSelPort&>(f).Command1[1]);
+    });
+    rt->UserChooseMenu(app->Main().ModeConnect);
+
+    for (size_t i : {0u, 1u}) {
+        ASSERT_EQ(sims[i]->Requests().size(), 1u) << i;
+        EXPECT_EQ(sims[i]->Requests()[0][3], CmdBye);
+        EXPECT_EQ(s.LinkState[i].Connected, kFalse);
+    }
+    EXPECT_TRUE(sims[2]->Requests().empty());
+    for (int32_t i = 0; i < kTcpConnections; ++i) EXPECT_FALSE(s.TcpLink->TcpIsConnected(i));
+    EXPECT_FALSE(app->DeviceList().Loaded());
+    EXPECT_EQ(s.DevListOpen, kFalse);
+    EXPECT_EQ(s.ClosingDevList, kFalse);
+    EXPECT_TRUE(std::all_of(s.DevDataValid.begin(), s.DevDataValid.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_FALSE(app->Main().Timer3.Enabled());
+    EXPECT_EQ(shown, "FrmSelPort");
+    EXPECT_EQ(listOpenAtDialog, kFalse);
+    EXPECT_TRUE(app->Main().Timer1.Running());
+    EXPECT_TRUE(hb.Errors().empty());
+}
+
+// While an editor or a discovery window is open the command does nothing at all.
+TEST_F(Connect, DoesNothingWhileAnEditorOrADiscoveryWindowIsOpen) {
+    for (const bool editor : {true, false}) {
+        SCOPED_TRACE(editor ? "editor" : "discovery");
+        app.reset();
+        rt.reset();
+        StartFound({0});
+        ShowList();
+        if (editor)
+            S().OpenEditors = 0;
+        else
+            app->Connection().SelDevice.Show();
+        const size_t boxes = hb.MessageBoxes().size();
+        sims[0]->ClearRequests();
+        app->Main().ModeConnect_Click();
+        EXPECT_EQ(hb.MessageBoxes().size(), boxes);
+        EXPECT_TRUE(sims[0]->Requests().empty());
+        EXPECT_TRUE(app->DeviceList().Loaded());
+        EXPECT_EQ(S().LinkState[0].Connected, kTrue);
+        EXPECT_FALSE(app->Connection().SelPort.Loaded());
+        sims.clear();
+    }
+}
+
+// A Bye that fails over USB ends the command: no further slot, the list stays, supervision stays off.
+TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
+    StartFoundUsb(0, 2);
+    Shared& s = S();
+    devsim::Simulator& sim = *sims[0];
+    ShowList();
+    ASSERT_TRUE(s.UsbLink->SerialIsOpen());
+    ASSERT_TRUE(app->Main().Timer3.Running());
+    s.OfflineOnError = kTrue;  // an editor was opened since
+    sim.SetFailure(Failure::Silent);
+    sim.ClearRequests();
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt->UserChooseMenu(app->Main().ModeConnect);
+
+    ASSERT_TRUE(sim.WaitForRequests(1, 1000));
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][3], CmdBye);
+    ASSERT_EQ(hb.MessageBoxes().size(), 2u);
+    EXPECT_EQ(hb.MessageBoxes()[1].title, "Communication problem");
+    EXPECT_EQ(s.LinkState[1].Connected, kTrue);
+    EXPECT_FALSE(app->Main().Timer3.Enabled());
+    EXPECT_TRUE(app->DeviceList().Loaded());
+    EXPECT_EQ(s.DevListOpen, kTrue);
+    EXPECT_FALSE(app->Connection().SelPort.Loaded());
+    EXPECT_TRUE(hb.Errors().empty());
+}
+
+}  // namespace
+}  // namespace sonvela
+
+namespace sonvela {
+namespace {
+
+using ConnectRoad = DeviceListFixture;
+
+void SetBoxes(ui::ControlArray<ui::TextBox>& boxes, const std::vector<std::string>& texts) {
+    boxes[static_cast<int16_t>(texts.size() - 1)].SetText(texts.back());  // the range end first
+    for (size_t k = 0; k < texts.size(); ++k) boxes[static_cast<int16_t>(k)].SetText(texts[k]);
+}
+
+// Connect > TCP/IP with several devices, 127.0.0.2 to 3: init.cfg written, the search, the device
+// list with both devices on-line, supervision, and a double-click to a filled standard editor.
+TEST_F(ConnectRoad, FromConnectToAFilledEditorOverTcp) {
+    StartSims({0, 3});
+    transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    sims[0]->WithDevice([](devsim::Device& d) { d.WorkMem()[GainOfsStd[0]] = 120; });
+    StartToMain();
+
+    hb.QueueModal([&](ui::Form& f) {
+        auto& d = dynamic_cast<FrmSelPort&>(f);
+        rt->UserClick(d.Option2[1]);  // TCP/IP
+        rt->UserClick(d.Option1[3]);  // with several devices
+        SetBoxes(d.TextSeveralIP, {"127", "0", "0", "2", "127", "0", "0", "3"});
+        rt->UserClick(d.Command1[0]);  // OK
+    });
+    std::string searching;
+    hb.QueueModal([&](ui::Form& f) {
+        searching = f.Name();
+        for (int i = 0; i < 200 && f.Loaded(); ++i) hb.Advance(100);
+    });
+    rt->UserChooseMenu(app->Main().ModeConnect);
+
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "init.cfg"));
+    EXPECT_EQ(searching, "FrmConnectTCP");
+    FrmSearchNet& list = app->DeviceList();
+    ASSERT_TRUE(list.Loaded());
+    hb.Advance(kDeviceListRefreshMs);
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
+    EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ4-860 - On-line");
+    hb.Advance(4000);
+    for (const auto& sim : sims) {
+        const std::vector<int> codes = Codes(*sim);
+        EXPECT_EQ(codes, (std::vector<int>{0x77, CmdHello, CmdReadMemBlock, CmdHello, CmdPing}));
+        EXPECT_EQ(sim->Requests()[1][11], 1);
+    }
+
+    DoubleClick(0);
+    FrmNorvik* editor = app->Editors().Find(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Loaded());
+    EXPECT_EQ(editor->Slider1[0].Value(), 25);
+    EXPECT_EQ(S().OpenEditors, 0);
+    hb.Advance(1000);
+    EXPECT_FALSE(app->Main().ConnectionMode.Enabled());
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(hb.Errors().empty());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
 
 }  // namespace
 }  // namespace sonvela

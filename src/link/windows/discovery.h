@@ -2,7 +2,6 @@
 // What the two discovery windows share: the program around them and the slot table they fill.
 
 #include <functional>
-#include <string>
 
 #include "link/device_text.h"  // NameFromReply, for the name reads of both windows
 #include "shell/state.h"

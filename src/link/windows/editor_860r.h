@@ -1,0 +1,17 @@
+#pragma once
+// The editor window of an 860R slot, as the device list opens it.
+
+#include <cstdint>
+
+namespace sonvela {
+
+struct Shared;
+namespace ui {
+class Form;
+}
+
+// The slot's 860R editor window (created, not loaded, on first use); nullptr while the program has
+// no such window.
+ui::Form* EditForm860R(Shared& s, int16_t slot);
+
+}  // namespace sonvela

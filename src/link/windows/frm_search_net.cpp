@@ -1,0 +1,280 @@
+#include "link/windows/frm_search_net.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/commands.h"
+#include "link/device_data.h"
+#include "link/device_text.h"
+#include "link/transaction.h"
+#include "link/windows/discovery.h"
+#include "link/windows/editor_860r.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "transport/serial_link.h"
+#include "transport/tcp_link.h"
+
+namespace sonvela {
+namespace {
+
+constexpr const char* kSearching = "Please wait, searching device......";
+constexpr const char* kLoading = "Please wait, loading controls ......";
+constexpr const char* kReconnectQuestion = "Do you want to connect this device, are you sure ? ";
+constexpr const char* kReconnectTitle = "Connect device";
+constexpr const char* kDisconnected = "Device disconnected";
+constexpr const char* kAlreadyOpen = "The window is already open";
+constexpr const char* kAlreadyOpenTitle = "Edit window";
+constexpr double kColumnWidth = 2985;
+constexpr int32_t kRowPauseMs = 50;
+constexpr int16_t kType860R = 3;
+
+size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
+
+std::string ModelOf(const Shared& s, int16_t slot) {
+    return TrimBlanks(ModelName[static_cast<size_t>(std::clamp<int16_t>(s.DevType[At(slot)], 0, 3))]);
+}
+
+bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }
+
+bool TcpOpen(Shared& s, int16_t slot) {
+    const LinkRec& link = s.LinkState[At(slot)];
+    return s.TcpLink &&
+           s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
+}
+
+}  // namespace
+
+FrmSearchNet::FrmSearchNet(ui::Runtime& rt, Shared& s)
+    : ui::Form(rt, "FrmSearchNet", ui::FormKind::MdiChild), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+    MSFlexGrid1.OnDblClick = [this] { MSFlexGrid1_DblClick(); };
+}
+
+void FrmSearchNet::Design() {
+    SetCaption("Device List");
+    SetBorderStyle(3);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetBackColor(0xE0E0E0);
+    SetClientSizeTwips(3210, 8700);
+    MSFlexGrid1.Move(120, 360, 2985, 7695);
+    MSFlexGrid1.SetToolTipText("Double Click to edit parameters");
+    MSFlexGrid1.SetFixedRows(0);
+    MSFlexGrid1.SetFixedCols(0);
+    Label1.Move(120, 8160, 2955, 255);
+    Label1.SetCaption(kSearching);
+    Label1.SetBackStyle(0);
+    Label2.Move(120, 8160, 2985, 255);
+    Label2.SetCaption(kLoading);
+    Label2.SetBackStyle(0);
+    ProgressBar1.Move(120, 8400, 3015, 255);
+    Timer1.SetEnabled(false);
+}
+
+void FrmSearchNet::Form_Load() {
+    s_.OpenEditors = -1;
+    ProgressBar1.SetVisible(false);
+    Label2.SetVisible(false);
+    s_.DevListOpen = kTrue;
+    Timer1.SetInterval(kDeviceListRefreshMs);
+    Timer1.SetEnabled(true);
+    MSFlexGrid1.SetRows(std::max(s_.LastDevSlot + 1, 0));
+    MSFlexGrid1.SetCols(1);
+    MSFlexGrid1.SetColWidth(0, kColumnWidth);
+    MSFlexGrid1.Refresh();
+}
+
+void FrmSearchNet::ShowRow(int16_t slot, bool online) {
+    SetRow(slot, DeviceRowText(s_, slot, s_.DevName[At(slot)], online));
+}
+
+void FrmSearchNet::SetRow(int slot, const std::string& text) {
+    if (!Loaded() || slot < 0 || slot >= MSFlexGrid1.Rows()) return;
+    MSFlexGrid1.SetTextMatrix(slot, 0, text);
+}
+
+void FrmSearchNet::Timer1_Timer() {
+    Shared& s = s_;
+    MSFlexGrid1.SetEnabled(false);
+    Timer1.SetEnabled(false);
+    const auto rows = static_cast<int16_t>(std::min<int32_t>(MSFlexGrid1.Rows(), kSlots));
+    for (int16_t r = 0; r < rows; ++r) {
+        const size_t c = At(r);
+        s.DevName[c] = TrimBlanks(s.DevName[c]);
+        s.DevOffline[c] = kFalse;
+        if (s.DemoMode == kTrue) {
+            s.DevName[c] = ModelOf(s, r);
+            if (s.LinkMode == 0 || s.LinkMode == 1) ShowRow(r, false);
+        } else if (s.LinkMode == 0) {
+            SendCommand(s, r, CmdHello);
+            ShowRow(r, true);  // whatever the device answered
+        } else if (TcpUp(s, s.LinkState[c].LinkId)) {
+            ShowRow(r, true);
+        } else if (TcpOpen(s, r)) {
+            SendCommand(s, r, CmdHello);
+            ShowRow(r, true);
+        } else {
+            s.DevName[c] = ModelOf(s, r);
+            ShowRow(r, false);
+            s.DevOffline[c] = kTrue;
+        }
+        MSFlexGrid1.Refresh();
+        Rt().Sleep(kRowPauseMs);
+    }
+    if (OnRefreshed) OnRefreshed();
+    MSFlexGrid1.SetEnabled(true);
+    Label1.SetVisible(false);
+    Move(100, 100);
+}
+
+void FrmSearchNet::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
+    if (s_.ClosingDevList == kTrue) return;
+    cancel = kTrue;
+    SetWindowState(WindowState() == ui::kStateNormal ? ui::kStateMinimized : ui::kStateNormal);
+}
+
+void FrmSearchNet::MSFlexGrid1_DblClick() {
+    if (MSFlexGrid1.Rows() == 0) return;
+    MSFlexGrid1.SetEnabled(false);
+    {
+        // The editors' meter poll and link supervision pause meanwhile.
+        const FlagGuard<int16_t> modal(s_.ModalOpen, kTrue, kFalse);
+        ConnectAndOpenEditor(static_cast<int16_t>(MSFlexGrid1.Row()));
+    }
+    MSFlexGrid1.SetEnabled(true);
+}
+
+void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
+    Shared& s = s_;
+    if (row < 0 || row >= static_cast<int16_t>(kSlots)) return;
+    const int16_t slot = row;
+    const size_t c = At(slot);
+    try {
+        if (s.DevOffline[c] == kTrue && !Reconnect(slot)) return;
+
+        if (s.DevIdentified[c] == kFalse) {
+            Label2.SetVisible(true);
+            s.DevIdentified[c] = s.DemoMode == kTrue || ProbeDevice(s, s.LinkState[c].LinkId) ? kTrue : kFalse;
+            if (s.DevIdentified[c] == kFalse) {
+                Label2.SetVisible(false);
+                return;
+            }
+        }
+
+        if (s.LinkState[c].EditorOpen != 0) {
+            Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
+            Label2.SetVisible(false);
+            return;
+        }
+
+        s.OpeningDevice = slot;
+        SetMousePointer(ui::kPointerArrowHourglass);
+        Label2.SetVisible(true);
+        Label2.Refresh();
+        if (s.DevDataValid[c] == kFalse) {
+            if (s.DemoMode == kTrue) {
+                s.DspVersion[c] = s.DemoDspVersion;
+                s.FwVersion[c] = s.DemoFwVersion;
+            } else if (!ReadData(slot)) {
+                SetMousePointer(ui::kPointerDefault);
+                ProgressBar1.SetVisible(false);
+                Label2.SetVisible(false);
+                return;
+            }
+        }
+        SetMousePointer(ui::kPointerDefault);
+
+        // The replies refresh DevType.
+        SendCommand(s, slot, CmdHello);
+        Rt().Sleep(kRowPauseMs);
+        SendCommand(s, slot, CmdHello);
+
+        if (OpenEditor(slot)) {
+            s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+            s.LinkState[c].EditorOpen = kTrue;
+        }
+        ProgressBar1.SetVisible(false);
+        Label2.SetVisible(false);
+    } catch (const std::exception&) {
+        SetMousePointer(ui::kPointerDefault);
+        Label2.SetVisible(false);
+    }
+}
+
+// The reconnection of an off-line device; false when it ends the procedure.
+bool FrmSearchNet::Reconnect(int16_t slot) {
+    Shared& s = s_;
+    const size_t c = At(slot);
+    ui::Runtime& rt = Rt();
+    if (rt.MsgBox(kReconnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kReconnectTitle, this) !=
+        ui::MsgResult::Yes)
+        return false;
+
+    const auto disconnected = [&] {
+        rt.MsgBox(kDisconnected, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
+    };
+    bool linked = true;
+    if (s.LinkMode == 1) {
+        if (!TcpUp(s, s.LinkState[c].LinkId)) linked = TcpOpen(s, slot);
+    } else if (s.UsbLink && !s.UsbLink->SerialIsOpen()) {
+        const auto type = static_cast<size_t>(std::clamp<int16_t>(s.DevType[c], 0, 3));
+        linked = s.UsbLink->SerialOpen("COM" + std::to_string(s.InitCfg.ComPort), BaudRate[type]) == 0;
+    }
+    if (!linked) {
+        disconnected();
+        return false;
+    }
+
+    const int16_t id = s.LinkState[c].LinkId;
+    if (!ProbeDevice(s, id) && !ProbeDevice(s, id)) {
+        s.LinkState[c].Connected = kFalse;
+        disconnected();
+        Label2.SetVisible(false);
+        return false;
+    }
+    s.LinkState[c].Connected = kTrue;
+
+    if (!ReadName(slot)) return false;
+    ShowRow(slot, true);
+    s.DevOffline[c] = kFalse;
+    MSFlexGrid1.Refresh();
+    rt.Sleep(kRowPauseMs);
+    return true;
+}
+
+// The device name from device memory 0..15; false when no reply came (the device then counts as
+// lost, and the name stays empty).
+bool FrmSearchNet::ReadName(int16_t slot) {
+    Shared& s = s_;
+    s.DevName[At(slot)].clear();
+    const ReadReply how = ReadMemBlock(s, slot, 0, kNameReadLength);
+    if (how != ReadReply::Answered) {
+        s.DevDataValid[At(slot)] = kFalse;
+        ReportLostDevice(s, slot, how);
+        return false;
+    }
+    s.DevName[At(slot)] = TrimBlanks(NameFromReply(s));
+    return true;
+}
+
+bool FrmSearchNet::ReadData(int16_t slot) {
+    ProgressBar1.SetValue(0);
+    ProgressBar1.SetMax(kDeviceReadSteps);
+    ProgressBar1.SetVisible(true);
+    return ReadDeviceData(s_, slot, [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); });
+}
+
+// Shows the slot's editor; true when a window opened.
+bool FrmSearchNet::OpenEditor(int16_t slot) {
+    ui::Form* editor = s_.DevType[At(slot)] == kType860R ? EditForm860R(s_, slot) : &EditFormStd(s_, slot);
+    if (editor == nullptr) return false;
+    editor->Show();
+    return editor->Loaded();
+}
+
+}  // namespace sonvela

@@ -1,0 +1,58 @@
+#pragma once
+// FrmSearchNet: the device list, one row per device slot found by discovery. Shortly after it opens
+// it refreshes every row once (connecting the TCP/IP devices and greeting each device), then link
+// supervision starts; a double-click on a row reads the device and opens its editor. The user
+// cannot close it: only the Connect command unloads it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ui/ui.h"
+
+namespace sonvela {
+
+struct Shared;
+
+inline constexpr int32_t kDeviceListRefreshMs = 300;
+inline constexpr int32_t kDeviceConnectWait = 200;
+inline constexpr double kDeviceReadSteps = 90;
+
+class FrmSearchNet : public ui::Form {
+public:
+    FrmSearchNet(ui::Runtime& rt, Shared& s);
+
+    ui::Grid MSFlexGrid1{*this, "MSFlexGrid1"};  // row r: slot r
+    ui::Label Label1{*this, "Label1"};            // until the first refresh ends
+    ui::Label Label2{*this, "Label2"};            // while an editor is being prepared
+    ui::ProgressBar ProgressBar1{*this, "ProgressBar1"};
+    ui::Timer Timer1{*this, "Timer1"};            // the one-shot refresh
+
+    // Runs at the end of the refresh: the main window arms link supervision.
+    std::function<void()> OnRefreshed;
+
+    void Form_Load();
+    void Form_QueryUnload(int16_t& cancel, int16_t reason);
+    void Timer1_Timer();
+    void MSFlexGrid1_DblClick();
+    // Reconnects an off-line device, identifies it, reads its data unless they are still valid and
+    // opens the editor of its type. `row` is the slot.
+    void ConnectAndOpenEditor(int16_t row);
+
+    // Writes the slot's row; nothing while the window is not loaded or has no such row.
+    void SetRow(int slot, const std::string& text);
+
+protected:
+    void Design() override;
+
+private:
+    void ShowRow(int16_t slot, bool online);
+    bool Reconnect(int16_t slot);
+    bool ReadName(int16_t slot);
+    bool ReadData(int16_t slot);
+    bool OpenEditor(int16_t slot);
+
+    Shared& s_;
+};
+
+}  // namespace sonvela

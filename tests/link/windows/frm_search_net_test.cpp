@@ -1,0 +1,404 @@
+// The device list on the headless backend, against simulated devices over loopback TCP.
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "device_list_fixture.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "shell/mdi_frm_main.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+using DeviceList = DeviceListFixture;
+
+TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOffLine) {
+    StartFound({0, 1, 3});
+    sims[1]->SetFailure(Failure::RefuseConnections);
+    FrmSearchNet& list = app->DeviceList();
+    list.Show();
+    const Shared& s = S();
+    EXPECT_EQ(list.Caption(), "Device List");
+    EXPECT_EQ(list.Kind(), ui::FormKind::MdiChild);
+    EXPECT_EQ(s.DevListOpen, kTrue);
+    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_TRUE(list.Label1.Visible());
+    EXPECT_EQ(list.Label1.Caption(), "Please wait, searching device......");
+    EXPECT_FALSE(list.Label2.Visible());
+    EXPECT_FALSE(list.ProgressBar1.Visible());
+    EXPECT_EQ(list.MSFlexGrid1.Rows(), 3);
+    EXPECT_EQ(list.MSFlexGrid1.Cols(), 1);
+    EXPECT_FALSE(app->Main().Timer3.Running());
+
+    hb.Advance(kDeviceListRefreshMs);
+
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
+    EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ4-240 - Off-line");
+    EXPECT_EQ(Row(2), "IP:127.0.0.4 - TQ4-860 - On-line");
+    EXPECT_EQ(s.DevOffline[0], kFalse);
+    EXPECT_EQ(s.DevOffline[1], kTrue);
+    EXPECT_EQ(s.DevOffline[2], kFalse);
+    EXPECT_EQ(s.DevName[0], "TQ4-860");  // trimmed
+    EXPECT_EQ(s.DevName[1], "TQ4-240");
+    // One hello per reachable device, marked as coming over TCP/IP.
+    for (size_t i : {0u, 2u}) {
+        const auto requests = sims[i]->Requests();
+        ASSERT_EQ(requests.size(), 1u) << i;
+        EXPECT_EQ(requests[0][3], CmdHello);
+        EXPECT_EQ(requests[0][11], 1);
+    }
+    EXPECT_TRUE(sims[1]->Requests().empty());
+    EXPECT_TRUE(S().TcpLink->TcpIsConnected(0));
+    EXPECT_FALSE(S().TcpLink->TcpIsConnected(1));
+
+    const MDIFrmMain& m = app->Main();
+    EXPECT_TRUE(m.Timer3.Running());
+    EXPECT_EQ(m.Timer3.Interval(), 4000);
+    EXPECT_TRUE(m.Timer1.Running());
+    EXPECT_FALSE(list.Timer1.Running());
+    EXPECT_FALSE(list.Label1.Visible());
+    EXPECT_TRUE(list.MSFlexGrid1.Enabled());
+    EXPECT_EQ(list.Left(), 100);
+    EXPECT_EQ(list.Top(), 100);
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+TEST_F(DeviceList, RefreshGreetsNobodyInDemoModeAndListsTheModelsOffLine) {
+    StartFound({0, 2});
+    S().DemoMode = kTrue;
+    ShowList();
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - Off-line");
+    EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ2-5400 - Off-line");
+    EXPECT_EQ(S().DevOffline[0], kFalse);
+    EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_TRUE(sims[1]->Requests().empty());
+}
+
+// Supervision pings once a second from 4 s on; two silent devices give two boxes in slot order,
+// each box shown before the next slot is pinged, and no tick while a box is up.
+TEST_F(DeviceList, SupervisionMarksEachSilentDeviceOffLine) {
+    StartFound({0, 0, 3});
+    ShowList();
+    Shared& s = S();
+    hb.Advance(3999);
+    EXPECT_EQ(sims[0]->Requests().size(), 1u);
+    hb.Advance(1);
+    for (const auto& sim : sims) EXPECT_EQ(Codes(*sim), (std::vector<int>{CmdHello, CmdPing}));
+
+    sims[0]->SetFailure(Failure::Silent);
+    sims[2]->SetFailure(Failure::Silent);
+    size_t thirdDuringFirstBox = 0, middleAfterWaiting = 0;
+    std::string row0DuringFirstBox;
+    hb.QueueMsgBoxAnswer(ui::MsgResult::OK, [&] {
+        thirdDuringFirstBox = sims[2]->Requests().size();
+        row0DuringFirstBox = Row(0);
+        hb.Advance(5000);
+        middleAfterWaiting = sims[1]->Requests().size();
+    });
+    hb.Advance(1000);
+
+    ASSERT_EQ(hb.MessageBoxes().size(), 2u);
+    for (const auto& box : hb.MessageBoxes()) {
+        EXPECT_EQ(box.text, kOfflineText);
+        EXPECT_EQ(box.title, "Communication problem");
+        EXPECT_EQ(box.icon, ui::MsgIcon::Exclamation);
+        EXPECT_EQ(box.buttons, ui::MsgButtons::OK);
+    }
+    EXPECT_EQ(thirdDuringFirstBox, 2u);  // not pinged yet
+    EXPECT_EQ(row0DuringFirstBox, "IP:127.0.0.2 - TQ4-860 - On-line");
+    EXPECT_EQ(middleAfterWaiting, 2u);  // neither this tick's ping yet nor another tick
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
+    EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ4-860 - On-line");
+    EXPECT_EQ(Row(2), "IP:127.0.0.4 -  TQ4-860  - Off-line");
+    const std::vector<std::pair<int16_t, int16_t>> connectedOffline = {{0, -1}, {-1, 0}, {0, -1}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.LinkState[i].Connected, connectedOffline[i].first) << i;
+        EXPECT_EQ(s.DevOffline[i], connectedOffline[i].second) << i;
+        EXPECT_EQ(s.LinkState[i].InUse, kTrue) << i;
+    }
+    EXPECT_EQ(s.DevDataValid[0], kFalse);
+    EXPECT_EQ(app->Main().Timer3.Interval(), 1000);
+
+    // The silent slots are left alone from now on.
+    const size_t before0 = sims[0]->Requests().size(), before1 = sims[1]->Requests().size();
+    hb.Advance(1000);
+    EXPECT_EQ(sims[0]->Requests().size(), before0);
+    EXPECT_EQ(sims[1]->Requests().size(), before1 + 1);
+    EXPECT_EQ(hb.MessageBoxes().size(), 2u);
+}
+
+TEST_F(DeviceList, SupervisionSkipsTicksWhileAModalDialogIsOpenOrTheListIsClosed) {
+    StartFound({0});
+    ShowList();
+    hb.Advance(4000);
+    ASSERT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdPing}));
+    // {ModalOpen, DevListOpen, pinged}
+    const std::vector<std::tuple<int16_t, int16_t, bool>> cases = {
+        {kTrue, kTrue, false}, {kFalse, kFalse, false}, {kFalse, kTrue, true}};
+    for (const auto& [modal, listOpen, pinged] : cases) {
+        S().ModalOpen = modal;
+        S().DevListOpen = listOpen;
+        const size_t before = sims[0]->Requests().size();
+        hb.Advance(1000);
+        EXPECT_EQ(sims[0]->Requests().size(), before + (pinged ? 1 : 0)) << modal << " " << listOpen;
+    }
+}
+
+TEST_F(DeviceList, UsbRowIsOnLineWhetherOrNotTheDeviceAnswersTheHello) {
+    StartFoundUsb(1);
+    sims[0]->SetFailure(Failure::Silent);
+    ShowList();
+    EXPECT_EQ(Row(0), "USB - TQ4-240 - On-line");
+    EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello}));
+    EXPECT_EQ(S().DevOffline[0], kFalse);
+}
+
+TEST_F(DeviceList, DoubleClickOnAListWithoutRowsDoesNothing) {
+    StartFound({});
+    ShowList();
+    ASSERT_EQ(app->DeviceList().MSFlexGrid1.Rows(), 0);
+    rt->UserDblClick(app->DeviceList().MSFlexGrid1);
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+TEST_F(DeviceList, ClosingTheListMinimisesAndRestoresIt) {
+    StartFound({0});
+    FrmSearchNet& list = ShowList();
+    rt->UserCloseForm(list);
+    EXPECT_TRUE(list.Loaded());
+    EXPECT_EQ(list.WindowState(), ui::kStateMinimized);
+    rt->UserCloseForm(list);
+    EXPECT_TRUE(list.Loaded());
+    EXPECT_EQ(list.WindowState(), ui::kStateNormal);
+}
+
+TEST_F(DeviceList, OffLineRowAsksBeforeReconnecting) {
+    StartFound({0, 2});
+    sims[1]->SetFailure(Failure::RefuseConnections);
+    ShowList();
+    sims[1]->SetFailure(Failure::None);
+    hb.QueueMsgBoxAnswer(ui::MsgResult::No);
+    DoubleClick(1);
+
+    ASSERT_EQ(hb.MessageBoxes().size(), 1u);
+    const auto& box = hb.MessageBoxes()[0];
+    EXPECT_EQ(box.text, "Do you want to connect this device, are you sure ? ");
+    EXPECT_EQ(box.title, "Connect device");
+    EXPECT_EQ(box.buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(box.icon, ui::MsgIcon::None);
+    EXPECT_TRUE(sims[1]->Requests().empty());
+    EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ2-5400 - Off-line");
+    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_TRUE(app->DeviceList().MSFlexGrid1.Enabled());
+}
+
+TEST_F(DeviceList, ReconnectFailsWhenTheDeviceCannotBeReached) {
+    StartFound({0});
+    sims[0]->SetFailure(Failure::RefuseConnections);
+    ShowList();
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    DoubleClick(0);
+    ASSERT_EQ(hb.MessageBoxes().size(), 2u);
+    EXPECT_EQ(hb.MessageBoxes()[1].text, "Device disconnected");
+    EXPECT_EQ(hb.MessageBoxes()[1].title, "Communication problem");
+    EXPECT_EQ(hb.MessageBoxes()[1].icon, ui::MsgIcon::Exclamation);
+    EXPECT_EQ(S().DevOffline[0], kTrue);
+    EXPECT_EQ(S().OpenEditors, -1);
+}
+
+TEST_F(DeviceList, AnOpenEditorIsNotOpenedAgain) {
+    StartFound({0});
+    ShowList();
+    S().DevIdentified[0] = kTrue;
+    S().LinkState[0].EditorOpen = kTrue;
+    sims[0]->ClearRequests();
+    DoubleClick(0);
+    ASSERT_EQ(hb.MessageBoxes().size(), 1u);
+    EXPECT_EQ(hb.MessageBoxes()[0].text, "The window is already open");
+    EXPECT_EQ(hb.MessageBoxes()[0].title, "Edit window");
+    EXPECT_EQ(hb.MessageBoxes()[0].icon, ui::MsgIcon::Exclamation);
+    EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_FALSE(app->DeviceList().Label2.Visible());
+}
+
+TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
+    StartFound({2});
+    Shared& s = S();
+    s.DemoMode = kTrue;
+    s.LinkState[0].Connected = kFalse;
+    ShowList();
+    DoubleClick(0);
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_EQ(s.DspVersion[0], s.DemoDspVersion);
+    EXPECT_EQ(s.FwVersion[0], s.DemoFwVersion);
+    ASSERT_NE(app->Editors().Find(0), nullptr);
+    EXPECT_TRUE(app->Editors().Find(0)->Loaded());
+    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(s.LinkState[0].EditorOpen, kTrue);
+    EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
+}
+
+// Without an 860R editor window nothing opens, and nothing counts as open.
+TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
+    StartFound({3});
+    S().DemoMode = kTrue;
+    ShowList();
+    DoubleClick(0);
+    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(S().LinkState[0].EditorOpen, kFalse);
+    EXPECT_EQ(app->Editors().Find(0), nullptr);
+    EXPECT_FALSE(app->DeviceList().Label2.Visible());
+}
+
+}  // namespace
+}  // namespace sonvela
+
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+using DeviceListRoad = DeviceListFixture;
+
+constexpr int kProbe860 = 0x77;
+
+// Double-click on an on-line row: identification, the whole read, two hellos, and the standard
+// editor shows the device's stored settings; once closed it opens again without a read.
+TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWithoutReading) {
+    StartFound({0});
+    sims[0]->WithDevice([](devsim::Device& d) {
+        d.WorkMem()[GainOfsStd[0]] = 100;
+        const std::string name = "Evening show    ";
+        std::copy(name.begin(), name.end(), d.DevMem().begin() + 384);
+    });
+    ShowList();
+    sims[0]->ClearRequests();
+    DoubleClick(0);
+
+    std::vector<int> expected = {kProbe860};
+    expected.insert(expected.end(), 11, CmdReadImageBlock);
+    expected.push_back(CmdReadVersions);
+    expected.insert(expected.end(), 4, CmdReadMemBlock);  // 0, 16, 32 and the IP address at 40
+    expected.insert(expected.end(), 8, CmdReadProgramStates);
+    expected.insert(expected.end(), 2, CmdReadMemBlock);  // current program name, sleep settings
+    expected.insert(expected.end(), 2, CmdHello);
+    EXPECT_EQ(Codes(*sims[0]), expected);
+
+    const Shared& s = S();
+    FrmSearchNet& list = app->DeviceList();
+    FrmNorvik* editor = app->Editors().Find(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Loaded());
+    EXPECT_EQ(editor->Slider1[0].Value(), 45);
+    EXPECT_NE(editor->Caption().find("program loaded: Evening show"), std::string::npos);
+    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(s.LinkState[0].EditorOpen, kTrue);
+    EXPECT_EQ(s.DevIdentified[0], kTrue);
+    EXPECT_EQ(s.DevDataValid[0], kTrue);
+    EXPECT_EQ(s.ModalOpen, kFalse);
+    EXPECT_EQ(list.ProgressBar1.Max(), 90);
+    EXPECT_EQ(list.ProgressBar1.Value(), 87);
+    EXPECT_FALSE(list.ProgressBar1.Visible());
+    EXPECT_FALSE(list.Label2.Visible());
+    EXPECT_EQ(list.Label2.Caption(), "Please wait, loading controls ......");
+    EXPECT_EQ(list.MousePointer(), ui::kPointerDefault);
+    EXPECT_TRUE(list.MSFlexGrid1.Enabled());
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt->UserCloseForm(*editor);
+    ASSERT_FALSE(editor->Loaded());
+    EXPECT_EQ(s.OpenEditors, -1);
+    sims[0]->ClearRequests();
+    DoubleClick(0);
+    EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdHello}));
+    EXPECT_TRUE(editor->Loaded());
+    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+// The device goes away after `answered` requests of the read: no editor, the data stay invalid, and
+// the user hears of it once: from the transaction while an editor armed its off-line handling,
+// else from the list.
+TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
+    // {requests answered, off-line handling armed}
+    const std::vector<std::pair<size_t, bool>> cases = {{1, false}, {20, false}, {1, true}, {20, true}};
+    for (const auto& [answered, armed] : cases) {
+        SCOPED_TRACE(std::to_string(answered) + (armed ? " armed" : " unarmed"));
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        StartFound({0});
+        ShowList();
+        const size_t boxesBefore = hb.MessageBoxes().size();
+        S().OfflineOnError = armed ? kTrue : kFalse;
+        sims[0]->ClearRequests();
+        sims[0]->FallSilentAfter(answered, Failure::DropConnection);
+        DoubleClick(0);
+
+        const Shared& s = S();
+        EXPECT_EQ(sims[0]->Requests().size(), answered + 1);
+        ASSERT_EQ(hb.MessageBoxes().size(), boxesBefore + 1);
+        EXPECT_EQ(hb.MessageBoxes().back().text, armed ? std::string(kOfflineText) : "Device disconnected");
+        EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
+        EXPECT_EQ(app->Editors().Find(0), nullptr);
+        EXPECT_EQ(s.OpenEditors, -1);
+        EXPECT_EQ(s.LinkState[0].EditorOpen, kFalse);
+        EXPECT_EQ(s.DevDataValid[0], kFalse);
+        EXPECT_EQ(s.DevOffline[0], kTrue);
+        EXPECT_EQ(s.LinkState[0].Connected, kFalse);
+        EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
+        EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
+        EXPECT_FALSE(app->DeviceList().Label2.Visible());
+        EXPECT_EQ(s.ModalOpen, kFalse);
+        sims.clear();
+    }
+}
+
+// An off-line row answered Yes: the link is made again, the device probed and its name read, and
+// the editor opens after a fresh read.
+TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
+    StartFound({0});
+    sims[0]->WithDevice([](devsim::Device& d) { d.SetName("Stage left"); });
+    ShowList();
+    Shared& s = S();
+    sims[0]->SetFailure(Failure::Silent);
+    hb.Advance(4000);  // supervision finds it silent
+    ASSERT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
+    ASSERT_EQ(s.DevOffline[0], kTrue);
+    sims[0]->SetFailure(Failure::None);
+    sims[0]->ClearRequests();
+    const size_t boxes = hb.MessageBoxes().size();
+
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    DoubleClick(0);
+
+    ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(hb.MessageBoxes().back().title, "Connect device");
+    const std::vector<int> codes = Codes(*sims[0]);
+    ASSERT_GE(codes.size(), 4u);
+    EXPECT_EQ(codes[0], kProbe860);
+    EXPECT_EQ(codes[1], CmdReadMemBlock);  // the name
+    EXPECT_EQ(codes[2], kProbe860);        // identification
+    EXPECT_EQ(codes[3], CmdReadImageBlock);
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 - Stage left - On-line");
+    EXPECT_EQ(s.DevOffline[0], kFalse);
+    EXPECT_EQ(s.LinkState[0].Connected, kTrue);
+    EXPECT_EQ(s.OpenEditors, 0);
+    ASSERT_NE(app->Editors().Find(0), nullptr);
+    EXPECT_TRUE(app->Editors().Find(0)->Loaded());
+}
+
+}  // namespace
+}  // namespace sonvela
