@@ -287,6 +287,8 @@ public:
     void ImgNameTab_Click(int16_t index);
     void LblImgNameTab_Click(int16_t index);
     void Label100_Click(int16_t index);
+    void ImgViewAll_Click();
+    void LblViewAll_Click();
     void Timer1_Timer(int16_t index);
 
 protected:

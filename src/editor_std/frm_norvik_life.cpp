@@ -8,6 +8,7 @@
 #include "commands/page_buttons.h"
 #include "commands/page_seams.h"
 #include "curves/curves.h"
+#include "curves/frm_view_graph.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -66,6 +67,8 @@ void FrmNorvik::WireHandlers() {
     ImgNameTab.OnClick = [this](int16_t i) { ImgNameTab_Click(i); };
     LblImgNameTab.OnClick = [this](int16_t i) { LblImgNameTab_Click(i); };
     Label100.OnClick = [this](int16_t i) { Label100_Click(i); };
+    ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
+    LblViewAll.OnClick = [this] { LblViewAll_Click(); };
     Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
 }
 
@@ -251,6 +254,24 @@ void FrmNorvik::LblImgNameTab_Click(int16_t index) { SetPageTab(index); }
 void FrmNorvik::Label100_Click(int16_t index) {
     const int16_t tab = BlockTab(index);
     if (tab >= 0) SetPageTab(tab);
+}
+
+// View All sets the shared graph scale from its own picture; recomputing the channel's curve
+// redraws this graph and sets the scale back.
+void FrmNorvik::ImgViewAll_Click() {
+    ShowViewAll(s_);
+    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, 4);
+    UpdateBandResp(s_, EqBandBaseStd[static_cast<size_t>(ch)]);
+}
+
+void FrmNorvik::LblViewAll_Click() {
+    ShowViewAll(s_);
+    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, 4);
+    if (ch < 2) {
+        UpdateBandResp(s_, EqBandBaseStd[static_cast<size_t>(ch)]);
+    } else {
+        UpdateXoverResp(s_, static_cast<int16_t>(2 * (ch - 2)));
+    }
 }
 
 void FrmNorvik::Timer1_Timer(int16_t /*index*/) {}

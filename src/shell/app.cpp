@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "curves/frm_view_graph.h"
 #include "editor_std/editors_std.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_version.h"
@@ -48,10 +49,12 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     main_ = std::make_unique<MDIFrmMain>(*this);
     version_ = std::make_unique<FrmVersion>(*this);
     editors_ = std::make_unique<EditorsStd>(rt_, *shared_);
+    viewGraphs_ = std::make_unique<ViewGraphWindows>(rt_, *shared_);
 }
 
 App::~App() {
     // The windows go before the state their handlers use; the editors (MDI children) first.
+    viewGraphs_.reset();
     editors_.reset();
     version_.reset();
     main_.reset();

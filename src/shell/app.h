@@ -23,6 +23,7 @@ class EditorsStd;
 class FrmSplash;
 class MDIFrmMain;
 class FrmVersion;
+class ViewGraphWindows;
 
 class App final : public WindowHooks {
 public:
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<MDIFrmMain> main_;
     std::unique_ptr<FrmVersion> version_;
     std::unique_ptr<EditorsStd> editors_;
+    std::unique_ptr<ViewGraphWindows> viewGraphs_;
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

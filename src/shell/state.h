@@ -28,6 +28,7 @@ class TcpLink;
 namespace sonvela {
 
 class EditorsStd;
+class ViewGraphWindows;
 struct SlotCurves;
 
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
@@ -201,6 +202,7 @@ struct Shared {
 
     WindowHooks* Windows = nullptr;  // not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
+    ViewGraphWindows* ViewGraphs = nullptr;  // the View All windows; not owned
 };
 
 // Sets a guard flag for the life of a scope and lowers it on every way out,

@@ -1,0 +1,253 @@
+#include "curves/frm_view_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "link/packing.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using K = ui::ControlKind;
+using ui::ControlRow;
+
+constexpr uint32_t kWindowBack = 0x202020;
+constexpr uint32_t kAxisText = 0xC0C0C0;
+constexpr uint32_t kReadoutText = 0x0080FF;  // RGB(255, 128, 0)
+
+constexpr ControlRow kGraphRows[] = {
+    {K::Frame, "Frame10", 0, {}, 120, 120, 13455, 6495, {{"BorderStyle", 0}, {"BackColor", kWindowBack}}},
+    {K::PictureBox, "Picture1", 0, {"Frame10", 0}, 360, 240, 12600, 5760,
+     {{"BorderStyle", 0}, {"BackColor", 0}, {"ForeColor", kGridPen}}},
+    {K::Label, "LblFreqGain", -1, {"Picture1", 0}, 120, 120, 1500, 195,
+     {{"BackStyle", 1}, {"BackColor", 0}, {"ForeColor", kReadoutText}, {"AutoSize", true}, {"Visible", false}}},
+};
+
+constexpr std::array<const char*, 5> kFreqCaption = {"20Hz", "100Hz", "1 kHz", "10 kHz", "20 kHz"};
+constexpr std::array<double, 5> kFreqLeft = {240, 3240, 6840, 10560, 12600};
+constexpr std::array<double, 5> kFreqWidth = {375, 465, 420, 510, 510};
+constexpr std::array<const char*, 7> kAmpCaption = {"+30", "+20", "+10", " 0", "-10", "-20", "-30"};
+constexpr std::array<double, 7> kAmpWidth = {390, 390, 390, 375, 345, 345, 345};
+constexpr double kLabelHeight = 195;
+constexpr double kFreqLabelTop = 6120, kRightLabelLeft = 12960, kRightLabelWidth = 390;
+constexpr double kCheckTop = 6720, kCheckWidth = 1335, kCheckHeight = 315;
+constexpr double kOptionFrameWidth = 1455, kOptionPitch = 240, kOptionHeight = 195;
+
+std::string Trimmed(const std::string& t) {
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+// The shortest text of a single-precision value with at most seven significant digits; never "-0".
+std::string SingleText(const Shared& s, float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v + 0.0f));
+    std::string t = buf;
+    if (s.DecimalIsComma == 1) std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+// Rounded to one decimal place, halves to even, held in single precision.
+float OneDecimal(double v) { return static_cast<float>(std::nearbyint(v * 10) / 10); }
+
+}  // namespace
+
+FrmViewGraph::Built::Built(FrmViewGraph& f) { f.Build(); }
+
+FrmViewGraph::FrmViewGraph(ui::Runtime& rt, Shared& s, const ViewGraphFamily& family)
+    : ui::Form(rt, family.formName, ui::FormKind::Dialog), family_(family), s_(s), built_(*this) {
+    OnLoad = [this] { Form_Load(); };
+    CheckView.OnClick = [this](int16_t i) { CheckView_Click(i); };
+    Option1.OnClick = [this](int16_t i) { Option1_Click(i); };
+    Picture1.OnMouseDown = [this](int16_t i, int16_t b, int16_t sh, double x, double y) {
+        Picture1_MouseDown(i, b, sh, x, y);
+    };
+    Picture1.OnMouseMove = [this](int16_t i, int16_t b, int16_t sh, double x, double y) {
+        Picture1_MouseMove(i, b, sh, x, y);
+    };
+    Picture1.OnMouseUp = [this](int16_t i, int16_t b, int16_t sh, double x, double y) {
+        Picture1_MouseUp(i, b, sh, x, y);
+    };
+}
+
+void FrmViewGraph::Build() {
+    const auto row = [this](ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
+                            double left, double top, double width, double height,
+                            std::initializer_list<ui::PropSetting> props) {
+        const ControlRow r{kind, name, index, in, left, top, width, height, props};
+        AddControls(std::span<const ControlRow>(&r, 1));
+    };
+    AddControls(kGraphRows);
+    for (int16_t i = 0; i < 5; ++i) {
+        const auto n = static_cast<size_t>(i);
+        row(K::Label, "LblFreqGraph", i, {"Frame10", 0}, kFreqLeft[n], kFreqLabelTop, kFreqWidth[n], kLabelHeight,
+            {{"Caption", kFreqCaption[n]}, {"ForeColor", kAxisText}, {"BackStyle", 0}});
+    }
+    for (int16_t side = 0; side < 2; ++side) {
+        for (int16_t k = 0; k < 7; ++k) {
+            const auto n = static_cast<size_t>(k);
+            row(K::Label, "LblAmpGraph", static_cast<int16_t>(k + 10 * side), {"Frame10", 0},
+                side == 0 ? 0 : kRightLabelLeft, kViewAllGrid.levelTops[n], side == 0 ? kAmpWidth[n] : kRightLabelWidth,
+                kLabelHeight,
+                {{"Caption", kAmpCaption[n]}, {"ForeColor", kAxisText}, {"BackStyle", 0}, {"Alignment", 2}});
+        }
+    }
+    const ViewGraphFamily& fam = family_;
+    for (int16_t c = 0; c < fam.curves; ++c) {
+        const auto n = static_cast<size_t>(c);
+        row(K::CheckBox, "CheckView", c, {}, fam.checkLefts[n], kCheckTop, kCheckWidth, kCheckHeight,
+            {{"ForeColor", fam.legendColours[n]}, {"BackColor", kWindowBack}});
+    }
+    for (int16_t c = fam.inputs; c < fam.curves; ++c) {
+        const auto o = static_cast<int16_t>(c - fam.inputs);
+        row(K::Frame, "Frame1", o, {}, fam.checkLefts[static_cast<size_t>(c)], fam.optionFrameTop,
+            kOptionFrameWidth, fam.optionFrameHeight, {{"BorderStyle", 0}, {"BackColor", kWindowBack}});
+        for (int16_t k = 0; k <= fam.inputs; ++k) {
+            row(K::OptionButton, "Option1", OptionIndex(c, k), {"Frame1", o}, 0, kOptionPitch * k,
+                kOptionFrameWidth, kOptionHeight,
+                {{"ForeColor", kAxisText}, {"BackColor", kWindowBack}, {"Caption", k == 0 ? kNoInputCaption : ""},
+                 {"Value", k == 0}});
+        }
+    }
+}
+
+void FrmViewGraph::Design() {
+    SetCaption(kViewGraphCaption);
+    SetBackColor(kWindowBack);
+    SetBorderStyle(3);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetClientSizeTwips(family_.clientWidth, family_.clientHeight);
+}
+
+int16_t FrmViewGraph::OptionIndex(int16_t c, int16_t k) const {
+    return static_cast<int16_t>((family_.inputs + 1) * (c - family_.optionOrigin) + k);
+}
+
+int16_t FrmViewGraph::AddedInput(int16_t c) const {
+    if (c < family_.inputs) return -1;
+    for (int16_t k = 1; k <= family_.inputs; ++k) {
+        if (Option1[OptionIndex(c, k)].Value()) return static_cast<int16_t>(k - 1);
+    }
+    return -1;
+}
+
+void FrmViewGraph::Form_Load() {
+    Picture1[0].SetBackColor(0);
+    LblFreqGain.SetVisible(false);
+    {
+        const FlagGuard<int16_t> quiet(s_.UiUpdating, kTrue, kFalse);
+        const auto& names = s_.ChannelName[static_cast<size_t>(std::clamp<int16_t>(s_.CurDevice, 0, kSlots - 1))];
+        for (int16_t c = 0; c < family_.curves; ++c) {
+            CheckView[c].SetCaption(Trimmed(names[static_cast<size_t>(c)]));
+            CheckView[c].SetValue(1);
+            if (c < family_.inputs) continue;
+            for (int16_t k = 1; k <= family_.inputs; ++k) {
+                Option1[OptionIndex(c, k)].SetCaption("+ " + Trimmed(names[static_cast<size_t>(k - 1)]));
+            }
+        }
+    }
+    RedrawGraph();
+}
+
+void FrmViewGraph::CheckView_Click(int16_t index) {
+    if (s_.UiUpdating == kTrue) return;
+    if (index >= family_.inputs && index < family_.curves) {
+        const bool shown = CheckView[index].Value() != 0;
+        for (int16_t k = 0; k <= family_.inputs; ++k) Option1[OptionIndex(index, k)].SetEnabled(shown);
+    }
+    RedrawGraph();
+}
+
+void FrmViewGraph::Option1_Click(int16_t /*index*/) {
+    if (s_.UiUpdating != kTrue) RedrawGraph();
+}
+
+void FrmViewGraph::RedrawGraph() {
+    ClearForGrid(Picture1[0]);
+    DrawGrid();
+    for (int16_t c = 0; c < family_.curves; ++c) {
+        if (CheckView[c].Value() != 1) continue;
+        for (int16_t p = 0; p < static_cast<int16_t>(kPointCount); ++p) DrawCurvePoint(p, c);
+    }
+}
+
+void FrmViewGraph::DrawGrid() { DrawGraphGrid(s_, {&Picture1[0], &LblFreqGraph, &LblAmpGraph}, kViewAllGrid); }
+
+void FrmViewGraph::DrawCurvePoint(int16_t point, int16_t curve) {
+    if (curve < 0 || curve >= family_.curves || point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
+    const Curve* own = StoredChanResp(s_, curve);
+    const int16_t added = AddedInput(curve);
+    const Curve* input = added >= 0 ? StoredChanResp(s_, added) : nullptr;
+    const double y0 = s_.GraphY0, dbScale = s_.GraphDbScale;
+    const auto y = [&](int16_t q) {
+        const auto i = static_cast<size_t>(q);
+        double v = y0 - dbScale * (own != nullptr ? (*own)[i] : 0.0);
+        if (added >= 0) v -= dbScale * (input != nullptr ? (*input)[i] : 0.0);
+        return v;
+    };
+    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
+    DrawCurveStep(Picture1[0], point, PointX(s_, point), y(point), PointX(s_, prev), y(prev),
+                  family_.curveColours[static_cast<size_t>(curve)]);
+}
+
+std::string FrmViewGraph::FormatCursorReadout(double x, double y) const {
+    const ui::PictureBox& pic = Picture1[0];
+    const auto w = static_cast<float>(pic.Width());
+    const auto h = static_cast<float>(pic.Height());
+    const float dbScale = h / 60.0f;
+    const float y0 = 30.0f * dbScale;
+    const float py = std::clamp(static_cast<float>(y), 0.0f, h);
+    const float gain = OneDecimal((y0 - py) / dbScale);
+    const float px = std::clamp(static_cast<float>(x), 0.0f, w);
+    const auto freqScale = static_cast<float>(w / (Log10(20000.0) - Log10(20.0)));
+    const float freq = OneDecimal(20.0 * std::pow(10.0, static_cast<double>(px) / freqScale));
+    return SingleText(s_, gain) + "dB; " + SingleText(s_, freq) + "Hz";
+}
+
+void FrmViewGraph::Picture1_MouseDown(int16_t, int16_t, int16_t, double x, double y) {
+    LblFreqGain.SetVisible(true);
+    LblFreqGain.ZOrder(0);
+    LblFreqGain.SetCaption(FormatCursorReadout(x, y));
+    readoutActive_ = true;
+    Picture1[0].SetMousePointer(ui::kPointerCross);
+}
+
+void FrmViewGraph::Picture1_MouseMove(int16_t, int16_t, int16_t, double x, double y) {
+    if (readoutActive_) LblFreqGain.SetCaption(FormatCursorReadout(x, y));
+}
+
+void FrmViewGraph::Picture1_MouseUp(int16_t, int16_t, int16_t, double, double) {
+    readoutActive_ = false;
+    LblFreqGain.SetVisible(false);
+    Picture1[0].SetMousePointer(ui::kPointerDefault);
+}
+
+ViewGraphWindows::ViewGraphWindows(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) { s_.ViewGraphs = this; }
+
+ViewGraphWindows::~ViewGraphWindows() {
+    if (s_.ViewGraphs == this) s_.ViewGraphs = nullptr;
+}
+
+FrmViewGraph& ViewGraphWindows::Std() {
+    if (!std_) std_ = std::make_unique<FrmViewGraph>(rt_, s_, kViewGraphStd);
+    return *std_;
+}
+
+FrmViewGraph& ViewGraphWindows::Of860R() {
+    if (!r860_) r860_ = std::make_unique<FrmViewGraph>(rt_, s_, kViewGraph860R);
+    return *r860_;
+}
+
+void ShowViewAll(Shared& s) {
+    if (s.ViewGraphs == nullptr) return;
+    const bool r860 = s.DevType[static_cast<size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1))] == 3;
+    FrmViewGraph& f = r860 ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
+    f.Show(ui::ShowMode::Modal);
+}
+
+}  // namespace sonvela
