@@ -200,7 +200,19 @@ void XoverCurveDb(int code, bool lowPass, double fc, std::span<const double> hz,
         std::fill(out.begin(), out.end(), 0.0);
         return;
     }
-    Fill(hz, out, [&](double f) { return XoverRespDb(code, lowPass, fc, f); });
+    const SlopeRow row = kSlopes[static_cast<std::size_t>(code)];
+    // A section taken twice is added to itself: the same value as evaluating it twice.
+    const auto curve = [&](auto sectionDb) {
+        Fill(hz, out, [&](double f) {
+            const double r = lowPass ? f / fc : fc / f;
+            const double db = sectionDb(row.first, r);
+            return row.second == row.first ? db + db : row.second == 0.0 ? db : db + sectionDb(row.second, r);
+        });
+    };
+    if (row.kind == Section::Bessel)
+        curve([](double c, double r) { return BesselDb(c, r); });
+    else
+        curve([](double n, double r) { return ButterworthDb(static_cast<int>(n), r); });
 }
 
 }  // namespace sonvela
