@@ -145,11 +145,11 @@ const Curve* StoredChanResp(const Shared& s, int16_t ch) {
     return slot ? &slot->ChanResp[static_cast<size_t>(ch)] : nullptr;
 }
 
-void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
-    if (s.SkipCurveDraw == 1) return;
-    if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
-    const GraphView g = EditorGraph(s);
-    if (g.picture == nullptr) return;
+namespace {
+
+// Draws the segments from..to-1 of channel ch's stored curve on an editor graph already found.
+void DrawRespSegments(Shared& s, const GraphView& g, int16_t from, int16_t to, int16_t ch) {
+    if (s.SkipCurveDraw == 1 || g.picture == nullptr) return;
     const std::span<const uint32_t> colours = Is860R(s) ? std::span<const uint32_t>(CurveColour860R)
                                                         : std::span<const uint32_t>(CurveColourStd);
     if (ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
@@ -157,9 +157,19 @@ void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
     const auto y = [&](int16_t q) {
         return s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
     };
-    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
-    DrawCurveStep(*g.picture, point, PointX(s, point), y(point), PointX(s, prev), y(prev),
-                  colours[static_cast<size_t>(ch)]);
+    for (int16_t point = from; point < to; ++point) {
+        const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
+        DrawCurveStep(*g.picture, point, PointX(s, point), y(point), PointX(s, prev), y(prev),
+                      colours[static_cast<size_t>(ch)]);
+    }
+}
+
+}  // namespace
+
+void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
+    if (s.SkipCurveDraw == 1) return;
+    if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
+    DrawRespSegments(s, EditorGraph(s), point, static_cast<int16_t>(point + 1), ch);
 }
 
 void RedrawChannelResp(Shared& s, int16_t ch) {
@@ -167,7 +177,7 @@ void RedrawChannelResp(Shared& s, int16_t ch) {
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
     DrawGraphGrid(s, g, kEditorGrid);
-    for (int16_t p = 0; p < static_cast<int16_t>(kPointCount); ++p) DrawRespSegment(s, p, ch);
+    DrawRespSegments(s, g, 0, static_cast<int16_t>(kPointCount), ch);
 }
 
 }  // namespace sonvela

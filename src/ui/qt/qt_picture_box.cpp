@@ -22,7 +22,14 @@ bool PictureBoxWidget::ChildMappingChanged() {
   return true;
 }
 
+void PictureBoxWidget::ModelChanged(Prop what) {
+  if (what == Prop::Drawing && paintPending_) return;
+  paintPending_ = true;
+  update();
+}
+
 void PictureBoxWidget::Paint(QPainter& p) {
+  paintPending_ = false;
   auto& pb = static_cast<PictureBox&>(Ctl());
   const QRect client = ClientRectPx();
   p.fillRect(client, ToQColor(pb.BackColor()));

@@ -428,6 +428,8 @@ class PictureBoxWidget : public ControlWidget {
   using ControlWidget::ControlWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
   bool ChildMappingChanged() override;
+  // A curve is thousands of lines: once a paint is asked for, further lines only wait for it.
+  void ModelChanged(Prop what) override;
 
  protected:
   void Paint(QPainter& p) override;
@@ -435,6 +437,7 @@ class PictureBoxWidget : public ControlWidget {
 
  private:
   void CatchUp();
+  bool paintPending_ = false;
   QImage canvas_;
   size_t drawn_ = 0;       // items painted onto the canvas
   uint64_t epoch_ = 0;     // the model's DrawEpoch when they were
