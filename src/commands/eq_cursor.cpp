@@ -1,6 +1,6 @@
 #include "commands/eq_cursor.h"
 
-#include "commands/page_seams.h"
+#include "commands/eq_page.h"
 #include "shell/state.h"
 
 namespace sonvela {

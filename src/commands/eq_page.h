@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "commands/eq_cursor.h"
-#include "commands/page_seams.h"
 
 namespace sonvela {
 
@@ -15,7 +14,7 @@ struct Shared;
 
 // Flips the channel's EqCursor and shows it, for every device type (ToggleEqCursorAll).
 void ToggleEqCursor(Shared& s);
-// "Cursor" colour, then the markers. (Declared in page_seams.h too.)
+// "Cursor" colour, then the markers.
 void ShowEqCursor(Shared& s);
 void ShowEqCursor860R(Shared& s);
 // Markers of the page shown (highest row first, so marker 1 ends on top) unless the cursor is off

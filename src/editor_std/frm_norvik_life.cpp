@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "commands/apply_image.h"
+#include "commands/channel_page.h"
+#include "commands/device_wide.h"
 #include "commands/page_buttons.h"
-#include "commands/page_seams.h"
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
 #include "editor_std/frm_norvik.h"
