@@ -18,8 +18,6 @@ constexpr uint8_t kNameLen = 16;  // device and program names
 constexpr int kStatesPerRequest = 8;
 constexpr uint8_t kUsedProgramLimit = 64;  // a program state below this marks a stored program
 
-const char* const kLostText = "Device disconnected";
-
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
 // Where a family keeps what the information read needs.
@@ -88,7 +86,7 @@ void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
     // Cleared before the box so that link supervision leaves the slot alone while it is up.
     s.LinkState[i].Connected = kFalse;
     if (s.Windows) {
-        s.Windows->MsgBox(kLostText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
+        s.Windows->MsgBox(kDisconnectedText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
         s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
     }
     s.DevOffline[i] = kTrue;

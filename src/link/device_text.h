@@ -13,6 +13,8 @@ namespace sonvela {
 
 // What the user is told when a device stops answering.
 inline constexpr const char* kOfflineTitle = "Communication problem";
+// A device lost while it was being read or reconnected (under kOfflineTitle).
+inline constexpr const char* kDisconnectedText = "Device disconnected";
 inline constexpr const char* kOfflineText =
     "The system will be close the communication with the device. \r\n"
     "To reconnect with device, please select device from the Device List window.";

@@ -24,7 +24,6 @@ constexpr const char* kSearching = "Please wait, searching device......";
 constexpr const char* kLoading = "Please wait, loading controls ......";
 constexpr const char* kReconnectQuestion = "Do you want to connect this device, are you sure ? ";
 constexpr const char* kReconnectTitle = "Connect device";
-constexpr const char* kDisconnected = "Device disconnected";
 constexpr const char* kAlreadyOpen = "The window is already open";
 constexpr const char* kAlreadyOpenTitle = "Edit window";
 constexpr double kColumnWidth = 2985;
@@ -216,7 +215,7 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
         return false;
 
     const auto disconnected = [&] {
-        rt.MsgBox(kDisconnected, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
+        rt.MsgBox(kDisconnectedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
     };
     bool linked = true;
     if (s.LinkMode == 1) {
