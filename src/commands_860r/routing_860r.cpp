@@ -27,7 +27,7 @@ Image860RRec& Image(Shared& s) { return s.ParamImage860R.at(static_cast<size_t>(
 
 uint8_t CellByte(bool on, int32_t code) { return static_cast<uint8_t>((on ? kCellOn : 0) + code); }
 bool MixerCellOn(const Image860RRec& img, int16_t idx) {
-    return (img.Data[kMixerAt + static_cast<size_t>(idx)] & kCellOn) != 0;
+    return (img.Data.at(kMixerAt + static_cast<size_t>(idx)) & kCellOn) != 0;
 }
 
 }  // namespace
