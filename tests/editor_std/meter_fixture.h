@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "../commands/sender_fixture.h"
 #include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
@@ -19,24 +19,9 @@
 
 namespace sonvela::testing_support {
 
-using Bytes = std::vector<uint8_t>;
-
-// Records what the device link asks of the windows.
-struct MeterWindows : WindowHooks {
-    MsgAnswer MsgBox(const std::string& text, MsgButtons, MsgIcon, const std::string&) override {
-        boxes.push_back(text);
-        return MsgAnswer::Ok;
-    }
-    void SetDeviceListRow(int, const std::string&) override {}
-    void CloseEditor(int slot) override { closed.push_back(slot); }
-    std::vector<std::string> boxes;
-    std::vector<int> closed;
-};
-
-class MeterFixture : public testing::Test {
+// The senders' editor and simulator, opened and shown as the device list does it, or as a demo slot.
+class MeterFixture : public SenderFixture {
 protected:
-    static constexpr int16_t kSlot = 5;
-
     ~MeterFixture() override { s_->TcpLink.reset(); }
 
     // An editor of device `type` opened as the device list opens it. With `linked` it talks to a
@@ -82,9 +67,6 @@ protected:
     void FirstTick() { hb_.Advance(2000); }
     void NextTick() { hb_.Advance(80); }
 
-    Shared& S() { return *s_; }
-    FrmNorvik& F() { return *f_; }
-    std::vector<Bytes> Sent() const { return sim_->Requests(); }
     int32_t Interval() { return f_->Timer1[kSlot].Interval(); }
     double Level(int ch, int point) const {
         return s_->MeterLevel[kSlot][static_cast<size_t>(ch)][static_cast<size_t>(point)];
@@ -95,14 +77,6 @@ protected:
         for (int16_t k = 0; k < 9; ++k) out.push_back(f_->ShapeLed[static_cast<int16_t>(27 * ch + 9 * point + k)].BackColor());
         return out;
     }
-
-    ui::HeadlessBackend hb_;
-    ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
-    MeterWindows windows_;
-    EditorsStd editors_{rt_, *s_};
-    FrmNorvik* f_ = nullptr;
-    std::unique_ptr<devsim::Simulator> sim_;
 };
 
 }  // namespace sonvela::testing_support
