@@ -5,6 +5,7 @@
 #include "commands/channel_page.h"
 #include "commands/delay.h"
 #include "commands/gain.h"
+#include "commands/image_bytes.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
@@ -45,16 +46,9 @@ public:
     }
 
 private:
-    void Bytes(int16_t from, int16_t to, int n) {
-        for (int i = 0; i < n; ++i) dsp_[At(static_cast<int16_t>(to + i))] = dsp_[At(static_cast<int16_t>(from + i))];
-    }
-
-    // Bit dst of a per-channel bit byte from `flag` (any value but 0 sets it), the others kept.
-    void Bit(int16_t at, int16_t flag) {
-        uint8_t& bits = dsp_[At(at)];
-        bits &= BitClear[At(dst_)];
-        if (flag != 0) bits = static_cast<uint8_t>(bits | BitMask[At(dst_)]);
-    }
+    void Bytes(int16_t from, int16_t to, int n) { CopyImageBytes(dsp_, from, to, n); }
+    // The destination's bit of a per-channel bit byte.
+    void Bit(int16_t at, int16_t flag) { PutChannelBit(dsp_[At(at)], dst_, flag); }
 
     void CopyImage() {
         if (!outputs_) Bytes(InBaseStd[At(src_)], InBaseStd[At(dst_)], 4);
@@ -69,16 +63,10 @@ private:
         Bytes(BandBypassOfsStd[At(src_)], BandBypassOfsStd[At(dst_)], 2);
 
         for (int16_t k = 0; k <= EqBandLastStd[At(dst_)]; ++k) {
-            const auto bs = At(static_cast<int16_t>(EqBandBaseStd[At(src_)] + k));
-            const auto bd = At(static_cast<int16_t>(EqBandBaseStd[At(dst_)] + k));
-            Bytes(EqBandOfsStd[bs], EqBandOfsStd[bd], 5);
-            d_.EqType[bd] = d_.EqType[bs];
-            d_.EqFreq[bd] = d_.EqFreq[bs];
-            d_.EqGain[bd] = d_.EqGain[bs];
-            d_.EqQ[bd] = d_.EqQ[bs];
-            d_.EqBandBypass[bd] = d_.EqBandBypass[bs];
+            const auto bd = static_cast<int16_t>(EqBandBaseStd[At(dst_)] + k);
+            CopyEqBandStd(dsp_, d_, static_cast<int16_t>(EqBandBaseStd[At(src_)] + k), bd);
             FlagGuard<int16_t> skip(s_.SkipCurveDraw, 1, 0);
-            UpdateBandResp(s_, static_cast<int16_t>(bd));
+            UpdateBandResp(s_, bd);
         }
 
         if (!outputs_) return;

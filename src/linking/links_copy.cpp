@@ -5,6 +5,7 @@
 #include <array>
 
 #include "commands/eq_band.h"
+#include "commands/image_bytes.h"
 #include "curves/curves.h"
 #include "link/commands.h"
 #include "link/packing.h"
@@ -28,16 +29,6 @@ LinkMembers PageMembers(Shared& s, LinkKind kind, int16_t& edited) {
     edited = CurChannelOf(s);
     if (ExchangeLost(s)) return {};
     return FindLinkMembers(s, edited, kind);
-}
-
-void CopyBytes(Dsp& dsp, int16_t from, int16_t to, int n) {
-    for (int i = 0; i < n; ++i) dsp[At(static_cast<int16_t>(to + i))] = dsp[At(static_cast<int16_t>(from + i))];
-}
-
-// Bit c of a per-channel bit byte set to `flag` (any value but 0 sets it), the others kept.
-void PutChannelBit(uint8_t& bits, int16_t c, int16_t flag) {
-    bits &= BitClear[At(c)];
-    if (flag != 0) bits = static_cast<uint8_t>(bits | BitMask[At(c)]);
 }
 
 // Recomputes a band of another channel and its channel's sum without drawing a curve.
@@ -73,7 +64,7 @@ void LinkNoiseGateStd(Shared& s) {
     for (int16_t k : PageMembers(s, LinkKind::Inputs, e)) {
         Dsp& dsp = CurImageStd(s).Dsp;
         const int16_t to = InBaseStd[At(k)];
-        CopyBytes(dsp, InBaseStd[At(e)], to, 4);
+        CopyImageBytes(dsp, InBaseStd[At(e)], to, 4);
         const auto o = At(to);
         if (SendCommand(s, s.CurDevice, CmdSetNoiseGate, static_cast<uint8_t>(k), 0, 0, 0, dsp[o], dsp[o + 1],
                         dsp[o + 2], dsp[o + 3]))
@@ -81,33 +72,26 @@ void LinkNoiseGateStd(Shared& s) {
     }
 }
 
-void LinkCompressorStd(Shared& s) {
+// The compressor of an input (six bytes, sent in p3..p8) or the limiter of an output (three
+// bytes, sent in p6..p8), with the channel's dynamics bypass.
+template <size_t N>
+void LinkDynamicsBlock(Shared& s, LinkKind kind, const std::array<int16_t, N>& ofs, int n) {
     int16_t e = 0;
-    for (int16_t k : PageMembers(s, LinkKind::Inputs, e)) {
+    for (int16_t k : PageMembers(s, kind, e)) {
         CopyDynFlag(s, e, k);
         Dsp& dsp = CurImageStd(s).Dsp;
-        const int16_t to = CmpOfsStd[At(k)];
-        CopyBytes(dsp, CmpOfsStd[At(e)], to, 6);
-        const auto o = At(to);
-        if (SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(k), DynFlagByte(s, k), dsp[o],
-                        dsp[o + 1], dsp[o + 2], dsp[o + 3], dsp[o + 4], dsp[o + 5]))
+        CopyImageBytes(dsp, ofs[At(e)], ofs[At(k)], n);
+        std::array<uint8_t, 6> p{};
+        for (int i = 0; i < n; ++i) p[At(static_cast<int16_t>(6 - n + i))] = dsp[At(static_cast<int16_t>(ofs[At(k)] + i))];
+        if (SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(k), DynFlagByte(s, k), p[0], p[1], p[2],
+                        p[3], p[4], p[5]))
             return;
     }
 }
 
-void LinkLimiterStd(Shared& s) {
-    int16_t e = 0;
-    for (int16_t k : PageMembers(s, LinkKind::Outputs, e)) {
-        CopyDynFlag(s, e, k);
-        Dsp& dsp = CurImageStd(s).Dsp;
-        const int16_t to = LimOfsStd[At(k)];
-        CopyBytes(dsp, LimOfsStd[At(e)], to, 3);
-        const auto o = At(to);
-        if (SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(k), DynFlagByte(s, k), 0, 0, 0,
-                        dsp[o], dsp[o + 1], dsp[o + 2]))
-            return;
-    }
-}
+void LinkCompressorStd(Shared& s) { LinkDynamicsBlock(s, LinkKind::Inputs, CmpOfsStd, 6); }
+
+void LinkLimiterStd(Shared& s) { LinkDynamicsBlock(s, LinkKind::Outputs, LimOfsStd, 3); }
 
 void LinkXoverStd(Shared& s, int16_t f) {
     if (f < 0 || f > 1) return;
@@ -120,7 +104,7 @@ void LinkXoverStd(Shared& s, int16_t f) {
         d.XoverFreq[At(dst)] = d.XoverFreq[At(src)];
         d.XoverSlope[At(dst)] = d.XoverSlope[At(src)];
         Dsp& dsp = CurImageStd(s).Dsp;
-        CopyBytes(dsp, XoverOfsStd[At(src)], XoverOfsStd[At(dst)], 3);
+        CopyImageBytes(dsp, XoverOfsStd[At(src)], XoverOfsStd[At(dst)], 3);
         {
             FlagGuard<int16_t> skip(s.SkipCurveDraw, 1, 0);
             UpdateXoverResp(s, dst);
@@ -154,13 +138,7 @@ void LinkEqBandStd(Shared& s, int16_t row) {
     const auto b = static_cast<int16_t>(from - EqBandBaseStd[At(e)]);
     for (int16_t t : members) {
         const auto to = static_cast<int16_t>(EqBandBaseStd[At(t)] + b);
-        CopyBytes(CurImageStd(s).Dsp, EqBandOfsStd[At(from)], EqBandOfsStd[At(to)], 5);
-        DevRec& d = CurDevRec(s);
-        d.EqType[At(to)] = d.EqType[At(from)];
-        d.EqFreq[At(to)] = d.EqFreq[At(from)];
-        d.EqGain[At(to)] = d.EqGain[At(from)];
-        d.EqQ[At(to)] = d.EqQ[At(from)];
-        d.EqBandBypass[At(to)] = d.EqBandBypass[At(from)];
+        CopyEqBandStd(CurImageStd(s).Dsp, CurDevRec(s), from, to);
         StoreBandMask(s, t);
         RecalcQuietly(s, to);
         if (SendBand(s, t, b, to)) return;
