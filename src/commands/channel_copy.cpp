@@ -5,7 +5,7 @@
 #include "commands/channel_page.h"
 #include "commands/delay.h"
 #include "commands/gain.h"
-#include "commands/image_bytes.h"
+#include "commands/copy_support.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
@@ -134,16 +134,14 @@ void CopyChannelStd(Shared& s, int16_t src, int16_t dst, bool outputs) {
     ChannelCopy(s, *f, src, dst, outputs).Run();
 }
 
-bool SlotValid(const Shared& s) { return s.CurDevice >= 0 && At(s.CurDevice) < kSlots; }
-
 }  // namespace
 
 void CopyInputChannel(Shared& s, int16_t src, int16_t dst) {
-    if (SlotValid(s)) Dispatch(s, CopyInputChannel860R, CopyInputChannelStd, src, dst);
+    DispatchCopy(s, CopyInputChannel860R, CopyInputChannelStd, src, dst);
 }
 
 void CopyOutputChannel(Shared& s, int16_t src, int16_t dst) {
-    if (SlotValid(s)) Dispatch(s, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
+    DispatchCopy(s, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
 }
 
 void CopyInputChannelStd(Shared& s, int16_t src, int16_t dst) { CopyChannelStd(s, src, dst, false); }

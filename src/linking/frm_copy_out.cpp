@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "commands/channel_copy.h"
+#include "commands/copy_support.h"
 #include "linking/copy_dialog.h"
 #include "linking/link_members.h"
-#include "shell/state.h"
 
 namespace sonvela {
 namespace {
@@ -23,10 +23,7 @@ const std::vector<std::string> kOutputNames = {"Left", "Right", "Sub"};
 const std::vector<std::string> kInputNamesStd = {"Input L", "Input R"};
 const std::vector<std::string> kInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
 
-bool CurIs860R(const Shared& s) {
-    return s.CurDevice >= 0 && static_cast<size_t>(s.CurDevice) < kSlots &&
-           s.DevType[static_cast<size_t>(s.CurDevice)] == 3;
-}
+bool CurIs860R(const Shared& s) { return CurSlotValid(s) && Is860R(s); }
 
 // Restores the default mouse pointer on every way out of the copy.
 class BusyPointer {

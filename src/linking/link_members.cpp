@@ -1,24 +1,18 @@
 #include "linking/link_members.h"
 
-#include "shell/state.h"
+#include "commands/copy_support.h"
 
 namespace sonvela {
 
-namespace {
-
-bool SlotOk(const Shared& s) { return s.CurDevice >= 0 && static_cast<std::size_t>(s.CurDevice) < kSlots; }
-
-}  // namespace
-
 const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s) {
-    return SlotOk(s) && s.DevType[static_cast<std::size_t>(s.CurDevice)] == 3 ? LinkGroups860R : LinkGroupsStd;
+    return CurSlotValid(s) && s.DevType[static_cast<std::size_t>(s.CurDevice)] == 3 ? LinkGroups860R : LinkGroupsStd;
 }
 
 const LinkGroup& OutputGroupOf(const Shared& s) { return LinkGroupsOf(s)[1]; }
 
 LinkMembers FindLinkMembers(const Shared& s, int16_t ch, LinkKind kind) {
     LinkMembers members;
-    if (!SlotOk(s)) return members;
+    if (!CurSlotValid(s)) return members;
     const auto slot = static_cast<std::size_t>(s.CurDevice);
     for (const LinkGroup& g : LinkGroupsOf(s)) {
         if (ch < g.First || ch > g.Last) continue;

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "commands/eq_band.h"
-#include "commands/image_bytes.h"
 #include "curves/curves.h"
 #include "link/commands.h"
 #include "link/packing.h"
@@ -181,12 +180,12 @@ void LinkEqFlatStd(Shared& s) {
 
 }  // namespace
 
-void LinkNoiseGate(Shared& s) { DispatchLink(s, LinkNoiseGate860R, LinkNoiseGateStd); }
-void LinkCompressor(Shared& s) { DispatchLink(s, LinkCompressor860R, LinkCompressorStd); }
-void LinkLimiter(Shared& s) { DispatchLink(s, LinkLimiter860R, LinkLimiterStd); }
-void LinkXover(Shared& s, int16_t f) { DispatchLink(s, LinkXover860R, LinkXoverStd, f); }
-void LinkEqBand(Shared& s, int16_t row) { DispatchLink(s, LinkEqBand860R, LinkEqBandStd, row); }
-void LinkEqBypass(Shared& s) { DispatchLink(s, LinkEqBypass860R, LinkEqBypassStd); }
-void LinkEqFlat(Shared& s) { DispatchLink(s, LinkEqFlat860R, LinkEqFlatStd); }
+void LinkNoiseGate(Shared& s) { DispatchCopy(s, LinkNoiseGate860R, LinkNoiseGateStd); }
+void LinkCompressor(Shared& s) { DispatchCopy(s, LinkCompressor860R, LinkCompressorStd); }
+void LinkLimiter(Shared& s) { DispatchCopy(s, LinkLimiter860R, LinkLimiterStd); }
+void LinkXover(Shared& s, int16_t f) { DispatchCopy(s, LinkXover860R, LinkXoverStd, f); }
+void LinkEqBand(Shared& s, int16_t row) { DispatchCopy(s, LinkEqBand860R, LinkEqBandStd, row); }
+void LinkEqBypass(Shared& s) { DispatchCopy(s, LinkEqBypass860R, LinkEqBypassStd); }
+void LinkEqFlat(Shared& s) { DispatchCopy(s, LinkEqFlat860R, LinkEqFlatStd); }
 
 }  // namespace sonvela

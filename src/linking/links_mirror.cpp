@@ -81,10 +81,10 @@ void LinkSpeakerDriveStd(Shared& s, int16_t pos) {
 
 }  // namespace
 
-void LinkDelay(Shared& s, int16_t ch) { DispatchLink(s, LinkDelay860R, LinkDelayStd, ch); }
-void LinkGain(Shared& s, int16_t ch) { DispatchLink(s, LinkGain860R, LinkGainStd, ch); }
-void LinkPolarity(Shared& s, int16_t ch) { DispatchLink(s, LinkPolarity860R, LinkPolarityStd, ch); }
-void LinkMute(Shared& s, int16_t ch) { DispatchLink(s, LinkMute860R, LinkMuteStd, ch); }
-void LinkSpeakerDrive(Shared& s, int16_t pos) { DispatchLink(s, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
+void LinkDelay(Shared& s, int16_t ch) { DispatchCopy(s, LinkDelay860R, LinkDelayStd, ch); }
+void LinkGain(Shared& s, int16_t ch) { DispatchCopy(s, LinkGain860R, LinkGainStd, ch); }
+void LinkPolarity(Shared& s, int16_t ch) { DispatchCopy(s, LinkPolarity860R, LinkPolarityStd, ch); }
+void LinkMute(Shared& s, int16_t ch) { DispatchCopy(s, LinkMute860R, LinkMuteStd, ch); }
+void LinkSpeakerDrive(Shared& s, int16_t pos) { DispatchCopy(s, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
 
 }  // namespace sonvela

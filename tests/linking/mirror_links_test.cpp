@@ -201,6 +201,11 @@ TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
         LinkMute(S(), ch);
     }
     for (int16_t pos : {-3, -1, 3, 4}) LinkSpeakerDrive(S(), pos);
+    S().UiUpdating = kTrue;
+    S().SkipCurveDraw = 1;
+    LinkGain(S(), 9);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_EQ(S().SkipCurveDraw, 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }

@@ -1,15 +1,30 @@
 #pragma once
-// Moving settings inside a parameter image and DevData, for the routines that copy one channel's
-// settings onto another (channel copy and the channel links).
+// What the routines that copy one channel's settings onto others share (the channel copy and the
+// channel links): their dispatch, and moving settings inside a parameter image and DevData.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
+#include "commands/sender_support.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
 namespace sonvela {
+
+// True when CurDevice names a device slot (0..32).
+inline bool CurSlotValid(const Shared& s) { return s.CurDevice >= 0 && static_cast<size_t>(s.CurDevice) < kSlots; }
+
+// The dispatch of a public copy or link routine; a CurDevice outside the slots does nothing.
+// UiUpdating and SkipCurveDraw are 0 when it returns, however it returns.
+template <class... A>
+void DispatchCopy(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Shared&, A...),
+                  std::type_identity_t<A>... args) {
+    FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
+    FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
+    if (CurSlotValid(s)) Dispatch(s, body860R, bodyStd, args...);
+}
 
 // dsp[to .. to + n - 1] := dsp[from .. from + n - 1], byte by byte in rising order.
 template <std::size_t N>
