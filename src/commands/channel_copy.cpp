@@ -3,9 +3,9 @@
 #include <array>
 
 #include "commands/channel_page.h"
+#include "commands/copy_support.h"
 #include "commands/delay.h"
 #include "commands/gain.h"
-#include "commands/copy_support.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
