@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "channel_fixture.h"
@@ -130,6 +132,7 @@ struct TabCase {
     int16_t tab;
     size_t pageFrames;  // frames of the page refresh before the copy command
 };
+void PrintTo(const TabCase& c, std::ostream* os) { *os << "Tab" << c.tab; }
 
 class CopyTabTest : public ChannelCopyTest, public testing::WithParamInterface<TabCase> {};
 

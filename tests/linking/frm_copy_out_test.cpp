@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +67,7 @@ struct DialogCase {
     const char* caption;
     CopyChoice call;
 };
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 class CopyDialogTable : public FrmCopyOutTest, public testing::WithParamInterface<DialogCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,7 @@ struct MembersCase {
     LinkKind kind;
     std::vector<int16_t> members;
 };
+void PrintTo(const MembersCase& c, std::ostream* os) { *os << c.name; }
 
 class LinkMembersTest : public testing::TestWithParam<MembersCase> {};
 

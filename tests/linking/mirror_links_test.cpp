@@ -2,6 +2,8 @@
 // sender first, then the link, as the editor's handlers call them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -52,6 +54,7 @@ struct GainCase {
     int16_t edited;
     std::vector<int> channels;  // p1 of the gain frames, in order
 };
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.name; }
 
 class GainMembersTest : public MirrorLinksTest, public testing::WithParamInterface<GainCase> {};
 
