@@ -20,6 +20,7 @@
 #include "editor_std/frm_norvik.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
+#include "shell/tables.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
@@ -72,6 +73,10 @@ private:
 inline constexpr const char* kOfflineBox =
     "The system will be close the communication with the device. \r\n"
     "To reconnect with device, please select device from the Device List window.";
+
+// What StoreInDevice changes in the factory image.
+inline constexpr uint8_t kRecalledGain = 100;  // -10 dB on channel 0
+inline constexpr uint16_t kRecalledHz = 1234;  // band 0 of channel 0
 
 class ProgramsFixture : public testing::Test {
 protected:
@@ -144,6 +149,28 @@ protected:
             });
         }
         sims_.push_back(std::move(sim));
+    }
+
+    // Puts a program into the simulator's memory at position p (the factory image with another
+    // gain on channel 0, another frequency of its band 0 and the name "Recalled"), lists it as
+    // stored and returns its bytes.
+    std::vector<uint8_t> StoreInDevice(int p, std::size_t sim = 0) {
+        const bool is860R = S().DevType[kSlot] == 3;
+        std::vector<uint8_t> prog;
+        Sim(sim).WithDevice([&](devsim::Device& d) {
+            prog = d.WorkMem();
+            prog[is860R ? GainOfs860R[0] : GainOfsStd[0]] = kRecalledGain;
+            const std::size_t band = is860R ? EqBandOfs860R[0] : EqBandOfsStd[0];
+            prog[band + 1] = kRecalledHz >> 8;
+            prog[band + 2] = kRecalledHz & 0xFF;
+            const std::string name = "Recalled        ";
+            std::copy(name.begin(), name.end(), prog.begin() + (is860R ? ProgNameByte860R : ProgNameByteStd));
+            prog.back() = static_cast<uint8_t>(p);
+            std::copy(prog.begin(), prog.end(), d.DevMem().begin() + static_cast<std::ptrdiff_t>(d.ProgramBase(p)));
+        });
+        Dev().ProgState[static_cast<std::size_t>(p)] = p;
+        Dev().ProgName[static_cast<std::size_t>(p)] = "Recalled        ";
+        return prog;
     }
 
     // Shows a dialog with `show` while `script` runs in it; the script must close it.

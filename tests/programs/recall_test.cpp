@@ -14,30 +14,10 @@ namespace {
 using testing_support::Frame;
 using testing_support::Medium;
 
-constexpr uint8_t kRecalledGain = 100;  // -10 dB
-constexpr uint16_t kRecalledHz = 1234;
+using testing_support::kRecalledGain;
 
 class RecallTest : public testing_support::ProgramsFixture {
 protected:
-    // Puts a program into the simulator's memory at position p (the factory image with another
-    // gain on channel 0, another frequency of its band 0 and the name "Recalled") and lists it.
-    void StoreInDevice(int p) {
-        const bool is860R = S().DevType[kSlot] == 3;
-        Sim().WithDevice([&](devsim::Device& d) {
-            std::vector<uint8_t> prog = d.WorkMem();
-            prog[is860R ? GainOfs860R[0] : GainOfsStd[0]] = kRecalledGain;
-            const std::size_t band = is860R ? EqBandOfs860R[0] : EqBandOfsStd[0];
-            prog[band + 1] = kRecalledHz >> 8;
-            prog[band + 2] = kRecalledHz & 0xFF;
-            const std::string name = "Recalled        ";
-            std::copy(name.begin(), name.end(), prog.begin() + (is860R ? ProgNameByte860R : ProgNameByteStd));
-            prog.back() = static_cast<uint8_t>(p);
-            std::copy(prog.begin(), prog.end(), d.DevMem().begin() + static_cast<std::ptrdiff_t>(d.ProgramBase(p)));
-        });
-        Dev().ProgState[static_cast<std::size_t>(p)] = p;
-        Dev().ProgName[static_cast<std::size_t>(p)] = "Recalled        ";
-    }
-
     // Opens the recall dialog, selects `p`, clicks Recall; questions are answered Yes.
     bool Recall(int p) {
         bool stayedOpen = false;
