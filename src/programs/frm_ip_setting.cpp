@@ -48,11 +48,7 @@ FrmIPSetting::FrmIPSetting(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmIPSett
 }
 
 void FrmIPSetting::Design() {
-    SetCaption("IP Settings (only USB mode)");
-    SetBorderStyle(3);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetClientSizeTwips(5160, 4320);
+    DesignDialog(*this, "IP Settings (only USB mode)", 5160, 4320);
     FrameCurrent.SetCaption("Current IP settings");
     FrameCurrent.Move(120, 120, 4920, 1560);
     FrameNew.SetCaption("New IP settings");

@@ -24,11 +24,7 @@ FrmRead::FrmRead(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmRead", ui::FormK
 }
 
 void FrmRead::Design() {
-    SetCaption(kTitle);
-    SetBorderStyle(3);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetClientSizeTwips(6120, 5160);
+    DesignDialog(*this, kTitle, 6120, 5160);
     Label3.SetCaption("Memory Program");
     Label3.Move(240, 180, 5640, 255);
     List1.SetToolTipText("Select a program");

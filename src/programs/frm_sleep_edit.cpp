@@ -31,11 +31,7 @@ FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmSleepE
 }
 
 void FrmSleepEdit::Design() {
-    SetCaption("Edit Sleep mode");
-    SetBorderStyle(3);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetClientSizeTwips(10800, 3000);
+    DesignDialog(*this, "Edit Sleep mode", 10800, 3000);
     for (int16_t g = 0; g < kGroups; ++g) {
         ui::Frame& frame = Frame1[g];
         frame.SetCaption(kGroupCaption[static_cast<std::size_t>(g)]);

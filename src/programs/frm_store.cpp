@@ -36,11 +36,7 @@ FrmStore::FrmStore(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmStore", ui::Fo
 }
 
 void FrmStore::Design() {
-    SetCaption(kTitle);
-    SetBorderStyle(3);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetClientSizeTwips(6120, 5520);
+    DesignDialog(*this, kTitle, 6120, 5520);
     Label2[0].SetCaption("Select position");
     Label2[0].Move(240, 180, 1800, 255);
     Combo1.Move(240, 450, 1800, 315);

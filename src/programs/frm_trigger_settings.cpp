@@ -30,11 +30,7 @@ FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s)
 }
 
 void FrmTriggerSettings::Design() {
-    SetCaption("Trigger Settings");
-    SetBorderStyle(3);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetClientSizeTwips(7440, 5040);
+    DesignDialog(*this, "Trigger Settings", 7440, 5040);
     FrameIn.SetCaption("Input Trigger");
     FrameIn.Move(120, 120, 3540, 1920);
     FrameOut.SetCaption("Output Trigger");

@@ -77,11 +77,7 @@ FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s)
 }
 
 void FrmUserSavePrj::Design() {
-    SetCaption("Save Project");
-    SetBorderStyle(3);
-    SetMinButton(false);
-    SetMaxButton(false);
-    SetClientSizeTwips(5400, 2640);
+    DesignDialog(*this, "Save Project", 5400, 2640);
     static constexpr std::array<const char*, 4> kText = {"Read programs from device and save to PC. ",
                                                          "Do you want to continue?", "Store project to device. ",
                                                          "Do you want to continue?"};
@@ -174,6 +170,21 @@ bool FrmUserSavePrj::ChooseProjectFile() {
     return true;
 }
 
+// The bar and the wait label are hidden again however a transfer ends.
+class FrmUserSavePrj::TransferDisplay {
+public:
+    explicit TransferDisplay(FrmUserSavePrj& f) : f_(f) {}
+    ~TransferDisplay() {
+        f_.ProgressBar1.SetVisible(false);
+        f_.LabelWait.SetVisible(false);
+    }
+    TransferDisplay(const TransferDisplay&) = delete;
+    TransferDisplay& operator=(const TransferDisplay&) = delete;
+
+private:
+    FrmUserSavePrj& f_;
+};
+
 void FrmUserSavePrj::Step() { ProgressBar1.SetValue(ProgressBar1.Value() + 1); }
 
 bool FrmUserSavePrj::ReadProgramsFromDevice() {
@@ -183,13 +194,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
     const bool is860R = TypeOf(s) == 3;
     ProgressBar1.SetVisible(true);
     LabelWait.SetVisible(true);
-    struct Hide {
-        FrmUserSavePrj& f;
-        ~Hide() {
-            f.ProgressBar1.SetVisible(false);
-            f.LabelWait.SetVisible(false);
-        }
-    } hide{*this};
+    const TransferDisplay shown(*this);
 
     for (int16_t p = 0; p <= LastProgram[TypeOf(s)]; ++p) {
         LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
@@ -229,13 +234,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
     if (d.Locked == 1.0 || d.PasswordSet == 1.0) return false;
     const ProgramLayout& lay = LayoutOf(s);
     LabelWait.SetVisible(true);
-    struct Hide {
-        FrmUserSavePrj& f;
-        ~Hide() {
-            f.ProgressBar1.SetVisible(false);
-            f.LabelWait.SetVisible(false);
-        }
-    } hide{*this};
+    const TransferDisplay shown(*this);
 
     const auto dev = static_cast<int16_t>(slot);
     for (int16_t p = 0; p <= LastProgram[TypeOf(s)]; ++p) {

@@ -56,6 +56,7 @@ protected:
     void Design() override;
 
 private:
+    class TransferDisplay;
     ui::CommonDialog& ProjectDialog();
     void Step();
     void SaveProject();

@@ -53,6 +53,14 @@ void ShowProgramLoaded(Shared& s, int16_t prog) {
     editor->SetCaption(s.LinkMode != 0 ? "IP:" + s.LinkState[slot].IpAddress + " " + loaded : "USB " + loaded);
 }
 
+void DesignDialog(ui::Form& f, const std::string& caption, double width, double height) {
+    f.SetCaption(caption);
+    f.SetBorderStyle(3);
+    f.SetMinButton(false);
+    f.SetMaxButton(false);
+    f.SetClientSizeTwips(width, height);
+}
+
 void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& caption, double left, double top) {
     img.SetPicture(ui::Picture{kPicButton, 80, 28});
     img.SetStretch(true);

@@ -51,6 +51,10 @@ private:
     ui::Form& f_;
 };
 
+// The design of a fixed dialog: caption, fixed border without minimise and maximise buttons,
+// client area in twips.
+void DesignDialog(ui::Form& f, const std::string& caption, double width, double height);
+
 // A label over a button picture: the picture and the caption act as one button.
 void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& caption, double left,
                          double top);

@@ -9,7 +9,7 @@
 namespace sonvela {
 namespace {
 
-using testing_support::Frame;
+using testing_support::Cmd;
 using testing_support::Medium;
 
 class IpSettingTest : public testing_support::ProgramsFixture {
@@ -70,7 +70,7 @@ TEST_F(IpSettingTest, SaveSendsTheOctetsAndClosesTwoSecondsLater) {
     Open(0, Medium::Pty);
     const int64_t before = hb_.Now();
     SaveAddress({"10", "0", "0", "7"});
-    EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{Frame(CmdSetIpAddress, {10, 0, 0, 7})});
+    EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{Cmd(CmdSetIpAddress, {10, 0, 0, 7})});
     ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
     EXPECT_EQ(hb_.MessageBoxes()[0].text, "       Are you sure?");
     EXPECT_EQ(hb_.MessageBoxes()[0].title, "IP settings");
@@ -79,7 +79,7 @@ TEST_F(IpSettingTest, SaveSendsTheOctetsAndClosesTwoSecondsLater) {
 
     Sim().ClearRequests();
     SaveAddress({"10", "2.5", "0", "7"});
-    EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{Frame(CmdSetIpAddress, {10, 2, 0, 7})});
+    EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{Cmd(CmdSetIpAddress, {10, 2, 0, 7})});
 }
 
 TEST_F(IpSettingTest, NoSendsNothing) {

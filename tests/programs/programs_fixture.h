@@ -15,12 +15,14 @@
 
 #include <stdlib.h>
 
+#include "../link/com_port.h"
 #include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "test_frames.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
@@ -32,13 +34,7 @@ using Bytes = std::vector<uint8_t>;
 enum class Medium { Tcp, Pty };
 
 // The 13-byte command frame of `code` with p1..p8.
-inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
-    Bytes f = {0x8D, 0x1F, 0x00, code};
-    f.insert(f.end(), p.begin(), p.end());
-    f.resize(12, 0);
-    f.push_back(0xF7);
-    return f;
-}
+using devsim::test::Cmd;
 
 // What the device link asks of the windows: message boxes go to the window layer (so the
 // headless backend records them in order with the dialogs' own), the off-line rows are kept and
@@ -143,10 +139,7 @@ protected:
             s.LinkMode = 0;
             s.InitCfg.ComPort = kComPort;
             s.UsbLink = std::make_unique<transport::SerialLink>();
-            s.UsbLink->SetPortResolver([path](int n) -> std::optional<std::string> {
-                if (n == kComPort) return path;
-                return std::nullopt;
-            });
+            test::MapComPort(*s.UsbLink, kComPort, path);
         }
         sims_.push_back(std::move(sim));
     }

@@ -262,7 +262,7 @@ TEST_F(ProjectTest, StoreWritesStatusBytesOfEmptyRecordsAndBlocksOfUsedOnes) {
         const int base = 512 + 352 * p;
         if (p != 3) {
             const int status = base + 351;
-            EXPECT_EQ(sent[i++], testing_support::Frame(CmdWriteMemByte, {static_cast<uint8_t>(status >> 8),
+            EXPECT_EQ(sent[i++], testing_support::Cmd(CmdWriteMemByte, {static_cast<uint8_t>(status >> 8),
                                                                           static_cast<uint8_t>(status & 0xFF), 0, 0, 255}));
             continue;
         }

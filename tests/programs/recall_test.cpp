@@ -11,7 +11,7 @@
 namespace sonvela {
 namespace {
 
-using testing_support::Frame;
+using testing_support::Cmd;
 using testing_support::Medium;
 
 using testing_support::kRecalledGain;
@@ -47,10 +47,10 @@ TEST_F(RecallTest, RecallsReadsBackAndRefreshesTheEditorWithoutSending) {
 
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 12u);
-    EXPECT_EQ(sent[0], Frame(CmdRecallProgram, {2}));
+    EXPECT_EQ(sent[0], Cmd(CmdRecallProgram, {2}));
     for (std::size_t b = 0; b < 11; ++b) {
         const auto a = static_cast<uint16_t>(32 * b);
-        EXPECT_EQ(sent[1 + b], Frame(CmdReadImageBlock, {static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a & 0xFF), 32}));
+        EXPECT_EQ(sent[1 + b], Cmd(CmdReadImageBlock, {static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a & 0xFF), 32}));
     }
     const auto& boxes = hb_.MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);

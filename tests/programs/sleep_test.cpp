@@ -9,7 +9,7 @@
 namespace sonvela {
 namespace {
 
-using testing_support::Frame;
+using testing_support::Cmd;
 
 class SleepTest : public testing_support::ProgramsFixture {
 protected:
@@ -35,7 +35,7 @@ TEST_F(SleepTest, OpeningSendsEveryGroupWithTheSlotsBytes) {
     });
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 5u);
-    for (uint8_t g = 0; g < 5; ++g) EXPECT_EQ(sent[g], Frame(CmdSetSleepGroup, {g}));
+    for (uint8_t g = 0; g < 5; ++g) EXPECT_EQ(sent[g], Cmd(CmdSetSleepGroup, {g}));
 }
 
 TEST_F(SleepTest, MovingASliderSendsItsGroup) {
@@ -68,7 +68,7 @@ TEST_F(SleepTest, MovingASliderSendsItsGroup) {
             }
             EXPECT_EQ(f.Frame1[0].Caption(), c.time);
             ASSERT_EQ(Sent().size(), c.moves.size());
-            EXPECT_EQ(Sent().back(), Frame(CmdSetSleepGroup, {g, 0, 0, 0, 0, c.group[0], c.group[1], c.group[2]}));
+            EXPECT_EQ(Sent().back(), Cmd(CmdSetSleepGroup, {g, 0, 0, 0, 0, c.group[0], c.group[1], c.group[2]}));
         });
     }
 }
@@ -92,7 +92,7 @@ TEST_F(SleepTest, TwoSlotsEachSendTheirOwnValues) {
         ASSERT_EQ(sent.size(), 5u);
         for (uint8_t g = 0; g < 5; ++g) {
             const auto b = static_cast<uint8_t>(first + 3 * g);
-            EXPECT_EQ(sent[g], Frame(CmdSetSleepGroup, {g, 0, 0, 0, 0, b, static_cast<uint8_t>(b + 1), static_cast<uint8_t>(b + 2)}));
+            EXPECT_EQ(sent[g], Cmd(CmdSetSleepGroup, {g, 0, 0, 0, 0, b, static_cast<uint8_t>(b + 1), static_cast<uint8_t>(b + 2)}));
         }
     }
 }

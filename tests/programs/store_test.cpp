@@ -12,7 +12,7 @@ namespace sonvela {
 namespace {
 
 using testing_support::Bytes;
-using testing_support::Frame;
+using testing_support::Cmd;
 using testing_support::Medium;
 
 class StoreTest : public testing_support::ProgramsFixture {
@@ -42,12 +42,8 @@ protected:
         return items;
     }
 
-    static Bytes BlockFrame92(uint16_t addr, const std::string& data) {
-        Bytes f = {static_cast<uint8_t>(data.size() + 136), 0x1F, 0, CmdWriteImageBlock, static_cast<uint8_t>(addr >> 8),
-                   static_cast<uint8_t>(addr & 0xFF), static_cast<uint8_t>(data.size())};
-        f.insert(f.end(), data.begin(), data.end());
-        f.push_back(0xF7);
-        return f;
+    static Bytes BlockFrame92(unsigned addr, const std::string& data) {
+        return devsim::test::Block(CmdWriteImageBlock, addr, Bytes(data.begin(), data.end()));
     }
 };
 
@@ -60,8 +56,8 @@ TEST_F(StoreTest, StoresNameAndNumberAndTheDeviceKeepsTheProgram) {
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0], BlockFrame92(0x0140, "Hall A          "));
-    EXPECT_EQ(sent[1], Frame(CmdWriteImage4, {0x01, 0x5C, 0, 0, Img().Dsp[348], Img().Dsp[349], Img().Dsp[350], 2}));
-    EXPECT_EQ(sent[2], Frame(CmdStoreProgram, {2}));
+    EXPECT_EQ(sent[1], Cmd(CmdWriteImage4, {0x01, 0x5C, 0, 0, Img().Dsp[348], Img().Dsp[349], Img().Dsp[350], 2}));
+    EXPECT_EQ(sent[2], Cmd(CmdStoreProgram, {2}));
     EXPECT_EQ(Img().Dsp[ProgNumByteStd], 2);
     EXPECT_EQ(Dev().ProgState[2], 2.0);
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Hall A          ");
@@ -233,8 +229,8 @@ TEST_F(StoreTest, EachFamilyOffersItsPositionsAndThe860RItsAddresses) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0], BlockFrame92(0x01D0, "R               "));
     const auto& dsp = S().ParamImage860R[kSlot].Dsp;
-    EXPECT_EQ(sent[1], Frame(CmdWriteImage4, {0x01, 0xFC, 0, 0, dsp[508], dsp[509], dsp[510], 55}));
-    EXPECT_EQ(sent[2], Frame(CmdStoreProgram, {55}));
+    EXPECT_EQ(sent[1], Cmd(CmdWriteImage4, {0x01, 0xFC, 0, 0, dsp[508], dsp[509], dsp[510], 55}));
+    EXPECT_EQ(sent[2], Cmd(CmdStoreProgram, {55}));
     EXPECT_EQ(Dev().ProgState[55], 55.0);
 }
 

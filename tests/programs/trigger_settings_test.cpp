@@ -12,7 +12,7 @@
 namespace sonvela {
 namespace {
 
-using testing_support::Frame;
+using testing_support::Cmd;
 using testing_support::Medium;
 
 class TriggerTest : public testing_support::ProgramsFixture {
@@ -43,8 +43,8 @@ TEST_F(TriggerTest, ConfirmBuildsTheTriggerByteAndATQ4860SendsIt) {
         Img().Dsp[TriggerByteStd] = 1;
         Configure(c.inOn, c.inLow, c.outLow);
         EXPECT_EQ(Data()[21], c.byte);
-        EXPECT_EQ(Sent(), (std::vector<testing_support::Bytes>{Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 0, 1, c.byte}),
-                                                              Frame(CmdWriteMemByte, {0, 21, 0, 0, c.byte})}));
+        EXPECT_EQ(Sent(), (std::vector<testing_support::Bytes>{Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 0, 1, c.byte}),
+                                                              Cmd(CmdWriteMemByte, {0, 21, 0, 0, c.byte})}));
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(TriggerTest, OpeningShowsTheImageAndStandbyMirroringLocksTheOutputPolarit
     });
     EXPECT_EQ(Data()[21], 7);
     EXPECT_EQ(Data()[47], 1);
-    EXPECT_EQ(Sent().front(), Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, Img().Dsp[TriggerByteStd], 7}));
+    EXPECT_EQ(Sent().front(), Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 1, Img().Dsp[TriggerByteStd], 7}));
 }
 
 TEST_F(TriggerTest, TheOtherStandardModelsKeepItInTheImage) {
@@ -115,8 +115,8 @@ TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
     EXPECT_EQ(S().StbyMirroring[kSlot], 1);
     const auto sent = Sent();
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 4}));
-    EXPECT_EQ(sent[1], Frame(CmdWriteMemByte, {0, 21, 0, 0, 4}));
+    EXPECT_EQ(sent[0], Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 4}));
+    EXPECT_EQ(sent[1], Cmd(CmdWriteMemByte, {0, 21, 0, 0, 4}));
 }
 
 TEST_F(TriggerTest, ALostDeviceStopsTheSending) {
