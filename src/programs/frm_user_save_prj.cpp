@@ -23,6 +23,8 @@ constexpr std::array<const char*, 4> kFilter = {"file project (*.Pj8)|*.pj8", "f
 constexpr std::array<const char*, 4> kFolder = {"Project_860", "Project_240", "Project_5400", "Project_860R"};
 constexpr int32_t kSaveFlags = 0x80006;  // ask before overwriting, no read-only box, explorer style
 constexpr uint8_t kEmptyStatus = 255;
+constexpr const char* kFileNotSavedText = " File not saved. Try again.";
+constexpr const char* kFileErrorTitle = " Error";
 constexpr uint8_t kStoreBlock = 32;
 
 std::size_t TypeOf(const Shared& s) { return static_cast<std::size_t>(std::clamp<int16_t>(s.DevType[CurSlot(s)], 0, 3)); }

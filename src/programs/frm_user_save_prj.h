@@ -17,9 +17,6 @@ namespace sonvela {
 
 struct Shared;
 
-inline constexpr const char* kFileNotSavedText = " File not saved. Try again.";
-inline constexpr const char* kFileErrorTitle = " Error";
-
 // The project of CurDevice as the file holds it.
 std::vector<uint8_t> ProjectFileBytes(const Shared& s);
 
