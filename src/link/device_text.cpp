@@ -40,6 +40,39 @@ std::string DeviceText(std::span<const uint8_t> bytes) {
     return out;
 }
 
+std::optional<uint8_t> DeviceByte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<uint8_t>(c);
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        if (kHigh[i] == c) return static_cast<uint8_t>(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+std::u32string TextChars(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = n != 0 && i + n <= text.size();
+        for (std::size_t k = 1; ok && k < n; ++k) {
+            const auto cb = static_cast<unsigned char>(text[i + k]);
+            ok = (cb & 0xC0) == 0x80;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        // A stray byte stands for a character the code page cannot have.
+        out += ok ? c : char32_t{0xFFFD};
+        i += ok ? n : 1;
+    }
+    return out;
+}
+
+std::string DeviceBytes(std::string_view text) {
+    std::string out;
+    for (char32_t c : TextChars(text)) out += static_cast<char>(DeviceByte(c).value_or('?'));
+    return out;
+}
+
 std::string NameFromReply(const Shared& s) {
     return DeviceText(std::span<const uint8_t>(s.RxBuf).subspan(kNameFirst, kNameLength));
 }

@@ -3,6 +3,7 @@
 // row texts of the device list.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,18 @@ inline constexpr const char* kOfflineText =
 
 // The bytes as UTF-8, one character per byte, nothing trimmed.
 std::string DeviceText(std::span<const uint8_t> bytes);
+
+// The byte of character `c` in the same code page; nothing when the code page has no such
+// character.
+std::optional<uint8_t> DeviceByte(char32_t c);
+
+// The characters of UTF-8 `text` (code points; an invalid sequence counts as one character per
+// byte).
+std::u32string TextChars(std::string_view text);
+
+// `text` as the device stores it: one byte per character, "?" for a character the code page
+// does not have. DeviceText turns the result back into what the device will show.
+std::string DeviceBytes(std::string_view text);
 
 // The 16-character name of a name read: RxBuf 4..19.
 std::string NameFromReply(const Shared& s);

@@ -23,5 +23,29 @@ TEST(DeviceText, OneWindows1252CharacterPerByte) {
     for (const auto& c : cases) EXPECT_EQ(DeviceText(c.bytes), c.text);
 }
 
+TEST(DeviceText, EncodesBackToOneBytePerCharacter) {
+    const struct {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"Hall A", "Hall A"},
+        {"\u20AC\u0160\u2122\u0178", "\x80\x8A\x99\x9F"},
+        {"\u0081\u00A0\u00E9\u00FF", "\x81\xA0\xE9\xFF"},
+        {"A\u2713B\u0080", "A?B?"},                // no byte in the code page
+        {"\xC3(\xFF\xE2\x82", "?(???"},        // broken UTF-8: one character per stray byte
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DeviceBytes(c.text), c.bytes);
+    }
+    for (int b = 0; b < 256; ++b) {
+        const std::vector<uint8_t> one{static_cast<uint8_t>(b)};
+        EXPECT_EQ(DeviceBytes(DeviceText(one)), std::string(1, static_cast<char>(b))) << b;
+    }
+    EXPECT_FALSE(DeviceByte(U'\u2713').has_value());
+    EXPECT_EQ(TextChars("A\u00e9\u20ac"), U"A\u00e9\u20ac");
+}
+
 }  // namespace
 }  // namespace sonvela

@@ -1,0 +1,30 @@
+#include "programs/dialogs.h"
+
+#include "programs/frm_ip_setting.h"
+#include "programs/frm_read.h"
+#include "programs/frm_sleep_edit.h"
+#include "programs/frm_store.h"
+#include "programs/frm_trigger_settings.h"
+#include "programs/frm_user_save_prj.h"
+
+namespace sonvela {
+namespace {
+
+// Each opening gets a fresh window: nothing is kept from one opening to the next.
+template <class F>
+void ShowModal(ui::Runtime& rt, Shared& s) {
+    F f(rt, s);
+    f.Show(ui::ShowMode::Modal);
+    if (f.Loaded()) f.Unload();
+}
+
+}  // namespace
+
+void ShowFrmStore(ui::Runtime& rt, Shared& s) { ShowModal<FrmStore>(rt, s); }
+void ShowFrmRead(ui::Runtime& rt, Shared& s) { ShowModal<FrmRead>(rt, s); }
+void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s) { ShowModal<FrmUserSavePrj>(rt, s); }
+void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s) { ShowModal<FrmSleepEdit>(rt, s); }
+void ShowFrmIPSetting(ui::Runtime& rt, Shared& s) { ShowModal<FrmIPSetting>(rt, s); }
+void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s) { ShowModal<FrmTriggerSettings>(rt, s); }
+
+}  // namespace sonvela

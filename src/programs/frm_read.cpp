@@ -1,0 +1,113 @@
+#include "programs/frm_read.h"
+
+#include "commands/apply_image.h"
+#include "commands/channel_page.h"
+#include "curves/curves.h"
+#include "link/commands.h"
+#include "link/device_data.h"
+#include "link/transaction.h"
+#include "programs/program_support.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr const char* kTitle = "Recall Program";
+constexpr uint8_t kEmptyReply = 0xFF;  // reply byte 4 of a recall of an empty position
+
+}  // namespace
+
+FrmRead::FrmRead(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    ImgBtnCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
+    LblShowCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
+}
+
+void FrmRead::Design() {
+    DesignDialog(*this, kTitle, 6120, 5160);
+    Label3.SetCaption("Memory Program");
+    Label3.Move(240, 180, 5640, 255);
+    List1.SetToolTipText("Select a program");
+    List1.Move(240, 450, 5640, 3240);
+    Label2.SetCaption("Please wait: reading program.........");
+    Label2.Move(240, 3780, 5640, 255);
+    ProgressBar1.Move(240, 4080, 5640, 180);
+    DesignPictureButton(ImgBtnCursor[0], LblShowCursor[0], "Cancel", 1320, 4440);
+    DesignPictureButton(ImgBtnCursor[1], LblShowCursor[1], "Recall", 3600, 4440);
+}
+
+void FrmRead::Form_Load() {
+    Label2.SetVisible(false);
+    Label2.Refresh();
+    ProgressBar1.SetVisible(false);
+    ProgressBar1.SetValue(0);
+    List1.SetColumns(5);
+    List1.Clear();
+    const int16_t last = TableAt(LastProgram, s_.DevType[CurSlot(s_)]);
+    for (int16_t p = 0; p <= last; ++p) List1.AddItem(ProgramItem(s_, p));
+    List1.SetListIndex(0);
+}
+
+void FrmRead::RecallButtonClick(int16_t index) {
+    if (index != 1) {
+        Unload();
+        return;
+    }
+    const auto p = static_cast<int16_t>(List1.ListIndex());
+    if (p < 0) return;
+    if (s_.DevData[CurSlot(s_)].ProgState[static_cast<std::size_t>(p)] > 63) {
+        Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
+        return;
+    }
+    if (RefuseOffline(Rt(), s_, kTitle)) return;
+    if (Rt().MsgBox("Overwrite current editing, are you sure ? ", ui::MsgButtons::YesNo, ui::MsgIcon::None,
+                    kTitle) != ui::MsgResult::Yes) {
+        return;
+    }
+    {
+        const BusyPointer busy(*this);
+        RecallProgram(p);
+    }
+    Unload();
+}
+
+void FrmRead::RecallProgram(int16_t prog) {
+    Shared& s = s_;
+    const std::size_t slot = CurSlot(s);
+    const auto dev = static_cast<int16_t>(slot);
+    const auto step = [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); };
+    Label2.SetVisible(true);
+    Label2.Refresh();
+    ProgressBar1.SetValue(0);
+    ProgressBar1.SetVisible(true);
+    ProgressBar1.SetMax(20);
+    step();
+
+    if (!Delivered(s, SendCommand(s, dev, CmdRecallProgram, static_cast<uint8_t>(prog)))) return;
+    // Demo mode has no reply to look at.
+    if (s.DemoMode != kTrue && s.RxBuf[4] == kEmptyReply) {
+        Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
+        return;
+    }
+    step();
+    if (s.DemoMode != kTrue && ReadDeviceImage(s, dev, step) != ReadReply::Answered) return;
+
+    ui::Form* editor = LoadedEditor(s, dev);
+    if (editor == nullptr) return;
+    {
+        const FlagGuard<int16_t> noDraw(s.SkipCurveDraw, 1, 0);
+        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
+        ApplyImageToEditor(s);
+        const int16_t tab = s.CurTab[slot];
+        if (tab < 8 && editor->Loaded()) {
+            ShowChannelPage(s);
+            RedrawChannelResp(s, tab);
+        }
+    }
+    s.DevData[slot].CurProgName = s.DevData[slot].ProgName[static_cast<std::size_t>(prog)];
+    ShowProgramLoaded(s, prog);
+    Label2.SetVisible(false);
+    Label2.Refresh();
+}
+
+}  // namespace sonvela

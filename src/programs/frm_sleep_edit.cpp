@@ -1,0 +1,94 @@
+#include "programs/frm_sleep_edit.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "commands/number_text.h"
+#include "link/commands.h"
+#include "link/transaction.h"
+#include "programs/program_support.h"
+
+namespace sonvela {
+namespace {
+
+constexpr std::array<const char*, 5> kGroupCaption = {"Time", "Attack Time", "ReleaseTime", "Wake-Up", "Gating Thr"};
+constexpr int kGroups = 5;
+
+std::string Hex(uint8_t b) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(b));
+    return buf;
+}
+
+}  // namespace
+
+FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    Slider1.OnChange = [this](int16_t i) {
+        if (!SendSleepGroup(i)) Unload();
+    };
+}
+
+void FrmSleepEdit::Design() {
+    DesignDialog(*this, "Edit Sleep mode", 10800, 3000);
+    for (int16_t g = 0; g < kGroups; ++g) {
+        ui::Frame& frame = Frame1[g];
+        frame.SetCaption(kGroupCaption[static_cast<std::size_t>(g)]);
+        frame.Move(120 + 2130.0 * g, 120, 2040, 2760);
+        for (int16_t k = 0; k < 3; ++k) {
+            ui::Slider& sl = Slider1[static_cast<int16_t>(3 * g + k)];
+            ui::TextBox& box = Text1[static_cast<int16_t>(3 * g + k)];
+            sl.SetContainer(&frame);
+            sl.SetOrientation(1);
+            sl.SetMin(0);
+            sl.SetMax(k == 0 ? 127 : 255);
+            sl.SetSmallChange(1);
+            sl.SetLargeChange(5);
+            sl.Move(120 + 640.0 * k, 300, 480, 1920);
+            box.SetContainer(&frame);
+            box.SetLocked(true);
+            box.Move(120 + 640.0 * k, 2280, 560, 315);
+        }
+    }
+}
+
+void FrmSleepEdit::Form_Load() {
+    const auto& cfg = s_.SleepCfg[CurSlot(s_)];
+    for (int16_t g = 0; g < kGroups; ++g) {
+        const auto b = static_cast<std::size_t>(3 * g);
+        // Sliders set by code raise nothing, so the group is sent once, with all three in place.
+        Slider1[static_cast<int16_t>(b)].SetValue(127 - cfg[b]);
+        Slider1[static_cast<int16_t>(b + 1)].SetValue(255 - cfg[b + 1]);
+        Slider1[static_cast<int16_t>(b + 2)].SetValue(255 - cfg[b + 2]);
+        if (!SendSleepGroup(static_cast<int16_t>(b))) {
+            Unload();
+            return;
+        }
+    }
+}
+
+bool FrmSleepEdit::SendSleepGroup(int16_t index) {
+    Shared& s = s_;
+    const std::size_t slot = CurSlot(s);
+    auto& cfg = s.SleepCfg[slot];
+    const int16_t g = static_cast<int16_t>(index / 3);
+    const auto first = static_cast<std::size_t>(3 * g);
+    cfg[first] = static_cast<uint8_t>(127 - Slider1[static_cast<int16_t>(first)].Value());
+    cfg[first + 1] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(first + 1)].Value());
+    cfg[first + 2] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(first + 2)].Value());
+    for (std::size_t k = 0; k < 3; ++k) {
+        ui::TextBox& box = Text1[static_cast<int16_t>(first + k)];
+        box.SetText(Hex(cfg[first + k]));
+        box.Refresh();
+    }
+    if (g == 0) {
+        const double v = cfg[0] * 65536.0 + cfg[1] * 256.0 + cfg[2];
+        Frame1[0].SetCaption("Time:" + NumberText(s, std::trunc(v * 0.00937 * 100) / 100) + " ms");
+    }
+    const bool failed = SendCommand(s, static_cast<int16_t>(slot), CmdSetSleepGroup, static_cast<uint8_t>(g), 0, 0, 0, 0,
+                                    cfg[first], cfg[first + 1], cfg[first + 2]);
+    return !EditorLost(s, failed);
+}
+
+}  // namespace sonvela

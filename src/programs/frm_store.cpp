@@ -1,0 +1,167 @@
+#include "programs/frm_store.h"
+
+#include <algorithm>
+#include <span>
+
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/packing.h"
+#include "link/transaction.h"
+#include "programs/program_support.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr const char* kTitle = "Store Program";
+
+// The first `n` characters of UTF-8 `text`.
+std::string FirstChars(const std::string& text, std::size_t n) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == n) return text.substr(0, i);
+    }
+    return text;
+}
+
+}  // namespace
+
+FrmStore::FrmStore(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    ImgBtnCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
+    LblShowCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
+    List1.OnDblClick = [this] { List1_DblClick(); };
+    Text1.OnChange = [this] { Text1_Change(); };
+    Text1.OnKeyPress = [this](int16_t& k) { Text1_KeyPress(k); };
+}
+
+void FrmStore::Design() {
+    DesignDialog(*this, kTitle, 6120, 5520);
+    Label2[0].SetCaption("Select position");
+    Label2[0].Move(240, 180, 1800, 255);
+    Combo1.Move(240, 450, 1800, 315);
+    Label2[1].SetCaption("Edit Name");
+    Label2[1].Move(2280, 180, 3600, 255);
+    Text1.Move(2280, 450, 3600, 315);
+    Label3.SetCaption("Memory Program");
+    Label3.Move(240, 960, 5640, 255);
+    List1.SetToolTipText("Double click to copy name");
+    List1.Move(240, 1230, 5640, 3240);
+    DesignPictureButton(ImgBtnCursor[0], LblShowCursor[0], "Cancel", 1320, 4800);
+    DesignPictureButton(ImgBtnCursor[1], LblShowCursor[1], "Store", 3600, 4800);
+    ProgressBar1.Move(240, 4560, 5640, 180);
+}
+
+void FrmStore::Form_Load() {
+    const Shared& s = s_;
+    ProgressBar1.SetVisible(false);
+    ProgressBar1.SetValue(0);
+    const int16_t last = TableAt(LastProgram, s.DevType[CurSlot(s)]);
+    Combo1.Clear();
+    for (int16_t p = 0; p <= last; ++p) Combo1.AddItem(std::to_string(p + 1));
+    List1.SetColumns(5);
+    List1.Clear();
+    for (int16_t p = 0; p <= last; ++p) List1.AddItem(ProgramItem(s, p));
+    List1.SetListIndex(0);
+    Text1.SetText(List1.List(0).substr(4));
+    Combo1.SetListIndex(List1.ListIndex());
+}
+
+void FrmStore::StoreButtonClick(int16_t index) {
+    if (index != 1) {
+        Unload();
+        return;
+    }
+    const std::string name = Text1.Text();
+    if (name.empty() || name == " ") {
+        Rt().MsgBox("Please input the Name !", ui::MsgButtons::OK, ui::MsgIcon::Information, "Edit Names");
+        return;
+    }
+    if (Combo1.ListIndex() < 0 || RefuseOffline(Rt(), s_, kTitle)) return;
+    if (Rt().MsgBox("               Are you sure ? ", ui::MsgButtons::YesNo, ui::MsgIcon::None, kTitle) !=
+        ui::MsgResult::Yes) {
+        return;
+    }
+    {
+        const BusyPointer busy(*this);
+        StoreProgram(static_cast<int16_t>(Combo1.ListIndex()), name);
+    }
+    Unload();
+}
+
+void FrmStore::List1_DblClick() {
+    if (s_.UiUpdating == kTrue || List1.ListIndex() < 0) return;
+    Text1.SetText(List1.List(List1.ListIndex()).substr(4));
+    const FlagGuard<int16_t> updating(s_.UiUpdating, kTrue, kFalse);
+    Combo1.SetListIndex(List1.ListIndex());
+}
+
+void FrmStore::RefuseName() {
+    Rt().MsgBox(kNameSymbolsText, ui::MsgButtons::OK, ui::MsgIcon::Information, "");
+    Text1.SetText("");
+}
+
+void FrmStore::Text1_KeyPress(int16_t& keyAscii) {
+    if (keyAscii < 32 || keyAscii == 127) return;  // editing keys
+    if (!DeviceByte(static_cast<char32_t>(static_cast<uint16_t>(keyAscii)))) {
+        keyAscii = 0;
+        RefuseName();
+        return;
+    }
+    const std::size_t kept = TextChars(Text1.Text()).size() - TextChars(Text1.SelText()).size();
+    if (kept >= kProgNameLen) keyAscii = 0;  // the box holds 16 characters at most
+}
+
+void FrmStore::Text1_Change() {
+    const std::string& text = Text1.Text();
+    if (text.empty()) return;
+    // Catches pasted text; a character further on without a code is stored as "?".
+    if (!DeviceByte(TextChars(text).front())) {
+        RefuseName();
+        return;
+    }
+    if (TextChars(text).size() > kProgNameLen) Text1.SetText(FirstChars(text, kProgNameLen));
+}
+
+void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
+    Shared& s = s_;
+    const std::size_t slot = CurSlot(s);
+    const auto dev = static_cast<int16_t>(slot);
+    const bool is860R = s.DevType[slot] == 3;
+    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Dsp)
+                                          : std::span<uint8_t>(s.ParamImageStd[slot].Dsp);
+    const int16_t nameAt = is860R ? ProgNameByte860R : ProgNameByteStd;
+    const int16_t progAt = is860R ? ProgNumByte860R : ProgNumByteStd;
+    const int16_t block4At = progAt - 3;
+
+    // One byte per character, blank-padded or cut to 16.
+    std::string bytes = DeviceBytes(name);
+    bytes.resize(kProgNameLen, ' ');
+    std::copy(bytes.begin(), bytes.end(), dsp.begin() + nameAt);
+    ProgressBar1.SetValue(0);
+    ProgressBar1.SetVisible(true);
+    ProgressBar1.SetMax(10);
+    dsp[static_cast<std::size_t>(progAt)] = static_cast<uint8_t>(prog);
+
+    std::copy(bytes.begin(), bytes.end(), s.TxData.begin());
+    PutLongBE(s, nameAt, 0);
+    if (!Delivered(s, SendCommand(s, dev, CmdWriteImageBlock, s.BeBytes[2], s.BeBytes[3], kProgNameLen))) return;
+    ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+    PutLongBE(s, block4At, 0);
+    const auto b = [&](int k) { return dsp[static_cast<std::size_t>(block4At + k)]; };
+    if (!Delivered(s, SendCommand(s, dev, CmdWriteImage4, s.BeBytes[2], s.BeBytes[3], 0, 0, b(0), b(1), b(2), b(3))))
+        return;
+    ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+    if (!Delivered(s, SendCommand(s, dev, CmdStoreProgram, static_cast<uint8_t>(prog)))) return;
+    ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+
+    DevRec& d = s.DevData[slot];
+    d.ProgName[static_cast<std::size_t>(prog)] = DeviceText(std::span<const uint8_t>(
+        reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    d.ProgState[static_cast<std::size_t>(prog)] = prog;
+    d.CurProgName = d.ProgName[static_cast<std::size_t>(prog)];
+    ShowProgramLoaded(s, prog);
+    ProgressBar1.SetVisible(false);
+}
+
+}  // namespace sonvela

@@ -1,0 +1,151 @@
+#include "programs/frm_trigger_settings.h"
+
+#include <array>
+#include <span>
+
+#include "commands/senders_860r.h"
+#include "link/commands.h"
+#include "link/transaction.h"
+#include "programs/program_support.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr std::size_t kTriggerBits = 21;  // device memory: bit 2 input on, bit 1 output, bit 0 input polarity
+constexpr std::size_t kStbyMirror = 47;
+constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
+
+}  // namespace
+
+FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s)
+    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    Check1.OnClick = [this] { Check1_Click(); };
+    Check4.OnClick = [this] { Check4_Click(); };
+    Combo1.OnClick = [this] { InLinePolarity = static_cast<int16_t>(Combo1.ListIndex()); };
+    Combo3.OnClick = [this] { OutLinePolarity = static_cast<int16_t>(Combo3.ListIndex()); };
+    LabelCancel.OnClick = [this](int16_t i) { LabelCancel_Click(i); };
+    ImageButton.OnClick = [this](int16_t i) { LabelCancel_Click(i); };
+}
+
+void FrmTriggerSettings::Design() {
+    DesignDialog(*this, "Trigger Settings", 7440, 5040);
+    FrameIn.SetCaption("Input Trigger");
+    FrameIn.Move(120, 120, 3540, 1920);
+    FrameOut.SetCaption("Output Trigger");
+    FrameOut.Move(3780, 120, 3540, 1920);
+    Check1.SetCaption("Enable Trigger");
+    Check1.Move(120, 300, 3000, 255);
+    Check4.SetCaption("Standby Mirroring");
+    Check4.Move(120, 300, 3000, 255);
+    for (int16_t f = 0; f < 2; ++f) {
+        Label1[f].SetContainer(f == 0 ? &FrameIn : &FrameOut);
+        Label1[f].SetCaption("Configure Mode");
+        Label1[f].Move(120, 660, 3000, 255);
+    }
+    for (ui::ComboBox* c : {&Combo1, &Combo2}) {
+        c->AddItem("External Input line active High");
+        c->AddItem("External Input line active Low");
+    }
+    Combo1.Move(120, 930, 3300, 315);
+    LabelProgram.SetCaption("Assigned program");
+    LabelProgram.Move(120, 1320, 3300, 255);
+    LabelProgram.SetVisible(false);
+    Combo2.Move(120, 1560, 3300, 315);
+    Combo2.SetVisible(false);
+    Combo3.AddItem("External Output line active High");
+    Combo3.AddItem("External Output line active Low");
+    Combo3.Move(120, 930, 3300, 315);
+    static constexpr std::array<const char*, 6> kHelp = {
+        "Enable Trigger input:",
+        "if enabled then the system check the status of the Trigger-input line",
+        "if disabled then the system ignore the status of the Trigger-input Line",
+        "Standby Mirroring: ",
+        "if enabled then the Trigger-output line is linked with the standby status",
+        "if disabled then the Trigger-output Line is linked with the status of the Line-Output Enable "};
+    for (int16_t i = 0; i < 6; ++i) {
+        LabelHelp[i].SetCaption(kHelp[static_cast<std::size_t>(i)]);
+        LabelHelp[i].Move(240, 2160 + 360.0 * i, 6960, 255);
+    }
+    DesignPictureButton(ImageButton[0], LabelCancel[0], "Cancel", 2040, 4440);
+    DesignPictureButton(ImageButton[1], LabelCancel[1], "Confirm", 4200, 4440);
+}
+
+void FrmTriggerSettings::Form_Load() {
+    const std::size_t slot = CurSlot(s_);
+    const auto& data = s_.DevType[slot] == 3 ? s_.ParamImage860R[slot].Data : s_.ParamImageStd[slot].Data;
+    StbyMirrorOn = data[kStbyMirror];
+    InLinePolarity = data[kTriggerBits] & 1;
+    OutLinePolarity = (data[kTriggerBits] >> 1) & 1;
+    InTrigOn = (data[kTriggerBits] >> 2) & 1;
+    const int16_t inTrig = InTrigOn, inPol = InLinePolarity, outPol = OutLinePolarity, mirror = StbyMirrorOn;
+    // Each set raises its click, which takes the same value again.
+    Check1.SetValue(inTrig);
+    Check1.SetForeColor(inTrig == 1 ? kOrange : kGrey);
+    Check4.SetValue(mirror != 0 ? 1 : 0);
+    Check4.SetForeColor(mirror == 1 ? kOrange : kGrey);
+    Combo1.SetListIndex(inPol);
+    Combo3.SetListIndex(outPol);
+    Combo3.SetEnabled(mirror == 0);
+    Label1[1].SetEnabled(mirror == 0);
+}
+
+void FrmTriggerSettings::Check1_Click() {
+    InTrigOn = Check1.Value();
+    Check1.SetForeColor(InTrigOn == 1 ? kOrange : kGrey);
+}
+
+void FrmTriggerSettings::Check4_Click() {
+    StbyMirrorOn = Check4.Value();
+    Combo3.SetEnabled(StbyMirrorOn == 0);
+    Label1[1].SetEnabled(StbyMirrorOn == 0);
+}
+
+void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
+    if (index == 1) Confirm();
+    Unload();
+}
+
+void FrmTriggerSettings::Show860REditorTrigger() {
+    Shared& s = s_;
+    const std::size_t slot = CurSlot(s);
+    ui::Form* editor = LoadedEditor(s, static_cast<int16_t>(slot));
+    if (editor == nullptr) return;
+    const bool on = s.TrigEnable[slot] == 1;
+    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+    for (const char* name : {"Check1", "Check3"}) {
+        if (auto* box = dynamic_cast<ui::CheckBox*>(editor->FindControl(name))) {
+            box->SetValue(s.TrigEnable[slot] != 0 ? 1 : 0);
+            box->SetForeColor(on ? kOrange : kGrey);
+        }
+    }
+    if (ui::Control* standby = editor->FindControl("ImageStandBy")) standby->SetToolTipText(on ? kTriggerTip : "");
+}
+
+void FrmTriggerSettings::Confirm() {
+    Shared& s = s_;
+    const std::size_t slot = CurSlot(s);
+    const auto dev = static_cast<int16_t>(slot);
+    const int16_t type = s.DevType[slot];
+    const bool is860R = type == 3;
+    const std::span<uint8_t> data = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Data)
+                                           : std::span<uint8_t>(s.ParamImageStd[slot].Data);
+    data[kTriggerBits] = static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF);
+    data[kStbyMirror] = static_cast<uint8_t>(StbyMirrorOn);
+    if (is860R) {
+        s.StbyMirroring[slot] = StbyMirrorOn;
+        s.TrigEnable[slot] = InTrigOn;
+        Show860REditorTrigger();
+    }
+    if (type == 1 || type == 2) return;  // these models keep the trigger lines in the image only
+
+    const uint8_t lineOut = is860R ? s.ParamImage860R[slot].Dsp[TriggerByte860R] : s.ParamImageStd[slot].Dsp[TriggerByteStd];
+    bool failed = SendCommand(s, dev, CmdSetTrigger, 0, 0, 0, 0, 0, data[kStbyMirror], lineOut, data[kTriggerBits]);
+    if (EditorLost(s, failed)) return;
+    failed = SendCommand(s, dev, CmdWriteMemByte, 0, static_cast<uint8_t>(kTriggerBits), 0, 0, data[kTriggerBits]);
+    if (EditorLost(s, failed)) return;
+    if (is860R) SendTriggerSettings860R(s);
+}
+
+}  // namespace sonvela

@@ -1,0 +1,50 @@
+#pragma once
+// FrmTriggerSettings, "Trigger Settings": the trigger lines of CurDevice, read from its image
+// (device memory copy: byte 21 the trigger bits, byte 47 standby mirroring) and, on Confirm,
+// written back and sent (TQ4-860 and 860R; the TQ4-240 and TQ2-5400 keep them in the image only).
+
+#include <cstdint>
+
+#include "ui/ui.h"
+
+namespace sonvela {
+
+struct Shared;
+
+class FrmTriggerSettings : public ui::Form {
+public:
+    FrmTriggerSettings(ui::Runtime& rt, Shared& s);
+
+    ui::Frame FrameIn{*this, "FrameIn"};    // "Input Trigger"
+    ui::Frame FrameOut{*this, "FrameOut"};  // "Output Trigger"
+    ui::CheckBox Check1{*this, "Check1", &FrameIn};  // "Enable Trigger"
+    ui::ComboBox Combo1{*this, "Combo1", &FrameIn};  // input line polarity
+    ui::ComboBox Combo2{*this, "Combo2", &FrameIn};  // never used
+    ui::CheckBox Check4{*this, "Check4", &FrameOut};  // "Standby Mirroring"
+    ui::ComboBox Combo3{*this, "Combo3", &FrameOut};  // output line polarity
+    ui::ControlArray<ui::Label> Label1{*this, "Label1", {0, 1}};  // "Configure Mode" of each frame
+    ui::Label LabelProgram{*this, "LabelProgram", &FrameIn};  // "Assigned program", never used
+    ui::ControlArray<ui::Label> LabelHelp{*this, "LabelHelp", {{0, 5}}};
+    ui::ControlArray<ui::Image> ImageButton{*this, "ImageButton", {0, 1}};
+    ui::ControlArray<ui::Label> LabelCancel{*this, "LabelCancel", {0, 1}};  // Cancel, Confirm
+
+    void Form_Load();
+    void Check1_Click();
+    void Check4_Click();
+    void LabelCancel_Click(int16_t index);
+
+protected:
+    void Design() override;
+
+private:
+    void Confirm();
+    void Show860REditorTrigger();
+
+    Shared& s_;
+    int16_t InTrigOn = 0;
+    int16_t InLinePolarity = 0;
+    int16_t OutLinePolarity = 0;
+    int16_t StbyMirrorOn = 0;
+};
+
+}  // namespace sonvela

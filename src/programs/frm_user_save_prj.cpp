@@ -1,0 +1,275 @@
+#include "programs/frm_user_save_prj.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/packing.h"
+#include "programs/program_support.h"
+#include "programs/project_exchange.h"
+#include "programs/replace_file.h"
+#include "shell/factory_images.h"
+#include "shell/snap.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr std::array<uint8_t, 4> kModelByte = {61, 60, 59, 62};
+constexpr std::array<const char*, 4> kFilter = {"file project (*.Pj8)|*.pj8", "file preset (*.Pj4)|*.pj4",
+                                                "file preset (*.Pj5)|*.pj5", "file preset (*.PjR)|*.pjr"};
+constexpr std::array<const char*, 4> kFolder = {"Project_860", "Project_240", "Project_5400", "Project_860R"};
+constexpr int32_t kSaveFlags = 0x80006;  // ask before overwriting, no read-only box, explorer style
+constexpr uint8_t kEmptyStatus = 255;
+constexpr const char* kFileNotSavedText = " File not saved. Try again.";
+constexpr const char* kFileErrorTitle = " Error";
+constexpr uint8_t kStoreBlock = 32;
+
+std::size_t TypeOf(const Shared& s) { return static_cast<std::size_t>(std::clamp<int16_t>(s.DevType[CurSlot(s)], 0, 3)); }
+
+// Where a family keeps its programs.
+struct ProgramLayout {
+    int32_t base;      // program p at base + size * p in device memory
+    int32_t size;      // program bytes (the record has one spare byte more)
+    int32_t nameAt;    // 16 name bytes in a program
+};
+constexpr ProgramLayout kStdPrograms{512, 352, ProgNameByteStd};
+constexpr ProgramLayout k860RPrograms{768, 512, ProgNameByte860R};
+
+const ProgramLayout& LayoutOf(const Shared& s) { return TypeOf(s) == 3 ? k860RPrograms : kStdPrograms; }
+
+// The whole record of position p (program bytes and the spare byte).
+std::span<uint8_t> Record(Shared& s, int16_t p) {
+    const std::size_t slot = CurSlot(s);
+    const auto i = static_cast<std::size_t>(p);
+    if (TypeOf(s) == 3) return s.ProgImage860R[slot][i].Dsp;
+    return s.ProgImageStd[slot][i].Dsp;
+}
+
+std::span<const uint8_t> FactoryImage(const Shared& s) {
+    if (TypeOf(s) == 3) return DefaultImage860R();
+    return DefaultImageStd();
+}
+
+}  // namespace
+
+std::vector<uint8_t> ProjectFileBytes(const Shared& s) {
+    const std::size_t slot = CurSlot(s);
+    const std::size_t type = TypeOf(s);
+    std::vector<uint8_t> out{kModelByte[type]};
+    for (int16_t p = 0; p <= LastProgram[type]; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        if (type == 3) {
+            const auto& r = s.ProgImage860R[slot][i].Dsp;
+            out.insert(out.end(), r.begin(), r.end());
+        } else {
+            const auto& r = s.ProgImageStd[slot][i].Dsp;
+            out.insert(out.end(), r.begin(), r.end());
+        }
+    }
+    return out;
+}
+
+FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s)
+    : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    LabelButton.OnClick = [this](int16_t i) { LabelButton_Click(i); };
+}
+
+void FrmUserSavePrj::Design() {
+    DesignDialog(*this, "Save Project", 5400, 2640);
+    static constexpr std::array<const char*, 4> kText = {"Read programs from device and save to PC. ",
+                                                         "Do you want to continue?", "Store project to device. ",
+                                                         "Do you want to continue?"};
+    for (int16_t i = 0; i < 4; ++i) {
+        ui::Frame& frame = i < 2 ? FrameSave : FrameStore;
+        const double row = i % 2;
+        Label1[i].SetContainer(&frame);
+        Label1[i].SetCaption(kText[static_cast<std::size_t>(i)]);
+        Label1[i].Move(240, 300 + 360 * row, 4680, 255);
+        ImageButton[i].SetContainer(&frame);
+        LabelButton[i].SetContainer(&frame);
+        DesignPictureButton(ImageButton[i], LabelButton[i], i % 2 == 0 ? "No" : "Yes", 3600 - 2160 * row, 1140);
+    }
+    FrameSave.Move(120, 120, 5160, 1800);
+    FrameStore.Move(120, 120, 5160, 1800);
+    LabelWait.Move(240, 2040, 4920, 255);
+    ProgressBar1.Move(240, 2340, 4920, 180);
+}
+
+void FrmUserSavePrj::Form_Load() {
+    LabelWait.SetVisible(false);
+    ProgressBar1.SetVisible(false);
+    const bool storing = s_.PrjLoadMode != 0;
+    SetCaption(storing ? "Store Project" : "Save Project");
+    ui::Frame& shown = storing ? FrameStore : FrameSave;
+    ui::Frame& hidden = storing ? FrameSave : FrameStore;
+    hidden.SetEnabled(false);
+    hidden.SetVisible(false);
+    shown.ZOrder(0);
+}
+
+void FrmUserSavePrj::LabelButton_Click(int16_t index) {
+    if (index == 1) {
+        SaveProject();
+    } else if (index == 3) {
+        StoreProject();
+    } else {
+        Unload();
+    }
+}
+
+void FrmUserSavePrj::SaveProject() {
+    if (RefuseOffline(Rt(), s_, "Save Project")) return;
+    LabelButton[0].SetEnabled(false);
+    LabelButton[1].SetEnabled(false);
+    if (ChooseProjectFile() && ReadProgramsFromDevice() && !ReplaceFile(savePath_, ProjectFileBytes(s_))) {
+        Rt().MsgBox(kFileNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kFileErrorTitle);
+    }
+    LabelButton[0].SetEnabled(true);
+    LabelButton[1].SetEnabled(true);
+    Unload();
+}
+
+void FrmUserSavePrj::StoreProject() {
+    constexpr const char* kTitle = "Store to Device";
+    if (RefuseOffline(Rt(), s_, kTitle)) return;
+    LabelButton[2].SetEnabled(false);
+    LabelButton[3].SetEnabled(false);
+    if (StoreProgramsToDevice())
+        Rt().MsgBox("Device's memory updated", ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kTitle);
+    else
+        Rt().MsgBox("Error: store not possible", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
+    LabelButton[2].SetEnabled(true);
+    LabelButton[3].SetEnabled(true);
+    Unload();
+}
+
+ui::CommonDialog& FrmUserSavePrj::ProjectDialog() {
+    // The main window's dialog is shared with the project loader and keeps the last name chosen.
+    if (ui::Form* main = Rt().MdiMain()) {
+        if (auto* shared = dynamic_cast<ui::CommonDialog*>(main->FindControl("CommonDialogPrj"))) return *shared;
+    }
+    return CommonDialogPrj;
+}
+
+bool FrmUserSavePrj::ChooseProjectFile() {
+    ui::CommonDialog& dlg = ProjectDialog();
+    const std::size_t type = TypeOf(s_);
+    dlg.SetCancelError(true);
+    dlg.SetFlags(kSaveFlags);
+    dlg.SetFilter(kFilter[type]);
+    dlg.SetFilterIndex(2);
+    dlg.SetInitDir(s_.AppFolder + "/" + kFolder[type]);
+    try {
+        if (!dlg.ShowSave() || dlg.FileName().empty()) return false;
+    } catch (const std::exception&) {
+        return false;  // cancel, or any other failure of the dialog
+    }
+    savePath_ = dlg.FileName();
+    return true;
+}
+
+// The bar and the wait label are hidden again however a transfer ends.
+class FrmUserSavePrj::TransferDisplay {
+public:
+    explicit TransferDisplay(FrmUserSavePrj& f) : f_(f) {}
+    ~TransferDisplay() {
+        f_.ProgressBar1.SetVisible(false);
+        f_.LabelWait.SetVisible(false);
+    }
+    TransferDisplay(const TransferDisplay&) = delete;
+    TransferDisplay& operator=(const TransferDisplay&) = delete;
+
+private:
+    FrmUserSavePrj& f_;
+};
+
+void FrmUserSavePrj::Step() { ProgressBar1.SetValue(ProgressBar1.Value() + 1); }
+
+bool FrmUserSavePrj::ReadProgramsFromDevice() {
+    Shared& s = s_;
+    const auto slot = static_cast<int16_t>(CurSlot(s));
+    const ProgramLayout& lay = LayoutOf(s);
+    const bool is860R = TypeOf(s) == 3;
+    ProgressBar1.SetVisible(true);
+    LabelWait.SetVisible(true);
+    const TransferDisplay shown(*this);
+
+    for (int16_t p = 0; p <= LastProgram[TypeOf(s)]; ++p) {
+        LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
+        LabelWait.Refresh();
+        const std::span<uint8_t> rec = Record(s, p);
+        if (s.DevData[CurSlot(s)].ProgState[static_cast<std::size_t>(p)] < 64) {
+            ProgressBar1.SetValue(0);
+            ProgressBar1.SetMax(20);
+            // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
+            for (int32_t o = 0; o < lay.size;) {
+                const uint8_t n = is860R || o >= 320 ? 32 : 64;
+                PutLongBE(s, lay.base + lay.size * p + o, 0);
+                if (TxTmpProject(s, slot, CmdReadMemBlock, s.BeBytes[2], s.BeBytes[3], n) != ExchangeOutcome::Answered)
+                    return false;
+                std::copy_n(s.RxBuf.begin() + 4, n, rec.begin() + o);
+                o += n;
+                Step();
+            }
+        } else {
+            const std::span<const uint8_t> factory = FactoryImage(s);
+            ProgressBar1.SetValue(0);
+            ProgressBar1.SetMax(lay.size);
+            for (int32_t i = 0; i < lay.size; ++i) {
+                rec[static_cast<std::size_t>(i)] = factory[static_cast<std::size_t>(i)];
+                Step();
+            }
+            rec[static_cast<std::size_t>(lay.size - 1)] = kEmptyStatus;
+        }
+    }
+    return true;
+}
+
+bool FrmUserSavePrj::StoreProgramsToDevice() {
+    Shared& s = s_;
+    const std::size_t slot = CurSlot(s);
+    DevRec& d = s.DevData[slot];
+    if (d.Locked == 1.0 || d.PasswordSet == 1.0) return false;
+    const ProgramLayout& lay = LayoutOf(s);
+    LabelWait.SetVisible(true);
+    const TransferDisplay shown(*this);
+
+    const auto dev = static_cast<int16_t>(slot);
+    for (int16_t p = 0; p <= LastProgram[TypeOf(s)]; ++p) {
+        LabelWait.SetCaption("Store program " + Format2Digits(static_cast<int16_t>(p + 1)));
+        LabelWait.Refresh();
+        const std::span<uint8_t> rec = Record(s, p);
+        const uint8_t status = rec[static_cast<std::size_t>(lay.size - 1)];
+        const int32_t base = lay.base + lay.size * p;
+        d.ProgState[static_cast<std::size_t>(p)] = status;
+        ProgressBar1.SetValue(0);
+        ProgressBar1.SetVisible(true);
+        if (status >= 64) {
+            ProgressBar1.SetMax(1);
+            PutLongBE(s, base + lay.size - 1, 0);
+            if (TxTmpProject(s, dev, CmdWriteMemByte, s.BeBytes[2], s.BeBytes[3], 0, 0, kEmptyStatus) !=
+                ExchangeOutcome::Answered)
+                return false;
+            d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);
+            Step();
+            continue;
+        }
+        ProgressBar1.SetMax(lay.size / kStoreBlock + 4);
+        for (int32_t o = 0; o < lay.size; o += kStoreBlock) {
+            std::copy_n(rec.begin() + o, kStoreBlock, s.TxData.begin());
+            PutLongBE(s, base + o, 0);
+            if (TxTmpProject(s, dev, CmdWriteMemBlock, s.BeBytes[2], s.BeBytes[3], kStoreBlock) !=
+                ExchangeOutcome::Answered)
+                return false;
+            Step();
+        }
+        d.ProgName[static_cast<std::size_t>(p)] = DeviceText(rec.subspan(static_cast<std::size_t>(lay.nameAt), 16));
+    }
+    return true;
+}
+
+}  // namespace sonvela

@@ -1,0 +1,66 @@
+#pragma once
+// FrmUserSavePrj: saves every stored program of CurDevice to a project file ("Save Project",
+// PrjLoadMode 0) or stores a loaded project into the device's program memory ("Store Project",
+// PrjLoadMode 1). The transfers go through TxTmpProject.
+//
+// Project file: the model byte of the device type (61, 60, 59, 62 for types 0..3), then the
+// record of each position 0 .. LastProgram as the program store holds it (353 bytes, 513 for the
+// 860R). A position without a program is saved as the family's factory image with status 255.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/ui.h"
+
+namespace sonvela {
+
+struct Shared;
+
+// The project of CurDevice as the file holds it.
+std::vector<uint8_t> ProjectFileBytes(const Shared& s);
+
+class FrmUserSavePrj : public ui::Form {
+public:
+    FrmUserSavePrj(ui::Runtime& rt, Shared& s);
+
+    ui::Frame FrameSave{*this, "FrameSave"};
+    ui::Frame FrameStore{*this, "FrameStore"};
+    ui::ControlArray<ui::Label> Label1{*this, "Label1", {{0, 3}}};
+    ui::ControlArray<ui::Image> ImageButton{*this, "ImageButton", {{0, 3}}};
+    ui::ControlArray<ui::Label> LabelButton{*this, "LabelButton", {{0, 3}}};  // No, Yes, No, Yes
+    ui::Label LabelWait{*this, "LabelWait"};
+    ui::ProgressBar ProgressBar1{*this, "ProgressBar1"};
+    // Used only when the program has no main window with its project file dialog.
+    ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};
+
+    void Form_Load();
+    void LabelButton_Click(int16_t index);
+
+    // Shows the save dialog; true when a file was chosen (kept for the save).
+    bool ChooseProjectFile();
+    // Fills the program store of CurDevice: the used positions from the device, six blocks each
+    // (sixteen on an 860R), the empty ones from the factory image with status 255. False at the
+    // first block that was not answered (nothing sent counts as not answered).
+    bool ReadProgramsFromDevice();
+    // Writes the program store of CurDevice into the device's program memory: the status byte 255
+    // of an empty position, eleven blocks of 32 bytes (sixteen on an 860R) of a used one, and
+    // updates ProgState and ProgName. False at the first write that was not answered, and at once,
+    // sending nothing, for a locked device or one with a password.
+    bool StoreProgramsToDevice();
+
+protected:
+    void Design() override;
+
+private:
+    class TransferDisplay;
+    ui::CommonDialog& ProjectDialog();
+    void Step();
+    void SaveProject();
+    void StoreProject();
+
+    Shared& s_;
+    std::string savePath_;
+};
+
+}  // namespace sonvela

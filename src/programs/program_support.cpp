@@ -1,0 +1,75 @@
+#include "programs/program_support.h"
+
+#include <algorithm>
+
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/windows/editor_860r.h"
+#include "shell/snap.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+
+std::size_t CurSlot(const Shared& s) { return static_cast<std::size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1)); }
+
+ui::Form* LoadedEditor(Shared& s, int16_t slot) {
+    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
+    ui::Form* f = nullptr;
+    if (s.DevType[static_cast<std::size_t>(slot)] == 3)
+        f = EditForm860R(s, slot);
+    else if (s.StdEditors != nullptr)
+        f = s.StdEditors->Find(slot);
+    return f != nullptr && f->Loaded() ? f : nullptr;
+}
+
+bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title) {
+    if (s.DemoMode == kTrue || s.LinkState[CurSlot(s)].Connected != kFalse) return false;
+    rt.MsgBox(kOnlineOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, title);
+    return true;
+}
+
+bool Delivered(const Shared& s, bool failed) {
+    if (failed) return false;
+    const ExchangeOutcome how = s.LastOutcome[CurSlot(s)];
+    return how == ExchangeOutcome::Answered || (how == ExchangeOutcome::Suppressed && s.DemoMode == kTrue);
+}
+
+bool EditorLost(const Shared& s, bool failed) {
+    return failed && s.LastOutcome[CurSlot(s)] == ExchangeOutcome::NoReply;
+}
+
+std::string ProgramItem(const Shared& s, int16_t p) {
+    return Format2Digits(static_cast<int16_t>(p + 1)) + ": " +
+           s.DevData[CurSlot(s)].ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
+}
+
+void ShowProgramLoaded(Shared& s, int16_t prog) {
+    const std::size_t slot = CurSlot(s);
+    ui::Form* editor = LoadedEditor(s, static_cast<int16_t>(slot));
+    if (editor == nullptr) return;
+    const std::string model(TableAt(ModelName, s.DevType[slot]));
+    const std::string loaded =
+        model + " - program loaded: " + s.DevData[slot].ProgName[static_cast<std::size_t>(prog)];
+    editor->SetCaption(s.LinkMode != 0 ? "IP:" + s.LinkState[slot].IpAddress + " " + loaded : "USB " + loaded);
+}
+
+void DesignDialog(ui::Form& f, const std::string& caption, double width, double height) {
+    f.SetCaption(caption);
+    f.SetBorderStyle(3);
+    f.SetMinButton(false);
+    f.SetMaxButton(false);
+    f.SetClientSizeTwips(width, height);
+}
+
+void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& caption, double left, double top) {
+    img.SetPicture(ui::Picture{kPicButton, 80, 28});
+    img.SetStretch(true);
+    img.Move(left, top, 1200, 420);
+    lbl.SetCaption(caption);
+    lbl.SetBackStyle(0);
+    lbl.SetAlignment(2);
+    lbl.SetForeColor(ui::kWhite);
+    lbl.Move(left, top + 75, 1200, 270);
+}
+
+}  // namespace sonvela

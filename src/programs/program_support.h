@@ -1,0 +1,62 @@
+#pragma once
+// What the program, project and settings dialogs share: the slot they work on, its editor window,
+// the on-line check, the outcome of an exchange and the program list texts.
+
+#include <cstdint>
+#include <string>
+
+#include "shell/state.h"
+#include "ui/ui.h"
+
+namespace sonvela {
+
+inline constexpr const char* kOnlineOnlyText = "Function available only in On-line mode";
+inline constexpr uint32_t kOrange = 0x0080FF;
+inline constexpr uint32_t kGrey = 0xC0C0C0;
+
+// CurDevice as an index (kept within the slots).
+std::size_t CurSlot(const Shared& s);
+
+// The slot's editor window of either family while it is loaded; nullptr otherwise. Never creates
+// nor loads a window, so a closed editor stays closed.
+ui::Form* LoadedEditor(Shared& s, int16_t slot);
+
+// Outside demo mode, a slot whose device is not connected cannot take a transfer: the message
+// "Function available only in On-line mode" (exclamation, `title`) and true.
+bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title);
+
+// The last SendCommand of CurDevice, which returned `failed`, did its work: the device answered,
+// or demo mode completes without a device. Anything else (no reply, nothing sent) did not.
+bool Delivered(const Shared& s, bool failed);
+
+// The last SendCommand of CurDevice took the device off-line and closed its editor.
+bool EditorLost(const Shared& s, bool failed);
+
+// Program list item of position p: the 1-based two-digit number, ": ", the stored name.
+std::string ProgramItem(const Shared& s, int16_t p);
+
+// "IP:<address> <model> - program loaded: <name>" (USB: "USB <model> ...") on the slot's editor,
+// when it is open.
+void ShowProgramLoaded(Shared& s, int16_t prog);
+
+// The arrow with hourglass over a form for the life of a scope.
+class BusyPointer {
+public:
+    explicit BusyPointer(ui::Form& f) : f_(f) { f_.SetMousePointer(ui::kPointerArrowHourglass); }
+    ~BusyPointer() { f_.SetMousePointer(ui::kPointerDefault); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    ui::Form& f_;
+};
+
+// The design of a fixed dialog: caption, fixed border without minimise and maximise buttons,
+// client area in twips.
+void DesignDialog(ui::Form& f, const std::string& caption, double width, double height);
+
+// A label over a button picture: the picture and the caption act as one button.
+void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& caption, double left,
+                         double top);
+
+}  // namespace sonvela

@@ -1,0 +1,88 @@
+// The project transfers' transaction: the same frames and replies as the shared one, its own
+// failure policy.
+#include <gtest/gtest.h>
+
+#include "link/commands.h"
+#include "programs/project_exchange.h"
+#include "programs_fixture.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Medium;
+
+class ProjectExchangeTest : public testing_support::ProgramsFixture,
+                            public testing::WithParamInterface<Medium> {};
+
+TEST_P(ProjectExchangeTest, BlockReadTakesExactlyItsReply) {
+    Open(0, GetParam());
+    S().RxBuf.fill(0xEE);
+    Sim().WithDevice([](devsim::Device& d) { d.DevMem()[0x0300] = 0x42; });
+    EXPECT_EQ(TxTmpProject(S(), kSlot, CmdReadMemBlock, 0x03, 0x00, 32), ExchangeOutcome::Answered);
+    EXPECT_EQ(S().LastOutcome[kSlot], ExchangeOutcome::Answered);
+    EXPECT_EQ(S().RxBuf[3], CmdReadMemBlock);
+    EXPECT_EQ(S().RxBuf[4], 0x42);
+    EXPECT_EQ(S().RxBuf[36], 0xF7);  // 37 bytes
+    EXPECT_EQ(S().RxBuf[37], 0xEE);
+    EXPECT_EQ(S().LinkIdle, kTrue);
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, ProjectExchangeTest, testing::Values(Medium::Tcp, Medium::Pty),
+                         [](const auto& info) { return info.param == Medium::Tcp ? "Tcp" : "Pty"; });
+
+class ProjectExchangeFailures : public testing_support::ProgramsFixture {};
+
+TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
+    const std::function<void(Shared&)> gates[] = {
+        [](Shared& s) { s.DemoMode = kTrue; },
+        [](Shared& s) { s.LinkEnabled = kFalse; },
+        [](Shared& s) { s.EditorBusy = kTrue; },
+        [](Shared& s) { s.LinkState[kSlot].Connected = kFalse; },
+    };
+    for (const auto& close : gates) {
+        Open(0);
+        close(S());
+        S().LinkIdle = 7;
+        EXPECT_EQ(TxTmpProject(S(), kSlot, CmdWriteMemByte, 0, 21), ExchangeOutcome::Suppressed);
+        EXPECT_EQ(S().LinkIdle, 7);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(hb_.MessageBoxes().empty());
+    }
+}
+
+TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmingAndLeavesLinkAndEditorOpen) {
+    for (int16_t armed : {kFalse, kTrue}) {
+        SCOPED_TRACE(armed);
+        Open(0, Medium::Pty);
+        S().OfflineOnError = armed;
+        S().DevDataValid[kSlot] = kTrue;
+        Sim().SetFailure(devsim::Failure::Silent);
+        const std::size_t boxes = hb_.MessageBoxes().size();
+        // A code with the shortest reply time-out of the shared table.
+        EXPECT_EQ(TxTmpProject(S(), kSlot, 18), ExchangeOutcome::NoReply);
+        ASSERT_EQ(hb_.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(hb_.MessageBoxes().back().text, testing_support::kOfflineBox);
+        EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Exclamation);
+        EXPECT_EQ(windows_.rows.back(), (std::pair<int, std::string>{kSlot, "USB -  TQ4-860  - Off-line"}));
+        EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
+        EXPECT_EQ(S().DevDataValid[kSlot], kFalse);
+        EXPECT_EQ(S().DevOffline[kSlot], kTrue);
+        EXPECT_EQ(S().LinkIdle, kTrue);
+        EXPECT_TRUE(S().UsbLink->SerialIsOpen());
+        EXPECT_TRUE(EditorLoaded());
+        EXPECT_TRUE(windows_.closed.empty());
+    }
+}
+
+TEST_F(ProjectExchangeFailures, PortThatWillNotOpenFailsWithoutAMessage) {
+    Open(0, Medium::Pty);
+    S().UsbLink->SetPortResolver([](int) -> std::optional<std::string> { return std::nullopt; });
+    EXPECT_EQ(TxTmpProject(S(), kSlot, CmdWriteMemByte), ExchangeOutcome::PortNotOpened);
+    EXPECT_TRUE(hb_.MessageBoxes().empty());
+    EXPECT_EQ(S().LinkState[kSlot].Connected, kTrue);
+    EXPECT_EQ(S().LinkIdle, kTrue);
+}
+
+}  // namespace
+}  // namespace sonvela

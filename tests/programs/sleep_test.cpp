@@ -1,0 +1,110 @@
+// The sleep-mode dialog, opened directly (the editors keep its button hidden).
+#include <gtest/gtest.h>
+
+#include "link/commands.h"
+#include "programs/dialogs.h"
+#include "programs/frm_sleep_edit.h"
+#include "programs_fixture.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Cmd;
+
+class SleepTest : public testing_support::ProgramsFixture {
+protected:
+    void Edit(std::function<void(FrmSleepEdit&)> script) {
+        Run<FrmSleepEdit>(ShowFrmSleepEdit, [script](FrmSleepEdit& f) {
+            script(f);
+            f.Rt().UserCloseForm(f);
+        });
+    }
+};
+
+TEST_F(SleepTest, OpeningSendsEveryGroupWithTheSlotsBytes) {
+    Open(0);
+    Edit([](FrmSleepEdit& f) {
+        for (int16_t g = 0; g < 5; ++g) {
+            EXPECT_EQ(f.Slider1[static_cast<int16_t>(3 * g)].Value(), 127);
+            EXPECT_EQ(f.Slider1[static_cast<int16_t>(3 * g + 1)].Value(), 255);
+            EXPECT_EQ(f.Slider1[static_cast<int16_t>(3 * g + 2)].Value(), 255);
+            EXPECT_EQ(f.Text1[static_cast<int16_t>(3 * g)].Text(), "0");
+        }
+        EXPECT_EQ(f.Frame1[0].Caption(), "Time:0 ms");
+        EXPECT_EQ(f.Frame1[1].Caption(), "Attack Time");
+    });
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 5u);
+    for (uint8_t g = 0; g < 5; ++g) EXPECT_EQ(sent[g], Cmd(CmdSetSleepGroup, {g}));
+}
+
+TEST_F(SleepTest, MovingASliderSendsItsGroup) {
+    const struct {
+        const char* what;
+        std::array<uint8_t, 15> loaded;
+        std::vector<std::pair<int16_t, int32_t>> moves;  // slider, value
+        std::array<uint8_t, 3> group;                    // bytes of the moved group
+        std::array<const char*, 3> hex;
+        const char* time;                                // Frame1(0) afterwards
+        int comma;
+    } cases[] = {
+        {"Slider1(4) to 55", {}, {{4, 55}}, {0, 200, 0}, {"0", "C8", "0"}, "Time:0 ms", 0},
+        {"group 0 at 127, 255, 255", {5, 6, 7}, {{0, 127}, {1, 255}, {2, 255}}, {0, 0, 0}, {"0", "0", "0"}, "Time:0 ms", 0},
+        {"group 0 at 0, 0, 0", {}, {{0, 0}, {1, 0}, {2, 0}}, {127, 255, 255}, {"7F", "FF", "FF"}, "Time:78601.24 ms", 0},
+        {"group 0 at 126, 255, 255", {}, {{0, 126}}, {1, 0, 0}, {"1", "0", "0"}, "Time:614,07 ms", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(0);
+        S().SleepCfg[kSlot] = c.loaded;
+        S().DecimalIsComma = c.comma;
+        Edit([&](FrmSleepEdit& f) {
+            Sim().ClearRequests();
+            for (const auto& [slider, value] : c.moves) f.Rt().UserSliderSet(f.Slider1[slider], value);
+            const auto g = static_cast<uint8_t>(c.moves.front().first / 3);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(S().SleepCfg[kSlot][3u * g + k], c.group[static_cast<std::size_t>(k)]);
+                EXPECT_EQ(f.Text1[static_cast<int16_t>(3 * g + k)].Text(), c.hex[static_cast<std::size_t>(k)]);
+            }
+            EXPECT_EQ(f.Frame1[0].Caption(), c.time);
+            ASSERT_EQ(Sent().size(), c.moves.size());
+            EXPECT_EQ(Sent().back(), Cmd(CmdSetSleepGroup, {g, 0, 0, 0, 0, c.group[0], c.group[1], c.group[2]}));
+        });
+    }
+}
+
+TEST_F(SleepTest, TwoSlotsEachSendTheirOwnValues) {
+    Open(0);
+    constexpr int16_t kOther = 9;
+    OpenSlot(kOther, 0, testing_support::Medium::Tcp);
+    for (uint8_t i = 0; i < 15; ++i) {
+        S().SleepCfg[kSlot][i] = i;
+        S().SleepCfg[kOther][i] = static_cast<uint8_t>(100 + i);
+    }
+    Sim(1).ClearRequests();
+    for (int16_t slot : {kSlot, kOther}) {
+        S().CurDevice = slot;
+        Edit([](FrmSleepEdit&) {});
+    }
+    for (std::size_t sim = 0; sim < 2; ++sim) {
+        const uint8_t first = sim == 0 ? 0 : 100;
+        const auto sent = Sent(sim);
+        ASSERT_EQ(sent.size(), 5u);
+        for (uint8_t g = 0; g < 5; ++g) {
+            const auto b = static_cast<uint8_t>(first + 3 * g);
+            EXPECT_EQ(sent[g], Cmd(CmdSetSleepGroup, {g, 0, 0, 0, 0, b, static_cast<uint8_t>(b + 1), static_cast<uint8_t>(b + 2)}));
+        }
+    }
+}
+
+TEST_F(SleepTest, ALostDeviceEndsTheDialog) {
+    Open(0);
+    Sim().FallSilentAfter(0, devsim::Failure::DropConnection);
+    ShowFrmSleepEdit(rt_, S());  // closes itself during its opening
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_FALSE(EditorLoaded());
+    EXPECT_TRUE(hb_.Errors().empty());
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,132 @@
+// The trigger settings dialog: the trigger byte it builds, what it sends per family, and what it
+// leaves alone.
+#include <gtest/gtest.h>
+
+#include "link/commands.h"
+#include "programs/dialogs.h"
+#include "programs/frm_trigger_settings.h"
+#include "programs/program_support.h"
+#include "programs_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Cmd;
+using testing_support::Medium;
+
+class TriggerTest : public testing_support::ProgramsFixture {
+protected:
+    // Sets the input trigger box and both line polarities as the user would, then Confirm.
+    void Configure(int16_t inOn, int inLow, int outLow) {
+        Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+            if (f.Check1.Value() != inOn) rt_.UserClick(f.Check1);
+            rt_.UserSelectItem(f.Combo1, inLow);
+            rt_.UserSelectItem(f.Combo3, outLow);
+            rt_.UserClick(f.LabelCancel[1]);
+        });
+    }
+    auto& Data() { return S().DevType[kSlot] == 3 ? S().ParamImage860R[kSlot].Data : S().ParamImageStd[kSlot].Data; }
+};
+
+TEST_F(TriggerTest, ConfirmBuildsTheTriggerByteAndATQ4860SendsIt) {
+    const struct {
+        int16_t inOn;
+        int inLow, outLow;
+        uint8_t byte;
+    } cases[] = {{1, 1, 0, 5}, {1, 1, 1, 7}, {0, 0, 0, 0}, {0, 0, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        Open(0);
+        Data()[21] = static_cast<uint8_t>(7 - c.byte);
+        Data()[47] = 0;
+        Img().Dsp[TriggerByteStd] = 1;
+        Configure(c.inOn, c.inLow, c.outLow);
+        EXPECT_EQ(Data()[21], c.byte);
+        EXPECT_EQ(Sent(), (std::vector<testing_support::Bytes>{Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 0, 1, c.byte}),
+                                                              Cmd(CmdWriteMemByte, {0, 21, 0, 0, c.byte})}));
+    }
+}
+
+TEST_F(TriggerTest, OpeningShowsTheImageAndStandbyMirroringLocksTheOutputPolarity) {
+    Open(0);
+    Data()[21] = 5;
+    Data()[47] = 1;
+    Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+        EXPECT_EQ(f.Check1.Value(), 1);
+        EXPECT_EQ(f.Check1.ForeColor(), kOrange);
+        EXPECT_EQ(f.Check4.Value(), 1);
+        EXPECT_EQ(f.Combo1.ListIndex(), 1);
+        EXPECT_EQ(f.Combo1.Text(), "External Input line active Low");
+        EXPECT_EQ(f.Combo3.ListIndex(), 0);
+        EXPECT_FALSE(f.Combo3.Enabled());
+        EXPECT_FALSE(f.Label1[1].Enabled());
+        rt_.UserClick(f.Check4);
+        EXPECT_TRUE(f.Combo3.Enabled());
+        EXPECT_TRUE(f.Label1[1].Enabled());
+        rt_.UserSelectItem(f.Combo3, 1);
+        rt_.UserClick(f.Check4);
+        EXPECT_FALSE(f.Combo3.Enabled());
+        EXPECT_EQ(f.Combo3.ListIndex(), 1);  // kept, and stored
+        rt_.UserClick(f.LabelCancel[1]);
+    });
+    EXPECT_EQ(Data()[21], 7);
+    EXPECT_EQ(Data()[47], 1);
+    EXPECT_EQ(Sent().front(), Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 1, Img().Dsp[TriggerByteStd], 7}));
+}
+
+TEST_F(TriggerTest, TheOtherStandardModelsKeepItInTheImage) {
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        Configure(1, 0, 1);
+        EXPECT_EQ(Data()[21], 6);
+        EXPECT_TRUE(Sent().empty());
+    }
+}
+
+TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
+    Open(3, Medium::Tcp, false);
+    Data()[21] = 3;
+    S().TrigEnable[kSlot] = 0;
+    Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+        rt_.UserClick(f.Check1);
+        rt_.UserClick(f.Check4);
+        rt_.UserClick(f.LabelCancel[0]);
+    });
+    EXPECT_EQ(Data()[21], 3);
+    EXPECT_EQ(Data()[47], 0);
+    EXPECT_EQ(S().TrigEnable[kSlot], 0);
+    EXPECT_EQ(S().StbyMirroring[kSlot], 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
+    Open(3, Medium::Pty, false);
+    S().ParamImage860R[kSlot].Dsp[TriggerByte860R] = 1;
+    Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+        rt_.UserClick(f.Check1);
+        rt_.UserClick(f.Check4);
+        rt_.UserClick(f.LabelCancel[1]);
+    });
+    EXPECT_EQ(Data()[21], 4);
+    EXPECT_EQ(Data()[47], 1);
+    EXPECT_EQ(S().TrigEnable[kSlot], 1);
+    EXPECT_EQ(S().StbyMirroring[kSlot], 1);
+    const auto sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 4}));
+    EXPECT_EQ(sent[1], Cmd(CmdWriteMemByte, {0, 21, 0, 0, 4}));
+}
+
+TEST_F(TriggerTest, ALostDeviceStopsTheSending) {
+    Open(0);
+    Sim().FallSilentAfter(0, devsim::Failure::DropConnection);
+    Configure(1, 0, 0);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_FALSE(EditorLoaded());
+    EXPECT_EQ(Data()[21], 4);  // the image keeps what was confirmed
+}
+
+}  // namespace
+}  // namespace sonvela
