@@ -62,7 +62,7 @@ void BeginDrag(Shared& s, int16_t button, double y) {
 bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
     if (s.Dragging != kTrue) return false;
     if ((button & s.DragButton) == 0 || source.Rt().Captured() != &source) {
-        CancelDrag(s);
+        EndDrag(s);
         return false;
     }
     return true;
@@ -71,10 +71,6 @@ bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
 void EndDrag(Shared& s) {
     s.Dragging = kFalse;
     s.DragButton = 0;
-}
-
-void CancelDrag(Shared& s) {
-    EndDrag(s);
     s.MarkerMoved = kFalse;
 }
 
@@ -104,7 +100,7 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
 
 bool ExchangeEnded(FrmNorvik& f) {
     if (f.Loaded() && !ExchangeLost(f.S())) return false;
-    CancelDrag(f.S());
+    EndDrag(f.S());
     return true;
 }
 

@@ -461,6 +461,22 @@ TEST_F(ValueControls, AMoveActsOnlyWhileTheDragsButtonIsHeldAndCaptured) {
     EXPECT_EQ(Sent().size(), 1u);
 }
 
+TEST_F(ValueControls, ClosingTheWindowEndsTheDrag) {
+    OpenOn(kTabLevels);
+    rt_.UserMouseDown(F().GainSl[2], ui::kLeftButton, 0, 150, 300);
+    S().MarkerMoved = kTrue;
+    ASSERT_EQ(S().Dragging, kTrue);
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
+    rt_.UserCloseForm(F());
+    EXPECT_TRUE(F().Loaded());
+    EXPECT_EQ(S().Dragging, kTrue);
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt_.UserCloseForm(F());
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_EQ(S().MarkerMoved, 0);
+}
+
 // ---- UiUpdating: which handlers act while code fills the window --------------------------------
 TEST_F(ValueControls, WhileUiUpdatingOnlyTheUnguardedHandlersAct) {
     OpenOn(kTabInL);
