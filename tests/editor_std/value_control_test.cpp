@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -479,31 +480,70 @@ TEST_F(ValueControls, ClosingTheWindowEndsTheDrag) {
 
 // ---- UiUpdating: which handlers act while code fills the window --------------------------------
 TEST_F(ValueControls, WhileUiUpdatingOnlyTheUnguardedHandlersAct) {
-    OpenOn(kTabInL);
-    S().UiUpdating = kTrue;
-    // Guarded: typed keys pass unfiltered and Enter applies nothing, slider keys and the gain's
-    // double click send nothing, neither do the dynamics bypass boxes.
-    Type(F().NGText[0], "x");
-    Enter();
-    EXPECT_EQ(F().NGText[0].Text(), "x");
-    rt_.UserFocus(F().SliderCmp[2]);
-    rt_.UserKeyStroke(ui::kKeyDown);
-    rt_.UserClick(F().CheckNGByp);
-    rt_.UserClick(F().CheckCmp);
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_TRUE(Boxes().empty());
-    // Not guarded: the EQ gain's double click and every thumb drag.
-    rt_.UserDblClick(F().ImgEQGain[0]);
-    EXPECT_EQ(Sent().size(), 1u);
-    PressAndMoveTo(F().NGSl[1], 480);
-    Release(F().NGSl[1]);
-    EXPECT_EQ(Sent().size(), 2u);
-    EXPECT_EQ(F().NGText[1].Text(), "1000");
-    rt_.UserClick(F().ImgNameTab[kTabLevels]);
-    ClearSent();
-    rt_.UserDblClick(F().GainSl[0]);
-    EXPECT_TRUE(Sent().empty());
-    S().UiUpdating = kFalse;
+    using Act = std::function<void()>;
+    // Enter in a box, a key on a keyboard slider, a double click and a drag on a thumb.
+    const auto enter = [this](ui::TextBox& box) {
+        return Act([this, &box] {
+            Type(box, "3x");
+            Enter();
+            // Unguarded keys would have refused the letter.
+            EXPECT_EQ(box.Text(), "3x");
+        });
+    };
+    const auto key = [this](ui::Slider& slider) {
+        return Act([this, &slider] {
+            rt_.UserFocus(slider);
+            rt_.UserKeyStroke(ui::kKeyDown);
+        });
+    };
+    const auto dbl = [this](ui::Image& thumb) { return Act([this, &thumb] { rt_.UserDblClick(thumb); }); };
+    const auto drag = [this](ui::Image& thumb) {
+        return Act([this, &thumb] {
+            PressAndMoveTo(thumb, thumb.Top() + 300);
+            Release(thumb);
+        });
+    };
+    const auto click = [this](ui::Control& c) { return Act([this, &c] { rt_.UserClick(c); }); };
+    struct Row {
+        const char* name;
+        int16_t tab;
+        Act act;
+        bool acts;
+    };
+    OpenOn(kTabLevels);  // the window object lives on across the openings below
+    FrmNorvik& f = F();
+    const Row rows[] = {
+        {"GainBox", kTabLevels, enter(f.GainText[0]), false},
+        {"GainSlider", kTabLevels, key(f.Slider1[1]), false},
+        {"GainDoubleClick", kTabLevels, dbl(f.GainSl[2]), false},
+        {"GainDrag", kTabLevels, drag(f.GainSl[3]), true},
+        {"NoiseLevelBox", kTabLevels, enter(f.TextNoiseLev), false},
+        {"NoiseLevelSlider", kTabLevels, key(f.SliderNoiseLev), false},
+        {"NoiseLevelDrag", kTabLevels, drag(f.SlNoiseLev), true},
+        {"NoiseGateBypass", kTabInL, click(f.CheckNGByp), false},
+        {"NoiseGateSlider", kTabInL, key(f.SliderNG[1]), false},
+        {"NoiseGateDrag", kTabInL, drag(f.NGSl[2]), true},
+        {"CompressorBypass", kTabInL, click(f.CheckCmp), false},
+        {"CompressorBox", kTabInL, enter(f.CmpText[2]), false},
+        {"CompressorDrag", kTabInL, drag(f.CmpSl[0]), true},
+        {"LimiterBypass", kTabLeft, click(f.CheckLimByp), false},
+        {"LimiterSlider", kTabLeft, key(f.SliderLim[4]), false},
+        {"LimiterDrag", kTabLeft, drag(f.LimSl[5]), true},
+        {"EqGainBox", kTabInL, enter(f.TxtEqGain[1]), false},
+        {"EqGainSlider", kTabInL, key(f.Slider2[2]), false},
+        {"EqGainDoubleClick", kTabInL, dbl(f.ImgEQGain[3]), true},
+        {"EqGainDrag", kTabInL, drag(f.ImgEQGain[4]), true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OpenOn(r.tab);
+        const size_t boxes = Boxes().size();
+        S().UiUpdating = kTrue;
+        r.act();
+        EXPECT_EQ(Sent().size(), r.acts ? 1u : 0u);
+        EXPECT_EQ(Boxes().size(), boxes);
+        S().UiUpdating = kFalse;
+    }
 }
 
 TEST_F(ValueControls, BypassBoxesSendTheirBlock) {
