@@ -62,13 +62,13 @@ void BeginDrag(Shared& s, int16_t button, double y) {
 bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
     if (s.Dragging != kTrue) return false;
     if ((button & s.DragButton) == 0 || source.Rt().Captured() != &source) {
-        EndDrag(s);
+        CancelDrag(s);
         return false;
     }
     return true;
 }
 
-void EndDrag(Shared& s) {
+void CancelDrag(Shared& s) {
     s.Dragging = kFalse;
     s.DragButton = 0;
     s.MarkerMoved = kFalse;
@@ -100,7 +100,7 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
 
 bool ExchangeEnded(FrmNorvik& f) {
     if (f.Loaded() && !ExchangeLost(f.S())) return false;
-    EndDrag(f.S());
+    CancelDrag(f.S());
     return true;
 }
 
@@ -133,7 +133,7 @@ void ThumbMouseMove(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t
     ApplyValueChange(f, fam, index);
 }
 
-void ThumbMouseUp(FrmNorvik& f) { EndDrag(f.S()); }
+void ThumbMouseUp(FrmNorvik& f) { CancelDrag(f.S()); }
 
 void ThumbDblClick(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;

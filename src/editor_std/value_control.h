@@ -93,7 +93,7 @@ void BeginDrag(Shared& s, int16_t button, double y);
 bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button);
 // Any mouse release, a lost capture, a failed exchange and the window's closing end the drag:
 // Dragging and MarkerMoved are cleared (a marker's release reads MarkerMoved before it ends it).
-void EndDrag(Shared& s);
+void CancelDrag(Shared& s);
 
 // ---- Value families -------------------------------------------------------------------------------
 // What a typed number becomes: limited to lo..hi, snapped (to a grid value or a list index), and

@@ -176,7 +176,7 @@ void WireValueControls(FrmNorvik& f) {
     FrmNorvik* w = &f;
     f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
         if (before) before(cancel);
-        if (cancel == 0) EndDrag(w->S());
+        if (cancel == 0) CancelDrag(w->S());
     };
 }
 
