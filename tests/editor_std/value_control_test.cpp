@@ -413,6 +413,49 @@ TEST_F(ValueControls, KeyboardSliderStepsWithTheKeys) {
     EXPECT_EQ(F().GainSl[1].Picture().key, kPicThumb);
 }
 
+// A key on the keyboard slider of each family: one step down, one frame with the new byte.
+struct SliderKeyCase {
+    const char* name;
+    const ValueFamily* fam;
+    int16_t index;
+    int16_t tab;
+    int32_t address;  // of the byte in Dsp, or in Data when negative (-1 - address)
+    uint8_t code;
+    int32_t framePos;
+};
+
+class SliderKeys : public ValueControls, public testing::WithParamInterface<SliderKeyCase> {};
+
+TEST_P(SliderKeys, AStepDownSendsTheNextByte) {
+    const SliderKeyCase& c = GetParam();
+    OpenOn(c.tab);
+    ui::Slider& slider = c.fam->slider(F(), c.index);
+    rt_.UserFocus(slider);
+    rt_.UserKeyStroke(ui::kKeyHome);
+    const int32_t steps = ParamOf(*c.fam, c.index)->steps;
+    rt_.UserKeyStroke(ui::kKeyDown);
+    EXPECT_EQ(slider.Value(), 2);
+    const uint8_t byte = c.address >= 0 ? Img().Dsp[static_cast<size_t>(c.address)]
+                                        : Img().Data[static_cast<size_t>(-1 - c.address)];
+    EXPECT_EQ(byte, steps - 1);
+    EXPECT_DOUBLE_EQ(c.fam->thumb(F(), c.index).Top(), KnobTop(c.fam->trackTop, c.fam->travel, 2, steps + 1));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_FALSE(sent.empty());  // Home sends too, unless the slider was at the top already
+    EXPECT_EQ(sent.back()[3], c.code);
+    EXPECT_EQ(sent.back()[c.framePos], byte);
+}
+
+const SliderKeyCase kSliderKeys[] = {
+    {"Gain", &kGainFamily, 3, kTabLevels, 209, 1, 11},
+    {"NoiseLevel", &kNoiseLevelFamily, 0, kTabLevels, -1 - 33, 29, 11},
+    {"NoiseGateRelease", &kNoiseGateFamily, 1, kTabInL, 2, 26, 10},
+    {"CompressorKnee", &kCompressorFamily, 2, kTabInL, 10, 7, 8},
+    {"LimiterThreshold", &kLimiterFamily, 1, kTabLeft, 165, 7, 9},
+    {"EqGain", &kEqGainFamily, 11, kTabInL, 14 + 5 * 11 + 4, 5, 11},
+};
+INSTANTIATE_TEST_SUITE_P(Families, SliderKeys, testing::ValuesIn(kSliderKeys),
+                         [](const testing::TestParamInfo<SliderKeyCase>& i) { return std::string(i.param.name); });
+
 TEST_F(ValueControls, DoubleClickGivesZeroDecibels) {
     OpenOn(kTabLevels);
     for (int16_t ch = 0; ch < 5; ++ch) {
