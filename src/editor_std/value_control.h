@@ -13,7 +13,8 @@
 // Slider1_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
 // with kGainFamily, and likewise SlNoiseLev / SliderNoiseLev / TextNoiseLev, NGSl / SliderNG /
 // NGText, CmpSl / SliderCmp / CmpText, LimSl / SliderLim / LimText and ImgEQGain / Slider2 /
-// TxtEqGain.
+// TxtEqGain. They act on the window whose event runs; activating a window makes its slot
+// CurDevice, so the senders work on the same window.
 //
 // Key filters are data as well (KeyFilter): which keys pass, which become the locale's decimal
 // separator, and what a refused key or an unreadable Enter turns into ("?", a blank, or itself) with
