@@ -12,6 +12,7 @@
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -72,6 +73,7 @@ void FrmNorvik::WireHandlers() {
     ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
     LblViewAll.OnClick = [this] { LblViewAll_Click(); };
     Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
+    WireValueControls(*this);
 }
 
 void FrmNorvik::Form_Load() {
