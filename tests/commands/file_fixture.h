@@ -60,6 +60,16 @@ protected:
         sim_->ClearRequests();
     }
 
+    // A standard device with its editor open, or an 860R slot with none (the standard window is no
+    // 860R editor).
+    void OpenType(int type) {
+        if (type == 3) {
+            OpenWithoutEditor(3);
+        } else {
+            Open(type);
+        }
+    }
+
     std::string PathOf(const std::string& name) const { return (std::filesystem::path(dir_) / name).string(); }
     static void WriteFile(const std::string& path, const Bytes& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -82,10 +92,12 @@ protected:
         for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i + static_cast<size_t>(offset)) % 251);
         return b;
     }
-    // Texts of the message boxes shown so far.
-    std::vector<std::string> BoxTexts() const {
+    // "text|title" of each message box shown so far, the editor's closing question left out.
+    std::vector<std::string> Messages() const {
         std::vector<std::string> t;
-        for (const auto& m : hb_.MessageBoxes()) t.push_back(m.text);
+        for (const auto& m : hb_.MessageBoxes()) {
+            if (m.text != kCloseEditorText) t.push_back(m.text + "|" + m.title);
+        }
         return t;
     }
 

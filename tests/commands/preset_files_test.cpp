@@ -65,13 +65,6 @@ protected:
             fill(Img(), DefaultImageStd(), GainOfsStd[2], MuteByteStd);
         }
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> t;
-        for (const auto& m : hb_.MessageBoxes()) {
-            if (m.text != kCloseEditorText) t.push_back(m.text + "|" + m.title);
-        }
-        return t;
-    }
     // The working memory of the simulated device.
     Bytes DeviceWork() { return sim_->WithDevice([](devsim::Device& d) { return d.WorkMem(); }); }
 };
@@ -125,11 +118,7 @@ class PresetRoundTrip : public PresetTest, public testing::WithParamInterface<Ro
 
 TEST_P(PresetRoundTrip, SaveLoadSaveGivesTheSameFileAndSendsTheBlocksInOrder) {
     const auto [type, used] = GetParam();
-    if (type == 3) {
-        OpenWithoutEditor(3);
-    } else {
-        Open(type);
-    }
+    OpenType(type);
     FillImage(type, 7);
     ValidImage(type, 100, 0x04, 1);
     const std::string first = PathOf(type == 3 ? "a.86r" : "a.860");
@@ -245,11 +234,7 @@ class PresetShort : public PresetTest, public testing::WithParamInterface<ShortC
 
 TEST_P(PresetShort, IsRefusedAndChangesNothing) {
     const auto [type, size] = GetParam();
-    if (type == 3) {
-        OpenWithoutEditor(3);
-    } else {
-        Open(type);
-    }
+    OpenType(type);
     FillImage(type, 5);
     const Bytes before = Record(type);
     const std::string path = PathOf("short");

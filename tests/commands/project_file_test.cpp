@@ -11,13 +11,6 @@ using testing_support::Bytes;
 
 class ProjectTest : public testing_support::FileFixture {
 protected:
-    void OpenType(int type) {
-        if (type == 3) {
-            OpenWithoutEditor(3);
-        } else {
-            Open(type);
-        }
-    }
     // Every record of the slot's store, programs 0..64, as bytes.
     Bytes Store(int type) {
         Bytes all;
@@ -42,13 +35,6 @@ protected:
         } else {
             fill(S().ProgImageStd[kSlot]);
         }
-    }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> t;
-        for (const auto& m : hb_.MessageBoxes()) {
-            if (m.text != kCloseEditorText) t.push_back(m.text + "|" + m.title);
-        }
-        return t;
     }
 };
 
