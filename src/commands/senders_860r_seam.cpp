@@ -6,8 +6,6 @@ namespace sonvela {
 void SendGain860R(Shared&, int16_t) {}
 void SendDelay860R(Shared&, int16_t) {}
 void ShowDelayUnit860R(Shared&, int16_t) {}
-void SendDigitalInput860R(Shared&, int16_t) {}
-void SendNoiseGenerator860R(Shared&) {}
 void SendPolarity860R(Shared&, int16_t) {}
 void SendMute860R(Shared&, int16_t) {}
 void SendTriggerSettings860R(Shared&) {}
