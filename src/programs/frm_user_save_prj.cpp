@@ -9,7 +9,7 @@
 #include "link/packing.h"
 #include "programs/program_support.h"
 #include "programs/project_exchange.h"
-#include "programs/replace_file.h"
+#include "shell/file_io.h"
 #include "shell/factory_images.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
