@@ -11,6 +11,11 @@
 #include "commands/page_buttons.h"
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
+#include "editor_std/ctl_delay.h"
+#include "editor_std/ctl_eq.h"
+#include "editor_std/ctl_inputs.h"
+#include "editor_std/ctl_markers.h"
+#include "editor_std/ctl_outputs.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -72,6 +77,11 @@ void FrmNorvik::WireHandlers() {
     ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
     LblViewAll.OnClick = [this] { LblViewAll_Click(); };
     Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
+    WireDelayHandlers(*this);
+    WireOutputHandlers(*this);
+    WireInputHandlers(*this);
+    WireEqHandlers(*this);
+    WireMarkerHandlers(*this);
 }
 
 void FrmNorvik::Form_Load() {
