@@ -6,10 +6,9 @@
 #include <string>
 
 #include "commands/delay.h"
-#include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "editor_std/ctl_boxes.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
 
@@ -35,10 +34,10 @@ DelayLimits LimitsOf(const Shared& s, int16_t ch) {
 }
 
 // Sender, then link; a lost exchange ends it (the editor is closing).
-void ApplyDelay(Shared& s, int16_t ch) {
-    SendDelay(s, ch);
-    if (ExchangeLost(s)) return;
-    LinkDelay(s, ch);
+void ApplyDelay(FrmNorvik& f, int16_t ch) {
+    SendDelay(f.S(), ch);
+    if (ExchangeEnded(f)) return;
+    LinkDelay(f.S(), ch);
 }
 
 void UpDownChange(FrmNorvik& f, int16_t ch) {
@@ -50,19 +49,14 @@ void UpDownChange(FrmNorvik& f, int16_t ch) {
         const int32_t limit = LimitsOf(s, ch).whole;
         if (f.UpDown2[ch].Value() > limit) f.UpDown2[ch].SetValue(limit);
     }
-    ApplyDelay(s, ch);
+    ApplyDelay(f, ch);
 }
 
 }  // namespace
 
 bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    std::string word = text.substr(first);
-    word = word.substr(0, word.find(' '));
-    if (s.DecimalIsComma == 1) std::replace(word.begin(), word.end(), '.', ',');
     double x = 0;
-    if (!ParseNumberText(s, word, x) || !std::isfinite(x)) return false;
+    if (!ReadTypedNumber(s, text, ' ', x)) return false;
     const DelayLimits lim = LimitsOf(s, ch);
     x = std::max(x, 0.0);
     if (s.DevData[static_cast<size_t>(s.CurDevice)].DelayInMetres == 1) x = std::min(x, lim.metres) / kMetresPerMs;
@@ -88,16 +82,11 @@ void UpDown1_Change(FrmNorvik& f, int16_t ch) { UpDownChange(f, ch); }
 void Text2_KeyPress(FrmNorvik& f, int16_t ch, int16_t& keyAscii) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue || ch < 0 || ch > 4) return;
-    switch (FilterKey(s, kDelayKeys, keyAscii)) {
-    case KeyVerdict::Typed: return;
-    case KeyVerdict::Refused: Refuse(f, kDelayKeys, keyAscii); return;
-    case KeyVerdict::Enter: break;
-    }
+    if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;
-    // An unreadable text keeps the delay; the Enter key goes on as it is.
     if (!TypedDelay(s, ch, f.Text2[ch].Text(), whole, fine)) {
-        Warn(f, kIncorrectValue);
+        RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
         return;
     }
     {
@@ -105,7 +94,7 @@ void Text2_KeyPress(FrmNorvik& f, int16_t ch, int16_t& keyAscii) {
         f.UpDown2[ch].SetValue(whole);
         f.UpDown1[ch].SetValue(fine);
     }
-    ApplyDelay(s, ch);
+    ApplyDelay(f, ch);
 }
 
 void WireDelayHandlers(FrmNorvik& f) {

@@ -7,11 +7,10 @@
 
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
-#include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
-#include "editor_std/ctl_boxes.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "link/packing.h"
 #include "linking/links.h"
 #include "shell/state.h"
@@ -56,9 +55,9 @@ void EqFlat(FrmNorvik& f) {
         return;
     const BusyPointer busy(f);
     FlattenEq(s);
-    if (ExchangeLost(s)) return;
+    if (ExchangeEnded(f)) return;
     LinkEqFlat(s);
-    if (ExchangeLost(s)) return;
+    if (ExchangeEnded(f)) return;
     const int16_t tab = s.CurTab[static_cast<size_t>(s.CurDevice)];
     if (tab < 8) RedrawChannelResp(s, tab);
 }
@@ -76,20 +75,16 @@ void SendBandRow(Shared& s, int16_t row, int16_t band) {
 void TxtEqFreq_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    switch (FilterKey(s, kEqFreqKeys, keyAscii)) {
-    case KeyVerdict::Typed: return;
-    // Still typed: the sender drops whatever is no whole number of Hz.
-    case KeyVerdict::Refused: Refuse(f, kEqFreqKeys, keyAscii); return;
-    case KeyVerdict::Enter: break;
-    }
+    // A refused key is still typed: the sender drops whatever is no whole number of Hz.
+    if (FilterKey(f, kEqFreqKeys, keyAscii) == KeyAction::Typed) return;
     ui::TextBox& box = f.TxtEqFreq[row];
     double freq = 0;
-    if (!ParseNumberText(s, box.Text(), freq)) {
-        Warn(f, kIncorrectValue);  // the Enter key goes on as it is
+    if (!ReadTypedNumber(s, box.Text(), '\0', freq)) {
+        RefuseText(f, kEqFreqKeys, keyAscii);
         return;
     }
     if (freq > kMaxFreq) box.SetText("20000");
-    ParseNumberText(s, box.Text(), freq);
+    ReadTypedNumber(s, box.Text(), '\0', freq);
     if (freq < kMinFreq) box.SetText("20");
     SendRow(s, row);
 }
@@ -103,19 +98,13 @@ void UDEqQ_Change(FrmNorvik& f, int16_t row) {
 void TxtEqQ_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    switch (FilterKey(s, kEqQKeys, keyAscii)) {
-    case KeyVerdict::Typed: return;
-    case KeyVerdict::Refused: Refuse(f, kEqQKeys, keyAscii); return;
-    case KeyVerdict::Enter: break;
-    }
+    if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
     // The whole text counts, on every locale.
-    std::string text = f.TxtEqQ[row].Text();
-    if (s.DecimalIsComma == 1) std::replace(text.begin(), text.end(), '.', ',');
     double q = 0;
-    if (!ParseNumberText(s, text, q)) {
-        Refuse(f, kEqQKeys, keyAscii);
+    if (!ReadTypedNumber(s, f.TxtEqQ[row].Text(), '\0', q)) {
+        RefuseText(f, kEqQKeys, keyAscii);
         return;
     }
     const int16_t type = EqTypeOf(s, band);
@@ -129,9 +118,9 @@ void CheckEqByp_Click(FrmNorvik& f) {
     if (s.UiUpdating == kTrue) return;
     const BusyPointer busy(f);
     SendEqBypass(s);
-    if (ExchangeLost(s)) return;
+    if (ExchangeEnded(f)) return;
     LinkEqBypass(s);
-    if (ExchangeLost(s)) return;
+    if (ExchangeEnded(f)) return;
     RecalcEqCurves(s);
 }
 

@@ -6,6 +6,7 @@
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
 
@@ -40,7 +41,7 @@ void Check2_Click(FrmNorvik& f, int16_t ch) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendPolarity(s, ch);
-    if (ExchangeLost(s)) return;  // the editor is closing
+    if (ExchangeEnded(f)) return;  // the editor is closing
     LinkPolarity(s, ch);
 }
 
@@ -50,7 +51,7 @@ void ImgMute_Click(FrmNorvik& f, int16_t ch) {
     int16_t& mute = CurDevRec(s).Mute[static_cast<size_t>(ch)];
     mute = mute == 0 ? 1 : 0;
     SendMute(s, ch);
-    if (ExchangeLost(s)) return;
+    if (ExchangeEnded(f)) return;
     LinkMute(s, ch);
 }
 

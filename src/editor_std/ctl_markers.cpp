@@ -11,6 +11,7 @@
 #include "curves/curves.h"
 #include "editor_std/ctl_eq.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -25,15 +26,6 @@ constexpr double kStepSlack = 1e-7;
 // Gain of a marker at top y before it is cut to 0.1 dB steps, within -15..+15 dB.
 double MarkerGainRaw(const Shared& s, double top) {
     return std::clamp((s.GraphMidY - (top - s.GraphDbSpan)) / kUnitsPerDb - 0.1, -kMaxGain, kMaxGain);
-}
-
-// The drag ends: the readout goes; nothing is sent.
-void DropDrag(FrmNorvik& f) {
-    Shared& s = f.S();
-    s.Dragging = kFalse;
-    s.MarkerMoved = kFalse;
-    s.DragButtons = 0;
-    f.LblFreqGain.SetVisible(false);
 }
 
 void ShowReadout(FrmNorvik& f, int16_t band) {
@@ -52,7 +44,7 @@ std::string MarkerReadout(const Shared& s, double freq, double gain) {
 
 double MarkerGain(const Shared& s, double top) { return std::floor(MarkerGainRaw(s, top) * 10 + kStepSlack) / 10; }
 
-void Label5_MouseDown(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double /*y*/) {
+void Label5_MouseDown(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
     Shared& s = f.S();
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
@@ -61,25 +53,25 @@ void Label5_MouseDown(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift
     for (int16_t k = 0; k <= EqBandLastStd[static_cast<size_t>(ch)]; ++k) {
         f.ImgEQGain[static_cast<int16_t>(first + k)].SetPicture(f.Image12[0].Picture());
     }
-    s.Dragging = kTrue;
-    s.DragButtons = button;
+    BeginDrag(s, button, y);
     f.LblFreqGain.SetVisible(true);
     ShowReadout(f, band);
 }
 
 void Label5_MouseMove(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
     Shared& s = f.S();
+    ui::Label& marker = f.Label5[row];
     if (s.Dragging != kTrue) return;
-    // Without the button that took hold of the marker its release was lost: the drag is over.
-    if ((button & s.DragButtons) == 0) {
-        DropDrag(f);
+    // Without the button that took hold of the marker, or without the mouse, its release was lost:
+    // the drag is over and nothing is sent.
+    if (!DragGoesOn(s, marker, button)) {
+        f.LblFreqGain.SetVisible(false);
         return;
     }
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
     const auto b = static_cast<size_t>(band);
     s.MarkerMoved = kTrue;
-    ui::Label& marker = f.Label5[row];
     const double span = s.GraphDbSpan;
     // The centre comes under the mouse; the passes and the notch have no gain, so only their
     // frequency moves.
@@ -108,9 +100,7 @@ void Label5_MouseMove(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift
 void Label5_MouseUp(FrmNorvik& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
     Shared& s = f.S();
     const bool moved = s.MarkerMoved != 0;
-    s.Dragging = kFalse;
-    s.MarkerMoved = kFalse;
-    s.DragButtons = 0;
+    CancelDrag(s);
     if (moved) {
         int16_t band = 0;
         if (EqBandOfIndex(s, row, band)) SendBandRow(s, row, band);

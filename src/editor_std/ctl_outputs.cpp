@@ -1,11 +1,10 @@
 #include "editor_std/ctl_outputs.h"
 
-#include "commands/number_text.h"
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/frm_norvik.h"
-#include "editor_std/ctl_boxes.h"
+#include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
 
@@ -20,9 +19,9 @@ bool LimitXoverText(FrmNorvik& f, int16_t k) {
     Shared& s = f.S();
     ui::TextBox& box = f.TextHpLpF[k];
     double freq = 0;
-    if (!ParseNumberText(s, box.Text(), freq)) return false;
+    if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;
     if (freq > kMaxFreq) box.SetText("20000");
-    ParseNumberText(s, box.Text(), freq);
+    ReadTypedNumber(s, box.Text(), '\0', freq);
     if (freq < kMinFreq) box.SetText("20");
     return true;
 }
@@ -33,9 +32,9 @@ void ApplyXover(FrmNorvik& f, int16_t k) {
     const int16_t ch = CurChannelOf(s);
     if (ch < 2 || ch > 4 || k < 0 || k > 1) return;
     SendXover(s, k);
-    if (ExchangeLost(s)) return;  // the editor is closing
+    if (ExchangeEnded(f)) return;  // the editor is closing
     LinkXover(s, k);
-    if (ExchangeLost(s)) return;
+    if (ExchangeEnded(f)) return;
     UpdateXoverResp(s, static_cast<int16_t>(2 * (ch - 2) + k));
 }
 
@@ -44,30 +43,26 @@ void ApplyXover(FrmNorvik& f, int16_t k) {
 void ComboHpLpS_Click(FrmNorvik& f, int16_t k) {
     if (f.S().UiUpdating == kTrue) return;
     if (!LimitXoverText(f, k)) {
-        Warn(f, kIncorrectFrequencyValue);
+        ShowWarning(f, kIncorrectFrequency);
         return;
     }
     ApplyXover(f, k);
 }
 
 void TextHpLpF_KeyPress(FrmNorvik& f, int16_t k, int16_t& keyAscii) {
-    switch (FilterKey(f.S(), kXoverFreqKeys, keyAscii)) {
-    case KeyVerdict::Typed: return;
-    case KeyVerdict::Enter:
-        if (LimitXoverText(f, k)) {
-            ApplyXover(f, k);
-            return;
-        }
-        [[fallthrough]];
-    case KeyVerdict::Refused: Refuse(f, kXoverFreqKeys, keyAscii); return;
+    if (FilterKey(f, kXoverFreqKeys, keyAscii) == KeyAction::Typed) return;
+    if (!LimitXoverText(f, k)) {
+        RefuseText(f, kXoverFreqKeys, keyAscii);
+        return;
     }
+    ApplyXover(f, k);
 }
 
 void ComboVoltage_Click(FrmNorvik& f, int16_t pos) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendSpeakerDrive(s);
-    if (ExchangeLost(s)) return;
+    if (ExchangeEnded(f)) return;
     LinkSpeakerDrive(s, pos);
 }
 

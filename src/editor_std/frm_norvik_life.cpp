@@ -17,6 +17,7 @@
 #include "editor_std/ctl_markers.h"
 #include "editor_std/ctl_outputs.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -77,6 +78,7 @@ void FrmNorvik::WireHandlers() {
     ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
     LblViewAll.OnClick = [this] { LblViewAll_Click(); };
     Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
+    WireValueControls(*this);
     WireDelayHandlers(*this);
     WireOutputHandlers(*this);
     WireInputHandlers(*this);

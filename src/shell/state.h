@@ -182,7 +182,7 @@ struct Shared {
     int16_t Dragging = 0;
     float DragY0 = 0.0f;
     int16_t MarkerMoved = 0;
-    int16_t DragButtons = 0;      // the mouse buttons that started the drag (a marker's)
+    int16_t DragButton = 0;        // the mouse button that began the drag
     std::string AppFolder;
     double DpiScale = 0.0;
     int32_t DecimalIsComma = 0;    // 1 / 0

@@ -1,0 +1,16 @@
+#pragma once
+// The bypass boxes of the dynamics blocks on the channel page: the noise gate and the compressor
+// of an input, the limiter of an output. Their parameters are value controls (value_control.h).
+
+namespace sonvela {
+
+class FrmNorvik;
+
+// Each returns at once while UiUpdating is set; otherwise the block's sender, then its link call.
+void CheckNGByp_Click(FrmNorvik& f);
+void CheckCmp_Click(FrmNorvik& f);
+void CheckLimByp_Click(FrmNorvik& f);
+
+void WireDynamicsBypass(FrmNorvik& f);
+
+}  // namespace sonvela

@@ -1,0 +1,176 @@
+#include "editor_std/value_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "commands/number_text.h"
+#include "commands/sender_support.h"
+#include "editor_std/frm_norvik.h"
+#include "shell/state.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+
+void ShowWarning(FrmNorvik& f, const char* text) {
+    f.Rt().MsgBox(text, ui::MsgButtons::OK, ui::MsgIcon::None, kWarningTitle, &f);
+}
+
+// ---- Key filters ----------------------------------------------------------------------------------
+
+KeyAction FilterKey(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii) {
+    if (keyAscii == ui::kKeyReturn) return KeyAction::Apply;
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    const bool listed = keyAscii > 0 && keyAscii < 256 &&
+                        k.passes.find(static_cast<char>(keyAscii)) != std::string_view::npos;
+    if (digit || keyAscii == ui::kKeyBack || listed) return KeyAction::Typed;
+    if (k.separator && (keyAscii == ',' || keyAscii == '.')) {
+        keyAscii = f.S().DecimalIsComma == 1 ? ',' : '.';
+        return KeyAction::Typed;
+    }
+    if (k.refusedText != nullptr) ShowWarning(f, k.refusedText);
+    if (k.refusedKey != kKeepKey) keyAscii = k.refusedKey;
+    return KeyAction::Typed;
+}
+
+void RefuseText(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii) {
+    if (k.unreadableText != nullptr) ShowWarning(f, k.unreadableText);
+    if (k.unreadableKey != kKeepKey) keyAscii = k.unreadableKey;
+}
+
+bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (cutAt != '\0') text = text.substr(0, text.find(cutAt));
+    std::string plain(text);
+    if (s.DecimalIsComma == 1) std::replace(plain.begin(), plain.end(), '.', ',');
+    double v = 0;
+    if (!ParseNumberText(s, plain, v) || !std::isfinite(v)) return false;
+    x = v;
+    return true;
+}
+
+// ---- Drags ----------------------------------------------------------------------------------------
+
+void BeginDrag(Shared& s, int16_t button, double y) {
+    s.DragY0 = static_cast<float>(y);
+    s.DragButton = button;
+    s.Dragging = kTrue;
+}
+
+bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
+    if (s.Dragging != kTrue) return false;
+    if ((button & s.DragButton) == 0 || source.Rt().Captured() != &source) {
+        CancelDrag(s);
+        return false;
+    }
+    return true;
+}
+
+void EndDrag(Shared& s) {
+    s.Dragging = kFalse;
+    s.DragButton = 0;
+}
+
+void CancelDrag(Shared& s) {
+    EndDrag(s);
+    s.MarkerMoved = kFalse;
+}
+
+// ---- The mechanism --------------------------------------------------------------------------------
+
+const ValueParam* ParamOf(const ValueFamily& fam, int16_t index) {
+    for (const ValueParam& p : fam.params) {
+        if (index >= p.first && index <= p.last) return &p;
+    }
+    return nullptr;
+}
+
+int32_t StepOfThumbTop(double p, double trackTop, double travel, int32_t steps) {
+    return static_cast<int32_t>(std::floor((p - trackTop) / travel * steps + 1e-7)) + 1;
+}
+
+bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int32_t& step) {
+    const TypedEntry& e = p.entry;
+    double x = 0;
+    if (!ReadTypedNumber(s, text, e.cutAt, x)) return false;
+    x = std::max(std::min(x, e.hi), e.lo);
+    const double snapped = e.snap(x);
+    const double v = std::nearbyint(e.stepAt0 + e.stepPerUnit * snapped);
+    step = static_cast<int32_t>(std::clamp(v, 1.0, static_cast<double>(p.steps + 1)));
+    return true;
+}
+
+bool ExchangeEnded(FrmNorvik& f) {
+    if (f.Loaded() && !ExchangeLost(f.S())) return false;
+    CancelDrag(f.S());
+    return true;
+}
+
+void ApplyValueChange(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+    Shared& s = f.S();
+    fam.send(s, index);
+    if (ExchangeEnded(f)) return;
+    if (fam.link != nullptr) {
+        fam.link(s, index);
+        if (ExchangeEnded(f)) return;
+    }
+    if (fam.curve != nullptr) fam.curve(s, index);
+}
+
+void ThumbMouseDown(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
+    if (ParamOf(fam, index) == nullptr) return;
+    fam.slider(f, index).SetFocus();
+    BeginDrag(f.S(), button, y);
+}
+
+void ThumbMouseMove(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
+    const ValueParam* p = ParamOf(fam, index);
+    ui::Image& thumb = fam.thumb(f, index);
+    Shared& s = f.S();
+    if (p == nullptr || !DragGoesOn(s, thumb, button)) return;
+    // The grab point stays under the pointer; the thumb stays on its track.
+    const double top = std::max(std::min(thumb.Top() + (y - s.DragY0), fam.trackTop + fam.travel), fam.trackTop);
+    thumb.SetTop(top);
+    fam.slider(f, index).SetValue(StepOfThumbTop(top, fam.trackTop, fam.travel, p->steps));
+    ApplyValueChange(f, fam, index);
+}
+
+void ThumbMouseUp(FrmNorvik& f) { EndDrag(f.S()); }
+
+void ThumbDblClick(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+    if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;
+    if (fam.resetGuarded && f.S().UiUpdating == kTrue) return;
+    fam.slider(f, index).SetValue(fam.resetStep);
+    ApplyValueChange(f, fam, index);
+}
+
+void SliderGotFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+    fam.thumb(f, index).SetPicture(f.Image12[1].Picture());
+}
+
+void SliderLostFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+    fam.thumb(f, index).SetPicture(f.Image12[0].Picture());
+}
+
+void SliderChange(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+    if (f.S().UiUpdating == kTrue || ParamOf(fam, index) == nullptr) return;
+    ApplyValueChange(f, fam, index);
+}
+
+void BoxKeyPress(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii) {
+    Shared& s = f.S();
+    const ValueParam* p = ParamOf(fam, index);
+    if (s.UiUpdating == kTrue || p == nullptr) return;
+    if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return;
+    int32_t step = 0;
+    if (!TypedStep(s, *p, fam.box(f, index).Text(), step)) {
+        RefuseText(f, kValueBoxKeys, keyAscii);
+        return;
+    }
+    fam.slider(f, index).SetValue(step);
+    ApplyValueChange(f, fam, index);
+}
+
+}  // namespace sonvela

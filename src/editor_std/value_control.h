@@ -1,0 +1,168 @@
+#pragma once
+// Value controls of the standard editor and the key filters of its text boxes.
+//
+// A value control is three pieces that hold one value: a drawn thumb the user drags up and down, a
+// keyboard slider kept out of sight that holds the step value 1..N+1 (the arrow and page keys step
+// it), and a value box that takes a typed number. Every change, by any of the three, runs one path:
+// the step value is set, then the family's sender (which writes the image byte, the box text and
+// the thumb position and sends the frame), then its link call, then its curve update. The families
+// (gain, noise level, noise gate, compressor, limiter, EQ gain) differ only in data: a ValueFamily
+// row names their controls, track, steps, typed-entry rule, sender, link call and curve update.
+//
+// The handlers carry the families' control names: GainSl_MouseDown/MouseMove/MouseUp/DblClick,
+// Slider1_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
+// with kGainFamily, and likewise SlNoiseLev / SliderNoiseLev / TextNoiseLev, NGSl / SliderNG /
+// NGText, CmpSl / SliderCmp / CmpText, LimSl / SliderLim / LimText and ImgEQGain / Slider2 /
+// TxtEqGain.
+//
+// Key filters are data as well (KeyFilter): which keys pass, which become the locale's decimal
+// separator, and what a refused key or an unreadable Enter turns into ("?", a blank, or itself) with
+// which message. The boxes that are not value controls (delay, crossover and EQ frequency, Q) use
+// FilterKey, RefuseText and ReadTypedNumber with their own filter.
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string_view>
+
+namespace sonvela {
+
+struct Shared;
+class FrmNorvik;
+namespace ui {
+class Control;
+class Image;
+class Slider;
+class TextBox;
+}  // namespace ui
+
+// ---- Messages -------------------------------------------------------------------------------------
+inline constexpr const char* kWarningTitle = "Warning";
+inline constexpr const char* kIncorrectValue = "  Incorrect value";
+inline constexpr const char* kIncorrectFValue = "  Incorrect f value";
+inline constexpr const char* kIncorrectFrequency = "  Incorrect frequency value";
+inline constexpr const char* kIncorrectQValue = "  Incorrect Q value";
+
+// Shows `text` in an OK box titled "Warning" without an icon, owned by the editor window.
+void ShowWarning(FrmNorvik& f, const char* text);
+
+// ---- Key filters ----------------------------------------------------------------------------------
+inline constexpr int16_t kKeepKey = -1;  // the key goes on as it is
+
+struct KeyFilter {
+    std::string_view passes;     // besides the digits and Backspace, characters that pass unchanged
+    bool separator;              // ',' and '.' type the locale's decimal separator (else refused)
+    const char* refusedText;     // message for a refused key; nullptr shows none
+    int16_t refusedKey;          // what a refused key becomes: a character, or kKeepKey
+    const char* unreadableText;  // message for Enter on text that is no finite number
+    int16_t unreadableKey;       // what that Enter becomes: a character, or kKeepKey
+};
+
+// Value boxes of the value controls: signs and the clipboard keys pass; anything else is refused
+// with "  Incorrect value" and typed as "?".
+inline constexpr KeyFilter kValueBoxKeys{"-+\x03\x16\x18\x1A", true, kIncorrectValue, '?', kIncorrectValue, '?'};
+// Delay box: a blank passes; a refused key becomes a blank without a message; an unreadable Enter
+// shows the message and goes on as Enter.
+inline constexpr KeyFilter kDelayBoxKeys{" ", true, nullptr, ' ', kIncorrectValue, kKeepKey};
+// Crossover frequency box: digits and the separator only.
+inline constexpr KeyFilter kXoverFreqKeys{"", true, kIncorrectFValue, '?', kIncorrectFValue, '?'};
+// EQ frequency box: whole Hz; a refused key shows the message and is still typed.
+inline constexpr KeyFilter kEqFreqKeys{"", false, kIncorrectValue, kKeepKey, kIncorrectValue, kKeepKey};
+// Q box: a refused key shows its message and becomes a blank.
+inline constexpr KeyFilter kEqQKeys{"", true, kIncorrectQValue, ' ', kIncorrectQValue, ' '};
+
+enum class KeyAction { Typed, Apply };
+
+// One key press in a box with filter `k`: Enter (13) gives Apply and stays as it is; every other key
+// passes, becomes the separator, or is refused (its message shown first); Typed then.
+KeyAction FilterKey(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii);
+// Enter on text that cannot be read: the filter's message, and Enter becomes its unreadable key.
+void RefuseText(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii);
+
+// Reads typed text as a finite number: blanks around it are dropped, then only the characters
+// before the first `cutAt` count ('\0': all of them). The locale's separator is read as the decimal
+// point, and on a comma locale a full stop as well (only pasting brings one in). False for anything
+// else: empty, a lone sign, letters, an exponent, a number too large for a double.
+bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x);
+
+// ---- Drags ----------------------------------------------------------------------------------------
+// One drag at a time for the whole program (Shared::Dragging, DragY0, DragButton).
+void BeginDrag(Shared& s, int16_t button, double y);
+// True while a drag may move `source`: Dragging is set, the button that began it is still held and
+// `source` still holds the mouse. When the drag has been lost it is cancelled and false returned.
+bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button);
+// A mouse release ends the drag.
+void EndDrag(Shared& s);
+// A lost capture, a failed exchange or the window's closing: no drag, no moved marker.
+void CancelDrag(Shared& s);
+
+// ---- Value families -------------------------------------------------------------------------------
+// What a typed number becomes: limited to lo..hi, snapped (to a grid value or a list index), and
+// turned into the step value stepAt0 + stepPerUnit * snapped, to the nearest whole number.
+struct TypedEntry {
+    char cutAt;              // only the text before the first of these counts ('\0': all)
+    double lo, hi;
+    double (*snap)(double);
+    double stepAt0, stepPerUnit;
+};
+inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+struct ValueParam {
+    int16_t first, last;  // the control indexes it serves
+    int32_t steps;        // N: the keyboard slider runs 1..N + 1
+    TypedEntry entry;
+};
+
+struct ValueFamily {
+    const char* name;
+    ui::Image& (*thumb)(FrmNorvik&, int16_t index);
+    ui::Slider& (*slider)(FrmNorvik&, int16_t index);
+    ui::TextBox& (*box)(FrmNorvik&, int16_t index);
+    double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
+    std::span<const ValueParam> params;
+    int32_t resetStep;   // step value a double click on the thumb gives; 0: no double click
+    bool resetGuarded;   // the double click does nothing while UiUpdating is set
+    void (*send)(Shared&, int16_t index);
+    void (*link)(Shared&, int16_t index);   // may be null
+    void (*curve)(Shared&, int16_t index);  // may be null
+};
+
+extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: channels 0..4
+extern const ValueFamily kNoiseLevelFamily;  // SlNoiseLev, SliderNoiseLev, TextNoiseLev: index 0
+extern const ValueFamily kNoiseGateFamily;   // NGSl, SliderNG, NGText: 0 threshold, 1 release, 2 attack
+extern const ValueFamily kCompressorFamily;  // CmpSl, SliderCmp, CmpText: 0..5
+extern const ValueFamily kLimiterFamily;     // LimSl, SliderLim, LimText: 1, 4, 5
+extern const ValueFamily kEqGainFamily;      // ImgEQGain, Slider2, TxtEqGain: rows 0..16
+
+// The parameter row of a control index; nullptr when the family has no such control (the
+// handlers then do nothing).
+const ValueParam* ParamOf(const ValueFamily& fam, int16_t index);
+// Step value of a thumb top p on a track of N steps: the whole part of (p - top) / travel * N,
+// plus 1. A hair (1e-7) is added first, so that a thumb the sender placed on step v reads back v.
+int32_t StepOfThumbTop(double p, double trackTop, double travel, int32_t steps);
+// Step value of typed text; false when the text is no finite number (or the rule reads nothing).
+bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int32_t& step);
+
+// True when the window has closed or the device stopped answering in the exchange just made (any
+// drag is then cancelled): the running handler stops there and writes nothing more.
+bool ExchangeEnded(FrmNorvik& f);
+
+// The change path of a value control: sender, link call, curve update. A failed exchange that
+// closes the window (or loses the device) ends it after the step that failed.
+void ApplyValueChange(FrmNorvik& f, const ValueFamily& fam, int16_t index);
+
+// The handlers of a family; index is the control index (0 for the single noise-level control).
+void ThumbMouseDown(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y);
+void ThumbMouseMove(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y);
+void ThumbMouseUp(FrmNorvik& f);
+void ThumbDblClick(FrmNorvik& f, const ValueFamily& fam, int16_t index);
+void SliderGotFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index);
+void SliderLostFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index);
+void SliderChange(FrmNorvik& f, const ValueFamily& fam, int16_t index);
+void BoxKeyPress(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii);
+
+// Hooks every value control of the window (and the dynamics bypass boxes) to its handlers, and
+// cancels a drag when the window closes.
+void WireValueControls(FrmNorvik& f);
+
+}  // namespace sonvela

@@ -1,0 +1,183 @@
+// The value-control families of the standard editor, one row each, and their wiring.
+#include <array>
+#include <cmath>
+
+#include "commands/dynamics.h"
+#include "commands/eq_band.h"
+#include "commands/gain.h"
+#include "commands/input_source.h"
+#include "curves/curves.h"
+#include "editor_std/ctl_dynamics.h"
+#include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
+#include "linking/links.h"
+#include "shell/snap.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+// A list snapper's index as the snapped number.
+template <int16_t (*Nearest)(double)>
+double Index(double x) {
+    return Nearest(x);
+}
+
+// Knee: whole percent, a half to the even neighbour.
+double WholeEven(double x) { return std::nearbyint(x); }
+
+// Typed-entry rules: grid values (limited first) or list indexes (the list's ends are its limits).
+constexpr TypedEntry Grid(double lo, double hi, double (*snap)(double), double stepAt0, double perUnit,
+                          char cutAt = '\0') {
+    return {cutAt, lo, hi, snap, stepAt0, perUnit};
+}
+constexpr TypedEntry List(double (*index)(double), int32_t steps, char cutAt = '\0') {
+    return {cutAt, -kNoLimit, kNoLimit, index, steps + 1.0, -1};
+}
+
+const std::array<ValueParam, 1> kGainParams = {{
+    {0, 4, 144, Grid(-60, 12, RoundM60To12ByHalf, 25, -2)},  // 0 dB is step 25
+}};
+const std::array<ValueParam, 1> kNoiseLevelParams = {{
+    {0, 0, 40, Grid(-40, 0, RoundM40To0By1, 1, -1)},
+}};
+const std::array<ValueParam, 3> kNoiseGateParams = {{
+    {0, 0, 6, Grid(-90, -60, RoundM90ToM60By5, -11, -0.2)},
+    {1, 1, 12, List(Index<NearestNgReleaseIdx>, 12)},
+    {2, 2, 28, List(Index<NearestNgAttackIdx>, 28)},
+}};
+const std::array<ValueParam, 6> kCompressorParams = {{
+    {0, 0, 150, Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
+    {1, 1, 30, List(Round2To32Idx, 30, ':')},  // "4", "4:1" and "4:2" all read 4
+    {2, 2, 100, Grid(0, 100, WholeEven, 101, -1)},
+    {3, 3, 29, List(Index<NearestCmpReleaseIdx>, 29)},
+    {4, 4, 29, List(Index<NearestCmpAttackIdx>, 29)},
+    {5, 5, 24, Grid(0, 12, Round0To12ByHalf, 25, -2)},
+}};
+const std::array<ValueParam, 3> kLimiterParams = {{
+    {1, 1, 150, Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
+    {4, 4, 49, List(Index<NearestLimReleaseIdx>, 49)},
+    {5, 5, 40, List(Index<NearestLimAttackIdx>, 40)},
+}};
+const std::array<ValueParam, 1> kEqGainParams = {{
+    {0, 16, 60, Grid(-15, 15, RoundM15To15ByHalf, 31, -2)},  // 0 dB is step 31
+}};
+
+void SendNoiseLevel(Shared& s, int16_t) { SendNoiseGenerator(s); }
+void LinkNoiseGateOf(Shared& s, int16_t) { LinkNoiseGate(s); }
+void LinkCompressorOf(Shared& s, int16_t) { LinkCompressor(s); }
+void SendLimiterOf(Shared& s, int16_t) { SendLimiter(s); }
+void LinkLimiterOf(Shared& s, int16_t) { LinkLimiter(s); }
+void EqBandCurve(Shared& s, int16_t row) {
+    int16_t band = 0;
+    if (EqBandOfIndex(s, row, band)) UpdateBandResp(s, band);
+}
+
+template <class T>
+using Arr = ui::ControlArray<T>;
+
+// The handlers of a family whose pieces are control arrays (the handler gets the element's index).
+void WireArrays(FrmNorvik& f, const ValueFamily& fam, Arr<ui::Image>& thumbs, Arr<ui::Slider>& sliders,
+                Arr<ui::TextBox>& boxes) {
+    FrmNorvik* w = &f;
+    const ValueFamily* v = &fam;
+    thumbs.OnMouseDown = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, i, b, y); };
+    thumbs.OnMouseMove = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, i, b, y); };
+    thumbs.OnMouseUp = [w](int16_t, int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
+    if (fam.resetStep != 0) thumbs.OnDblClick = [w, v](int16_t i) { ThumbDblClick(*w, *v, i); };
+    sliders.OnGotFocus = [w, v](int16_t i) { SliderGotFocus(*w, *v, i); };
+    sliders.OnLostFocus = [w, v](int16_t i) { SliderLostFocus(*w, *v, i); };
+    sliders.OnChange = [w, v](int16_t i) { SliderChange(*w, *v, i); };
+    boxes.OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
+}
+
+// The same for a family of single controls (index 0).
+void WireSingle(FrmNorvik& f, const ValueFamily& fam, ui::Image& thumb, ui::Slider& slider, ui::TextBox& box) {
+    FrmNorvik* w = &f;
+    const ValueFamily* v = &fam;
+    thumb.OnMouseDown = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, 0, b, y); };
+    thumb.OnMouseMove = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, 0, b, y); };
+    thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
+    if (fam.resetStep != 0) thumb.OnDblClick = [w, v] { ThumbDblClick(*w, *v, 0); };
+    slider.OnGotFocus = [w, v] { SliderGotFocus(*w, *v, 0); };
+    slider.OnLostFocus = [w, v] { SliderLostFocus(*w, *v, 0); };
+    slider.OnChange = [w, v] { SliderChange(*w, *v, 0); };
+    box.OnKeyPress = [w, v](int16_t& k) { BoxKeyPress(*w, *v, 0, k); };
+}
+
+}  // namespace
+
+// Tracks in twips: the gain faders and the noise level 360..1580, the dynamics 480..2500, the EQ
+// gains 720..1920 (frm_norvik.h).
+const ValueFamily kGainFamily{
+    "Gain",
+    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.GainSl[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.Slider1[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.GainText[i]; },
+    kGainThumbTop, kGainThumbTravel, kGainParams, 25, true,
+    SendGain, LinkGain, nullptr,
+};
+
+const ValueFamily kNoiseLevelFamily{
+    "NoiseLevel",
+    [](FrmNorvik& f, int16_t) -> ui::Image& { return f.SlNoiseLev; },
+    [](FrmNorvik& f, int16_t) -> ui::Slider& { return f.SliderNoiseLev; },
+    [](FrmNorvik& f, int16_t) -> ui::TextBox& { return f.TextNoiseLev; },
+    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true,
+    SendNoiseLevel, nullptr, nullptr,
+};
+
+const ValueFamily kNoiseGateFamily{
+    "NoiseGate",
+    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.NGSl[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.SliderNG[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.NGText[i]; },
+    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true,
+    SendNoiseGate, LinkNoiseGateOf, nullptr,
+};
+
+const ValueFamily kCompressorFamily{
+    "Compressor",
+    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.CmpSl[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.SliderCmp[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.CmpText[i]; },
+    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true,
+    SendCompressor, LinkCompressorOf, nullptr,
+};
+
+const ValueFamily kLimiterFamily{
+    "Limiter",
+    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.LimSl[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.SliderLim[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.LimText[i]; },
+    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true,
+    SendLimiterOf, LinkLimiterOf, nullptr,
+};
+
+// The EQ gain's double click acts also while UiUpdating is set.
+const ValueFamily kEqGainFamily{
+    "EqGain",
+    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.ImgEQGain[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.Slider2[i]; },
+    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.TxtEqGain[i]; },
+    kEqThumbTop, kEqThumbTravel, kEqGainParams, 31, false,
+    SendEqBand, LinkEqBand, EqBandCurve,
+};
+
+void WireValueControls(FrmNorvik& f) {
+    WireArrays(f, kGainFamily, f.GainSl, f.Slider1, f.GainText);
+    WireSingle(f, kNoiseLevelFamily, f.SlNoiseLev, f.SliderNoiseLev, f.TextNoiseLev);
+    WireArrays(f, kNoiseGateFamily, f.NGSl, f.SliderNG, f.NGText);
+    WireArrays(f, kCompressorFamily, f.CmpSl, f.SliderCmp, f.CmpText);
+    WireArrays(f, kLimiterFamily, f.LimSl, f.SliderLim, f.LimText);
+    WireArrays(f, kEqGainFamily, f.ImgEQGain, f.Slider2, f.TxtEqGain);
+    WireDynamicsBypass(f);
+    // A drag never outlives its window.
+    FrmNorvik* w = &f;
+    f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
+        if (before) before(cancel);
+        if (cancel == 0) CancelDrag(w->S());
+    };
+}
+
+}  // namespace sonvela
