@@ -68,13 +68,9 @@ bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
     return true;
 }
 
-void EndDrag(Shared& s) {
+void CancelDrag(Shared& s) {
     s.Dragging = kFalse;
     s.DragButton = 0;
-}
-
-void CancelDrag(Shared& s) {
-    EndDrag(s);
     s.MarkerMoved = kFalse;
 }
 
@@ -137,7 +133,7 @@ void ThumbMouseMove(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t
     ApplyValueChange(f, fam, index);
 }
 
-void ThumbMouseUp(FrmNorvik& f) { EndDrag(f.S()); }
+void ThumbMouseUp(FrmNorvik& f) { CancelDrag(f.S()); }
 
 void ThumbDblClick(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;

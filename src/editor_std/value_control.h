@@ -13,7 +13,8 @@
 // Slider1_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
 // with kGainFamily, and likewise SlNoiseLev / SliderNoiseLev / TextNoiseLev, NGSl / SliderNG /
 // NGText, CmpSl / SliderCmp / CmpText, LimSl / SliderLim / LimText and ImgEQGain / Slider2 /
-// TxtEqGain.
+// TxtEqGain. They act on the window whose event runs; activating a window makes its slot
+// CurDevice, so the senders work on the same window.
 //
 // Key filters are data as well (KeyFilter): which keys pass, which become the locale's decimal
 // separator, and what a refused key or an unreadable Enter turns into ("?", a blank, or itself) with
@@ -89,11 +90,10 @@ bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double&
 // One drag at a time for the whole program (Shared::Dragging, DragY0, DragButton).
 void BeginDrag(Shared& s, int16_t button, double y);
 // True while a drag may move `source`: Dragging is set, the button that began it is still held and
-// `source` still holds the mouse. When the drag has been lost it is cancelled and false returned.
+// `source` still holds the mouse. When the drag has been lost it is ended and false returned.
 bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button);
-// A mouse release ends the drag.
-void EndDrag(Shared& s);
-// A lost capture, a failed exchange or the window's closing: no drag, no moved marker.
+// Any mouse release, a lost capture, a failed exchange and the window's closing end the drag:
+// Dragging and MarkerMoved are cleared (a marker's release reads MarkerMoved before it ends it).
 void CancelDrag(Shared& s);
 
 // ---- Value families -------------------------------------------------------------------------------
@@ -144,7 +144,7 @@ int32_t StepOfThumbTop(double p, double trackTop, double travel, int32_t steps);
 bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int32_t& step);
 
 // True when the window has closed or the device stopped answering in the exchange just made (any
-// drag is then cancelled): the running handler stops there and writes nothing more.
+// drag is then ended): the running handler stops there and writes nothing more.
 bool ExchangeEnded(FrmNorvik& f);
 
 // The change path of a value control: sender, link call, curve update. A failed exchange that
@@ -162,7 +162,8 @@ void SliderChange(FrmNorvik& f, const ValueFamily& fam, int16_t index);
 void BoxKeyPress(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii);
 
 // Hooks every value control of the window (and the dynamics bypass boxes) to its handlers, and
-// cancels a drag when the window closes.
+// ends a drag when the window closes (chained after the OnUnload handler set before it; a later
+// OnUnload must chain this one in turn).
 void WireValueControls(FrmNorvik& f);
 
 }  // namespace sonvela

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,49 @@ TEST_F(ValueControls, KeyboardSliderStepsWithTheKeys) {
     EXPECT_EQ(F().GainSl[1].Picture().key, kPicThumb);
 }
 
+// A key on the keyboard slider of each family: one step down, one frame with the new byte.
+struct SliderKeyCase {
+    const char* name;
+    const ValueFamily* fam;
+    int16_t index;
+    int16_t tab;
+    int32_t address;  // of the byte in Dsp, or in Data when negative (-1 - address)
+    uint8_t code;
+    int32_t framePos;
+};
+
+class SliderKeys : public ValueControls, public testing::WithParamInterface<SliderKeyCase> {};
+
+TEST_P(SliderKeys, AStepDownSendsTheNextByte) {
+    const SliderKeyCase& c = GetParam();
+    OpenOn(c.tab);
+    ui::Slider& slider = c.fam->slider(F(), c.index);
+    rt_.UserFocus(slider);
+    rt_.UserKeyStroke(ui::kKeyHome);
+    const int32_t steps = ParamOf(*c.fam, c.index)->steps;
+    rt_.UserKeyStroke(ui::kKeyDown);
+    EXPECT_EQ(slider.Value(), 2);
+    const uint8_t byte = c.address >= 0 ? Img().Dsp[static_cast<size_t>(c.address)]
+                                        : Img().Data[static_cast<size_t>(-1 - c.address)];
+    EXPECT_EQ(byte, steps - 1);
+    EXPECT_DOUBLE_EQ(c.fam->thumb(F(), c.index).Top(), KnobTop(c.fam->trackTop, c.fam->travel, 2, steps + 1));
+    const std::vector<Bytes> sent = Sent();
+    ASSERT_FALSE(sent.empty());  // Home sends too, unless the slider was at the top already
+    EXPECT_EQ(sent.back()[3], c.code);
+    EXPECT_EQ(sent.back()[c.framePos], byte);
+}
+
+const SliderKeyCase kSliderKeys[] = {
+    {"Gain", &kGainFamily, 3, kTabLevels, 209, 1, 11},
+    {"NoiseLevel", &kNoiseLevelFamily, 0, kTabLevels, -1 - 33, 29, 11},
+    {"NoiseGateRelease", &kNoiseGateFamily, 1, kTabInL, 2, 26, 10},
+    {"CompressorKnee", &kCompressorFamily, 2, kTabInL, 10, 7, 8},
+    {"LimiterThreshold", &kLimiterFamily, 1, kTabLeft, 165, 7, 9},
+    {"EqGain", &kEqGainFamily, 11, kTabInL, 14 + 5 * 11 + 4, 5, 11},
+};
+INSTANTIATE_TEST_SUITE_P(Families, SliderKeys, testing::ValuesIn(kSliderKeys),
+                         [](const testing::TestParamInfo<SliderKeyCase>& i) { return std::string(i.param.name); });
+
 TEST_F(ValueControls, DoubleClickGivesZeroDecibels) {
     OpenOn(kTabLevels);
     for (int16_t ch = 0; ch < 5; ++ch) {
@@ -461,33 +505,88 @@ TEST_F(ValueControls, AMoveActsOnlyWhileTheDragsButtonIsHeldAndCaptured) {
     EXPECT_EQ(Sent().size(), 1u);
 }
 
+TEST_F(ValueControls, ClosingTheWindowEndsTheDrag) {
+    OpenOn(kTabLevels);
+    rt_.UserMouseDown(F().GainSl[2], ui::kLeftButton, 0, 150, 300);
+    S().MarkerMoved = kTrue;
+    ASSERT_EQ(S().Dragging, kTrue);
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
+    rt_.UserCloseForm(F());
+    EXPECT_TRUE(F().Loaded());
+    EXPECT_EQ(S().Dragging, kTrue);
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt_.UserCloseForm(F());
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_EQ(S().MarkerMoved, 0);
+}
+
 // ---- UiUpdating: which handlers act while code fills the window --------------------------------
 TEST_F(ValueControls, WhileUiUpdatingOnlyTheUnguardedHandlersAct) {
-    OpenOn(kTabInL);
-    S().UiUpdating = kTrue;
-    // Guarded: typed keys pass unfiltered and Enter applies nothing, slider keys and the gain's
-    // double click send nothing, neither do the dynamics bypass boxes.
-    Type(F().NGText[0], "x");
-    Enter();
-    EXPECT_EQ(F().NGText[0].Text(), "x");
-    rt_.UserFocus(F().SliderCmp[2]);
-    rt_.UserKeyStroke(ui::kKeyDown);
-    rt_.UserClick(F().CheckNGByp);
-    rt_.UserClick(F().CheckCmp);
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_TRUE(Boxes().empty());
-    // Not guarded: the EQ gain's double click and every thumb drag.
-    rt_.UserDblClick(F().ImgEQGain[0]);
-    EXPECT_EQ(Sent().size(), 1u);
-    PressAndMoveTo(F().NGSl[1], 480);
-    Release(F().NGSl[1]);
-    EXPECT_EQ(Sent().size(), 2u);
-    EXPECT_EQ(F().NGText[1].Text(), "1000");
-    rt_.UserClick(F().ImgNameTab[kTabLevels]);
-    ClearSent();
-    rt_.UserDblClick(F().GainSl[0]);
-    EXPECT_TRUE(Sent().empty());
-    S().UiUpdating = kFalse;
+    using Act = std::function<void()>;
+    // Enter in a box, a key on a keyboard slider, a double click and a drag on a thumb.
+    const auto enter = [this](ui::TextBox& box) {
+        return Act([this, &box] {
+            Type(box, "3x");
+            Enter();
+            // Unguarded keys would have refused the letter.
+            EXPECT_EQ(box.Text(), "3x");
+        });
+    };
+    const auto key = [this](ui::Slider& slider) {
+        return Act([this, &slider] {
+            rt_.UserFocus(slider);
+            rt_.UserKeyStroke(ui::kKeyDown);
+        });
+    };
+    const auto dbl = [this](ui::Image& thumb) { return Act([this, &thumb] { rt_.UserDblClick(thumb); }); };
+    const auto drag = [this](ui::Image& thumb) {
+        return Act([this, &thumb] {
+            PressAndMoveTo(thumb, thumb.Top() + 300);
+            Release(thumb);
+        });
+    };
+    const auto click = [this](ui::Control& c) { return Act([this, &c] { rt_.UserClick(c); }); };
+    struct Row {
+        const char* name;
+        int16_t tab;
+        Act act;
+        bool acts;
+    };
+    OpenOn(kTabLevels);  // the window object lives on across the openings below
+    FrmNorvik& f = F();
+    const Row rows[] = {
+        {"GainBox", kTabLevels, enter(f.GainText[0]), false},
+        {"GainSlider", kTabLevels, key(f.Slider1[1]), false},
+        {"GainDoubleClick", kTabLevels, dbl(f.GainSl[2]), false},
+        {"GainDrag", kTabLevels, drag(f.GainSl[3]), true},
+        {"NoiseLevelBox", kTabLevels, enter(f.TextNoiseLev), false},
+        {"NoiseLevelSlider", kTabLevels, key(f.SliderNoiseLev), false},
+        {"NoiseLevelDrag", kTabLevels, drag(f.SlNoiseLev), true},
+        {"NoiseGateBypass", kTabInL, click(f.CheckNGByp), false},
+        {"NoiseGateSlider", kTabInL, key(f.SliderNG[1]), false},
+        {"NoiseGateDrag", kTabInL, drag(f.NGSl[2]), true},
+        {"CompressorBypass", kTabInL, click(f.CheckCmp), false},
+        {"CompressorBox", kTabInL, enter(f.CmpText[2]), false},
+        {"CompressorDrag", kTabInL, drag(f.CmpSl[0]), true},
+        {"LimiterBypass", kTabLeft, click(f.CheckLimByp), false},
+        {"LimiterSlider", kTabLeft, key(f.SliderLim[4]), false},
+        {"LimiterDrag", kTabLeft, drag(f.LimSl[5]), true},
+        {"EqGainBox", kTabInL, enter(f.TxtEqGain[1]), false},
+        {"EqGainSlider", kTabInL, key(f.Slider2[2]), false},
+        {"EqGainDoubleClick", kTabInL, dbl(f.ImgEQGain[3]), true},
+        {"EqGainDrag", kTabInL, drag(f.ImgEQGain[4]), true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OpenOn(r.tab);
+        const size_t boxes = Boxes().size();
+        S().UiUpdating = kTrue;
+        r.act();
+        EXPECT_EQ(Sent().size(), r.acts ? 1u : 0u);
+        EXPECT_EQ(Boxes().size(), boxes);
+        S().UiUpdating = kFalse;
+    }
 }
 
 TEST_F(ValueControls, BypassBoxesSendTheirBlock) {
