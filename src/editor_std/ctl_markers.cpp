@@ -101,9 +101,10 @@ void Label5_MouseUp(FrmNorvik& f, int16_t row, int16_t /*button*/, int16_t /*shi
     Shared& s = f.S();
     const bool moved = s.MarkerMoved != 0;
     CancelDrag(s);
-    if (moved) {
-        int16_t band = 0;
-        if (EqBandOfIndex(s, row, band)) SendBandRow(s, row, band);
+    int16_t band = 0;
+    if (moved && EqBandOfIndex(s, row, band)) {
+        SendBandRow(s, row, band);
+        if (ExchangeEnded(f)) return;  // the window has closed
     }
     f.LblFreqGain.SetVisible(false);
 }

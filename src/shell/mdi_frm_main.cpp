@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "link/commands.h"
-#include "link/device_text.h"
-#include "link/transaction.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/filter_type_menu.h"
 #include "editor_std/frm_norvik.h"
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/transaction.h"
 #include "link/windows/connect_windows.h"
 #include "link/windows/editor_860r.h"
 #include "link/windows/frm_search_net.h"
@@ -148,8 +148,13 @@ void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
     Shared& s = app_.State();
     const int16_t cur = s.CurDevice;
     if (cur < 0 || cur >= static_cast<int16_t>(kSlots)) return;
-    ui::Form* editor = s.DevType[static_cast<size_t>(cur)] == 3 ? EditForm860R(s, cur) : &EditFormStd(s, cur);
-    if (editor != nullptr) sonvela::ShapeEqFilter_Click(s, *editor, index);
+    ui::Form* editor = nullptr;
+    if (s.DevType[static_cast<size_t>(cur)] == 3) {
+        editor = EditForm860R(s, cur);
+    } else if (s.StdEditors != nullptr) {
+        editor = s.StdEditors->Find(cur);
+    }
+    if (editor != nullptr && editor->Loaded()) sonvela::ShapeEqFilter_Click(s, *editor, index);
 }
 
 void MDIFrmMain::Timer1_Timer() {

@@ -123,5 +123,34 @@ TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(Markers, ASilentDeviceAtTheReleaseClosesTheEditorAndLeavesNothingHeld) {
+    ui::Label& m = Marker0();
+    rt_.UserMouseDown(m, 1, 0, 60, 60);
+    MoveBy(m, 100, 0);
+    sim_->SetFailure(devsim::Failure::Silent);
+    rt_.UserMouseUp(m, 1, 0, 60, 60);
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(S().Dragging, kFalse);
+    EXPECT_EQ(S().MarkerMoved, kFalse);
+    ASSERT_EQ(Boxes(), 1u);
+    EXPECT_EQ(hb_.MessageBoxes()[0].title, "Communication problem");
+    EXPECT_EQ(SentOf(kCmdEqBand).size(), 1u);
+    // The pointer goes on over where the marker was: nothing happens.
+    MoveBy(m, 100, 0);
+    rt_.UserMouseUp(m, 1, 0, 60, 60);
+    EXPECT_EQ(SentOf(kCmdEqBand).size(), 1u);
+}
+
+TEST_F(Markers, EqFlatOnASilentDeviceStopsAtTheFirstBandAndGivesThePointersBack) {
+    Marker0();
+    sim_->SetFailure(devsim::Failure::Silent);
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    rt_.UserClick(F().LblFlatEQ);
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(SentOf(kCmdEqBand).size(), 1u);
+    EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
+    EXPECT_EQ(app_->Main().MousePointer(), ui::kPointerDefault);
+}
+
 }  // namespace
 }  // namespace sonvela::testing_support
