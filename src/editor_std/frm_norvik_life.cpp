@@ -11,6 +11,11 @@
 #include "commands/page_buttons.h"
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
+#include "editor_std/ctl_delay.h"
+#include "editor_std/ctl_eq.h"
+#include "editor_std/ctl_inputs.h"
+#include "editor_std/ctl_markers.h"
+#include "editor_std/ctl_outputs.h"
 #include "editor_std/ctl_device_wide.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/toolbar.h"
@@ -78,6 +83,11 @@ void FrmNorvik::WireHandlers() {
     WireValueControls(*this);
     WireToolbarHandlers(*this);
     WireDeviceWideHandlers(*this);
+    WireDelayHandlers(*this);
+    WireOutputHandlers(*this);
+    WireInputHandlers(*this);
+    WireEqHandlers(*this);
+    WireMarkerHandlers(*this);
 }
 
 void FrmNorvik::Form_Load() {

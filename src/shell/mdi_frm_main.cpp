@@ -2,10 +2,14 @@
 
 #include <memory>
 
+#include "editor_std/editors_std.h"
+#include "editor_std/filter_type_menu.h"
+#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/transaction.h"
 #include "link/windows/connect_windows.h"
+#include "link/windows/editor_860r.h"
 #include "link/windows/frm_search_net.h"
 #include "shell/app.h"
 #include "shell/factory_images.h"
@@ -31,6 +35,7 @@ MDIFrmMain::MDIFrmMain(App& app) : ui::Form(app.Rt(), "MDIFrmMain", ui::FormKind
     ModeConnect.OnClick = [this] { ModeConnect_Click(); };
     Timer1.OnTimer = [this] { Timer1_Timer(); };
     Timer3.OnTimer = [this] { Timer3_Timer(); };
+    ShapeEqFilter.OnClick = [this](int16_t i) { ShapeEqFilter_Click(i); };
 }
 
 void MDIFrmMain::Design() {
@@ -136,6 +141,20 @@ bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
             if (s.TcpLink->TcpIsConnected(i)) s.TcpLink->TcpDisconnect(i);
     }
     return true;
+}
+
+// The choice works on the editor of CurDevice, of either family.
+void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
+    Shared& s = app_.State();
+    const int16_t cur = s.CurDevice;
+    if (cur < 0 || cur >= static_cast<int16_t>(kSlots)) return;
+    ui::Form* editor = nullptr;
+    if (s.DevType[static_cast<size_t>(cur)] == 3) {
+        editor = EditForm860R(s, cur);
+    } else if (s.StdEditors != nullptr) {
+        editor = s.StdEditors->Find(cur);
+    }
+    if (editor != nullptr && editor->Loaded()) sonvela::ShapeEqFilter_Click(s, *editor, index);
 }
 
 void MDIFrmMain::Timer1_Timer() {

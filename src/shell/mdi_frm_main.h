@@ -43,6 +43,7 @@ public:
     void ModeConnect_Click();
     void Timer1_Timer();
     void Timer3_Timer();
+    void ShapeEqFilter_Click(int16_t index);
 
     // The device list's first refresh has ended: supervision starts unless it runs, and the Connect
     // menu follows the editors again.

@@ -17,6 +17,7 @@ protected:
 };
 
 TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted) {
+    const auto filling = Filling();
     Img().Dsp[PolarityByteStd] = 0xE0;  // stray bits 5..7 are cleaned by the next send
     F().Check2[0].SetValue(1);
     SendPolarity(S(), 0);

@@ -78,6 +78,10 @@ protected:
         sim_->ClearRequests();
     }
 
+    // Control writes made the way code fills the window: with UiUpdating set, so that the
+    // window's own handlers stay quiet while the senders are driven directly.
+    [[nodiscard]] FlagGuard<int16_t> Filling() { return {s_->UiUpdating, kTrue, kFalse}; }
+
     Shared& S() { return *s_; }
     FrmNorvik& F() { return *f_; }
     ImageStdRec& Img() { return s_->ParamImageStd[kSlot]; }

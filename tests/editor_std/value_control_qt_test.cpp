@@ -2,76 +2,18 @@
 // box and the gain thumb through Qt's own events, and the frames reach the device simulator.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
-#include <QWidget>
-#include <QWindow>
-
-#include <memory>
 #include <vector>
 
 #include "commands/gain.h"
-#include "devsim.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
-#include "shell/app.h"
-#include "shell/mdi_frm_main.h"
-#include "transport/tcp_link.h"
-#include "ui/qt/qt_backend.h"
-#include "ui/runtime.h"
+#include "editor_qt_fixture.h"
 
 namespace sonvela {
 namespace {
 
-constexpr int16_t kSlot = 6;
-using Bytes = std::vector<uint8_t>;
-
-class ValueControlsOnQt : public testing::Test {
+// The gain frames the simulator received (the meter poll may send its own).
+class ValueControlsOnQt : public testing_support::EditorOnSimQt {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(rt.LogicalDpi(), 96);
-        app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
-        ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
-        Shared& s = app->State();
-        s.DpiScale = 1.0;
-        s.LinkMode = 1;
-        s.LinkEnabled = kTrue;
-        s.DevType[kSlot] = 0;
-        s.ParamImageStd[kSlot].Dsp = s.ProgImageStd[kSlot][0].Dsp;
-        s.LinkState[kSlot].Connected = kTrue;
-        s.LinkState[kSlot].ViaTcp = 1;
-        s.LinkState[kSlot].IpAddress = "127.0.0.1";
-        ASSERT_NE(s.TcpLink, nullptr);
-        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 5000), 0);
-        s.OpeningDevice = kSlot;
-        f = &EditFormStd(s, kSlot);
-        f->Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.LinkState[kSlot].EditorOpen = kTrue;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*f)));
-        sim.ClearRequests();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
-        app->State().DevOffline[kSlot] = kTrue;  // closes without asking
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The gain frames the simulator received (the meter poll may send its own).
-    std::vector<Bytes> GainFrames() const {
-        std::vector<Bytes> out;
-        for (const Bytes& r : sim.Requests()) {
-            if (r.size() > 3 && r[3] == 1) out.push_back(r);
-        }
-        return out;
-    }
-
-    ui::QtBackend backend;
-    ui::Runtime rt{backend};
-    std::unique_ptr<App> app = std::make_unique<App>(rt);
-    devsim::Simulator sim{0};
-    FrmNorvik* f = nullptr;
+    std::vector<Bytes> GainFrames() const { return Frames(1); }
 };
 
 TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {

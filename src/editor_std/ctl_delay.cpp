@@ -1,0 +1,107 @@
+#include "editor_std/ctl_delay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "commands/delay.h"
+#include "commands/sender_support.h"
+#include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
+#include "linking/links.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kFineStepMs = 0.0208;
+constexpr int32_t kFineMax = 48;
+constexpr double kMetresPerMs = 0.34;
+
+// Limits of one channel: whole milliseconds, the largest typed time and the same in metres.
+struct DelayLimits {
+    int32_t whole;
+    double ms;
+    double metres;
+};
+
+DelayLimits LimitsOf(const Shared& s, int16_t ch) {
+    const bool input = ch < 2;
+    const bool large = s.DevType[static_cast<size_t>(s.CurDevice)] == 0;
+    if (large) return input ? DelayLimits{960, 960.9981, 326.73932} : DelayLimits{540, 540.9981, 183.93932};
+    return input ? DelayLimits{80, 80.9981, 27.53932} : DelayLimits{50, 50.9981, 17.33932};
+}
+
+// Sender, then link; a lost exchange ends it (the editor is closing).
+void ApplyDelay(FrmNorvik& f, int16_t ch) {
+    SendDelay(f.S(), ch);
+    if (ExchangeEnded(f)) return;
+    LinkDelay(f.S(), ch);
+}
+
+void UpDownChange(FrmNorvik& f, int16_t ch) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue || ch < 0 || ch > 4) return;
+    // The smaller models stop the whole milliseconds at their own limit.
+    if (s.DevType[static_cast<size_t>(s.CurDevice)] != 0) {
+        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+        const int32_t limit = LimitsOf(s, ch).whole;
+        if (f.UpDown2[ch].Value() > limit) f.UpDown2[ch].SetValue(limit);
+    }
+    ApplyDelay(f, ch);
+}
+
+}  // namespace
+
+bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
+    double x = 0;
+    if (!ReadTypedNumber(s, text, ' ', x)) return false;
+    const DelayLimits lim = LimitsOf(s, ch);
+    x = std::max(x, 0.0);
+    if (s.DevData[static_cast<size_t>(s.CurDevice)].DelayInMetres == 1) x = std::min(x, lim.metres) / kMetresPerMs;
+    x = std::min(x, lim.ms);
+    const double a = std::floor(x);
+    // Halves go to the even neighbour.
+    const double steps = std::nearbyint((x - a) / kFineStepMs);
+    whole = std::clamp(static_cast<int32_t>(a), 0, lim.whole);
+    fine = std::clamp(static_cast<int32_t>(steps), 0, kFineMax);
+    return true;
+}
+
+void Option1_Click(FrmNorvik& f, int16_t unit) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    ShowDelayUnit(s, unit);
+}
+
+void UpDown2_Change(FrmNorvik& f, int16_t ch) { UpDownChange(f, ch); }
+
+void UpDown1_Change(FrmNorvik& f, int16_t ch) { UpDownChange(f, ch); }
+
+void Text2_KeyPress(FrmNorvik& f, int16_t ch, int16_t& keyAscii) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue || ch < 0 || ch > 4) return;
+    if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
+    int32_t whole = 0;
+    int32_t fine = 0;
+    if (!TypedDelay(s, ch, f.Text2[ch].Text(), whole, fine)) {
+        RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
+        return;
+    }
+    {
+        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+        f.UpDown2[ch].SetValue(whole);
+        f.UpDown1[ch].SetValue(fine);
+    }
+    ApplyDelay(f, ch);
+}
+
+void WireDelayHandlers(FrmNorvik& f) {
+    f.Option1.OnClick = [&f](int16_t i) { Option1_Click(f, i); };
+    f.UpDown2.OnChange = [&f](int16_t ch) { UpDown2_Change(f, ch); };
+    f.UpDown1.OnChange = [&f](int16_t ch) { UpDown1_Change(f, ch); };
+    f.Text2.OnKeyPress = [&f](int16_t ch, int16_t& key) { Text2_KeyPress(f, ch, key); };
+}
+
+}  // namespace sonvela

@@ -1,0 +1,182 @@
+#include "editor_std/ctl_eq.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "commands/eq_band.h"
+#include "commands/eq_page.h"
+#include "commands/sender_support.h"
+#include "curves/curves.h"
+#include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
+#include "link/packing.h"
+#include "linking/links.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kMinFreq = 20;
+constexpr double kMaxFreq = 20000;
+constexpr int16_t kFilterTypes = 6;
+
+// The arrow with hourglass on the main window and the editor while a batch of bands is sent; the
+// default pointer afterwards (the editor's first), whatever ends the batch.
+class BusyPointer {
+public:
+    explicit BusyPointer(FrmNorvik& f) : editor_(f), main_(f.Rt().MdiMain()) {
+        if (main_ != nullptr) main_->SetMousePointer(ui::kPointerArrowHourglass);
+        editor_.SetMousePointer(ui::kPointerArrowHourglass);
+    }
+    ~BusyPointer() {
+        editor_.SetMousePointer(ui::kPointerDefault);
+        if (main_ != nullptr) main_->SetMousePointer(ui::kPointerDefault);
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    FrmNorvik& editor_;
+    ui::Form* main_;
+};
+
+void SendRow(Shared& s, int16_t row) {
+    int16_t band = 0;
+    if (EqBandOfIndex(s, row, band)) SendBandRow(s, row, band);
+}
+
+void EqFlat(FrmNorvik& f) {
+    Shared& s = f.S();
+    if (f.Rt().MsgBox(kEqFlatText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kEqFlatTitle, &f) !=
+        ui::MsgResult::Yes)
+        return;
+    const BusyPointer busy(f);
+    FlattenEq(s);
+    if (ExchangeEnded(f)) return;
+    LinkEqFlat(s);
+    if (ExchangeEnded(f)) return;
+    const int16_t tab = s.CurTab[static_cast<size_t>(s.CurDevice)];
+    if (tab < 8) RedrawChannelResp(s, tab);
+}
+
+}  // namespace
+
+void SendBandRow(Shared& s, int16_t row, int16_t band) {
+    SendEqBand(s, row);
+    if (ExchangeLost(s)) return;
+    LinkEqBand(s, row);
+    if (ExchangeLost(s)) return;
+    UpdateBandResp(s, band);
+}
+
+void TxtEqFreq_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    // A refused key is still typed: the sender drops whatever is no whole number of Hz.
+    if (FilterKey(f, kEqFreqKeys, keyAscii) == KeyAction::Typed) return;
+    ui::TextBox& box = f.TxtEqFreq[row];
+    double freq = 0;
+    if (!ReadTypedNumber(s, box.Text(), '\0', freq)) {
+        RefuseText(f, kEqFreqKeys, keyAscii);
+        return;
+    }
+    if (freq > kMaxFreq) box.SetText("20000");
+    ReadTypedNumber(s, box.Text(), '\0', freq);
+    if (freq < kMinFreq) box.SetText("20");
+    SendRow(s, row);
+}
+
+void UDEqQ_Change(FrmNorvik& f, int16_t row) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendRow(s, row);
+}
+
+void TxtEqQ_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, row, band)) return;
+    // The whole text counts, on every locale.
+    double q = 0;
+    if (!ReadTypedNumber(s, f.TxtEqQ[row].Text(), '\0', q)) {
+        RefuseText(f, kEqQKeys, keyAscii);
+        return;
+    }
+    const int16_t type = EqTypeOf(s, band);
+    const int16_t kind = type == 0 ? 0 : type == 5 ? 2 : 1;
+    // The up-down's change sends the band; the same index changes nothing.
+    f.UDEqQ[row].SetValue(NearestQIndex(q, kind));
+}
+
+void CheckEqByp_Click(FrmNorvik& f) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    const BusyPointer busy(f);
+    SendEqBypass(s);
+    if (ExchangeEnded(f)) return;
+    LinkEqBypass(s);
+    if (ExchangeEnded(f)) return;
+    RecalcEqCurves(s);
+}
+
+void LblEQsByp_Click(FrmNorvik& f, int16_t row) {
+    Shared& s = f.S();
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, row, band)) return;
+    ToggleEqBandBypass(s, row);
+    SendBandRow(s, row, band);
+}
+
+void LblEQType_Click(FrmNorvik& f, int16_t row) {
+    Shared& s = f.S();
+    int16_t sel = 0;
+    double left = 0;
+    if (row >= 0 && row <= 11) {
+        sel = row;
+        left = kFilterMenuInputLeft + kFilterMenuInputStep * row;
+    } else if (row >= 12 && row <= 16) {
+        sel = static_cast<int16_t>(row - 12);
+        left = kFilterMenuOutputLeft + kFilterMenuOutputStep * sel;
+    } else {
+        return;
+    }
+    s.SelEqBand = sel;
+    const int16_t ch = CurChannelOf(s);
+    if (ch < 0 || ch > 4) return;
+    // The menu belongs to the main window.
+    ui::Form* main = f.Rt().MdiMain();
+    if (main == nullptr) return;
+    auto* menu = dynamic_cast<ui::Menu*>(main->FindControl("ShapeEq"));
+    if (menu == nullptr) return;
+    const auto band = static_cast<size_t>(EqBandBaseStd[static_cast<size_t>(ch)] + sel);
+    const int16_t type = CurDevRec(s).EqType[band];
+    for (int16_t i = 0; i < kFilterTypes; ++i) {
+        if (auto* item = dynamic_cast<ui::Menu*>(main->FindControl("ShapeEqFilter", i))) item->SetChecked(i == type);
+    }
+    f.PopupMenu(*menu, left, kFilterMenuTop);
+}
+
+void BtnFlatEQ_Click(FrmNorvik& f) { EqFlat(f); }
+
+void LblFlatEQ_Click(FrmNorvik& f) { EqFlat(f); }
+
+void LblShowCursor_Click(FrmNorvik& f) { ToggleEqCursor(f.S()); }
+
+void WireEqHandlers(FrmNorvik& f) {
+    f.TxtEqFreq.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqFreq_KeyPress(f, r, key); };
+    f.UDEqQ.OnChange = [&f](int16_t r) { UDEqQ_Change(f, r); };
+    f.TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };
+    f.CheckEqByp.OnClick = [&f] { CheckEqByp_Click(f); };
+    f.LblEQsByp.OnClick = [&f](int16_t r) { LblEQsByp_Click(f, r); };
+    f.LblEQType.OnClick = [&f](int16_t r) { LblEQType_Click(f, r); };
+    f.BtnFlatEQ.OnClick = [&f] { BtnFlatEQ_Click(f); };
+    f.LblFlatEQ.OnClick = [&f] { LblFlatEQ_Click(f); };
+    f.LblShowCursor.OnClick = [&f] { LblShowCursor_Click(f); };
+}
+
+}  // namespace sonvela

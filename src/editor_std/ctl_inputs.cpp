@@ -1,0 +1,67 @@
+#include "editor_std/ctl_inputs.h"
+
+#include <cstddef>
+
+#include "commands/input_source.h"
+#include "commands/polarity_mute.h"
+#include "commands/sender_support.h"
+#include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
+#include "linking/links.h"
+#include "shell/state.h"
+
+namespace sonvela {
+
+void Option2_Click(FrmNorvik& f, int16_t index) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendInputSource(s, index);
+}
+
+void OptionAnalMode_Click(FrmNorvik& f, int16_t index) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendAnalogInput(s, index);
+}
+
+void OptionDigMode_Click(FrmNorvik& f, int16_t index) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendDigitalInput(s, index);
+}
+
+// The sender reads which noise type is selected.
+void OptionNoiseLev_Click(FrmNorvik& f, int16_t /*index*/) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendNoiseGenerator(s);
+}
+
+void Check2_Click(FrmNorvik& f, int16_t ch) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendPolarity(s, ch);
+    if (ExchangeEnded(f)) return;  // the editor is closing
+    LinkPolarity(s, ch);
+}
+
+void ImgMute_Click(FrmNorvik& f, int16_t ch) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue || ch < 0 || ch > 4) return;
+    int16_t& mute = CurDevRec(s).Mute[static_cast<size_t>(ch)];
+    mute = mute == 0 ? 1 : 0;
+    SendMute(s, ch);
+    if (ExchangeEnded(f)) return;
+    LinkMute(s, ch);
+}
+
+void WireInputHandlers(FrmNorvik& f) {
+    f.Option2.OnClick = [&f](int16_t i) { Option2_Click(f, i); };
+    f.OptionAnalMode.OnClick = [&f](int16_t i) { OptionAnalMode_Click(f, i); };
+    f.OptionDigMode.OnClick = [&f](int16_t i) { OptionDigMode_Click(f, i); };
+    f.OptionNoiseLev.OnClick = [&f](int16_t i) { OptionNoiseLev_Click(f, i); };
+    f.Check2.OnClick = [&f](int16_t i) { Check2_Click(f, i); };
+    f.ImgMute.OnClick = [&f](int16_t i) { ImgMute_Click(f, i); };
+}
+
+}  // namespace sonvela

@@ -1,0 +1,118 @@
+#include "editor_std/ctl_markers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "commands/eq_band.h"
+#include "commands/number_text.h"
+#include "commands/sender_support.h"
+#include "curves/curves.h"
+#include "editor_std/ctl_eq.h"
+#include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kUnitsPerDb = 60;  // the markers' own vertical scale, whatever the graph's height
+constexpr double kMaxGain = 15;
+// Added before a whole part is taken, so that a gain such as 2.4 - 0.1 stays 2.3.
+constexpr double kStepSlack = 1e-7;
+
+// Gain of a marker at top y before it is cut to 0.1 dB steps, within -15..+15 dB.
+double MarkerGainRaw(const Shared& s, double top) {
+    return std::clamp((s.GraphMidY - (top - s.GraphDbSpan)) / kUnitsPerDb - 0.1, -kMaxGain, kMaxGain);
+}
+
+void ShowReadout(FrmNorvik& f, int16_t band) {
+    Shared& s = f.S();
+    const DevRec& dev = CurDevRec(s);
+    const auto b = static_cast<size_t>(band);
+    f.LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
+    f.LblFreqGain.Refresh();
+}
+
+}  // namespace
+
+std::string MarkerReadout(const Shared& s, double freq, double gain) {
+    return "Freq=" + NumberText(s, freq) + "Hz; Gain=" + NumberText(s, gain) + "dB";
+}
+
+double MarkerGain(const Shared& s, double top) { return std::floor(MarkerGainRaw(s, top) * 10 + kStepSlack) / 10; }
+
+void Label5_MouseDown(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
+    Shared& s = f.S();
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, row, band)) return;
+    const int16_t ch = CurChannelOf(s);
+    const int16_t first = ch < 2 ? 0 : 12;
+    for (int16_t k = 0; k <= EqBandLastStd[static_cast<size_t>(ch)]; ++k) {
+        f.ImgEQGain[static_cast<int16_t>(first + k)].SetPicture(f.Image12[0].Picture());
+    }
+    BeginDrag(s, button, y);
+    f.LblFreqGain.SetVisible(true);
+    ShowReadout(f, band);
+}
+
+void Label5_MouseMove(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
+    Shared& s = f.S();
+    ui::Label& marker = f.Label5[row];
+    if (s.Dragging != kTrue) return;
+    // Without the button that took hold of the marker, or without the mouse, its release was lost:
+    // the drag is over and nothing is sent.
+    if (!DragGoesOn(s, marker, button)) {
+        f.LblFreqGain.SetVisible(false);
+        return;
+    }
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, row, band)) return;
+    const auto b = static_cast<size_t>(band);
+    s.MarkerMoved = kTrue;
+    const double span = s.GraphDbSpan;
+    // The centre comes under the mouse; the passes and the notch have no gain, so only their
+    // frequency moves.
+    double left = marker.Left() + x - span;
+    double top = marker.Top();
+    if (EqTypeOf(s, band) <= 2) top += y - span;
+    if (left < -span) left = -span;
+    if (top < -span) top = -span;
+    if (left > s.GraphWidth - span) left = s.GraphWidth - span;
+    if (top > s.GraphHeight - span) top = s.GraphHeight - span;
+    const double raw = MarkerGainRaw(s, top);
+    marker.SetLeft(left);
+    marker.SetTop(s.GraphMidY - (raw + 0.1) * kUnitsPerDb + span);  // back where the gain was limited
+    const double gain = MarkerGain(s, top);
+    ShowText(f.TxtEqGain[row], NumberText(s, gain));
+    f.Slider2[row].SetValue(static_cast<int32_t>(std::lround(31 - 2 * gain)));
+    const double freq = std::floor(20 * std::pow(10.0, (left + span) / s.MarkerFreqScale));
+    ShowText(f.TxtEqFreq[row], NumberText(s, freq));
+    DevRec& dev = CurDevRec(s);
+    dev.EqGain[b] = gain;
+    dev.EqFreq[b] = freq;
+    ShowReadout(f, band);
+    UpdateBandResp(s, band);
+}
+
+void Label5_MouseUp(FrmNorvik& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
+    Shared& s = f.S();
+    const bool moved = s.MarkerMoved != 0;
+    CancelDrag(s);
+    int16_t band = 0;
+    if (moved && EqBandOfIndex(s, row, band)) {
+        SendBandRow(s, row, band);
+        if (ExchangeEnded(f)) return;  // the window has closed
+    }
+    f.LblFreqGain.SetVisible(false);
+}
+
+void WireMarkerHandlers(FrmNorvik& f) {
+    f.Label5.OnMouseDown = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseDown(f, r, b, sh, x, y); };
+    f.Label5.OnMouseMove = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseMove(f, r, b, sh, x, y); };
+    f.Label5.OnMouseUp = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseUp(f, r, b, sh, x, y); };
+}
+
+}  // namespace sonvela

@@ -1,0 +1,82 @@
+#include "editor_std/ctl_outputs.h"
+
+#include "commands/output_senders.h"
+#include "commands/sender_support.h"
+#include "curves/curves.h"
+#include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
+#include "linking/links.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kMinFreq = 20;
+constexpr double kMaxFreq = 20000;
+
+// Keeps the frequency text of filter k within 20..20000 Hz; false when it is no number.
+bool LimitXoverText(FrmNorvik& f, int16_t k) {
+    Shared& s = f.S();
+    ui::TextBox& box = f.TextHpLpF[k];
+    double freq = 0;
+    if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;
+    if (freq > kMaxFreq) box.SetText("20000");
+    ReadTypedNumber(s, box.Text(), '\0', freq);
+    if (freq < kMinFreq) box.SetText("20");
+    return true;
+}
+
+// Sender, link, then the filter's curve.
+void ApplyXover(FrmNorvik& f, int16_t k) {
+    Shared& s = f.S();
+    const int16_t ch = CurChannelOf(s);
+    if (ch < 2 || ch > 4 || k < 0 || k > 1) return;
+    SendXover(s, k);
+    if (ExchangeEnded(f)) return;  // the editor is closing
+    LinkXover(s, k);
+    if (ExchangeEnded(f)) return;
+    UpdateXoverResp(s, static_cast<int16_t>(2 * (ch - 2) + k));
+}
+
+}  // namespace
+
+void ComboHpLpS_Click(FrmNorvik& f, int16_t k) {
+    if (f.S().UiUpdating == kTrue) return;
+    if (!LimitXoverText(f, k)) {
+        ShowWarning(f, kIncorrectFrequency);
+        return;
+    }
+    ApplyXover(f, k);
+}
+
+void TextHpLpF_KeyPress(FrmNorvik& f, int16_t k, int16_t& keyAscii) {
+    if (FilterKey(f, kXoverFreqKeys, keyAscii) == KeyAction::Typed) return;
+    if (!LimitXoverText(f, k)) {
+        RefuseText(f, kXoverFreqKeys, keyAscii);
+        return;
+    }
+    ApplyXover(f, k);
+}
+
+void ComboVoltage_Click(FrmNorvik& f, int16_t pos) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendSpeakerDrive(s);
+    if (ExchangeEnded(f)) return;
+    LinkSpeakerDrive(s, pos);
+}
+
+void ComboRout_Click(FrmNorvik& f) {
+    Shared& s = f.S();
+    if (s.UiUpdating == kTrue) return;
+    SendOutputRoutingStd(s);
+}
+
+void WireOutputHandlers(FrmNorvik& f) {
+    f.ComboHpLpS.OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };
+    f.TextHpLpF.OnKeyPress = [&f](int16_t k, int16_t& key) { TextHpLpF_KeyPress(f, k, key); };
+    f.ComboVoltage.OnClick = [&f](int16_t pos) { ComboVoltage_Click(f, pos); };
+    f.ComboRout.OnClick = [&f] { ComboRout_Click(f); };
+}
+
+}  // namespace sonvela

@@ -1,0 +1,21 @@
+#pragma once
+// The choice made in the main window's filter-type menu ("Filter Type"), which an editor pops up
+// over the type caption of a band after storing the band's number within its channel in SelEqBand.
+
+#include <cstdint>
+
+namespace sonvela {
+
+struct Shared;
+namespace ui {
+class Form;
+}
+
+// Applies filter type `index` (0..5) to band SelEqBand of CurChannel of CurDevice, on `editor`,
+// the editor window of CurDevice (the standard window, or the 860R one for device type 3): an
+// unreadable frequency text is first restored from the image; the band's own type changes nothing
+// more; another type is stored and shown, the gain goes back to 0 dB, the frequency is kept within
+// 20..20000 Hz and the band is sent, linked and redrawn. Not guarded by UiUpdating.
+void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index);
+
+}  // namespace sonvela

@@ -1,0 +1,80 @@
+#pragma once
+// A standard editor in the Qt window (offscreen platform) under the program's main window, its slot
+// linked over loopback TCP to a simulated device of type 0, showing program 0 with the channels' EQ
+// not bypassed; tests drive it with Qt's own key and mouse events.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+#include "devsim.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "shell/app.h"
+#include "shell/mdi_frm_main.h"
+#include "shell/tables.h"
+#include "transport/tcp_link.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela::testing_support {
+
+class EditorOnSimQt : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = 7;
+    using Bytes = std::vector<uint8_t>;
+
+    void SetUp() override {
+        ASSERT_EQ(rt.LogicalDpi(), 96);
+        app->Main().Show(ui::ShowMode::Modeless);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
+        Shared& s = app->State();
+        s.DpiScale = 1.0;
+        s.LinkMode = 1;
+        s.LinkEnabled = kTrue;
+        s.DevType[kSlot] = 0;
+        s.ParamImageStd[kSlot].Dsp = s.ProgImageStd[kSlot][0].Dsp;
+        s.ParamImageStd[kSlot].Dsp[EqBypassByteStd] = 0;
+        s.LinkState[kSlot].Connected = kTrue;
+        s.LinkState[kSlot].ViaTcp = 1;
+        s.LinkState[kSlot].IpAddress = "127.0.0.1";
+        ASSERT_NE(s.TcpLink, nullptr);
+        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 5000), 0);
+        s.OpeningDevice = kSlot;
+        f = &EditFormStd(s, kSlot);
+        f->Show();
+        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+        s.LinkState[kSlot].EditorOpen = kTrue;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*f)));
+        sim.ClearRequests();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
+        app->State().DevOffline[kSlot] = kTrue;  // closes without asking
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The frames of command `code` the simulator received (the meter poll sends its own).
+    std::vector<Bytes> Frames(uint8_t code) const {
+        std::vector<Bytes> out;
+        for (const Bytes& r : sim.Requests()) {
+            if (r.size() > 3 && r[3] == code) out.push_back(r);
+        }
+        return out;
+    }
+
+    ui::QtBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app = std::make_unique<App>(rt);
+    devsim::Simulator sim{0};
+    FrmNorvik* f = nullptr;
+};
+
+}  // namespace sonvela::testing_support
