@@ -28,6 +28,7 @@ class TcpLink;
 namespace sonvela {
 
 class EditorsStd;
+class Editors860R;
 class ViewGraphWindows;
 struct SlotCurves;
 
@@ -204,6 +205,7 @@ struct Shared {
 
     WindowHooks* Windows = nullptr;  // not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
+    Editors860R* Windows860R = nullptr;  // the 860R editor windows; not owned
     ViewGraphWindows* ViewGraphs = nullptr;  // the View All windows; not owned
 };
 

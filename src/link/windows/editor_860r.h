@@ -10,8 +10,8 @@ namespace ui {
 class Form;
 }
 
-// The slot's 860R editor window (created, not loaded, on first use); nullptr while the program has
-// no such window.
+// The slot's 860R editor window (created, not loaded, on first use); nullptr while no 860R
+// editor windows are registered in `s` (see editor_860r/editors_860r.h).
 ui::Form* EditForm860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

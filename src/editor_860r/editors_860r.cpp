@@ -1,0 +1,30 @@
+#include "editor_860r/editors_860r.h"
+
+#include <stdexcept>
+
+#include "editor_860r/frm_tq4_860.h"
+#include "link/windows/editor_860r.h"
+#include "shell/slot_windows_impl.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+
+template class SlotWindows<FrmTQ4_860>;
+
+Editors860R::Editors860R(ui::Runtime& rt, Shared& s) : SlotWindows(rt, s) { S().Windows860R = this; }
+
+Editors860R::~Editors860R() {
+    DestroyAll();
+    if (S().Windows860R == this) S().Windows860R = nullptr;
+}
+
+FrmTQ4_860& Editor860R(Shared& s, int16_t slot) {
+    if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");
+    return s.Windows860R->Form(slot);
+}
+
+ui::Form* EditForm860R(Shared& s, int16_t slot) {
+    return s.Windows860R != nullptr ? &s.Windows860R->Form(slot) : nullptr;
+}
+
+}  // namespace sonvela

@@ -1,0 +1,24 @@
+#pragma once
+// The 860R editor windows, one FrmTQ4_860 per device slot, created on first use and kept for the
+// rest of the run (loading and unloading it opens and closes the window).
+
+#include <cstdint>
+
+#include "shell/slot_windows.h"
+
+namespace sonvela {
+
+class FrmTQ4_860;
+
+class Editors860R : public SlotWindows<FrmTQ4_860> {
+public:
+    // Registers itself as s.Windows860R for its lifetime.
+    Editors860R(ui::Runtime& rt, Shared& s);
+    ~Editors860R();
+};
+
+// The 860R editor window of `slot` (see SlotWindows::Form), for the command layer. Throws
+// std::logic_error when no Editors860R is registered in `s`.
+FrmTQ4_860& Editor860R(Shared& s, int16_t slot);
+
+}  // namespace sonvela

@@ -1,0 +1,235 @@
+#pragma once
+// FrmTQ4_860: the editor window of an 860R (device type 3), an MDI child, one per device slot.
+// Its controls are built from tables (frm_tq4_860_rows.cpp) and carry the names of the standard
+// window's controls where both windows have one, so the command layer reaches either by name.
+// Every named control and control array is reachable through a typed reference member:
+//
+//   f.Slider1[ch].Value();  f.TextRoutIn[4 * row + col].SetText("-3");  f.Line4[idx].SetVisible(false);
+//
+// Channel arrays are indexed 0..6 (In1L, In1R, In2L, In2R, Left, Right, Sub). The hidden value
+// sliders lie beyond the visible part of their frames (they still take the keyboard focus); the
+// picture stores lie hidden in Frame9, beyond the right edge of the client area.
+
+#include <cstdint>
+
+#include "editor_std/frm_norvik.h"
+#include "ui/ui.h"
+
+namespace sonvela {
+
+struct Shared;
+
+// The fixed client area in pixels at 96 dpi (times DpiScale).
+inline constexpr int32_t kEditor860RClientWPx = 1046;
+inline constexpr int32_t kEditor860RClientHPx = 589;
+
+// Picture keys of a mixer cell's switch.
+inline constexpr const char* kPicRoutOn = "led_green";
+inline constexpr const char* kPicRoutOff = "led_off";
+
+class FrmTQ4_860 : public ui::Form {
+    template <class T>
+    using Arr = ui::ControlArray<T>;
+    using Label = ui::Label;
+    using Image = ui::Image;
+    using Frame = ui::Frame;
+    using TextBox = ui::TextBox;
+    using CheckBox = ui::CheckBox;
+    using Option = ui::OptionButton;
+    using Slider = ui::Slider;
+    using UpDown = ui::UpDown;
+    using ComboBox = ui::ComboBox;
+    using Line = ui::Line;
+
+    // Builds the control tree before the reference members below are bound.
+    struct Built {
+        explicit Built(FrmTQ4_860& f);
+    };
+    Built built_;
+
+    template <class T>
+    T& C(const char* name) { return Get<T>(name); }
+    template <class T>
+    Arr<T>& A(const char* name) { return Array<T>(name); }
+
+public:
+    FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot);
+    ~FrmTQ4_860() override;
+
+    Shared& S() const { return s_; }
+    int16_t Slot() const { return slot_; }
+
+    // ---- Top strip: toolbar, links, tab bar, standby ---------------------------------------------
+    Frame& FrameBtnIcon = C<Frame>("FrameBtnIcon");
+    Arr<Image>& ImageBtn = A<Image>("ImageBtn");    // 0..13
+    Arr<Label>& LblBtn = A<Label>("LblBtn");        // 0..13
+    Frame& FrameInLink = C<Frame>("FrameInLink");   // links of inputs 0..3
+    Frame& FrameOutLink = C<Frame>("FrameOutLink"); // links of outputs 4..6
+    Arr<CheckBox>& CheckLinkOut = A<CheckBox>("CheckLinkOut");  // 0..6
+    Arr<Label>& LblLinkOut = A<Label>("LblLinkOut");            // 0..6
+    CheckBox& CheckLinkIn = C<CheckBox>("CheckLinkIn");  // hidden, stays 0: no input pair link here
+    Frame& FrameBtnPage = C<Frame>("FrameBtnPage");
+    Arr<Image>& ImgNameTab = A<Image>("ImgNameTab");        // 0..9 (7 in Frame12)
+    Arr<Label>& LblImgNameTab = A<Label>("LblImgNameTab");  // 0..9
+    Arr<Label>& LblNameTab = A<Label>("LblNameTab");        // 0..9: channels, 8 "Delay", 9 "Level"
+    Image& ImageStandBy = C<Image>("ImageStandBy");
+    ui::ProgressBar& ProgressBar1 = C<ui::ProgressBar>("ProgressBar1");
+    Arr<ui::Timer>& Timer1 = A<ui::Timer>("Timer1");  // design element; one run-time element per slot
+
+    // ---- Pages ---------------------------------------------------------------------------------
+    Frame& Frame1 = C<Frame>("Frame1");
+    Arr<Frame>& FramePage = A<Frame>("FramePage");  // 0 channel, 1 delays, 2 levels
+    Frame& FrameStandByON = C<Frame>("FrameStandByON");
+    CheckBox& Check1 = C<CheckBox>("Check1");        // "Enable Input Trigger", on the standby cover
+    Arr<CheckBox>& Check4 = A<CheckBox>("Check4");  // 0 on the standby cover, 1 in the trigger frame
+
+    // ---- Unseen: picture store, focus sinks, spare tab and buttons -------------------------------
+    Frame& Frame9 = C<Frame>("Frame9");
+    Frame& Frame12 = C<Frame>("Frame12");
+    Image& TabOn = C<Image>("TabOn");
+    Image& TabOff = C<Image>("TabOff");
+    Image& ImgStandbyOn = C<Image>("ImgStandbyOn");
+    Image& ImgStandbyOff = C<Image>("ImgStandbyOff");
+    Image& ImgMuteON = C<Image>("ImgMuteON");
+    Image& ImgMuteOFF = C<Image>("ImgMuteOFF");
+    Image& ImgRoutOn = C<Image>("ImgRoutOn");
+    Image& ImgRoutOff = C<Image>("ImgRoutOff");
+    Arr<Image>& Image12 = A<Image>("Image12");  // 0 knob, 1 pressed or focused knob, 2 spare
+    Arr<TextBox>& TextSetFocus = A<TextBox>("TextSetFocus");  // 0..9
+    TextBox& TextFocus = C<TextBox>("TextFocus");
+
+    // ---- Channel page: FramePage(0) ------------------------------------------------------------
+    Frame& Frame6 = C<Frame>("Frame6");
+    Label& LblShowCursor = C<Label>("LblShowCursor");
+    Frame& FrameNGByp = C<Frame>("FrameNGByp");
+    CheckBox& CheckNGByp = C<CheckBox>("CheckNGByp");
+    Frame& FrameEqBtn = C<Frame>("FrameEqBtn");
+    CheckBox& CheckEqByp = C<CheckBox>("CheckEqByp");
+    Label& LblFlatEQ = C<Label>("LblFlatEQ");
+    Image& BtnFlatEQ = C<Image>("BtnFlatEQ");
+    Frame& FrameCmpByp = C<Frame>("FrameCmpByp");
+    CheckBox& CheckCmp = C<CheckBox>("CheckCmp");
+    Frame& FrameLimByp = C<Frame>("FrameLimByp");
+    CheckBox& CheckLimByp = C<CheckBox>("CheckLimByp");
+    Arr<Frame>& Frame10 = A<Frame>("Frame10");                      // 0
+    Arr<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0: the response graph
+    Label& LblFreqGain = C<Label>("LblFreqGain");
+    Arr<Label>& Label5 = A<Label>("Label5");  // 0..16 band markers on the graph
+    Frame& FrameIn0 = C<Frame>("FrameIn0");
+    Frame& FrameOut = C<Frame>("FrameOut");
+
+    // Input sections.
+    Frame& FrameNG = C<Frame>("FrameNG");
+    Arr<Image>& NGSl = A<Image>("NGSl");         // 0..2
+    Arr<TextBox>& NGText = A<TextBox>("NGText");
+    Arr<Slider>& SliderNG = A<Slider>("SliderNG");
+    Frame& FrameCmp = C<Frame>("FrameCmp");
+    Arr<Image>& CmpSl = A<Image>("CmpSl");       // 0..5
+    Arr<TextBox>& CmpText = A<TextBox>("CmpText");
+    Arr<Slider>& SliderCmp = A<Slider>("SliderCmp");
+
+    // EQ columns: 0..11 input bands (FrameEq(0)), 12..16 output bands (FrameEq(1)).
+    Arr<Frame>& FrameEq = A<Frame>("FrameEq");
+    Arr<Label>& LblEQType = A<Label>("LblEQType");
+    Arr<Image>& ImgEQGain = A<Image>("ImgEQGain");
+    Arr<Slider>& Slider2 = A<Slider>("Slider2");
+    Arr<TextBox>& TxtEqGain = A<TextBox>("TxtEqGain");
+    Arr<TextBox>& TxtEqFreq = A<TextBox>("TxtEqFreq");
+    Arr<TextBox>& TxtEqQ = A<TextBox>("TxtEqQ");
+    Arr<UpDown>& UDEqQ = A<UpDown>("UDEqQ");
+    Arr<Label>& LblEQsByp = A<Label>("LblEQsByp");
+
+    // Output sections: crossover, routing cells, limiter.
+    Arr<Frame>& FrameHpLp = A<Frame>("FrameHpLp");  // 0 high pass, 1 low pass
+    Arr<ComboBox>& ComboHpLpS = A<ComboBox>("ComboHpLpS");
+    Arr<TextBox>& TextHpLpF = A<TextBox>("TextHpLpF");
+    Frame& FrameRouting = C<Frame>("FrameRouting");
+    Label& LabelOutRout = C<Label>("LabelOutRout");
+    Arr<Frame>& FrameRoutOut = A<Frame>("FrameRoutOut");        // 0..3, one per input
+    Arr<CheckBox>& CheckRoutOut = A<CheckBox>("CheckRoutOut");
+    Arr<UpDown>& UpDownRoutOut = A<UpDown>("UpDownRoutOut");    // level + 30
+    Arr<TextBox>& TextRoutOut = A<TextBox>("TextRoutOut");
+    Arr<Line>& LineRoutOut = A<Line>("LineRoutOut");
+    Frame& FrameLim = C<Frame>("FrameLim");
+    Arr<Image>& LimSl = A<Image>("LimSl");        // 1, 4, 5
+    Arr<TextBox>& LimText = A<TextBox>("LimText");
+    Arr<Slider>& SliderLim = A<Slider>("SliderLim");
+    Label& LabelCmpLimFix = C<Label>("LabelCmpLimFix");
+
+    // ---- Delay page: FramePage(1) --------------------------------------------------------------
+    Frame& Frame21 = C<Frame>("Frame21");
+    Arr<Option>& Option1 = A<Option>("Option1");  // 0 time, 1 metres
+    Arr<Frame>& FrameDly = A<Frame>("FrameDly");  // 0..6
+    Arr<TextBox>& Text2 = A<TextBox>("Text2");
+    Arr<UpDown>& UpDown2 = A<UpDown>("UpDown2");  // whole ms
+    Arr<UpDown>& UpDown1 = A<UpDown>("UpDown1");  // fine steps
+    Arr<Frame>& FramePhase = A<Frame>("FramePhase");
+    Arr<CheckBox>& Check2 = A<CheckBox>("Check2");
+    Arr<Label>& LblWinDly = A<Label>("LblWinDly");    // 0..6 rows, 7..10 routing row captions
+    Arr<Line>& LineRoutDly = A<Line>("LineRoutDly");  // 4 * output + input
+
+    // ---- Level page: FramePage(2) --------------------------------------------------------------
+    Frame& FrameBlock = C<Frame>("FrameBlock");
+    Arr<Label>& Label300 = A<Label>("Label300");        // 0..6 channels, 7..13 sources
+    Arr<Line>& Line4 = A<Line>("Line4");                // 0..15 mixer cells
+    Arr<Line>& Line5 = A<Line>("Line5");                // 0..3 noise generator to the inputs
+    Arr<Line>& LineRoutRout = A<Line>("LineRoutRout");  // 4 * output + input
+    Arr<Image>& ImgMute = A<Image>("ImgMute");          // 0..6
+
+    Arr<Frame>& Frame2 = A<Frame>("Frame2");  // 0..3 mixer rows
+    Arr<TextBox>& TextRoutIn = A<TextBox>("TextRoutIn");          // 4 * row + source
+    Arr<Image>& ImgCheckRoutIn = A<Image>("ImgCheckRoutIn");
+    Arr<Slider>& SliderRoutIn = A<Slider>("SliderRoutIn");        // -level
+    Frame& Frame17 = C<Frame>("Frame17");
+    Arr<Option>& OptionDigMode = A<Option>("OptionDigMode");      // 0 coaxial, 1 optical
+    Frame& FrameInSource = C<Frame>("FrameInSource");            // the noise generator
+    CheckBox& CheckNoiseGenEn = C<CheckBox>("CheckNoiseGenEn");
+    Arr<Option>& OptionNoiseLev = A<Option>("OptionNoiseLev");    // 0 white, 1 pink
+    TextBox& TextNoiseLev = C<TextBox>("TextNoiseLev");
+    Image& SlNoiseLev = C<Image>("SlNoiseLev");
+    Slider& SliderNoiseLev = C<Slider>("SliderNoiseLev");
+
+    Frame& FrameTriggerSetting = C<Frame>("FrameTriggerSetting");
+    CheckBox& Check3 = C<CheckBox>("Check3");  // the input trigger, beside "Line Input"
+    CheckBox& CheckLineOut = C<CheckBox>("CheckLineOut");
+    Label& LabelTrigger = C<Label>("LabelTrigger");
+    Frame& FrameIPConfig = C<Frame>("FrameIPConfig");
+    Label& LblBtnIP = C<Label>("LblBtnIP");
+    Frame& Frame14 = C<Frame>("Frame14");
+    CheckBox& CheckSleepMode = C<CheckBox>("CheckSleepMode");
+    Label& LabelSleep = C<Label>("LabelSleep");
+    ui::CommandButton& Command2 = C<ui::CommandButton>("Command2");
+    Frame& Frame15 = C<Frame>("Frame15");
+    Arr<Option>& OptionMeterMode = A<Option>("OptionMeterMode");  // 0..2
+
+    // Gain strips: 0..6 on the level page, 7 the channel page's strip.
+    Arr<Frame>& FrameGain = A<Frame>("FrameGain");
+    Arr<Image>& GainSl = A<Image>("GainSl");
+    Arr<Slider>& Slider1 = A<Slider>("Slider1");
+    Arr<TextBox>& GainText = A<TextBox>("GainText");
+    Arr<Label>& LabelMeterSel = A<Label>("LabelMeterSel");
+    Arr<ComboBox>& ComboVoltage = A<ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
+
+protected:
+    void Design() override;
+
+private:
+    friend struct Built;
+    // Adds one control (an element `index` of an array, or -1).
+    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
+             double top, double width, double height,
+             std::initializer_list<ui::PropSetting> props = {});
+    void BuildTopStrip();
+    void BuildChannelPage();
+    void BuildEqColumns();
+    void BuildOutputSections();
+    void BuildDelayPage();
+    void BuildLevelPage();
+    void BuildMixer();
+    void BuildGainStrips();
+
+    Shared& s_;
+    int16_t slot_;
+};
+
+}  // namespace sonvela

@@ -1,0 +1,448 @@
+// The control tree of FrmTQ4_860, written as rows. Positions are twips in the container; rows of
+// repeated strips, columns and cells are emitted by the loops below.
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string>
+
+#include "editor_860r/frm_tq4_860.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using K = ui::ControlKind;
+using ui::ControlRow;
+
+const ui::Picture kThumb{kPicThumb, 20, 40};
+const ui::Picture kThumbFocus{kPicThumbFocus, 20, 40};
+const ui::Picture kTabOn{kPicTabOn, 32, 22};
+const ui::Picture kTabOff{kPicTabOff, 32, 22};
+const ui::Picture kMuteOn{kPicMuteOn, 28, 22};
+const ui::Picture kMuteOff{kPicMuteOff, 28, 22};
+const ui::Picture kStandbyOn{kPicStandbyOn, 32, 32};
+const ui::Picture kStandbyOff{kPicStandbyOff, 32, 32};
+const ui::Picture kButton{kPicButton, 40, 24};
+const ui::Picture kSmallButton{kPicButton, 40, 16};
+const ui::Picture kRoutOn{kPicRoutOn, 20, 20};
+const ui::Picture kRoutOff{kPicRoutOff, 20, 20};
+const ui::Picture kCover{kPicStandbyCover, 128, 128};
+
+// Left edge of the unseen frames, beyond the client area (15690 twips wide).
+constexpr double kStoreLeft = 18480;
+// Top of a hidden value slider: below the visible part of any frame that holds one.
+constexpr double kHiddenTop = 5400;
+
+// Colours of the inputs' routing lines and captions: red, blue, orange, yellow.
+constexpr std::array<uint32_t, 4> kInputColour = {kEdRed, kEdBlue, kEdOn, kEdYellow};
+
+// ---- Top strip ---------------------------------------------------------------------------------
+
+constexpr std::array<const char*, 14> kBtnCaption = {
+    "Load", "Save", "Store", "Recall", "Lock", "Password", " Version",
+    "User", "Copy", "Setup", "Default", "Copy", "Save Prj", "Load Prj"};
+// Left-to-right order of the toolbar; 6 stands alone at the right, the rest wait in Frame12.
+constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
+constexpr double kBtnPitch = 650, kBtnW = 480, kBtnH = 330, kBtnLblW = 640;
+
+// Tabs, left to right: 9, 8, then the channels; 7 waits in Frame12.
+constexpr std::array<int16_t, 9> kTabOrder = {9, 8, 0, 1, 2, 3, 4, 5, 6};
+constexpr double kTabPitch = 510, kTabW = 450, kTabH = 300, kTabNameW = 510;
+constexpr std::array<const char*, 10> kTabLetter = {"1", "2", "3", "4", "L", "R", "S", "6", " D", " L"};
+constexpr std::array<const char*, 10> kTabName = {"In1L", "In1R", "In2L", "In2R", "Left",
+                                                  "Right", "Sub", "", "Delay", "Level"};
+constexpr std::array<const char*, 10> kTabTip = {
+    "View Channel Input A  Left", "View Channel Input A  Right", "View Channel Input B  Left",
+    "View Channel Input B Right", "View Channel Output Left",    "View Channel Output Right",
+    "View Channel Output Sub",    "View Channel Output 6",       "View Delays",
+    "View Gains/Mute"};
+
+constexpr double kStripTop = 150, kStripH = 615;
+
+constexpr ControlRow kTopRows[] = {
+    {K::Frame, "FrameBtnIcon", -1, {}, 240, kStripTop, 5235, kStripH, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameInLink", -1, {}, 5790, kStripTop, 1635, kStripH, {{"Caption", "Input Link"}}},
+    {K::CheckBox, "CheckLinkIn", -1, {"FrameInLink"}, 60, 240, 255, 255, {{"Visible", false}}},
+    {K::Frame, "FrameOutLink", -1, {}, 7560, kStripTop, 1395, kStripH, {{"Caption", "Output Link"}}},
+    {K::Frame, "FrameBtnPage", -1, {}, 9360, kStripTop, 4605, kStripH, {{"BorderStyle", 0}}},
+    {K::Image, "ImageStandBy", -1, {}, 14040, kStripTop, kBtnW, kBtnH,
+     {{"Picture", kStandbyOff}, {"Stretch", true}, {"MousePointer", 99}}},
+    {K::ProgressBar, "ProgressBar1", -1, {}, 5790, 780, 3165, 60, {{"Visible", false}}},
+    {K::Timer, "Timer1", kTimer1DesignIndex, {}, 0, 0, 0, 0, {{"Interval", 0}, {"Enabled", false}}},
+    // The page area: three pages and the standby cover on top of each other.
+    {K::Frame, "Frame1", -1, {}, 120, 840, 15495, 7935, {{"BorderStyle", 0}}},
+    {K::Frame, "FramePage", 0, {"Frame1"}, 120, 120, 15225, 7635, {{"BorderStyle", 0}}},
+    {K::Frame, "FramePage", 1, {"Frame1"}, 120, 120, 15225, 7635, {{"BorderStyle", 0}}},
+    {K::Frame, "FramePage", 2, {"Frame1"}, 120, 120, 15225, 7635, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameStandByON", -1, {"Frame1"}, 120, 120, 15225, 7635,
+     {{"Caption", "Standby"}, {"Visible", false}}},
+    {K::Image, "ImgStandByCover", -1, {"FrameStandByON"}, 6650, 1800, 1920, 1920,
+     {{"Picture", kCover}, {"Stretch", true}}},
+    {K::CheckBox, "Check4", 0, {"FrameStandByON"}, 6240, 4080, 2740, 255, {{"Caption", "Standby Mirroring"}}},
+    {K::CheckBox, "Check1", -1, {"FrameStandByON"}, 6240, 4440, 2740, 255, {{"Caption", "Enable Input Trigger"}}},
+    // Unseen: the picture store and focus sinks, and the spare tab and buttons.
+    {K::Frame, "Frame9", -1, {}, kStoreLeft, 0, 6000, 3000, {{"BorderStyle", 0}}},
+    {K::Image, "TabOff", -1, {"Frame9"}, 60, 60, kTabW, kTabH, {{"Picture", kTabOff}, {"Visible", false}}},
+    {K::Image, "TabOn", -1, {"Frame9"}, 600, 60, kTabW, kTabH, {{"Picture", kTabOn}, {"Visible", false}}},
+    {K::Image, "ImgStandbyOn", -1, {"Frame9"}, 1140, 60, kBtnW, kBtnH, {{"Picture", kStandbyOn}, {"Visible", false}}},
+    {K::Image, "ImgStandbyOff", -1, {"Frame9"}, 1680, 60, kBtnW, kBtnH, {{"Picture", kStandbyOff}, {"Visible", false}}},
+    {K::Image, "ImgMuteON", -1, {"Frame9"}, 2220, 60, 420, 330, {{"Picture", kMuteOn}, {"Visible", false}}},
+    {K::Image, "ImgMuteOFF", -1, {"Frame9"}, 2700, 60, 420, 330, {{"Picture", kMuteOff}, {"Visible", false}}},
+    {K::Image, "ImgRoutOn", -1, {"Frame9"}, 3180, 60, 300, 300, {{"Picture", kRoutOn}, {"Visible", false}}},
+    {K::Image, "ImgRoutOff", -1, {"Frame9"}, 3540, 60, 300, 300, {{"Picture", kRoutOff}, {"Visible", false}}},
+    {K::Image, "Image12", 0, {"Frame9"}, 3900, 60, 300, 600, {{"Picture", kThumb}, {"Visible", false}}},
+    {K::Image, "Image12", 1, {"Frame9"}, 4260, 60, 300, 600, {{"Picture", kThumbFocus}, {"Visible", false}}},
+    {K::Image, "Image12", 2, {"Frame9"}, 4620, 60, 300, 600, {{"Picture", kThumb}, {"Visible", false}}},
+    {K::TextBox, "TextFocus", -1, {"Frame9"}, 60, 2400, 480, 285, {}},
+    {K::Frame, "Frame12", -1, {}, kStoreLeft, 3120, 6000, 1800, {{"BorderStyle", 0}}},
+};
+
+// ---- Channel page ------------------------------------------------------------------------------
+
+constexpr double kSectionTop = 3840, kSectionH = 3735;
+
+constexpr ControlRow kChannelRows[] = {
+    {K::Frame, "Frame6", -1, {"FramePage", 0}, 0, 0, 1545, 1200, {{"BorderStyle", 0}}},
+    {K::Label, "LblShowCursor", -1, {"Frame6"}, 60, 360, 1425, 240,
+     {{"Caption", "Cursor"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+    {K::Label, "LabelCmpLimFix", -1, {"Frame6"}, 60, 840, 1425, 240, {{"Caption", "Compr"}, {"Alignment", 2}}},
+    {K::Frame, "FrameNGByp", -1, {"FramePage", 0}, 0, 1260, 1545, 600, {{"Caption", "Noise Gate"}}},
+    {K::CheckBox, "CheckNGByp", -1, {"FrameNGByp"}, 120, 270, 1300, 255, {{"Caption", "Bypass"}}},
+    {K::Frame, "FrameEqBtn", -1, {"FramePage", 0}, 0, 1920, 1545, 1140, {{"Caption", "EQ Filters"}}},
+    {K::CheckBox, "CheckEqByp", -1, {"FrameEqBtn"}, 120, 270, 1300, 255, {{"Caption", "Bypass"}}},
+    {K::Image, "BtnFlatEQ", -1, {"FrameEqBtn"}, 480, 600, 600, 240, {{"Picture", kSmallButton}, {"Stretch", true}}},
+    {K::Label, "LblFlatEQ", -1, {"FrameEqBtn"}, 60, 850, 1425, 240,
+     {{"Caption", "EQ Flat"}, {"Alignment", 2}, {"MousePointer", 99}}},
+    {K::Frame, "FrameCmpByp", -1, {"FramePage", 0}, 0, 3120, 1545, 660, {{"Caption", "Compressor"}}},
+    {K::CheckBox, "CheckCmp", -1, {"FrameCmpByp"}, 120, 300, 1300, 255, {{"Caption", "Bypass"}}},
+    {K::Frame, "FrameLimByp", -1, {"FramePage", 0}, 0, 3120, 1545, 660, {{"Caption", "Limiter"}}},
+    {K::CheckBox, "CheckLimByp", -1, {"FrameLimByp"}, 120, 300, 1300, 255, {{"Caption", "Bypass"}}},
+    // The response graph.
+    {K::Frame, "Frame10", 0, {"FramePage", 0}, 1650, 0, 13455, 3735,
+     {{"BorderStyle", 0}, {"BackColor", kEdGraphBack}}},
+    {K::PictureBox, "Picture1", 0, {"Frame10", 0}, 360, 240, 12600, 3240, {{"BackColor", 0}, {"BorderStyle", 0}}},
+    {K::Label, "LblFreqGain", -1, {"Picture1", 0}, 120, 60, 3000, 240,
+     {{"BackStyle", 0}, {"ForeColor", kEdOff}, {"Visible", false}}},
+    // The sections of an input and of an output lie in one place, the channel's gain strip beside.
+    {K::Frame, "FrameIn0", -1, {"FramePage", 0}, 0, kSectionTop, 13950, kSectionH, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameOut", -1, {"FramePage", 0}, 0, kSectionTop, 13950, kSectionH, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameNG", -1, {"FrameIn0"}, 0, 0, 2400, kSectionH, {{"Caption", "Noise Gate"}}},
+    {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2400, 0, 7920, kSectionH, {{"Caption", "EQ Filters"}}},
+    {K::Frame, "FrameCmp", -1, {"FrameIn0"}, 10320, 0, 3630, kSectionH, {{"Caption", "RMS Compressor"}}},
+    {K::Frame, "FrameHpLp", 0, {"FrameOut"}, 0, 0, 2700, 1800, {{"Caption", "High Pass Filter"}}},
+    {K::Frame, "FrameHpLp", 1, {"FrameOut"}, 0, 1920, 2700, 1800, {{"Caption", "Low Pass Filter"}}},
+    {K::Frame, "FrameRouting", -1, {"FrameOut"}, 2760, 0, 2880, kSectionH, {{"Caption", "Routing"}}},
+    {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}}},
+    {K::Frame, "FrameEq", 1, {"FrameOut"}, 5700, 0, 3960, kSectionH, {{"Caption", "EQ Filters"}}},
+    {K::Frame, "FrameLim", -1, {"FrameOut"}, 9720, 0, 2400, kSectionH, {{"Caption", "Peak Limiter"}}},
+};
+
+// Noise gate, compressor and limiter: slider ranges and the limiter's sparse indexes.
+constexpr std::array<int, 3> kNGMax = {7, 13, 29};
+constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
+constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
+constexpr std::array<int, 3> kLimMax = {151, 50, 41};
+
+// ---- Delay page --------------------------------------------------------------------------------
+
+constexpr ControlRow kDelayRows[] = {
+    {K::Frame, "Frame21", -1, {"FramePage", 1}, 240, 240, 2400, 900, {{"Caption", "Delay Units"}}},
+    {K::OptionButton, "Option1", 0, {"Frame21"}, 120, 360, 1000, 255, {{"Caption", "Time"}}},
+    {K::OptionButton, "Option1", 1, {"Frame21"}, 1200, 360, 1000, 255, {{"Caption", "Meter"}}},
+};
+
+constexpr std::array<double, 7> kDlyLeft = {2280, 2280, 2280, 2280, 8610, 8610, 8610};
+constexpr std::array<double, 7> kDlyTop = {2220, 3210, 4200, 5190, 2640, 3750, 4770};
+constexpr std::array<double, 7> kPhaseLeft = {4680, 4680, 4680, 4680, 11100, 11100, 11100};
+constexpr double kDlyInX = 6660, kDlyOutX = 8400;  // ends of the delay page's routing lines
+
+// ---- Level page --------------------------------------------------------------------------------
+
+constexpr ControlRow kLevelRows[] = {
+    {K::Frame, "FrameBlock", -1, {"FramePage", 2}, 0, 0, 15165, 2835, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 3120, 2880, 2160, 1500, {{"Caption", "Trigger Settings"}}},
+    {K::CheckBox, "Check4", 1, {"FrameTriggerSetting"}, 1080, 270, 960, 255, {{"Caption", "Enable"}}},
+    {K::CheckBox, "Check3", -1, {"FrameTriggerSetting"}, 1080, 570, 960, 255, {{"Caption", "Enable"}}},
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1080, 870, 960, 255, {{"Caption", "Enable"}}},
+    {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 1080, 1170, 840, 240,
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+    {K::Frame, "Frame17", -1, {"FramePage", 2}, 3120, 4440, 2160, 600, {{"Caption", "Digital Input"}}},
+    {K::OptionButton, "OptionDigMode", 0, {"Frame17"}, 120, 270, 960, 255, {{"Caption", "Coaxial"}}},
+    {K::OptionButton, "OptionDigMode", 1, {"Frame17"}, 1080, 270, 960, 255, {{"Caption", "Optical"}}},
+    {K::Frame, "Frame14", -1, {"FramePage", 2}, 3120, 5100, 2160, 720, {{"Caption", "Sleep Mode"}}},
+    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 240, 1980, 255, {{"Caption", "Sleep Mode Enabled"}}},
+    {K::Label, "LabelSleep", -1, {"Frame14"}, 120, 480, 960, 195,
+     {{"Caption", "Sleeping"}, {"ForeColor", kEdOn}, {"Visible", false}}},
+    {K::CommandButton, "Command2", -1, {"Frame14"}, 1320, 450, 720, 240, {{"Caption", "Edit"}}},
+    {K::Frame, "Frame15", -1, {"FramePage", 2}, 3120, 5880, 2160, 1020, {{"Caption", "Front-Panel Leds Mode"}}},
+    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 240, 1980, 240, {{"Caption", "Only In 1 L/R"}}},
+    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 480, 1980, 240, {{"Caption", "Only In 2 L/R"}}},
+    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 720, 1980, 240, {{"Caption", "Only Out L/R "}}},
+    {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 3120, 6960, 2160, 600, {{"Caption", "IP Address"}}},
+    {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 1080, 270, 840, 240,
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+    // The noise generator.
+    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1380, 4755, {{"Caption", "Noise Generator"}}},
+    {K::CheckBox, "CheckNoiseGenEn", -1, {"FrameInSource"}, 120, 270, 1200, 255, {{"Caption", "Enable"}}},
+    {K::OptionButton, "OptionNoiseLev", 0, {"FrameInSource"}, 120, 3000, 1200, 255, {{"Caption", "White Noise"}}},
+    {K::OptionButton, "OptionNoiseLev", 1, {"FrameInSource"}, 120, 3300, 1200, 255, {{"Caption", "Pink Noise"}}},
+    {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285, {{"Text", "0"}, {"Alignment", 2}}},
+    {K::Image, "SlNoiseLev", -1, {"FrameInSource"}, 540, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
+    {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", 41}}},
+};
+
+// Block diagram: source labels at the left, input rows, output rows at the right.
+constexpr std::array<const char*, 7> kSourceName = {"DIG L", "ANA 1 L", "ANA 2 R", "ANA 2 L", "DIG R", "ANA 1 R", "N Gen."};
+constexpr std::array<double, 7> kSourceY = {1680, 240, 1320, 960, 2040, 600, 2400};  // by Label300 7..13
+// Label300 element of the source of cell 4 * row + column.
+constexpr std::array<std::array<int16_t, 4>, 2> kCellSource = {{{8, 12, 7, 11}, {10, 9, 7, 11}}};
+constexpr int16_t kNoiseSource = 13;
+constexpr std::array<double, 4> kInRowY = {420, 1020, 1620, 2220};
+constexpr std::array<double, 3> kOutRowY = {720, 1320, 1920};
+constexpr double kSourceX = 1020, kInX = 3000, kInEndX = 7800, kOutX = 9600;
+
+// Mixer rows.
+constexpr std::array<double, 4> kMixTop = {2880, 4050, 5310, 6480};
+constexpr std::array<const char*, 4> kMixCaption = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
+
+// Gain strips.
+constexpr double kGainLeft = 6780, kGainPitch = 1200, kGainW = 1125, kGainH = 4755;
+
+}  // namespace
+
+FrmTQ4_860::Built::Built(FrmTQ4_860& f) {
+    f.BuildTopStrip();
+    f.BuildChannelPage();
+    f.BuildEqColumns();
+    f.BuildOutputSections();
+    f.BuildDelayPage();
+    f.BuildLevelPage();
+    f.BuildMixer();
+    f.BuildGainStrips();
+}
+
+void FrmTQ4_860::Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
+                     double left, double top, double width, double height,
+                     std::initializer_list<ui::PropSetting> props) {
+    const ControlRow row{kind, name, index, in, left, top, width, height, props};
+    AddControls(std::span<const ControlRow>(&row, 1));
+}
+
+void FrmTQ4_860::BuildTopStrip() {
+    AddControls(kTopRows);
+    for (int16_t i = 0; i < 14; ++i) {
+        double left = 14760, top = kStripTop;
+        ui::ContainerRef in{};
+        if (auto at = std::find(kToolbarOrder.begin(), kToolbarOrder.end(), i); at != kToolbarOrder.end()) {
+            in = {"FrameBtnIcon"};
+            left = 85 + kBtnPitch * static_cast<double>(at - kToolbarOrder.begin());
+            top = 0;
+        } else if (i != 6) {
+            in = {"Frame12"};
+            left = 60 + 660.0 * (i % 7);
+            top = 60;
+        }
+        const char* tip = i == 8 ? "Copy output's channel" : i == 11 ? "Copy Input's channel" : "";
+        Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
+            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", tip}});
+        Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
+            {{"Caption", kBtnCaption[i]}, {"Alignment", 2}, {"BackStyle", 0}});
+    }
+    for (int16_t t = 0; t < 10; ++t) {
+        double left = 60 + 660.0 * 2, top = 900;
+        ui::ContainerRef in{"Frame12"};
+        if (auto at = std::find(kTabOrder.begin(), kTabOrder.end(), t); at != kTabOrder.end()) {
+            in = {"FrameBtnPage"};
+            left = 30 + kTabPitch * static_cast<double>(at - kTabOrder.begin());
+            top = 0;
+        }
+        Row(K::Image, "ImgNameTab", t, in, left, top, kTabW, kTabH,
+            {{"Picture", kTabOff}, {"Stretch", true}, {"ToolTipText", kTabTip[t]}});
+        Row(K::Label, "LblImgNameTab", t, in, left, top + 30, kTabW, 240,
+            {{"Caption", kTabLetter[t]}, {"Alignment", 2}, {"BackStyle", 0},
+             {"ToolTipText", t == 9 ? "View Gains/Mutes" : kTabTip[t]}});
+        Row(K::Label, "LblNameTab", t, in, left - (kTabNameW - kTabW) / 2, top + kTabH + 30, kTabNameW, 240,
+            {{"Caption", kTabName[t]}, {"Alignment", 2}, {"BackStyle", 0}});
+        Row(K::TextBox, "TextSetFocus", t, {"Frame9"}, 60 + 540.0 * t, 1800, 480, 285);
+    }
+    // Link boxes: inputs in FrameInLink, outputs in FrameOutLink.
+    for (int16_t ch = 0; ch < 7; ++ch) {
+        const bool input = ch < 4;
+        const double left = input ? 60 + 390.0 * ch : 60 + 440.0 * (ch - 4);
+        const ui::ContainerRef in = input ? ui::ContainerRef{"FrameInLink"} : ui::ContainerRef{"FrameOutLink"};
+        Row(K::CheckBox, "CheckLinkOut", ch, in, left + 60, 240, 255, 255);
+        Row(K::Label, "LblLinkOut", ch, in, left, 375, input ? 390 : 440, 195,
+            {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}});
+    }
+}
+
+void FrmTQ4_860::BuildChannelPage() {
+    AddControls(kChannelRows);
+    // Band markers on the graph: "1".."12" for the input columns, "1".."5" for the output columns.
+    for (int16_t c = 0; c < 17; ++c) {
+        const std::string caption = std::to_string(c < 12 ? c + 1 : c - 11);
+        Row(K::Label, "Label5", c, {"Picture1", 0}, 240 + 700.0 * c, 1560, 120, 120,
+            {{"Caption", caption.c_str()}, {"Alignment", 2}, {"ForeColor", kEdOn}, {"BackStyle", 0}});
+    }
+    for (int16_t k = 0; k < 3; ++k) {
+        const double x = 60 + 780.0 * k;
+        Row(K::Image, "NGSl", k, {"FrameNG"}, x + 240, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "NGText", k, {"FrameNG"}, x + 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::Slider, "SliderNG", k, {"FrameNG"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kNGMax[k]}});
+    }
+    for (int16_t k = 0; k < 6; ++k) {
+        const double x = 30 + 600.0 * k;
+        Row(K::Image, "CmpSl", k, {"FrameCmp"}, x + 120, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "CmpText", k, {"FrameCmp"}, x, 3120, 540, 285, {{"Alignment", 2}});
+        Row(K::Slider, "SliderCmp", k, {"FrameCmp"}, x, kHiddenTop, 540, 300, {{"Min", 1}, {"Max", kCmpMax[k]}});
+    }
+    for (size_t n = 0; n < kLimIndex.size(); ++n) {
+        const int16_t k = kLimIndex[n];
+        const double x = 60 + 780.0 * static_cast<double>(n);
+        Row(K::Image, "LimSl", k, {"FrameLim"}, x + 240, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "LimText", k, {"FrameLim"}, x + 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kLimMax[n]}});
+    }
+}
+
+void FrmTQ4_860::BuildEqColumns() {
+    for (int16_t c = 0; c < 17; ++c) {
+        const bool in = c < 12;
+        const ui::ContainerRef eq{"FrameEq", static_cast<int16_t>(in ? 0 : 1)};
+        const double pitch = in ? 660 : 780;
+        const double x = 60 + pitch * (in ? c : c - 12);
+        const double w = pitch - 60;
+        Row(K::Label, "LblEQType", c, eq, x, 270, w, 240,
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
+        Row(K::Image, "ImgEQGain", c, eq, x + (w - 300) / 2, kEqThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "TxtEqGain", c, eq, x, 2280, w, 270, {{"Text", "0"}, {"Alignment", 2}});
+        Row(K::TextBox, "TxtEqFreq", c, eq, x, 2580, w, 270, {{"Text", "20000"}, {"Alignment", 2}});
+        Row(K::TextBox, "TxtEqQ", c, eq, x, 2880, w - 180, 270, {{"Text", "1.05"}, {"Alignment", 2}});
+        Row(K::UpDown, "UDEqQ", c, eq, x + w - 180, 2880, 180, 270, {{"Min", 0}, {"Max", 100}});
+        Row(K::Label, "LblEQsByp", c, eq, x, 3240, w, 240,
+            {{"Caption", "Byp"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
+        Row(K::Slider, "Slider2", c, eq, x, kHiddenTop, w, 300, {{"Min", 1}, {"Max", 61}});
+    }
+}
+
+void FrmTQ4_860::BuildOutputSections() {
+    for (int16_t f = 0; f < 2; ++f) {
+        Row(K::ComboBox, "ComboHpLpS", f, {"FrameHpLp", f}, 120, 480, 2460, 315);
+        Row(K::TextBox, "TextHpLpF", f, {"FrameHpLp", f}, 1680, 1080, 900, 285, {{"Text", "1000"}, {"Alignment", 2}});
+    }
+    // Routing cells of the output on the page: one row per input; the row captions are LblWinDly
+    // 8, 7, 10, 9 for the inputs 0..3.
+    constexpr std::array<int16_t, 4> kRowCaption = {8, 7, 10, 9};
+    for (int16_t k = 0; k < 4; ++k) {
+        const double top = 360 + 720.0 * k;
+        const ui::ContainerRef row{"FrameRoutOut", k};
+        Row(K::Frame, "FrameRoutOut", k, {"FrameRouting"}, 60, top, 2160, 600, {{"BorderStyle", 0}});
+        Row(K::Label, "LblWinDly", kRowCaption[k], row, 0, 180, 720, 240,
+            {{"Caption", kMixCaption[k]}, {"ForeColor", kInputColour[k]}});
+        Row(K::TextBox, "TextRoutOut", k, row, 780, 150, 540, 285, {{"Text", "-30"}, {"Alignment", 2}});
+        Row(K::UpDown, "UpDownRoutOut", k, row, 1320, 150, 240, 285, {{"Min", 0}, {"Max", 30}, {"Increment", 1}});
+        Row(K::CheckBox, "CheckRoutOut", k, row, 1740, 165, 255, 255);
+        Row(K::Line, "LineRoutOut", k, {"FrameRouting"}, 0, 0, 0, 0,
+            {{"X1", 2220}, {"Y1", top + 300}, {"X2", 2760}, {"Y2", 3240}, {"BorderColor", kEdOn}});
+    }
+}
+
+void FrmTQ4_860::BuildDelayPage() {
+    AddControls(kDelayRows);
+    for (int16_t ch = 0; ch < 7; ++ch) {
+        const bool input = ch < 4;
+        const double top = kDlyTop[ch];
+        Row(K::Frame, "FrameDly", ch, {"FramePage", 1}, kDlyLeft[ch], top, 2280, 900, {{"Caption", "Delay"}});
+        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 330, 900, 285, {{"Text", "0.000"}, {"Alignment", 1}});
+        Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1140, 300, 240, 330,
+            {{"Min", 0}, {"Max", input ? 850 : 540}, {"Increment", 1}});
+        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 1560, 300, 240, 330, {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
+        Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kPhaseLeft[ch], top, 1800, 900, {{"Caption", "Polarity"}});
+        Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 360, 1400, 255, {{"Caption", "Inverted"}});
+        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, input ? 600 : 7080, top + 360, 1500, 240,
+            {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}});
+    }
+    // Routing lines on the delay page: from input row k to output row o.
+    for (int16_t o = 0; o < 3; ++o) {
+        for (int16_t k = 0; k < 4; ++k) {
+            Row(K::Line, "LineRoutDly", static_cast<int16_t>(4 * o + k), {"FramePage", 1}, 0, 0, 0, 0,
+                {{"X1", kDlyInX}, {"Y1", kDlyTop[k] + 450}, {"X2", kDlyOutX}, {"Y2", kDlyTop[4 + o] + 450},
+                 {"BorderColor", kInputColour[k]}, {"Visible", false}});
+        }
+    }
+}
+
+void FrmTQ4_860::BuildLevelPage() {
+    AddControls(kLevelRows);
+    // Block diagram: channel labels, source labels, mute buttons and the lines between them.
+    for (int16_t ch = 0; ch < 7; ++ch) {
+        const bool input = ch < 4;
+        const double y = input ? kInRowY[ch] : kOutRowY[ch - 4];
+        const double x = input ? kInX : kOutX + 600;
+        Row(K::Label, "Label300", ch, {"FrameBlock"}, x, y - 120, 900, 240,
+            {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}});
+        Row(K::Image, "ImgMute", ch, {"FrameBlock"}, input ? kInX + 3600 : 14400, y - 165, 420, 330,
+            {{"Picture", kMuteOff}, {"Stretch", true}, {"MousePointer", 99}});
+    }
+    for (int16_t i = 0; i < 7; ++i) {
+        Row(K::Label, "Label300", static_cast<int16_t>(7 + i), {"FrameBlock"}, 120, kSourceY[i] - 120, 900, 240,
+            {{"Caption", kSourceName[i]}});
+    }
+    for (int16_t idx = 0; idx < 16; ++idx) {
+        const int16_t r = idx / 4;
+        const int16_t source = kCellSource[r / 2][idx % 4];
+        Row(K::Line, "Line4", idx, {"FrameBlock"}, 0, 0, 0, 0,
+            {{"X1", kSourceX}, {"Y1", kSourceY[source - 7]}, {"X2", kInX}, {"Y2", kInRowY[r]},
+             {"BorderColor", kInputColour[r]}});
+    }
+    for (int16_t r = 0; r < 4; ++r) {
+        Row(K::Line, "Line5", r, {"FrameBlock"}, 0, 0, 0, 0,
+            {{"X1", kSourceX}, {"Y1", kSourceY[kNoiseSource - 7]}, {"X2", kInX}, {"Y2", kInRowY[r]},
+             {"BorderColor", kEdOff}, {"Visible", false}});
+    }
+    for (int16_t o = 0; o < 3; ++o) {
+        for (int16_t k = 0; k < 4; ++k) {
+            Row(K::Line, "LineRoutRout", static_cast<int16_t>(4 * o + k), {"FrameBlock"}, 0, 0, 0, 0,
+                {{"X1", kInEndX}, {"Y1", kInRowY[k]}, {"X2", kOutX}, {"Y2", kOutRowY[o]},
+                 {"BorderColor", kInputColour[k]}, {"Visible", false}});
+        }
+    }
+}
+
+void FrmTQ4_860::BuildMixer() {
+    for (int16_t r = 0; r < 4; ++r) {
+        Row(K::Frame, "Frame2", r, {"FramePage", 2}, 0, kMixTop[r], 3060, 1080, {{"Caption", kMixCaption[r]}});
+        for (int16_t k = 0; k < 4; ++k) {
+            const auto idx = static_cast<int16_t>(4 * r + k);
+            const double x = 180 + 720.0 * k;
+            Row(K::TextBox, "TextRoutIn", idx, {"Frame2", r}, x, 600, 375, 225,
+                {{"Text", "-30"}, {"Alignment", 2}, {"BorderStyle", 0}, {"ForeColor", kEdOff},
+                 {"BackColor", kEdGraphBack}});
+            Row(K::Image, "ImgCheckRoutIn", idx, {"Frame2", r}, x + 405, 593, 240, 240,
+                {{"Picture", kRoutOff}, {"Stretch", true}, {"MousePointer", 99}});
+            Row(K::Slider, "SliderRoutIn", idx, {"Frame2", r}, x, kHiddenTop, 600, 300, {{"Min", 0}, {"Max", 30}});
+        }
+    }
+}
+
+void FrmTQ4_860::BuildGainStrips() {
+    // Strips 0..6 on the level page; strip 7 on the channel page shows the channel on the page.
+    for (int16_t g = 0; g < 8; ++g) {
+        const bool page = g == 7;
+        const ui::ContainerRef in{"FramePage", static_cast<int16_t>(page ? 0 : 2)};
+        Row(K::Frame, "FrameGain", g, in, page ? 13980 : kGainLeft + kGainPitch * g, page ? kSectionTop : 2880,
+            kGainW, page ? kSectionH : kGainH, {{"Caption", "Gain"}});
+        const ui::ContainerRef strip{"FrameGain", g};
+        Row(K::Image, "GainSl", g, strip, 660, kGainThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::TextBox, "GainText", g, strip, 60, 2400, 540, 285, {{"Alignment", 2}});
+        Row(K::Label, "LabelMeterSel", g, strip, 60, 2760, 540, 240,
+            {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
+        Row(K::Slider, "Slider1", g, strip, 60, kHiddenTop, 600, 300,
+            {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});
+    }
+    for (int16_t o = 0; o < 3; ++o) {
+        Row(K::ComboBox, "ComboVoltage", o, {"FrameGain", static_cast<int16_t>(4 + o)}, 30, 4200, 1065, 315);
+    }
+}
+
+}  // namespace sonvela

@@ -1,0 +1,25 @@
+#include "editor_std/editor_look.h"
+
+namespace sonvela {
+
+void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore) {
+    for (ui::Control* c : form.Controls()) {
+        switch (c->Kind()) {
+        case ui::ControlKind::Frame:
+        case ui::ControlKind::Label:
+        case ui::ControlKind::CheckBox:
+        case ui::ControlKind::OptionButton:
+            if (c->BackColor() == ui::kButtonFace) c->SetBackColor(back);
+            if (c->ForeColor() == ui::kWindowText) c->SetForeColor(fore);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void FillItems(ui::ComboBox& box, std::span<const char* const> items) {
+    for (const char* item : items) box.AddItem(item);
+}
+
+}  // namespace sonvela

@@ -1,0 +1,25 @@
+#pragma once
+// What the editor windows of both families share in their design: the dark look and the fixed
+// lists of their combo boxes.
+
+#include <array>
+#include <span>
+
+#include "ui/ui.h"
+
+namespace sonvela {
+
+// Crossover slope items, index = slope code.
+inline constexpr std::array<const char*, 9> kSlopeItems = {
+    "Bypass",       "- 6 dB/oct BW", "-12dB/oct BW", "-12dB/oct LR", "-12dB/oct BS",
+    "-18dB/oct BW", "-24dB/oct BW",  "-24dB/oct LR", "-24dB/oct BS"};
+// Speaker drive items, index = the output's drive code.
+inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4-8 Ohm - 70V"};
+
+// Frames, labels, check boxes and options that the rows left at the system colours take the
+// window's background and the grey caption colour.
+void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
+
+void FillItems(ui::ComboBox& box, std::span<const char* const> items);
+
+}  // namespace sonvela
