@@ -15,7 +15,6 @@
 #include "sender_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
-#include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
 
 namespace sonvela::testing_support {
@@ -29,25 +28,11 @@ protected:
         sim_ = std::make_unique<devsim::Simulator>(3);
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
         Shared& s = *s_;
-        s.Windows = &windows_;
-        s.DpiScale = 1.0;
-        s.DevType[kSlot] = 3;
-        s.CurDevice = kSlot;
-        s.OpeningDevice = kSlot;
-        s.LinkMode = 1;
-        s.LinkEnabled = kTrue;
-        s.LinkIdle = kTrue;
-        s.LinkState[kSlot].Connected = kTrue;
-        s.LinkState[kSlot].EditorOpen = kTrue;
-        s.LinkState[kSlot].ViaTcp = 1;
-        s.LinkState[kSlot].IpAddress = "127.0.0.1";
         const auto& img = DefaultImage860R();
         std::copy(img.begin(), img.end(), Img().Dsp.begin());
         const auto& mixer = DefaultMixer860R();
         std::copy(mixer.begin(), mixer.end(), Img().Data.begin() + kMixerAddr);
-        s.TcpLink = std::make_unique<transport::TcpLink>();
-        ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
-        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
+        ConnectSlot(s, windows_, kSlot, 3, sim_->Port());
         f_ = &editors_.Form(kSlot);
         f_->Load();
         s.EditorBusy = kFalse;
