@@ -3,8 +3,6 @@
 namespace sonvela {
 
 // Filled by the 860R command layer.
-void SendDigitalInput860R(Shared&, int16_t) {}
-void SendNoiseGenerator860R(Shared&) {}
 void ApplyImageToEditor860R(Shared&) {}
 
 }  // namespace sonvela

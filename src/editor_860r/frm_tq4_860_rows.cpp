@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_look.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -224,8 +225,7 @@ FrmTQ4_860::Built::Built(FrmTQ4_860& f) {
 void FrmTQ4_860::Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
                      double left, double top, double width, double height,
                      std::initializer_list<ui::PropSetting> props) {
-    const ControlRow row{kind, name, index, in, left, top, width, height, props};
-    AddControls(std::span<const ControlRow>(&row, 1));
+    AddRow(*this, kind, name, index, in, left, top, width, height, props);
 }
 
 void FrmTQ4_860::BuildTopStrip() {

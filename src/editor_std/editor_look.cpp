@@ -22,4 +22,10 @@ void FillItems(ui::ComboBox& box, std::span<const char* const> items) {
     for (const char* item : items) box.AddItem(item);
 }
 
+void AddRow(ui::Form& form, ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
+            double left, double top, double width, double height, std::initializer_list<ui::PropSetting> props) {
+    const ui::ControlRow row{kind, name, index, in, left, top, width, height, props};
+    form.AddControls(std::span<const ui::ControlRow>(&row, 1));
+}
+
 }  // namespace sonvela

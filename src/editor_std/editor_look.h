@@ -3,6 +3,8 @@
 // lists of their combo boxes.
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "ui/ui.h"
@@ -21,5 +23,10 @@ inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4
 void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
 
 void FillItems(ui::ComboBox& box, std::span<const char* const> items);
+
+// Adds one control written in code, as a row of a table (see ui/form_table.h): for the rows a loop
+// makes.
+void AddRow(ui::Form& form, ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
+            double left, double top, double width, double height, std::initializer_list<ui::PropSetting> props);
 
 }  // namespace sonvela

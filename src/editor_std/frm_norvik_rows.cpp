@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "editor_std/editor_look.h"
 #include "editor_std/frm_norvik.h"
 
 namespace sonvela {
@@ -285,8 +286,7 @@ FrmNorvik::Built::Built(FrmNorvik& f) {
 void FrmNorvik::Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
                     double left, double top, double width, double height,
                     std::initializer_list<ui::PropSetting> props) {
-    const ControlRow row{kind, name, index, in, left, top, width, height, props};
-    AddControls(std::span<const ControlRow>(&row, 1));
+    AddRow(*this, kind, name, index, in, left, top, width, height, props);
 }
 
 void FrmNorvik::BuildWindow() {

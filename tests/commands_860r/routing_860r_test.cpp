@@ -1,0 +1,298 @@
+// The 860R's sources and routing senders against a simulated 860R over loopback TCP: the image
+// bytes, the editor's controls and the exact frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "../commands/sender_fixture.h"
+#include "commands/input_source.h"
+#include "commands/senders_860r.h"
+#include "commands_860r/routing_860r.h"
+#include "devsim.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "shell/factory_images.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "transport/tcp_link.h"
+#include "ui/headless/headless_backend.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+constexpr size_t kMixer = 608;
+
+// Slot 4 of type 3 linked to a fresh simulated 860R, its image the factory image and mixer, its
+// 860R editor loaded.
+class Routing860R : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = 4;
+
+    Routing860R() {
+        Shared& s = *s_;
+        s.Windows = &windows_;
+        s.DpiScale = 1.0;
+        s.DevType[kSlot] = 3;
+        s.CurDevice = kSlot;
+        s.LinkMode = 1;
+        s.LinkEnabled = kTrue;
+        s.LinkIdle = kTrue;
+        s.LinkState[kSlot].Connected = kTrue;
+        s.LinkState[kSlot].ViaTcp = 1;
+        std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), Img().Dsp.begin());
+        std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);
+        EXPECT_TRUE(sim_.ListenTcp("127.0.0.1", 0));
+        s.TcpLink = std::make_unique<transport::TcpLink>();
+        EXPECT_EQ(s.TcpLink->TcpInit(33), 0);
+        EXPECT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_.Port(), 5000), 0);
+        f_ = &Editor860R(s, kSlot);
+        f_->Load();
+        sim_.ClearRequests();
+    }
+
+    Shared& S() { return *s_; }
+    FrmTQ4_860& F() { return *f_; }
+    Image860RRec& Img() { return s_->ParamImage860R[kSlot]; }
+    DevRec& Dev() { return s_->DevData[kSlot]; }
+    std::vector<Bytes> Sent() const { return sim_.Requests(); }
+    void ClearSent() { sim_.ClearRequests(); }
+    // The mixer cell picture's click: toggles the on bit, then sends.
+    void ClickCell(int16_t idx) {
+        Img().Data[kMixer + static_cast<size_t>(idx)] ^= 128;
+        SendInputRouting(S(), idx);
+    }
+    bool CellShownOn(int16_t idx) { return F().ImgCheckRoutIn[idx].Picture() == F().ImgRoutOn.Picture(); }
+
+    ui::HeadlessBackend hb_;
+    ui::Runtime rt_{hb_};
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    testing_support::RecordingWindows windows_;
+    Editors860R editors_{rt_, *s_};
+    EditorsStd stdEditors_{rt_, *s_};
+    devsim::Simulator sim_{3};
+    FrmTQ4_860* f_ = nullptr;
+};
+
+TEST_F(Routing860R, AMixerCellSwitchedOffAndOnKeepsItsLevel) {
+    ClickCell(0);
+    EXPECT_EQ(Img().Data[kMixer], 30);
+    EXPECT_FALSE(F().Line4[0].Visible());
+    EXPECT_FALSE(CellShownOn(0));
+    ClickCell(0);
+    EXPECT_EQ(Img().Data[kMixer], 158);
+    EXPECT_TRUE(F().Line4[0].Visible());
+    EXPECT_TRUE(CellShownOn(0));
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(28, {0, 0, 0, 0, 30, 30, 30, 30}),
+                                          Frame(28, {0, 0, 0, 0, 158, 30, 30, 30})}));
+}
+
+struct CellCase {
+    int16_t idx;
+    bool on;
+    int32_t slider;
+    uint8_t byte;
+    const char* text;
+    Bytes frame;
+};
+
+// The row of the cell goes out whole, as the image holds it after the change.
+TEST_F(Routing860R, AMixerCellSendsItsWholeRow) {
+    const CellCase cases[] = {
+        {6, true, 12, 146, "-12", Frame(28, {1, 0, 0, 0, 30, 158, 146, 30})},
+        {6, false, 30, 0, "-30", Frame(28, {1, 0, 0, 0, 30, 158, 0, 30})},
+        {15, true, 0, 158, "0", Frame(28, {3, 0, 0, 0, 30, 30, 30, 158})},
+        {8, true, 30, 128, "-30", Frame(28, {2, 0, 0, 0, 128, 30, 158, 30})},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.idx);
+        ClearSent();
+        uint8_t& cell = Img().Data[kMixer + static_cast<size_t>(c.idx)];
+        cell = static_cast<uint8_t>(c.on ? cell | 128 : cell & 127);
+        F().SliderRoutIn[c.idx].SetValue(c.slider);
+        SendInputRouting(S(), c.idx);
+        EXPECT_EQ(cell, c.byte);
+        EXPECT_EQ(F().TextRoutIn[c.idx].Text(), c.text);
+        EXPECT_EQ(F().Line4[c.idx].Visible(), c.on);
+        EXPECT_EQ(CellShownOn(c.idx), c.on);
+        EXPECT_EQ(Sent(), std::vector<Bytes>{c.frame});
+    }
+    sim_.WithDevice([&](devsim::Device& d) {
+        EXPECT_TRUE(std::equal(Img().Data.begin() + kMixer, Img().Data.begin() + kMixer + 16, d.DevMem().begin() + kMixer));
+    });
+}
+
+TEST_F(Routing860R, WhileTheGeneratorRunsAMixerCellSwitchedOnKeepsItsLineHidden) {
+    Dev().NoiseGenOn = 1;
+    ClickCell(1);
+    EXPECT_EQ(Img().Data[kMixer + 1], 158);
+    EXPECT_TRUE(CellShownOn(1));
+    EXPECT_FALSE(F().Line4[1].Visible());
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(28, {0, 0, 0, 0, 158, 158, 30, 30})});
+}
+
+struct RouteCase {
+    int16_t ch, k;
+    int16_t checked;
+    int32_t updown;
+    uint8_t byte;
+    const char* text;
+};
+
+TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
+    const RouteCase cases[] = {
+        {6, 2, 1, 8, 136, "-22"}, {6, 2, 0, 8, 8, "-22"}, {4, 0, 1, 30, 158, "0"},
+        {5, 3, 1, 0, 128, "-30"}, {5, 1, 2, 15, 143, "-15"},  // a greyed box counts as ticked
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
+        ClearSent();
+        S().CurChannel[kSlot] = c.ch;
+        F().CheckRoutOut[c.k].SetValue(c.checked);
+        F().UpDownRoutOut[c.k].SetValue(c.updown);
+        SendOutputRouting860R(S(), c.k);
+        const int o = c.ch - 4;
+        const size_t base = OutBase860R[static_cast<size_t>(o)];
+        EXPECT_EQ(Img().Dsp[base + static_cast<size_t>(c.k)], c.byte);
+        EXPECT_EQ(F().TextRoutOut[c.k].Text(), c.text);
+        const bool on = c.checked != 0;
+        const auto line = static_cast<int16_t>(4 * o + c.k);
+        EXPECT_EQ(F().LineRoutOut[c.k].Visible(), on);
+        EXPECT_EQ(F().LineRoutDly[line].Visible(), on);
+        EXPECT_EQ(F().LineRoutRout[line].Visible(), on);
+        const auto& d = Img().Dsp;
+        EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(8, {static_cast<uint8_t>(c.ch), 0, 0, 0, d[base], d[base + 1],
+                                                       d[base + 2], d[base + 3]})});
+    }
+    // Only the cells of the output on the page changed their lines.
+    EXPECT_FALSE(F().LineRoutDly[9].Visible());
+    EXPECT_TRUE(F().LineRoutRout[5].Visible());
+    sim_.WithDevice([&](devsim::Device& d) {
+        for (size_t base : {320u, 368u, 416u}) {
+            EXPECT_TRUE(std::equal(Img().Dsp.begin() + base, Img().Dsp.begin() + base + 4, d.WorkMem().begin() + base));
+        }
+    });
+}
+
+TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
+    S().CurChannel[kSlot] = 2;
+    const Image860RRec before = Img();
+    F().CheckRoutOut[0].SetValue(1);
+    SendOutputRouting860R(S(), 0);
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_EQ(F().TextRoutOut[0].Text(), "-30");
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsThatAreOn) {
+    Img().Data[kMixer + 5] = 12;  // switched off, level kept
+    Img().Data[kMixer + 6] = 140;
+    F().CheckNoiseGenEn.SetValue(1);
+    F().OptionNoiseLev[1].SetValue(true);
+    F().SliderNoiseLev.SetValue(1);
+    SendNoiseGenerator860R(S());
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 40})});
+    for (int16_t i = 0; i < 16; ++i) EXPECT_FALSE(F().Line4[i].Visible()) << i;
+    for (int16_t i = 0; i < 4; ++i) EXPECT_TRUE(F().Line5[i].Visible()) << i;
+    EXPECT_EQ(F().CheckNoiseGenEn.ForeColor(), kEdOn);
+    EXPECT_EQ(F().OptionNoiseLev[1].ForeColor(), kEdOn);
+    EXPECT_EQ(F().OptionNoiseLev[0].ForeColor(), kEdOff);
+    EXPECT_EQ(F().TextNoiseLev.Text(), "0");
+    EXPECT_DOUBLE_EQ(F().SlNoiseLev.Top(), 360);
+    EXPECT_EQ((std::vector<int>{Img().Data[32], Img().Data[33], Img().Data[34]}), (std::vector<int>{1, 40, 1}));
+    EXPECT_EQ(Dev().NoiseGenOn, 1);
+    EXPECT_EQ(Dev().NoiseType, 1);
+    EXPECT_EQ(Dev().NoiseLevel, 40);
+
+    ClearSent();
+    F().CheckNoiseGenEn.SetValue(0);
+    SendNoiseGenerator860R(S());
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 1, 40})});
+    for (int16_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(F().Line4[i].Visible(), i == 0 || i == 6 || i == 10 || i == 15) << i;
+    }
+    for (int16_t i = 0; i < 4; ++i) EXPECT_FALSE(F().Line5[i].Visible()) << i;
+    EXPECT_EQ(F().CheckNoiseGenEn.ForeColor(), kEdOff);
+    EXPECT_EQ(F().OptionNoiseLev[1].ForeColor(), kEdOff);
+    EXPECT_EQ(F().OptionNoiseLev[0].ForeColor(), kEdOff);
+    sim_.WithDevice([&](devsim::Device& d) {
+        EXPECT_TRUE(std::equal(Img().Data.begin() + 32, Img().Data.begin() + 35, d.DevMem().begin() + 32));
+    });
+}
+
+TEST_F(Routing860R, TheGeneratorOffStillSendsTypeAndLevel) {
+    F().OptionNoiseLev[0].SetValue(true);
+    F().SliderNoiseLev.SetValue(41);
+    SendNoiseGenerator860R(S());
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 0, 0})});
+    EXPECT_EQ(F().TextNoiseLev.Text(), "-40");
+    EXPECT_DOUBLE_EQ(F().SlNoiseLev.Top(), 1580);
+    EXPECT_EQ(Dev().NoiseLevel, 0);
+}
+
+TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
+    SendDigitalInput(S(), 1);
+    EXPECT_EQ(Img().Data[38], 1);
+    EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
+    EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
+    SendDigitalInput(S(), 0);
+    EXPECT_EQ(Img().Data[38], 0);
+    EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOn);
+    EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOff);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 1}), Frame(36, {0, 0, 0, 0, 0, 0, 0, 0})}));
+    // A connector byte from the device that names no connector lights none, and is kept.
+    ClearSent();
+    SendDigitalInput(S(), 7);
+    EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
+    EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOff);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 7})});
+    // And the noise generator's dispatcher reaches its 860R body (p6 carries the switch).
+    ClearSent();
+    F().CheckNoiseGenEn.SetValue(1);
+    F().OptionNoiseLev[1].SetValue(true);
+    F().SliderNoiseLev.SetValue(11);
+    SendNoiseGenerator(S());
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 30})});
+}
+
+// With EditorBusy set every body refreshes the window and the image and sends nothing: the whole
+// editor refresh relies on it.
+TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing) {
+    S().EditorBusy = kTrue;
+    ClickCell(5);
+    EXPECT_EQ(Img().Data[kMixer + 5], 30);
+    EXPECT_FALSE(F().Line4[5].Visible());
+    S().CurChannel[kSlot] = 4;
+    F().CheckRoutOut[3].SetValue(1);
+    F().UpDownRoutOut[3].SetValue(20);
+    SendOutputRouting860R(S(), 3);
+    EXPECT_EQ(Img().Dsp[323], 148);
+    EXPECT_TRUE(F().LineRoutRout[3].Visible());
+    SendDigitalInput860R(S(), 1);
+    EXPECT_EQ(Img().Data[38], 1);
+    EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
+    F().CheckNoiseGenEn.SetValue(1);
+    SendNoiseGenerator860R(S());
+    EXPECT_EQ(Img().Data[34], 1);
+    EXPECT_TRUE(F().Line5[0].Visible());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(S().EditorBusy, kTrue);
+}
+
+// A standard slot never reaches the 860R window.
+TEST_F(Routing860R, AStandardSlotLeavesThe860RWindowAlone) {
+    constexpr int16_t kOther = 7;
+    S().DevType[kOther] = 0;
+    S().CurDevice = kOther;
+    SendDigitalInput(S(), 1);
+    SendNoiseGenerator(S());
+    EXPECT_EQ(editors_.Find(kOther), nullptr);
+    EXPECT_NE(stdEditors_.Find(kOther), nullptr);
+}
+
+}  // namespace
+}  // namespace sonvela

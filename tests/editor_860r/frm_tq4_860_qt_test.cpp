@@ -1,0 +1,48 @@
+// The 860R editor on the Qt backend (offscreen platform), an MDI child of the program's main
+// window: every control gets its widget and every picture it shows has a drawing of its own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <memory>
+
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "shell/app.h"
+#include "shell/mdi_frm_main.h"
+#include "ui/qt/pictures.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+namespace {
+
+TEST(Window860ROnQt, EveryControlHasItsWidgetAndEveryPictureItsDrawing) {
+    ui::QtBackend backend;
+    ui::Runtime rt{backend};
+    auto app = std::make_unique<App>(rt);
+    {
+        Editors860R windows(rt, app->State());
+        app->Main().Show(ui::ShowMode::Modeless);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        FrmTQ4_860& f = Editor860R(app->State(), 3);
+        f.Show();
+        ASSERT_TRUE(f.Loaded());
+        ASSERT_NE(ui::QtBackend::ClientOf(f), nullptr);
+        for (const ui::Control* c : f.Controls()) {
+            if (c->Kind() == ui::ControlKind::Timer) continue;
+            EXPECT_NE(ui::QtBackend::WidgetOf(*c), nullptr) << c->Name() << "(" << c->Index() << ")";
+            if (const auto* img = dynamic_cast<const ui::Image*>(c); img != nullptr && !img->Picture().Empty()) {
+                EXPECT_TRUE(ui::HasPicture(img->Picture().key)) << c->Name() << ": " << img->Picture().key;
+            }
+        }
+        f.Unload();
+        EXPECT_TRUE(rt.HandlerErrors().empty());
+    }
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace sonvela
