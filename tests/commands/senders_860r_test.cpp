@@ -347,6 +347,19 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     EXPECT_EQ(sent[2][6], 1);  // band 60 stays bypassed
 }
 
+TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
+    ShowChannel(4);
+    S().GraphMidY = 0;
+    RecalcEqCurves(S());
+    EXPECT_FALSE(F().Picture1[0].DrawnItems().empty());
+    EXPECT_DOUBLE_EQ(S().GraphMidY, F().Picture1[0].ScaleHeight() / 2);
+    F().TxtEqFreq[12].SetText("20");
+    F().Slider2[12].SetValue(31);
+    SendEqBand(S(), 12);
+    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Top()), static_cast<float>(S().GraphMidY - 6 + 60));
+    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Left()), -60.0f);
+}
+
 TEST_F(Senders860RTest, DeviceWideSwitches) {
     F().CheckLinkOut[0].SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
