@@ -40,17 +40,24 @@ inline void PutChannelBit(uint8_t& bits, int16_t c, int16_t flag) {
     if (flag != 0) bits = static_cast<uint8_t>(bits | BitMask.at(i));
 }
 
+// Band `to` takes band `from`'s DevData values: type, frequency, gain, Q and on/off state.
+inline void CopyEqBandValues(DevRec& d, int16_t from, int16_t to) {
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    d.EqType.at(t) = d.EqType.at(f);
+    d.EqFreq.at(t) = d.EqFreq.at(f);
+    d.EqGain.at(t) = d.EqGain.at(f);
+    d.EqQ.at(t) = d.EqQ.at(f);
+    d.EqBandBypass.at(t) = d.EqBandBypass.at(f);
+}
+
 // Standard-model band `to` (0..38) takes band `from`'s five image bytes and its DevData values:
 // type, frequency, gain, Q and on/off state.
 inline void CopyEqBandStd(std::array<uint8_t, kDspStdSize>& dsp, DevRec& d, int16_t from, int16_t to) {
     const auto f = static_cast<std::size_t>(from);
     const auto t = static_cast<std::size_t>(to);
     CopyImageBytes(dsp, EqBandOfsStd.at(f), EqBandOfsStd.at(t), 5);
-    d.EqType.at(t) = d.EqType.at(f);
-    d.EqFreq.at(t) = d.EqFreq.at(f);
-    d.EqGain.at(t) = d.EqGain.at(f);
-    d.EqQ.at(t) = d.EqQ.at(f);
-    d.EqBandBypass.at(t) = d.EqBandBypass.at(f);
+    CopyEqBandValues(d, from, to);
 }
 
 }  // namespace sonvela

@@ -1,7 +1,7 @@
 #pragma once
 // The 860R bodies (device type 3) of the link routines of links.h: each repeats on the members
 // that FindLinkMembers (link_members.h) gives for the 860R what its standard twin does, on the
-// 860R editor, image and DevData. Until the 860R command layer is written they do nothing.
+// 860R editor, image and DevData: the same bodies over the 860R family.
 
 #include <cstdint>
 

@@ -17,9 +17,10 @@ namespace {
 // Runs `mirror(editor, k)` with UiUpdating raised, then `send(k)`, for every member of `ch`. Ends
 // when a member's exchange is lost: the editor is then closing and is written no more.
 template <class Mirror, class Send>
-void MirrorMembers(Shared& s, int16_t ch, LinkKind kind, Mirror mirror, Send send) {
+void MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mirror, Send send) {
+    Shared& s = fam.S();
     for (int16_t k : FindLinkMembers(s, ch, kind)) {
-        FrmNorvik* f = OpenLinkEditorStd(s);
+        ui::Form* f = OpenLinkEditor(fam);
         if (f == nullptr) return;
         {
             FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, kFalse);
@@ -29,57 +30,78 @@ void MirrorMembers(Shared& s, int16_t ch, LinkKind kind, Mirror mirror, Send sen
     }
 }
 
-void LinkDelayStd(Shared& s, int16_t ch) {
+void LinkDelayOf(const Family& fam, int16_t ch) {
     MirrorMembers(
-        s, ch, LinkKind::Any,
-        [ch](FrmNorvik& f, int16_t k) {
-            f.UpDown2[k].SetValue(f.UpDown2[ch].Value());
-            f.UpDown1[k].SetValue(f.UpDown1[ch].Value());
+        fam, ch, LinkKind::Any,
+        [ch](ui::Form& f, int16_t k) {
+            auto& ms = f.Array<ui::UpDown>("UpDown2");
+            auto& steps = f.Array<ui::UpDown>("UpDown1");
+            ms[k].SetValue(ms[ch].Value());
+            steps[k].SetValue(steps[ch].Value());
         },
-        [&s](int16_t k) { SendDelay(s, k); });
+        [&fam](int16_t k) { SendDelay(fam.S(), k); });
 }
 
-void LinkGainStd(Shared& s, int16_t ch) {
+void LinkGainOf(const Family& fam, int16_t ch) {
     MirrorMembers(
-        s, ch, LinkKind::Any, [ch](FrmNorvik& f, int16_t k) { f.Slider1[k].SetValue(f.Slider1[ch].Value()); },
-        [&s](int16_t k) { SendGain(s, k); });
+        fam, ch, LinkKind::Any,
+        [ch](ui::Form& f, int16_t k) {
+            auto& sliders = f.Array<ui::Slider>("Slider1");
+            sliders[k].SetValue(sliders[ch].Value());
+        },
+        [&fam](int16_t k) { SendGain(fam.S(), k); });
 }
 
-void LinkPolarityStd(Shared& s, int16_t ch) {
+void LinkPolarityOf(const Family& fam, int16_t ch) {
     MirrorMembers(
-        s, ch, LinkKind::Any,
-        [&s, ch](FrmNorvik& f, int16_t k) {
-            DevRec& d = CurDevRec(s);
+        fam, ch, LinkKind::Any,
+        [&fam, ch](ui::Form& f, int16_t k) {
+            DevRec& d = CurDevRec(fam.S());
             d.Polarity[static_cast<size_t>(k)] = d.Polarity[static_cast<size_t>(ch)];
-            f.Check2[k].SetValue(f.Check2[ch].Value());
+            auto& boxes = f.Array<ui::CheckBox>("Check2");
+            boxes[k].SetValue(boxes[ch].Value());
         },
-        [&s](int16_t k) { SendPolarity(s, k); });
+        [&fam](int16_t k) { SendPolarity(fam.S(), k); });
 }
 
-void LinkMuteStd(Shared& s, int16_t ch) {
+void LinkMuteOf(const Family& fam, int16_t ch) {
     // The member takes the edited channel's new state; it is not toggled from its own.
     MirrorMembers(
-        s, ch, LinkKind::Any,
-        [&s, ch](FrmNorvik&, int16_t k) {
-            DevRec& d = CurDevRec(s);
+        fam, ch, LinkKind::Any,
+        [&fam, ch](ui::Form&, int16_t k) {
+            DevRec& d = CurDevRec(fam.S());
             d.Mute[static_cast<size_t>(k)] = d.Mute[static_cast<size_t>(ch)];
         },
-        [&s](int16_t k) { SendMute(s, k); });
+        [&fam](int16_t k) { SendMute(fam.S(), k); });
 }
 
-void LinkSpeakerDriveStd(Shared& s, int16_t pos) {
-    const int16_t first = OutputGroupOf(s).First;
-    if (pos < 0 || pos > OutputGroupOf(s).Last - first) return;
+void LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
+    const LinkGroup& outputs = OutputGroupOf(fam.S());
+    const int16_t first = outputs.First;
+    if (pos < 0 || pos > outputs.Last - first) return;
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
     MirrorMembers(
-        s, static_cast<int16_t>(pos + first), LinkKind::Outputs,
-        [pos, first](FrmNorvik& f, int16_t k) {
-            f.ComboVoltage[static_cast<int16_t>(k - first)].SetListIndex(f.ComboVoltage[pos].ListIndex());
+        fam, static_cast<int16_t>(pos + first), LinkKind::Outputs,
+        [pos, first](ui::Form& f, int16_t k) {
+            auto& combos = f.Array<ui::ComboBox>("ComboVoltage");
+            combos[static_cast<int16_t>(k - first)].SetListIndex(combos[pos].ListIndex());
         },
-        [&s](int16_t) { SendSpeakerDrive(s); });
+        [&fam](int16_t) { SendSpeakerDrive(fam.S()); });
 }
 
+void LinkDelayStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkDelayOf, ch); }
+void LinkGainStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkGainOf, ch); }
+void LinkPolarityStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkPolarityOf, ch); }
+void LinkMuteStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkMuteOf, ch); }
+void LinkSpeakerDriveStd(Shared& s, int16_t pos) { OnStdFamily(s, LinkSpeakerDriveOf, pos); }
+
 }  // namespace
+
+void LinkDelay860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkDelayOf, ch); }
+void LinkGain860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkGainOf, ch); }
+void LinkPolarity860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkPolarityOf, ch); }
+void LinkMute860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkMuteOf, ch); }
+void LinkSpeakerDrive860R(Shared& s, int16_t pos) { OnFamily860R(s, LinkSpeakerDriveOf, pos); }
 
 void LinkDelay(Shared& s, int16_t ch) { DispatchCopy(s, LinkDelay860R, LinkDelayStd, ch); }
 void LinkGain(Shared& s, int16_t ch) { DispatchCopy(s, LinkGain860R, LinkGainStd, ch); }

@@ -2,9 +2,10 @@
 
 namespace sonvela {
 
-FrmNorvik* OpenLinkEditorStd(Shared& s) {
+ui::Form* OpenLinkEditor(const Family& fam) {
+    const Shared& s = fam.S();
     if (!CurSlotValid(s) || ExchangeLost(s)) return nullptr;
-    FrmNorvik* f = FindEditorStd(s);
+    ui::Form* f = fam.Window();
     return f != nullptr && f->Loaded() ? f : nullptr;
 }
 
