@@ -276,8 +276,6 @@ void FrmNorvik::LblViewAll_Click() {
     }
 }
 
-void FrmNorvik::Timer1_Timer(int16_t /*index*/) {}
-
 void FrmNorvik::SetPageTab(int16_t tab) {
     Shared& s = s_;
     // An error ends the selection silently; EditorBusy gets back its value either way.

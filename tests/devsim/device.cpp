@@ -321,6 +321,7 @@ std::vector<uint8_t> Device::Handle(std::span<const uint8_t> req) {
             return r;
         }
         case kReadMeters:
+            if (!meterCycle_.empty()) meters_ = meterCycle_[meterTurn_++ % meterCycle_.size()];
             return MeterReply();
         case kWriteImageBlock:
         case kWriteMemBlock: {

@@ -309,6 +309,25 @@ TEST(DeviceMeters, ReplyLengthsAndBitPositions) {
     EXPECT_EQ(r.Handle(Cmd(57, {}))[25], 0x80);
 }
 
+TEST(DeviceMeters, CycleTakesTheSetsInTurnAndEmptyGivesBackTheReadings) {
+    Device d(0);
+    MeterValues a, b;
+    a.level[0][0] = 10;
+    b.level[0][0] = 20;
+    b.gainReduction[1] = 0x4000;
+    d.SetMeterCycle({a, b});
+    EXPECT_EQ(d.Handle(Cmd(57, {}))[4], 10);
+    EXPECT_EQ(d.Handle(Cmd(57, {}))[4], 20);
+    EXPECT_EQ(d.Handle(Cmd(57, {}))[4], 10);
+    d.Handle(Cmd(1, {0, 0, 0, 0, 0, 0, 0, 100}));  // other requests do not turn it
+    const Bytes r = d.Handle(Cmd(57, {}));
+    EXPECT_EQ(r[4], 20);
+    EXPECT_EQ(r[24], 0x40);
+    d.SetMeterCycle({});
+    d.Meters().level[0][0] = 30;
+    EXPECT_EQ(d.Handle(Cmd(57, {}))[4], 30);
+}
+
 TEST(DeviceReplies, VersionsAckAndSilence) {
     Device d(0);
     d.SetVersions({1, 1, 4}, {2, 0, 1});

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace sonvela::devsim {
@@ -93,6 +94,12 @@ public:
     void SetSleeping(bool on) { sleeping_ = on; }
     bool Sleeping() const { return sleeping_; }
     MeterValues& Meters() { return meters_; }
+    // Each meter request first makes the next of these sets the readings (from the first, then
+    // round again); an empty list leaves the readings to Meters().
+    void SetMeterCycle(std::vector<MeterValues> sets) {
+        meterCycle_ = std::move(sets);
+        meterTurn_ = 0;
+    }
     // Type code the hello and probe replies carry in byte 8 (default: Type()).
     void SetReportedType(uint8_t code) { reportedType_ = code; }
     // Link kind (p8) of the last hello: 0 USB, 1 TCP/IP; -1 before any hello.
@@ -117,6 +124,8 @@ private:
     std::array<uint8_t, 3> fwVersion_{1, 0, 4};
     bool sleeping_ = false;
     MeterValues meters_;
+    std::vector<MeterValues> meterCycle_;
+    std::size_t meterTurn_ = 0;
     uint8_t reportedType_;
     int lastLinkKind_ = -1;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// The fifteen LED ladders of the standard editor's level page: nine LEDs per channel and meter
+// point, lit from the bottom up to the level in MeterLevel. A ladder keeps no state but its colours:
+// an LED is written only when it turns on or off, so a level that stays in its band costs reads.
+
+#include <array>
+#include <cstdint>
+
+#include "editor_std/frm_norvik.h"
+
+namespace sonvela {
+
+inline constexpr int16_t kLedsPerLadder = 9;
+
+// Level in dB at or above which LED k (0 top .. 8 bottom) is lit.
+using LedThresholds = std::array<double, kLedsPerLadder>;
+inline constexpr LedThresholds kLedThresholdsType0 = {8.7, 5.7, 2.7, -0.3, -3.3, -6.5, -9.3, -13.2, -15.93};
+inline constexpr LedThresholds kLedThresholdsType12 = {7.8, 4.8, 1.8, -1.3, -4.2, -7.2, -10.2, -14.0, -16.13};
+
+// Lit colour of LED k: the top one orange, the others green.
+inline constexpr uint32_t LedLitColour(int16_t k) { return k == 0 ? kEdOn : kEdGreen; }
+
+// Updates the ladder of channel `ch` (0..4) and meter point `point` (0..2) on `f` from
+// MeterLevel of CurDevice. An LED to light turns from grey to its lit colour, one to darken from
+// its lit colour to grey; an LED of any other colour keeps it. Arguments outside the ranges are
+// ignored.
+void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& thresholds);
+// The TQ4-860 thresholds.
+void ShowMeterLedsType0(FrmNorvik& f, int16_t ch, int16_t point);
+// The TQ4-240 and TQ2-5400 thresholds.
+void ShowMeterLedsType12(FrmNorvik& f, int16_t ch, int16_t point);
+
+}  // namespace sonvela

@@ -1,0 +1,146 @@
+// The LED ladders of the level page: thresholds of both families, writes only on a change, third
+// colours left alone, and where a ladder stands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor_std/meter_leds.h"
+#include "editor_std/meter_poll.h"
+#include "meter_fixture.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::MeterFixture;
+
+constexpr uint32_t kGrey = kEdOff;
+constexpr uint32_t kOrange = kEdOn;
+constexpr uint32_t kGreen = kEdGreen;
+
+// The colours of a ladder with the `lit` lowest LEDs lit.
+std::vector<uint32_t> LitFromBottom(int lit) {
+    std::vector<uint32_t> out;
+    for (int k = 0; k < 9; ++k) out.push_back(k >= 9 - lit ? (k == 0 ? kOrange : kGreen) : kGrey);
+    return out;
+}
+
+class Ladders : public MeterFixture {
+protected:
+    // Sets the level of InR point 2 and updates its ladder with the routine of device type `type`.
+    std::vector<uint32_t> Show(int type, double level) {
+        S().MeterLevel[kSlot][1][2] = level;
+        if (type == 0) {
+            ShowMeterLedsType0(F(), 1, 2);
+        } else {
+            ShowMeterLedsType12(F(), 1, 2);
+        }
+        return Ladder(1, 2);
+    }
+};
+
+struct LadderCase {
+    const char* name;
+    int type;
+    double level;
+    int lit;
+};
+
+class LadderLevels : public Ladders, public testing::WithParamInterface<LadderCase> {};
+
+TEST_P(LadderLevels, LightFromTheBottomUpToTheLevel) {
+    const LadderCase& c = GetParam();
+    Open(c.type, false);
+    EXPECT_EQ(Show(c.type, c.level), LitFromBottom(c.lit));
+    // Down from everything lit, and up again from dark: the same ladder either way.
+    Show(c.type, 20.0);
+    EXPECT_EQ(Show(c.type, c.level), LitFromBottom(c.lit));
+    Show(c.type, -60.0);
+    EXPECT_EQ(Show(c.type, c.level), LitFromBottom(c.lit));
+}
+
+const LadderCase kLevels[] = {
+    {"Type0At8_7", 0, 8.7, 9},
+    {"Type0At8_69", 0, 8.69, 8},
+    {"Type0At8", 0, 8.0, 8},
+    {"Type1At8", 1, 8.0, 9},
+    {"Type2At8", 2, 8.0, 9},
+    {"Type0AtMinus15_93", 0, -15.93, 1},
+    {"Type0AtMinus16", 0, -16.0, 0},
+    {"Type1AtMinus16", 1, -16.0, 1},
+    {"Type2AtMinus16_13", 2, -16.13, 1},
+    {"Type0AtMinus0_3", 0, -0.3, 6},
+    {"Type1AtMinus0_3", 1, -0.3, 6},
+    {"Type0Silent", 0, -60.0, 0},
+    {"Type1Silent", 1, -60.0, 0},
+    // What the poll makes of the bytes around the top thresholds.
+    {"Type2Byte92", 2, MeterLevelDb(92, 2), 8},
+    {"Type2Byte93", 2, MeterLevelDb(93, 2), 9},
+    {"Type0Byte102", 0, MeterLevelDb(102, 0), 8},
+    {"Type0Byte103", 0, MeterLevelDb(103, 0), 9},
+};
+INSTANTIATE_TEST_SUITE_P(Thresholds, LadderLevels, testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<LadderCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Ladders, LoadStartsDarkAndAFallToSilenceDarkensTheWholeLadderAtOnce) {
+    Open(0, false);
+    for (int16_t i = 0; i < 135; ++i) ASSERT_EQ(F().ShapeLed[i].BackColor(), kGrey) << i;
+    EXPECT_EQ(Show(0, 9.0), LitFromBottom(9));
+    EXPECT_EQ(Show(0, -20.0), LitFromBottom(0));
+}
+
+TEST_F(Ladders, TouchesOnlyItsOwnLadder) {
+    Open(1, false);
+    Show(1, 20.0);
+    for (int16_t i = 0; i < 135; ++i) {
+        if (i / 9 != 3 * 1 + 2) {
+            EXPECT_EQ(F().ShapeLed[i].BackColor(), kGrey) << i;
+        }
+    }
+}
+
+TEST_F(Ladders, ARepeatedLevelWritesNoColour) {
+    hb_.SetRecordPeers(true);  // before the load makes the peers
+    Open(0, false);
+    Show(0, 0.0);
+    hb_.PeerLog().clear();
+    Show(0, 0.0);
+    Show(0, 1.0);  // the same band
+    EXPECT_TRUE(hb_.PeerLog().empty());
+    Show(0, 3.0);  // one LED more
+    EXPECT_EQ(hb_.PeerLog().size(), 1u);
+}
+
+TEST_F(Ladders, AnLedInAThirdColourKeepsIt) {
+    Open(0, false);
+    F().ShapeLed[27 * 1 + 9 * 2 + 0].SetBackColor(kEdBlue);  // top
+    F().ShapeLed[27 * 1 + 9 * 2 + 8].SetBackColor(kEdRed);   // bottom
+    std::vector<uint32_t> lit = LitFromBottom(9);
+    lit[0] = kEdBlue;
+    lit[8] = kEdRed;
+    EXPECT_EQ(Show(0, 20.0), lit);
+    std::vector<uint32_t> dark = LitFromBottom(0);
+    dark[0] = kEdBlue;
+    dark[8] = kEdRed;
+    EXPECT_EQ(Show(0, -60.0), dark);
+    // A green top LED is not its lit colour: it stays green when it should darken.
+    F().ShapeLed[27 * 1 + 9 * 2 + 0].SetBackColor(kGreen);
+    EXPECT_EQ(Show(0, -60.0)[0], kGreen);
+}
+
+TEST_F(Ladders, OutputsShowMeterPointZeroInTheRightmostColumn) {
+    FrmNorvik& f = Open(0, false);
+    // Left (channel 2): point 1, 2, 0 from left to right under "L1 L2 L3".
+    EXPECT_LT(f.Frame3[3 * 2 + 1].Left(), f.Frame3[3 * 2 + 2].Left());
+    EXPECT_LT(f.Frame3[3 * 2 + 2].Left(), f.Frame3[3 * 2 + 0].Left());
+    // InL: point 0, 1, 2 from left to right.
+    EXPECT_LT(f.Frame3[0].Left(), f.Frame3[1].Left());
+    EXPECT_LT(f.Frame3[1].Left(), f.Frame3[2].Left());
+    S().MeterLevel[kSlot][2][0] = 20.0;
+    ShowMeterLedsType0(f, 2, 0);
+    EXPECT_EQ(Ladder(2, 0), LitFromBottom(9));
+    EXPECT_EQ(f.ShapeLed[27 * 2].Container(), &f.Frame3[3 * 2]);
+}
+
+}  // namespace
+}  // namespace sonvela
