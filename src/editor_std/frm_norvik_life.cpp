@@ -11,7 +11,9 @@
 #include "commands/page_buttons.h"
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
+#include "editor_std/ctl_device_wide.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/toolbar.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -72,6 +74,8 @@ void FrmNorvik::WireHandlers() {
     ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
     LblViewAll.OnClick = [this] { LblViewAll_Click(); };
     Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
+    WireToolbarHandlers(*this);
+    WireDeviceWideHandlers(*this);
 }
 
 void FrmNorvik::Form_Load() {

@@ -19,6 +19,8 @@ struct WindowHooks {
     virtual void SetDeviceListRow(int slot, const std::string& text) = 0;
     // Closes the slot's editor window; safe to call from inside that editor's handlers.
     virtual void CloseEditor(int slot) = 0;
+    // The About box of CurDevice, modal; returns once it has closed. Nothing without windows.
+    virtual void ShowAbout() {}
 };
 
 }  // namespace sonvela

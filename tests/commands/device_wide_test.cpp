@@ -11,13 +11,22 @@ namespace {
 
 using testing_support::Frame;
 
-class DeviceWideTest : public testing_support::SenderFixture {};
+class DeviceWideTest : public testing_support::SenderFixture {
+protected:
+    // Puts a value into a box as the editor's refresh does, so that its click handler stays quiet
+    // and the sender under test runs alone.
+    void Put(ui::CheckBox& box, int16_t value) {
+        S().UiUpdating = kTrue;
+        box.SetValue(value);
+        S().UiUpdating = kFalse;
+    }
+};
 
 TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {
     Open(0);
     Img().Data[47] = 1;
     Img().Data[21] = 5;
-    F().CheckLineOut.SetValue(1);
+    Put(F().CheckLineOut, 1);
     SendTriggerSettings(S());
     EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
     EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
@@ -30,7 +39,7 @@ TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {
 TEST_F(DeviceWideTest, LineOutputOnTypesOneAndTwoIsStoredButNeverSent) {
     for (int type : {1, 2}) {
         Open(type);
-        F().CheckLineOut.SetValue(2);  // greyed counts as on
+        Put(F().CheckLineOut, 2);  // greyed counts as on
         SendTriggerSettings(S());
         EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
         EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
@@ -42,7 +51,7 @@ TEST_F(DeviceWideTest, LostTriggerReplyClosesTheEditorAndSkipsTheSecondWrite) {
     Open(0);
     S().OfflineOnError = kTrue;
     sim_->SetFailure(devsim::Failure::DropConnection);
-    F().CheckLineOut.SetValue(1);
+    Put(F().CheckLineOut, 1);
     SendTriggerSettings(S());
     for (const auto& r : Sent()) EXPECT_NE(r[3], CmdWriteMemByte);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
@@ -57,7 +66,7 @@ TEST_F(DeviceWideTest, LedAndSleepModes) {
     EXPECT_EQ(Dev().LedMode, 2);
     SendLedMode(S(), 7);  // beyond the options: the last one
     EXPECT_EQ(Dev().LedMode, 2);
-    F().CheckSleepMode.SetValue(1);
+    Put(F().CheckSleepMode, 1);
     SendSleepMode(S());
     EXPECT_EQ(Dev().SleepOn, 1);
     EXPECT_EQ(F().CheckSleepMode.ForeColor(), kEdOn);
@@ -96,10 +105,10 @@ TEST_F(DeviceWideTest, StandbyHidesTheStripsAndTypeTwoNeverShowsTheOutputLinks) 
 
 TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
     Open(0);
-    F().CheckLinkIn.SetValue(1);
-    F().CheckLinkOut[2].SetValue(2);  // greyed counts as linked
-    F().CheckLinkOut[3].SetValue(0);
-    F().CheckLinkOut[4].SetValue(1);
+    Put(F().CheckLinkIn, 1);
+    Put(F().CheckLinkOut[2], 2);  // greyed counts as linked
+    Put(F().CheckLinkOut[3], 0);
+    Put(F().CheckLinkOut[4], 1);
     SendChannelLinks(S());
     EXPECT_EQ(S().InputsLinked[kSlot], 1);
     EXPECT_EQ(S().ChanLink[kSlot][2], 1);
@@ -116,7 +125,7 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
 TEST_F(DeviceWideTest, WhileEditorBusyTheDisplayFollowsAndNothingIsSent) {
     Open(0);
     S().EditorBusy = kTrue;
-    F().CheckLineOut.SetValue(1);
+    Put(F().CheckLineOut, 1);
     SendTriggerSettings(S());
     SendLedMode(S(), 1);
     SendSleepMode(S());

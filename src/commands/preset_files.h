@@ -1,0 +1,27 @@
+#pragma once
+// Preset files: the whole parameter image of CurDevice as one raw record (1203 bytes for types
+// 0-2, 1363 for the 860R), saved to a file the user names, or loaded back into the image, the
+// device's working memory and the editor. Both serve every device type.
+
+namespace sonvela {
+
+struct Shared;
+namespace ui {
+class Runtime;
+}
+
+// Writes the image record of CurDevice to the file chosen in the save dialog. The file is
+// replaced only once the whole record is written; a failure shows " File not saved. Try again."
+// (" Error") and leaves an existing file as it was. Cancelling changes nothing.
+void SavePresetFile(ui::Runtime& rt, Shared& s);
+
+// Reads the chosen file's first record into the image of CurDevice (working-memory bytes and
+// editor state; the device data and the spare byte stay), writes the working memory to the device
+// in 32-byte blocks, applies it (49) and refreshes the editor without sending, then names the file
+// in the editor's caption. A missing file gives " File not found. Try again.", one shorter than a
+// record " File wrong." (both " Error"); either leaves everything as it was. A lost exchange ends
+// the load at once (the device link closes the editor). The pointers of the main window and the
+// editor show the busy arrow while it runs and the default pointer after it.
+void LoadPresetFile(ui::Runtime& rt, Shared& s);
+
+}  // namespace sonvela

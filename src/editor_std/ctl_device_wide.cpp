@@ -1,0 +1,85 @@
+#include "editor_std/ctl_device_wide.h"
+
+#include "commands/device_wide.h"
+#include "editor_std/frm_norvik.h"
+#include "programs/dialogs.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+bool Filling(const FrmNorvik& f) { return f.S().UiUpdating == kTrue; }
+
+// Puts a control's mouse pointer back on every way out.
+class ControlPointer {
+public:
+    ControlPointer(ui::Control& c, int16_t pointer) : c_(c), old_(c.MousePointer()) { c_.SetMousePointer(pointer); }
+    ~ControlPointer() { c_.SetMousePointer(old_); }
+    ControlPointer(const ControlPointer&) = delete;
+    ControlPointer& operator=(const ControlPointer&) = delete;
+
+private:
+    ui::Control& c_;
+    int16_t old_;
+};
+
+}  // namespace
+
+void CheckLineOut_Click(FrmNorvik& f) {
+    if (Filling(f)) return;
+    Shared& s = f.S();
+    if (s.DevType.at(static_cast<size_t>(s.CurDevice)) == 0) SendTriggerSettings(s);
+}
+
+void CheckSleepMode_Click(FrmNorvik& f) {
+    if (!Filling(f)) SendSleepMode(f.S());
+}
+
+void OptionMeterMode_Click(FrmNorvik& f, int16_t index) {
+    if (!Filling(f)) SendLedMode(f.S(), index);
+}
+
+void CheckLinkIn_Click(FrmNorvik& f) {
+    if (!Filling(f)) SendChannelLinks(f.S());
+}
+
+void CheckLinkOut_Click(FrmNorvik& f, int16_t /*index*/) {
+    if (!Filling(f)) SendChannelLinks(f.S());
+}
+
+void LabelTrigger_Click(FrmNorvik& f) {
+    Shared& s = f.S();
+    const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
+    ShowFrmTriggerSettings(f.Rt(), s);
+}
+
+void LblBtnIP_Click(FrmNorvik& f) {
+    Shared& s = f.S();
+    if (s.LinkMode == 1) {
+        f.Rt().MsgBox(kUsbOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Information, kUsbOnlyTitle, &f);
+        return;
+    }
+    const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
+    ShowFrmIPSetting(f.Rt(), s);
+}
+
+void ImageStandBy_Click(FrmNorvik& f) {
+    Shared& s = f.S();
+    const ControlPointer busy(f.ImageStandBy, ui::kPointerArrowHourglass);
+    int16_t& standby = s.DevData.at(static_cast<size_t>(s.CurDevice)).Standby;
+    standby = static_cast<int16_t>(1 - standby);
+    SendStandby(s);
+}
+
+void WireDeviceWideHandlers(FrmNorvik& f) {
+    f.CheckLineOut.OnClick = [&f] { CheckLineOut_Click(f); };
+    f.CheckSleepMode.OnClick = [&f] { CheckSleepMode_Click(f); };
+    f.OptionMeterMode.OnClick = [&f](int16_t i) { OptionMeterMode_Click(f, i); };
+    f.CheckLinkIn.OnClick = [&f] { CheckLinkIn_Click(f); };
+    f.CheckLinkOut.OnClick = [&f](int16_t i) { CheckLinkOut_Click(f, i); };
+    f.LabelTrigger.OnClick = [&f] { LabelTrigger_Click(f); };
+    f.LblBtnIP.OnClick = [&f] { LblBtnIP_Click(f); };
+    f.ImageStandBy.OnClick = [&f] { ImageStandBy_Click(f); };
+}
+
+}  // namespace sonvela

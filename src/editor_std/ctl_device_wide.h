@@ -1,0 +1,31 @@
+#pragma once
+// The device-wide controls of the standard editor: line output and trigger dialog, IP dialog,
+// front-panel LED mode, sleep mode, the standby button and the channel link boxes.
+
+#include <cstdint>
+
+namespace sonvela {
+
+class FrmNorvik;
+
+inline constexpr const char* kUsbOnlyText = "Function available only in USB Mode";
+inline constexpr const char* kUsbOnlyTitle = "IP Setting";
+
+// Value controls: each returns at once while UiUpdating is set, else calls its sender.
+void CheckLineOut_Click(FrmNorvik& f);  // only a TQ4-860 (type 0) has the line output
+void CheckSleepMode_Click(FrmNorvik& f);
+void OptionMeterMode_Click(FrmNorvik& f, int16_t index);
+void CheckLinkIn_Click(FrmNorvik& f);
+void CheckLinkOut_Click(FrmNorvik& f, int16_t index);
+// The trigger dialog, with ModalOpen held while it is open.
+void LabelTrigger_Click(FrmNorvik& f);
+// Over TCP/IP only the message kUsbOnlyText; over USB the IP dialog with ModalOpen held.
+void LblBtnIP_Click(FrmNorvik& f);
+// Toggles the device's standby and shows it (SendStandby), the busy arrow over the button
+// meanwhile.
+void ImageStandBy_Click(FrmNorvik& f);
+
+// Hooks the handlers above to their controls.
+void WireDeviceWideHandlers(FrmNorvik& f);
+
+}  // namespace sonvela

@@ -1,0 +1,56 @@
+#include "editor_std/toolbar.h"
+
+#include "commands/preset_files.h"
+#include "commands/project_file.h"
+#include "editor_std/frm_norvik.h"
+#include "linking/copy_dialog.h"
+#include "programs/dialogs.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int16_t kCopyOutputChannels = 1, kCopyInputChannels = 0;
+constexpr int16_t kProjectSave = 0, kProjectStore = 1;
+
+}  // namespace
+
+void ImageBtn_Click(FrmNorvik& f, int16_t index) {
+    Shared& s = f.S();
+    ui::Runtime& rt = f.Rt();
+    const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
+    switch (index) {
+    case 0: LoadPresetFile(rt, s); break;
+    case 1: SavePresetFile(rt, s); break;
+    case 2: ShowFrmStore(rt, s); break;
+    case 3: ShowFrmRead(rt, s); break;
+    case 6:
+        if (s.Windows != nullptr) s.Windows->ShowAbout();
+        break;
+    case 8:
+        s.CopyOutputs = kCopyOutputChannels;
+        ShowFrmCopyOut(rt, s);
+        break;
+    case 11:
+        s.CopyOutputs = kCopyInputChannels;
+        ShowFrmCopyOut(rt, s);
+        break;
+    case 12:
+        s.PrjLoadMode = kProjectSave;
+        ShowFrmUserSavePrj(rt, s);
+        break;
+    case 13:
+        if (LoadProjectFile(rt, s)) {
+            s.PrjLoadMode = kProjectStore;
+            ShowFrmUserSavePrj(rt, s);
+        }
+        break;
+    default: break;
+    }
+}
+
+void WireToolbarHandlers(FrmNorvik& f) {
+    f.ImageBtn.OnClick = [&f](int16_t i) { ImageBtn_Click(f, i); };
+}
+
+}  // namespace sonvela

@@ -1,0 +1,108 @@
+#pragma once
+// A sender fixture with the main window's two file dialogs and a temporary program folder of its
+// own, removed after each test; the headless backend answers the dialogs.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sender_fixture.h"
+
+namespace sonvela::testing_support {
+
+// Stands in for the main window: what the file routines use of it.
+class MainWindowStub : public ui::Form {
+public:
+    explicit MainWindowStub(ui::Runtime& rt) : ui::Form(rt, "MDIFrmMain", ui::FormKind::MdiMain) {}
+    ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};
+    ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};
+};
+
+class FileFixture : public SenderFixture {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sonvela-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        main_.Show();
+        s_->AppFolder = dir_;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_, ec)) {
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
+        }
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Opens a device of `type` over loopback with no editor window (the slot's editor closed).
+    void OpenWithoutEditor(int type) {
+        Open(type == 3 ? 0 : type);
+        if (HasFatalFailure()) return;
+        hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        ASSERT_TRUE(F().Unload());
+        if (type != 3) return;
+        // The slot now holds an 860R: a simulator of that type behind the same slot.
+        s_->TcpLink->TcpDisconnect(kSlot);
+        sim_ = std::make_unique<devsim::Simulator>(3);
+        ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
+        ASSERT_EQ(s_->TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
+        s_->DevType[kSlot] = 3;
+        sim_->ClearRequests();
+    }
+
+    // A standard device with its editor open, or an 860R slot with none (the standard window is no
+    // 860R editor).
+    void OpenType(int type) {
+        if (type == 3) {
+            OpenWithoutEditor(3);
+        } else {
+            Open(type);
+        }
+    }
+
+    std::string PathOf(const std::string& name) const { return (std::filesystem::path(dir_) / name).string(); }
+    static void WriteFile(const std::string& path, const Bytes& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static Bytes ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Every file name in the program folder, subfolders included.
+    std::vector<std::string> FolderListing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Bytes 0, 1, 2, ... (mod 251) with an offset, so that no two nearby records look alike.
+    static Bytes Pattern(size_t n, int offset) {
+        Bytes b(n);
+        for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i + static_cast<size_t>(offset)) % 251);
+        return b;
+    }
+    // "text|title" of each message box shown so far, the editor's closing question left out.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> t;
+        for (const auto& m : hb_.MessageBoxes()) {
+            if (m.text != kCloseEditorText) t.push_back(m.text + "|" + m.title);
+        }
+        return t;
+    }
+
+    MainWindowStub main_{rt_};
+    std::string dir_;
+};
+
+}  // namespace sonvela::testing_support

@@ -1,0 +1,378 @@
+// Preset files against the device simulator over loopback TCP: save, load, the blocks on the wire,
+// refused files, failures and cancel.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "commands/preset_files.h"
+#include "file_fixture.h"
+#include "link/commands.h"
+#include "shell/factory_images.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+constexpr const char* kFilters[] = {"file preset (*.860)|*.860", "file preset (*.240)|*.240",
+                                    "file preset (*.254)|*.254", "file preset (*.86r)|*.86r"};
+constexpr const char* kFolders[] = {"preset_860", "preset_240", "preset_5400", "preset_860R"};
+
+class PresetTest : public testing_support::FileFixture {
+protected:
+    // The whole image record of the slot as the file holds it.
+    Bytes Record(int type) {
+        if (type == 3) {
+            const auto b = ToBytes(S().ParamImage860R[kSlot]);
+            return Bytes(b.begin(), b.end());
+        }
+        const auto b = ToBytes(Img());
+        return Bytes(b.begin(), b.end());
+    }
+    void FillImage(int type, int offset) {
+        const Bytes b = Pattern(type == 3 ? kImage860RSize : kImageStdSize, offset);
+        if (type == 3) {
+            FromBytes(b, S().ParamImage860R[kSlot]);
+        } else {
+            FromBytes(b, Img());
+        }
+    }
+    // A working memory the refresh keeps as it is (the factory image with the given gain of the
+    // first output and mute bits), editor state with `mark` in its first byte and settings the
+    // refresh keeps; the rest of the device data and the spare byte stay.
+    void ValidImage(int type, uint8_t gain, uint8_t mute, uint8_t mark) {
+        const auto fill = [&](auto& img, const auto& factory, size_t gainAt, size_t muteAt) {
+            std::copy(factory.begin(), factory.end(), img.Dsp.begin());
+            img.Dsp[gainAt] = gain;
+            img.Dsp[muteAt] = mute;
+            img.UiState.fill(0);
+            img.UiState[0] = mark;
+            img.UiState[30 + 2] = 1;  // EQ cursor of the first output
+            // The refresh writes the settings it shows back into the device data (0..47).
+            std::fill_n(img.Data.begin(), 48, 0);
+            img.Data[18] = 1;  // delays in metres
+        };
+        if (type == 3) {
+            fill(S().ParamImage860R[kSlot], DefaultImage860R(), GainOfs860R[4], MuteByte860R);
+        } else {
+            fill(Img(), DefaultImageStd(), GainOfsStd[2], MuteByteStd);
+        }
+    }
+    // The working memory of the simulated device.
+    Bytes DeviceWork() { return sim_->WithDevice([](devsim::Device& d) { return d.WorkMem(); }); }
+};
+
+class PresetSave : public PresetTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PresetSave, WritesTheImageRecordAsItIsAndSendsNothing) {
+    const int type = GetParam();
+    OpenWithoutEditor(type);
+    FillImage(type, 11);
+    const std::string path = PathOf("hall.preset");
+    hb_.QueueFileDialogPath(path);
+    SavePresetFile(rt_, S());
+    const Bytes file = ReadFile(path);
+    EXPECT_EQ(file.size(), type == 3 ? 1363u : 1203u);
+    EXPECT_EQ(file, Record(type));
+    ASSERT_EQ(hb_.FileDialogs().size(), 1u);
+    const auto& d = hb_.FileDialogs()[0];
+    EXPECT_TRUE(d.save);
+    EXPECT_EQ(d.filter, kFilters[type]);
+    EXPECT_EQ(d.filterIndex, 0);
+    EXPECT_EQ(d.flags, 0x80006);
+    EXPECT_EQ(d.initDir, PathOf(kFolders[type]));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Messages().empty());
+    // Only the file itself: no temporary file is left, the starting folder is not created.
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{path});
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTypes, PresetSave, testing::Values(0, 1, 2, 3));
+
+TEST_F(PresetTest, SaveReplacesAnOldFileWhole) {
+    Open(0);
+    const std::string path = PathOf("a.860");
+    WriteFile(path, Pattern(5000, 3));
+    FillImage(0, 40);
+    hb_.QueueFileDialogPath(path);
+    SavePresetFile(rt_, S());
+    EXPECT_EQ(ReadFile(path), Record(0));
+}
+
+// Round trips: save, change the image, load the file, save again: the two files are the same byte
+// for byte, and the device gets the working memory in 32-byte blocks in address order, then the
+// apply command.
+struct RoundTrip {
+    int type;
+    size_t used;
+};
+
+class PresetRoundTrip : public PresetTest, public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(PresetRoundTrip, SaveLoadSaveGivesTheSameFileAndSendsTheBlocksInOrder) {
+    const auto [type, used] = GetParam();
+    OpenType(type);
+    FillImage(type, 7);
+    ValidImage(type, 100, 0x04, 1);
+    const std::string first = PathOf(type == 3 ? "a.86r" : "a.860");
+    hb_.QueueFileDialogPath(first);
+    SavePresetFile(rt_, S());
+    const Bytes saved = ReadFile(first);
+    ASSERT_EQ(saved, Record(type));
+
+    ValidImage(type, 120, 0x00, 2);
+    hb_.QueueFileDialogPath(first);
+    LoadPresetFile(rt_, S());
+    const std::string second = PathOf(type == 3 ? "b.86r" : "b.860");
+    hb_.QueueFileDialogPath(second);
+    SavePresetFile(rt_, S());
+    EXPECT_THAT(ReadFile(second), testing::ElementsAreArray(saved));
+
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), used / 32 + 1);
+    for (size_t k = 0; k < used / 32; ++k) {
+        const size_t a = 32 * k;
+        Bytes block = {static_cast<uint8_t>(40 + 128), 0x1F, 0, CmdWriteImageBlock, static_cast<uint8_t>(a >> 8),
+                       static_cast<uint8_t>(a & 0xFF), 32};
+        block.insert(block.end(), saved.begin() + static_cast<long>(a), saved.begin() + static_cast<long>(a + 32));
+        block.push_back(0xF7);
+        EXPECT_EQ(sent[k], block) << "block at " << a;
+    }
+    EXPECT_EQ(sent.back(), Frame(CmdApplyImage, {}));
+    EXPECT_EQ(DeviceWork(), Bytes(saved.begin(), saved.begin() + static_cast<long>(used)));
+    EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PresetRoundTrip, testing::Values(RoundTrip{0, 352}, RoundTrip{3, 512}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+
+TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
+    Open(0);
+    F().Show();
+    S().LinkState[kSlot].IpAddress = "127.0.0.2";
+    Bytes file = Record(0);
+    file[GainOfsStd[2]] = 100;  // Left at 100 / 2 - 60 = -10 dB
+    file[MuteByteStd] = 0x04;   // Left muted
+    const std::string path = PathOf("a.860");
+    WriteFile(path, file);
+    hb_.QueueFileDialogPath(path);
+    LoadPresetFile(rt_, S());
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
+    EXPECT_EQ(F().GainText[2].Text(), "-10");
+    EXPECT_EQ(Dev().Mute[2], 1);
+    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_FALSE(F().ProgressBar1.Visible());
+    EXPECT_EQ(F().ProgressBar1.Max(), 14);
+    EXPECT_EQ(F().ProgressBar1.Value(), 12);  // 11 blocks and the apply command: never the maximum
+    EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
+    EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
+    // The refresh itself sent nothing: 11 blocks and the apply command only.
+    EXPECT_EQ(Sent().size(), 12u);
+}
+
+TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
+    Open(1);
+    S().LinkMode = 0;
+    // A slot that is not connected: the sends do nothing, the image and the editor still follow.
+    S().LinkState[kSlot].Connected = kFalse;
+    Bytes file = Record(1);
+    file[MuteByteStd] = 0x08;
+    const std::string path = PathOf("b.240");
+    WriteFile(path, file);
+    hb_.QueueFileDialogPath(path);
+    LoadPresetFile(rt_, S());
+    EXPECT_EQ(F().Caption(), "USB  TQ4-240  - file loaded: b.240");
+    EXPECT_EQ(Dev().Mute[3], 1);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Longer files load their first record (a 1204-byte file, and an 860R file on a TQ4-860): its
+// working memory and editor state; the device data and the spare byte of the image stay.
+class PresetLonger : public PresetTest, public testing::WithParamInterface<size_t> {};
+
+TEST_P(PresetLonger, LoadsTheFirstRecord) {
+    Open(0);
+    FillImage(0, 5);
+    ValidImage(0, 90, 0x01, 3);
+    const Bytes before = Record(0);
+    ValidImage(0, 110, 0x10, 9);
+    Bytes file = Record(0);
+    const Bytes other = Pattern(file.size(), 33);
+    std::copy(other.begin() + 352, other.begin() + 1122, file.begin() + 352);  // spare byte and device data
+    const Bytes tail = Pattern(GetParam() - file.size(), 60);
+    file.insert(file.end(), tail.begin(), tail.end());
+    const std::string path = PathOf("long.860");
+    WriteFile(path, file);
+    Bytes expected(file.begin(), file.begin() + 1203);
+    std::copy(before.begin() + 352, before.begin() + 1122, expected.begin() + 352);
+    FromBytes(before, Img());
+
+    hb_.QueueFileDialogPath(path);
+    LoadPresetFile(rt_, S());
+    EXPECT_THAT(Record(0), testing::ElementsAreArray(expected));
+    EXPECT_EQ(DeviceWork(), Bytes(file.begin(), file.begin() + 352));
+    EXPECT_EQ(Sent().size(), 12u);
+    EXPECT_EQ(ReadFile(path), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PresetLonger, testing::Values(1204u, 1363u));
+
+// Files shorter than the family's record are refused whole: message, image as it was, nothing sent.
+struct ShortCase {
+    int type;
+    size_t size;
+};
+
+class PresetShort : public PresetTest, public testing::WithParamInterface<ShortCase> {};
+
+TEST_P(PresetShort, IsRefusedAndChangesNothing) {
+    const auto [type, size] = GetParam();
+    OpenType(type);
+    FillImage(type, 5);
+    const Bytes before = Record(type);
+    const std::string path = PathOf("short");
+    WriteFile(path, Pattern(size, 77));
+    hb_.QueueFileDialogPath(path);
+    LoadPresetFile(rt_, S());
+    EXPECT_EQ(Record(type), before);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{" File wrong.| Error"});
+    EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Exclamation);
+    EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
+    EXPECT_EQ(ReadFile(path).size(), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PresetShort,
+                         testing::Values(ShortCase{0, 0}, ShortCase{0, 9}, ShortCase{0, 10}, ShortCase{0, 1202},
+                                         ShortCase{3, 1203}, ShortCase{3, 1362}),
+                         [](const auto& info) {
+                             return "Type" + std::to_string(info.param.type) + "Size" + std::to_string(info.param.size);
+                         });
+
+TEST_F(PresetTest, MissingFileIsReportedAndNotCreated) {
+    Open(0);
+    const Bytes before = Record(0);
+    hb_.QueueFileDialogPath(PathOf("nothing.860"));
+    LoadPresetFile(rt_, S());
+    EXPECT_EQ(Messages(), std::vector<std::string>{" File not found. Try again.| Error"});
+    EXPECT_TRUE(FolderListing().empty());
+    EXPECT_EQ(Record(0), before);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
+}
+
+TEST_F(PresetTest, CancelChangesNothing) {
+    Open(0);
+    F().SetCaption("before");
+    const Bytes before = Record(0);
+    hb_.QueueFileDialogCancel();
+    LoadPresetFile(rt_, S());
+    hb_.QueueFileDialogCancel();
+    SavePresetFile(rt_, S());
+    EXPECT_EQ(hb_.FileDialogs().size(), 2u);
+    EXPECT_EQ(Record(0), before);
+    EXPECT_EQ(F().Caption(), "before");
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(FolderListing().empty());
+    EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
+}
+
+// The device stops answering after the third block: the device link closes the editor; the load
+// sends nothing more, applies nothing and writes no caption.
+TEST_F(PresetTest, LostDeviceEndsTheLoad) {
+    Open(0);
+    S().OfflineOnError = kTrue;
+    F().SetCaption("before");
+    const std::string path = PathOf("a.860");
+    WriteFile(path, Pattern(1203, 1));
+    sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
+    hb_.QueueFileDialogPath(path);
+    LoadPresetFile(rt_, S());
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 4u);  // three answered blocks, the fourth unanswered
+    for (const auto& r : sent) EXPECT_EQ(r[3], CmdWriteImageBlock);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(S().DevOffline[kSlot], kTrue);
+    EXPECT_EQ(F().Caption(), "before");
+    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
+}
+
+TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
+    Open(0);
+    S().OfflineOnError = kTrue;
+    // The device link closes the editor as the program's windows do.
+    struct ClosingWindows : testing_support::RecordingWindows {
+        EditorsStd* editors = nullptr;
+        void CloseEditor(int slot) override {
+            RecordingWindows::CloseEditor(slot);
+            editors->Close(static_cast<int16_t>(slot));
+        }
+    } closing;
+    closing.editors = &editors_;
+    S().Windows = &closing;
+    const std::string path = PathOf("a.860");
+    WriteFile(path, Pattern(1203, 1));
+    sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
+    hb_.QueueFileDialogPath(path);
+    LoadPresetFile(rt_, S());
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(S().EditorHwnd[kSlot], kNoEditorHwnd);
+    EXPECT_EQ(Sent().size(), 4u);
+    EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
+    S().Windows = &windows_;
+}
+
+TEST_F(PresetTest, SaveIntoAMissingFolderFailsWithAMessage) {
+    Open(0);
+    hb_.QueueFileDialogPath(PathOf("no/such/folder/a.860"));
+    SavePresetFile(rt_, S());
+    EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
+    EXPECT_TRUE(FolderListing().empty());
+}
+
+TEST_F(PresetTest, SaveIntoAReadOnlyFolderFailsWithAMessage) {
+    Open(0);
+    const std::string folder = PathOf("ro");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/a.860";
+    WriteFile(path, Pattern(700, 2));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
+    hb_.QueueFileDialogPath(path);
+    SavePresetFile(rt_, S());
+    EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
+    EXPECT_EQ(ReadFile(path), Pattern(700, 2));
+}
+
+// A write that fails half-way (the file size limit stands in for a full disk): the old file stays
+// whole and no temporary file is left beside it.
+TEST_F(PresetTest, FailedWriteKeepsTheOldFile) {
+    Open(0);
+    const std::string path = PathOf("a.860");
+    WriteFile(path, Pattern(700, 2));
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 512;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    hb_.QueueFileDialogPath(path);
+    SavePresetFile(rt_, S());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
+    EXPECT_EQ(ReadFile(path), Pattern(700, 2));
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{path});
+}
+
+}  // namespace
+}  // namespace sonvela

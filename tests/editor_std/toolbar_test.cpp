@@ -1,0 +1,204 @@
+// The editor's toolbar and View All against the device simulator: what each button starts, the
+// ModalOpen flag around it, and what a locked device still allows.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../commands/file_fixture.h"
+#include "curves/frm_view_graph.h"
+#include "editor_std/toolbar.h"
+#include "link/commands.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+// Records the About box and what ModalOpen was while it was open.
+struct AboutWindows : testing_support::RecordingWindows {
+    std::function<void()> onAbout;
+    int shown = 0;
+    void ShowAbout() override {
+        ++shown;
+        if (onAbout) onAbout();
+    }
+};
+
+class ToolbarTest : public testing_support::FileFixture {
+protected:
+    void OpenShown(int type) {
+        Open(type);
+        if (HasFatalFailure()) return;
+        S().Windows = &about_;
+        F().Show();
+    }
+    void TearDown() override {
+        S().Windows = &windows_;
+        FileFixture::TearDown();
+    }
+    // The ModalOpen values seen inside whatever the click opened.
+    std::function<void()> Record() {
+        return [this] { inside_.push_back(S().ModalOpen); };
+    }
+    void QueueModalRecord() {
+        hb_.QueueModal([this](ui::Form& w) {
+            inside_.push_back(S().ModalOpen);
+            w.Unload();
+        });
+    }
+
+    AboutWindows about_;
+    ViewGraphWindows viewGraphs_{rt_, *s_};
+    std::vector<int16_t> inside_;
+};
+
+// Each button holds ModalOpen through its whole action and lowers it after. The file buttons are
+// seen through their file dialog, the version button through the About box; the program, copy and
+// project dialogs through the modal window they show (once they exist).
+class ToolbarModal : public ToolbarTest, public testing::WithParamInterface<int16_t> {};
+
+TEST_P(ToolbarModal, HoldsModalOpenDuringTheClickAndLowersItAfter) {
+    const int16_t index = GetParam();
+    OpenShown(0);
+    about_.onAbout = Record();
+    hb_.QueueFileDialogAnswer({true, "", Record(), {}});
+    QueueModalRecord();
+    rt_.UserClick(F().ImageBtn[index]);
+    EXPECT_EQ(S().ModalOpen, kFalse);
+    for (int16_t m : inside_) EXPECT_EQ(m, kTrue);
+    if (index == 0 || index == 1 || index == 13 || index == 6) {
+        EXPECT_EQ(inside_.size(), 1u);
+    }
+    EXPECT_EQ(about_.shown, index == 6 ? 1 : 0);
+    EXPECT_EQ(hb_.FileDialogs().size(), index == 0 || index == 1 || index == 13 ? 1u : 0u);
+    EXPECT_TRUE(rt_.HandlerErrors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ToolbarModal, testing::Values<int16_t>(0, 1, 2, 3, 6, 8, 11, 12, 13));
+
+TEST_F(ToolbarTest, IndexesWithoutActionStillEndWithModalOpenLowered) {
+    OpenShown(0);
+    for (int16_t index : {4, 5, 7, 9, 10, 14, -1}) {
+        S().ModalOpen = kTrue;
+        ImageBtn_Click(F(), index);
+        EXPECT_EQ(S().ModalOpen, kFalse) << index;
+    }
+    EXPECT_TRUE(hb_.FileDialogs().empty());
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ToolbarTest, AFailedLoadAlsoLowersModalOpen) {
+    OpenShown(0);
+    hb_.QueueFileDialogPath(PathOf("missing.860"));
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::OK, Record());
+    rt_.UserClick(F().ImageBtn[0]);
+    EXPECT_EQ(inside_, std::vector<int16_t>{kTrue});
+    EXPECT_EQ(S().ModalOpen, kFalse);
+
+    // The device is lost half-way through the blocks.
+    S().OfflineOnError = kTrue;
+    WriteFile(PathOf("a.860"), Pattern(1203, 4));
+    sim_->FallSilentAfter(2, devsim::Failure::DropConnection);
+    hb_.QueueFileDialogPath(PathOf("a.860"));
+    rt_.UserClick(F().ImageBtn[0]);
+    EXPECT_EQ(about_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(S().ModalOpen, kFalse);
+}
+
+TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
+    OpenShown(0);
+    S().LinkState[kSlot].IpAddress = "127.0.0.2";
+    const std::string path = PathOf("a.860");
+    hb_.QueueFileDialogPath(path);
+    rt_.UserClick(F().ImageBtn[1]);
+    const auto image = ToBytes(Img());
+    EXPECT_EQ(ReadFile(path), Bytes(image.begin(), image.end()));
+
+    hb_.QueueFileDialogPath(path);
+    rt_.UserClick(F().ImageBtn[0]);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 12u);
+    for (size_t k = 0; k < 11; ++k) {
+        EXPECT_EQ(sent[k][3], CmdWriteImageBlock);
+        EXPECT_EQ(sent[k][4] * 256 + sent[k][5], static_cast<int>(32 * k));
+    }
+    EXPECT_EQ(sent[11], Frame(CmdApplyImage, {}));
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
+}
+
+TEST_F(ToolbarTest, CopyButtonsChooseTheChannelKind) {
+    OpenShown(0);
+    rt_.UserClick(F().ImageBtn[8]);
+    EXPECT_EQ(S().CopyOutputs, 1);
+    rt_.UserClick(F().ImageBtn[11]);
+    EXPECT_EQ(S().CopyOutputs, 0);
+}
+
+TEST_F(ToolbarTest, ProjectButtons) {
+    OpenShown(1);
+    // "Load Prj" with a refused file: no project dialog, the mode stays.
+    S().PrjLoadMode = 0;
+    Bytes file = Pattern(19769, 3);
+    file[0] = 59;  // a TQ2-5400 project
+    WriteFile(PathOf("p.pj4"), file);
+    hb_.QueueFileDialogPath(PathOf("p.pj4"));
+    QueueModalRecord();
+    rt_.UserClick(F().ImageBtn[13]);
+    EXPECT_EQ(S().PrjLoadMode, 0);
+    EXPECT_TRUE(inside_.empty());
+    EXPECT_EQ(hb_.MessageBoxes().back().text, " File wrong.");
+
+    // A project of the model: read, then the project dialog in store mode.
+    file[0] = 60;
+    WriteFile(PathOf("p.pj4"), file);
+    hb_.QueueFileDialogPath(PathOf("p.pj4"));
+    rt_.UserClick(F().ImageBtn[13]);
+    EXPECT_EQ(S().PrjLoadMode, 1);
+    EXPECT_TRUE(std::equal(file.begin() + 1, file.begin() + 354, S().ProgImageStd[kSlot][0].Dsp.begin()));
+
+    // "Save Prj" always opens it in save mode.
+    rt_.UserClick(F().ImageBtn[12]);
+    EXPECT_EQ(S().PrjLoadMode, 0);
+    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// A locked device keeps "Save Prj" and nothing else of 11, 12, 13 and standby.
+class ToolbarLock : public ToolbarTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ToolbarLock, LockedDeviceRefusesCopyInputsLoadProjectAndStandby) {
+    const bool locked = GetParam();
+    S().DevData[kSlot].Locked = locked ? 1.0 : 0.0;
+    OpenShown(0);
+    S().CopyOutputs = 7;
+    S().PrjLoadMode = 7;
+    rt_.UserClick(F().ImageBtn[11]);
+    EXPECT_EQ(S().CopyOutputs, locked ? 7 : 0);
+    hb_.QueueFileDialogCancel();
+    rt_.UserClick(F().ImageBtn[13]);
+    EXPECT_EQ(hb_.FileDialogs().size(), locked ? 0u : 1u);
+    rt_.UserClick(F().ImageBtn[12]);
+    EXPECT_EQ(S().PrjLoadMode, 0);
+    rt_.UserClick(F().ImageStandBy);
+    EXPECT_EQ(Dev().Standby, locked ? 0 : 1);
+    EXPECT_EQ(Sent().size(), locked ? 0u : 1u);
+    EXPECT_EQ(S().ModalOpen, kFalse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lock, ToolbarLock, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Locked" : "Unlocked"; });
+
+TEST_F(ToolbarTest, ViewAllLeavesModalOpenAlone) {
+    OpenShown(0);
+    for (ui::Control* c : {static_cast<ui::Control*>(&F().LblViewAll), static_cast<ui::Control*>(&F().ImgViewAll)}) {
+        rt_.UserClick(F().ImgNameTab[3]);
+        QueueModalRecord();
+        rt_.UserClick(*c);
+    }
+    EXPECT_EQ(inside_, (std::vector<int16_t>{kFalse, kFalse}));
+    EXPECT_EQ(S().ModalOpen, kFalse);
+}
+
+}  // namespace
+}  // namespace sonvela
