@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
@@ -21,9 +22,40 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
 
 namespace {
 
-void ShowDelay(Shared& s, FrmNorvik& f, int16_t ch) {
+void ShowDelay(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
     const bool metres = CurDevRec(s).DelayInMetres == 1;
-    ShowText(f.Text2[ch], DelayText(s, f.UpDown2[ch].Value(), f.UpDown1[ch].Value(), metres));
+    ShowText(fam.A<ui::TextBox>("Text2")[ch],
+             DelayText(s, fam.A<ui::UpDown>("UpDown2")[ch].Value(), fam.A<ui::UpDown>("UpDown1")[ch].Value(), metres));
+}
+
+void SendDelayOf(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
+    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
+    ShowDelay(fam, ch);
+    PutLongBE(s, fam.A<ui::UpDown>("UpDown2")[ch].Value(), 0);
+    fam.At(o) = s.BeBytes[2];
+    fam.At(o + 1) = s.BeBytes[3];
+    fam.At(o + 2) = static_cast<uint8_t>(fam.A<ui::UpDown>("UpDown1")[ch].Value());
+    SendCommand(s, s.CurDevice, CmdSetDelay, static_cast<uint8_t>(ch), 0, 0, 0, 0, fam.At(o), fam.At(o + 1),
+                fam.At(o + 2));
+}
+
+void ShowDelayUnitOf(const Family& fam, int16_t index) {
+    // DelayUnit has two entries: anything but 0 is metres.
+    const int16_t unit = index == 0 ? 0 : 1;
+    CurDevRec(fam.S()).DelayInMetres = unit;
+    fam.Data()[18] = static_cast<uint8_t>(unit);
+    auto& option = fam.A<ui::OptionButton>("Option1");
+    option[0].SetForeColor(StateColour(unit == 0));
+    option[1].SetForeColor(StateColour(unit == 1));
+    const std::string caption = "Delay [" + std::string(DelayUnit[static_cast<size_t>(unit)]) + " ]";
+    auto& frames = fam.A<ui::Frame>("FrameDly");
+    for (int16_t i = 0; i < fam.L.channels; ++i) {
+        ShowDelay(fam, i);
+        frames[i].SetCaption(caption);
+        frames[i].Refresh();
+    }
 }
 
 }  // namespace
@@ -33,36 +65,18 @@ void SendDelay(Shared& s, int16_t ch) { Dispatch(s, SendDelay860R, SendDelayStd,
 void SendDelayStd(Shared& s, int16_t ch) {
     // A failing step ends the delay silently; what was done before stays done.
     try {
-        FrmNorvik& f = CurEditorStd(s);
-        auto& dsp = CurImageStd(s).Dsp;
-        const auto o = static_cast<size_t>(DelayOfsStd.at(static_cast<size_t>(ch)));
-        ShowDelay(s, f, ch);
-        PutLongBE(s, f.UpDown2[ch].Value(), 0);
-        dsp[o] = s.BeBytes[2];
-        dsp[o + 1] = s.BeBytes[3];
-        dsp[o + 2] = static_cast<uint8_t>(f.UpDown1[ch].Value());
-        SendCommand(s, s.CurDevice, CmdSetDelay, static_cast<uint8_t>(ch), 0, 0, 0, 0, dsp[o], dsp[o + 1],
-                    dsp[o + 2]);
+        SendDelayOf(StdFamily(s), ch);
     } catch (const std::exception&) {
     }
 }
 
+// The 860R delay runs without a trap: its controls keep every value in range.
+void SendDelay860R(Shared& s, int16_t ch) { On860R(s, SendDelayOf, ch); }
+
 void ShowDelayUnit(Shared& s, int16_t index) { Dispatch(s, ShowDelayUnit860R, ShowDelayUnitStd, index); }
 
-void ShowDelayUnitStd(Shared& s, int16_t index) {
-    FrmNorvik& f = CurEditorStd(s);
-    // DelayUnit has two entries: anything but 0 is metres.
-    const int16_t unit = index == 0 ? 0 : 1;
-    CurDevRec(s).DelayInMetres = unit;
-    CurImageStd(s).Data[18] = static_cast<uint8_t>(unit);
-    f.Option1[0].SetForeColor(StateColour(unit == 0));
-    f.Option1[1].SetForeColor(StateColour(unit == 1));
-    const std::string caption = "Delay [" + std::string(DelayUnit[static_cast<size_t>(unit)]) + " ]";
-    for (int16_t i = 0; i < 5; ++i) {
-        ShowDelay(s, f, i);
-        f.FrameDly[i].SetCaption(caption);
-        f.FrameDly[i].Refresh();
-    }
-}
+void ShowDelayUnitStd(Shared& s, int16_t index) { ShowDelayUnitOf(StdFamily(s), index); }
+
+void ShowDelayUnit860R(Shared& s, int16_t index) { On860R(s, ShowDelayUnitOf, index); }
 
 }  // namespace sonvela

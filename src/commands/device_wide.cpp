@@ -1,7 +1,9 @@
 #include "commands/device_wide.h"
 
 #include <algorithm>
+#include <array>
 
+#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
 #include "link/commands.h"
@@ -9,83 +11,169 @@
 #include "shell/tables.h"
 
 namespace sonvela {
+namespace {
+
+constexpr size_t kTriggerBitsAddr = 21;
+constexpr size_t kStbyMirrorAddr = 47;
+constexpr uint8_t kInputTriggerBit = 4;
+
+// The frames the standby panel covers.
+constexpr std::array<const char*, 4> kStandbyFrames = {"FrameBtnPage", "FrameInLink", "FrameOutLink",
+                                                       "FrameBtnIcon"};
+
+// The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
+// trigger bits), then the trigger bits into device address 21. A lost first reply has closed the
+// editor's link: the second write is not attempted.
+void SendTriggerPair(const Family& fam) {
+    Shared& s = fam.S();
+    const auto data = fam.Data();
+    if (SendCommand(s, s.CurDevice, CmdSetTrigger, 0, 0, 0, 0, 0, data[kStbyMirrorAddr], fam.At(fam.L.triggerByte),
+                    data[kTriggerBitsAddr])) {
+        return;
+    }
+    SendCommand(s, s.CurDevice, CmdWriteMemByte, 0, kTriggerBitsAddr, 0, 0, data[kTriggerBitsAddr]);
+}
+
+// Line output from CheckLineOut into the trigger byte, shown in its colour.
+uint8_t TakeLineOut(const Family& fam) {
+    ui::CheckBox& box = fam.C<ui::CheckBox>("CheckLineOut");
+    uint8_t& lineOut = fam.At(fam.L.triggerByte);
+    lineOut = TickedBit(box.Value());
+    box.SetForeColor(StateColour(lineOut != 0));
+    return lineOut;
+}
+
+void SendLedModeOf(const Family& fam, int16_t index) {
+    Shared& s = fam.S();
+    const int16_t mode = std::clamp<int16_t>(index, 0, 2);
+    auto& options = fam.A<ui::OptionButton>("OptionMeterMode");
+    for (int16_t i = 0; i < 3; ++i) options[i].SetForeColor(kEdOff);
+    options[mode].SetForeColor(kEdOn);
+    CurDevRec(s).LedMode = mode;
+    SendCommand(s, s.CurDevice, CmdSetLedMode, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(mode));
+}
+
+void SendSleepModeOf(const Family& fam) {
+    Shared& s = fam.S();
+    ui::CheckBox& box = fam.C<ui::CheckBox>("CheckSleepMode");
+    int16_t& on = CurDevRec(s).SleepOn;
+    on = TickedBit(box.Value());
+    box.SetForeColor(StateColour(on != 0));
+    SendCommand(s, s.CurDevice, CmdSetSleepMode, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(on));
+}
+
+void SendStandbyOf(const Family& fam) {
+    Shared& s = fam.S();
+    const int16_t standby = CurDevRec(s).Standby;
+    const bool on = standby == 1;
+    const char* picture = on ? "ImgStandbyOn" : "ImgStandbyOff";
+    fam.C<ui::Image>("ImageStandBy").SetPicture(fam.C<ui::Image>(picture).Picture());
+    for (const char* name : kStandbyFrames) {
+        const bool back = fam.OutputLinks() || std::string_view(name) != "FrameOutLink";
+        fam.C<ui::Frame>(name).SetVisible(!on && back);
+    }
+    ui::Frame& panel = fam.C<ui::Frame>("FrameStandByON");
+    panel.SetVisible(on);
+    if (on) panel.ZOrder(0);
+    SendCommand(s, s.CurDevice, CmdSetStandby, static_cast<uint8_t>(standby));
+}
+
+// The link boxes into ChanLink and the link byte; on the standard models the input link box is
+// bit 0, on the 860R it is only kept in InputsLinked.
+void SendChannelLinksOf(const Family& fam) {
+    Shared& s = fam.S();
+    const auto slot = static_cast<size_t>(s.CurDevice);
+    s.InputsLinked[slot] = TickedBit(fam.C<ui::CheckBox>("CheckLinkIn").Value());
+    uint8_t bits = 0;
+    if (fam.L.inputsLinkBit) {
+        fam.C<ui::Label>("LblLinkIn").SetForeColor(StateColour(s.InputsLinked[slot] != 0));
+        bits = static_cast<uint8_t>(s.InputsLinked[slot]);
+    }
+    auto& boxes = fam.A<ui::CheckBox>("CheckLinkOut");
+    auto& labels = fam.A<ui::Label>("LblLinkOut");
+    for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
+        uint8_t& link = s.ChanLink[slot][static_cast<size_t>(k)];
+        link = TickedBit(boxes[k].Value());
+        labels[k].SetForeColor(StateColour(link != 0));
+        if (link != 0) bits = static_cast<uint8_t>(bits | BitMask[static_cast<size_t>(k)]);
+    }
+    uint8_t& stored = fam.At(fam.L.linkByte);
+    stored = bits;
+    SendCommand(s, s.CurDevice, CmdSetChannelLinks, 0, 0, 0, 0, 0, 0, 0, stored);
+}
+
+void SendTriggerSettingsOf860R(const Family& fam) {
+    Shared& s = fam.S();
+    const auto slot = static_cast<size_t>(s.CurDevice);
+    TakeLineOut(fam);
+    const int16_t mirroring = s.StbyMirroring[slot];
+    fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(mirroring);
+    auto& mirrorBoxes = fam.A<ui::CheckBox>("Check4");
+    {
+        // Holds off the boxes' click handlers; a caller's own guard stays as it was.
+        const int16_t before = s.UiUpdating;
+        FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, before);
+        mirrorBoxes[0].SetValue(mirroring);
+        mirrorBoxes[1].SetValue(mirroring);
+    }
+    const bool on = fam.Data()[kStbyMirrorAddr] != 0;
+    mirrorBoxes[0].SetForeColor(StateColour(on));
+    mirrorBoxes[1].SetForeColor(StateColour(on));
+    fam.C<ui::CheckBox>("CheckLineOut").SetEnabled(!on);
+    SendTriggerPair(fam);
+}
+
+void SendInputTriggerOf(const Family& fam) {
+    Shared& s = fam.S();
+    const bool enabled = s.TrigEnable[static_cast<size_t>(s.CurDevice)] == 1;
+    uint8_t& bits = fam.Data()[kTriggerBitsAddr];
+    bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
+    SendTriggerPair(fam);
+    fam.C<ui::CheckBox>("Check1").SetForeColor(StateColour(enabled));
+    fam.C<ui::CheckBox>("Check3").SetForeColor(StateColour(enabled));
+}
+
+}  // namespace
 
 void SendTriggerSettings(Shared& s) {
     if (Is860R(s)) {
         SendTriggerSettings860R(s);
         return;
     }
-    FrmNorvik& f = CurEditorStd(s);
-    auto& img = CurImageStd(s);
-    uint8_t& lineOut = img.Dsp[TriggerByteStd];
-    lineOut = TickedBit(f.CheckLineOut.Value());
-    f.CheckLineOut.SetForeColor(StateColour(lineOut != 0));
+    const Family fam = StdFamily(s);
+    TakeLineOut(fam);
     if (s.DevType[static_cast<size_t>(s.CurDevice)] != 0) return;
-    // A lost first reply has closed the editor's link: the second write is not attempted.
-    if (SendCommand(s, s.CurDevice, CmdSetTrigger, 0, 0, 0, 0, 0, img.Data[47], lineOut, img.Data[21])) return;
-    SendCommand(s, s.CurDevice, CmdWriteMemByte, 0, 21, 0, 0, img.Data[21]);
+    SendTriggerPair(fam);
+}
+
+void SendTriggerSettings860R(Shared& s) { On860R(s, SendTriggerSettingsOf860R); }
+
+void SendInputTrigger(Shared& s) {
+    if (Is860R(s)) On860R(s, SendInputTriggerOf);
 }
 
 void SendLedMode(Shared& s, int16_t index) { Dispatch(s, SendLedMode860R, SendLedModeStd, index); }
 
-void SendLedModeStd(Shared& s, int16_t index) {
-    FrmNorvik& f = CurEditorStd(s);
-    const int16_t mode = std::clamp<int16_t>(index, 0, 2);
-    for (int16_t i = 0; i < 3; ++i) f.OptionMeterMode[i].SetForeColor(kEdOff);
-    f.OptionMeterMode[mode].SetForeColor(kEdOn);
-    CurDevRec(s).LedMode = mode;
-    SendCommand(s, s.CurDevice, CmdSetLedMode, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(mode));
-}
+void SendLedModeStd(Shared& s, int16_t index) { SendLedModeOf(StdFamily(s), index); }
 
-void SendSleepMode(Shared& s) {
-    if (Is860R(s)) {
-        SendSleepMode860R(s);
-        return;
-    }
-    FrmNorvik& f = CurEditorStd(s);
-    int16_t& on = CurDevRec(s).SleepOn;
-    on = TickedBit(f.CheckSleepMode.Value());
-    f.CheckSleepMode.SetForeColor(StateColour(on != 0));
-    SendCommand(s, s.CurDevice, CmdSetSleepMode, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(on));
-}
+void SendLedMode860R(Shared& s, int16_t index) { On860R(s, SendLedModeOf, index); }
 
-void SendStandby(Shared& s) {
-    if (Is860R(s)) {
-        SendStandby860R(s);
-        return;
-    }
-    FrmNorvik& f = CurEditorStd(s);
-    const int16_t standby = CurDevRec(s).Standby;
-    const bool on = standby == 1;
-    f.ImageStandBy.SetPicture(on ? f.ImgStandbyOn.Picture() : f.ImgStandbyOff.Picture());
-    f.FrameBtnPage.SetVisible(!on);
-    f.FrameInLink.SetVisible(!on);
-    f.FrameOutLink.SetVisible(!on && s.DevType[static_cast<size_t>(s.CurDevice)] != 2);
-    f.FrameBtnIcon.SetVisible(!on);
-    f.FrameStandByON.SetVisible(on);
-    if (on) f.FrameStandByON.ZOrder(0);
-    SendCommand(s, s.CurDevice, CmdSetStandby, static_cast<uint8_t>(standby));
-}
+void SendSleepMode(Shared& s) { Dispatch(s, SendSleepMode860R, SendSleepModeStd); }
 
-void SendChannelLinks(Shared& s) {
-    if (Is860R(s)) {
-        SendChannelLinks860R(s);
-        return;
-    }
-    FrmNorvik& f = CurEditorStd(s);
-    const auto slot = static_cast<size_t>(s.CurDevice);
-    s.InputsLinked[slot] = TickedBit(f.CheckLinkIn.Value());
-    f.LblLinkIn.SetForeColor(StateColour(s.InputsLinked[slot] != 0));
-    uint8_t bits = static_cast<uint8_t>(s.InputsLinked[slot]);
-    for (int16_t k = 2; k <= 4; ++k) {
-        uint8_t& link = s.ChanLink[slot][static_cast<size_t>(k)];
-        link = TickedBit(f.CheckLinkOut[k].Value());
-        f.LblLinkOut[k].SetForeColor(StateColour(link != 0));
-        if (link != 0) bits = static_cast<uint8_t>(bits | BitMask[static_cast<size_t>(k)]);
-    }
-    uint8_t& stored = CurImageStd(s).Dsp[LinkByteStd];
-    stored = bits;
-    SendCommand(s, s.CurDevice, CmdSetChannelLinks, 0, 0, 0, 0, 0, 0, 0, stored);
-}
+void SendSleepModeStd(Shared& s) { SendSleepModeOf(StdFamily(s)); }
+
+void SendSleepMode860R(Shared& s) { On860R(s, SendSleepModeOf); }
+
+void SendStandby(Shared& s) { Dispatch(s, SendStandby860R, SendStandbyStd); }
+
+void SendStandbyStd(Shared& s) { SendStandbyOf(StdFamily(s)); }
+
+void SendStandby860R(Shared& s) { On860R(s, SendStandbyOf); }
+
+void SendChannelLinks(Shared& s) { Dispatch(s, SendChannelLinks860R, SendChannelLinksStd); }
+
+void SendChannelLinksStd(Shared& s) { SendChannelLinksOf(StdFamily(s)); }
+
+void SendChannelLinks860R(Shared& s) { On860R(s, SendChannelLinksOf); }
 
 }  // namespace sonvela

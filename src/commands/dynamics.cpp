@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "link/commands.h"
@@ -15,62 +16,59 @@ namespace {
 constexpr std::array<int32_t, 3> kNgMax = {7, 13, 29};
 constexpr std::array<int32_t, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 
-bool IsInput(int16_t ch) { return ch == 0 || ch == 1; }
-bool IsOutput(int16_t ch) { return ch >= 2 && ch <= 4; }
-
 // Threshold of the compressor and the limiter: byte b = 151 - v, shown as b / 5 - 18 dBV.
 std::string ThresholdText(const Shared& s, int32_t v) { return NumberText(s, (151 - v) / 5.0 - 18); }
 
 // The bypass switch of a dynamics block: the channel's bit of the dynamics-bypass byte and DynFlag
 // follow the check box; a bypassed block's frame is disabled.
-void ShowDynBypass(Shared& s, int16_t ch, ui::CheckBox& box, ui::Frame& block) {
-    auto& byte = CurImageStd(s).Dsp[DynBypassByteStd];
+void ShowDynBypass(const Family& fam, int16_t ch, ui::CheckBox& box, ui::Frame& block) {
+    uint8_t& byte = fam.At(fam.L.dynBypassByte);
     byte &= BitClear[static_cast<std::size_t>(ch)];
     const uint8_t flag = TickedBit(box.Value());
     if (flag != 0) byte = static_cast<uint8_t>(byte + BitMask[static_cast<std::size_t>(ch)]);
     block.SetEnabled(flag == 0);
     box.SetForeColor(StateColour(flag != 0));
-    CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)] = flag;
+    CurDevRec(fam.S()).DynFlag[static_cast<std::size_t>(ch)] = flag;
 }
 
-void SendCompressorFrame(Shared& s, int16_t ch) {
-    const auto& dsp = CurImageStd(s).Dsp;
-    const auto c = static_cast<std::size_t>(CmpOfsStd[static_cast<std::size_t>(ch)]);
+void SendCompressorFrame(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
+    const int32_t c = Family::Entry(fam.L.cmpOfs, ch);
     SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(ch),
-                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), dsp[c], dsp[c + 1],
-                dsp[c + 2], dsp[c + 3], dsp[c + 4], dsp[c + 5]);
+                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), fam.At(c), fam.At(c + 1),
+                fam.At(c + 2), fam.At(c + 3), fam.At(c + 4), fam.At(c + 5));
 }
 
-void SendLimiterFrame(Shared& s, int16_t ch) {
-    const auto& dsp = CurImageStd(s).Dsp;
-    const auto l = static_cast<std::size_t>(LimOfsStd[static_cast<std::size_t>(ch)]);
+void SendLimiterFrame(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
+    const int32_t l = Family::Entry(fam.L.limOfs, ch);
     SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(ch),
-                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), 0, 0, 0, dsp[l],
-                dsp[l + 1], dsp[l + 2]);
+                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), 0, 0, 0, fam.At(l),
+                fam.At(l + 1), fam.At(l + 2));
 }
 
-void SendCompressorOnOffStd(Shared& s) {
-    const int16_t ch = CurChannelOf(s);
-    if (!IsInput(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    ShowDynBypass(s, ch, f.CheckCmp, f.FrameCmp);
-    SendCompressorFrame(s, ch);
+void SendCompressorOnOffOf(const Family& fam) {
+    const int16_t ch = CurChannelOf(fam.S());
+    if (!fam.IsInput(ch)) return;
+    ShowDynBypass(fam, ch, fam.C<ui::CheckBox>("CheckCmp"), fam.C<ui::Frame>("FrameCmp"));
+    SendCompressorFrame(fam, ch);
 }
 
-void SendLimiterBypassStd(Shared& s) {
-    const int16_t ch = CurChannelOf(s);
-    if (!IsOutput(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    ShowDynBypass(s, ch, f.CheckLimByp, f.FrameLim);
-    SendLimiterFrame(s, ch);
+void SendLimiterBypassOf(const Family& fam) {
+    const int16_t ch = CurChannelOf(fam.S());
+    if (!fam.IsOutput(ch)) return;
+    ShowDynBypass(fam, ch, fam.C<ui::CheckBox>("CheckLimByp"), fam.C<ui::Frame>("FrameLim"));
+    SendLimiterFrame(fam, ch);
 }
 
-void SendLimiterStd(Shared& s) {
+void SendLimiterOf(const Family& fam) {
+    Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (!IsOutput(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    auto& dsp = CurImageStd(s).Dsp;
-    const auto base = static_cast<std::size_t>(LimOfsStd[static_cast<std::size_t>(ch)]);
+    if (!fam.IsOutput(ch)) return;
+    auto& sliders = fam.A<ui::Slider>("SliderLim");
+    auto& texts = fam.A<ui::TextBox>("LimText");
+    auto& knobs = fam.A<ui::Image>("LimSl");
+    const int32_t base = Family::Entry(fam.L.limOfs, ch);
     struct Param {
         int16_t index;  // control index of the slider, text box and knob
         int32_t n;      // slider Max
@@ -78,7 +76,7 @@ void SendLimiterStd(Shared& s) {
     constexpr std::array<Param, 3> kParams = {{{1, 151}, {4, 50}, {5, 41}}};
     for (std::size_t i = 0; i < kParams.size(); ++i) {
         const Param p = kParams[i];
-        const int32_t v = f.SliderLim[p.index].Value();
+        const int32_t v = sliders[p.index].Value();
         const uint8_t b = SliderByte(p.n, v);
         std::string text;
         if (i == 0) {
@@ -88,31 +86,28 @@ void SendLimiterStd(Shared& s) {
         } else {
             text = std::string(TableAt(LimAttackList, b));
         }
-        ShowText(f.LimText[p.index], text);
-        dsp[base + i] = b;
-        f.LimSl[p.index].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, p.n));
+        ShowText(texts[p.index], text);
+        fam.At(base + static_cast<int32_t>(i)) = b;
+        knobs[p.index].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, p.n));
     }
-    SendLimiterFrame(s, ch);
+    SendLimiterFrame(fam, ch);
 }
 
-}  // namespace
-
-void SendNoiseGate(Shared& s, int16_t k) { Dispatch(s, SendNoiseGate860R, SendNoiseGateStd, k); }
-
-void SendNoiseGateStd(Shared& s, int16_t k) {
+void SendNoiseGateOf(const Family& fam, int16_t k) {
+    Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (!IsInput(ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    auto& dsp = CurImageStd(s).Dsp;
-    const auto base = static_cast<std::size_t>(InBaseStd[static_cast<std::size_t>(ch)]);
+    if (!fam.IsInput(ch)) return;
+    const int32_t base = Family::Entry(fam.L.inBase, ch);
+    auto& sliders = fam.A<ui::Slider>("SliderNG");
+    ui::CheckBox& bypassBox = fam.C<ui::CheckBox>("CheckNGByp");
 
-    const uint8_t bypass = TickedBit(f.CheckNGByp.Value());
-    dsp[base] = bypass;
-    f.CheckNGByp.SetForeColor(StateColour(bypass != 0));
-    f.FrameNG.SetEnabled(bypass == 0);
+    const uint8_t bypass = TickedBit(bypassBox.Value());
+    fam.At(base) = bypass;
+    bypassBox.SetForeColor(StateColour(bypass != 0));
+    fam.C<ui::Frame>("FrameNG").SetEnabled(bypass == 0);
 
     if (k >= 0 && k <= 2) {
-        const int32_t v = f.SliderNG[k].Value();
+        const int32_t v = sliders[k].Value();
         const int32_t n = kNgMax[static_cast<std::size_t>(k)];
         std::string text;
         if (k == 0) {
@@ -122,28 +117,25 @@ void SendNoiseGateStd(Shared& s, int16_t k) {
         } else {
             text = std::string(TableAt(NgAttackList, n - v));
         }
-        ShowText(f.NGText[k], text);
-        f.NGSl[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
-        f.NGSl[k].Refresh();
+        ShowText(fam.A<ui::TextBox>("NGText")[k], text);
+        ui::Image& knob = fam.A<ui::Image>("NGSl")[k];
+        knob.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
+        knob.Refresh();
     }
 
-    for (std::size_t i = 0; i < 3; ++i) {
-        dsp[base + 1 + i] = SliderByte(kNgMax[i], f.SliderNG[static_cast<int16_t>(i)].Value());
+    for (int32_t i = 0; i < 3; ++i) {
+        fam.At(base + 1 + i) = SliderByte(kNgMax[static_cast<std::size_t>(i)], sliders[static_cast<int16_t>(i)].Value());
     }
-    SendCommand(s, s.CurDevice, CmdSetNoiseGate, static_cast<uint8_t>(ch), 0, 0, 0, dsp[base], dsp[base + 1],
-                dsp[base + 2], dsp[base + 3]);
+    SendCommand(s, s.CurDevice, CmdSetNoiseGate, static_cast<uint8_t>(ch), 0, 0, 0, fam.At(base), fam.At(base + 1),
+                fam.At(base + 2), fam.At(base + 3));
 }
 
-void SendCompressorOnOff(Shared& s) { Dispatch(s, SendCompressorOnOff860R, SendCompressorOnOffStd); }
-
-void SendCompressor(Shared& s, int16_t k) { Dispatch(s, SendCompressor860R, SendCompressorStd, k); }
-
-void SendCompressorStd(Shared& s, int16_t k) {
+void SendCompressorOf(const Family& fam, int16_t k) {
+    Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (!IsInput(ch)) return;
+    if (!fam.IsInput(ch)) return;
     if (k >= 0 && k <= 5) {
-        FrmNorvik& f = CurEditorStd(s);
-        const int32_t v = f.SliderCmp[k].Value();
+        const int32_t v = fam.A<ui::Slider>("SliderCmp")[k].Value();
         const int32_t n = kCmpMax[static_cast<std::size_t>(k)];
         const uint8_t b = SliderByte(n, v);
         std::string text;
@@ -155,15 +147,33 @@ void SendCompressorStd(Shared& s, int16_t k) {
         case 4: text = NumberText(s, TableAt(CmpAttackList, b)); break;
         default: text = NumberText(s, b / 2.0); break;
         }
-        ShowText(f.CmpText[k], text);
-        CurImageStd(s).Dsp[static_cast<std::size_t>(CmpOfsStd[static_cast<std::size_t>(ch)] + k)] = b;
-        f.CmpSl[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
+        ShowText(fam.A<ui::TextBox>("CmpText")[k], text);
+        fam.At(fam.L.cmpOfs, ch, k) = b;
+        fam.A<ui::Image>("CmpSl")[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
     }
-    SendCompressorFrame(s, ch);
+    SendCompressorFrame(fam, ch);
 }
 
+}  // namespace
+
+void SendNoiseGate(Shared& s, int16_t k) { Dispatch(s, SendNoiseGate860R, SendNoiseGateStd, k); }
+void SendNoiseGateStd(Shared& s, int16_t k) { SendNoiseGateOf(StdFamily(s), k); }
+void SendNoiseGate860R(Shared& s, int16_t k) { On860R(s, SendNoiseGateOf, k); }
+
+void SendCompressorOnOff(Shared& s) { Dispatch(s, SendCompressorOnOff860R, SendCompressorOnOffStd); }
+void SendCompressorOnOffStd(Shared& s) { SendCompressorOnOffOf(StdFamily(s)); }
+void SendCompressorOnOff860R(Shared& s) { On860R(s, SendCompressorOnOffOf); }
+
+void SendCompressor(Shared& s, int16_t k) { Dispatch(s, SendCompressor860R, SendCompressorStd, k); }
+void SendCompressorStd(Shared& s, int16_t k) { SendCompressorOf(StdFamily(s), k); }
+void SendCompressor860R(Shared& s, int16_t k) { On860R(s, SendCompressorOf, k); }
+
 void SendLimiterBypass(Shared& s) { Dispatch(s, SendLimiterBypass860R, SendLimiterBypassStd); }
+void SendLimiterBypassStd(Shared& s) { SendLimiterBypassOf(StdFamily(s)); }
+void SendLimiterBypass860R(Shared& s) { On860R(s, SendLimiterBypassOf); }
 
 void SendLimiter(Shared& s) { Dispatch(s, SendLimiter860R, SendLimiterStd); }
+void SendLimiterStd(Shared& s) { SendLimiterOf(StdFamily(s)); }
+void SendLimiter860R(Shared& s) { On860R(s, SendLimiterOf); }
 
 }  // namespace sonvela

@@ -19,6 +19,7 @@ void SendNoiseGate860R(Shared& s, int16_t k);
 // Compressor of an input: the bypass switch, and parameter k 0..5 (threshold, ratio, knee, release,
 // attack, make-up; any other k only sends the six bytes as they stand).
 void SendCompressorOnOff(Shared& s);
+void SendCompressorOnOffStd(Shared& s);
 void SendCompressorOnOff860R(Shared& s);
 void SendCompressor(Shared& s, int16_t k);
 void SendCompressorStd(Shared& s, int16_t k);
@@ -26,8 +27,10 @@ void SendCompressor860R(Shared& s, int16_t k);
 
 // Limiter of an output: the bypass switch, and its three parameters together.
 void SendLimiterBypass(Shared& s);
+void SendLimiterBypassStd(Shared& s);
 void SendLimiterBypass860R(Shared& s);
 void SendLimiter(Shared& s);
+void SendLimiterStd(Shared& s);
 void SendLimiter860R(Shared& s);
 
 }  // namespace sonvela

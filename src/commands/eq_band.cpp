@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "link/commands.h"
@@ -26,40 +27,31 @@ double QValue(int16_t type, int32_t q) {
     return 0.1 + 0.05 * q;
 }
 
-}  // namespace
-
-bool EqBandOfIndex(const Shared& s, int16_t index, int16_t& band) {
-    const int16_t ch = CurChannelOf(s);
-    if (ch < 0 || ch > 4) return false;
-    const bool outputPage = ch >= 2;
+bool BandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
+    if (ch < 0 || ch >= l.channels) return false;
+    const bool outputPage = ch >= l.firstOutput;
     if (outputPage ? (index < 12 || index > 16) : (index < 0 || index > 11)) return false;
-    band = static_cast<int16_t>(EqBandBaseStd[static_cast<size_t>(ch)] + (outputPage ? index - 12 : index));
+    const int16_t row = static_cast<int16_t>(outputPage ? index - 12 : index);
+    if (row > l.eqBandLast[static_cast<size_t>(ch)]) return false;
+    band = static_cast<int16_t>(l.eqBandBase[static_cast<size_t>(ch)] + row);
     return true;
 }
 
-int16_t EqTypeOf(const Shared& s, int16_t band) {
-    const int16_t type = s.DevData.at(static_cast<size_t>(s.CurDevice)).EqType.at(static_cast<size_t>(band));
-    return type >= 0 && type <= 5 ? type : 0;
-}
-
-void SendEqBand(Shared& s, int16_t index) { Dispatch(s, SendEqBand860R, SendEqBandStd, index); }
-
-void SendEqBandStd(Shared& s, int16_t index) {
+void SendEqBandOf(const Family& fam, int16_t index) {
+    Shared& s = fam.S();
     int16_t band = 0;
-    if (!EqBandOfIndex(s, index, band)) return;
     const int16_t ch = CurChannelOf(s);
+    if (!BandOfIndex(fam.L, ch, index, band)) return;
     const auto b = static_cast<size_t>(band);
-    const int16_t row = static_cast<int16_t>(band - EqBandBaseStd[static_cast<size_t>(ch)]);
-    FrmNorvik& f = CurEditorStd(s);
+    const int16_t row = static_cast<int16_t>(band - fam.L.eqBandBase[static_cast<size_t>(ch)]);
     DevRec& dev = CurDevRec(s);
-    auto& dsp = CurImageStd(s).Dsp;
-    const auto ofs = static_cast<size_t>(EqBandOfsStd[b]);
+    const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
 
     // A frequency text that is no number takes the image's frequency; then 20..20000 Hz.
-    ui::TextBox& freqBox = f.TxtEqFreq[index];
+    ui::TextBox& freqBox = fam.A<ui::TextBox>("TxtEqFreq")[index];
     double freq = 0;
     if (!ParseNumberText(s, freqBox.Text(), freq)) {
-        freq = dsp[ofs + 1] * 256.0 + dsp[ofs + 2];
+        freq = fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2);
         freqBox.SetText(NumberText(s, freq));
     }
     if (freq > kMaxFreq) {
@@ -74,14 +66,20 @@ void SendEqBandStd(Shared& s, int16_t index) {
     // A type outside the list shows, and is stored, as a bell.
     const int16_t type = EqTypeOf(s, band);
     dev.EqType[b] = type;
-    const int32_t q = std::clamp(f.UDEqQ[index].Value(), 0, 100);
-    ShowText(f.TxtEqQ[index], NumberText(s, QValue(type, q)));
-    f.LblEQType[index].SetCaption(std::string(FilterTypeName[static_cast<size_t>(type)]));
-    f.LblEQType[index].Refresh();
+    ui::UpDown& qSpin = fam.A<ui::UpDown>("UDEqQ")[index];
+    ui::TextBox& qBox = fam.A<ui::TextBox>("TxtEqQ")[index];
+    ui::Label& typeLabel = fam.A<ui::Label>("LblEQType")[index];
+    const int32_t q = std::clamp(qSpin.Value(), 0, 100);
+    ShowText(qBox, NumberText(s, QValue(type, q)));
+    typeLabel.SetCaption(std::string(FilterTypeName[static_cast<size_t>(type)]));
+    typeLabel.Refresh();
 
-    const int32_t v = f.Slider2[index].Value();
+    ui::Slider& slider = fam.A<ui::Slider>("Slider2")[index];
+    ui::TextBox& gainBox = fam.A<ui::TextBox>("TxtEqGain")[index];
+    ui::Image& knob = fam.A<ui::Image>("ImgEQGain")[index];
+    const int32_t v = slider.Value();
     const double gain = (61 - v) / 2.0 - 15;
-    ShowText(f.TxtEqGain[index], NumberText(s, gain));
+    ShowText(gainBox, NumberText(s, gain));
     freq = std::floor(freq);
     ShowText(freqBox, NumberText(s, freq));
 
@@ -89,49 +87,67 @@ void SendEqBandStd(Shared& s, int16_t index) {
     dev.EqFreq[b] = freq;
     dev.EqGain[b] = bypassed ? 0.0 : gain;
     double shownQ = QValue(type, q);
-    ParseNumberText(s, f.TxtEqQ[index].Text(), shownQ);
+    ParseNumberText(s, qBox.Text(), shownQ);
     dev.EqQ[b] = shownQ;
 
     // The marker follows the slider's gain even while the band is bypassed: 60 units per dB.
-    ui::Label& marker = f.Label5[index];
+    ui::Label& marker = fam.A<ui::Label>("Label5")[index];
     marker.SetTop(static_cast<float>(s.GraphMidY - 60 * (gain + 0.1) + s.GraphDbSpan));
     marker.SetLeft(static_cast<float>(Log10(freq / 20) * s.MarkerFreqScale - s.GraphDbSpan));
-    f.ImgEQGain[index].SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, v, kEqGainSteps));
+    knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, v, kEqGainSteps));
 
     // The channel's band-bypass mask, bit k for row k.
-    const auto base = static_cast<size_t>(EqBandBaseStd[static_cast<size_t>(ch)]);
-    const auto maskOfs = static_cast<size_t>(BandBypassOfsStd[static_cast<size_t>(ch)]);
-    dsp[maskOfs] = 0;
-    dsp[maskOfs + 1] = 0;
+    const auto base = static_cast<size_t>(fam.L.eqBandBase[static_cast<size_t>(ch)]);
+    const int32_t maskOfs = Family::Entry(fam.L.bandBypassOfs, ch);
+    fam.At(maskOfs) = 0;
+    fam.At(maskOfs + 1) = 0;
     int32_t mask = 0;
-    for (int16_t k = 0; k <= EqBandLastStd[static_cast<size_t>(ch)]; ++k) {
+    for (int16_t k = 0; k <= fam.L.eqBandLast[static_cast<size_t>(ch)]; ++k) {
         if (dev.EqBandBypass[base + static_cast<size_t>(k)] != 0) mask += 1 << k;
     }
     PutLongBE(s, mask, 0);
-    dsp[maskOfs] = s.BeBytes[2];
-    dsp[maskOfs + 1] = s.BeBytes[3];
+    fam.At(maskOfs) = s.BeBytes[2];
+    fam.At(maskOfs + 1) = s.BeBytes[3];
 
     PutLongBE(s, dev.EqFreq[b], 0);
-    dsp[ofs] = static_cast<uint8_t>(type);
-    dsp[ofs + 1] = s.BeBytes[2];
-    dsp[ofs + 2] = s.BeBytes[3];
-    dsp[ofs + 3] = static_cast<uint8_t>(q);
-    dsp[ofs + 4] = SliderByte(kEqGainSteps, v);
+    fam.At(ofs) = static_cast<uint8_t>(type);
+    fam.At(ofs + 1) = s.BeBytes[2];
+    fam.At(ofs + 2) = s.BeBytes[3];
+    fam.At(ofs + 3) = static_cast<uint8_t>(q);
+    fam.At(ofs + 4) = SliderByte(kEqGainSteps, v);
 
     // A bypassed band is greyed out whole; the passes and the notch have no gain.
-    f.LblEQsByp[index].SetForeColor(StateColour(bypassed));
+    fam.A<ui::Label>("LblEQsByp")[index].SetForeColor(StateColour(bypassed));
     const bool hasGain = type <= 2;
-    f.LblEQType[index].SetEnabled(!bypassed);
+    typeLabel.SetEnabled(!bypassed);
     marker.SetEnabled(!bypassed);
-    f.TxtEqGain[index].SetEnabled(!bypassed && hasGain);
-    f.Slider2[index].SetEnabled(!bypassed && hasGain);
-    f.ImgEQGain[index].SetEnabled(!bypassed && hasGain);
-    f.TxtEqFreq[index].SetEnabled(!bypassed);
-    f.TxtEqQ[index].SetEnabled(!bypassed);
-    f.UDEqQ[index].SetEnabled(!bypassed);
+    gainBox.SetEnabled(!bypassed && hasGain);
+    slider.SetEnabled(!bypassed && hasGain);
+    knob.SetEnabled(!bypassed && hasGain);
+    freqBox.SetEnabled(!bypassed);
+    qBox.SetEnabled(!bypassed);
+    qSpin.SetEnabled(!bypassed);
 
     SendCommand(s, s.CurDevice, CmdSetEqBand, static_cast<uint8_t>(ch), static_cast<uint8_t>(row),
-                bypassed ? 1 : 0, dsp[ofs], dsp[ofs + 1], dsp[ofs + 2], dsp[ofs + 3], dsp[ofs + 4]);
+                bypassed ? 1 : 0, fam.At(ofs), fam.At(ofs + 1), fam.At(ofs + 2), fam.At(ofs + 3), fam.At(ofs + 4));
 }
+
+}  // namespace
+
+bool EqBandOfIndex(const Shared& s, int16_t index, int16_t& band) {
+    return BandOfIndex(s.DevType[static_cast<size_t>(s.CurDevice)] == 3 ? kFamily860R : kFamilyStd,
+                       CurChannelOf(s), index, band);
+}
+
+int16_t EqTypeOf(const Shared& s, int16_t band) {
+    const int16_t type = s.DevData.at(static_cast<size_t>(s.CurDevice)).EqType.at(static_cast<size_t>(band));
+    return type >= 0 && type <= 5 ? type : 0;
+}
+
+void SendEqBand(Shared& s, int16_t index) { Dispatch(s, SendEqBand860R, SendEqBandStd, index); }
+
+void SendEqBandStd(Shared& s, int16_t index) { SendEqBandOf(StdFamily(s), index); }
+
+void SendEqBand860R(Shared& s, int16_t index) { On860R(s, SendEqBandOf, index); }
 
 }  // namespace sonvela

@@ -1,6 +1,7 @@
 #include "commands/eq_page.h"
 
 #include "commands/eq_band.h"
+#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "link/commands.h"
@@ -15,136 +16,157 @@ constexpr int16_t kFirstOutputIndex = 12;
 constexpr int16_t kLastIndex = 16;
 constexpr uint32_t kBandBypassedBack = 0xFF;  // red
 
-bool IsInputChannel(int16_t ch) { return ch == 0 || ch == 1; }
-bool IsOutputChannel(int16_t ch) { return ch >= 2 && ch <= 4; }
-
 // Control indexes of the page of channel ch: 0..11 for an input, 12..16 for an output.
-int16_t FirstIndex(int16_t ch) { return IsInputChannel(ch) ? 0 : kFirstOutputIndex; }
-int16_t LastIndex(int16_t ch) { return IsInputChannel(ch) ? kFirstOutputIndex - 1 : kLastIndex; }
-
-// The channel of the page shown; false when it is none of the five.
-bool PageChannel(const Shared& s, int16_t& ch) {
-    ch = CurChannelOf(s);
-    return IsInputChannel(ch) || IsOutputChannel(ch);
+int16_t FirstIndex(const Family& fam, int16_t ch) { return fam.IsInput(ch) ? 0 : kFirstOutputIndex; }
+int16_t LastIndex(const Family& fam, int16_t ch) {
+    return static_cast<int16_t>(FirstIndex(fam, ch) + fam.L.eqBandLast[static_cast<size_t>(ch)]);
 }
 
-void ShowEqCursorStd(Shared& s) {
+// The channel of the page shown; false when it is none of the family's.
+bool PageChannel(const Family& fam, int16_t& ch) {
+    ch = CurChannelOf(fam.S());
+    return fam.IsChannel(ch);
+}
+
+void ShowEqCursorOf(const Family& fam) {
     int16_t ch = 0;
-    if (!PageChannel(s, ch)) return;
+    if (!PageChannel(fam, ch)) return;
     // The cursor switch also serves a slot whose window was never opened: then only the image.
-    if (FrmNorvik* f = FindEditorStd(s)) {
-        f->LblShowCursor.SetForeColor(StateColour(CurDevRec(s).EqCursor[static_cast<size_t>(ch)] != 0));
+    if (fam.Window() != nullptr) {
+        fam.C<ui::Label>("LblShowCursor").SetForeColor(StateColour(CurDevRec(fam.S()).EqCursor[static_cast<size_t>(ch)] != 0));
     }
-    ShowEqBandLabels(s);
+    ShowEqBandLabels(fam.S());
 }
 
-void ShowEqBandLabelsStd(Shared& s) {
+void ShowEqBandLabelsOf(const Family& fam) {
     int16_t ch = 0;
-    if (!PageChannel(s, ch)) return;
-    const DevRec& dev = CurDevRec(s);
+    if (!PageChannel(fam, ch)) return;
+    const DevRec& dev = CurDevRec(fam.S());
     const int16_t cursor = dev.EqCursor[static_cast<size_t>(ch)];
-    if (FrmNorvik* f = FindEditorStd(s)) {
+    if (fam.Window() != nullptr) {
+        auto& markers = fam.A<ui::Label>("Label5");
         const bool shown = cursor != 0 && dev.ChanEqBypass[static_cast<size_t>(ch)] == 0;
-        const int16_t first = FirstIndex(ch);
-        const int16_t last = LastIndex(ch);
+        const int16_t first = FirstIndex(fam, ch);
+        const int16_t last = LastIndex(fam, ch);
         for (int16_t k = last; k >= first; --k) {
-            f->Label5[k].SetVisible(shown);
-            if (shown) f->Label5[k].ZOrder(0);
+            markers[k].SetVisible(shown);
+            if (shown) markers[k].ZOrder(0);
         }
         for (int16_t k = 0; k <= kLastIndex; ++k) {
-            if (k < first || k > last) f->Label5[k].SetVisible(false);
+            if (k < first || k > last) markers[k].SetVisible(false);
         }
     }
-    CurImageStd(s).UiState[30 + static_cast<size_t>(ch)] = static_cast<uint8_t>(cursor);
+    fam.UiState()[30 + static_cast<size_t>(ch)] = static_cast<uint8_t>(cursor);
 }
 
-void RecalcEqCurvesStd(Shared& s) {
+void RecalcEqCurvesOf(const Family& fam) {
     int16_t ch = 0;
-    if (!PageChannel(s, ch)) return;
+    if (!PageChannel(fam, ch)) return;
     const auto c = static_cast<size_t>(ch);
-    const auto base = EqBandBaseStd[c];
+    const auto base = fam.L.eqBandBase[c];
     // A bypassed EQ leaves the bands out of the channel's sum: its first band redraws that.
-    const int16_t last = CurDevRec(s).ChanEqBypass[c] == 0 ? EqBandLastStd[c] : 0;
-    for (int16_t k = 0; k <= last; ++k) UpdateBandResp(s, static_cast<int16_t>(base + k));
+    const int16_t last = CurDevRec(fam.S()).ChanEqBypass[c] == 0 ? fam.L.eqBandLast[c] : 0;
+    for (int16_t k = 0; k <= last; ++k) UpdateBandResp(fam.S(), static_cast<int16_t>(base + k));
 }
 
-void FlattenEqStd(Shared& s) {
+void FlattenEqOf(const Family& fam) {
+    Shared& s = fam.S();
     int16_t ch = 0;
-    if (!PageChannel(s, ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    const int16_t first = FirstIndex(ch);
-    for (int16_t i = first; i <= LastIndex(ch); ++i) {
-        f.Slider2[i].SetValue(31);
-        f.ImgEQGain[i].SetPicture(f.Image12[0].Picture());
+    if (!PageChannel(fam, ch)) return;
+    auto& sliders = fam.A<ui::Slider>("Slider2");
+    auto& knobs = fam.A<ui::Image>("ImgEQGain");
+    const ui::Picture& normal = fam.A<ui::Image>("Image12")[0].Picture();
+    const int16_t first = FirstIndex(fam, ch);
+    for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
+        sliders[i].SetValue(31);
+        knobs[i].SetPicture(normal);
         SendEqBand(s, i);
         if (ExchangeLost(s)) return;  // the editor is closing
-        UpdateBandResp(s, static_cast<int16_t>(EqBandBaseStd[static_cast<size_t>(ch)] + (i - first)));
+        UpdateBandResp(s, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
     }
 }
 
-void SendEqBypassStd(Shared& s) {
+void SendEqBypassOf(const Family& fam) {
+    Shared& s = fam.S();
     int16_t ch = 0;
-    if (!PageChannel(s, ch)) return;
+    if (!PageChannel(fam, ch)) return;
     const auto c = static_cast<size_t>(ch);
-    uint8_t& bits = CurImageStd(s).Dsp[EqBypassByteStd];
+    uint8_t& bits = fam.At(fam.L.eqBypassByte);
     bits &= BitClear[c];
-    const uint8_t bypass = TickedBit(CurEditorStd(s).CheckEqByp.Value());
+    const uint8_t bypass = TickedBit(fam.C<ui::CheckBox>("CheckEqByp").Value());
     CurDevRec(s).ChanEqBypass[c] = bypass;
     if (bypass != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
     ShowEqChannelBypass(s);
     SendCommand(s, s.CurDevice, CmdSetEqBypass, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, bypass);
 }
 
-void ShowEqChannelBypassStd(Shared& s) {
+void ShowEqChannelBypassOf(const Family& fam) {
     int16_t ch = 0;
-    if (!PageChannel(s, ch)) return;
-    FrmNorvik& f = CurEditorStd(s);
-    const bool bypassed = CurDevRec(s).ChanEqBypass[static_cast<size_t>(ch)] == 1;
-    f.FrameEq[IsInputChannel(ch) ? 0 : 1].SetEnabled(!bypassed);
-    f.LblFlatEQ.SetEnabled(!bypassed);
-    f.BtnFlatEQ.SetEnabled(!bypassed);
-    ShowEqBandLabels(s);
-    f.CheckEqByp.SetForeColor(StateColour(bypassed));
+    if (!PageChannel(fam, ch)) return;
+    const bool bypassed = CurDevRec(fam.S()).ChanEqBypass[static_cast<size_t>(ch)] == 1;
+    fam.A<ui::Frame>("FrameEq")[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);
+    fam.C<ui::Label>("LblFlatEQ").SetEnabled(!bypassed);
+    fam.C<ui::Image>("BtnFlatEQ").SetEnabled(!bypassed);
+    ShowEqBandLabels(fam.S());
+    fam.C<ui::CheckBox>("CheckEqByp").SetForeColor(StateColour(bypassed));
 }
+
+void ToggleEqBandBypassOf(const Family& fam, int16_t index) {
+    int16_t band = 0;
+    if (!EqBandOfIndex(fam.S(), index, band)) return;
+    double& bypass = CurDevRec(fam.S()).EqBandBypass[static_cast<size_t>(band)];
+    bypass = bypass == 0 ? 1.0 : 0.0;
+    ShowEqBandsBypass(fam.S(), index);
+}
+
+void ShowEqBandsBypassOf(const Family& fam, int16_t index) {
+    int16_t band = 0;
+    if (!EqBandOfIndex(fam.S(), index, band)) return;
+    ui::Label& byp = fam.A<ui::Label>("LblEQsByp")[index];
+    byp.SetBackColor(CurDevRec(fam.S()).EqBandBypass[static_cast<size_t>(band)] == 0 ? ui::kButtonFace
+                                                                                     : kBandBypassedBack);
+    byp.Refresh();
+}
+
+void ShowEqCursorStd(Shared& s) { ShowEqCursorOf(StdFamilyFound(s)); }
+void ShowEqBandLabelsStd(Shared& s) { ShowEqBandLabelsOf(StdFamilyFound(s)); }
+void RecalcEqCurvesStd(Shared& s) { RecalcEqCurvesOf(StdFamilyFound(s)); }
+void FlattenEqStd(Shared& s) { FlattenEqOf(StdFamily(s)); }
+void SendEqBypassStd(Shared& s) { SendEqBypassOf(StdFamily(s)); }
+void ShowEqChannelBypassStd(Shared& s) { ShowEqChannelBypassOf(StdFamily(s)); }
 
 }  // namespace
 
 void ToggleEqCursor(Shared& s) { ToggleEqCursorAll(s); }
 
 void ShowEqCursor(Shared& s) { Dispatch(s, ShowEqCursor860R, ShowEqCursorStd); }
+void ShowEqCursor860R(Shared& s) { ShowEqCursorOf(Family860R(s)); }
 
 void ShowEqBandLabels(Shared& s) { Dispatch(s, ShowEqBandLabels860R, ShowEqBandLabelsStd); }
+void ShowEqBandLabels860R(Shared& s) { ShowEqBandLabelsOf(Family860R(s)); }
 
 void RecalcEqCurves(Shared& s) { Dispatch(s, RecalcEqCurves860R, RecalcEqCurvesStd); }
+void RecalcEqCurves860R(Shared& s) { RecalcEqCurvesOf(Family860R(s)); }
 
 void FlattenEq(Shared& s) { Dispatch(s, FlattenEq860R, FlattenEqStd); }
+void FlattenEq860R(Shared& s) { On860R(s, FlattenEqOf); }
 
 void ToggleEqBandBypass(Shared& s, int16_t index) {
     Dispatch(s, ToggleEqBandBypass860R, ToggleEqBandBypassStd, index);
 }
-
-void ToggleEqBandBypassStd(Shared& s, int16_t index) {
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, index, band)) return;
-    double& bypass = CurDevRec(s).EqBandBypass[static_cast<size_t>(band)];
-    bypass = bypass == 0 ? 1.0 : 0.0;
-    ShowEqBandsBypass(s, index);
-}
+void ToggleEqBandBypassStd(Shared& s, int16_t index) { ToggleEqBandBypassOf(StdFamily(s), index); }
+void ToggleEqBandBypass860R(Shared& s, int16_t index) { On860R(s, ToggleEqBandBypassOf, index); }
 
 void ShowEqBandsBypass(Shared& s, int16_t index) {
     Dispatch(s, ShowEqBandsBypass860R, ShowEqBandsBypassStd, index);
 }
-
-void ShowEqBandsBypassStd(Shared& s, int16_t index) {
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, index, band)) return;
-    ui::Label& byp = CurEditorStd(s).LblEQsByp[index];
-    byp.SetBackColor(CurDevRec(s).EqBandBypass[static_cast<size_t>(band)] == 0 ? ui::kButtonFace : kBandBypassedBack);
-    byp.Refresh();
-}
+void ShowEqBandsBypassStd(Shared& s, int16_t index) { ShowEqBandsBypassOf(StdFamily(s), index); }
+void ShowEqBandsBypass860R(Shared& s, int16_t index) { On860R(s, ShowEqBandsBypassOf, index); }
 
 void SendEqBypass(Shared& s) { Dispatch(s, SendEqBypass860R, SendEqBypassStd); }
+void SendEqBypass860R(Shared& s) { On860R(s, SendEqBypassOf); }
 
 void ShowEqChannelBypass(Shared& s) { Dispatch(s, ShowEqChannelBypass860R, ShowEqChannelBypassStd); }
+void ShowEqChannelBypass860R(Shared& s) { On860R(s, ShowEqChannelBypassOf); }
 
 }  // namespace sonvela

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
 #include "link/commands.h"
@@ -32,48 +33,56 @@ double WholeHz(const std::string& text) {
 
 int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.ListIndex(), 0, last); }
 
+// Filter k of the output on the channel page, f = 2 (ch - first output) + k.
+void SendXoverOf(const Family& fam, int16_t k) {
+    Shared& s = fam.S();
+    DevRec& d = CurDevRec(s);
+    const int16_t ch = CurChannelOf(s);
+    const auto filter = static_cast<size_t>(std::clamp(2 * (ch - fam.L.firstOutput) + k, 0, 5));
+    const int32_t base = Family::Entry(fam.L.xoverOfs, static_cast<int32_t>(filter));
+    ui::TextBox& freqBox = fam.A<ui::TextBox>("TextHpLpF")[k];
+    const double hz = WholeHz(freqBox.Text());
+    ShowText(freqBox, std::to_string(static_cast<int32_t>(hz)));
+    // The last item stands for every steeper code an image may hold: such a code is kept until
+    // the user picks another slope.
+    int32_t slope = Selected(fam.A<ui::ComboBox>("ComboHpLpS")[k], kLastSlopeItem);
+    const uint8_t stored = fam.At(base + 2);
+    if (slope == kLastSlopeItem && stored > kLastSlopeItem && stored <= kLastSlopeCode) slope = stored;
+    d.XoverFreq[filter] = hz;
+    d.XoverSlope[filter] = slope;
+    PutLongBE(s, hz, 0);
+    fam.At(base) = s.BeBytes[2];
+    fam.At(base + 1) = s.BeBytes[3];
+    fam.At(base + 2) = static_cast<uint8_t>(slope);
+    SendCommand(s, s.CurDevice, CmdSetXover, static_cast<uint8_t>(ch), static_cast<uint8_t>(k), 0, 0, 0,
+                fam.At(base), fam.At(base + 1), fam.At(base + 2));
+}
+
+// Two bits per output, Left lowest.
+void SendSpeakerDriveOf(const Family& fam) {
+    Shared& s = fam.S();
+    auto& combos = fam.A<ui::ComboBox>("ComboVoltage");
+    const int32_t l2 = Selected(combos[2], 3);
+    const int32_t l1 = Selected(combos[1], 3);
+    const int32_t l0 = Selected(combos[0], 3);
+    uint8_t& stored = fam.At(fam.L.voltageByte);
+    stored = static_cast<uint8_t>(16 * l2 + 4 * l1 + l0);
+    SendCommand(s, s.CurDevice, CmdSetSpeakerDrive, 0, 0, 0, 0, 0, 0, 0, stored);
+}
+
 }  // namespace
 
 void SendXover(Shared& s, int16_t k) { Dispatch(s, SendXover860R, SendXoverStd, k); }
 
-void SendXoverStd(Shared& s, int16_t k) {
-    FrmNorvik& f = CurEditorStd(s);
-    DevRec& d = CurDevRec(s);
-    auto& dsp = CurImageStd(s).Dsp;
-    const int16_t ch = s.CurChannel[static_cast<size_t>(s.CurDevice)];
-    const auto filter = static_cast<size_t>(std::clamp(2 * (ch - 2) + k, 0, 5));
-    const auto base = static_cast<size_t>(XoverOfsStd[filter]);
-    const double hz = WholeHz(f.TextHpLpF[k].Text());
-    ShowText(f.TextHpLpF[k], std::to_string(static_cast<int32_t>(hz)));
-    // The last item stands for every steeper code an image may hold: such a code is kept until
-    // the user picks another slope.
-    int32_t slope = Selected(f.ComboHpLpS[k], kLastSlopeItem);
-    if (slope == kLastSlopeItem && dsp[base + 2] > kLastSlopeItem && dsp[base + 2] <= kLastSlopeCode) {
-        slope = dsp[base + 2];
-    }
-    d.XoverFreq[filter] = hz;
-    d.XoverSlope[filter] = slope;
-    PutLongBE(s, hz, 0);
-    dsp[base] = s.BeBytes[2];
-    dsp[base + 1] = s.BeBytes[3];
-    dsp[base + 2] = static_cast<uint8_t>(slope);
-    SendCommand(s, s.CurDevice, CmdSetXover, static_cast<uint8_t>(ch), static_cast<uint8_t>(k), 0, 0, 0,
-                dsp[base], dsp[base + 1], dsp[base + 2]);
-}
+void SendXoverStd(Shared& s, int16_t k) { SendXoverOf(StdFamily(s), k); }
 
-void SendSpeakerDrive(Shared& s) {
-    if (Is860R(s)) {
-        SendSpeakerDrive860R(s);
-        return;
-    }
-    FrmNorvik& f = CurEditorStd(s);
-    const int32_t l2 = Selected(f.ComboVoltage[2], 3);
-    const int32_t l1 = Selected(f.ComboVoltage[1], 3);
-    const int32_t l0 = Selected(f.ComboVoltage[0], 3);
-    uint8_t& stored = CurImageStd(s).Dsp[VoltageByteStd];
-    stored = static_cast<uint8_t>(16 * l2 + 4 * l1 + l0);
-    SendCommand(s, s.CurDevice, CmdSetSpeakerDrive, 0, 0, 0, 0, 0, 0, 0, stored);
-}
+void SendXover860R(Shared& s, int16_t k) { On860R(s, SendXoverOf, k); }
+
+void SendSpeakerDrive(Shared& s) { Dispatch(s, SendSpeakerDrive860R, SendSpeakerDriveStd); }
+
+void SendSpeakerDriveStd(Shared& s) { SendSpeakerDriveOf(StdFamily(s)); }
+
+void SendSpeakerDrive860R(Shared& s) { On860R(s, SendSpeakerDriveOf); }
 
 void ShowRoutingLines(Shared& s, int16_t o, uint8_t r) {
     if (r > 2) return;

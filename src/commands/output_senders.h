@@ -15,6 +15,7 @@ void SendXover(Shared& s, int16_t k);
 void SendXoverStd(Shared& s, int16_t k);
 // Dsp 343 = 16 L2 + 4 L1 + L0 from ComboVoltage(0..2); type 3 goes to SendSpeakerDrive860R.
 void SendSpeakerDrive(Shared& s);
+void SendSpeakerDriveStd(Shared& s);
 // Routing of output CurChannel from ComboRout, with its routing lines; standard models only.
 void SendOutputRoutingStd(Shared& s);
 // Shows or hides the four routing lines of output o (0..2) for routing byte r; r above 2 leaves

@@ -1,16 +1,14 @@
 #include "commands/page_buttons.h"
 
+#include <algorithm>
+
+#include "commands/family.h"
+#include "commands/sender_support.h"
 #include "commands/seams_860r.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
-#include "shell/state.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
-
-constexpr int16_t kType860R = 3;
-
-bool Is860R(const Shared& s) { return s.DevType[static_cast<size_t>(s.CurDevice)] == kType860R; }
 
 std::string Trimmed(const std::string& t) {
     const auto first = t.find_first_not_of(' ');
@@ -18,56 +16,85 @@ std::string Trimmed(const std::string& t) {
     return t.substr(first, t.find_last_not_of(' ') - first + 1);
 }
 
-}  // namespace
-
-void ShowPageButtons(Shared& s) {
-    if (Is860R(s)) {
-        ShowPageButtons860R(s);
-        return;
-    }
-    FrmNorvik& f = EditFormStd(s, s.CurDevice);
-    const DevRec& d = s.DevData[static_cast<size_t>(s.CurDevice)];
+void ShowPageButtonsOf(const Family& fam) {
+    const DevRec& d = CurDevRec(fam.S());
     const bool password = d.PasswordSet == 1.0;
     const bool locked = password || d.Locked == 1.0;
     const bool on = !locked;
-    for (int16_t p = 0; p < 3; ++p) f.FramePage[p].SetEnabled(on);
+    auto& pages = fam.A<ui::Frame>("FramePage");
+    auto& buttons = fam.A<ui::Image>("ImageBtn");
+    for (int16_t p = 0; p < 3; ++p) pages[p].SetEnabled(on);
     for (int16_t i = 0; i <= 10; ++i) {
         if (i == 4 || i == 5) continue;
-        f.ImageBtn[i].SetEnabled(on);
+        buttons[i].SetEnabled(on);
     }
-    f.CheckLinkIn.SetEnabled(on);
-    f.LblLinkIn.SetEnabled(on);
-    for (int16_t i = 2; i <= 7; ++i) {
-        f.CheckLinkOut[i].SetEnabled(on);
-        f.LblLinkOut[i].SetEnabled(on);
+    if (fam.L.inputsLinkBit) {
+        fam.C<ui::CheckBox>("CheckLinkIn").SetEnabled(on);
+        fam.C<ui::Label>("LblLinkIn").SetEnabled(on);
+    }
+    auto& boxes = fam.A<ui::CheckBox>("CheckLinkOut");
+    auto& labels = fam.A<ui::Label>("LblLinkOut");
+    for (int16_t i = fam.L.lockLinkFirst; i <= fam.L.lockLinkLast; ++i) {
+        boxes[i].SetEnabled(on);
+        labels[i].SetEnabled(on);
     }
     if (locked) {
-        f.ImageBtn[password ? 4 : 5].SetEnabled(false);
+        buttons[password ? 4 : 5].SetEnabled(false);
         // Copying inputs and loading a project would change a locked device's settings too.
-        f.ImageBtn[11].SetEnabled(false);
-        f.ImageBtn[13].SetEnabled(false);
-        f.ImageStandBy.SetEnabled(false);
+        buttons[11].SetEnabled(false);
+        buttons[13].SetEnabled(false);
+        fam.C<ui::Image>("ImageStandBy").SetEnabled(false);
     } else {
-        f.ImageBtn[4].SetEnabled(true);
-        f.ImageBtn[5].SetEnabled(true);
+        buttons[4].SetEnabled(true);
+        buttons[5].SetEnabled(true);
     }
 }
 
-void ShowNameTabs(Shared& s) {
-    if (Is860R(s)) {
-        ShowNameTabs860R(s);
-        return;
-    }
-    FrmNorvik& f = EditFormStd(s, s.CurDevice);
+void ShowNameTabsOf(const Family& fam) {
+    Shared& s = fam.S();
     auto& names = s.ChannelName[static_cast<size_t>(s.CurDevice)];
-    for (int16_t ch = 0; ch < 5; ++ch) CenterName6(names[static_cast<size_t>(ch)], ch);
-    for (int16_t ch = 0; ch < 5; ++ch) {
+    auto& tabNames = s.TabName[static_cast<size_t>(s.CurDevice)];
+    auto& tabs = fam.A<ui::Label>("LblNameTab");
+    auto& delayLabels = fam.A<ui::Label>("LblWinDly");
+    auto& rowLabels = fam.A<ui::Label>("Label300");
+    auto& gainFrames = fam.A<ui::Frame>("FrameGain");
+    for (int16_t ch = 0; ch < fam.L.channels; ++ch) CenterName6(names[static_cast<size_t>(ch)], ch);
+    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
         const std::string t = Trimmed(names[static_cast<size_t>(ch)]);
-        f.LblNameTab[ch].SetCaption(t);
-        f.LblWinDly[ch].SetCaption(t);
-        f.Label300[ch].SetCaption(t);
-        f.FrameGain[ch].SetCaption(t);
+        tabs[ch].SetCaption(t);
+        delayLabels[ch].SetCaption(t);
+        rowLabels[ch].SetCaption(t);
+        gainFrames[ch].SetCaption(t);
+        tabNames[static_cast<size_t>(ch)] = names[static_cast<size_t>(ch)];
     }
+}
+
+void ShowMeterPointOf(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
+    // The page's own label (7 and above) shows the channel on the page.
+    const int16_t c = ch >= 7 ? CurChannelOf(s) : ch;
+    if (!fam.IsChannel(c) || ch < 0) return;
+    const auto point = static_cast<size_t>(std::clamp<int16_t>(CurDevRec(s).MeterPoint[static_cast<size_t>(c)], 0, 2));
+    const std::string_view text = fam.IsInput(c) ? MeterPointIn[point] : MeterPointOut[point];
+    fam.A<ui::Label>("LabelMeterSel")[std::min<int16_t>(ch, 7)].SetCaption(std::string(text));
+}
+
+}  // namespace
+
+void ShowPageButtons(Shared& s) { Dispatch(s, ShowPageButtons860R, ShowPageButtonsStd); }
+
+void ShowPageButtonsStd(Shared& s) { ShowPageButtonsOf(StdFamily(s)); }
+
+void ShowPageButtons860R(Shared& s) { On860R(s, ShowPageButtonsOf); }
+
+void ShowNameTabs(Shared& s) { Dispatch(s, ShowNameTabs860R, ShowNameTabsStd); }
+
+void ShowNameTabsStd(Shared& s) { ShowNameTabsOf(StdFamily(s)); }
+
+void ShowNameTabs860R(Shared& s) { On860R(s, ShowNameTabsOf); }
+
+void ShowMeterPoint(Shared& s, int16_t ch) {
+    if (Is860R(s)) On860R(s, ShowMeterPointOf, ch);
 }
 
 void CenterName6(std::string& name, int16_t /*ch*/) {

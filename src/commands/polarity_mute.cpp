@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
 #include "link/commands.h"
@@ -11,41 +12,50 @@
 namespace sonvela {
 namespace {
 
-// Bit k = flag of channel k (0..4); rebuilt whole, so stray bits never survive.
-uint8_t ChannelBits(const std::array<int16_t, kChannels>& flags) {
+// Bit k = flag of channel k of the family; rebuilt whole, so stray bits never survive.
+uint8_t ChannelBits(const Family& fam, const std::array<int16_t, kChannels>& flags) {
     uint8_t bits = 0;
-    for (size_t k = 0; k < 5; ++k) {
+    for (size_t k = 0; k < static_cast<size_t>(fam.L.channels); ++k) {
         if (flags[k] != 0) bits = static_cast<uint8_t>(bits | BitMask[k]);
     }
     return bits;
+}
+
+void SendPolarityOf(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
+    DevRec& d = CurDevRec(s);
+    ui::CheckBox& box = fam.A<ui::CheckBox>("Check2")[ch];
+    int16_t& flag = d.Polarity.at(static_cast<size_t>(ch));
+    flag = TickedBit(box.Value());
+    box.SetForeColor(StateColour(flag != 0));
+    fam.At(fam.L.polarityByte) = ChannelBits(fam, d.Polarity);
+    SendCommand(s, s.CurDevice, CmdSetPolarity, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0,
+                static_cast<uint8_t>(flag));
+}
+
+void SendMuteOf(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
+    DevRec& d = CurDevRec(s);
+    const int16_t flag = d.Mute.at(static_cast<size_t>(ch));
+    const ui::Image& picture = fam.C<ui::Image>(flag != 0 ? "ImgMuteON" : "ImgMuteOFF");
+    fam.A<ui::Image>("ImgMute")[ch].SetPicture(picture.Picture());
+    fam.At(fam.L.muteByte) = ChannelBits(fam, d.Mute);
+    SendCommand(s, s.CurDevice, CmdSetMute, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0,
+                static_cast<uint8_t>(flag != 0 ? 1 : 0));
 }
 
 }  // namespace
 
 void SendPolarity(Shared& s, int16_t ch) { Dispatch(s, SendPolarity860R, SendPolarityStd, ch); }
 
-void SendPolarityStd(Shared& s, int16_t ch) {
-    FrmNorvik& f = CurEditorStd(s);
-    DevRec& d = CurDevRec(s);
-    int16_t& flag = d.Polarity.at(static_cast<size_t>(ch));
-    flag = TickedBit(f.Check2[ch].Value());
-    f.Check2[ch].SetForeColor(StateColour(flag != 0));
-    uint8_t& bits = CurImageStd(s).Dsp[PolarityByteStd];
-    bits = ChannelBits(d.Polarity);
-    SendCommand(s, s.CurDevice, CmdSetPolarity, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0,
-                static_cast<uint8_t>(flag));
-}
+void SendPolarityStd(Shared& s, int16_t ch) { SendPolarityOf(StdFamily(s), ch); }
+
+void SendPolarity860R(Shared& s, int16_t ch) { On860R(s, SendPolarityOf, ch); }
 
 void SendMute(Shared& s, int16_t ch) { Dispatch(s, SendMute860R, SendMuteStd, ch); }
 
-void SendMuteStd(Shared& s, int16_t ch) {
-    FrmNorvik& f = CurEditorStd(s);
-    DevRec& d = CurDevRec(s);
-    const int16_t flag = d.Mute.at(static_cast<size_t>(ch));
-    f.ImgMute[ch].SetPicture(flag != 0 ? f.ImgMuteON.Picture() : f.ImgMuteOFF.Picture());
-    CurImageStd(s).Dsp[MuteByteStd] = ChannelBits(d.Mute);
-    SendCommand(s, s.CurDevice, CmdSetMute, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0,
-                static_cast<uint8_t>(flag != 0 ? 1 : 0));
-}
+void SendMuteStd(Shared& s, int16_t ch) { SendMuteOf(StdFamily(s), ch); }
+
+void SendMute860R(Shared& s, int16_t ch) { On860R(s, SendMuteOf, ch); }
 
 }  // namespace sonvela

@@ -1,0 +1,103 @@
+#pragma once
+// The device families as the command layer's shared bodies see them: the standard models (types
+// 0..2, editor FrmNorvik) and the 860R (type 3, editor FrmTQ4_860). Both editors name their controls
+// alike (Slider1, GainText, CheckLinkOut ...), so one body serves both: it reaches the controls by
+// name through the family's window and the image bytes through the family's position tables.
+//
+//   void SendGainStd(Shared& s, int16_t ch) { SendGainOf(StdFamily(s), ch); }
+//   void SendGainOf(const Family& fam, int16_t ch) {
+//       const int32_t v = fam.A<ui::Slider>("Slider1")[ch].Value();
+//       fam.Dsp()[fam.L.gainOfs[ch]] = ...;
+//   }
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "shell/state.h"
+#include "ui/ui.h"
+
+namespace sonvela {
+
+// What differs between the families besides the window: positions, counts, names.
+struct FamilyLayout {
+    int16_t channels;     // 5 or 7: inputs first, then the three outputs
+    int16_t firstOutput;  // 2 or 4
+    // Working-memory positions (see tables.h).
+    std::span<const int16_t> inBase, gainOfs, delayOfs, cmpOfs, limOfs, outBase, xoverOfs, eqBandOfs,
+        bandBypassOfs, eqBandBase, eqBandLast;
+    int16_t voltageByte, muteByte, polarityByte, dynBypassByte, eqBypassByte, triggerByte, linkByte;
+    std::span<const std::string_view> chanNames;
+    // The channel link boxes: CheckLinkOut / LblLinkOut elements linkFirst..linkLast carry
+    // ChanLink; on the standard models CheckLinkIn (with LblLinkIn) is bit 0 of the link byte.
+    int16_t linkFirst, linkLast;
+    bool inputsLinkBit;
+    // CheckLinkOut / LblLinkOut elements the device lock disables (the standard window has spares).
+    int16_t lockLinkFirst, lockLinkLast;
+};
+
+extern const FamilyLayout kFamilyStd;
+extern const FamilyLayout kFamily860R;
+
+// One family bound to CurDevice: its layout, its editor window and its image.
+class Family {
+public:
+    Family(Shared& s, const FamilyLayout& layout, ui::Form* window, std::span<uint8_t> dsp,
+           std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks);
+
+    Shared& S() const { return s_; }
+    const FamilyLayout& L;
+
+    // The slot's editor window; nullptr when the program has none for this family.
+    ui::Form* Window() const { return window_; }
+    // Control array `name` and single control `name` of the window (which must exist).
+    template <class T>
+    ui::ControlArray<T>& A(const char* name) const {
+        return window_->Array<T>(name);
+    }
+    template <class T>
+    T& C(const char* name) const {
+        return window_->Get<T>(name);
+    }
+
+    std::span<uint8_t> Dsp() const { return dsp_; }
+    std::span<uint8_t> Data() const { return data_; }
+    std::span<uint8_t> UiState() const { return ui_; }
+    // Working-memory byte at position `pos`, and at entry i of a position table plus `plus`.
+    // Throws std::out_of_range outside the table or the image.
+    uint8_t& At(int32_t pos) const;
+    uint8_t& At(std::span<const int16_t> table, int32_t i, int32_t plus = 0) const;
+    // Entry i of a position table (checked as At).
+    static int16_t Entry(std::span<const int16_t> table, int32_t i);
+
+    bool IsInput(int16_t ch) const { return ch >= 0 && ch < L.firstOutput; }
+    bool IsOutput(int16_t ch) const { return ch >= L.firstOutput && ch < L.channels; }
+    bool IsChannel(int16_t ch) const { return ch >= 0 && ch < L.channels; }
+    // False for the one-output model, whose editor never shows the output link strip.
+    bool OutputLinks() const { return outputLinks_; }
+
+private:
+    Shared& s_;
+    ui::Form* window_;
+    std::span<uint8_t> dsp_, data_, ui_;
+    bool outputLinks_;
+};
+
+// The standard family of CurDevice; its window is made on first use (EditFormStd).
+Family StdFamily(Shared& s);
+// The standard family of CurDevice with the window only when it was ever made (else nullptr).
+Family StdFamilyFound(Shared& s);
+// The 860R family of CurDevice; its window is EditForm860R (nullptr while the program has none).
+Family Family860R(Shared& s);
+// The family of DevType(CurDevice).
+Family CurFamily(Shared& s);
+
+// Runs body(fam, args...) on the 860R family of CurDevice when it has a window.
+template <class... A>
+void On860R(Shared& s, void (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    const Family fam = Family860R(s);
+    if (fam.Window() != nullptr) body(fam, args...);
+}
+
+}  // namespace sonvela
