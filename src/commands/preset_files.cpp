@@ -96,8 +96,8 @@ void SavePresetFile(ui::Runtime& rt, Shared& s) {
     const PresetKind& kind = kKinds[TypeIndex(type)];
     const auto path = ChooseFile(rt, s, kPresetDialog, true, kind.filter, kind.folder);
     if (!path) return;
-    const bool saved = type == 3 ? WriteFileReplacing(*path, ToBytes(s.ParamImage860R[slot]))
-                                 : WriteFileReplacing(*path, ToBytes(s.ParamImageStd[slot]));
+    const bool saved = type == 3 ? ReplaceFile(*path, ToBytes(s.ParamImage860R[slot]))
+                                 : ReplaceFile(*path, ToBytes(s.ParamImageStd[slot]));
     if (!saved) rt.MsgBox(kNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, CurEditorWindow(rt, s));
 }
 

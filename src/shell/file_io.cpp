@@ -73,7 +73,7 @@ FileRead ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vect
     return FileRead::Ok;
 }
 
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
     std::string temp;
     Fd fd(CreateTemporary(path, temp));
     if (fd.Get() < 0) return false;

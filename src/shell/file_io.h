@@ -20,6 +20,6 @@ FileRead ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vect
 // Makes `bytes` the whole content of the file at `path`: they go into a new file beside it, which
 // is flushed to disk and then renamed over the old one. False when any step fails; the old file is
 // then as it was and the temporary file is gone. An existing file keeps its permission bits.
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace sonvela

@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "commands/preset_files.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "file_fixture.h"
 #include "link/commands.h"
 #include "shell/factory_images.h"
@@ -191,6 +193,26 @@ TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     EXPECT_EQ(F().Caption(), "USB  TQ4-240  - file loaded: b.240");
     EXPECT_EQ(Dev().Mute[3], 1);
     EXPECT_TRUE(Sent().empty());
+}
+
+// An 860R slot: the load reaches the slot's 860R editor through its window handle.
+TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
+    OpenWithoutEditor(3);
+    Editors860R windows(rt_, S());
+    FrmTQ4_860& editor = Editor860R(S(), kSlot);
+    editor.Load();
+    S().EditorHwnd[kSlot] = editor.Handle();
+    const std::string path = PathOf("r.86r");
+    WriteFile(path, Pattern(kImage860RSize, 8));
+    hb_.QueueFileDialogPath(path);
+    LoadPresetFile(rt_, S());
+    EXPECT_EQ(Sent().size(), 17u);  // 16 blocks and the apply command
+    EXPECT_EQ(editor.Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: r.86r");
+    EXPECT_FALSE(editor.ProgressBar1.Visible());
+    EXPECT_EQ(editor.ProgressBar1.Max(), 19);
+    EXPECT_EQ(editor.ProgressBar1.Value(), 17);
+    EXPECT_EQ(editor.MousePointer(), ui::kPointerDefault);
+    editor.Unload();
 }
 
 // Longer files load their first record (a 1204-byte file, and an 860R file on a TQ4-860): its
