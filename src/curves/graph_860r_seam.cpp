@@ -1,9 +1,15 @@
-// Where the 860R editor's graph is reached. That window does not exist yet, so type-3 drawing
-// finds no graph and draws nothing.
+// Where the 860R editor's graph is reached: its Picture1(0) of the loaded window (it has no axis
+// label arrays to move).
 #include "curves/graph.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
 
 namespace sonvela {
 
-GraphView EditorGraph860R(Shared&) { return {}; }
+GraphView EditorGraph860R(Shared& s) {
+    FrmTQ4_860* f = s.Windows860R != nullptr ? s.Windows860R->Find(s.CurDevice) : nullptr;
+    if (f == nullptr || !f->Loaded()) return {};
+    return {&f->Picture1[0], nullptr, nullptr};
+}
 
 }  // namespace sonvela

@@ -42,6 +42,27 @@ inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
     return f;
 }
 
+// Makes `slot` of device `type` the current device, with its editor open and linked over loopback
+// TCP to the simulator listening on `port`.
+inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type, uint16_t port) {
+    s.Windows = &windows;
+    s.DpiScale = 1.0;
+    s.DevType[static_cast<size_t>(slot)] = static_cast<int16_t>(type);
+    s.CurDevice = slot;
+    s.OpeningDevice = slot;
+    s.LinkMode = 1;
+    s.LinkEnabled = kTrue;
+    s.LinkIdle = kTrue;
+    LinkRec& link = s.LinkState[static_cast<size_t>(slot)];
+    link.Connected = kTrue;
+    link.EditorOpen = kTrue;
+    link.ViaTcp = 1;
+    link.IpAddress = "127.0.0.1";
+    s.TcpLink = std::make_unique<transport::TcpLink>();
+    ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
+    ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", port, 5000), 0);
+}
+
 class SenderFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 4;
@@ -54,23 +75,9 @@ protected:
         sim_ = std::make_unique<devsim::Simulator>(type);
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
         Shared& s = *s_;
-        s.Windows = &windows_;
-        s.DpiScale = 1.0;
-        s.DevType[kSlot] = static_cast<int16_t>(type);
-        s.CurDevice = kSlot;
-        s.OpeningDevice = kSlot;
-        s.LinkMode = 1;
-        s.LinkEnabled = kTrue;
-        s.LinkIdle = kTrue;
-        s.LinkState[kSlot].Connected = kTrue;
-        s.LinkState[kSlot].EditorOpen = kTrue;
-        s.LinkState[kSlot].ViaTcp = 1;
-        s.LinkState[kSlot].IpAddress = "127.0.0.1";
         const auto& img = DefaultImageStd();
         std::copy(img.begin(), img.end(), s.ParamImageStd[kSlot].Dsp.begin());
-        s.TcpLink = std::make_unique<transport::TcpLink>();
-        ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
-        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
+        ConnectSlot(s, windows_, kSlot, type, sim_->Port());
         f_ = &editors_.Form(kSlot);
         f_->Load();
         s.EditorBusy = kFalse;

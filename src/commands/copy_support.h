@@ -1,0 +1,63 @@
+#pragma once
+// What the routines that copy one channel's settings onto others share (the channel copy and the
+// channel links): their dispatch, and moving settings inside a parameter image and DevData.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "commands/sender_support.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+
+// True when CurDevice names a device slot (0..32).
+inline bool CurSlotValid(const Shared& s) { return s.CurDevice >= 0 && static_cast<size_t>(s.CurDevice) < kSlots; }
+
+// The dispatch of a public copy or link routine; a CurDevice outside the slots does nothing.
+// UiUpdating and SkipCurveDraw are 0 when it returns, however it returns.
+template <class... A>
+void DispatchCopy(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Shared&, A...),
+                  std::type_identity_t<A>... args) {
+    FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
+    FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
+    if (CurSlotValid(s)) Dispatch(s, body860R, bodyStd, args...);
+}
+
+// dsp[to .. to + n - 1] := dsp[from .. from + n - 1], byte by byte in rising order.
+template <std::size_t N>
+void CopyImageBytes(std::array<uint8_t, N>& dsp, int16_t from, int16_t to, int n) {
+    for (int i = 0; i < n; ++i) dsp.at(static_cast<std::size_t>(to + i)) = dsp.at(static_cast<std::size_t>(from + i));
+}
+
+// Bit c (0..7) of a per-channel bit byte set from `flag` (any value but 0 sets it); the other
+// channels' bits keep their values.
+inline void PutChannelBit(uint8_t& bits, int16_t c, int16_t flag) {
+    const auto i = static_cast<std::size_t>(c);
+    bits &= BitClear.at(i);
+    if (flag != 0) bits = static_cast<uint8_t>(bits | BitMask.at(i));
+}
+
+// Band `to` takes band `from`'s DevData values: type, frequency, gain, Q and on/off state.
+inline void CopyEqBandValues(DevRec& d, int16_t from, int16_t to) {
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    d.EqType.at(t) = d.EqType.at(f);
+    d.EqFreq.at(t) = d.EqFreq.at(f);
+    d.EqGain.at(t) = d.EqGain.at(f);
+    d.EqQ.at(t) = d.EqQ.at(f);
+    d.EqBandBypass.at(t) = d.EqBandBypass.at(f);
+}
+
+// Standard-model band `to` (0..38) takes band `from`'s five image bytes and its DevData values:
+// type, frequency, gain, Q and on/off state.
+inline void CopyEqBandStd(std::array<uint8_t, kDspStdSize>& dsp, DevRec& d, int16_t from, int16_t to) {
+    const auto f = static_cast<std::size_t>(from);
+    const auto t = static_cast<std::size_t>(to);
+    CopyImageBytes(dsp, EqBandOfsStd.at(f), EqBandOfsStd.at(t), 5);
+    CopyEqBandValues(d, from, to);
+}
+
+}  // namespace sonvela

@@ -1,0 +1,133 @@
+#include "linking/frm_copy_out.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "commands/channel_copy.h"
+#include "commands/copy_support.h"
+#include "linking/copy_dialog.h"
+#include "linking/link_members.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int16_t kConfirm = 0;
+constexpr int16_t kCancel = 1;
+
+constexpr const char* kCopyTitle = "Copy";
+constexpr const char* kSameChannelText = "Copy not possible, Source=Destination";
+constexpr const char* kSureText = "               Are you sure ? ";
+
+const std::vector<std::string> kOutputNames = {"Left", "Right", "Sub"};
+const std::vector<std::string> kInputNamesStd = {"Input L", "Input R"};
+const std::vector<std::string> kInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
+
+bool CurIs860R(const Shared& s) { return CurSlotValid(s) && Is860R(s); }
+
+// Restores the default mouse pointer on every way out of the copy.
+class BusyPointer {
+public:
+    explicit BusyPointer(ui::Form& f) : f_(f) { f_.SetMousePointer(ui::kPointerArrowHourglass); }
+    ~BusyPointer() { f_.SetMousePointer(ui::kPointerDefault); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    ui::Form& f_;
+};
+
+}  // namespace
+
+FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s) {
+    OnLoad = [this] { Form_Load(); };
+    ImgBtnCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
+    LblShowCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
+}
+
+FrmCopyOut::~FrmCopyOut() = default;
+
+void FrmCopyOut::Design() {
+    SetBorderStyle(3);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetClientSizeTwips(4095, 2040);
+    Frame1.Move(120, 120, 3855, 1815);
+    Label1[0].Move(240, 240, 1575, 255);
+    Combo1[0].Move(240, 480, 2055, 315);
+    Label1[1].Move(240, 960, 1575, 255);
+    Combo1[1].Move(240, 1200, 2055, 315);
+    for (int16_t i : {kConfirm, kCancel}) {
+        ImgBtnCursor[i].SetPicture(ui::Picture{"button", 65, 30});
+        LblShowCursor[i].SetBackStyle(0);
+        LblShowCursor[i].SetAlignment(2);
+    }
+    ImgBtnCursor[kCancel].Move(2640, 480, 975, 450);
+    LblShowCursor[kCancel].Move(2640, 600, 975, 255);
+    LblShowCursor[kCancel].SetCaption("Cancel");
+    ImgBtnCursor[kConfirm].Move(2640, 1080, 975, 450);
+    LblShowCursor[kConfirm].Move(2640, 1200, 975, 255);
+    LblShowCursor[kConfirm].SetCaption("Confirm");
+}
+
+bool FrmCopyOut::CopiesOutputs() const { return s_.CopyOutputs == 1; }
+
+void FrmCopyOut::Form_Load() {
+    const bool outputs = CopiesOutputs();
+    const std::vector<std::string>& names = outputs ? kOutputNames : (CurIs860R(s_) ? kInputNames860R : kInputNamesStd);
+    for (int16_t list = 0; list < 2; ++list) {
+        Combo1[list].Clear();
+        for (const std::string& name : names) Combo1[list].AddItem(name);
+    }
+    Combo1[0].SetListIndex(0);
+    Combo1[1].SetListIndex(1);
+    Label1[0].SetCaption(outputs ? "Output Sorce" : "Input Sorce");
+    Label1[1].SetCaption(outputs ? "Output Destination" : "Input Destination");
+    SetCaption(outputs ? "Output Copy" : "Input Copy");
+}
+
+bool FrmCopyOut::Choice(CopyChoice& choice) const {
+    const int32_t src = Combo1[0].ListIndex();
+    const int32_t dst = Combo1[1].ListIndex();
+    if (src < 0 || dst < 0) return false;
+    choice.Outputs = CopiesOutputs();
+    // List positions count from the family's first channel of the kind.
+    const int16_t first = choice.Outputs ? OutputGroupOf(s_).First : 0;
+    choice.Src = static_cast<int16_t>(src + first);
+    choice.Dst = static_cast<int16_t>(dst + first);
+    return true;
+}
+
+void FrmCopyOut::CopyButtonClick(int16_t index) {
+    if (index == kCancel) {
+        Unload();
+        return;
+    }
+    if (index != kConfirm) return;
+    CopyChoice choice;
+    if (!Choice(choice)) return;
+    if (choice.Src == choice.Dst) {
+        Rt().MsgBox(kSameChannelText, ui::MsgButtons::OK, ui::MsgIcon::Critical, kCopyTitle, this);
+        return;
+    }
+    if (Rt().MsgBox(kSureText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCopyTitle, this) != ui::MsgResult::Yes)
+        return;
+    {
+        BusyPointer busy(*this);
+        // The lists are read again: the question may have run other handlers meanwhile.
+        if (Choice(choice)) {
+            if (choice.Outputs)
+                CopyOutputChannel(s_, choice.Src, choice.Dst);
+            else
+                CopyInputChannel(s_, choice.Src, choice.Dst);
+        }
+    }
+    Unload();
+}
+
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s) {
+    FrmCopyOut dialog(rt, s);
+    dialog.Show(ui::ShowMode::Modal);
+}
+
+}  // namespace sonvela

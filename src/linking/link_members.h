@@ -1,0 +1,67 @@
+#pragma once
+// Link groups and the member search that every link routine of both families starts with.
+//
+// A device's channels form two link groups, its inputs and its outputs; a change never crosses
+// from one to the other. Membership is all or nothing: every channel of a group whose flag is set
+// follows every other one, and a channel whose flag is clear neither follows nor leads.
+//
+//   family     group    channels                      the flag of a channel
+//   standard   inputs   0 InL, 1 InR                  InputsLinked(slot) = 1 (one flag for the pair)
+//   standard   outputs  2 Left, 3 Right, 4 Sub        ChanLink(slot, ch) = 1
+//   860R       inputs   0 In1L, 1 In1R, 2 In2L, 3 In2R ChanLink(slot, ch) = 1
+//   860R       outputs  4 Left, 5 Right, 6 Sub        ChanLink(slot, ch) = 1
+//
+// Use in a link body (the edited channel E first, then each other member, ascending):
+//
+//   for (int16_t k : FindLinkMembers(s, e, LinkKind::Outputs)) { ...copy E onto k, send... }
+//
+// The search reads CurDevice's DevType (3 is the 860R), InputsLinked and ChanLink; it changes
+// nothing and never indexes outside the tables.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace sonvela {
+
+struct Shared;
+
+struct LinkGroup {
+    int16_t First;       // first channel of the group
+    int16_t Last;        // last channel of the group
+    bool Inputs;         // an input group (else outputs)
+    bool PairFlag;       // InputsLinked decides for the whole group; ChanLink is not read
+};
+
+inline constexpr std::array<LinkGroup, 2> LinkGroupsStd = {{{0, 1, true, true}, {2, 4, false, false}}};
+inline constexpr std::array<LinkGroup, 2> LinkGroups860R = {{{0, 3, true, false}, {4, 6, false, false}}};
+
+// The groups of CurDevice's family.
+const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s);
+// The output group of CurDevice's family (its First is the channel of output position 0).
+const LinkGroup& OutputGroupOf(const Shared& s);
+
+// Which edited channels a link accepts: a link of an input block (noise gate, compressor) or of
+// an output block (limiter, crossover) has no members for a channel of the other kind.
+enum class LinkKind { Any, Inputs, Outputs };
+
+// The other members of a group, in visiting order (at most three).
+class LinkMembers {
+public:
+    const int16_t* begin() const { return ch_.data(); }
+    const int16_t* end() const { return ch_.data() + n_; }
+    int size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    int16_t operator[](int i) const { return ch_.at(static_cast<std::size_t>(i)); }
+    void Add(int16_t ch) { ch_.at(static_cast<std::size_t>(n_++)) = ch; }
+
+private:
+    std::array<int16_t, 3> ch_{};
+    int n_ = 0;
+};
+
+// The channels that follow the edited channel `ch` of CurDevice, ascending, `ch` itself left out.
+// Empty when `ch` lies outside the family's channels, is not of `kind`, or is not a member.
+LinkMembers FindLinkMembers(const Shared& s, int16_t ch, LinkKind kind = LinkKind::Any);
+
+}  // namespace sonvela

@@ -1,0 +1,235 @@
+// Channel copy of the standard models against the simulated device, which makes the same copy on
+// the copy command: the program's image and the device's memory must agree afterwards.
+#include "commands/channel_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <vector>
+
+#include "channel_fixture.h"
+#include "commands/delay.h"
+#include "commands/device_wide.h"
+#include "commands/gain.h"
+#include "commands/output_senders.h"
+#include "commands/polarity_mute.h"
+#include "link/commands.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+class ChannelCopyTest : public testing_support::ChannelFixture {
+protected:
+    template <class Write>
+    void Quietly(Write write) {
+        FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        write();
+    }
+
+    // Gives channel ch settings of its own, in image, DevData, controls and device alike.
+    void MakeDistinct(int16_t ch, uint8_t seed) {
+        const bool output = ch >= 2;
+        const auto c = static_cast<size_t>(ch);
+        if (output) {
+            constexpr uint8_t kLimMax[] = {150, 49, 40};
+            for (size_t i = 0; i < 3; ++i) PutWork(static_cast<size_t>(LimOfsStd[c]) + i, static_cast<uint8_t>(seed % kLimMax[i]));
+            for (size_t f = 0; f < 2; ++f) {
+                const auto k = 2 * (c - 2) + f;
+                const auto x = static_cast<size_t>(XoverOfsStd[k]);
+                PutWork(x, 0);
+                PutWork(x + 1, static_cast<uint8_t>(seed + 40 * f));
+                PutWork(x + 2, static_cast<uint8_t>(1 + f));
+                Dev().XoverFreq[k] = seed + 40.0 * f;
+                Dev().XoverSlope[k] = 1.0 + static_cast<double>(f);
+            }
+        } else {
+            for (size_t i = 0; i < 4; ++i) PutWork(static_cast<size_t>(InBaseStd[c]) + i, static_cast<uint8_t>(i == 0 ? 1 : seed % 6));
+            constexpr uint8_t kCmpMax[] = {150, 30, 100, 29, 29, 24};
+            for (size_t i = 0; i < 6; ++i) PutWork(static_cast<size_t>(CmpOfsStd[c]) + i, static_cast<uint8_t>(seed % kCmpMax[i]));
+        }
+        const auto base = static_cast<size_t>(EqBandBaseStd[c]);
+        for (size_t k = 0; k <= static_cast<size_t>(EqBandLastStd[c]); ++k) {
+            const auto o = static_cast<size_t>(EqBandOfsStd[base + k]);
+            PutWork(o + 1, 0x03);
+            PutWork(o + 2, static_cast<uint8_t>(seed + k));
+            PutWork(o + 4, static_cast<uint8_t>(20 + k));
+            Dev().EqFreq[base + k] = 768 + seed + static_cast<double>(k);
+            Dev().EqBandBypass[base + k] = k == 1 ? 1.0 : 0.0;
+        }
+        PutWork(static_cast<size_t>(BandBypassOfsStd[c]) + 1, 2);
+        Dev().DynFlag[c] = 1;
+        PutWork(DynBypassByteStd, static_cast<uint8_t>(Img().Dsp[DynBypassByteStd] | BitMask[c]));
+        Dev().ChanEqBypass[c] = 1;
+        PutWork(EqBypassByteStd, static_cast<uint8_t>(Img().Dsp[EqBypassByteStd] | BitMask[c]));
+
+        Quietly([&] {
+            F().UpDown2[ch].SetValue(seed);
+            F().UpDown1[ch].SetValue(seed % 48);
+            F().Slider1[ch].SetValue(seed % 145);
+            F().Check2[ch].SetValue(1);
+            if (output) F().ComboVoltage[static_cast<int16_t>(ch - 2)].SetListIndex(1);
+        });
+        SendDelay(S(), ch);
+        SendGain(S(), ch);
+        SendPolarity(S(), ch);
+        if (output) SendSpeakerDrive(S());
+        Dev().Mute[c] = 1;
+        SendMute(S(), ch);
+        ClearSent();
+    }
+};
+
+TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
+    MakeDistinct(2, 60);
+    PutWork(static_cast<size_t>(OutBaseStd[2]), 2);  // Sub's routing stays
+    Quietly([&] {
+        F().ComboVoltage[1].SetListIndex(1);
+        F().ComboVoltage[2].SetListIndex(0);
+    });
+    SendSpeakerDrive(S());
+    ClearSent();
+    ASSERT_EQ(S().CurTab[kSlot], 9);
+
+    CopyOutputChannel(S(), 2, 4);
+
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x04, 0xF7}}));
+    EXPECT_EQ(DeviceWork(), ImageWork());
+    EXPECT_EQ(Img().Dsp[static_cast<size_t>(OutBaseStd[2])], 2);
+    EXPECT_EQ(Img().Dsp[VoltageByteStd], 1 + 4 + 16);
+    EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);
+    EXPECT_EQ(F().UpDown2[4].Value(), 60);
+    EXPECT_EQ(F().GainText[4].Text(), F().GainText[2].Text());
+    EXPECT_EQ(F().Check2[4].Value(), 1);
+    EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_DOUBLE_EQ(Dev().EqFreq[34 + k], Dev().EqFreq[24 + k]);
+        EXPECT_DOUBLE_EQ(Dev().EqBandBypass[34 + k], Dev().EqBandBypass[24 + k]);
+    }
+    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], Dev().XoverFreq[1]);
+    EXPECT_EQ(Dev().DynFlag[4], 1);
+    EXPECT_EQ(Dev().ChanEqBypass[4], 1);
+    EXPECT_EQ(Dev().Polarity[4], 1);
+    EXPECT_EQ(Dev().Mute[4], 1);
+    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_EQ(S().SkipCurveDraw, 0);
+}
+
+TEST_F(ChannelCopyTest, InROntoInLCopiesTheInputBlocks) {
+    MakeDistinct(1, 33);
+    CopyInputChannel(S(), 1, 0);
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xF7}}));
+    EXPECT_EQ(DeviceWork(), ImageWork());
+    EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes(Img().Dsp.begin() + 80, Img().Dsp.begin() + 84));
+}
+
+struct TabCase {
+    int16_t tab;
+    size_t pageFrames;  // frames of the page refresh before the copy command
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << "Tab" << c.tab; }
+
+class CopyTabTest : public ChannelCopyTest, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(CopyTabTest, OnlyTheDestinationPageIsSentAndTheCopyCommandComesLast) {
+    MakeDistinct(2, 90);
+    F().SetPageTab(GetParam().tab);
+    ClearSent();
+    CopyOutputChannel(S(), 2, 4);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), GetParam().pageFrames + 1);
+    for (size_t i = 0; i < GetParam().pageFrames; ++i) EXPECT_EQ(sent[i][4], 4);
+    EXPECT_EQ(sent.back(), Frame(CmdCopyChannel, {1, 0, 0, 0, 0, 0, 2, 4}));
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, CopyTabTest,
+                         testing::Values(TabCase{4, 10}, TabCase{2, 0}, TabCase{3, 0}, TabCase{0, 0}, TabCase{8, 0},
+                                         TabCase{9, 0}));
+
+TEST_F(ChannelCopyTest, TheDestinationPageShowsTheCopy) {
+    MakeDistinct(2, 90);
+    F().SetPageTab(4);
+    CopyOutputChannel(S(), 2, 4);
+    EXPECT_EQ(F().TextHpLpF[0].Text(), "90");
+    EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
+    EXPECT_EQ(F().CheckLimByp.Value(), 1);
+    EXPECT_EQ(F().CheckEqByp.Value(), 1);
+}
+
+TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
+    Quietly([&] {
+        F().CheckLinkOut[3].SetValue(1);
+        F().CheckLinkOut[4].SetValue(1);
+    });
+    SendChannelLinks(S());
+    int loudScrolls = 0;
+    F().Slider1.OnChange = [&](int16_t) {
+        if (S().UiUpdating != kTrue) ++loudScrolls;
+    };
+    MakeDistinct(2, 77);
+    const uint8_t right = Img().Dsp[static_cast<size_t>(GainOfsStd[3])];
+    const int32_t rightSlider = F().Slider1[3].Value();
+    CopyOutputChannel(S(), 2, 4);
+    EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[4])], Img().Dsp[static_cast<size_t>(GainOfsStd[2])]);
+    EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[3])], right);
+    EXPECT_EQ(F().Slider1[3].Value(), rightSlider);
+    EXPECT_EQ(loudScrolls, 0);
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
+    MakeDistinct(3, 45);
+    const Bytes device = DeviceWork();
+    S().DemoMode = kTrue;
+    F().SetPageTab(2);
+    CopyOutputChannel(S(), 3, 2);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(DeviceWork(), device);
+    EXPECT_EQ(Bytes(Img().Dsp.begin() + 165, Img().Dsp.begin() + 168),
+              Bytes(Img().Dsp.begin() + 213, Img().Dsp.begin() + 216));
+    EXPECT_EQ(F().TextHpLpF[0].Text(), "45");
+}
+
+TEST_F(ChannelCopyTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
+    const ImageStdRec before = Img();
+    CopyOutputChannel(S(), 1, 3);
+    CopyOutputChannel(S(), 2, 5);
+    CopyInputChannel(S(), 0, 2);
+    CopyInputChannel(S(), -1, 0);
+    S().CurDevice = 40;
+    CopyInputChannel(S(), 0, 1);
+    S().CurDevice = kSlot;
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+}
+
+TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
+    F().SetPageTab(3);
+    ClearSent();
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    CopyOutputChannel(S(), 2, 3);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0][3], CmdSetDynamics);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+}
+
+TEST_F(ChannelCopyTest, An860RSlotLeavesTheStandardEditorAlone) {
+    MakeDistinct(2, 70);
+    const ImageStdRec before = Img();
+    S().DevType[kSlot] = 3;
+    CopyOutputChannel(S(), 4, 5);
+    CopyInputChannel(S(), 3, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,571 @@
+// The 860R bodies of the command layer: image bytes, displays and exact frames against a simulated
+// 860R, the guard flags, the device lock and the 860R-only display and trigger routines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commands/delay.h"
+#include "commands/device_wide.h"
+#include "commands/dynamics.h"
+#include "commands/eq_band.h"
+#include "commands/eq_page.h"
+#include "commands/gain.h"
+#include "commands/output_senders.h"
+#include "commands/page_buttons.h"
+#include "commands/polarity_mute.h"
+#include "link/commands.h"
+#include "sender_860r_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+class Senders860RTest : public testing_support::Sender860RFixture {
+protected:
+    // One call of every 860R body, as a user's changes would make them.
+    void RunOfSends() {
+        FrmTQ4_860& f = F();
+        Shared& s = S();
+        DevRec& d = Dev();
+        f.Slider1[5].SetValue(40);
+        SendGain(s, 5);
+        f.UpDown2[0].SetValue(300);
+        f.UpDown1[0].SetValue(7);
+        SendDelay(s, 0);
+        f.Check2[3].SetValue(1);
+        SendPolarity(s, 3);
+        d.Mute[5] = 1;
+        SendMute(s, 5);
+        ShowChannel(3);
+        f.SliderNG[1].SetValue(4);
+        f.CheckNGByp.SetValue(1);
+        SendNoiseGate(s, 1);
+        f.CheckCmp.SetValue(0);
+        SendCompressorOnOff(s);
+        f.SliderCmp[5].SetValue(3);
+        SendCompressor(s, 5);
+        f.TxtEqFreq[11].SetText("5000");
+        f.UDEqQ[11].SetValue(40);
+        f.Slider2[11].SetValue(12);
+        SendEqBand(s, 11);
+        f.CheckEqByp.SetValue(1);
+        SendEqBypass(s);
+        ShowChannel(5);
+        f.CheckLimByp.SetValue(1);
+        SendLimiterBypass(s);
+        f.SliderLim[1].SetValue(20);
+        SendLimiter(s);
+        f.TextHpLpF[1].SetText("2500");
+        f.ComboHpLpS[1].SetListIndex(3);
+        SendXover(s, 1);
+        d.EqBandBypass[55] = 1.0;
+        f.TxtEqFreq[14].SetText("300");
+        SendEqBand(s, 14);
+        f.ComboVoltage[2].SetListIndex(0);
+        SendSpeakerDrive(s);
+        f.CheckLinkOut[4].SetValue(1);
+        SendChannelLinks(s);
+        f.CheckLineOut.SetValue(1);
+        s.StbyMirroring[static_cast<size_t>(s.CurDevice)] = 1;
+        SendTriggerSettings(s);
+        s.TrigEnable[static_cast<size_t>(s.CurDevice)] = 1;
+        SendInputTrigger(s);
+    }
+};
+
+
+TEST_F(Senders860RTest, GainSliderEncodings) {
+    struct Case {
+        int32_t slider;
+        uint8_t byte;
+        const char* text;
+        double knobTop;
+    };
+    const Case cases[] = {{1, 144, "12", 360}, {25, 120, "0", 360 + 24 * 1220.0 / 144},
+                          {100, 45, "-37.5", 360 + 99 * 1220.0 / 144}, {145, 0, "-60", 1580}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        ClearSent();
+        F().Slider1[4].SetValue(c.slider);
+        SendGain(S(), 4);
+        EXPECT_EQ(Img().Dsp[GainOfs860R[4]], c.byte);
+        EXPECT_EQ(F().GainText[4].Text(), c.text);
+        EXPECT_DOUBLE_EQ(F().GainSl[4].Top(), c.knobTop);
+        ASSERT_EQ(Sent().size(), 1u);
+        EXPECT_EQ(Sent()[0], Frame(CmdSetGain, {4, 0, 0, 0, 0, 0, 0, c.byte}));
+    }
+    EXPECT_EQ(Sent()[0].size(), 13u);
+    F().Slider1[4].SetValue(25);
+    ClearSent();
+    SendGain(S(), 4);
+    EXPECT_EQ(Sent()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x04, 0, 0, 0, 0, 0, 0, 0x78, 0xF7}));
+    S().DecimalIsComma = 1;
+    F().Slider1[2].SetValue(100);
+    SendGain(S(), 2);
+    EXPECT_EQ(F().GainText[2].Text(), "-37,5");
+}
+
+TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
+    F().UpDown2[1].SetValue(10);
+    F().UpDown1[1].SetValue(24);
+    SendDelay(S(), 1);
+    EXPECT_EQ(F().Text2[1].Text(), "10.499");
+    EXPECT_EQ(Img().Dsp[85], 0x00);
+    EXPECT_EQ(Img().Dsp[86], 0x0A);
+    EXPECT_EQ(Img().Dsp[87], 0x18);
+    EXPECT_EQ(Sent().back(), Frame(CmdSetDelay, {1, 0, 0, 0, 0, 0x00, 0x0A, 0x18}));
+
+    F().UpDown2[3].SetValue(850);
+    F().UpDown1[3].SetValue(48);
+    SendDelay(S(), 3);
+    EXPECT_EQ(F().Text2[3].Text(), "850.998");
+    EXPECT_EQ(Sent().back(), Frame(CmdSetDelay, {3, 0, 0, 0, 0, 0x03, 0x52, 0x30}));
+
+    ClearSent();
+    ShowDelayUnit(S(), 1);
+    EXPECT_EQ(Dev().DelayInMetres, 1);
+    EXPECT_EQ(Img().Data[18], 1);
+    EXPECT_EQ(F().Text2[1].Text(), "3.56966");
+    for (int16_t ch = 0; ch < 7; ++ch) EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ m ]") << ch;
+    EXPECT_EQ(F().Option1[1].ForeColor(), kEdOn);
+    EXPECT_EQ(F().Option1[0].ForeColor(), kEdOff);
+    ShowDelayUnit(S(), 0);
+    EXPECT_EQ(F().Text2[6].Text(), "0");
+    EXPECT_EQ(F().FrameDly[6].Caption(), "Delay [ ms ]");
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
+    F().Check2[0].SetValue(1);
+    SendPolarity(S(), 0);
+    F().Check2[2].SetValue(1);
+    SendPolarity(S(), 2);
+    EXPECT_EQ(Img().Dsp[PolarityByte860R], 5);
+    ClearSent();
+    F().Check2[6].SetValue(1);
+    SendPolarity(S(), 6);
+    EXPECT_EQ(Img().Dsp[PolarityByte860R], 69);
+    EXPECT_EQ(F().Check2[6].ForeColor(), kEdOn);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], Frame(CmdSetPolarity, {6, 0, 0, 0, 0, 0, 0, 1}));
+
+    Dev().Mute[4] = 1;
+    Dev().Mute[6] = 1;
+    ClearSent();
+    SendMute(S(), 6);
+    EXPECT_EQ(Img().Dsp[MuteByte860R], 80);
+    EXPECT_EQ(F().ImgMute[6].Picture(), F().ImgMuteON.Picture());
+    EXPECT_EQ(Sent().back(), Frame(CmdSetMute, {6, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(Senders860RTest, DynamicsSliderEndsAndBypassBits) {
+    ShowChannel(2);
+    F().SliderNG[0].SetValue(1);
+    SendNoiseGate(S(), 0);
+    EXPECT_EQ(F().NGText[0].Text(), "-60");
+    EXPECT_EQ(Img().Dsp[161], 6);
+    F().SliderNG[0].SetValue(7);
+    F().CheckNGByp.SetValue(1);
+    SendNoiseGate(S(), 0);
+    EXPECT_EQ(F().NGText[0].Text(), "-90");
+    EXPECT_FALSE(F().FrameNG.Enabled());
+    EXPECT_EQ(Sent().back()[8], 1);  // p5 bypass
+
+    F().SliderCmp[1].SetValue(31);
+    SendCompressor(S(), 1);
+    EXPECT_EQ(F().CmpText[1].Text(), "2:1");
+    F().SliderCmp[1].SetValue(1);
+    SendCompressor(S(), 1);
+    EXPECT_EQ(F().CmpText[1].Text(), "32:1");
+    EXPECT_EQ(Img().Dsp[CmpOfs860R[2] + 1], 30);
+    F().SliderCmp[0].SetValue(151 - 91);
+    SendCompressor(S(), 0);
+    EXPECT_EQ(F().CmpText[0].Text(), "0.2");
+
+    Img().Dsp[DynBypassByte860R] = 0;
+    F().CheckCmp.SetValue(1);
+    ClearSent();
+    SendCompressorOnOff(S());
+    EXPECT_EQ(Img().Dsp[DynBypassByte860R], 4);
+    EXPECT_EQ(Dev().DynFlag[2], 1);
+    const auto c = CmpOfs860R[2];
+    EXPECT_EQ(Sent().back(), Frame(CmdSetDynamics, {2, 1, Img().Dsp[c], Img().Dsp[c + 1], Img().Dsp[c + 2],
+                                                    Img().Dsp[c + 3], Img().Dsp[c + 4], Img().Dsp[c + 5]}));
+
+    ShowChannel(5);
+    F().SliderLim[4].SetValue(1);
+    SendLimiter(S());
+    EXPECT_EQ(F().LimText[4].Text(), "5.0");
+    EXPECT_EQ(Img().Dsp[LimOfs860R[5] + 1], 49);
+    EXPECT_EQ(Sent().back()[4], 5);
+}
+
+TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
+    ShowChannel(4);
+    F().TextHpLpF[0].SetText("1000");
+    F().ComboHpLpS[0].SetListIndex(7);
+    SendXover(S(), 0);
+    EXPECT_EQ(Img().Dsp[331], 0x03);
+    EXPECT_EQ(Img().Dsp[332], 0xE8);
+    EXPECT_EQ(Img().Dsp[333], 7);
+    EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x04, 0x04, 0, 0, 0, 0, 0x03, 0xE8, 0x07, 0xF7}));
+
+    ShowChannel(6);
+    F().TextHpLpF[1].SetText("99.7");
+    F().ComboHpLpS[1].SetListIndex(0);
+    SendXover(S(), 1);
+    EXPECT_EQ(F().TextHpLpF[1].Text(), "99");
+    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], 99);
+    EXPECT_EQ(Img().Dsp[431], 99);
+    EXPECT_EQ(Sent().back(), Frame(CmdSetXover, {6, 1, 0, 0, 0, 0, 99, 0}));
+
+    F().ComboVoltage[0].SetListIndex(0);
+    F().ComboVoltage[1].SetListIndex(1);
+    F().ComboVoltage[2].SetListIndex(1);
+    SendSpeakerDrive(S());
+    EXPECT_EQ(Img().Dsp[VoltageByte860R], 20);
+    EXPECT_EQ(Sent().back(), Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 20}));
+}
+
+TEST_F(Senders860RTest, EqBandOnAnOutputPage) {
+    ShowChannel(4);
+    Dev().EqType[49] = 3;
+    F().TxtEqFreq[13].SetText("80");
+    F().UDEqQ[13].SetValue(12);
+    F().Slider2[13].SetValue(31);
+    SendEqBand(S(), 13);
+    EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x05, 0x04, 0x01, 0x00, 0x03, 0x00, 0x50, 0x0C, 0x1E, 0xF7}));
+    EXPECT_EQ(Img().Dsp[342], 3);
+    EXPECT_EQ(Img().Dsp[346], 30);
+    EXPECT_EQ(F().TxtEqQ[13].Text(), "0.7");
+    EXPECT_EQ(F().TxtEqGain[13].Text(), "0");
+    EXPECT_EQ(F().LblEQType[13].Caption(), "HP-Q");
+    EXPECT_FALSE(F().TxtEqGain[13].Enabled());
+    EXPECT_FALSE(F().Slider2[13].Enabled());
+    EXPECT_FALSE(F().ImgEQGain[13].Enabled());
+    EXPECT_TRUE(F().TxtEqFreq[13].Enabled());
+    EXPECT_DOUBLE_EQ(F().ImgEQGain[13].Top(), 1320);
+}
+
+TEST_F(Senders860RTest, EqFrequencyTextIsRepairedClampedAndCut) {
+    ShowChannel(1);  // column 2 on In1R is band 14, bytes 104..108
+    Img().Dsp[105] = 0x03;
+    Img().Dsp[106] = 0xE8;
+    struct Case {
+        const char* typed;
+        const char* shown;
+        uint8_t hi, lo;
+    };
+    const Case cases[] = {{"abc", "1000", 0x03, 0xE8}, {"", "1000", 0x03, 0xE8}, {"25000", "20000", 0x4E, 0x20},
+                          {"10", "20", 0x00, 0x14},    {"1000.7", "1000", 0x03, 0xE8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Img().Dsp[105] = 0x03;
+        Img().Dsp[106] = 0xE8;
+        F().TxtEqFreq[2].SetText(c.typed);
+        SendEqBand(S(), 2);
+        EXPECT_EQ(F().TxtEqFreq[2].Text(), c.shown);
+        EXPECT_EQ(Img().Dsp[105], c.hi);
+        EXPECT_EQ(Img().Dsp[106], c.lo);
+        const Bytes last = Sent().back();
+        EXPECT_EQ(last[4], 1);
+        EXPECT_EQ(last[5], 2);
+    }
+}
+
+TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
+    ShowChannel(2);
+    Dev().EqBandBypass[24] = 1.0;
+    Dev().EqBandBypass[35] = 1.0;
+    F().TxtEqFreq[0].SetText("100");
+    SendEqBand(S(), 0);
+    EXPECT_EQ(Img().Dsp[234], 0x08);
+    EXPECT_EQ(Img().Dsp[235], 0x01);
+    EXPECT_EQ(Sent().back()[6], 1);  // p3: this band is bypassed
+    EXPECT_DOUBLE_EQ(Dev().EqGain[24], 0.0);
+    EXPECT_EQ(F().LblEQsByp[0].ForeColor(), kEdOn);
+    EXPECT_FALSE(F().TxtEqFreq[0].Enabled());
+
+    ShowChannel(6);
+    Dev().EqBandBypass[59] = 1.0;
+    Dev().EqBandBypass[62] = 1.0;
+    F().TxtEqFreq[12].SetText("100");
+    SendEqBand(S(), 12);
+    EXPECT_EQ(Img().Dsp[458], 0x00);
+    EXPECT_EQ(Img().Dsp[459], 0x12);
+
+    ShowChannel(1);
+    Img().Dsp[EqBypassByte860R] = 0x41;
+    F().CheckEqByp.SetValue(1);
+    ClearSent();
+    SendEqBypass(S());
+    EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x43);
+    EXPECT_EQ(Dev().ChanEqBypass[1], 1);
+    EXPECT_FALSE(F().FrameEq[0].Enabled());
+    EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x06, 0x01, 0, 0, 0, 0, 0, 0, 0x01, 0xF7}));
+    F().CheckEqByp.SetValue(0);
+    SendEqBypass(S());
+    EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x41);
+    EXPECT_EQ(Sent().back()[11], 0);
+}
+
+TEST_F(Senders860RTest, EqPageRoutines) {
+    ShowChannel(0);
+    ToggleEqCursor(S());
+    EXPECT_EQ(Dev().EqCursor[0], 1);
+    EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOn);
+    for (int16_t k = 0; k <= 11; ++k) EXPECT_TRUE(F().Label5[k].Visible()) << k;
+    for (int16_t k = 12; k <= 16; ++k) EXPECT_FALSE(F().Label5[k].Visible()) << k;
+    EXPECT_GT(F().Label5[0].ZRank(), F().Label5[1].ZRank());
+    EXPECT_EQ(Img().UiState[30], 1);
+    ToggleEqCursor(S());
+    EXPECT_FALSE(F().Label5[0].Visible());
+    EXPECT_EQ(Img().UiState[30], 0);
+
+    ShowChannel(6);
+    ToggleEqBandBypass(S(), 14);
+    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[60], 1.0);
+    EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
+    ShowChannel(3);
+    ToggleEqBandBypass(S(), 3);
+    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[39], 1.0);
+
+    ShowChannel(6);
+    for (int16_t c = 12; c <= 16; ++c) F().TxtEqFreq[c].SetText("1000");
+    ClearSent();
+    FlattenEq(S());
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 5u);
+    for (uint8_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(sent[k][4], 6);
+        EXPECT_EQ(sent[k][5], k);
+        EXPECT_EQ(sent[k][11], 30);
+    }
+    EXPECT_EQ(sent[2][6], 1);  // band 60 stays bypassed
+}
+
+TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
+    ShowChannel(4);
+    S().GraphMidY = 0;
+    RecalcEqCurves(S());
+    EXPECT_FALSE(F().Picture1[0].DrawnItems().empty());
+    EXPECT_DOUBLE_EQ(S().GraphMidY, F().Picture1[0].ScaleHeight() / 2);
+    F().TxtEqFreq[12].SetText("20");
+    F().Slider2[12].SetValue(31);
+    SendEqBand(S(), 12);
+    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Top()), static_cast<float>(S().GraphMidY - 6 + 60));
+    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Left()), -60.0f);
+}
+
+TEST_F(Senders860RTest, DeviceWideSwitches) {
+    F().CheckLinkOut[0].SetValue(1);
+    F().CheckLinkOut[3].SetValue(1);
+    F().CheckLinkOut[6].SetValue(1);
+    SendChannelLinks(S());
+    EXPECT_EQ(Img().Dsp[LinkByte860R], 73);
+    EXPECT_EQ(S().ChanLink[kSlot][3], 1);
+    EXPECT_EQ(F().LblLinkOut[6].ForeColor(), kEdOn);
+    EXPECT_EQ(F().LblLinkOut[1].ForeColor(), kEdOff);
+    EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 73}));
+
+    ClearSent();
+    SendLedMode(S(), 2);
+    EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
+    EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
+    EXPECT_EQ(Dev().LedMode, 2);
+    F().CheckSleepMode.SetValue(1);
+    SendSleepMode(S());
+    EXPECT_EQ(Dev().SleepOn, 1);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(sent[1], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
+
+    Dev().Standby = 1;
+    SendStandby(S());
+    for (const char* name : {"FrameBtnPage", "FrameInLink", "FrameOutLink", "FrameBtnIcon"}) {
+        EXPECT_FALSE(F().Get<ui::Frame>(name).Visible()) << name;
+    }
+    EXPECT_TRUE(F().FrameStandByON.Visible());
+    EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
+    EXPECT_EQ(Sent().back(), Frame(CmdSetStandby, {1}));
+    Dev().Standby = 0;
+    SendStandby(S());
+    EXPECT_TRUE(F().FrameOutLink.Visible());
+    EXPECT_FALSE(F().FrameStandByON.Visible());
+}
+
+TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
+    Img().Data[21] = 3;
+    S().TrigEnable[kSlot] = 1;
+    SendInputTrigger(S());
+    const uint8_t lineOut = Img().Dsp[TriggerByte860R];
+    auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 0, lineOut, 7}));
+    EXPECT_EQ(sent[1], Frame(CmdWriteMemByte, {0, 21, 0, 0, 7}));
+    EXPECT_EQ(F().Check1.ForeColor(), kEdOn);
+    EXPECT_EQ(F().Check3.ForeColor(), kEdOn);
+    ClearSent();
+    S().TrigEnable[kSlot] = 0;
+    SendInputTrigger(S());
+    EXPECT_EQ(Img().Data[21], 3);
+    EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
+    EXPECT_EQ(F().Check3.ForeColor(), kEdOff);
+
+    S().DevType[kSlot] = 0;  // another family: nothing
+    ClearSent();
+    S().TrigEnable[kSlot] = 1;
+    SendInputTrigger(S());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Data[21], 3);
+}
+
+TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
+    for (const int16_t guard : {kTrue, kFalse}) {
+        SCOPED_TRACE(guard);
+        ClearSent();
+        S().StbyMirroring[kSlot] = 1;
+        F().CheckLineOut.SetValue(1);
+        S().UiUpdating = guard;
+        SendTriggerSettings(S());
+        EXPECT_EQ(S().UiUpdating, guard);
+        EXPECT_EQ(Img().Data[47], 1);
+        EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
+        EXPECT_EQ(F().Check4[0].Value(), 1);
+        EXPECT_EQ(F().Check4[1].Value(), 1);
+        EXPECT_EQ(F().Check4[1].ForeColor(), kEdOn);
+        EXPECT_FALSE(F().CheckLineOut.Enabled());
+        ASSERT_EQ(Sent().size(), 2u);
+        EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
+        S().UiUpdating = kFalse;
+        S().StbyMirroring[kSlot] = 0;
+        SendTriggerSettings(S());
+        EXPECT_TRUE(F().CheckLineOut.Enabled());
+        EXPECT_EQ(F().Check4[0].ForeColor(), kEdOff);
+    }
+}
+
+TEST_F(Senders860RTest, DeviceLockMatrix) {
+    struct Case {
+        double password, locked;
+        bool lockButton, passwordButton;  // enabled afterwards
+    };
+    const Case cases[] = {
+        {1, 0, false, true}, {0, 1, true, false}, {1, 1, false, true}, {0, 0, true, true}, {0.5, 0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.password) + " " + std::to_string(c.locked));
+        for (int16_t i = 0; i <= 13; ++i) F().ImageBtn[i].SetEnabled(true);
+        F().ImageBtn[12].SetEnabled(false);
+        Dev().PasswordSet = c.password;
+        Dev().Locked = c.locked;
+        ShowPageButtons(S());
+        const bool on = c.password != 1.0 && c.locked != 1.0;
+        for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(F().FramePage[p].Enabled(), on);
+        for (int16_t k = 0; k <= 6; ++k) {
+            EXPECT_EQ(F().CheckLinkOut[k].Enabled(), on);
+            EXPECT_EQ(F().LblLinkOut[k].Enabled(), on);
+        }
+        for (int16_t i : {0, 1, 2, 3, 6, 7, 8, 9, 10}) EXPECT_EQ(F().ImageBtn[i].Enabled(), on) << i;
+        EXPECT_EQ(F().ImageBtn[4].Enabled(), c.lockButton);
+        EXPECT_EQ(F().ImageBtn[5].Enabled(), c.passwordButton);
+        EXPECT_EQ(F().ImageBtn[11].Enabled(), on);
+        EXPECT_EQ(F().ImageBtn[13].Enabled(), on);
+        EXPECT_FALSE(F().ImageBtn[12].Enabled());
+        if (!on) {
+            EXPECT_FALSE(F().ImageStandBy.Enabled());
+        }
+        F().ImageStandBy.SetEnabled(true);
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
+    auto& names = S().ChannelName[kSlot];
+    for (size_t ch = 0; ch < 7; ++ch) names[ch] = std::string(ChanNames860R[ch]);
+    names[2] = "";
+    names[3] = "Seven77";
+    ShowNameTabs(S());
+    EXPECT_EQ(names[0], " In1L ");
+    EXPECT_EQ(S().TabName[kSlot][6], "  Sub ");
+    EXPECT_EQ(F().LblNameTab[6].Caption(), "Sub");
+    EXPECT_EQ(F().FrameGain[0].Caption(), "In1L");
+    EXPECT_EQ(F().Label300[4].Caption(), "Left");
+    EXPECT_EQ(F().LblWinDly[2].Caption(), "");
+    EXPECT_EQ(names[2], "      ");
+    EXPECT_EQ(F().LblNameTab[3].Caption(), "Seven77");
+
+    Dev().MeterPoint[2] = 2;
+    ShowMeterPoint(S(), 2);
+    EXPECT_EQ(F().LabelMeterSel[2].Caption(), "AC");
+    Dev().MeterPoint[5] = 0;
+    ShowMeterPoint(S(), 5);
+    EXPECT_EQ(F().LabelMeterSel[5].Caption(), "AM");
+    ShowChannel(6);
+    Dev().MeterPoint[6] = 1;
+    ShowMeterPoint(S(), 7);
+    EXPECT_EQ(F().LabelMeterSel[7].Caption(), "BL");
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Senders860RTest, AfterARunOfSendsTheDeviceHoldsTheImage) {
+    RunOfSends();
+    const Bytes work = DeviceWork();
+    ASSERT_EQ(work.size(), 512u);
+    EXPECT_TRUE(std::equal(work.begin(), work.end(), Img().Dsp.begin()));
+    const Bytes mem = DeviceMem();
+    for (size_t a : {21, 32, 33, 34, 38, 47}) EXPECT_EQ(mem[a], Img().Data[a]) << a;
+    for (size_t a = 608; a <= 623; ++a) EXPECT_EQ(mem[a], Img().Data[a]) << a;
+    EXPECT_EQ(mem[21], 4);
+    EXPECT_EQ(mem[47], 1);
+}
+
+TEST_F(Senders860RTest, WithEditorBusyEveryBodyOnlyRefreshes) {
+    S().EditorBusy = kTrue;
+    const Image860RRec before = Img();
+    RunOfSends();
+    ShowDelayUnit(S(), 1);
+    SendLedMode(S(), 1);
+    SendSleepMode(S());
+    Dev().Standby = 1;
+    SendStandby(S());
+    ShowChannel(6);
+    FlattenEq(S());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_NE(Img().Dsp, before.Dsp);
+    EXPECT_EQ(Img().Dsp[GainOfs860R[5]], 105);
+    EXPECT_EQ(F().GainText[5].Text(), "-7.5");
+    EXPECT_EQ(Img().Data[21], 4);
+    EXPECT_TRUE(F().FrameStandByON.Visible());
+    EXPECT_EQ(F().TxtEqGain[16].Text(), "0");
+}
+
+TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
+    S().DevType[kSlot] = 0;
+    const std::string gainText = F().GainText[0].Text();
+    const std::string tab = F().LblNameTab[0].Caption();
+    const std::string meter = F().LabelMeterSel[0].Caption();
+    const Image860RRec before = Img();
+    S().EditorBusy = kTrue;
+    F().Slider1[0].SetValue(1);
+    SendGain(S(), 0);
+    SendDelay(S(), 0);
+    SendPolarity(S(), 0);
+    SendMute(S(), 0);
+    SendNoiseGate(S(), 0);
+    SendEqBand(S(), 0);
+    SendChannelLinks(S());
+    SendStandby(S());
+    ShowNameTabs(S());
+    ShowMeterPoint(S(), 0);
+    EXPECT_EQ(F().GainText[0].Text(), gainText);
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_EQ(F().LblNameTab[0].Caption(), tab);
+    EXPECT_EQ(F().LabelMeterSel[0].Caption(), meter);
+}
+
+}  // namespace
+}  // namespace sonvela

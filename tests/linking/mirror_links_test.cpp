@@ -1,0 +1,257 @@
+// The control-mirroring links of the standard models against the simulated device: each handler's
+// sender first, then the link, as the editor's handlers call them.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "commands/delay.h"
+#include "commands/gain.h"
+#include "commands/output_senders.h"
+#include "commands/polarity_mute.h"
+#include "link/commands.h"
+#include "link_fixture.h"
+#include "linking/links.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+class MirrorLinksTest : public testing_support::LinkFixture {
+protected:
+    // The gain handler: slider of ch to position v, its sender, then the link.
+    void ChangeGain(int16_t ch, int32_t v) {
+        F().Slider1[ch].SetValue(v);
+        SendGain(S(), ch);
+        LinkGain(S(), ch);
+    }
+    uint8_t GainByte(int16_t ch) { return Img().Dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]; }
+};
+
+TEST_F(MirrorLinksTest, TickingTheInputPairSendsTheLinkByte) {
+    {
+        FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        F().CheckLinkIn.SetValue(1);
+    }
+    SendChannelLinks(S());
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(S().InputsLinked[kSlot], 1);
+}
+
+struct GainCase {
+    const char* name;
+    bool inputs;
+    std::vector<int16_t> outputs;
+    std::vector<uint8_t> chanLinkInputs;  // ChanLink of InL and InR, which must not count
+    int16_t edited;
+    std::vector<int> channels;  // p1 of the gain frames, in order
+};
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.name; }
+
+class GainMembersTest : public MirrorLinksTest, public testing::WithParamInterface<GainCase> {};
+
+TEST_P(GainMembersTest, EveryMemberTakesTheGainAndIsSentInChannelOrder) {
+    const GainCase& c = GetParam();
+    Tick(c.inputs, c.outputs);
+    S().ChanLink[kSlot][0] = c.chanLinkInputs[0];
+    S().ChanLink[kSlot][1] = c.chanLinkInputs[1];
+    ClearSent();
+    const ImageStdRec before = Img();
+
+    ChangeGain(c.edited, 14);  // byte 131: 5.5 dB
+
+    EXPECT_EQ(Channels(), c.channels);
+    for (int code : Codes()) EXPECT_EQ(code, CmdSetGain);
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        SCOPED_TRACE(ch);
+        const bool follows = std::find(c.channels.begin(), c.channels.end(), ch) != c.channels.end();
+        EXPECT_EQ(GainByte(ch), follows ? 131 : before.Dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]);
+    }
+    EXPECT_EQ(DeviceWork(), ImageWork());
+    EXPECT_EQ(S().UiUpdating, kFalse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, GainMembersTest,
+    testing::Values(GainCase{"InputsNotLinked", false, {}, {1, 1}, 0, {0}},
+                    GainCase{"InputsLinkedFromInL", true, {}, {0, 0}, 0, {0, 1}},
+                    GainCase{"InputsLinkedFromInR", true, {2, 3, 4}, {0, 0}, 1, {1, 0}},
+                    GainCase{"LeftAndSubFromLeft", true, {2, 4}, {1, 1}, 2, {2, 4}},
+                    GainCase{"LeftAndSubFromRight", false, {2, 4}, {0, 0}, 3, {3}},
+                    GainCase{"AllOutputsFromRight", false, {2, 3, 4}, {0, 0}, 3, {3, 2, 4}}),
+    [](const testing::TestParamInfo<GainCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MirrorLinksTest, LinkedGainShowsOnTheMembersBoxAndThumb) {
+    Tick(true, {});
+    int loudScrolls = 0;
+    F().Slider1.OnChange = [&](int16_t) {
+        if (S().UiUpdating != kTrue) ++loudScrolls;
+    };
+    ChangeGain(0, 14);
+    EXPECT_EQ(F().Slider1[1].Value(), 14);
+    EXPECT_EQ(F().GainText[1].Text(), "5.5");
+    EXPECT_DOUBLE_EQ(F().GainSl[1].Top(), F().GainSl[0].Top());
+    EXPECT_EQ(loudScrolls, 0);
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[1], Frame(CmdSetGain, {1, 0, 0, 0, 0, 0, 0, 131}));
+}
+
+TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
+    Tick(false, {3, 4});
+    Quietly([&] {
+        F().UpDown2[4].SetValue(300);
+        F().UpDown1[4].SetValue(7);
+    });
+    SendDelay(S(), 4);
+    LinkDelay(S(), 4);
+    EXPECT_EQ(F().UpDown2[3].Value(), 300);
+    EXPECT_EQ(F().UpDown1[3].Value(), 7);
+    EXPECT_EQ(F().Text2[3].Text(), F().Text2[4].Text());
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[1], Frame(CmdSetDelay, {3, 0, 0, 0, 0, 0x01, 0x2C, 7}));
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
+    Tick(false, {2, 3, 4});
+    Dev().Mute[4] = 1;
+    SendMute(S(), 4);
+    ClearSent();
+
+    Dev().Mute[2] = 1;  // the mute handler toggles the edited channel only
+    SendMute(S(), 2);
+    LinkMute(S(), 2);
+    EXPECT_EQ(Dev().Mute[3], 1);
+    EXPECT_EQ(Dev().Mute[4], 1);
+    EXPECT_EQ(Img().Dsp[MuteByteStd], 0b11100);
+    ASSERT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent()[1], Frame(CmdSetMute, {3, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(Sent()[2], Frame(CmdSetMute, {4, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
+
+    Dev().Mute[3] = 0;
+    SendMute(S(), 3);
+    LinkMute(S(), 3);
+    EXPECT_EQ(Dev().Mute, (std::array<int16_t, kChannels>{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
+    Tick(true, {});
+    int loudClicks = 0;
+    F().Check2.OnClick = [&](int16_t) {
+        if (S().UiUpdating != kTrue) ++loudClicks;
+    };
+    Quietly([&] { F().Check2[1].SetValue(1); });
+    SendPolarity(S(), 1);
+    LinkPolarity(S(), 1);
+    EXPECT_EQ(loudClicks, 0);
+    EXPECT_EQ(F().Check2[0].Value(), 1);
+    EXPECT_EQ(F().Check2[0].ForeColor(), kEdOn);
+    EXPECT_EQ(Dev().Polarity[0], 1);
+    EXPECT_EQ(Img().Dsp[PolarityByteStd] & 3, 3);
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[1], Frame(CmdSetPolarity, {0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(S().UiUpdating, kFalse);
+}
+
+TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
+    Quietly([&] {
+        for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(1);
+    });
+    SendSpeakerDrive(S());
+    Tick(false, {2, 3});
+    int loudClicks = 0;
+    F().ComboVoltage.OnClick = [&](int16_t) {
+        if (S().UiUpdating != kTrue) ++loudClicks;
+    };
+
+    Quietly([&] { F().ComboVoltage[1].SetListIndex(0); });  // Right
+    SendSpeakerDrive(S());
+    LinkSpeakerDrive(S(), 1);
+    EXPECT_EQ(F().ComboVoltage[0].ListIndex(), 0);
+    EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);
+    EXPECT_EQ(loudClicks, 0);
+    const Bytes packed = Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 16});
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 16 + 1}), packed}));
+
+    Tick(false, {2, 3, 4});
+    SendSpeakerDrive(S());
+    LinkSpeakerDrive(S(), 1);
+    EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 0);
+    EXPECT_EQ(Sent().size(), 3u);
+    EXPECT_EQ(Sent().back(), Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
+    Tick(true, {2, 3, 4});
+    S().ChanLink[kSlot].fill(1);
+    const ImageStdRec before = Img();
+    for (int16_t ch : {-1, 5, 6, 7, 200}) {
+        SCOPED_TRACE(ch);
+        LinkDelay(S(), ch);
+        LinkGain(S(), ch);
+        LinkPolarity(S(), ch);
+        LinkMute(S(), ch);
+    }
+    for (int16_t pos : {-3, -1, 3, 4}) LinkSpeakerDrive(S(), pos);
+    S().UiUpdating = kTrue;
+    S().SkipCurveDraw = 1;
+    LinkGain(S(), 9);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_EQ(S().SkipCurveDraw, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+}
+
+TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
+    Tick(false, {2, 3, 4});
+    const uint8_t subGain = GainByte(4);
+    LoseDeviceAfter(1);  // the edited channel's frame is answered, the first member's is not
+    ChangeGain(2, 14);
+    EXPECT_EQ(Channels(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(GainByte(4), subGain);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+
+    // The handler of a closed editor may still call the link: nothing happens.
+    LinkGain(S(), 2);
+    LinkDelay(S(), 2);
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(GainByte(4), subGain);
+    EXPECT_EQ(Sent().size(), 2u);
+}
+
+TEST_F(MirrorLinksTest, DemoModeAndABusyEditorBringMembersInLineWithoutSending) {
+    Tick(true, {});
+    for (int16_t* flag : {&S().DemoMode, &S().EditorBusy}) {
+        *flag = kTrue;
+        ChangeGain(0, 25);
+        EXPECT_EQ(GainByte(1), 120);
+        EXPECT_EQ(F().GainText[1].Text(), "0");
+        Dev().Mute[0] = 1;
+        SendMute(S(), 0);
+        LinkMute(S(), 0);
+        EXPECT_EQ(Dev().Mute[1], 1);
+        EXPECT_TRUE(Sent().empty());
+        *flag = kFalse;
+        ChangeGain(0, 14);
+        Dev().Mute[0] = 0;
+        SendMute(S(), 0);
+        LinkMute(S(), 0);
+        ClearSent();
+    }
+}
+
+}  // namespace
+}  // namespace sonvela
