@@ -42,18 +42,8 @@ bool IsPageTab(int16_t tab) { return (tab >= 0 && tab < kChannels860R) || tab ==
 }  // namespace
 
 void FrmTQ4_860::WireHandlers() {
-    OnLoad = [this] { Form_Load(); };
-    OnActivate = [this] { Form_Activate(); };
-    OnGotFocus = [this] { Form_GotFocus(); };
-    OnResize = [this] { Form_Resize(); };
-    OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
-    ImgNameTab.OnClick = [this](int16_t i) { ImgNameTab_Click(i); };
-    LblImgNameTab.OnClick = [this](int16_t i) { LblImgNameTab_Click(i); };
-    Label100.OnClick = [this](int16_t i) { Label100_Click(i); };
+    WireEditorLife(*this);
     Label200.OnClick = [this](int16_t i) { Label200_Click(i); };
-    ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
-    LblViewAll.OnClick = [this] { LblViewAll_Click(); };
-    Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
     WireSettingsHandlers();
 }
 
@@ -173,28 +163,8 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
 
 void FrmTQ4_860::SetPageChannel() {
     const bool input = s_.CurChannel[At(s_.CurDevice)] < kInputs860R;
-    if (input) {
-        FrameCmpView.SetCaption("RMS Compressor");
-        FrameLimByp.SetVisible(false);
-        FrameCmpByp.SetVisible(true);
-        FrameCmpByp.ZOrder(0);
-        FrameEqBtn.SetVisible(true);
-        FrameNGByp.SetVisible(true);
-        FrameCmpByp.SetCaption("Compressor");
-        FrameOut.SetVisible(false);
-        FrameIn0.SetVisible(true);
-        FrameIn0.ZOrder(0);
-    } else {
-        FrameCmpView.SetCaption("Peak Limiter");
-        FrameCmpByp.SetVisible(false);
-        FrameLimByp.SetVisible(true);
-        FrameLimByp.ZOrder(0);
-        FrameEqBtn.SetVisible(true);
-        FrameNGByp.SetVisible(false);
-        FrameIn0.SetVisible(false);
-        FrameOut.SetVisible(true);
-        FrameOut.ZOrder(0);
-    }
+    FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
+    ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);
     FrameCmpView.ZOrder(0);
     FramePage[0].ZOrder(0);

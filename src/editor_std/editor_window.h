@@ -77,6 +77,48 @@ void EndEditorLoad(W& f, Shared& s) {
     f.SetCaption(EditorCaption(s));
 }
 
+// The handlers of the window's life, its tab bar, block diagram, View All and meter timer.
+template <class W>
+void WireEditorLife(W& f) {
+    f.OnLoad = [&f] { f.Form_Load(); };
+    f.OnActivate = [&f] { f.Form_Activate(); };
+    f.OnGotFocus = [&f] { f.Form_GotFocus(); };
+    f.OnResize = [&f] { f.Form_Resize(); };
+    f.OnQueryUnload = [&f](int16_t& cancel, int16_t reason) { f.Form_QueryUnload(cancel, reason); };
+    f.ImgNameTab.OnClick = [&f](int16_t i) { f.ImgNameTab_Click(i); };
+    f.LblImgNameTab.OnClick = [&f](int16_t i) { f.LblImgNameTab_Click(i); };
+    f.Label100.OnClick = [&f](int16_t i) { f.Label100_Click(i); };
+    f.ImgViewAll.OnClick = [&f] { f.ImgViewAll_Click(); };
+    f.LblViewAll.OnClick = [&f] { f.LblViewAll_Click(); };
+    f.Timer1.OnTimer = [&f](int16_t i) { f.Timer1_Timer(i); };
+}
+
+// The channel page's sections for an input or an output channel: the bypass frames of its
+// dynamics and noise gate, and its section frame in front.
+template <class W>
+void ArrangeChannelSections(W& f, bool input) {
+    if (input) {
+        f.FrameLimByp.SetVisible(false);
+        f.FrameCmpByp.SetVisible(true);
+        f.FrameCmpByp.ZOrder(0);
+        f.FrameEqBtn.SetVisible(true);
+        f.FrameNGByp.SetVisible(true);
+        f.FrameCmpByp.SetCaption("Compressor");
+        f.FrameOut.SetVisible(false);
+        f.FrameIn0.SetVisible(true);
+        f.FrameIn0.ZOrder(0);
+    } else {
+        f.FrameCmpByp.SetVisible(false);
+        f.FrameLimByp.SetVisible(true);
+        f.FrameLimByp.ZOrder(0);
+        f.FrameEqBtn.SetVisible(true);
+        f.FrameNGByp.SetVisible(false);
+        f.FrameIn0.SetVisible(false);
+        f.FrameOut.SetVisible(true);
+        f.FrameOut.ZOrder(0);
+    }
+}
+
 // The tab bar of an editor: tab pictures, marks and names, indexed by tab 0..9.
 struct TabBar {
     ui::ControlArray<ui::Image>& pictures;  // ImgNameTab

@@ -61,17 +61,7 @@ int16_t BlockTab(int16_t index) {
 }  // namespace
 
 void FrmNorvik::WireHandlers() {
-    OnLoad = [this] { Form_Load(); };
-    OnActivate = [this] { Form_Activate(); };
-    OnGotFocus = [this] { Form_GotFocus(); };
-    OnResize = [this] { Form_Resize(); };
-    OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
-    ImgNameTab.OnClick = [this](int16_t i) { ImgNameTab_Click(i); };
-    LblImgNameTab.OnClick = [this](int16_t i) { LblImgNameTab_Click(i); };
-    Label100.OnClick = [this](int16_t i) { Label100_Click(i); };
-    ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
-    LblViewAll.OnClick = [this] { LblViewAll_Click(); };
-    Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
+    WireEditorLife(*this);
     WireToolbarHandlers(*this);
     WireDeviceWideHandlers(*this);
 }
@@ -254,27 +244,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
 }
 
 void FrmNorvik::SetPageChannel() {
-    const bool input = s_.CurChannel[At(s_.CurDevice)] < 2;
-    if (input) {
-        FrameLimByp.SetVisible(false);
-        FrameCmpByp.SetVisible(true);
-        FrameCmpByp.ZOrder(0);
-        FrameEqBtn.SetVisible(true);
-        FrameNGByp.SetVisible(true);
-        FrameCmpByp.SetCaption("Compressor");
-        FrameOut.SetVisible(false);
-        FrameIn0.SetVisible(true);
-        FrameIn0.ZOrder(0);
-    } else {
-        FrameCmpByp.SetVisible(false);
-        FrameLimByp.SetVisible(true);
-        FrameLimByp.ZOrder(0);
-        FrameEqBtn.SetVisible(true);
-        FrameNGByp.SetVisible(false);
-        FrameIn0.SetVisible(false);
-        FrameOut.SetVisible(true);
-        FrameOut.ZOrder(0);
-    }
+    ArrangeChannelSections(*this, s_.CurChannel[At(s_.CurDevice)] < 2);
     FramePage[0].ZOrder(0);
 }
 
