@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "editor_std/frm_norvik.h"
+#include "editor_std/meter_leds.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -22,6 +23,12 @@ struct Shared;
 // The fixed client area in pixels at 96 dpi (times DpiScale).
 inline constexpr int32_t kEditor860RClientWPx = 1046;
 inline constexpr int32_t kEditor860RClientHPx = 589;
+
+// LED bars: 0..6 the channels' bars on the level page, 7 the channel page's; 8..21 spares, unseen.
+// LED k (0 top) of bar j is ShapeLed(9j + k).
+inline constexpr int16_t kMeterBars = 8;
+inline constexpr int16_t kAllBars = 22;
+inline constexpr int16_t kPageBar = 7;
 
 // Picture keys of a mixer cell's switch.
 inline constexpr const char* kPicRoutOn = "led_green";
@@ -74,6 +81,11 @@ public:
     Arr<Label>& LblNameTab = A<Label>("LblNameTab");        // 0..9: channels, 8 "Delay", 9 "Level"
     Image& ImageStandBy = C<Image>("ImageStandBy");
     ui::ProgressBar& ProgressBar1 = C<ui::ProgressBar>("ProgressBar1");
+    Image& TabOnLeft = C<Image>("TabOnLeft");
+    Frame& Frame18 = C<Frame>("Frame18");             // the spare LED bars, unseen
+    Frame& Frame4 = C<Frame>("Frame4");               // "Debug VuMeter", unseen
+    Arr<Label>& Label16 = A<Label>("Label16");        // 0..20: the level bytes in hexadecimal
+    Label& Label14 = C<Label>("Label14");             // "Standby" on the standby cover
     Arr<ui::Timer>& Timer1 = A<ui::Timer>("Timer1");  // design element; one run-time element per slot
 
     // ---- Pages ---------------------------------------------------------------------------------
@@ -100,6 +112,10 @@ public:
 
     // ---- Channel page: FramePage(0) ------------------------------------------------------------
     Frame& Frame6 = C<Frame>("Frame6");
+    Image& ImgViewAll = C<Image>("ImgViewAll");
+    Label& LblViewAll = C<Label>("LblViewAll");
+    Frame& FrameCmpView = C<Frame>("FrameCmpView");  // dynamics graph panel, unseen
+    ui::PictureBox& PicCmp = C<ui::PictureBox>("PicCmp");
     Label& LblShowCursor = C<Label>("LblShowCursor");
     Frame& FrameNGByp = C<Frame>("FrameNGByp");
     CheckBox& CheckNGByp = C<CheckBox>("CheckNGByp");
@@ -170,6 +186,10 @@ public:
 
     // ---- Level page: FramePage(2) --------------------------------------------------------------
     Frame& FrameBlock = C<Frame>("FrameBlock");
+    Arr<Label>& Label100 = A<Label>("Label100");  // blocks: 10 x input + block, 100 x (output + 1) + block
+    Arr<Image>& ImgBlock = A<Image>("ImgBlock");
+    Arr<Label>& Label200 = A<Label>("Label200");  // 0..5, below the frame's edge
+    Arr<Label>& Label400 = A<Label>("Label400");  // 0..2, below the frame's edge
     Arr<Label>& Label300 = A<Label>("Label300");        // 0..6 channels, 7..13 sources
     Arr<Line>& Line4 = A<Line>("Line4");                // 0..15 mixer cells
     Arr<Line>& Line5 = A<Line>("Line5");                // 0..3 noise generator to the inputs
@@ -195,6 +215,7 @@ public:
     Label& LabelTrigger = C<Label>("LabelTrigger");
     Frame& FrameIPConfig = C<Frame>("FrameIPConfig");
     Label& LblBtnIP = C<Label>("LblBtnIP");
+    Image& ImgBtnIP = C<Image>("ImgBtnIP");
     Frame& Frame14 = C<Frame>("Frame14");
     CheckBox& CheckSleepMode = C<CheckBox>("CheckSleepMode");
     Label& LabelSleep = C<Label>("LabelSleep");
@@ -209,6 +230,61 @@ public:
     Arr<TextBox>& GainText = A<TextBox>("GainText");
     Arr<Label>& LabelMeterSel = A<Label>("LabelMeterSel");
     Arr<ComboBox>& ComboVoltage = A<ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
+    Arr<Label>& LabelVoltage = A<Label>("LabelVoltage");
+    Arr<Label>& LabelAct = A<Label>("LabelAct");
+    Arr<Label>& LabelActivity = A<Label>("LabelActivity");  // gain reduction in dB
+    Arr<Label>& Label15 = A<Label>("Label15");  // 0..6 dynamics lamp captions, 8..15 "Sgn/Clip"
+    Arr<ui::Shape>& ShapeLedLim = A<ui::Shape>("ShapeLedLim");    // dynamics lamps
+    Arr<ui::Shape>& ShapeLedClip = A<ui::Shape>("ShapeLedClip");  // signal/clip lamps
+    Arr<Frame>& Frame5 = A<Frame>("Frame5");   // meter boxes 0..7
+    Arr<Frame>& Frame3 = A<Frame>("Frame3");   // bars 0..21
+    Arr<Label>& Label4 = A<Label>("Label4");   // 9 x strip + LED: the dBV scale
+    Arr<ui::Shape>& ShapeLed = A<ui::Shape>("ShapeLed");  // 0..197
+
+    // ---- Life: load, activation, size, closing (frm_tq4_860_life.cpp) ---------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_GotFocus();
+    void Form_Resize();
+    void Form_QueryUnload(int16_t& cancel, int16_t reason);
+
+    // ---- Pages and tabs --------------------------------------------------------------------------
+    // Selects tab 0..6 (the channel page of that channel), 8 (delays) or 9 (levels) for CurDevice;
+    // the tab already selected and any other value do nothing. Sends nothing.
+    void SetPageTab(int16_t tab);
+    void SetPageChannel();
+    void SetPageDelays();
+    void SetPageGains();
+    void ImgNameTab_Click(int16_t index);
+    void LblImgNameTab_Click(int16_t index);
+    void Label100_Click(int16_t index);
+    void Label200_Click(int16_t index);
+    void ImgViewAll_Click();
+    void LblViewAll_Click();
+
+    // ---- Meters (frm_tq4_860_meters.cpp) ---------------------------------------------------------
+    void Timer1_Timer(int16_t index);
+    // Paints bar ch (0..6), or the channel page's bar, from MeterLevel(CurDevice, ch, point).
+    void ShowMeterLeds(int16_t ch, int16_t point);
+    void ShowPageMeterLeds(int16_t ch, int16_t point);
+
+    // ---- Device-wide settings, toolbar, meter points (frm_tq4_860_settings.cpp) ------------------
+    void Check3_Click();
+    void Check1_Click();
+    void Check4_Click(int16_t index);
+    void CheckLineOut_Click();
+    void CheckSleepMode_Click();
+    void OptionMeterMode_Click(int16_t index);
+    void CheckLinkOut_Click(int16_t index);
+    void LabelTrigger_Click();
+    void LblBtnIP_Click();
+    void ImageStandBy_Click();
+    void ImageBtn_Click(int16_t index);
+    // Opens the meter point popup of label `index` (0..6 a channel's strip, 7 the channel page's).
+    void LabelMeterSel_Click(int16_t index);
+    // The popup's item `index` (0..2) chosen: the meter point of the channel of the popup opened
+    // last; the label shows it. Sends nothing.
+    void SendMeterSelItem(int16_t index);
 
 protected:
     void Design() override;
@@ -227,6 +303,16 @@ private:
     void BuildLevelPage();
     void BuildMixer();
     void BuildGainStrips();
+    void WireHandlers();
+    void WireSettingsHandlers();
+    // Paints bar `bar` from the level of channel ch at meter point `point` (of CurDevice).
+    void PaintBar(int16_t bar, int16_t ch, int16_t point);
+    // The input trigger box `from` (Check1 or Check3) clicked: the other shows the same.
+    void InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other);
+    // The channel a strip's meter-point label stands for (7: the channel on the page).
+    int16_t MeterSelTarget(int16_t label) const;
+    void BuildMeterBox(int16_t strip);
+    void BuildBar(int16_t bar);
 
     Shared& s_;
     int16_t slot_;

@@ -34,6 +34,7 @@ constexpr double kStoreLeft = 18480;
 // Top of a hidden value slider: below the visible part of any frame that holds one.
 constexpr double kHiddenTop = 5400;
 
+constexpr uint32_t kDebugBack = 0x202020;
 // Colours of the inputs' routing lines and captions: red, blue, orange, yellow.
 constexpr std::array<uint32_t, 4> kInputColour = {kEdRed, kEdBlue, kEdOn, kEdYellow};
 
@@ -81,10 +82,13 @@ constexpr ControlRow kTopRows[] = {
      {{"Picture", kCover}, {"Stretch", true}}},
     {K::CheckBox, "Check4", 0, {"FrameStandByON"}, 6240, 4080, 2740, 255, {{"Caption", "Standby Mirroring"}}},
     {K::CheckBox, "Check1", -1, {"FrameStandByON"}, 6240, 4440, 2740, 255, {{"Caption", "Enable Input Trigger"}}},
+    {K::Label, "Label14", -1, {"FrameStandByON"}, 6240, 1320, 2740, 360,
+     {{"Caption", "Standby"}, {"Alignment", 2}, {"FontSize", 14.0}}},
     // Unseen: the picture store and focus sinks, and the spare tab and buttons.
     {K::Frame, "Frame9", -1, {}, kStoreLeft, 0, 6000, 3000, {{"BorderStyle", 0}}},
     {K::Image, "TabOff", -1, {"Frame9"}, 60, 60, kTabW, kTabH, {{"Picture", kTabOff}, {"Visible", false}}},
     {K::Image, "TabOn", -1, {"Frame9"}, 600, 60, kTabW, kTabH, {{"Picture", kTabOn}, {"Visible", false}}},
+    {K::Image, "TabOnLeft", -1, {"Frame9"}, 600, 420, kTabW, kTabH, {{"Picture", kTabOn}, {"Visible", false}}},
     {K::Image, "ImgStandbyOn", -1, {"Frame9"}, 1140, 60, kBtnW, kBtnH, {{"Picture", kStandbyOn}, {"Visible", false}}},
     {K::Image, "ImgStandbyOff", -1, {"Frame9"}, 1680, 60, kBtnW, kBtnH, {{"Picture", kStandbyOff}, {"Visible", false}}},
     {K::Image, "ImgMuteON", -1, {"Frame9"}, 2220, 60, 420, 330, {{"Picture", kMuteOn}, {"Visible", false}}},
@@ -96,6 +100,9 @@ constexpr ControlRow kTopRows[] = {
     {K::Image, "Image12", 2, {"Frame9"}, 4620, 60, 300, 600, {{"Picture", kThumb}, {"Visible", false}}},
     {K::TextBox, "TextFocus", -1, {"Frame9"}, 60, 2400, 480, 285, {}},
     {K::Frame, "Frame12", -1, {}, kStoreLeft, 3120, 6000, 1800, {{"BorderStyle", 0}}},
+    // Unseen: the spare LED bars and the raw meter bytes.
+    {K::Frame, "Frame18", -1, {}, kStoreLeft, 7500, 6000, 1500, {{"BorderStyle", 0}}},
+    {K::Frame, "Frame4", -1, {}, 20160, 0, 3000, 2100, {{"Caption", "Debug VuMeter"}, {"BackColor", kDebugBack}}},
 };
 
 // ---- Channel page ------------------------------------------------------------------------------
@@ -104,9 +111,12 @@ constexpr double kSectionTop = 3840, kSectionH = 3735;
 
 constexpr ControlRow kChannelRows[] = {
     {K::Frame, "Frame6", -1, {"FramePage", 0}, 0, 0, 1545, 1200, {{"BorderStyle", 0}}},
-    {K::Label, "LblShowCursor", -1, {"Frame6"}, 60, 360, 1425, 240,
+    {K::Image, "ImgViewAll", -1, {"Frame6"}, 532, 60, kBtnW, 300,
+     {{"Picture", kButton}, {"Stretch", true}, {"MousePointer", 99}}},
+    {K::Label, "LblViewAll", -1, {"Frame6"}, 60, 390, 1425, 240,
+     {{"Caption", "View All"}, {"Alignment", 2}, {"MousePointer", 99}}},
+    {K::Label, "LblShowCursor", -1, {"Frame6"}, 60, 840, 1425, 240,
      {{"Caption", "Cursor"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
-    {K::Label, "LabelCmpLimFix", -1, {"Frame6"}, 60, 840, 1425, 240, {{"Caption", "Compr"}, {"Alignment", 2}}},
     {K::Frame, "FrameNGByp", -1, {"FramePage", 0}, 0, 1260, 1545, 600, {{"Caption", "Noise Gate"}}},
     {K::CheckBox, "CheckNGByp", -1, {"FrameNGByp"}, 120, 270, 1300, 255, {{"Caption", "Bypass"}}},
     {K::Frame, "FrameEqBtn", -1, {"FramePage", 0}, 0, 1920, 1545, 1140, {{"Caption", "EQ Filters"}}},
@@ -136,6 +146,9 @@ constexpr ControlRow kChannelRows[] = {
     {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}}},
     {K::Frame, "FrameEq", 1, {"FrameOut"}, 5700, 0, 3960, kSectionH, {{"Caption", "EQ Filters"}}},
     {K::Frame, "FrameLim", -1, {"FrameOut"}, 9720, 0, 2400, kSectionH, {{"Caption", "Peak Limiter"}}},
+    // Unseen: the dynamics graph panel.
+    {K::Frame, "FrameCmpView", -1, {}, 17760, 5040, 3000, 2400, {{"Caption", "RMS Compressor"}}},
+    {K::PictureBox, "PicCmp", -1, {"FrameCmpView"}, 120, 240, 2760, 2040, {{"BackColor", 0}, {"BorderStyle", 0}}},
 };
 
 // Noise gate, compressor and limiter: slider ranges and the limiter's sparse indexes.
@@ -180,6 +193,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 480, 1980, 240, {{"Caption", "Only In 2 L/R"}}},
     {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 720, 1980, 240, {{"Caption", "Only Out L/R "}}},
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 3120, 6960, 2160, 600, {{"Caption", "IP Address"}}},
+    {K::Image, "ImgBtnIP", -1, {"FrameIPConfig"}, 480, 255, 480, 270, {{"Picture", kSmallButton}, {"Stretch", true}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 1080, 270, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
     // The noise generator.
@@ -201,12 +215,22 @@ constexpr int16_t kNoiseSource = 13;
 constexpr std::array<double, 4> kInRowY = {420, 1020, 1620, 2220};
 constexpr std::array<double, 3> kOutRowY = {720, 1320, 1920};
 constexpr double kSourceX = 1020, kInX = 3000, kInEndX = 7800, kOutX = 9600;
+// Blocks: Label100 element e of a row's index base (10 x input, 100 x (output + 1)), left to right.
+constexpr size_t kBlockCount = 6;
+constexpr std::array<int16_t, kBlockCount> kInBlock = {0, 1, 3, 4, 2, 5};
+constexpr std::array<int16_t, kBlockCount> kOutBlock = {1, 0, 2, 3, 4, 5};
+constexpr std::array<const char*, 12> kBlockCaption = {"NG",  "Level", "PEQ",   "Delay",    "Polarity", "Cmp",
+                                                       "HP/LP", "PEQ", "Delay", "Polarity", "Level",    "Limiter"};
+constexpr double kInBlockX = 3960, kOutBlockX = 11160, kBlockPitch = 540, kBlockW = 520;
+const ui::Picture kBlock{kPicBlock, 34, 22};
 
 // Mixer rows.
 constexpr std::array<double, 4> kMixTop = {2880, 4050, 5310, 6480};
 constexpr std::array<const char*, 4> kMixCaption = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
 
 // Gain strips.
+constexpr std::array<const char*, 9> kScale = {"+ 9 dBV", "+ 6 dBV", "+ 3 dBV", "   0 dBV", "- 3 dBV",
+                                               "- 6 dBV", "- 9 dBV", "-12 dBV", "-15 dBV"};
 constexpr double kGainLeft = 6780, kGainPitch = 1200, kGainW = 1125, kGainH = 4755;
 
 }  // namespace
@@ -381,8 +405,26 @@ void FrmTQ4_860::BuildLevelPage() {
         const double x = input ? kInX : kOutX + 600;
         Row(K::Label, "Label300", ch, {"FrameBlock"}, x, y - 120, 900, 240,
             {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}});
-        Row(K::Image, "ImgMute", ch, {"FrameBlock"}, input ? kInX + 3600 : 14400, y - 165, 420, 330,
+        Row(K::Image, "ImgMute", ch, {"FrameBlock"}, input ? kInEndX - 480 : 14400, y - 165, 420, 330,
             {{"Picture", kMuteOff}, {"Stretch", true}, {"MousePointer", 99}});
+        // The blocks of the row in the order of the signal flow.
+        for (size_t e = 0; e < kBlockCount; ++e) {
+            const auto idx = static_cast<int16_t>(input ? 10 * ch + kInBlock[e] : 100 * (ch - 3) + kOutBlock[e]);
+            const double bx = (input ? kInBlockX : kOutBlockX) + kBlockPitch * static_cast<double>(e);
+            Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, bx, y - 165, kBlockW, 330,
+                {{"Picture", kBlock}, {"Stretch", true}});
+            Row(K::Label, "Label100", idx, {"FrameBlock"}, bx, y - 80, kBlockW, 195,
+                {{"Caption", kBlockCaption[input ? kInBlock[e] : 6 + kOutBlock[e]]}, {"Alignment", 2},
+                 {"BackStyle", 0}, {"FontSize", 6.0}, {"MousePointer", 99}});
+        }
+    }
+    // Below the frame's lower edge, never seen.
+    for (int16_t i = 0; i < 6; ++i) {
+        Row(K::Label, "Label200", i, {"FrameBlock"}, kInBlockX + 540.0 * i, 3720, 240, 240, {{"Caption", "+"}});
+    }
+    constexpr std::array<const char*, 3> kInputNo = {"Input 2", "Input 1", "Input 3"};
+    for (int16_t i = 0; i < 3; ++i) {
+        Row(K::Label, "Label400", i, {"FrameBlock"}, kInBlockX + 960.0 * i, 4080, 900, 240, {{"Caption", kInputNo[i]}});
     }
     for (int16_t i = 0; i < 7; ++i) {
         Row(K::Label, "Label300", static_cast<int16_t>(7 + i), {"FrameBlock"}, 120, kSourceY[i] - 120, 900, 240,
@@ -434,15 +476,63 @@ void FrmTQ4_860::BuildGainStrips() {
             kGainW, page ? kSectionH : kGainH, {{"Caption", "Gain"}});
         const ui::ContainerRef strip{"FrameGain", g};
         Row(K::Image, "GainSl", g, strip, 660, kGainThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "GainText", g, strip, 60, 2400, 540, 285, {{"Alignment", 2}});
-        Row(K::Label, "LabelMeterSel", g, strip, 60, 2760, 540, 240,
-            {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
+        Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}});
+        BuildMeterBox(g);
         Row(K::Slider, "Slider1", g, strip, 60, kHiddenTop, 600, 300,
             {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});
     }
     for (int16_t o = 0; o < 3; ++o) {
-        Row(K::ComboBox, "ComboVoltage", o, {"FrameGain", static_cast<int16_t>(4 + o)}, 30, 4200, 1065, 315);
+        const ui::ContainerRef strip{"FrameGain", static_cast<int16_t>(4 + o)};
+        Row(K::Label, "LabelVoltage", o, strip, 60, 3840, 1005, 240, {{"Caption", "Speaker Drive"}, {"FontSize", 6.0}});
+        Row(K::ComboBox, "ComboVoltage", o, strip, 30, 4200, 1065, 315);
     }
+    // The spare bars, never painted.
+    for (int16_t j = kMeterBars; j < kAllBars; ++j) {
+        const auto bar = static_cast<int16_t>(j);
+        Row(K::Frame, "Frame3", bar, {"Frame18"}, 60 + 270.0 * (j - kMeterBars), 60, 255, 1095, {{"BorderStyle", 0}});
+        BuildBar(bar);
+    }
+    for (int16_t i = 0; i < 21; ++i) {
+        Row(K::Label, "Label16", i, {"Frame4"}, 120 + 420.0 * (i % 7), 300 + 300.0 * (i / 7), 375, 195,
+            {{"ForeColor", 0xFFFFFF}, {"BackStyle", 0}});
+    }
+}
+
+void FrmTQ4_860::BuildBar(int16_t bar) {
+    for (int16_t k = 0; k < kLedsPerLadder; ++k) {
+        Row(K::Shape, "ShapeLed", static_cast<int16_t>(kLedsPerLadder * bar + k), {"Frame3", bar}, 0, 120.0 * k, 255, 135,
+            {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", k == 0 ? kEdOn : kEdGreen}});
+    }
+}
+
+void FrmTQ4_860::BuildMeterBox(int16_t g) {
+    const bool page = g == 7;
+    const ui::ContainerRef strip{"FrameGain", g};
+    // Gain reduction readout and the dynamics and signal/clip lamps, left of the thumb.
+    Row(K::Label, "LabelAct", g, strip, 60, 720, 600, 240,
+        {{"Caption", page ? "Gain Reduction" : "Gain"}, {"ToolTipText", page ? "" : "Gain Reduction"}, {"FontSize", 6.0}});
+    Row(K::Label, "LabelActivity", g, strip, 60, 960, 540, 240, {{"Caption", "-20"}, {"ForeColor", kEdYellow}});
+    if (page) {
+        Row(K::Label, "LabelCmpLimFix", -1, strip, 60, 1260, 600, 195, {{"Caption", "Compr"}, {"FontSize", 6.0}});
+    } else {
+        Row(K::Label, "Label15", g, strip, 60, 1260, 600, 195, {{"Caption", g < 4 ? "Compr" : "Limiter"}, {"FontSize", 6.0}});
+    }
+    Row(K::Shape, "ShapeLedLim", g, strip, 120, 1500, 255, 135,
+        {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdYellow}});
+    Row(K::Label, "Label15", static_cast<int16_t>(8 + g), strip, 60, 1740, 600, 195, {{"Caption", "Sgn/Clip"}, {"FontSize", 6.0}});
+    Row(K::Shape, "ShapeLedClip", g, strip, 120, 1980, 255, 135,
+        {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdRed}});
+    // The meter box: the scale, the bar and the meter point below it.
+    Row(K::Frame, "Frame5", g, strip, 75, 2280, 975, 1440, {{"BorderStyle", 0}});
+    const ui::ContainerRef box{"Frame5", g};
+    for (int16_t k = 0; k < kLedsPerLadder; ++k) {
+        Row(K::Label, "Label4", static_cast<int16_t>(kLedsPerLadder * g + k), box, 0, 60 + 120.0 * k, 495, 120,
+            {{"Caption", kScale[static_cast<size_t>(k)]}, {"FontSize", 5.25}, {"BackStyle", 0}});
+    }
+    Row(K::Frame, "Frame3", g, box, 720, 90, 255, 1095, {{"BorderStyle", 0}});
+    BuildBar(g);
+    Row(K::Label, "LabelMeterSel", g, box, 480, 1200, 495, 225,
+        {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
 }
 
 }  // namespace sonvela

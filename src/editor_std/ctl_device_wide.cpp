@@ -47,25 +47,28 @@ void CheckLinkOut_Click(FrmNorvik& f, int16_t /*index*/) {
     if (!Filling(f)) SendChannelLinks(f.S());
 }
 
-void LabelTrigger_Click(FrmNorvik& f) {
-    Shared& s = f.S();
+void LabelTrigger_Click(FrmNorvik& f) { OpenTriggerDialog(f, f.S()); }
+
+void LblBtnIP_Click(FrmNorvik& f) { OpenIpDialog(f, f.S()); }
+
+void ImageStandBy_Click(FrmNorvik& f) { ToggleStandby(f.S(), f.ImageStandBy); }
+
+void OpenTriggerDialog(ui::Form& editor, Shared& s) {
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
-    ShowFrmTriggerSettings(f.Rt(), s);
+    ShowFrmTriggerSettings(editor.Rt(), s);
 }
 
-void LblBtnIP_Click(FrmNorvik& f) {
-    Shared& s = f.S();
+void OpenIpDialog(ui::Form& editor, Shared& s) {
     if (s.LinkMode == 1) {
-        f.Rt().MsgBox(kUsbOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Information, kUsbOnlyTitle, &f);
+        editor.Rt().MsgBox(kUsbOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Information, kUsbOnlyTitle, &editor);
         return;
     }
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
-    ShowFrmIPSetting(f.Rt(), s);
+    ShowFrmIPSetting(editor.Rt(), s);
 }
 
-void ImageStandBy_Click(FrmNorvik& f) {
-    Shared& s = f.S();
-    const ControlPointer busy(f.ImageStandBy, ui::kPointerArrowHourglass);
+void ToggleStandby(Shared& s, ui::Control& button) {
+    const ControlPointer busy(button, ui::kPointerArrowHourglass);
     int16_t& standby = s.DevData.at(static_cast<size_t>(s.CurDevice)).Standby;
     standby = static_cast<int16_t>(1 - standby);
     SendStandby(s);

@@ -7,6 +7,11 @@
 namespace sonvela {
 
 class FrmNorvik;
+struct Shared;
+namespace ui {
+class Control;
+class Form;
+}
 
 inline constexpr const char* kUsbOnlyText = "Function available only in USB Mode";
 inline constexpr const char* kUsbOnlyTitle = "IP Setting";
@@ -24,6 +29,13 @@ void LblBtnIP_Click(FrmNorvik& f);
 // Toggles the device's standby and shows it (SendStandby), the busy arrow over the button
 // meanwhile.
 void ImageStandBy_Click(FrmNorvik& f);
+
+// The bodies both editor families share: the trigger dialog and the IP dialog (or the message
+// over TCP/IP) opened from `editor` with ModalOpen held, and the standby toggle with the busy
+// pointer over `button`; ModalOpen and the pointer come back on every way out.
+void OpenTriggerDialog(ui::Form& editor, Shared& s);
+void OpenIpDialog(ui::Form& editor, Shared& s);
+void ToggleStandby(Shared& s, ui::Control& button);
 
 // Hooks the handlers above to their controls.
 void WireDeviceWideHandlers(FrmNorvik& f);

@@ -17,6 +17,7 @@
 #include "editor_std/ctl_inputs.h"
 #include "editor_std/ctl_markers.h"
 #include "editor_std/ctl_outputs.h"
+#include "editor_std/editor_window.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/toolbar.h"
 #include "editor_std/value_control.h"
@@ -26,9 +27,6 @@
 namespace sonvela {
 namespace {
 
-constexpr int16_t kTabDelays = 8;
-constexpr int16_t kTabLevels = 9;
-constexpr int16_t kNoTab = 255;
 constexpr int16_t kSubOnly = 2;  // device type with the Sub output alone
 
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
@@ -69,17 +67,7 @@ int16_t BlockTab(int16_t index) {
 }  // namespace
 
 void FrmNorvik::WireHandlers() {
-    OnLoad = [this] { Form_Load(); };
-    OnActivate = [this] { Form_Activate(); };
-    OnGotFocus = [this] { Form_GotFocus(); };
-    OnResize = [this] { Form_Resize(); };
-    OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
-    ImgNameTab.OnClick = [this](int16_t i) { ImgNameTab_Click(i); };
-    LblImgNameTab.OnClick = [this](int16_t i) { LblImgNameTab_Click(i); };
-    Label100.OnClick = [this](int16_t i) { Label100_Click(i); };
-    ImgViewAll.OnClick = [this] { ImgViewAll_Click(); };
-    LblViewAll.OnClick = [this] { LblViewAll_Click(); };
-    Timer1.OnTimer = [this](int16_t i) { Timer1_Timer(i); };
+    WireEditorLife(*this);
     WireValueControls(*this);
     WireToolbarHandlers(*this);
     WireDeviceWideHandlers(*this);
@@ -96,28 +84,9 @@ void FrmNorvik::Form_Load() {
     const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
-    s.OfflineOnError = kTrue;
-    s.CurDevice = s.OpeningDevice;
-    const int16_t cur = s.CurDevice;
-    const size_t c = At(cur);
-    s.EditorHwnd[c] = Handle();
-    ApplyClientSize();
-    ProgressBar1.SetVisible(false);
-    if (!Timer1.Exists(cur)) Timer1.Load(cur);
-    Picture1[0].SetBackColor(0);
-    Command2.SetEnabled(false);
-    Command2.SetVisible(false);
-    {
-        const BusyScope busy(s);
-        ApplyImageToEditor(s);
-    }
-    const DevRec& d = s.DevData[c];
-    const bool locked = d.Locked == 1.0;
-    s.ParamImageStd[c].Data[23] = locked ? 1 : 0;
-    LblBtn[4].SetCaption(locked ? "Locked" : "Lock");
-    LblBtn[4].SetForeColor(locked ? kEdRed : kEdOff);
-    LblBtn[5].SetCaption("Password");
-    LblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
+    BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
+    const size_t c = At(s.CurDevice);
+    ShowLockCaptions(s, LblBtn, s.ParamImageStd[c].Data[23]);
     LblFreqGain.SetVisible(false);
     ShowPageButtons(s);
     s.CurTab[c] = kNoTab;
@@ -135,19 +104,7 @@ void FrmNorvik::Form_Load() {
         LabelVoltage[o].SetVisible(full);
     }
     ApplyOutputLayout(type);
-    if (Timer1.Exists(cur)) {
-        Timer1[cur].SetInterval(kMeterFirstTickMs);
-        Timer1[cur].SetEnabled(true);
-    }
-    s.LinkIdle = kTrue;
-    s.DevDataValid[c] = kTrue;
-    {
-        const BusyScope busy(s);
-        SendStandby(s);
-    }
-    const std::string model(ModelName[static_cast<size_t>(std::clamp<int16_t>(type, 0, 3))]);
-    const std::string loaded = model + " - program loaded: " + d.CurProgName;
-    SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[c].IpAddress + " " + loaded);
+    EndEditorLoad(*this, s);
 }
 
 void FrmNorvik::ApplyOutputLayout(int16_t type) {
@@ -223,20 +180,9 @@ void FrmNorvik::ApplyOutputLayout(int16_t type) {
     rout(LineRoutR[2], 4560, three ? 4860 : 3840);
 }
 
-void FrmNorvik::ApplyClientSize() {
-    // Halves go to the even neighbour (the default rounding mode).
-    const auto px = [this](int32_t n) { return static_cast<int32_t>(std::nearbyint(n * s_.DpiScale)); };
-    Rt().SetClientSize(Handle(), px(kEditorClientWPx), px(kEditorClientHPx));
-}
+void FrmNorvik::ApplyClientSize() { KeepClientSize(*this, s_, kEditorClientWPx, kEditorClientHPx); }
 
-void FrmNorvik::SlotLookup() {
-    for (size_t slot = 0; slot < kSlots; ++slot) {
-        if (s_.EditorHwnd[slot] == Handle()) {
-            s_.CurDevice = static_cast<int16_t>(slot);
-            return;
-        }
-    }
-}
+void FrmNorvik::SlotLookup() { FindEditorSlot(s_, Handle()); }
 
 void FrmNorvik::Form_Activate() { SlotLookup(); }
 
@@ -248,22 +194,7 @@ void FrmNorvik::Form_Resize() {
     ApplyClientSize();
 }
 
-void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
-    Shared& s = s_;
-    SlotLookup();
-    const size_t c = At(s.CurDevice);
-    if (s.DevOffline[c] != kTrue) {
-        const ui::MsgResult answer =
-            Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, this);
-        if (answer != ui::MsgResult::Yes) {
-            cancel = kTrue;
-            return;
-        }
-    }
-    s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
-    s.LinkState[c].EditorOpen = kFalse;
-    s.EditorHwnd[c] = kNoEditorHwnd;
-}
+void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, s_, cancel); }
 
 void FrmNorvik::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
 
@@ -300,16 +231,8 @@ void FrmNorvik::SetPageTab(int16_t tab) {
         const size_t c = At(s.CurDevice);
         if (s.CurTab[c] == tab) return;
         const bool subOnly = s.DevType[c] == kSubOnly;
-        const ui::Picture off = TabOff.Picture();
-        for (int16_t i = 0; i <= kTabLevels; ++i) {
-            if (subOnly && (i == 2 || i == 3)) continue;
-            LblNameTab[i].SetForeColor(kEdOff);
-            ImgNameTab[i].SetPicture(off);
-            LblImgNameTab[i].SetForeColor(kEdOff);
-        }
-        LblNameTab[tab].SetForeColor(kEdOn);
-        LblImgNameTab[tab].SetForeColor(kEdOn);
-        ImgNameTab[tab].SetPicture(TabOn.Picture());
+        PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
+                  [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
         if (tab < kTabDelays) {
             s.CurChannel[c] = tab;
             s.CurTab[c] = tab;
@@ -333,27 +256,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
 }
 
 void FrmNorvik::SetPageChannel() {
-    const bool input = s_.CurChannel[At(s_.CurDevice)] < 2;
-    if (input) {
-        FrameLimByp.SetVisible(false);
-        FrameCmpByp.SetVisible(true);
-        FrameCmpByp.ZOrder(0);
-        FrameEqBtn.SetVisible(true);
-        FrameNGByp.SetVisible(true);
-        FrameCmpByp.SetCaption("Compressor");
-        FrameOut.SetVisible(false);
-        FrameIn0.SetVisible(true);
-        FrameIn0.ZOrder(0);
-    } else {
-        FrameCmpByp.SetVisible(false);
-        FrameLimByp.SetVisible(true);
-        FrameLimByp.ZOrder(0);
-        FrameEqBtn.SetVisible(true);
-        FrameNGByp.SetVisible(false);
-        FrameIn0.SetVisible(false);
-        FrameOut.SetVisible(true);
-        FrameOut.ZOrder(0);
-    }
+    ArrangeChannelSections(*this, s_.CurChannel[At(s_.CurDevice)] < 2);
     FramePage[0].ZOrder(0);
 }
 

@@ -10,9 +10,12 @@ void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& th
     if (s.CurDevice < 0 || s.CurDevice >= static_cast<int16_t>(kSlots)) return;
     const double level =
         s.MeterLevel[static_cast<size_t>(s.CurDevice)][static_cast<size_t>(ch)][static_cast<size_t>(point)];
-    const auto first = static_cast<int16_t>(27 * ch + kLedsPerLadder * point);
+    PaintLadder(f.ShapeLed, static_cast<int16_t>(27 * ch + kLedsPerLadder * point), level, thresholds);
+}
+
+void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level, const LedThresholds& thresholds) {
     for (int16_t k = 0; k < kLedsPerLadder; ++k) {
-        ui::Shape& led = f.ShapeLed[static_cast<int16_t>(first + k)];
+        ui::Shape& led = leds[static_cast<int16_t>(first + k)];
         const uint32_t lit = LedLitColour(k);
         const uint32_t now = led.BackColor();
         if (level >= thresholds[static_cast<size_t>(k)]) {

@@ -20,6 +20,12 @@ inline constexpr LedThresholds kLedThresholdsType12 = {7.8, 4.8, 1.8, -1.3, -4.2
 // Lit colour of LED k: the top one orange, the others green.
 inline constexpr uint32_t LedLitColour(int16_t k) { return k == 0 ? kEdOn : kEdGreen; }
 
+// Brings the nine LEDs leds(first) .. leds(first + 8), top first, to `level`: an LED to light
+// turns from grey to its lit colour, one to darken from its lit colour to grey; an LED of any other
+// colour keeps it. Each LED is read once and written at most once. Both editor families paint
+// their bars with it.
+void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level, const LedThresholds& thresholds);
+
 // Updates the ladder of channel `ch` (0..4) and meter point `point` (0..2) on `f` from
 // MeterLevel of CurDevice. An LED to light turns from grey to its lit colour, one to darken from
 // its lit colour to grey; an LED of any other colour keeps it. Arguments outside the ranges are

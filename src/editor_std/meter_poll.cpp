@@ -26,18 +26,8 @@ constexpr size_t kStatusAt = 19;
 constexpr size_t kDynamicsAt = 20;
 constexpr size_t kFrontPanelAt = 21;
 constexpr size_t kGainReductionAt = 22;
-constexpr size_t kReplyEnd = 32;  // one past the last byte the poll reads
 constexpr uint8_t kStandbyBit = 0x20;
 constexpr uint8_t kSleepingBit = 0x40;
-
-// Upper-case hexadecimal without leading zeros: 0 .. FF.
-std::string HexText(uint8_t b) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    if (b >= 16) out += kDigits[b >> 4];
-    out += kDigits[b & 0x0F];
-    return out;
-}
 
 int Bit(uint8_t byte, int n) { return (byte >> n) & 1; }
 
@@ -142,19 +132,16 @@ void ShowMeterReply(FrmNorvik& f, Shared& s, size_t slot) {
         SetColour(f.ShapeLedClip[ch], colour);
     }
 
-    // The device's own standby state is taken over and shown; EditorBusy keeps it from being sent
-    // back.
-    if (s.LinkState[slot].Connected == kTrue && s.DevData[slot].Standby != s.StandbyBit[slot]) {
-        s.DevData[slot].Standby = s.StandbyBit[slot];
-        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-        SendStandby(s);
-    }
+    TakeOverStandby(s, slot);
 }
 
 // What a slot without a connected link shows: silence, no flags, no gain reduction.
-void PutIdleReply(Shared& s) {
-    std::fill(s.RxBuf.begin() + kLevelAt, s.RxBuf.begin() + kGainReductionAt, uint8_t{0});
-    for (size_t at = kGainReductionAt; at < kReplyEnd; at += 2) {
+void PutIdleReply(Shared& s, const MeterReplyLayout& layout) {
+    const auto from = static_cast<std::ptrdiff_t>(kMeterLevelsAt);
+    const auto to = static_cast<std::ptrdiff_t>(layout.wordsAt);
+    std::fill(s.RxBuf.begin() + from, s.RxBuf.begin() + to, uint8_t{0});
+    for (size_t w = 0; w < layout.words; ++w) {
+        const size_t at = layout.wordsAt + 2 * w;
         s.RxBuf[at] = static_cast<uint8_t>(kNoGainReduction >> 8);
         s.RxBuf[at + 1] = static_cast<uint8_t>(kNoGainReduction & 0xFF);
     }
@@ -162,35 +149,59 @@ void PutIdleReply(Shared& s) {
 
 }  // namespace
 
+std::string HexText(uint8_t b) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    if (b >= 16) out += kDigits[b >> 4];
+    out += kDigits[b & 0x0F];
+    return out;
+}
+
+void TakeOverStandby(Shared& s, size_t slot) {
+    if (s.LinkState[slot].Connected == kTrue && s.DevData[slot].Standby != s.StandbyBit[slot]) {
+        s.DevData[slot].Standby = s.StandbyBit[slot];
+        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+        SendStandby(s);
+    }
+}
+
+void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterReplyLayout& layout,
+                  const std::function<void(size_t slot)>& show) {
+    if (index != s.CurDevice || index < 0 || index >= static_cast<int16_t>(kSlots)) return;
+    const auto slot = static_cast<size_t>(index);
+    const bool paused = s.LinkIdle == kFalse || s.DevOffline[slot] == kTrue ||
+                        s.LinkState[slot].EditorOpen == kFalse || s.ModalOpen != 0;
+    if (!paused) {
+        // A failed exchange has been reported (and may have closed the window): nothing more.
+        if (SendCommand(s, index, CmdReadMeters)) return;
+        if (s.LinkState[slot].Connected == kFalse) {
+            PutIdleReply(s, layout);
+            show(slot);
+        } else if (s.LastOutcome[slot] == ExchangeOutcome::Answered) {
+            show(slot);
+        }
+    }
+    if (timer.Exists(index)) timer[index].SetInterval(kMeterPollMs);
+}
+
 double MeterLevelDb(uint8_t b, int16_t type) {
     if (b == 0) return kSilentLevelDb;
     const double offset = type == 1 ? 11.1 : 10.6;
     return 20.0 * Log10(static_cast<double>(b) / 127.0) + offset;
 }
 
-std::string GainReductionText(const Shared& s, uint16_t word) {
+std::string GainReductionText(const Shared& s, uint16_t word) { return GainReductionText(s, word, 1.0); }
+
+std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb, double zeroAboveDb) {
     const uint16_t w = std::min(word, kNoGainReduction);
-    const double db = w == 0 ? 1.0 : 20.0 * Log10(static_cast<double>(w) / kNoGainReduction);
+    double db = w == 0 ? zeroWordDb : 20.0 * Log10(static_cast<double>(w) / kNoGainReduction);
+    if (db > zeroAboveDb) db = 0.0;
     return NumberText(s, std::floor(db * 10.0) / 10.0);
 }
 
 void FrmNorvik::Timer1_Timer(int16_t index) {
-    Shared& s = s_;
-    if (index != s.CurDevice || index < 0 || index >= static_cast<int16_t>(kSlots)) return;
-    const auto slot = static_cast<size_t>(index);
-    const bool paused = s.LinkIdle == kFalse || s.DevOffline[slot] == kTrue ||
-                        s.LinkState[slot].EditorOpen == kFalse || s.ModalOpen != 0;
-    if (!paused) {
-        // A failed exchange has been reported (and may have closed this window): nothing more.
-        if (SendCommand(s, index, CmdReadMeters)) return;
-        if (s.LinkState[slot].Connected == kFalse) {
-            PutIdleReply(s);
-            ShowMeterReply(*this, s, slot);
-        } else if (s.LastOutcome[slot] == ExchangeOutcome::Answered) {
-            ShowMeterReply(*this, s, slot);
-        }
-    }
-    if (Timer1.Exists(index)) Timer1[index].SetInterval(kMeterPollMs);
+    RunMeterTick(s_, index, Timer1, {kGainReductionAt, static_cast<size_t>(kMeterChannels)},
+                 [this](size_t slot) { ShowMeterReply(*this, s_, slot); });
 }
 
 }  // namespace sonvela

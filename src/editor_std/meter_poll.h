@@ -8,8 +8,13 @@
 // editor busy) or that got no reply leaves every display as it was: RxBuf would still hold
 // whatever the last exchange brought.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
+
+#include "ui/ui.h"
 
 namespace sonvela {
 
@@ -20,6 +25,30 @@ inline constexpr double kSilentLevelDb = -60.0;
 inline constexpr double kClipLevelDb = 11.0;        // types 0 and 2
 inline constexpr uint16_t kNoGainReduction = 32767;  // full-scale gain-reduction word
 
+// Where a family's meter reply keeps its level and flag bytes (from byte 4 up to the words) and its
+// big-endian gain-reduction words, one per channel.
+struct MeterReplyLayout {
+    size_t wordsAt;
+    size_t words;
+};
+inline constexpr size_t kMeterLevelsAt = 4;
+
+// The tick of an editor's meter timer element `index` (the window's slot), for either family: only
+// the window of CurDevice acts; while an exchange runs, the device is off-line, the window is not
+// open or a dialog is, it only re-arms; otherwise it asks for the meters (code 57). A failed
+// exchange ends the tick there. A slot without a connected link gets the idle reply (level and flag
+// bytes 0, no gain reduction); `show(slot)` then decodes RxBuf, also after a real answer, but not
+// after a request the link suppressed. The element is re-armed at 80 ms.
+void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterReplyLayout& layout,
+                  const std::function<void(size_t slot)>& show);
+
+// A standby state the device reports (StandbyBit) that DevData of a connected slot does not show
+// yet is taken over and shown, with EditorBusy held so that nothing is sent back.
+void TakeOverStandby(Shared& s, size_t slot);
+
+// A meter byte as the debug labels show it: upper-case hexadecimal without leading zeros.
+std::string HexText(uint8_t b);
+
 // Level in dB of a meter level byte on device type `type`: -60 for 0, else
 // 20 log10(b / 127) + 11.1 (type 1) or + 10.6 (the others).
 double MeterLevelDb(uint8_t b, int16_t type);
@@ -27,5 +56,9 @@ double MeterLevelDb(uint8_t b, int16_t type);
 // The gain-reduction readout of a word: 20 log10(w / 32767) brought down to a multiple of 0.1 dB,
 // in the locale's form ("0", "-6.1"). A word above 32767 reads as 32767; the word 0 shows "1".
 std::string GainReductionText(const Shared& s, uint16_t word);
+// The same with a family's rules: the word 0 reads as `zeroWordDb`, and a reduction above
+// `zeroAboveDb` shows 0.
+std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb,
+                              double zeroAboveDb = std::numeric_limits<double>::infinity());
 
 }  // namespace sonvela

@@ -15,9 +15,9 @@ constexpr int16_t kProjectSave = 0, kProjectStore = 1;
 
 }  // namespace
 
-void ImageBtn_Click(FrmNorvik& f, int16_t index) {
-    Shared& s = f.S();
-    ui::Runtime& rt = f.Rt();
+void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), index); }
+
+void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t index) {
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
     switch (index) {
     case 0: LoadPresetFile(rt, s); break;

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "curves/frm_view_graph.h"
+#include "editor_860r/editors_860r.h"
 #include "editor_std/editors_std.h"
 #include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
@@ -51,6 +52,7 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     main_ = std::make_unique<MDIFrmMain>(*this);
     version_ = std::make_unique<FrmVersion>(*this);
     editors_ = std::make_unique<EditorsStd>(rt_, *shared_);
+    editors860R_ = std::make_unique<Editors860R>(rt_, *shared_);
     viewGraphs_ = std::make_unique<ViewGraphWindows>(rt_, *shared_);
     deviceList_ = std::make_unique<FrmSearchNet>(rt_, *shared_);
     deviceList_->OnRefreshed = [this] { main_->ArmSupervision(); };
@@ -63,6 +65,7 @@ App::~App() {
     connection_.reset();
     deviceList_.reset();
     viewGraphs_.reset();
+    editors860R_.reset();
     editors_.reset();
     version_.reset();
     main_.reset();
@@ -83,7 +86,9 @@ void App::SetDeviceListRow(int slot, const std::string& text) {
 }
 
 void App::CloseEditor(int slot) {
-    if (slot >= 0 && slot < static_cast<int>(kSlots)) editors_->Close(static_cast<int16_t>(slot));
+    if (slot < 0 || slot >= static_cast<int>(kSlots)) return;
+    editors_->Close(static_cast<int16_t>(slot));
+    editors860R_->Close(static_cast<int16_t>(slot));
 }
 
 std::unique_ptr<App> StartProgram(ui::Runtime& rt) {

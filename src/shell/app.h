@@ -20,6 +20,7 @@ class Runtime;
 namespace sonvela {
 
 class EditorsStd;
+class Editors860R;
 class FrmSplash;
 class MDIFrmMain;
 class FrmVersion;
@@ -46,6 +47,8 @@ public:
     FrmVersion& Version() const { return *version_; }
     // The standard editor windows, one per slot.
     EditorsStd& Editors() const { return *editors_; }
+    // The 860R editor windows, one per slot.
+    Editors860R& Editors860() const { return *editors860R_; }
     FrmSearchNet& DeviceList() const { return *deviceList_; }
     // The set-up dialog and the discovery windows the Connect command runs.
     ConnectWindows& Connection() const { return *connection_; }
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<MDIFrmMain> main_;
     std::unique_ptr<FrmVersion> version_;
     std::unique_ptr<EditorsStd> editors_;
+    std::unique_ptr<Editors860R> editors860R_;
     std::unique_ptr<ViewGraphWindows> viewGraphs_;
     std::unique_ptr<FrmSearchNet> deviceList_;
     std::unique_ptr<ConnectWindows> connection_;

@@ -376,7 +376,9 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(Dev().LedMode, 2);
+    S().UiUpdating = kTrue;  // set as a refresh sets it: the box's own click handler stays out
     F().CheckSleepMode.SetValue(1);
+    S().UiUpdating = kFalse;
     SendSleepMode(S());
     EXPECT_EQ(Dev().SleepOn, 1);
     const auto sent = Sent();
@@ -429,6 +431,7 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
         SCOPED_TRACE(guard);
         ClearSent();
         S().StbyMirroring[kSlot] = 1;
+        S().UiUpdating = kTrue;  // the box's own click handler stays out
         F().CheckLineOut.SetValue(1);
         S().UiUpdating = guard;
         SendTriggerSettings(S());

@@ -39,6 +39,7 @@ protected:
         s.DpiScale = 1.0;
         s.DevType[kSlot] = 3;
         s.CurDevice = kSlot;
+        s.OpeningDevice = kSlot;  // the window's load takes its slot from here
         s.LinkMode = 1;
         s.LinkEnabled = kTrue;
         s.LinkIdle = kTrue;

@@ -18,17 +18,23 @@
 namespace sonvela {
 namespace {
 
-TEST(Window860ROnQt, EveryControlHasItsWidgetAndEveryPictureItsDrawing) {
+TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForEveryPicture) {
     ui::QtBackend backend;
     ui::Runtime rt{backend};
     auto app = std::make_unique<App>(rt);
     {
-        Editors860R windows(rt, app->State());
+        Shared& s = app->State();
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
-        FrmTQ4_860& f = Editor860R(app->State(), 3);
+        s.DevType[3] = 3;
+        s.OpeningDevice = 3;
+        s.DpiScale = 1.0;
+        s.DevData[3].CurProgName = "Stage";
+        FrmTQ4_860& f = app->Editors860().Form(3);
         f.Show();
         ASSERT_TRUE(f.Loaded());
+        EXPECT_EQ(f.Caption(), "USB  TQ4-860  - program loaded: Stage");
+        EXPECT_EQ(s.CurTab[3], 9);
         ASSERT_NE(ui::QtBackend::ClientOf(f), nullptr);
         for (const ui::Control* c : f.Controls()) {
             if (c->Kind() == ui::ControlKind::Timer) continue;
@@ -37,7 +43,9 @@ TEST(Window860ROnQt, EveryControlHasItsWidgetAndEveryPictureItsDrawing) {
                 EXPECT_TRUE(ui::HasPicture(img->Picture().key)) << c->Name() << ": " << img->Picture().key;
             }
         }
+        s.DevOffline[3] = kTrue;  // closes unasked
         f.Unload();
+        EXPECT_FALSE(f.Loaded());
         EXPECT_TRUE(rt.HandlerErrors().empty());
     }
     app.reset();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
@@ -250,15 +252,18 @@ TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
     EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
 }
 
-// Without an 860R editor window nothing opens, and nothing counts as open.
+// An 860R opens its own editor window, never the standard one, and counts as open.
 TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     StartFound({3});
     S().DemoMode = kTrue;
     ShowList();
     DoubleClick(0);
-    EXPECT_EQ(S().OpenEditors, -1);
-    EXPECT_EQ(S().LinkState[0].EditorOpen, kFalse);
+    EXPECT_EQ(S().OpenEditors, 0);
+    EXPECT_EQ(S().LinkState[0].EditorOpen, kTrue);
     EXPECT_EQ(app->Editors().Find(0), nullptr);
+    ASSERT_NE(app->Editors860().Find(0), nullptr);
+    EXPECT_TRUE(app->Editors860().Find(0)->Loaded());
+    EXPECT_NE(app->Editors860().Find(0)->Caption().find(" TQ4-860  - program loaded: "), std::string::npos);
     EXPECT_FALSE(app->DeviceList().Label2.Visible());
 }
 

@@ -1,0 +1,177 @@
+// FrmTQ4_860: load, activation, size, closing, pages, tabs and the block diagram.
+#include <algorithm>
+
+#include "commands/channel_page.h"
+#include "commands/page_buttons.h"
+#include "curves/curves.h"
+#include "curves/frm_view_graph.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_window.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int16_t kChannels860R = 7;
+constexpr int16_t kInputs860R = 4;
+constexpr uint8_t kInputTriggerBit = 4;  // in device memory byte 21
+constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
+
+size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
+
+// The tab a block-diagram label selects; -1 for none (the "Level" blocks, unknown labels).
+int16_t BlockTab(int16_t index) {
+    const int16_t row = index < 100 ? static_cast<int16_t>(index / 10) : static_cast<int16_t>(index / 100 + 3);
+    const int16_t block = index < 100 ? static_cast<int16_t>(index % 10) : static_cast<int16_t>(index % 100);
+    const bool input = index < 100;
+    if (index < 0 || (input && row >= kInputs860R) || (!input && (row < 4 || row > 6)) || block > 5) return -1;
+    switch (block) {
+    case 0:
+    case 5: return row;
+    case 1: return input ? -1 : row;  // input "Level" / output "PEQ"
+    case 2: return input ? row : kTabDelays;
+    case 3: return kTabDelays;
+    case 4: return input ? kTabDelays : -1;  // input "Polarity" / output "Level"
+    default: return -1;
+    }
+}
+
+bool IsPageTab(int16_t tab) { return (tab >= 0 && tab < kChannels860R) || tab == kTabDelays || tab == kTabLevels; }
+
+}  // namespace
+
+void FrmTQ4_860::WireHandlers() {
+    WireEditorLife(*this);
+    Label200.OnClick = [this](int16_t i) { Label200_Click(i); };
+    WireSettingsHandlers();
+}
+
+void FrmTQ4_860::Form_Load() {
+    Shared& s = s_;
+    // Whatever ends the load, the guard flags get back the values they had.
+    const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
+    const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+
+    BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
+    const size_t c = At(s.CurDevice);
+    Image860RRec& img = s.ParamImage860R[c];
+    ShowLockCaptions(s, LblBtn, img.Data[23]);
+    LblFreqGain.SetVisible(false);
+    ShowPageButtons(s);
+    // A locked device keeps its standby settings too.
+    const DevRec& d = s.DevData[c];
+    if (d.PasswordSet == 1.0 || d.Locked == 1.0) {
+        Check1.SetEnabled(false);
+        Check4[0].SetEnabled(false);
+    }
+    s.CurTab[c] = kNoTab;
+    SetPageTab(kTabLevels);
+    // Lamps dark; the poll changes only grey or lit lamps, so every lamp it drives starts grey.
+    for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
+    for (int16_t i = 0; i < kMeterBars; ++i) {
+        ShapeLedLim[i].SetBackColor(kEdOff);
+        ShapeLedClip[i].SetBackColor(kEdOff);
+    }
+    FrameInSource.SetVisible(true);
+    for (int16_t o = 0; o < 3; ++o) {
+        ComboVoltage[o].SetVisible(true);
+        LabelVoltage[o].SetVisible(true);
+    }
+    FrameIPConfig.SetVisible(true);
+    FrameTriggerSetting.SetVisible(true);
+    Check1.SetVisible(true);
+    Check3.SetVisible(true);
+    const bool trigger = (img.Data[21] & kInputTriggerBit) != 0;
+    s.TrigEnable[c] = trigger ? 1 : 0;
+    {
+        const FlagGuard<int16_t> filling(s.UiUpdating, kTrue, kFalse);
+        for (ui::CheckBox* box : {&Check1, &Check3}) {
+            box->SetValue(s.TrigEnable[c]);
+            box->SetForeColor(trigger ? kEdOn : kEdOff);
+        }
+    }
+    ImageStandBy.SetToolTipText(trigger ? kTriggerTip : "");
+    EndEditorLoad(*this, s);
+}
+
+void FrmTQ4_860::Form_Activate() { FindEditorSlot(s_, Handle()); }
+
+void FrmTQ4_860::Form_GotFocus() { FindEditorSlot(s_, Handle()); }
+
+void FrmTQ4_860::Form_Resize() {
+    FindEditorSlot(s_, Handle());
+    if (WindowState() == ui::kStateMinimized) return;
+    KeepClientSize(*this, s_, kEditor860RClientWPx, kEditor860RClientHPx);
+}
+
+void FrmTQ4_860::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, s_, cancel); }
+
+void FrmTQ4_860::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
+
+void FrmTQ4_860::LblImgNameTab_Click(int16_t index) { SetPageTab(index); }
+
+void FrmTQ4_860::Label100_Click(int16_t index) {
+    const int16_t tab = BlockTab(index);
+    if (tab >= 0) SetPageTab(tab);
+}
+
+void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>(index + 4)); }
+
+// View All sets the shared graph scale from its own picture; recomputing a curve of the channel
+// redraws this graph and sets the scale back.
+void FrmTQ4_860::ImgViewAll_Click() {
+    ShowViewAll(s_);
+    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, kChannels860R - 1);
+    UpdateBandResp(s_, EqBandBase860R[static_cast<size_t>(ch)]);
+}
+
+void FrmTQ4_860::LblViewAll_Click() {
+    ShowViewAll(s_);
+    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, kChannels860R - 1);
+    if (ch < kInputs860R) {
+        UpdateBandResp(s_, EqBandBase860R[static_cast<size_t>(ch)]);
+    } else {
+        UpdateXoverResp(s_, static_cast<int16_t>(2 * (ch - kInputs860R)));
+    }
+}
+
+void FrmTQ4_860::SetPageTab(int16_t tab) {
+    Shared& s = s_;
+    // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
+    if (!IsPageTab(tab)) return;
+    const size_t c = At(s.CurDevice);
+    if (s.CurTab[c] == tab) return;
+    PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
+    s.CurTab[c] = tab;
+    if (tab < kChannels860R) {
+        s.CurChannel[c] = tab;
+        SetPageChannel();
+        {
+            const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+            ShowChannelPage(s);
+        }
+        RedrawChannelResp(s, tab);
+    } else if (tab == kTabDelays) {
+        SetPageDelays();
+    } else {
+        SetPageGains();
+    }
+    // Does nothing while the window is not shown yet.
+    TextSetFocus[tab].SetFocus();
+}
+
+void FrmTQ4_860::SetPageChannel() {
+    const bool input = s_.CurChannel[At(s_.CurDevice)] < kInputs860R;
+    FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
+    ArrangeChannelSections(*this, input);
+    FrameCmpView.SetVisible(true);
+    FrameCmpView.ZOrder(0);
+    FramePage[0].ZOrder(0);
+}
+
+void FrmTQ4_860::SetPageDelays() { FramePage[1].ZOrder(0); }
+
+void FrmTQ4_860::SetPageGains() { FramePage[2].ZOrder(0); }
+
+}  // namespace sonvela

@@ -1,0 +1,153 @@
+// FrmTQ4_860: the device-wide settings, the toolbar and the meter point popup. The trigger and IP
+// dialogs, the standby toggle and the toolbar run the standard editor's bodies.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "commands/device_wide.h"
+#include "commands/page_buttons.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/ctl_device_wide.h"
+#include "editor_std/toolbar.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
+constexpr int16_t kInputs = 4;
+constexpr int16_t kPageLabel = 7;
+constexpr std::array<std::string_view, 3> kPointNameIn = {"Before Gain", "After Gain", "After Compressor"};
+constexpr std::array<std::string_view, 3> kPointNameOut = {"After Mute", "Before Limiter", "After Limiter"};
+// Where the popup opens below a strip's top left corner (twips).
+constexpr double kPopupDx = 720, kPopupDy = 3200, kPagePopupDy = 3500;
+
+// Puts a click handler of a control array back on every way out.
+class HandlerSwap {
+public:
+    HandlerSwap(std::function<void(int16_t)>& slot, std::function<void(int16_t)> with)
+        : slot_(slot), old_(std::exchange(slot, std::move(with))) {}
+    ~HandlerSwap() { slot_ = std::move(old_); }
+    HandlerSwap(const HandlerSwap&) = delete;
+    HandlerSwap& operator=(const HandlerSwap&) = delete;
+
+private:
+    std::function<void(int16_t)>& slot_;
+    std::function<void(int16_t)> old_;
+};
+
+}  // namespace
+
+void FrmTQ4_860::WireSettingsHandlers() {
+    Check3.OnClick = [this] { Check3_Click(); };
+    Check1.OnClick = [this] { Check1_Click(); };
+    Check4.OnClick = [this](int16_t i) { Check4_Click(i); };
+    CheckLineOut.OnClick = [this] { CheckLineOut_Click(); };
+    CheckSleepMode.OnClick = [this] { CheckSleepMode_Click(); };
+    OptionMeterMode.OnClick = [this](int16_t i) { OptionMeterMode_Click(i); };
+    CheckLinkOut.OnClick = [this](int16_t i) { CheckLinkOut_Click(i); };
+    LabelTrigger.OnClick = [this] { LabelTrigger_Click(); };
+    LblBtnIP.OnClick = [this] { LblBtnIP_Click(); };
+    ImageStandBy.OnClick = [this] { ImageStandBy_Click(); };
+    ImageBtn.OnClick = [this](int16_t i) { ImageBtn_Click(i); };
+    LabelMeterSel.OnClick = [this](int16_t i) { LabelMeterSel_Click(i); };
+}
+
+void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
+    Shared& s = s_;
+    if (s.UiUpdating == kTrue) return;
+    const size_t c = static_cast<size_t>(s.CurDevice);
+    s.TrigEnable.at(c) = from.Value();
+    {
+        const FlagGuard<int16_t> filling(s.UiUpdating, kTrue, kFalse);
+        other.SetValue(from.Value());
+    }
+    SendInputTrigger(s);
+    ImageStandBy.SetToolTipText(s.TrigEnable[c] != 0 ? kTriggerTip : "");
+}
+
+void FrmTQ4_860::Check3_Click() { InputTriggerClicked(Check3, Check1); }
+
+void FrmTQ4_860::Check1_Click() { InputTriggerClicked(Check1, Check3); }
+
+void FrmTQ4_860::Check4_Click(int16_t index) {
+    Shared& s = s_;
+    if (s.UiUpdating == kTrue) return;
+    const size_t c = static_cast<size_t>(s.CurDevice);
+    const int16_t on = Check4[index].Value();
+    s.StbyMirroring.at(c) = on;
+    s.ParamImage860R.at(c).Data[47] = static_cast<uint8_t>(on);
+    SendTriggerSettings(s);
+}
+
+void FrmTQ4_860::CheckLineOut_Click() {
+    if (s_.UiUpdating != kTrue) SendTriggerSettings(s_);
+}
+
+void FrmTQ4_860::CheckSleepMode_Click() {
+    if (s_.UiUpdating != kTrue) SendSleepMode(s_);
+}
+
+void FrmTQ4_860::OptionMeterMode_Click(int16_t index) {
+    if (s_.UiUpdating != kTrue) SendLedMode(s_, index);
+}
+
+void FrmTQ4_860::CheckLinkOut_Click(int16_t /*index*/) {
+    if (s_.UiUpdating != kTrue) SendChannelLinks(s_);
+}
+
+void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this, s_); }
+
+void FrmTQ4_860::LblBtnIP_Click() { OpenIpDialog(*this, s_); }
+
+void FrmTQ4_860::ImageStandBy_Click() {
+    // The input trigger holds the standby.
+    if (s_.TrigEnable.at(static_cast<size_t>(s_.CurDevice)) == 1) return;
+    ToggleStandby(s_, ImageStandBy);
+}
+
+void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), s_, index); }
+
+int16_t FrmTQ4_860::MeterSelTarget(int16_t label) const {
+    return label < kPageLabel ? label : s_.CurChannel.at(static_cast<size_t>(s_.CurDevice));
+}
+
+void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
+    Shared& s = s_;
+    if (index < 0 || index > kPageLabel) return;
+    ui::Form* main = Rt().MdiMain();
+    auto* menu = main != nullptr ? dynamic_cast<ui::Menu*>(main->FindControl("MeterSel")) : nullptr;
+    if (menu == nullptr) return;
+    auto& items = main->Array<ui::Menu>("MeterSelItem");
+    for (int16_t i = 0; i < 3; ++i) items[i].SetChecked(false);
+    s.MeterSelChannel = index;
+    const int16_t ch = std::clamp<int16_t>(MeterSelTarget(index), 0, 6);
+    const bool input = ch < kInputs;
+    for (int16_t i = 0; i < 3; ++i) {
+        const auto p = static_cast<size_t>(i);
+        const std::string_view caption =
+            index < kPageLabel ? (input ? MeterPointIn[p] : MeterPointOut[p]) : (input ? kPointNameIn[p] : kPointNameOut[p]);
+        items[i].SetCaption(std::string(caption));
+    }
+    const int16_t point = std::clamp<int16_t>(s.DevData.at(static_cast<size_t>(s.CurDevice)).MeterPoint[static_cast<size_t>(ch)], 0, 2);
+    items[point].SetChecked(true);
+    // The main window's items have no action of their own: a choice made in this popup is ours.
+    const HandlerSwap choice(items.OnClick, [this](int16_t i) { SendMeterSelItem(i); });
+    ui::Frame& strip = FrameGain[index];
+    PopupMenu(*menu, strip.Left() + kPopupDx, strip.Top() + (index == kPageLabel ? kPagePopupDy : kPopupDy));
+}
+
+void FrmTQ4_860::SendMeterSelItem(int16_t index) {
+    Shared& s = s_;
+    if (index < 0 || index > 2) return;
+    const int16_t label = std::clamp<int16_t>(s.MeterSelChannel, 0, kPageLabel);
+    const int16_t ch = MeterSelTarget(label);
+    if (ch < 0 || ch > 6) return;
+    s.DevData.at(static_cast<size_t>(s.CurDevice)).MeterPoint[static_cast<size_t>(ch)] = index;
+    ShowMeterPoint(s, label);
+}
+
+}  // namespace sonvela

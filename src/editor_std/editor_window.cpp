@@ -1,0 +1,72 @@
+#include "editor_std/editor_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor_std/frm_norvik.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
+
+}  // namespace
+
+void FindEditorSlot(Shared& s, int32_t handle) {
+    for (size_t slot = 0; slot < kSlots; ++slot) {
+        if (s.EditorHwnd[slot] == handle) {
+            s.CurDevice = static_cast<int16_t>(slot);
+            return;
+        }
+    }
+}
+
+void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heightPx) {
+    // Halves go to the even neighbour (the default rounding mode).
+    const auto px = [&s](int32_t n) { return static_cast<int32_t>(std::nearbyint(n * s.DpiScale)); };
+    f.Rt().SetClientSize(f.Handle(), px(widthPx), px(heightPx));
+}
+
+void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
+    const DevRec& d = s.DevData[At(s.CurDevice)];
+    const bool locked = d.Locked == 1.0;
+    lockByte = locked ? 1 : 0;
+    lblBtn[4].SetCaption(locked ? "Locked" : "Lock");
+    lblBtn[4].SetForeColor(locked ? kEdRed : kEdOff);
+    lblBtn[5].SetCaption("Password");
+    lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
+}
+
+std::string EditorCaption(const Shared& s) {
+    const size_t c = At(s.CurDevice);
+    const std::string model(ModelName[static_cast<size_t>(std::clamp<int16_t>(s.DevType[c], 0, 3))]);
+    const std::string loaded = model + " - program loaded: " + s.DevData[c].CurProgName;
+    return s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[c].IpAddress + " " + loaded;
+}
+
+void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel) {
+    FindEditorSlot(s, f.Handle());
+    const size_t c = At(s.CurDevice);
+    if (s.DevOffline[c] != kTrue) {
+        const ui::MsgResult answer =
+            f.Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, &f);
+        if (answer != ui::MsgResult::Yes) {
+            cancel = kTrue;
+            return;
+        }
+    }
+    s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
+    s.LinkState[c].EditorOpen = kFalse;
+    s.EditorHwnd[c] = kNoEditorHwnd;
+}
+
+void PaintTab(const TabBar& bar, int16_t tab, bool selected) {
+    const uint32_t colour = selected ? kEdOn : kEdOff;
+    bar.names[tab].SetForeColor(colour);
+    bar.marks[tab].SetForeColor(colour);
+    bar.pictures[tab].SetPicture(selected ? bar.on.Picture() : bar.off.Picture());
+}
+
+}  // namespace sonvela

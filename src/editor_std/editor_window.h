@@ -1,0 +1,145 @@
+#pragma once
+// What both editor windows (FrmNorvik and FrmTQ4_860) do alike in their life: finding their slot,
+// keeping their size, the lock captions, the caption, the question on closing and the tab bar.
+// The windows differ only in sizes and tables, which they pass in.
+
+#include <cstdint>
+#include <string>
+
+#include "commands/apply_image.h"
+#include "commands/device_wide.h"
+#include "editor_std/frm_norvik.h"
+#include "shell/state.h"
+#include "ui/ui.h"
+
+namespace sonvela {
+
+struct Shared;
+
+inline constexpr int16_t kTabDelays = 8;
+inline constexpr int16_t kTabLevels = 9;
+inline constexpr int16_t kNoTab = 255;
+
+// The slot whose EditorHwnd is `handle` (the first, in slot order) becomes CurDevice; when none
+// matches, CurDevice keeps its value.
+void FindEditorSlot(Shared& s, int32_t handle);
+
+// Gives `f` the client area widthPx x heightPx pixels times DpiScale, each rounded to the nearest
+// pixel.
+void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heightPx);
+
+// "Locked" in red or "Lock" in grey on LblBtn(4), with the lock byte 1 or 0, and "Password" on
+// LblBtn(5), red while a password is set; from DevData of CurDevice.
+void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte);
+
+// "USB <model> - program loaded: <name>", or "IP:<address> <model> ..." over TCP/IP, for CurDevice.
+std::string EditorCaption(const Shared& s);
+
+// The closing of an editor window `f` (its slot found first): while the device answers it asks
+// "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets its window
+// (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
+void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel);
+
+// The start of an editor's load, the same for both families: off-line handling armed, the slot of
+// OpeningDevice made current and given the window, the client size, the progress bar hidden, the
+// meter timer element of the slot made, the graph black, the sleep "Edit" button gone, and every
+// control filled from the image with EditorBusy held (nothing is sent). W is the window class.
+template <class W>
+void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
+    s.OfflineOnError = kTrue;
+    s.CurDevice = s.OpeningDevice;
+    s.EditorHwnd.at(static_cast<size_t>(s.CurDevice)) = f.Handle();
+    KeepClientSize(f, s, widthPx, heightPx);
+    f.ProgressBar1.SetVisible(false);
+    if (!f.Timer1.Exists(s.CurDevice)) f.Timer1.Load(s.CurDevice);
+    f.Picture1[0].SetBackColor(0);
+    f.Command2.SetEnabled(false);
+    f.Command2.SetVisible(false);
+    const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+    ApplyImageToEditor(s);
+}
+
+// The end of the load: the first meter tick armed 2000 ms ahead, the link idle, the device data in
+// use, the standby state shown unsent, and the caption.
+template <class W>
+void EndEditorLoad(W& f, Shared& s) {
+    const int16_t cur = s.CurDevice;
+    if (f.Timer1.Exists(cur)) {
+        f.Timer1[cur].SetInterval(kMeterFirstTickMs);
+        f.Timer1[cur].SetEnabled(true);
+    }
+    s.LinkIdle = kTrue;
+    s.DevDataValid.at(static_cast<size_t>(cur)) = kTrue;
+    {
+        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+        SendStandby(s);
+    }
+    f.SetCaption(EditorCaption(s));
+}
+
+// The handlers of the window's life, its tab bar, block diagram, View All and meter timer.
+template <class W>
+void WireEditorLife(W& f) {
+    f.OnLoad = [&f] { f.Form_Load(); };
+    f.OnActivate = [&f] { f.Form_Activate(); };
+    f.OnGotFocus = [&f] { f.Form_GotFocus(); };
+    f.OnResize = [&f] { f.Form_Resize(); };
+    f.OnQueryUnload = [&f](int16_t& cancel, int16_t reason) { f.Form_QueryUnload(cancel, reason); };
+    f.ImgNameTab.OnClick = [&f](int16_t i) { f.ImgNameTab_Click(i); };
+    f.LblImgNameTab.OnClick = [&f](int16_t i) { f.LblImgNameTab_Click(i); };
+    f.Label100.OnClick = [&f](int16_t i) { f.Label100_Click(i); };
+    f.ImgViewAll.OnClick = [&f] { f.ImgViewAll_Click(); };
+    f.LblViewAll.OnClick = [&f] { f.LblViewAll_Click(); };
+    f.Timer1.OnTimer = [&f](int16_t i) { f.Timer1_Timer(i); };
+}
+
+// The channel page's sections for an input or an output channel: the bypass frames of its
+// dynamics and noise gate, and its section frame in front.
+template <class W>
+void ArrangeChannelSections(W& f, bool input) {
+    if (input) {
+        f.FrameLimByp.SetVisible(false);
+        f.FrameCmpByp.SetVisible(true);
+        f.FrameCmpByp.ZOrder(0);
+        f.FrameEqBtn.SetVisible(true);
+        f.FrameNGByp.SetVisible(true);
+        f.FrameCmpByp.SetCaption("Compressor");
+        f.FrameOut.SetVisible(false);
+        f.FrameIn0.SetVisible(true);
+        f.FrameIn0.ZOrder(0);
+    } else {
+        f.FrameCmpByp.SetVisible(false);
+        f.FrameLimByp.SetVisible(true);
+        f.FrameLimByp.ZOrder(0);
+        f.FrameEqBtn.SetVisible(true);
+        f.FrameNGByp.SetVisible(false);
+        f.FrameIn0.SetVisible(false);
+        f.FrameOut.SetVisible(true);
+        f.FrameOut.ZOrder(0);
+    }
+}
+
+// The tab bar of an editor: tab pictures, marks and names, indexed by tab 0..9.
+struct TabBar {
+    ui::ControlArray<ui::Image>& pictures;  // ImgNameTab
+    ui::ControlArray<ui::Label>& marks;     // LblImgNameTab
+    ui::ControlArray<ui::Label>& names;     // LblNameTab
+    ui::Image& on;                          // TabOn
+    ui::Image& off;                         // TabOff
+};
+
+// Shows `tab` selected (orange, TabOn) and every other tab of `tabs` not (grey, TabOff); tabs for
+// which `shown(t)` is false are left alone.
+template <class Shown>
+void PaintTabs(const TabBar& bar, int16_t tab, Shown shown);
+void PaintTab(const TabBar& bar, int16_t tab, bool selected);
+
+template <class Shown>
+void PaintTabs(const TabBar& bar, int16_t tab, Shown shown) {
+    for (int16_t t = 0; t <= kTabLevels; ++t) {
+        if (shown(t)) PaintTab(bar, t, false);
+    }
+    PaintTab(bar, tab, true);
+}
+
+}  // namespace sonvela

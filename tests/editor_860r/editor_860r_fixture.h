@@ -1,0 +1,115 @@
+#pragma once
+// An 860R editor on the headless backend whose slot is linked over loopback TCP to a simulated
+// 860R (or is a demo slot); its meter timer runs on the backend's virtual clock. A stand-in main
+// window carries the meter point popup.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "../commands/sender_fixture.h"
+#include "devsim.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "shell/factory_images.h"
+#include "shell/state.h"
+#include "transport/tcp_link.h"
+#include "ui/headless/headless_backend.h"
+
+namespace sonvela::testing_support {
+
+// The main window's popup menus and file dialogs as far as the 860R editor uses them.
+class MainStandIn : public ui::Form {
+public:
+    explicit MainStandIn(ui::Runtime& rt) : ui::Form(rt, "MDIFrmMain", ui::FormKind::MdiMain) {}
+    ui::Menu MeterSel{*this, "MeterSel"};
+    ui::ControlArray<ui::Menu> MeterSelItem{*this, "MeterSelItem", {0, 1, 2}, &MeterSel};
+    ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};      // preset files
+    ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};  // project files
+};
+
+inline constexpr int16_t k860RSlot = 4;
+
+class Editor860RFixture : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = k860RSlot;
+
+    ~Editor860RFixture() override { s_->TcpLink.reset(); }
+
+    // `prepare` runs on the state before the window loads (lock flags, image bytes ...).
+    FrmTQ4_860& Open(bool linked = true, const std::function<void(Shared&)>& prepare = {}) {
+        Shared& s = *s_;
+        s.Windows = &windows_;
+        s.DpiScale = 1.0;
+        for (auto& h : s.EditorHwnd) h = kNoEditorHwnd;
+        s.OpenEditors = -1;
+        s.DevType[kSlot] = 3;
+        s.OpeningDevice = kSlot;
+        s.LinkIdle = kTrue;
+        s.DevData[kSlot].CurProgName = "Hall A";
+        const auto& img = DefaultImage860R();
+        std::copy(img.begin(), img.end(), s.ParamImage860R[kSlot].Dsp.begin());
+        if (linked) {
+            sim_ = std::make_unique<devsim::Simulator>(3);
+            EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
+            s.LinkMode = 1;
+            s.LinkEnabled = kTrue;
+            s.LinkState[kSlot].Connected = kTrue;
+            s.LinkState[kSlot].ViaTcp = 1;
+            s.LinkState[kSlot].IpAddress = "127.0.0.2";
+            s.TcpLink = std::make_unique<transport::TcpLink>();
+            EXPECT_EQ(s.TcpLink->TcpInit(33), 0);
+            EXPECT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
+        } else {
+            s.DemoMode = kTrue;
+        }
+        if (prepare) prepare(s);
+        main_.Show();
+        f_ = &editors_.Form(kSlot);
+        f_->Show();
+        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+        s.LinkState[kSlot].EditorOpen = kTrue;
+        if (sim_) sim_->ClearRequests();
+        return *f_;
+    }
+
+    Shared& S() { return *s_; }
+    FrmTQ4_860& F() { return *f_; }
+    DevRec& Dev() { return s_->DevData[kSlot]; }
+    Image860RRec& Img() { return s_->ParamImage860R[kSlot]; }
+    std::vector<Bytes> Sent() const { return sim_->Requests(); }
+    void ClearSent() { sim_->ClearRequests(); }
+    std::vector<uint8_t> Codes() const {
+        std::vector<uint8_t> out;
+        for (const Bytes& r : Sent()) out.push_back(r.size() > 3 ? r[3] : 0);
+        return out;
+    }
+    void SetMeters(const devsim::MeterValues& m) {
+        sim_->WithDevice([&](devsim::Device& d) { d.Meters() = m; });
+    }
+    void FirstTick() { hb_.Advance(2000); }
+    void NextTick() { hb_.Advance(80); }
+    int32_t Interval() { return f_->Timer1[kSlot].Interval(); }
+    double Level(int ch, int point) const {
+        return s_->MeterLevel[kSlot][static_cast<size_t>(ch)][static_cast<size_t>(point)];
+    }
+    // The colours of bar `bar`, top LED first.
+    std::vector<uint32_t> Bar(int16_t bar) {
+        std::vector<uint32_t> out;
+        for (int16_t k = 0; k < 9; ++k) out.push_back(f_->ShapeLed[static_cast<int16_t>(9 * bar + k)].BackColor());
+        return out;
+    }
+
+    ui::HeadlessBackend hb_;
+    ui::Runtime rt_{hb_};
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    RecordingWindows windows_;
+    MainStandIn main_{rt_};
+    Editors860R editors_{rt_, *s_};
+    FrmTQ4_860* f_ = nullptr;
+    std::unique_ptr<devsim::Simulator> sim_;
+};
+
+}  // namespace sonvela::testing_support

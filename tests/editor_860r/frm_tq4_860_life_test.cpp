@@ -1,0 +1,308 @@
+// The 860R editor against a simulated 860R over loopback TCP: its load on the virtual clock, the
+// lock and trigger state it opens with, tabs and block diagram, closing, the device-wide
+// settings, the toolbar and the meter point popup.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/family.h"
+#include "editor_std/editor_window.h"
+#include "editor_860r_fixture.h"
+#include "link/commands.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Editor860RFixture;
+using testing_support::Frame;
+
+const Bytes kMeterRequest = {0x8D, 0x1F, 0x00, 0x39, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7};
+
+using Editor860R = Editor860RFixture;
+
+TEST_F(Editor860R, LoadSendsNothingAndTheFirstMeterRequestComesTwoSecondsLater) {
+    FrmTQ4_860& f = Open();
+    EXPECT_EQ(f.Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Hall A");
+    EXPECT_EQ(f.ScaleWidth(), 1046 * 15);
+    EXPECT_EQ(f.ScaleHeight(), 589 * 15);
+    EXPECT_EQ(S().CurTab[kSlot], kTabLevels);
+    EXPECT_EQ(S().EditorHwnd[kSlot], f.Handle());
+    EXPECT_EQ(S().DevDataValid[kSlot], kTrue);
+    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+    hb_.Advance(1999);
+    EXPECT_TRUE(Sent().empty());
+    hb_.Advance(1);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], kMeterRequest);
+    hb_.Advance(80);
+    EXPECT_EQ(Sent().size(), 2u);
+}
+
+TEST_F(Editor860R, LoadGreysEveryLampThePollDrives) {
+    FrmTQ4_860& f = Open();
+    for (int16_t i = 0; i < kMeterBars; ++i) {
+        EXPECT_EQ(f.ShapeLedLim[i].BackColor(), kEdOff) << i;
+        EXPECT_EQ(f.ShapeLedClip[i].BackColor(), kEdOff) << i;
+    }
+    for (int16_t i = 0; i < 9 * kMeterBars; ++i) EXPECT_EQ(f.ShapeLed[i].BackColor(), kEdOff) << i;
+}
+
+struct LockCase {
+    double locked, password;
+    const char* lockCaption;
+    uint32_t lockColour, passwordColour;
+    uint8_t lockByte;
+    bool inert;
+};
+
+class LoadLock : public Editor860RFixture, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(LoadLock, CaptionsLockByteAndStandbyControls) {
+    const LockCase& c = GetParam();
+    FrmTQ4_860& f = Open(true, [&](Shared& s) {
+        s.DevData[kSlot].Locked = c.locked;
+        s.DevData[kSlot].PasswordSet = c.password;
+        s.ParamImage860R[kSlot].Data[23] = 1 - c.lockByte;
+    });
+    EXPECT_EQ(f.LblBtn[4].Caption(), c.lockCaption);
+    EXPECT_EQ(f.LblBtn[4].ForeColor(), c.lockColour);
+    EXPECT_EQ(f.LblBtn[5].ForeColor(), c.passwordColour);
+    EXPECT_EQ(Img().Data[23], c.lockByte);
+    EXPECT_EQ(f.ImageStandBy.Enabled(), !c.inert);
+    EXPECT_EQ(f.Check1.Enabled(), !c.inert);
+    EXPECT_EQ(f.Check4[0].Enabled(), !c.inert);
+    EXPECT_EQ(f.ImageBtn[11].Enabled(), !c.inert);
+    EXPECT_EQ(f.ImageBtn[13].Enabled(), !c.inert);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LoadLock,
+                         testing::Values(LockCase{0, 0, "Lock", kEdOff, kEdOff, 0, false},
+                                         LockCase{1, 0, "Locked", kEdRed, kEdOff, 1, true},
+                                         LockCase{0, 1, "Lock", kEdOff, kEdRed, 0, true}));
+
+TEST_F(Editor860R, InputTriggerBitOpensBothBoxesCheckedAndTheStandbyButtonInert) {
+    FrmTQ4_860& f = Open(true, [](Shared& s) { s.ParamImage860R[kSlot].Data[21] = 4; });
+    EXPECT_EQ(S().TrigEnable[kSlot], 1);
+    for (ui::CheckBox* box : {&f.Check1, &f.Check3}) {
+        EXPECT_EQ(box->Value(), 1);
+        EXPECT_EQ(box->ForeColor(), kEdOn);
+    }
+    EXPECT_EQ(f.ImageStandBy.ToolTipText(), "Input Trigger Enabled: Button Disabled");
+    f.ImageStandBy.OnClick();
+    EXPECT_EQ(Dev().Standby, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// ---- Tabs and block diagram ----------------------------------------------------------------
+
+struct BlockCase {
+    int16_t label;
+    int16_t tab;  // -1: no change
+};
+
+class BlockDiagram : public Editor860RFixture, public testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockDiagram, LabelSelectsItsTab) {
+    FrmTQ4_860& f = Open();
+    f.Label100.OnClick(GetParam().label);
+    EXPECT_EQ(S().CurTab[kSlot], GetParam().tab < 0 ? kTabLevels : GetParam().tab);
+    EXPECT_TRUE(Sent().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, BlockDiagram,
+    testing::Values(BlockCase{0, 0}, BlockCase{1, -1}, BlockCase{2, 0}, BlockCase{3, 8}, BlockCase{4, 8},
+                    BlockCase{5, 0}, BlockCase{20, 2}, BlockCase{35, 3}, BlockCase{31, -1}, BlockCase{100, 4},
+                    BlockCase{101, 4}, BlockCase{102, 8}, BlockCase{103, 8}, BlockCase{104, -1},
+                    BlockCase{305, 6}, BlockCase{200, 5}, BlockCase{40, -1}, BlockCase{405, -1}));
+
+TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
+    FrmTQ4_860& f = Open();
+    f.ImgNameTab.OnClick(5);
+    EXPECT_EQ(S().CurChannel[kSlot], 5);
+    EXPECT_EQ(f.LblNameTab[5].ForeColor(), kEdOn);
+    EXPECT_EQ(f.LblNameTab[kTabLevels].ForeColor(), kEdOff);
+    EXPECT_EQ(f.FrameCmpView.Caption(), "Peak Limiter");
+    EXPECT_TRUE(f.FrameLimByp.Visible());
+    EXPECT_FALSE(f.FrameCmpByp.Visible());
+    EXPECT_FALSE(f.FrameNGByp.Visible());
+    f.LblImgNameTab.OnClick(kTabDelays);
+    EXPECT_EQ(S().CurTab[kSlot], kTabDelays);
+    EXPECT_EQ(S().CurChannel[kSlot], 5);
+    f.ImgNameTab.OnClick(2);
+    EXPECT_EQ(f.FrameCmpView.Caption(), "RMS Compressor");
+    EXPECT_TRUE(f.FrameCmpByp.Visible());
+    EXPECT_TRUE(f.FrameNGByp.Visible());
+    EXPECT_EQ(f.FrameCmpByp.Caption(), "Compressor");
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Editor860R, TheShownTabClickedAgainChangesNothing) {
+    FrmTQ4_860& f = Open();
+    f.ImgNameTab.OnClick(3);
+    f.LblNameTab[3].SetForeColor(kEdBlue);
+    f.ImgNameTab.OnClick(3);
+    EXPECT_EQ(f.LblNameTab[3].ForeColor(), kEdBlue);
+    EXPECT_EQ(S().CurTab[kSlot], 3);
+}
+
+TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
+    FrmTQ4_860& f = Open();
+    f.ImgNameTab.OnClick(2);
+    f.SetPageTab(7);
+    f.Label200.OnClick(3);  // tab 7 as well
+    EXPECT_EQ(S().CurTab[kSlot], 2);
+    EXPECT_EQ(S().CurChannel[kSlot], 2);
+    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+    f.OptionMeterMode.OnClick(1);
+    EXPECT_EQ(Codes(), std::vector<uint8_t>{CmdSetLedMode});
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+TEST_F(Editor860R, ClosingOnLineAsksAndNoKeepsTheWindow) {
+    FrmTQ4_860& f = Open();
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
+    EXPECT_FALSE(f.Unload());
+    ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(hb_.MessageBoxes()[0].text, "               Are you sure ? ");
+    EXPECT_EQ(hb_.MessageBoxes()[0].title, "Close edit window");
+    EXPECT_EQ(S().LinkState[kSlot].EditorOpen, kTrue);
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+    EXPECT_TRUE(f.Unload());
+    EXPECT_EQ(S().EditorHwnd[kSlot], kNoEditorHwnd);
+    EXPECT_EQ(S().LinkState[kSlot].EditorOpen, kFalse);
+    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Editor860R, ClosingOffLineAsksNothing) {
+    FrmTQ4_860& f = Open();
+    S().DevOffline[kSlot] = kTrue;
+    EXPECT_TRUE(f.Unload());
+    EXPECT_TRUE(hb_.MessageBoxes().empty());
+}
+
+// ---- Device-wide settings ------------------------------------------------------------------
+
+class Settings : public Editor860RFixture, public testing::WithParamInterface<bool> {};
+
+// Either input trigger box checks the other, sends the trigger pair once and holds the standby.
+TEST_P(Settings, EitherInputTriggerBoxChecksTheOtherAndSendsOnce) {
+    FrmTQ4_860& f = Open();
+    ui::CheckBox& box = GetParam() ? f.Check1 : f.Check3;
+    ui::CheckBox& other = GetParam() ? f.Check3 : f.Check1;
+    box.SetValue(1);  // runs the click handler
+    EXPECT_EQ(other.Value(), 1);
+    EXPECT_EQ(S().TrigEnable[kSlot], 1);
+    EXPECT_EQ(Img().Data[21] & 4, 4);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetTrigger, CmdWriteMemByte}));
+    EXPECT_EQ(f.ImageStandBy.ToolTipText(), "Input Trigger Enabled: Button Disabled");
+    ClearSent();
+    f.ImageStandBy.OnClick();
+    EXPECT_TRUE(Sent().empty());
+    box.SetValue(0);
+    EXPECT_EQ(other.Value(), 0);
+    EXPECT_EQ(f.ImageStandBy.ToolTipText(), "");
+    ClearSent();
+    f.ImageStandBy.OnClick();
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(CmdSetStandby, {1})});
+    EXPECT_FALSE(f.FrameBtnPage.Visible());
+    EXPECT_TRUE(f.FrameStandByON.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, Settings, testing::Bool());
+
+TEST_F(Editor860R, StandbyMirroringOnEitherBoxDisablesTheLineOutput) {
+    FrmTQ4_860& f = Open();
+    f.Check4[0].SetValue(1);
+    EXPECT_EQ(f.Check4[1].Value(), 1);
+    EXPECT_EQ(Img().Data[47], 1);
+    EXPECT_FALSE(f.CheckLineOut.Enabled());
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetTrigger, CmdWriteMemByte}));
+    f.Check4[1].SetValue(0);
+    EXPECT_EQ(f.Check4[0].Value(), 0);
+    EXPECT_TRUE(f.CheckLineOut.Enabled());
+}
+
+TEST_F(Editor860R, EachSettingSendsItsCommand) {
+    FrmTQ4_860& f = Open();
+    f.CheckSleepMode.SetValue(1);
+    f.OptionMeterMode[1].SetValue(true);
+    f.CheckLinkOut[2].SetValue(1);
+    f.CheckLineOut.SetValue(1);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetSleepMode, CmdSetLedMode, CmdSetChannelLinks, CmdSetTrigger,
+                                             CmdWriteMemByte}));
+    EXPECT_EQ(Sent()[1], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(Editor860R, IpSettingOverTcpOnlySaysUsbOnly) {
+    FrmTQ4_860& f = Open();
+    f.LblBtnIP.OnClick();
+    ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(hb_.MessageBoxes()[0].text, "Function available only in USB Mode");
+    EXPECT_EQ(hb_.MessageBoxes()[0].title, "IP Setting");
+    EXPECT_EQ(S().ModalOpen, 0);
+}
+
+// ---- Toolbar -------------------------------------------------------------------------------
+
+TEST_F(Editor860R, ToolbarHoldsModalOpenDuringEveryButtonAndSetsTheCopyDirection) {
+    FrmTQ4_860& f = Open();
+    std::vector<int16_t> inside;
+    for (int16_t i : {0, 1, 13}) {  // a cancelled "Load Prj" too
+        hb_.QueueFileDialogAnswer({true, "", [&] { inside.push_back(S().ModalOpen); }, {}});
+        f.ImageBtn.OnClick(i);
+        EXPECT_EQ(S().ModalOpen, 0) << i;
+    }
+    EXPECT_EQ(inside, (std::vector<int16_t>{kTrue, kTrue, kTrue}));
+    for (int16_t i : {11, 8}) {
+        f.ImageBtn.OnClick(i);
+        EXPECT_EQ(S().ModalOpen, 0) << i;
+        EXPECT_EQ(S().CopyOutputs, i == 8 ? 1 : 0);
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+// ---- Meter points --------------------------------------------------------------------------
+
+TEST_F(Editor860R, MeterPointPopupOfAnInputStrip) {
+    FrmTQ4_860& f = Open();
+    f.LabelMeterSel.OnClick(2);
+    ASSERT_EQ(hb_.Popups().size(), 1u);
+    const ui::PopupRecord& p = hb_.Popups()[0];
+    EXPECT_EQ(p.captions, (std::vector<std::string>{"BG", "AG", "AC"}));
+    EXPECT_EQ(p.checked, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(p.x, f.FrameGain[2].Left() + 720);
+    EXPECT_EQ(p.y, f.FrameGain[2].Top() + 3200);
+    EXPECT_EQ(S().MeterSelChannel, 2);
+}
+
+TEST_F(Editor860R, PageLabelOnAnOutputShowsTheLongNames) {
+    FrmTQ4_860& f = Open();
+    f.ImgNameTab.OnClick(6);
+    f.LabelMeterSel.OnClick(7);
+    ASSERT_EQ(hb_.Popups().size(), 1u);
+    EXPECT_EQ(hb_.Popups()[0].captions, (std::vector<std::string>{"After Mute", "Before Limiter", "After Limiter"}));
+    EXPECT_EQ(hb_.Popups()[0].checked, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(hb_.Popups()[0].y, f.FrameGain[7].Top() + 3500);
+}
+
+TEST_F(Editor860R, ChoosingAnItemSetsTheChannelsMeterPointAndSendsNothing) {
+    FrmTQ4_860& f = Open();
+    f.ImgNameTab.OnClick(2);
+    hb_.QueuePopupChoice("After Compressor");
+    f.LabelMeterSel.OnClick(7);
+    EXPECT_EQ(Dev().MeterPoint[2], 2);
+    EXPECT_EQ(f.LabelMeterSel[7].Caption(), "AC");
+    EXPECT_TRUE(Sent().empty());
+    // The main window's items act only while the editor's popup is open.
+    EXPECT_FALSE(main_.MeterSelItem.OnClick);
+}
+
+}  // namespace
+}  // namespace sonvela
