@@ -96,18 +96,7 @@ void SendEqBandOf(const Family& fam, int16_t index) {
     marker.SetLeft(static_cast<float>(Log10(freq / 20) * s.MarkerFreqScale - s.GraphDbSpan));
     knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, v, kEqGainSteps));
 
-    // The channel's band-bypass mask, bit k for row k.
-    const auto base = static_cast<size_t>(fam.L.eqBandBase[static_cast<size_t>(ch)]);
-    const int32_t maskOfs = Family::Entry(fam.L.bandBypassOfs, ch);
-    fam.At(maskOfs) = 0;
-    fam.At(maskOfs + 1) = 0;
-    int32_t mask = 0;
-    for (int16_t k = 0; k <= fam.L.eqBandLast[static_cast<size_t>(ch)]; ++k) {
-        if (dev.EqBandBypass[base + static_cast<size_t>(k)] != 0) mask += 1 << k;
-    }
-    PutLongBE(s, mask, 0);
-    fam.At(maskOfs) = s.BeBytes[2];
-    fam.At(maskOfs + 1) = s.BeBytes[3];
+    StoreBandMask(fam, ch);
 
     PutLongBE(s, dev.EqFreq[b], 0);
     fam.At(ofs) = static_cast<uint8_t>(type);
@@ -149,5 +138,19 @@ void SendEqBand(Shared& s, int16_t index) { Dispatch(s, SendEqBand860R, SendEqBa
 void SendEqBandStd(Shared& s, int16_t index) { SendEqBandOf(StdFamily(s), index); }
 
 void SendEqBand860R(Shared& s, int16_t index) { On860R(s, SendEqBandOf, index); }
+
+void StoreBandMask(const Family& fam, int16_t ch) {
+    Shared& s = fam.S();
+    const DevRec& dev = CurDevRec(s);
+    const int16_t base = Family::Entry(fam.L.eqBandBase, ch);
+    int32_t mask = 0;
+    for (int16_t k = 0; k <= Family::Entry(fam.L.eqBandLast, ch); ++k) {
+        if (dev.EqBandBypass[static_cast<size_t>(base + k)] != 0) mask += 1 << k;
+    }
+    PutLongBE(s, mask, 0);
+    const int32_t o = Family::Entry(fam.L.bandBypassOfs, ch);
+    fam.At(o) = s.BeBytes[2];
+    fam.At(o + 1) = s.BeBytes[3];
+}
 
 }  // namespace sonvela

@@ -8,6 +8,7 @@
 
 namespace sonvela {
 
+class Family;
 struct Shared;
 
 // Normalises the band's texts (frequency repaired, clamped to 20..20000 and cut to whole Hz; Q and
@@ -21,6 +22,10 @@ void SendEqBand860R(Shared& s, int16_t index);
 // The band of control index `index` on the channel page of CurDevice; false when the index does
 // not belong to that page (an input page holds 0..11, an output page 12..16).
 bool EqBandOfIndex(const Shared& s, int16_t index, int16_t& band);
+
+// Rebuilds channel ch's band-bypass mask in the working image from its bands' EqBandBypass flags
+// (bit k = band k of the channel off).
+void StoreBandMask(const Family& fam, int16_t ch);
 
 // Filter type of a band as stored: a type outside 0..5 counts as 0 (Bell).
 int16_t EqTypeOf(const Shared& s, int16_t band);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "commands/sender_support.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/windows/editor_860r.h"
@@ -100,7 +101,7 @@ Family StdWith(Shared& s, ui::Form* window) {
 Family StdFamily(Shared& s) { return StdWith(s, &EditFormStd(s, s.CurDevice)); }
 
 Family StdFamilyFound(Shared& s) {
-    return StdWith(s, s.StdEditors != nullptr ? s.StdEditors->Find(s.CurDevice) : nullptr);
+    return StdWith(s, FindEditorStd(s));
 }
 
 Family Family860R(Shared& s) {

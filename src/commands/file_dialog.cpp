@@ -13,35 +13,29 @@ constexpr int32_t kFileDialogFlags = 0x80006;
 
 }  // namespace
 
+std::optional<std::string> ChooseFile(ui::CommonDialog& dialog, const Shared& s, bool save, const std::string& filter,
+                                      const char* subFolder, std::string* title) {
+    dialog.SetCancelError(true);
+    dialog.SetFlags(kFileDialogFlags);
+    dialog.SetFilter(filter);
+    dialog.SetFilterIndex(0);
+    dialog.SetInitDir((std::filesystem::path(s.AppFolder) / subFolder).string());
+    try {
+        if (!(save ? dialog.ShowSave() : dialog.ShowOpen()) || dialog.FileName().empty()) return std::nullopt;
+    } catch (const ui::DialogCancelled&) {
+        return std::nullopt;
+    }
+    if (title != nullptr) *title = dialog.FileTitle();
+    return dialog.FileName();
+}
+
 std::optional<std::string> ChooseFile(ui::Runtime& rt, const Shared& s, const char* dialogName, bool save,
                                       const std::string& filter, const char* subFolder, std::string* title) {
     ui::Form* main = rt.MdiMain();
     if (main == nullptr) return std::nullopt;
     auto* dialog = dynamic_cast<ui::CommonDialog*>(main->FindControl(dialogName));
     if (dialog == nullptr) return std::nullopt;
-    dialog->SetCancelError(true);
-    dialog->SetFlags(kFileDialogFlags);
-    dialog->SetFilter(filter);
-    dialog->SetFilterIndex(0);
-    dialog->SetInitDir((std::filesystem::path(s.AppFolder) / subFolder).string());
-    try {
-        if (!(save ? dialog->ShowSave() : dialog->ShowOpen())) return std::nullopt;
-    } catch (const ui::DialogCancelled&) {
-        return std::nullopt;
-    }
-    if (title != nullptr) *title = dialog->FileTitle();
-    return dialog->FileName();
-}
-
-PointerScope::PointerScope(ui::Form* window, int16_t pointer)
-    : window_(window), handle_(window != nullptr ? window->Handle() : 0) {
-    if (window_ != nullptr) window_->SetMousePointer(pointer);
-}
-
-PointerScope::~PointerScope() {
-    if (window_ != nullptr && window_->Loaded() && window_->Handle() == handle_) {
-        window_->SetMousePointer(ui::kPointerDefault);
-    }
+    return ChooseFile(*dialog, s, save, filter, subFolder, title);
 }
 
 ui::Form* CurEditorWindow(ui::Runtime& rt, const Shared& s) {

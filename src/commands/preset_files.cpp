@@ -16,6 +16,7 @@
 #include "link/transaction.h"
 #include "shell/file_io.h"
 #include "shell/tables.h"
+#include "ui/pointer_scope.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -109,7 +110,7 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
     std::string title;
     const auto path = ChooseFile(rt, s, kPresetDialog, false, kind.filter, kind.folder, &title);
     if (!path) return;
-    const PointerScope mainBusy(rt.MdiMain(), ui::kPointerArrowHourglass);
+    const ui::PointerScope mainBusy(rt.MdiMain(), ui::kPointerArrowHourglass);
     ui::Form* editor = CurEditorWindow(rt, s);
     const int32_t editorHandle = editor != nullptr ? editor->Handle() : 0;
 
@@ -135,7 +136,7 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
     }
 
     {
-        const PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
+        const ui::PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
         ProgressScope progress(editor, static_cast<double>(kind.used / kBlockLen + 3));
         for (size_t a = 0; a < kind.used; a += kBlockLen) {
             std::copy_n(dsp + a, kBlockLen, s.TxData.begin());

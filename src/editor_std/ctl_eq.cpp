@@ -15,6 +15,7 @@
 #include "linking/links.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "ui/pointer_scope.h"
 
 namespace sonvela {
 namespace {
@@ -25,22 +26,11 @@ constexpr int16_t kFilterTypes = 6;
 
 // The arrow with hourglass on the main window and the editor while a batch of bands is sent; the
 // default pointer afterwards (the editor's first), whatever ends the batch.
-class BusyPointer {
-public:
-    explicit BusyPointer(FrmNorvik& f) : editor_(f), main_(f.Rt().MdiMain()) {
-        if (main_ != nullptr) main_->SetMousePointer(ui::kPointerArrowHourglass);
-        editor_.SetMousePointer(ui::kPointerArrowHourglass);
-    }
-    ~BusyPointer() {
-        editor_.SetMousePointer(ui::kPointerDefault);
-        if (main_ != nullptr) main_->SetMousePointer(ui::kPointerDefault);
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    FrmNorvik& editor_;
-    ui::Form* main_;
+struct BusyPointers {
+    explicit BusyPointers(FrmNorvik& f)
+        : main(f.Rt().MdiMain(), ui::kPointerArrowHourglass), editor(&f, ui::kPointerArrowHourglass) {}
+    ui::PointerScope main;
+    ui::PointerScope editor;
 };
 
 void SendRow(Shared& s, int16_t row) {
@@ -53,7 +43,7 @@ void EqFlat(FrmNorvik& f) {
     if (f.Rt().MsgBox(kEqFlatText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kEqFlatTitle, &f) !=
         ui::MsgResult::Yes)
         return;
-    const BusyPointer busy(f);
+    const BusyPointers busy(f);
     FlattenEq(s);
     if (ExchangeEnded(f)) return;
     LinkEqFlat(s);
@@ -116,7 +106,7 @@ void TxtEqQ_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
 void CheckEqByp_Click(FrmNorvik& f) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    const BusyPointer busy(f);
+    const BusyPointers busy(f);
     SendEqBypass(s);
     if (ExchangeEnded(f)) return;
     LinkEqBypass(s);

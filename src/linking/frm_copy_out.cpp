@@ -8,6 +8,7 @@
 #include "commands/copy_support.h"
 #include "linking/copy_dialog.h"
 #include "linking/link_members.h"
+#include "ui/pointer_scope.h"
 
 namespace sonvela {
 namespace {
@@ -24,18 +25,6 @@ const std::vector<std::string> kInputNamesStd = {"Input L", "Input R"};
 const std::vector<std::string> kInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
 
 bool CurIs860R(const Shared& s) { return CurSlotValid(s) && Is860R(s); }
-
-// Restores the default mouse pointer on every way out of the copy.
-class BusyPointer {
-public:
-    explicit BusyPointer(ui::Form& f) : f_(f) { f_.SetMousePointer(ui::kPointerArrowHourglass); }
-    ~BusyPointer() { f_.SetMousePointer(ui::kPointerDefault); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    ui::Form& f_;
-};
 
 }  // namespace
 
@@ -113,7 +102,7 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
     if (Rt().MsgBox(kSureText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCopyTitle, this) != ui::MsgResult::Yes)
         return;
     {
-        BusyPointer busy(*this);
+        const ui::PointerScope busy(this, ui::kPointerArrowHourglass);
         // The lists are read again: the question may have run other handlers meanwhile.
         if (Choice(choice)) {
             if (choice.Outputs)

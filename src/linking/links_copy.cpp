@@ -118,21 +118,6 @@ void LinkXoverOf(const Family& fam, int16_t f) {
     }
 }
 
-// The band-bypass mask of channel t rebuilt from its own bands' flags (bit k = band k off).
-void StoreBandMask(const Family& fam, int16_t t) {
-    Shared& s = fam.S();
-    const DevRec& d = CurDevRec(s);
-    const int16_t base = Family::Entry(fam.L.eqBandBase, t);
-    int32_t mask = 0;
-    for (int16_t k = 0; k < BandCount(fam, t); ++k) {
-        if (d.EqBandBypass[At(static_cast<int16_t>(base + k))] != 0) mask += 1 << k;
-    }
-    PutLongBE(s, mask, 0);
-    const int32_t o = Family::Entry(fam.L.bandBypassOfs, t);
-    fam.At(o) = s.BeBytes[2];
-    fam.At(o + 1) = s.BeBytes[3];
-}
-
 void LinkEqBandOf(const Family& fam, int16_t row) {
     Shared& s = fam.S();
     int16_t from = 0;

@@ -8,6 +8,7 @@
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/tables.h"
+#include "ui/pointer_scope.h"
 
 namespace sonvela {
 namespace {
@@ -65,7 +66,7 @@ void FrmRead::RecallButtonClick(int16_t index) {
         return;
     }
     {
-        const BusyPointer busy(*this);
+        const ui::PointerScope busy(this, ui::kPointerArrowHourglass);
         RecallProgram(p);
     }
     Unload();

@@ -9,6 +9,7 @@
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/tables.h"
+#include "ui/pointer_scope.h"
 
 namespace sonvela {
 namespace {
@@ -83,7 +84,7 @@ void FrmStore::StoreButtonClick(int16_t index) {
         return;
     }
     {
-        const BusyPointer busy(*this);
+        const ui::PointerScope busy(this, ui::kPointerArrowHourglass);
         StoreProgram(static_cast<int16_t>(Combo1.ListIndex()), name);
     }
     Unload();

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "commands/file_dialog.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/packing.h"
@@ -21,7 +22,6 @@ constexpr std::array<uint8_t, 4> kModelByte = {61, 60, 59, 62};
 constexpr std::array<const char*, 4> kFilter = {"file project (*.Pj8)|*.pj8", "file preset (*.Pj4)|*.pj4",
                                                 "file preset (*.Pj5)|*.pj5", "file preset (*.PjR)|*.pjr"};
 constexpr std::array<const char*, 4> kFolder = {"Project_860", "Project_240", "Project_5400", "Project_860R"};
-constexpr int32_t kSaveFlags = 0x80006;  // ask before overwriting, no read-only box, explorer style
 constexpr uint8_t kEmptyStatus = 255;
 constexpr const char* kFileNotSavedText = " File not saved. Try again.";
 constexpr const char* kFileErrorTitle = " Error";
@@ -156,19 +156,10 @@ ui::CommonDialog& FrmUserSavePrj::ProjectDialog() {
 }
 
 bool FrmUserSavePrj::ChooseProjectFile() {
-    ui::CommonDialog& dlg = ProjectDialog();
     const std::size_t type = TypeOf(s_);
-    dlg.SetCancelError(true);
-    dlg.SetFlags(kSaveFlags);
-    dlg.SetFilter(kFilter[type]);
-    dlg.SetFilterIndex(2);
-    dlg.SetInitDir(s_.AppFolder + "/" + kFolder[type]);
-    try {
-        if (!dlg.ShowSave() || dlg.FileName().empty()) return false;
-    } catch (const std::exception&) {
-        return false;  // cancel, or any other failure of the dialog
-    }
-    savePath_ = dlg.FileName();
+    const auto path = ChooseFile(ProjectDialog(), s_, true, kFilter[type], kFolder[type]);
+    if (!path) return false;
+    savePath_ = *path;
     return true;
 }
 

@@ -39,18 +39,6 @@ std::string ProgramItem(const Shared& s, int16_t p);
 // when it is open.
 void ShowProgramLoaded(Shared& s, int16_t prog);
 
-// The arrow with hourglass over a form for the life of a scope.
-class BusyPointer {
-public:
-    explicit BusyPointer(ui::Form& f) : f_(f) { f_.SetMousePointer(ui::kPointerArrowHourglass); }
-    ~BusyPointer() { f_.SetMousePointer(ui::kPointerDefault); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    ui::Form& f_;
-};
-
 // The design of a fixed dialog: caption, fixed border without minimise and maximise buttons,
 // client area in twips.
 void DesignDialog(ui::Form& f, const std::string& caption, double width, double height);
