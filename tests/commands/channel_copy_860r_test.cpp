@@ -13,6 +13,7 @@
 #include "commands/gain.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
+#include "copy_cases.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
@@ -56,53 +57,8 @@ protected:
 
     // Gives channel ch settings of its own, in image, DevData, controls and device alike.
     void MakeDistinct(int16_t ch, uint8_t seed) {
-        const bool output = ch >= 4;
-        const auto c = static_cast<size_t>(ch);
-        if (output) {
-            constexpr uint8_t kLimMax[] = {150, 49, 40};
-            for (size_t i = 0; i < 3; ++i) PutWork(static_cast<size_t>(LimOfs860R[c]) + i, static_cast<uint8_t>(seed % kLimMax[i]));
-            for (size_t f = 0; f < 2; ++f) {
-                const auto k = 2 * (c - 4) + f;
-                const auto x = static_cast<size_t>(XoverOfs860R[k]);
-                PutWork(x, 0);
-                PutWork(x + 1, static_cast<uint8_t>(seed + 40 * f));
-                PutWork(x + 2, static_cast<uint8_t>(1 + f));
-                Dev().XoverFreq[k] = seed + 40.0 * f;
-                Dev().XoverSlope[k] = 1.0 + static_cast<double>(f);
-            }
-        } else {
-            for (size_t i = 0; i < 4; ++i) PutWork(static_cast<size_t>(InBase860R[c]) + i, static_cast<uint8_t>(i == 0 ? 1 : seed % 6));
-            constexpr uint8_t kCmpMax[] = {150, 30, 100, 29, 29, 24};
-            for (size_t i = 0; i < 6; ++i) PutWork(static_cast<size_t>(CmpOfs860R[c]) + i, static_cast<uint8_t>(seed % kCmpMax[i]));
-        }
-        const auto base = static_cast<size_t>(EqBandBase860R[c]);
-        for (size_t k = 0; k <= static_cast<size_t>(EqBandLast860R[c]); ++k) {
-            const auto o = static_cast<size_t>(EqBandOfs860R[base + k]);
-            PutWork(o + 1, 0x03);
-            PutWork(o + 2, static_cast<uint8_t>(seed + k));
-            PutWork(o + 4, static_cast<uint8_t>(20 + k));
-            Dev().EqFreq[base + k] = 768 + seed + static_cast<double>(k);
-            Dev().EqBandBypass[base + k] = k == 1 ? 1.0 : 0.0;
-        }
-        PutWork(static_cast<size_t>(BandBypassOfs860R[c]) + 1, 2);
-        Dev().DynFlag[c] = 1;
-        PutWork(DynBypassByte860R, static_cast<uint8_t>(Img().Dsp[DynBypassByte860R] | BitMask[c]));
-        Dev().ChanEqBypass[c] = 1;
-        PutWork(EqBypassByte860R, static_cast<uint8_t>(Img().Dsp[EqBypassByte860R] | BitMask[c]));
-
-        Quietly([&] {
-            F().UpDown2[ch].SetValue(seed);
-            F().UpDown1[ch].SetValue(seed % 48);
-            F().Slider1[ch].SetValue(seed % 145);
-            F().Check2[ch].SetValue(1);
-            if (output) F().ComboVoltage[static_cast<int16_t>(ch - 4)].SetListIndex(1);
-        });
-        SendDelay(S(), ch);
-        SendGain(S(), ch);
-        SendPolarity(S(), ch);
-        if (output) SendSpeakerDrive(S());
-        Dev().Mute[c] = 1;
-        SendMute(S(), ch);
+        testing_support::MakeDistinctOf({kFamily860R, S(), F(), Img().Dsp, Dev(), [&](size_t at, uint8_t v) { PutWork(at, v); }},
+                                        ch, seed);
         ClearSent();
     }
 
