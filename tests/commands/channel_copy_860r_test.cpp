@@ -33,8 +33,7 @@ class ChannelCopy860RTest : public testing_support::Sender860RFixture {
 protected:
     template <class Write>
     void Quietly(Write write) {
-        FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
-        write();
+        testing_support::Quietly(S(), write);
     }
 
     void PutWork(size_t at, uint8_t v) {

@@ -28,8 +28,7 @@ class ChannelCopyTest : public testing_support::ChannelFixture {
 protected:
     template <class Write>
     void Quietly(Write write) {
-        FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
-        write();
+        testing_support::Quietly(S(), write);
     }
 
     // Gives channel ch settings of its own, in image, DevData, controls and device alike.

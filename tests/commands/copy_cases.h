@@ -19,6 +19,13 @@
 
 namespace sonvela::testing_support {
 
+// Control writes with UiUpdating set, as a refresh makes them: no handler acts on them.
+template <class Write>
+void Quietly(Shared& s, Write write) {
+    FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, kFalse);
+    write();
+}
+
 struct CopySubject {
     const FamilyLayout& L;
     Shared& s;
@@ -66,14 +73,13 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
     const auto eqByp = static_cast<std::size_t>(t.L.eqBypassByte);
     t.put(eqByp, static_cast<uint8_t>(t.dsp[eqByp] | BitMask[c]));
 
-    {
-        FlagGuard<int16_t> quiet(t.s.UiUpdating, kTrue, kFalse);
+    Quietly(t.s, [&] {
         t.form.Array<ui::UpDown>("UpDown2")[ch].SetValue(seed);
         t.form.Array<ui::UpDown>("UpDown1")[ch].SetValue(seed % 48);
         t.form.Array<ui::Slider>("Slider1")[ch].SetValue(seed % 145);
         t.form.Array<ui::CheckBox>("Check2")[ch].SetValue(1);
         if (output) t.form.Array<ui::ComboBox>("ComboVoltage")[static_cast<int16_t>(ch - t.L.firstOutput)].SetListIndex(1);
-    }
+    });
     SendDelay(t.s, ch);
     SendGain(t.s, ch);
     SendPolarity(t.s, ch);
