@@ -7,6 +7,7 @@
 
 #include "commands/delay.h"
 #include "commands/device_wide.h"
+#include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/output_senders.h"
@@ -14,11 +15,18 @@
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
+#include "commands_860r/routing_860r.h"
 #include "curves/curves.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
+
+using ui::CheckBox;
+using ui::ComboBox;
+using ui::OptionButton;
+using ui::Slider;
+using ui::UpDown;
 
 constexpr uint8_t kLastFilterType = 5;
 constexpr uint8_t kLastQByte = 100;
@@ -26,8 +34,19 @@ constexpr uint8_t kLastEqGainByte = 60;
 constexpr int32_t kMinHz = 20, kMaxHz = 20000;
 constexpr uint8_t kLastSlopeCode = 12;  // 9..12 are computed by the curves; the combo shows 8
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
+constexpr int16_t kOneOutputType = 2;
+constexpr int16_t kTwoOutputType = 1;
+constexpr int16_t kTriggerType = 0;
+// 860R only: the input-source mixer cells in Data, the routing level codes.
+constexpr size_t kMixerData = 608;
+constexpr int16_t kMixerCells = 16;
+constexpr uint8_t kLevelMask = 127;
+constexpr uint8_t kLastLevelCode = 30;
+constexpr size_t kRoutingCells = 4;
 
 uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
+uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
+bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
 
 // The number the 15-digit decimal text of x denotes: 0.1 + 0.05 gives exactly 0.15.
 double Round15(double x) {
@@ -39,167 +58,258 @@ double Round15(double x) {
 }
 
 // A 16-bit big-endian frequency clamped into 20..20000 Hz and written back.
-int32_t FrequencyAt(std::array<uint8_t, kDspStdSize>& dsp, size_t at) {
-    const int32_t hz = std::clamp(dsp[at] * 256 + dsp[at + 1], kMinHz, kMaxHz);
-    dsp[at] = static_cast<uint8_t>(hz >> 8);
-    dsp[at + 1] = static_cast<uint8_t>(hz & 0xFF);
+int32_t FrequencyAt(const Family& fam, int32_t at) {
+    uint8_t& hi = fam.At(at);
+    uint8_t& lo = fam.At(at + 1);
+    const int32_t hz = std::clamp(hi * 256 + lo, kMinHz, kMaxHz);
+    hi = static_cast<uint8_t>(hz >> 8);
+    lo = static_cast<uint8_t>(hz & 0xFF);
     return hz;
 }
 
-void DecodeChannelFlags(const std::array<uint8_t, kDspStdSize>& dsp, DevRec& d) {
-    for (size_t ch = 0; ch < 5; ++ch) {
-        d.Polarity[ch] = Bit(dsp[PolarityByteStd], ch);
-        d.Mute[ch] = Bit(dsp[MuteByteStd], ch);
-        d.ChanEqBypass[ch] = Bit(dsp[EqBypassByteStd], ch);
-        d.DynFlag[ch] = Bit(dsp[DynBypassByteStd], ch);
+void DecodeChannelFlags(const Family& fam, DevRec& d) {
+    for (size_t ch = 0; ch < static_cast<size_t>(fam.L.channels); ++ch) {
+        d.Polarity[ch] = Bit(fam.At(fam.L.polarityByte), ch);
+        d.Mute[ch] = Bit(fam.At(fam.L.muteByte), ch);
+        d.ChanEqBypass[ch] = Bit(fam.At(fam.L.eqBypassByte), ch);
+        d.DynFlag[ch] = Bit(fam.At(fam.L.dynBypassByte), ch);
     }
 }
 
-void DecodeBandBypass(const std::array<uint8_t, kDspStdSize>& dsp, DevRec& d) {
-    for (size_t ch = 0; ch < 5; ++ch) {
-        const auto m = static_cast<size_t>(BandBypassOfsStd[ch]);
-        const uint32_t mask = dsp[m] * 256U + dsp[m + 1];
-        const auto base = static_cast<size_t>(EqBandBaseStd[ch]);
-        const auto last = static_cast<size_t>(EqBandLastStd[ch]);
-        for (size_t k = 0; k <= last; ++k) d.EqBandBypass[base + k] = Bit(mask, k);
+void DecodeBandBypass(const Family& fam, DevRec& d) {
+    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+        const uint32_t mask = fam.At(fam.L.bandBypassOfs, ch) * 256U + fam.At(fam.L.bandBypassOfs, ch, 1);
+        const auto base = static_cast<size_t>(Family::Entry(fam.L.eqBandBase, ch));
+        const auto last = static_cast<size_t>(Family::Entry(fam.L.eqBandLast, ch));
+        for (size_t k = 0; k <= last; ++k) d.EqBandBypass.at(base + k) = Bit(mask, k);
     }
 }
 
-void DecodeBands(std::array<uint8_t, kDspStdSize>& dsp, DevRec& d) {
-    for (size_t band = 0; band < EqBandOfsStd.size(); ++band) {
-        const auto p = static_cast<size_t>(EqBandOfsStd[band]);
-        if (dsp[p] > kLastFilterType) dsp[p] = 0;
-        const uint8_t type = dsp[p];
-        d.EqType[band] = type;
-        d.EqFreq[band] = FrequencyAt(dsp, p + 1);
-        dsp[p + 3] = std::min(dsp[p + 3], kLastQByte);
-        const uint8_t q = dsp[p + 3];
+void DecodeBands(const Family& fam, DevRec& d) {
+    for (size_t band = 0; band < fam.L.eqBandOfs.size(); ++band) {
+        const int32_t p = fam.L.eqBandOfs[band];
+        uint8_t& type = fam.At(p);
+        if (type > kLastFilterType) type = 0;
+        d.EqType.at(band) = type;
+        d.EqFreq.at(band) = FrequencyAt(fam, p + 1);
+        uint8_t& q = fam.At(p + 3);
+        q = std::min(q, kLastQByte);
         d.EqQ[band] = type == 0 ? QTable[q] : type == 5 ? q + 4.0 : Round15(0.1 + 0.05 * q);
-        dsp[p + 4] = std::min(dsp[p + 4], kLastEqGainByte);
-        d.EqGain[band] = d.EqBandBypass[band] != 0 ? 0.0 : dsp[p + 4] / 2.0 - 15;
+        uint8_t& gain = fam.At(p + 4);
+        gain = std::min(gain, kLastEqGainByte);
+        d.EqGain[band] = d.EqBandBypass[band] != 0 ? 0.0 : gain / 2.0 - 15;
     }
 }
 
-void DecodeCrossovers(std::array<uint8_t, kDspStdSize>& dsp, DevRec& d) {
-    for (size_t k = 0; k < XoverOfsStd.size(); ++k) {
-        const auto x = static_cast<size_t>(XoverOfsStd[k]);
-        d.XoverFreq[k] = FrequencyAt(dsp, x);
-        dsp[x + 2] = std::min(dsp[x + 2], kLastSlopeCode);
-        d.XoverSlope[k] = dsp[x + 2];
+void DecodeCrossovers(const Family& fam, DevRec& d) {
+    for (size_t k = 0; k < fam.L.xoverOfs.size(); ++k) {
+        const int32_t x = fam.L.xoverOfs[k];
+        d.XoverFreq.at(k) = FrequencyAt(fam, x);
+        uint8_t& slope = fam.At(x + 2);
+        slope = std::min(slope, kLastSlopeCode);
+        d.XoverSlope[k] = slope;
     }
 }
 
-// The body for device types 0..2; a lost exchange ends it.
-void ApplyImageStd(Shared& s) {
+// The output routing lines of the standard models (a routing index per output) or the 860R's
+// block diagram (a line pair per routing cell, shown while the cell is on).
+void ShowOutputLines(const Family& fam) {
+    for (int16_t out = 0; out < 3; ++out) {
+        if (!Is860RFamily(fam)) {
+            ShowRoutingLines(fam.S(), out, fam.At(fam.L.outBase, out));
+            continue;
+        }
+        for (size_t j = 0; j < kRoutingCells; ++j) {
+            const bool on = Bit(fam.At(fam.L.outBase, out, static_cast<int32_t>(j)), 7) != 0;
+            const auto i = static_cast<int16_t>(kRoutingCells * static_cast<size_t>(out) + j);
+            fam.A<ui::Line>("LineRoutDly")[i].SetVisible(on);
+            fam.A<ui::Line>("LineRoutRout")[i].SetVisible(on);
+        }
+    }
+}
+
+// The 860R's input-source mixer: each cell's slider from its level code, then its sender.
+bool ApplyMixer(const Family& fam) {
+    for (int16_t i = 0; i < kMixerCells; ++i) {
+        uint8_t& cell = fam.Data()[kMixerData + static_cast<size_t>(i)];
+        const auto level = std::min<uint8_t>(cell & kLevelMask, kLastLevelCode);
+        cell = static_cast<uint8_t>((cell & ~kLevelMask) | level);
+        fam.A<Slider>("SliderRoutIn")[i].SetValue(kLastLevelCode - level);
+        SendInputRouting(fam.S(), i);
+        if (ExchangeLost(fam.S())) return false;
+    }
+    return true;
+}
+
+// The input mode options of the standard models; the 860R has only the digital one, in Data.
+bool ApplyInputModes(const Family& fam) {
+    Shared& s = fam.S();
+    const auto data = fam.Data();
+    if (Is860RFamily(fam)) {
+        const auto digital = static_cast<int16_t>(data[38] > 1 ? 0 : data[38]);
+        fam.A<OptionButton>("OptionDigMode")[digital].SetValue(true);
+        SendDigitalInput(s, digital);
+        return !ExchangeLost(s);
+    }
+    const auto pick = [&](int16_t byte, int16_t last) {
+        const uint8_t v = fam.At(byte);
+        return static_cast<int16_t>(v > last ? 0 : v);
+    };
+    const int16_t source = pick(InputSourceByteStd, 2);
+    fam.A<OptionButton>("Option2")[source].SetValue(true);
+    SendInputSource(s, source);
+    if (ExchangeLost(s)) return false;
+    const int16_t analog = pick(AnalogModeByteStd, 1);
+    fam.A<OptionButton>("OptionAnalMode")[analog].SetValue(true);
+    SendAnalogInput(s, analog);
+    if (ExchangeLost(s)) return false;
+    const int16_t digital = pick(DigitalModeByteStd, 1);
+    fam.A<OptionButton>("OptionDigMode")[digital].SetValue(true);
+    SendDigitalInput(s, digital);
+    return !ExchangeLost(s);
+}
+
+// The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
+bool ApplyTrigger(const Family& fam, int16_t type) {
+    Shared& s = fam.S();
+    const bool is860R = Is860RFamily(fam);
+    if (!is860R && type != kTriggerType) return true;
+    uint8_t& trigger = fam.At(fam.L.triggerByte);
+    if (is860R) {
+        trigger = OnOff(trigger);
+        uint8_t& mirroring = fam.Data()[47];
+        mirroring = OnOff(mirroring);
+        s.StbyMirroring[static_cast<size_t>(s.CurDevice)] = mirroring;
+        fam.A<CheckBox>("Check4")[0].SetValue(mirroring);
+        fam.A<CheckBox>("Check4")[1].SetValue(mirroring);
+    }
+    fam.C<CheckBox>("CheckLineOut").SetValue(trigger);
+    SendTriggerSettings(s);
+    return !ExchangeLost(s);
+}
+
+// One body for both families; a lost exchange ends it.
+void ApplyImageOf(const Family& fam) {
+    Shared& s = fam.S();
     const auto slot = static_cast<size_t>(s.CurDevice);
-    FrmNorvik& f = CurEditorStd(s);
-    auto& img = CurImageStd(s);
-    auto& dsp = img.Dsp;
     DevRec& d = CurDevRec(s);
     const int16_t type = s.DevType[slot];
+    const bool is860R = Is860RFamily(fam);
+    const auto channels = fam.L.channels;
+    auto data = fam.Data();
 
     // Link propagation reaches no other channel while the senders run.
     s.InputsLinked[slot] = 0;
-    for (size_t ch = 2; ch <= 4; ++ch) s.ChanLink[slot][ch] = 0;
+    for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.ChanLink[slot][static_cast<size_t>(ch)] = 0;
 
     const auto m = std::clamp<int16_t>(d.LedMode, 0, 2);
-    f.OptionMeterMode[m].SetValue(true);
+    fam.A<OptionButton>("OptionMeterMode")[m].SetValue(true);
     SendLedMode(s, m);
     if (ExchangeLost(s)) return;
-    f.CheckSleepMode.SetValue(d.SleepOn);
+    fam.C<CheckBox>("CheckSleepMode").SetValue(d.SleepOn);
     SendSleepMode(s);
     if (ExchangeLost(s)) return;
 
-    DecodeChannelFlags(dsp, d);
-    DecodeBandBypass(dsp, d);
-    DecodeBands(dsp, d);
-    DecodeCrossovers(dsp, d);
+    DecodeChannelFlags(fam, d);
+    DecodeBandBypass(fam, d);
+    DecodeBands(fam, d);
+    DecodeCrossovers(fam, d);
 
-    const uint8_t drive = dsp[VoltageByteStd];
-    f.ComboVoltage[0].SetListIndex(std::min(drive & 3, 1));
-    f.ComboVoltage[1].SetListIndex(std::min((drive & 12) / 4, 1));
-    f.ComboVoltage[2].SetListIndex(std::min((drive & 48) / 16, 1));
+    const uint8_t drive = fam.At(fam.L.voltageByte);
+    auto& voltage = fam.A<ComboBox>("ComboVoltage");
+    voltage[0].SetListIndex(std::min(drive & 3, 1));
+    voltage[1].SetListIndex(std::min((drive & 12) / 4, 1));
+    voltage[2].SetListIndex(std::min((drive & 48) / 16, 1));
     SendSpeakerDrive(s);
     if (ExchangeLost(s)) return;
-    for (int16_t out = 0; out < 3; ++out) ShowRoutingLines(s, out, dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(out)])]);
+    if (!is860R) ShowOutputLines(fam);
 
-    const auto unit = static_cast<int16_t>(std::min<uint8_t>(img.Data[18], 1));
+    const auto unit = static_cast<int16_t>(std::min<uint8_t>(data[18], 1));
     d.DelayInMetres = unit;
-    for (int16_t ch = 0; ch < 5; ++ch) {
-        const auto o = static_cast<size_t>(DelayOfsStd[static_cast<size_t>(ch)]);
+    auto& whole = fam.A<UpDown>("UpDown2");
+    for (int16_t ch = 0; ch < channels; ++ch) {
         // The up-down controls keep the values within their ranges.
-        f.UpDown2[ch].SetValue(dsp[o] * 256 + dsp[o + 1]);
-        f.UpDown1[ch].SetValue(dsp[o + 2]);
-        if (type == 1 || type == 2) {
+        whole[ch].SetValue(fam.At(fam.L.delayOfs, ch) * 256 + fam.At(fam.L.delayOfs, ch, 1));
+        fam.A<UpDown>("UpDown1")[ch].SetValue(fam.At(fam.L.delayOfs, ch, 2));
+        if (type == kTwoOutputType || type == kOneOutputType) {
             const int32_t limit = ch < 2 ? 80 : 50;
-            if (f.UpDown2[ch].Value() > limit) f.UpDown2[ch].SetValue(limit);
+            if (whole[ch].Value() > limit) whole[ch].SetValue(limit);
         }
         SendDelay(s, ch);
         if (ExchangeLost(s)) return;
     }
-    f.Option1[unit].SetValue(true);
+    fam.A<OptionButton>("Option1")[unit].SetValue(true);
     ShowDelayUnit(s, unit);
-    for (int16_t ch = 0; ch < 5; ++ch) {
-        f.Slider1[ch].SetValue(145 - dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]);
+    for (int16_t ch = 0; ch < channels; ++ch) {
+        fam.A<Slider>("Slider1")[ch].SetValue(145 - fam.At(fam.L.gainOfs, ch));
         SendGain(s, ch);
         if (ExchangeLost(s)) return;
     }
+    if (is860R && !ApplyMixer(fam)) return;
 
-    d.NoiseType = std::min<uint8_t>(img.Data[32], 1);
-    d.NoiseLevel = std::min<uint8_t>(img.Data[33], 40);
-    f.OptionNoiseLev[d.NoiseType].SetValue(true);
-    f.SliderNoiseLev.SetValue(41 - d.NoiseLevel);
+    d.NoiseType = std::min<uint8_t>(data[32], 1);
+    d.NoiseLevel = std::min<uint8_t>(data[33], 40);
+    fam.A<OptionButton>("OptionNoiseLev")[d.NoiseType].SetValue(true);
+    fam.C<Slider>("SliderNoiseLev").SetValue(41 - d.NoiseLevel);
+    if (is860R) {
+        data[34] = OnOff(data[34]);
+        d.NoiseGenOn = data[34];
+        fam.C<CheckBox>("CheckNoiseGenEn").SetValue(d.NoiseGenOn);
+    }
     SendNoiseGenerator(s);
     if (ExchangeLost(s)) return;
+    if (is860R) ShowOutputLines(fam);
 
-    const auto source = static_cast<int16_t>(dsp[InputSourceByteStd] > 2 ? 0 : dsp[InputSourceByteStd]);
-    f.Option2[source].SetValue(true);
-    SendInputSource(s, source);
-    if (ExchangeLost(s)) return;
-    const auto analog = static_cast<int16_t>(dsp[AnalogModeByteStd] > 1 ? 0 : dsp[AnalogModeByteStd]);
-    f.OptionAnalMode[analog].SetValue(true);
-    SendAnalogInput(s, analog);
-    if (ExchangeLost(s)) return;
-    const auto digital = static_cast<int16_t>(dsp[DigitalModeByteStd] > 1 ? 0 : dsp[DigitalModeByteStd]);
-    f.OptionDigMode[digital].SetValue(true);
-    SendDigitalInput(s, digital);
-    if (ExchangeLost(s)) return;
+    if (!ApplyInputModes(fam)) return;
 
-    for (int16_t ch = 0; ch < 5; ++ch) {
-        f.Check2[ch].SetValue(d.Polarity[static_cast<size_t>(ch)]);
+    for (int16_t ch = 0; ch < channels; ++ch) {
+        fam.A<CheckBox>("Check2")[ch].SetValue(d.Polarity[static_cast<size_t>(ch)]);
         SendPolarity(s, ch);
         if (ExchangeLost(s)) return;
     }
-    for (int16_t ch = 0; ch < 5; ++ch) {
+    for (int16_t ch = 0; ch < channels; ++ch) {
         SendMute(s, ch);
         if (ExchangeLost(s)) return;
     }
-    if (type == 0) {
-        f.CheckLineOut.SetValue(dsp[TriggerByteStd]);
-        SendTriggerSettings(s);
-        if (ExchangeLost(s)) return;
-    }
+    if (!ApplyTrigger(fam, type)) return;
 
-    ui::PictureBox& graph = f.Picture1[0];
+    ui::PictureBox& graph = fam.A<ui::PictureBox>("Picture1")[0];
     graph.Cls();
     graph.SetDrawWidth(1);
     graph.SetForeColor(kGridPen);
     DrawRespGrid(s);
     // An output's sum adds its crossover curves, so they come first.
-    for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, k);
-    for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, ch);
+    for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, k);
+    for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, ch);
     s.SkipCurveDraw = 0;
 
-    const uint8_t links = dsp[LinkByteStd];
-    s.InputsLinked[slot] = Bit(links, 0);
-    for (size_t ch = 2; ch <= 4; ++ch) s.ChanLink[slot][ch] = Bit(links, ch);
-    f.CheckLinkIn.SetValue(s.InputsLinked[slot]);
-    for (int16_t ch = 2; ch <= 4; ++ch) f.CheckLinkOut[ch].SetValue(s.ChanLink[slot][static_cast<size_t>(ch)]);
+    const uint8_t links = fam.At(fam.L.linkByte);
+    auto& linkBoxes = fam.A<CheckBox>("CheckLinkOut");
+    if (fam.L.inputsLinkBit) {
+        s.InputsLinked[slot] = Bit(links, 0);
+        fam.C<CheckBox>("CheckLinkIn").SetValue(s.InputsLinked[slot]);
+    }
+    for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) {
+        s.ChanLink[slot][static_cast<size_t>(ch)] = Bit(links, static_cast<size_t>(ch));
+        linkBoxes[ch].SetValue(s.ChanLink[slot][static_cast<size_t>(ch)]);
+    }
     SendChannelLinks(s);
     if (ExchangeLost(s)) return;
 
-    for (size_t ch = 0; ch < 5; ++ch) s.ChannelName[slot][ch] = std::string(ChanNamesStd[ch]);
+    for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.ChannelName[slot][ch] = std::string(fam.L.chanNames[ch]);
     ShowNameTabs(s);
+    if (is860R) {
+        for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, ch);
+    }
+}
+
+// Every control is written with the editor's handlers held off; the senders are called
+// explicitly. The caller's value comes back on every way out.
+void ApplyImageGuarded(const Family& fam) {
+    if (fam.Window() == nullptr) return;
+    Shared& s = fam.S();
+    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
+    ApplyImageOf(fam);
 }
 
 }  // namespace
@@ -209,10 +319,9 @@ void ApplyImageToEditor(Shared& s) {
         ApplyImageToEditor860R(s);
         return;
     }
-    // Every control is written with the editor's handlers held off; the senders are called
-    // explicitly. The caller's value comes back on every way out.
-    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
-    ApplyImageStd(s);
+    ApplyImageGuarded(StdFamily(s));
 }
+
+void ApplyImageToEditor860R(Shared& s) { ApplyImageGuarded(Family860R(s)); }
 
 }  // namespace sonvela

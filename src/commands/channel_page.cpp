@@ -2,38 +2,55 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
+#include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/output_senders.h"
+#include "commands/page_buttons.h"
 #include "commands/sender_support.h"
+#include "commands_860r/routing_860r.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
+using ui::CheckBox;
+using ui::Slider;
+
 constexpr std::array<int32_t, 3> kNgMax = {7, 13, 29};
 constexpr std::array<int32_t, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr int32_t kLastSlopeItem = 8;
 constexpr int32_t kLastRoutingItem = 2;
+constexpr int16_t kOutputEqRow = 12;
+// 860R only: the output's routing cells, the meter-point label of the page's channel, and the
+// routing caption's colour per output.
+constexpr int16_t kRoutingCells = 4;
+constexpr uint8_t kCellOn = 128;
+constexpr int32_t kLevelMask = 127;
+constexpr int32_t kLastLevelCode = 30;
+constexpr int16_t kPageMeterPoint = 7;
+constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000};  // magenta, dark red, teal
 
 // The page's controls are written with the handlers held off and the senders called with them
 // free, as a user's change would be.
 class Page {
 public:
-    Page(Shared& s, int16_t ch)
-        : s_(s), c_(static_cast<size_t>(ch)), f_(CurEditorStd(s)), dsp_(CurImageStd(s).Dsp),
-          d_(CurDevRec(s)) {}
+    Page(const Family& fam, int16_t ch)
+        : fam_(fam), s_(fam.S()), ch_(ch), c_(static_cast<size_t>(ch)), d_(CurDevRec(fam.S())),
+          is860R_(&fam.L == &kFamily860R) {}
 
     void Input() {
-        const auto base = static_cast<size_t>(InBaseStd[c_]);
+        if (is860R_) fam_.C<ui::Label>("LabelCmpLimFix").SetCaption("Compr");
+        const int32_t base = Family::Entry(fam_.L.inBase, ch_);
         Writing();
-        f_.CheckNGByp.SetValue(TickedBit(dsp_[base]));
+        fam_.C<CheckBox>("CheckNGByp").SetValue(TickedBit(fam_.At(base)));
         for (int16_t i = 0; i < 3; ++i) {
             const auto n = kNgMax[static_cast<size_t>(i)];
-            f_.SliderNG[i].SetValue(n - dsp_[base + 1 + static_cast<size_t>(i)]);
+            fam_.A<Slider>("SliderNG")[i].SetValue(n - fam_.At(base + 1 + i));
         }
         Sending();
         for (int16_t k = 0; k < 3; ++k) {
@@ -41,10 +58,11 @@ public:
             if (ExchangeLost(s_)) return;
         }
 
-        const auto c = static_cast<size_t>(CmpOfsStd[c_]);
         Writing();
-        f_.CheckCmp.SetValue(TickedBit(d_.DynFlag[c_]));
-        for (int16_t k = 0; k < 6; ++k) f_.SliderCmp[k].SetValue(kCmpMax[static_cast<size_t>(k)] - dsp_[c + static_cast<size_t>(k)]);
+        fam_.C<CheckBox>("CheckCmp").SetValue(TickedBit(d_.DynFlag[c_]));
+        for (int16_t k = 0; k < 6; ++k) {
+            fam_.A<Slider>("SliderCmp")[k].SetValue(kCmpMax[static_cast<size_t>(k)] - fam_.At(fam_.L.cmpOfs, ch_, k));
+        }
         Sending();
         SendCompressorOnOff(s_);
         if (ExchangeLost(s_)) return;
@@ -57,91 +75,126 @@ public:
     }
 
     void Output() {
-        const auto l = static_cast<size_t>(LimOfsStd[c_]);
+        if (is860R_) fam_.C<ui::Label>("LabelCmpLimFix").SetCaption("Limit");
         Writing();
-        f_.CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
-        f_.SliderLim[1].SetValue(151 - dsp_[l]);
-        f_.SliderLim[4].SetValue(50 - dsp_[l + 1]);
-        f_.SliderLim[5].SetValue(41 - dsp_[l + 2]);
+        fam_.C<CheckBox>("CheckLimByp").SetValue(TickedBit(d_.DynFlag[c_]));
+        auto& lim = fam_.A<Slider>("SliderLim");
+        lim[1].SetValue(151 - fam_.At(fam_.L.limOfs, ch_));
+        lim[4].SetValue(50 - fam_.At(fam_.L.limOfs, ch_, 1));
+        lim[5].SetValue(41 - fam_.At(fam_.L.limOfs, ch_, 2));
         Sending();
         SendLimiterBypass(s_);
         if (ExchangeLost(s_)) return;
         SendLimiter(s_);
         if (ExchangeLost(s_)) return;
 
+        const int16_t out = OutputIndex();
         for (int16_t k = 0; k < 2; ++k) {
-            const auto x = static_cast<size_t>(XoverOfsStd[2 * (c_ - 2) + static_cast<size_t>(k)]);
+            const int32_t x = Family::Entry(fam_.L.xoverOfs, 2 * out + k);
             Writing();
-            f_.TextHpLpF[k].SetText(NumberText(s_, dsp_[x] * 256 + dsp_[x + 1]));
+            fam_.A<ui::TextBox>("TextHpLpF")[k].SetText(NumberText(s_, fam_.At(x) * 256 + fam_.At(x + 1)));
             // Slope codes past the list (9..12) show as its last item.
-            f_.ComboHpLpS[k].SetListIndex(std::min<int32_t>(dsp_[x + 2], kLastSlopeItem));
+            fam_.A<ui::ComboBox>("ComboHpLpS")[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
             Sending();
             SendXover(s_, k);
             if (ExchangeLost(s_)) return;
         }
 
-        Writing();
-        f_.ComboRout.SetListIndex(std::min<int32_t>(dsp_[static_cast<size_t>(OutBaseStd[c_ - 2])], kLastRoutingItem));
-        Sending();
-        SendOutputRoutingStd(s_);
-        if (ExchangeLost(s_)) return;
+        if (is860R_) {
+            if (!RoutingCells(out)) return;
+        } else {
+            Writing();
+            fam_.C<ui::ComboBox>("ComboRout").SetListIndex(std::min<int32_t>(fam_.At(fam_.L.outBase, out), kLastRoutingItem));
+            Sending();
+            SendOutputRoutingStd(s_);
+            if (ExchangeLost(s_)) return;
+        }
 
-        EqRows(12);
+        EqRows(kOutputEqRow);
     }
 
 private:
     void Writing() { s_.UiUpdating = kTrue; }
     void Sending() { s_.UiUpdating = kFalse; }
+    int16_t OutputIndex() const { return static_cast<int16_t>(ch_ - fam_.L.firstOutput); }
+
+    // The 860R output's four routing cells (on bit, level code) and the caption naming the output.
+    bool RoutingCells(int16_t out) {
+        Writing();
+        for (int16_t j = 0; j < kRoutingCells; ++j) {
+            const uint8_t cell = fam_.At(fam_.L.outBase, out, j);
+            fam_.A<ui::UpDown>("UpDownRoutOut")[j].SetValue(std::min(cell & kLevelMask, kLastLevelCode));
+            fam_.A<CheckBox>("CheckRoutOut")[j].SetValue((cell & kCellOn) != 0 ? 1 : 0);
+        }
+        Sending();
+        for (int16_t j = 0; j < kRoutingCells; ++j) {
+            SendOutputRouting860R(s_, j);
+            if (ExchangeLost(s_)) return false;
+        }
+        auto& caption = fam_.C<ui::Label>("LabelOutRout");
+        caption.SetCaption(s_.ChannelName[static_cast<size_t>(s_.CurDevice)][c_]);
+        caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
+        return true;
+    }
 
     // The channel's EQ bypass, its band rows from control index `first` on, then the markers.
     void EqRows(int16_t first) {
         // Set quietly: a refresh shows the bypass and leaves linked channels alone.
         Writing();
-        f_.CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_]));
+        fam_.C<CheckBox>("CheckEqByp").SetValue(TickedBit(d_.ChanEqBypass[c_]));
         Sending();
         ShowEqChannelBypass(s_);
 
-        const auto base = static_cast<size_t>(EqBandBaseStd[c_]);
-        const auto rows = static_cast<size_t>(EqBandLastStd[c_]) + 1;
-        for (size_t r = 0; r < rows; ++r) {
-            const auto q = static_cast<int16_t>(first + static_cast<int16_t>(r));
-            const auto band = base + r;
-            const auto o = static_cast<size_t>(EqBandOfsStd[band]);
+        const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
+        const auto rows = Family::Entry(fam_.L.eqBandLast, ch_) + 1;
+        for (int16_t r = 0; r < rows; ++r) {
+            const auto q = static_cast<int16_t>(first + r);
+            const auto band = static_cast<size_t>(base + r);
+            const int32_t o = Family::Entry(fam_.L.eqBandOfs, static_cast<int32_t>(band));
             Writing();
-            d_.EqType[band] = dsp_[o] <= 5 ? dsp_[o] : 0;
-            f_.TxtEqFreq[q].SetText(NumberText(s_, dsp_[o + 1] * 256 + dsp_[o + 2]));
-            f_.UDEqQ[q].SetValue(dsp_[o + 3]);
-            f_.Slider2[q].SetValue(61 - dsp_[o + 4]);
+            const uint8_t type = fam_.At(o);
+            d_.EqType.at(band) = type <= 5 ? type : 0;
+            fam_.A<ui::TextBox>("TxtEqFreq")[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
+            fam_.A<ui::UpDown>("UDEqQ")[q].SetValue(fam_.At(o + 3));
+            fam_.A<Slider>("Slider2")[q].SetValue(61 - fam_.At(o + 4));
             Sending();
             ShowEqBandsBypass(s_, q);
             SendEqBand(s_, q);
             if (ExchangeLost(s_)) return;
         }
         ShowEqCursor(s_);
+        if (is860R_) ShowMeterPoint(s_, kPageMeterPoint);
     }
 
+    const Family& fam_;
     Shared& s_;
+    int16_t ch_;
     size_t c_;
-    FrmNorvik& f_;
-    std::array<uint8_t, kDspStdSize>& dsp_;
     DevRec& d_;
+    bool is860R_;
 };
 
-void ShowChannelPageStd(Shared& s) {
+// One body for both families.
+void ShowChannelPageOf(const Family& fam) {
+    Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (ch < 0 || ch > 4) return;
+    if (!fam.IsChannel(ch)) return;
     // The caller's value comes back on every way out.
     const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
-    Page page(s, ch);
-    if (ch < 2) {
+    Page page(fam, ch);
+    if (fam.IsInput(ch)) {
         page.Input();
     } else {
         page.Output();
     }
 }
 
+void ShowChannelPageStd(Shared& s) { ShowChannelPageOf(StdFamily(s)); }
+
 }  // namespace
 
 void ShowChannelPage(Shared& s) { Dispatch(s, ShowChannelPage860R, ShowChannelPageStd); }
+
+void ShowChannelPage860R(Shared& s) { On860R(s, ShowChannelPageOf); }
 
 }  // namespace sonvela

@@ -1,0 +1,311 @@
+// The 860R whole-editor refresh and channel page: every control and DevData value from the image,
+// clamped bytes, the guards, and nothing sent while the editor is busy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "commands/apply_image.h"
+#include "commands/channel_page.h"
+#include "sender_860r_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+class ImageRefresh860RTest : public testing_support::Sender860RFixture {
+public:
+    // The case tables reach the image, the window and the slot state.
+    using Sender860RFixture::Dev;
+    using Sender860RFixture::F;
+    using Sender860RFixture::Img;
+    using Sender860RFixture::S;
+
+protected:
+    void SetUp() override {
+        Sender860RFixture::SetUp();
+        // The editor shows what the device holds.
+        const auto work = DeviceWork();
+        ASSERT_LE(work.size(), Img().Dsp.size());
+        std::copy(work.begin(), work.end(), Img().Dsp.begin());
+        S().EditorBusy = kTrue;
+    }
+
+    void Refresh() {
+        S().SkipCurveDraw = 1;
+        ApplyImageToEditor(S());
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(S().UiUpdating, 0);
+        EXPECT_EQ(S().SkipCurveDraw, 0);
+    }
+
+    void Page(int16_t ch) {
+        ShowChannel(ch);
+        ShowChannelPage(S());
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(S().UiUpdating, 0);
+    }
+
+public:
+    uint8_t& Band(int band, int plus) { return Img().Dsp[static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(band)] + plus)]; }
+    uint8_t& Mixer(size_t cell) { return Img().Data[kMixerAddr + cell]; }
+    size_t Slot() const { return kSlot; }
+};
+
+TEST_F(ImageRefresh860RTest, TheDevicesImageFillsEveryControlAndSendsNothing) {
+    Refresh();
+    const FrmTQ4_860& f = F();
+    for (int16_t ch = 0; ch < 7; ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(f.GainText[ch].Text(), "0");
+        EXPECT_EQ(f.Slider1[ch].Value(), 145 - Img().Dsp[static_cast<size_t>(GainOfs860R[static_cast<size_t>(ch)])]);
+        EXPECT_EQ(S().ChannelName[Slot()][static_cast<size_t>(ch)].empty(), false);
+    }
+    for (size_t i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        const bool on = i % 5 == 0;
+        EXPECT_EQ((Mixer(i) & 128) != 0, on);
+        EXPECT_EQ(f.SliderRoutIn[static_cast<int16_t>(i)].Value(), 30 - (Mixer(i) & 127));
+    }
+    for (int band = 0; band < 63; ++band) {
+        EXPECT_EQ(Dev().EqFreq[static_cast<size_t>(band)], Band(band, 1) * 256 + Band(band, 2));
+        EXPECT_EQ(Dev().EqType[static_cast<size_t>(band)], Band(band, 0));
+    }
+    // The device and the program hold the same bytes afterwards: the refresh changed nothing.
+    const auto work = DeviceWork();
+    EXPECT_TRUE(std::equal(work.begin(), work.end(), Img().Dsp.begin()));
+}
+
+struct DecodeCase {
+    const char* name;
+    std::function<void(ImageRefresh860RTest&)> set;
+    std::function<void(ImageRefresh860RTest&)> check;
+};
+
+TEST_F(ImageRefresh860RTest, DecodeTable) {
+    using T = ImageRefresh860RTest;
+    const auto dsp = [](T& t, int16_t pos) -> uint8_t& { return t.Img().Dsp[static_cast<size_t>(pos)]; };
+    const DecodeCase cases[] = {
+        {"bypassed band gets 0 dB",
+         [&](T& t) {
+             dsp(t, BandBypassOfs860R[0] + 1) |= 8;
+             t.Band(3, 4) = 50;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.Dev().EqBandBypass[3], 1.0);
+             EXPECT_EQ(t.Dev().EqGain[3], 0.0);
+         }},
+        {"HiShQ Q bytes 1 and 38",
+         [](T& t) {
+             t.Band(0, 0) = 1;
+             t.Band(0, 3) = 1;
+             t.Band(1, 0) = 1;
+             t.Band(1, 3) = 38;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.Dev().EqQ[0], 0.15);
+             EXPECT_EQ(t.Dev().EqQ[1], 2.0);
+         }},
+        {"Notch Q byte 10", [](T& t) { t.Band(50, 0) = 5, t.Band(50, 3) = 10; },
+         [](T& t) { EXPECT_EQ(t.Dev().EqQ[50], 14.0); }},
+        {"speaker drive 21", [&](T& t) { dsp(t, VoltageByte860R) = 21; },
+         [](T& t) {
+             for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(t.F().ComboVoltage[i].ListIndex(), 1);
+         }},
+        {"speaker drive 17", [&](T& t) { dsp(t, VoltageByte860R) = 17; },
+         [](T& t) {
+             EXPECT_EQ(t.F().ComboVoltage[0].ListIndex(), 1);
+             EXPECT_EQ(t.F().ComboVoltage[1].ListIndex(), 0);
+             EXPECT_EQ(t.F().ComboVoltage[2].ListIndex(), 1);
+         }},
+        {"digital input 7 is coaxial", [](T& t) { t.Img().Data[38] = 7; },
+         [](T& t) {
+             EXPECT_TRUE(t.F().OptionDigMode[0].Value());
+             EXPECT_EQ(t.F().OptionDigMode[0].Caption(), "Coaxial");
+         }},
+        {"delay unit 5 is metres", [](T& t) { t.Img().Data[18] = 5; },
+         [](T& t) {
+             EXPECT_EQ(t.Dev().DelayInMetres, 1);
+             EXPECT_TRUE(t.F().Option1[1].Value());
+         }},
+        {"mixer cells 158, 30, 128",
+         [](T& t) {
+             t.Mixer(1) = 158;
+             t.Mixer(2) = 30;
+             t.Mixer(3) = 128;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.F().SliderRoutIn[1].Value(), 0);
+             EXPECT_EQ(t.F().SliderRoutIn[2].Value(), 0);
+             EXPECT_EQ(t.F().SliderRoutIn[3].Value(), 30);
+         }},
+        {"link byte 0x70 links the outputs only", [&](T& t) { dsp(t, LinkByte860R) = 0x70; },
+         [](T& t) {
+             for (int16_t ch = 0; ch < 7; ++ch) {
+                 const int16_t linked = ch >= 4 ? 1 : 0;
+                 EXPECT_EQ(t.S().ChanLink[t.Slot()][static_cast<size_t>(ch)], linked) << ch;
+                 EXPECT_EQ(t.F().CheckLinkOut[ch].Value(), linked) << ch;
+             }
+             EXPECT_EQ(t.S().InputsLinked[t.Slot()], 0);
+         }},
+        {"delay bytes 1, 244, 12",
+         [&](T& t) {
+             dsp(t, DelayOfs860R[2]) = 1;
+             dsp(t, DelayOfs860R[2] + 1) = 244;
+             dsp(t, DelayOfs860R[2] + 2) = 12;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.F().UpDown2[2].Value(), 500);
+             EXPECT_EQ(t.F().UpDown1[2].Value(), 12);
+         }},
+        {"routing cell off hides its lines", [&](T& t) { dsp(t, OutBase860R[1] + 2) = 30; },
+         [](T& t) {
+             EXPECT_FALSE(t.F().LineRoutDly[6].Visible());
+             EXPECT_FALSE(t.F().LineRoutRout[6].Visible());
+         }},
+    };
+    const Image860RRec original = Img();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Img() = original;
+        c.set(*this);
+        Refresh();
+        c.check(*this);
+    }
+}
+
+TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
+    using T = ImageRefresh860RTest;
+    const auto dsp = [](T& t, int32_t pos) -> uint8_t& { return t.Img().Dsp[static_cast<size_t>(pos)]; };
+    const DecodeCase cases[] = {
+        {"filter type 6", [](T& t) { t.Band(2, 0) = 6; }, [](T& t) { EXPECT_EQ(t.Band(2, 0), 0); }},
+        {"Q byte 101", [](T& t) { t.Band(2, 3) = 101; }, [](T& t) { EXPECT_EQ(t.Band(2, 3), 100); }},
+        {"EQ gain byte 61", [](T& t) { t.Band(2, 4) = 61; }, [](T& t) { EXPECT_EQ(t.Band(2, 4), 60); }},
+        {"frequency 20001", [](T& t) { t.Band(2, 1) = 0x4E, t.Band(2, 2) = 0x21; },
+         [](T& t) { EXPECT_EQ(t.Dev().EqFreq[2], 20000); }},
+        {"slope code 13", [&](T& t) { dsp(t, XoverOfs860R[1] + 2) = 13; },
+         [&](T& t) { EXPECT_EQ(dsp(t, XoverOfs860R[1] + 2), 12); }},
+        {"mixer level code 31", [](T& t) { t.Mixer(4) = 128 + 31; },
+         [](T& t) {
+             EXPECT_EQ(t.Mixer(4), 128 + 30);
+             EXPECT_EQ(t.F().SliderRoutIn[4].Value(), 0);
+         }},
+        {"noise generator on 2", [](T& t) { t.Img().Data[34] = 2; },
+         [](T& t) {
+             EXPECT_EQ(t.Img().Data[34], 1);
+             EXPECT_EQ(t.F().CheckNoiseGenEn.Value(), 1);
+         }},
+        {"noise type 2 and level 41", [](T& t) { t.Img().Data[32] = 2, t.Img().Data[33] = 41; },
+         [](T& t) {
+             EXPECT_EQ(t.Dev().NoiseType, 1);
+             EXPECT_EQ(t.Dev().NoiseLevel, 40);
+         }},
+        {"standby mirroring 2", [](T& t) { t.Img().Data[47] = 2; },
+         [](T& t) {
+             EXPECT_EQ(t.S().StbyMirroring[t.Slot()], 1);
+             EXPECT_EQ(t.F().Check4[0].Value(), 1);
+             EXPECT_EQ(t.F().Check4[1].Value(), 1);
+         }},
+        {"trigger 2", [&](T& t) { dsp(t, TriggerByte860R) = 2; },
+         [&](T& t) {
+             EXPECT_EQ(t.F().CheckLineOut.Value(), 1);
+             EXPECT_EQ(dsp(t, TriggerByte860R), 1);
+         }},
+        {"digital input 2", [](T& t) { t.Img().Data[38] = 2; }, [](T& t) { EXPECT_TRUE(t.F().OptionDigMode[0].Value()); }},
+        {"speaker drive field 2", [&](T& t) { dsp(t, VoltageByte860R) = 2; },
+         [](T& t) { EXPECT_EQ(t.F().ComboVoltage[0].ListIndex(), 1); }},
+        {"LED mode 3", [](T& t) { t.Dev().LedMode = 3; }, [](T& t) { EXPECT_TRUE(t.F().OptionMeterMode[2].Value()); }},
+    };
+    const Image860RRec original = Img();
+    const DevRec dev = Dev();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Img() = original;
+        Dev() = dev;
+        c.set(*this);
+        Refresh();
+        c.check(*this);
+    }
+}
+
+TEST_F(ImageRefresh860RTest, LinkedInputsDoNotSpreadTheirGainsDuringARefresh) {
+    for (size_t ch = 0; ch < 7; ++ch) S().ChanLink[Slot()][ch] = 1;
+    Img().Dsp[LinkByte860R] = 0;
+    const uint8_t gains[] = {100, 110, 120, 130, 90, 95, 125};
+    for (size_t ch = 0; ch < 7; ++ch) Img().Dsp[static_cast<size_t>(GainOfs860R[ch])] = gains[ch];
+    Refresh();
+    for (size_t ch = 0; ch < 7; ++ch) {
+        EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[ch])], gains[ch]) << ch;
+        EXPECT_EQ(S().ChanLink[Slot()][ch], 0) << ch;
+    }
+}
+
+TEST_F(ImageRefresh860RTest, SwitchingPagesBetweenLinkedChannelsKeepsTheirEqBypass) {
+    Refresh();
+    Dev().ChanEqBypass[4] = 1;
+    Dev().ChanEqBypass[5] = 0;
+    Img().Dsp[EqBypassByte860R] = 0x10;
+    S().ChanLink[Slot()][4] = 1;
+    S().ChanLink[Slot()][5] = 1;
+    Page(4);
+    Page(5);
+    Page(4);
+    EXPECT_EQ(Dev().ChanEqBypass[4], 1);
+    EXPECT_EQ(Dev().ChanEqBypass[5], 0);
+    EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x10);
+}
+
+TEST_F(ImageRefresh860RTest, EveryChannelPageFillsFromTheImage) {
+    Refresh();
+    for (int16_t ch = 0; ch < 7; ++ch) {
+        SCOPED_TRACE(ch);
+        Page(ch);
+        const int16_t row = ch < 4 ? 0 : 12;
+        const int band = EqBandBase860R[static_cast<size_t>(ch)];
+        EXPECT_EQ(F().Slider2[row].Value(), 61 - Band(band, 4));
+        EXPECT_EQ(F().UDEqQ[row].Value(), Band(band, 3));
+        EXPECT_EQ(F().TxtEqFreq[row].Text(), std::to_string(Band(band, 1) * 256 + Band(band, 2)));
+        EXPECT_EQ(F().LabelCmpLimFix.Caption(), ch < 4 ? "Compr" : "Limit");
+    }
+}
+
+TEST_F(ImageRefresh860RTest, PageTable) {
+    Refresh();
+    const auto at = [this](int32_t pos) -> uint8_t& { return Img().Dsp[static_cast<size_t>(pos)]; };
+
+    at(InBase860R[1] + 1) = 0;
+    Page(1);
+    EXPECT_EQ(F().SliderNG[0].Value(), 7);
+
+    at(OutBase860R[1]) = 158;
+    at(OutBase860R[1] + 1) = 30;
+    at(XoverOfs860R[2]) = 0;
+    at(XoverOfs860R[2] + 1) = 80;
+    at(XoverOfs860R[2] + 2) = 6;
+    at(XoverOfs860R[3]) = 58;
+    at(XoverOfs860R[3] + 1) = 152;
+    at(XoverOfs860R[3] + 2) = 3;
+    F().Slider2[0].SetValue(3);
+    Page(5);
+    EXPECT_EQ(F().CheckRoutOut[0].Value(), 1);
+    EXPECT_EQ(F().UpDownRoutOut[0].Value(), 30);
+    EXPECT_EQ(F().CheckRoutOut[1].Value(), 0);
+    EXPECT_EQ(F().UpDownRoutOut[1].Value(), 30);
+    EXPECT_EQ(F().TextHpLpF[0].Text(), "80");
+    EXPECT_EQ(F().ComboHpLpS[0].ListIndex(), 6);
+    EXPECT_EQ(F().TextHpLpF[1].Text(), "15000");
+    EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 3);
+    EXPECT_EQ(F().LabelOutRout.Caption(), " Right");
+    EXPECT_EQ(F().LabelOutRout.ForeColor(), 0x0000C0u);  // dark red
+    // An output page leaves the input rows alone.
+    EXPECT_EQ(F().Slider2[0].Value(), 3);
+
+    Page(4);
+    EXPECT_EQ(F().LabelOutRout.ForeColor(), 0xFF00FFu);  // magenta
+    Page(6);
+    EXPECT_EQ(F().LabelOutRout.ForeColor(), 0xC0C000u);  // teal
+}
+
+}  // namespace
+}  // namespace sonvela
