@@ -197,5 +197,32 @@ TEST_F(ChannelCopy860RTest, NoLoadedEditorNoCopy) {
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
 
+TEST_F(ChannelCopy860RTest, WithTheDestinationsPageOnViewItsCommandsComeBeforeTheCopy) {
+    MakeDistinct(4, 90);
+    OnView(6);
+    CopyOutputChannel(S(), 4, 6);
+    const auto sent = Sent();
+    ASSERT_GT(sent.size(), 1u);
+    for (size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_NE(sent[i][3], CmdCopyChannel) << i;
+    EXPECT_EQ(sent.back(), Frame(CmdCopyChannel, {1, 0, 0, 0, 0, 0, 4, 6}));
+    EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
+    EXPECT_EQ(F().TextHpLpF[0].Text(), "90");
+    EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
+    EXPECT_EQ(F().CheckLimByp.Value(), 1);
+    EXPECT_EQ(F().CheckEqByp.Value(), 1);
+    ExpectGuardsClear();
+}
+
+TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
+    OnView(5);
+    S().OfflineOnError = kTrue;
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    CopyOutputChannel(S(), 4, 5);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_NE(Sent()[0][3], CmdCopyChannel);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    ExpectGuardsClear();
+}
+
 }  // namespace
 }  // namespace sonvela
