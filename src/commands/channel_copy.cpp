@@ -1,10 +1,11 @@
 #include "commands/channel_copy.h"
 
-#include <array>
+#include <span>
 
 #include "commands/channel_page.h"
 #include "commands/copy_support.h"
 #include "commands/delay.h"
+#include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
@@ -12,19 +13,19 @@
 #include "curves/curves.h"
 #include "link/commands.h"
 #include "link/transaction.h"
-#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
 size_t At(int16_t i) { return static_cast<size_t>(i); }
 
-constexpr int16_t kFirstOutput = 2;
-
+// One copy, the same for every family: the family's tables place the bytes and its window holds
+// the controls. What only one family has (the 860R's routing cells and input mixer) belongs to the
+// destination and stays as it is.
 class ChannelCopy {
 public:
-    ChannelCopy(Shared& s, FrmNorvik& f, int16_t src, int16_t dst, bool outputs)
-        : s_(s), f_(f), d_(CurDevRec(s)), dsp_(CurImageStd(s).Dsp), src_(src), dst_(dst), outputs_(outputs) {}
+    ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
+        : s_(fam.S()), fam_(fam), d_(CurDevRec(fam.S())), src_(src), dst_(dst), outputs_(outputs) {}
 
     void Run() {
         {
@@ -39,45 +40,53 @@ public:
             ShowChannelPage(s_);
             if (ExchangeLost(s_)) return;
         }
-        const bool sameKindOnView = outputs_ ? (tab >= kFirstOutput && tab <= 4) : (tab >= 0 && tab < kFirstOutput);
+        const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
         if (sameKindOnView) RedrawChannelResp(s_, tab);
         SendCommand(s_, s_.CurDevice, CmdCopyChannel, outputs_ ? 1 : 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(src_),
                     static_cast<uint8_t>(dst_));
     }
 
 private:
-    void Bytes(int16_t from, int16_t to, int n) { CopyImageBytes(dsp_, from, to, n); }
+    // The destination's entry of a position table takes the source's n bytes.
+    void Bytes(std::span<const int16_t> table, int16_t from, int16_t to, int n) {
+        CopyFamilyBytes(fam_, Family::Entry(table, from), Family::Entry(table, to), n);
+    }
+    void Block(std::span<const int16_t> table, int n) { Bytes(table, src_, dst_, n); }
     // The destination's bit of a per-channel bit byte.
-    void Bit(int16_t at, int16_t flag) { PutChannelBit(dsp_[At(at)], dst_, flag); }
+    void Bit(int16_t at, int16_t flag) { PutChannelBit(fam_.At(at), dst_, flag); }
 
     void CopyImage() {
-        if (!outputs_) Bytes(InBaseStd[At(src_)], InBaseStd[At(dst_)], 4);
+        if (!outputs_) Block(fam_.L.inBase, 4);
         d_.DynFlag[At(dst_)] = d_.DynFlag[At(src_)];
-        Bit(DynBypassByteStd, d_.DynFlag[At(dst_)]);
+        Bit(fam_.L.dynBypassByte, d_.DynFlag[At(dst_)]);
         if (outputs_)
-            Bytes(LimOfsStd[At(src_)], LimOfsStd[At(dst_)], 3);
+            Block(fam_.L.limOfs, 3);
         else
-            Bytes(CmpOfsStd[At(src_)], CmpOfsStd[At(dst_)], 6);
+            Block(fam_.L.cmpOfs, 6);
         d_.ChanEqBypass[At(dst_)] = d_.ChanEqBypass[At(src_)];
-        Bit(EqBypassByteStd, d_.ChanEqBypass[At(dst_)]);
-        Bytes(BandBypassOfsStd[At(src_)], BandBypassOfsStd[At(dst_)], 2);
+        Bit(fam_.L.eqBypassByte, d_.ChanEqBypass[At(dst_)]);
+        Block(fam_.L.bandBypassOfs, 2);
 
-        for (int16_t k = 0; k <= EqBandLastStd[At(dst_)]; ++k) {
-            const auto bd = static_cast<int16_t>(EqBandBaseStd[At(dst_)] + k);
-            CopyEqBandStd(dsp_, d_, static_cast<int16_t>(EqBandBaseStd[At(src_)] + k), bd);
+        const int16_t srcBase = Family::Entry(fam_.L.eqBandBase, src_);
+        const int16_t dstBase = Family::Entry(fam_.L.eqBandBase, dst_);
+        for (int16_t k = 0; k <= Family::Entry(fam_.L.eqBandLast, dst_); ++k) {
+            const auto bd = static_cast<int16_t>(dstBase + k);
+            const auto bs = static_cast<int16_t>(srcBase + k);
+            Bytes(fam_.L.eqBandOfs, bs, bd, 5);
+            CopyEqBandValues(d_, bs, bd);
             FlagGuard<int16_t> skip(s_.SkipCurveDraw, 1, 0);
             UpdateBandResp(s_, bd);
         }
 
         if (!outputs_) return;
         for (int16_t f = 0; f < 2; ++f) {  // high-pass first
-            const auto ks = At(static_cast<int16_t>(2 * (src_ - kFirstOutput) + f));
-            const auto kd = At(static_cast<int16_t>(2 * (dst_ - kFirstOutput) + f));
-            d_.XoverFreq[kd] = d_.XoverFreq[ks];
-            d_.XoverSlope[kd] = d_.XoverSlope[ks];
-            Bytes(XoverOfsStd[ks], XoverOfsStd[kd], 3);
+            const auto ks = static_cast<int16_t>(2 * (src_ - fam_.L.firstOutput) + f);
+            const auto kd = static_cast<int16_t>(2 * (dst_ - fam_.L.firstOutput) + f);
+            d_.XoverFreq[At(kd)] = d_.XoverFreq[At(ks)];
+            d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
+            Bytes(fam_.L.xoverOfs, ks, kd, 3);
             FlagGuard<int16_t> skip(s_.SkipCurveDraw, 1, 0);
-            UpdateXoverResp(s_, static_cast<int16_t>(kd));
+            UpdateXoverResp(s_, kd);
         }
     }
 
@@ -89,24 +98,36 @@ private:
         write();
     }
 
+    template <class T>
+    ui::ControlArray<T>& Arr(const char* name) const {
+        return fam_.A<T>(name);
+    }
+
     void TakeOverControls() {
         Quietly([&] {
-            f_.UpDown2[dst_].SetValue(f_.UpDown2[src_].Value());
-            f_.UpDown1[dst_].SetValue(f_.UpDown1[src_].Value());
+            auto& ms = Arr<ui::UpDown>("UpDown2");
+            auto& fine = Arr<ui::UpDown>("UpDown1");
+            ms[dst_].SetValue(ms[src_].Value());
+            fine[dst_].SetValue(fine[src_].Value());
         });
         SendDelay(s_, dst_);
-        Quietly([&] { f_.Slider1[dst_].SetValue(f_.Slider1[src_].Value()); });
+        Quietly([&] {
+            auto& gain = Arr<ui::Slider>("Slider1");
+            gain[dst_].SetValue(gain[src_].Value());
+        });
         SendGain(s_, dst_);
         Quietly([&] {
             d_.Polarity[At(dst_)] = d_.Polarity[At(src_)];
-            f_.Check2[dst_].SetValue(f_.Check2[src_].Value());
+            auto& inverted = Arr<ui::CheckBox>("Check2");
+            inverted[dst_].SetValue(inverted[src_].Value());
         });
         SendPolarity(s_, dst_);
         if (outputs_) {
             Quietly([&] {
-                const auto from = static_cast<int16_t>(src_ - kFirstOutput);
-                const auto to = static_cast<int16_t>(dst_ - kFirstOutput);
-                f_.ComboVoltage[to].SetListIndex(f_.ComboVoltage[from].ListIndex());
+                const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
+                const auto to = static_cast<int16_t>(dst_ - fam_.L.firstOutput);
+                auto& drive = Arr<ui::ComboBox>("ComboVoltage");
+                drive[to].SetListIndex(drive[from].ListIndex());
             });
             SendSpeakerDrive(s_);
         }
@@ -115,23 +136,19 @@ private:
     }
 
     Shared& s_;
-    FrmNorvik& f_;
+    const Family& fam_;
     DevRec& d_;
-    std::array<uint8_t, kDspStdSize>& dsp_;
     int16_t src_;
     int16_t dst_;
     bool outputs_;
 };
 
-bool InRange(int16_t ch, int16_t first, int16_t last) { return ch >= first && ch <= last; }
-
-void CopyChannelStd(Shared& s, int16_t src, int16_t dst, bool outputs) {
-    const int16_t first = outputs ? kFirstOutput : 0;
-    const int16_t last = outputs ? 4 : kFirstOutput - 1;
-    if (!InRange(src, first, last) || !InRange(dst, first, last)) return;
-    FrmNorvik* f = FindEditorStd(s);
-    if (f == nullptr || !f->Loaded()) return;
-    ChannelCopy(s, *f, src, dst, outputs).Run();
+// Channels outside the kind's range, or no loaded editor window, do nothing.
+void CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs) {
+    const auto ofKind = [&](int16_t ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
+    if (!ofKind(src) || !ofKind(dst)) return;
+    if (fam.Window() == nullptr || !fam.Window()->Loaded()) return;
+    ChannelCopy(fam, src, dst, outputs).Run();
 }
 
 }  // namespace
@@ -144,8 +161,12 @@ void CopyOutputChannel(Shared& s, int16_t src, int16_t dst) {
     DispatchCopy(s, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
 }
 
-void CopyInputChannelStd(Shared& s, int16_t src, int16_t dst) { CopyChannelStd(s, src, dst, false); }
+void CopyInputChannelStd(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(StdFamilyFound(s), src, dst, false); }
 
-void CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst) { CopyChannelStd(s, src, dst, true); }
+void CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(StdFamilyFound(s), src, dst, true); }
+
+void CopyInputChannel860R(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(Family860R(s), src, dst, false); }
+
+void CopyOutputChannel860R(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(Family860R(s), src, dst, true); }
 
 }  // namespace sonvela

@@ -13,17 +13,18 @@ void CopyInputChannel(Shared& s, int16_t src, int16_t dst);
 // src, dst: output channels (standard 2..4, 860R 4..6).
 void CopyOutputChannel(Shared& s, int16_t src, int16_t dst);
 
-// Standard bodies. With EditorBusy set they copy the source's noise gate (inputs), dynamics,
-// EQ bypass, band-bypass mask, EQ bands and (outputs) crossover filters in image and DevData,
-// recomputing the destination's curves without drawing, and take over delay, gain, polarity,
-// (outputs) speaker drive and mute through the destination's controls and senders. Then they
-// refresh the destination's page when it is on view, redraw the graph when a page of that kind is,
-// and send CmdCopyChannel last. The destination's routing, EQ cursor, links and name stay; the
-// channels linked to it are left alone. Channels outside the kind's range, or no open editor,
-// do nothing; a lost exchange during the page refresh ends the copy (the editor is then closing).
+// The bodies of each family, one copy over the family's tables. With EditorBusy set they copy
+// the source's noise gate (inputs), dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs)
+// crossover filters in image and DevData, recomputing the destination's curves without drawing,
+// and take over delay, gain, polarity, (outputs) speaker drive and mute through the destination's
+// controls and senders. Then they refresh the destination's page when it is on view, redraw the
+// graph when a page of that kind is, and send CmdCopyChannel last. The destination's routing,
+// EQ cursor, links and name stay; the channels linked to it are left alone. Channels outside the
+// kind's range, or no open editor, do nothing; a lost exchange during the page refresh ends the
+// copy (the editor is then closing).
 void CopyInputChannelStd(Shared& s, int16_t src, int16_t dst);
 void CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst);
-// The 860R bodies; they do nothing until the 860R refresh is written.
+// An 860R output's routing cells and an input's mixer row stay as they were.
 void CopyInputChannel860R(Shared& s, int16_t src, int16_t dst);
 void CopyOutputChannel860R(Shared& s, int16_t src, int16_t dst);
 

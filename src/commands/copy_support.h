@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -26,10 +27,9 @@ void DispatchCopy(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Sh
     if (CurSlotValid(s)) Dispatch(s, body860R, bodyStd, args...);
 }
 
-// dsp[to .. to + n - 1] := dsp[from .. from + n - 1], byte by byte in rising order.
-template <std::size_t N>
-void CopyImageBytes(std::array<uint8_t, N>& dsp, int16_t from, int16_t to, int n) {
-    for (int i = 0; i < n; ++i) dsp.at(static_cast<std::size_t>(to + i)) = dsp.at(static_cast<std::size_t>(from + i));
+// Image bytes from .. from + n - 1 of a family copied to to .. to + n - 1, in rising order.
+inline void CopyFamilyBytes(const Family& fam, int32_t from, int32_t to, int n) {
+    for (int i = 0; i < n; ++i) fam.At(to + i) = fam.At(from + i);
 }
 
 // Bit c (0..7) of a per-channel bit byte set from `flag` (any value but 0 sets it); the other
@@ -49,15 +49,6 @@ inline void CopyEqBandValues(DevRec& d, int16_t from, int16_t to) {
     d.EqGain.at(t) = d.EqGain.at(f);
     d.EqQ.at(t) = d.EqQ.at(f);
     d.EqBandBypass.at(t) = d.EqBandBypass.at(f);
-}
-
-// Standard-model band `to` (0..38) takes band `from`'s five image bytes and its DevData values:
-// type, frequency, gain, Q and on/off state.
-inline void CopyEqBandStd(std::array<uint8_t, kDspStdSize>& dsp, DevRec& d, int16_t from, int16_t to) {
-    const auto f = static_cast<std::size_t>(from);
-    const auto t = static_cast<std::size_t>(to);
-    CopyImageBytes(dsp, EqBandOfsStd.at(f), EqBandOfsStd.at(t), 5);
-    CopyEqBandValues(d, from, to);
 }
 
 }  // namespace sonvela

@@ -37,11 +37,6 @@ void RecalcQuietly(Shared& s, int16_t band) {
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
-// Image bytes from .. from + n - 1 copied to to .. to + n - 1, in rising order.
-void CopyBytes(const Family& fam, int32_t from, int32_t to, int n) {
-    for (int i = 0; i < n; ++i) fam.At(to + i) = fam.At(from + i);
-}
-
 // Sends the band of slot-wide number `band`, band `row` of channel `ch`, as it stands; true when
 // the exchange failed.
 bool SendBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {
@@ -67,7 +62,7 @@ void LinkNoiseGateOf(const Family& fam) {
     // The noise gate's own bypass is byte +0 of its block, so it travels with the rest.
     for (int16_t k : PageMembers(s, LinkKind::Inputs, e)) {
         const int32_t o = Family::Entry(fam.L.inBase, k);
-        CopyBytes(fam, Family::Entry(fam.L.inBase, e), o, 4);
+        CopyFamilyBytes(fam, Family::Entry(fam.L.inBase, e), o, 4);
         if (SendCommand(s, s.CurDevice, CmdSetNoiseGate, static_cast<uint8_t>(k), 0, 0, 0, fam.At(o), fam.At(o + 1),
                         fam.At(o + 2), fam.At(o + 3)))
             return;
@@ -82,7 +77,7 @@ void LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const int16_t
     for (int16_t k : PageMembers(s, kind, e)) {
         CopyDynFlag(fam, e, k);
         const int32_t to = Family::Entry(ofs, k);
-        CopyBytes(fam, Family::Entry(ofs, e), to, n);
+        CopyFamilyBytes(fam, Family::Entry(ofs, e), to, n);
         std::array<uint8_t, 6> p{};
         for (int i = 0; i < n; ++i) p[At(static_cast<int16_t>(6 - n + i))] = fam.At(to + i);
         if (SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(k), DynFlagByte(s, k), p[0], p[1], p[2],
@@ -107,7 +102,7 @@ void LinkXoverOf(const Family& fam, int16_t f) {
         d.XoverFreq[At(dst)] = d.XoverFreq[At(src)];
         d.XoverSlope[At(dst)] = d.XoverSlope[At(src)];
         const int32_t o = Family::Entry(fam.L.xoverOfs, dst);
-        CopyBytes(fam, Family::Entry(fam.L.xoverOfs, src), o, 3);
+        CopyFamilyBytes(fam, Family::Entry(fam.L.xoverOfs, src), o, 3);
         {
             FlagGuard<int16_t> skip(s.SkipCurveDraw, 1, 0);
             UpdateXoverResp(s, dst);
@@ -127,7 +122,7 @@ void LinkEqBandOf(const Family& fam, int16_t row) {
     const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
     for (int16_t t : members) {
         const auto to = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + b);
-        CopyBytes(fam, Family::Entry(fam.L.eqBandOfs, from), Family::Entry(fam.L.eqBandOfs, to), 5);
+        CopyFamilyBytes(fam, Family::Entry(fam.L.eqBandOfs, from), Family::Entry(fam.L.eqBandOfs, to), 5);
         CopyEqBandValues(CurDevRec(s), from, to);
         StoreBandMask(fam, t);
         RecalcQuietly(s, to);

@@ -14,6 +14,7 @@
 #include "commands/gain.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
+#include "copy_cases.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 
@@ -27,59 +28,13 @@ class ChannelCopyTest : public testing_support::ChannelFixture {
 protected:
     template <class Write>
     void Quietly(Write write) {
-        FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
-        write();
+        testing_support::Quietly(S(), write);
     }
 
     // Gives channel ch settings of its own, in image, DevData, controls and device alike.
     void MakeDistinct(int16_t ch, uint8_t seed) {
-        const bool output = ch >= 2;
-        const auto c = static_cast<size_t>(ch);
-        if (output) {
-            constexpr uint8_t kLimMax[] = {150, 49, 40};
-            for (size_t i = 0; i < 3; ++i) PutWork(static_cast<size_t>(LimOfsStd[c]) + i, static_cast<uint8_t>(seed % kLimMax[i]));
-            for (size_t f = 0; f < 2; ++f) {
-                const auto k = 2 * (c - 2) + f;
-                const auto x = static_cast<size_t>(XoverOfsStd[k]);
-                PutWork(x, 0);
-                PutWork(x + 1, static_cast<uint8_t>(seed + 40 * f));
-                PutWork(x + 2, static_cast<uint8_t>(1 + f));
-                Dev().XoverFreq[k] = seed + 40.0 * f;
-                Dev().XoverSlope[k] = 1.0 + static_cast<double>(f);
-            }
-        } else {
-            for (size_t i = 0; i < 4; ++i) PutWork(static_cast<size_t>(InBaseStd[c]) + i, static_cast<uint8_t>(i == 0 ? 1 : seed % 6));
-            constexpr uint8_t kCmpMax[] = {150, 30, 100, 29, 29, 24};
-            for (size_t i = 0; i < 6; ++i) PutWork(static_cast<size_t>(CmpOfsStd[c]) + i, static_cast<uint8_t>(seed % kCmpMax[i]));
-        }
-        const auto base = static_cast<size_t>(EqBandBaseStd[c]);
-        for (size_t k = 0; k <= static_cast<size_t>(EqBandLastStd[c]); ++k) {
-            const auto o = static_cast<size_t>(EqBandOfsStd[base + k]);
-            PutWork(o + 1, 0x03);
-            PutWork(o + 2, static_cast<uint8_t>(seed + k));
-            PutWork(o + 4, static_cast<uint8_t>(20 + k));
-            Dev().EqFreq[base + k] = 768 + seed + static_cast<double>(k);
-            Dev().EqBandBypass[base + k] = k == 1 ? 1.0 : 0.0;
-        }
-        PutWork(static_cast<size_t>(BandBypassOfsStd[c]) + 1, 2);
-        Dev().DynFlag[c] = 1;
-        PutWork(DynBypassByteStd, static_cast<uint8_t>(Img().Dsp[DynBypassByteStd] | BitMask[c]));
-        Dev().ChanEqBypass[c] = 1;
-        PutWork(EqBypassByteStd, static_cast<uint8_t>(Img().Dsp[EqBypassByteStd] | BitMask[c]));
-
-        Quietly([&] {
-            F().UpDown2[ch].SetValue(seed);
-            F().UpDown1[ch].SetValue(seed % 48);
-            F().Slider1[ch].SetValue(seed % 145);
-            F().Check2[ch].SetValue(1);
-            if (output) F().ComboVoltage[static_cast<int16_t>(ch - 2)].SetListIndex(1);
-        });
-        SendDelay(S(), ch);
-        SendGain(S(), ch);
-        SendPolarity(S(), ch);
-        if (output) SendSpeakerDrive(S());
-        Dev().Mute[c] = 1;
-        SendMute(S(), ch);
+        testing_support::MakeDistinctOf({kFamilyStd, S(), F(), Img().Dsp, Dev(), [&](size_t at, uint8_t v) { PutWork(at, v); }},
+                                        ch, seed);
         ClearSent();
     }
 };

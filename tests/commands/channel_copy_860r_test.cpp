@@ -1,0 +1,228 @@
+// Channel copy of the 860R against the simulated 860R, which makes the same copy on the copy
+// command: the program's image and the simulator's working memory must agree afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <vector>
+
+#include "commands/channel_copy.h"
+#include "commands/delay.h"
+#include "commands/device_wide.h"
+#include "commands/gain.h"
+#include "commands/output_senders.h"
+#include "commands/polarity_mute.h"
+#include "copy_cases.h"
+#include "link/commands.h"
+#include "sender_860r_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+constexpr int16_t kLevelTab = 9;
+constexpr int16_t kDelayTab = 8;
+// The per-channel bit bytes mute .. EQ bypass.
+constexpr std::array<size_t, 4> kBitBytes = {MuteByte860R, PolarityByte860R, DynBypassByte860R, EqBypassByte860R};
+
+class ChannelCopy860RTest : public testing_support::Sender860RFixture {
+protected:
+    template <class Write>
+    void Quietly(Write write) {
+        testing_support::Quietly(S(), write);
+    }
+
+    void PutWork(size_t at, uint8_t v) {
+        Img().Dsp[at] = v;
+        sim_->WithDevice([&](devsim::Device& d) { d.WorkMem()[at] = v; });
+    }
+    // Positions where the simulator's working memory and the image differ.
+    std::vector<size_t> DeviceDiffers() {
+        const Bytes work = DeviceWork();
+        std::vector<size_t> at;
+        if (work.size() != 512) return {work.size()};
+        for (size_t i = 0; i < work.size(); ++i)
+            if (work[i] != Img().Dsp[i]) at.push_back(i);
+        return at;
+    }
+    Bytes Block(int16_t from, int16_t to) const {
+        const auto& dsp = s_->ParamImage860R[kSlot].Dsp;
+        return Bytes(dsp.begin() + from, dsp.begin() + to);
+    }
+
+    // Gives channel ch settings of its own, in image, DevData, controls and device alike.
+    void MakeDistinct(int16_t ch, uint8_t seed) {
+        testing_support::MakeDistinctOf({kFamily860R, S(), F(), Img().Dsp, Dev(), [&](size_t at, uint8_t v) { PutWork(at, v); }},
+                                        ch, seed);
+        ClearSent();
+    }
+
+    void OnView(int16_t tab) {
+        S().CurTab[kSlot] = tab;
+        if (tab < 7) ShowChannel(tab);
+    }
+
+    // The bytes of the other channels' bits in the per-channel bit bytes and the speaker-drive byte.
+    std::vector<int> OthersBits(int16_t dst) const {
+        const auto& dsp = s_->ParamImage860R[kSlot].Dsp;
+        std::vector<int> bits;
+        for (size_t at : kBitBytes) bits.push_back(dsp[at] & ~BitMask[static_cast<size_t>(dst)]);
+        const int field = dst >= 4 ? 3 << (2 * (dst - 4)) : 0;
+        bits.push_back(dsp[VoltageByte860R] & ~field);
+        return bits;
+    }
+
+    void ExpectGuardsClear() {
+        EXPECT_EQ(S().EditorBusy, kFalse);
+        EXPECT_EQ(S().UiUpdating, kFalse);
+        EXPECT_EQ(S().SkipCurveDraw, 0);
+    }
+};
+
+// Which page is on view while copying; none of them is the destination's.
+class InputCopy860RTabTest : public ChannelCopy860RTest, public testing::WithParamInterface<int16_t> {};
+
+TEST_P(InputCopy860RTabTest, In1LOntoIn2RCopiesTheInputBlockWithOneCommand) {
+    MakeDistinct(0, 33);
+    OnView(GetParam());
+    const auto data = Img().Data;
+    const std::vector<int> others = OthersBits(3);
+
+    CopyInputChannel(S(), 0, 3);
+
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xF7}}));
+    EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
+    // The whole input block, gain and delay included; the input mixer stays.
+    EXPECT_EQ(Block(240, 316), Block(0, 76));
+    EXPECT_EQ(Img().Data, data);
+    EXPECT_EQ(OthersBits(3), others);
+    for (size_t at : kBitBytes) EXPECT_NE(Img().Dsp[at] & BitMask[3], 0) << at;
+    EXPECT_EQ(F().GainText[3].Text(), F().GainText[0].Text());
+    EXPECT_EQ(F().UpDown2[3].Value(), 33);
+    EXPECT_EQ(F().Check2[3].Value(), 1);
+    for (size_t k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[36 + k], Dev().EqFreq[k]);
+    EXPECT_EQ(Dev().Polarity[3], 1);
+    EXPECT_EQ(Dev().Mute[3], 1);
+    ExpectGuardsClear();
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherPages, InputCopy860RTabTest, testing::Values(kLevelTab, kDelayTab, int16_t{1}, int16_t{5}));
+
+TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) {
+    MakeDistinct(4, 60);
+    PutWork(static_cast<size_t>(OutBase860R[2]) + 1, 158);  // Sub's routing cells stay
+    Quietly([&] {
+        F().ComboVoltage[1].SetListIndex(1);
+        F().ComboVoltage[2].SetListIndex(0);
+    });
+    SendSpeakerDrive(S());
+    ClearSent();
+    OnView(kLevelTab);
+    const Bytes subRouting = Block(416, 420);
+    const std::vector<int> others = OthersBits(6);
+
+    CopyOutputChannel(S(), 4, 6);
+
+    ASSERT_FALSE(Sent().empty());
+    EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x37, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x06, 0xF7}));
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
+    EXPECT_EQ(Block(420, 460), Block(324, 364));
+    EXPECT_EQ(Block(416, 420), subRouting);
+    EXPECT_EQ(OthersBits(6), others);
+    EXPECT_EQ(Img().Dsp[VoltageByte860R], 1 + 4 + 16);
+    EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);
+    for (size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[58 + k], Dev().EqFreq[48 + k]);
+    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], Dev().XoverFreq[1]);
+    EXPECT_DOUBLE_EQ(Dev().XoverSlope[4], Dev().XoverSlope[0]);
+    ExpectGuardsClear();
+}
+
+TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
+    F().CheckLinkOut[2].SetValue(1);
+    F().CheckLinkOut[3].SetValue(1);
+    SendChannelLinks(S());
+    MakeDistinct(0, 77);
+    int loudScrolls = 0;
+    F().Slider1.OnChange = [&](int16_t) {
+        if (S().UiUpdating != kTrue) ++loudScrolls;
+    };
+    const Bytes partner = Block(160, 236);
+    const int32_t partnerSlider = F().Slider1[2].Value();
+    OnView(kLevelTab);
+
+    CopyInputChannel(S(), 0, 3);
+
+    EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[3])], Img().Dsp[static_cast<size_t>(GainOfs860R[0])]);
+    EXPECT_EQ(Block(160, 236), partner);
+    EXPECT_EQ(F().Slider1[2].Value(), partnerSlider);
+    EXPECT_EQ(loudScrolls, 0);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
+}
+
+TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
+    MakeDistinct(5, 45);
+    const Bytes device = DeviceWork();
+    S().DemoMode = kTrue;
+    OnView(kDelayTab);
+    CopyOutputChannel(S(), 5, 4);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(DeviceWork(), device);
+    EXPECT_EQ(Block(328, 364), Block(376, 412));
+    EXPECT_EQ(F().UpDown2[4].Value(), 45);
+    ExpectGuardsClear();
+}
+
+TEST_F(ChannelCopy860RTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
+    const Image860RRec before = Img();
+    CopyOutputChannel(S(), 3, 4);
+    CopyOutputChannel(S(), 4, 7);
+    CopyInputChannel(S(), 0, 4);
+    CopyInputChannel(S(), -1, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+}
+
+TEST_F(ChannelCopy860RTest, NoLoadedEditorNoCopy) {
+    MakeDistinct(0, 21);
+    const Image860RRec before = Img();
+    F().Unload();
+    CopyInputChannel(S(), 0, 1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+}
+
+TEST_F(ChannelCopy860RTest, WithTheDestinationsPageOnViewItsCommandsComeBeforeTheCopy) {
+    MakeDistinct(4, 90);
+    OnView(6);
+    CopyOutputChannel(S(), 4, 6);
+    const auto sent = Sent();
+    ASSERT_GT(sent.size(), 1u);
+    for (size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_NE(sent[i][3], CmdCopyChannel) << i;
+    EXPECT_EQ(sent.back(), Frame(CmdCopyChannel, {1, 0, 0, 0, 0, 0, 4, 6}));
+    EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
+    EXPECT_EQ(F().TextHpLpF[0].Text(), "90");
+    EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
+    EXPECT_EQ(F().CheckLimByp.Value(), 1);
+    EXPECT_EQ(F().CheckEqByp.Value(), 1);
+    ExpectGuardsClear();
+}
+
+TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
+    OnView(5);
+    S().OfflineOnError = kTrue;
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    CopyOutputChannel(S(), 4, 5);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_NE(Sent()[0][3], CmdCopyChannel);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    ExpectGuardsClear();
+}
+
+}  // namespace
+}  // namespace sonvela
