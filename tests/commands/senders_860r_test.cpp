@@ -314,6 +314,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
 
 TEST_F(Senders860RTest, EqPageRoutines) {
     ShowChannel(0);
+    Dev().ChanEqBypass[0] = 0;  // markers show only on a channel whose EQ is not bypassed
     ToggleEqCursor(S());
     EXPECT_EQ(Dev().EqCursor[0], 1);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOn);

@@ -149,6 +149,8 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
         {6, 2, 1, 8, 136, "-22"}, {6, 2, 0, 8, 8, "-22"}, {4, 0, 1, 30, 158, "0"},
         {5, 3, 1, 0, 128, "-30"}, {5, 1, 2, 15, 143, "-15"},  // a greyed box counts as ticked
     };
+    // Sub's cell 1 is none of the cases: its line keeps what the load's refresh gave it.
+    const bool subCell1 = F().LineRoutDly[9].Visible();
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
         ClearSent();
@@ -170,7 +172,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
                                                        d[base + 2], d[base + 3]})});
     }
     // Only the cells of the output on the page changed their lines.
-    EXPECT_FALSE(F().LineRoutDly[9].Visible());
+    EXPECT_EQ(F().LineRoutDly[9].Visible(), subCell1);
     EXPECT_TRUE(F().LineRoutRout[5].Visible());
     sim_.WithDevice([&](devsim::Device& d) {
         for (size_t base : {320u, 368u, 416u}) {

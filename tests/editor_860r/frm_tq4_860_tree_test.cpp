@@ -201,6 +201,7 @@ struct TextRow {
     const char* text;  // caption, or a text box's text
 };
 
+// Texts the load's refresh rewrites from the image (channel names, delay texts) are left out.
 TEST_F(Window860R, DesignCaptionsAndTexts) {
     const TextRow rows[] = {
         {"LblBtn", 0, "Load"},           {"LblBtn", 6, " Version"},       {"LblBtn", 12, "Save Prj"},
@@ -216,10 +217,10 @@ TEST_F(Window860R, DesignCaptionsAndTexts) {
         {"CheckLimByp", -1, "Bypass"},   {"CheckEqByp", -1, "Bypass"},    {"LblFlatEQ", -1, "EQ Flat"},
         {"LblShowCursor", -1, "Cursor"}, {"FrameNG", -1, "Noise Gate"},   {"FrameCmp", -1, "RMS Compressor"},
         {"FrameLim", -1, "Peak Limiter"}, {"FrameEq", 0, "EQ Filters"},   {"FrameEq", 1, "EQ Filters"},
-        {"FrameGain", 0, "Gain"},        {"FrameGain", 7, "Gain"},        {"FrameDly", 3, "Delay"},
+        {"FrameGain", 7, "Gain"},
         {"FramePhase", 3, "Polarity"},   {"FrameInLink", -1, "Input Link"},
         {"FrameOutLink", -1, "Output Link"}, {"LblEQsByp", 12, "Byp"},
-        {"Text2", 0, "0.000"},           {"TextRoutIn", 15, "-30"},       {"TextRoutOut", 3, "-30"},
+        {"TextRoutIn", 15, "-30"},       {"TextRoutOut", 3, "-30"},
         {"TextHpLpF", 1, "1000"},        {"Command2", -1, "Edit"},
     };
     for (const TextRow& r : rows) {
@@ -260,8 +261,7 @@ TEST_F(Window860R, HiddenControlsStayOutOfSight) {
     std::vector<const ui::Control*> seen = {&f->SlNoiseLev, &f->TextNoiseLev, &f->ImageStandBy, &f->LblBtnIP};
     for (int16_t i = 0; i < 7; ++i) seen.push_back(&f->GainSl[i]);
     for (int16_t i = 0; i < 16; ++i) seen.push_back(&f->ImgCheckRoutIn[i]);
-    for (int16_t i = 0; i < 16; ++i) seen.push_back(&f->TextRoutIn[i]);
-    for (int16_t i = 0; i < 16; ++i) seen.push_back(&f->Line4[i]);
+    for (int16_t i = 0; i < 16; ++i) seen.push_back(&f->TextRoutIn[i]);  // mixer lines follow their cells
     for (int16_t i = 0; i < 7; ++i) seen.push_back(&f->CheckLinkOut[i]);
     for (int16_t i : {0, 1, 2, 3, 6, 8, 11, 12, 13}) seen.push_back(&f->ImageBtn[i]);
     for (int16_t i : {0, 1, 2, 3, 4, 5, 6, 8, 9}) seen.push_back(&f->ImgNameTab[i]);
