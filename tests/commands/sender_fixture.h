@@ -42,6 +42,20 @@ inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
     return f;
 }
 
+// Links `slot` over loopback TCP to the simulator listening on `port`, on a fresh TCP link, as a
+// connected device of that address; `shownIp` is the address the device list and captions show.
+inline void LinkSlotOverTcp(Shared& s, int16_t slot, uint16_t port, const std::string& shownIp = "127.0.0.1") {
+    s.LinkMode = 1;
+    s.LinkEnabled = kTrue;
+    LinkRec& link = s.LinkState[static_cast<size_t>(slot)];
+    link.Connected = kTrue;
+    link.ViaTcp = 1;
+    link.IpAddress = shownIp;
+    s.TcpLink = std::make_unique<transport::TcpLink>();
+    ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
+    ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", port, 5000), 0);
+}
+
 // Makes `slot` of device `type` the current device, with its editor open and linked over loopback
 // TCP to the simulator listening on `port`.
 inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type, uint16_t port) {
@@ -50,17 +64,9 @@ inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type,
     s.DevType[static_cast<size_t>(slot)] = static_cast<int16_t>(type);
     s.CurDevice = slot;
     s.OpeningDevice = slot;
-    s.LinkMode = 1;
-    s.LinkEnabled = kTrue;
     s.LinkIdle = kTrue;
-    LinkRec& link = s.LinkState[static_cast<size_t>(slot)];
-    link.Connected = kTrue;
-    link.EditorOpen = kTrue;
-    link.ViaTcp = 1;
-    link.IpAddress = "127.0.0.1";
-    s.TcpLink = std::make_unique<transport::TcpLink>();
-    ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
-    ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", port, 5000), 0);
+    s.LinkState[static_cast<size_t>(slot)].EditorOpen = kTrue;
+    LinkSlotOverTcp(s, slot, port);
 }
 
 class SenderFixture : public testing::Test {

@@ -40,17 +40,11 @@ protected:
         s.DevType[kSlot] = 3;
         s.CurDevice = kSlot;
         s.OpeningDevice = kSlot;  // the window's load takes its slot from here
-        s.LinkMode = 1;
-        s.LinkEnabled = kTrue;
         s.LinkIdle = kTrue;
-        s.LinkState[kSlot].Connected = kTrue;
-        s.LinkState[kSlot].ViaTcp = 1;
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), Img().Dsp.begin());
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);
         EXPECT_TRUE(sim_.ListenTcp("127.0.0.1", 0));
-        s.TcpLink = std::make_unique<transport::TcpLink>();
-        EXPECT_EQ(s.TcpLink->TcpInit(33), 0);
-        EXPECT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_.Port(), 5000), 0);
+        testing_support::LinkSlotOverTcp(s, kSlot, sim_.Port());
         f_ = &Editor860R(s, kSlot);
         f_->Load();
         sim_.ClearRequests();

@@ -54,14 +54,7 @@ protected:
         if (linked) {
             sim_ = std::make_unique<devsim::Simulator>(3);
             EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
-            s.LinkMode = 1;
-            s.LinkEnabled = kTrue;
-            s.LinkState[kSlot].Connected = kTrue;
-            s.LinkState[kSlot].ViaTcp = 1;
-            s.LinkState[kSlot].IpAddress = "127.0.0.2";
-            s.TcpLink = std::make_unique<transport::TcpLink>();
-            EXPECT_EQ(s.TcpLink->TcpInit(33), 0);
-            EXPECT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
+            LinkSlotOverTcp(s, kSlot, sim_->Port(), "127.0.0.2");
         } else {
             s.DemoMode = kTrue;
         }
