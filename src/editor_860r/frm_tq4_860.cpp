@@ -6,7 +6,7 @@
 namespace sonvela {
 
 FrmTQ4_860::FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot)
-    : ui::Form(rt, "FrmTQ4_860", ui::FormKind::MdiChild), built_(*this), s_(s), slot_(slot) {
+    : EditorForm(rt, "FrmTQ4_860", s, slot), built_(*this) {
     WireHandlers();
 }
 

@@ -14,6 +14,7 @@
 
 #include "editor_std/frm_norvik.h"
 #include "editor_std/meter_leds.h"
+#include "editor_std/editor_form.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -34,7 +35,7 @@ inline constexpr int16_t kPageBar = 7;
 inline constexpr const char* kPicRoutOn = "led_green";
 inline constexpr const char* kPicRoutOff = "led_off";
 
-class FrmTQ4_860 : public ui::Form {
+class FrmTQ4_860 : public EditorForm {
     template <class T>
     using Arr = ui::ControlArray<T>;
     using Label = ui::Label;
@@ -62,9 +63,6 @@ class FrmTQ4_860 : public ui::Form {
 public:
     FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot);
     ~FrmTQ4_860() override;
-
-    Shared& S() const { return s_; }
-    int16_t Slot() const { return slot_; }
 
     // ---- Top strip: toolbar, links, tab bar, standby ---------------------------------------------
     Frame& FrameBtnIcon = C<Frame>("FrameBtnIcon");
@@ -314,8 +312,6 @@ private:
     void BuildMeterBox(int16_t strip);
     void BuildBar(int16_t bar);
 
-    Shared& s_;
-    int16_t slot_;
 };
 
 }  // namespace sonvela

@@ -7,6 +7,7 @@
 #include "curves/frm_view_graph.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_window.h"
+#include "editor_std/value_control.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -45,10 +46,11 @@ void FrmTQ4_860::WireHandlers() {
     WireEditorLife(*this);
     Label200.OnClick = [this](int16_t i) { Label200_Click(i); };
     WireSettingsHandlers();
+    WireValueControls(*this);
 }
 
 void FrmTQ4_860::Form_Load() {
-    Shared& s = s_;
+    Shared& s = S();
     // Whatever ends the load, the guard flags get back the values they had.
     const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
@@ -95,17 +97,17 @@ void FrmTQ4_860::Form_Load() {
     EndEditorLoad(*this, s);
 }
 
-void FrmTQ4_860::Form_Activate() { FindEditorSlot(s_, Handle()); }
+void FrmTQ4_860::Form_Activate() { FindEditorSlot(S(), Handle()); }
 
-void FrmTQ4_860::Form_GotFocus() { FindEditorSlot(s_, Handle()); }
+void FrmTQ4_860::Form_GotFocus() { FindEditorSlot(S(), Handle()); }
 
 void FrmTQ4_860::Form_Resize() {
-    FindEditorSlot(s_, Handle());
+    FindEditorSlot(S(), Handle());
     if (WindowState() == ui::kStateMinimized) return;
-    KeepClientSize(*this, s_, kEditor860RClientWPx, kEditor860RClientHPx);
+    KeepClientSize(*this, S(), kEditor860RClientWPx, kEditor860RClientHPx);
 }
 
-void FrmTQ4_860::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, s_, cancel); }
+void FrmTQ4_860::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), cancel); }
 
 void FrmTQ4_860::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
 
@@ -121,23 +123,23 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 // View All sets the shared graph scale from its own picture; recomputing a curve of the channel
 // redraws this graph and sets the scale back.
 void FrmTQ4_860::ImgViewAll_Click() {
-    ShowViewAll(s_);
-    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, kChannels860R - 1);
-    UpdateBandResp(s_, EqBandBase860R[static_cast<size_t>(ch)]);
+    ShowViewAll(S());
+    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, kChannels860R - 1);
+    UpdateBandResp(S(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
-    ShowViewAll(s_);
-    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, kChannels860R - 1);
+    ShowViewAll(S());
+    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, kChannels860R - 1);
     if (ch < kInputs860R) {
-        UpdateBandResp(s_, EqBandBase860R[static_cast<size_t>(ch)]);
+        UpdateBandResp(S(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(s_, static_cast<int16_t>(2 * (ch - kInputs860R)));
+        UpdateXoverResp(S(), static_cast<int16_t>(2 * (ch - kInputs860R)));
     }
 }
 
 void FrmTQ4_860::SetPageTab(int16_t tab) {
-    Shared& s = s_;
+    Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab)) return;
     const size_t c = At(s.CurDevice);
@@ -162,7 +164,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
 }
 
 void FrmTQ4_860::SetPageChannel() {
-    const bool input = s_.CurChannel[At(s_.CurDevice)] < kInputs860R;
+    const bool input = S().CurChannel[At(S().CurDevice)] < kInputs860R;
     FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
     ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);

@@ -86,8 +86,8 @@ void ShowMeterReply860R(FrmTQ4_860& f, Shared& s, size_t slot) {
 }  // namespace
 
 void FrmTQ4_860::Timer1_Timer(int16_t index) {
-    RunMeterTick(s_, index, Timer1, {kWordsAt, static_cast<size_t>(kChannels860R)},
-                 [this](size_t slot) { ShowMeterReply860R(*this, s_, slot); });
+    RunMeterTick(S(), index, Timer1, {kWordsAt, static_cast<size_t>(kChannels860R)},
+                 [this](size_t slot) { ShowMeterReply860R(*this, S(), slot); });
 }
 
 void FrmTQ4_860::ShowMeterLeds(int16_t ch, int16_t point) { PaintBar(ch, ch, point); }
@@ -97,9 +97,9 @@ void FrmTQ4_860::ShowPageMeterLeds(int16_t ch, int16_t point) { PaintBar(kPageBa
 void FrmTQ4_860::PaintBar(int16_t bar, int16_t ch, int16_t point) {
     // No caller passes other values; they paint nothing.
     if (ch < 0 || ch >= kChannels860R || point < 0 || point > 2) return;
-    if (s_.CurDevice < 0 || s_.CurDevice >= static_cast<int16_t>(kSlots)) return;
+    if (S().CurDevice < 0 || S().CurDevice >= static_cast<int16_t>(kSlots)) return;
     const double level =
-        s_.MeterLevel[static_cast<size_t>(s_.CurDevice)][static_cast<size_t>(ch)][static_cast<size_t>(point)];
+        S().MeterLevel[static_cast<size_t>(S().CurDevice)][static_cast<size_t>(ch)][static_cast<size_t>(point)];
     PaintLadder(ShapeLed, static_cast<int16_t>(kLedsPerLadder * bar), level, kLedThresholdsType0);
 }
 

@@ -57,7 +57,7 @@ void FrmTQ4_860::WireSettingsHandlers() {
 }
 
 void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
-    Shared& s = s_;
+    Shared& s = S();
     if (s.UiUpdating == kTrue) return;
     const size_t c = static_cast<size_t>(s.CurDevice);
     s.TrigEnable.at(c) = from.Value();
@@ -74,7 +74,7 @@ void FrmTQ4_860::Check3_Click() { InputTriggerClicked(Check3, Check1); }
 void FrmTQ4_860::Check1_Click() { InputTriggerClicked(Check1, Check3); }
 
 void FrmTQ4_860::Check4_Click(int16_t index) {
-    Shared& s = s_;
+    Shared& s = S();
     if (s.UiUpdating == kTrue) return;
     const size_t c = static_cast<size_t>(s.CurDevice);
     const int16_t on = Check4[index].Value();
@@ -84,39 +84,39 @@ void FrmTQ4_860::Check4_Click(int16_t index) {
 }
 
 void FrmTQ4_860::CheckLineOut_Click() {
-    if (s_.UiUpdating != kTrue) SendTriggerSettings(s_);
+    if (S().UiUpdating != kTrue) SendTriggerSettings(S());
 }
 
 void FrmTQ4_860::CheckSleepMode_Click() {
-    if (s_.UiUpdating != kTrue) SendSleepMode(s_);
+    if (S().UiUpdating != kTrue) SendSleepMode(S());
 }
 
 void FrmTQ4_860::OptionMeterMode_Click(int16_t index) {
-    if (s_.UiUpdating != kTrue) SendLedMode(s_, index);
+    if (S().UiUpdating != kTrue) SendLedMode(S(), index);
 }
 
 void FrmTQ4_860::CheckLinkOut_Click(int16_t /*index*/) {
-    if (s_.UiUpdating != kTrue) SendChannelLinks(s_);
+    if (S().UiUpdating != kTrue) SendChannelLinks(S());
 }
 
-void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this, s_); }
+void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this, S()); }
 
-void FrmTQ4_860::LblBtnIP_Click() { OpenIpDialog(*this, s_); }
+void FrmTQ4_860::LblBtnIP_Click() { OpenIpDialog(*this, S()); }
 
 void FrmTQ4_860::ImageStandBy_Click() {
     // The input trigger holds the standby.
-    if (s_.TrigEnable.at(static_cast<size_t>(s_.CurDevice)) == 1) return;
-    ToggleStandby(s_, ImageStandBy);
+    if (S().TrigEnable.at(static_cast<size_t>(S().CurDevice)) == 1) return;
+    ToggleStandby(S(), ImageStandBy);
 }
 
-void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), s_, index); }
+void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), index); }
 
 int16_t FrmTQ4_860::MeterSelTarget(int16_t label) const {
-    return label < kPageLabel ? label : s_.CurChannel.at(static_cast<size_t>(s_.CurDevice));
+    return label < kPageLabel ? label : S().CurChannel.at(static_cast<size_t>(S().CurDevice));
 }
 
 void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
-    Shared& s = s_;
+    Shared& s = S();
     if (index < 0 || index > kPageLabel) return;
     ui::Form* main = Rt().MdiMain();
     auto* menu = main != nullptr ? dynamic_cast<ui::Menu*>(main->FindControl("MeterSel")) : nullptr;
@@ -141,7 +141,7 @@ void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
 }
 
 void FrmTQ4_860::SendMeterSelItem(int16_t index) {
-    Shared& s = s_;
+    Shared& s = S();
     if (index < 0 || index > 2) return;
     const int16_t label = std::clamp<int16_t>(s.MeterSelChannel, 0, kPageLabel);
     const int16_t ch = MeterSelTarget(label);

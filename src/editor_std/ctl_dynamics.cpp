@@ -1,7 +1,7 @@
 #include "editor_std/ctl_dynamics.h"
 
 #include "commands/dynamics.h"
-#include "editor_std/frm_norvik.h"
+#include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
@@ -10,7 +10,7 @@ namespace sonvela {
 namespace {
 
 // The bypass path: sender, then (unless the exchange ended the window) the link call.
-void Bypass(FrmNorvik& f, void (*send)(Shared&), void (*link)(Shared&)) {
+void Bypass(EditorForm& f, void (*send)(Shared&), void (*link)(Shared&)) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     send(s);
@@ -22,17 +22,17 @@ void SendNoiseGateBypass(Shared& s) { SendNoiseGate(s, 0); }
 
 }  // namespace
 
-void CheckNGByp_Click(FrmNorvik& f) { Bypass(f, SendNoiseGateBypass, LinkNoiseGate); }
+void CheckNGByp_Click(EditorForm& f) { Bypass(f, SendNoiseGateBypass, LinkNoiseGate); }
 
-void CheckCmp_Click(FrmNorvik& f) { Bypass(f, SendCompressorOnOff, LinkCompressor); }
+void CheckCmp_Click(EditorForm& f) { Bypass(f, SendCompressorOnOff, LinkCompressor); }
 
-void CheckLimByp_Click(FrmNorvik& f) { Bypass(f, SendLimiterBypass, LinkLimiter); }
+void CheckLimByp_Click(EditorForm& f) { Bypass(f, SendLimiterBypass, LinkLimiter); }
 
-void WireDynamicsBypass(FrmNorvik& f) {
-    FrmNorvik* w = &f;
-    f.CheckNGByp.OnClick = [w] { CheckNGByp_Click(*w); };
-    f.CheckCmp.OnClick = [w] { CheckCmp_Click(*w); };
-    f.CheckLimByp.OnClick = [w] { CheckLimByp_Click(*w); };
+void WireDynamicsBypass(EditorForm& f) {
+    EditorForm* w = &f;
+    f.Get<ui::CheckBox>("CheckNGByp").OnClick = [w] { CheckNGByp_Click(*w); };
+    f.Get<ui::CheckBox>("CheckCmp").OnClick = [w] { CheckCmp_Click(*w); };
+    f.Get<ui::CheckBox>("CheckLimByp").OnClick = [w] { CheckLimByp_Click(*w); };
 }
 
 }  // namespace sonvela

@@ -4,13 +4,13 @@
 
 namespace sonvela {
 
-class FrmNorvik;
+class EditorForm;
 
 // Each returns at once while UiUpdating is set; otherwise the block's sender, then its link call.
-void CheckNGByp_Click(FrmNorvik& f);
-void CheckCmp_Click(FrmNorvik& f);
-void CheckLimByp_Click(FrmNorvik& f);
+void CheckNGByp_Click(EditorForm& f);
+void CheckCmp_Click(EditorForm& f);
+void CheckLimByp_Click(EditorForm& f);
 
-void WireDynamicsBypass(FrmNorvik& f);
+void WireDynamicsBypass(EditorForm& f);
 
 }  // namespace sonvela

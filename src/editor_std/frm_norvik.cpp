@@ -13,7 +13,7 @@ constexpr std::array<const char*, 3> kRoutingItems = {"Input L", "Input R", "Inp
 }  // namespace
 
 FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot)
-    : ui::Form(rt, "FrmNorvik", ui::FormKind::MdiChild), built_(*this), s_(s), slot_(slot) {
+    : EditorForm(rt, "FrmNorvik", s, slot), built_(*this) {
     WireHandlers();
 }
 

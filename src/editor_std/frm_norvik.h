@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "editor_std/editor_form.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -57,7 +58,7 @@ inline constexpr const char* kPicButton = "button";
 inline constexpr const char* kPicBlock = "button_block";
 inline constexpr const char* kPicStandbyCover = "standby_cover";
 
-class FrmNorvik : public ui::Form {
+class FrmNorvik : public EditorForm {
     template <class T>
     using Arr = ui::ControlArray<T>;
     using Label = ui::Label;
@@ -86,9 +87,6 @@ class FrmNorvik : public ui::Form {
 public:
     FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot);
     ~FrmNorvik() override;
-
-    Shared& S() const { return s_; }
-    int16_t Slot() const { return slot_; }
 
     // ---- Window level: toolbar, link strip, tab strip, standby ----------------------------------
     Frame& FrameBtnIcon = C<Frame>("FrameBtnIcon");
@@ -314,8 +312,6 @@ private:
     // Three outputs (types 0 and 1) or the Sub output alone (type 2).
     void ApplyOutputLayout(int16_t type);
 
-    Shared& s_;
-    int16_t slot_;
 };
 
 }  // namespace sonvela

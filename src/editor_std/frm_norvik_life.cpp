@@ -79,7 +79,7 @@ void FrmNorvik::WireHandlers() {
 }
 
 void FrmNorvik::Form_Load() {
-    Shared& s = s_;
+    Shared& s = S();
     // Whatever ends the load, the guard flags get back the values they had.
     const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
@@ -180,9 +180,9 @@ void FrmNorvik::ApplyOutputLayout(int16_t type) {
     rout(LineRoutR[2], 4560, three ? 4860 : 3840);
 }
 
-void FrmNorvik::ApplyClientSize() { KeepClientSize(*this, s_, kEditorClientWPx, kEditorClientHPx); }
+void FrmNorvik::ApplyClientSize() { KeepClientSize(*this, S(), kEditorClientWPx, kEditorClientHPx); }
 
-void FrmNorvik::SlotLookup() { FindEditorSlot(s_, Handle()); }
+void FrmNorvik::SlotLookup() { FindEditorSlot(S(), Handle()); }
 
 void FrmNorvik::Form_Activate() { SlotLookup(); }
 
@@ -194,7 +194,7 @@ void FrmNorvik::Form_Resize() {
     ApplyClientSize();
 }
 
-void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, s_, cancel); }
+void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), cancel); }
 
 void FrmNorvik::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
 
@@ -208,23 +208,23 @@ void FrmNorvik::Label100_Click(int16_t index) {
 // View All sets the shared graph scale from its own picture; recomputing the channel's curve
 // redraws this graph and sets the scale back.
 void FrmNorvik::ImgViewAll_Click() {
-    ShowViewAll(s_);
-    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, 4);
-    UpdateBandResp(s_, EqBandBaseStd[static_cast<size_t>(ch)]);
+    ShowViewAll(S());
+    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, 4);
+    UpdateBandResp(S(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
-    ShowViewAll(s_);
-    const int16_t ch = std::clamp<int16_t>(s_.CurChannel[At(s_.CurDevice)], 0, 4);
+    ShowViewAll(S());
+    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, 4);
     if (ch < 2) {
-        UpdateBandResp(s_, EqBandBaseStd[static_cast<size_t>(ch)]);
+        UpdateBandResp(S(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(s_, static_cast<int16_t>(2 * (ch - 2)));
+        UpdateXoverResp(S(), static_cast<int16_t>(2 * (ch - 2)));
     }
 }
 
 void FrmNorvik::SetPageTab(int16_t tab) {
-    Shared& s = s_;
+    Shared& s = S();
     // An error ends the selection silently; EditorBusy gets back its value either way.
     const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     try {
@@ -256,7 +256,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
 }
 
 void FrmNorvik::SetPageChannel() {
-    ArrangeChannelSections(*this, s_.CurChannel[At(s_.CurDevice)] < 2);
+    ArrangeChannelSections(*this, S().CurChannel[At(S().CurDevice)] < 2);
     FramePage[0].ZOrder(0);
 }
 

@@ -200,8 +200,8 @@ std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb,
 }
 
 void FrmNorvik::Timer1_Timer(int16_t index) {
-    RunMeterTick(s_, index, Timer1, {kGainReductionAt, static_cast<size_t>(kMeterChannels)},
-                 [this](size_t slot) { ShowMeterReply(*this, s_, slot); });
+    RunMeterTick(S(), index, Timer1, {kGainReductionAt, static_cast<size_t>(kMeterChannels)},
+                 [this](size_t slot) { ShowMeterReply(*this, S(), slot); });
 }
 
 }  // namespace sonvela

@@ -6,19 +6,19 @@
 
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "editor_std/frm_norvik.h"
+#include "editor_std/editor_form.h"
 #include "shell/state.h"
 #include "ui/runtime.h"
 
 namespace sonvela {
 
-void ShowWarning(FrmNorvik& f, const char* text) {
+void ShowWarning(EditorForm& f, const char* text) {
     f.Rt().MsgBox(text, ui::MsgButtons::OK, ui::MsgIcon::None, kWarningTitle, &f);
 }
 
 // ---- Key filters ----------------------------------------------------------------------------------
 
-KeyAction FilterKey(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii) {
+KeyAction FilterKey(EditorForm& f, const KeyFilter& k, int16_t& keyAscii) {
     if (keyAscii == ui::kKeyReturn) return KeyAction::Apply;
     const bool digit = keyAscii >= '0' && keyAscii <= '9';
     const bool listed = keyAscii > 0 && keyAscii < 256 &&
@@ -33,7 +33,7 @@ KeyAction FilterKey(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii) {
     return KeyAction::Typed;
 }
 
-void RefuseText(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii) {
+void RefuseText(EditorForm& f, const KeyFilter& k, int16_t& keyAscii) {
     if (k.unreadableText != nullptr) ShowWarning(f, k.unreadableText);
     if (k.unreadableKey != kKeepKey) keyAscii = k.unreadableKey;
 }
@@ -76,6 +76,25 @@ void CancelDrag(Shared& s) {
 
 // ---- The mechanism --------------------------------------------------------------------------------
 
+namespace {
+
+template <class T>
+T& Piece(EditorForm& f, const char* name, bool single, int16_t index) {
+    return single ? f.Get<T>(name) : f.Array<T>(name)[index];
+}
+
+}  // namespace
+
+ui::Image& ThumbOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
+    return Piece<ui::Image>(f, fam.thumb, fam.single, index);
+}
+ui::Slider& SliderOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
+    return Piece<ui::Slider>(f, fam.slider, fam.single, index);
+}
+ui::TextBox& BoxOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
+    return Piece<ui::TextBox>(f, fam.box, fam.single, index);
+}
+
 const ValueParam* ParamOf(const ValueFamily& fam, int16_t index) {
     for (const ValueParam& p : fam.params) {
         if (index >= p.first && index <= p.last) return &p;
@@ -98,13 +117,13 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
     return true;
 }
 
-bool ExchangeEnded(FrmNorvik& f) {
+bool ExchangeEnded(EditorForm& f) {
     if (f.Loaded() && !ExchangeLost(f.S())) return false;
     CancelDrag(f.S());
     return true;
 }
 
-void ApplyValueChange(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+void ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
     Shared& s = f.S();
     fam.send(s, index);
     if (ExchangeEnded(f)) return;
@@ -115,57 +134,58 @@ void ApplyValueChange(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
     if (fam.curve != nullptr) fam.curve(s, index);
 }
 
-void ThumbMouseDown(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
+void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
     if (ParamOf(fam, index) == nullptr) return;
-    fam.slider(f, index).SetFocus();
+    SliderOf(f, fam, index).SetFocus();
     BeginDrag(f.S(), button, y);
 }
 
-void ThumbMouseMove(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
+void ThumbMouseMove(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
     const ValueParam* p = ParamOf(fam, index);
-    ui::Image& thumb = fam.thumb(f, index);
     Shared& s = f.S();
-    if (p == nullptr || !DragGoesOn(s, thumb, button)) return;
+    if (p == nullptr) return;
+    ui::Image& thumb = ThumbOf(f, fam, index);
+    if (!DragGoesOn(s, thumb, button)) return;
     // The grab point stays under the pointer; the thumb stays on its track.
     const double top = std::max(std::min(thumb.Top() + (y - s.DragY0), fam.trackTop + fam.travel), fam.trackTop);
     thumb.SetTop(top);
-    fam.slider(f, index).SetValue(StepOfThumbTop(top, fam.trackTop, fam.travel, p->steps));
+    SliderOf(f, fam, index).SetValue(StepOfThumbTop(top, fam.trackTop, fam.travel, p->steps));
     ApplyValueChange(f, fam, index);
 }
 
-void ThumbMouseUp(FrmNorvik& f) { CancelDrag(f.S()); }
+void ThumbMouseUp(EditorForm& f) { CancelDrag(f.S()); }
 
-void ThumbDblClick(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;
     if (fam.resetGuarded && f.S().UiUpdating == kTrue) return;
-    fam.slider(f, index).SetValue(fam.resetStep);
+    SliderOf(f, fam, index).SetValue(fam.resetStep);
     ApplyValueChange(f, fam, index);
 }
 
-void SliderGotFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
-    fam.thumb(f, index).SetPicture(f.Image12[1].Picture());
+void SliderGotFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
+    ThumbOf(f, fam, index).SetPicture(f.Get<ui::Image>("Image12", 1).Picture());
 }
 
-void SliderLostFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
-    fam.thumb(f, index).SetPicture(f.Image12[0].Picture());
+void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
+    ThumbOf(f, fam, index).SetPicture(f.Get<ui::Image>("Image12", 0).Picture());
 }
 
-void SliderChange(FrmNorvik& f, const ValueFamily& fam, int16_t index) {
+void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (f.S().UiUpdating == kTrue || ParamOf(fam, index) == nullptr) return;
     ApplyValueChange(f, fam, index);
 }
 
-void BoxKeyPress(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii) {
+void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii) {
     Shared& s = f.S();
     const ValueParam* p = ParamOf(fam, index);
     if (s.UiUpdating == kTrue || p == nullptr) return;
     if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return;
     int32_t step = 0;
-    if (!TypedStep(s, *p, fam.box(f, index).Text(), step)) {
+    if (!TypedStep(s, *p, BoxOf(f, fam, index).Text(), step)) {
         RefuseText(f, kValueBoxKeys, keyAscii);
         return;
     }
-    fam.slider(f, index).SetValue(step);
+    SliderOf(f, fam, index).SetValue(step);
     ApplyValueChange(f, fam, index);
 }
 

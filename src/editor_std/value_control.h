@@ -1,5 +1,5 @@
 #pragma once
-// Value controls of the standard editor and the key filters of its text boxes.
+// Value controls of the editor windows and the key filters of their text boxes.
 //
 // A value control is three pieces that hold one value: a drawn thumb the user drags up and down, a
 // keyboard slider kept out of sight that holds the step value 1..N+1 (the arrow and page keys step
@@ -8,6 +8,8 @@
 // the thumb position and sends the frame), then its link call, then its curve update. The families
 // (gain, noise level, noise gate, compressor, limiter, EQ gain) differ only in data: a ValueFamily
 // row names their controls, track, steps, typed-entry rule, sender, link call and curve update.
+// Both editor windows name these controls alike and the senders serve the family of CurDevice, so
+// one set of rows drives the standard window and the 860R window.
 //
 // The handlers carry the families' control names: GainSl_MouseDown/MouseMove/MouseUp/DblClick,
 // Slider1_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
@@ -29,7 +31,7 @@
 namespace sonvela {
 
 struct Shared;
-class FrmNorvik;
+class EditorForm;
 namespace ui {
 class Control;
 class Image;
@@ -45,7 +47,7 @@ inline constexpr const char* kIncorrectFrequency = "  Incorrect frequency value"
 inline constexpr const char* kIncorrectQValue = "  Incorrect Q value";
 
 // Shows `text` in an OK box titled "Warning" without an icon, owned by the editor window.
-void ShowWarning(FrmNorvik& f, const char* text);
+void ShowWarning(EditorForm& f, const char* text);
 
 // ---- Key filters ----------------------------------------------------------------------------------
 inline constexpr int16_t kKeepKey = -1;  // the key goes on as it is
@@ -76,9 +78,9 @@ enum class KeyAction { Typed, Apply };
 
 // One key press in a box with filter `k`: Enter (13) gives Apply and stays as it is; every other key
 // passes, becomes the separator, or is refused (its message shown first); Typed then.
-KeyAction FilterKey(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii);
+KeyAction FilterKey(EditorForm& f, const KeyFilter& k, int16_t& keyAscii);
 // Enter on text that cannot be read: the filter's message, and Enter becomes its unreadable key.
-void RefuseText(FrmNorvik& f, const KeyFilter& k, int16_t& keyAscii);
+void RefuseText(EditorForm& f, const KeyFilter& k, int16_t& keyAscii);
 
 // Reads typed text as a finite number: blanks around it are dropped, then only the characters
 // before the first `cutAt` count ('\0': all of them). The locale's separator is read as the decimal
@@ -115,9 +117,12 @@ struct ValueParam {
 
 struct ValueFamily {
     const char* name;
-    ui::Image& (*thumb)(FrmNorvik&, int16_t index);
-    ui::Slider& (*slider)(FrmNorvik&, int16_t index);
-    ui::TextBox& (*box)(FrmNorvik&, int16_t index);
+    // The thumb images, keyboard sliders and value boxes: control arrays, or single controls
+    // (index 0) when `single`.
+    const char* thumb;
+    const char* slider;
+    const char* box;
+    bool single;
     double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
     std::span<const ValueParam> params;
     int32_t resetStep;   // step value a double click on the thumb gives; 0: no double click
@@ -127,12 +132,17 @@ struct ValueFamily {
     void (*curve)(Shared&, int16_t index);  // may be null
 };
 
-extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: channels 0..4
+extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: the channels
 extern const ValueFamily kNoiseLevelFamily;  // SlNoiseLev, SliderNoiseLev, TextNoiseLev: index 0
 extern const ValueFamily kNoiseGateFamily;   // NGSl, SliderNG, NGText: 0 threshold, 1 release, 2 attack
 extern const ValueFamily kCompressorFamily;  // CmpSl, SliderCmp, CmpText: 0..5
 extern const ValueFamily kLimiterFamily;     // LimSl, SliderLim, LimText: 1, 4, 5
 extern const ValueFamily kEqGainFamily;      // ImgEQGain, Slider2, TxtEqGain: rows 0..16
+
+// The pieces of a family's control `index` on window f.
+ui::Image& ThumbOf(EditorForm& f, const ValueFamily& fam, int16_t index);
+ui::Slider& SliderOf(EditorForm& f, const ValueFamily& fam, int16_t index);
+ui::TextBox& BoxOf(EditorForm& f, const ValueFamily& fam, int16_t index);
 
 // The parameter row of a control index; nullptr when the family has no such control (the
 // handlers then do nothing).
@@ -145,25 +155,25 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
 
 // True when the window has closed or the device stopped answering in the exchange just made (any
 // drag is then ended): the running handler stops there and writes nothing more.
-bool ExchangeEnded(FrmNorvik& f);
+bool ExchangeEnded(EditorForm& f);
 
 // The change path of a value control: sender, link call, curve update. A failed exchange that
 // closes the window (or loses the device) ends it after the step that failed.
-void ApplyValueChange(FrmNorvik& f, const ValueFamily& fam, int16_t index);
+void ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index);
 
 // The handlers of a family; index is the control index (0 for the single noise-level control).
-void ThumbMouseDown(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y);
-void ThumbMouseMove(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t button, double y);
-void ThumbMouseUp(FrmNorvik& f);
-void ThumbDblClick(FrmNorvik& f, const ValueFamily& fam, int16_t index);
-void SliderGotFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index);
-void SliderLostFocus(FrmNorvik& f, const ValueFamily& fam, int16_t index);
-void SliderChange(FrmNorvik& f, const ValueFamily& fam, int16_t index);
-void BoxKeyPress(FrmNorvik& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii);
+void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y);
+void ThumbMouseMove(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y);
+void ThumbMouseUp(EditorForm& f);
+void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index);
+void SliderGotFocus(EditorForm& f, const ValueFamily& fam, int16_t index);
+void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index);
+void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index);
+void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii);
 
 // Hooks every value control of the window (and the dynamics bypass boxes) to its handlers, and
 // ends a drag when the window closes (chained after the OnUnload handler set before it; a later
 // OnUnload must chain this one in turn).
-void WireValueControls(FrmNorvik& f);
+void WireValueControls(EditorForm& f);
 
 }  // namespace sonvela

@@ -1,4 +1,4 @@
-// The value-control families of the standard editor, one row each, and their wiring.
+// The value-control families of the editor windows, one row each, and their wiring.
 #include <array>
 #include <cmath>
 
@@ -8,7 +8,8 @@
 #include "commands/input_source.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
-#include "editor_std/frm_norvik.h"
+#include "editor_std/editor_form.h"
+#include "editor_std/frm_norvik.h"  // the track constants
 #include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/snap.h"
@@ -36,7 +37,7 @@ constexpr TypedEntry List(double (*index)(double), int32_t steps, char cutAt = '
 }
 
 const std::array<ValueParam, 1> kGainParams = {{
-    {0, 4, 144, Grid(-60, 12, RoundM60To12ByHalf, 25, -2)},  // 0 dB is step 25
+    {0, 6, 144, Grid(-60, 12, RoundM60To12ByHalf, 25, -2)},  // 0 dB is step 25
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
     {0, 0, 40, Grid(-40, 0, RoundM40To0By1, 1, -1)},
@@ -73,14 +74,12 @@ void EqBandCurve(Shared& s, int16_t row) {
     if (EqBandOfIndex(s, row, band)) UpdateBandResp(s, band);
 }
 
-template <class T>
-using Arr = ui::ControlArray<T>;
-
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).
-void WireArrays(FrmNorvik& f, const ValueFamily& fam, Arr<ui::Image>& thumbs, Arr<ui::Slider>& sliders,
-                Arr<ui::TextBox>& boxes) {
-    FrmNorvik* w = &f;
+void WireArrays(EditorForm& f, const ValueFamily& fam) {
+    EditorForm* w = &f;
     const ValueFamily* v = &fam;
+    auto& thumbs = f.Array<ui::Image>(fam.thumb);
+    auto& sliders = f.Array<ui::Slider>(fam.slider);
     thumbs.OnMouseDown = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, i, b, y); };
     thumbs.OnMouseMove = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, i, b, y); };
     thumbs.OnMouseUp = [w](int16_t, int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
@@ -88,13 +87,15 @@ void WireArrays(FrmNorvik& f, const ValueFamily& fam, Arr<ui::Image>& thumbs, Ar
     sliders.OnGotFocus = [w, v](int16_t i) { SliderGotFocus(*w, *v, i); };
     sliders.OnLostFocus = [w, v](int16_t i) { SliderLostFocus(*w, *v, i); };
     sliders.OnChange = [w, v](int16_t i) { SliderChange(*w, *v, i); };
-    boxes.OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
+    f.Array<ui::TextBox>(fam.box).OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
 }
 
 // The same for a family of single controls (index 0).
-void WireSingle(FrmNorvik& f, const ValueFamily& fam, ui::Image& thumb, ui::Slider& slider, ui::TextBox& box) {
-    FrmNorvik* w = &f;
+void WireSingle(EditorForm& f, const ValueFamily& fam) {
+    EditorForm* w = &f;
     const ValueFamily* v = &fam;
+    auto& thumb = f.Get<ui::Image>(fam.thumb);
+    auto& slider = f.Get<ui::Slider>(fam.slider);
     thumb.OnMouseDown = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, 0, b, y); };
     thumb.OnMouseMove = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, 0, b, y); };
     thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
@@ -102,7 +103,7 @@ void WireSingle(FrmNorvik& f, const ValueFamily& fam, ui::Image& thumb, ui::Slid
     slider.OnGotFocus = [w, v] { SliderGotFocus(*w, *v, 0); };
     slider.OnLostFocus = [w, v] { SliderLostFocus(*w, *v, 0); };
     slider.OnChange = [w, v] { SliderChange(*w, *v, 0); };
-    box.OnKeyPress = [w, v](int16_t& k) { BoxKeyPress(*w, *v, 0, k); };
+    f.Get<ui::TextBox>(fam.box).OnKeyPress = [w, v](int16_t& k) { BoxKeyPress(*w, *v, 0, k); };
 }
 
 }  // namespace
@@ -111,45 +112,35 @@ void WireSingle(FrmNorvik& f, const ValueFamily& fam, ui::Image& thumb, ui::Slid
 // gains 720..1920 (frm_norvik.h).
 const ValueFamily kGainFamily{
     "Gain",
-    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.GainSl[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.Slider1[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.GainText[i]; },
+    "GainSl", "Slider1", "GainText", false,
     kGainThumbTop, kGainThumbTravel, kGainParams, 25, true,
     SendGain, LinkGain, nullptr,
 };
 
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
-    [](FrmNorvik& f, int16_t) -> ui::Image& { return f.SlNoiseLev; },
-    [](FrmNorvik& f, int16_t) -> ui::Slider& { return f.SliderNoiseLev; },
-    [](FrmNorvik& f, int16_t) -> ui::TextBox& { return f.TextNoiseLev; },
+    "SlNoiseLev", "SliderNoiseLev", "TextNoiseLev", true,
     kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true,
     SendNoiseLevel, nullptr, nullptr,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
-    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.NGSl[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.SliderNG[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.NGText[i]; },
+    "NGSl", "SliderNG", "NGText", false,
     kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true,
     SendNoiseGate, LinkNoiseGateOf, nullptr,
 };
 
 const ValueFamily kCompressorFamily{
     "Compressor",
-    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.CmpSl[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.SliderCmp[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.CmpText[i]; },
+    "CmpSl", "SliderCmp", "CmpText", false,
     kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true,
     SendCompressor, LinkCompressorOf, nullptr,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
-    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.LimSl[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.SliderLim[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.LimText[i]; },
+    "LimSl", "SliderLim", "LimText", false,
     kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true,
     SendLimiterOf, LinkLimiterOf, nullptr,
 };
@@ -157,23 +148,23 @@ const ValueFamily kLimiterFamily{
 // The EQ gain's double click acts also while UiUpdating is set.
 const ValueFamily kEqGainFamily{
     "EqGain",
-    [](FrmNorvik& f, int16_t i) -> ui::Image& { return f.ImgEQGain[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::Slider& { return f.Slider2[i]; },
-    [](FrmNorvik& f, int16_t i) -> ui::TextBox& { return f.TxtEqGain[i]; },
+    "ImgEQGain", "Slider2", "TxtEqGain", false,
     kEqThumbTop, kEqThumbTravel, kEqGainParams, 31, false,
     SendEqBand, LinkEqBand, EqBandCurve,
 };
 
-void WireValueControls(FrmNorvik& f) {
-    WireArrays(f, kGainFamily, f.GainSl, f.Slider1, f.GainText);
-    WireSingle(f, kNoiseLevelFamily, f.SlNoiseLev, f.SliderNoiseLev, f.TextNoiseLev);
-    WireArrays(f, kNoiseGateFamily, f.NGSl, f.SliderNG, f.NGText);
-    WireArrays(f, kCompressorFamily, f.CmpSl, f.SliderCmp, f.CmpText);
-    WireArrays(f, kLimiterFamily, f.LimSl, f.SliderLim, f.LimText);
-    WireArrays(f, kEqGainFamily, f.ImgEQGain, f.Slider2, f.TxtEqGain);
+void WireValueControls(EditorForm& f) {
+    for (const ValueFamily* fam : {&kGainFamily, &kNoiseLevelFamily, &kNoiseGateFamily, &kCompressorFamily,
+                                   &kLimiterFamily, &kEqGainFamily}) {
+        if (fam->single) {
+            WireSingle(f, *fam);
+        } else {
+            WireArrays(f, *fam);
+        }
+    }
     WireDynamicsBypass(f);
     // A drag never outlives its window.
-    FrmNorvik* w = &f;
+    EditorForm* w = &f;
     f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
         if (before) before(cancel);
         if (cancel == 0) CancelDrag(w->S());

@@ -122,7 +122,7 @@ TEST_P(TypedEntryTable, GivesTheBoxTextStepImageByteAndFrame) {
     const TypedCase& c = GetParam();
     OpenOn(c.tab);
     S().DecimalIsComma = c.comma ? 1 : 0;
-    ui::TextBox& box = c.fam->box(F(), c.index);
+    ui::TextBox& box = BoxOf(F(), *c.fam, c.index);
     if (c.pasted) {
         Paste(box, c.text);
     } else {
@@ -131,10 +131,10 @@ TEST_P(TypedEntryTable, GivesTheBoxTextStepImageByteAndFrame) {
     Enter();
     EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
     EXPECT_EQ(box.Text(), c.shown);
-    EXPECT_EQ(c.fam->slider(F(), c.index).Value(), c.step);
+    EXPECT_EQ(SliderOf(F(), *c.fam, c.index).Value(), c.step);
     const ValueParam* p = ParamOf(*c.fam, c.index);
     ASSERT_NE(p, nullptr);
-    EXPECT_DOUBLE_EQ(c.fam->thumb(F(), c.index).Top(),
+    EXPECT_DOUBLE_EQ(ThumbOf(F(), *c.fam, c.index).Top(),
                      KnobTop(c.fam->trackTop, c.fam->travel, c.step, p->steps + 1));
     EXPECT_EQ(c.dsp ? Img().Dsp[c.address] : Img().Data[c.address], c.byte);
     const std::vector<Bytes> sent = Sent();
@@ -323,15 +323,15 @@ class ThumbTable : public ValueControls, public testing::WithParamInterface<Thum
 TEST_P(ThumbTable, ADragSetsTheStepAndTheSenderPlacesTheThumb) {
     const ThumbCase& c = GetParam();
     OpenOn(c.tab);
-    ui::Image& thumb = c.fam->thumb(F(), c.index);
+    ui::Image& thumb = ThumbOf(F(), *c.fam, c.index);
     PressAndMoveTo(thumb, c.top);
     const ValueParam* p = ParamOf(*c.fam, c.index);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(c.fam->slider(F(), c.index).Value(), c.step);
+    EXPECT_EQ(SliderOf(F(), *c.fam, c.index).Value(), c.step);
     EXPECT_DOUBLE_EQ(thumb.Top(), KnobTop(c.fam->trackTop, c.fam->travel, c.step, p->steps + 1));
     EXPECT_EQ(Sent().size(), 1u);
     // The keyboard slider took the focus: the thumb shows the highlighted picture.
-    EXPECT_TRUE(c.fam->slider(F(), c.index).HasFocus());
+    EXPECT_TRUE(SliderOf(F(), *c.fam, c.index).HasFocus());
     EXPECT_EQ(thumb.Picture().key, kPicThumbFocus);
     Release(thumb);
     EXPECT_EQ(S().Dragging, 0);
@@ -369,14 +369,14 @@ TEST_F(ValueControls, EveryStepOfEveryFamilySurvivesASidewaysMove) {
         const ValueFamily& fam = *pg.fam;
         for (const ValueParam& p : fam.params) {
             const int16_t i = p.first;
-            ui::Image& thumb = fam.thumb(F(), i);
+            ui::Image& thumb = ThumbOf(F(), fam, i);
             for (int32_t v = 1; v <= p.steps + 1; ++v) {
-                fam.slider(F(), i).SetValue(v);
+                SliderOf(F(), fam, i).SetValue(v);
                 fam.send(S(), i);
                 rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 300);
                 rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 250, 300);
                 Release(thumb);
-                ASSERT_EQ(fam.slider(F(), i).Value(), v) << fam.name << " " << i << " step " << v;
+                ASSERT_EQ(SliderOf(F(), fam, i).Value(), v) << fam.name << " " << i << " step " << v;
             }
         }
     }
@@ -429,7 +429,7 @@ class SliderKeys : public ValueControls, public testing::WithParamInterface<Slid
 TEST_P(SliderKeys, AStepDownSendsTheNextByte) {
     const SliderKeyCase& c = GetParam();
     OpenOn(c.tab);
-    ui::Slider& slider = c.fam->slider(F(), c.index);
+    ui::Slider& slider = SliderOf(F(), *c.fam, c.index);
     rt_.UserFocus(slider);
     rt_.UserKeyStroke(ui::kKeyHome);
     const int32_t steps = ParamOf(*c.fam, c.index)->steps;
@@ -438,7 +438,7 @@ TEST_P(SliderKeys, AStepDownSendsTheNextByte) {
     const uint8_t byte = c.address >= 0 ? Img().Dsp[static_cast<size_t>(c.address)]
                                         : Img().Data[static_cast<size_t>(-1 - c.address)];
     EXPECT_EQ(byte, steps - 1);
-    EXPECT_DOUBLE_EQ(c.fam->thumb(F(), c.index).Top(), KnobTop(c.fam->trackTop, c.fam->travel, 2, steps + 1));
+    EXPECT_DOUBLE_EQ(ThumbOf(F(), *c.fam, c.index).Top(), KnobTop(c.fam->trackTop, c.fam->travel, 2, steps + 1));
     const std::vector<Bytes> sent = Sent();
     ASSERT_FALSE(sent.empty());  // Home sends too, unless the slider was at the top already
     EXPECT_EQ(sent.back()[3], c.code);

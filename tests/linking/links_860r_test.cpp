@@ -25,6 +25,12 @@ protected:
         SendChannelLinks(S());
         ClearSent();
     }
+    // Sets a box as the page refresh does, without raising its handler.
+    void SetQuietly(ui::CheckBox& box, int16_t v) {
+        S().UiUpdating = kTrue;
+        box.SetValue(v);
+        S().UiUpdating = kFalse;
+    }
     Bytes ImageBytes(int32_t at, int n) {
         return Bytes(Img().Dsp.begin() + at, Img().Dsp.begin() + at + n);
     }
@@ -46,7 +52,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     EXPECT_NE(Img().Dsp[GainOfs860R[2]], 105);
 
     ClearSent();
-    F().CheckNGByp.SetValue(1);
+    SetQuietly(F().CheckNGByp, 1);
     F().SliderNG[2].SetValue(5);
     SendNoiseGate(S(), 2);
     LinkNoiseGate(S());
@@ -57,7 +63,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
 
     ClearSent();
     Img().Dsp[DynBypassByte860R] = 0;  // the factory image bypasses every block
-    F().CheckCmp.SetValue(1);
+    SetQuietly(F().CheckCmp, 1);
     SendCompressorOnOff(S());
     F().SliderCmp[2].SetValue(60);
     SendCompressor(S(), 2);
