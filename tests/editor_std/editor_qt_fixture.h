@@ -1,7 +1,8 @@
 #pragma once
-// A standard editor in the Qt window (offscreen platform) under the program's main window, its slot
-// linked over loopback TCP to a simulated device of type 0, showing program 0 with the channels' EQ
-// not bypassed; tests drive it with Qt's own key and mouse events.
+// An editor in the Qt window (offscreen platform) under the program's main window, its slot linked
+// over loopback TCP to a simulated device (the standard window on type 0, showing program 0, or the
+// 860R window on its factory image), the channels' EQ not bypassed; tests drive it with Qt's own key
+// and mouse events.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,18 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "devsim.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/app.h"
+#include "shell/factory_images.h"
 #include "shell/mdi_frm_main.h"
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
@@ -25,8 +31,10 @@
 
 namespace sonvela::testing_support {
 
-class EditorOnSimQt : public testing::Test {
+template <class W>
+class EditorOnSimQtOf : public testing::Test {
 protected:
+    static constexpr bool k860R = std::is_same_v<W, FrmTQ4_860>;
     static constexpr int16_t kSlot = 7;
     using Bytes = std::vector<uint8_t>;
 
@@ -39,16 +47,26 @@ protected:
         s.DpiScale = 1.0;
         s.LinkMode = 1;
         s.LinkEnabled = kTrue;
-        s.DevType[kSlot] = 0;
-        s.ParamImageStd[kSlot].Dsp = s.ProgImageStd[kSlot][0].Dsp;
-        s.ParamImageStd[kSlot].Dsp[EqBypassByteStd] = 0;
+        if constexpr (k860R) {
+            s.DevType[kSlot] = 3;
+            std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), s.ParamImage860R[kSlot].Dsp.begin());
+            s.ParamImage860R[kSlot].Dsp[EqBypassByte860R] = 0;
+        } else {
+            s.DevType[kSlot] = 0;
+            s.ParamImageStd[kSlot].Dsp = s.ProgImageStd[kSlot][0].Dsp;
+            s.ParamImageStd[kSlot].Dsp[EqBypassByteStd] = 0;
+        }
         s.LinkState[kSlot].Connected = kTrue;
         s.LinkState[kSlot].ViaTcp = 1;
         s.LinkState[kSlot].IpAddress = "127.0.0.1";
         ASSERT_NE(s.TcpLink, nullptr);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 5000), 0);
         s.OpeningDevice = kSlot;
-        f = &EditFormStd(s, kSlot);
+        if constexpr (k860R) {
+            f = &app->Editors860().Form(kSlot);
+        } else {
+            f = &EditFormStd(s, kSlot);
+        }
         f->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.LinkState[kSlot].EditorOpen = kTrue;
@@ -73,8 +91,10 @@ protected:
     ui::QtBackend backend;
     ui::Runtime rt{backend};
     std::unique_ptr<App> app = std::make_unique<App>(rt);
-    devsim::Simulator sim{0};
-    FrmNorvik* f = nullptr;
+    devsim::Simulator sim{k860R ? 3 : 0};
+    W* f = nullptr;
 };
+
+using EditorOnSimQt = EditorOnSimQtOf<FrmNorvik>;
 
 }  // namespace sonvela::testing_support

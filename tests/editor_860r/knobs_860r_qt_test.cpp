@@ -1,0 +1,47 @@
+// The 860R editor's faders on the Qt backend (offscreen), driven by Qt's own mouse events against a
+// simulated 860R over loopback TCP.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include "../editor_std/editor_qt_fixture.h"
+
+namespace sonvela {
+namespace {
+
+using KnobsOnQt860R = testing_support::EditorOnSimQtOf<FrmTQ4_860>;
+
+TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) {
+    ASSERT_EQ(app->State().CurTab[kSlot], 9);  // the level page with the faders
+    ASSERT_EQ(f->Slider1[1].Value(), 25);      // 0 dB
+    QWidget* cap = ui::QtBackend::WidgetOf(f->GainSl[1]);
+    ASSERT_NE(cap, nullptr);
+    // Mouse input goes to the top-level window, as the system delivers it.
+    QWindow* window = cap->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint grab = cap->mapTo(cap->window(), QPoint(8, 8));
+    QTest::mouseMove(window, grab);
+    QTest::mousePress(window, Qt::LeftButton, {}, grab);
+    // Three pixels (45 twips) down: step 30, -2.5 dB.
+    QTest::mouseMove(window, grab + QPoint(0, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(1).size() == 1; }, 5000));
+    EXPECT_EQ(Frames(1)[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x01, 0, 0, 0, 0, 0, 0, 0x73, 0xF7}));
+    EXPECT_EQ(f->GainText[1].Text(), "-2.5");
+    // One more pixel: lower still (the cap's pixel rounding decides by how much).
+    QTest::mouseMove(window, grab + QPoint(0, 4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(1).size() == 2; }, 5000));
+    EXPECT_LT(Frames(1)[1][11], 0x73);
+    EXPECT_EQ(Frames(1)[1][11], 145 - f->Slider1[1].Value());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grab + QPoint(0, 4));
+    EXPECT_TRUE(f->Slider1[1].HasFocus());
+    EXPECT_EQ(app->State().Dragging, 0);
+    // After the release the pointer moves freely.
+    QTest::mouseMove(window, grab + QPoint(0, 30));
+    QTest::qWait(50);
+    EXPECT_EQ(Frames(1).size(), 2u);
+}
+
+}  // namespace
+}  // namespace sonvela
