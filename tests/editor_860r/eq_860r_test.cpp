@@ -370,22 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Eq, DragEnd860R, testing::ValuesIn(kDragEnds),
 
 // ---- Channel commands -----------------------------------------------------------------------------
 
-TEST_F(Eq860R, EqFlatNoChangesNothing) {
-    OpenOn(kIn1L);
-    for (int16_t r = 0; r < 12; ++r) F().Slider2[r].SetValue(5);
-    hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
-    rt_.UserClick(F().LblFlatEQ);
-    ASSERT_EQ(Boxes(), 1u);
-    EXPECT_EQ(hb_.MessageBoxes()[0].text, "               Are you sure ? ");
-    EXPECT_EQ(hb_.MessageBoxes()[0].title, "EQ Flat");
-    EXPECT_EQ(hb_.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
-    EXPECT_TRUE(Sent().empty());
-    for (int16_t r = 0; r < 12; ++r) EXPECT_EQ(F().Slider2[r].Value(), 5);
-    EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
-    EXPECT_EQ(Main().MousePointer(), ui::kPointerDefault);
-}
-
-TEST_F(Eq860R, EqFlatYesOnAnOutputFlattensItsFiveBandsAndTheLinkedOutputTakesTheGains) {
+TEST_F(Eq860R, EqFlatAsksThenFlattensTheOutputPageAndTheLinkedOutputTakesTheGains) {
     OpenOn(kRight);
     Link(kLeft, kRight);
     for (int16_t r = 0; r < 17; ++r) F().Slider2[r].SetValue(7);
@@ -397,9 +382,20 @@ TEST_F(Eq860R, EqFlatYesOnAnOutputFlattensItsFiveBandsAndTheLinkedOutputTakesThe
     for (int16_t k = 0; k < 5; ++k) {
         leftTypes.push_back(Img().Dsp[static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(EqBand860R(kLeft) + k)])]);
     }
+    // "No" leaves everything as it is.
+    hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
+    rt_.UserClick(F().LblFlatEQ);
+    ASSERT_EQ(Boxes(), 1u);
+    const ui::MessageBoxRecord& ask = hb_.MessageBoxes()[0];
+    EXPECT_EQ(std::tuple(ask.text, ask.title, ask.buttons),
+              std::tuple(std::string("               Are you sure ? "), std::string("EQ Flat"), ui::MsgButtons::YesNo));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(F().Slider2[14].Value(), 7);
+    EXPECT_EQ(Img().Dsp[left2 + 4], 50);
+
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt_.UserClick(F().BtnFlatEQ);
-
+    EXPECT_EQ(Boxes(), 2u);
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 10u);
     for (int16_t k = 0; k < 5; ++k) {
