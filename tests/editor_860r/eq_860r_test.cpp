@@ -417,17 +417,34 @@ TEST_F(Eq860R, EqFlatAsksThenFlattensTheOutputPageAndTheLinkedOutputTakesTheGain
     EXPECT_EQ(Main().MousePointer(), ui::kPointerDefault);
 }
 
-TEST_F(Eq860R, EqFlatOnASilentDeviceStopsAtTheFirstBandAndGivesThePointersBack) {
+// A device that stops answering ends a channel command at its first frame; the pointers come back.
+struct SilentCase {
+    const char* name;
+    void (*click)(ui::Runtime&, FrmTQ4_860&);
+    uint8_t code;
+};
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
+
+class Silent860R : public Eq860R, public testing::WithParamInterface<SilentCase> {};
+
+TEST_P(Silent860R, StopsAtTheFirstFrameAndGivesBothPointersBack) {
     OpenOn(kIn1L);
     Link(kIn1L, kIn1R);
     sim_->SetFailure(devsim::Failure::Silent);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
-    rt_.UserClick(F().LblFlatEQ);
+    GetParam().click(rt_, F());
     EXPECT_EQ(windows_.closed, (std::vector<int>{kSlot}));  // the device is off line
-    EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetEqBand}));
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{GetParam().code}));
     EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
     EXPECT_EQ(Main().MousePointer(), ui::kPointerDefault);
 }
+
+const SilentCase kSilent[] = {
+    {"EqFlat", [](ui::Runtime& rt, FrmTQ4_860& f) { rt.UserClick(f.LblFlatEQ); }, CmdSetEqBand},
+    {"EqBypass", [](ui::Runtime& rt, FrmTQ4_860& f) { rt.UserClick(f.CheckEqByp); }, CmdSetEqBypass},
+};
+INSTANTIATE_TEST_SUITE_P(Eq, Silent860R, testing::ValuesIn(kSilent),
+                         [](const testing::TestParamInfo<SilentCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Eq860R, EqBypassOnLinkedInputsSendsTheCurrentInputFirstAndGivesThePointersBack) {
     OpenOn(kIn1L);
