@@ -6,6 +6,8 @@
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/ctl_eq.h"
+#include "editor_std/ctl_markers.h"
 #include "editor_std/editor_window.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
@@ -47,6 +49,8 @@ void FrmTQ4_860::WireHandlers() {
     Label200.OnClick = [this](int16_t i) { Label200_Click(i); };
     WireSettingsHandlers();
     WireValueControls(*this);
+    WireEqHandlers(*this);
+    WireMarkerHandlers(*this);
 }
 
 void FrmTQ4_860::Form_Load() {

@@ -9,6 +9,7 @@
 #include "commands/eq_page.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "link/packing.h"
@@ -18,6 +19,15 @@
 #include "ui/pointer_scope.h"
 
 namespace sonvela {
+
+void SendBandRow(Shared& s, int16_t row, int16_t band) {
+    SendEqBand(s, row);
+    if (ExchangeLost(s)) return;
+    LinkEqBand(s, row);
+    if (ExchangeLost(s)) return;
+    UpdateBandResp(s, band);
+}
+
 namespace {
 
 constexpr double kMinFreq = 20;
@@ -27,7 +37,7 @@ constexpr int16_t kFilterTypes = 6;
 // The arrow with hourglass on the main window and the editor while a batch of bands is sent; the
 // default pointer afterwards (the editor's first), whatever ends the batch.
 struct BusyPointers {
-    explicit BusyPointers(FrmNorvik& f)
+    explicit BusyPointers(ui::Form& f)
         : main(f.Rt().MdiMain(), ui::kPointerArrowHourglass), editor(&f, ui::kPointerArrowHourglass) {}
     ui::PointerScope main;
     ui::PointerScope editor;
@@ -38,7 +48,8 @@ void SendRow(Shared& s, int16_t row) {
     if (EqBandOfIndex(s, row, band)) SendBandRow(s, row, band);
 }
 
-void EqFlat(FrmNorvik& f) {
+template <class W>
+void EqFlat(W& f) {
     Shared& s = f.S();
     if (f.Rt().MsgBox(kEqFlatText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kEqFlatTitle, &f) !=
         ui::MsgResult::Yes)
@@ -52,17 +63,8 @@ void EqFlat(FrmNorvik& f) {
     if (tab < 8) RedrawChannelResp(s, tab);
 }
 
-}  // namespace
-
-void SendBandRow(Shared& s, int16_t row, int16_t band) {
-    SendEqBand(s, row);
-    if (ExchangeLost(s)) return;
-    LinkEqBand(s, row);
-    if (ExchangeLost(s)) return;
-    UpdateBandResp(s, band);
-}
-
-void TxtEqFreq_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
+template <class W>
+void TxtEqFreq_KeyPress(W& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     // A refused key is still typed: the sender drops whatever is no whole number of Hz.
@@ -79,13 +81,15 @@ void TxtEqFreq_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
     SendRow(s, row);
 }
 
-void UDEqQ_Change(FrmNorvik& f, int16_t row) {
+template <class W>
+void UDEqQ_Change(W& f, int16_t row) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendRow(s, row);
 }
 
-void TxtEqQ_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
+template <class W>
+void TxtEqQ_KeyPress(W& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
@@ -103,7 +107,8 @@ void TxtEqQ_KeyPress(FrmNorvik& f, int16_t row, int16_t& keyAscii) {
     f.UDEqQ[row].SetValue(NearestQIndex(q, kind));
 }
 
-void CheckEqByp_Click(FrmNorvik& f) {
+template <class W>
+void CheckEqByp_Click(W& f) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     const BusyPointers busy(f);
@@ -114,7 +119,8 @@ void CheckEqByp_Click(FrmNorvik& f) {
     RecalcEqCurves(s);
 }
 
-void LblEQsByp_Click(FrmNorvik& f, int16_t row) {
+template <class W>
+void LblEQsByp_Click(W& f, int16_t row) {
     Shared& s = f.S();
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
@@ -122,7 +128,8 @@ void LblEQsByp_Click(FrmNorvik& f, int16_t row) {
     SendBandRow(s, row, band);
 }
 
-void LblEQType_Click(FrmNorvik& f, int16_t row) {
+template <class W>
+void LblEQType_Click(W& f, int16_t row) {
     Shared& s = f.S();
     int16_t sel = 0;
     double left = 0;
@@ -136,28 +143,31 @@ void LblEQType_Click(FrmNorvik& f, int16_t row) {
         return;
     }
     s.SelEqBand = sel;
-    const int16_t ch = CurChannelOf(s);
-    if (ch < 0 || ch > 4) return;
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, row, band)) return;
     // The menu belongs to the main window.
     ui::Form* main = f.Rt().MdiMain();
     if (main == nullptr) return;
     auto* menu = dynamic_cast<ui::Menu*>(main->FindControl("ShapeEq"));
     if (menu == nullptr) return;
-    const auto band = static_cast<size_t>(EqBandBaseStd[static_cast<size_t>(ch)] + sel);
-    const int16_t type = CurDevRec(s).EqType[band];
+    const int16_t type = CurDevRec(s).EqType[static_cast<size_t>(band)];
     for (int16_t i = 0; i < kFilterTypes; ++i) {
         if (auto* item = dynamic_cast<ui::Menu*>(main->FindControl("ShapeEqFilter", i))) item->SetChecked(i == type);
     }
     f.PopupMenu(*menu, left, kFilterMenuTop);
 }
 
-void BtnFlatEQ_Click(FrmNorvik& f) { EqFlat(f); }
+template <class W>
+void BtnFlatEQ_Click(W& f) { EqFlat(f); }
 
-void LblFlatEQ_Click(FrmNorvik& f) { EqFlat(f); }
+template <class W>
+void LblFlatEQ_Click(W& f) { EqFlat(f); }
 
-void LblShowCursor_Click(FrmNorvik& f) { ToggleEqCursor(f.S()); }
+template <class W>
+void LblShowCursor_Click(W& f) { ToggleEqCursor(f.S()); }
 
-void WireEqHandlers(FrmNorvik& f) {
+template <class W>
+void WireEqHandlersOf(W& f) {
     f.TxtEqFreq.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqFreq_KeyPress(f, r, key); };
     f.UDEqQ.OnChange = [&f](int16_t r) { UDEqQ_Change(f, r); };
     f.TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };
@@ -168,5 +178,10 @@ void WireEqHandlers(FrmNorvik& f) {
     f.LblFlatEQ.OnClick = [&f] { LblFlatEQ_Click(f); };
     f.LblShowCursor.OnClick = [&f] { LblShowCursor_Click(f); };
 }
+
+}  // namespace
+
+void WireEqHandlers(FrmNorvik& f) { WireEqHandlersOf(f); }
+void WireEqHandlers(FrmTQ4_860& f) { WireEqHandlersOf(f); }
 
 }  // namespace sonvela

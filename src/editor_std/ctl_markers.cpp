@@ -10,6 +10,7 @@
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_eq.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
@@ -22,18 +23,11 @@ constexpr double kUnitsPerDb = 60;  // the markers' own vertical scale, whatever
 constexpr double kMaxGain = 15;
 // Added before a whole part is taken, so that a gain such as 2.4 - 0.1 stays 2.3.
 constexpr double kStepSlack = 1e-7;
+constexpr int16_t kEqRows = 17;  // 0..11 input page, 12..16 output page
 
 // Gain of a marker at top y before it is cut to 0.1 dB steps, within -15..+15 dB.
 double MarkerGainRaw(const Shared& s, double top) {
     return std::clamp((s.GraphMidY - (top - s.GraphDbSpan)) / kUnitsPerDb - 0.1, -kMaxGain, kMaxGain);
-}
-
-void ShowReadout(FrmNorvik& f, int16_t band) {
-    Shared& s = f.S();
-    const DevRec& dev = CurDevRec(s);
-    const auto b = static_cast<size_t>(band);
-    f.LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
-    f.LblFreqGain.Refresh();
 }
 
 }  // namespace
@@ -44,21 +38,35 @@ std::string MarkerReadout(const Shared& s, double freq, double gain) {
 
 double MarkerGain(const Shared& s, double top) { return std::floor(MarkerGainRaw(s, top) * 10 + kStepSlack) / 10; }
 
-void Label5_MouseDown(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
+namespace {
+
+template <class W>
+void ShowReadout(W& f, int16_t band) {
+    Shared& s = f.S();
+    const DevRec& dev = CurDevRec(s);
+    const auto b = static_cast<size_t>(band);
+    f.LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
+    f.LblFreqGain.Refresh();
+}
+
+template <class W>
+void Label5_MouseDown(W& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
     Shared& s = f.S();
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
-    const int16_t ch = CurChannelOf(s);
-    const int16_t first = ch < 2 ? 0 : 12;
-    for (int16_t k = 0; k <= EqBandLastStd[static_cast<size_t>(ch)]; ++k) {
-        f.ImgEQGain[static_cast<int16_t>(first + k)].SetPicture(f.Image12[0].Picture());
+    // The knobs at rest are those of the page on view.
+    const ui::Picture& rest = f.Image12[0].Picture();
+    for (int16_t r = 0; r < kEqRows; ++r) {
+        int16_t other = 0;
+        if (EqBandOfIndex(s, r, other)) f.ImgEQGain[r].SetPicture(rest);
     }
     BeginDrag(s, button, y);
     f.LblFreqGain.SetVisible(true);
     ShowReadout(f, band);
 }
 
-void Label5_MouseMove(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
+template <class W>
+void Label5_MouseMove(W& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
     Shared& s = f.S();
     ui::Label& marker = f.Label5[row];
     if (s.Dragging != kTrue) return;
@@ -97,7 +105,8 @@ void Label5_MouseMove(FrmNorvik& f, int16_t row, int16_t button, int16_t /*shift
     UpdateBandResp(s, band);
 }
 
-void Label5_MouseUp(FrmNorvik& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
+template <class W>
+void Label5_MouseUp(W& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
     Shared& s = f.S();
     const bool moved = s.MarkerMoved != 0;
     CancelDrag(s);
@@ -109,10 +118,16 @@ void Label5_MouseUp(FrmNorvik& f, int16_t row, int16_t /*button*/, int16_t /*shi
     f.LblFreqGain.SetVisible(false);
 }
 
-void WireMarkerHandlers(FrmNorvik& f) {
+template <class W>
+void WireMarkerHandlersOf(W& f) {
     f.Label5.OnMouseDown = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseDown(f, r, b, sh, x, y); };
     f.Label5.OnMouseMove = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseMove(f, r, b, sh, x, y); };
     f.Label5.OnMouseUp = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseUp(f, r, b, sh, x, y); };
 }
+
+}  // namespace
+
+void WireMarkerHandlers(FrmNorvik& f) { WireMarkerHandlersOf(f); }
+void WireMarkerHandlers(FrmTQ4_860& f) { WireMarkerHandlersOf(f); }
 
 }  // namespace sonvela

@@ -2,6 +2,7 @@
 // The choice made in the main window's filter-type menu ("Filter Type"), which an editor pops up
 // over the type caption of a band after storing the band's number within its channel in SelEqBand.
 
+#include <array>
 #include <cstdint>
 
 namespace sonvela {
@@ -10,6 +11,10 @@ struct Shared;
 namespace ui {
 class Form;
 }
+
+// The menu's items, by filter type code.
+inline constexpr std::array<const char*, 6> kFilterTypeItems = {"Bell",        "Hi-Shelving Q", "Lo-Shelving Q",
+                                                                "High Pass Q", "Low Pass Q",    "Notch Filter"};
 
 // Applies filter type `index` (0..5) to band SelEqBand of CurChannel of CurDevice, on `editor`,
 // the editor window of CurDevice (the standard window, or the 860R one for device type 3): an

@@ -45,9 +45,7 @@ void MDIFrmMain::Design() {
     ConnectionMode.SetCaption("Connect");
     ModeConnect.SetCaption("Connect");
     ShapeEq.SetCaption("Filter Type");
-    static constexpr const char* kFilterItems[] = {"Bell",        "Hi-Shelving Q", "Lo-Shelving Q",
-                                                   "High Pass Q", "Low Pass Q",    "Notch Filter"};
-    for (int16_t i = 0; i < 6; ++i) ShapeEqFilter[i].SetCaption(kFilterItems[i]);
+    for (int16_t i = 0; i < 6; ++i) ShapeEqFilter[i].SetCaption(kFilterTypeItems[static_cast<size_t>(i)]);
     MeterSel.SetCaption("MeterSel");
     for (ui::Timer* t : {&Timer1, &Timer2, &Timer3}) {
         t->SetEnabled(false);

@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../commands/sender_fixture.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/filter_type_menu.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
+#include "shell/tables.h"
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
 
@@ -28,6 +32,8 @@ public:
     ui::ControlArray<ui::Menu> MeterSelItem{*this, "MeterSelItem", {0, 1, 2}, &MeterSel};
     ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};      // preset files
     ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};  // project files
+    ui::Menu ShapeEq{*this, "ShapeEq"};                           // filter types
+    ui::ControlArray<ui::Menu> ShapeEqFilter{*this, "ShapeEqFilter", {0, 1, 2, 3, 4, 5}, &ShapeEq};
 };
 
 inline constexpr int16_t k860RSlot = 4;
@@ -60,12 +66,40 @@ protected:
         }
         if (prepare) prepare(s);
         main_.Show();
+        for (int16_t i = 0; i < 6; ++i) main_.ShapeEqFilter[i].SetCaption(kFilterTypeItems[static_cast<size_t>(i)]);
+        main_.ShapeEqFilter.OnClick = [this](int16_t i) { ShapeEqFilter_Click(*s_, *f_, i); };
         f_ = &editors_.Form(kSlot);
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.LinkState[kSlot].EditorOpen = kTrue;
         if (sim_) sim_->ClearRequests();
         return *f_;
+    }
+
+    // The editor over the simulator shown on `tab` with every dynamics block and the channels' EQ
+    // switched on; nothing sent yet.
+    void OpenOn(int16_t tab) {
+        Open(true, [](Shared& s) {
+            auto& dsp = s.ParamImage860R[kSlot].Dsp;
+            for (const int16_t in : InBase860R) dsp[static_cast<size_t>(in)] = 0;
+            dsp[DynBypassByte860R] = 0;
+            dsp[EqBypassByte860R] = 0;
+        });
+        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
+        ASSERT_EQ(S().CurTab[kSlot], tab);
+        ClearSent();
+    }
+    // Replaces the text of `box` by `text` typed key by key, then Enter.
+    void Type(ui::TextBox& box, const std::string& text) {
+        rt_.UserFocus(box);
+        rt_.UserSelectAll(box);
+        rt_.UserType(text);
+        rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
+    }
+    // Presses 100 twips below the thumb's top and moves so that its top would land on `top`.
+    void PressAndMoveTo(ui::Image& thumb, double top) {
+        rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
+        rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 100 + top - thumb.Top());
     }
 
     Shared& S() { return *s_; }

@@ -16,32 +16,7 @@ using testing_support::Bytes;
 
 constexpr int16_t kTabLevels = 9;
 
-class Knobs860R : public testing_support::Editor860RFixture {
-protected:
-    // The editor shown on `tab` with every dynamics block and EQ switched on; nothing sent yet.
-    void OpenOn(int16_t tab) {
-        Open(true, [](Shared& s) {
-            auto& dsp = s.ParamImage860R[kSlot].Dsp;
-            for (const int16_t in : InBase860R) dsp[static_cast<size_t>(in)] = 0;
-            dsp[DynBypassByte860R] = 0;
-            dsp[EqBypassByte860R] = 0;
-        });
-        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().CurTab[kSlot], tab);
-        ClearSent();
-    }
-    void Type(ui::TextBox& box, const std::string& text) {
-        rt_.UserFocus(box);
-        rt_.UserSelectAll(box);
-        rt_.UserType(text);
-        rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
-    }
-    // Presses 100 twips below the thumb's top and moves so that its top would land on `top`.
-    void PressAndMoveTo(ui::Image& thumb, double top) {
-        rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
-        rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 100 + top - thumb.Top());
-    }
-};
+class Knobs860R : public testing_support::Editor860RFixture {};
 
 TEST_F(Knobs860R, AFaderDragSendsTheGainOfItsStep) {
     OpenOn(kTabLevels);
