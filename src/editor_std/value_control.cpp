@@ -171,7 +171,7 @@ void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
 }
 
 void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    if (f.S().UiUpdating == kTrue || ParamOf(fam, index) == nullptr) return;
+    if ((fam.changeGuarded && f.S().UiUpdating == kTrue) || ParamOf(fam, index) == nullptr) return;
     ApplyValueChange(f, fam, index);
 }
 

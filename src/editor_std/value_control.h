@@ -9,7 +9,8 @@
 // (gain, noise level, noise gate, compressor, limiter, EQ gain) differ only in data: a ValueFamily
 // row names their controls, track, steps, typed-entry rule, sender, link call and curve update.
 // Both editor windows name these controls alike and the senders serve the family of CurDevice, so
-// one set of rows drives the standard window and the 860R window.
+// one set of rows drives the standard window and the 860R window (whose noise gate row differs
+// only in which handlers heed UiUpdating).
 //
 // The handlers carry the families' control names: GainSl_MouseDown/MouseMove/MouseUp/DblClick,
 // Slider1_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
@@ -32,6 +33,8 @@ namespace sonvela {
 
 struct Shared;
 class EditorForm;
+class FrmNorvik;
+class FrmTQ4_860;
 namespace ui {
 class Control;
 class Image;
@@ -127,6 +130,7 @@ struct ValueFamily {
     std::span<const ValueParam> params;
     int32_t resetStep;   // step value a double click on the thumb gives; 0: no double click
     bool resetGuarded;   // the double click does nothing while UiUpdating is set
+    bool changeGuarded;  // nor does a keyboard slider's change
     void (*send)(Shared&, int16_t index);
     void (*link)(Shared&, int16_t index);   // may be null
     void (*curve)(Shared&, int16_t index);  // may be null
@@ -135,6 +139,9 @@ struct ValueFamily {
 extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: the channels
 extern const ValueFamily kNoiseLevelFamily;  // SlNoiseLev, SliderNoiseLev, TextNoiseLev: index 0
 extern const ValueFamily kNoiseGateFamily;   // NGSl, SliderNG, NGText: 0 threshold, 1 release, 2 attack
+// The 860R window's noise gate: the same controls, but its keyboard sliders act while UiUpdating
+// is set as well.
+extern const ValueFamily kNoiseGateFamily860R;
 extern const ValueFamily kCompressorFamily;  // CmpSl, SliderCmp, CmpText: 0..5
 extern const ValueFamily kLimiterFamily;     // LimSl, SliderLim, LimText: 1, 4, 5
 extern const ValueFamily kEqGainFamily;      // ImgEQGain, Slider2, TxtEqGain: rows 0..16
@@ -174,6 +181,7 @@ void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& 
 // Hooks every value control of the window (and the dynamics bypass boxes) to its handlers, and
 // ends a drag when the window closes (chained after the OnUnload handler set before it; a later
 // OnUnload must chain this one in turn).
-void WireValueControls(EditorForm& f);
+void WireValueControls(FrmNorvik& f);
+void WireValueControls(FrmTQ4_860& f);
 
 }  // namespace sonvela

@@ -1,6 +1,7 @@
 // The value-control families of the editor windows, one row each, and their wiring.
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
@@ -9,6 +10,7 @@
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/editor_form.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/frm_norvik.h"  // the track constants
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -106,56 +108,10 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
     f.Get<ui::TextBox>(fam.box).OnKeyPress = [w, v](int16_t& k) { BoxKeyPress(*w, *v, 0, k); };
 }
 
-}  // namespace
-
-// Tracks in twips: the gain faders and the noise level 360..1580, the dynamics 480..2500, the EQ
-// gains 720..1920 (frm_norvik.h).
-const ValueFamily kGainFamily{
-    "Gain",
-    "GainSl", "Slider1", "GainText", false,
-    kGainThumbTop, kGainThumbTravel, kGainParams, 25, true,
-    SendGain, LinkGain, nullptr,
-};
-
-const ValueFamily kNoiseLevelFamily{
-    "NoiseLevel",
-    "SlNoiseLev", "SliderNoiseLev", "TextNoiseLev", true,
-    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true,
-    SendNoiseLevel, nullptr, nullptr,
-};
-
-const ValueFamily kNoiseGateFamily{
-    "NoiseGate",
-    "NGSl", "SliderNG", "NGText", false,
-    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true,
-    SendNoiseGate, LinkNoiseGateOf, nullptr,
-};
-
-const ValueFamily kCompressorFamily{
-    "Compressor",
-    "CmpSl", "SliderCmp", "CmpText", false,
-    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true,
-    SendCompressor, LinkCompressorOf, nullptr,
-};
-
-const ValueFamily kLimiterFamily{
-    "Limiter",
-    "LimSl", "SliderLim", "LimText", false,
-    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true,
-    SendLimiterOf, LinkLimiterOf, nullptr,
-};
-
-// The EQ gain's double click acts also while UiUpdating is set.
-const ValueFamily kEqGainFamily{
-    "EqGain",
-    "ImgEQGain", "Slider2", "TxtEqGain", false,
-    kEqThumbTop, kEqThumbTravel, kEqGainParams, 31, false,
-    SendEqBand, LinkEqBand, EqBandCurve,
-};
-
-void WireValueControls(EditorForm& f) {
-    for (const ValueFamily* fam : {&kGainFamily, &kNoiseLevelFamily, &kNoiseGateFamily, &kCompressorFamily,
-                                   &kLimiterFamily, &kEqGainFamily}) {
+// The handlers of every family in `families`, the dynamics bypass boxes and the drag's end on
+// closing.
+void WireFamilies(EditorForm& f, std::initializer_list<const ValueFamily*> families) {
+    for (const ValueFamily* fam : families) {
         if (fam->single) {
             WireSingle(f, *fam);
         } else {
@@ -169,6 +125,69 @@ void WireValueControls(EditorForm& f) {
         if (before) before(cancel);
         if (cancel == 0) CancelDrag(w->S());
     };
+}
+
+}  // namespace
+
+// Tracks in twips: the gain faders and the noise level 360..1580, the dynamics 480..2500, the EQ
+// gains 720..1920 (frm_norvik.h).
+const ValueFamily kGainFamily{
+    "Gain",
+    "GainSl", "Slider1", "GainText", false,
+    kGainThumbTop, kGainThumbTravel, kGainParams, 25, true, true,
+    SendGain, LinkGain, nullptr,
+};
+
+const ValueFamily kNoiseLevelFamily{
+    "NoiseLevel",
+    "SlNoiseLev", "SliderNoiseLev", "TextNoiseLev", true,
+    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true, true,
+    SendNoiseLevel, nullptr, nullptr,
+};
+
+const ValueFamily kNoiseGateFamily{
+    "NoiseGate",
+    "NGSl", "SliderNG", "NGText", false,
+    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true, true,
+    SendNoiseGate, LinkNoiseGateOf, nullptr,
+};
+
+const ValueFamily kNoiseGateFamily860R = [] {
+    ValueFamily fam = kNoiseGateFamily;
+    fam.changeGuarded = false;
+    return fam;
+}();
+
+const ValueFamily kCompressorFamily{
+    "Compressor",
+    "CmpSl", "SliderCmp", "CmpText", false,
+    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true, true,
+    SendCompressor, LinkCompressorOf, nullptr,
+};
+
+const ValueFamily kLimiterFamily{
+    "Limiter",
+    "LimSl", "SliderLim", "LimText", false,
+    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true, true,
+    SendLimiterOf, LinkLimiterOf, nullptr,
+};
+
+// The EQ gain's double click acts also while UiUpdating is set.
+const ValueFamily kEqGainFamily{
+    "EqGain",
+    "ImgEQGain", "Slider2", "TxtEqGain", false,
+    kEqThumbTop, kEqThumbTravel, kEqGainParams, 31, false, true,
+    SendEqBand, LinkEqBand, EqBandCurve,
+};
+
+void WireValueControls(FrmNorvik& f) {
+    WireFamilies(f, {&kGainFamily, &kNoiseLevelFamily, &kNoiseGateFamily, &kCompressorFamily, &kLimiterFamily,
+                     &kEqGainFamily});
+}
+
+void WireValueControls(FrmTQ4_860& f) {
+    WireFamilies(f, {&kGainFamily, &kNoiseLevelFamily, &kNoiseGateFamily860R, &kCompressorFamily, &kLimiterFamily,
+                     &kEqGainFamily});
 }
 
 }  // namespace sonvela
