@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../commands/sender_fixture.h"
+#include "../editor_std/value_control_acts.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
@@ -91,9 +92,7 @@ protected:
     }
     // Replaces the text of `box` by `text` typed key by key, then Enter.
     void Type(ui::TextBox& box, const std::string& text) {
-        rt_.UserFocus(box);
-        rt_.UserSelectAll(box);
-        rt_.UserType(text);
+        TypeOver(rt_, box, text);
         rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
     }
     // Presses 100 twips below the thumb's top and moves so that its top would land on `top`.
@@ -127,6 +126,16 @@ protected:
         std::vector<uint32_t> out;
         for (int16_t k = 0; k < 9; ++k) out.push_back(f_->ShapeLed[static_cast<int16_t>(9 * bar + k)].BackColor());
         return out;
+    }
+    // Value boxes, thumbs and links as the user meets them.
+    void Keys(ui::TextBox& box, const std::string& text) { TypeOver(rt_, box, text); }
+    void Paste(ui::TextBox& box, const std::string& text) { PasteOver(rt_, box, text); }
+    void Enter() { rt_.UserKeyStroke(ui::kKeyReturn, 0, 13); }
+    void Release(ui::Image& thumb) { rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 100); }
+    const std::vector<ui::MessageBoxRecord>& Boxes() const { return hb_.MessageBoxes(); }
+    // Sets the link flags of `channels`.
+    void Link(std::initializer_list<int16_t> channels) {
+        for (const int16_t ch : channels) s_->ChanLink[kSlot][static_cast<size_t>(ch)] = 1;
     }
 
     ui::HeadlessBackend hb_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../editor_std/value_control_acts.h"
 #include "commands/apply_image.h"
 #include "editor_860r_fixture.h"
 #include "editor_std/value_control.h"
@@ -21,30 +22,12 @@ using testing_support::Frame;
 
 constexpr int16_t kTabIn1R = 1;
 constexpr int16_t kTabRight = 5;
+constexpr int16_t kTabSub = 6;
 constexpr int16_t kTabLevels = 9;
 constexpr uint32_t kOrange = 0x80FF;
 constexpr uint32_t kGrey = 0xC0C0C0;
 
-class Knobs860R : public testing_support::Editor860RFixture {
-public:
-    using Editor860RFixture::Type;  // the link cases type from outside the fixture
-    void Keys(ui::TextBox& box, const std::string& text) {
-        rt_.UserFocus(box);
-        rt_.UserSelectAll(box);
-        rt_.UserType(text);
-    }
-    void Paste(ui::TextBox& box, const std::string& text) {
-        rt_.UserFocus(box);
-        rt_.UserSelectAll(box);
-        rt_.UserPaste(box, text);
-    }
-    void Enter() { rt_.UserKeyStroke(ui::kKeyReturn, 0, 13); }
-    void Release(ui::Image& thumb) { rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 100); }
-    const std::vector<ui::MessageBoxRecord>& Boxes() const { return hb_.MessageBoxes(); }
-    void Link(std::initializer_list<int16_t> channels) {
-        for (const int16_t ch : channels) S().ChanLink[kSlot][static_cast<size_t>(ch)] = 1;
-    }
-};
+class Knobs860R : public testing_support::Editor860RFixture {};
 
 TEST_F(Knobs860R, AFaderDragSendsTheGainOfItsStep) {
     OpenOn(kTabLevels);
@@ -316,7 +299,9 @@ TEST_F(Knobs860R, TextThatIsNoFiniteNumberSendsNothing) {
 struct LinkCase {
     const char* name;
     int16_t tab;
-    std::function<void(Knobs860R&, FrmTQ4_860&)> act;
+    const char* control;  // a value box typed into (index, text), or a check box clicked (no text)
+    int16_t index;
+    const char* text;
     std::vector<Bytes> frames;
 };
 
@@ -327,28 +312,28 @@ TEST_P(LinkTable, TheCurrentChannelFirstThenTheOthersInOrder) {
     const LinkCase& c = GetParam();
     OpenOn(c.tab);
     Link({0, 1, 3, 4, 6});
-    c.act(*this, F());
+    if (c.text != nullptr) {
+        Type(F().Array<ui::TextBox>(c.control)[c.index], c.text);
+    } else {
+        rt_.UserClick(F().Get<ui::CheckBox>(c.control));
+    }
     EXPECT_EQ(Sent(), c.frames);
 }
 
 const LinkCase kLinks[] = {
-    {"GainTyped", kTabLevels, [](Knobs860R& t, FrmTQ4_860& f) { t.Type(f.GainText[1], "-3"); },
+    {"GainTyped", kTabLevels, "GainText", 1, "-3",
      {Frame(1, {1, 0, 0, 0, 0, 0, 0, 114}), Frame(1, {0, 0, 0, 0, 0, 0, 0, 114}),
       Frame(1, {3, 0, 0, 0, 0, 0, 0, 114})}},
-    {"NoiseGateTyped", kTabIn1R,
-     [](Knobs860R& t, FrmTQ4_860& f) { t.Type(f.NGText[0], "-75"); },
+    {"NoiseGateTyped", kTabIn1R, "NGText", 0, "-75",
      {Frame(26, {1, 0, 0, 0, 0, 3, 5, 6}), Frame(26, {0, 0, 0, 0, 0, 3, 5, 6}), Frame(26, {3, 0, 0, 0, 0, 3, 5, 6})}},
-    {"CompressorTyped", kTabIn1R,
-     [](Knobs860R& t, FrmTQ4_860& f) { t.Type(f.CmpText[5], "3"); },
+    {"CompressorTyped", kTabIn1R, "CmpText", 5, "3",
      {Frame(7, {1, 0, 150, 20, 0, 10, 0, 6}), Frame(7, {0, 0, 150, 20, 0, 10, 0, 6}),
       Frame(7, {3, 0, 150, 20, 0, 10, 0, 6})}},
-    {"CompressorBypass", kTabIn1R, [](Knobs860R&, FrmTQ4_860& f) { f.Rt().UserClick(f.CheckCmp); },
+    {"CompressorBypass", kTabIn1R, "CheckCmp", 0, nullptr,
      {Frame(7, {1, 1, 150, 20, 0, 10, 0, 0}), Frame(7, {0, 1, 150, 20, 0, 10, 0, 0}),
       Frame(7, {3, 1, 150, 20, 0, 10, 0, 0})}},
-    {"UnlinkedLimiter", kTabRight,
-     [](Knobs860R& t, FrmTQ4_860& f) { t.Type(f.LimText[5], "3"); },
-     {Frame(7, {5, 0, 0, 0, 0, 150, 20, 2})}},
-    {"LinkedLimiterBypass", 6, [](Knobs860R&, FrmTQ4_860& f) { f.Rt().UserClick(f.CheckLimByp); },
+    {"UnlinkedLimiter", kTabRight, "LimText", 5, "3", {Frame(7, {5, 0, 0, 0, 0, 150, 20, 2})}},
+    {"LinkedLimiterBypass", kTabSub, "CheckLimByp", 0, nullptr,
      {Frame(7, {6, 1, 0, 0, 0, 150, 20, 0}), Frame(7, {4, 1, 0, 0, 0, 150, 20, 0})}},
 };
 INSTANTIATE_TEST_SUITE_P(Channels, LinkTable, testing::ValuesIn(kLinks),
@@ -438,78 +423,32 @@ TEST_F(Knobs860R, ADragEndsOnReleaseLostCaptureOrClosingAndNeedsItsButton) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(Knobs860R, ADeviceThatFallsSilentEndsTheDragBeforeTheLinkedChannels) {
+    OpenOn(kTabLevels);
+    Link({0, 1});
+    ui::Image& thumb = F().GainSl[1];
+    rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
+    sim_->SetFailure(devsim::Failure::Silent);
+    rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 200);
+    EXPECT_EQ(S().Dragging, 0);
+    rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 300);
+    rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 300);
+    // In1R's frame went out unanswered; In1L's never did.
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0][4], 1);
+    EXPECT_TRUE(rt_.HandlerErrors().empty());
+}
+
 // ---- UiUpdating: which handlers act while code fills the window ----------------------------------
+// The noise gate's keyboard sliders act here, unlike the standard window's.
 TEST_F(Knobs860R, WhileUiUpdatingOnlyTheUnguardedHandlersAct) {
-    using Act = std::function<void()>;
-    const auto enter = [this](ui::TextBox& box) {
-        return Act([this, &box] {
-            Keys(box, "3x");  // the filter would refuse the letter
-            Enter();
-            EXPECT_EQ(box.Text(), "3x");
-        });
-    };
-    const auto key = [this](ui::Slider& slider) {
-        return Act([this, &slider] {
-            rt_.UserFocus(slider);
-            rt_.UserKeyStroke(slider.Value() == slider.Max() ? ui::kKeyUp : ui::kKeyDown);
-        });
-    };
-    const auto dbl = [this](ui::Image& thumb) { return Act([this, &thumb] { rt_.UserDblClick(thumb); }); };
-    const auto drag = [this](ui::Image& thumb) {
-        return Act([this, &thumb] {
-            PressAndMoveTo(thumb, thumb.Top() + 300);
-            Release(thumb);
-        });
-    };
-    // Twice: the box is left as it was for the rows after it.
-    const auto click = [this](ui::Control& c) {
-        return Act([this, &c] {
-            rt_.UserClick(c);
-            rt_.UserClick(c);
-        });
-    };
-    struct Row {
-        const char* name;
-        int16_t tab;
-        Act act;
-        bool acts;
-    };
+    const testing_support::GuardActs a(rt_);
     OpenOn(kTabLevels);  // the window object lives on across the openings below
-    FrmTQ4_860& f = F();
-    const Row rows[] = {
-        {"GainBox", kTabLevels, enter(f.GainText[0]), false},
-        {"GainSlider", kTabLevels, key(f.Slider1[1]), false},
-        {"GainDoubleClick", kTabLevels, dbl(f.GainSl[2]), false},
-        {"GainDrag", kTabLevels, drag(f.GainSl[6]), true},
-        {"NoiseLevelBox", kTabLevels, enter(f.TextNoiseLev), false},
-        {"NoiseLevelSlider", kTabLevels, key(f.SliderNoiseLev), false},
-        {"NoiseLevelDrag", kTabLevels, drag(f.SlNoiseLev), true},
-        {"NoiseGateBypass", kTabIn1R, click(f.CheckNGByp), false},
-        {"NoiseGateBox", kTabIn1R, enter(f.NGText[0]), false},
-        {"NoiseGateSlider", kTabIn1R, key(f.SliderNG[1]), true},
-        {"NoiseGateDrag", kTabIn1R, drag(f.NGSl[2]), true},
-        {"CompressorBypass", kTabIn1R, click(f.CheckCmp), false},
-        {"CompressorBox", kTabIn1R, enter(f.CmpText[2]), false},
-        {"CompressorSlider", kTabIn1R, key(f.SliderCmp[4]), false},
-        {"CompressorDrag", kTabIn1R, drag(f.CmpSl[0]), true},
-        {"LimiterBypass", kTabRight, click(f.CheckLimByp), false},
-        {"LimiterBox", kTabRight, enter(f.LimText[1]), false},
-        {"LimiterSlider", kTabRight, key(f.SliderLim[4]), false},
-        {"LimiterDrag", kTabRight, drag(f.LimSl[5]), true},
-        {"EqGainBox", kTabIn1R, enter(f.TxtEqGain[1]), false},
-        {"EqGainSlider", kTabIn1R, key(f.Slider2[2]), false},
-        {"EqGainDrag", kTabIn1R, drag(f.ImgEQGain[4]), true},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        OpenOn(r.tab);
-        const size_t boxes = Boxes().size();
-        S().UiUpdating = kTrue;
-        r.act();
-        EXPECT_EQ(Sent().size(), r.acts ? 1u : 0u);
-        EXPECT_EQ(Boxes().size(), boxes);
-        S().UiUpdating = kFalse;
-    }
+    const std::vector<testing_support::GuardRow> rows =
+        testing_support::ValueControlRows(a, F(), {kTabLevels, kTabIn1R, kTabRight}, true);
+    testing_support::ExpectOnlyUnguardedRowsAct(
+        S(), rows, [this](int16_t tab) { OpenOn(tab); }, [this] { return Sent().size(); },
+        [this] { return Boxes().size(); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../commands/sender_fixture.h"
+#include "value_control_acts.h"
 #include "commands/apply_image.h"
 #include "commands/sender_support.h"
 #include "editor_std/frm_norvik.h"
@@ -63,16 +64,8 @@ protected:
         ASSERT_EQ(S().CurTab[kSlot], tab);
         ClearSent();
     }
-    void Type(ui::TextBox& box, const std::string& text) {
-        rt_.UserFocus(box);
-        rt_.UserSelectAll(box);
-        rt_.UserType(text);
-    }
-    void Paste(ui::TextBox& box, const std::string& text) {
-        rt_.UserFocus(box);
-        rt_.UserSelectAll(box);
-        rt_.UserPaste(box, text);
-    }
+    void Type(ui::TextBox& box, const std::string& text) { testing_support::TypeOver(rt_, box, text); }
+    void Paste(ui::TextBox& box, const std::string& text) { testing_support::PasteOver(rt_, box, text); }
     void Enter() { rt_.UserKeyStroke(ui::kKeyReturn, 0, 13); }
     // Presses the left button 300 twips below the thumb's top and moves the pointer so that the
     // thumb's top would land on `top`; the button stays down.
@@ -523,70 +516,15 @@ TEST_F(ValueControls, ClosingTheWindowEndsTheDrag) {
 
 // ---- UiUpdating: which handlers act while code fills the window --------------------------------
 TEST_F(ValueControls, WhileUiUpdatingOnlyTheUnguardedHandlersAct) {
-    using Act = std::function<void()>;
-    // Enter in a box, a key on a keyboard slider, a double click and a drag on a thumb.
-    const auto enter = [this](ui::TextBox& box) {
-        return Act([this, &box] {
-            Type(box, "3x");
-            Enter();
-            // Unguarded keys would have refused the letter.
-            EXPECT_EQ(box.Text(), "3x");
-        });
-    };
-    const auto key = [this](ui::Slider& slider) {
-        return Act([this, &slider] {
-            rt_.UserFocus(slider);
-            rt_.UserKeyStroke(ui::kKeyDown);
-        });
-    };
-    const auto dbl = [this](ui::Image& thumb) { return Act([this, &thumb] { rt_.UserDblClick(thumb); }); };
-    const auto drag = [this](ui::Image& thumb) {
-        return Act([this, &thumb] {
-            PressAndMoveTo(thumb, thumb.Top() + 300);
-            Release(thumb);
-        });
-    };
-    const auto click = [this](ui::Control& c) { return Act([this, &c] { rt_.UserClick(c); }); };
-    struct Row {
-        const char* name;
-        int16_t tab;
-        Act act;
-        bool acts;
-    };
+    const testing_support::GuardActs a(rt_);
     OpenOn(kTabLevels);  // the window object lives on across the openings below
-    FrmNorvik& f = F();
-    const Row rows[] = {
-        {"GainBox", kTabLevels, enter(f.GainText[0]), false},
-        {"GainSlider", kTabLevels, key(f.Slider1[1]), false},
-        {"GainDoubleClick", kTabLevels, dbl(f.GainSl[2]), false},
-        {"GainDrag", kTabLevels, drag(f.GainSl[3]), true},
-        {"NoiseLevelBox", kTabLevels, enter(f.TextNoiseLev), false},
-        {"NoiseLevelSlider", kTabLevels, key(f.SliderNoiseLev), false},
-        {"NoiseLevelDrag", kTabLevels, drag(f.SlNoiseLev), true},
-        {"NoiseGateBypass", kTabInL, click(f.CheckNGByp), false},
-        {"NoiseGateSlider", kTabInL, key(f.SliderNG[1]), false},
-        {"NoiseGateDrag", kTabInL, drag(f.NGSl[2]), true},
-        {"CompressorBypass", kTabInL, click(f.CheckCmp), false},
-        {"CompressorBox", kTabInL, enter(f.CmpText[2]), false},
-        {"CompressorDrag", kTabInL, drag(f.CmpSl[0]), true},
-        {"LimiterBypass", kTabLeft, click(f.CheckLimByp), false},
-        {"LimiterSlider", kTabLeft, key(f.SliderLim[4]), false},
-        {"LimiterDrag", kTabLeft, drag(f.LimSl[5]), true},
-        {"EqGainBox", kTabInL, enter(f.TxtEqGain[1]), false},
-        {"EqGainSlider", kTabInL, key(f.Slider2[2]), false},
-        {"EqGainDoubleClick", kTabInL, dbl(f.ImgEQGain[3]), true},
-        {"EqGainDrag", kTabInL, drag(f.ImgEQGain[4]), true},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        OpenOn(r.tab);
-        const size_t boxes = Boxes().size();
-        S().UiUpdating = kTrue;
-        r.act();
-        EXPECT_EQ(Sent().size(), r.acts ? 1u : 0u);
-        EXPECT_EQ(Boxes().size(), boxes);
-        S().UiUpdating = kFalse;
-    }
+    std::vector<testing_support::GuardRow> rows =
+        testing_support::ValueControlRows(a, F(), {kTabLevels, kTabInL, kTabLeft}, false);
+    // So does the EQ gain's double click.
+    rows.push_back({"EqGainDoubleClick", kTabInL, a.DblClick(F().ImgEQGain[3]), true});
+    testing_support::ExpectOnlyUnguardedRowsAct(
+        S(), rows, [this](int16_t tab) { OpenOn(tab); }, [this] { return Sent().size(); },
+        [this] { return Boxes().size(); });
 }
 
 TEST_F(ValueControls, BypassBoxesSendTheirBlock) {
