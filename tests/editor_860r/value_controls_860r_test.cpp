@@ -70,7 +70,9 @@ struct TrackCase {
     int16_t tab;
     double topMin, topMax;
     int32_t steps;  // N
-    int32_t onTop;  // a step whose top, read back without the hair, gives the step before it
+    // A step inside the track; where the track has one, a step whose top, read back without the
+    // hair, would give the step before it.
+    int32_t onTop;
     Bytes (*frame)(int32_t v);
 };
 
