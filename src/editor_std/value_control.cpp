@@ -136,6 +136,9 @@ void ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
 
 void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
     if (ParamOf(fam, index) == nullptr) return;
+    // The pressed thumb lights up even when its slider kept the focus while something else (a graph
+    // marker's press) put the thumb back to rest.
+    ThumbOf(f, fam, index).SetPicture(f.Get<ui::Image>("Image12", 1).Picture());
     SliderOf(f, fam, index).SetFocus();
     BeginDrag(f.S(), button, y);
 }

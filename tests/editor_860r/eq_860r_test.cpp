@@ -332,6 +332,14 @@ TEST_F(Handles860R, MouseDownRestsTheKnobsOfThePageOnView) {
     EXPECT_EQ(F().ImgEQGain[16].Picture(), rest);
     EXPECT_EQ(F().ImgEQGain[2].Picture(), lit);  // a row of the hidden input page
     Release(h);
+    // A knob whose slider kept the focus lights up again when it is pressed.
+    rt_.UserFocus(F().Slider2[13]);
+    Press(h);
+    Release(h);
+    ASSERT_EQ(F().ImgEQGain[13].Picture(), rest);
+    rt_.UserMouseDown(F().ImgEQGain[13], ui::kLeftButton, 0, 100, 100);
+    EXPECT_EQ(F().ImgEQGain[13].Picture(), lit);
+    rt_.UserMouseUp(F().ImgEQGain[13], ui::kLeftButton, 0, 100, 100);
 }
 
 // Whatever ends a drag leaves nothing held: a later move without the button moves nothing.
