@@ -17,6 +17,7 @@ namespace sonvela {
 namespace {
 
 using testing_support::Bytes;
+using testing_support::ExpectWarning;
 using testing_support::Frame;
 
 constexpr int16_t kTabDelays = 8;
@@ -57,7 +58,6 @@ protected:
         F().UpDown1[ch].SetValue(fine);
     }
     size_t Boxes() const { return hb_.MessageBoxes().size(); }
-    std::string LastBox() const { return hb_.MessageBoxes().empty() ? "" : hb_.MessageBoxes().back().text; }
 };
 
 // ---- Delays -------------------------------------------------------------------------------------
@@ -110,11 +110,10 @@ TEST_F(DelayXover860R, DelayTextThatIsNoFiniteNumberWarnsAndKeepsTheDelay) {
         rt_.UserSetText(box, "");
         rt_.UserFocus(box);
         if (!pasted.empty()) rt_.UserPaste(box, pasted);
+        SCOPED_TRACE(pasted);
         const size_t before = Boxes();
         rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
-        ASSERT_EQ(Boxes(), before + 1) << pasted;
-        EXPECT_EQ(LastBox(), "  Incorrect value");
-        EXPECT_EQ(hb_.MessageBoxes().back().title, "Warning");
+        ExpectWarning(hb_, before, "  Incorrect value");
         EXPECT_EQ(box.Text(), pasted);
     }
     EXPECT_EQ(F().UpDown2[2].Value(), 7);
@@ -186,13 +185,7 @@ TEST_P(BoxKeys860R, KeysPassBecomeTheSeparatorOrAreReplaced) {
     rt_.UserSetText(box, "");
     rt_.UserType(box, std::string("12") + c.key);
     EXPECT_EQ(box.Text(), c.shown);
-    if (c.message == nullptr) {
-        EXPECT_EQ(Boxes(), 0u);
-    } else {
-        ASSERT_EQ(Boxes(), 1u);
-        EXPECT_EQ(LastBox(), c.message);
-        EXPECT_EQ(hb_.MessageBoxes().back().title, "Warning");
-    }
+    ExpectWarning(hb_, 0, c.message);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -267,9 +260,7 @@ TEST_F(DelayXover860R, AnUnreadableFrequencyStopsASlopeAndAnEnter) {
     const int32_t slope = F().ComboHpLpS[0].ListIndex();
     F().TextHpLpF[0].SetText("12a");
     rt_.UserSelectItem(F().ComboHpLpS[0], slope == kSlopeLr24 ? 1 : kSlopeLr24);
-    ASSERT_EQ(Boxes(), 1u);
-    EXPECT_EQ(LastBox(), "  Incorrect frequency value");
-    EXPECT_EQ(hb_.MessageBoxes().back().title, "Warning");
+    ExpectWarning(hb_, 0, "  Incorrect frequency value");
     EXPECT_EQ(F().TextHpLpF[0].Text(), "12a");
     EXPECT_EQ(Dev().XoverSlope[2], slope);
 
@@ -277,8 +268,7 @@ TEST_F(DelayXover860R, AnUnreadableFrequencyStopsASlopeAndAnEnter) {
     rt_.UserSetText(box, "");
     rt_.UserFocus(box);
     rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
-    ASSERT_EQ(Boxes(), 2u);
-    EXPECT_EQ(LastBox(), "  Incorrect f value");
+    ExpectWarning(hb_, 1, "  Incorrect f value");
     EXPECT_EQ(box.Text(), "?");
     EXPECT_TRUE(Sent().empty());
 }
