@@ -113,4 +113,8 @@ Family CurFamily(Shared& s) {
     return s.DevType.at(static_cast<size_t>(s.CurDevice)) == 3 ? Family860R(s) : StdFamily(s);
 }
 
+const FamilyLayout& CurFamilyLayout(const Shared& s) {
+    return s.DevType.at(static_cast<size_t>(s.CurDevice)) == 3 ? kFamily860R : kFamilyStd;
+}
+
 }  // namespace sonvela

@@ -92,6 +92,8 @@ Family StdFamilyFound(Shared& s);
 Family Family860R(Shared& s);
 // The family of DevType(CurDevice).
 Family CurFamily(Shared& s);
+// The layout of DevType(CurDevice); reaches no window.
+const FamilyLayout& CurFamilyLayout(const Shared& s);
 
 // Runs body(fam, args...) on the 860R family of CurDevice when it has a window.
 template <class... A>

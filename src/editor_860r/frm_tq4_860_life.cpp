@@ -6,8 +6,10 @@
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/ctl_delay.h"
 #include "editor_std/ctl_eq.h"
 #include "editor_std/ctl_markers.h"
+#include "editor_std/ctl_outputs.h"
 #include "editor_std/editor_window.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
@@ -51,6 +53,8 @@ void FrmTQ4_860::WireHandlers() {
     WireValueControls(*this);
     WireEqHandlers(*this);
     WireMarkerHandlers(*this);
+    WireDelayHandlers(*this);
+    WireOutputHandlers(*this);
 }
 
 void FrmTQ4_860::Form_Load() {

@@ -1,13 +1,15 @@
 #include "editor_std/ctl_delay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
 #include "commands/delay.h"
+#include "commands/family.h"
 #include "commands/sender_support.h"
-#include "editor_std/frm_norvik.h"
+#include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
@@ -19,35 +21,47 @@ constexpr double kFineStepMs = 0.0208;
 constexpr int32_t kFineMax = 48;
 constexpr double kMetresPerMs = 0.34;
 
-// Limits of one channel: whole milliseconds, the largest typed time and the same in metres.
+// Limits of one channel: whole milliseconds, the largest typed time and the same in metres (the
+// largest shown time, cut to thousandths, times 0.34).
 struct DelayLimits {
     int32_t whole;
     double ms;
     double metres;
 };
 
+// By device type: inputs, then outputs.
+constexpr std::array<std::array<DelayLimits, 2>, 4> kDelayLimits{{
+    {{{960, 960.9981, 326.73932}, {540, 540.9981, 183.93932}}},
+    {{{80, 80.9981, 27.53932}, {50, 50.9981, 17.33932}}},
+    {{{80, 80.9981, 27.53932}, {50, 50.9981, 17.33932}}},
+    {{{850, 850.9981, 289.33932}, {540, 540.9981, 183.93932}}},
+}};
+
 DelayLimits LimitsOf(const Shared& s, int16_t ch) {
-    const bool input = ch < 2;
-    const bool large = s.DevType[static_cast<size_t>(s.CurDevice)] == 0;
-    if (large) return input ? DelayLimits{960, 960.9981, 326.73932} : DelayLimits{540, 540.9981, 183.93932};
-    return input ? DelayLimits{80, 80.9981, 27.53932} : DelayLimits{50, 50.9981, 17.33932};
+    const int16_t type = s.DevType[static_cast<size_t>(s.CurDevice)];
+    const size_t row = type >= 0 && static_cast<size_t>(type) < kDelayLimits.size() ? static_cast<size_t>(type) : 1;
+    return kDelayLimits[row][ch < CurFamilyLayout(s).firstOutput ? 0 : 1];
 }
 
+bool IsDelayChannel(const Shared& s, int16_t ch) { return ch >= 0 && ch < CurFamilyLayout(s).channels; }
+
 // Sender, then link; a lost exchange ends it (the editor is closing).
-void ApplyDelay(FrmNorvik& f, int16_t ch) {
+void ApplyDelay(EditorForm& f, int16_t ch) {
     SendDelay(f.S(), ch);
     if (ExchangeEnded(f)) return;
     LinkDelay(f.S(), ch);
 }
 
-void UpDownChange(FrmNorvik& f, int16_t ch) {
+void UpDownChange(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || ch < 0 || ch > 4) return;
-    // The smaller models stop the whole milliseconds at their own limit.
-    if (s.DevType[static_cast<size_t>(s.CurDevice)] != 0) {
+    if (s.UiUpdating == kTrue || !IsDelayChannel(s, ch)) return;
+    // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
+    // that run past it.
+    ui::UpDown& whole = f.Array<ui::UpDown>("UpDown2")[ch];
+    const int32_t limit = LimitsOf(s, ch).whole;
+    if (whole.Value() > limit) {
         const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
-        const int32_t limit = LimitsOf(s, ch).whole;
-        if (f.UpDown2[ch].Value() > limit) f.UpDown2[ch].SetValue(limit);
+        whole.SetValue(limit);
     }
     ApplyDelay(f, ch);
 }
@@ -69,39 +83,39 @@ bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& w
     return true;
 }
 
-void Option1_Click(FrmNorvik& f, int16_t unit) {
+void Option1_Click(EditorForm& f, int16_t unit) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     ShowDelayUnit(s, unit);
 }
 
-void UpDown2_Change(FrmNorvik& f, int16_t ch) { UpDownChange(f, ch); }
+void UpDown2_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
 
-void UpDown1_Change(FrmNorvik& f, int16_t ch) { UpDownChange(f, ch); }
+void UpDown1_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
 
-void Text2_KeyPress(FrmNorvik& f, int16_t ch, int16_t& keyAscii) {
+void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || ch < 0 || ch > 4) return;
+    if (s.UiUpdating == kTrue || !IsDelayChannel(s, ch)) return;
     if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;
-    if (!TypedDelay(s, ch, f.Text2[ch].Text(), whole, fine)) {
+    if (!TypedDelay(s, ch, f.Array<ui::TextBox>("Text2")[ch].Text(), whole, fine)) {
         RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
         return;
     }
     {
         const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
-        f.UpDown2[ch].SetValue(whole);
-        f.UpDown1[ch].SetValue(fine);
+        f.Array<ui::UpDown>("UpDown2")[ch].SetValue(whole);
+        f.Array<ui::UpDown>("UpDown1")[ch].SetValue(fine);
     }
     ApplyDelay(f, ch);
 }
 
-void WireDelayHandlers(FrmNorvik& f) {
-    f.Option1.OnClick = [&f](int16_t i) { Option1_Click(f, i); };
-    f.UpDown2.OnChange = [&f](int16_t ch) { UpDown2_Change(f, ch); };
-    f.UpDown1.OnChange = [&f](int16_t ch) { UpDown1_Change(f, ch); };
-    f.Text2.OnKeyPress = [&f](int16_t ch, int16_t& key) { Text2_KeyPress(f, ch, key); };
+void WireDelayHandlers(EditorForm& f) {
+    f.Array<ui::OptionButton>("Option1").OnClick = [&f](int16_t i) { Option1_Click(f, i); };
+    f.Array<ui::UpDown>("UpDown2").OnChange = [&f](int16_t ch) { UpDown2_Change(f, ch); };
+    f.Array<ui::UpDown>("UpDown1").OnChange = [&f](int16_t ch) { UpDown1_Change(f, ch); };
+    f.Array<ui::TextBox>("Text2").OnKeyPress = [&f](int16_t ch, int16_t& key) { Text2_KeyPress(f, ch, key); };
 }
 
 }  // namespace sonvela

@@ -1,5 +1,6 @@
 #include "editor_std/ctl_outputs.h"
 
+#include "commands/family.h"
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
@@ -15,9 +16,9 @@ constexpr double kMinFreq = 20;
 constexpr double kMaxFreq = 20000;
 
 // Keeps the frequency text of filter k within 20..20000 Hz; false when it is no number.
-bool LimitXoverText(FrmNorvik& f, int16_t k) {
+bool LimitXoverText(EditorForm& f, int16_t k) {
     Shared& s = f.S();
-    ui::TextBox& box = f.TextHpLpF[k];
+    ui::TextBox& box = f.Array<ui::TextBox>("TextHpLpF")[k];
     double freq = 0;
     if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;
     if (freq > kMaxFreq) box.SetText("20000");
@@ -26,21 +27,22 @@ bool LimitXoverText(FrmNorvik& f, int16_t k) {
     return true;
 }
 
-// Sender, link, then the filter's curve.
-void ApplyXover(FrmNorvik& f, int16_t k) {
+// Sender, link, then the filter's curve: filter number 2 * output + k.
+void ApplyXover(EditorForm& f, int16_t k) {
     Shared& s = f.S();
+    const FamilyLayout& L = CurFamilyLayout(s);
     const int16_t ch = CurChannelOf(s);
-    if (ch < 2 || ch > 4 || k < 0 || k > 1) return;
+    if (ch < L.firstOutput || ch >= L.channels || k < 0 || k > 1) return;
     SendXover(s, k);
     if (ExchangeEnded(f)) return;  // the editor is closing
     LinkXover(s, k);
     if (ExchangeEnded(f)) return;
-    UpdateXoverResp(s, static_cast<int16_t>(2 * (ch - 2) + k));
+    UpdateXoverResp(s, static_cast<int16_t>(2 * (ch - L.firstOutput) + k));
 }
 
 }  // namespace
 
-void ComboHpLpS_Click(FrmNorvik& f, int16_t k) {
+void ComboHpLpS_Click(EditorForm& f, int16_t k) {
     if (f.S().UiUpdating == kTrue) return;
     if (!LimitXoverText(f, k)) {
         ShowWarning(f, kIncorrectFrequency);
@@ -49,7 +51,7 @@ void ComboHpLpS_Click(FrmNorvik& f, int16_t k) {
     ApplyXover(f, k);
 }
 
-void TextHpLpF_KeyPress(FrmNorvik& f, int16_t k, int16_t& keyAscii) {
+void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii) {
     if (FilterKey(f, kXoverFreqKeys, keyAscii) == KeyAction::Typed) return;
     if (!LimitXoverText(f, k)) {
         RefuseText(f, kXoverFreqKeys, keyAscii);
@@ -58,7 +60,7 @@ void TextHpLpF_KeyPress(FrmNorvik& f, int16_t k, int16_t& keyAscii) {
     ApplyXover(f, k);
 }
 
-void ComboVoltage_Click(FrmNorvik& f, int16_t pos) {
+void ComboVoltage_Click(EditorForm& f, int16_t pos) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendSpeakerDrive(s);
@@ -72,10 +74,14 @@ void ComboRout_Click(FrmNorvik& f) {
     SendOutputRoutingStd(s);
 }
 
+void WireOutputHandlers(EditorForm& f) {
+    f.Array<ui::ComboBox>("ComboHpLpS").OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };
+    f.Array<ui::TextBox>("TextHpLpF").OnKeyPress = [&f](int16_t k, int16_t& key) { TextHpLpF_KeyPress(f, k, key); };
+    f.Array<ui::ComboBox>("ComboVoltage").OnClick = [&f](int16_t pos) { ComboVoltage_Click(f, pos); };
+}
+
 void WireOutputHandlers(FrmNorvik& f) {
-    f.ComboHpLpS.OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };
-    f.TextHpLpF.OnKeyPress = [&f](int16_t k, int16_t& key) { TextHpLpF_KeyPress(f, k, key); };
-    f.ComboVoltage.OnClick = [&f](int16_t pos) { ComboVoltage_Click(f, pos); };
+    WireOutputHandlers(static_cast<EditorForm&>(f));
     f.ComboRout.OnClick = [&f] { ComboRout_Click(f); };
 }
 

@@ -1,19 +1,27 @@
 #pragma once
-// Crossover, speaker drive and output routing handlers of the standard editor.
+// Crossover and speaker drive handlers of both editor windows, and the output routing list of the
+// standard one. The windows name these controls alike (ComboHpLpS, TextHpLpF, ComboVoltage); the
+// outputs and filter numbers come from the family of CurDevice.
 
 #include <cstdint>
 
 namespace sonvela {
 
+class EditorForm;
 class FrmNorvik;
 
 // Slope chosen for filter k (0 high-pass, 1 low-pass) of the output shown; guarded by UiUpdating.
-void ComboHpLpS_Click(FrmNorvik& f, int16_t k);
+void ComboHpLpS_Click(EditorForm& f, int16_t k);
 // Frequency box of filter k; runs also while UiUpdating is set. Enter applies the frequency.
-void TextHpLpF_KeyPress(FrmNorvik& f, int16_t k, int16_t& keyAscii);
-void ComboVoltage_Click(FrmNorvik& f, int16_t pos);
+void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii);
+// Speaker drive of output pos (0 Left, 1 Right, 2 Sub); guarded by UiUpdating.
+void ComboVoltage_Click(EditorForm& f, int16_t pos);
+// Standard window only.
 void ComboRout_Click(FrmNorvik& f);
 
+// The crossover and speaker drive controls of either window.
+void WireOutputHandlers(EditorForm& f);
+// Those and the standard window's routing list.
 void WireOutputHandlers(FrmNorvik& f);
 
 }  // namespace sonvela

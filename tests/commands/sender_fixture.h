@@ -33,6 +33,19 @@ struct RecordingWindows : WindowHooks {
     std::vector<int> closed;
 };
 
+// The message boxes shown after the first `before` ones: none when `text` is nullptr, else one
+// "Warning" box showing `text`.
+inline void ExpectWarning(const ui::HeadlessBackend& hb, size_t before, const char* text) {
+    const auto& boxes = hb.MessageBoxes();
+    if (text == nullptr) {
+        EXPECT_EQ(boxes.size(), before);
+        return;
+    }
+    ASSERT_EQ(boxes.size(), before + 1);
+    EXPECT_EQ(boxes.back().text, text);
+    EXPECT_EQ(boxes.back().title, "Warning");
+}
+
 // The 13-byte command frame of `code` with p1..p8.
 inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
     Bytes f = {0x8D, 0x1F, 0x00, code};

@@ -111,13 +111,7 @@ TEST_P(RefusedKeys, ShowTheirMessageAndInsertWhatTheBoxMakesOfThem) {
     box.SetText("1");
     rt_.UserType(box, std::string(1, c.key));
     EXPECT_EQ(box.Text(), std::string("1") + c.inserted);
-    if (*c.message == '\0') {
-        EXPECT_EQ(Boxes(), 0u);
-    } else {
-        ASSERT_EQ(Boxes(), 1u);
-        EXPECT_EQ(LastBox(), c.message);
-        EXPECT_EQ(hb_.MessageBoxes().back().title, "Warning");
-    }
+    ExpectWarning(hb_, 0, *c.message == '\0' ? nullptr : c.message);
     EXPECT_TRUE(Sent().empty());
 }
 

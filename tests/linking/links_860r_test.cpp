@@ -93,7 +93,11 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     Tick({4, 6});
     ShowChannel(6);
     F().TextHpLpF[1].SetText("3000");
-    F().ComboHpLpS[1].SetListIndex(6);
+    {
+        // Chosen as the page refresh chooses, without the list's handler.
+        const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        F().ComboHpLpS[1].SetListIndex(6);
+    }
     SendXover(S(), 1);
     LinkXover(S(), 1);
     const auto sent = Sent();
