@@ -5,6 +5,7 @@
 #include "commands/page_buttons.h"
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
+#include "editor_860r/ctl_mixer_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_window.h"
 #include "editor_std/value_control.h"
@@ -47,6 +48,7 @@ void FrmTQ4_860::WireHandlers() {
     Label200.OnClick = [this](int16_t i) { Label200_Click(i); };
     WireSettingsHandlers();
     WireValueControls(*this);
+    WireMixerHandlers(*this);
 }
 
 void FrmTQ4_860::Form_Load() {

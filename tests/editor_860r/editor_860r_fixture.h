@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../commands/sender_fixture.h"
@@ -66,6 +67,14 @@ protected:
         s.LinkState[kSlot].EditorOpen = kTrue;
         if (sim_) sim_->ClearRequests();
         return *f_;
+    }
+
+    // Replaces the text of `box` as the user would and presses Enter.
+    void Type(ui::TextBox& box, const std::string& text) {
+        rt_.UserFocus(box);
+        rt_.UserSelectAll(box);
+        rt_.UserType(text);
+        rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
     }
 
     Shared& S() { return *s_; }

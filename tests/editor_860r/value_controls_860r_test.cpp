@@ -30,12 +30,6 @@ protected:
         ASSERT_EQ(S().CurTab[kSlot], tab);
         ClearSent();
     }
-    void Type(ui::TextBox& box, const std::string& text) {
-        rt_.UserFocus(box);
-        rt_.UserSelectAll(box);
-        rt_.UserType(text);
-        rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
-    }
     // Presses 100 twips below the thumb's top and moves so that its top would land on `top`.
     void PressAndMoveTo(ui::Image& thumb, double top) {
         rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
