@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 #include "commands/input_source.h"
 #include "commands_860r/routing_860r.h"
@@ -24,14 +25,24 @@ void RoutingCellChanged(Shared& s, int16_t i) {
     SendOutputRouting860R(s, i);
 }
 
-}  // namespace
-
+// A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
+// dB (a tie to the lower one). False when the text is no finite number.
 bool TypedCellLevel(const Shared& s, std::string_view text, int32_t& level) {
     double x = 0;
     if (!ReadTypedNumber(s, text, '\0', x)) return false;
     level = static_cast<int32_t>(RoundM30To0By1(std::clamp(x, -static_cast<double>(kLevelSteps), 0.0)));
     return true;
 }
+
+// A key in a cell's level box: the value-box filter; true for Enter on a readable level.
+bool CellLevelEntered(FrmTQ4_860& f, const ui::TextBox& box, int16_t& keyAscii, int32_t& level) {
+    if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return false;
+    if (TypedCellLevel(f.S(), box.Text(), level)) return true;
+    RefuseText(f, kValueBoxKeys, keyAscii);  // the cell stays as it was
+    return false;
+}
+
+}  // namespace
 
 void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) {
     Shared& s = f.S();
@@ -62,15 +73,10 @@ void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) 
 void TextRoutIn_MouseUp(FrmTQ4_860& f) { CancelDrag(f.S()); }
 
 void TextRoutIn_KeyPress(FrmTQ4_860& f, int16_t idx, int16_t& keyAscii) {
-    Shared& s = f.S();
-    if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return;
     int32_t level = 0;
-    if (!TypedCellLevel(s, f.TextRoutIn[idx].Text(), level)) {
-        RefuseText(f, kValueBoxKeys, keyAscii);
-        return;
-    }
+    if (!CellLevelEntered(f, f.TextRoutIn[idx], keyAscii, level)) return;
     f.SliderRoutIn[idx].SetValue(-level);
-    SendInputRouting(s, idx);
+    SendInputRouting(f.S(), idx);
 }
 
 void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i); }
@@ -78,16 +84,12 @@ void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i)
 void UpDownRoutOut_Change(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i); }
 
 void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
-    Shared& s = f.S();
-    if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return;
     int32_t level = 0;
-    if (!TypedCellLevel(s, f.TextRoutOut[i].Text(), level)) {
-        RefuseText(f, kValueBoxKeys, keyAscii);
-        return;
-    }
+    if (!CellLevelEntered(f, f.TextRoutOut[i], keyAscii, level)) return;
+    Shared& s = f.S();
     {
         // The spinner's own change handler would send the cell a second time.
-        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
         f.UpDownRoutOut[i].SetValue(level + kLevelSteps);
     }
     SendOutputRouting860R(s, i);

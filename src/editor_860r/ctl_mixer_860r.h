@@ -4,11 +4,9 @@
 // channel links: nothing here calls a link operation.
 
 #include <cstdint>
-#include <string_view>
 
 namespace sonvela {
 
-struct Shared;
 class FrmTQ4_860;
 
 // Mixer cell idx = 4 * input + source (0..15). None of them tests UiUpdating.
@@ -26,10 +24,6 @@ void UpDownRoutOut_Change(FrmTQ4_860& f, int16_t i);
 void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii);
 
 void CheckNoiseGenEn_Click(FrmTQ4_860& f);
-
-// A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
-// dB (a tie to the lower one). False when the text is no finite number.
-bool TypedCellLevel(const Shared& s, std::string_view text, int32_t& level);
 
 // Hooks the handlers above, and the input handlers the 860R window shares with the standard one.
 void WireMixerHandlers(FrmTQ4_860& f);
