@@ -69,6 +69,12 @@ protected:
         return *f_;
     }
 
+    // Selects page tab `tab` with the user's click unless it is selected already.
+    void ShowTab(int16_t tab) {
+        if (tab != s_->CurTab[kSlot]) rt_.UserClick(f_->ImgNameTab[tab]);
+        ASSERT_EQ(s_->CurTab[kSlot], tab);
+    }
+
     // Replaces the text of `box` as the user would and presses Enter.
     void Type(ui::TextBox& box, const std::string& text) {
         rt_.UserFocus(box);

@@ -25,8 +25,9 @@ constexpr int16_t kTabLeft = 4;
 constexpr size_t kMixerAt = 608;
 constexpr uint8_t kCmdRouting = 8, kCmdInputSource = 28, kCmdNoise = 29, kCmdDigitalInput = 36;
 
+// A frame of four cell bytes (p5..p8) for channel or row p1.
 Bytes Frame(uint8_t cmd, uint8_t p1, std::array<uint8_t, 4> p5to8) {
-    return {0x8D, 0x1F, 0x00, cmd, p1, 0, 0, 0, p5to8[0], p5to8[1], p5to8[2], p5to8[3], 0xF7};
+    return testing_support::Frame(cmd, {p1, 0, 0, 0, p5to8[0], p5to8[1], p5to8[2], p5to8[3]});
 }
 
 class Mixer860R : public testing_support::Editor860RFixture {
@@ -40,8 +41,7 @@ protected:
             data[34] = 0;
             if (prepare) prepare(s);
         });
-        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().CurTab[kSlot], tab);
+        ShowTab(tab);
         ClearSent();
     }
     uint8_t& Cell(int idx) { return Img().Data[kMixerAt + static_cast<size_t>(idx)]; }
@@ -229,7 +229,7 @@ TEST_F(Mixer860R, TextThatIsNoNumberChangesNoCell) {
     };
     OpenOn(kTabLevels);
     for (const Case& c : cases) {
-        rt_.UserClick(F().ImgNameTab[c.tab]);
+        ShowTab(c.tab);
         for (const char* typed : {"-", "x"}) {
             SCOPED_TRACE(std::string(c.name) + " \"" + typed + "\"");
             ClearSent();

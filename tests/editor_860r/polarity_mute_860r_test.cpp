@@ -19,7 +19,8 @@ using testing_support::Bytes;
 
 constexpr uint8_t kCmdPolarity = 3, kCmdMute = 9;
 
-Bytes Frame(uint8_t cmd, uint8_t ch, uint8_t flag) { return {0x8D, 0x1F, 0x00, cmd, ch, 0, 0, 0, 0, 0, 0, flag, 0xF7}; }
+// Polarity or mute of channel ch: p1 the channel, p8 the flag.
+Bytes Frame(uint8_t cmd, uint8_t ch, uint8_t flag) { return testing_support::Frame(cmd, {ch, 0, 0, 0, 0, 0, 0, flag}); }
 
 class PolarityMute860R : public testing_support::Editor860RFixture {
 protected:
@@ -30,8 +31,7 @@ protected:
             dsp[PolarityByte860R] = 0;
             dsp[MuteByte860R] = 0;
         });
-        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().CurTab[kSlot], tab);
+        ShowTab(tab);
         ClearSent();
     }
     void Link(const std::vector<int>& channels) {
@@ -89,7 +89,7 @@ TEST_F(PolarityMute860R, LinkedChannelsFollowInOrder) {
         SCOPED_TRACE(c.name);
         S().ChanLink[kSlot].fill(0);
         Link(c.linked);
-        rt_.UserClick(F().ImgNameTab[c.tab]);
+        ShowTab(c.tab);
         ClearSent();
         rt_.UserClick(c.control(F()));
         EXPECT_EQ(Sent(), c.sent);
@@ -112,7 +112,7 @@ TEST_F(PolarityMute860R, NothingActsWhileCodeFillsTheControls) {
     OpenOn(kTabDelays);
     S().UiUpdating = kTrue;
     rt_.UserClick(F().Check2[4]);
-    rt_.UserClick(F().ImgNameTab[kTabLevels]);
+    ShowTab(kTabLevels);
     rt_.UserClick(F().ImgMute[2]);
     S().UiUpdating = kFalse;
     EXPECT_EQ(Dev().Mute[2], 0);

@@ -26,8 +26,7 @@ protected:
             dsp[DynBypassByte860R] = 0;
             dsp[EqBypassByte860R] = 0;
         });
-        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().CurTab[kSlot], tab);
+        ShowTab(tab);
         ClearSent();
     }
     // Presses 100 twips below the thumb's top and moves so that its top would land on `top`.
