@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/filter_type_menu.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
+#include "shell/tables.h"
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
 
@@ -69,18 +72,30 @@ protected:
         return *f_;
     }
 
-    // Selects page tab `tab` with the user's click unless it is selected already.
-    void ShowTab(int16_t tab) {
-        if (tab != s_->CurTab[kSlot]) rt_.UserClick(f_->ImgNameTab[tab]);
-        ASSERT_EQ(s_->CurTab[kSlot], tab);
+    // The editor over the simulator shown on `tab` with every dynamics block and the channels' EQ
+    // switched on; nothing sent yet.
+    void OpenOn(int16_t tab) {
+        Open(true, [](Shared& s) {
+            auto& dsp = s.ParamImage860R[kSlot].Dsp;
+            for (const int16_t in : InBase860R) dsp[static_cast<size_t>(in)] = 0;
+            dsp[DynBypassByte860R] = 0;
+            dsp[EqBypassByte860R] = 0;
+        });
+        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
+        ASSERT_EQ(S().CurTab[kSlot], tab);
+        ClearSent();
     }
-
-    // Replaces the text of `box` as the user would and presses Enter.
+    // Replaces the text of `box` by `text` typed key by key, then Enter.
     void Type(ui::TextBox& box, const std::string& text) {
         rt_.UserFocus(box);
         rt_.UserSelectAll(box);
         rt_.UserType(text);
         rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
+    }
+    // Presses 100 twips below the thumb's top and moves so that its top would land on `top`.
+    void PressAndMoveTo(ui::Image& thumb, double top) {
+        rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
+        rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 100 + top - thumb.Top());
     }
 
     Shared& S() { return *s_; }
@@ -93,6 +108,11 @@ protected:
         std::vector<uint8_t> out;
         for (const Bytes& r : Sent()) out.push_back(r.size() > 3 ? r[3] : 0);
         return out;
+    }
+    // Selects page tab `tab` with the user's click unless it is selected already.
+    void ShowTab(int16_t tab) {
+        if (tab != s_->CurTab[kSlot]) rt_.UserClick(f_->ImgNameTab[tab]);
+        ASSERT_EQ(s_->CurTab[kSlot], tab);
     }
     void SetMeters(const devsim::MeterValues& m) {
         sim_->WithDevice([&](devsim::Device& d) { d.Meters() = m; });

@@ -34,7 +34,7 @@ class Mixer860R : public testing_support::Editor860RFixture {
 protected:
     // The editor on `tab` with the factory mixer, a generator that is off and whatever `prepare`
     // changes; nothing sent yet.
-    void OpenOn(int16_t tab, const std::function<void(Shared&)>& prepare = {}) {
+    void OpenMixerOn(int16_t tab, const std::function<void(Shared&)>& prepare = {}) {
         Open(true, [&](Shared& s) {
             auto& data = s.ParamImage860R[kSlot].Data;
             std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), data.begin() + kMixerAt);
@@ -60,7 +60,7 @@ protected:
 // ---- Mixer cells ----------------------------------------------------------------------------------
 
 TEST_F(Mixer860R, ASwitchClickTurnsTheSourceOnAndSendsItsRow) {
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     ASSERT_EQ(Cell(6), 30);
     rt_.UserClick(F().ImgCheckRoutIn[6]);
     EXPECT_EQ(Cell(6), 158);
@@ -74,7 +74,7 @@ TEST_F(Mixer860R, ACellSwitchedOffAndOnKeepsItsLevelAndDrawsNoLineWhileTheGenera
         const char* name;
         bool generator;
     };
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     Type(F().TextRoutIn[5], "-7");
     for (const Case& c : {Case{"generator off", false}, Case{"generator on", true}}) {
         SCOPED_TRACE(c.name);
@@ -111,7 +111,7 @@ TEST_F(Mixer860R, EachMoveOfALevelDragIsOneStepWhateverTheDistance) {
         {"up at 0 dB", "0", {50, 20}, 0},
         {"down at -30 dB", "-30", {150, 200}, 30},
     };
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     ui::TextBox& box = F().TextRoutIn[5];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +149,7 @@ TEST_F(Mixer860R, ALevelDragEndsWithTheButtonOrTheCapture) {
         {"capture lost", [this] { rt_.UserCancelCapture(); }},
         {"move without the button", [this] { rt_.UserMouseMove(F().TextRoutIn[5], 0, 0, 100, 50); }},
     };
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     Type(F().TextRoutIn[5], "-10");
     ClearSent();
     for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(Mixer860R, ALevelDragEndsWithTheButtonOrTheCapture) {
 }
 
 TEST_F(Mixer860R, ClosingTheWindowEndsALevelDrag) {
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     rt_.UserMouseDown(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 100);
     ASSERT_EQ(S().Dragging, kTrue);
     rt_.UserCloseForm(F());
@@ -188,7 +188,7 @@ const std::vector<TypedLevel> kTypedLevels = {
 };
 
 TEST_F(Mixer860R, EnterInAMixerCellSnapsTheLevelAndSendsTheRow) {
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     for (const TypedLevel& c : kTypedLevels) {
         SCOPED_TRACE(c.typed);
         ClearSent();
@@ -200,7 +200,7 @@ TEST_F(Mixer860R, EnterInAMixerCellSnapsTheLevelAndSendsTheRow) {
 }
 
 TEST_F(Mixer860R, EnterInARoutingCellSnapsTheLevelAndSendsTheOutput) {
-    OpenOn(kTabLeft, [](Shared& s) { s.ParamImage860R[kSlot].Dsp[static_cast<size_t>(OutBase860R[0] + 1)] |= 128; });
+    OpenMixerOn(kTabLeft, [](Shared& s) { s.ParamImage860R[kSlot].Dsp[static_cast<size_t>(OutBase860R[0] + 1)] |= 128; });
     ASSERT_EQ(F().CheckRoutOut[1].Value(), 1);
     for (const TypedLevel& c : kTypedLevels) {
         SCOPED_TRACE(c.typed);
@@ -227,7 +227,7 @@ TEST_F(Mixer860R, TextThatIsNoNumberChangesNoCell) {
         {"mixer", kTabLevels, [](FrmTQ4_860& f) -> ui::TextBox& { return f.TextRoutIn[5]; }},
         {"routing", kTabLeft, [](FrmTQ4_860& f) -> ui::TextBox& { return f.TextRoutOut[1]; }},
     };
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     for (const Case& c : cases) {
         ShowTab(c.tab);
         for (const char* typed : {"-", "x"}) {
@@ -249,7 +249,7 @@ TEST_F(Mixer860R, TextThatIsNoNumberChangesNoCell) {
 // ---- Routing cells --------------------------------------------------------------------------------
 
 TEST_F(Mixer860R, UncheckingARoutingCellKeepsItsLevelAndHidesItsLines) {
-    OpenOn(kTabLeft, [](Shared& s) { s.ParamImage860R[kSlot].Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 128 + 20; });
+    OpenMixerOn(kTabLeft, [](Shared& s) { s.ParamImage860R[kSlot].Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 128 + 20; });
     const auto lines = [&] {
         return std::vector<bool>{F().LineRoutOut[1].Visible(), F().LineRoutDly[1].Visible(), F().LineRoutRout[1].Visible()};
     };
@@ -273,7 +273,7 @@ TEST_F(Mixer860R, ASpinnerArrowStepsOnceAndStopsAtItsEnds) {
         int32_t codeAfter;
         size_t frames;
     };
-    OpenOn(kTabLeft);
+    OpenMixerOn(kTabLeft);
     for (const Case& c : {Case{"-10", +1, 21, 1}, Case{"-10", -1, 19, 1}, Case{"0", +1, 30, 0}, Case{"-30", -1, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.level << " " << c.direction);
         Type(F().TextRoutOut[2], c.level);
@@ -291,7 +291,7 @@ TEST_F(Mixer860R, ASpinnerArrowStepsOnceAndStopsAtItsEnds) {
 // ---- Digital input --------------------------------------------------------------------------------
 
 TEST_F(Mixer860R, OpticalIsLitAndSent) {
-    OpenOn(kTabLevels);
+    OpenMixerOn(kTabLevels);
     rt_.UserClick(F().OptionDigMode[1]);
     EXPECT_EQ(Img().Data[38], 1);
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
@@ -308,7 +308,7 @@ TEST_F(Mixer860R, OpticalIsLitAndSent) {
 // ---- Noise generator ------------------------------------------------------------------------------
 
 TEST_F(Mixer860R, TheGeneratorSwitchSendsItsSettingAndSwapsTheDiagramLines) {
-    OpenOn(kTabLevels, [](Shared& s) {
+    OpenMixerOn(kTabLevels, [](Shared& s) {
         auto& data = s.ParamImage860R[kSlot].Data;
         data[32] = 1;   // pink
         data[33] = 40;  // 0 dB

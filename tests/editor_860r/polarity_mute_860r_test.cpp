@@ -25,7 +25,7 @@ Bytes Frame(uint8_t cmd, uint8_t ch, uint8_t flag) { return testing_support::Fra
 class PolarityMute860R : public testing_support::Editor860RFixture {
 protected:
     // Nothing inverted or muted, nothing linked, the editor on `tab`; nothing sent yet.
-    void OpenOn(int16_t tab) {
+    void OpenClearedOn(int16_t tab) {
         Open(true, [](Shared& s) {
             auto& dsp = s.ParamImage860R[kSlot].Dsp;
             dsp[PolarityByte860R] = 0;
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(PolarityMute860R, InvertingLeftSetsItsBitAndSendsIt) {
-    OpenOn(kTabDelays);
+    OpenClearedOn(kTabDelays);
     rt_.UserClick(F().Check2[4]);
     EXPECT_EQ(Dsp(PolarityByte860R), 16);
     EXPECT_EQ(Dev().Polarity[4], 1);
@@ -55,7 +55,7 @@ TEST_F(PolarityMute860R, InvertingLeftSetsItsBitAndSendsIt) {
 }
 
 TEST_F(PolarityMute860R, TwoClicksOnAMuteButtonMuteAndUnmute) {
-    OpenOn(kTabLevels);
+    OpenClearedOn(kTabLevels);
     Img().Dsp[MuteByte860R] = 0x41;  // Sub and In1L: bits of other channels stay as they are
     Dev().Mute[0] = 1;
     Dev().Mute[6] = 1;
@@ -84,7 +84,7 @@ TEST_F(PolarityMute860R, LinkedChannelsFollowInOrder) {
         {"polarity In1L with In1R", kTabDelays, {0, 1}, [](FrmTQ4_860& f) -> ui::Control& { return f.Check2[0]; },
          {Frame(kCmdPolarity, 0, 1), Frame(kCmdPolarity, 1, 1)}},
     };
-    OpenOn(kTabLevels);
+    OpenClearedOn(kTabLevels);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         S().ChanLink[kSlot].fill(0);
@@ -97,7 +97,7 @@ TEST_F(PolarityMute860R, LinkedChannelsFollowInOrder) {
 }
 
 TEST_F(PolarityMute860R, ALinkedPolarityTicksThePartnersBoxQuietly) {
-    OpenOn(kTabDelays);
+    OpenClearedOn(kTabDelays);
     Link({0, 1});
     rt_.UserClick(F().Check2[0]);
     EXPECT_EQ(F().Check2[1].Value(), 1);
@@ -109,7 +109,7 @@ TEST_F(PolarityMute860R, ALinkedPolarityTicksThePartnersBoxQuietly) {
 }
 
 TEST_F(PolarityMute860R, NothingActsWhileCodeFillsTheControls) {
-    OpenOn(kTabDelays);
+    OpenClearedOn(kTabDelays);
     S().UiUpdating = kTrue;
     rt_.UserClick(F().Check2[4]);
     ShowTab(kTabLevels);

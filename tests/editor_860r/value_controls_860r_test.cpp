@@ -26,8 +26,15 @@ protected:
             dsp[DynBypassByte860R] = 0;
             dsp[EqBypassByte860R] = 0;
         });
-        ShowTab(tab);
+        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
+        ASSERT_EQ(S().CurTab[kSlot], tab);
         ClearSent();
+    }
+    void Type(ui::TextBox& box, const std::string& text) {
+        rt_.UserFocus(box);
+        rt_.UserSelectAll(box);
+        rt_.UserType(text);
+        rt_.UserKeyStroke(ui::kKeyReturn, 0, 13);
     }
     // Presses 100 twips below the thumb's top and moves so that its top would land on `top`.
     void PressAndMoveTo(ui::Image& thumb, double top) {
