@@ -5,6 +5,7 @@
 #include "commands/page_buttons.h"
 #include "curves/curves.h"
 #include "curves/frm_view_graph.h"
+#include "editor_860r/ctl_mixer_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_delay.h"
 #include "editor_std/ctl_eq.h"
@@ -55,6 +56,7 @@ void FrmTQ4_860::WireHandlers() {
     WireMarkerHandlers(*this);
     WireDelayHandlers(*this);
     WireOutputHandlers(*this);
+    WireMixerHandlers(*this);
 }
 
 void FrmTQ4_860::Form_Load() {

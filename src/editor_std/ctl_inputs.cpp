@@ -2,9 +2,11 @@
 
 #include <cstddef>
 
+#include "commands/family.h"
 #include "commands/input_source.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -24,20 +26,20 @@ void OptionAnalMode_Click(FrmNorvik& f, int16_t index) {
     SendAnalogInput(s, index);
 }
 
-void OptionDigMode_Click(FrmNorvik& f, int16_t index) {
+void OptionDigMode_Click(EditorForm& f, int16_t index) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendDigitalInput(s, index);
 }
 
 // The sender reads which noise type is selected.
-void OptionNoiseLev_Click(FrmNorvik& f, int16_t /*index*/) {
+void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendNoiseGenerator(s);
 }
 
-void Check2_Click(FrmNorvik& f, int16_t ch) {
+void Check2_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendPolarity(s, ch);
@@ -45,9 +47,9 @@ void Check2_Click(FrmNorvik& f, int16_t ch) {
     LinkPolarity(s, ch);
 }
 
-void ImgMute_Click(FrmNorvik& f, int16_t ch) {
+void ImgMute_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || ch < 0 || ch > 4) return;
+    if (s.UiUpdating == kTrue || !CurFamily(s).IsChannel(ch)) return;
     int16_t& mute = CurDevRec(s).Mute[static_cast<size_t>(ch)];
     mute = mute == 0 ? 1 : 0;
     SendMute(s, ch);
@@ -55,13 +57,25 @@ void ImgMute_Click(FrmNorvik& f, int16_t ch) {
     LinkMute(s, ch);
 }
 
-void WireInputHandlers(FrmNorvik& f) {
-    f.Option2.OnClick = [&f](int16_t i) { Option2_Click(f, i); };
-    f.OptionAnalMode.OnClick = [&f](int16_t i) { OptionAnalMode_Click(f, i); };
+namespace {
+
+// The controls both windows have.
+template <class W>
+void WireSharedInputs(W& f) {
     f.OptionDigMode.OnClick = [&f](int16_t i) { OptionDigMode_Click(f, i); };
     f.OptionNoiseLev.OnClick = [&f](int16_t i) { OptionNoiseLev_Click(f, i); };
     f.Check2.OnClick = [&f](int16_t i) { Check2_Click(f, i); };
     f.ImgMute.OnClick = [&f](int16_t i) { ImgMute_Click(f, i); };
 }
+
+}  // namespace
+
+void WireInputHandlers(FrmNorvik& f) {
+    f.Option2.OnClick = [&f](int16_t i) { Option2_Click(f, i); };
+    f.OptionAnalMode.OnClick = [&f](int16_t i) { OptionAnalMode_Click(f, i); };
+    WireSharedInputs(f);
+}
+
+void WireInputHandlers(FrmTQ4_860& f) { WireSharedInputs(f); }
 
 }  // namespace sonvela

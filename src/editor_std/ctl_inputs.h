@@ -1,21 +1,27 @@
 #pragma once
-// Input source, analog and digital input choice, noise type, polarity and mute handlers of the
-// standard editor. Each returns at once while UiUpdating is set.
+// Input source, analog and digital input choice, noise type, polarity and mute handlers. The
+// standard editor has all of them; the 860R editor has the digital input, noise type, polarity and
+// mute, run by the same bodies for the family of CurDevice. Each returns at once while UiUpdating
+// is set.
 
 #include <cstdint>
 
 namespace sonvela {
 
+class EditorForm;
 class FrmNorvik;
+class FrmTQ4_860;
 
 void Option2_Click(FrmNorvik& f, int16_t index);
 void OptionAnalMode_Click(FrmNorvik& f, int16_t index);
-void OptionDigMode_Click(FrmNorvik& f, int16_t index);
-void OptionNoiseLev_Click(FrmNorvik& f, int16_t index);
-void Check2_Click(FrmNorvik& f, int16_t ch);
-void ImgMute_Click(FrmNorvik& f, int16_t ch);
+void OptionDigMode_Click(EditorForm& f, int16_t index);
+void OptionNoiseLev_Click(EditorForm& f, int16_t index);
+void Check2_Click(EditorForm& f, int16_t ch);
+// Toggles the channel's mute flag; a channel the family lacks does nothing.
+void ImgMute_Click(EditorForm& f, int16_t ch);
 
-// Hooks the handlers above to the window's controls.
+// Hooks the handlers above to the window's controls (on the 860R window those it has).
 void WireInputHandlers(FrmNorvik& f);
+void WireInputHandlers(FrmTQ4_860& f);
 
 }  // namespace sonvela

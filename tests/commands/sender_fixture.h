@@ -55,6 +55,15 @@ inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
     return f;
 }
 
+// Control writes made as the editor's refresh makes them, with EditorBusy and UiUpdating set:
+// whatever handler a write raises sends nothing, so a test can drive a sender on its own.
+template <class Write>
+void Refreshing(Shared& s, Write write) {
+    const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
+    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+    write();
+}
+
 // Links `slot` over loopback TCP to the simulator listening on `port`, on a fresh TCP link, as a
 // connected device of that address; `shownIp` is the address the device list and captions show.
 inline void LinkSlotOverTcp(Shared& s, int16_t slot, uint16_t port, const std::string& shownIp = "127.0.0.1") {

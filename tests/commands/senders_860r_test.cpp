@@ -139,13 +139,13 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 }
 
 TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
-    F().Check2[0].SetValue(1);
-    SendPolarity(S(), 0);
-    F().Check2[2].SetValue(1);
-    SendPolarity(S(), 2);
+    for (const int16_t ch : {0, 2}) {
+        testing_support::Refreshing(S(), [&] { F().Check2[ch].SetValue(1); });
+        SendPolarity(S(), ch);
+    }
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 5);
     ClearSent();
-    F().Check2[6].SetValue(1);
+    testing_support::Refreshing(S(), [&] { F().Check2[6].SetValue(1); });
     SendPolarity(S(), 6);
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 69);
     EXPECT_EQ(F().Check2[6].ForeColor(), kEdOn);

@@ -24,6 +24,7 @@ namespace {
 
 using testing_support::Bytes;
 using testing_support::Frame;
+using testing_support::Refreshing;
 
 constexpr size_t kMixer = 608;
 
@@ -149,8 +150,10 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
         SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
         ClearSent();
         S().CurChannel[kSlot] = c.ch;
-        F().CheckRoutOut[c.k].SetValue(c.checked);
-        F().UpDownRoutOut[c.k].SetValue(c.updown);
+        Refreshing(S(), [&] {
+            F().CheckRoutOut[c.k].SetValue(c.checked);
+            F().UpDownRoutOut[c.k].SetValue(c.updown);
+        });
         SendOutputRouting860R(S(), c.k);
         const int o = c.ch - 4;
         const size_t base = OutBase860R[static_cast<size_t>(o)];
@@ -178,7 +181,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
 TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
     S().CurChannel[kSlot] = 2;
     const Image860RRec before = Img();
-    F().CheckRoutOut[0].SetValue(1);
+    Refreshing(S(), [&] { F().CheckRoutOut[0].SetValue(1); });
     SendOutputRouting860R(S(), 0);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().TextRoutOut[0].Text(), "-30");
@@ -188,9 +191,11 @@ TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
 TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsThatAreOn) {
     Img().Data[kMixer + 5] = 12;  // switched off, level kept
     Img().Data[kMixer + 6] = 140;
-    F().CheckNoiseGenEn.SetValue(1);
-    F().OptionNoiseLev[1].SetValue(true);
-    F().SliderNoiseLev.SetValue(1);
+    Refreshing(S(), [&] {
+        F().CheckNoiseGenEn.SetValue(1);
+        F().OptionNoiseLev[1].SetValue(true);
+        F().SliderNoiseLev.SetValue(1);
+    });
     SendNoiseGenerator860R(S());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) EXPECT_FALSE(F().Line4[i].Visible()) << i;
@@ -206,7 +211,7 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
     EXPECT_EQ(Dev().NoiseLevel, 40);
 
     ClearSent();
-    F().CheckNoiseGenEn.SetValue(0);
+    Refreshing(S(), [&] { F().CheckNoiseGenEn.SetValue(0); });
     SendNoiseGenerator860R(S());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) {
@@ -222,8 +227,10 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
 }
 
 TEST_F(Routing860R, TheGeneratorOffStillSendsTypeAndLevel) {
-    F().OptionNoiseLev[0].SetValue(true);
-    F().SliderNoiseLev.SetValue(41);
+    Refreshing(S(), [&] {
+        F().OptionNoiseLev[0].SetValue(true);
+        F().SliderNoiseLev.SetValue(41);
+    });
     SendNoiseGenerator860R(S());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 0, 0})});
     EXPECT_EQ(F().TextNoiseLev.Text(), "-40");
@@ -249,9 +256,11 @@ TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 7})});
     // And the noise generator's dispatcher reaches its 860R body (p6 carries the switch).
     ClearSent();
-    F().CheckNoiseGenEn.SetValue(1);
-    F().OptionNoiseLev[1].SetValue(true);
-    F().SliderNoiseLev.SetValue(11);
+    Refreshing(S(), [&] {
+        F().CheckNoiseGenEn.SetValue(1);
+        F().OptionNoiseLev[1].SetValue(true);
+        F().SliderNoiseLev.SetValue(11);
+    });
     SendNoiseGenerator(S());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 30})});
 }

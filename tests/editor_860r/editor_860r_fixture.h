@@ -112,6 +112,11 @@ protected:
         for (const Bytes& r : Sent()) out.push_back(r.size() > 3 ? r[3] : 0);
         return out;
     }
+    // Selects page tab `tab` with the user's click unless it is selected already.
+    void ShowTab(int16_t tab) {
+        if (tab != s_->CurTab[kSlot]) rt_.UserClick(f_->ImgNameTab[tab]);
+        ASSERT_EQ(s_->CurTab[kSlot], tab);
+    }
     void SetMeters(const devsim::MeterValues& m) {
         sim_->WithDevice([&](devsim::Device& d) { d.Meters() = m; });
     }

@@ -1,0 +1,118 @@
+#include "editor_860r/ctl_mixer_860r.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "commands/input_source.h"
+#include "commands_860r/routing_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/ctl_inputs.h"
+#include "editor_std/value_control.h"
+#include "shell/snap.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+constexpr size_t kMixerAt = 608;  // Data(608 + idx): the mixer cell bytes
+constexpr uint8_t kCellOn = 128;
+constexpr int32_t kLevelSteps = 30;  // level step s = -dB: 0 (0 dB) .. 30 (-30 dB)
+
+// A routing cell's box or spinner changed; quiet while code fills the page.
+void RoutingCellChanged(Shared& s, int16_t i) {
+    if (s.UiUpdating == kTrue) return;
+    SendOutputRouting860R(s, i);
+}
+
+// A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
+// dB (a tie to the lower one). False when the text is no finite number.
+bool TypedCellLevel(const Shared& s, std::string_view text, int32_t& level) {
+    double x = 0;
+    if (!ReadTypedNumber(s, text, '\0', x)) return false;
+    level = static_cast<int32_t>(RoundM30To0By1(std::clamp(x, -static_cast<double>(kLevelSteps), 0.0)));
+    return true;
+}
+
+// A key in a cell's level box: the value-box filter; true for Enter on a readable level.
+bool CellLevelEntered(FrmTQ4_860& f, const ui::TextBox& box, int16_t& keyAscii, int32_t& level) {
+    if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return false;
+    if (TypedCellLevel(f.S(), box.Text(), level)) return true;
+    RefuseText(f, kValueBoxKeys, keyAscii);  // the cell stays as it was
+    return false;
+}
+
+}  // namespace
+
+void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) {
+    Shared& s = f.S();
+    uint8_t& cell = s.ParamImage860R.at(static_cast<size_t>(s.CurDevice)).Data.at(kMixerAt + static_cast<size_t>(idx));
+    cell = static_cast<uint8_t>(cell ^ kCellOn);
+    SendInputRouting(s, idx);
+}
+
+void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { SendInputRouting(f.S(), idx); }
+
+void TextRoutIn_MouseDown(FrmTQ4_860& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f.S(), button, y); }
+
+void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) {
+    Shared& s = f.S();
+    if (!DragGoesOn(s, f.TextRoutIn[idx], button)) return;
+    ui::Slider& slider = f.SliderRoutIn[idx];
+    const int32_t step = slider.Value();
+    const double d = s.DragY0 - y;
+    // The distance does not count: any upward move is one step louder, any downward one softer.
+    const int32_t next = d > 0 ? step - 1 : d < 0 ? step + 1 : step;
+    s.DragY0 = static_cast<float>(y);
+    if (next == step || next < 0 || next > kLevelSteps) return;
+    slider.SetValue(next);
+    SendInputRouting(s, idx);
+    ExchangeEnded(f);  // a lost device ends the drag
+}
+
+void TextRoutIn_MouseUp(FrmTQ4_860& f) { CancelDrag(f.S()); }
+
+void TextRoutIn_KeyPress(FrmTQ4_860& f, int16_t idx, int16_t& keyAscii) {
+    int32_t level = 0;
+    if (!CellLevelEntered(f, f.TextRoutIn[idx], keyAscii, level)) return;
+    f.SliderRoutIn[idx].SetValue(-level);
+    SendInputRouting(f.S(), idx);
+}
+
+void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i); }
+
+void UpDownRoutOut_Change(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i); }
+
+void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
+    int32_t level = 0;
+    if (!CellLevelEntered(f, f.TextRoutOut[i], keyAscii, level)) return;
+    Shared& s = f.S();
+    {
+        // The spinner's own change handler would send the cell a second time.
+        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
+        f.UpDownRoutOut[i].SetValue(level + kLevelSteps);
+    }
+    SendOutputRouting860R(s, i);
+}
+
+void CheckNoiseGenEn_Click(FrmTQ4_860& f) { SendNoiseGenerator(f.S()); }
+
+void WireMixerHandlers(FrmTQ4_860& f) {
+    WireInputHandlers(f);
+    f.ImgCheckRoutIn.OnClick = [&f](int16_t i) { ImgCheckRoutIn_Click(f, i); };
+    f.SliderRoutIn.OnChange = [&f](int16_t i) { SliderRoutIn_Change(f, i); };
+    f.TextRoutIn.OnMouseDown = [&f](int16_t i, int16_t button, int16_t, double, double y) {
+        TextRoutIn_MouseDown(f, i, button, y);
+    };
+    f.TextRoutIn.OnMouseMove = [&f](int16_t i, int16_t button, int16_t, double, double y) {
+        TextRoutIn_MouseMove(f, i, button, y);
+    };
+    f.TextRoutIn.OnMouseUp = [&f](int16_t, int16_t, int16_t, double, double) { TextRoutIn_MouseUp(f); };
+    f.TextRoutIn.OnKeyPress = [&f](int16_t i, int16_t& key) { TextRoutIn_KeyPress(f, i, key); };
+    f.CheckRoutOut.OnClick = [&f](int16_t i) { CheckRoutOut_Click(f, i); };
+    f.UpDownRoutOut.OnChange = [&f](int16_t i) { UpDownRoutOut_Change(f, i); };
+    f.TextRoutOut.OnKeyPress = [&f](int16_t i, int16_t& key) { TextRoutOut_KeyPress(f, i, key); };
+    f.CheckNoiseGenEn.OnClick = [&f] { CheckNoiseGenEn_Click(f); };
+}
+
+}  // namespace sonvela
