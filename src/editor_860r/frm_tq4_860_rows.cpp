@@ -475,8 +475,10 @@ void FrmTQ4_860::BuildGainStrips() {
         Row(K::Frame, "FrameGain", g, in, page ? 13980 : kGainLeft + kGainPitch * g, page ? kSectionTop : 2880,
             kGainW, page ? kSectionH : kGainH, {{"Caption", "Gain"}});
         const ui::ContainerRef strip{"FrameGain", g};
-        Row(K::Image, "GainSl", g, strip, 660, kGainThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}});
+        // Strip 7 meters the channel on the page; its fader element has no channel of its own and
+        // stays out of sight rather than show a gain it does not control.
+        Row(K::Image, "GainSl", g, strip, 660, kGainThumbTop, 300, 600, {{"Picture", kThumb}, {"Visible", !page}});
+        Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}, {"Visible", !page}});
         BuildMeterBox(g);
         Row(K::Slider, "Slider1", g, strip, 60, kHiddenTop, 600, 300,
             {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});

@@ -254,6 +254,8 @@ TEST_F(Window860R, HiddenControlsStayOutOfSight) {
     for (int16_t i : {1, 4, 5}) hidden.push_back(&f->SliderLim[i]);
     for (int16_t i : {4, 5, 7, 9, 10}) hidden.push_back(&f->ImageBtn[i]);
     hidden.push_back(&f->ImgNameTab[7]);
+    hidden.push_back(&f->GainSl[7]);  // the channel page's strip meters; it has no fader
+    hidden.push_back(&f->GainText[7]);
     for (const ui::Control* c : hidden) EXPECT_FALSE(OnView(*c)) << c->Name() << "(" << c->Index() << ")";
 
     // Level page and channel page of an output, as the later page switch shows them.
