@@ -1,4 +1,4 @@
-// The 860R editor's faders on the Qt backend (offscreen), driven by Qt's own mouse events against a
+// The 860R editor's faders and mixer levels on the Qt backend (offscreen), driven by Qt's own mouse events against a
 // simulated 860R over loopback TCP.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,28 @@ TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) 
     QTest::mouseMove(window, grab + QPoint(0, 30));
     QTest::qWait(50);
     EXPECT_EQ(Frames(1).size(), 2u);
+}
+
+TEST_F(KnobsOnQt860R, AMixerLevelDraggedWithTheMouseStepsOnceForEachMove) {
+    ASSERT_EQ(app->State().CurTab[kSlot], 9);  // the level page with the mixer
+    ASSERT_EQ(f->TextRoutIn[1].Text(), "-30");  // the mixer bytes of a device not yet read are 0
+    QWidget* box = ui::QtBackend::WidgetOf(f->TextRoutIn[1]);
+    ASSERT_NE(box, nullptr);
+    QWindow* window = box->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint grab = box->mapTo(box->window(), QPoint(6, 10));
+    QTest::mouseMove(window, grab);
+    QTest::mousePress(window, Qt::LeftButton, {}, grab);
+    // A short move and a long one: one dB louder each.
+    QTest::mouseMove(window, grab + QPoint(0, -1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(28).size() == 1; }, 5000));
+    QTest::mouseMove(window, grab + QPoint(0, -60));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(28).size() == 2; }, 5000));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grab + QPoint(0, -60));
+    EXPECT_EQ(f->TextRoutIn[1].Text(), "-28");
+    // Row 0, cell 1 (analog 1 right, off): level code 2.
+    EXPECT_EQ(Frames(28).back(), (Bytes{0x8D, 0x1F, 0x00, 28, 0, 0, 0, 0, 0, 2, 0, 0, 0xF7}));
+    EXPECT_EQ(app->State().Dragging, 0);
 }
 
 }  // namespace
