@@ -16,29 +16,22 @@ using KnobsOnQt860R = testing_support::EditorOnSimQtOf<FrmTQ4_860>;
 TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) {
     ASSERT_EQ(app->State().CurTab[kSlot], 9);  // the level page with the faders
     ASSERT_EQ(f->Slider1[1].Value(), 25);      // 0 dB
-    QWidget* cap = ui::QtBackend::WidgetOf(f->GainSl[1]);
-    ASSERT_NE(cap, nullptr);
-    // Mouse input goes to the top-level window, as the system delivers it.
-    QWindow* window = cap->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QPoint grab = cap->mapTo(cap->window(), QPoint(8, 8));
-    QTest::mouseMove(window, grab);
-    QTest::mousePress(window, Qt::LeftButton, {}, grab);
+    const Press press = PressOn(f->GainSl[1], QPoint(8, 8));
     // Three pixels (45 twips) down: step 30, -2.5 dB.
-    QTest::mouseMove(window, grab + QPoint(0, 3));
+    press.MoveBy(QPoint(0, 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(1).size() == 1; }, 5000));
     EXPECT_EQ(Frames(1)[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x01, 0, 0, 0, 0, 0, 0, 0x73, 0xF7}));
     EXPECT_EQ(f->GainText[1].Text(), "-2.5");
     // One more pixel: lower still (the cap's pixel rounding decides by how much).
-    QTest::mouseMove(window, grab + QPoint(0, 4));
+    press.MoveBy(QPoint(0, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(1).size() == 2; }, 5000));
     EXPECT_LT(Frames(1)[1][11], 0x73);
     EXPECT_EQ(Frames(1)[1][11], 145 - f->Slider1[1].Value());
-    QTest::mouseRelease(window, Qt::LeftButton, {}, grab + QPoint(0, 4));
+    press.ReleaseBy(QPoint(0, 4));
     EXPECT_TRUE(f->Slider1[1].HasFocus());
     EXPECT_EQ(app->State().Dragging, 0);
     // After the release the pointer moves freely.
-    QTest::mouseMove(window, grab + QPoint(0, 30));
+    press.MoveBy(QPoint(0, 30));
     QTest::qWait(50);
     EXPECT_EQ(Frames(1).size(), 2u);
 }
@@ -46,19 +39,13 @@ TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) 
 TEST_F(KnobsOnQt860R, AMixerLevelDraggedWithTheMouseStepsOnceForEachMove) {
     ASSERT_EQ(app->State().CurTab[kSlot], 9);  // the level page with the mixer
     ASSERT_EQ(f->TextRoutIn[1].Text(), "-30");  // the mixer bytes of a device not yet read are 0
-    QWidget* box = ui::QtBackend::WidgetOf(f->TextRoutIn[1]);
-    ASSERT_NE(box, nullptr);
-    QWindow* window = box->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QPoint grab = box->mapTo(box->window(), QPoint(6, 10));
-    QTest::mouseMove(window, grab);
-    QTest::mousePress(window, Qt::LeftButton, {}, grab);
+    const Press press = PressOn(f->TextRoutIn[1], QPoint(6, 10));
     // A short move and a long one: one dB louder each.
-    QTest::mouseMove(window, grab + QPoint(0, -1));
+    press.MoveBy(QPoint(0, -1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(28).size() == 1; }, 5000));
-    QTest::mouseMove(window, grab + QPoint(0, -60));
+    press.MoveBy(QPoint(0, -60));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(28).size() == 2; }, 5000));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, grab + QPoint(0, -60));
+    press.ReleaseBy(QPoint(0, -60));
     EXPECT_EQ(f->TextRoutIn[1].Text(), "-28");
     // Row 0, cell 1 (analog 1 right, off): level code 2.
     EXPECT_EQ(Frames(28).back(), (Bytes{0x8D, 0x1F, 0x00, 28, 0, 0, 0, 0, 0, 2, 0, 0, 0xF7}));

@@ -79,6 +79,25 @@ protected:
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A press with the left button at `at` inside `control`'s widget. Mouse input goes to the
+    // top-level window, as the system delivers it: moves and the release go to `window` at `at` plus
+    // an offset.
+    struct Press {
+        QWindow* window = nullptr;
+        QPoint at;
+        void MoveBy(QPoint d) const { QTest::mouseMove(window, at + d); }
+        void ReleaseBy(QPoint d) const { QTest::mouseRelease(window, Qt::LeftButton, {}, at + d); }
+    };
+    Press PressOn(const ui::Control& control, QPoint at) {
+        QWidget* w = ui::QtBackend::WidgetOf(control);
+        EXPECT_NE(w, nullptr) << control.Name();
+        if (w == nullptr) return {};
+        Press p{w->window()->windowHandle(), w->mapTo(w->window(), at)};
+        QTest::mouseMove(p.window, p.at);
+        QTest::mousePress(p.window, Qt::LeftButton, {}, p.at);
+        return p;
+    }
+
     // The frames of command `code` the simulator received (the meter poll sends its own).
     std::vector<Bytes> Frames(uint8_t code) const {
         std::vector<Bytes> out;

@@ -33,24 +33,17 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
     f->Slider1[1].SetValue(1);
     SendGain(app->State(), 1);
     const size_t before = GainFrames().size();
-    QWidget* thumb = ui::QtBackend::WidgetOf(f->GainSl[1]);
-    ASSERT_NE(thumb, nullptr);
-    // Mouse input goes to the top-level window, as the system delivers it.
-    QWindow* window = thumb->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QPoint grab = thumb->mapTo(thumb->window(), QPoint(10, 20));
-    QTest::mouseMove(window, grab);
-    QTest::mousePress(window, Qt::LeftButton, {}, grab);
-    QTest::mouseMove(window, grab + QPoint(0, 2));
+    const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
+    press.MoveBy(QPoint(0, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames().size() > before; }, 5000));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, grab + QPoint(0, 2));
+    press.ReleaseBy(QPoint(0, 2));
     EXPECT_EQ(f->Slider1[1].Value(), 4);
     EXPECT_EQ(f->GainText[1].Text(), "10.5");
     EXPECT_EQ(GainFrames().back(), (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x01, 0, 0, 0, 0, 0, 0, 141, 0xF7}));
     EXPECT_TRUE(f->Slider1[1].HasFocus());
     // After the release the pointer moves freely.
     const size_t sent = GainFrames().size();
-    QTest::mouseMove(window, grab + QPoint(0, 30));
+    press.MoveBy(QPoint(0, 30));
     QTest::qWait(50);
     EXPECT_EQ(GainFrames().size(), sent);
     EXPECT_EQ(app->State().Dragging, 0);
