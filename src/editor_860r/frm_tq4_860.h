@@ -36,29 +36,11 @@ inline constexpr const char* kPicRoutOn = "led_green";
 inline constexpr const char* kPicRoutOff = "led_off";
 
 class FrmTQ4_860 : public EditorForm {
-    template <class T>
-    using Arr = ui::ControlArray<T>;
-    using Label = ui::Label;
-    using Image = ui::Image;
-    using Frame = ui::Frame;
-    using TextBox = ui::TextBox;
-    using CheckBox = ui::CheckBox;
-    using Option = ui::OptionButton;
-    using Slider = ui::Slider;
-    using UpDown = ui::UpDown;
-    using ComboBox = ui::ComboBox;
-    using Line = ui::Line;
-
     // Builds the control tree before the reference members below are bound.
     struct Built {
         explicit Built(FrmTQ4_860& f);
     };
     Built built_;
-
-    template <class T>
-    T& C(const char* name) { return Get<T>(name); }
-    template <class T>
-    Arr<T>& A(const char* name) { return Array<T>(name); }
 
 public:
     FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot);
@@ -289,10 +271,6 @@ protected:
 
 private:
     friend struct Built;
-    // Adds one control (an element `index` of an array, or -1).
-    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
-             double top, double width, double height,
-             std::initializer_list<ui::PropSetting> props = {});
     void BuildTopStrip();
     void BuildChannelPage();
     void BuildEqColumns();

@@ -246,12 +246,6 @@ FrmTQ4_860::Built::Built(FrmTQ4_860& f) {
     f.BuildGainStrips();
 }
 
-void FrmTQ4_860::Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
-                     double left, double top, double width, double height,
-                     std::initializer_list<ui::PropSetting> props) {
-    AddRow(*this, kind, name, index, in, left, top, width, height, props);
-}
-
 void FrmTQ4_860::BuildTopStrip() {
     AddControls(kTopRows);
     for (int16_t i = 0; i < 14; ++i) {

@@ -1,10 +1,13 @@
 #pragma once
 // What every editor window is, whichever family it edits: a form bound to the program state and to
 // its device slot. The handlers both windows share take an EditorForm and reach the controls by
-// name, since both windows name theirs alike.
+// name, since both windows name theirs alike. The windows build their controls from rows and bind
+// typed references to them with the helpers below.
 
 #include <cstdint>
+#include <initializer_list>
 
+#include "editor_std/editor_look.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -18,6 +21,33 @@ public:
 
     Shared& S() const { return s_; }
     int16_t Slot() const { return slot_; }
+
+protected:
+    template <class T>
+    using Arr = ui::ControlArray<T>;
+    using Label = ui::Label;
+    using Image = ui::Image;
+    using Frame = ui::Frame;
+    using TextBox = ui::TextBox;
+    using CheckBox = ui::CheckBox;
+    using Option = ui::OptionButton;
+    using Slider = ui::Slider;
+    using UpDown = ui::UpDown;
+    using ComboBox = ui::ComboBox;
+    using Shape = ui::Shape;
+    using Line = ui::Line;
+
+    // The control `name` and the control array `name`, for binding the window's reference members.
+    template <class T>
+    T& C(const char* name) { return Get<T>(name); }
+    template <class T>
+    Arr<T>& A(const char* name) { return Array<T>(name); }
+
+    // Adds one control (an element `index` of an array, or -1).
+    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
+             double top, double width, double height, std::initializer_list<ui::PropSetting> props = {}) {
+        AddRow(*this, kind, name, index, in, left, top, width, height, props);
+    }
 
 private:
     Shared& s_;

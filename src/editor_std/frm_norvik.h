@@ -59,30 +59,11 @@ inline constexpr const char* kPicBlock = "button_block";
 inline constexpr const char* kPicStandbyCover = "standby_cover";
 
 class FrmNorvik : public EditorForm {
-    template <class T>
-    using Arr = ui::ControlArray<T>;
-    using Label = ui::Label;
-    using Image = ui::Image;
-    using Frame = ui::Frame;
-    using TextBox = ui::TextBox;
-    using CheckBox = ui::CheckBox;
-    using Option = ui::OptionButton;
-    using Slider = ui::Slider;
-    using UpDown = ui::UpDown;
-    using ComboBox = ui::ComboBox;
-    using Shape = ui::Shape;
-    using Line = ui::Line;
-
     // Builds the control tree before the reference members below are bound.
     struct Built {
         explicit Built(FrmNorvik& f);
     };
     Built built_;
-
-    template <class T>
-    T& C(const char* name) { return Get<T>(name); }
-    template <class T>
-    Arr<T>& A(const char* name) { return Array<T>(name); }
 
 public:
     FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot);
@@ -294,10 +275,6 @@ protected:
 
 private:
     friend struct Built;
-    // Adds one control (an element `index` of an array, or -1).
-    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
-             double top, double width, double height,
-             std::initializer_list<ui::PropSetting> props = {});
     void BuildWindow();
     void BuildChannelPage();
     void BuildEqRows();

@@ -283,12 +283,6 @@ FrmNorvik::Built::Built(FrmNorvik& f) {
     f.BuildGainStrips();
 }
 
-void FrmNorvik::Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
-                    double left, double top, double width, double height,
-                    std::initializer_list<ui::PropSetting> props) {
-    AddRow(*this, kind, name, index, in, left, top, width, height, props);
-}
-
 void FrmNorvik::BuildWindow() {
     AddControls(kWindowRows);
     for (int16_t i = 0; i < 14; ++i) {
