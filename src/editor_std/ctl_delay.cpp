@@ -21,26 +21,26 @@ constexpr double kFineStepMs = 0.0208;
 constexpr int32_t kFineMax = 48;
 constexpr double kMetresPerMs = 0.34;
 
-// Limits of one channel: whole milliseconds, the largest typed time and the same in metres (the
-// largest shown time, cut to thousandths, times 0.34).
+// Limits of one channel: whole milliseconds, the largest typed time (the whole milliseconds and
+// 48 fine steps, 0.9984 ms, a hair below) and the same in metres (the largest shown time, cut to
+// thousandths, times 0.34).
 struct DelayLimits {
     int32_t whole;
     double ms;
     double metres;
 };
 
-// By device type: inputs, then outputs.
-constexpr std::array<std::array<DelayLimits, 2>, 4> kDelayLimits{{
-    {{{960, 960.9981, 326.73932}, {540, 540.9981, 183.93932}}},
-    {{{80, 80.9981, 27.53932}, {50, 50.9981, 17.33932}}},
-    {{{80, 80.9981, 27.53932}, {50, 50.9981, 17.33932}}},
-    {{{850, 850.9981, 289.33932}, {540, 540.9981, 183.93932}}},
-}};
+constexpr DelayLimits LimitsOfWhole(int32_t whole) {
+    return {whole, whole + 0.9981, (whole + 0.998) * kMetresPerMs};
+}
+
+// Whole milliseconds by device type: inputs, then outputs.
+constexpr std::array<std::array<int32_t, 2>, 4> kDelayWholeMs{{{960, 540}, {80, 50}, {80, 50}, {850, 540}}};
 
 DelayLimits LimitsOf(const Shared& s, int16_t ch) {
     const int16_t type = s.DevType[static_cast<size_t>(s.CurDevice)];
-    const size_t row = type >= 0 && static_cast<size_t>(type) < kDelayLimits.size() ? static_cast<size_t>(type) : 1;
-    return kDelayLimits[row][ch < CurFamilyLayout(s).firstOutput ? 0 : 1];
+    const size_t row = type >= 0 && static_cast<size_t>(type) < kDelayWholeMs.size() ? static_cast<size_t>(type) : 1;
+    return LimitsOfWhole(kDelayWholeMs[row][ch < CurFamilyLayout(s).firstOutput ? 0 : 1]);
 }
 
 bool IsDelayChannel(const Shared& s, int16_t ch) { return ch >= 0 && ch < CurFamilyLayout(s).channels; }
