@@ -17,7 +17,6 @@ namespace {
 
 constexpr size_t kMixerAt = 608;  // Data(608..623): the mixer cells, four per input
 constexpr int16_t kMixerCells = 16;
-constexpr int32_t kCellLevels = 30;  // level code 0..30 = -30..0 dB
 constexpr uint8_t kCellOn = 128;
 constexpr int32_t kNoiseSteps = 41;
 constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34, kDigitalInputAt = 38;
@@ -41,10 +40,16 @@ void SendInputRouting(Shared& s, int16_t idx) {
     f.Line4[idx].SetVisible(on && CurDevRec(s).NoiseGenOn == 0);
     const int32_t v = f.SliderRoutIn[idx].Value();
     ShowText(f.TextRoutIn[idx], std::to_string(-v));
-    img.Data[kMixerAt + static_cast<size_t>(idx)] = CellByte(on, kCellLevels - v);
+    img.Data[kMixerAt + static_cast<size_t>(idx)] = CellByte(on, kRoutingCellLevels - v);
     const size_t row = kMixerAt + 4 * static_cast<size_t>(idx / 4);
     SendCommand(s, s.CurDevice, CmdSetInputSource, static_cast<uint8_t>(idx / 4), 0, 0, 0, img.Data[row],
                 img.Data[row + 1], img.Data[row + 2], img.Data[row + 3]);
+}
+
+void ToggleMixerCell(Shared& s, int16_t idx) {
+    uint8_t& cell = Image(s).Data.at(kMixerAt + static_cast<size_t>(idx));
+    cell = static_cast<uint8_t>(cell ^ kCellOn);
+    SendInputRouting(s, idx);
 }
 
 void SendOutputRouting860R(Shared& s, int16_t k) {
@@ -54,7 +59,7 @@ void SendOutputRouting860R(Shared& s, int16_t k) {
     FrmTQ4_860& f = Editor(s);
     auto& dsp = Image(s).Dsp;
     const int32_t u = f.UpDownRoutOut[k].Value();
-    ShowText(f.TextRoutOut[k], std::to_string(u - kCellLevels));
+    ShowText(f.TextRoutOut[k], std::to_string(u - kRoutingCellLevels));
     const bool on = TickedBit(f.CheckRoutOut[k].Value()) != 0;
     const auto base = static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]);
     dsp[base + static_cast<size_t>(k)] = CellByte(on, u);

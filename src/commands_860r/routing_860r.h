@@ -10,11 +10,16 @@ namespace sonvela {
 
 struct Shared;
 
+// A cell's level codes run 0..30: -30..0 dB.
+inline constexpr int32_t kRoutingCellLevels = 30;
+
 // Mixer cell `idx` = 4 * input + source (0..15) of CurDevice: the caller has set the on bit of
 // Data(608 + idx) and the cell's level slider. Shows the cell (picture, level text, its line in the
 // block diagram unless the noise generator is on), stores the byte and sends the cell's row with
 // CmdSetInputSource (p1 the row, p5..p8 its four cells).
 void SendInputRouting(Shared& s, int16_t idx);
+// Switches mixer cell `idx` of CurDevice on or off, keeping its level, then SendInputRouting.
+void ToggleMixerCell(Shared& s, int16_t idx);
 
 // Routing cell `k` (input 0..3) of the output on the channel page: on from CheckRoutOut(k), level
 // code from UpDownRoutOut(k). Shows the level text and the cell's lines on the three pages, stores

@@ -15,10 +15,6 @@
 namespace sonvela {
 namespace {
 
-constexpr size_t kMixerAt = 608;  // Data(608 + idx): the mixer cell bytes
-constexpr uint8_t kCellOn = 128;
-constexpr int32_t kLevelSteps = 30;  // level step s = -dB: 0 (0 dB) .. 30 (-30 dB)
-
 // A routing cell's box or spinner changed; quiet while code fills the page.
 void RoutingCellChanged(Shared& s, int16_t i) {
     if (s.UiUpdating == kTrue) return;
@@ -30,7 +26,7 @@ void RoutingCellChanged(Shared& s, int16_t i) {
 bool TypedCellLevel(const Shared& s, std::string_view text, int32_t& level) {
     double x = 0;
     if (!ReadTypedNumber(s, text, '\0', x)) return false;
-    level = static_cast<int32_t>(RoundM30To0By1(std::clamp(x, -static_cast<double>(kLevelSteps), 0.0)));
+    level = static_cast<int32_t>(RoundM30To0By1(std::clamp(x, -static_cast<double>(kRoutingCellLevels), 0.0)));
     return true;
 }
 
@@ -44,12 +40,7 @@ bool CellLevelEntered(FrmTQ4_860& f, const ui::TextBox& box, int16_t& keyAscii, 
 
 }  // namespace
 
-void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) {
-    Shared& s = f.S();
-    uint8_t& cell = s.ParamImage860R.at(static_cast<size_t>(s.CurDevice)).Data.at(kMixerAt + static_cast<size_t>(idx));
-    cell = static_cast<uint8_t>(cell ^ kCellOn);
-    SendInputRouting(s, idx);
-}
+void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) { ToggleMixerCell(f.S(), idx); }
 
 void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { SendInputRouting(f.S(), idx); }
 
@@ -64,7 +55,7 @@ void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) 
     // The distance does not count: any upward move is one step louder, any downward one softer.
     const int32_t next = d > 0 ? step - 1 : d < 0 ? step + 1 : step;
     s.DragY0 = static_cast<float>(y);
-    if (next == step || next < 0 || next > kLevelSteps) return;
+    if (next == step || next < 0 || next > kRoutingCellLevels) return;
     slider.SetValue(next);
     SendInputRouting(s, idx);
     ExchangeEnded(f);  // a lost device ends the drag
@@ -90,7 +81,7 @@ void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
     {
         // The spinner's own change handler would send the cell a second time.
         const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
-        f.UpDownRoutOut[i].SetValue(level + kLevelSteps);
+        f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
     }
     SendOutputRouting860R(s, i);
 }
