@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file reads and writes of the program's own files (presets, projects): a read never creates
-// or removes a file, a write never leaves a half-written one.
+// Whole-file reads and writes of the program's own files (presets, projects, init.cfg): a read never
+// creates or removes a file and never waits, a write never leaves a half-written one.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +14,24 @@ enum class FileRead { Ok, NotFound, Failed };
 
 // Reads at most `maxBytes` from the front of the file at `path` into `out` (which then holds what
 // was read: fewer bytes for a shorter file). NotFound when no file has that name; Failed for any
-// other fault (a folder, no permission, a read error), `out` then empty.
+// other fault, `out` then empty. Only a regular file is read: a folder, a pipe, a device node or a
+// file without read permission is Failed, found out without waiting for a writer.
 FileRead ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& out);
 
-// Makes `bytes` the whole content of the file at `path`: they go into a new file beside it, which
-// is flushed to disk and then renamed over the old one. False when any step fails; the old file is
-// then as it was and the temporary file is gone. An existing file keeps its permission bits.
+// Makes `bytes` the whole content of the file at `path`: they go into a new file in the same
+// folder, which is flushed to disk and then renamed over the old one. False when any step fails;
+// the old file is then as it was and the new one is gone. An existing file keeps its permission
+// bits. The new file has no name until it is complete where the file system allows it; a named
+// one that an earlier, interrupted save of the same path left behind is removed.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
+
+namespace file_io_detail {
+
+// How ReplaceFile makes its new file: Unnamed falls back to Named where the file system refuses
+// unnamed files. Named is always the named form (for tests of that form).
+enum class TempForm { Unnamed, Named };
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, TempForm form);
+
+}  // namespace file_io_detail
 
 }  // namespace sonvela

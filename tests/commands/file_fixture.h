@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sender_fixture.h"
@@ -24,6 +29,54 @@ public:
     ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};
     ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};
 };
+
+// While it lives, whoever opens the FIFO at `path` for reading finds a writer that hands it
+// `bytes` and closes: a load that waits on the FIFO ends (and fails its checks) instead of hanging.
+class FifoWriterGuard {
+public:
+    FifoWriterGuard(std::string path, std::vector<uint8_t> bytes)
+        : path_(std::move(path)), bytes_(std::move(bytes)), thread_([this] { Serve(); }) {}
+    ~FifoWriterGuard() {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoWriterGuard(const FifoWriterGuard&) = delete;
+    FifoWriterGuard& operator=(const FifoWriterGuard&) = delete;
+
+private:
+    void Serve() {
+        while (!stop_) {
+            // Opens only while a reader has the FIFO open.
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t n = ::write(fd, bytes_.data(), bytes_.size());
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::string path_;
+    std::vector<uint8_t> bytes_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Names a load may be given that are no regular file it can read.
+enum class NotAFile { Folder, Fifo, NoReadPermission, DevNull, DevZero };
+
+inline constexpr NotAFile kNotAFiles[] = {NotAFile::Folder, NotAFile::Fifo, NotAFile::NoReadPermission,
+                                          NotAFile::DevNull, NotAFile::DevZero};
+
+inline std::string NotAFileName(const testing::TestParamInfo<NotAFile>& info) {
+    switch (info.param) {
+        case NotAFile::Folder: return "Folder";
+        case NotAFile::Fifo: return "Fifo";
+        case NotAFile::NoReadPermission: return "NoReadPermission";
+        case NotAFile::DevNull: return "DevNull";
+        case NotAFile::DevZero: return "DevZero";
+    }
+    return "";
+}
 
 class FileFixture : public SenderFixture {
 protected:
@@ -99,6 +152,26 @@ protected:
             if (m.text != kCloseEditorText) t.push_back(m.text + "|" + m.title);
         }
         return t;
+    }
+
+    // Makes `kind` under `name` in the program folder (the device nodes are the system's) and
+    // returns its path; empty when this user's rights make an unreadable file readable.
+    std::string MakeNotAFile(NotAFile kind, const std::string& name, const Bytes& content) {
+        const std::string path = PathOf(name);
+        switch (kind) {
+            case NotAFile::Folder:
+                std::filesystem::create_directory(path);
+                return path;
+            case NotAFile::Fifo:
+                return ::mkfifo(path.c_str(), 0644) == 0 ? path : std::string();
+            case NotAFile::NoReadPermission:
+                WriteFile(path, content);
+                ::chmod(path.c_str(), 0200);
+                return ::access(path.c_str(), R_OK) == 0 ? std::string() : path;
+            case NotAFile::DevNull: return "/dev/null";
+            case NotAFile::DevZero: return "/dev/zero";
+        }
+        return {};
     }
 
     MainWindowStub main_{rt_};

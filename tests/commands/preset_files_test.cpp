@@ -3,15 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "commands/preset_files.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "../shell/save_faults.h"
 #include "file_fixture.h"
 #include "link/commands.h"
 #include "shell/factory_images.h"
@@ -290,6 +289,40 @@ TEST_F(PresetTest, MissingFileIsReportedAndNotCreated) {
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
 }
 
+// Names that are no regular file the load can read: the load ends silently, as for any failure
+// other than a missing file, without waiting on a pipe or reading a device; nothing is sent and
+// the image, the editor and the folder stay as they were.
+class PresetNotAFile : public PresetTest, public testing::WithParamInterface<testing_support::NotAFile> {};
+
+TEST_P(PresetNotAFile, EndsTheLoadSilentlyAndChangesNothing) {
+    Open(0);
+    F().SetCaption("before");
+    FillImage(0, 5);
+    const Bytes before = Record(0);
+    // Contents that would load, had the load read them.
+    const Bytes valid = Pattern(kImageStdSize, 90);
+    const std::string path = MakeNotAFile(GetParam(), "odd.860", valid);
+    if (path.empty()) GTEST_SKIP() << "this user can read any file";
+    const auto listing = FolderListing();
+    {
+        const testing_support::FifoWriterGuard writer(path, valid);
+        hb_.QueueFileDialogPath(path);
+        LoadPresetFile(rt_, S());
+    }
+    EXPECT_EQ(Record(0), before);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(F().Caption(), "before");
+    EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
+    EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
+    EXPECT_FALSE(F().ProgressBar1.Visible());
+    EXPECT_EQ(FolderListing(), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PresetNotAFile,
+                         testing::ValuesIn(testing_support::kNotAFiles),
+                         testing_support::NotAFileName);
+
 TEST_F(PresetTest, CancelChangesNothing) {
     Open(0);
     F().SetCaption("before");
@@ -381,16 +414,11 @@ TEST_F(PresetTest, FailedWriteKeepsTheOldFile) {
     Open(0);
     const std::string path = PathOf("a.860");
     WriteFile(path, Pattern(700, 2));
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 512;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S());
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    testing_support::WithFileSizeLimit(512, [&] {
+        SavePresetFile(rt_, S());
+        return true;
+    });
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
     EXPECT_EQ(ReadFile(path), Pattern(700, 2));
     EXPECT_EQ(FolderListing(), std::vector<std::string>{path});

@@ -124,6 +124,37 @@ TEST_F(ProjectTest, MissingNameIsAWrongFileAndCreatesNothing) {
     EXPECT_TRUE(FolderListing().empty());
 }
 
+// Names that are no regular file the load can read: false without a message, without waiting on a
+// pipe or reading a device; the store and the folder stay as they were.
+class ProjectNotAFile : public ProjectTest, public testing::WithParamInterface<testing_support::NotAFile> {};
+
+TEST_P(ProjectNotAFile, FailsQuietlyAndChangesNothing) {
+    Open(1);
+    FillStore(1);
+    const Bytes before = Store(1);
+    // A whole TQ4-240 project, had the load read it.
+    Bytes valid = Pattern(19769, 9);
+    valid[0] = 60;
+    const std::string path = MakeNotAFile(GetParam(), "odd.pj4", valid);
+    if (path.empty()) GTEST_SKIP() << "this user can read any file";
+    const auto listing = FolderListing();
+    bool loaded = true;
+    {
+        const testing_support::FifoWriterGuard writer(path, valid);
+        hb_.QueueFileDialogPath(path);
+        loaded = LoadProjectFile(rt_, S());
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(Store(1), before);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(FolderListing(), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProjectNotAFile,
+                         testing::ValuesIn(testing_support::kNotAFiles),
+                         testing_support::NotAFileName);
+
 TEST_F(ProjectTest, UnreadableNameFailsQuietly) {
     Open(0);
     std::filesystem::create_directory(PathOf("folder.pj8"));
