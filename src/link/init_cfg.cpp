@@ -1,10 +1,14 @@
 #include "link/init_cfg.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <vector>
+
+#include "shell/file_io.h"
 
 namespace sonvela {
 namespace {
@@ -19,24 +23,19 @@ std::string InitCfgPath(const Shared& s) { return (std::filesystem::path(s.AppFo
 void ReadInitCfg(Shared& s) {
     if (s.InitCfgUnsaved == kTrue) return;
     const std::string path = InitCfgPath(s);
-    std::array<uint8_t, kInitCfgSize> raw{};
-    std::size_t got = 0;
-    if (std::ifstream in{path, std::ios::binary}) {
-        in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-        got = static_cast<std::size_t>(in.gcount());
-    } else {
-        std::ofstream create{path, std::ios::binary | std::ios::app};  // a failure leaves the zeros
+    std::vector<uint8_t> raw;
+    if (ReadFilePrefix(path, kInitCfgSize, raw) == FileRead::NotFound) {
+        // The first reader creates the file empty; a failure leaves the zeros.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) ::close(fd);
     }
-    FromBytes(std::span<const uint8_t>(raw.data(), got), s.InitCfg);
+    FromBytes(raw, s.InitCfg);
     s.InitCfg.ComPort = std::clamp(s.InitCfg.ComPort, kFirstComPort, kLastComPort);
 }
 
 bool WriteInitCfg(Shared& s) {
     const auto bytes = ToBytes(s.InitCfg);
-    std::ofstream out{InitCfgPath(s), std::ios::binary | std::ios::trunc};
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    const bool written = static_cast<bool>(out);
+    const bool written = ReplaceFile(InitCfgPath(s), bytes);
     s.InitCfgUnsaved = written ? kFalse : kTrue;
     return written;
 }

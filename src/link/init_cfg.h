@@ -15,7 +15,8 @@ std::string InitCfgPath(const Shared& s);
 // file is stale, so InitCfg is left as the last OK stored it.
 void ReadInitCfg(Shared& s);
 
-// Writes InitCfg whole. When the file cannot be written the program goes on with InitCfg in memory:
+// Replaces the file with InitCfg whole, in one step: a failure or a crash leaves the old file as it
+// was. When the file cannot be written the program goes on with InitCfg in memory:
 // InitCfgUnsaved is set (cleared again by a later successful write) and the result is false.
 bool WriteInitCfg(Shared& s);
 
