@@ -107,6 +107,28 @@ TEST_F(PresetTest, SaveReplacesAnOldFileWhole) {
     EXPECT_EQ(ReadFile(path), Record(0));
 }
 
+// Saves killed at random points: the file is always the old or the new image record whole, and
+// the next save leaves the file alone in its folder.
+TEST_F(PresetTest, SaveKilledAnywhereLeavesTheOldOrTheNewRecordAndTheNextSaveNoDebris) {
+    OpenWithoutEditor(0);
+    const std::string path = PathOf("hall.860");
+    FillImage(0, 11);
+    const Bytes first = Record(0);
+    FillImage(0, 12);
+    const Bytes contents[2] = {first, Record(0)};
+    WriteFile(path, first);
+    ASSERT_NO_FATAL_FAILURE(testing_support::KillWritersAndCheck(path, contents, 200, [&](int k) {
+        FillImage(0, 11 + k % 2);
+        hb_.QueueFileDialogPath(path);
+        SavePresetFile(rt_, S());
+    }));
+    hb_.QueueFileDialogPath(path);
+    SavePresetFile(rt_, S());
+    EXPECT_EQ(ReadFile(path), contents[1]);
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{path});
+    EXPECT_TRUE(Messages().empty());
+}
+
 // Round trips: save, change the image, load the file, save again: the two files are the same byte
 // for byte, and the device gets the working memory in 32-byte blocks in address order, then the
 // apply command.
