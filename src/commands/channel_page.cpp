@@ -46,24 +46,25 @@ public:
     void Input() {
         if (is860R_) fam_.C<ui::Label>("LabelCmpLimFix").SetCaption("Compr");
         const int32_t base = Family::Entry(fam_.L.inBase, ch_);
-        Writing();
-        fam_.C<CheckBox>("CheckNGByp").SetValue(TickedBit(fam_.At(base)));
-        for (int16_t i = 0; i < 3; ++i) {
-            const auto n = kNgMax[static_cast<size_t>(i)];
-            fam_.A<Slider>("SliderNG")[i].SetValue(n - fam_.At(base + 1 + i));
-        }
-        Sending();
+        Quietly([&] {
+            fam_.C<CheckBox>("CheckNGByp").SetValue(TickedBit(fam_.At(base)));
+            for (int16_t i = 0; i < 3; ++i) {
+                const auto n = kNgMax[static_cast<size_t>(i)];
+                fam_.A<Slider>("SliderNG")[i].SetValue(n - fam_.At(base + 1 + i));
+            }
+        });
         for (int16_t k = 0; k < 3; ++k) {
             SendNoiseGate(s_, k);
             if (ExchangeLost(s_)) return;
         }
 
-        Writing();
-        fam_.C<CheckBox>("CheckCmp").SetValue(TickedBit(d_.DynFlag[c_]));
-        for (int16_t k = 0; k < 6; ++k) {
-            fam_.A<Slider>("SliderCmp")[k].SetValue(kCmpMax[static_cast<size_t>(k)] - fam_.At(fam_.L.cmpOfs, ch_, k));
-        }
-        Sending();
+        Quietly([&] {
+            fam_.C<CheckBox>("CheckCmp").SetValue(TickedBit(d_.DynFlag[c_]));
+            for (int16_t k = 0; k < 6; ++k) {
+                const int32_t max = kCmpMax[static_cast<size_t>(k)];
+                fam_.A<Slider>("SliderCmp")[k].SetValue(max - fam_.At(fam_.L.cmpOfs, ch_, k));
+            }
+        });
         SendCompressorOnOff(s_);
         if (ExchangeLost(s_)) return;
         for (int16_t k = 0; k < 6; ++k) {
@@ -76,13 +77,13 @@ public:
 
     void Output() {
         if (is860R_) fam_.C<ui::Label>("LabelCmpLimFix").SetCaption("Limit");
-        Writing();
-        fam_.C<CheckBox>("CheckLimByp").SetValue(TickedBit(d_.DynFlag[c_]));
-        auto& lim = fam_.A<Slider>("SliderLim");
-        lim[1].SetValue(151 - fam_.At(fam_.L.limOfs, ch_));
-        lim[4].SetValue(50 - fam_.At(fam_.L.limOfs, ch_, 1));
-        lim[5].SetValue(41 - fam_.At(fam_.L.limOfs, ch_, 2));
-        Sending();
+        Quietly([&] {
+            fam_.C<CheckBox>("CheckLimByp").SetValue(TickedBit(d_.DynFlag[c_]));
+            auto& lim = fam_.A<Slider>("SliderLim");
+            lim[1].SetValue(151 - fam_.At(fam_.L.limOfs, ch_));
+            lim[4].SetValue(50 - fam_.At(fam_.L.limOfs, ch_, 1));
+            lim[5].SetValue(41 - fam_.At(fam_.L.limOfs, ch_, 2));
+        });
         SendLimiterBypass(s_);
         if (ExchangeLost(s_)) return;
         SendLimiter(s_);
@@ -91,11 +92,11 @@ public:
         const int16_t out = OutputIndex();
         for (int16_t k = 0; k < 2; ++k) {
             const int32_t x = Family::Entry(fam_.L.xoverOfs, 2 * out + k);
-            Writing();
-            fam_.A<ui::TextBox>("TextHpLpF")[k].SetText(NumberText(s_, fam_.At(x) * 256 + fam_.At(x + 1)));
-            // Slope codes past the list (9..12) show as its last item.
-            fam_.A<ui::ComboBox>("ComboHpLpS")[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
-            Sending();
+            Quietly([&] {
+                fam_.A<ui::TextBox>("TextHpLpF")[k].SetText(NumberText(s_, fam_.At(x) * 256 + fam_.At(x + 1)));
+                // Slope codes past the list (9..12) show as its last item.
+                fam_.A<ui::ComboBox>("ComboHpLpS")[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
+            });
             SendXover(s_, k);
             if (ExchangeLost(s_)) return;
         }
@@ -103,9 +104,10 @@ public:
         if (is860R_) {
             if (!RoutingCells(out)) return;
         } else {
-            Writing();
-            fam_.C<ui::ComboBox>("ComboRout").SetListIndex(std::min<int32_t>(fam_.At(fam_.L.outBase, out), kLastRoutingItem));
-            Sending();
+            Quietly([&] {
+                const int32_t routing = std::min<int32_t>(fam_.At(fam_.L.outBase, out), kLastRoutingItem);
+                fam_.C<ui::ComboBox>("ComboRout").SetListIndex(routing);
+            });
             SendOutputRoutingStd(s_);
             if (ExchangeLost(s_)) return;
         }
@@ -114,19 +116,24 @@ public:
     }
 
 private:
-    void Writing() { s_.UiUpdating = kTrue; }
-    void Sending() { s_.UiUpdating = kFalse; }
+    // Writes controls with their handlers held off; the guard is down again however `write` ends,
+    // before the senders run.
+    template <class Write>
+    void Quietly(Write write) {
+        const FlagGuard<int16_t> quiet(s_.UiUpdating, kTrue, kFalse);
+        write();
+    }
     int16_t OutputIndex() const { return static_cast<int16_t>(ch_ - fam_.L.firstOutput); }
 
     // The 860R output's four routing cells (on bit, level code) and the caption naming the output.
     bool RoutingCells(int16_t out) {
-        Writing();
-        for (int16_t j = 0; j < kRoutingCells; ++j) {
-            const uint8_t cell = fam_.At(fam_.L.outBase, out, j);
-            fam_.A<ui::UpDown>("UpDownRoutOut")[j].SetValue(std::min(cell & kLevelMask, kLastLevelCode));
-            fam_.A<CheckBox>("CheckRoutOut")[j].SetValue((cell & kCellOn) != 0 ? 1 : 0);
-        }
-        Sending();
+        Quietly([&] {
+            for (int16_t j = 0; j < kRoutingCells; ++j) {
+                const uint8_t cell = fam_.At(fam_.L.outBase, out, j);
+                fam_.A<ui::UpDown>("UpDownRoutOut")[j].SetValue(std::min(cell & kLevelMask, kLastLevelCode));
+                fam_.A<CheckBox>("CheckRoutOut")[j].SetValue((cell & kCellOn) != 0 ? 1 : 0);
+            }
+        });
         for (int16_t j = 0; j < kRoutingCells; ++j) {
             SendOutputRouting860R(s_, j);
             if (ExchangeLost(s_)) return false;
@@ -140,9 +147,7 @@ private:
     // The channel's EQ bypass, its band rows from control index `first` on, then the markers.
     void EqRows(int16_t first) {
         // Set quietly: a refresh shows the bypass and leaves linked channels alone.
-        Writing();
-        fam_.C<CheckBox>("CheckEqByp").SetValue(TickedBit(d_.ChanEqBypass[c_]));
-        Sending();
+        Quietly([&] { fam_.C<CheckBox>("CheckEqByp").SetValue(TickedBit(d_.ChanEqBypass[c_])); });
         ShowEqChannelBypass(s_);
 
         const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
@@ -151,13 +156,13 @@ private:
             const auto q = static_cast<int16_t>(first + r);
             const auto band = static_cast<size_t>(base + r);
             const int32_t o = Family::Entry(fam_.L.eqBandOfs, static_cast<int32_t>(band));
-            Writing();
-            const uint8_t type = fam_.At(o);
-            d_.EqType.at(band) = type <= 5 ? type : 0;
-            fam_.A<ui::TextBox>("TxtEqFreq")[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
-            fam_.A<ui::UpDown>("UDEqQ")[q].SetValue(fam_.At(o + 3));
-            fam_.A<Slider>("Slider2")[q].SetValue(61 - fam_.At(o + 4));
-            Sending();
+            Quietly([&] {
+                const uint8_t type = fam_.At(o);
+                d_.EqType.at(band) = type <= 5 ? type : 0;
+                fam_.A<ui::TextBox>("TxtEqFreq")[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
+                fam_.A<ui::UpDown>("UDEqQ")[q].SetValue(fam_.At(o + 3));
+                fam_.A<Slider>("Slider2")[q].SetValue(61 - fam_.At(o + 4));
+            });
             ShowEqBandsBypass(s_, q);
             SendEqBand(s_, q);
             if (ExchangeLost(s_)) return;

@@ -58,13 +58,19 @@ TEST_F(GridTest, ThirteenLevelAndTwentyFourFrequencyLinesWithTheCallersPen) {
         EXPECT_EQ(d[i].x1, 0);
         EXPECT_EQ(d[i].x2, 12600);
     }
-    // 20, 30, 40, 50, 100, 200 Hz ... 1 kHz (index 13), 2 kHz, 10 kHz (22), 19900 Hz (23).
-    const std::vector<std::pair<size_t, double>> freqs = {
-        {0, 0}, {1, 739.6}, {2, 1264.3}, {3, 1671.3}, {4, 2935.7}, {5, 4200},
-        {13, 7135.7}, {14, 8400}, {22, 11335.7}, {23, 12590.9}};
-    for (auto [i, x] : freqs) {
+    // Every frequency line in drawing order, x = 4200 * log10(f / 20): no lines at 60..90 Hz, and
+    // the last at 19900 Hz, just inside the right edge.
+    const std::vector<std::pair<int, double>> freqs = {
+        {20, 0},           {30, 739.58},      {40, 1264.33},    {50, 1671.35},    {100, 2935.67},
+        {200, 4200},       {300, 4939.58},    {400, 5464.33},   {500, 5871.35},   {600, 6203.91},
+        {700, 6485.09},    {800, 6728.65},    {900, 6943.49},   {1000, 7135.67},  {2000, 8400},
+        {3000, 9139.58},   {4000, 9664.33},   {5000, 10071.35}, {6000, 10403.91}, {7000, 10685.09},
+        {8000, 10928.65},  {9000, 11143.49},  {10000, 11335.67}, {19900, 12590.86}};
+    ASSERT_EQ(freqs.size(), 24u);
+    for (size_t i = 0; i < freqs.size(); ++i) {
+        const auto [hz, x] = freqs[i];
         const ui::DrawItem& it = d[13 + i];
-        EXPECT_NEAR(it.x1, x, 0.05) << "frequency line " << i;
+        EXPECT_NEAR(it.x1, x, 0.01) << "frequency line " << i << " (" << hz << " Hz)";
         EXPECT_EQ(it.x2, it.x1);
         EXPECT_EQ(it.y1, 0);
         EXPECT_EQ(it.y2, 3240);

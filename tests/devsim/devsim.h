@@ -163,7 +163,11 @@ public:
     // Counting from now, the next `requests` requests are served as usual; every later one is
     // recorded and then treated as `how` (Silent: never answered; DropConnection: a TCP peer
     // notices at once). nullopt: never. Independent of SetFailure, which applies until then.
-    void FallSilentAfter(std::optional<std::size_t> requests, Failure how = Failure::Silent);
+    // With `counted`, only requests of that command code count: the others before the last
+    // counted one are served as usual, so a test can lose the device at one step of an exchange
+    // whose length it does not know.
+    void FallSilentAfter(std::optional<std::size_t> requests, Failure how = Failure::Silent,
+                         std::optional<uint8_t> counted = std::nullopt);
     // Called on the serving thread with each request as it is recorded, before it is answered.
     void SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer);
 
@@ -203,6 +207,7 @@ private:
     int delayMs_ = 0;
     std::optional<std::size_t> answersLeft_;
     Failure silentHow_ = Failure::Silent;
+    std::optional<uint8_t> countedCode_;
     std::function<void(const std::vector<uint8_t>&)> observer_;
     std::vector<std::vector<uint8_t>> requests_;
     std::size_t repliesSent_ = 0;

@@ -270,10 +270,11 @@ void Simulator::SendLocked(Target t, const std::vector<uint8_t>& bytes) {
     cv_.notify_all();
 }
 
-void Simulator::FallSilentAfter(std::optional<std::size_t> requests, Failure how) {
+void Simulator::FallSilentAfter(std::optional<std::size_t> requests, Failure how, std::optional<uint8_t> counted) {
     std::unique_lock<std::mutex> lock(mu_);
     answersLeft_ = requests;
     silentHow_ = how;
+    countedCode_ = counted;
     SyncWithThread(lock);
 }
 
@@ -291,7 +292,7 @@ void Simulator::ProcessFrameLocked(Target t, const std::vector<uint8_t>& frame) 
     if (answersLeft_) {
         if (*answersLeft_ == 0)
             failure = silentHow_;
-        else
+        else if (!countedCode_ || (frame.size() > 3 && frame[3] == *countedCode_))
             --*answersLeft_;
     }
     switch (failure) {

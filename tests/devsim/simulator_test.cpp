@@ -290,6 +290,22 @@ TEST(SimulatorFailures, FallsSilentAfterTheGivenNumberOfRequests) {
     EXPECT_EQ(s.sim.Requests().size(), 7u);
 }
 
+// Counting one code only: requests of other codes pass uncounted until the last counted one has
+// been answered; the next request of any code is the first to fail.
+TEST(SimulatorFailures, FallsSilentAfterTheGivenNumberOfRequestsOfOneCode) {
+    TcpSim s(0);
+    Peer p = s.Connect();
+    s.sim.FallSilentAfter(2, Failure::DropConnection, uint8_t{0});
+    EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
+    EXPECT_EQ(p.Exchange(Cmd(0, {}), 13).size(), 13u);
+    EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
+    EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
+    EXPECT_EQ(p.Exchange(Cmd(0, {}), 13).size(), 13u);
+    p.Send(Ping());
+    EXPECT_TRUE(p.WaitEof());
+    EXPECT_EQ(s.sim.Requests().size(), 6u);
+}
+
 TEST(SimulatorTcp, GarbageBeforeAFrameIsSkipped) {
     TcpSim s(0);
     Peer p = s.Connect();

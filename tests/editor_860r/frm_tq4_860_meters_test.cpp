@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor_860r_fixture.h"
@@ -228,6 +229,23 @@ TEST_P(BarLevels, LightFromTheBottomUpToTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Thresholds, BarLevels,
                          testing::Values(BarCase{8.7, 9}, BarCase{8.69, 8}, BarCase{-0.3, 6}, BarCase{-0.31, 5},
                                          BarCase{-15.93, 1}, BarCase{-15.94, 0}, BarCase{-60.0, 0}));
+
+// Every threshold, on a channel's own bar and on the page's bar: a level equal to T(k) lights LED k
+// and those below it, a level a hundredth of a dB lower leaves LED k dark.
+TEST_F(Meters860R, EachLedLightsExactlyFromItsOwnThreshold) {
+    const double thresholds[9] = {8.7, 5.7, 2.7, -0.3, -3.3, -6.5, -9.3, -13.2, -15.93};
+    FrmTQ4_860& f = Open(false);
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE("LED " + std::to_string(k));
+        for (const auto& [level, lit] : {std::pair{thresholds[k], 9 - k}, std::pair{thresholds[k] - 0.01, 8 - k}}) {
+            S().MeterLevel[kSlot][5][1] = level;
+            f.ShowMeterLeds(5, 1);
+            f.ShowPageMeterLeds(5, 1);
+            EXPECT_EQ(Bar(5), LitFromBottom(lit)) << level;
+            EXPECT_EQ(Bar(kPageBar), LitFromBottom(lit)) << level;
+        }
+    }
+}
 
 TEST_F(Meters860R, ABarWritesOnlyWhatChangesAndKeepsForeignColours) {
     hb_.SetRecordPeers(true);

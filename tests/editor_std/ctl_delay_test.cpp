@@ -128,4 +128,35 @@ TEST_F(EditorSim, TheUnitOptionsRewriteEveryBoxAndSendNothing) {
 }
 
 }  // namespace
+// The device is lost by the typed delay's own send: that editor closes, the user is told once, and
+// the code-filling guard is down again, so another device's editor still takes what is typed.
+TEST_F(EditorSim, ADelayTypedToALostDeviceLeavesOtherEditorsTakingInput) {
+    constexpr int16_t kOtherSlot = 5;
+    Open(0, kDelayTab);
+    devsim::Simulator other(0);
+    ASSERT_TRUE(other.ListenTcp("127.0.0.1", 0));
+    FrmNorvik* second = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOn(kOtherSlot, 0, other, kDelayTab, {}, second));
+    Shared& s = S();
+    ASSERT_EQ(s.OfflineOnError, kTrue);  // armed by the editors' load
+    other.ClearRequests();
+    const size_t boxes = Boxes();
+
+    sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
+    Enter(F().Text2[1], "12.5");
+    EXPECT_EQ(SentOf(2).size(), 1u);
+    EXPECT_FALSE(F().Loaded());
+    EXPECT_EQ(s.LinkState[kSlot].Connected, kFalse);
+    ASSERT_EQ(Boxes(), boxes + 1);
+    EXPECT_EQ(hb_.MessageBoxes().back().title, "Communication problem");
+    EXPECT_EQ(s.UiUpdating, kFalse);
+
+    Enter(second->Text2[2], "7");
+    const auto& sent = other.Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Frame(2, {2, 0, 0, 0, 0, 0, 7, 0}));
+    EXPECT_EQ(second->Text2[2].Text(), "7");
+    EXPECT_TRUE(second->Loaded());
+}
+
 }  // namespace sonvela::testing_support

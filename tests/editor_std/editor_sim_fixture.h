@@ -42,32 +42,40 @@ protected:
     void Open(int type, int16_t tab = 9, const std::function<void(ImageStdRec&)>& prepare = {}) {
         sim_ = std::make_unique<devsim::Simulator>(type);
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
+        ASSERT_NO_FATAL_FAILURE(OpenOn(kSlot, type, *sim_, tab, prepare, f_));
+        sim_->ClearRequests();
+        hb_.ClearErrors();
+    }
+
+    // The same for `slot`, linked to `sim`: a further editor beside the first one.
+    void OpenOn(int16_t slot, int type, devsim::Simulator& sim, int16_t tab,
+                const std::function<void(ImageStdRec&)>& prepare, FrmNorvik*& out) {
         Shared& s = S();
+        const auto i = static_cast<size_t>(slot);
         s.DpiScale = 1.0;
-        s.DevType[kSlot] = static_cast<int16_t>(type);
-        s.OpeningDevice = kSlot;
+        s.DevType[i] = static_cast<int16_t>(type);
+        s.OpeningDevice = slot;
         s.LinkMode = 1;
         s.LinkEnabled = kTrue;
         s.LinkIdle = kTrue;
-        LinkRec& link = s.LinkState[kSlot];
+        LinkRec& link = s.LinkState[i];
         link.Connected = kTrue;
         link.EditorOpen = kTrue;
         link.InUse = kTrue;
         link.ViaTcp = 1;
         link.IpAddress = "127.0.0.1";
+        ImageStdRec& image = s.ParamImageStd[i];
         const auto& img = DefaultImageStd();
-        std::copy(img.begin(), img.end(), Img().Dsp.begin());
+        std::copy(img.begin(), img.end(), image.Dsp.begin());
         // The factory image bypasses the channels' EQ; the tests work on the bands.
-        Img().Dsp[EqBypassByteStd] = 0;
-        if (prepare) prepare(Img());
-        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
-        f_ = &EditFormStd(s, kSlot);
-        f_->Show();
+        image.Dsp[EqBypassByteStd] = 0;
+        if (prepare) prepare(image);
+        ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", sim.Port(), 5000), 0);
+        out = &EditFormStd(s, slot);
+        out->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        ASSERT_TRUE(f_->Loaded());
-        if (tab != 9) f_->SetPageTab(tab);
-        sim_->ClearRequests();
-        hb_.ClearErrors();
+        ASSERT_TRUE(out->Loaded());
+        if (tab != 9) out->SetPageTab(tab);
     }
 
     // Types `text` into `box` and presses Enter.

@@ -82,6 +82,28 @@ const LadderCase kLevels[] = {
 INSTANTIATE_TEST_SUITE_P(Thresholds, LadderLevels, testing::ValuesIn(kLevels),
                          [](const testing::TestParamInfo<LadderCase>& i) { return std::string(i.param.name); });
 
+// Every threshold of both sets: a level equal to T(k) lights LED k and those below it, a level a
+// hundredth of a dB lower leaves LED k dark.
+TEST_F(Ladders, EachLedLightsExactlyFromItsOwnThreshold) {
+    struct Set {
+        int type;
+        double t[9];
+    };
+    const Set sets[] = {
+        {0, {8.7, 5.7, 2.7, -0.3, -3.3, -6.5, -9.3, -13.2, -15.93}},
+        {1, {7.8, 4.8, 1.8, -1.3, -4.2, -7.2, -10.2, -14.0, -16.13}},
+        {2, {7.8, 4.8, 1.8, -1.3, -4.2, -7.2, -10.2, -14.0, -16.13}},
+    };
+    Open(0, false);
+    for (const Set& set : sets) {
+        for (int k = 0; k < 9; ++k) {
+            SCOPED_TRACE("type " + std::to_string(set.type) + ", LED " + std::to_string(k));
+            EXPECT_EQ(Show(set.type, set.t[k]), LitFromBottom(9 - k));
+            EXPECT_EQ(Show(set.type, set.t[k] - 0.01), LitFromBottom(8 - k));
+        }
+    }
+}
+
 TEST_F(Ladders, LoadStartsDarkAndAFallToSilenceDarkensTheWholeLadderAtOnce) {
     Open(0, false);
     for (int16_t i = 0; i < 135; ++i) ASSERT_EQ(F().ShapeLed[i].BackColor(), kGrey) << i;

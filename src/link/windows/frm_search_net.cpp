@@ -189,9 +189,18 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         SetMousePointer(ui::kPointerDefault);
 
         // The replies refresh DevType.
+        const bool wasConnected = s.LinkState[c].Connected != kFalse;
         SendCommand(s, slot, CmdHello);
         Rt().Sleep(kRowPauseMs);
         SendCommand(s, slot, CmdHello);
+
+        // A hello that went unanswered has marked the device off-line (message and row included);
+        // an editor opened now would send nothing and say nothing. A double-click reconnects.
+        if (wasConnected && s.LinkState[c].Connected == kFalse) {
+            ProgressBar1.SetVisible(false);
+            Label2.SetVisible(false);
+            return;
+        }
 
         if (OpenEditor(slot)) {
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);

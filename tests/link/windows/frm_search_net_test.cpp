@@ -371,6 +371,83 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
     }
 }
 
+// The device answers the whole read and the first hello but not the second, while an editor opened
+// earlier has armed the off-line handling: the user is told once, the row reads off-line, and no
+// editor opens that would change nothing on the device. Once the device answers again, a
+// double-click reconnects, reads it anew and opens the editor.
+TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
+    struct Case {
+        int type;
+        const char* name;
+    };
+    const Case cases[] = {{0, "Hall A"}, {3, "Hall B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        StartFound({c.type});
+        sims[0]->WithDevice([&c](devsim::Device& d) { d.SetName(c.name); });
+        ShowList();
+        Shared& s = S();
+        s.OfflineOnError = kTrue;
+        const size_t boxes = hb.MessageBoxes().size();
+        sims[0]->ClearRequests();
+        sims[0]->FallSilentAfter(1, Failure::DropConnection, CmdHello);
+        DoubleClick(0);
+
+        const std::vector<int> codes = Codes(*sims[0]);
+        ASSERT_GE(codes.size(), 3u);
+        EXPECT_EQ(codes[codes.size() - 2], CmdHello);
+        EXPECT_EQ(codes.back(), CmdHello);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdHello), 2);
+        ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(hb.MessageBoxes().back().text, std::string(kOfflineText));
+        EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
+        EXPECT_EQ(app->Editors().Find(0), nullptr);
+        EXPECT_EQ(app->Editors860().Find(0), nullptr);
+        EXPECT_EQ(s.OpenEditors, -1);
+        EXPECT_EQ(s.LinkState[0].EditorOpen, kFalse);
+        EXPECT_EQ(s.LinkState[0].Connected, kFalse);
+        EXPECT_EQ(s.DevOffline[0], kTrue);
+        EXPECT_EQ(s.DevDataValid[0], kFalse);
+        EXPECT_EQ(s.DevType[0], c.type);
+        EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
+        EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
+        EXPECT_FALSE(app->DeviceList().Label2.Visible());
+        EXPECT_EQ(app->DeviceList().MousePointer(), ui::kPointerDefault);
+        EXPECT_EQ(s.ModalOpen, kFalse);
+        // Nothing reaches the device afterwards: no editor polls it, supervision leaves it alone.
+        hb.Advance(6000);
+        EXPECT_EQ(sims[0]->Requests().size(), codes.size());
+        EXPECT_EQ(hb.MessageBoxes().size(), boxes + 1);
+
+        sims[0]->FallSilentAfter(std::nullopt);
+        sims[0]->ClearRequests();
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(0);
+
+        ASSERT_EQ(hb.MessageBoxes().size(), boxes + 2);
+        EXPECT_EQ(hb.MessageBoxes().back().title, "Connect device");
+        const std::vector<int> again = Codes(*sims[0]);
+        ASSERT_GE(again.size(), 4u);
+        EXPECT_EQ(again[1], CmdReadMemBlock);  // the name
+        EXPECT_EQ(again[2], CmdReadImageBlock);
+        EXPECT_EQ(again.back(), CmdHello);
+        EXPECT_EQ(Row(0), std::string("IP:127.0.0.2 - ") + c.name + " - On-line");
+        EXPECT_EQ(s.LinkState[0].Connected, kTrue);
+        EXPECT_EQ(s.DevOffline[0], kFalse);
+        EXPECT_EQ(s.LinkState[0].EditorOpen, kTrue);
+        EXPECT_EQ(s.OpenEditors, 0);
+        const ui::Form* editor = c.type == 3 ? static_cast<const ui::Form*>(app->Editors860().Find(0))
+                                             : static_cast<const ui::Form*>(app->Editors().Find(0));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->Loaded());
+        EXPECT_TRUE(rt->HandlerErrors().empty());
+        sims.clear();
+    }
+}
+
 // An off-line row answered Yes: the link is made again, the device probed and its name read, and
 // the editor opens after a fresh read.
 TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
