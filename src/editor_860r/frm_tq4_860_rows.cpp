@@ -461,7 +461,8 @@ void FrmTQ4_860::BuildLevelPage() {
     }
     for (int16_t i = 0; i < 7; ++i) {
         Row(K::Label, "Label300", static_cast<int16_t>(7 + i), {"FrameBlock"}, 120, kSourceY[i] - 120, 900, 240,
-            {{"Caption", kSourceName[i]}});
+            {{"Caption", kSourceName[i]},
+             {"ToolTipText", 7 + i == kNoiseSource ? "Internal Noise Generator (White/Pink noise)" : ""}});
     }
     for (int16_t idx = 0; idx < 16; ++idx) {
         const int16_t r = idx / 4;

@@ -1,6 +1,6 @@
 #pragma once
-// The captions a person sees on an editor window: every label, frame, check box, option and button
-// with a caption that is visible, lies inside each of its containers and the client area, and
+// The captions a person sees on an editor window: every label, frame (with a border), check box,
+// option and button with a caption that is visible, lies inside each of its containers and the client area, and
 // belongs to the part of the window asked for. Captions that the window takes from the device's
 // data (channel names, band types, band numbers) are left out; they are checked where that data
 // is.
@@ -64,6 +64,8 @@ inline CaptionCount ShownCaptions(const ui::Form& f, const ui::Control* part, co
             continue;
         }
         if (c->Caption().empty() || CaptionFromData(*c) || !OnView(f, *c)) continue;
+        // A frame without a border draws no caption.
+        if (const auto* frame = dynamic_cast<const ui::Frame*>(c); frame != nullptr && frame->BorderStyle() == 0) continue;
         if (part != nullptr ? !Within(*c, part) : (c == pages || Within(*c, pages))) continue;
         ++out[c->Caption()];
     }
