@@ -11,12 +11,9 @@
 namespace sonvela {
 namespace {
 
-using testing_support::CaptionCount;
-using testing_support::CaptionDiff;
-using testing_support::Expect;
-using testing_support::ShownCaptions;
+using namespace testing_support;
 
-class Captions860R : public testing_support::Editor860RFixture {
+class Captions860R : public Editor860RFixture {
 protected:
     CaptionCount Page(int16_t page) { return ShownCaptions(F(), &F().FramePage[page], nullptr); }
 };
@@ -150,7 +147,9 @@ TEST_F(Captions860R, CaptionsSitInTheFramesTheyBelongTo) {
         for (const ui::Control* c : F().FrameHpLp[f].Children()) {
             slope += c->Caption() == "Slope/Type";
             freq += c->Caption() == "Frequency [Hz]";
-            if (c->Caption() == "Slope/Type") EXPECT_LT(c->Top(), F().ComboHpLpS[f].Top());
+            if (c->Caption() == "Slope/Type") {
+                EXPECT_LT(c->Top(), F().ComboHpLpS[f].Top());
+            }
         }
         EXPECT_EQ(slope, 1) << f;
         EXPECT_EQ(freq, 1) << f;

@@ -8,12 +8,9 @@
 namespace sonvela {
 namespace {
 
-using testing_support::CaptionCount;
-using testing_support::CaptionDiff;
-using testing_support::Expect;
-using testing_support::ShownCaptions;
+using namespace testing_support;
 
-class CaptionsStd : public testing_support::EditorSim {
+class CaptionsStd : public EditorSim {
 protected:
     CaptionCount Page(int16_t page) { return ShownCaptions(F(), &F().FramePage[page], nullptr); }
 };
