@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "editor_std/editor_look.h"
 #include "link/packing.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -26,13 +27,7 @@ constexpr ControlRow kGraphRows[] = {
      {{"BackStyle", 1}, {"BackColor", 0}, {"ForeColor", kReadoutText}, {"AutoSize", true}, {"Visible", false}}},
 };
 
-constexpr std::array<const char*, 5> kFreqCaption = {"20Hz", "100Hz", "1 kHz", "10 kHz", "20 kHz"};
-constexpr std::array<double, 5> kFreqLeft = {240, 3240, 6840, 10560, 12600};
-constexpr std::array<double, 5> kFreqWidth = {375, 465, 420, 510, 510};
-constexpr std::array<const char*, 7> kAmpCaption = {"+30", "+20", "+10", " 0", "-10", "-20", "-30"};
-constexpr std::array<double, 7> kAmpWidth = {390, 390, 390, 375, 345, 345, 345};
-constexpr double kLabelHeight = 195;
-constexpr double kFreqLabelTop = 6120, kRightLabelLeft = 12960, kRightLabelWidth = 390;
+constexpr double kFreqLabelTop = 6120;
 constexpr double kCheckTop = 6720, kCheckWidth = 1335, kCheckHeight = 315;
 constexpr double kOptionFrameWidth = 1455, kOptionPitch = 240, kOptionHeight = 195;
 
@@ -82,20 +77,7 @@ void FrmViewGraph::Build() {
         AddControls(std::span<const ControlRow>(&r, 1));
     };
     AddControls(kGraphRows);
-    for (int16_t i = 0; i < 5; ++i) {
-        const auto n = static_cast<size_t>(i);
-        row(K::Label, "LblFreqGraph", i, {"Frame10", 0}, kFreqLeft[n], kFreqLabelTop, kFreqWidth[n], kLabelHeight,
-            {{"Caption", kFreqCaption[n]}, {"ForeColor", kAxisText}, {"BackStyle", 0}});
-    }
-    for (int16_t side = 0; side < 2; ++side) {
-        for (int16_t k = 0; k < 7; ++k) {
-            const auto n = static_cast<size_t>(k);
-            row(K::Label, "LblAmpGraph", static_cast<int16_t>(k + 10 * side), {"Frame10", 0},
-                side == 0 ? 0 : kRightLabelLeft, kViewAllGrid.levelTops[n], side == 0 ? kAmpWidth[n] : kRightLabelWidth,
-                kLabelHeight,
-                {{"Caption", kAmpCaption[n]}, {"ForeColor", kAxisText}, {"BackStyle", 0}, {"Alignment", 2}});
-        }
-    }
+    AddGraphScaleRows(*this, kFreqLabelTop, kViewAllGrid.levelTops, kViewAllGrid.levelTops);
     const ViewGraphFamily& fam = family_;
     for (int16_t c = 0; c < fam.curves; ++c) {
         const auto n = static_cast<size_t>(c);

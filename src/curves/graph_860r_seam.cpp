@@ -1,5 +1,4 @@
-// Where the 860R editor's graph is reached: its Picture1(0) of the loaded window (it has no axis
-// label arrays to move).
+// Where the 860R editor's graph is reached: Picture1(0) of the loaded window and its axis labels.
 #include "curves/graph.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
@@ -9,7 +8,7 @@ namespace sonvela {
 GraphView EditorGraph860R(Shared& s) {
     FrmTQ4_860* f = s.Windows860R != nullptr ? s.Windows860R->Find(s.CurDevice) : nullptr;
     if (f == nullptr || !f->Loaded()) return {};
-    return {&f->Picture1[0], nullptr, nullptr};
+    return {&f->Picture1[0], &f->LblFreqGraph, &f->LblAmpGraph};
 }
 
 }  // namespace sonvela

@@ -110,16 +110,22 @@ public:
     Arr<Frame>& Frame10 = A<Frame>("Frame10");                      // 0
     Arr<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0: the response graph
     Label& LblFreqGain = C<Label>("LblFreqGain");
+    Arr<Label>& LblFreqGraph = A<Label>("LblFreqGraph");  // 0..4 frequency scale under the graph
+    Arr<Label>& LblAmpGraph = A<Label>("LblAmpGraph");    // 0..6 left, 10..16 right: level scale
     Arr<Label>& Label5 = A<Label>("Label5");  // 0..16 band markers on the graph
     Frame& FrameIn0 = C<Frame>("FrameIn0");
     Frame& FrameOut = C<Frame>("FrameOut");
 
     // Input sections.
     Frame& FrameNG = C<Frame>("FrameNG");
+    Arr<Frame>& NGFrame = A<Frame>("NGFrame");   // 0..2 columns: value box on top, knob below
+    Arr<Label>& LabelNGPar = A<Label>("LabelNGPar");  // 0..2 captions under the columns
     Arr<Image>& NGSl = A<Image>("NGSl");         // 0..2
     Arr<TextBox>& NGText = A<TextBox>("NGText");
     Arr<Slider>& SliderNG = A<Slider>("SliderNG");
     Frame& FrameCmp = C<Frame>("FrameCmp");
+    Arr<Frame>& FrameCmpPar = A<Frame>("FrameCmpPar");  // 0..5 columns
+    Arr<Label>& LabelCmpPar = A<Label>("LabelCmpPar");  // 0..5 captions under the columns
     Arr<Image>& CmpSl = A<Image>("CmpSl");       // 0..5
     Arr<TextBox>& CmpText = A<TextBox>("CmpText");
     Arr<Slider>& SliderCmp = A<Slider>("SliderCmp");
@@ -139,6 +145,10 @@ public:
     Arr<Frame>& FrameHpLp = A<Frame>("FrameHpLp");  // 0 high pass, 1 low pass
     Arr<ComboBox>& ComboHpLpS = A<ComboBox>("ComboHpLpS");
     Arr<TextBox>& TextHpLpF = A<TextBox>("TextHpLpF");
+    // Captions: 0 "Slope/Type", 1 "Frequency [Hz]" of the high pass, 6 and 7 of the low pass;
+    // 3, 4, 5 over the limiter's knobs.
+    Arr<Label>& Label1 = A<Label>("Label1");
+    Label& Label18 = C<Label>("Label18");  // header of the routing cells
     Frame& FrameRouting = C<Frame>("FrameRouting");
     Label& LabelOutRout = C<Label>("LabelOutRout");
     Arr<Frame>& FrameRoutOut = A<Frame>("FrameRoutOut");        // 0..3, one per input
@@ -153,12 +163,15 @@ public:
     Label& LabelCmpLimFix = C<Label>("LabelCmpLimFix");
 
     // ---- Delay page: FramePage(1) --------------------------------------------------------------
+    Arr<Frame>& FrameDlyUnit = A<Frame>("FrameDlyUnit");  // 2: holds Frame21
     Frame& Frame21 = C<Frame>("Frame21");
     Arr<Option>& Option1 = A<Option>("Option1");  // 0 time, 1 metres
     Arr<Frame>& FrameDly = A<Frame>("FrameDly");  // 0..6
     Arr<TextBox>& Text2 = A<TextBox>("Text2");
     Arr<UpDown>& UpDown2 = A<UpDown>("UpDown2");  // whole ms
     Arr<UpDown>& UpDown1 = A<UpDown>("UpDown1");  // fine steps
+    Arr<Label>& LblAdj = A<Label>("LblAdj");      // "Adj" over UpDown2
+    Arr<Label>& LblFine = A<Label>("LblFine");    // "Fine" over UpDown1
     Arr<Frame>& FramePhase = A<Frame>("FramePhase");
     Arr<CheckBox>& Check2 = A<CheckBox>("Check2");
     Arr<Label>& LblWinDly = A<Label>("LblWinDly");    // 0..6 rows, 7..10 routing row captions
@@ -177,6 +190,7 @@ public:
     Arr<Image>& ImgMute = A<Image>("ImgMute");          // 0..6
 
     Arr<Frame>& Frame2 = A<Frame>("Frame2");  // 0..3 mixer rows
+    Arr<Label>& Label19 = A<Label>("Label19");  // 2 x row: "SOURCE INPUT", 2 x row + 1: the sources
     Arr<TextBox>& TextRoutIn = A<TextBox>("TextRoutIn");          // 4 * row + source
     Arr<Image>& ImgCheckRoutIn = A<Image>("ImgCheckRoutIn");
     Arr<Slider>& SliderRoutIn = A<Slider>("SliderRoutIn");        // -level
@@ -184,12 +198,15 @@ public:
     Arr<Option>& OptionDigMode = A<Option>("OptionDigMode");      // 0 coaxial, 1 optical
     Frame& FrameInSource = C<Frame>("FrameInSource");            // the noise generator
     CheckBox& CheckNoiseGenEn = C<CheckBox>("CheckNoiseGenEn");
+    Frame& FrameNoiseGen = C<Frame>("FrameNoiseGen");            // holds the noise types
     Arr<Option>& OptionNoiseLev = A<Option>("OptionNoiseLev");    // 0 white, 1 pink
+    Arr<Label>& Label13 = A<Label>("Label13");                    // 0 "Level [dBV]"
     TextBox& TextNoiseLev = C<TextBox>("TextNoiseLev");
     Image& SlNoiseLev = C<Image>("SlNoiseLev");
     Slider& SliderNoiseLev = C<Slider>("SliderNoiseLev");
 
     Frame& FrameTriggerSetting = C<Frame>("FrameTriggerSetting");
+    Arr<Label>& LabelTrig = A<Label>("LabelTrig");  // 0 "Stby Mirroring", 1 "Line Input", 2 "Line Output"
     CheckBox& Check3 = C<CheckBox>("Check3");  // the input trigger, beside "Line Input"
     CheckBox& CheckLineOut = C<CheckBox>("CheckLineOut");
     Label& LabelTrigger = C<Label>("LabelTrigger");
@@ -209,6 +226,7 @@ public:
     Arr<Slider>& Slider1 = A<Slider>("Slider1");
     Arr<TextBox>& GainText = A<TextBox>("GainText");
     Arr<Label>& LabelMeterSel = A<Label>("LabelMeterSel");
+    Arr<Label>& Label2 = A<Label>("Label2");  // 0..6 "Level [dB]" under the level page's faders
     Arr<ComboBox>& ComboVoltage = A<ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
     Arr<Label>& LabelVoltage = A<Label>("LabelVoltage");
     Arr<Label>& LabelAct = A<Label>("LabelAct");
@@ -273,6 +291,17 @@ private:
     friend struct Built;
     void BuildTopStrip();
     void BuildChannelPage();
+    // One knob column of the noise gate or the compressor: the names of its section frame and of
+    // its column frame, value box, knob, caption and slider arrays.
+    struct DynColumnNames {
+        const char* section;
+        const char* column;
+        const char* text;
+        const char* knob;
+        const char* caption;
+        const char* slider;
+    };
+    void BuildDynColumn(const DynColumnNames& n, int16_t k, double left, double pitch, const char* caption, int max);
     void BuildEqColumns();
     void BuildOutputSections();
     void BuildDelayPage();

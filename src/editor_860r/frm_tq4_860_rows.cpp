@@ -40,9 +40,6 @@ constexpr std::array<uint32_t, 4> kInputColour = {kEdRed, kEdBlue, kEdOn, kEdYel
 
 // ---- Top strip ---------------------------------------------------------------------------------
 
-constexpr std::array<const char*, 14> kBtnCaption = {
-    "Load", "Save", "Store", "Recall", "Lock", "Password", " Version",
-    "User", "Copy", "Setup", "Default", "Copy", "Save Prj", "Load Prj"};
 // Left-to-right order of the toolbar; 6 stands alone at the right, the rest wait in Frame12.
 constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
 constexpr double kBtnPitch = 650, kBtnW = 480, kBtnH = 330, kBtnLblW = 640;
@@ -132,27 +129,41 @@ constexpr ControlRow kChannelRows[] = {
     {K::Frame, "Frame10", 0, {"FramePage", 0}, 1650, 0, 13455, 3735,
      {{"BorderStyle", 0}, {"BackColor", kEdGraphBack}}},
     {K::PictureBox, "Picture1", 0, {"Frame10", 0}, 360, 240, 12600, 3240, {{"BackColor", 0}, {"BorderStyle", 0}}},
-    {K::Label, "LblFreqGain", -1, {"Picture1", 0}, 120, 60, 3000, 240,
-     {{"BackStyle", 0}, {"ForeColor", kEdOff}, {"Visible", false}}},
+    {K::Label, "LblFreqGain", -1, {"Picture1", 0}, 10200, 2880, 2295, 255,
+     {{"BackStyle", 0}, {"ForeColor", kEdOn}, {"Alignment", 1}, {"Visible", false}}},
     // The sections of an input and of an output lie in one place, the channel's gain strip beside.
     {K::Frame, "FrameIn0", -1, {"FramePage", 0}, 0, kSectionTop, 13950, kSectionH, {{"BorderStyle", 0}}},
     {K::Frame, "FrameOut", -1, {"FramePage", 0}, 0, kSectionTop, 13950, kSectionH, {{"BorderStyle", 0}}},
     {K::Frame, "FrameNG", -1, {"FrameIn0"}, 0, 0, 2400, kSectionH, {{"Caption", "Noise Gate"}}},
-    {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2400, 0, 7920, kSectionH, {{"Caption", "EQ Filters"}}},
-    {K::Frame, "FrameCmp", -1, {"FrameIn0"}, 10320, 0, 3630, kSectionH, {{"Caption", "RMS Compressor"}}},
+    {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2400, 0, 7680, kSectionH, {{"Caption", "EQ Filters"}}},
+    {K::Frame, "FrameCmp", -1, {"FrameIn0"}, 10080, 0, 3870, kSectionH, {{"Caption", "RMS Compressor"}}},
     {K::Frame, "FrameHpLp", 0, {"FrameOut"}, 0, 0, 2700, 1800, {{"Caption", "High Pass Filter"}}},
+    {K::Label, "Label1", 0, {"FrameHpLp", 0}, 120, 240, 2460, 240, {{"Caption", "Slope/Type"}}},
+    {K::Label, "Label1", 1, {"FrameHpLp", 0}, 120, 1110, 1500, 240, {{"Caption", "Frequency [Hz]"}}},
     {K::Frame, "FrameHpLp", 1, {"FrameOut"}, 0, 1920, 2700, 1800, {{"Caption", "Low Pass Filter"}}},
+    {K::Label, "Label1", 6, {"FrameHpLp", 1}, 120, 240, 2460, 240, {{"Caption", "Slope/Type"}}},
+    {K::Label, "Label1", 7, {"FrameHpLp", 1}, 120, 1110, 1500, 240, {{"Caption", "Frequency [Hz]"}}},
     {K::Frame, "FrameRouting", -1, {"FrameOut"}, 2760, 0, 2880, kSectionH, {{"Caption", "Routing"}}},
+    {K::Label, "Label18", -1, {"FrameRouting"}, 840, 240, 1620, 195, {{"Caption", "  Level    Enable"}}},
     {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}}},
     {K::Frame, "FrameEq", 1, {"FrameOut"}, 5700, 0, 3960, kSectionH, {{"Caption", "EQ Filters"}}},
     {K::Frame, "FrameLim", -1, {"FrameOut"}, 9720, 0, 2400, kSectionH, {{"Caption", "Peak Limiter"}}},
+    {K::Label, "Label1", 3, {"FrameLim"}, 30, 240, 780, 195, {{"Caption", "Threshold [dBu]"}, {"Alignment", 2}}},
+    {K::Label, "Label1", 4, {"FrameLim"}, 810, 240, 780, 195, {{"Caption", "Release [ms]"}, {"Alignment", 2}}},
+    {K::Label, "Label1", 5, {"FrameLim"}, 1590, 240, 780, 195, {{"Caption", "Attack [ms]"}, {"Alignment", 2}}},
     // Unseen: the dynamics graph panel.
     {K::Frame, "FrameCmpView", -1, {}, 17760, 5040, 3000, 2400, {{"Caption", "RMS Compressor"}}},
     {K::PictureBox, "PicCmp", -1, {"FrameCmpView"}, 120, 240, 2760, 2040, {{"BackColor", 0}, {"BorderStyle", 0}}},
 };
 
-// Noise gate, compressor and limiter: slider ranges and the limiter's sparse indexes.
+// Noise gate, compressor and limiter: slider ranges and the limiter's sparse indexes; the column
+// captions of the noise gate and the compressor, under their columns.
 constexpr std::array<int, 3> kNGMax = {7, 13, 29};
+constexpr std::array<const char*, 3> kNGCaption = {"Thr [dBV]", "Release [ms]", " Attack [ms]"};
+constexpr std::array<const char*, 6> kCmpCaption = {"Thr [dBV]",     "Ratio [In:Out]", " Knee  [%]",
+                                                    "Release [sec]", " Attack [ms]",   "Makeup [dB]"};
+// A dynamics column: the value box at its top, the knob's track below it.
+constexpr double kDynColumnW = 615, kDynColumnTop = 240, kDynColumnH = 3120, kDynCaptionTop = 3390;
 constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
 constexpr std::array<int, 3> kLimMax = {151, 50, 41};
@@ -160,7 +171,8 @@ constexpr std::array<int, 3> kLimMax = {151, 50, 41};
 // ---- Delay page --------------------------------------------------------------------------------
 
 constexpr ControlRow kDelayRows[] = {
-    {K::Frame, "Frame21", -1, {"FramePage", 1}, 240, 240, 2400, 900, {{"Caption", "Delay Units"}}},
+    {K::Frame, "FrameDlyUnit", 2, {"FramePage", 1}, 240, 240, 2400, 900, {{"BorderStyle", 0}}},
+    {K::Frame, "Frame21", -1, {"FrameDlyUnit", 2}, 0, 0, 2400, 900, {{"Caption", "Delay Units"}}},
     {K::OptionButton, "Option1", 0, {"Frame21"}, 120, 360, 1000, 255, {{"Caption", "Time"}}},
     {K::OptionButton, "Option1", 1, {"Frame21"}, 1200, 360, 1000, 255, {{"Caption", "Meter"}}},
 };
@@ -175,9 +187,12 @@ constexpr double kDlyInX = 6660, kDlyOutX = 8400;  // ends of the delay page's r
 constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameBlock", -1, {"FramePage", 2}, 0, 0, 15165, 2835, {{"BorderStyle", 0}}},
     {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 3120, 2880, 2160, 1500, {{"Caption", "Trigger Settings"}}},
-    {K::CheckBox, "Check4", 1, {"FrameTriggerSetting"}, 1080, 270, 960, 255, {{"Caption", "Enable"}}},
-    {K::CheckBox, "Check3", -1, {"FrameTriggerSetting"}, 1080, 570, 960, 255, {{"Caption", "Enable"}}},
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1080, 870, 960, 255, {{"Caption", "Enable"}}},
+    {K::Label, "LabelTrig", 0, {"FrameTriggerSetting"}, 120, 300, 1140, 240, {{"Caption", "Stby Mirroring"}}},
+    {K::CheckBox, "Check4", 1, {"FrameTriggerSetting"}, 1260, 270, 840, 255, {{"Caption", "Enable"}}},
+    {K::Label, "LabelTrig", 1, {"FrameTriggerSetting"}, 120, 600, 1140, 240, {{"Caption", "Line Input"}}},
+    {K::CheckBox, "Check3", -1, {"FrameTriggerSetting"}, 1260, 570, 840, 255, {{"Caption", "Enable"}}},
+    {K::Label, "LabelTrig", 2, {"FrameTriggerSetting"}, 120, 900, 1140, 240, {{"Caption", "Line Output"}}},
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 1080, 1170, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
     {K::Frame, "Frame17", -1, {"FramePage", 2}, 3120, 4440, 2160, 600, {{"Caption", "Digital Input"}}},
@@ -199,9 +214,11 @@ constexpr ControlRow kLevelRows[] = {
     // The noise generator.
     {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1380, 4755, {{"Caption", "Noise Generator"}}},
     {K::CheckBox, "CheckNoiseGenEn", -1, {"FrameInSource"}, 120, 270, 1200, 255, {{"Caption", "Enable"}}},
-    {K::OptionButton, "OptionNoiseLev", 0, {"FrameInSource"}, 120, 3000, 1200, 255, {{"Caption", "White Noise"}}},
-    {K::OptionButton, "OptionNoiseLev", 1, {"FrameInSource"}, 120, 3300, 1200, 255, {{"Caption", "Pink Noise"}}},
+    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 60, 2940, 1260, 600, {{"BorderStyle", 0}}},
+    {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 60, 60, 1200, 255, {{"Caption", "White Noise"}}},
+    {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 60, 360, 1200, 255, {{"Caption", "Pink Noise"}}},
     {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285, {{"Text", "0"}, {"Alignment", 2}}},
+    {K::Label, "Label13", 0, {"FrameInSource"}, 60, 4080, 1260, 240, {{"Caption", "Level [dBV]"}}},
     {K::Image, "SlNoiseLev", -1, {"FrameInSource"}, 540, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
     {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", 41}}},
 };
@@ -215,6 +232,7 @@ constexpr int16_t kNoiseSource = 13;
 constexpr std::array<double, 4> kInRowY = {420, 1020, 1620, 2220};
 constexpr std::array<double, 3> kOutRowY = {720, 1320, 1920};
 constexpr double kSourceX = 1020, kInX = 3000, kInEndX = 7800, kOutX = 9600;
+constexpr double kDriveW = 1850;  // a speaker drive column under the output rows
 // Blocks: Label100 element e of a row's index base (10 x input, 100 x (output + 1)), left to right.
 constexpr size_t kBlockCount = 6;
 constexpr std::array<int16_t, kBlockCount> kInBlock = {0, 1, 3, 4, 2, 5};
@@ -255,16 +273,19 @@ void FrmTQ4_860::BuildTopStrip() {
             in = {"FrameBtnIcon"};
             left = 85 + kBtnPitch * static_cast<double>(at - kToolbarOrder.begin());
             top = 0;
+        } else if (i == 9) {
+            in = {"Frame9"};
+            left = 1200;
+            top = 2400;
         } else if (i != 6) {
             in = {"Frame12"};
             left = 60 + 660.0 * (i % 7);
             top = 60;
         }
-        const char* tip = i == 8 ? "Copy output's channel" : i == 11 ? "Copy Input's channel" : "";
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
-            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", tip}});
+            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kToolbarTips[static_cast<size_t>(i)]}});
         Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
-            {{"Caption", kBtnCaption[i]}, {"Alignment", 2}, {"BackStyle", 0}});
+            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}});
     }
     for (int16_t t = 0; t < 10; ++t) {
         double left = 60 + 660.0 * 2, top = 900;
@@ -296,6 +317,7 @@ void FrmTQ4_860::BuildTopStrip() {
 
 void FrmTQ4_860::BuildChannelPage() {
     AddControls(kChannelRows);
+    AddGraphScaleRows(*this, kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
     // Band markers on the graph: "1".."12" for the input columns, "1".."5" for the output columns.
     for (int16_t c = 0; c < 17; ++c) {
         const std::string caption = std::to_string(c < 12 ? c + 1 : c - 11);
@@ -303,16 +325,12 @@ void FrmTQ4_860::BuildChannelPage() {
             {{"Caption", caption.c_str()}, {"Alignment", 2}, {"ForeColor", kEdOn}, {"BackStyle", 0}});
     }
     for (int16_t k = 0; k < 3; ++k) {
-        const double x = 60 + 780.0 * k;
-        Row(K::Image, "NGSl", k, {"FrameNG"}, x + 240, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "NGText", k, {"FrameNG"}, x + 60, 3120, 600, 285, {{"Alignment", 2}});
-        Row(K::Slider, "SliderNG", k, {"FrameNG"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kNGMax[k]}});
+        BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG"}, k, 120 + 780.0 * k, 780,
+                       kNGCaption[static_cast<size_t>(k)], kNGMax[static_cast<size_t>(k)]);
     }
     for (int16_t k = 0; k < 6; ++k) {
-        const double x = 30 + 600.0 * k;
-        Row(K::Image, "CmpSl", k, {"FrameCmp"}, x + 120, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "CmpText", k, {"FrameCmp"}, x, 3120, 540, 285, {{"Alignment", 2}});
-        Row(K::Slider, "SliderCmp", k, {"FrameCmp"}, x, kHiddenTop, 540, 300, {{"Min", 1}, {"Max", kCmpMax[k]}});
+        BuildDynColumn({"FrameCmp", "FrameCmpPar", "CmpText", "CmpSl", "LabelCmpPar", "SliderCmp"}, k, 90 + 630.0 * k,
+                       630, kCmpCaption[static_cast<size_t>(k)], kCmpMax[static_cast<size_t>(k)]);
     }
     for (size_t n = 0; n < kLimIndex.size(); ++n) {
         const int16_t k = kLimIndex[n];
@@ -323,12 +341,25 @@ void FrmTQ4_860::BuildChannelPage() {
     }
 }
 
+void FrmTQ4_860::BuildDynColumn(const DynColumnNames& n, int16_t k, double left, double pitch, const char* caption,
+                                int max) {
+    // The value box at the column's top, the knob's track below it, the caption underneath and the
+    // keyboard slider below the section's visible part.
+    const ui::ContainerRef col{n.column, k};
+    Row(K::Frame, n.column, k, {n.section}, left, kDynColumnTop, kDynColumnW, kDynColumnH, {{"BorderStyle", 0}});
+    Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285, {{"Alignment", 2}});
+    Row(K::Image, n.knob, k, col, (kDynColumnW - 300) / 2, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+    Row(K::Label, n.caption, k, {n.section}, left - (pitch - kDynColumnW) / 2, kDynCaptionTop, pitch, 195,
+        {{"Caption", caption}, {"Alignment", 2}});
+    Row(K::Slider, n.slider, k, {n.section}, left, kHiddenTop, kDynColumnW, 300, {{"Min", 1}, {"Max", max}});
+}
+
 void FrmTQ4_860::BuildEqColumns() {
     for (int16_t c = 0; c < 17; ++c) {
         const bool in = c < 12;
         const ui::ContainerRef eq{"FrameEq", static_cast<int16_t>(in ? 0 : 1)};
-        const double pitch = in ? 660 : 780;
-        const double x = 60 + pitch * (in ? c : c - 12);
+        const double pitch = in ? 630 : 780;
+        const double x = (in ? 120 : 60) + pitch * (in ? c : c - 12);
         const double w = pitch - 60;
         Row(K::Label, "LblEQType", c, eq, x, 270, w, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
@@ -352,7 +383,7 @@ void FrmTQ4_860::BuildOutputSections() {
     // 8, 7, 10, 9 for the inputs 0..3.
     constexpr std::array<int16_t, 4> kRowCaption = {8, 7, 10, 9};
     for (int16_t k = 0; k < 4; ++k) {
-        const double top = 360 + 720.0 * k;
+        const double top = 450 + 720.0 * k;
         const ui::ContainerRef row{"FrameRoutOut", k};
         Row(K::Frame, "FrameRoutOut", k, {"FrameRouting"}, 60, top, 2160, 600, {{"BorderStyle", 0}});
         Row(K::Label, "LblWinDly", kRowCaption[k], row, 0, 180, 720, 240,
@@ -371,10 +402,12 @@ void FrmTQ4_860::BuildDelayPage() {
         const bool input = ch < 4;
         const double top = kDlyTop[ch];
         Row(K::Frame, "FrameDly", ch, {"FramePage", 1}, kDlyLeft[ch], top, 2280, 900, {{"Caption", "Delay"}});
-        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 330, 900, 285, {{"Text", "0.000"}, {"Alignment", 1}});
-        Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1140, 300, 240, 330,
+        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 450, 900, 285, {{"Text", "0.000"}, {"Alignment", 1}});
+        Row(K::Label, "LblAdj", ch, {"FrameDly", ch}, 1050, 210, 420, 195, {{"Caption", "Adj"}, {"Alignment", 2}});
+        Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1140, 420, 240, 330,
             {{"Min", 0}, {"Max", input ? 850 : 540}, {"Increment", 1}});
-        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 1560, 300, 240, 330, {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
+        Row(K::Label, "LblFine", ch, {"FrameDly", ch}, 1470, 210, 420, 195, {{"Caption", "Fine"}, {"Alignment", 2}});
+        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 1560, 420, 240, 330, {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
         Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kPhaseLeft[ch], top, 1800, 900, {{"Caption", "Polarity"}});
         Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 360, 1400, 255, {{"Caption", "Inverted"}});
         Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, input ? 600 : 7080, top + 360, 1500, 240,
@@ -412,6 +445,12 @@ void FrmTQ4_860::BuildLevelPage() {
                  {"BackStyle", 0}, {"FontSize", 6.0}, {"MousePointer", 99}});
         }
     }
+    // Speaker drive of the outputs Left, Right and Sub, under the output rows.
+    for (int16_t o = 0; o < 3; ++o) {
+        const double x = kOutX + kDriveW * o;
+        Row(K::Label, "LabelVoltage", o, {"FrameBlock"}, x, 2160, kDriveW - 60, 195, {{"Caption", "Speaker Drive"}});
+        Row(K::ComboBox, "ComboVoltage", o, {"FrameBlock"}, x, 2400, kDriveW - 60, 315);
+    }
     // Below the frame's lower edge, never seen.
     for (int16_t i = 0; i < 6; ++i) {
         Row(K::Label, "Label200", i, {"FrameBlock"}, kInBlockX + 540.0 * i, 3720, 240, 240, {{"Caption", "+"}});
@@ -422,7 +461,8 @@ void FrmTQ4_860::BuildLevelPage() {
     }
     for (int16_t i = 0; i < 7; ++i) {
         Row(K::Label, "Label300", static_cast<int16_t>(7 + i), {"FrameBlock"}, 120, kSourceY[i] - 120, 900, 240,
-            {{"Caption", kSourceName[i]}});
+            {{"Caption", kSourceName[i]},
+             {"ToolTipText", 7 + i == kNoiseSource ? "Internal Noise Generator (White/Pink noise)" : ""}});
     }
     for (int16_t idx = 0; idx < 16; ++idx) {
         const int16_t r = idx / 4;
@@ -448,6 +488,10 @@ void FrmTQ4_860::BuildLevelPage() {
 void FrmTQ4_860::BuildMixer() {
     for (int16_t r = 0; r < 4; ++r) {
         Row(K::Frame, "Frame2", r, {"FramePage", 2}, 0, kMixTop[r], 3060, 1080, {{"Caption", kMixCaption[r]}});
+        Row(K::Label, "Label19", static_cast<int16_t>(2 * r), {"Frame2", r}, 60, 180, 2940, 195,
+            {{"Caption", "SOURCE INPUT"}, {"Alignment", 2}});
+        Row(K::Label, "Label19", static_cast<int16_t>(2 * r + 1), {"Frame2", r}, 180, 390, 2820, 195,
+            {{"Caption", r < 2 ? "ANA 1 L    ANA 1 R   DIG L       DIG R" : "ANA 2 L    ANA 2 R   DIG L       DIG R"}});
         for (int16_t k = 0; k < 4; ++k) {
             const auto idx = static_cast<int16_t>(4 * r + k);
             const double x = 180 + 720.0 * k;
@@ -477,10 +521,8 @@ void FrmTQ4_860::BuildGainStrips() {
         Row(K::Slider, "Slider1", g, strip, 60, kHiddenTop, 600, 300,
             {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});
     }
-    for (int16_t o = 0; o < 3; ++o) {
-        const ui::ContainerRef strip{"FrameGain", static_cast<int16_t>(4 + o)};
-        Row(K::Label, "LabelVoltage", o, strip, 60, 3840, 1005, 240, {{"Caption", "Speaker Drive"}, {"FontSize", 6.0}});
-        Row(K::ComboBox, "ComboVoltage", o, strip, 30, 4200, 1065, 315);
+    for (int16_t g = 0; g < 7; ++g) {
+        Row(K::Label, "Label2", g, {"FrameGain", g}, 60, 4380, kGainW - 120, 240, {{"Caption", "Level [dB]"}, {"Alignment", 2}});
     }
     // The spare bars, never painted.
     for (int16_t j = kMeterBars; j < kAllBars; ++j) {

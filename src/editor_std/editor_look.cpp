@@ -1,6 +1,18 @@
 #include "editor_std/editor_look.h"
 
 namespace sonvela {
+namespace {
+
+constexpr uint32_t kAxisText = 0xC0C0C0;
+constexpr double kAxisLabelH = 195;
+constexpr std::array<const char*, 5> kFreqCaption = {"20Hz", "100Hz", "1 kHz", "10 kHz", "20 kHz"};
+constexpr std::array<double, 5> kFreqLeft = {240, 3240, 6840, 10560, 12600};
+constexpr std::array<double, 5> kFreqWidth = {375, 465, 420, 510, 510};
+constexpr std::array<const char*, 7> kAmpCaption = {"+30", "+20", "+10", " 0", "-10", "-20", "-30"};
+constexpr std::array<double, 7> kAmpWidth = {390, 390, 390, 375, 345, 345, 345};
+constexpr double kRightAmpLeft = 12960, kRightAmpW = 390;
+
+}  // namespace
 
 void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore) {
     for (ui::Control* c : form.Controls()) {
@@ -20,6 +32,23 @@ void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore) {
 
 void FillItems(ui::ComboBox& box, std::span<const char* const> items) {
     for (const char* item : items) box.AddItem(item);
+}
+
+void AddGraphScaleRows(ui::Form& form, double freqTop, std::span<const double, 7> leftTops,
+                       std::span<const double, 7> rightTops) {
+    for (size_t i = 0; i < kFreqCaption.size(); ++i) {
+        AddRow(form, ui::ControlKind::Label, "LblFreqGraph", static_cast<int16_t>(i), {"Frame10", 0}, kFreqLeft[i],
+               freqTop, kFreqWidth[i], kAxisLabelH,
+               {{"Caption", kFreqCaption[i]}, {"ForeColor", kAxisText}, {"BackStyle", 0}});
+    }
+    for (int16_t side = 0; side < 2; ++side) {
+        for (size_t k = 0; k < kAmpCaption.size(); ++k) {
+            AddRow(form, ui::ControlKind::Label, "LblAmpGraph", static_cast<int16_t>(k + 10 * side), {"Frame10", 0},
+                   side == 0 ? 0 : kRightAmpLeft, side == 0 ? leftTops[k] : rightTops[k],
+                   side == 0 ? kAmpWidth[k] : kRightAmpW, kAxisLabelH,
+                   {{"Caption", kAmpCaption[k]}, {"ForeColor", kAxisText}, {"BackStyle", 0}, {"Alignment", 2}});
+        }
+    }
 }
 
 void AddRow(ui::Form& form, ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,

@@ -18,11 +18,35 @@ inline constexpr std::array<const char*, 9> kSlopeItems = {
 // Speaker drive items, index = the output's drive code.
 inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4-8 Ohm - 70V"};
 
+// Toolbar buttons ImageBtn(i) / LblBtn(i), i = 0..13: the caption under each and the tooltip of
+// its picture.
+inline constexpr std::array<const char*, 14> kToolbarCaptions = {
+    "Load", "Save", "Store", "Recall", "Lock", "Password", " Version",
+    "User", "Copy", "Setup", "Default", "Copy", "Save Prj", "Load Prj"};
+inline constexpr std::array<const char*, 14> kToolbarTips = {
+    "Load Program from PC",    "Save Program to PC",           "Store Program to device",
+    "Recall Program from device", "Lock Interface",            "Lock Interface with password",
+    "Info version",            "Set new Password",             "Copy output's channel",
+    "Output Limiter/Compressor Setup", "Set Default Program", "Copy Input's channel",
+    "Save Program to PC",      "Load Program from PC"};
+
 // Frames, labels, check boxes and options that the rows left at the system colours take the
 // window's background and the grey caption colour.
 void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
 
 void FillItems(ui::ComboBox& box, std::span<const char* const> items);
+
+// The axis captions of a response graph, in Frame10(0) beside its picture (whose top-left corner
+// lies at 360, 240): LblFreqGraph 0..4 ("20Hz" .. "20 kHz") at `freqTop`, and the level captions
+// LblAmpGraph 0..6 at the left and 10..16 at the right, element k at leftTops[k] and k + 10 at
+// rightTops[k]. These are their design places; the grid routine moves them for the picture's width.
+void AddGraphScaleRows(ui::Form& form, double freqTop, std::span<const double, 7> leftTops,
+                       std::span<const double, 7> rightTops);
+
+// Design tops of an editor graph's level captions, left (LblAmpGraph 0..6) and right (10..16).
+inline constexpr std::array<double, 7> kEditorAmpTopsLeft = {160, 680, 1200, 1680, 2160, 2760, 3240};
+inline constexpr std::array<double, 7> kEditorAmpTopsRight = {240, 720, 1200, 1680, 2160, 2640, 3240};
+inline constexpr double kEditorFreqLabelTop = 3480;
 
 // Adds one control written in code, as a row of a table (see ui/form_table.h): for the rows a loop
 // makes.

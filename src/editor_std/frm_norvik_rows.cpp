@@ -34,17 +34,6 @@ constexpr uint32_t kDim = 0x505050;
 // Left-to-right order of the toolbar buttons in FrameBtnIcon; 6 stands alone at the top right and
 // 4, 5, 7, 9, 10 wait in the holder.
 constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
-constexpr std::array<const char*, 14> kBtnCaption = {
-    "Load",     "Save", "Store", "Recall", "Lock",    "Password", " Version",
-    "User",     "Copy", "Setup", "Default", "Copy",   "Save Prj", "Load Prj"};
-constexpr std::array<const char*, 14> kBtnTip = {
-    "Load Program from PC",        "Save Program to PC",
-    "Store Program to device",     "Recall Program from device",
-    "Lock Interface",              "Lock Interface with password",
-    "Info version",                "Set new Password",
-    "Copy output's channel",       "Output Limiter/Compressor Setup",
-    "Set Default Program",         "Copy Input's channel",
-    "Save Program to PC",          "Load Program from PC"};
 constexpr double kBtnPitch = 660, kBtnW = 600, kBtnH = 480, kBtnLblW = 840;
 
 // Tabs: left-to-right order 9, 8, 0, 1, 2, 3, 4; 5..7 wait in the holder.
@@ -182,15 +171,6 @@ constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
 constexpr std::array<const char*, 3> kLimCaption = {"Thr [dBV]", "Release [sec]", " Attack [ms]"};
 
-// Frequency and level captions of the graph.
-constexpr std::array<const char*, 5> kFreqCaption = {"20Hz", "100Hz", "1 kHz", "10 kHz", "20 kHz"};
-constexpr std::array<double, 5> kFreqLeft = {240, 3240, 6840, 10560, 12600};
-constexpr std::array<double, 5> kFreqWidth = {375, 465, 420, 510, 510};
-constexpr std::array<const char*, 7> kAmpCaption = {"+30", "+20", "+10", " 0", "-10", "-20", "-30"};
-constexpr std::array<double, 7> kAmpWidth = {390, 390, 390, 375, 345, 345, 345};
-constexpr std::array<double, 7> kAmpTopLeft = {160, 680, 1200, 1680, 2160, 2760, 3240};
-constexpr std::array<double, 7> kAmpTopRight = {240, 720, 1200, 1680, 2160, 2640, 3240};
-
 // ---- Delay page ----------------------------------------------------------------------------------
 
 constexpr ControlRow kDelayRows[] = {
@@ -299,9 +279,9 @@ void FrmNorvik::BuildWindow() {
             top = 1200;
         }
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
-            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kBtnTip[i]}});
+            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kToolbarTips[i]}});
         Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
-            {{"Caption", kBtnCaption[i]}, {"Alignment", 2}, {"BackStyle", 0}});
+            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}});
     }
     // Tab strip.
     for (int16_t t = 0; t < 10; ++t) {
@@ -350,18 +330,7 @@ void FrmNorvik::BuildWindow() {
 
 void FrmNorvik::BuildChannelPage() {
     AddControls(kChannelRows);
-    for (int16_t i = 0; i < 5; ++i) {
-        Row(K::Label, "LblFreqGraph", i, {"Frame10", 0}, kFreqLeft[i], 3480, kFreqWidth[i], 195,
-            {{"Caption", kFreqCaption[i]}, {"ForeColor", kEdOff}, {"BackStyle", 0}});
-    }
-    for (int16_t side = 0; side < 2; ++side) {
-        for (int16_t k = 0; k < 7; ++k) {
-            Row(K::Label, "LblAmpGraph", static_cast<int16_t>(k + 10 * side), {"Frame10", 0},
-                side == 0 ? 0 : 12960, side == 0 ? kAmpTopLeft[k] : kAmpTopRight[k],
-                side == 0 ? kAmpWidth[k] : 390, 195,
-                {{"Caption", kAmpCaption[k]}, {"ForeColor", kEdOff}, {"BackStyle", 0}, {"Alignment", 2}});
-        }
-    }
+    AddGraphScaleRows(*this, kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
     // Band markers on the graph: "1".."12" for the input rows, "1".."5" for the output rows.
     for (int16_t r = 0; r < 17; ++r) {
         const std::string caption = std::to_string(r < 12 ? r + 1 : r - 11);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../editor_std/shown_captions.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editors_std.h"
@@ -38,19 +39,7 @@ protected:
         f->Load();
     }
 
-    // True when some part of `c` lies inside each of its containers and the client area, all of
-    // them visible.
-    bool OnView(const ui::Control& c) const {
-        double l = 0, t = 0, w = 0, h = 0;
-        if (!c.EffectivelyVisible() || !c.CoveredTwips(l, t, w, h)) return false;
-        const auto inside = [&](double width, double height) { return l < width && t < height && l + w > 0 && t + h > 0; };
-        for (const ui::Control* box = c.Container(); box != nullptr; box = box->Container()) {
-            if (!inside(box->Width(), box->Height())) return false;
-            l += box->Left();
-            t += box->Top();
-        }
-        return inside(f->ScaleWidth(), f->ScaleHeight());
-    }
+    bool OnView(const ui::Control& c) const { return testing_support::OnView(*f, c); }
 
     ui::HeadlessBackend hb;
     ui::Runtime rt{hb};
