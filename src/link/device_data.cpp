@@ -136,7 +136,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     }
     r.Step();
 
-    s.DevName[i] = DeviceText(std::span<const uint8_t>(data.data(), kNameLen));
+    s.DevName[i] = NameText(std::span<const uint8_t>(data.data(), kNameLen));
     d.Standby = data[16];
     d.SleepOn = data[17];
     d.DelayInMetres = data[18];

@@ -27,6 +27,8 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+char32_t CharOf(uint8_t b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t{b}; }
+
 constexpr std::size_t kNameFirst = 4;
 constexpr std::size_t kNameLength = 16;
 
@@ -36,7 +38,18 @@ size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0
 
 std::string DeviceText(std::span<const uint8_t> bytes) {
     std::string out;
-    for (uint8_t b : bytes) AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t{b});
+    for (uint8_t b : bytes) AppendUtf8(out, CharOf(b));
+    return out;
+}
+
+std::string NameText(std::span<const uint8_t> bytes) {
+    std::string out;
+    for (uint8_t b : bytes) {
+        if (b == 0) break;
+        const char32_t c = CharOf(b);
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        AppendUtf8(out, control ? U' ' : c);
+    }
     return out;
 }
 
@@ -74,7 +87,7 @@ std::string DeviceBytes(std::string_view text) {
 }
 
 std::string NameFromReply(const Shared& s) {
-    return DeviceText(std::span<const uint8_t>(s.RxBuf).subspan(kNameFirst, kNameLength));
+    return NameText(std::span<const uint8_t>(s.RxBuf).subspan(kNameFirst, kNameLength));
 }
 
 std::string TrimBlanks(std::string_view text) {

@@ -23,6 +23,11 @@ inline constexpr const char* kOfflineText =
 // The bytes as UTF-8, one character per byte, nothing trimmed.
 std::string DeviceText(std::span<const uint8_t> bytes);
 
+// A name the device stores (device name, program names), as it is shown: a NUL ends it, and a
+// byte that would be a control character (below 32, 127, the code page's unassigned bytes) shows
+// as a blank. The stored bytes themselves are never changed.
+std::string NameText(std::span<const uint8_t> bytes);
+
 // The byte of character `c` in the same code page; nothing when the code page has no such
 // character.
 std::optional<uint8_t> DeviceByte(char32_t c);
@@ -35,7 +40,7 @@ std::u32string TextChars(std::string_view text);
 // does not have. DeviceText turns the result back into what the device will show.
 std::string DeviceBytes(std::string_view text);
 
-// The 16-character name of a name read: RxBuf 4..19.
+// The name of a name read (RxBuf 4..19) as it is shown (NameText).
 std::string NameFromReply(const Shared& s);
 
 // `text` without leading and trailing blanks (spaces only).

@@ -157,7 +157,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     ProgressBar1.SetValue(ProgressBar1.Value() + 1);
 
     DevRec& d = s.DevData[slot];
-    d.ProgName[static_cast<std::size_t>(prog)] = DeviceText(std::span<const uint8_t>(
+    d.ProgName[static_cast<std::size_t>(prog)] = NameText(std::span<const uint8_t>(
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     d.ProgState[static_cast<std::size_t>(prog)] = prog;
     d.CurProgName = d.ProgName[static_cast<std::size_t>(prog)];

@@ -258,7 +258,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
                 return false;
             Step();
         }
-        d.ProgName[static_cast<std::size_t>(p)] = DeviceText(rec.subspan(static_cast<std::size_t>(lay.nameAt), 16));
+        d.ProgName[static_cast<std::size_t>(p)] = NameText(rec.subspan(static_cast<std::size_t>(lay.nameAt), 16));
     }
     return true;
 }

@@ -367,7 +367,8 @@ void Form::SetWindowState(int16_t v) {
 void Form::PopupMenu(Menu& menu, double x, double y) {
   if (!loaded_ || rt_.Ended()) return;
   Menu* chosen = rt_.ShowPopup(*this, menu, x, y);
-  if (chosen != nullptr && chosen->Owner().Loaded() && chosen->EffectivelyEnabled()) {
+  // Nothing acts for a form that went away while its popup was open, nor for an item of one.
+  if (chosen != nullptr && loaded_ && chosen->Owner().Loaded() && chosen->EffectivelyEnabled()) {
     chosen->Raise(chosen->OnClick);
   }
 }

@@ -114,7 +114,8 @@ class Form {
   Control* ActiveControl() const { return activeControl_; }
   // Shows `menu`'s items as a popup menu at x, y (twips in the client area; NaN: at the mouse) and
   // blocks until an item is chosen or the menu dismissed; the chosen item's Click runs before it
-  // returns.
+  // returns. `menu` may be another form's; a choice is dropped when this form or the item's went
+  // away while the menu was open.
   void PopupMenu(Menu& menu, double x = std::numeric_limits<double>::quiet_NaN(),
                  double y = std::numeric_limits<double>::quiet_NaN());
   void ZOrder(int16_t position = 0);

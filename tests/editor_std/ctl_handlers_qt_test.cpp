@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor_qt_fixture.h"
 
@@ -48,6 +49,41 @@ TEST_F(HandlersOnQt, AMarkerDragSendsItsBandOnceAtTheRelease) {
     EXPECT_EQ(app->State().Dragging, 0);
     QTest::qWait(50);
     EXPECT_EQ(Frames(5).size(), 1u);
+}
+
+// The main window's "Filter Type" menu popped up over a band's type caption on the Sub page: the
+// item picked with Qt's mouse or keys reaches the band, its caption and the device.
+TEST_F(HandlersOnQt, AFilterTypePickedInThePopupChangesTheBandAndIsSent) {
+    const struct {
+        const char* item;
+        bool byKeys;
+        const char* caption;
+        Bytes frame;
+    } cases[] = {
+        // Row 3 of Sub: 4000 Hz = 15 * 256 + 160, Q index 9, the gain back at 0 dB (byte 30).
+        {"Notch Filter", false, "Notch", {0x8D, 0x1F, 0x00, 0x05, 4, 3, 0, 5, 15, 160, 9, 30, 0xF7}},
+        {"Hi-Shelving Q", true, "HiShQ", {0x8D, 0x1F, 0x00, 0x05, 4, 3, 0, 1, 15, 160, 9, 30, 0xF7}},
+    };
+    f->SetPageTab(4);
+    QWidget* label = ui::QtBackend::WidgetOf(f->LblEQType[15]);
+    ASSERT_NE(label, nullptr);
+    std::string ticked = "Bell";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        sim.ClearRequests();
+        PopupShown shown;
+        PickInNextPopup(c.item, shown, c.byKeys);
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, 5000));
+        EXPECT_EQ(Frames(5)[0], c.frame);
+        EXPECT_EQ(f->LblEQType[15].Caption(), c.caption);
+        EXPECT_EQ(shown.captions, (std::vector<std::string>{"Bell", "Hi-Shelving Q", "Lo-Shelving Q", "High Pass Q",
+                                                            "Low Pass Q", "Notch Filter"}));
+        for (size_t i = 0; i < shown.captions.size(); ++i) {
+            EXPECT_EQ(shown.ticked[i], shown.captions[i] == ticked) << shown.captions[i];
+        }
+        ticked = c.item;
+    }
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -98,6 +101,41 @@ protected:
         return p;
     }
 
+    // What a popup menu showed: its items' captions and which of them were ticked.
+    struct PopupShown {
+        std::vector<std::string> captions;
+        std::vector<bool> ticked;
+    };
+    // Once the next popup menu is open, the user picks the item captioned `caption` in it: a click
+    // with the mouse, or with `byKeys` the arrow keys down to it and Enter. Escape when no item has
+    // that caption.
+    void PickInNextPopup(const std::string& caption, PopupShown& shown, bool byKeys = false) {
+        auto* poll = new QTimer(&popupWatch_);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, caption, &shown, byKeys] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            poll->stop();
+            QAction* item = nullptr;
+            for (QAction* a : menu->actions()) {
+                shown.captions.push_back(a->text().toStdString());
+                shown.ticked.push_back(a->isChecked());
+                if (a->text().toStdString() == caption) item = a;
+            }
+            if (item == nullptr) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            } else if (byKeys) {
+                for (int k = 0; k < 8 && menu->activeAction() != item; ++k) QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                const QPoint at = menu->actionGeometry(item).center();
+                QTest::mouseMove(menu, at);
+                QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+            }
+        });
+        poll->start();
+    }
+
     // The frames of command `code` the simulator received (the meter poll sends its own).
     std::vector<Bytes> Frames(uint8_t code) const {
         std::vector<Bytes> out;
@@ -107,6 +145,7 @@ protected:
         return out;
     }
 
+    QObject popupWatch_;
     ui::QtBackend backend;
     ui::Runtime rt{backend};
     std::unique_ptr<App> app = std::make_unique<App>(rt);

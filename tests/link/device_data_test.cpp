@@ -277,6 +277,47 @@ TEST_F(DeviceRead, VersionTexts) {
     }
 }
 
+// Names as the device holds them, 16 bytes each, read as device name, current program name and the
+// name of stored program 1: the texts show no control characters, the image keeps the bytes.
+TEST_F(DeviceRead, NamesShowNoControlCharactersAndTheImageKeepsTheBytes) {
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::string text;
+    } cases[] = {
+        {"NUL in the middle", {'H', 'a', 'l', 'l', 0, 'B', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, "Hall"},
+        {"all zero", Bytes(16, 0), ""},
+        {"bytes below 32", {'A', 9, 'B', 1, 'C', 31, 'D', 13, 10, 'E', ' ', ' ', ' ', ' ', ' ', ' '},
+         "A B C D  E      "},
+        {"code-page letters", {'C', 'a', 'f', 0xE9, ' ', 0x80, ' ', 0x8A, 0xFC, 0xDF, 0xF1, 0xC5, ' ', ' ', ' ', ' '},
+         "Caf\u00E9 \u20AC \u0160\u00FC\u00DF\u00F1\u00C5    "},
+        {"DEL and unassigned bytes", {'X', 0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 'Y', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 'Z'},
+         "X      Y       Z"},
+        {"NUL first, text after", {0, 'L', 'o', 's', 't', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AttachTcp(0);
+        StoreProgram(1, "placeholder");
+        sim_->WithDevice([&](devsim::Device& d) {
+            std::copy(c.bytes.begin(), c.bytes.end(), d.DevMem().begin());          // device name
+            std::copy(c.bytes.begin(), c.bytes.end(), d.DevMem().begin() + 384);    // current program
+            std::copy(c.bytes.begin(), c.bytes.end(), d.DevMem().begin() + 832 + 352);  // program 1
+        });
+
+        ASSERT_TRUE(Read());
+
+        const Shared& s = *s_;
+        EXPECT_EQ(s.DevName[kSlot], c.text);
+        EXPECT_EQ(s.DevData[kSlot].CurProgName, c.text);
+        EXPECT_EQ(s.DevData[kSlot].ProgName[1], c.text);
+        const auto& data = s.ParamImageStd[kSlot].Data;
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), data.begin()));
+        EXPECT_EQ(DevMem(0, 16), c.bytes);
+        EXPECT_EQ(DevMem(384, 16), c.bytes);
+    }
+}
+
 // A type-2 device with programs 3 and 9 stored stops answering after k requests.
 struct StopCase {
     std::size_t k;  // answered requests

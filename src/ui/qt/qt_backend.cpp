@@ -529,6 +529,9 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
 
 Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
   if (d_->ended) return nullptr;
+  // The menu may belong to another form than the one it pops up over (a main window's menu shown
+  // by an editor): its items are looked for in the form that holds them.
+  const Form& holder = menu.Owner();
   QtFormPeer* peer = d_->FormPeerOf(owner);
   QPoint at = QCursor::pos();
   if (peer != nullptr && peer->Client() != nullptr && !std::isnan(x) && !std::isnan(y)) {
@@ -548,7 +551,7 @@ Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
   if (auto it = map.find(chosen); chosen != nullptr && it != map.end()) item = it->second;
   delete qm.data();
   // The item may have gone while the menu was open (a handler unloaded its form).
-  return item != nullptr && MenuAlive(owner, item) ? item : nullptr;
+  return item != nullptr && MenuAlive(holder, item) ? item : nullptr;
 }
 
 void QtBackend::HandlerFailed(const HandlerError& error) {

@@ -23,6 +23,24 @@
 namespace sonvela::ui::testing {
 namespace {
 
+// A form that holds a popup menu for other forms to show, kept out of its menu bar.
+class HostForm : public Form {
+ public:
+  explicit HostForm(Runtime& rt) : Form(rt, "FrmHost") {}
+
+  Menu pop{*this, "MnuHost"};
+  Menu alpha{*this, "MnuAlpha", &pop};
+  Menu beta{*this, "MnuBeta", &pop};
+
+ protected:
+  void Design() override {
+    pop.SetCaption("Host");
+    pop.SetVisible(false);
+    alpha.SetCaption("Alpha");
+    beta.SetCaption("Beta");
+  }
+};
+
 // 600 x 400 pixels at the offscreen platform's 96 dpi (15 twips a pixel); pixel positions in the
 // comments.
 class ParityForm : public Form {
@@ -46,10 +64,21 @@ class ParityForm : public Form {
   Image image{*this, "Image1"};
   Frame frame{*this, "Frame1"};
   CheckBox inFrame{*this, "Check2", &frame};
+  Menu pop{*this, "MnuPop"};  // a popup menu only: no menu bar
+  Menu one{*this, "MnuOne", &pop};
+  Menu two{*this, "MnuTwo", &pop};
+  Menu three{*this, "MnuThree", &pop};
+  HostForm host{Rt()};
 
  protected:
   void Design() override {
     SetCaption("Parity");
+    pop.SetCaption("Pop");
+    pop.SetVisible(false);
+    one.SetCaption("One");
+    two.SetCaption("Two");
+    two.SetChecked(true);
+    three.SetCaption("Three");
     SetClientSizeTwips(9000, 6000);
     text1.Move(150, 150, 2250, 375);     // 10,10 150x25
     text2.Move(150, 600, 2250, 375);     // 10,40 150x25
@@ -263,14 +292,20 @@ struct Drag {  // press at `from`, move over `path` with the button held, releas
 struct Code {  // the program itself does something (the same on both backends)
   std::function<void(ParityForm&)> run;
 };
-using Action = std::variant<TypeText, Press, Hold, Paste, Cut, SelectAll, Click, DoubleClick, Drag, Code>;
+struct PopupChoice {  // in the next popup menu that opens the user picks the item with this caption
+  std::string caption;
+  bool byMouse = false;                        // else with the arrow keys and Enter
+  std::function<void(ParityForm&)> meanwhile;  // the program's doing while the menu is open
+};
+using Action = std::variant<TypeText, Press, Hold, Paste, Cut, SelectAll, Click, DoubleClick, Drag, Code, PopupChoice>;
 
 // ---- Headless translator: the runtime's entry points, and the system's part (where the pointer
 // is, which control is under it) played here ---------------------------------------------------
 
 class HeadlessUser {
  public:
-  HeadlessUser(Runtime& rt, ParityForm& f, std::string& clipboard) : rt_(rt), f_(f), clipboard_(clipboard) {}
+  HeadlessUser(HeadlessBackend& hb, Runtime& rt, ParityForm& f, std::string& clipboard)
+      : hb_(hb), rt_(rt), f_(f), clipboard_(clipboard) {}
 
   void operator()(const TypeText& a) { rt_.UserType(a.text); }
   void operator()(const Press& a) {
@@ -316,6 +351,20 @@ class HeadlessUser {
     ReleaseAt(a.path.back(), kLeftButton);
   }
   void operator()(const Code& a) { a.run(f_); }
+  // The item is found now, by the caption the user will see: what runs meanwhile may unload its
+  // form, which takes its caption away.
+  void operator()(const PopupChoice& a) {
+    std::function<void()> during;
+    if (a.meanwhile) during = [this, run = a.meanwhile] { run(f_); };
+    Menu* item = nullptr;
+    for (Form* form : {static_cast<Form*>(&f_), static_cast<Form*>(&f_.host)}) {
+      for (Control* c : form->Controls()) {
+        if (c->Kind() == ControlKind::Menu && static_cast<Menu*>(c)->Caption() == a.caption) item = static_cast<Menu*>(c);
+      }
+    }
+    EXPECT_NE(item, nullptr) << a.caption;
+    hb_.QueuePopupItem(item, std::move(during));
+  }
 
  private:
   // The control that takes the pointer at a point, and the point in it.
@@ -407,6 +456,7 @@ class HeadlessUser {
     if (hit.c != nullptr) rt_.UserMouseUp(*hit.c, button, 0, X(hit.px), Y(hit.px));
   }
 
+  HeadlessBackend& hb_;
   Runtime& rt_;
   ParityForm& f_;
   std::string& clipboard_;
@@ -467,6 +517,32 @@ class QtUser {
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, Point(a.path.back()));
   }
   void operator()(const Code& a) { a.run(f_); }
+  // The menu is a window of its own; the keys and the mouse go to it while it is open.
+  void operator()(const PopupChoice& a) {
+    repeatedly_([this, a] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return false;
+      if (a.meanwhile) a.meanwhile(f_);
+      QAction* item = nullptr;
+      for (QAction* act : menu->actions()) {
+        if (act->text().toStdString() == a.caption) item = act;
+      }
+      if (item == nullptr) {
+        ADD_FAILURE() << "no item " << a.caption << " in the open menu";
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return true;
+      }
+      if (a.byMouse) {
+        const QPoint at = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+      } else {
+        for (int k = 0; k < 8 && menu->activeAction() != item; ++k) QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+      }
+      return true;
+    });
+  }
 
  private:
   QWindow* Window() const { return QtBackend::WindowOf(f_)->window()->windowHandle(); }
@@ -526,6 +602,19 @@ ParityCase GoesAwayInItsMouseDown(const char* name, void (*goAway)(Control&)) {
           {"Check2.GotFocus", "Check2.MouseDown(1,0,120,150)", "Frame1.MouseDown(1,0,270,600)",
            "Frame1.MouseUp(1,0,270,600)", "Frame1.Click", "Check1=0 Check2=0 Opt1=0 Opt2=0", "focus none"}};
 }
+
+// A click on Label1 pops up a menu at 300,300, Label1's own form's or the host form's.
+Code LabelPopsUp(Menu& (*menu)(ParityForm&)) {
+  return Code{[menu](ParityForm& f) {
+    auto logged = f.label.OnClick;
+    f.label.OnClick = [&f, logged, menu] {
+      logged();
+      f.PopupMenu(menu(f), 4500, 4500);
+    };
+  }};
+}
+Menu& OwnPopup(ParityForm& f) { return f.pop; }
+Menu& HostPopup(ParityForm& f) { return f.host.pop; }
 
 std::vector<ParityCase> Cases() {
   return {
@@ -681,6 +770,23 @@ std::vector<ParityCase> Cases() {
        {Click{{"Combo1", {20, 10}}, ChooseFromList{1}}, Click{{"Combo1", {20, 10}}, ChooseFromList{2}}},
        {"Combo1.GotFocus", "Combo1.MouseDown(1,0,300,150)", "Combo1.MouseUp(1,0,300,150)", "Combo1.Click",
         "Combo1.Click", "Combo1=2 List1=-1"}},
+      {"ChooseFromAPopupMenu",
+       {LabelPopsUp(OwnPopup), PopupChoice{"Three", false, {}}, Click{{"Label1", {4, 6}}}, PopupChoice{"One", true, {}},
+        Click{{"Label1", {4, 6}}}},
+       {"Label1.MouseDown(1,0,60,90)", "Label1.Click", "MnuThree.Click", "Label1.Click", "MnuOne.Click"}},
+      // As an editor pops up its main window's menu.
+      {"ChooseFromAnotherFormsPopupMenu",
+       {Code{[](ParityForm& f) { f.host.Load(); }}, LabelPopsUp(HostPopup), PopupChoice{"Beta", false, {}},
+        Click{{"Label1", {4, 6}}}, PopupChoice{"Alpha", true, {}}, Click{{"Label1", {4, 6}}}},
+       {"FrmHost.Load", "Label1.Click", "MnuBeta.Click", "Label1.Click", "MnuAlpha.Click"}},
+      {"APopupChoiceWhoseFormWentAwayIsDropped",
+       {Code{[](ParityForm& f) {
+          f.host.Load();
+          f.host.alpha.OnClick = [&f] { f.check.SetValue(1); };
+        }},
+        LabelPopsUp(HostPopup), PopupChoice{"Alpha", false, [](ParityForm& f) { f.host.Unload(); }},
+        Click{{"Label1", {4, 6}}}},
+       {"FrmHost.Load", "Label1.Click", "FrmHost.Unload", "Check1=0 Check2=0 Opt1=0 Opt2=0"}},
   };
 }
 
@@ -715,9 +821,10 @@ TEST_P(InputParityTest, BothBackendsRaiseTheSameEvents) {
     Runtime hrt(hb);
     ParityForm f(hrt);
     LogEverything(f, headless);
+    LogEverything(f.host, headless);
     f.Show();
     std::string clipboard;
-    HeadlessUser user(hrt, f, clipboard);
+    HeadlessUser user(hb, hrt, f, clipboard);
     for (const Action& a : c.script) std::visit(user, a);
     LogFinalValues(f, clipboard, headless);
     EXPECT_TRUE(hrt.HandlerErrors().empty()) << hrt.HandlerErrors().front();
@@ -729,6 +836,7 @@ TEST_P(InputParityTest, BothBackendsRaiseTheSameEvents) {
     QApplication::clipboard()->clear();
     ParityForm f(rt);
     LogEverything(f, qt);
+    LogEverything(f.host, qt);
     ShowAndWait(f);
     QtUser user(f, [this](std::function<bool()> step) { Repeatedly(std::move(step), 5000); });
     for (const Action& a : c.script) std::visit(user, a);

@@ -1,0 +1,132 @@
+// Link supervision on the Qt backend against a simulated device over loopback TCP: a device that
+// stops answering while the device list is open is reported within one ping period plus the ping's
+// time-out, measured on the program's own clock.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devsim.h"
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/windows/frm_search_net.h"
+#include "shell/app.h"
+#include "shell/mdi_frm_main.h"
+#include "transport/tcp_link.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int32_t kPingPeriodMs = 1000;
+constexpr int32_t kPingTimeOutMs = 3000;
+// What the toolkit's timers and the scheduler may add to a tick; far below one ping period.
+constexpr int64_t kSchedulingAllowanceMs = 250;
+
+// Notes the program clock whenever a message box is asked for, and answers it with OK.
+class BoxClockBackend : public ui::QtBackend {
+public:
+    ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
+        const std::lock_guard<std::mutex> lock(mu);
+        boxes.push_back({request.text, request.title, NowMs()});
+        return ui::MsgResult::OK;
+    }
+    struct Box {
+        std::string text, title;
+        int64_t atMs;
+    };
+    std::vector<Box> Boxes() {
+        const std::lock_guard<std::mutex> lock(mu);
+        return boxes;
+    }
+
+private:
+    std::mutex mu;
+    std::vector<Box> boxes;
+};
+
+class SupervisionOnQt : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
+        transport::ProgramTcpSetting().devicePort = sim.Port();
+        // The program clock when each request reached the device.
+        sim.SetRequestObserver([this](const std::vector<uint8_t>& r) {
+            const std::lock_guard<std::mutex> lock(mu);
+            arrivals.push_back({static_cast<uint8_t>(r.size() > 3 ? r[3] : 0), backend.NowMs()});
+        });
+        app = std::make_unique<App>(rt);
+        app->Main().Show(ui::ShowMode::Modeless);
+        Shared& s = app->State();
+        s.LinkMode = 1;
+        s.DemoMode = kFalse;
+        s.LinkEnabled = kTrue;
+        s.LastDevSlot = 0;
+        LinkRec& link = s.LinkState[0];
+        link.InUse = kTrue;
+        link.Connected = kTrue;
+        link.ViaTcp = 1;
+        link.LinkId = 0;
+        link.IpAddress = "127.0.0.1";
+        s.DevType[0] = 0;
+        s.DevName[0] = "Hall";
+    }
+    void TearDown() override {
+        EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
+        sim.SetRequestObserver({});
+        app.reset();
+        transport::ProgramTcpSetting() = saved;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    struct Arrival {
+        uint8_t code;
+        int64_t atMs;
+    };
+    std::vector<Arrival> Arrivals() {
+        const std::lock_guard<std::mutex> lock(mu);
+        return arrivals;
+    }
+
+    transport::TcpSetting saved = transport::ProgramTcpSetting();
+    devsim::Simulator sim{0};
+    BoxClockBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app;
+    std::mutex mu;
+    std::vector<Arrival> arrivals;
+};
+
+// The worst case: the device falls silent right after answering a ping; the next ping is a period
+// later and waits its time-out.
+TEST_F(SupervisionOnQt, ASilentDeviceIsReportedWithinOnePingPeriodAndTheTimeOut) {
+    app->DeviceList().Show();
+    // The list's refresh greets the device; from then on only the first ping is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Arrivals().empty(); }, 10000));
+    ASSERT_EQ(Arrivals()[0].code, CmdHello);
+    sim.FallSilentAfter(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backend.Boxes().empty(); }, 20000));
+
+    const std::vector<Arrival> seen = Arrivals();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[1].code, CmdPing);  // answered
+    EXPECT_EQ(seen[2].code, CmdPing);  // never answered
+    const BoxClockBackend::Box box = backend.Boxes().front();
+    EXPECT_EQ(box.text, kOfflineText);
+    EXPECT_EQ(box.title, "Communication problem");
+    const int64_t silentAt = seen[1].atMs;
+    EXPECT_LE(box.atMs - silentAt, kPingPeriodMs + kPingTimeOutMs + kSchedulingAllowanceMs);
+    // It is the unanswered ping's time-out that reports it, not anything sooner.
+    EXPECT_GE(box.atMs - seen[2].atMs, kPingTimeOutMs - kSchedulingAllowanceMs);
+    EXPECT_EQ(app->State().LinkState[0].Connected, kFalse);
+    EXPECT_EQ(app->DeviceList().MSFlexGrid1.TextMatrix(0, 0), "IP:127.0.0.1 -  TQ4-860  - Off-line");
+}
+
+}  // namespace
+}  // namespace sonvela
