@@ -85,7 +85,7 @@ void FrmViewGraph::Build() {
     for (int16_t i = 0; i < 5; ++i) {
         const auto n = static_cast<size_t>(i);
         row(K::Label, "LblFreqGraph", i, {"Frame10", 0}, kFreqLeft[n], kFreqLabelTop, kFreqWidth[n], kLabelHeight,
-            {{"Caption", kFreqCaption[n]}, {"ForeColor", kAxisText}, {"BackStyle", 0}});
+            {{"Caption", kFreqCaption[n]}, {"ForeColor", kAxisText}, {"BackStyle", 0}, {"FontSize", kFreqScalePoints}});
     }
     for (int16_t side = 0; side < 2; ++side) {
         for (int16_t k = 0; k < 7; ++k) {

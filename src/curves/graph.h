@@ -19,6 +19,8 @@
 
 namespace sonvela {
 
+// The frequency scale under a graph ("1 kHz"): smaller than the default, which its twips do not hold.
+inline constexpr double kFreqScalePoints = 7.5;
 inline constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 inline constexpr int16_t kGridPenWidth = 1;
 inline constexpr int16_t kCurvePenWidth = 2;

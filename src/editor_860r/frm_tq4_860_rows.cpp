@@ -197,7 +197,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 1080, 270, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
     // The noise generator.
-    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1380, 4755, {{"Caption", "Noise Generator"}}},
+    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1425, 4755, {{"Caption", "Noise Generator"}}},
     {K::CheckBox, "CheckNoiseGenEn", -1, {"FrameInSource"}, 120, 270, 1200, 255, {{"Caption", "Enable"}}},
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameInSource"}, 120, 3000, 1200, 255, {{"Caption", "White Noise"}}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameInSource"}, 120, 3300, 1200, 255, {{"Caption", "Pink Noise"}}},
@@ -264,7 +264,7 @@ void FrmTQ4_860::BuildTopStrip() {
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
             {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", tip}});
         Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
-            {{"Caption", kBtnCaption[i]}, {"Alignment", 2}, {"BackStyle", 0}});
+            {{"Caption", kBtnCaption[i]}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
     }
     for (int16_t t = 0; t < 10; ++t) {
         double left = 60 + 660.0 * 2, top = 900;
@@ -480,7 +480,7 @@ void FrmTQ4_860::BuildGainStrips() {
     for (int16_t o = 0; o < 3; ++o) {
         const ui::ContainerRef strip{"FrameGain", static_cast<int16_t>(4 + o)};
         Row(K::Label, "LabelVoltage", o, strip, 60, 3840, 1005, 240, {{"Caption", "Speaker Drive"}, {"FontSize", 6.0}});
-        Row(K::ComboBox, "ComboVoltage", o, strip, 30, 4200, 1065, 315);
+        Row(K::ComboBox, "ComboVoltage", o, strip, 15, 4200, 1095, 315, {{"FontSize", kSpeakerDrivePoints}});
     }
     // The spare bars, never painted.
     for (int16_t j = kMeterBars; j < kAllBars; ++j) {

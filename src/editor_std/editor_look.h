@@ -18,6 +18,12 @@ inline constexpr std::array<const char*, 9> kSlopeItems = {
 // Speaker drive items, index = the output's drive code.
 inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4-8 Ohm - 70V"};
 
+// Font sizes of the kinds whose texts the layout's twips hold only below the default size.
+inline constexpr double kKnobCaptionPoints = 6.0;  // the dynamics knobs' captions ("Ratio [In:Out]")
+inline constexpr double kEqValuePoints = 6.75;      // the EQ bands' value boxes ("16000", "0.67")
+inline constexpr double kSpeakerDrivePoints = 5.25; // the 860R's narrow speaker drive boxes
+inline constexpr double kToolbarCaptionPoints = 7.0; // the captions under the toolbar buttons
+
 // Frames, labels, check boxes and options that the rows left at the system colours take the
 // window's background and the grey caption colour.
 void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);

@@ -27,6 +27,14 @@ void ComboWidget::Options(QStyleOptionComboBox& opt) const {
   opt.palette.setColor(QPalette::ButtonText, ToQColor(combo.ForeColor()));
 }
 
+std::vector<ControlWidget::TextRoom> ComboWidget::TextRooms() const {
+  QStyleOptionComboBox opt;
+  Options(opt);
+  if (opt.currentText.isEmpty()) return {};
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+  return {{opt.currentText, field, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt}};
+}
+
 void ComboWidget::Paint(QPainter& p) {
   QStyleOptionComboBox opt;
   Options(opt);
@@ -258,6 +266,20 @@ QRect GridWidget::ItemRect(int row, int col) const {
     y += RowPx(r);
   }
   return QRect(x, y, ColPx(col), RowPx(row));
+}
+
+std::vector<ControlWidget::TextRoom> GridWidget::TextRooms() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  std::vector<TextRoom> out;
+  for (int32_t r = 0; r < g.Rows(); ++r) {
+    for (int32_t c = 0; c < g.Cols(); ++c) {
+      const QString text = Q(g.TextMatrix(r, c));
+      if (text.isEmpty() || ColPx(c) <= 0) continue;
+      out.push_back({text, QRect(0, 0, ColPx(c), RowPx(r)).adjusted(3, 0, -3, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt});
+    }
+  }
+  return out;
 }
 
 void GridWidget::Paint(QPainter& p) {
