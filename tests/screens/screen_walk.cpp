@@ -288,7 +288,10 @@ std::vector<std::string> AuditWindow(const Sight& sight) {
         }
         const QFontMetrics fm(w->font());
         for (const ui::ControlWidget::TextRoom& t : w->TextRooms()) {
-            const QRect need = fm.boundingRect(t.room, t.flags, t.text);
+            // Blanks at the end show nothing.
+            QString shown = t.text;
+            while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
+            const QRect need = fm.boundingRect(t.room, t.flags, shown);
             // Lines, not pixels, count in height: a line may lose the blank below its letters.
             const int line = std::max(1, fm.lineSpacing());
             const int linesNeeded = std::max(1, (need.height() + line / 2) / line);

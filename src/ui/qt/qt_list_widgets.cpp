@@ -173,6 +173,17 @@ QRect ListWidget::ItemRect(int index, int) const {
   return QRect(area.left(), area.top() + slot * rh, area.width(), rh);
 }
 
+std::vector<ControlWidget::TextRoom> ListWidget::TextRooms() const {
+  auto& list = static_cast<ListBox&>(Ctl());
+  std::vector<TextRoom> out;
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const QRect r = QRect(QPoint(0, 0), ItemRect(i, 0).size()).adjusted(2, 0, -2, 0);
+    if (r.isEmpty() || list.List(i).empty()) continue;
+    out.push_back({Q(list.List(i)), r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt});
+  }
+  return out;
+}
+
 void ListWidget::Paint(QPainter& p) {
   auto& list = static_cast<ListBox&>(Ctl());
   p.fillRect(rect(), ToQColor(list.BackColor()));

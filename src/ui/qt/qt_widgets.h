@@ -305,6 +305,7 @@ class RowsWidget : public ControlWidget {
 
 class ListWidget : public ListItemsWidget<RowsWidget> {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   using ListItemsWidget::ListItemsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::List; }
   QRect ItemRect(int row, int col) const override;
