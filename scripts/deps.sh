@@ -1,5 +1,5 @@
 # Installs the Debian packages the build needs, only those that are missing.
-SONVELA_PACKAGES=(build-essential cmake ninja-build pkg-config
+SONVELA_PACKAGES=(build-essential cmake ninja-build pkg-config fonts-liberation2
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 

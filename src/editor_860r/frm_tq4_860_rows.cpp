@@ -212,7 +212,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 1080, 270, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
     // The noise generator.
-    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1380, 4755, {{"Caption", "Noise Generator"}}},
+    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1425, 4755, {{"Caption", "Noise Generator"}}},
     {K::CheckBox, "CheckNoiseGenEn", -1, {"FrameInSource"}, 120, 270, 1200, 255, {{"Caption", "Enable"}}},
     {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 60, 2940, 1260, 600, {{"BorderStyle", 0}}},
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 60, 60, 1200, 255, {{"Caption", "White Noise"}}},
@@ -285,7 +285,7 @@ void FrmTQ4_860::BuildTopStrip() {
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
             {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kToolbarTips[static_cast<size_t>(i)]}});
         Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
-            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}});
+            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
     }
     for (int16_t t = 0; t < 10; ++t) {
         double left = 60 + 660.0 * 2, top = 900;

@@ -39,7 +39,7 @@ void AddGraphScaleRows(ui::Form& form, double freqTop, std::span<const double, 7
     for (size_t i = 0; i < kFreqCaption.size(); ++i) {
         AddRow(form, ui::ControlKind::Label, "LblFreqGraph", static_cast<int16_t>(i), {"Frame10", 0}, kFreqLeft[i],
                freqTop, kFreqWidth[i], kAxisLabelH,
-               {{"Caption", kFreqCaption[i]}, {"ForeColor", kAxisText}, {"BackStyle", 0}});
+               {{"Caption", kFreqCaption[i]}, {"ForeColor", kAxisText}, {"BackStyle", 0}, {"FontSize", kFreqScalePoints}});
     }
     for (int16_t side = 0; side < 2; ++side) {
         for (size_t k = 0; k < kAmpCaption.size(); ++k) {

@@ -30,6 +30,13 @@ inline constexpr std::array<const char*, 14> kToolbarTips = {
     "Output Limiter/Compressor Setup", "Set Default Program", "Copy Input's channel",
     "Save Program to PC",      "Load Program from PC"};
 
+// Font sizes of the kinds whose texts the layout's twips hold only below the default size.
+inline constexpr double kKnobCaptionPoints = 6.0;  // the dynamics knobs' captions ("Ratio [In:Out]")
+inline constexpr double kEqValuePoints = 6.75;      // the EQ bands' value boxes ("16000", "0.67")
+inline constexpr double kSpeakerDrivePoints = 5.25; // the 860R's narrow speaker drive boxes
+inline constexpr double kToolbarCaptionPoints = 7.0; // the captions under the toolbar buttons
+inline constexpr double kFreqScalePoints = 7.5;      // a graph's frequency scale ("1 kHz")
+
 // Frames, labels, check boxes and options that the rows left at the system colours take the
 // window's background and the grey caption colour.
 void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);

@@ -35,6 +35,8 @@ constexpr uint32_t kDim = 0x505050;
 // 4, 5, 7, 9, 10 wait in the holder.
 constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
 constexpr double kBtnPitch = 660, kBtnW = 600, kBtnH = 480, kBtnLblW = 840;
+// Widths of the client area, the toolbar and the tab strip.
+constexpr double kClientW = 15180, kToolbarW = 5235, kTabStripW = 3780;
 
 // Tabs: left-to-right order 9, 8, 0, 1, 2, 3, 4; 5..7 wait in the holder.
 constexpr std::array<int16_t, 7> kTabOrder = {9, 8, 0, 1, 2, 3, 4};
@@ -55,7 +57,7 @@ constexpr std::array<const char*, 10> kTabLetterTip = {
 
 constexpr ControlRow kWindowRows[] = {
     // Toolbar, links, tab strip and the standby button along the top.
-    {K::Frame, "FrameBtnIcon", -1, {}, 0, 0, 5235, 900, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameBtnIcon", -1, {}, 0, 0, kToolbarW, 900, {{"BorderStyle", 0}}},
     {K::Frame, "FrameInLink", -1, {}, 5340, 0, 1620, 900, {{"BorderStyle", 0}}},
     {K::Label, "LblInputLink", -1, {"FrameInLink"}, 60, 60, 1500, 240,
      {{"Caption", "Input Link"}, {"Alignment", 2}}},
@@ -64,7 +66,7 @@ constexpr ControlRow kWindowRows[] = {
     {K::Frame, "FrameOutLink", -1, {}, 7020, 0, 3000, 900, {{"BorderStyle", 0}}},
     {K::Label, "LblOutputLink", -1, {"FrameOutLink"}, 60, 60, 2880, 240,
      {{"Caption", "Output Link"}, {"Alignment", 2}}},
-    {K::Frame, "FrameBtnPage", -1, {}, 10140, 0, 3780, 900, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameBtnPage", -1, {}, 10140, 0, kTabStripW, 900, {{"BorderStyle", 0}}},
     {K::Image, "ImageStandBy", -1, {}, 13980, 60, kBtnW, kBtnH,
      {{"Picture", kStandbyOff}, {"Stretch", true}, {"MousePointer", 99}, {"ToolTipText", "Standby"}}},
     // The main frame with its three pages, one above the other.
@@ -192,7 +194,7 @@ constexpr std::array<double, 3> kLine2Y = {2700, 3780, 4800};
 constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameBlock", -1, {"FramePage", 2}, 0, 0, 14355, 2955, {{"BorderStyle", 0}}},
     // Input source (type 0 only).
-    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 10560, 2940, 2280, 4620, {{"Caption", "Input Source"}}},
+    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 10560, 2940, 2280, 4680, {{"Caption", "Input Source"}}},
     {K::OptionButton, "Option2", 0, {"FrameInSource"}, 120, 240, 2040, 255, {{"Caption", "Analog Input"}}},
     {K::Frame, "FrameAnalMode", -1, {"FrameInSource"}, 240, 480, 1920, 720, {{"BorderStyle", 0}}},
     {K::OptionButton, "OptionAnalMode", 1, {"FrameAnalMode"}, 120, 60, 1700, 255, {{"Caption", "Input 1 L/R"}}},
@@ -201,8 +203,8 @@ constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameDigMode", -1, {"FrameInSource"}, 240, 1500, 1920, 720, {{"BorderStyle", 0}}},
     {K::OptionButton, "OptionDigMode", 0, {"FrameDigMode"}, 120, 60, 1700, 255, {{"Caption", "Coaxial"}}},
     {K::OptionButton, "OptionDigMode", 1, {"FrameDigMode"}, 120, 380, 1700, 255, {{"Caption", "Optical"}}},
-    {K::OptionButton, "Option2", 2, {"FrameInSource"}, 120, 2280, 2040, 255, {{"Caption", "Noise Generator"}}},
-    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 120, 2520, 2040, 2040, {{"BorderStyle", 0}}},
+    {K::OptionButton, "Option2", 2, {"FrameInSource"}, 120, 2220, 2040, 255, {{"Caption", "Noise Generator"}}},
+    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 120, 2460, 2040, 2190, {{"BorderStyle", 0}}},
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 120, 60, 1200, 255, {{"Caption", "White Noise"}}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 120, 380, 1200, 255, {{"Caption", "Pink Noise"}}},
     {K::Label, "LblNoiseLev", -1, {"FrameNoiseGen"}, 120, 900, 1200, 240, {{"Caption", "Level [dBV]"}}},
@@ -263,33 +265,53 @@ FrmNorvik::Built::Built(FrmNorvik& f) {
     f.BuildGainStrips();
 }
 
+namespace {
+
+// The caption under a button: centred on it, as wide as `wide` where what holds it has room, else
+// narrower, so that it never reaches beyond either edge of its container (`room` wide).
+struct Span {
+    double left, width;
+};
+Span CaptionUnder(double buttonLeft, double buttonWidth, double wide, double room) {
+    const double centre = buttonLeft + buttonWidth / 2;
+    const double width = std::min(wide, 2 * std::min(centre, room - centre));
+    return {centre - width / 2, width};
+}
+
+}  // namespace
+
 void FrmNorvik::BuildWindow() {
     AddControls(kWindowRows);
+    constexpr double kHolderRoom = 1e6;  // the unseen holder area
     for (int16_t i = 0; i < 14; ++i) {
-        double left = 0, top = 60;
+        double left = 0, top = 60, room = kHolderRoom;
         ui::ContainerRef in{"FrameHolder"};
         if (i == 6) {
             in = {};
             left = 14580;
+            room = kClientW;
         } else if (auto at = std::find(kToolbarOrder.begin(), kToolbarOrder.end(), i); at != kToolbarOrder.end()) {
             in = {"FrameBtnIcon"};
             left = kBtnPitch * static_cast<double>(at - kToolbarOrder.begin());
+            room = kToolbarW;
         } else {
             left = 60 + 900.0 * (i % 7);
             top = 1200;
         }
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
             {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kToolbarTips[i]}});
-        Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
-            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}});
+        const Span caption = CaptionUnder(left, kBtnW, kBtnLblW, room);
+        Row(K::Label, "LblBtn", i, in, caption.left, top + kBtnH, caption.width, 240,
+            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
     }
     // Tab strip.
     for (int16_t t = 0; t < 10; ++t) {
-        double left = 0, top = 60;
+        double left = 0, top = 60, room = kHolderRoom;
         ui::ContainerRef in{"FrameHolder"};
         if (auto at = std::find(kTabOrder.begin(), kTabOrder.end(), t); at != kTabOrder.end()) {
             in = {"FrameBtnPage"};
             left = kTabPitch * static_cast<double>(at - kTabOrder.begin());
+            room = kTabStripW;
         } else {
             left = 60 + 900.0 * (t - 5);
             top = 2400;
@@ -298,7 +320,8 @@ void FrmNorvik::BuildWindow() {
             {{"Picture", kTabOff}, {"Stretch", true}, {"ToolTipText", kTabTip[t]}});
         Row(K::Label, "LblImgNameTab", t, in, left, top + 60, kTabW, 240,
             {{"Caption", kTabLetter[t]}, {"Alignment", 2}, {"BackStyle", 0}, {"ToolTipText", kTabLetterTip[t]}});
-        Row(K::Label, "LblNameTab", t, in, left - (kTabNameW - kTabW) / 2, top + kTabH + 60, kTabNameW, 240,
+        const Span name = CaptionUnder(left, kTabW, kTabNameW, room);
+        Row(K::Label, "LblNameTab", t, in, name.left, top + kTabH + 60, name.width, 240,
             {{"Caption", kTabName[t]}, {"Alignment", 2}, {"BackStyle", 0}});
     }
     for (int16_t i = 0; i < 10; ++i) {
@@ -343,7 +366,7 @@ void FrmNorvik::BuildChannelPage() {
         Row(K::Image, "NGSl", k, {"NGFrame", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
         Row(K::TextBox, "NGText", k, {"NGFrame", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblNGPar", k, {"FrameNG"}, 60 + 780.0 * k, 3620, 780, 195,
-            {{"Caption", kNGCaption[k]}, {"Alignment", 2}});
+            {{"Caption", kNGCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}});
     }
     // Compressor columns and their sliders.
     for (int16_t k = 0; k < 6; ++k) {
@@ -351,7 +374,7 @@ void FrmNorvik::BuildChannelPage() {
         Row(K::Image, "CmpSl", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
         Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 3620, 780, 195,
-            {{"Caption", kCmpCaption[k]}, {"Alignment", 2}});
+            {{"Caption", kCmpCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}});
         Row(K::Slider, "SliderCmp", k, {"FrameCmpSl"}, 720.0 * k, 0, 600, 300, {{"Min", 1}, {"Max", kCmpMax[k]}});
     }
     // Limiter columns: the column frames share the array with the compressor (10 + parameter).
@@ -362,7 +385,7 @@ void FrmNorvik::BuildChannelPage() {
         Row(K::Image, "LimSl", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
         Row(K::TextBox, "LimText", k, {"FrameCmpPar", column}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblLimPar", k, {"FrameLim"}, 60 + 780.0 * n, 3620, 780, 195,
-            {{"Caption", kLimCaption[n]}, {"Alignment", 2}});
+            {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}});
     }
     // Crossover frames.
     constexpr std::array<const char*, 2> kHpLp = {"High Pass Filter", "Low Pass Filter"};
@@ -379,8 +402,8 @@ void FrmNorvik::BuildEqRows() {
     // The gain sliders (and the "Byp" buttons) lie in FrameEqsl, not in FrameEq, so they stay
     // enabled when the channel's EQ is bypassed. FrameEqsl overlaps the bottom edge of the
     // section: its top strip with the "Byp" buttons shows, the sliders below it do not.
-    Row(K::Frame, "FrameEqsl", 0, {"FrameIn0"}, 2400, 3420, 8040, 1500, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
-    Row(K::Frame, "FrameEqsl", 1, {"FrameOut"}, 2760, 3420, 4020, 1500, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    Row(K::Frame, "FrameEqsl", 0, {"FrameIn0"}, 2400, 3420, 8040, 435, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    Row(K::Frame, "FrameEqsl", 1, {"FrameOut"}, 2760, 3420, 4020, 435, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
     for (int16_t r = 0; r < 17; ++r) {
         const bool in = r < 12;
         const int16_t eq = in ? 0 : 1;
@@ -393,9 +416,11 @@ void FrmNorvik::BuildEqRows() {
         Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}});
         Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "TxtEqGain", r, {"Frame280", r}, 30, 2360, w - 60, 270, {{"Text", "0"}, {"Alignment", 2}});
-        Row(K::TextBox, "TxtEqFreq", r, {"Frame280", r}, 30, 2650, w - 60, 270, {{"Text", "20000"}, {"Alignment", 2}});
-        Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, 2940, w - 240, 270, {{"Text", "1.05"}, {"Alignment", 2}});
+        Row(K::TextBox, "TxtEqGain", r, {"Frame280", r}, 30, 2360, w - 60, 270, {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+        Row(K::TextBox, "TxtEqFreq", r, {"Frame280", r}, 30, 2650, w - 60, 270,
+            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+        Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, 2940, w - 240, 270,
+            {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
         Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, 2940, 180, 270, {{"Min", 0}, {"Max", 100}});
         Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30, 30, w - 60, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}});
@@ -515,7 +540,7 @@ void FrmNorvik::BuildGainStrips() {
                     {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", k == 0 ? kEdOn : kEdGreen}});
             }
         }
-        Row(K::Label, "Label12", ch, {"Frame5", ch}, 480, 1260, 1215, 255,
+        Row(K::Label, "Label12", ch, {"Frame5", ch}, 480, 1200, 1215, 255,
             {{"Caption", kLadderHeader[ch]}, {"FontSize", 6.0}, {"BackStyle", 0}});
         Row(K::Shape, "ShapeLedClip", ch, {"FrameGain", ch}, 120, 2460, 255, 135,
             {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdRed}});

@@ -43,6 +43,7 @@ void FrmRead::Form_Load() {
     ProgressBar1.SetVisible(false);
     ProgressBar1.SetValue(0);
     List1.SetColumns(5);
+    List1.SetFontSize(kProgramListPoints);
     List1.Clear();
     const int16_t last = TableAt(LastProgram, s_.DevType[CurSlot(s_)]);
     for (int16_t p = 0; p <= last; ++p) List1.AddItem(ProgramItem(s_, p));

@@ -61,6 +61,7 @@ void FrmStore::Form_Load() {
     Combo1.Clear();
     for (int16_t p = 0; p <= last; ++p) Combo1.AddItem(std::to_string(p + 1));
     List1.SetColumns(5);
+    List1.SetFontSize(kProgramListPoints);
     List1.Clear();
     for (int16_t p = 0; p <= last; ++p) List1.AddItem(ProgramItem(s, p));
     List1.SetListIndex(0);

@@ -13,6 +13,8 @@ namespace sonvela {
 inline constexpr const char* kOnlineOnlyText = "Function available only in On-line mode";
 inline constexpr uint32_t kOrange = 0x0080FF;
 inline constexpr uint32_t kGrey = 0xC0C0C0;
+// The program lists: five columns of "NN: " and a 16-character name hold them only at this size.
+inline constexpr double kProgramListPoints = 6.0;
 
 // CurDevice as an index (kept within the slots).
 std::size_t CurSlot(const Shared& s);

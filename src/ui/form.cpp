@@ -134,6 +134,12 @@ void Form::ResetControls() {
 
 void Form::CreatePeers() {
   peer_ = rt_.GetBackend().CreateFormPeer(*this);
+  // The design asked for a client size before the window existed; what its frame adds is known
+  // only now.
+  if (designClient_) {
+    FlagScope designing(designing_, true);
+    SetClientSizeTwips(designClient_->first, designClient_->second);
+  }
   CreatePeersUnder(nullptr);
 }
 
@@ -164,6 +170,7 @@ void Form::Load() {
   if (loaded_ || rt_.Ended()) return;
   ResetControls();
   p_ = Props{};
+  designClient_.reset();
   {
     FlagScope designing(designing_, true);
     if (table_) table_->Apply();
@@ -353,6 +360,7 @@ double Form::ScaleHeight() const {
 }
 
 void Form::SetClientSizeTwips(double width, double height) {
+  if (designing_) designClient_.emplace(width, height);
   int32_t ew = 0, eh = 0;
   rt_.GetBackend().FrameExtentPx(*this, ew, eh);
   Move(p_.left, p_.top, width + ew * rt_.TwipsPerPixelX(), height + eh * rt_.TwipsPerPixelY());

@@ -25,10 +25,12 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/backend.h"
@@ -240,6 +242,8 @@ class Form {
   std::string name_;
   FormKind kind_;
   Props p_;
+  // The client size the design asked for, applied again once the window exists.
+  std::optional<std::pair<double, double>> designClient_;
   bool loaded_ = false;
   bool designing_ = false;
   bool visible_ = false;

@@ -27,6 +27,7 @@ constexpr const char* kReconnectTitle = "Connect device";
 constexpr const char* kAlreadyOpen = "The window is already open";
 constexpr const char* kAlreadyOpenTitle = "Edit window";
 constexpr double kColumnWidth = 2985;
+constexpr double kRowPoints = 7.0;  // the rows' font
 constexpr int32_t kRowPauseMs = 50;
 constexpr int16_t kType860R = 3;
 
@@ -63,6 +64,8 @@ void FrmSearchNet::Design() {
     SetClientSizeTwips(3210, 8700);
     MSFlexGrid1.Move(120, 360, 2985, 7695);
     MSFlexGrid1.SetToolTipText("Double Click to edit parameters");
+    // The widest row ("IP:" and an address of 15 characters, model, "Off-line") fits the column.
+    MSFlexGrid1.SetFontSize(kRowPoints);
     MSFlexGrid1.SetFixedRows(0);
     MSFlexGrid1.SetFixedCols(0);
     Label1.Move(120, 8160, 2955, 255);

@@ -326,6 +326,13 @@ QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
   QObject::connect(d_->timer.get(), &QTimer::timeout, d_->context.get(), [d] { d->FireTimers(); });
   // Windows are hidden, not closed, when their form unloads: the program decides when it ends.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The layouts in twips were drawn for an 8 pt sans serif of Arial's widths: Liberation Sans has
+  // them. Without it the toolkit's default stays.
+  if (QFontDatabase::hasFamily(QString::fromLatin1(kProgramFontFamily))) {
+    QFont f(QString::fromLatin1(kProgramFontFamily));
+    f.setPointSizeF(kProgramFontPoints);
+    QApplication::setFont(f);
+  }
   // Our own icon, drawn like every other picture.
   QPixmap icon(64, 64);
   icon.fill(Qt::transparent);

@@ -23,6 +23,11 @@ namespace sonvela::ui {
 class Control;
 class Form;
 
+// The program's default font, where the system has it: the twips of the layouts were drawn for an
+// 8 pt sans serif of these widths.
+inline constexpr const char* kProgramFontFamily = "Liberation Sans";
+inline constexpr double kProgramFontPoints = 8.25;
+
 // Turns Qt's own high-dpi scaling off (we convert twips to pixels at the display's dots per inch
 // ourselves, so nothing must be scaled twice). Call before the QApplication is constructed.
 void PrepareQtEnvironment();

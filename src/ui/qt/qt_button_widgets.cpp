@@ -44,6 +44,22 @@ void ButtonWidget::Paint(QPainter& p) {
   PaintPicture(p, target, pic.key);
 }
 
+std::vector<ControlWidget::TextRoom> ButtonWidget::TextRooms() const {
+  auto& b = static_cast<CommandButton&>(Ctl());
+  const QString caption = ShownText(b.Caption());
+  if (caption.isEmpty()) return {};
+  if (b.Picture().Empty()) {
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.text = Q(b.Caption());
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    return {{caption, room, Qt::AlignCenter | Qt::TextSingleLine, std::nullopt}};
+  }
+  const QRect area = rect().adjusted(3, 3, -3, -3);
+  const int th = fontMetrics().height();
+  return {{caption, QRect(area.left(), area.bottom() - th, area.width(), th), Qt::AlignCenter, std::nullopt}};
+}
+
 void ButtonWidget::AddAccessibleState(QAccessible::State& state) const {
   state.defaultButton = static_cast<CommandButton&>(Ctl()).Default();
   state.pressed = pressed_;
@@ -83,6 +99,12 @@ void CheckWidget::Paint(QPainter& p) {
   if (pressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
   style()->drawPrimitive(radio_ ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, this);
   PaintText(p, TextRect(), ShownText(c.Caption()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, c.ForeColor());
+}
+
+std::vector<ControlWidget::TextRoom> CheckWidget::TextRooms() const {
+  const QString caption = ShownText(Ctl().Caption());
+  if (caption.isEmpty()) return {};
+  return {{caption, TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, std::nullopt}};
 }
 
 QRect CheckWidget::FocusRect() const {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -179,6 +180,9 @@ void QtFormPeer::BuildWindow() {
   if (form_.Kind() == FormKind::MdiMain) {
     mdi_ = new QMdiArea(window_);
     mdi_->setFocusPolicy(Qt::NoFocus);
+    // An editor larger than the workspace is reached by scrolling.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     window_->setCentralWidget(mdi_);
     QtBackend::Impl* d = &d_;
     std::weak_ptr<bool> alive = alive_;
@@ -278,7 +282,7 @@ void QtFormPeer::ApplyGeometry() {
   if (outer == nullptr) return;
   if (outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
   FlagScope applying(applying_, true);
-  const int l = d_.Px(form_.Left()), t = d_.Px(form_.Top());
+  int l = d_.Px(form_.Left()), t = d_.Px(form_.Top());
   const int w = std::max(0, d_.Px(form_.Width())), h = std::max(0, d_.Px(form_.Height()));
   if (sub_) {
     sub_->setGeometry(l, t, w, h);
@@ -286,6 +290,12 @@ void QtFormPeer::ApplyGeometry() {
   }
   const int deco = form_.BorderStyle() != 0;
   const QSize size(std::max(1, w - deco * d_.decoW), std::max(1, h - deco * d_.decoH));
+  // A window opens on the screen: never with its title bar above or beside the available area.
+  if (const QScreen* screen = window_->screen(); screen != nullptr) {
+    const QRect a = screen->availableGeometry();
+    l = std::clamp(l, a.left(), std::max(a.left(), a.left() + a.width() - w));
+    t = std::clamp(t, a.top(), std::max(a.top(), a.top() + a.height() - h));
+  }
   const int16_t bs = form_.BorderStyle();
   if (bs == 1 || bs == 3 || bs == 4) {
     window_->setMinimumSize(size);
@@ -303,10 +313,19 @@ void QtFormPeer::ApplyVisible() {
   if (outer == nullptr) return;
   if (form_.Visible()) {
     if (sub_) window_->show();
+    // The main window opens filling the screen's available area.
+    const bool fill = mdi_ && !shownOnce_ && form_.WindowState() == kStateNormal;
+    shownOnce_ = true;
     switch (form_.WindowState()) {
       case kStateMinimized: outer->showMinimized(); break;
       case kStateMaximized: outer->showMaximized(); break;
-      default: outer->show(); break;
+      default:
+        if (fill) {
+          outer->showMaximized();
+        } else {
+          outer->show();
+        }
+        break;
     }
     if (!sub_ && form_.BorderStyle() != 0) d_.LearnDecoration(window_);
   } else {

@@ -17,11 +17,19 @@ namespace sonvela::ui {
 int TextWidget::Origin(const QRect& r) const {
   auto& box = static_cast<TextBox&>(Ctl());
   const int textW = fontMetrics().horizontalAdvance(Q(box.Text()));
+  if (textW > r.width()) return r.left() - hscroll_;  // too long for the box: its start shows
   switch (box.Alignment()) {
-    case 1: return r.right() - textW;
-    case 2: return r.center().x() - textW / 2;
+    case 1: return std::max(r.left(), r.right() - textW);
+    case 2: return std::max(r.left(), r.center().x() - textW / 2);
     default: return r.left() - hscroll_;
   }
+}
+
+std::vector<ControlWidget::TextRoom> TextWidget::TextRooms() const {
+  auto& box = static_cast<TextBox&>(Ctl());
+  if (box.Text().empty()) return {};
+  if (box.MultiLine()) return {{Q(box.Text()), TextArea(), AlignFlags(box.Alignment()) | Qt::AlignTop | Qt::TextWordWrap, std::nullopt}};
+  return {{Q(box.Text()), TextArea(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Origin(TextArea())}};
 }
 
 void TextWidget::Paint(QPainter& p) {
@@ -44,7 +52,8 @@ void TextWidget::Paint(QPainter& p) {
   const QString all = Q(text);
   const int textW = fm.horizontalAdvance(all);
   const int caretX = fm.horizontalAdvance(Q(text.substr(0, static_cast<size_t>(start + len))));
-  if (box.Alignment() == 0) {
+  if (box.Alignment() == 0 && box.HasFocus()) {
+    // Only while typing does the caret decide what shows; otherwise a value reads from its start.
     if (caretX - hscroll_ > r.width() - 1) hscroll_ = caretX - r.width() + 1;
     if (caretX - hscroll_ < 0) hscroll_ = caretX;
     hscroll_ = std::max(0, std::min(hscroll_, std::max(0, textW - r.width() + 1)));

@@ -224,6 +224,7 @@ class QtFormPeer : public FormPeer {
   QPointer<QEventLoop> modalLoop_;
   bool applying_ = false;
   bool menusQueued_ = false;
+  bool shownOnce_ = false;
   std::vector<QPointer<QMenu>> menus_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

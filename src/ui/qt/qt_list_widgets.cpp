@@ -27,6 +27,14 @@ void ComboWidget::Options(QStyleOptionComboBox& opt) const {
   opt.palette.setColor(QPalette::ButtonText, ToQColor(combo.ForeColor()));
 }
 
+std::vector<ControlWidget::TextRoom> ComboWidget::TextRooms() const {
+  QStyleOptionComboBox opt;
+  Options(opt);
+  if (opt.currentText.isEmpty()) return {};
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+  return {{opt.currentText, field, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt}};
+}
+
 void ComboWidget::Paint(QPainter& p) {
   QStyleOptionComboBox opt;
   Options(opt);
@@ -165,6 +173,17 @@ QRect ListWidget::ItemRect(int index, int) const {
   return QRect(area.left(), area.top() + slot * rh, area.width(), rh);
 }
 
+std::vector<ControlWidget::TextRoom> ListWidget::TextRooms() const {
+  auto& list = static_cast<ListBox&>(Ctl());
+  std::vector<TextRoom> out;
+  for (int i = 0; i < list.ListCount(); ++i) {
+    const QRect r = QRect(QPoint(0, 0), ItemRect(i, 0).size()).adjusted(2, 0, -2, 0);
+    if (r.isEmpty() || list.List(i).empty()) continue;
+    out.push_back({Q(list.List(i)), r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt});
+  }
+  return out;
+}
+
 void ListWidget::Paint(QPainter& p) {
   auto& list = static_cast<ListBox&>(Ctl());
   p.fillRect(rect(), ToQColor(list.BackColor()));
@@ -258,6 +277,20 @@ QRect GridWidget::ItemRect(int row, int col) const {
     y += RowPx(r);
   }
   return QRect(x, y, ColPx(col), RowPx(row));
+}
+
+std::vector<ControlWidget::TextRoom> GridWidget::TextRooms() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  std::vector<TextRoom> out;
+  for (int32_t r = 0; r < g.Rows(); ++r) {
+    for (int32_t c = 0; c < g.Cols(); ++c) {
+      const QString text = Q(g.TextMatrix(r, c));
+      if (text.isEmpty() || ColPx(c) <= 0) continue;
+      out.push_back({text, QRect(0, 0, ColPx(c), RowPx(r)).adjusted(3, 0, -3, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt});
+    }
+  }
+  return out;
 }
 
 void GridWidget::Paint(QPainter& p) {

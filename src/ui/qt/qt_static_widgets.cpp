@@ -24,18 +24,24 @@ Qt::PenStyle PenStyleFor(int16_t borderStyle) {
 
 // ---- Label ---------------------------------------------------------------------------------------
 
-void LabelWidget::Paint(QPainter& p) {
+std::vector<ControlWidget::TextRoom> LabelWidget::TextRooms() const {
   auto& l = static_cast<Label&>(Ctl());
-  if (l.BackStyle() == 1) p.fillRect(rect(), ToQColor(l.BackColor()));
   QRect r = rect();
   if (l.BorderStyle() == 1) {
-    SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
     const int b = Label::kLabelBorderPx;
     r.adjust(b, b, -b, -b);
   }
   // A label sized to its text shows it on the lines it has; wrapping could only cut it short.
   const int wrap = l.AutoSize() ? 0 : Qt::TextWordWrap;
-  PaintText(p, r, ShownText(l.Caption()), AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, l.ForeColor());
+  return {{ShownText(l.Caption()), r, AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, std::nullopt}};
+}
+
+void LabelWidget::Paint(QPainter& p) {
+  auto& l = static_cast<Label&>(Ctl());
+  if (l.BackStyle() == 1) p.fillRect(rect(), ToQColor(l.BackColor()));
+  if (l.BorderStyle() == 1) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
+  const TextRoom t = TextRooms().front();
+  PaintText(p, t.room, t.text, t.flags, l.ForeColor());
 }
 
 // ---- Image ---------------------------------------------------------------------------------------
@@ -56,6 +62,15 @@ void ImageWidget::Paint(QPainter& p) {
 }
 
 // ---- Frame ---------------------------------------------------------------------------------------
+
+std::vector<ControlWidget::TextRoom> FrameWidget::TextRooms() const {
+  auto& f = static_cast<Frame&>(Ctl());
+  const QString caption = ShownText(f.Caption());
+  if (f.BorderStyle() == 0 || caption.isEmpty()) return {};
+  // The caption interrupts the top border 8 pixels in and must end before the border's right end.
+  const QFontMetrics fm = fontMetrics();
+  return {{caption, QRect(10, 0, width() - 12, fm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, 10}};
+}
 
 void FrameWidget::Paint(QPainter& p) {
   auto& f = static_cast<Frame&>(Ctl());

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "ui/backend.h"
 #include "ui/controls.h"
@@ -45,6 +47,15 @@ class ControlWidget : public QWidget {
 
   // Places the widget where the model puts the control.
   virtual void Place();
+  // A text the widget shows, the room it is given there and how it is laid out in it (flags as
+  // for QFontMetrics::boundingRect); origin: x of its first character where it is drawn at one.
+  struct TextRoom {
+    QString text;
+    QRect room;
+    int flags = 0;
+    std::optional<int> origin;
+  };
+  virtual std::vector<TextRoom> TextRooms() const { return {}; }
   // A property changed (after the peer's common handling). Repaints by default.
   virtual void ModelChanged(Prop what);
   // Containers: true when the units their controls are placed in changed since the last call.
@@ -130,6 +141,7 @@ class ControlWidget : public QWidget {
 
 class LabelWidget : public ControlWidget {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   using ControlWidget::ControlWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
 
@@ -148,6 +160,7 @@ class ImageWidget : public ControlWidget {
 
 class FrameWidget : public ControlWidget {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   // A frame fills its whole area: nothing beneath it (hidden pages) needs painting.
   FrameWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -196,6 +209,7 @@ class ProgressWidget : public ControlWidget {
 
 class ButtonWidget : public ControlWidget {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   using ControlWidget::ControlWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::PushButton; }
   void AddAccessibleState(QAccessible::State& state) const override;
@@ -210,6 +224,7 @@ class ButtonWidget : public ControlWidget {
 // Check boxes and option buttons.
 class CheckWidget : public ControlWidget {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   CheckWidget(QtControlPeer& peer, QWidget* parent, bool radio);
   QAccessible::Role AccessibleRole() const override;
   QString AccessibleValue() const override;
@@ -251,6 +266,7 @@ class ListItemsWidget : public Base {
 
 class ComboWidget : public ListItemsWidget<ControlWidget> {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   using ListItemsWidget::ListItemsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::ComboBox; }
   void AddAccessibleState(QAccessible::State& state) const override;
@@ -289,6 +305,7 @@ class RowsWidget : public ControlWidget {
 
 class ListWidget : public ListItemsWidget<RowsWidget> {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   using ListItemsWidget::ListItemsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::List; }
   QRect ItemRect(int row, int col) const override;
@@ -308,6 +325,7 @@ class ListWidget : public ListItemsWidget<RowsWidget> {
 
 class GridWidget : public RowsWidget {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   using RowsWidget::RowsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::Table; }
   QString AccessibleValue() const override;
@@ -345,6 +363,7 @@ class GridWidget : public RowsWidget {
 
 class TextWidget : public ControlWidget {
  public:
+  std::vector<TextRoom> TextRooms() const override;
   using ControlWidget::ControlWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::EditableText; }
   QString AccessibleValue() const override;

@@ -1,0 +1,312 @@
+#include "screen_walk.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "curves/frm_view_graph.h"
+#include "devsim.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/device_data.h"
+#include "link/windows/connect_windows.h"
+#include "link/windows/frm_search_net.h"
+#include "linking/copy_dialog.h"
+#include "programs/dialogs.h"
+#include "shell/app.h"
+#include "shell/frm_version.h"
+#include "shell/mdi_frm_main.h"
+#include "shell/tables.h"
+#include "transport/tcp_link.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/runtime.h"
+
+namespace sonvela::screens {
+namespace {
+
+using Visitor = std::function<void(const Sight&)>;
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Runs `open`, which shows a modal window (form or message box) and returns once it has closed:
+// the window is visited from inside its own loop, then closed.
+void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<void()>& open,
+                const Visitor& visit) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (ui::Form* f = rt.TopModal(); f != nullptr && f->Visible()) {
+            QWidget* w = ui::QtBackend::WindowOf(*f);
+            if (w == nullptr || !w->isVisible()) return;
+            poll.stop();
+            seen = true;
+            Settle();
+            visit({name, w, f});
+            f->Hide();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            seen = true;
+            Settle();
+            visit({name, box, nullptr});
+            if (QAbstractButton* b = box->escapeButton()) {
+                b->click();
+            } else {
+                box->reject();
+            }
+        }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    if (!seen) throw std::runtime_error(name + " did not open");
+}
+
+void VisitModeless(ui::Form& f, const std::string& name, const Visitor& visit) {
+    Settle();
+    visit({name, ui::QtBackend::WindowOf(f), &f});
+}
+
+// The tab buttons the user can reach: shown and within the window.
+std::vector<int16_t> ReachableTabs(ui::Form& f) {
+    std::vector<int16_t> out;
+    auto& tabs = f.Array<ui::Image>("ImgNameTab");
+    QWidget* client = ui::QtBackend::ClientOf(f);
+    for (int16_t i : tabs.Indexes()) {
+        QWidget* w = ui::QtBackend::WidgetOf(tabs[i]);
+        if (w == nullptr || !w->isVisible() || client == nullptr) continue;
+        const QRect r(w->mapTo(client, QPoint(0, 0)), w->size());
+        if (client->rect().intersects(r)) out.push_back(i);
+    }
+    return out;
+}
+
+struct Device {
+    int type;
+    std::unique_ptr<devsim::Simulator> sim;
+};
+
+}  // namespace
+
+void UseScreen(int dpi) {
+    const QString path = QDir::temp().filePath(QStringLiteral("sonvela-screen-%1.json").arg(dpi));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": 1280, "
+                               "\"height\": 1024, \"logicalDpi\": %1, \"dpr\": 1}]}")
+                    .arg(dpi)
+                    .toUtf8());
+    }
+    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(path).toUtf8());
+    ui::PrepareQtEnvironment();
+}
+
+void WalkWindows(const Visitor& visit) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    auto app = std::make_unique<App>(rt);
+    Shared& s = app->State();
+    // As start-up computes it from the display's dots per inch.
+    s.DpiScale = 0.75 / (72.0 / rt.LogicalDpi());
+
+    app->Main().Show(ui::ShowMode::Modeless);
+    VisitModeless(app->Main(), "main", visit);
+
+    // The connection road's windows, each on its own.
+    ConnectWindows& road = app->Connection();
+    WhileModal(rt, "select-port", [&] { road.SelPort.Show(ui::ShowMode::Modal); }, visit);
+    if (road.SelPort.Loaded()) road.SelPort.Unload();
+    WhileModal(rt, "select-device", [&] { road.SelDevice.Show(ui::ShowMode::Modal); }, visit);
+    if (road.SelDevice.Loaded()) road.SelDevice.Unload();
+    road.Connect1.Show();
+    VisitModeless(road.Connect1, "usb-discovery", visit);
+    road.Connect1.Unload();
+    WhileModal(rt, "tcp-discovery", [&] { road.ConnectTcp.Show(ui::ShowMode::Modal); }, visit);
+    if (road.ConnectTcp.Loaded()) road.ConnectTcp.Unload();
+
+    // One simulated device of each type, linked over loopback TCP and read as the device list
+    // reads it.
+    s.LinkMode = 1;
+    s.LinkEnabled = kTrue;
+    std::vector<Device> devices;
+    for (int type = 0; type < 4; ++type) {
+        const auto slot = static_cast<int16_t>(type);
+        Device d{type, std::make_unique<devsim::Simulator>(type)};
+        if (!d.sim->ListenTcp("127.0.0.1", 0)) throw std::runtime_error("the simulator cannot listen");
+        s.DevType[slot] = static_cast<int16_t>(type);
+        LinkRec& link = s.LinkState[slot];
+        link.Connected = kTrue;
+        link.InUse = kTrue;
+        link.ViaTcp = 1;
+        link.IpAddress = "127.0.0.1";
+        if (s.TcpLink == nullptr || s.TcpLink->TcpConnect(slot, "127.0.0.1", d.sim->Port(), 5000) != 0) {
+            throw std::runtime_error("no link to the simulator");
+        }
+        if (!ReadDeviceData(s, slot)) throw std::runtime_error("the simulator's data could not be read");
+        devices.push_back(std::move(d));
+    }
+
+    // The device list with a row per device and the widest row it can get.
+    s.LastDevSlot = 4;
+    app->DeviceList().Show();
+    for (int type = 0; type < 4; ++type) {
+        app->SetDeviceListRow(type, "IP:127.0.0.1 - " + std::string(ModelName[static_cast<size_t>(type)]) + " - Off-line");
+    }
+    app->SetDeviceListRow(4, "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
+    VisitModeless(app->DeviceList(), "device-list", visit);
+    s.ClosingDevList = kTrue;
+    app->DeviceList().Unload();
+    s.ClosingDevList = 0;
+    s.DevListOpen = 0;
+
+    for (const Device& d : devices) {
+        const auto slot = static_cast<int16_t>(d.type);
+        const std::string type = "type" + std::to_string(d.type);
+        s.OpeningDevice = slot;
+        ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(slot))
+                                  : static_cast<ui::Form&>(EditFormStd(s, slot));
+        f.Show();
+        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+        s.LinkState[slot].EditorOpen = kTrue;
+        for (int16_t tab : ReachableTabs(f)) {
+            rt.UserClick(f.Array<ui::Image>("ImgNameTab")[tab]);
+            VisitModeless(f, "editor-" + type + "-tab" + std::to_string(tab), visit);
+        }
+        WhileModal(rt, "view-all-" + type, [&] { ShowViewAll(s); }, visit);
+        WhileModal(rt, "about-" + type, [&] { app->ShowAbout(); }, visit);
+        WhileModal(rt, "store-" + type, [&] { ShowFrmStore(rt, s); }, visit);
+        WhileModal(rt, "recall-" + type, [&] { ShowFrmRead(rt, s); }, visit);
+        s.PrjLoadMode = 0;
+        WhileModal(rt, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s); }, visit);
+        s.PrjLoadMode = 1;
+        WhileModal(rt, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s); }, visit);
+        s.PrjLoadMode = 0;
+        s.CopyOutputs = 0;
+        WhileModal(rt, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s); }, visit);
+        s.CopyOutputs = 1;
+        WhileModal(rt, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s); }, visit);
+        s.CopyOutputs = 0;
+        WhileModal(rt, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s); }, visit);
+        WhileModal(rt, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
+        WhileModal(rt, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit);
+        s.DevOffline[slot] = kTrue;  // closes without asking
+        f.Unload();
+        s.DevOffline[slot] = 0;
+    }
+
+    WhileModal(rt, "message-communication",
+               [&] {
+                   app->MsgBox("The system will be close the communication with the device. \r\n"
+                               "To reconnect with device, please select device from the Device List window.",
+                               MsgButtons::Ok, MsgIcon::Exclamation, "Communication problem");
+               },
+               visit);
+    WhileModal(rt, "message-exit",
+               [&] { app->MsgBox("               Are you sure ? ", MsgButtons::YesNo, MsgIcon::None, "Exit"); },
+               visit);
+
+    s.TcpLink.reset();
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+std::string Str(const QString& s) { return s.toStdString(); }
+
+std::string ControlName(const ui::Control& c) {
+    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
+}
+
+// True when the widget or one of its containers lies wholly outside what holds it: that is how a
+// control is kept out of sight.
+bool OutOfSight(const QWidget* w, const QWidget* top) {
+    for (; w != nullptr && w != top; w = w->parentWidget()) {
+        const QWidget* p = w->parentWidget();
+        if (p == nullptr) break;
+        if (!p->rect().intersects(w->geometry())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> AuditWindow(const Sight& sight) {
+    std::vector<std::string> faults;
+    const std::string where = sight.name + ": ";
+    QWidget* window = sight.window;
+    if (window == nullptr) return {where + "no window"};
+    // On the screen: the whole top-level window (an editor is reached in the main window's
+    // workspace, which scrolls).
+    if (window->isWindow()) {
+        const QRect avail = window->screen() != nullptr ? window->screen()->availableGeometry() : QRect();
+        if (!avail.contains(window->frameGeometry())) {
+            const QRect g = window->frameGeometry();
+            faults.push_back(where + "the window (" + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ", " +
+                             std::to_string(g.width()) + " x " + std::to_string(g.height()) +
+                             ") is not within the screen's available area");
+        }
+    } else if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->mdiArea() != nullptr) {
+        QMdiArea* area = sub->mdiArea();
+        const QRect vp = area->viewport()->rect();
+        const bool wider = sub->width() > vp.width(), taller = sub->height() > vp.height();
+        if ((wider && area->horizontalScrollBar()->maximum() <= 0) ||
+            (taller && area->verticalScrollBar()->maximum() <= 0)) {
+            faults.push_back(where + "the window is larger than the workspace, which does not scroll to it");
+        }
+    }
+    if (sight.form == nullptr) return faults;
+    for (const ui::Control* c : sight.form->Controls()) {
+        auto* w = dynamic_cast<ui::ControlWidget*>(ui::QtBackend::WidgetOf(*c));
+        if (w == nullptr || !w->isVisibleTo(window) || OutOfSight(w, window)) continue;
+        const std::string name = where + ControlName(*c);
+        QWidget* parent = w->parentWidget();
+        if (parent != nullptr && !parent->rect().contains(w->geometry()) && c->Kind() != ui::ControlKind::Line) {
+            const QRect g = w->geometry();
+            faults.push_back(name + " lies partly outside its container (" + std::to_string(g.x()) + ", " +
+                             std::to_string(g.y()) + ", " + std::to_string(g.width()) + " x " +
+                             std::to_string(g.height()) + " in " + std::to_string(parent->width()) + " x " +
+                             std::to_string(parent->height()) + ")");
+        }
+        const QFontMetrics fm(w->font());
+        for (const ui::ControlWidget::TextRoom& t : w->TextRooms()) {
+            // Blanks at the end show nothing.
+            QString shown = t.text;
+            while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
+            const QRect need = fm.boundingRect(t.room, t.flags, shown);
+            // Lines, not pixels, count in height: a line may lose the blank below its letters.
+            const int line = std::max(1, fm.lineSpacing());
+            const int linesNeeded = std::max(1, (need.height() + line / 2) / line);
+            const int linesRoom = std::max(1, (t.room.height() + fm.descent()) / line);
+            if (need.width() > t.room.width() || linesNeeded > linesRoom) {
+                faults.push_back(name + " \"" + Str(t.text) + "\" needs " + std::to_string(need.width()) + " x " +
+                                 std::to_string(need.height()) + " px, has " + std::to_string(t.room.width()) +
+                                 " x " + std::to_string(t.room.height()));
+            }
+            if (t.origin && *t.origin < t.room.left()) {
+                faults.push_back(name + " \"" + Str(t.text) + "\" does not show its start");
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace sonvela::screens

@@ -1,0 +1,46 @@
+#pragma once
+// Every window of the program on the Qt backend, one after another, each page and tab of both
+// editors for every device type, with the device simulator's factory data over loopback TCP. The
+// screen audit checks what each shows; the screens tool draws each into a picture.
+//
+//   UseScreen(120);                        // before the QApplication exists
+//   QApplication app(argc, argv);
+//   WalkWindows([](const Sight& s) { ... AuditWindow(s) ... });
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace sonvela {
+namespace ui {
+class Form;
+}
+
+namespace screens {
+
+// The screen the walk runs on: the offscreen platform with one 1280 x 1024 screen of `dpi` logical
+// dots per inch. Call before the QApplication is constructed.
+void UseScreen(int dpi);
+
+// A window while it is shown: a name fit for a file name ("editor-type3-tab2"), its outer widget
+// (a top-level window, or the MDI sub-window of an editor) and its form (none for a message box).
+struct Sight {
+    std::string name;
+    QWidget* window = nullptr;
+    const ui::Form* form = nullptr;
+};
+
+// Opens every window in turn and calls `visit` while it is shown. Modal windows are visited from
+// inside their own loop and closed afterwards.
+void WalkWindows(const std::function<void(const Sight&)>& visit);
+
+// What the window shows wrongly, one line per fault naming the window, the control and the text:
+// a text that does not fit its room in the control's font, a value box that does not show the
+// start of its text, a control that lies partly outside its container (wholly outside is how a
+// control is kept out of sight), a top-level window not wholly on the screen's available area.
+std::vector<std::string> AuditWindow(const Sight& sight);
+
+}  // namespace screens
+}  // namespace sonvela

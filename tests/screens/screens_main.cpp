@@ -1,0 +1,42 @@
+// sonvela-screens: draws every window, page and tab of the program, with the device simulator's
+// factory data, into PNG files: <folder>/<window>-<dpi>dpi.png, at 96 and at 120 dots per inch.
+//
+//   sonvela-screens build/screens        (one run per dpi: --dpi=96 or --dpi=120)
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "screen_walk.h"
+
+int main(int argc, char** argv) {
+    int dpi = 96;
+    std::string folder = "build/screens";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--dpi=", 6) == 0) {
+            dpi = std::atoi(argv[i] + 6);
+        } else if (argv[i][0] != '-') {
+            folder = argv[i];
+        }
+    }
+    sonvela::screens::UseScreen(dpi);
+    QApplication app(argc, argv);
+    QDir().mkpath(QString::fromStdString(folder));
+    int faults = 0;
+    sonvela::screens::WalkWindows([&](const sonvela::screens::Sight& sight) {
+        const QString file = QDir(QString::fromStdString(folder))
+                                 .filePath(QStringLiteral("%1-%2dpi.png").arg(QString::fromStdString(sight.name)).arg(dpi));
+        if (!sight.window->grab().save(file)) std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
+        std::printf("%s\n", file.toUtf8().constData());
+        for (const std::string& f : sonvela::screens::AuditWindow(sight)) {
+            std::printf("  %s\n", f.c_str());
+            ++faults;
+        }
+    });
+    std::printf("%d faults\n", faults);
+    return 0;
+}
