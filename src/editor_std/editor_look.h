@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "ui/ui.h"
 
@@ -21,6 +22,12 @@ inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4
 // Frames, labels, check boxes and options that the rows left at the system colours take the
 // window's background and the grey caption colour.
 void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
+
+// Value boxes, lists, check boxes, up-downs, sliders and thumbs in a frame of one channel (an element whose
+// index is the channel: a gain strip, a delay or polarity frame) carry the channel's name in front
+// of what assistive technology calls them ("InL Gain"). The channel page is left out: its rows are
+// bands and its channel is the one on view. `channelPage` is element 0 of the pages' array.
+void NameChannelControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage);
 
 void FillItems(ui::ComboBox& box, std::span<const char* const> items);
 

@@ -107,12 +107,13 @@ std::string DescriptiveName(const Control& c) {
       return JoinNameParts(context.empty() ? FrameCaption(c) : context, own);
     }
     case ControlKind::Image: {
-      // The caption under an image button names it before a mark lying on it.
-      for (unsigned side : {kBelow, kOn, kLeft}) {
+      // The caption under an image button names it before a mark lying on it; a bare picture (a
+      // fader's thumb) is called by its frame.
+      for (unsigned side : {kBelow, kOn}) {
         std::string label = AdjoiningLabel(c, side);
         if (!label.empty()) return label;
       }
-      return tip;
+      return tip.empty() ? FrameCaption(c) : tip;
     }
     case ControlKind::TextBox:
     case ControlKind::ComboBox:

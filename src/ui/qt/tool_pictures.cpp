@@ -177,9 +177,9 @@ void Copy(QPainter& p, const QRectF& r, bool outputs) {
   Sheet(p, u, 0.04, 0.04, 0.48, 0.6);
   Sheet(p, u, 0.3, 0.2, 0.48, 0.6);
   if (outputs) {
-    Speaker(p, u, 0.56, 0.5, 0.44);
+    Speaker(p, u, 0.56, 0.54, 0.4);
   } else {
-    InputMark(p, u, 0.5, 0.56, 0.44);
+    InputMark(p, u, 0.54, 0.56, 0.38);
   }
 }
 
