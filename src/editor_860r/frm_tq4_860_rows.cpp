@@ -7,6 +7,7 @@
 
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_look.h"
+#include "editor_std/toolbar.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -23,11 +24,11 @@ const ui::Picture kMuteOn{kPicMuteOn, 28, 22};
 const ui::Picture kMuteOff{kPicMuteOff, 28, 22};
 const ui::Picture kStandbyOn{kPicStandbyOn, 32, 32};
 const ui::Picture kStandbyOff{kPicStandbyOff, 32, 32};
-const ui::Picture kButton{kPicButton, 40, 24};
 const ui::Picture kSmallButton{kPicButton, 40, 16};
 const ui::Picture kRoutOn{kPicRoutOn, 20, 20};
 const ui::Picture kRoutOff{kPicRoutOff, 20, 20};
 const ui::Picture kCover{kPicStandbyCover, 128, 128};
+const ui::Picture kViewAll{kPicViewAll, 32, 20};
 
 // Left edge of the unseen frames, beyond the client area (15690 twips wide).
 constexpr double kStoreLeft = 18480;
@@ -40,8 +41,7 @@ constexpr std::array<uint32_t, 4> kInputColour = {kEdRed, kEdBlue, kEdOn, kEdYel
 
 // ---- Top strip ---------------------------------------------------------------------------------
 
-// Left-to-right order of the toolbar; 6 stands alone at the right, the rest wait in Frame12.
-constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
+// The toolbar; 6 stands alone at the right, the rest wait in Frame12.
 constexpr double kBtnPitch = 650, kBtnW = 480, kBtnH = 330, kBtnLblW = 640;
 
 // Tabs, left to right: 9, 8, then the channels; 7 waits in Frame12.
@@ -109,7 +109,7 @@ constexpr double kSectionTop = 3840, kSectionH = 3735;
 constexpr ControlRow kChannelRows[] = {
     {K::Frame, "Frame6", -1, {"FramePage", 0}, 0, 0, 1545, 1200, {{"BorderStyle", 0}}},
     {K::Image, "ImgViewAll", -1, {"Frame6"}, 532, 60, kBtnW, 300,
-     {{"Picture", kButton}, {"Stretch", true}, {"MousePointer", 99}}},
+     {{"Picture", kViewAll}, {"Stretch", true}, {"MousePointer", 99}}},
     {K::Label, "LblViewAll", -1, {"Frame6"}, 60, 390, 1425, 240,
      {{"Caption", "View All"}, {"Alignment", 2}, {"MousePointer", 99}}},
     {K::Label, "LblShowCursor", -1, {"Frame6"}, 60, 840, 1425, 240,
@@ -277,15 +277,16 @@ void FrmTQ4_860::BuildTopStrip() {
             in = {"Frame9"};
             left = 1200;
             top = 2400;
-        } else if (i != 6) {
+        } else if (i != kVersionButton) {
             in = {"Frame12"};
             left = 60 + 660.0 * (i % 7);
             top = 60;
         }
+        const ToolbarButton& b = kToolbarButtons[static_cast<size_t>(i)];
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
-            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kToolbarTips[static_cast<size_t>(i)]}});
+            {{"Picture", ui::Picture{b.picture, 32, 22}}, {"Stretch", true}, {"ToolTipText", b.tip}});
         Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
-            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
+            {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
     }
     for (int16_t t = 0; t < 10; ++t) {
         double left = 60 + 660.0 * 2, top = 900;

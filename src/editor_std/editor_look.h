@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "ui/ui.h"
 
@@ -18,18 +19,6 @@ inline constexpr std::array<const char*, 9> kSlopeItems = {
 // Speaker drive items, index = the output's drive code.
 inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4-8 Ohm - 70V"};
 
-// Toolbar buttons ImageBtn(i) / LblBtn(i), i = 0..13: the caption under each and the tooltip of
-// its picture.
-inline constexpr std::array<const char*, 14> kToolbarCaptions = {
-    "Load", "Save", "Store", "Recall", "Lock", "Password", " Version",
-    "User", "Copy", "Setup", "Default", "Copy", "Save Prj", "Load Prj"};
-inline constexpr std::array<const char*, 14> kToolbarTips = {
-    "Load Program from PC",    "Save Program to PC",           "Store Program to device",
-    "Recall Program from device", "Lock Interface",            "Lock Interface with password",
-    "Info version",            "Set new Password",             "Copy output's channel",
-    "Output Limiter/Compressor Setup", "Set Default Program", "Copy Input's channel",
-    "Save Program to PC",      "Load Program from PC"};
-
 // Font sizes of the kinds whose texts the layout's twips hold only below the default size.
 inline constexpr double kKnobCaptionPoints = 6.0;  // the dynamics knobs' captions ("Ratio [In:Out]")
 inline constexpr double kEqValuePoints = 6.75;      // the EQ bands' value boxes ("16000", "0.67")
@@ -40,6 +29,12 @@ inline constexpr double kFreqScalePoints = 7.5;      // a graph's frequency scal
 // Frames, labels, check boxes and options that the rows left at the system colours take the
 // window's background and the grey caption colour.
 void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
+
+// Value boxes, lists, check boxes, up-downs, sliders and thumbs in a frame of one channel (an element whose
+// index is the channel: a gain strip, a delay or polarity frame) carry the channel's name in front
+// of what assistive technology calls them ("InL Gain"). The channel page is left out: its rows are
+// bands and its channel is the one on view. `channelPage` is element 0 of the pages' array.
+void NameChannelControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage);
 
 void FillItems(ui::ComboBox& box, std::span<const char* const> items);
 

@@ -7,6 +7,7 @@
 
 #include "editor_std/editor_look.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/toolbar.h"
 
 namespace sonvela {
 namespace {
@@ -22,8 +23,8 @@ const ui::Picture kMuteOn{kPicMuteOn, 28, 22};
 const ui::Picture kMuteOff{kPicMuteOff, 28, 22};
 const ui::Picture kStandbyOn{kPicStandbyOn, 32, 32};
 const ui::Picture kStandbyOff{kPicStandbyOff, 32, 32};
-const ui::Picture kButton{kPicButton, 40, 32};
 const ui::Picture kSmallButton{kPicButton, 40, 16};
+const ui::Picture kViewAll{kPicViewAll, 40, 20};
 const ui::Picture kBlock{kPicBlock, 52, 22};
 const ui::Picture kCover{kPicStandbyCover, 128, 128};
 
@@ -31,9 +32,7 @@ constexpr uint32_t kDim = 0x505050;
 
 // ---- Window level ----------------------------------------------------------------------------------
 
-// Left-to-right order of the toolbar buttons in FrameBtnIcon; 6 stands alone at the top right and
-// 4, 5, 7, 9, 10 wait in the holder.
-constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
+// The toolbar: 6 stands alone at the top right and 4, 5, 7, 9, 10 wait in the holder.
 constexpr double kBtnPitch = 660, kBtnW = 600, kBtnH = 480, kBtnLblW = 840;
 // Widths of the client area, the toolbar and the tab strip.
 constexpr double kClientW = 15180, kToolbarW = 5235, kTabStripW = 3780;
@@ -119,7 +118,7 @@ constexpr ControlRow kChannelRows[] = {
     {K::Label, "LblShowCursor", -1, {"FrameCursor"}, 0, 360, 1080, 240,
      {{"Caption", "Cursor"}, {"Alignment", 2}}},
     {K::Image, "ImgViewAll", -1, {"FrameCursor"}, 240, 600, kBtnW, 300,
-     {{"Picture", kSmallButton}, {"Stretch", true}}},
+     {{"Picture", kViewAll}, {"Stretch", true}}},
     {K::Label, "LblViewAll", -1, {"FrameCursor"}, 0, 900, 1080, 240,
      {{"Caption", "View All"}, {"Alignment", 2}}},
     {K::Frame, "FrameNGByp", -1, {"FramePage", 0}, 60, 1140, 1080, 660, {{"Caption", "Noise Gate"}}},
@@ -286,7 +285,7 @@ void FrmNorvik::BuildWindow() {
     for (int16_t i = 0; i < 14; ++i) {
         double left = 0, top = 60, room = kHolderRoom;
         ui::ContainerRef in{"FrameHolder"};
-        if (i == 6) {
+        if (i == kVersionButton) {
             in = {};
             left = 14580;
             room = kClientW;
@@ -298,11 +297,12 @@ void FrmNorvik::BuildWindow() {
             left = 60 + 900.0 * (i % 7);
             top = 1200;
         }
+        const ToolbarButton& b = kToolbarButtons[static_cast<size_t>(i)];
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
-            {{"Picture", kButton}, {"Stretch", true}, {"ToolTipText", kToolbarTips[i]}});
+            {{"Picture", ui::Picture{b.picture, 40, 32}}, {"Stretch", true}, {"ToolTipText", b.tip}});
         const Span caption = CaptionUnder(left, kBtnW, kBtnLblW, room);
         Row(K::Label, "LblBtn", i, in, caption.left, top + kBtnH, caption.width, 240,
-            {{"Caption", kToolbarCaptions[i]}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
+            {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
     }
     // Tab strip.
     for (int16_t t = 0; t < 10; ++t) {
@@ -518,7 +518,7 @@ void FrmNorvik::BuildGainStrips() {
     for (int16_t ch = 0; ch < 5; ++ch) {
         const bool input = ch < 2;
         Row(K::Frame, "FrameGain", ch, {"FramePage", 2}, 60 + kStripPitch * ch, kStripTop, kStripW, kStripH,
-            {{"Caption", kStripDesign[ch]}});
+            {{"Caption", "Gain"}});
         Row(K::Frame, "Frame5", ch, {"FrameGain", ch}, 60, 840, 1695, 1455, {{"BorderStyle", 0}});
         Row(K::Image, "GainSl", ch, {"FrameGain", ch}, 1710, kGainThumbTop, 300, 600, {{"Picture", kThumb}});
         Row(K::Slider, "Slider1", ch, {"FrameGain", ch}, kStripW + 120, 0, 600, 300,

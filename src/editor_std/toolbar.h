@@ -3,6 +3,7 @@
 // dialogs and the About box, each run to its end with ModalOpen held, so that the meter poll and
 // the link supervision keep off the device meanwhile.
 
+#include <array>
 #include <cstdint>
 
 namespace sonvela {
@@ -12,6 +13,35 @@ struct Shared;
 namespace ui {
 class Runtime;
 }
+
+// A toolbar button of either editor: the caption under its image, the image's tooltip and the key
+// of its picture.
+struct ToolbarButton {
+    const char* caption;
+    const char* tip;
+    const char* picture;
+};
+// By index; 4, 5, 7, 9 and 10 have no action and wait out of sight.
+inline constexpr std::array<ToolbarButton, 14> kToolbarButtons = {{
+    {"Load", "Load Program from PC", "tool_load"},
+    {"Save", "Save Program to PC", "tool_save"},
+    {"Store", "Store Program to device", "tool_store"},
+    {"Recall", "Recall Program from device", "tool_recall"},
+    {"Lock", "Lock Interface", "button"},
+    {"Password", "Lock Interface with password", "button"},
+    {" Version", "Info version", "tool_version"},
+    {"User", "Set new Password", "button"},
+    {"Copy", "Copy output's channel", "tool_copy_out"},
+    {"Setup", "Output Limiter/Compressor Setup", "button"},
+    {"Default", "Set Default Program", "button"},
+    {"Copy", "Copy Input's channel", "tool_copy_in"},
+    {"Save Prj", "Save Program to PC", "tool_save_prj"},
+    {"Load Prj", "Load Program from PC", "tool_load_prj"},
+}};
+// Left-to-right order of the buttons in the toolbar frame; the version button stands alone.
+inline constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
+inline constexpr int16_t kVersionButton = 6;
+inline constexpr const char* kPicViewAll = "tool_view_all";
 
 // Buttons by index: 0 "Load" (preset), 1 "Save" (preset), 2 "Store", 3 "Recall", 6 " Version",
 // 8 "Copy" outputs, 11 "Copy" inputs, 12 "Save Prj", 13 "Load Prj" (the project dialog opens in

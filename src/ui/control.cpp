@@ -203,6 +203,8 @@ void Control::SetCaption(const std::string& v) {
   if (Set(c_.caption, v, Prop::Caption)) CaptionOrFontChanged();
 }
 void Control::SetToolTipText(const std::string& v) { Set(c_.toolTip, v, Prop::ToolTipText); }
+// Told as a tool tip change: both are what assistive technology reads about the control.
+void Control::SetAccessibleName(const std::string& v) { Set(c_.accessibleName, v, Prop::ToolTipText); }
 void Control::SetTag(const std::string& v) {
   if (Live()) c_.tag = v;
 }

@@ -112,6 +112,10 @@ class Control {
   void SetToolTipText(const std::string& v);
   const std::string& Tag() const { return c_.tag; }
   void SetTag(const std::string& v);
+  // What assistive technology calls the control where its caption and tool tip do not say it
+  // (empty: the name follows from them; see ui/accessible_name.h).
+  const std::string& AccessibleName() const { return c_.accessibleName; }
+  void SetAccessibleName(const std::string& v);
   int16_t MousePointer() const { return c_.mousePointer; }
   void SetMousePointer(int16_t v);
   // The shape of the custom pointer (kPointerCustom); reported as Prop::MousePointer.
@@ -198,6 +202,7 @@ class Control {
     std::string caption;
     std::string toolTip;
     std::string tag;
+    std::string accessibleName;
     int16_t mousePointer = kPointerDefault;
     ui::Picture mouseIcon;
     std::string fontName;  // empty: the backend's default font

@@ -222,7 +222,7 @@ void Placeholder(QPainter& p, const QRectF& r) {
 using Table = std::map<std::string, PicturePainter>;
 
 Table BuiltIns() {
-  return {
+  Table table{
       {"knob", Knob},
       {"fader", Fader},
       {"fader_knob", [](QPainter& p, const QRectF& r) { FaderKnob(p, r); }},
@@ -245,6 +245,8 @@ Table BuiltIns() {
       {"splash", Splash},
       {"icon", Icon},
   };
+  detail::AddToolPictures(table);
+  return table;
 }
 
 struct Registry {

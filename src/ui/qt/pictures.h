@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,16 @@ void RegisterPicture(const std::string& key, PicturePainter painter);
 bool HasPicture(const std::string& key);
 // The built-in keys: "knob", "fader", "fader_knob", "fader_knob_focus", "button", "button_down",
 // "button_block", "tab_on", "tab_off", "mute_on", "mute_off", "standby_on", "standby_off",
-// "standby_cover", "led_off", "led_green", "led_yellow", "led_red", "splash", "icon". Keys starting with "led_", "knob", "fader" or "button" fall back to the drawing
-// of their family.
+// "standby_cover", "led_off", "led_green", "led_yellow", "led_red", "splash", "icon", and the
+// editors' toolbar: "tool_load", "tool_save", "tool_store", "tool_recall", "tool_copy_in",
+// "tool_copy_out", "tool_load_prj", "tool_save_prj", "tool_version", "tool_view_all". Keys starting
+// with "led_", "knob", "fader" or "button" fall back to the drawing of their family.
 std::vector<std::string> BuiltInPictureKeys();
 void PaintPicture(QPainter& painter, const QRectF& target, const std::string& key);
+
+namespace detail {
+// The toolbar pictures, kept in a file of their own.
+void AddToolPictures(std::map<std::string, PicturePainter>& table);
+}  // namespace detail
 
 }  // namespace sonvela::ui

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/accessible_name.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/runtime.h"
@@ -18,6 +19,29 @@ QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) 
 }
 
 void Send(QAccessibleEvent& e) { QAccessible::updateAccessibility(&e); }
+
+// True when nothing of `w` can be seen: it is hidden, lies outside what its containers show (the
+// holder areas beyond a window's edge), or an opaque sibling in front covers it (the pages of an
+// editor lie on top of each other, the one in front is on view).
+bool OutOfSight(const QWidget* w) {
+  if (!w->isVisible()) return true;
+  QRect area = w->geometry();  // in the parent's coordinates
+  for (const QWidget* cur = w; !cur->isWindow() && cur->parentWidget() != nullptr; cur = cur->parentWidget()) {
+    const QWidget* parent = cur->parentWidget();
+    area &= parent->rect();
+    if (area.isEmpty()) return true;
+    const QObjectList& siblings = parent->children();  // back to front
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(cur)) + 1; i > 0 && i < siblings.size(); ++i) {
+      const auto* front = qobject_cast<const QWidget*>(siblings[i]);
+      if (front != nullptr && !front->isWindow() && front->isVisible() &&
+          front->testAttribute(Qt::WA_OpaquePaintEvent) && front->geometry().contains(area)) {
+        return true;
+      }
+    }
+    area.translate(parent->pos());
+  }
+  return false;
+}
 
 // Offsets of the shown text (UTF-16) and of the model's text (bytes).
 int ShownOffset(const std::string& text, int32_t bytes) {
@@ -35,10 +59,7 @@ void InstallAccessibility() { QAccessible::installFactory(&ControlAccessibleFact
 
 // ---- What the widgets say by default -------------------------------------------------------------
 
-QString ControlWidget::AccessibleName() const {
-  const QString caption = ShownText(Ctl().Caption());
-  return caption.isEmpty() ? Q(Ctl().ToolTipText()) : caption;
-}
+QString ControlWidget::AccessibleName() const { return Q(DescriptiveName(Ctl())); }
 
 bool ControlWidget::ItemPressable(int, int) const { return true; }
 
@@ -175,6 +196,7 @@ QAccessible::State ControlAccessible::state() const {
   s.disabled = !c.EffectivelyEnabled() || !c.Owner().Enabled();
   s.focusable = c.Focusable();
   s.focused = c.HasFocus();
+  if (OutOfSight(W())) s.invisible = true;
   W()->AddAccessibleState(s);
   return s;
 }
@@ -439,7 +461,7 @@ QAccessible::State ItemAccessible::state() const {
   s.selected = w_->ItemSelected(row_, col_);
   int row = 0, col = 0;
   s.focused = c.HasFocus() && w_->CurrentItem(row, col) && row == row_ && col == col_;
-  s.invisible = !w_->isVisible();
+  s.invisible = OutOfSight(w_);
   s.offscreen = w_->ItemRect(row_, col_).isEmpty();
   return s;
 }

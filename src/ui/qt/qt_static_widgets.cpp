@@ -46,13 +46,48 @@ void LabelWidget::Paint(QPainter& p) {
 
 // ---- Image ---------------------------------------------------------------------------------------
 
+namespace {
+
+// A disabled image button: its picture without colour and faded, so that it plainly takes no click.
+void PaintGreyed(QPainter& p, const QRectF& target, const std::string& key) {
+  const qreal ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
+  const QSize size = (target.size() * ratio).toSize();
+  if (size.isEmpty()) return;
+  QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  {
+    QPainter ip(&drawn);
+    PaintPicture(ip, QRectF(QPointF(0, 0), QSizeF(size)), key);
+  }
+  for (int y = 0; y < drawn.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(drawn.scanLine(y));
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QRgb c = line[x];
+      const int a = qAlpha(c);
+      // Premultiplied: grey stays below alpha; lift it towards mid grey to flatten the contrast.
+      const int grey = (qGray(c) + a / 2) / 2;
+      line[x] = qRgba(grey, grey, grey, a);
+    }
+  }
+  p.save();
+  p.setOpacity(0.6);
+  p.drawImage(target, drawn);
+  p.restore();
+}
+
+}  // namespace
+
 void ImageWidget::Paint(QPainter& p) {
   auto& img = static_cast<Image&>(Ctl());
   const ui::Picture& pic = img.Picture();
   if (!pic.Empty()) {
     QRectF target = rect();
     if (!img.Stretch() && pic.widthPx > 0 && pic.heightPx > 0) target = QRectF(0, 0, pic.widthPx, pic.heightPx);
-    PaintPicture(p, target, pic.key);
+    if (isEnabled()) {
+      PaintPicture(p, target, pic.key);
+    } else {
+      PaintGreyed(p, target, pic.key);
+    }
   }
   if (img.BorderStyle() == 1) {
     p.setPen(palette().color(QPalette::Shadow));

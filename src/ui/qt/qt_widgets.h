@@ -63,7 +63,7 @@ class ControlWidget : public QWidget {
 
   // ---- Accessibility (see qt_accessible.h) ----
   virtual QAccessible::Role AccessibleRole() const = 0;
-  virtual QString AccessibleName() const;  // the caption as shown, else the tool tip
+  virtual QString AccessibleName() const;  // see ui/accessible_name.h
   virtual QString AccessibleValue() const { return {}; }
   virtual void AddAccessibleState(QAccessible::State& /*state*/) const {}
   // Actions besides taking the focus; performing one is user input.

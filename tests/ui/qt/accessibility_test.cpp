@@ -1,6 +1,8 @@
 // What assistive technology finds in a form's accessible tree: every kind by role and name, its
 // value and state read from the model, and actions that are user input through the runtime.
 #include <QAccessible>
+#include <QImage>
+#include <QMenu>
 
 #include "qt_test_support.h"
 #include "ui/qt/qt_widgets.h"
@@ -348,6 +350,210 @@ TEST_F(AccessibilityTest, AControlThatGoesLeavesNoInterfaceBehind) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(QAccessible::accessibleInterface(listId), nullptr);
   EXPECT_EQ(QAccessible::accessibleInterface(itemId), nullptr);
+}
+
+
+// A panel laid out as the editors lay out theirs: frames with captions, labels beside the controls
+// they name, two pages on top of each other, a holder beyond the window's edge and a popup menu.
+class PanelForm : public Form {
+ public:
+  explicit PanelForm(Runtime& rt) : Form(rt, "FrmPanel") {}
+
+  Frame gate{*this, "FrameNGByp"};
+  CheckBox bypass{*this, "CheckNGByp", &gate};
+  Frame trigger{*this, "FrameTriggerSetting"};
+  Label lineOut{*this, "LblLineOut", &trigger};
+  CheckBox enable{*this, "CheckLineOut", &trigger};
+  Frame delay{*this, "FrameDly"};
+  TextBox delayText{*this, "Text2", &delay};
+  Label adj{*this, "LblAdj", &delay};
+  UpDown adjStep{*this, "UpDown2", &delay};
+  Frame routing{*this, "FrameRouting"};
+  Label row{*this, "LblRow", &routing};
+  TextBox rowLevel{*this, "TextRoutOut", &routing};
+  CheckBox rowOn{*this, "CheckRoutOut", &routing};
+  Frame output{*this, "FrameOut"};
+  Label driveLabel{*this, "LabelVoltage", &output};
+  ComboBox drive{*this, "ComboVoltage", &output};
+  Image load{*this, "ImageLoad"};
+  Label loadCaption{*this, "LblLoad"};
+  Image loadPrj{*this, "ImageLoadPrj"};
+  Label loadPrjCaption{*this, "LblLoadPrj"};
+  Image standby{*this, "ImageStandBy"};
+  Frame pages{*this, "Frame1"};
+  Frame back{*this, "PageBack", &pages};
+  TextBox onBack{*this, "TextBack", &back};
+  Frame front{*this, "PageFront", &pages};
+  TextBox onFront{*this, "TextFront", &front};
+  Frame holder{*this, "FrameHolder"};
+  TextBox sink{*this, "TextSetFocus", &holder};
+  Menu popup{*this, "MnuPop"};
+  Menu bell{*this, "MnuBell", &popup};
+  Menu shelf{*this, "MnuShelf", &popup};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(9000, 7500);
+    gate.Move(120, 120, 1500, 660);
+    gate.SetCaption("Noise Gate");
+    bypass.Move(90, 300, 1200, 255);
+    bypass.SetCaption("Bypass");
+    trigger.Move(1740, 120, 2220, 660);
+    trigger.SetCaption("Trigger Settings");
+    lineOut.Move(120, 300, 840, 240);
+    lineOut.SetCaption("Line Out");
+    enable.Move(960, 270, 1140, 255);
+    enable.SetCaption("Enable");
+    delay.Move(4080, 120, 2400, 900);
+    delay.SetCaption("Delay [ ms ]");
+    delayText.Move(120, 300, 900, 285);
+    adj.Move(1140, 330, 360, 240);
+    adj.SetCaption("Adj");
+    adjStep.Move(1500, 270, 240, 330);
+    routing.Move(120, 1140, 2400, 900);
+    routing.SetCaption("Routing");
+    row.Move(60, 360, 720, 240);
+    row.SetCaption("In 1 L");
+    rowLevel.Move(780, 330, 540, 285);
+    rowOn.Move(1740, 345, 255, 255);
+    output.Move(2640, 1140, 2400, 1200);
+    output.SetCaption("Output");
+    driveLabel.Move(120, 300, 1800, 240);
+    driveLabel.SetCaption("Speaker Drive");
+    drive.Move(120, 560, 1800, 315);
+    for (const char* item : {"16 Ohm - 100V", "4-8 Ohm - 70V"}) drive.AddItem(item);
+    drive.SetListIndex(1);
+    load.Move(5160, 1140, 600, 480);
+    load.SetToolTipText("Load Program from PC");
+    loadCaption.Move(5040, 1620, 840, 240);
+    loadCaption.SetCaption("Load");
+    loadPrj.Move(5820, 1140, 600, 480);
+    loadPrj.SetToolTipText("Load Program from PC");
+    loadPrjCaption.Move(5700, 1620, 840, 240);
+    loadPrjCaption.SetCaption("Load Prj");
+    standby.Move(6600, 1140, 600, 480);
+    standby.SetToolTipText("Input Trigger Enabled: Button Disabled");
+    standby.SetAccessibleName("Standby");
+    pages.Move(120, 2400, 6000, 3000);
+    pages.SetBorderStyle(0);
+    back.Move(0, 0, 6000, 3000);
+    back.SetBorderStyle(0);
+    onBack.Move(120, 120, 900, 285);
+    onBack.SetToolTipText("Gain");
+    front.Move(0, 0, 6000, 3000);
+    front.SetBorderStyle(0);
+    onFront.Move(120, 120, 900, 285);
+    onFront.SetToolTipText("Delay");
+    holder.Move(9600, 0, 3000, 3000);
+    holder.SetBorderStyle(0);
+    sink.Move(60, 60, 480, 285);
+    popup.SetVisible(false);
+    popup.SetCaption("Pop");
+    bell.SetCaption("Bell");
+    shelf.SetCaption("Low Shelf");
+  }
+};
+
+class PanelAccessibilityTest : public QtUiTest {
+ protected:
+  PanelForm f{rt};
+
+  void SetUp() override { ShowAndWait(f); }
+
+  static QAccessibleInterface* Of(const Control& c) {
+    return QAccessible::queryAccessibleInterface(QtBackend::WidgetOf(c));
+  }
+};
+
+TEST_F(PanelAccessibilityTest, ControlsAreNamedByWhatStandsAtThem) {
+  const struct {
+    const Control* control;
+    QString name;
+    QString description;
+  } cases[] = {
+      {&f.bypass, "Noise Gate Bypass", ""},           // a bare word: its frame in front
+      {&f.enable, "Line Out Enable", ""},             // the label on its left in front
+      {&f.delayText, "Delay [ ms ]", ""},             // only its frame says what it is
+      {&f.adjStep, "Delay [ ms ] Adj", ""},           // frame and label
+      {&f.rowOn, "Routing In 1 L", ""},               // a bare box: the row's caption
+      {&f.rowLevel, "Routing In 1 L", ""},
+      {&f.drive, "Output Speaker Drive", ""},         // label above
+      {&f.load, "Load", "Load Program from PC"},      // the caption under it, the tip as description
+      {&f.loadPrj, "Load Prj", "Load Program from PC"},
+      {&f.standby, "Standby", "Input Trigger Enabled: Button Disabled"},  // set by the program
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->Name());
+    QAccessibleInterface* iface = Of(*c.control);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), c.name);
+    EXPECT_EQ(iface->text(QAccessible::Description), c.description);
+  }
+  // A name the program sets follows it, and an empty one hands back to the rule.
+  f.rowOn.SetAccessibleName("Routing In 1 L Enable");
+  EXPECT_EQ(Of(f.rowOn)->text(QAccessible::Name), QString("Routing In 1 L Enable"));
+  f.rowOn.SetAccessibleName("");
+  EXPECT_EQ(Of(f.rowOn)->text(QAccessible::Name), QString("Routing In 1 L"));
+}
+
+TEST_F(PanelAccessibilityTest, AListSaysItsNameValueAndItems) {
+  QAccessibleInterface* drive = Of(f.drive);
+  ASSERT_NE(drive, nullptr);
+  EXPECT_EQ(drive->role(), QAccessible::ComboBox);
+  EXPECT_EQ(drive->text(QAccessible::Name), QString("Output Speaker Drive"));
+  EXPECT_EQ(drive->text(QAccessible::Value), QString("4-8 Ohm - 70V"));
+  ASSERT_EQ(drive->childCount(), 2);
+  EXPECT_EQ(drive->child(0)->text(QAccessible::Name), QString("16 Ohm - 100V"));
+  EXPECT_TRUE(drive->child(1)->state().selected);
+  f.drive.SetListIndex(0);
+  EXPECT_EQ(drive->text(QAccessible::Value), QString("16 Ohm - 100V"));
+}
+
+TEST_F(PanelAccessibilityTest, OnlyThePageInFrontIsShowing) {
+  const struct {
+    const Control* control;
+    bool invisible;
+  } before[] = {
+      {&f.front, false}, {&f.onFront, false}, {&f.back, true}, {&f.onBack, true},
+      {&f.pages, false}, {&f.holder, true},   {&f.sink, true},  {&f.bypass, false},
+  };
+  for (const auto& c : before) {
+    SCOPED_TRACE(c.control->Name());
+    EXPECT_EQ(Of(*c.control)->state().invisible, c.invisible);
+  }
+  // Bringing the other page to the front swaps them.
+  f.back.ZOrder(0);
+  EXPECT_FALSE(Of(f.back)->state().invisible);
+  EXPECT_FALSE(Of(f.onBack)->state().invisible);
+  EXPECT_TRUE(Of(f.front)->state().invisible);
+  EXPECT_TRUE(Of(f.onFront)->state().invisible);
+  // A page in front that does not cover all of the other leaves it showing.
+  f.back.Move(0, 0, 3000, 3000);
+  EXPECT_FALSE(Of(f.front)->state().invisible);
+  // Hidden is invisible however it lies; the items of a hidden list too.
+  f.drive.SetVisible(false);
+  EXPECT_TRUE(Of(f.drive)->state().invisible);
+  EXPECT_TRUE(Of(f.drive)->child(0)->state().invisible);
+}
+
+TEST_F(PanelAccessibilityTest, AnOpenPopupMenuShowsItsItems) {
+  QStringList items;
+  QAccessible::Role role = QAccessible::NoRole;
+  Repeatedly([&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return false;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+    if (iface != nullptr) {
+      role = iface->role();
+      for (int i = 0; i < iface->childCount(); ++i) items << iface->child(i)->text(QAccessible::Name);
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    return true;
+  });
+  f.PopupMenu(f.popup);
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_EQ(role, QAccessible::PopupMenu);
+  EXPECT_EQ(items, (QStringList{"Bell", "Low Shelf"}));
 }
 
 }  // namespace

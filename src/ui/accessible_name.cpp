@@ -1,0 +1,130 @@
+#include "ui/accessible_name.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "ui/control.h"
+#include "ui/types.h"
+
+namespace sonvela::ui {
+
+namespace {
+
+// How far a label may stand from the control it names, in twips.
+constexpr double kLeftGap = 900, kRowGap = 2400, kRightGap = 600, kAboveGap = 480, kBelowGap = 120, kSlack = 60;
+
+std::string Trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string Shown(const std::string& caption) { return Trimmed(ShownCaption(caption)); }
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return s;
+}
+
+bool ShowsCaption(ControlKind k) {
+  return k == ControlKind::Label || k == ControlKind::Frame || k == ControlKind::CheckBox ||
+         k == ControlKind::OptionButton || k == ControlKind::CommandButton || k == ControlKind::Menu;
+}
+
+bool Overlap(double a0, double a1, double b0, double b1) { return a0 < b1 && b0 < a1; }
+
+enum Sides : unsigned { kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8, kOn = 16 };
+
+// The nearest captioned label beside `c` on one of `sides`, in the same container.
+std::string AdjoiningLabel(const Control& c, unsigned sides, double leftGap = kLeftGap) {
+  const double l = c.Left(), t = c.Top(), r = l + c.Width(), b = t + c.Height();
+  double best = std::numeric_limits<double>::max();
+  std::string name;
+  for (const Control* s : c.Siblings()) {
+    if (s == &c || s->Kind() != ControlKind::Label || !s->Visible()) continue;
+    const std::string caption = Shown(s->Caption());
+    if (caption.empty()) continue;
+    const double sl = s->Left(), st = s->Top(), sr = sl + s->Width(), sb = st + s->Height();
+    const bool rows = Overlap(t, b, st, sb), columns = Overlap(l, r, sl, sr);
+    // The gap, and how far the two are off centre: of two captions under a button, the one
+    // centred on it.
+    const double offX = std::abs((sl + sr) - (l + r)) / 4, offY = std::abs((st + sb) - (t + b)) / 4;
+    double d = best;
+    if ((sides & kOn) != 0 && rows && columns) {
+      d = offX + offY;
+    } else if ((sides & kLeft) != 0 && rows && sr <= l + kSlack && l - sr <= leftGap) {
+      d = std::max(0.0, l - sr) + offY;
+    } else if ((sides & kRight) != 0 && rows && sl >= r - kSlack && sl - r <= kRightGap) {
+      d = std::max(0.0, sl - r) + offY;
+    } else if ((sides & kAbove) != 0 && columns && sb <= t + kSlack && t - sb <= kAboveGap) {
+      d = std::max(0.0, t - sb) + offX;
+    } else if ((sides & kBelow) != 0 && columns && st >= b - kSlack && st - b <= kBelowGap) {
+      d = std::max(0.0, st - b) + offX;
+    }
+    if (d < best) best = d, name = caption;
+  }
+  return name;
+}
+
+// The caption of the nearest frame around `c` that has one.
+std::string FrameCaption(const Control& c) {
+  for (const Control* in = c.Container(); in != nullptr; in = in->Container()) {
+    if (in->Kind() != ControlKind::Frame) continue;
+    std::string caption = Shown(in->Caption());
+    if (!caption.empty()) return caption;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string JoinNameParts(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const std::string la = Lower(a), lb = Lower(b);
+  if (lb.find(la) != std::string::npos) return b;
+  if (la.find(lb) != std::string::npos) return a;
+  return a + " " + b;
+}
+
+std::string DescriptiveName(const Control& c) {
+  if (!c.AccessibleName().empty()) return c.AccessibleName();
+  const ControlKind kind = c.Kind();
+  const std::string own = ShowsCaption(kind) ? Shown(c.Caption()) : std::string();
+  const std::string& tip = c.ToolTipText();
+  switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton: {
+      if (own.empty()) {
+        // A bare box at the end of a row is named by the row's caption.
+        const std::string label = AdjoiningLabel(c, kOn | kRight | kLeft | kBelow, kRowGap);
+        return label.empty() ? tip : JoinNameParts(FrameCaption(c), label);
+      }
+      if (kind == ControlKind::OptionButton) return own;
+      const std::string context = AdjoiningLabel(c, kLeft);
+      return JoinNameParts(context.empty() ? FrameCaption(c) : context, own);
+    }
+    case ControlKind::Image: {
+      // The caption under an image button names it before a mark lying on it; a bare picture (a
+      // fader's thumb) is called by its frame.
+      for (unsigned side : {kBelow, kOn}) {
+        std::string label = AdjoiningLabel(c, side);
+        if (!label.empty()) return label;
+      }
+      return tip.empty() ? FrameCaption(c) : tip;
+    }
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+    case ControlKind::Slider:
+    case ControlKind::UpDown:
+      if (!tip.empty()) return tip;
+      return JoinNameParts(FrameCaption(c), AdjoiningLabel(c, kLeft | kAbove));
+    default:
+      return own.empty() ? tip : own;
+  }
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,22 @@
+// The name assistive technology gives a control, by one rule for every form: the control's own
+// accessible name when the program set one; else what a sighted user reads at it: its caption, the
+// label beside it and the caption of the frame around it; else its tool tip.
+#pragma once
+
+#include <string>
+
+namespace sonvela::ui {
+
+class Control;
+
+// Kinds that show their caption are called by it (check boxes and option buttons with a word like
+// "Bypass" get the label on their left or their frame's caption in front). Images are called by the
+// caption label lying on, under or beside them, else by their tool tip. Value boxes, lists,
+// sliders and up-downs are called by their tool tip, else by their frame's caption and the label on
+// their left or above them. The result is as shown ("&&" as "&", no access-key marks).
+std::string DescriptiveName(const Control& c);
+
+// "a b", without repeating a part that the other already holds (case-insensitive).
+std::string JoinNameParts(const std::string& a, const std::string& b);
+
+}  // namespace sonvela::ui
