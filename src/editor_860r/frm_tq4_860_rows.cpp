@@ -148,9 +148,9 @@ constexpr ControlRow kChannelRows[] = {
     {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}}},
     {K::Frame, "FrameEq", 1, {"FrameOut"}, 5700, 0, 3960, kSectionH, {{"Caption", "EQ Filters"}}},
     {K::Frame, "FrameLim", -1, {"FrameOut"}, 9720, 0, 2400, kSectionH, {{"Caption", "Peak Limiter"}}},
-    {K::Label, "Label1", 3, {"FrameLim"}, 30, 240, 780, 195, {{"Caption", "Threshold [dBu]"}, {"Alignment", 2}}},
-    {K::Label, "Label1", 4, {"FrameLim"}, 810, 240, 780, 195, {{"Caption", "Release [ms]"}, {"Alignment", 2}}},
-    {K::Label, "Label1", 5, {"FrameLim"}, 1590, 240, 780, 195, {{"Caption", "Attack [ms]"}, {"Alignment", 2}}},
+    {K::Label, "Label1", 3, {"FrameLim"}, 30, 240, 780, 195, {{"Caption", "Threshold [dBu]"}, {"Alignment", 2}, {"FontSize", kNarrowKnobCaptionPoints}}},
+    {K::Label, "Label1", 4, {"FrameLim"}, 810, 240, 780, 195, {{"Caption", "Release [ms]"}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}}},
+    {K::Label, "Label1", 5, {"FrameLim"}, 1590, 240, 780, 195, {{"Caption", "Attack [ms]"}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}}},
     // Unseen: the dynamics graph panel.
     {K::Frame, "FrameCmpView", -1, {}, 17760, 5040, 3000, 2400, {{"Caption", "RMS Compressor"}}},
     {K::PictureBox, "PicCmp", -1, {"FrameCmpView"}, 120, 240, 2760, 2040, {{"BackColor", 0}, {"BorderStyle", 0}}},
@@ -164,6 +164,8 @@ constexpr std::array<const char*, 6> kCmpCaption = {"Thr [dBV]",     "Ratio [In:
                                                     "Release [sec]", " Attack [ms]",   "Makeup [dB]"};
 // A dynamics column: the value box at its top, the knob's track below it.
 constexpr double kDynColumnW = 615, kDynColumnTop = 240, kDynColumnH = 3120, kDynCaptionTop = 3390;
+// Room for a second line where a caption wraps at a larger display scale.
+constexpr double kDynCaptionH = 300;
 constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
 constexpr std::array<int, 3> kLimMax = {151, 50, 41};
@@ -214,7 +216,7 @@ constexpr ControlRow kLevelRows[] = {
     // The noise generator.
     {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1425, 4755, {{"Caption", "Noise Generator"}}},
     {K::CheckBox, "CheckNoiseGenEn", -1, {"FrameInSource"}, 120, 270, 1200, 255, {{"Caption", "Enable"}}},
-    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 60, 2940, 1260, 600, {{"BorderStyle", 0}}},
+    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 60, 2940, 1260, 660, {{"BorderStyle", 0}}},
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 60, 60, 1200, 255, {{"Caption", "White Noise"}}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 60, 360, 1200, 255, {{"Caption", "Pink Noise"}}},
     {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285, {{"Text", "0"}, {"Alignment", 2}}},
@@ -347,11 +349,14 @@ void FrmTQ4_860::BuildDynColumn(const DynColumnNames& n, int16_t k, double left,
     // The value box at the column's top, the knob's track below it, the caption underneath and the
     // keyboard slider below the section's visible part.
     const ui::ContainerRef col{n.column, k};
+    // The compressor's six columns stand closer than the noise gate's three: their captions take a
+    // smaller size to stay whole.
+    const double points = pitch < 780 ? kNarrowKnobCaptionPoints : kKnobCaptionPoints;
     Row(K::Frame, n.column, k, {n.section}, left, kDynColumnTop, kDynColumnW, kDynColumnH, {{"BorderStyle", 0}});
     Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285, {{"Alignment", 2}});
     Row(K::Image, n.knob, k, col, (kDynColumnW - 300) / 2, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
-    Row(K::Label, n.caption, k, {n.section}, left - (pitch - kDynColumnW) / 2, kDynCaptionTop, pitch, 195,
-        {{"Caption", caption}, {"Alignment", 2}});
+    Row(K::Label, n.caption, k, {n.section}, left - (pitch - kDynColumnW) / 2, kDynCaptionTop, pitch, kDynCaptionH,
+        {{"Caption", caption}, {"Alignment", 2}, {"FontSize", points}});
     Row(K::Slider, n.slider, k, {n.section}, left, kHiddenTop, kDynColumnW, 300, {{"Min", 1}, {"Max", max}});
 }
 
@@ -365,9 +370,11 @@ void FrmTQ4_860::BuildEqColumns() {
         Row(K::Label, "LblEQType", c, eq, x, 270, w, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
         Row(K::Image, "ImgEQGain", c, eq, x + (w - 300) / 2, kEqThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "TxtEqGain", c, eq, x, 2280, w, 270, {{"Text", "0"}, {"Alignment", 2}});
-        Row(K::TextBox, "TxtEqFreq", c, eq, x, 2580, w, 270, {{"Text", "20000"}, {"Alignment", 2}});
-        Row(K::TextBox, "TxtEqQ", c, eq, x, 2880, w - 180, 270, {{"Text", "1.05"}, {"Alignment", 2}});
+        Row(K::TextBox, "TxtEqGain", c, eq, x, 2280, w, 270, {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+        Row(K::TextBox, "TxtEqFreq", c, eq, x, 2580, w, 270,
+            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+        Row(K::TextBox, "TxtEqQ", c, eq, x, 2880, w - 180, 270,
+            {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
         Row(K::UpDown, "UDEqQ", c, eq, x + w - 180, 2880, 180, 270, {{"Min", 0}, {"Max", 100}});
         Row(K::Label, "LblEQsByp", c, eq, x, 3240, w, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
@@ -548,7 +555,7 @@ void FrmTQ4_860::BuildMeterBox(int16_t g) {
     const bool page = g == 7;
     const ui::ContainerRef strip{"FrameGain", g};
     // Gain reduction readout and the dynamics and signal/clip lamps, left of the thumb.
-    Row(K::Label, "LabelAct", g, strip, 60, 720, 600, 240,
+    Row(K::Label, "LabelAct", g, strip, 60, 600, 600, 360,
         {{"Caption", page ? "Gain Reduction" : "Gain"}, {"ToolTipText", page ? "" : "Gain Reduction"}, {"FontSize", 6.0}});
     Row(K::Label, "LabelActivity", g, strip, 60, 960, 540, 240, {{"Caption", "-20"}, {"ForeColor", kEdYellow}});
     if (page) {

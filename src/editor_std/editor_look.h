@@ -21,6 +21,7 @@ inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4
 
 // Font sizes of the kinds whose texts the layout's twips hold only below the default size.
 inline constexpr double kKnobCaptionPoints = 6.0;  // the dynamics knobs' captions ("Ratio [In:Out]")
+inline constexpr double kNarrowKnobCaptionPoints = 5.25;  // the same where the columns stand closer
 inline constexpr double kEqValuePoints = 6.75;      // the EQ bands' value boxes ("16000", "0.67")
 inline constexpr double kSpeakerDrivePoints = 5.25; // the 860R's narrow speaker drive boxes
 inline constexpr double kToolbarCaptionPoints = 7.0; // the captions under the toolbar buttons
