@@ -95,13 +95,4 @@ void CalcXoverResp860R(Shared& s, int16_t k) {
     SumChannel(s, kLayout860R, ChannelOfXover(kLayout860R, k));
 }
 
-double ShelfRespDb(Shared& s, int16_t band, double f) {
-    if (band < 0 || Idx(band) >= kEqBands || !ValidSlot(s)) return 0.0;
-    const DevRec& d = CurDev(s);
-    const std::size_t b = Idx(band);
-    if (d.EqType[b] != kHiShQ && d.EqType[b] != kLoShQ) return 0.0;
-    const double v = ShelfDb(d.EqType[b], d.EqGain[b], d.EqFreq[b], d.EqQ[b], f);
-    return std::isfinite(v) ? v : 0.0;
-}
-
 }  // namespace sonvela

@@ -71,7 +71,4 @@ void SumChannel(Shared& s, const CurveLayout& l, int16_t ch);
 void CalcBandResp860R(Shared& s, int16_t band);
 void CalcXoverResp860R(Shared& s, int16_t k);
 
-// The shelving response in dB of a band of type 1 or 2 at f Hz (0 for any other type).
-double ShelfRespDb(Shared& s, int16_t band, double f);
-
 }  // namespace sonvela

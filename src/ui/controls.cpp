@@ -136,12 +136,6 @@ void PictureBox::Scale(double x1, double y1, double x2, double y2) {
   Notify(Prop::Drawing);
 }
 
-void PictureBox::ScaleToTwips() {
-  if (!Live() || !userScale_) return;
-  userScale_ = false;
-  Notify(Prop::Drawing);
-}
-
 void PictureBox::SetCurrentX(double v) {
   if (Live()) currentX_ = v;
 }
@@ -292,22 +286,9 @@ const std::string& ListControl::List(int32_t index) const {
   return items_[static_cast<size_t>(index)];
 }
 
-void ListControl::SetList(int32_t index, const std::string& text) {
-  if (!Live()) return;
-  if (index < 0 || index >= ListCount()) throw std::out_of_range(Name() + ".List: bad index");
-  items_[static_cast<size_t>(index)] = text;
-  Notify(Prop::List);
-}
-
 int32_t ListControl::ItemData(int32_t index) const {
   if (index < 0 || index >= ListCount()) throw std::out_of_range(Name() + ".ItemData: bad index");
   return data_[static_cast<size_t>(index)];
-}
-
-void ListControl::SetItemData(int32_t index, int32_t value) {
-  if (!Live()) return;
-  if (index < 0 || index >= ListCount()) throw std::out_of_range(Name() + ".ItemData: bad index");
-  data_[static_cast<size_t>(index)] = value;
 }
 
 void ListControl::SetListIndex(int32_t index) {

@@ -106,7 +106,6 @@ class PictureBox : public Control {
   void SetScaleWidth(double v);   // 0 is refused (kept as it was)
   void SetScaleHeight(double v);  // 0 is refused (kept as it was)
   void Scale(double x1, double y1, double x2, double y2);
-  void ScaleToTwips();  // back to the default twips scale
   double CurrentX() const { return currentX_; }
   double CurrentY() const { return currentY_; }
   void SetCurrentX(double v);
@@ -228,9 +227,7 @@ class ListControl : public Control {
   void Clear();
   int32_t ListCount() const { return static_cast<int32_t>(items_.size()); }
   const std::string& List(int32_t index) const;
-  void SetList(int32_t index, const std::string& text);
   int32_t ItemData(int32_t index) const;
-  void SetItemData(int32_t index, int32_t value);
   int32_t ListIndex() const { return listIndex_; }
   void SetListIndex(int32_t index);  // Click when it changes
   // The selected item's text ("" when nothing is selected).

@@ -109,7 +109,6 @@ void HeadlessBackend::RunPending() {
 }
 
 void HeadlessBackend::Sleep(int32_t ms) {
-  ++sleepCalls_;
   if (ms > 0) now_ += ms;  // blocks: nothing runs meanwhile
 }
 
@@ -252,9 +251,7 @@ Menu* HeadlessBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y
 // ---- Environment --------------------------------------------------------------------------------
 
 void HeadlessBackend::FrameExtentPx(const Form& form, int32_t& extraW, int32_t& extraH) {
-  if (frameW_ >= 0) {
-    extraW = frameW_, extraH = frameH_;
-  } else if (form.BorderStyle() == 0) {
+  if (form.BorderStyle() == 0) {
     extraW = 0, extraH = 0;
   } else if (form.Kind() == FormKind::MdiMain) {
     extraW = 8, extraH = 51;  // borders, caption and menu bar

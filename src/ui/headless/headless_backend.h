@@ -115,15 +115,12 @@ class HeadlessBackend : public Backend {
   void SetInstanceLockResult(bool onlyInstance) { onlyInstance_ = onlyInstance; }
   void SetWindowRectsFail(bool fail) { rectsFail_ = fail; }
   void SetCurrentDirectory(const std::string& dir) { cwd_ = dir; }
-  // Frame pixels added around a form's client area (per form kind; defaults 8 x 31, MDI main 8 x 51).
-  void SetFrameExtentPx(int32_t extraW, int32_t extraH) { frameW_ = extraW, frameH_ = extraH; }
   bool ProgramHasEnded() const { return programEnded_; }
   // Optional recording peers: every peer creation, change and destruction is logged as
   // "create <name>", "<name> <Prop number>", "destroy <name>" (forms and controls alike;
   // array elements as name(index)).
   void SetRecordPeers(bool on) { recordPeers_ = on; }
   std::vector<std::string>& PeerLog() { return peerLog_; }
-  int32_t SleepCalls() const { return sleepCalls_; }
   // Text measurement (Label.AutoSize). The default metric ignores the font name: a character (a
   // UTF-8 code point) is 12 twips per point of font size wide (14 when bold), a line is 24 twips per
   // point high, 1 + the number of '\n' lines; a size that is not finite or outside 1..200 points
@@ -171,7 +168,6 @@ class HeadlessBackend : public Backend {
 
   Runtime* rt_ = nullptr;
   int64_t now_ = 0;
-  int32_t sleepCalls_ = 0;
   std::deque<MsgAnswer> msgAnswers_;
   std::optional<MsgResult> defaultMsg_;
   std::vector<MessageBoxRecord> msgRecords_;
@@ -186,7 +182,6 @@ class HeadlessBackend : public Backend {
   bool onlyInstance_ = true;
   bool rectsFail_ = false;
   std::string cwd_;
-  int32_t frameW_ = -1, frameH_ = -1;
   bool programEnded_ = false;
   bool recordPeers_ = false;
   std::vector<std::string> peerLog_;

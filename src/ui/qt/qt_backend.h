@@ -79,7 +79,6 @@ class QtBackend : public Backend {
   void HandlerFailed(const HandlerError& error) override;
 
   struct Impl;
-  Impl& Internals() { return *d_; }
 
  private:
   std::unique_ptr<Impl> d_;

@@ -194,7 +194,6 @@ class QtFormPeer : public FormPeer {
   FormWindow* Window() const { return window_; }
   QWidget* Client() const;  // the client area (the MDI area for the MDI main form)
   QMdiArea* MdiArea() const { return mdi_; }
-  bool IsSubWindow() const { return sub_ != nullptr; }
   void FrameExtent(int32_t& w, int32_t& h) const;
   void ApplyGeometry();
   void MenusChanged();       // rebuild the menu bar now
