@@ -5,16 +5,11 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/seams_860r.h"
+#include "link/device_text.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
-
-std::string Trimmed(const std::string& t) {
-    const auto first = t.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return t.substr(first, t.find_last_not_of(' ') - first + 1);
-}
 
 void ShowPageButtonsOf(const Family& fam) {
     const DevRec& d = CurDevRec(fam.S());
@@ -60,7 +55,7 @@ void ShowNameTabsOf(const Family& fam) {
     auto& gainFrames = fam.A<ui::Frame>("FrameGain");
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) CenterName6(names[static_cast<size_t>(ch)], ch);
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
-        const std::string t = Trimmed(names[static_cast<size_t>(ch)]);
+        const std::string t = TrimBlanks(names[static_cast<size_t>(ch)]);
         tabs[ch].SetCaption(t);
         delayLabels[ch].SetCaption(t);
         rowLabels[ch].SetCaption(t);

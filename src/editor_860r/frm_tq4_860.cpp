@@ -25,11 +25,7 @@ void FrmTQ4_860::Design() {
     ApplyDarkLook(*this, kEdBack, kEdOff);
     for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], kSlopeItems);
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
-    NameChannelControls(*this, ChanNames860R, FramePage[0]);
-    ImageStandBy.SetAccessibleName("Standby");
-    for (int16_t ch = 0; ch < 7; ++ch) {
-        ImgMute[ch].SetAccessibleName(std::string(ChanNames860R[static_cast<size_t>(ch)]) + " Mute");
-    }
+    NameEditorControls(*this, ChanNames860R, FramePage[0], ImageStandBy, ImgMute);
     // A mixer cell: its row (the input it feeds) and its column (the source) from the row's heading.
     constexpr std::array<std::array<const char*, 4>, 2> kSources = {{{"ANA 1 L", "ANA 1 R", "DIG L", "DIG R"},
                                                                      {"ANA 2 L", "ANA 2 R", "DIG L", "DIG R"}}};

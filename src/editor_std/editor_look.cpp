@@ -74,6 +74,15 @@ void NameChannelControls(ui::Form& form, std::span<const std::string_view> chann
     }
 }
 
+void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
+                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes) {
+    NameChannelControls(form, channels, channelPage);
+    standby.SetAccessibleName("Standby");
+    for (size_t ch = 0; ch < channels.size(); ++ch) {
+        mutes[static_cast<int16_t>(ch)].SetAccessibleName(std::string(channels[ch]) + " Mute");
+    }
+}
+
 void FillItems(ui::ComboBox& box, std::span<const char* const> items) {
     for (const char* item : items) box.AddItem(item);
 }

@@ -37,6 +37,11 @@ void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
 // bands and its channel is the one on view. `channelPage` is element 0 of the pages' array.
 void NameChannelControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage);
 
+// The names an editor window gives assistive technology: its channels' controls (above), and the
+// captionless standby button and mute buttons (ImgMute(ch), one per channel).
+void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
+                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes);
+
 void FillItems(ui::ComboBox& box, std::span<const char* const> items);
 
 // The axis captions of a response graph, in Frame10(0) beside its picture (whose top-left corner

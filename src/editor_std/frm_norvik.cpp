@@ -31,15 +31,11 @@ void FrmNorvik::Design() {
     FillItems(ComboRout, kRoutingItems);
     for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], kSlopeItems);
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
-    NameChannelControls(*this, ChanNamesStd, FramePage[0]);
-    // Boxes whose captions are marks, and the captionless standby button.
+    NameEditorControls(*this, ChanNamesStd, FramePage[0], ImageStandBy, ImgMute);
+    // Boxes whose captions are marks.
     CheckLinkIn.SetAccessibleName("Input Link InL & InR");
     for (int16_t ch = 2; ch <= 4; ++ch) {
         CheckLinkOut[ch].SetAccessibleName("Output Link " + std::string(ChanNamesStd[static_cast<size_t>(ch)]));
-    }
-    ImageStandBy.SetAccessibleName("Standby");
-    for (int16_t ch = 0; ch < 5; ++ch) {
-        ImgMute[ch].SetAccessibleName(std::string(ChanNamesStd[static_cast<size_t>(ch)]) + " Mute");
     }
 }
 

@@ -28,11 +28,9 @@ void ButtonWidget::Paint(QPainter& p) {
   }
   style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
   QRect area = rect().adjusted(3, 3, -3, -3);
-  if (!b.Caption().empty()) {
-    const int th = fontMetrics().height();
-    PaintText(p, QRect(area.left(), area.bottom() - th, area.width(), th), ShownText(b.Caption()), Qt::AlignCenter,
-              b.ForeColor());
-    area.setBottom(area.bottom() - th);
+  for (const TextRoom& t : TextRooms()) {
+    PaintText(p, t.room, t.text, t.flags, b.ForeColor());
+    area.setBottom(t.room.top());
   }
   const ui::Picture& pic = b.Picture();
   QRectF target = area;
@@ -98,7 +96,7 @@ void CheckWidget::Paint(QPainter& p) {
   }
   if (pressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
   style()->drawPrimitive(radio_ ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, this);
-  PaintText(p, TextRect(), ShownText(c.Caption()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, c.ForeColor());
+  for (const TextRoom& t : TextRooms()) PaintText(p, t.room, t.text, t.flags, c.ForeColor());
 }
 
 std::vector<ControlWidget::TextRoom> CheckWidget::TextRooms() const {
