@@ -29,6 +29,7 @@
 #include "shell/app.h"
 #include "shell/frm_version.h"
 #include "shell/mdi_frm_main.h"
+#include "shell/shared_init.h"
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
@@ -124,7 +125,9 @@ void WalkWindows(const Visitor& visit) {
     ui::Runtime rt(backend);
     auto app = std::make_unique<App>(rt);
     Shared& s = app->State();
-    // As start-up computes it from the display's dots per inch.
+    // What the splash window sets before the main window shows: the version texts, and the display
+    // scale from the display's dots per inch.
+    ApplyStartupState(s);
     s.DpiScale = 0.75 / (72.0 / rt.LogicalDpi());
 
     app->Main().Show(ui::ShowMode::Modeless);
