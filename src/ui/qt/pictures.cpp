@@ -209,6 +209,19 @@ void Icon(QPainter& p, const QRectF& r) {
   }
 }
 
+// The About box's picture: the program's icon over its name.
+void About(QPainter& p, const QRectF& r) {
+  const double iconH = r.height() * 0.72;
+  Icon(p, QRectF(r.left(), r.top(), r.width(), iconH));
+  QFont f = p.font();
+  f.setPixelSize(std::max(8, static_cast<int>(r.height() / 7)));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(235, 240, 250));
+  p.drawText(QRectF(r.left(), r.top() + iconH, r.width(), r.height() - iconH), Qt::AlignCenter,
+             QStringLiteral("Sonvela"));
+}
+
 void Placeholder(QPainter& p, const QRectF& r) {
   const QRectF c = r.adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(QColor(150, 150, 150), 1, Qt::DashLine));
@@ -244,6 +257,7 @@ Table BuiltIns() {
       {"led_red", [](QPainter& p, const QRectF& r) { Led(p, r, QColor(235, 45, 35), true); }},
       {"splash", Splash},
       {"icon", Icon},
+      {"about", About},
   };
   detail::AddToolPictures(table);
   return table;

@@ -21,7 +21,7 @@ void RegisterPicture(const std::string& key, PicturePainter painter);
 bool HasPicture(const std::string& key);
 // The built-in keys: "knob", "fader", "fader_knob", "fader_knob_focus", "button", "button_down",
 // "button_block", "tab_on", "tab_off", "mute_on", "mute_off", "standby_on", "standby_off",
-// "standby_cover", "led_off", "led_green", "led_yellow", "led_red", "splash", "icon", and the
+// "standby_cover", "led_off", "led_green", "led_yellow", "led_red", "splash", "icon", "about", and the
 // editors' toolbar: "tool_load", "tool_save", "tool_store", "tool_recall", "tool_copy_in",
 // "tool_copy_out", "tool_load_prj", "tool_save_prj", "tool_version", "tool_view_all". Keys starting
 // with "led_", "knob", "fader" or "button" fall back to the drawing of their family.
