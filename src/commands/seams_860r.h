@@ -1,5 +1,5 @@
 #pragma once
-// The 860R bodies of the dispatching routines here; the 860R command layer fills them.
+// The 860R bodies of the page-button and name-tab routines (page_buttons.h).
 
 namespace sonvela {
 

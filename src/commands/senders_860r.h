@@ -1,7 +1,7 @@
 #pragma once
 // The 860R bodies (device type 3) of the senders of gain, delay, inputs, polarity, mute, the
 // device-wide settings, the outputs and the whole-editor refresh. Each does on the 860R editor and
-// image what its standard twin does; until the 860R command layer is written they do nothing.
+// image what its standard twin does.
 
 #include <cstdint>
 

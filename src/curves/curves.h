@@ -1,7 +1,6 @@
 #pragma once
 // What the editors and the command layer call of the response curves. Every routine works on
-// CurDevice and hands device type 3 to its 860R body. The curve store and the drawing come with the
-// response-curve change; until then these keep their callers' contract and draw nothing.
+// CurDevice and hands device type 3 to its 860R body.
 
 #include <cstdint>
 

@@ -6,7 +6,6 @@
 #include <QRadialGradient>
 #include <QRectF>
 #include <map>
-#include <mutex>
 
 namespace sonvela::ui {
 
@@ -263,14 +262,10 @@ Table BuiltIns() {
   return table;
 }
 
-struct Registry {
-  std::mutex mutex;
-  Table table = BuiltIns();
-};
-
-Registry& Reg() {
-  static Registry reg;
-  return reg;
+// Built once, read only afterwards.
+const Table& Pictures() {
+  static const Table table = BuiltIns();
+  return table;
 }
 
 bool StartsWith(const std::string& s, const char* prefix) {
@@ -278,31 +273,24 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }
 
 PicturePainter Find(const std::string& key) {
-  Registry& reg = Reg();
-  std::lock_guard<std::mutex> lock(reg.mutex);
-  if (auto it = reg.table.find(key); it != reg.table.end()) return it->second;
+  const Table& table = Pictures();
+  if (auto it = table.find(key); it != table.end()) return it->second;
   const char* family = StartsWith(key, "led_")     ? "led_green"
                        : StartsWith(key, "knob")   ? "knob"
                        : StartsWith(key, "fader")  ? "fader"
                        : StartsWith(key, "button") ? "button"
                                                    : nullptr;
-  if (family != nullptr) return reg.table[family];
+  if (family != nullptr) return table.at(family);
   return {};
 }
 
 }  // namespace
 
-void RegisterPicture(const std::string& key, PicturePainter painter) {
-  Registry& reg = Reg();
-  std::lock_guard<std::mutex> lock(reg.mutex);
-  reg.table[key] = std::move(painter);
-}
-
 bool HasPicture(const std::string& key) { return static_cast<bool>(Find(key)); }
 
 std::vector<std::string> BuiltInPictureKeys() {
   std::vector<std::string> keys;
-  for (const auto& [k, fn] : BuiltIns()) keys.push_back(k);
+  for (const auto& [k, fn] : Pictures()) keys.push_back(k);
   return keys;
 }
 

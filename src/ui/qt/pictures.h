@@ -15,9 +15,7 @@ namespace sonvela::ui {
 // Paints the picture into `target` (device pixels of the painter).
 using PicturePainter = std::function<void(QPainter& painter, const QRectF& target)>;
 
-// Adds or replaces the painter of a key.
-void RegisterPicture(const std::string& key, PicturePainter painter);
-// True when `key` has a painter of its own (registered or built in), false for the placeholder.
+// True when `key` has a painter of its own, false for the placeholder.
 bool HasPicture(const std::string& key);
 // The built-in keys: "knob", "fader", "fader_knob", "fader_knob_focus", "button", "button_down",
 // "button_block", "tab_on", "tab_off", "mute_on", "mute_off", "standby_on", "standby_off",
