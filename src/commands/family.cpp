@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "commands/sender_support.h"
+#include "editor_860r/edit_form_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
-#include "link/windows/editor_860r.h"
 #include "shell/tables.h"
 
 namespace sonvela {

@@ -14,19 +14,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/slot_curves.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
 namespace sonvela {
-
-using Curve = std::array<double, kPointCount>;
-
-// The curves of one slot.
-struct SlotCurves {
-    std::array<Curve, kEqBands> BandResp{};
-    std::array<Curve, kXovers> XoverResp{};   // k = 2 x output + 0 high-pass, + 1 low-pass
-    std::array<Curve, kChannels> ChanResp{};
-};
 
 // The curves of a slot, made at 0 dB on first use. slot must lie in 0..32.
 SlotCurves& CurvesOf(Shared& s, int16_t slot);

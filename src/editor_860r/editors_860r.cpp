@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "editor_860r/edit_form_860r.h"
 #include "editor_860r/frm_tq4_860.h"
-#include "link/windows/editor_860r.h"
 #include "shell/slot_windows_impl.h"
 #include "ui/runtime.h"
 

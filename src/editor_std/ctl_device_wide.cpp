@@ -2,7 +2,6 @@
 
 #include "commands/device_wide.h"
 #include "editor_std/frm_norvik.h"
-#include "programs/dialogs.h"
 #include "shell/state.h"
 
 namespace sonvela {
@@ -55,7 +54,7 @@ void ImageStandBy_Click(FrmNorvik& f) { ToggleStandby(f.S(), f.ImageStandBy); }
 
 void OpenTriggerDialog(ui::Form& editor, Shared& s) {
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
-    ShowFrmTriggerSettings(editor.Rt(), s);
+    ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s);
 }
 
 void OpenIpDialog(ui::Form& editor, Shared& s) {
@@ -64,7 +63,7 @@ void OpenIpDialog(ui::Form& editor, Shared& s) {
         return;
     }
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
-    ShowFrmIPSetting(editor.Rt(), s);
+    ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s);
 }
 
 void ToggleStandby(Shared& s, ui::Control& button) {

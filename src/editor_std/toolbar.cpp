@@ -4,7 +4,6 @@
 #include "commands/project_file.h"
 #include "editor_std/frm_norvik.h"
 #include "linking/copy_dialog.h"
-#include "programs/dialogs.h"
 #include "shell/state.h"
 
 namespace sonvela {
@@ -22,8 +21,8 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t index) {
     switch (index) {
     case 0: LoadPresetFile(rt, s); break;
     case 1: SavePresetFile(rt, s); break;
-    case 2: ShowFrmStore(rt, s); break;
-    case 3: ShowFrmRead(rt, s); break;
+    case 2: ShowProgramDialog(ProgramDialog::Store, rt, s); break;
+    case 3: ShowProgramDialog(ProgramDialog::Read, rt, s); break;
     case 6:
         if (s.Windows != nullptr) s.Windows->ShowAbout();
         break;
@@ -37,12 +36,12 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t index) {
         break;
     case 12:
         s.PrjLoadMode = kProjectSave;
-        ShowFrmUserSavePrj(rt, s);
+        ShowProgramDialog(ProgramDialog::UserSavePrj, rt, s);
         break;
     case 13:
         if (LoadProjectFile(rt, s)) {
             s.PrjLoadMode = kProjectStore;
-            ShowFrmUserSavePrj(rt, s);
+            ShowProgramDialog(ProgramDialog::UserSavePrj, rt, s);
         }
         break;
     default: break;

@@ -18,7 +18,24 @@ void ShowModal(ui::Runtime& rt, Shared& s) {
     if (f.Loaded()) f.Unload();
 }
 
+struct Opener final : ProgramDialogs {
+    void Show(ProgramDialog which, ui::Runtime& rt, Shared& s) override {
+        switch (which) {
+        case ProgramDialog::Store: ShowFrmStore(rt, s); break;
+        case ProgramDialog::Read: ShowFrmRead(rt, s); break;
+        case ProgramDialog::UserSavePrj: ShowFrmUserSavePrj(rt, s); break;
+        case ProgramDialog::IPSetting: ShowFrmIPSetting(rt, s); break;
+        case ProgramDialog::TriggerSettings: ShowFrmTriggerSettings(rt, s); break;
+        }
+    }
+};
+
 }  // namespace
+
+ProgramDialogs& ProgramDialogOpener() {
+    static Opener opener;  // keeps no state: one serves every Shared
+    return opener;
+}
 
 void ShowFrmStore(ui::Runtime& rt, Shared& s) { ShowModal<FrmStore>(rt, s); }
 void ShowFrmRead(ui::Runtime& rt, Shared& s) { ShowModal<FrmRead>(rt, s); }

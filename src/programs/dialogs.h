@@ -2,6 +2,8 @@
 // The dialogs the editors open for CurDevice. Each is shown modally, does its whole job itself and
 // returns once it has closed; the caller holds ModalOpen around it.
 
+#include "shell/program_dialogs.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -15,5 +17,8 @@ void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s);      // save or store a pro
 void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s);        // "Edit Sleep mode"
 void ShowFrmIPSetting(ui::Runtime& rt, Shared& s);        // "IP Settings (only USB mode)"
 void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s);  // "Trigger Settings"
+
+// The dialogs above as the editors open them (shell/program_dialogs.h); start-up registers it.
+ProgramDialogs& ProgramDialogOpener();
 
 }  // namespace sonvela

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "editor_860r/edit_form_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
-#include "link/windows/editor_860r.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
 

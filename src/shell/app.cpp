@@ -1,10 +1,11 @@
 #include "shell/app.h"
 
-#include "curves/frm_view_graph.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_std/editors_std.h"
+#include "editor_std/frm_view_graph.h"
 #include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
+#include "programs/dialogs.h"
 #include "shell/frm_splash.h"
 #include "shell/frm_version.h"
 #include "shell/mdi_frm_main.h"
@@ -48,6 +49,7 @@ MsgAnswer FromUi(ui::MsgResult r) {
 
 App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     shared_->Windows = this;
+    shared_->Dialogs = &ProgramDialogOpener();
     splash_ = std::make_unique<FrmSplash>(*this);
     main_ = std::make_unique<MDIFrmMain>(*this);
     version_ = std::make_unique<FrmVersion>(*this);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor_860r/edit_form_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/filter_type_menu.h"
 #include "editor_std/frm_norvik.h"
@@ -9,7 +10,6 @@
 #include "link/device_text.h"
 #include "link/transaction.h"
 #include "link/windows/connect_windows.h"
-#include "link/windows/editor_860r.h"
 #include "link/windows/frm_search_net.h"
 #include "shell/app.h"
 #include "shell/factory_images.h"

@@ -1,6 +1,6 @@
 #include "shell/state.h"
 
-#include "curves/curve_store.h"
+#include "shell/slot_curves.h"
 
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
@@ -9,6 +9,10 @@ namespace sonvela {
 
 Shared::Shared() = default;
 Shared::~Shared() = default;
+
+void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s) {
+    if (s.Dialogs != nullptr) s.Dialogs->Show(which, rt, s);
+}
 
 std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg) {
     std::array<uint8_t, kInitCfgSize> out{};

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "shell/image.h"
+#include "shell/program_dialogs.h"
 #include "shell/window_hooks.h"
 
 namespace sonvela::transport {
@@ -201,10 +202,11 @@ struct Shared {
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
 
-    // Response curves of each slot (curves/curve_store.h), made on first use.
+    // Response curves of each slot (shell/slot_curves.h), made on first use.
     std::array<std::unique_ptr<SlotCurves>, kSlots> Curves;
 
     WindowHooks* Windows = nullptr;  // not owned
+    ProgramDialogs* Dialogs = nullptr;  // the program dialogs the editors open; not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
     Editors860R* Windows860R = nullptr;  // the 860R editor windows; not owned
     ViewGraphWindows* ViewGraphs = nullptr;  // the View All windows; not owned

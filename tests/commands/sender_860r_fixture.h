@@ -57,7 +57,7 @@ protected:
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    std::unique_ptr<Shared> s_ = NewShared();
     RecordingWindows windows_;
     EditorsStd stdEditors_{rt_, *s_};
     Editors860R editors_{rt_, *s_};

@@ -12,6 +12,7 @@
 #include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "programs/dialogs.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "transport/tcp_link.h"
@@ -32,6 +33,13 @@ struct RecordingWindows : WindowHooks {
     std::vector<std::string> boxes;
     std::vector<int> closed;
 };
+
+// A fresh Shared with the program dialogs registered, as start-up registers them.
+inline std::unique_ptr<Shared> NewShared() {
+    auto s = std::make_unique<Shared>();
+    s->Dialogs = &ProgramDialogOpener();
+    return s;
+}
 
 // The message boxes shown after the first `before` ones: none when `text` is nullptr, else one
 // "Warning" box showing `text`.
@@ -126,7 +134,7 @@ protected:
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    std::unique_ptr<Shared> s_ = NewShared();
     RecordingWindows windows_;
     EditorsStd editors_{rt_, *s_};
     FrmNorvik* f_ = nullptr;

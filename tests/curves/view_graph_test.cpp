@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "curves/curve_store.h"
-#include "curves/frm_view_graph.h"
+#include "editor_std/frm_view_graph.h"
 #include "graph_fixture.h"
 
 namespace sonvela {

@@ -145,7 +145,7 @@ protected:
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    std::unique_ptr<Shared> s_ = NewShared();
     RecordingWindows windows_;
     MainStandIn main_{rt_};
     Editors860R editors_{rt_, *s_};

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../editor_std/shown_captions.h"
+#include "editor_860r/edit_form_860r.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
-#include "link/windows/editor_860r.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "../commands/file_fixture.h"
-#include "curves/frm_view_graph.h"
+#include "editor_std/frm_view_graph.h"
 #include "editor_std/toolbar.h"
 #include "link/commands.h"
 

@@ -15,12 +15,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "curves/frm_view_graph.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/frm_view_graph.h"
 #include "link/device_data.h"
 #include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"

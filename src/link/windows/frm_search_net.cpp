@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "editor_860r/edit_form_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
@@ -11,7 +12,6 @@
 #include "link/device_text.h"
 #include "link/transaction.h"
 #include "link/windows/discovery.h"
-#include "link/windows/editor_860r.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"

@@ -1,4 +1,4 @@
-#include "curves/frm_view_graph.h"
+#include "editor_std/frm_view_graph.h"
 
 #include <algorithm>
 #include <cmath>

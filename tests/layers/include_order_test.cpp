@@ -1,0 +1,267 @@
+// The layer order of src/: no file includes a header of a layer above its own, and no code outside
+// the window layer looks a control up by its name. Reads the sources, so it fails on the commit that
+// adds the include, naming file, line and both folders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sonvela {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every folder of src/ and its level, bottom to top. A file may include its own folder and any
+// folder of a lower level; another folder of its own level only when kSameLevel lists the pair.
+struct Layer {
+    std::string_view folder;
+    int level;
+};
+constexpr std::array kLayers{
+    Layer{"ui", 1},             Layer{"transport", 1},
+    Layer{"shell", 2},          Layer{"link", 3},
+    Layer{"curves", 4},         Layer{"commands", 5},
+    Layer{"commands_860r", 5},  Layer{"linking", 6},
+    Layer{"editor_std", 7},     Layer{"editor_860r", 8},
+    Layer{"link/windows", 9},   Layer{"programs", 10},
+    Layer{"shell/windows", 11},
+    Layer{"ui/qt", 12},  // the Qt backend: only the executable picks it
+    Layer{"app", 13},
+};
+// The 860R senders are the parameter layer's own (one layer in two folders).
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kSameLevel{{
+    {"commands", "commands_860r"},
+    {"commands_860r", "commands"},
+}};
+// The start-up windows, the main window and the About box: shell files of their own layer.
+constexpr std::array<std::string_view, 5> kShellWindowFiles{"app", "frm_splash", "mdi_frm_main", "frm_version",
+                                                            "mod_country"};
+
+// The folder (a kLayers entry, or the path's first folder when none matches) of a path under src/.
+std::string FolderOf(const std::string& rel) {
+    const fs::path p(rel);
+    auto it = p.begin();
+    if (it == p.end()) return {};
+    const std::string first = it->string();
+    const std::string second = std::next(it) != p.end() ? std::next(it)->string() : std::string();
+    const bool inSubfolder = std::distance(p.begin(), p.end()) > 2;
+    if (first == "link" && second == "windows" && inSubfolder) return "link/windows";
+    if (first == "ui" && second == "qt" && inSubfolder) return "ui/qt";
+    if (first == "shell" && !inSubfolder &&
+        std::find(kShellWindowFiles.begin(), kShellWindowFiles.end(), p.stem().string()) != kShellWindowFiles.end())
+        return "shell/windows";
+    return first;
+}
+
+std::optional<int> LevelOf(const std::string& folder) {
+    for (const Layer& l : kLayers)
+        if (l.folder == folder) return l.level;
+    return std::nullopt;
+}
+
+bool SameLevelAllowed(const std::string& from, const std::string& to) {
+    return std::any_of(kSameLevel.begin(), kSameLevel.end(),
+                       [&](const auto& pair) { return pair.first == from && pair.second == to; });
+}
+
+struct Finding {
+    std::string file;  // relative to src/
+    int line;
+    std::string text;
+};
+
+std::string Describe(const Finding& f) { return f.file + ":" + std::to_string(f.line) + ": " + f.text; }
+
+std::vector<std::string> SourceFiles(const fs::path& src) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        if (!e.is_regular_file()) continue;
+        const std::string ext = e.path().extension().string();
+        if (ext == ".h" || ext == ".cpp") files.push_back(fs::relative(e.path(), src).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every include of a file under `src` that names a file under `src` (as the compiler finds it: from
+// src/, else beside the including file) and breaks the order of kLayers.
+std::vector<Finding> IncludeOrderViolations(const fs::path& src) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Finding> found;
+    for (const std::string& rel : SourceFiles(src)) {
+        const std::string from = FolderOf(rel);
+        const auto fromLevel = LevelOf(from);
+        std::ifstream in(src / rel);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            std::string target = m[1].str();
+            if (!fs::exists(src / target)) {
+                const fs::path beside = (fs::path(rel).parent_path() / target).lexically_normal();
+                if (!fs::exists(src / beside)) continue;  // not one of ours
+                target = beside.generic_string();
+            }
+            const std::string to = FolderOf(target);
+            if (to == from) continue;
+            if (!fromLevel) {  // once per file
+                found.push_back({rel, n, "folder " + from + " has no layer (add it to kLayers)"});
+                break;
+            }
+            const auto toLevel = LevelOf(to);
+            if (!toLevel) {
+                found.push_back({rel, n, "folder " + to + " has no layer (add it to kLayers)"});
+                continue;
+            }
+            const bool upward = *toLevel > *fromLevel;
+            const bool sideways = *toLevel == *fromLevel && !SameLevelAllowed(from, to);
+            if (upward || sideways)
+                found.push_back({rel, n,
+                                 from + " (layer " + std::to_string(*fromLevel) + ") includes " + target + " of " + to +
+                                     " (layer " + std::to_string(*toLevel) + ")"});
+        }
+    }
+    return found;
+}
+
+// Lookups of a control by its name (`A<T>("..")`, `C<T>("..")`, `Get<T>("..")`, `Array<T>("..")`)
+// outside the window layer. A window header binding its own member to the row of the same name
+// (`Slider& Slider1 = C<Slider>("Slider1");`) is where rows are named, and is not a lookup.
+std::vector<Finding> ControlLookupsByName(const fs::path& src) {
+    static const std::regex lookup(R"re(\b(A|C|Get|Array)<[^;()]*>\(\s*")re");
+    static const std::regex binding(R"re(^\s*[\w:<>]+&\s*(\w+)\s*=\s*(A|C|Get|Array)<[^;()]*>\(\s*"(\w+)"\s*\);)re");
+    std::vector<Finding> found;
+    for (const std::string& rel : SourceFiles(src)) {
+        if (FolderOf(rel) == "ui" || FolderOf(rel) == "ui/qt") continue;
+        const bool header = fs::path(rel).extension() == ".h";
+        std::ifstream in(src / rel);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            const std::string code = line.substr(0, line.find("//"));
+            if (!std::regex_search(code, lookup)) continue;
+            std::smatch m;
+            if (header && std::regex_search(code, m, binding) && m[1].str() == m[3].str()) continue;
+            found.push_back({rel, n, "control looked up by name: " + code});
+        }
+    }
+    return found;
+}
+
+std::string Report(const std::vector<Finding>& found) {
+    std::ostringstream out;
+    for (const Finding& f : found) out << "  src/" << Describe(f) << "\n";
+    return out.str();
+}
+
+TEST(IncludeOrder, NoFileOfSrcIncludesAHigherLayer) {
+    const auto found = IncludeOrderViolations(SONVELA_SOURCE_DIR);
+    EXPECT_TRUE(found.empty()) << found.size() << " include(s) against the layer order:\n" << Report(found);
+}
+
+TEST(IncludeOrder, NoCodeOutsideTheWindowLayerLooksUpAControlByName) {
+    const auto found = ControlLookupsByName(SONVELA_SOURCE_DIR);
+    EXPECT_TRUE(found.empty()) << found.size() << " lookup(s) by name:\n" << Report(found);
+}
+
+// A small tree of sources in a temporary folder, removed afterwards.
+class SourceTree : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("sonvela-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root_ / rel).parent_path());
+        std::ofstream(root_ / rel) << text;
+    }
+    fs::path root_;
+};
+
+struct IncludeCase {
+    const char* name;
+    const char* file;       // the including file, under src/
+    const char* include;    // what it includes (from src/, or beside it)
+    const char* target;     // the file that include names, under src/
+    bool allowed;
+    const char* message;    // with `allowed` false: the finding, after "file:line: "
+};
+
+class IncludeOrderFixture : public SourceTree, public testing::WithParamInterface<IncludeCase> {};
+
+TEST_P(IncludeOrderFixture, FindsExactlyTheIncludesAgainstTheOrder) {
+    const IncludeCase& c = GetParam();
+    const std::string own = (fs::path(c.file).parent_path() / "own.h").generic_string();
+    Write(own, "#pragma once\n");
+    Write(c.target, "#pragma once\n");
+    // The include sits on line 4, after a comment, a header of the file's own folder and a blank line.
+    Write(c.file, "// a file\n#include \"" + own + "\"\n\n#include \"" + c.include + "\"\n");
+    const auto found = IncludeOrderViolations(root_);
+    if (c.allowed) {
+        EXPECT_TRUE(found.empty()) << Report(found);
+        return;
+    }
+    ASSERT_EQ(found.size(), 1u) << Report(found);
+    EXPECT_EQ(found[0].file, c.file);
+    EXPECT_EQ(found[0].line, 4);
+    EXPECT_EQ(Describe(found[0]), std::string(c.file) + ":4: " + c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IncludeOrderFixture,
+    testing::Values(
+        IncludeCase{"CurvesIncludeEditor", "curves/graph.cpp", "editor_std/frm_norvik.h", "editor_std/frm_norvik.h",
+                    false, "curves (layer 4) includes editor_std/frm_norvik.h of editor_std (layer 7)"},
+        IncludeCase{"ShellCoreIncludesShellWindow", "shell/state.cpp", "shell/app.h", "shell/app.h", false,
+                    "shell (layer 2) includes shell/app.h of shell/windows (layer 11)"},
+        IncludeCase{"EditorIncludesLinkWindows", "editor_860r/editors_860r.cpp", "link/windows/editor.h",
+                    "link/windows/editor.h", false,
+                    "editor_860r (layer 8) includes link/windows/editor.h of link/windows (layer 9)"},
+        IncludeCase{"ProgramsIncludeQtBackend", "programs/dialogs.cpp", "ui/qt/qt_backend.h", "ui/qt/qt_backend.h",
+                    false, "programs (layer 10) includes ui/qt/qt_backend.h of ui/qt (layer 12)"},
+        IncludeCase{"BesideTheFileUpward", "link/frames.cpp", "../commands/gain.h", "commands/gain.h", false,
+                    "link (layer 3) includes commands/gain.h of commands (layer 5)"},
+        IncludeCase{"SameLevelNotListed", "transport/tcp_link.cpp", "ui/ui.h", "ui/ui.h", false,
+                    "transport (layer 1) includes ui/ui.h of ui (layer 1)"},
+        IncludeCase{"UnknownFolder", "curves/graph.cpp", "gadgets/gadget.h", "gadgets/gadget.h", false,
+                    "folder gadgets has no layer (add it to kLayers)"},
+        IncludeCase{"Downward", "editor_860r/frm_tq4_860.cpp", "editor_std/editor_look.h",
+                    "editor_std/editor_look.h", true, ""},
+        IncludeCase{"ShellWindowIncludesPrograms", "shell/mdi_frm_main.cpp", "programs/dialogs.h",
+                    "programs/dialogs.h", true, ""},
+        IncludeCase{"SameLevelListed", "commands/gain.cpp", "commands_860r/routing_860r.h",
+                    "commands_860r/routing_860r.h", true, ""},
+        IncludeCase{"NotOurs", "curves/graph.cpp", "moc_graph.h", "shell/other.h", true, ""}),
+    [](const testing::TestParamInfo<IncludeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBindings) {
+    Write("editor_std/frm_norvik.h",
+          "#pragma once\n"
+          "    ui::Slider& Slider1 = C<ui::Slider>(\"Slider1\");\n"
+          "    Arr<ui::Label>& LblCh = A<ui::Label>(\"LblCh\");  // 0..4\n"
+          "    ui::Label& Caption = Get<ui::Label>(\"LblCh\");\n");
+    Write("commands/gain.cpp",
+          "// fam.A<ui::Slider>(\"Slider1\") in a comment is no lookup\n"
+          "    auto& s = fam.A<ui::Slider>(\"Slider1\");\n"
+          "    f.Array<ui::TextBox>( \"TextHpLpF\")[k].SetText(t);\n");
+    Write("ui/form.h", "    T& Get<T>(\"Name\");\n");
+    const auto found = ControlLookupsByName(root_);
+    std::vector<std::string> where;
+    for (const Finding& f : found) where.push_back(f.file + ":" + std::to_string(f.line));
+    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "commands/gain.cpp:3", "editor_std/frm_norvik.h:4"}));
+}
+
+}  // namespace
+}  // namespace sonvela
