@@ -34,9 +34,6 @@ constexpr uint8_t kLastEqGainByte = 60;
 constexpr int32_t kMinHz = 20, kMaxHz = 20000;
 constexpr uint8_t kLastSlopeCode = 12;  // 9..12 are computed by the curves; the combo shows 8
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
-constexpr int16_t kOneOutputType = 2;
-constexpr int16_t kTwoOutputType = 1;
-constexpr int16_t kTriggerType = 0;
 // 860R only: the input-source mixer cells in Data, the routing level codes.
 constexpr size_t kMixerData = 608;
 constexpr int16_t kMixerCells = 16;
@@ -170,10 +167,10 @@ bool ApplyInputModes(const Family& fam) {
 }
 
 // The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
-bool ApplyTrigger(const Family& fam, int16_t type) {
+bool ApplyTrigger(const Family& fam, const DeviceType& type) {
     Shared& s = fam.S();
     const bool is860R = Is860RFamily(fam);
-    if (!is860R && type != kTriggerType) return true;
+    if (!is860R && !type.TriggerSettings) return true;
     uint8_t& trigger = fam.At(fam.L.triggerByte);
     if (is860R) {
         trigger = OnOff(trigger);
@@ -193,7 +190,7 @@ void ApplyImageOf(const Family& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(s.CurDevice);
     DevRec& d = CurDevRec(s);
-    const int16_t type = s.DevType[slot];
+    const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
     const bool is860R = Is860RFamily(fam);
     const auto channels = fam.L.channels;
     auto data = fam.Data();
@@ -231,7 +228,7 @@ void ApplyImageOf(const Family& fam) {
         // The up-down controls keep the values within their ranges.
         whole[ch].SetValue(fam.At(fam.L.delayOfs, ch) * 256 + fam.At(fam.L.delayOfs, ch, 1));
         fam.A<UpDown>("UpDown1")[ch].SetValue(fam.At(fam.L.delayOfs, ch, 2));
-        if (type == kTwoOutputType || type == kOneOutputType) {
+        if (type.DelayLimited) {
             const int32_t limit = ch < 2 ? 80 : 50;
             if (whole[ch].Value() > limit) whole[ch].SetValue(limit);
         }

@@ -9,6 +9,7 @@
 #include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -142,7 +143,7 @@ void SendTriggerSettings(Shared& s) {
     }
     const Family fam = StdFamily(s);
     TakeLineOut(fam);
-    if (s.DevType[static_cast<size_t>(s.CurDevice)] != 0) return;
+    if (!CurType(s).TriggerSettings) return;
     SendTriggerPair(fam);
 }
 

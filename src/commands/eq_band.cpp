@@ -11,6 +11,7 @@
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -124,7 +125,7 @@ void SendEqBandOf(const Family& fam, int16_t index) {
 }  // namespace
 
 bool EqBandOfIndex(const Shared& s, int16_t index, int16_t& band) {
-    return BandOfIndex(s.DevType[static_cast<size_t>(s.CurDevice)] == 3 ? kFamily860R : kFamilyStd,
+    return BandOfIndex(CurType(s).Family,
                        CurChannelOf(s), index, band);
 }
 

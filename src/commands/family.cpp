@@ -7,66 +7,9 @@
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
-
-const FamilyLayout kFamilyStd{
-    .channels = 5,
-    .firstOutput = 2,
-    .inBase = InBaseStd,
-    .gainOfs = GainOfsStd,
-    .delayOfs = DelayOfsStd,
-    .cmpOfs = CmpOfsStd,
-    .limOfs = LimOfsStd,
-    .outBase = OutBaseStd,
-    .xoverOfs = XoverOfsStd,
-    .eqBandOfs = EqBandOfsStd,
-    .bandBypassOfs = BandBypassOfsStd,
-    .eqBandBase = EqBandBaseStd,
-    .eqBandLast = EqBandLastStd,
-    .voltageByte = VoltageByteStd,
-    .muteByte = MuteByteStd,
-    .polarityByte = PolarityByteStd,
-    .dynBypassByte = DynBypassByteStd,
-    .eqBypassByte = EqBypassByteStd,
-    .triggerByte = TriggerByteStd,
-    .linkByte = LinkByteStd,
-    .chanNames = ChanNamesStd,
-    .linkFirst = 2,
-    .linkLast = 4,
-    .inputsLinkBit = true,
-    .lockLinkFirst = 2,
-    .lockLinkLast = 7,
-};
-
-const FamilyLayout kFamily860R{
-    .channels = 7,
-    .firstOutput = 4,
-    .inBase = InBase860R,
-    .gainOfs = GainOfs860R,
-    .delayOfs = DelayOfs860R,
-    .cmpOfs = CmpOfs860R,
-    .limOfs = LimOfs860R,
-    .outBase = OutBase860R,
-    .xoverOfs = XoverOfs860R,
-    .eqBandOfs = EqBandOfs860R,
-    .bandBypassOfs = BandBypassOfs860R,
-    .eqBandBase = EqBandBase860R,
-    .eqBandLast = EqBandLast860R,
-    .voltageByte = VoltageByte860R,
-    .muteByte = MuteByte860R,
-    .polarityByte = PolarityByte860R,
-    .dynBypassByte = DynBypassByte860R,
-    .eqBypassByte = EqBypassByte860R,
-    .triggerByte = TriggerByte860R,
-    .linkByte = LinkByte860R,
-    .chanNames = ChanNames860R,
-    .linkFirst = 0,
-    .linkLast = 6,
-    .inputsLinkBit = false,
-    .lockLinkFirst = 0,
-    .lockLinkLast = 6,
-};
 
 Family::Family(Shared& s, const FamilyLayout& layout, ui::Form* window, std::span<uint8_t> dsp,
                std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks)
@@ -88,11 +31,10 @@ int16_t Family::Entry(std::span<const int16_t> table, int32_t i) {
 
 namespace {
 
-constexpr int16_t kOneOutputType = 2;
 
 Family StdWith(Shared& s, ui::Form* window) {
     ImageStdRec& img = s.ParamImageStd.at(static_cast<size_t>(s.CurDevice));
-    const bool outputLinks = s.DevType[static_cast<size_t>(s.CurDevice)] != kOneOutputType;
+    const bool outputLinks = !CurType(s).SubOnly;
     return Family(s, kFamilyStd, window, img.Dsp, img.Data, img.UiState, outputLinks);
 }
 
@@ -110,11 +52,11 @@ Family Family860R(Shared& s) {
 }
 
 Family CurFamily(Shared& s) {
-    return s.DevType.at(static_cast<size_t>(s.CurDevice)) == 3 ? Family860R(s) : StdFamily(s);
+    return CurType(s).Is860R ? Family860R(s) : StdFamily(s);
 }
 
 const FamilyLayout& CurFamilyLayout(const Shared& s) {
-    return s.DevType.at(static_cast<size_t>(s.CurDevice)) == 3 ? kFamily860R : kFamilyStd;
+    return CurType(s).Family;
 }
 
 }  // namespace sonvela

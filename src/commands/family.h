@@ -15,30 +15,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
 namespace sonvela {
-
-// What differs between the families besides the window: positions, counts, names.
-struct FamilyLayout {
-    int16_t channels;     // 5 or 7: inputs first, then the three outputs
-    int16_t firstOutput;  // 2 or 4
-    // Working-memory positions (see tables.h).
-    std::span<const int16_t> inBase, gainOfs, delayOfs, cmpOfs, limOfs, outBase, xoverOfs, eqBandOfs,
-        bandBypassOfs, eqBandBase, eqBandLast;
-    int16_t voltageByte, muteByte, polarityByte, dynBypassByte, eqBypassByte, triggerByte, linkByte;
-    std::span<const std::string_view> chanNames;
-    // The channel link boxes: CheckLinkOut / LblLinkOut elements linkFirst..linkLast carry
-    // ChanLink; on the standard models CheckLinkIn (with LblLinkIn) is bit 0 of the link byte.
-    int16_t linkFirst, linkLast;
-    bool inputsLinkBit;
-    // CheckLinkOut / LblLinkOut elements the device lock disables (the standard window has spares).
-    int16_t lockLinkFirst, lockLinkLast;
-};
-
-extern const FamilyLayout kFamilyStd;
-extern const FamilyLayout kFamily860R;
 
 // One family bound to CurDevice: its layout, its editor window and its image.
 class Family {

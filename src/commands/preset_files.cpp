@@ -14,6 +14,7 @@
 #include "link/commands.h"
 #include "link/packing.h"
 #include "link/transaction.h"
+#include "shell/device_types.h"
 #include "shell/file_io.h"
 #include "shell/tables.h"
 #include "ui/pointer_scope.h"
@@ -30,22 +31,6 @@ constexpr const char* kNotSavedText = " File not saved. Try again.";
 constexpr size_t kBlockLen = 32;
 constexpr int16_t kFirstPageTab = 8;  // CurTab below this shows a channel page
 
-// What differs between the preset files of the device types.
-struct PresetKind {
-    const char* filter;
-    const char* folder;
-    size_t record;  // bytes of one image record
-    size_t used;    // working-memory bytes the device has (the last Dsp byte is a spare)
-};
-
-constexpr std::array<PresetKind, 4> kKinds = {{
-    {"file preset (*.860)|*.860", "preset_860", kImageStdSize, kDspStdUsed},
-    {"file preset (*.240)|*.240", "preset_240", kImageStdSize, kDspStdUsed},
-    {"file preset (*.254)|*.254", "preset_5400", kImageStdSize, kDspStdUsed},
-    {"file preset (*.86r)|*.86r", "preset_860R", kImage860RSize, kDsp860RUsed},
-}};
-
-size_t TypeIndex(int16_t type) { return static_cast<size_t>(std::clamp<int16_t>(type, 0, 3)); }
 
 // The working-memory bytes and the editor state of the file's record; the device data and the
 // spare byte of the image stay as they are.
@@ -93,11 +78,10 @@ bool Lost(Shared& s, bool failed) { return failed || ExchangeLost(s); }
 
 void SavePresetFile(ui::Runtime& rt, Shared& s) {
     const size_t slot = static_cast<size_t>(s.CurDevice);
-    const int16_t type = s.DevType.at(slot);
-    const PresetKind& kind = kKinds[TypeIndex(type)];
-    const auto path = ChooseFile(rt, s, kPresetDialog, true, kind.filter, kind.folder);
+    const DeviceType& kind = TypeRow(s.DevType.at(slot));
+    const auto path = ChooseFile(rt, s, kPresetDialog, true, kind.PresetFilter.data(), kind.PresetFolder.data());
     if (!path) return;
-    const bool saved = type == 3 ? ReplaceFile(*path, ToBytes(s.ParamImage860R[slot]))
+    const bool saved = kind.Is860R ? ReplaceFile(*path, ToBytes(s.ParamImage860R[slot]))
                                  : ReplaceFile(*path, ToBytes(s.ParamImageStd[slot]));
     if (!saved) rt.MsgBox(kNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, CurEditorWindow(rt, s));
 }
@@ -105,40 +89,39 @@ void SavePresetFile(ui::Runtime& rt, Shared& s) {
 void LoadPresetFile(ui::Runtime& rt, Shared& s) {
     const int16_t cur = s.CurDevice;
     const size_t slot = static_cast<size_t>(cur);
-    const int16_t type = s.DevType.at(slot);
-    const PresetKind& kind = kKinds[TypeIndex(type)];
+    const DeviceType& kind = TypeRow(s.DevType.at(slot));
     std::string title;
-    const auto path = ChooseFile(rt, s, kPresetDialog, false, kind.filter, kind.folder, &title);
+    const auto path = ChooseFile(rt, s, kPresetDialog, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
     if (!path) return;
     const ui::PointerScope mainBusy(rt.MdiMain(), ui::kPointerArrowHourglass);
     ui::Form* editor = CurEditorWindow(rt, s);
     const int32_t editorHandle = editor != nullptr ? editor->Handle() : 0;
 
     std::vector<uint8_t> bytes;
-    const FileRead read = ReadFilePrefix(*path, kind.record, bytes);
+    const FileRead read = ReadFilePrefix(*path, kind.PresetRecord, bytes);
     if (read == FileRead::NotFound) {
         rt.MsgBox(kNotFoundText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, editor);
         return;
     }
     if (read != FileRead::Ok) return;
     // A short file would leave part of the record undefined: it is refused whole.
-    if (bytes.size() < kind.record) {
+    if (bytes.size() < kind.PresetRecord) {
         rt.MsgBox(kWrongText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, editor);
         return;
     }
     uint8_t* dsp = nullptr;
-    if (type == 3) {
-        TakeRecord(bytes, s.ParamImage860R[slot], kind.used);
+    if (kind.Is860R) {
+        TakeRecord(bytes, s.ParamImage860R[slot], kind.PresetUsed);
         dsp = s.ParamImage860R[slot].Dsp.data();
     } else {
-        TakeRecord(bytes, s.ParamImageStd[slot], kind.used);
+        TakeRecord(bytes, s.ParamImageStd[slot], kind.PresetUsed);
         dsp = s.ParamImageStd[slot].Dsp.data();
     }
 
     {
         const ui::PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
-        ProgressScope progress(editor, static_cast<double>(kind.used / kBlockLen + 3));
-        for (size_t a = 0; a < kind.used; a += kBlockLen) {
+        ProgressScope progress(editor, static_cast<double>(kind.PresetUsed / kBlockLen + 3));
+        for (size_t a = 0; a < kind.PresetUsed; a += kBlockLen) {
             std::copy_n(dsp + a, kBlockLen, s.TxData.begin());
             PutLongBE(s, static_cast<double>(a), 0);
             if (Lost(s, SendCommand(s, cur, CmdWriteImageBlock, s.BeBytes[2], s.BeBytes[3], kBlockLen))) return;
@@ -156,7 +139,7 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
         }
     }
     if (editor == nullptr || !editor->Loaded() || editor->Handle() != editorHandle) return;
-    const std::string loaded = std::string(ModelName[TypeIndex(type)]) + " - file loaded: " + title;
+    const std::string loaded = std::string(ModelName[static_cast<size_t>(kind.Type)]) + " - file loaded: " + title;
     editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[slot].IpAddress + " " + loaded);
 }
 

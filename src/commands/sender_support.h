@@ -15,11 +15,11 @@
 #include <type_traits>
 
 #include "editor_std/frm_norvik.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
-
-inline bool Is860R(const Shared& s) { return s.DevType[static_cast<size_t>(s.CurDevice)] == 3; }
 
 // The dispatch of a public operation with a body of each family:
 //   void SendGain(Shared& s, int16_t ch) { Dispatch(s, SendGain860R, SendGainStd, ch); }

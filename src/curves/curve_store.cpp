@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/response.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 
@@ -37,7 +38,7 @@ SlotCurves& CurCurves(Shared& s) { return CurvesOf(s, s.CurDevice); }
 bool ValidSlot(const Shared& s) { return s.CurDevice >= 0 && Idx(s.CurDevice) < kSlots; }
 
 const CurveLayout& CurLayout(const Shared& s) {
-    return s.DevType.at(static_cast<std::size_t>(s.CurDevice)) == 3 ? kLayout860R : kLayoutStd;
+    return CurType(s).Curves;
 }
 
 int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {

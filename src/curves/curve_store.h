@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/device_types.h"
 #include "shell/slot_curves.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -26,20 +27,6 @@ SlotCurves& CurvesOf(Shared& s, int16_t slot);
 bool ValidSlot(const Shared& s);
 // The curves of CurDevice.
 SlotCurves& CurCurves(Shared& s);
-
-// Band layout of a family: inputs own 12 bands each, outputs 5 each and two crossover filters.
-struct CurveLayout {
-    int16_t Channels;     // 5 standard, 7 860R
-    int16_t FirstOutput;  // channel of output 0
-    std::array<int16_t, kChannels> BandBase;  // first band of each channel
-};
-inline constexpr int16_t kInputBands = 12;
-inline constexpr int16_t kOutputBands = 5;
-inline constexpr CurveLayout kLayoutStd{5, 2, {EqBandBaseStd[0], EqBandBaseStd[1], EqBandBaseStd[2],
-                                               EqBandBaseStd[3], EqBandBaseStd[4], 0, 0}};
-inline constexpr CurveLayout kLayout860R{7, 4, {EqBandBase860R[0], EqBandBase860R[1], EqBandBase860R[2],
-                                                EqBandBase860R[3], EqBandBase860R[4], EqBandBase860R[5],
-                                                EqBandBase860R[6]}};
 
 // The layout of CurDevice's family (DevType 3 is the 860R, every other type standard).
 const CurveLayout& CurLayout(const Shared& s);

@@ -9,6 +9,7 @@
 #include "editor_std/frm_norvik.h"
 #include "link/packing.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -28,7 +29,6 @@ constexpr std::array<double, 13> GridLevels() {
     return d;
 }
 
-bool Is860R(const Shared& s) { return s.DevType[static_cast<size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1))] == 3; }
 
 // Log10(PointFreq(p) / 20) for every point, computed once.
 const std::array<double, kPointCount>& PointDecades() {

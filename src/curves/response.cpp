@@ -5,14 +5,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "shell/log10.h"
+
 namespace sonvela {
 
 namespace {
 
 bool Positive(double v) { return std::isfinite(v) && v > 0.0; }
-
-// Base-10 logarithm as the natural logarithm over that of 10.
-double Log10(double x) { return std::log(x) / std::numbers::ln10; }
 
 // A second-order low-pass of quality q at the frequency ratio r = f / fc; its high-pass twin is the
 // same at r = fc / f.

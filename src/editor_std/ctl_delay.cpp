@@ -12,6 +12,7 @@
 #include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 
 namespace sonvela {
@@ -34,13 +35,10 @@ constexpr DelayLimits LimitsOfWhole(int32_t whole) {
     return {whole, whole + 0.9981, (whole + 0.998) * kMetresPerMs};
 }
 
-// Whole milliseconds by device type: inputs, then outputs.
-constexpr std::array<std::array<int32_t, 2>, 4> kDelayWholeMs{{{960, 540}, {80, 50}, {80, 50}, {850, 540}}};
 
 DelayLimits LimitsOf(const Shared& s, int16_t ch) {
-    const int16_t type = s.DevType[static_cast<size_t>(s.CurDevice)];
-    const size_t row = type >= 0 && static_cast<size_t>(type) < kDelayWholeMs.size() ? static_cast<size_t>(type) : 1;
-    return LimitsOfWhole(kDelayWholeMs[row][ch < CurFamilyLayout(s).firstOutput ? 0 : 1]);
+    const DeviceType& type = CurType(s);
+    return LimitsOfWhole(ch < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs);
 }
 
 bool IsDelayChannel(const Shared& s, int16_t ch) { return ch >= 0 && ch < CurFamilyLayout(s).channels; }

@@ -3,6 +3,7 @@
 #include "commands/device_wide.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -27,7 +28,7 @@ private:
 void CheckLineOut_Click(FrmNorvik& f) {
     if (Filling(f)) return;
     Shared& s = f.S();
-    if (s.DevType.at(static_cast<size_t>(s.CurDevice)) == 0) SendTriggerSettings(s);
+    if (CurType(s).TriggerSettings) SendTriggerSettings(s);
 }
 
 void CheckSleepMode_Click(FrmNorvik& f) {

@@ -9,6 +9,7 @@
 #include "editor_std/ctl_eq.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -28,7 +29,7 @@ struct Family {
 
 Family FamilyOf(Shared& s) {
     const auto slot = static_cast<size_t>(s.CurDevice);
-    if (s.DevType[slot] == 3) {
+    if (TypeOf(s, static_cast<int64_t>(slot)).Is860R) {
         return {4, EqBandBase860R, EqBandLast860R, EqBandOfs860R, s.ParamImage860R[slot].Dsp};
     }
     return {2, EqBandBaseStd, EqBandLastStd, EqBandOfsStd, s.ParamImageStd[slot].Dsp};

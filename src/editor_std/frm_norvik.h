@@ -18,6 +18,7 @@
 namespace sonvela {
 
 struct Shared;
+struct DeviceType;
 
 // Colours the window uses.
 inline constexpr uint32_t kEdOn = 0x80FF;       // orange: switched on, selected
@@ -287,7 +288,7 @@ private:
     // The fixed client area: 1012 x 589 pixels times DpiScale.
     void ApplyClientSize();
     // Three outputs (types 0 and 1) or the Sub output alone (type 2).
-    void ApplyOutputLayout(int16_t type);
+    void ApplyOutputLayout(const DeviceType& type);
 
 };
 

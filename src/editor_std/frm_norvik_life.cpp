@@ -21,13 +21,13 @@
 #include "editor_std/frm_view_graph.h"
 #include "editor_std/toolbar.h"
 #include "editor_std/value_control.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-constexpr int16_t kSubOnly = 2;  // device type with the Sub output alone
 
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
@@ -94,8 +94,8 @@ void FrmNorvik::Form_Load() {
     for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
     for (int16_t i = 0; i < 5; ++i) ShapeLedLim[i].SetBackColor(kEdOff);
     for (int16_t i = 0; i < 5; ++i) ShapeLedClip[i].SetBackColor(kEdOff);
-    const int16_t type = s.DevType[c];
-    const bool full = type == 0;
+    const DeviceType& type = TypeOf(s, static_cast<int64_t>(c));
+    const bool full = type.FullSettings;
     FrameInSource.SetVisible(full);
     FrameIPConfig.SetVisible(full);
     FrameTriggerSetting.SetVisible(full);
@@ -107,8 +107,8 @@ void FrmNorvik::Form_Load() {
     EndEditorLoad(*this, s);
 }
 
-void FrmNorvik::ApplyOutputLayout(int16_t type) {
-    const bool three = type != kSubOnly;
+void FrmNorvik::ApplyOutputLayout(const DeviceType& type) {
+    const bool three = !type.SubOnly;
     for (int16_t t : {2, 3}) {
         LblNameTab[t].SetVisible(three);
         ImgNameTab[t].SetVisible(three);
@@ -230,7 +230,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
     try {
         const size_t c = At(s.CurDevice);
         if (s.CurTab[c] == tab) return;
-        const bool subOnly = s.DevType[c] == kSubOnly;
+        const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
         PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
                   [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
         if (tab < kTabDelays) {

@@ -8,6 +8,7 @@
 #include "link/packing.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -227,7 +228,7 @@ FrmViewGraph& ViewGraphWindows::Of860R() {
 
 void ShowViewAll(Shared& s) {
     if (s.ViewGraphs == nullptr) return;
-    const bool r860 = s.DevType[static_cast<size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1))] == 3;
+    const bool r860 = Is860R(s);
     FrmViewGraph& f = r860 ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
     f.Show(ui::ShowMode::Modal);
 }

@@ -12,127 +12,61 @@
 #include "link/commands.h"
 #include "link/packing.h"
 #include "link/transaction.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-constexpr int16_t kMeterChannels = 5;
-constexpr int16_t kLevelBytes = 15;  // 5 channels x 3 meter points
-// Positions in the meter reply.
-constexpr size_t kLevelAt = 4;
-constexpr size_t kStatusAt = 19;
-constexpr size_t kDynamicsAt = 20;
-constexpr size_t kFrontPanelAt = 21;
-constexpr size_t kGainReductionAt = 22;
-constexpr uint8_t kStandbyBit = 0x20;
-constexpr uint8_t kSleepingBit = 0x40;
+// Slot's byte at position `at` of a meter reply; positions come from the layout table, which keeps
+// them inside the receive buffer.
+uint8_t ReplyByte(const Shared& s, size_t at) { return s.RxBuf[at]; }
 
-int Bit(uint8_t byte, int n) { return (byte >> n) & 1; }
+bool Bit(uint8_t byte, int n) { return ((byte >> n) & 1) != 0; }
 
 // What a meter tick needs of an indicator colour: write it only when it changes.
 void SetColour(ui::Shape& shape, uint32_t colour) {
     if (shape.BackColor() != colour) shape.SetBackColor(colour);
 }
 
-// Whether an input that feeds output `ch` reports an overload; its routing byte holds 0 for
-// Input L, 1 for Input R, anything else for both.
+// A dynamics lamp follows its flag only from grey or yellow; a lamp in a third colour keeps it.
+void ShowDynamicsLamp(ui::Shape& lamp, bool active) {
+    if (!active && lamp.BackColor() == kEdYellow) lamp.SetBackColor(kEdOff);
+    if (active && lamp.BackColor() == kEdOff) lamp.SetBackColor(kEdYellow);
+}
+
+// Whether an input that feeds standard output `ch` reports an overload; its routing byte holds 0
+// for Input L, 1 for Input R, anything else for both.
 bool RoutedInputOverload(const Shared& s, size_t slot, int16_t ch) {
-    const uint8_t routing = s.ParamImageStd[slot].Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(ch - 2)])];
+    const auto out = static_cast<size_t>(std::clamp<int16_t>(ch - kFamilyStd.firstOutput, 0, 2));
+    const uint8_t routing = s.ParamImageStd[slot].Dsp[static_cast<size_t>(OutBaseStd[out])];
     const auto& status = s.StatusBit[slot];
     if (routing == 0) return status[0] != 0;
     if (routing == 1) return status[1] != 0;
     return status[0] != 0 || status[1] != 0;
 }
 
-// Red when the channel (or, where the family says so, an input routed to it) reports an overload,
-// or on types 0 and 2 when its level passes the clip level.
-bool ClipRed(const Shared& s, size_t slot, int16_t ch) {
+// The point a signal/clip lamp watches: an input before its gain, an output before its limiter.
+size_t WatchedPoint(const MeterReplyLayout& l, int16_t ch) { return ch < l.firstOutput ? 0 : 1; }
+
+// Red when the channel reports an overload, where the type says so when its watched level passes
+// the clip level, or when an input routed to an output that follows the routing reports one.
+bool ClipRed(const Shared& s, size_t slot, const MeterReplyLayout& l, int16_t ch) {
     const auto c = static_cast<size_t>(ch);
-    const bool overload = s.StatusBit[slot][c] != 0;
-    if (s.DevType[slot] == 1) return overload || (ch >= 2 && RoutedInputOverload(s, slot, ch));
-    const size_t point = ch < 2 ? 0 : 1;
-    if (s.MeterLevel[slot][c][point] > kClipLevelDb || overload) return true;
-    return ch == 4 && RoutedInputOverload(s, slot, ch);
+    if (s.StatusBit[slot][c] != 0) return true;
+    if (l.levelClips && s.MeterLevel[slot][c][WatchedPoint(l, ch)] > kClipLevelDb) return true;
+    return ch >= l.routedOverloadFrom && RoutedInputOverload(s, slot, ch);
 }
 
-// Decodes RxBuf bytes 4..31 of the current device into the meter globals and the window.
-void ShowMeterReply(FrmNorvik& f, Shared& s, size_t slot) {
-    const auto& rx = s.RxBuf;
-    const int16_t type = s.DevType[slot];
+uint32_t ClipColour(const Shared& s, size_t slot, const MeterReplyLayout& l, int16_t ch) {
+    if (ClipRed(s, slot, l, ch)) return kEdRed;
+    return s.MeterLevel[slot][static_cast<size_t>(ch)][WatchedPoint(l, ch)] > kSilentLevelDb ? kEdGreen : kEdOff;
+}
 
-    for (int16_t i = 0; i < kLevelBytes; ++i) {
-        const uint8_t b = rx[kLevelAt + static_cast<size_t>(i)];
-        ui::Label& hex = f.Label16[i];
-        hex.SetCaption(HexText(b));
-        hex.Refresh();
-        s.MeterLevel[slot][static_cast<size_t>(i % kMeterChannels)][static_cast<size_t>(i / kMeterChannels)] =
-            MeterLevelDb(b, type);
-    }
-
-    for (int16_t ch = 0; ch < kMeterChannels; ++ch) {
-        const size_t at = kGainReductionAt + 2 * static_cast<size_t>(ch);
-        const auto word = static_cast<uint16_t>(rx[at] << 8 | rx[at + 1]);
-        f.LabelActivity[ch].SetCaption(GainReductionText(s, word));
-    }
-
-    const uint8_t status = rx[kStatusAt];
-    for (int16_t ch = 0; ch < kMeterChannels; ++ch) {
-        const auto bit = static_cast<uint8_t>(Bit(status, ch));
-        s.StatusBit[slot][static_cast<size_t>(ch)] = bit;
-        ui::Label& text = f.Label16[static_cast<int16_t>(15 + ch)];
-        text.SetCaption(bit != 0 ? "1" : "0");
-        text.Refresh();
-    }
-    s.StandbyBit[slot] = (status & kStandbyBit) != 0 ? 1 : 0;
-    s.SleepBit[slot] = (status & kSleepingBit) != 0 ? 1 : 0;
-    const bool sleeping = s.SleepBit[slot] != 0;
-    if (f.LabelSleep.Visible() != sleeping) f.LabelSleep.SetVisible(sleeping);
-    f.Label16[20].SetCaption(sleeping ? "1" : "0");
-    f.Label16[20].Refresh();
-
-    const uint8_t dynamics = rx[kDynamicsAt];
-    for (int16_t ch = 0; ch < kMeterChannels; ++ch) {
-        const auto active = static_cast<uint8_t>(Bit(dynamics, ch));
-        s.LimBit[slot][static_cast<size_t>(ch)] = active;
-        ui::Shape& led = f.ShapeLedLim[ch];
-        // A LED in a third colour keeps it.
-        if (active == 0 && led.BackColor() == kEdYellow) led.SetBackColor(kEdOff);
-        if (active != 0 && led.BackColor() == kEdOff) led.SetBackColor(kEdYellow);
-    }
-
-    const uint8_t panel = rx[kFrontPanelAt];
-    auto& clip = s.ClipBit[slot];
-    for (int i = 0; i < 6; ++i) clip[static_cast<size_t>(i)] = static_cast<int16_t>(Bit(panel, i));
-    for (int16_t k = 0; k < 3; ++k) {
-        const bool lit = clip[static_cast<size_t>(k)] == 1;
-        const bool red = clip[static_cast<size_t>(k + 3)] == 1;
-        SetColour(f.Shape2[k], lit && !red ? kEdGreen : lit && red ? kEdRed : kEdOff);
-    }
-
-    for (int16_t i = 0; i < kLevelBytes; ++i) {
-        const auto ch = static_cast<int16_t>(i % kMeterChannels);
-        const auto point = static_cast<int16_t>(i / kMeterChannels);
-        if (type == 0) {
-            ShowMeterLedsType0(f, ch, point);
-        } else {
-            ShowMeterLedsType12(f, ch, point);
-        }
-    }
-
-    for (int16_t ch = 0; ch < kMeterChannels; ++ch) {
-        const size_t point = ch < 2 ? 0 : 1;
-        uint32_t colour = kEdOff;
-        if (ClipRed(s, slot, ch)) {
-            colour = kEdRed;
-        } else if (s.MeterLevel[slot][static_cast<size_t>(ch)][point] > kSilentLevelDb) {
-            colour = kEdGreen;
-        }
-        SetColour(f.ShapeLedClip[ch], colour);
-    }
-
-    TakeOverStandby(s, slot);
+void SetCaption(ui::Label& label, const std::string& text, bool repaint) {
+    label.SetCaption(text);
+    if (repaint) label.Refresh();
 }
 
 // What a slot without a connected link shows: silence, no flags, no gain reduction.
@@ -148,6 +82,69 @@ void PutIdleReply(Shared& s, const MeterReplyLayout& layout) {
 }
 
 }  // namespace
+
+void ShowMeterReply(Shared& s, size_t slot, const MeterDisplays& d) {
+    const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
+    const MeterReplyLayout& l = type.Meter;
+    const int16_t n = l.channels;
+    const int16_t tab = s.CurTab[slot];
+    const bool pageShown = d.PageElement != kNoChannel && tab >= 0 && tab < n;
+
+    for (int16_t i = 0; i < 3 * n; ++i) {
+        const uint8_t b = ReplyByte(s, kMeterLevelsAt + static_cast<size_t>(i));
+        SetCaption(d.Label16[i], HexText(b), true);
+        s.MeterLevel[slot][static_cast<size_t>(i % n)][static_cast<size_t>(i / n)] = MeterLevelDb(b, type.Type);
+    }
+
+    for (int16_t ch = 0; ch < n; ++ch) {
+        const size_t at = l.wordsAt + 2 * static_cast<size_t>(ch);
+        const auto word = static_cast<uint16_t>(ReplyByte(s, at) << 8 | ReplyByte(s, at + 1));
+        const std::string text = GainReductionText(s, word, l.zeroWordDb, l.noReductionAbove);
+        d.LabelActivity[ch].SetCaption(text);
+        if (pageShown && tab == ch) d.LabelActivity[d.PageElement].SetCaption(text);
+    }
+
+    const uint8_t status = ReplyByte(s, l.statusAt);
+    const bool debugBits = l.statusLabelsAt != kNoChannel;
+    for (int16_t ch = 0; ch < n; ++ch) {
+        const uint8_t bit = Bit(status, ch) ? 1 : 0;
+        s.StatusBit[slot][static_cast<size_t>(ch)] = bit;
+        if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0", true);
+    }
+    s.StandbyBit[slot] = (ReplyByte(s, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
+    const bool sleeping = (status & l.sleepMask) != 0;
+    s.SleepBit[slot] = sleeping ? 1 : 0;
+    if (d.LabelSleep.Visible() != sleeping) d.LabelSleep.SetVisible(sleeping);
+    if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0", true);
+
+    const uint8_t dynamics = ReplyByte(s, l.dynamicsAt);
+    for (int16_t ch = 0; ch < n; ++ch) {
+        const bool active = Bit(dynamics, ch);
+        s.LimBit[slot][static_cast<size_t>(ch)] = active ? 1 : 0;
+        ShowDynamicsLamp(d.ShapeLedLim[ch], active);
+        if (pageShown && tab == ch) ShowDynamicsLamp(d.ShapeLedLim[d.PageElement], active);
+    }
+
+    if (l.frontPanel) {
+        const uint8_t panel = ReplyByte(s, l.dynamicsAt + 1);
+        auto& clip = s.ClipBit[slot];
+        for (int i = 0; i < 6; ++i) clip[static_cast<size_t>(i)] = Bit(panel, i) ? 1 : 0;
+        if (d.FrontPanel != nullptr) {
+            for (int16_t k = 0; k < 3; ++k) {
+                const bool lit = clip[static_cast<size_t>(k)] == 1;
+                const bool red = clip[static_cast<size_t>(k + 3)] == 1;
+                SetColour((*d.FrontPanel)[k], lit && !red ? kEdGreen : lit && red ? kEdRed : kEdOff);
+            }
+        }
+    }
+
+    if (d.ShowBars) d.ShowBars(slot);
+
+    for (int16_t ch = 0; ch < n; ++ch) SetColour(d.ShapeLedClip[ch], ClipColour(s, slot, l, ch));
+    if (pageShown) d.ShapeLedClip[d.PageElement].SetBackColor(d.ShapeLedClip[tab].BackColor());
+
+    TakeOverStandby(s, slot);
+}
 
 std::string HexText(uint8_t b) {
     constexpr char kDigits[] = "0123456789ABCDEF";
@@ -165,8 +162,7 @@ void TakeOverStandby(Shared& s, size_t slot) {
     }
 }
 
-void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterReplyLayout& layout,
-                  const std::function<void(size_t slot)>& show) {
+void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d) {
     if (index != s.CurDevice || index < 0 || index >= static_cast<int16_t>(kSlots)) return;
     const auto slot = static_cast<size_t>(index);
     const bool paused = s.LinkIdle == kFalse || s.DevOffline[slot] == kTrue ||
@@ -175,10 +171,10 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
         // A failed exchange has been reported (and may have closed the window): nothing more.
         if (SendCommand(s, index, CmdReadMeters)) return;
         if (s.LinkState[slot].Connected == kFalse) {
-            PutIdleReply(s, layout);
-            show(slot);
+            PutIdleReply(s, TypeOf(s, index).Meter);
+            ShowMeterReply(s, slot, d);
         } else if (s.LastOutcome[slot] == ExchangeOutcome::Answered) {
-            show(slot);
+            ShowMeterReply(s, slot, d);
         }
     }
     if (timer.Exists(index)) timer[index].SetInterval(kMeterPollMs);
@@ -186,8 +182,7 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
 
 double MeterLevelDb(uint8_t b, int16_t type) {
     if (b == 0) return kSilentLevelDb;
-    const double offset = type == 1 ? 11.1 : 10.6;
-    return 20.0 * Log10(static_cast<double>(b) / 127.0) + offset;
+    return 20.0 * Log10(static_cast<double>(b) / 127.0) + TypeRow(type).Meter.levelOffsetDb;
 }
 
 std::string GainReductionText(const Shared& s, uint16_t word) { return GainReductionText(s, word, 1.0); }
@@ -200,8 +195,20 @@ std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb,
 }
 
 void FrmNorvik::Timer1_Timer(int16_t index) {
-    RunMeterTick(S(), index, Timer1, {kGainReductionAt, static_cast<size_t>(kMeterChannels)},
-                 [this](size_t slot) { ShowMeterReply(*this, S(), slot); });
+    const MeterDisplays d{Label16, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, &Shape2, kNoChannel,
+                          [this](size_t slot) {
+                              const bool type0 = TypeOf(S(), static_cast<int64_t>(slot)).Type0Ladders;
+                              for (int16_t i = 0; i < 3 * kFamilyStd.channels; ++i) {
+                                  const auto ch = static_cast<int16_t>(i % kFamilyStd.channels);
+                                  const auto point = static_cast<int16_t>(i / kFamilyStd.channels);
+                                  if (type0) {
+                                      ShowMeterLedsType0(*this, ch, point);
+                                  } else {
+                                      ShowMeterLedsType12(*this, ch, point);
+                                  }
+                              }
+                          }};
+    RunMeterTick(S(), index, Timer1, d);
 }
 
 }  // namespace sonvela

@@ -14,6 +14,7 @@
 #include <limits>
 #include <string>
 
+#include "shell/device_types.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -25,22 +26,30 @@ inline constexpr double kSilentLevelDb = -60.0;
 inline constexpr double kClipLevelDb = 11.0;        // types 0 and 2
 inline constexpr uint16_t kNoGainReduction = 32767;  // full-scale gain-reduction word
 
-// Where a family's meter reply keeps its level and flag bytes (from byte 4 up to the words) and its
-// big-endian gain-reduction words, one per channel.
-struct MeterReplyLayout {
-    size_t wordsAt;
-    size_t words;
+// The meter displays of an editor window; both editors name them alike.
+struct MeterDisplays {
+    ui::ControlArray<ui::Label>& Label16;        // debug frame: level bytes, then status and sleep bits
+    ui::ControlArray<ui::Label>& LabelActivity;  // gain-reduction readouts
+    ui::ControlArray<ui::Shape>& ShapeLedLim;    // dynamics lamps
+    ui::ControlArray<ui::Shape>& ShapeLedClip;   // signal/clip lamps
+    ui::Label& LabelSleep;
+    ui::ControlArray<ui::Shape>* FrontPanel;  // the debug frame's front-panel LEDs; nullptr: none
+    int16_t PageElement;                      // element repeating the channel page's channel, or kNoChannel
+    std::function<void(size_t slot)> ShowBars;  // paints the window's LED ladders from MeterLevel
 };
-inline constexpr size_t kMeterLevelsAt = 4;
+
+// Decodes RxBuf of `slot` by the slot's meter-reply layout into the meter globals (MeterLevel,
+// StatusBit, LimBit, StandbyBit, SleepBit and, with a front panel, ClipBit), shows it on `d` and
+// takes over a standby state the device reports. Reads nothing outside the layout's bytes.
+void ShowMeterReply(Shared& s, size_t slot, const MeterDisplays& d);
 
 // The tick of an editor's meter timer element `index` (the window's slot), for either family: only
 // the window of CurDevice acts; while an exchange runs, the device is off-line, the window is not
 // open or a dialog is, it only re-arms; otherwise it asks for the meters (code 57). A failed
 // exchange ends the tick there. A slot without a connected link gets the idle reply (level and flag
-// bytes 0, no gain reduction); `show(slot)` then decodes RxBuf, also after a real answer, but not
+// bytes 0, no gain reduction); ShowMeterReply then decodes RxBuf, also after a real answer, but not
 // after a request the link suppressed. The element is re-armed at 80 ms.
-void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterReplyLayout& layout,
-                  const std::function<void(size_t slot)>& show);
+void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d);
 
 // A standby state the device reports (StandbyBit) that DevData of a connected slot does not show
 // yet is taken over and shown, with EditorBusy held so that nothing is sent back.
@@ -50,7 +59,7 @@ void TakeOverStandby(Shared& s, size_t slot);
 std::string HexText(uint8_t b);
 
 // Level in dB of a meter level byte on device type `type`: -60 for 0, else
-// 20 log10(b / 127) + 11.1 (type 1) or + 10.6 (the others).
+// 20 log10(b / 127) + the type's level offset (11.1 on type 1, 10.6 on the others).
 double MeterLevelDb(uint8_t b, int16_t type);
 
 // The gain-reduction readout of a word: 20 log10(w / 32767) brought down to a multiple of 0.1 dB,

@@ -1,5 +1,7 @@
 #include "link/commands.h"
 
+#include "shell/device_types.h"
+
 namespace sonvela {
 
 ReplyRule ReplyFor(uint8_t code, uint8_t p3, int16_t devType) {
@@ -8,7 +10,7 @@ ReplyRule ReplyFor(uint8_t code, uint8_t p3, int16_t devType) {
     case CmdReadMemBlock:
         return {static_cast<int16_t>(p3 + 5), 20000, true};
     case CmdReadMeters:
-        return {devType == 3 ? MeterReply860RLen : MeterReplyStdLen, 3000, true};
+        return {static_cast<int16_t>(TypeRow(devType).Meter.length), 3000, true};
     case 6: case 15: case 24: case 27: case 30: case 31: case 33: case 34: case 36:
     case 37: case 41: case 42: case 49: case 54: case 55: case 92: case 94:
         return {13, 20000, true};

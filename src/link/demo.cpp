@@ -6,6 +6,7 @@
 
 #include "shell/factory_images.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -25,7 +26,7 @@ void PresetDeviceBytes(Shared& s, int16_t slot, std::array<uint8_t, kDataSize>& 
     data[18] = 1;
     data[21] = 0;
     data[47] = 0;
-    if (s.DevType[static_cast<std::size_t>(slot)] == 3)
+    if (TypeOf(s, slot).Is860R)
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), data.begin() + 608);
     d.DelayInMetres = 1;
     d.PasswordSet = 0;
@@ -69,7 +70,7 @@ void SetUpDemoSlot(Shared& s, int16_t slot, int16_t type) {
 void LoadFactoryPreset(Shared& s, int16_t slot) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return;
     const auto i = static_cast<std::size_t>(slot);
-    if (s.DevType[i] == 3) {
+    if (TypeOf(s, slot).Is860R) {
         Image860RRec& img = s.ParamImage860R[i];
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), img.Dsp.begin());
         PresetDeviceBytes(s, slot, img.Data);

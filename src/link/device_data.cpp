@@ -9,6 +9,7 @@
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -95,7 +96,7 @@ void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
 ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress) {
     if (!ValidSlot(slot)) return ReadReply::Missing;
     const auto i = static_cast<std::size_t>(slot);
-    const bool is860R = s.DevType[i] == 3;
+    const bool is860R = TypeOf(s, slot).Is860R;
     const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.ParamImage860R[i].Dsp.data(), kDsp860RUsed)
                                           : std::span<uint8_t>(s.ParamImageStd[i].Dsp.data(), kDspStdUsed);
     Reader r(s, slot, progress);
@@ -113,7 +114,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     if (!ValidSlot(slot)) return ReadReply::Missing;
     const auto i = static_cast<std::size_t>(slot);
     const int16_t type = s.DevType[i];
-    const bool is860R = type == 3;
+    const bool is860R = TypeOf(s, slot).Is860R;
     const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
     auto& data = is860R ? s.ParamImage860R[i].Data : s.ParamImageStd[i].Data;
     DevRec& d = s.DevData[i];
@@ -152,7 +153,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
         s.TrigEnable[i] = (data[21] & 4) / 4;
     }
 
-    if (type == 0 || is860R) {
+    if (TypeRow(type).IpAddress) {
         if (!r.Mem(kIpAddr, kIpBlockLen)) return r.Result();
         const auto ip = r.Reply(4);
         std::copy(ip.begin(), ip.end(), d.IpAddr.begin());

@@ -28,8 +28,6 @@ void PutLongBE(Shared& s, double value, int16_t start) {
     }
 }
 
-double Log10(double x) { return std::log(x) / std::log(10.0); }
-
 int16_t NearestQIndex(double x, int16_t kind, std::span<const double, 101> bellTable) {
     return static_cast<int16_t>(NearestCandidateIndex(x, 101, [&](std::size_t i) {
         if (kind == 0) return bellTable[i];

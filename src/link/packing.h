@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "shell/log10.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -19,8 +21,6 @@ std::array<uint8_t, 4> PackLongBE(double value);
 // BeBytes (0..30) are not written; the ones inside still are.
 void PutLongBE(Shared& s, double value, int16_t start);
 
-// Base-10 logarithm in double precision; callers never pass 0.
-double Log10(double x);
 
 // Index 0..100 of the Q candidate nearest to x, the lower one on a tie. kind 0: the bell Q table;
 // 2: 4 .. 104 in steps of 1 (notch); any other kind: 0.1 .. 5.1 in steps of 0.05.

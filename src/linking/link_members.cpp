@@ -1,11 +1,12 @@
 #include "linking/link_members.h"
 
 #include "commands/copy_support.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 
 const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s) {
-    return CurSlotValid(s) && s.DevType[static_cast<std::size_t>(s.CurDevice)] == 3 ? LinkGroups860R : LinkGroupsStd;
+    return CurSlotValid(s) && Is860R(s) ? LinkGroups860R : LinkGroupsStd;
 }
 
 const LinkGroup& OutputGroupOf(const Shared& s) { return LinkGroupsOf(s)[1]; }

@@ -9,6 +9,7 @@
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 #include "ui/pointer_scope.h"
 
 namespace sonvela {
@@ -129,7 +130,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     Shared& s = s_;
     const std::size_t slot = CurSlot(s);
     const auto dev = static_cast<int16_t>(slot);
-    const bool is860R = s.DevType[slot] == 3;
+    const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
     const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Dsp)
                                           : std::span<uint8_t>(s.ParamImageStd[slot].Dsp);
     const int16_t nameAt = is860R ? ProgNameByte860R : ProgNameByteStd;

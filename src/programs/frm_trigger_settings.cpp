@@ -8,6 +8,7 @@
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -74,7 +75,7 @@ void FrmTriggerSettings::Design() {
 
 void FrmTriggerSettings::Form_Load() {
     const std::size_t slot = CurSlot(s_);
-    const auto& data = s_.DevType[slot] == 3 ? s_.ParamImage860R[slot].Data : s_.ParamImageStd[slot].Data;
+    const auto& data = TypeOf(s_, static_cast<int64_t>(slot)).Is860R ? s_.ParamImage860R[slot].Data : s_.ParamImageStd[slot].Data;
     StbyMirrorOn = data[kStbyMirror];
     InLinePolarity = data[kTriggerBits] & 1;
     OutLinePolarity = (data[kTriggerBits] >> 1) & 1;
@@ -128,7 +129,7 @@ void FrmTriggerSettings::Confirm() {
     const std::size_t slot = CurSlot(s);
     const auto dev = static_cast<int16_t>(slot);
     const int16_t type = s.DevType[slot];
-    const bool is860R = type == 3;
+    const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
     const std::span<uint8_t> data = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Data)
                                            : std::span<uint8_t>(s.ParamImageStd[slot].Data);
     data[kTriggerBits] = static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF);
@@ -138,7 +139,7 @@ void FrmTriggerSettings::Confirm() {
         s.TrigEnable[slot] = InTrigOn;
         Show860REditorTrigger();
     }
-    if (type == 1 || type == 2) return;  // these models keep the trigger lines in the image only
+    if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
 
     const uint8_t lineOut = is860R ? s.ParamImage860R[slot].Dsp[TriggerByte860R] : s.ParamImageStd[slot].Dsp[TriggerByteStd];
     bool failed = SendCommand(s, dev, CmdSetTrigger, 0, 0, 0, 0, 0, data[kStbyMirror], lineOut, data[kTriggerBits]);

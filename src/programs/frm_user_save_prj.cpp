@@ -10,6 +10,7 @@
 #include "link/packing.h"
 #include "programs/program_support.h"
 #include "programs/project_exchange.h"
+#include "shell/device_types.h"
 #include "shell/file_io.h"
 #include "shell/factory_images.h"
 #include "shell/snap.h"
@@ -18,38 +19,23 @@
 namespace sonvela {
 namespace {
 
-constexpr std::array<uint8_t, 4> kModelByte = {61, 60, 59, 62};
-constexpr std::array<const char*, 4> kFilter = {"file project (*.Pj8)|*.pj8", "file preset (*.Pj4)|*.pj4",
-                                                "file preset (*.Pj5)|*.pj5", "file preset (*.PjR)|*.pjr"};
-constexpr std::array<const char*, 4> kFolder = {"Project_860", "Project_240", "Project_5400", "Project_860R"};
 constexpr uint8_t kEmptyStatus = 255;
 constexpr const char* kFileNotSavedText = " File not saved. Try again.";
 constexpr const char* kFileErrorTitle = " Error";
 constexpr uint8_t kStoreBlock = 32;
 
-std::size_t TypeOf(const Shared& s) { return static_cast<std::size_t>(std::clamp<int16_t>(s.DevType[CurSlot(s)], 0, 3)); }
-
-// Where a family keeps its programs.
-struct ProgramLayout {
-    int32_t base;      // program p at base + size * p in device memory
-    int32_t size;      // program bytes (the record has one spare byte more)
-    int32_t nameAt;    // 16 name bytes in a program
-};
-constexpr ProgramLayout kStdPrograms{512, 352, ProgNameByteStd};
-constexpr ProgramLayout k860RPrograms{768, 512, ProgNameByte860R};
-
-const ProgramLayout& LayoutOf(const Shared& s) { return TypeOf(s) == 3 ? k860RPrograms : kStdPrograms; }
+const ProgramLayout& LayoutOf(const Shared& s) { return CurType(s).Programs; }
 
 // The whole record of position p (program bytes and the spare byte).
 std::span<uint8_t> Record(Shared& s, int16_t p) {
     const std::size_t slot = CurSlot(s);
     const auto i = static_cast<std::size_t>(p);
-    if (TypeOf(s) == 3) return s.ProgImage860R[slot][i].Dsp;
+    if (CurType(s).Is860R) return s.ProgImage860R[slot][i].Dsp;
     return s.ProgImageStd[slot][i].Dsp;
 }
 
 std::span<const uint8_t> FactoryImage(const Shared& s) {
-    if (TypeOf(s) == 3) return DefaultImage860R();
+    if (CurType(s).Is860R) return DefaultImage860R();
     return DefaultImageStd();
 }
 
@@ -57,11 +43,11 @@ std::span<const uint8_t> FactoryImage(const Shared& s) {
 
 std::vector<uint8_t> ProjectFileBytes(const Shared& s) {
     const std::size_t slot = CurSlot(s);
-    const std::size_t type = TypeOf(s);
-    std::vector<uint8_t> out{kModelByte[type]};
-    for (int16_t p = 0; p <= LastProgram[type]; ++p) {
+    const DeviceType& type = CurType(s);
+    std::vector<uint8_t> out{type.ProjectModel};
+    for (int16_t p = 0; p <= type.LastProgram; ++p) {
         const auto i = static_cast<std::size_t>(p);
-        if (type == 3) {
+        if (type.Is860R) {
             const auto& r = s.ProgImage860R[slot][i].Dsp;
             out.insert(out.end(), r.begin(), r.end());
         } else {
@@ -156,8 +142,8 @@ ui::CommonDialog& FrmUserSavePrj::ProjectDialog() {
 }
 
 bool FrmUserSavePrj::ChooseProjectFile() {
-    const std::size_t type = TypeOf(s_);
-    const auto path = ChooseFile(ProjectDialog(), s_, true, kFilter[type], kFolder[type]);
+    const DeviceType& type = CurType(s_);
+    const auto path = ChooseFile(ProjectDialog(), s_, true, std::string(type.ProjectSaveFilter), type.ProjectFolder.data());
     if (!path) return false;
     savePath_ = *path;
     return true;
@@ -184,12 +170,12 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
     const auto slot = static_cast<int16_t>(CurSlot(s));
     const ProgramLayout& lay = LayoutOf(s);
-    const bool is860R = TypeOf(s) == 3;
+    const bool is860R = CurType(s).Is860R;
     ProgressBar1.SetVisible(true);
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
-    for (int16_t p = 0; p <= LastProgram[TypeOf(s)]; ++p) {
+    for (int16_t p = 0; p <= CurType(s).LastProgram; ++p) {
         LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
         const std::span<uint8_t> rec = Record(s, p);
@@ -230,7 +216,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
     const TransferDisplay shown(*this);
 
     const auto dev = static_cast<int16_t>(slot);
-    for (int16_t p = 0; p <= LastProgram[TypeOf(s)]; ++p) {
+    for (int16_t p = 0; p <= CurType(s).LastProgram; ++p) {
         LabelWait.SetCaption("Store program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
         const std::span<uint8_t> rec = Record(s, p);

@@ -7,6 +7,7 @@
 #include "editor_std/frm_norvik.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 
@@ -15,7 +16,7 @@ std::size_t CurSlot(const Shared& s) { return static_cast<std::size_t>(std::clam
 ui::Form* LoadedEditor(Shared& s, int16_t slot) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
     ui::Form* f = nullptr;
-    if (s.DevType[static_cast<std::size_t>(slot)] == 3)
+    if (TypeOf(s, slot).Is860R)
         f = EditForm860R(s, slot);
     else if (s.StdEditors != nullptr)
         f = s.StdEditors->Find(slot);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/app.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -82,7 +83,7 @@ void FrmVersion::Form_Load() {
     Label2.SetCaption(s.SwVersion);
     Label3.SetCaption(demo ? s.DemoDspVersion : connected ? s.DspVersion[slot] : std::string());
 
-    const bool firmwareRow = type != 1 && type != 2;
+    const bool firmwareRow = TypeRow(type).FirmwareRow;
     Label4.SetVisible(firmwareRow);
     Label1[2].SetVisible(firmwareRow);
     if (firmwareRow)

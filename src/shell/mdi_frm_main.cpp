@@ -14,6 +14,7 @@
 #include "shell/app.h"
 #include "shell/factory_images.h"
 #include "shell/shared_init.h"
+#include "shell/device_types.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 
@@ -147,7 +148,7 @@ void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
     const int16_t cur = s.CurDevice;
     if (cur < 0 || cur >= static_cast<int16_t>(kSlots)) return;
     ui::Form* editor = nullptr;
-    if (s.DevType[static_cast<size_t>(cur)] == 3) {
+    if (TypeOf(s, cur).Is860R) {
         editor = EditForm860R(s, cur);
     } else if (s.StdEditors != nullptr) {
         editor = s.StdEditors->Find(cur);

@@ -164,6 +164,32 @@ TEST_F(Meters860R, ThePageStripFollowsTheSelectedChannelOnly) {
     EXPECT_EQ(f.ShapeLedLim[3].BackColor(), kEdOff);
 }
 
+// Every reply byte at its top value, with a tab number no page has: everything decodes inside its
+// range and the channel page's strip is left alone.
+TEST_F(Meters860R, TopBytesAndAStrayTabDecodeWithinRange) {
+    FrmTQ4_860& f = Open();
+    devsim::MeterValues m;
+    for (auto& point : m.level) point.fill(255);
+    m.status = 0xFF;
+    m.limiter = 0xFF;
+    m.clip = 0xFF;
+    m.gainReduction.fill(0xFFFF);
+    SetMeters(m);
+    const uint32_t pageLamp = f.ShapeLedClip[kPageBar].BackColor();
+    const std::string pageText = f.LabelActivity[kPageBar].Caption();
+    S().CurTab[kSlot] = -3;
+    FirstTick();
+    for (int16_t ch = 0; ch < 7; ++ch) {
+        const auto c = static_cast<size_t>(ch);
+        EXPECT_NEAR(S().MeterLevel[kSlot][c][2], 16.65, 0.005) << ch;
+        EXPECT_EQ(f.ShapeLedClip[ch].BackColor(), kEdRed) << ch;
+        EXPECT_EQ(f.LabelActivity[ch].Caption(), "0") << ch;
+        EXPECT_EQ(S().LimBit[kSlot][c], 1) << ch;
+    }
+    EXPECT_EQ(f.ShapeLedClip[kPageBar].BackColor(), pageLamp);
+    EXPECT_EQ(f.LabelActivity[kPageBar].Caption(), pageText);
+}
+
 TEST_F(Meters860R, SleepOnAndOff) {
     FrmTQ4_860& f = Open();
     sim_->WithDevice([](devsim::Device& d) { d.SetSleeping(true); });

@@ -169,6 +169,28 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
     EXPECT_EQ(F().Label16[20].Caption(), "0");
 }
 
+// Every reply byte at its top value decodes inside its range on a standard model.
+TEST_F(MeterPoll, TopBytesDecodeWithinRange) {
+    Open(0);
+    devsim::MeterValues m;
+    for (auto& point : m.level) point.fill(255);
+    m.status = 0xFF;
+    m.limiter = 0xFF;
+    m.clip = 0xFF;
+    m.gainReduction.fill(0xFFFF);
+    SetMeters(m);
+    FirstTick();
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        const auto c = static_cast<size_t>(ch);
+        EXPECT_NEAR(S().MeterLevel[kSlot][c][0], 16.65, 0.005) << ch;
+        EXPECT_EQ(F().ShapeLedClip[ch].BackColor(), kEdRed) << ch;
+        EXPECT_EQ(F().LabelActivity[ch].Caption(), "0") << ch;
+        EXPECT_EQ(S().StatusBit[kSlot][c], 1) << ch;
+    }
+    EXPECT_EQ(S().StatusBit[kSlot][5], 0);
+    EXPECT_EQ(S().LimBit[kSlot][5], 0);
+}
+
 TEST_F(MeterPoll, ADeviceInStandbyShowsTheStandbyPageAndNothingIsSentBack) {
     Open(0);
     ASSERT_EQ(S().DevData[kSlot].Standby, 0);

@@ -12,6 +12,7 @@
 #include "link/device_text.h"
 #include "link/transaction.h"
 #include "link/windows/discovery.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
@@ -29,7 +30,6 @@ constexpr const char* kAlreadyOpenTitle = "Edit window";
 constexpr double kColumnWidth = 2985;
 constexpr double kRowPoints = 7.0;  // the rows' font
 constexpr int32_t kRowPauseMs = 50;
-constexpr int16_t kType860R = 3;
 
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
@@ -282,7 +282,7 @@ bool FrmSearchNet::ReadData(int16_t slot) {
 
 // Shows the slot's editor; true when a window opened.
 bool FrmSearchNet::OpenEditor(int16_t slot) {
-    ui::Form* editor = s_.DevType[At(slot)] == kType860R ? EditForm860R(s_, slot) : &EditFormStd(s_, slot);
+    ui::Form* editor = TypeOf(s_, slot).Is860R ? EditForm860R(s_, slot) : &EditFormStd(s_, slot);
     if (editor == nullptr) return false;
     editor->Show();
     return editor->Loaded();

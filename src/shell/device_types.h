@@ -1,0 +1,128 @@
+#pragma once
+// Everything that varies by device type, as one row per type (0 TQ4-860, 1 TQ4-240, 2 TQ2-5400,
+// 3 860R). Code that behaves differently by type reads its row instead of testing the type code, so
+// a new difference is one more field here and the family stays data.
+//
+// The type byte comes from the device; TypeOf and CurType clamp it (and the slot) so that any byte
+// reads as one of the four rows.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string_view>
+
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+
+// Working-memory positions, counts and names of a family: the standard models (types 0..2) or the
+// 860R (type 3). One command-layer body serves both through this.
+struct FamilyLayout {
+    int16_t channels;     // 5 or 7: inputs first, then the three outputs
+    int16_t firstOutput;  // 2 or 4
+    // Working-memory positions (see tables.h).
+    std::span<const int16_t> inBase, gainOfs, delayOfs, cmpOfs, limOfs, outBase, xoverOfs, eqBandOfs,
+        bandBypassOfs, eqBandBase, eqBandLast;
+    int16_t voltageByte, muteByte, polarityByte, dynBypassByte, eqBypassByte, triggerByte, linkByte;
+    std::span<const std::string_view> chanNames;
+    // The channel link boxes: CheckLinkOut / LblLinkOut elements linkFirst..linkLast carry
+    // ChanLink; on the standard models CheckLinkIn (with LblLinkIn) is bit 0 of the link byte.
+    int16_t linkFirst, linkLast;
+    bool inputsLinkBit;
+    // CheckLinkOut / LblLinkOut elements the device lock disables (the standard window has spares).
+    int16_t lockLinkFirst, lockLinkLast;
+};
+
+extern const FamilyLayout kFamilyStd;
+extern const FamilyLayout kFamily860R;
+
+// Band layout of a family for the response curves: inputs own 12 bands each, outputs 5 each and
+// two crossover filters.
+struct CurveLayout {
+    int16_t Channels;     // 5 standard, 7 860R
+    int16_t FirstOutput;  // channel of output 0
+    std::array<int16_t, kChannels> BandBase;  // first band of each channel
+};
+inline constexpr int16_t kInputBands = 12;
+inline constexpr int16_t kOutputBands = 5;
+inline constexpr CurveLayout kLayoutStd{5, 2, {EqBandBaseStd[0], EqBandBaseStd[1], EqBandBaseStd[2],
+                                               EqBandBaseStd[3], EqBandBaseStd[4], 0, 0}};
+inline constexpr CurveLayout kLayout860R{7, 4, {EqBandBase860R[0], EqBandBase860R[1], EqBandBase860R[2],
+                                                EqBandBase860R[3], EqBandBase860R[4], EqBandBase860R[5],
+                                                EqBandBase860R[6]}};
+
+// Where a meter reply keeps what the meter poll decodes, and the rules it decodes them by. Level
+// byte of channel ch at meter point m: levelsAt + channels * m + ch.
+inline constexpr size_t kMeterLevelsAt = 4;
+inline constexpr int16_t kNoChannel = std::numeric_limits<int16_t>::max();
+struct MeterReplyLayout {
+    size_t wordsAt;  // big-endian gain-reduction words, one per channel
+    size_t words;
+    size_t length;   // bytes of the whole reply
+    int16_t channels;
+    int16_t firstOutput;
+    size_t statusAt;    // bit ch: overload of channel ch
+    size_t dynamicsAt;  // bit ch: the channel's dynamics stage works
+    uint8_t sleepMask;  // in the status byte
+    size_t standbyAt;   // the byte and bit that report standby
+    uint8_t standbyMask;
+    bool frontPanel;      // byte dynamicsAt + 1 carries the front-panel LEDs
+    int16_t statusLabelsAt;  // debug labels of the status bits and the sleep bit; kNoChannel: none
+    double levelOffsetDb;    // level = 20 log10(b / 127) + this
+    double zeroWordDb;       // a gain-reduction word 0 reads as this
+    double noReductionAbove;  // a reduction smaller than this shows as none
+    bool levelClips;          // a level above the clip level lights the clip LED red
+    int16_t routedOverloadFrom;  // outputs from here on also turn red on a routed input's overload
+};
+
+// Where a family keeps its stored programs in device memory.
+struct ProgramLayout {
+    int32_t base;    // program p at base + size * p in device memory
+    int32_t size;    // program bytes (the record has one spare byte more)
+    int32_t nameAt;  // 16 name bytes in a program
+};
+
+struct DeviceType {
+    int16_t Type;
+    bool Is860R;  // the 860R family (editor FrmTQ4_860); else the standard family (FrmNorvik)
+    const FamilyLayout& Family;
+    const CurveLayout& Curves;
+    MeterReplyLayout Meter;
+    ProgramLayout Programs;
+    int16_t LastProgram;  // highest program number
+    int32_t BaudRate;
+    uint8_t ProbeCmd;
+    // Preset files: one parameter image.
+    std::string_view PresetFilter, PresetFolder;
+    size_t PresetRecord, PresetUsed;  // image bytes; working-memory bytes the device has
+    // Project files: the model byte, then one record per program. The save dialog's filter text
+    // is not always the load dialog's.
+    std::string_view ProjectLoadFilter, ProjectSaveFilter, ProjectFolder;
+    uint8_t ProjectModel;
+    // Per-type features.
+    bool FullSettings;     // the editor shows input source, IP, trigger and output voltage settings
+    bool TriggerSettings;  // the device-wide trigger settings are sent with the device settings
+    bool TriggerLines;     // the trigger dialog sends the trigger lines to the device
+    bool IpAddress;        // the device has an IP address (read with the device data)
+    bool FirmwareRow;      // the About box shows the device's firmware version
+    int32_t DelayInMs, DelayOutMs;  // longest whole delay of an input and of an output
+    bool SubOnly;          // one output (Sub): Left and Right and the output links are hidden
+    bool DelayLimited;     // whole delay at most 80 ms on inputs, 50 ms on outputs
+    bool Type0Ladders;     // the meter ladders of type 0 (else those of types 1 and 2)
+};
+
+extern const std::array<DeviceType, 4> kDeviceTypes;
+
+// The row of a type code from a device or a file, clamped into 0..3.
+const DeviceType& TypeRow(int16_t type);
+// The row of slot's DevType; slot and type are clamped into range.
+const DeviceType& TypeOf(const Shared& s, int64_t slot);
+// The row of CurDevice (clamped like TypeOf).
+const DeviceType& CurType(const Shared& s);
+// True when CurDevice holds an 860R.
+inline bool Is860R(const Shared& s) { return CurType(s).Is860R; }
+
+}  // namespace sonvela

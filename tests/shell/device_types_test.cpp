@@ -1,0 +1,138 @@
+// The per-type description table: every row checked against the device facts, typed in by hand.
+#include "shell/device_types.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+struct Row {
+    int16_t type;
+    bool is860R;
+    int16_t channels, firstOutput;
+    std::vector<std::string> names;
+    int16_t programs;  // count, not the highest number
+    int32_t programBase, programSize, programNameAt;
+    int32_t baud;
+    uint8_t probe;
+    size_t meterLength, statusAt, dynamicsAt, wordsAt, words, standbyAt;
+    uint8_t standbyMask, sleepMask;
+    double levelOffset;
+    std::string presetFilter, presetFolder, projectFolder;
+    size_t presetRecord;
+    uint8_t projectModel;
+    int32_t delayInMs, delayOutMs;
+    bool triggerSettings, subOnly;
+};
+
+const std::vector<std::string> kStdNames = {"InL", "InR", "Left", "Right", "Sub"};
+const std::vector<std::string> k860RNames = {"In1L", "In1R", "In2L", "In2R", "Left", "Right", "Sub"};
+
+const Row kRows[] = {
+    {0, false, 5, 2, kStdNames, 64, 512, 352, 320, 57600, 0x77, 33, 19, 20, 22, 5, 19, 0x20, 0x40, 10.6,
+     "file preset (*.860)|*.860", "preset_860", "Project_860", 1203, 61, 960, 540, true, false},
+    {1, false, 5, 2, kStdNames, 56, 512, 352, 320, 9600, 0x7F, 33, 19, 20, 22, 5, 19, 0x20, 0x40, 11.1,
+     "file preset (*.240)|*.240", "preset_240", "Project_240", 1203, 60, 80, 50, false, false},
+    {2, false, 5, 2, kStdNames, 16, 512, 352, 320, 9600, 0x7F, 33, 19, 20, 22, 5, 19, 0x20, 0x40, 10.6,
+     "file preset (*.254)|*.254", "preset_5400", "Project_5400", 1203, 59, 80, 50, false, true},
+    {3, true, 7, 4, k860RNames, 56, 768, 512, 464, 57600, 0x77, 42, 25, 26, 28, 7, 26, 0x80, 0x80, 10.6,
+     "file preset (*.86r)|*.86r", "preset_860R", "Project_860R", 1363, 62, 850, 540, false, false},
+};
+
+class DeviceTypeRows : public ::testing::TestWithParam<Row> {};
+
+TEST_P(DeviceTypeRows, RowMatchesTheDevice) {
+    const Row& r = GetParam();
+    const DeviceType& t = TypeRow(r.type);
+    EXPECT_EQ(t.Type, r.type);
+    EXPECT_EQ(t.Is860R, r.is860R);
+    EXPECT_EQ(t.Family.channels, r.channels);
+    EXPECT_EQ(t.Family.firstOutput, r.firstOutput);
+    EXPECT_EQ(t.Curves.Channels, r.channels);
+    EXPECT_EQ(t.Curves.FirstOutput, r.firstOutput);
+    ASSERT_EQ(t.Family.chanNames.size(), r.names.size());
+    for (size_t i = 0; i < r.names.size(); ++i) EXPECT_EQ(t.Family.chanNames[i], r.names[i]) << i;
+    EXPECT_EQ(t.LastProgram + 1, r.programs);
+    EXPECT_EQ(t.Programs.base, r.programBase);
+    EXPECT_EQ(t.Programs.size, r.programSize);
+    EXPECT_EQ(t.Programs.nameAt, r.programNameAt);
+    EXPECT_EQ(t.BaudRate, r.baud);
+    EXPECT_EQ(t.ProbeCmd, r.probe);
+    EXPECT_EQ(t.Meter.length, r.meterLength);
+    EXPECT_EQ(t.Meter.channels, r.channels);
+    EXPECT_EQ(t.Meter.firstOutput, r.firstOutput);
+    EXPECT_EQ(t.Meter.statusAt, r.statusAt);
+    EXPECT_EQ(t.Meter.dynamicsAt, r.dynamicsAt);
+    EXPECT_EQ(t.Meter.wordsAt, r.wordsAt);
+    EXPECT_EQ(t.Meter.words, r.words);
+    EXPECT_EQ(t.Meter.standbyAt, r.standbyAt);
+    EXPECT_EQ(t.Meter.standbyMask, r.standbyMask);
+    EXPECT_EQ(t.Meter.sleepMask, r.sleepMask);
+    EXPECT_DOUBLE_EQ(t.Meter.levelOffsetDb, r.levelOffset);
+    // The words lie inside the reply, and the levels (three points per channel) end where the flag
+    // bytes begin.
+    EXPECT_LE(t.Meter.wordsAt + 2 * t.Meter.words, t.Meter.length);
+    EXPECT_EQ(kMeterLevelsAt + 3 * static_cast<size_t>(r.channels), t.Meter.statusAt);
+    EXPECT_EQ(t.PresetFilter, r.presetFilter);
+    EXPECT_EQ(t.PresetFolder, r.presetFolder);
+    EXPECT_EQ(t.PresetRecord, r.presetRecord);
+    EXPECT_EQ(t.ProjectFolder, r.projectFolder);
+    EXPECT_EQ(t.ProjectModel, r.projectModel);
+    EXPECT_EQ(t.DelayInMs, r.delayInMs);
+    EXPECT_EQ(t.DelayOutMs, r.delayOutMs);
+    EXPECT_EQ(t.TriggerSettings, r.triggerSettings);
+    EXPECT_EQ(t.SubOnly, r.subOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTypes, DeviceTypeRows, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
+
+TEST(DeviceTypeFamilies, WorkingMemoryPositionsOfBothFamilies) {
+    // A few positions of each family's image, one per table.
+    EXPECT_EQ(kFamilyStd.gainOfs[0], 4);
+    EXPECT_EQ(kFamilyStd.gainOfs[4], 257);
+    EXPECT_EQ(kFamilyStd.outBase[0], 160);
+    EXPECT_EQ(kFamilyStd.eqBandOfs[0], 14);
+    EXPECT_EQ(kFamilyStd.eqBandOfs[38], 290);
+    EXPECT_EQ(kFamilyStd.muteByte, 344);
+    EXPECT_EQ(kFamily860R.gainOfs[6], 420);
+    EXPECT_EQ(kFamily860R.outBase[0], 320);
+    EXPECT_EQ(kFamily860R.outBase[2], 416);
+    EXPECT_EQ(kFamily860R.muteByte, 504);
+    EXPECT_EQ(&TypeRow(0).Family, &kFamilyStd);
+    EXPECT_EQ(&TypeRow(3).Family, &kFamily860R);
+}
+
+// A type byte or a slot from anywhere reads as one of the four rows: never past the table.
+TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsAreClamped) {
+    auto s = std::make_unique<Shared>();
+    struct Case {
+        int16_t devType;
+        int64_t slot;
+        int16_t row;
+    };
+    const Case cases[] = {{3, 5, 3}, {-1, 5, 0}, {4, 5, 3}, {255, 5, 3}, {-32768, 5, 0}, {1, 32, 1}};
+    for (const Case& c : cases) {
+        s->DevType[static_cast<size_t>(c.slot)] = c.devType;
+        EXPECT_EQ(TypeOf(*s, c.slot).Type, c.row) << c.devType;
+        EXPECT_EQ(TypeRow(c.devType).Type, c.row) << c.devType;
+    }
+    s->DevType[0] = 2;
+    s->DevType[32] = 3;
+    EXPECT_EQ(TypeOf(*s, -1).Type, 2);
+    EXPECT_EQ(TypeOf(*s, 33).Type, 3);
+    s->CurDevice = 40;
+    EXPECT_TRUE(Is860R(*s));
+    s->CurDevice = 0;
+    EXPECT_EQ(CurType(*s).Type, 2);
+    EXPECT_FALSE(Is860R(*s));
+}
+
+}  // namespace
+}  // namespace sonvela
