@@ -15,7 +15,7 @@
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "commands_860r/routing_860r.h"
+#include "commands/routing_860r.h"
 #include "curves/curves.h"
 #include "shell/tables.h"
 
@@ -119,8 +119,8 @@ void ShowOutputLines(const Family& fam) {
         for (size_t j = 0; j < kRoutingCells; ++j) {
             const bool on = Bit(fam.At(fam.L.outBase, out, static_cast<int32_t>(j)), 7) != 0;
             const auto i = static_cast<int16_t>(kRoutingCells * static_cast<size_t>(out) + j);
-            fam.A<ui::Line>("LineRoutDly")[i].SetVisible(on);
-            fam.A<ui::Line>("LineRoutRout")[i].SetVisible(on);
+            fam.Ctl860R().LineRoutDly[i].SetVisible(on);
+            fam.Ctl860R().LineRoutRout[i].SetVisible(on);
         }
     }
 }
@@ -131,7 +131,7 @@ bool ApplyMixer(const Family& fam) {
         uint8_t& cell = fam.Data()[kMixerData + static_cast<size_t>(i)];
         const auto level = std::min<uint8_t>(cell & kLevelMask, kLastLevelCode);
         cell = static_cast<uint8_t>((cell & ~kLevelMask) | level);
-        fam.A<Slider>("SliderRoutIn")[i].SetValue(kLastLevelCode - level);
+        fam.Ctl860R().SliderRoutIn[i].SetValue(kLastLevelCode - level);
         SendInputRouting(fam.S(), i);
         if (ExchangeLost(fam.S())) return false;
     }
@@ -144,7 +144,7 @@ bool ApplyInputModes(const Family& fam) {
     const auto data = fam.Data();
     if (Is860RFamily(fam)) {
         const auto digital = static_cast<int16_t>(data[38] > 1 ? 0 : data[38]);
-        fam.A<OptionButton>("OptionDigMode")[digital].SetValue(true);
+        fam.Ctl().OptionDigMode[digital].SetValue(true);
         SendDigitalInput(s, digital);
         return !ExchangeLost(s);
     }
@@ -153,15 +153,15 @@ bool ApplyInputModes(const Family& fam) {
         return static_cast<int16_t>(v > last ? 0 : v);
     };
     const int16_t source = pick(InputSourceByteStd, 2);
-    fam.A<OptionButton>("Option2")[source].SetValue(true);
+    fam.CtlStd().Option2[source].SetValue(true);
     SendInputSource(s, source);
     if (ExchangeLost(s)) return false;
     const int16_t analog = pick(AnalogModeByteStd, 1);
-    fam.A<OptionButton>("OptionAnalMode")[analog].SetValue(true);
+    fam.CtlStd().OptionAnalMode[analog].SetValue(true);
     SendAnalogInput(s, analog);
     if (ExchangeLost(s)) return false;
     const int16_t digital = pick(DigitalModeByteStd, 1);
-    fam.A<OptionButton>("OptionDigMode")[digital].SetValue(true);
+    fam.Ctl().OptionDigMode[digital].SetValue(true);
     SendDigitalInput(s, digital);
     return !ExchangeLost(s);
 }
@@ -177,10 +177,10 @@ bool ApplyTrigger(const Family& fam, const DeviceType& type) {
         uint8_t& mirroring = fam.Data()[47];
         mirroring = OnOff(mirroring);
         s.StbyMirroring[static_cast<size_t>(s.CurDevice)] = mirroring;
-        fam.A<CheckBox>("Check4")[0].SetValue(mirroring);
-        fam.A<CheckBox>("Check4")[1].SetValue(mirroring);
+        fam.Ctl860R().Check4[0].SetValue(mirroring);
+        fam.Ctl860R().Check4[1].SetValue(mirroring);
     }
-    fam.C<CheckBox>("CheckLineOut").SetValue(trigger);
+    fam.Ctl().CheckLineOut.SetValue(trigger);
     SendTriggerSettings(s);
     return !ExchangeLost(s);
 }
@@ -200,10 +200,10 @@ void ApplyImageOf(const Family& fam) {
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.ChanLink[slot][static_cast<size_t>(ch)] = 0;
 
     const auto m = std::clamp<int16_t>(d.LedMode, 0, 2);
-    fam.A<OptionButton>("OptionMeterMode")[m].SetValue(true);
+    fam.Ctl().OptionMeterMode[m].SetValue(true);
     SendLedMode(s, m);
     if (ExchangeLost(s)) return;
-    fam.C<CheckBox>("CheckSleepMode").SetValue(d.SleepOn);
+    fam.Ctl().CheckSleepMode.SetValue(d.SleepOn);
     SendSleepMode(s);
     if (ExchangeLost(s)) return;
 
@@ -213,7 +213,7 @@ void ApplyImageOf(const Family& fam) {
     DecodeCrossovers(fam, d);
 
     const uint8_t drive = fam.At(fam.L.voltageByte);
-    auto& voltage = fam.A<ComboBox>("ComboVoltage");
+    auto& voltage = fam.Ctl().ComboVoltage;
     voltage[0].SetListIndex(std::min(drive & 3, 1));
     voltage[1].SetListIndex(std::min((drive & 12) / 4, 1));
     voltage[2].SetListIndex(std::min((drive & 48) / 16, 1));
@@ -223,11 +223,11 @@ void ApplyImageOf(const Family& fam) {
 
     const auto unit = static_cast<int16_t>(std::min<uint8_t>(data[18], 1));
     d.DelayInMetres = unit;
-    auto& whole = fam.A<UpDown>("UpDown2");
+    auto& whole = fam.Ctl().UpDown2;
     for (int16_t ch = 0; ch < channels; ++ch) {
         // The up-down controls keep the values within their ranges.
         whole[ch].SetValue(fam.At(fam.L.delayOfs, ch) * 256 + fam.At(fam.L.delayOfs, ch, 1));
-        fam.A<UpDown>("UpDown1")[ch].SetValue(fam.At(fam.L.delayOfs, ch, 2));
+        fam.Ctl().UpDown1[ch].SetValue(fam.At(fam.L.delayOfs, ch, 2));
         if (type.DelayLimited) {
             const int32_t limit = ch < 2 ? 80 : 50;
             if (whole[ch].Value() > limit) whole[ch].SetValue(limit);
@@ -235,10 +235,10 @@ void ApplyImageOf(const Family& fam) {
         SendDelay(s, ch);
         if (ExchangeLost(s)) return;
     }
-    fam.A<OptionButton>("Option1")[unit].SetValue(true);
+    fam.Ctl().Option1[unit].SetValue(true);
     ShowDelayUnit(s, unit);
     for (int16_t ch = 0; ch < channels; ++ch) {
-        fam.A<Slider>("Slider1")[ch].SetValue(145 - fam.At(fam.L.gainOfs, ch));
+        fam.Ctl().Slider1[ch].SetValue(145 - fam.At(fam.L.gainOfs, ch));
         SendGain(s, ch);
         if (ExchangeLost(s)) return;
     }
@@ -246,12 +246,12 @@ void ApplyImageOf(const Family& fam) {
 
     d.NoiseType = std::min<uint8_t>(data[32], 1);
     d.NoiseLevel = std::min<uint8_t>(data[33], 40);
-    fam.A<OptionButton>("OptionNoiseLev")[d.NoiseType].SetValue(true);
-    fam.C<Slider>("SliderNoiseLev").SetValue(41 - d.NoiseLevel);
+    fam.Ctl().OptionNoiseLev[d.NoiseType].SetValue(true);
+    fam.Ctl().SliderNoiseLev.SetValue(41 - d.NoiseLevel);
     if (is860R) {
         data[34] = OnOff(data[34]);
         d.NoiseGenOn = data[34];
-        fam.C<CheckBox>("CheckNoiseGenEn").SetValue(d.NoiseGenOn);
+        fam.Ctl860R().CheckNoiseGenEn.SetValue(d.NoiseGenOn);
     }
     SendNoiseGenerator(s);
     if (ExchangeLost(s)) return;
@@ -260,7 +260,7 @@ void ApplyImageOf(const Family& fam) {
     if (!ApplyInputModes(fam)) return;
 
     for (int16_t ch = 0; ch < channels; ++ch) {
-        fam.A<CheckBox>("Check2")[ch].SetValue(d.Polarity[static_cast<size_t>(ch)]);
+        fam.Ctl().Check2[ch].SetValue(d.Polarity[static_cast<size_t>(ch)]);
         SendPolarity(s, ch);
         if (ExchangeLost(s)) return;
     }
@@ -270,7 +270,7 @@ void ApplyImageOf(const Family& fam) {
     }
     if (!ApplyTrigger(fam, type)) return;
 
-    ui::PictureBox& graph = fam.A<ui::PictureBox>("Picture1")[0];
+    ui::PictureBox& graph = fam.Ctl().Picture1[0];
     graph.Cls();
     graph.SetDrawWidth(1);
     graph.SetForeColor(kGridPen);
@@ -281,10 +281,10 @@ void ApplyImageOf(const Family& fam) {
     s.SkipCurveDraw = 0;
 
     const uint8_t links = fam.At(fam.L.linkByte);
-    auto& linkBoxes = fam.A<CheckBox>("CheckLinkOut");
+    auto& linkBoxes = fam.Ctl().CheckLinkOut;
     if (fam.L.inputsLinkBit) {
         s.InputsLinked[slot] = Bit(links, 0);
-        fam.C<CheckBox>("CheckLinkIn").SetValue(s.InputsLinked[slot]);
+        fam.Ctl().CheckLinkIn.SetValue(s.InputsLinked[slot]);
     }
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) {
         s.ChanLink[slot][static_cast<size_t>(ch)] = Bit(links, static_cast<size_t>(ch));

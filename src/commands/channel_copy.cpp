@@ -98,27 +98,22 @@ private:
         write();
     }
 
-    template <class T>
-    ui::ControlArray<T>& Arr(const char* name) const {
-        return fam_.A<T>(name);
-    }
-
     void TakeOverControls() {
         Quietly([&] {
-            auto& ms = Arr<ui::UpDown>("UpDown2");
-            auto& fine = Arr<ui::UpDown>("UpDown1");
+            auto& ms = fam_.Ctl().UpDown2;
+            auto& fine = fam_.Ctl().UpDown1;
             ms[dst_].SetValue(ms[src_].Value());
             fine[dst_].SetValue(fine[src_].Value());
         });
         SendDelay(s_, dst_);
         Quietly([&] {
-            auto& gain = Arr<ui::Slider>("Slider1");
+            auto& gain = fam_.Ctl().Slider1;
             gain[dst_].SetValue(gain[src_].Value());
         });
         SendGain(s_, dst_);
         Quietly([&] {
             d_.Polarity[At(dst_)] = d_.Polarity[At(src_)];
-            auto& inverted = Arr<ui::CheckBox>("Check2");
+            auto& inverted = fam_.Ctl().Check2;
             inverted[dst_].SetValue(inverted[src_].Value());
         });
         SendPolarity(s_, dst_);
@@ -126,7 +121,7 @@ private:
             Quietly([&] {
                 const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
                 const auto to = static_cast<int16_t>(dst_ - fam_.L.firstOutput);
-                auto& drive = Arr<ui::ComboBox>("ComboVoltage");
+                auto& drive = fam_.Ctl().ComboVoltage;
                 drive[to].SetListIndex(drive[from].ListIndex());
             });
             SendSpeakerDrive(s_);

@@ -12,7 +12,7 @@
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "commands/sender_support.h"
-#include "commands_860r/routing_860r.h"
+#include "commands/routing_860r.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -44,13 +44,13 @@ public:
           is860R_(&fam.L == &kFamily860R) {}
 
     void Input() {
-        if (is860R_) fam_.C<ui::Label>("LabelCmpLimFix").SetCaption("Compr");
+        if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
         const int32_t base = Family::Entry(fam_.L.inBase, ch_);
         Quietly([&] {
-            fam_.C<CheckBox>("CheckNGByp").SetValue(TickedBit(fam_.At(base)));
+            fam_.Ctl().CheckNGByp.SetValue(TickedBit(fam_.At(base)));
             for (int16_t i = 0; i < 3; ++i) {
                 const auto n = kNgMax[static_cast<size_t>(i)];
-                fam_.A<Slider>("SliderNG")[i].SetValue(n - fam_.At(base + 1 + i));
+                fam_.Ctl().SliderNG[i].SetValue(n - fam_.At(base + 1 + i));
             }
         });
         for (int16_t k = 0; k < 3; ++k) {
@@ -59,10 +59,10 @@ public:
         }
 
         Quietly([&] {
-            fam_.C<CheckBox>("CheckCmp").SetValue(TickedBit(d_.DynFlag[c_]));
+            fam_.Ctl().CheckCmp.SetValue(TickedBit(d_.DynFlag[c_]));
             for (int16_t k = 0; k < 6; ++k) {
                 const int32_t max = kCmpMax[static_cast<size_t>(k)];
-                fam_.A<Slider>("SliderCmp")[k].SetValue(max - fam_.At(fam_.L.cmpOfs, ch_, k));
+                fam_.Ctl().SliderCmp[k].SetValue(max - fam_.At(fam_.L.cmpOfs, ch_, k));
             }
         });
         SendCompressorOnOff(s_);
@@ -76,10 +76,10 @@ public:
     }
 
     void Output() {
-        if (is860R_) fam_.C<ui::Label>("LabelCmpLimFix").SetCaption("Limit");
+        if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Limit");
         Quietly([&] {
-            fam_.C<CheckBox>("CheckLimByp").SetValue(TickedBit(d_.DynFlag[c_]));
-            auto& lim = fam_.A<Slider>("SliderLim");
+            fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
+            auto& lim = fam_.Ctl().SliderLim;
             lim[1].SetValue(151 - fam_.At(fam_.L.limOfs, ch_));
             lim[4].SetValue(50 - fam_.At(fam_.L.limOfs, ch_, 1));
             lim[5].SetValue(41 - fam_.At(fam_.L.limOfs, ch_, 2));
@@ -93,9 +93,9 @@ public:
         for (int16_t k = 0; k < 2; ++k) {
             const int32_t x = Family::Entry(fam_.L.xoverOfs, 2 * out + k);
             Quietly([&] {
-                fam_.A<ui::TextBox>("TextHpLpF")[k].SetText(NumberText(s_, fam_.At(x) * 256 + fam_.At(x + 1)));
+                fam_.Ctl().TextHpLpF[k].SetText(NumberText(s_, fam_.At(x) * 256 + fam_.At(x + 1)));
                 // Slope codes past the list (9..12) show as its last item.
-                fam_.A<ui::ComboBox>("ComboHpLpS")[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
+                fam_.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
             });
             SendXover(s_, k);
             if (ExchangeLost(s_)) return;
@@ -106,7 +106,7 @@ public:
         } else {
             Quietly([&] {
                 const int32_t routing = std::min<int32_t>(fam_.At(fam_.L.outBase, out), kLastRoutingItem);
-                fam_.C<ui::ComboBox>("ComboRout").SetListIndex(routing);
+                fam_.CtlStd().ComboRout.SetListIndex(routing);
             });
             SendOutputRoutingStd(s_);
             if (ExchangeLost(s_)) return;
@@ -130,15 +130,15 @@ private:
         Quietly([&] {
             for (int16_t j = 0; j < kRoutingCells; ++j) {
                 const uint8_t cell = fam_.At(fam_.L.outBase, out, j);
-                fam_.A<ui::UpDown>("UpDownRoutOut")[j].SetValue(std::min(cell & kLevelMask, kLastLevelCode));
-                fam_.A<CheckBox>("CheckRoutOut")[j].SetValue((cell & kCellOn) != 0 ? 1 : 0);
+                fam_.Ctl860R().UpDownRoutOut[j].SetValue(std::min(cell & kLevelMask, kLastLevelCode));
+                fam_.Ctl860R().CheckRoutOut[j].SetValue((cell & kCellOn) != 0 ? 1 : 0);
             }
         });
         for (int16_t j = 0; j < kRoutingCells; ++j) {
             SendOutputRouting860R(s_, j);
             if (ExchangeLost(s_)) return false;
         }
-        auto& caption = fam_.C<ui::Label>("LabelOutRout");
+        auto& caption = fam_.Ctl860R().LabelOutRout;
         caption.SetCaption(s_.ChannelName[static_cast<size_t>(s_.CurDevice)][c_]);
         caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
         return true;
@@ -147,7 +147,7 @@ private:
     // The channel's EQ bypass, its band rows from control index `first` on, then the markers.
     void EqRows(int16_t first) {
         // Set quietly: a refresh shows the bypass and leaves linked channels alone.
-        Quietly([&] { fam_.C<CheckBox>("CheckEqByp").SetValue(TickedBit(d_.ChanEqBypass[c_])); });
+        Quietly([&] { fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_])); });
         ShowEqChannelBypass(s_);
 
         const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
@@ -159,9 +159,9 @@ private:
             Quietly([&] {
                 const uint8_t type = fam_.At(o);
                 d_.EqType.at(band) = type <= 5 ? type : 0;
-                fam_.A<ui::TextBox>("TxtEqFreq")[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
-                fam_.A<ui::UpDown>("UDEqQ")[q].SetValue(fam_.At(o + 3));
-                fam_.A<Slider>("Slider2")[q].SetValue(61 - fam_.At(o + 4));
+                fam_.Ctl().TxtEqFreq[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
+                fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
+                fam_.Ctl().Slider2[q].SetValue(61 - fam_.At(o + 4));
             });
             ShowEqBandsBypass(s_, q);
             SendEqBand(s_, q);

@@ -25,18 +25,18 @@ namespace {
 void ShowDelay(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const bool metres = CurDevRec(s).DelayInMetres == 1;
-    ShowText(fam.A<ui::TextBox>("Text2")[ch],
-             DelayText(s, fam.A<ui::UpDown>("UpDown2")[ch].Value(), fam.A<ui::UpDown>("UpDown1")[ch].Value(), metres));
+    ShowText(fam.Ctl().Text2[ch],
+             DelayText(s, fam.Ctl().UpDown2[ch].Value(), fam.Ctl().UpDown1[ch].Value(), metres));
 }
 
 void SendDelayOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     ShowDelay(fam, ch);
-    PutLongBE(s, fam.A<ui::UpDown>("UpDown2")[ch].Value(), 0);
+    PutLongBE(s, fam.Ctl().UpDown2[ch].Value(), 0);
     fam.At(o) = s.BeBytes[2];
     fam.At(o + 1) = s.BeBytes[3];
-    fam.At(o + 2) = static_cast<uint8_t>(fam.A<ui::UpDown>("UpDown1")[ch].Value());
+    fam.At(o + 2) = static_cast<uint8_t>(fam.Ctl().UpDown1[ch].Value());
     SendCommand(s, s.CurDevice, CmdSetDelay, static_cast<uint8_t>(ch), 0, 0, 0, 0, fam.At(o), fam.At(o + 1),
                 fam.At(o + 2));
 }
@@ -46,11 +46,11 @@ void ShowDelayUnitOf(const Family& fam, int16_t index) {
     const int16_t unit = index == 0 ? 0 : 1;
     CurDevRec(fam.S()).DelayInMetres = unit;
     fam.Data()[18] = static_cast<uint8_t>(unit);
-    auto& option = fam.A<ui::OptionButton>("Option1");
+    auto& option = fam.Ctl().Option1;
     option[0].SetForeColor(StateColour(unit == 0));
     option[1].SetForeColor(StateColour(unit == 1));
     const std::string caption = "Delay [" + std::string(DelayUnit[static_cast<size_t>(unit)]) + " ]";
-    auto& frames = fam.A<ui::Frame>("FrameDly");
+    auto& frames = fam.Ctl().FrameDly;
     for (int16_t i = 0; i < fam.L.channels; ++i) {
         ShowDelay(fam, i);
         frames[i].SetCaption(caption);

@@ -1,7 +1,6 @@
 #include "commands/device_wide.h"
 
 #include <algorithm>
-#include <array>
 
 #include "commands/family.h"
 #include "commands/sender_support.h"
@@ -18,10 +17,6 @@ constexpr size_t kTriggerBitsAddr = 21;
 constexpr size_t kStbyMirrorAddr = 47;
 constexpr uint8_t kInputTriggerBit = 4;
 
-// The frames the standby panel covers.
-constexpr std::array<const char*, 4> kStandbyFrames = {"FrameBtnPage", "FrameInLink", "FrameOutLink",
-                                                       "FrameBtnIcon"};
-
 // The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
 // trigger bits), then the trigger bits into device address 21. A lost first reply has closed the
 // editor's link: the second write is not attempted.
@@ -37,7 +32,7 @@ void SendTriggerPair(const Family& fam) {
 
 // Line output from CheckLineOut into the trigger byte, shown in its colour.
 uint8_t TakeLineOut(const Family& fam) {
-    ui::CheckBox& box = fam.C<ui::CheckBox>("CheckLineOut");
+    ui::CheckBox& box = fam.Ctl().CheckLineOut;
     uint8_t& lineOut = fam.At(fam.L.triggerByte);
     lineOut = TickedBit(box.Value());
     box.SetForeColor(StateColour(lineOut != 0));
@@ -47,7 +42,7 @@ uint8_t TakeLineOut(const Family& fam) {
 void SendLedModeOf(const Family& fam, int16_t index) {
     Shared& s = fam.S();
     const int16_t mode = std::clamp<int16_t>(index, 0, 2);
-    auto& options = fam.A<ui::OptionButton>("OptionMeterMode");
+    auto& options = fam.Ctl().OptionMeterMode;
     for (int16_t i = 0; i < 3; ++i) options[i].SetForeColor(kEdOff);
     options[mode].SetForeColor(kEdOn);
     CurDevRec(s).LedMode = mode;
@@ -56,7 +51,7 @@ void SendLedModeOf(const Family& fam, int16_t index) {
 
 void SendSleepModeOf(const Family& fam) {
     Shared& s = fam.S();
-    ui::CheckBox& box = fam.C<ui::CheckBox>("CheckSleepMode");
+    ui::CheckBox& box = fam.Ctl().CheckSleepMode;
     int16_t& on = CurDevRec(s).SleepOn;
     on = TickedBit(box.Value());
     box.SetForeColor(StateColour(on != 0));
@@ -67,13 +62,14 @@ void SendStandbyOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t standby = CurDevRec(s).Standby;
     const bool on = standby == 1;
-    const char* picture = on ? "ImgStandbyOn" : "ImgStandbyOff";
-    fam.C<ui::Image>("ImageStandBy").SetPicture(fam.C<ui::Image>(picture).Picture());
-    for (const char* name : kStandbyFrames) {
-        const bool back = fam.OutputLinks() || std::string_view(name) != "FrameOutLink";
-        fam.C<ui::Frame>(name).SetVisible(!on && back);
+    const EditorControls& c = fam.Ctl();
+    c.ImageStandBy.SetPicture((on ? c.ImgStandbyOn : c.ImgStandbyOff).Picture());
+    // The frames the standby panel covers.
+    for (ui::Frame* frame : {&c.FrameBtnPage, &c.FrameInLink, &c.FrameOutLink, &c.FrameBtnIcon}) {
+        const bool back = fam.OutputLinks() || frame != &c.FrameOutLink;
+        frame->SetVisible(!on && back);
     }
-    ui::Frame& panel = fam.C<ui::Frame>("FrameStandByON");
+    ui::Frame& panel = fam.Ctl().FrameStandByON;
     panel.SetVisible(on);
     if (on) panel.ZOrder(0);
     SendCommand(s, s.CurDevice, CmdSetStandby, static_cast<uint8_t>(standby));
@@ -84,14 +80,14 @@ void SendStandbyOf(const Family& fam) {
 void SendChannelLinksOf(const Family& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(s.CurDevice);
-    s.InputsLinked[slot] = TickedBit(fam.C<ui::CheckBox>("CheckLinkIn").Value());
+    s.InputsLinked[slot] = TickedBit(fam.Ctl().CheckLinkIn.Value());
     uint8_t bits = 0;
     if (fam.L.inputsLinkBit) {
-        fam.C<ui::Label>("LblLinkIn").SetForeColor(StateColour(s.InputsLinked[slot] != 0));
+        fam.CtlStd().LblLinkIn.SetForeColor(StateColour(s.InputsLinked[slot] != 0));
         bits = static_cast<uint8_t>(s.InputsLinked[slot]);
     }
-    auto& boxes = fam.A<ui::CheckBox>("CheckLinkOut");
-    auto& labels = fam.A<ui::Label>("LblLinkOut");
+    auto& boxes = fam.Ctl().CheckLinkOut;
+    auto& labels = fam.Ctl().LblLinkOut;
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
         uint8_t& link = s.ChanLink[slot][static_cast<size_t>(k)];
         link = TickedBit(boxes[k].Value());
@@ -109,7 +105,7 @@ void SendTriggerSettingsOf860R(const Family& fam) {
     TakeLineOut(fam);
     const int16_t mirroring = s.StbyMirroring[slot];
     fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(mirroring);
-    auto& mirrorBoxes = fam.A<ui::CheckBox>("Check4");
+    auto& mirrorBoxes = fam.Ctl860R().Check4;
     {
         // Holds off the boxes' click handlers; a caller's own guard stays as it was.
         const int16_t before = s.UiUpdating;
@@ -120,7 +116,7 @@ void SendTriggerSettingsOf860R(const Family& fam) {
     const bool on = fam.Data()[kStbyMirrorAddr] != 0;
     mirrorBoxes[0].SetForeColor(StateColour(on));
     mirrorBoxes[1].SetForeColor(StateColour(on));
-    fam.C<ui::CheckBox>("CheckLineOut").SetEnabled(!on);
+    fam.Ctl().CheckLineOut.SetEnabled(!on);
     SendTriggerPair(fam);
 }
 
@@ -130,8 +126,8 @@ void SendInputTriggerOf(const Family& fam) {
     uint8_t& bits = fam.Data()[kTriggerBitsAddr];
     bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
     SendTriggerPair(fam);
-    fam.C<ui::CheckBox>("Check1").SetForeColor(StateColour(enabled));
-    fam.C<ui::CheckBox>("Check3").SetForeColor(StateColour(enabled));
+    fam.Ctl860R().Check1.SetForeColor(StateColour(enabled));
+    fam.Ctl860R().Check3.SetForeColor(StateColour(enabled));
 }
 
 }  // namespace

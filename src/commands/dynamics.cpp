@@ -50,14 +50,14 @@ void SendLimiterFrame(const Family& fam, int16_t ch) {
 void SendCompressorOnOffOf(const Family& fam) {
     const int16_t ch = CurChannelOf(fam.S());
     if (!fam.IsInput(ch)) return;
-    ShowDynBypass(fam, ch, fam.C<ui::CheckBox>("CheckCmp"), fam.C<ui::Frame>("FrameCmp"));
+    ShowDynBypass(fam, ch, fam.Ctl().CheckCmp, fam.Ctl().FrameCmp);
     SendCompressorFrame(fam, ch);
 }
 
 void SendLimiterBypassOf(const Family& fam) {
     const int16_t ch = CurChannelOf(fam.S());
     if (!fam.IsOutput(ch)) return;
-    ShowDynBypass(fam, ch, fam.C<ui::CheckBox>("CheckLimByp"), fam.C<ui::Frame>("FrameLim"));
+    ShowDynBypass(fam, ch, fam.Ctl().CheckLimByp, fam.Ctl().FrameLim);
     SendLimiterFrame(fam, ch);
 }
 
@@ -65,9 +65,9 @@ void SendLimiterOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
     if (!fam.IsOutput(ch)) return;
-    auto& sliders = fam.A<ui::Slider>("SliderLim");
-    auto& texts = fam.A<ui::TextBox>("LimText");
-    auto& knobs = fam.A<ui::Image>("LimSl");
+    auto& sliders = fam.Ctl().SliderLim;
+    auto& texts = fam.Ctl().LimText;
+    auto& knobs = fam.Ctl().LimSl;
     const int32_t base = Family::Entry(fam.L.limOfs, ch);
     struct Param {
         int16_t index;  // control index of the slider, text box and knob
@@ -98,13 +98,13 @@ void SendNoiseGateOf(const Family& fam, int16_t k) {
     const int16_t ch = CurChannelOf(s);
     if (!fam.IsInput(ch)) return;
     const int32_t base = Family::Entry(fam.L.inBase, ch);
-    auto& sliders = fam.A<ui::Slider>("SliderNG");
-    ui::CheckBox& bypassBox = fam.C<ui::CheckBox>("CheckNGByp");
+    auto& sliders = fam.Ctl().SliderNG;
+    ui::CheckBox& bypassBox = fam.Ctl().CheckNGByp;
 
     const uint8_t bypass = TickedBit(bypassBox.Value());
     fam.At(base) = bypass;
     bypassBox.SetForeColor(StateColour(bypass != 0));
-    fam.C<ui::Frame>("FrameNG").SetEnabled(bypass == 0);
+    fam.Ctl().FrameNG.SetEnabled(bypass == 0);
 
     if (k >= 0 && k <= 2) {
         const int32_t v = sliders[k].Value();
@@ -117,8 +117,8 @@ void SendNoiseGateOf(const Family& fam, int16_t k) {
         } else {
             text = std::string(TableAt(NgAttackList, n - v));
         }
-        ShowText(fam.A<ui::TextBox>("NGText")[k], text);
-        ui::Image& knob = fam.A<ui::Image>("NGSl")[k];
+        ShowText(fam.Ctl().NGText[k], text);
+        ui::Image& knob = fam.Ctl().NGSl[k];
         knob.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
         knob.Refresh();
     }
@@ -135,7 +135,7 @@ void SendCompressorOf(const Family& fam, int16_t k) {
     const int16_t ch = CurChannelOf(s);
     if (!fam.IsInput(ch)) return;
     if (k >= 0 && k <= 5) {
-        const int32_t v = fam.A<ui::Slider>("SliderCmp")[k].Value();
+        const int32_t v = fam.Ctl().SliderCmp[k].Value();
         const int32_t n = kCmpMax[static_cast<std::size_t>(k)];
         const uint8_t b = SliderByte(n, v);
         std::string text;
@@ -147,9 +147,9 @@ void SendCompressorOf(const Family& fam, int16_t k) {
         case 4: text = NumberText(s, TableAt(CmpAttackList, b)); break;
         default: text = NumberText(s, b / 2.0); break;
         }
-        ShowText(fam.A<ui::TextBox>("CmpText")[k], text);
+        ShowText(fam.Ctl().CmpText[k], text);
         fam.At(fam.L.cmpOfs, ch, k) = b;
-        fam.A<ui::Image>("CmpSl")[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
+        fam.Ctl().CmpSl[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
     }
     SendCompressorFrame(fam, ch);
 }

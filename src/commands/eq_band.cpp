@@ -49,7 +49,7 @@ void SendEqBandOf(const Family& fam, int16_t index) {
     const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
 
     // A frequency text that is no number takes the image's frequency; then 20..20000 Hz.
-    ui::TextBox& freqBox = fam.A<ui::TextBox>("TxtEqFreq")[index];
+    ui::TextBox& freqBox = fam.Ctl().TxtEqFreq[index];
     double freq = 0;
     if (!ParseNumberText(s, freqBox.Text(), freq)) {
         freq = fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2);
@@ -67,17 +67,17 @@ void SendEqBandOf(const Family& fam, int16_t index) {
     // A type outside the list shows, and is stored, as a bell.
     const int16_t type = EqTypeOf(s, band);
     dev.EqType[b] = type;
-    ui::UpDown& qSpin = fam.A<ui::UpDown>("UDEqQ")[index];
-    ui::TextBox& qBox = fam.A<ui::TextBox>("TxtEqQ")[index];
-    ui::Label& typeLabel = fam.A<ui::Label>("LblEQType")[index];
+    ui::UpDown& qSpin = fam.Ctl().UDEqQ[index];
+    ui::TextBox& qBox = fam.Ctl().TxtEqQ[index];
+    ui::Label& typeLabel = fam.Ctl().LblEQType[index];
     const int32_t q = std::clamp(qSpin.Value(), 0, 100);
     ShowText(qBox, NumberText(s, QValue(type, q)));
     typeLabel.SetCaption(std::string(FilterTypeName[static_cast<size_t>(type)]));
     typeLabel.Refresh();
 
-    ui::Slider& slider = fam.A<ui::Slider>("Slider2")[index];
-    ui::TextBox& gainBox = fam.A<ui::TextBox>("TxtEqGain")[index];
-    ui::Image& knob = fam.A<ui::Image>("ImgEQGain")[index];
+    ui::Slider& slider = fam.Ctl().Slider2[index];
+    ui::TextBox& gainBox = fam.Ctl().TxtEqGain[index];
+    ui::Image& knob = fam.Ctl().ImgEQGain[index];
     const int32_t v = slider.Value();
     const double gain = (61 - v) / 2.0 - 15;
     ShowText(gainBox, NumberText(s, gain));
@@ -92,7 +92,7 @@ void SendEqBandOf(const Family& fam, int16_t index) {
     dev.EqQ[b] = shownQ;
 
     // The marker follows the slider's gain even while the band is bypassed: 60 units per dB.
-    ui::Label& marker = fam.A<ui::Label>("Label5")[index];
+    ui::Label& marker = fam.Ctl().Label5[index];
     marker.SetTop(static_cast<float>(s.GraphMidY - 60 * (gain + 0.1) + s.GraphDbSpan));
     marker.SetLeft(static_cast<float>(Log10(freq / 20) * s.MarkerFreqScale - s.GraphDbSpan));
     knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, v, kEqGainSteps));
@@ -107,7 +107,7 @@ void SendEqBandOf(const Family& fam, int16_t index) {
     fam.At(ofs + 4) = SliderByte(kEqGainSteps, v);
 
     // A bypassed band is greyed out whole; the passes and the notch have no gain.
-    fam.A<ui::Label>("LblEQsByp")[index].SetForeColor(StateColour(bypassed));
+    fam.Ctl().LblEQsByp[index].SetForeColor(StateColour(bypassed));
     const bool hasGain = type <= 2;
     typeLabel.SetEnabled(!bypassed);
     marker.SetEnabled(!bypassed);

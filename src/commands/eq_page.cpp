@@ -33,7 +33,7 @@ void ShowEqCursorOf(const Family& fam) {
     if (!PageChannel(fam, ch)) return;
     // The cursor switch also serves a slot whose window was never opened: then only the image.
     if (fam.Window() != nullptr) {
-        fam.C<ui::Label>("LblShowCursor").SetForeColor(StateColour(CurDevRec(fam.S()).EqCursor[static_cast<size_t>(ch)] != 0));
+        fam.Ctl().LblShowCursor.SetForeColor(StateColour(CurDevRec(fam.S()).EqCursor[static_cast<size_t>(ch)] != 0));
     }
     ShowEqBandLabels(fam.S());
 }
@@ -44,7 +44,7 @@ void ShowEqBandLabelsOf(const Family& fam) {
     const DevRec& dev = CurDevRec(fam.S());
     const int16_t cursor = dev.EqCursor[static_cast<size_t>(ch)];
     if (fam.Window() != nullptr) {
-        auto& markers = fam.A<ui::Label>("Label5");
+        auto& markers = fam.Ctl().Label5;
         const bool shown = cursor != 0 && dev.ChanEqBypass[static_cast<size_t>(ch)] == 0;
         const int16_t first = FirstIndex(fam, ch);
         const int16_t last = LastIndex(fam, ch);
@@ -73,9 +73,9 @@ void FlattenEqOf(const Family& fam) {
     Shared& s = fam.S();
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return;
-    auto& sliders = fam.A<ui::Slider>("Slider2");
-    auto& knobs = fam.A<ui::Image>("ImgEQGain");
-    const ui::Picture& normal = fam.A<ui::Image>("Image12")[0].Picture();
+    auto& sliders = fam.Ctl().Slider2;
+    auto& knobs = fam.Ctl().ImgEQGain;
+    const ui::Picture& normal = fam.Ctl().Image12[0].Picture();
     const int16_t first = FirstIndex(fam, ch);
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
         sliders[i].SetValue(31);
@@ -93,7 +93,7 @@ void SendEqBypassOf(const Family& fam) {
     const auto c = static_cast<size_t>(ch);
     uint8_t& bits = fam.At(fam.L.eqBypassByte);
     bits &= BitClear[c];
-    const uint8_t bypass = TickedBit(fam.C<ui::CheckBox>("CheckEqByp").Value());
+    const uint8_t bypass = TickedBit(fam.Ctl().CheckEqByp.Value());
     CurDevRec(s).ChanEqBypass[c] = bypass;
     if (bypass != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
     ShowEqChannelBypass(s);
@@ -104,11 +104,11 @@ void ShowEqChannelBypassOf(const Family& fam) {
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return;
     const bool bypassed = CurDevRec(fam.S()).ChanEqBypass[static_cast<size_t>(ch)] == 1;
-    fam.A<ui::Frame>("FrameEq")[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);
-    fam.C<ui::Label>("LblFlatEQ").SetEnabled(!bypassed);
-    fam.C<ui::Image>("BtnFlatEQ").SetEnabled(!bypassed);
+    fam.Ctl().FrameEq[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);
+    fam.Ctl().LblFlatEQ.SetEnabled(!bypassed);
+    fam.Ctl().BtnFlatEQ.SetEnabled(!bypassed);
     ShowEqBandLabels(fam.S());
-    fam.C<ui::CheckBox>("CheckEqByp").SetForeColor(StateColour(bypassed));
+    fam.Ctl().CheckEqByp.SetForeColor(StateColour(bypassed));
 }
 
 void ToggleEqBandBypassOf(const Family& fam, int16_t index) {
@@ -122,7 +122,7 @@ void ToggleEqBandBypassOf(const Family& fam, int16_t index) {
 void ShowEqBandsBypassOf(const Family& fam, int16_t index) {
     int16_t band = 0;
     if (!EqBandOfIndex(fam.S(), index, band)) return;
-    ui::Label& byp = fam.A<ui::Label>("LblEQsByp")[index];
+    ui::Label& byp = fam.Ctl().LblEQsByp[index];
     byp.SetBackColor(CurDevRec(fam.S()).EqBandBypass[static_cast<size_t>(band)] == 0 ? ui::kButtonFace
                                                                                      : kBandBypassedBack);
     byp.Refresh();

@@ -3,17 +3,14 @@
 #include <stdexcept>
 
 #include "commands/sender_support.h"
-#include "editor_860r/edit_form_860r.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
-#include "shell/tables.h"
 #include "shell/device_types.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 
-Family::Family(Shared& s, const FamilyLayout& layout, ui::Form* window, std::span<uint8_t> dsp,
+Family::Family(Shared& s, const FamilyLayout& layout, const EditorControls* controls, std::span<uint8_t> dsp,
                std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks)
-    : L(layout), s_(s), window_(window), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
+    : L(layout), s_(s), controls_(controls), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
 
 uint8_t& Family::At(int32_t pos) const {
     if (pos < 0 || static_cast<size_t>(pos) >= dsp_.size()) throw std::out_of_range("image position");
@@ -32,7 +29,7 @@ int16_t Family::Entry(std::span<const int16_t> table, int32_t i) {
 namespace {
 
 
-Family StdWith(Shared& s, ui::Form* window) {
+Family StdWith(Shared& s, const EditorControls* window) {
     ImageStdRec& img = s.ParamImageStd.at(static_cast<size_t>(s.CurDevice));
     const bool outputLinks = !CurType(s).SubOnly;
     return Family(s, kFamilyStd, window, img.Dsp, img.Data, img.UiState, outputLinks);
@@ -40,15 +37,19 @@ Family StdWith(Shared& s, ui::Form* window) {
 
 }  // namespace
 
-Family StdFamily(Shared& s) { return StdWith(s, &EditFormStd(s, s.CurDevice)); }
+Family StdFamily(Shared& s) {
+    if (s.StdRegistry == nullptr) throw std::logic_error("no standard editor windows");
+    return StdWith(s, &s.StdRegistry->Made(s.CurDevice));
+}
 
 Family StdFamilyFound(Shared& s) {
-    return StdWith(s, FindEditorStd(s));
+    return StdWith(s, s.StdRegistry != nullptr ? s.StdRegistry->Found(s.CurDevice) : nullptr);
 }
 
 Family Family860R(Shared& s) {
     Image860RRec& img = s.ParamImage860R.at(static_cast<size_t>(s.CurDevice));
-    return Family(s, kFamily860R, EditForm860R(s, s.CurDevice), img.Dsp, img.Data, img.UiState, true);
+    const EditorControls* controls = s.Registry860R != nullptr ? &s.Registry860R->Made(s.CurDevice) : nullptr;
+    return Family(s, kFamily860R, controls, img.Dsp, img.Data, img.UiState, true);
 }
 
 Family CurFamily(Shared& s) {

@@ -1,12 +1,13 @@
 #pragma once
 // The device families as the command layer's shared bodies see them: the standard models (types
-// 0..2, editor FrmNorvik) and the 860R (type 3, editor FrmTQ4_860). Both editors name their controls
-// alike (Slider1, GainText, CheckLinkOut ...), so one body serves both: it reaches the controls by
-// name through the family's window and the image bytes through the family's position tables.
+// 0..2, editor FrmNorvik) and the 860R (type 3, editor FrmTQ4_860). Both editors bind the controls
+// they share (Slider1, GainText, CheckLinkOut ...) into one EditorControls, so one body serves both:
+// it reaches the controls through the family's editor and the image bytes through the family's
+// position tables.
 //
 //   void SendGainStd(Shared& s, int16_t ch) { SendGainOf(StdFamily(s), ch); }
 //   void SendGainOf(const Family& fam, int16_t ch) {
-//       const int32_t v = fam.A<ui::Slider>("Slider1")[ch].Value();
+//       const int32_t v = fam.Ctl().Slider1[ch].Value();
 //       fam.Dsp()[fam.L.gainOfs[ch]] = ...;
 //   }
 
@@ -16,6 +17,7 @@
 #include <type_traits>
 
 #include "shell/device_types.h"
+#include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -24,23 +26,18 @@ namespace sonvela {
 // One family bound to CurDevice: its layout, its editor window and its image.
 class Family {
 public:
-    Family(Shared& s, const FamilyLayout& layout, ui::Form* window, std::span<uint8_t> dsp,
+    Family(Shared& s, const FamilyLayout& layout, const EditorControls* controls, std::span<uint8_t> dsp,
            std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks);
 
     Shared& S() const { return s_; }
     const FamilyLayout& L;
 
     // The slot's editor window; nullptr when the program has none for this family.
-    ui::Form* Window() const { return window_; }
-    // Control array `name` and single control `name` of the window (which must exist).
-    template <class T>
-    ui::ControlArray<T>& A(const char* name) const {
-        return window_->Array<T>(name);
-    }
-    template <class T>
-    T& C(const char* name) const {
-        return window_->Get<T>(name);
-    }
+    ui::Form* Window() const { return controls_ != nullptr ? &controls_->Window : nullptr; }
+    // The controls of that window (which must exist), and those of its kind alone.
+    const EditorControls& Ctl() const { return *controls_; }
+    const EditorControlsStd& CtlStd() const { return controls_->Std(); }
+    const EditorControls860R& Ctl860R() const { return controls_->Only860R(); }
 
     std::span<uint8_t> Dsp() const { return dsp_; }
     std::span<uint8_t> Data() const { return data_; }
@@ -60,16 +57,18 @@ public:
 
 private:
     Shared& s_;
-    ui::Form* window_;
+    const EditorControls* controls_;
     std::span<uint8_t> dsp_, data_, ui_;
     bool outputLinks_;
 };
 
-// The standard family of CurDevice; its window is made on first use (EditFormStd).
+// The standard family of CurDevice; its window is made on first use. Throws std::logic_error when
+// no standard editor registry is registered.
 Family StdFamily(Shared& s);
 // The standard family of CurDevice with the window only when it was ever made (else nullptr).
 Family StdFamilyFound(Shared& s);
-// The 860R family of CurDevice; its window is EditForm860R (nullptr while the program has none).
+// The 860R family of CurDevice; its window is made on first use (none while the program has no
+// 860R editor registry).
 Family Family860R(Shared& s);
 // The family of DevType(CurDevice).
 Family CurFamily(Shared& s);

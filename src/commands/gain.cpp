@@ -15,12 +15,12 @@ constexpr int32_t kGainSteps = 145;
 
 void SendGainOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
-    const int32_t v = fam.A<ui::Slider>("Slider1")[ch].Value();
+    const int32_t v = fam.Ctl().Slider1[ch].Value();
     const uint8_t b = SliderByte(kGainSteps, v);
-    ShowText(fam.A<ui::TextBox>("GainText")[ch], NumberText(s, b / 2.0 - 60));
+    ShowText(fam.Ctl().GainText[ch], NumberText(s, b / 2.0 - 60));
     uint8_t& stored = fam.At(fam.L.gainOfs, ch);
     stored = b;
-    fam.A<ui::Image>("GainSl")[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps));
+    fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps));
     SendCommand(s, s.CurDevice, CmdSetGain, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, stored);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
 #include "link/commands.h"
@@ -43,14 +44,15 @@ void SendInputSource(Shared& s, int16_t index) {
 }
 
 void SendInputSourceStd(Shared& s, int16_t index) {
-    FrmNorvik& f = CurEditorStd(s);
+    const Family fam = StdFamily(s);
+    const EditorControls& f = fam.Ctl();
     auto& dsp = CurImageStd(s).Dsp;
-    ColourGroup(f.Option2, 3, index);
+    ColourGroup(fam.CtlStd().Option2, 3, index);
     dsp[InputSourceByteStd] = static_cast<uint8_t>(index);
     const uint8_t source = dsp[InputSourceByteStd];
     if (source <= kNoise) {
-        f.OptionAnalMode[1].SetForeColor(kEdOff);
-        f.OptionAnalMode[0].SetForeColor(kEdOff);
+        fam.CtlStd().OptionAnalMode[1].SetForeColor(kEdOff);
+        fam.CtlStd().OptionAnalMode[0].SetForeColor(kEdOff);
         f.OptionDigMode[1].SetForeColor(kEdOff);
         f.OptionDigMode[0].SetForeColor(kEdOff);
         f.OptionNoiseLev[1].SetForeColor(kEdOff);
@@ -61,7 +63,7 @@ void SendInputSourceStd(Shared& s, int16_t index) {
         } else if (source == kDigital) {
             f.OptionDigMode[std::min<int16_t>(dsp[DigitalModeByteStd], 1)].SetForeColor(kEdOn);
         } else {
-            f.OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
+            fam.CtlStd().OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
         }
     }
     SendSourceBytes(s);
@@ -72,13 +74,13 @@ void SendAnalogInput(Shared& s, int16_t index) {
 }
 
 void SendAnalogInputStd(Shared& s, int16_t index) {
-    SendModeChoice(s, CurEditorStd(s).OptionAnalMode, index, AnalogModeByteStd, kAnalog);
+    SendModeChoice(s, StdFamily(s).CtlStd().OptionAnalMode, index, AnalogModeByteStd, kAnalog);
 }
 
 void SendDigitalInput(Shared& s, int16_t index) { Dispatch(s, SendDigitalInput860R, SendDigitalInputStd, index); }
 
 void SendDigitalInputStd(Shared& s, int16_t index) {
-    SendModeChoice(s, CurEditorStd(s).OptionDigMode, index, DigitalModeByteStd, kDigital);
+    SendModeChoice(s, StdFamily(s).Ctl().OptionDigMode, index, DigitalModeByteStd, kDigital);
 }
 
 void SendNoiseGenerator(Shared& s) {
@@ -86,7 +88,7 @@ void SendNoiseGenerator(Shared& s) {
         SendNoiseGenerator860R(s);
         return;
     }
-    FrmNorvik& f = CurEditorStd(s);
+    const EditorControls& f = StdFamily(s).Ctl();
     DevRec& d = CurDevRec(s);
     auto& img = CurImageStd(s);
     const int32_t v = f.SliderNoiseLev.Value();

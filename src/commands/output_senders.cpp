@@ -40,12 +40,12 @@ void SendXoverOf(const Family& fam, int16_t k) {
     const int16_t ch = CurChannelOf(s);
     const auto filter = static_cast<size_t>(std::clamp(2 * (ch - fam.L.firstOutput) + k, 0, 5));
     const int32_t base = Family::Entry(fam.L.xoverOfs, static_cast<int32_t>(filter));
-    ui::TextBox& freqBox = fam.A<ui::TextBox>("TextHpLpF")[k];
+    ui::TextBox& freqBox = fam.Ctl().TextHpLpF[k];
     const double hz = WholeHz(freqBox.Text());
     ShowText(freqBox, std::to_string(static_cast<int32_t>(hz)));
     // The last item stands for every steeper code an image may hold: such a code is kept until
     // the user picks another slope.
-    int32_t slope = Selected(fam.A<ui::ComboBox>("ComboHpLpS")[k], kLastSlopeItem);
+    int32_t slope = Selected(fam.Ctl().ComboHpLpS[k], kLastSlopeItem);
     const uint8_t stored = fam.At(base + 2);
     if (slope == kLastSlopeItem && stored > kLastSlopeItem && stored <= kLastSlopeCode) slope = stored;
     d.XoverFreq[filter] = hz;
@@ -61,7 +61,7 @@ void SendXoverOf(const Family& fam, int16_t k) {
 // Two bits per output, Left lowest.
 void SendSpeakerDriveOf(const Family& fam) {
     Shared& s = fam.S();
-    auto& combos = fam.A<ui::ComboBox>("ComboVoltage");
+    auto& combos = fam.Ctl().ComboVoltage;
     const int32_t l2 = Selected(combos[2], 3);
     const int32_t l1 = Selected(combos[1], 3);
     const int32_t l0 = Selected(combos[0], 3);
@@ -86,7 +86,7 @@ void SendSpeakerDrive860R(Shared& s) { On860R(s, SendSpeakerDriveOf); }
 
 void ShowRoutingLines(Shared& s, int16_t o, uint8_t r) {
     if (r > 2) return;
-    FrmNorvik& f = CurEditorStd(s);
+    const EditorControlsStd& f = StdFamily(s).CtlStd();
     const bool left = r != 1;
     const bool right = r != 0;
     f.LineRoutL[o].SetVisible(left);
@@ -96,7 +96,7 @@ void ShowRoutingLines(Shared& s, int16_t o, uint8_t r) {
 }
 
 void SendOutputRoutingStd(Shared& s) {
-    FrmNorvik& f = CurEditorStd(s);
+    const EditorControlsStd& f = StdFamily(s).CtlStd();
     const int16_t ch = s.CurChannel[static_cast<size_t>(s.CurDevice)];
     const auto o = static_cast<int16_t>(std::clamp(ch - 2, 0, 2));
     uint8_t& stored = CurImageStd(s).Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(o)])];

@@ -16,19 +16,19 @@ void ShowPageButtonsOf(const Family& fam) {
     const bool password = d.PasswordSet == 1.0;
     const bool locked = password || d.Locked == 1.0;
     const bool on = !locked;
-    auto& pages = fam.A<ui::Frame>("FramePage");
-    auto& buttons = fam.A<ui::Image>("ImageBtn");
+    auto& pages = fam.Ctl().FramePage;
+    auto& buttons = fam.Ctl().ImageBtn;
     for (int16_t p = 0; p < 3; ++p) pages[p].SetEnabled(on);
     for (int16_t i = 0; i <= 10; ++i) {
         if (i == 4 || i == 5) continue;
         buttons[i].SetEnabled(on);
     }
     if (fam.L.inputsLinkBit) {
-        fam.C<ui::CheckBox>("CheckLinkIn").SetEnabled(on);
-        fam.C<ui::Label>("LblLinkIn").SetEnabled(on);
+        fam.Ctl().CheckLinkIn.SetEnabled(on);
+        fam.CtlStd().LblLinkIn.SetEnabled(on);
     }
-    auto& boxes = fam.A<ui::CheckBox>("CheckLinkOut");
-    auto& labels = fam.A<ui::Label>("LblLinkOut");
+    auto& boxes = fam.Ctl().CheckLinkOut;
+    auto& labels = fam.Ctl().LblLinkOut;
     for (int16_t i = fam.L.lockLinkFirst; i <= fam.L.lockLinkLast; ++i) {
         boxes[i].SetEnabled(on);
         labels[i].SetEnabled(on);
@@ -38,7 +38,7 @@ void ShowPageButtonsOf(const Family& fam) {
         // Copying inputs and loading a project would change a locked device's settings too.
         buttons[11].SetEnabled(false);
         buttons[13].SetEnabled(false);
-        fam.C<ui::Image>("ImageStandBy").SetEnabled(false);
+        fam.Ctl().ImageStandBy.SetEnabled(false);
     } else {
         buttons[4].SetEnabled(true);
         buttons[5].SetEnabled(true);
@@ -49,10 +49,10 @@ void ShowNameTabsOf(const Family& fam) {
     Shared& s = fam.S();
     auto& names = s.ChannelName[static_cast<size_t>(s.CurDevice)];
     auto& tabNames = s.TabName[static_cast<size_t>(s.CurDevice)];
-    auto& tabs = fam.A<ui::Label>("LblNameTab");
-    auto& delayLabels = fam.A<ui::Label>("LblWinDly");
-    auto& rowLabels = fam.A<ui::Label>("Label300");
-    auto& gainFrames = fam.A<ui::Frame>("FrameGain");
+    auto& tabs = fam.Ctl().LblNameTab;
+    auto& delayLabels = fam.Ctl().LblWinDly;
+    auto& rowLabels = fam.Ctl().Label300;
+    auto& gainFrames = fam.Ctl().FrameGain;
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) CenterName6(names[static_cast<size_t>(ch)], ch);
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
         const std::string t = TrimBlanks(names[static_cast<size_t>(ch)]);
@@ -71,7 +71,7 @@ void ShowMeterPointOf(const Family& fam, int16_t ch) {
     if (!fam.IsChannel(c) || ch < 0) return;
     const auto point = static_cast<size_t>(std::clamp<int16_t>(CurDevRec(s).MeterPoint[static_cast<size_t>(c)], 0, 2));
     const std::string_view text = fam.IsInput(c) ? MeterPointIn[point] : MeterPointOut[point];
-    fam.A<ui::Label>("LabelMeterSel")[std::min<int16_t>(ch, 7)].SetCaption(std::string(text));
+    fam.Ctl860R().LabelMeterSel[std::min<int16_t>(ch, 7)].SetCaption(std::string(text));
 }
 
 }  // namespace

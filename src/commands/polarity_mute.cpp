@@ -24,7 +24,7 @@ uint8_t ChannelBits(const Family& fam, const std::array<int16_t, kChannels>& fla
 void SendPolarityOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     DevRec& d = CurDevRec(s);
-    ui::CheckBox& box = fam.A<ui::CheckBox>("Check2")[ch];
+    ui::CheckBox& box = fam.Ctl().Check2[ch];
     int16_t& flag = d.Polarity.at(static_cast<size_t>(ch));
     flag = TickedBit(box.Value());
     box.SetForeColor(StateColour(flag != 0));
@@ -37,8 +37,8 @@ void SendMuteOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     DevRec& d = CurDevRec(s);
     const int16_t flag = d.Mute.at(static_cast<size_t>(ch));
-    const ui::Image& picture = fam.C<ui::Image>(flag != 0 ? "ImgMuteON" : "ImgMuteOFF");
-    fam.A<ui::Image>("ImgMute")[ch].SetPicture(picture.Picture());
+    const ui::Image& picture = flag != 0 ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
+    fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
     fam.At(fam.L.muteByte) = ChannelBits(fam, d.Mute);
     SendCommand(s, s.CurDevice, CmdSetMute, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0,
                 static_cast<uint8_t>(flag != 0 ? 1 : 0));

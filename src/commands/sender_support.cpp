@@ -1,12 +1,6 @@
 #include "commands/sender_support.h"
 
-#include "editor_std/editors_std.h"
-
 namespace sonvela {
-
-FrmNorvik& CurEditorStd(Shared& s) { return EditFormStd(s, s.CurDevice); }
-
-FrmNorvik* FindEditorStd(Shared& s) { return s.StdEditors != nullptr ? s.StdEditors->Find(s.CurDevice) : nullptr; }
 
 ImageStdRec& CurImageStd(Shared& s) { return s.ParamImageStd.at(static_cast<size_t>(s.CurDevice)); }
 

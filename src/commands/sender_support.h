@@ -14,10 +14,10 @@
 #include <string>
 #include <type_traits>
 
-#include "editor_std/frm_norvik.h"
 #include "shell/device_types.h"
+#include "shell/editor_constants.h"
 #include "shell/state.h"
-#include "shell/device_types.h"
+#include "ui/ui.h"
 
 namespace sonvela {
 
@@ -29,10 +29,7 @@ void Dispatch(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Shared
     (Is860R(s) ? body860R : bodyStd)(s, args...);
 }
 
-// The editor window, image and device record of CurDevice.
-FrmNorvik& CurEditorStd(Shared& s);
-// The editor window of CurDevice when one was ever made, else nullptr.
-FrmNorvik* FindEditorStd(Shared& s);
+// The image and device record of CurDevice.
 ImageStdRec& CurImageStd(Shared& s);
 DevRec& CurDevRec(Shared& s);
 

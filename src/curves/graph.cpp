@@ -5,9 +5,9 @@
 #include <cmath>
 #include <span>
 
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/packing.h"
+#include "shell/editor_constants.h"
+#include "shell/editor_controls.h"
 #include "shell/tables.h"
 #include "shell/device_types.h"
 
@@ -56,12 +56,20 @@ double PlotCoord(double v, double extent) {
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s) {
-    if (Is860R(s)) return EditorGraph860R(s);
-    FrmNorvik* f = s.StdEditors != nullptr ? s.StdEditors->Find(s.CurDevice) : nullptr;
-    if (f == nullptr || !f->Loaded()) return {};
-    return {&f->Picture1[0], &f->LblFreqGraph, &f->LblAmpGraph};
+namespace {
+
+// Picture1(0) of CurDevice's loaded window in `windows`, with its axis labels.
+GraphView GraphOf(const Shared& s, const EditorRegistry* windows) {
+    const EditorControls* c = windows != nullptr ? windows->Found(s.CurDevice) : nullptr;
+    if (c == nullptr || !c->Window.Loaded()) return {};
+    return {&c->Picture1[0], &c->LblFreqGraph, &c->LblAmpGraph};
 }
+
+}  // namespace
+
+GraphView EditorGraph(Shared& s) { return Is860R(s) ? EditorGraph860R(s) : GraphOf(s, s.StdRegistry); }
+
+GraphView EditorGraph860R(Shared& s) { return GraphOf(s, s.Registry860R); }
 
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "commands/input_source.h"
-#include "commands_860r/routing_860r.h"
+#include "commands/routing_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_inputs.h"
 #include "editor_std/value_control.h"

@@ -11,11 +11,22 @@ namespace sonvela {
 
 template class SlotWindows<FrmTQ4_860>;
 
-Editors860R::Editors860R(ui::Runtime& rt, Shared& s) : SlotWindows(rt, s) { S().Windows860R = this; }
+Editors860R::Editors860R(ui::Runtime& rt, Shared& s) : SlotWindows(rt, s) {
+    S().Windows860R = this;
+    S().Registry860R = this;
+}
 
 Editors860R::~Editors860R() {
     DestroyAll();
     if (S().Windows860R == this) S().Windows860R = nullptr;
+    if (S().Registry860R == this) S().Registry860R = nullptr;
+}
+
+const EditorControls& Editors860R::Made(int16_t slot) { return Form(slot).Ctl(); }
+
+const EditorControls* Editors860R::Found(int16_t slot) const {
+    const FrmTQ4_860* f = Find(slot);
+    return f != nullptr ? &f->Ctl() : nullptr;
 }
 
 FrmTQ4_860& Editor860R(Shared& s, int16_t slot) {

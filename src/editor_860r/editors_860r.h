@@ -4,20 +4,24 @@
 
 #include <cstdint>
 
+#include "shell/editor_controls.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
 
 class FrmTQ4_860;
 
-class Editors860R : public SlotWindows<FrmTQ4_860> {
+class Editors860R : public SlotWindows<FrmTQ4_860>, public EditorRegistry {
 public:
-    // Registers itself as s.Windows860R for its lifetime.
+    // Registers itself as s.Windows860R and s.Registry860R for its lifetime.
     Editors860R(ui::Runtime& rt, Shared& s);
     ~Editors860R();
+
+    const EditorControls& Made(int16_t slot) override;
+    const EditorControls* Found(int16_t slot) const override;
 };
 
-// The 860R editor window of `slot` (see SlotWindows::Form), for the command layer. Throws
+// The 860R editor window of `slot` (see SlotWindows::Form). Throws
 // std::logic_error when no Editors860R is registered in `s`.
 FrmTQ4_860& Editor860R(Shared& s, int16_t slot);
 

@@ -1,8 +1,8 @@
 #pragma once
 // FrmTQ4_860: the editor window of an 860R (device type 3), an MDI child, one per device slot.
 // Its controls are built from tables (frm_tq4_860_rows.cpp) and carry the names of the standard
-// window's controls where both windows have one, so the command layer reaches either by name.
-// Every named control and control array is reachable through a typed reference member:
+// window's controls where both windows have one; those the layers below the window reach are bound
+// into ControlsOfWindow (shell/editor_controls.h). Every named control and control array is reachable through a typed reference member:
 //
 //   f.Slider1[ch].Value();  f.TextRoutIn[4 * row + col].SetText("-3");  f.Line4[idx].SetVisible(false);
 //
@@ -238,6 +238,10 @@ public:
     Arr<Frame>& Frame3 = A<Frame>("Frame3");   // bars 0..21
     Arr<Label>& Label4 = A<Label>("Label4");   // 9 x strip + LED: the dBV scale
     Arr<ui::Shape>& ShapeLed = A<ui::Shape>("ShapeLed");  // 0..197
+
+    // The members above as the parameter layer, curves, links and shared handlers reach them.
+    const EditorControls860R Controls860R{*this};
+    const EditorControls ControlsOfWindow{*this, nullptr, &Controls860R};
 
     // ---- Life: load, activation, size, closing (frm_tq4_860_life.cpp) ---------------------------
     void Form_Load();

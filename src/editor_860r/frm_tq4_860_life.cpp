@@ -51,7 +51,7 @@ void FrmTQ4_860::WireHandlers() {
     WireEditorLife(*this);
     Label200.OnClick = [this](int16_t i) { Label200_Click(i); };
     WireSettingsHandlers();
-    WireValueControls(*this);
+    WireValueControls(*this, kNoiseGateFamily860R);
     WireEqHandlers(*this);
     WireMarkerHandlers(*this);
     WireDelayHandlers(*this);

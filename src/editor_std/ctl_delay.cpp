@@ -55,7 +55,7 @@ void UpDownChange(EditorForm& f, int16_t ch) {
     if (s.UiUpdating == kTrue || !IsDelayChannel(s, ch)) return;
     // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
     // that run past it.
-    ui::UpDown& whole = f.Array<ui::UpDown>("UpDown2")[ch];
+    ui::UpDown& whole = f.Ctl().UpDown2[ch];
     const int32_t limit = LimitsOf(s, ch).whole;
     if (whole.Value() > limit) {
         const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
@@ -97,23 +97,23 @@ void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
     if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;
-    if (!TypedDelay(s, ch, f.Array<ui::TextBox>("Text2")[ch].Text(), whole, fine)) {
+    if (!TypedDelay(s, ch, f.Ctl().Text2[ch].Text(), whole, fine)) {
         RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
         return;
     }
     {
         const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
-        f.Array<ui::UpDown>("UpDown2")[ch].SetValue(whole);
-        f.Array<ui::UpDown>("UpDown1")[ch].SetValue(fine);
+        f.Ctl().UpDown2[ch].SetValue(whole);
+        f.Ctl().UpDown1[ch].SetValue(fine);
     }
     ApplyDelay(f, ch);
 }
 
 void WireDelayHandlers(EditorForm& f) {
-    f.Array<ui::OptionButton>("Option1").OnClick = [&f](int16_t i) { Option1_Click(f, i); };
-    f.Array<ui::UpDown>("UpDown2").OnChange = [&f](int16_t ch) { UpDown2_Change(f, ch); };
-    f.Array<ui::UpDown>("UpDown1").OnChange = [&f](int16_t ch) { UpDown1_Change(f, ch); };
-    f.Array<ui::TextBox>("Text2").OnKeyPress = [&f](int16_t ch, int16_t& key) { Text2_KeyPress(f, ch, key); };
+    f.Ctl().Option1.OnClick = [&f](int16_t i) { Option1_Click(f, i); };
+    f.Ctl().UpDown2.OnChange = [&f](int16_t ch) { UpDown2_Change(f, ch); };
+    f.Ctl().UpDown1.OnChange = [&f](int16_t ch) { UpDown1_Change(f, ch); };
+    f.Ctl().Text2.OnKeyPress = [&f](int16_t ch, int16_t& key) { Text2_KeyPress(f, ch, key); };
 }
 
 }  // namespace sonvela

@@ -30,9 +30,9 @@ void CheckLimByp_Click(EditorForm& f) { Bypass(f, SendLimiterBypass, LinkLimiter
 
 void WireDynamicsBypass(EditorForm& f) {
     EditorForm* w = &f;
-    f.Get<ui::CheckBox>("CheckNGByp").OnClick = [w] { CheckNGByp_Click(*w); };
-    f.Get<ui::CheckBox>("CheckCmp").OnClick = [w] { CheckCmp_Click(*w); };
-    f.Get<ui::CheckBox>("CheckLimByp").OnClick = [w] { CheckLimByp_Click(*w); };
+    f.Ctl().CheckNGByp.OnClick = [w] { CheckNGByp_Click(*w); };
+    f.Ctl().CheckCmp.OnClick = [w] { CheckCmp_Click(*w); };
+    f.Ctl().CheckLimByp.OnClick = [w] { CheckLimByp_Click(*w); };
 }
 
 }  // namespace sonvela

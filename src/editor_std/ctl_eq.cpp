@@ -9,7 +9,6 @@
 #include "commands/eq_page.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
-#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "link/packing.h"
@@ -48,8 +47,7 @@ void SendRow(Shared& s, int16_t row) {
     if (EqBandOfIndex(s, row, band)) SendBandRow(s, row, band);
 }
 
-template <class W>
-void EqFlat(W& f) {
+void EqFlat(EditorForm& f) {
     Shared& s = f.S();
     if (f.Rt().MsgBox(kEqFlatText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kEqFlatTitle, &f) !=
         ui::MsgResult::Yes)
@@ -63,13 +61,12 @@ void EqFlat(W& f) {
     if (tab < 8) RedrawChannelResp(s, tab);
 }
 
-template <class W>
-void TxtEqFreq_KeyPress(W& f, int16_t row, int16_t& keyAscii) {
+void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     // A refused key is still typed: the sender drops whatever is no whole number of Hz.
     if (FilterKey(f, kEqFreqKeys, keyAscii) == KeyAction::Typed) return;
-    ui::TextBox& box = f.TxtEqFreq[row];
+    ui::TextBox& box = f.Ctl().TxtEqFreq[row];
     double freq = 0;
     if (!ReadTypedNumber(s, box.Text(), '\0', freq)) {
         RefuseText(f, kEqFreqKeys, keyAscii);
@@ -81,15 +78,13 @@ void TxtEqFreq_KeyPress(W& f, int16_t row, int16_t& keyAscii) {
     SendRow(s, row);
 }
 
-template <class W>
-void UDEqQ_Change(W& f, int16_t row) {
+void UDEqQ_Change(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     SendRow(s, row);
 }
 
-template <class W>
-void TxtEqQ_KeyPress(W& f, int16_t row, int16_t& keyAscii) {
+void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
@@ -97,18 +92,17 @@ void TxtEqQ_KeyPress(W& f, int16_t row, int16_t& keyAscii) {
     if (!EqBandOfIndex(s, row, band)) return;
     // The whole text counts, on every locale.
     double q = 0;
-    if (!ReadTypedNumber(s, f.TxtEqQ[row].Text(), '\0', q)) {
+    if (!ReadTypedNumber(s, f.Ctl().TxtEqQ[row].Text(), '\0', q)) {
         RefuseText(f, kEqQKeys, keyAscii);
         return;
     }
     const int16_t type = EqTypeOf(s, band);
     const int16_t kind = type == 0 ? 0 : type == 5 ? 2 : 1;
     // The up-down's change sends the band; the same index changes nothing.
-    f.UDEqQ[row].SetValue(NearestQIndex(q, kind));
+    f.Ctl().UDEqQ[row].SetValue(NearestQIndex(q, kind));
 }
 
-template <class W>
-void CheckEqByp_Click(W& f) {
+void CheckEqByp_Click(EditorForm& f) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     const BusyPointers busy(f);
@@ -119,8 +113,7 @@ void CheckEqByp_Click(W& f) {
     RecalcEqCurves(s);
 }
 
-template <class W>
-void LblEQsByp_Click(W& f, int16_t row) {
+void LblEQsByp_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
@@ -128,8 +121,7 @@ void LblEQsByp_Click(W& f, int16_t row) {
     SendBandRow(s, row, band);
 }
 
-template <class W>
-void LblEQType_Click(W& f, int16_t row) {
+void LblEQType_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t sel = 0;
     double left = 0;
@@ -157,31 +149,26 @@ void LblEQType_Click(W& f, int16_t row) {
     f.PopupMenu(*menu, left, kFilterMenuTop);
 }
 
-template <class W>
-void BtnFlatEQ_Click(W& f) { EqFlat(f); }
+void BtnFlatEQ_Click(EditorForm& f) { EqFlat(f); }
 
-template <class W>
-void LblFlatEQ_Click(W& f) { EqFlat(f); }
+void LblFlatEQ_Click(EditorForm& f) { EqFlat(f); }
 
-template <class W>
-void LblShowCursor_Click(W& f) { ToggleEqCursor(f.S()); }
+void LblShowCursor_Click(EditorForm& f) { ToggleEqCursor(f.S()); }
 
-template <class W>
-void WireEqHandlersOf(W& f) {
-    f.TxtEqFreq.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqFreq_KeyPress(f, r, key); };
-    f.UDEqQ.OnChange = [&f](int16_t r) { UDEqQ_Change(f, r); };
-    f.TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };
-    f.CheckEqByp.OnClick = [&f] { CheckEqByp_Click(f); };
-    f.LblEQsByp.OnClick = [&f](int16_t r) { LblEQsByp_Click(f, r); };
-    f.LblEQType.OnClick = [&f](int16_t r) { LblEQType_Click(f, r); };
-    f.BtnFlatEQ.OnClick = [&f] { BtnFlatEQ_Click(f); };
-    f.LblFlatEQ.OnClick = [&f] { LblFlatEQ_Click(f); };
-    f.LblShowCursor.OnClick = [&f] { LblShowCursor_Click(f); };
+void WireEqHandlersOf(EditorForm& f) {
+    f.Ctl().TxtEqFreq.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqFreq_KeyPress(f, r, key); };
+    f.Ctl().UDEqQ.OnChange = [&f](int16_t r) { UDEqQ_Change(f, r); };
+    f.Ctl().TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };
+    f.Ctl().CheckEqByp.OnClick = [&f] { CheckEqByp_Click(f); };
+    f.Ctl().LblEQsByp.OnClick = [&f](int16_t r) { LblEQsByp_Click(f, r); };
+    f.Ctl().LblEQType.OnClick = [&f](int16_t r) { LblEQType_Click(f, r); };
+    f.Ctl().BtnFlatEQ.OnClick = [&f] { BtnFlatEQ_Click(f); };
+    f.Ctl().LblFlatEQ.OnClick = [&f] { LblFlatEQ_Click(f); };
+    f.Ctl().LblShowCursor.OnClick = [&f] { LblShowCursor_Click(f); };
 }
 
 }  // namespace
 
-void WireEqHandlers(FrmNorvik& f) { WireEqHandlersOf(f); }
-void WireEqHandlers(FrmTQ4_860& f) { WireEqHandlersOf(f); }
+void WireEqHandlers(EditorForm& f) { WireEqHandlersOf(f); }
 
 }  // namespace sonvela

@@ -12,8 +12,7 @@
 namespace sonvela {
 
 struct Shared;
-class FrmNorvik;
-class FrmTQ4_860;
+class EditorForm;
 
 inline constexpr const char* kEqFlatText = "               Are you sure ? ";
 inline constexpr const char* kEqFlatTitle = "EQ Flat";
@@ -27,7 +26,6 @@ inline constexpr double kFilterMenuOutputLeft = 3200, kFilterMenuOutputStep = 78
 void SendBandRow(Shared& s, int16_t row, int16_t band);
 
 // Hooks the handlers to window f.
-void WireEqHandlers(FrmNorvik& f);
-void WireEqHandlers(FrmTQ4_860& f);
+void WireEqHandlers(EditorForm& f);
 
 }  // namespace sonvela

@@ -6,7 +6,6 @@
 #include "commands/input_source.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
-#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -60,12 +59,12 @@ void ImgMute_Click(EditorForm& f, int16_t ch) {
 namespace {
 
 // The controls both windows have.
-template <class W>
-void WireSharedInputs(W& f) {
-    f.OptionDigMode.OnClick = [&f](int16_t i) { OptionDigMode_Click(f, i); };
-    f.OptionNoiseLev.OnClick = [&f](int16_t i) { OptionNoiseLev_Click(f, i); };
-    f.Check2.OnClick = [&f](int16_t i) { Check2_Click(f, i); };
-    f.ImgMute.OnClick = [&f](int16_t i) { ImgMute_Click(f, i); };
+void WireSharedInputs(EditorForm& f) {
+    const EditorControls& c = f.Ctl();
+    c.OptionDigMode.OnClick = [&f](int16_t i) { OptionDigMode_Click(f, i); };
+    c.OptionNoiseLev.OnClick = [&f](int16_t i) { OptionNoiseLev_Click(f, i); };
+    c.Check2.OnClick = [&f](int16_t i) { Check2_Click(f, i); };
+    c.ImgMute.OnClick = [&f](int16_t i) { ImgMute_Click(f, i); };
 }
 
 }  // namespace
@@ -76,6 +75,6 @@ void WireInputHandlers(FrmNorvik& f) {
     WireSharedInputs(f);
 }
 
-void WireInputHandlers(FrmTQ4_860& f) { WireSharedInputs(f); }
+void WireInputHandlers(EditorForm& f) { WireSharedInputs(f); }
 
 }  // namespace sonvela

@@ -10,7 +10,6 @@ namespace sonvela {
 
 class EditorForm;
 class FrmNorvik;
-class FrmTQ4_860;
 
 void Option2_Click(FrmNorvik& f, int16_t index);
 void OptionAnalMode_Click(FrmNorvik& f, int16_t index);
@@ -22,6 +21,7 @@ void ImgMute_Click(EditorForm& f, int16_t ch);
 
 // Hooks the handlers above to the window's controls (on the 860R window those it has).
 void WireInputHandlers(FrmNorvik& f);
-void WireInputHandlers(FrmTQ4_860& f);
+// The handlers of the controls both windows have.
+void WireInputHandlers(EditorForm& f);
 
 }  // namespace sonvela

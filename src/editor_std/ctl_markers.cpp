@@ -10,7 +10,6 @@
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_eq.h"
-#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
@@ -40,40 +39,37 @@ double MarkerGain(const Shared& s, double top) { return std::floor(MarkerGainRaw
 
 namespace {
 
-template <class W>
-void ShowReadout(W& f, int16_t band) {
+void ShowReadout(EditorForm& f, int16_t band) {
     Shared& s = f.S();
     const DevRec& dev = CurDevRec(s);
     const auto b = static_cast<size_t>(band);
-    f.LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
-    f.LblFreqGain.Refresh();
+    f.Ctl().LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
+    f.Ctl().LblFreqGain.Refresh();
 }
 
-template <class W>
-void Label5_MouseDown(W& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
+void Label5_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
     Shared& s = f.S();
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
     // The knobs at rest are those of the page on view.
-    const ui::Picture& rest = f.Image12[0].Picture();
+    const ui::Picture& rest = f.Ctl().Image12[0].Picture();
     for (int16_t r = 0; r < kEqRows; ++r) {
         int16_t other = 0;
-        if (EqBandOfIndex(s, r, other)) f.ImgEQGain[r].SetPicture(rest);
+        if (EqBandOfIndex(s, r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
     }
     BeginDrag(s, button, y);
-    f.LblFreqGain.SetVisible(true);
+    f.Ctl().LblFreqGain.SetVisible(true);
     ShowReadout(f, band);
 }
 
-template <class W>
-void Label5_MouseMove(W& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
+void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
     Shared& s = f.S();
-    ui::Label& marker = f.Label5[row];
+    ui::Label& marker = f.Ctl().Label5[row];
     if (s.Dragging != kTrue) return;
     // Without the button that took hold of the marker, or without the mouse, its release was lost:
     // the drag is over and nothing is sent.
     if (!DragGoesOn(s, marker, button)) {
-        f.LblFreqGain.SetVisible(false);
+        f.Ctl().LblFreqGain.SetVisible(false);
         return;
     }
     int16_t band = 0;
@@ -94,10 +90,10 @@ void Label5_MouseMove(W& f, int16_t row, int16_t button, int16_t /*shift*/, doub
     marker.SetLeft(left);
     marker.SetTop(s.GraphMidY - (raw + 0.1) * kUnitsPerDb + span);  // back where the gain was limited
     const double gain = MarkerGain(s, top);
-    ShowText(f.TxtEqGain[row], NumberText(s, gain));
-    f.Slider2[row].SetValue(static_cast<int32_t>(std::lround(31 - 2 * gain)));
+    ShowText(f.Ctl().TxtEqGain[row], NumberText(s, gain));
+    f.Ctl().Slider2[row].SetValue(static_cast<int32_t>(std::lround(31 - 2 * gain)));
     const double freq = std::floor(20 * std::pow(10.0, (left + span) / s.MarkerFreqScale));
-    ShowText(f.TxtEqFreq[row], NumberText(s, freq));
+    ShowText(f.Ctl().TxtEqFreq[row], NumberText(s, freq));
     DevRec& dev = CurDevRec(s);
     dev.EqGain[b] = gain;
     dev.EqFreq[b] = freq;
@@ -105,8 +101,7 @@ void Label5_MouseMove(W& f, int16_t row, int16_t button, int16_t /*shift*/, doub
     UpdateBandResp(s, band);
 }
 
-template <class W>
-void Label5_MouseUp(W& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
+void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
     Shared& s = f.S();
     const bool moved = s.MarkerMoved != 0;
     CancelDrag(s);
@@ -115,19 +110,17 @@ void Label5_MouseUp(W& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, do
         SendBandRow(s, row, band);
         if (ExchangeEnded(f)) return;  // the window has closed
     }
-    f.LblFreqGain.SetVisible(false);
+    f.Ctl().LblFreqGain.SetVisible(false);
 }
 
-template <class W>
-void WireMarkerHandlersOf(W& f) {
-    f.Label5.OnMouseDown = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseDown(f, r, b, sh, x, y); };
-    f.Label5.OnMouseMove = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseMove(f, r, b, sh, x, y); };
-    f.Label5.OnMouseUp = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseUp(f, r, b, sh, x, y); };
+void WireMarkerHandlersOf(EditorForm& f) {
+    f.Ctl().Label5.OnMouseDown = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseDown(f, r, b, sh, x, y); };
+    f.Ctl().Label5.OnMouseMove = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseMove(f, r, b, sh, x, y); };
+    f.Ctl().Label5.OnMouseUp = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { Label5_MouseUp(f, r, b, sh, x, y); };
 }
 
 }  // namespace
 
-void WireMarkerHandlers(FrmNorvik& f) { WireMarkerHandlersOf(f); }
-void WireMarkerHandlers(FrmTQ4_860& f) { WireMarkerHandlersOf(f); }
+void WireMarkerHandlers(EditorForm& f) { WireMarkerHandlersOf(f); }
 
 }  // namespace sonvela

@@ -10,8 +10,7 @@
 namespace sonvela {
 
 struct Shared;
-class FrmNorvik;
-class FrmTQ4_860;
+class EditorForm;
 
 // "Freq=<f>Hz; Gain=<g>dB" with the locale's numbers.
 std::string MarkerReadout(const Shared& s, double freq, double gain);
@@ -20,7 +19,6 @@ std::string MarkerReadout(const Shared& s, double freq, double gain);
 double MarkerGain(const Shared& s, double top);
 
 // Hooks the handlers to window f.
-void WireMarkerHandlers(FrmNorvik& f);
-void WireMarkerHandlers(FrmTQ4_860& f);
+void WireMarkerHandlers(EditorForm& f);
 
 }  // namespace sonvela

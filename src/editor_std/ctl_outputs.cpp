@@ -18,7 +18,7 @@ constexpr double kMaxFreq = 20000;
 // Keeps the frequency text of filter k within 20..20000 Hz; false when it is no number.
 bool LimitXoverText(EditorForm& f, int16_t k) {
     Shared& s = f.S();
-    ui::TextBox& box = f.Array<ui::TextBox>("TextHpLpF")[k];
+    ui::TextBox& box = f.Ctl().TextHpLpF[k];
     double freq = 0;
     if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;
     if (freq > kMaxFreq) box.SetText("20000");
@@ -75,9 +75,9 @@ void ComboRout_Click(FrmNorvik& f) {
 }
 
 void WireOutputHandlers(EditorForm& f) {
-    f.Array<ui::ComboBox>("ComboHpLpS").OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };
-    f.Array<ui::TextBox>("TextHpLpF").OnKeyPress = [&f](int16_t k, int16_t& key) { TextHpLpF_KeyPress(f, k, key); };
-    f.Array<ui::ComboBox>("ComboVoltage").OnClick = [&f](int16_t pos) { ComboVoltage_Click(f, pos); };
+    f.Ctl().ComboHpLpS.OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };
+    f.Ctl().TextHpLpF.OnKeyPress = [&f](int16_t k, int16_t& key) { TextHpLpF_KeyPress(f, k, key); };
+    f.Ctl().ComboVoltage.OnClick = [&f](int16_t pos) { ComboVoltage_Click(f, pos); };
 }
 
 void WireOutputHandlers(FrmNorvik& f) {

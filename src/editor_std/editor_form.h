@@ -1,13 +1,14 @@
 #pragma once
 // What every editor window is, whichever family it edits: a form bound to the program state and to
-// its device slot. The handlers both windows share take an EditorForm and reach the controls by
-// name, since both windows name theirs alike. The windows build their controls from rows and bind
-// typed references to them with the helpers below.
+// its device slot. The handlers both windows share take an EditorForm and reach the controls
+// through Ctl(), which each window binds once from its typed members. The windows build their
+// controls from rows and bind those typed members with the helpers below.
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "editor_std/editor_look.h"
+#include "shell/editor_controls.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -21,8 +22,13 @@ public:
 
     Shared& S() const { return s_; }
     int16_t Slot() const { return slot_; }
+    // The controls both windows have (and, through it, those of this window's kind).
+    const EditorControls& Ctl() const { return *controls_; }
 
 protected:
+    // Called once by the window's constructor, after its members are bound.
+    void SetControls(const EditorControls& c) { controls_ = &c; }
+
     template <class T>
     using Arr = ui::ControlArray<T>;
     using Label = ui::Label;
@@ -52,6 +58,7 @@ protected:
 private:
     Shared& s_;
     int16_t slot_;
+    const EditorControls* controls_ = nullptr;
 };
 
 }  // namespace sonvela

@@ -10,11 +10,22 @@ namespace sonvela {
 
 template class SlotWindows<FrmNorvik>;
 
-EditorsStd::EditorsStd(ui::Runtime& rt, Shared& s) : SlotWindows(rt, s) { S().StdEditors = this; }
+EditorsStd::EditorsStd(ui::Runtime& rt, Shared& s) : SlotWindows(rt, s) {
+    S().StdEditors = this;
+    S().StdRegistry = this;
+}
 
 EditorsStd::~EditorsStd() {
     DestroyAll();
     if (S().StdEditors == this) S().StdEditors = nullptr;
+    if (S().StdRegistry == this) S().StdRegistry = nullptr;
+}
+
+const EditorControls& EditorsStd::Made(int16_t slot) { return Form(slot).Ctl(); }
+
+const EditorControls* EditorsStd::Found(int16_t slot) const {
+    const FrmNorvik* f = Find(slot);
+    return f != nullptr ? &f->Ctl() : nullptr;
 }
 
 FrmNorvik& EditFormStd(Shared& s, int16_t slot) {

@@ -4,17 +4,21 @@
 
 #include <cstdint>
 
+#include "shell/editor_controls.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
 
 class FrmNorvik;
 
-class EditorsStd : public SlotWindows<FrmNorvik> {
+class EditorsStd : public SlotWindows<FrmNorvik>, public EditorRegistry {
 public:
-    // Registers itself as s.StdEditors for its lifetime.
+    // Registers itself as s.StdEditors and s.StdRegistry for its lifetime.
     EditorsStd(ui::Runtime& rt, Shared& s);
     ~EditorsStd();
+
+    const EditorControls& Made(int16_t slot) override;
+    const EditorControls* Found(int16_t slot) const override;
 };
 
 // The editor window of `slot` (see SlotWindows::Form). Throws std::logic_error when no

@@ -7,6 +7,7 @@
 
 #include "commands/number_text.h"
 #include "editor_std/ctl_eq.h"
+#include "editor_std/editor_form.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "shell/device_types.h"
@@ -48,8 +49,11 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     const auto row = static_cast<int16_t>(ch < fam.inputs ? sel : kFirstOutputRow + sel);
     const auto band = static_cast<int16_t>(fam.bandBase[static_cast<size_t>(ch)] + sel);
     DevRec& dev = s.DevData[static_cast<size_t>(s.CurDevice)];
+    const auto* window = dynamic_cast<const EditorForm*>(&editor);
+    if (window == nullptr) return;
+    const EditorControls& c = window->Ctl();
     try {
-        ui::TextBox& freqBox = editor.Array<ui::TextBox>("TxtEqFreq")[row];
+        ui::TextBox& freqBox = c.TxtEqFreq[row];
         double freq = 0;
         if (!ParseNumberText(s, freqBox.Text(), freq)) {
             const auto ofs = static_cast<size_t>(fam.bandOfs[static_cast<size_t>(band)]);
@@ -58,10 +62,10 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
         int16_t& type = dev.EqType[static_cast<size_t>(band)];
         if (type == index) return;
         type = index;
-        ui::Label& caption = editor.Array<ui::Label>("LblEQType")[row];
+        ui::Label& caption = c.LblEQType[row];
         caption.SetCaption(std::string(FilterTypeName[static_cast<size_t>(index)]));
         caption.Refresh();
-        editor.Array<ui::Slider>("Slider2")[row].SetValue(kZeroDbStep);
+        c.Slider2[row].SetValue(kZeroDbStep);
         ParseNumberText(s, freqBox.Text(), freq);
         if (freq > 20000) freqBox.SetText("20000");
         ParseNumberText(s, freqBox.Text(), freq);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "editor_std/editor_form.h"
+#include "shell/editor_constants.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -20,24 +21,9 @@ namespace sonvela {
 struct Shared;
 struct DeviceType;
 
-// Colours the window uses.
-inline constexpr uint32_t kEdOn = 0x80FF;       // orange: switched on, selected
-inline constexpr uint32_t kEdOff = 0xC0C0C0;    // grey: switched off, not selected
-inline constexpr uint32_t kEdBack = 0x404040;   // window and frame background
-inline constexpr uint32_t kEdGraphBack = 0x202020;
-inline constexpr uint32_t kEdRed = 0xFF;
-inline constexpr uint32_t kEdGreen = 0xFF00;
-inline constexpr uint32_t kEdYellow = 0xFFFF;
-inline constexpr uint32_t kEdBlue = 0xFF0000;
-
 // The fixed client area in pixels at 96 dpi (times DpiScale).
 inline constexpr int32_t kEditorClientWPx = 1012;
 inline constexpr int32_t kEditorClientHPx = 589;
-
-// Thumb travel (Top of the thumb at the slider's Min, and the distance to its Max), twips.
-inline constexpr double kGainThumbTop = 360, kGainThumbTravel = 1220;       // GainSl, SlNoiseLev
-inline constexpr double kDynThumbTop = 480, kDynThumbTravel = 2020;         // NGSl, CmpSl, LimSl
-inline constexpr double kEqThumbTop = 720, kEqThumbTravel = 1200;           // ImgEQGain
 
 inline constexpr const char* kCloseEditorText = "               Are you sure ? ";
 inline constexpr const char* kCloseEditorTitle = "Close edit window";
@@ -222,7 +208,9 @@ public:
 
     Arr<Frame>& FrameGain = A<Frame>("FrameGain");  // 0..4 gain strips
     Arr<Image>& GainSl = A<Image>("GainSl");
-    Arr<Slider>& Slider1 = A<Slider>("Slider1");    // 0..7 (5..7 unused)
+    // 0..4 the channels' gain sliders (Max 145); 5..7 stand for channel pages the standard models
+    // do not have: Max 301, unseen in FrameHolder, no fader moves them and no routine reads them.
+    Arr<Slider>& Slider1 = A<Slider>("Slider1");
     Arr<TextBox>& GainText = A<TextBox>("GainText");
     Arr<Frame>& Frame5 = A<Frame>("Frame5");        // meter area per channel
     Arr<Frame>& Frame3 = A<Frame>("Frame3");        // one ladder: 3 * ch + point
@@ -248,6 +236,10 @@ public:
     CheckBox& CheckSleepMode = C<CheckBox>("CheckSleepMode");
     Label& LabelSleep = C<Label>("LabelSleep");
     ui::CommandButton& Command2 = C<ui::CommandButton>("Command2");
+
+    // The members above as the parameter layer, curves, links and shared handlers reach them.
+    const EditorControlsStd ControlsStd{*this};
+    const EditorControls ControlsOfWindow{*this, &ControlsStd, nullptr};
 
     // ---- Pages and tabs ------------------------------------------------------------------------
     // Selects tab 0..4 (the channel page of that channel), 8 (delays) or 9 (levels) for CurDevice;

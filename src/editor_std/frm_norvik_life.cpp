@@ -68,7 +68,7 @@ int16_t BlockTab(int16_t index) {
 
 void FrmNorvik::WireHandlers() {
     WireEditorLife(*this);
-    WireValueControls(*this);
+    WireValueControls(*this, kNoiseGateFamily);
     WireToolbarHandlers(*this);
     WireDeviceWideHandlers(*this);
     WireDelayHandlers(*this);

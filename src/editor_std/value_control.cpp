@@ -76,23 +76,14 @@ void CancelDrag(Shared& s) {
 
 // ---- The mechanism --------------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-T& Piece(EditorForm& f, const char* name, bool single, int16_t index) {
-    return single ? f.Get<T>(name) : f.Array<T>(name)[index];
-}
-
-}  // namespace
-
 ui::Image& ThumbOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    return Piece<ui::Image>(f, fam.thumb, fam.single, index);
+    return fam.pieces(f.Ctl(), index).thumb;
 }
 ui::Slider& SliderOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    return Piece<ui::Slider>(f, fam.slider, fam.single, index);
+    return fam.pieces(f.Ctl(), index).slider;
 }
 ui::TextBox& BoxOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    return Piece<ui::TextBox>(f, fam.box, fam.single, index);
+    return fam.pieces(f.Ctl(), index).box;
 }
 
 const ValueParam* ParamOf(const ValueFamily& fam, int16_t index) {
@@ -138,7 +129,7 @@ void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_
     if (ParamOf(fam, index) == nullptr) return;
     // The pressed thumb lights up even when its slider kept the focus while something else (a graph
     // marker's press) put the thumb back to rest.
-    ThumbOf(f, fam, index).SetPicture(f.Get<ui::Image>("Image12", 1).Picture());
+    ThumbOf(f, fam, index).SetPicture(f.Ctl().Image12[1].Picture());
     SliderOf(f, fam, index).SetFocus();
     BeginDrag(f.S(), button, y);
 }
@@ -166,11 +157,11 @@ void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
 }
 
 void SliderGotFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    ThumbOf(f, fam, index).SetPicture(f.Get<ui::Image>("Image12", 1).Picture());
+    ThumbOf(f, fam, index).SetPicture(f.Ctl().Image12[1].Picture());
 }
 
 void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    ThumbOf(f, fam, index).SetPicture(f.Get<ui::Image>("Image12", 0).Picture());
+    ThumbOf(f, fam, index).SetPicture(f.Ctl().Image12[0].Picture());
 }
 
 void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {

@@ -7,8 +7,8 @@
 // the step value is set, then the family's sender (which writes the image byte, the box text and
 // the thumb position and sends the frame), then its link call, then its curve update. The families
 // (gain, noise level, noise gate, compressor, limiter, EQ gain) differ only in data: a ValueFamily
-// row names their controls, track, steps, typed-entry rule, sender, link call and curve update.
-// Both editor windows name these controls alike and the senders serve the family of CurDevice, so
+// row picks their controls, track, steps, typed-entry rule, sender, link call and curve update.
+// Both editor windows bind these controls alike and the senders serve the family of CurDevice, so
 // one set of rows drives the standard window and the 860R window (whose noise gate row differs
 // only in which handlers heed UiUpdating).
 //
@@ -32,9 +32,8 @@
 namespace sonvela {
 
 struct Shared;
+struct EditorControls;
 class EditorForm;
-class FrmNorvik;
-class FrmTQ4_860;
 namespace ui {
 class Control;
 class Image;
@@ -118,14 +117,18 @@ struct ValueParam {
     TypedEntry entry;
 };
 
+// The three pieces of one value control.
+struct ValuePieces {
+    ui::Image& thumb;
+    ui::Slider& slider;
+    ui::TextBox& box;
+};
+
 struct ValueFamily {
     const char* name;
-    // The thumb images, keyboard sliders and value boxes: control arrays, or single controls
-    // (index 0) when `single`.
-    const char* thumb;
-    const char* slider;
-    const char* box;
-    bool single;
+    // The pieces of control `index` (0 for a family of single controls). Throws std::out_of_range
+    // for an index the window lacks.
+    ValuePieces (*pieces)(const EditorControls& c, int16_t index);
     double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
     std::span<const ValueParam> params;
     int32_t resetStep;   // step value a double click on the thumb gives; 0: no double click
@@ -180,8 +183,7 @@ void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& 
 
 // Hooks every value control of the window (and the dynamics bypass boxes) to its handlers, and
 // ends a drag when the window closes (chained after the OnUnload handler set before it; a later
-// OnUnload must chain this one in turn).
-void WireValueControls(FrmNorvik& f);
-void WireValueControls(FrmTQ4_860& f);
+// OnUnload must chain this one in turn). `noiseGate` is the window's noise gate row.
+void WireValueControls(EditorForm& f, const ValueFamily& noiseGate);
 
 }  // namespace sonvela

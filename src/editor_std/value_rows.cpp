@@ -1,7 +1,6 @@
 // The value-control families of the editor windows, one row each, and their wiring.
 #include <array>
 #include <cmath>
-#include <initializer_list>
 
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
@@ -10,10 +9,10 @@
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/editor_form.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/frm_norvik.h"  // the track constants
 #include "editor_std/value_control.h"
 #include "linking/links.h"
+#include "shell/editor_constants.h"
+#include "shell/editor_controls.h"
 #include "shell/snap.h"
 #include "shell/state.h"
 
@@ -77,11 +76,10 @@ void EqBandCurve(Shared& s, int16_t row) {
 }
 
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).
-void WireArrays(EditorForm& f, const ValueFamily& fam) {
+void WireArrays(EditorForm& f, const ValueFamily& fam, ui::ControlArray<ui::Image>& thumbs,
+                ui::ControlArray<ui::Slider>& sliders, ui::ControlArray<ui::TextBox>& boxes) {
     EditorForm* w = &f;
     const ValueFamily* v = &fam;
-    auto& thumbs = f.Array<ui::Image>(fam.thumb);
-    auto& sliders = f.Array<ui::Slider>(fam.slider);
     thumbs.OnMouseDown = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, i, b, y); };
     thumbs.OnMouseMove = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, i, b, y); };
     thumbs.OnMouseUp = [w](int16_t, int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
@@ -89,42 +87,22 @@ void WireArrays(EditorForm& f, const ValueFamily& fam) {
     sliders.OnGotFocus = [w, v](int16_t i) { SliderGotFocus(*w, *v, i); };
     sliders.OnLostFocus = [w, v](int16_t i) { SliderLostFocus(*w, *v, i); };
     sliders.OnChange = [w, v](int16_t i) { SliderChange(*w, *v, i); };
-    f.Array<ui::TextBox>(fam.box).OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
+    boxes.OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
 }
 
 // The same for a family of single controls (index 0).
 void WireSingle(EditorForm& f, const ValueFamily& fam) {
     EditorForm* w = &f;
     const ValueFamily* v = &fam;
-    auto& thumb = f.Get<ui::Image>(fam.thumb);
-    auto& slider = f.Get<ui::Slider>(fam.slider);
-    thumb.OnMouseDown = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, 0, b, y); };
-    thumb.OnMouseMove = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, 0, b, y); };
-    thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
-    if (fam.resetStep != 0) thumb.OnDblClick = [w, v] { ThumbDblClick(*w, *v, 0); };
-    slider.OnGotFocus = [w, v] { SliderGotFocus(*w, *v, 0); };
-    slider.OnLostFocus = [w, v] { SliderLostFocus(*w, *v, 0); };
-    slider.OnChange = [w, v] { SliderChange(*w, *v, 0); };
-    f.Get<ui::TextBox>(fam.box).OnKeyPress = [w, v](int16_t& k) { BoxKeyPress(*w, *v, 0, k); };
-}
-
-// The handlers of every family in `families`, the dynamics bypass boxes and the drag's end on
-// closing.
-void WireFamilies(EditorForm& f, std::initializer_list<const ValueFamily*> families) {
-    for (const ValueFamily* fam : families) {
-        if (fam->single) {
-            WireSingle(f, *fam);
-        } else {
-            WireArrays(f, *fam);
-        }
-    }
-    WireDynamicsBypass(f);
-    // A drag never outlives its window.
-    EditorForm* w = &f;
-    f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
-        if (before) before(cancel);
-        if (cancel == 0) CancelDrag(w->S());
-    };
+    const ValuePieces p = fam.pieces(f.Ctl(), 0);
+    p.thumb.OnMouseDown = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, 0, b, y); };
+    p.thumb.OnMouseMove = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, 0, b, y); };
+    p.thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
+    if (fam.resetStep != 0) p.thumb.OnDblClick = [w, v] { ThumbDblClick(*w, *v, 0); };
+    p.slider.OnGotFocus = [w, v] { SliderGotFocus(*w, *v, 0); };
+    p.slider.OnLostFocus = [w, v] { SliderLostFocus(*w, *v, 0); };
+    p.slider.OnChange = [w, v] { SliderChange(*w, *v, 0); };
+    p.box.OnKeyPress = [w, v](int16_t& k) { BoxKeyPress(*w, *v, 0, k); };
 }
 
 }  // namespace
@@ -133,21 +111,21 @@ void WireFamilies(EditorForm& f, std::initializer_list<const ValueFamily*> famil
 // gains 720..1920 (frm_norvik.h).
 const ValueFamily kGainFamily{
     "Gain",
-    "GainSl", "Slider1", "GainText", false,
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.Slider1[i], c.GainText[i]}; },
     kGainThumbTop, kGainThumbTravel, kGainParams, 25, true, true,
     SendGain, LinkGain, nullptr,
 };
 
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
-    "SlNoiseLev", "SliderNoiseLev", "TextNoiseLev", true,
+    [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
     kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true, true,
     SendNoiseLevel, nullptr, nullptr,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
-    "NGSl", "SliderNG", "NGText", false,
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
     kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true, true,
     SendNoiseGate, LinkNoiseGateOf, nullptr,
 };
@@ -160,14 +138,14 @@ const ValueFamily kNoiseGateFamily860R = [] {
 
 const ValueFamily kCompressorFamily{
     "Compressor",
-    "CmpSl", "SliderCmp", "CmpText", false,
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
     kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true, true,
     SendCompressor, LinkCompressorOf, nullptr,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
-    "LimSl", "SliderLim", "LimText", false,
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
     kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true, true,
     SendLimiterOf, LinkLimiterOf, nullptr,
 };
@@ -175,19 +153,26 @@ const ValueFamily kLimiterFamily{
 // The EQ gain's double click acts also while UiUpdating is set.
 const ValueFamily kEqGainFamily{
     "EqGain",
-    "ImgEQGain", "Slider2", "TxtEqGain", false,
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.Slider2[i], c.TxtEqGain[i]}; },
     kEqThumbTop, kEqThumbTravel, kEqGainParams, 31, false, true,
     SendEqBand, LinkEqBand, EqBandCurve,
 };
 
-void WireValueControls(FrmNorvik& f) {
-    WireFamilies(f, {&kGainFamily, &kNoiseLevelFamily, &kNoiseGateFamily, &kCompressorFamily, &kLimiterFamily,
-                     &kEqGainFamily});
-}
-
-void WireValueControls(FrmTQ4_860& f) {
-    WireFamilies(f, {&kGainFamily, &kNoiseLevelFamily, &kNoiseGateFamily860R, &kCompressorFamily, &kLimiterFamily,
-                     &kEqGainFamily});
+void WireValueControls(EditorForm& f, const ValueFamily& noiseGate) {
+    const EditorControls& c = f.Ctl();
+    WireArrays(f, kGainFamily, c.GainSl, c.Slider1, c.GainText);
+    WireSingle(f, kNoiseLevelFamily);
+    WireArrays(f, noiseGate, c.NGSl, c.SliderNG, c.NGText);
+    WireArrays(f, kCompressorFamily, c.CmpSl, c.SliderCmp, c.CmpText);
+    WireArrays(f, kLimiterFamily, c.LimSl, c.SliderLim, c.LimText);
+    WireArrays(f, kEqGainFamily, c.ImgEQGain, c.Slider2, c.TxtEqGain);
+    WireDynamicsBypass(f);
+    // A drag never outlives its window.
+    EditorForm* w = &f;
+    f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
+        if (before) before(cancel);
+        if (cancel == 0) CancelDrag(w->S());
+    };
 }
 
 }  // namespace sonvela

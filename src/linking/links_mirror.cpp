@@ -20,7 +20,7 @@ template <class Mirror, class Send>
 void MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mirror, Send send) {
     Shared& s = fam.S();
     for (int16_t k : FindLinkMembers(s, ch, kind)) {
-        ui::Form* f = OpenLinkEditor(fam);
+        const EditorControls* f = OpenLinkEditor(fam);
         if (f == nullptr) return;
         {
             FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, kFalse);
@@ -33,9 +33,9 @@ void MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mirror, 
 void LinkDelayOf(const Family& fam, int16_t ch) {
     MirrorMembers(
         fam, ch, LinkKind::Any,
-        [ch](ui::Form& f, int16_t k) {
-            auto& ms = f.Array<ui::UpDown>("UpDown2");
-            auto& steps = f.Array<ui::UpDown>("UpDown1");
+        [ch](const EditorControls& f, int16_t k) {
+            auto& ms = f.UpDown2;
+            auto& steps = f.UpDown1;
             ms[k].SetValue(ms[ch].Value());
             steps[k].SetValue(steps[ch].Value());
         },
@@ -45,8 +45,8 @@ void LinkDelayOf(const Family& fam, int16_t ch) {
 void LinkGainOf(const Family& fam, int16_t ch) {
     MirrorMembers(
         fam, ch, LinkKind::Any,
-        [ch](ui::Form& f, int16_t k) {
-            auto& sliders = f.Array<ui::Slider>("Slider1");
+        [ch](const EditorControls& f, int16_t k) {
+            auto& sliders = f.Slider1;
             sliders[k].SetValue(sliders[ch].Value());
         },
         [&fam](int16_t k) { SendGain(fam.S(), k); });
@@ -55,10 +55,10 @@ void LinkGainOf(const Family& fam, int16_t ch) {
 void LinkPolarityOf(const Family& fam, int16_t ch) {
     MirrorMembers(
         fam, ch, LinkKind::Any,
-        [&fam, ch](ui::Form& f, int16_t k) {
+        [&fam, ch](const EditorControls& f, int16_t k) {
             DevRec& d = CurDevRec(fam.S());
             d.Polarity[static_cast<size_t>(k)] = d.Polarity[static_cast<size_t>(ch)];
-            auto& boxes = f.Array<ui::CheckBox>("Check2");
+            auto& boxes = f.Check2;
             boxes[k].SetValue(boxes[ch].Value());
         },
         [&fam](int16_t k) { SendPolarity(fam.S(), k); });
@@ -68,7 +68,7 @@ void LinkMuteOf(const Family& fam, int16_t ch) {
     // The member takes the edited channel's new state; it is not toggled from its own.
     MirrorMembers(
         fam, ch, LinkKind::Any,
-        [&fam, ch](ui::Form&, int16_t k) {
+        [&fam, ch](const EditorControls&, int16_t k) {
             DevRec& d = CurDevRec(fam.S());
             d.Mute[static_cast<size_t>(k)] = d.Mute[static_cast<size_t>(ch)];
         },
@@ -82,8 +82,8 @@ void LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
     MirrorMembers(
         fam, static_cast<int16_t>(pos + first), LinkKind::Outputs,
-        [pos, first](ui::Form& f, int16_t k) {
-            auto& combos = f.Array<ui::ComboBox>("ComboVoltage");
+        [pos, first](const EditorControls& f, int16_t k) {
+            auto& combos = f.ComboVoltage;
             combos[static_cast<int16_t>(k - first)].SetListIndex(combos[pos].ListIndex());
         },
         [&fam](int16_t) { SendSpeakerDrive(fam.S()); });

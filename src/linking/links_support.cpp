@@ -2,11 +2,11 @@
 
 namespace sonvela {
 
-ui::Form* OpenLinkEditor(const Family& fam) {
+const EditorControls* OpenLinkEditor(const Family& fam) {
     const Shared& s = fam.S();
     if (!CurSlotValid(s) || ExchangeLost(s)) return nullptr;
-    ui::Form* f = fam.Window();
-    return f != nullptr && f->Loaded() ? f : nullptr;
+    const ui::Form* f = fam.Window();
+    return f != nullptr && f->Loaded() ? &fam.Ctl() : nullptr;
 }
 
 }  // namespace sonvela

@@ -9,7 +9,7 @@ namespace sonvela {
 
 // The editor of `fam` while a link may write into it: loaded, and the last exchange not lost
 // (a lost one closes the editor, which must then be neither written nor made again). Else nullptr.
-ui::Form* OpenLinkEditor(const Family& fam);
+const EditorControls* OpenLinkEditor(const Family& fam);
 
 // A link body run on the standard family (its window only when it was ever made) or the 860R one.
 template <class... A>

@@ -30,6 +30,7 @@ namespace sonvela {
 
 class EditorsStd;
 class Editors860R;
+class EditorRegistry;
 class ViewGraphWindows;
 struct SlotCurves;
 
@@ -209,6 +210,9 @@ struct Shared {
     ProgramDialogs* Dialogs = nullptr;  // the program dialogs the editors open; not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
     Editors860R* Windows860R = nullptr;  // the 860R editor windows; not owned
+    // The same windows' controls (shell/editor_controls.h), for the layers below the windows.
+    EditorRegistry* StdRegistry = nullptr;   // not owned
+    EditorRegistry* Registry860R = nullptr;  // not owned
     ViewGraphWindows* ViewGraphs = nullptr;  // the View All windows; not owned
 };
 

@@ -1,13 +1,13 @@
 // The 860R's signal sources and routing: the input-source mixer, the output routing cells, the
 // digital input connector and the noise generator.
-#include "commands_860r/routing_860r.h"
+#include "commands/routing_860r.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
+#include "shell/editor_controls.h"
 #include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
@@ -21,7 +21,11 @@ constexpr uint8_t kCellOn = 128;
 constexpr int32_t kNoiseSteps = 41;
 constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34, kDigitalInputAt = 38;
 
-FrmTQ4_860& Editor(Shared& s) { return Editor860R(s, s.CurDevice); }
+// The 860R window of CurDevice, made on first use.
+const EditorControls& Editor(Shared& s) {
+    if (s.Registry860R == nullptr) throw std::logic_error("no 860R editor windows");
+    return s.Registry860R->Made(s.CurDevice);
+}
 Image860RRec& Image(Shared& s) { return s.ParamImage860R.at(static_cast<size_t>(s.CurDevice)); }
 
 uint8_t CellByte(bool on, int32_t code) { return static_cast<uint8_t>((on ? kCellOn : 0) + code); }
@@ -32,7 +36,7 @@ bool MixerCellOn(const Image860RRec& img, int16_t idx) {
 }  // namespace
 
 void SendInputRouting(Shared& s, int16_t idx) {
-    FrmTQ4_860& f = Editor(s);
+    const EditorControls860R& f = Editor(s).Only860R();
     Image860RRec& img = Image(s);
     const bool on = MixerCellOn(img, idx);
     f.ImgCheckRoutIn[idx].SetPicture(on ? f.ImgRoutOn.Picture() : f.ImgRoutOff.Picture());
@@ -56,7 +60,7 @@ void SendOutputRouting860R(Shared& s, int16_t k) {
     const int16_t ch = CurChannelOf(s);
     const int o = ch - 4;
     if (o < 0 || o >= static_cast<int>(OutBase860R.size())) return;
-    FrmTQ4_860& f = Editor(s);
+    const EditorControls860R& f = Editor(s).Only860R();
     auto& dsp = Image(s).Dsp;
     const int32_t u = f.UpDownRoutOut[k].Value();
     ShowText(f.TextRoutOut[k], std::to_string(u - kRoutingCellLevels));
@@ -72,37 +76,38 @@ void SendOutputRouting860R(Shared& s, int16_t k) {
 }
 
 void SendDigitalInput860R(Shared& s, int16_t index) {
-    FrmTQ4_860& f = Editor(s);
-    f.OptionDigMode[1].SetForeColor(kEdOff);
-    f.OptionDigMode[0].SetForeColor(kEdOff);
+    const EditorControls& c = Editor(s);
+    c.OptionDigMode[1].SetForeColor(kEdOff);
+    c.OptionDigMode[0].SetForeColor(kEdOff);
     // The index may come from the device's memory: only a connector it names is lit.
-    if (f.OptionDigMode.Exists(index)) f.OptionDigMode[index].SetForeColor(kEdOn);
+    if (c.OptionDigMode.Exists(index)) c.OptionDigMode[index].SetForeColor(kEdOn);
     Image860RRec& img = Image(s);
     img.Data[kDigitalInputAt] = static_cast<uint8_t>(index);
     SendCommand(s, s.CurDevice, CmdSetDigitalInput, 0, 0, 0, 0, 0, 0, 0, img.Data[kDigitalInputAt]);
 }
 
 void SendNoiseGenerator860R(Shared& s) {
-    FrmTQ4_860& f = Editor(s);
+    const EditorControls& c = Editor(s);
+    const EditorControls860R& f = c.Only860R();
     DevRec& d = CurDevRec(s);
     Image860RRec& img = Image(s);
     d.NoiseGenOn = TickedBit(f.CheckNoiseGenEn.Value());
-    f.OptionNoiseLev[1].SetForeColor(kEdOff);
-    f.OptionNoiseLev[0].SetForeColor(kEdOff);
-    d.NoiseType = f.OptionNoiseLev[0].Value() ? 0 : 1;
+    c.OptionNoiseLev[1].SetForeColor(kEdOff);
+    c.OptionNoiseLev[0].SetForeColor(kEdOff);
+    d.NoiseType = c.OptionNoiseLev[0].Value() ? 0 : 1;
     const bool on = d.NoiseGenOn == 1;
     f.CheckNoiseGenEn.SetForeColor(StateColour(on));
-    if (on) f.OptionNoiseLev[d.NoiseType].SetForeColor(kEdOn);
+    if (on) c.OptionNoiseLev[d.NoiseType].SetForeColor(kEdOn);
     // The generator feeds every input instead of the mixer: its lines replace the mixer's.
     for (int16_t i = 0; i < 4; ++i) f.Line5[i].SetVisible(on);
     for (int16_t i = 0; i < kMixerCells; ++i) f.Line4[i].SetVisible(!on && MixerCellOn(img, i));
-    const int32_t v = f.SliderNoiseLev.Value();
+    const int32_t v = c.SliderNoiseLev.Value();
     d.NoiseLevel = static_cast<int16_t>(SliderByte(kNoiseSteps, v));
-    ShowText(f.TextNoiseLev, std::to_string(d.NoiseLevel - 40));
+    ShowText(c.TextNoiseLev, std::to_string(d.NoiseLevel - 40));
     img.Data[kNoiseTypeAt] = static_cast<uint8_t>(d.NoiseType);
     img.Data[kNoiseLevelAt] = static_cast<uint8_t>(d.NoiseLevel);
     img.Data[kNoiseOnAt] = static_cast<uint8_t>(d.NoiseGenOn);
-    f.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
+    c.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
     SendCommand(s, s.CurDevice, CmdSetNoiseGenerator, 0, 0, 0, 0, 0, img.Data[kNoiseOnAt], img.Data[kNoiseTypeAt],
                 img.Data[kNoiseLevelAt]);
 }

@@ -9,7 +9,7 @@
 #include "../commands/sender_fixture.h"
 #include "commands/input_source.h"
 #include "commands/senders_860r.h"
-#include "commands_860r/routing_860r.h"
+#include "commands/routing_860r.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"

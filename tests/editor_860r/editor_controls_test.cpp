@@ -1,0 +1,213 @@
+// Both editor windows bind the controls the layers below them reach: every member of the control
+// structs is the window's own control of the member's name, and each window has only the structs of
+// its kind.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "shell/editor_controls.h"
+#include "shell/state.h"
+#include "ui/headless/headless_backend.h"
+
+namespace sonvela {
+namespace {
+
+// What a member is bound to: a control, or the first element of a control array.
+struct Bound {
+    std::string name;
+    const ui::Control* element;
+    int16_t index;
+};
+
+Bound Of(const ui::Control& c) { return {c.Name(), &c, -1}; }
+template <class T>
+Bound Of(const ui::ControlArray<T>& a) {
+    const int16_t first = a.LBound();
+    return {a.Name(), a.Exists(first) ? &a[first] : nullptr, first};
+}
+
+template <class S>
+struct Row {
+    const char* name;
+    Bound (*bound)(const S&);
+};
+
+// The names as the windows' inventories give them.
+const std::vector<Row<EditorControls>> kShared = {
+    {"ImageBtn", [](const EditorControls& c) { return Of(c.ImageBtn); }},
+    {"LblNameTab", [](const EditorControls& c) { return Of(c.LblNameTab); }},
+    {"CheckLinkIn", [](const EditorControls& c) { return Of(c.CheckLinkIn); }},
+    {"CheckLinkOut", [](const EditorControls& c) { return Of(c.CheckLinkOut); }},
+    {"LblLinkOut", [](const EditorControls& c) { return Of(c.LblLinkOut); }},
+    {"FrameBtnPage", [](const EditorControls& c) { return Of(c.FrameBtnPage); }},
+    {"FrameInLink", [](const EditorControls& c) { return Of(c.FrameInLink); }},
+    {"FrameOutLink", [](const EditorControls& c) { return Of(c.FrameOutLink); }},
+    {"FrameBtnIcon", [](const EditorControls& c) { return Of(c.FrameBtnIcon); }},
+    {"ImageStandBy", [](const EditorControls& c) { return Of(c.ImageStandBy); }},
+    {"ImgStandbyOn", [](const EditorControls& c) { return Of(c.ImgStandbyOn); }},
+    {"ImgStandbyOff", [](const EditorControls& c) { return Of(c.ImgStandbyOff); }},
+    {"FrameStandByON", [](const EditorControls& c) { return Of(c.FrameStandByON); }},
+    {"FramePage", [](const EditorControls& c) { return Of(c.FramePage); }},
+    {"Image12", [](const EditorControls& c) { return Of(c.Image12); }},
+    {"ImgMuteON", [](const EditorControls& c) { return Of(c.ImgMuteON); }},
+    {"ImgMuteOFF", [](const EditorControls& c) { return Of(c.ImgMuteOFF); }},
+    {"LblShowCursor", [](const EditorControls& c) { return Of(c.LblShowCursor); }},
+    {"CheckNGByp", [](const EditorControls& c) { return Of(c.CheckNGByp); }},
+    {"CheckEqByp", [](const EditorControls& c) { return Of(c.CheckEqByp); }},
+    {"LblFlatEQ", [](const EditorControls& c) { return Of(c.LblFlatEQ); }},
+    {"BtnFlatEQ", [](const EditorControls& c) { return Of(c.BtnFlatEQ); }},
+    {"CheckCmp", [](const EditorControls& c) { return Of(c.CheckCmp); }},
+    {"CheckLimByp", [](const EditorControls& c) { return Of(c.CheckLimByp); }},
+    {"Picture1", [](const EditorControls& c) { return Of(c.Picture1); }},
+    {"Label5", [](const EditorControls& c) { return Of(c.Label5); }},
+    {"LblFreqGain", [](const EditorControls& c) { return Of(c.LblFreqGain); }},
+    {"LblFreqGraph", [](const EditorControls& c) { return Of(c.LblFreqGraph); }},
+    {"LblAmpGraph", [](const EditorControls& c) { return Of(c.LblAmpGraph); }},
+    {"FrameNG", [](const EditorControls& c) { return Of(c.FrameNG); }},
+    {"NGSl", [](const EditorControls& c) { return Of(c.NGSl); }},
+    {"NGText", [](const EditorControls& c) { return Of(c.NGText); }},
+    {"SliderNG", [](const EditorControls& c) { return Of(c.SliderNG); }},
+    {"FrameCmp", [](const EditorControls& c) { return Of(c.FrameCmp); }},
+    {"CmpSl", [](const EditorControls& c) { return Of(c.CmpSl); }},
+    {"CmpText", [](const EditorControls& c) { return Of(c.CmpText); }},
+    {"SliderCmp", [](const EditorControls& c) { return Of(c.SliderCmp); }},
+    {"FrameEq", [](const EditorControls& c) { return Of(c.FrameEq); }},
+    {"LblEQType", [](const EditorControls& c) { return Of(c.LblEQType); }},
+    {"ImgEQGain", [](const EditorControls& c) { return Of(c.ImgEQGain); }},
+    {"Slider2", [](const EditorControls& c) { return Of(c.Slider2); }},
+    {"TxtEqGain", [](const EditorControls& c) { return Of(c.TxtEqGain); }},
+    {"TxtEqFreq", [](const EditorControls& c) { return Of(c.TxtEqFreq); }},
+    {"TxtEqQ", [](const EditorControls& c) { return Of(c.TxtEqQ); }},
+    {"UDEqQ", [](const EditorControls& c) { return Of(c.UDEqQ); }},
+    {"LblEQsByp", [](const EditorControls& c) { return Of(c.LblEQsByp); }},
+    {"ComboHpLpS", [](const EditorControls& c) { return Of(c.ComboHpLpS); }},
+    {"TextHpLpF", [](const EditorControls& c) { return Of(c.TextHpLpF); }},
+    {"FrameLim", [](const EditorControls& c) { return Of(c.FrameLim); }},
+    {"LimSl", [](const EditorControls& c) { return Of(c.LimSl); }},
+    {"LimText", [](const EditorControls& c) { return Of(c.LimText); }},
+    {"SliderLim", [](const EditorControls& c) { return Of(c.SliderLim); }},
+    {"FrameDly", [](const EditorControls& c) { return Of(c.FrameDly); }},
+    {"Text2", [](const EditorControls& c) { return Of(c.Text2); }},
+    {"UpDown2", [](const EditorControls& c) { return Of(c.UpDown2); }},
+    {"UpDown1", [](const EditorControls& c) { return Of(c.UpDown1); }},
+    {"Check2", [](const EditorControls& c) { return Of(c.Check2); }},
+    {"LblWinDly", [](const EditorControls& c) { return Of(c.LblWinDly); }},
+    {"Option1", [](const EditorControls& c) { return Of(c.Option1); }},
+    {"Label300", [](const EditorControls& c) { return Of(c.Label300); }},
+    {"ImgMute", [](const EditorControls& c) { return Of(c.ImgMute); }},
+    {"OptionDigMode", [](const EditorControls& c) { return Of(c.OptionDigMode); }},
+    {"OptionNoiseLev", [](const EditorControls& c) { return Of(c.OptionNoiseLev); }},
+    {"SlNoiseLev", [](const EditorControls& c) { return Of(c.SlNoiseLev); }},
+    {"SliderNoiseLev", [](const EditorControls& c) { return Of(c.SliderNoiseLev); }},
+    {"TextNoiseLev", [](const EditorControls& c) { return Of(c.TextNoiseLev); }},
+    {"FrameGain", [](const EditorControls& c) { return Of(c.FrameGain); }},
+    {"GainSl", [](const EditorControls& c) { return Of(c.GainSl); }},
+    {"Slider1", [](const EditorControls& c) { return Of(c.Slider1); }},
+    {"GainText", [](const EditorControls& c) { return Of(c.GainText); }},
+    {"ComboVoltage", [](const EditorControls& c) { return Of(c.ComboVoltage); }},
+    {"CheckLineOut", [](const EditorControls& c) { return Of(c.CheckLineOut); }},
+    {"CheckSleepMode", [](const EditorControls& c) { return Of(c.CheckSleepMode); }},
+    {"OptionMeterMode", [](const EditorControls& c) { return Of(c.OptionMeterMode); }},
+};
+
+const std::vector<Row<EditorControlsStd>> kStdOnly = {
+    {"LblLinkIn", [](const EditorControlsStd& c) { return Of(c.LblLinkIn); }},
+    {"ComboRout", [](const EditorControlsStd& c) { return Of(c.ComboRout); }},
+    {"LineRoutL", [](const EditorControlsStd& c) { return Of(c.LineRoutL); }},
+    {"LineRoutR", [](const EditorControlsStd& c) { return Of(c.LineRoutR); }},
+    {"Option2", [](const EditorControlsStd& c) { return Of(c.Option2); }},
+    {"OptionAnalMode", [](const EditorControlsStd& c) { return Of(c.OptionAnalMode); }},
+};
+
+const std::vector<Row<EditorControls860R>> k860ROnly = {
+    {"Check1", [](const EditorControls860R& c) { return Of(c.Check1); }},
+    {"Check3", [](const EditorControls860R& c) { return Of(c.Check3); }},
+    {"Check4", [](const EditorControls860R& c) { return Of(c.Check4); }},
+    {"LabelMeterSel", [](const EditorControls860R& c) { return Of(c.LabelMeterSel); }},
+    {"LabelCmpLimFix", [](const EditorControls860R& c) { return Of(c.LabelCmpLimFix); }},
+    {"LabelOutRout", [](const EditorControls860R& c) { return Of(c.LabelOutRout); }},
+    {"CheckRoutOut", [](const EditorControls860R& c) { return Of(c.CheckRoutOut); }},
+    {"UpDownRoutOut", [](const EditorControls860R& c) { return Of(c.UpDownRoutOut); }},
+    {"TextRoutOut", [](const EditorControls860R& c) { return Of(c.TextRoutOut); }},
+    {"LineRoutOut", [](const EditorControls860R& c) { return Of(c.LineRoutOut); }},
+    {"LineRoutDly", [](const EditorControls860R& c) { return Of(c.LineRoutDly); }},
+    {"LineRoutRout", [](const EditorControls860R& c) { return Of(c.LineRoutRout); }},
+    {"Line4", [](const EditorControls860R& c) { return Of(c.Line4); }},
+    {"Line5", [](const EditorControls860R& c) { return Of(c.Line5); }},
+    {"ImgCheckRoutIn", [](const EditorControls860R& c) { return Of(c.ImgCheckRoutIn); }},
+    {"ImgRoutOn", [](const EditorControls860R& c) { return Of(c.ImgRoutOn); }},
+    {"ImgRoutOff", [](const EditorControls860R& c) { return Of(c.ImgRoutOff); }},
+    {"TextRoutIn", [](const EditorControls860R& c) { return Of(c.TextRoutIn); }},
+    {"SliderRoutIn", [](const EditorControls860R& c) { return Of(c.SliderRoutIn); }},
+    {"CheckNoiseGenEn", [](const EditorControls860R& c) { return Of(c.CheckNoiseGenEn); }},
+};
+
+template <class S>
+void ExpectBound(const ui::Form& window, const S& controls, const std::vector<Row<S>>& rows) {
+    for (const Row<S>& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Bound b = row.bound(controls);
+        EXPECT_EQ(b.name, row.name);
+        ASSERT_NE(b.element, nullptr);
+        EXPECT_EQ(window.FindControl(row.name, b.index), b.element);
+    }
+}
+
+class EditorControlsBinding : public testing::Test {
+protected:
+    EditorControlsBinding() {
+        s->DpiScale = 1.0;
+        s->DevType[2] = 3;
+    }
+
+    ui::HeadlessBackend hb;
+    ui::Runtime rt{hb};
+    std::unique_ptr<Shared> s = std::make_unique<Shared>();
+    EditorsStd stdEditors{rt, *s};
+    Editors860R r860{rt, *s};
+};
+
+TEST_F(EditorControlsBinding, TheStandardWindowBindsEachMemberToItsControlOfThatName) {
+    FrmNorvik& f = EditFormStd(*s, 1);
+    const EditorControls& c = f.Ctl();
+    EXPECT_EQ(&c.Window, &f);
+    ExpectBound(f, c, kShared);
+    ExpectBound(f, c.Std(), kStdOnly);
+    EXPECT_THROW(c.Only860R(), std::logic_error);
+}
+
+TEST_F(EditorControlsBinding, The860RWindowBindsEachMemberToItsControlOfThatName) {
+    FrmTQ4_860& f = Editor860R(*s, 2);
+    const EditorControls& c = f.Ctl();
+    EXPECT_EQ(&c.Window, &f);
+    ExpectBound(f, c, kShared);
+    ExpectBound(f, c.Only860R(), k860ROnly);
+    EXPECT_THROW(c.Std(), std::logic_error);
+}
+
+// The registries in Shared hand out the windows' controls: made on first use by Made, never by
+// Found.
+TEST_F(EditorControlsBinding, TheRegistriesFindOnlyWindowsAlreadyMade) {
+    ASSERT_EQ(s->StdRegistry, &stdEditors);
+    ASSERT_EQ(s->Registry860R, &r860);
+    EXPECT_EQ(s->StdRegistry->Found(3), nullptr);
+    EXPECT_EQ(stdEditors.Find(3), nullptr);
+    const EditorControls& made = s->StdRegistry->Made(3);
+    ASSERT_NE(stdEditors.Find(3), nullptr);
+    EXPECT_EQ(&made.Window, stdEditors.Find(3));
+    EXPECT_EQ(s->StdRegistry->Found(3), &made);
+    EXPECT_EQ(s->Registry860R->Found(3), nullptr);
+    const EditorControls& made860R = s->Registry860R->Made(2);
+    EXPECT_EQ(&made860R.Window, r860.Find(2));
+    EXPECT_THROW(s->StdRegistry->Made(33), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace sonvela
