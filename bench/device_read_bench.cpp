@@ -64,7 +64,6 @@ std::unique_ptr<Shared> LinkedShared() {
     for (const auto& d : g_devices) {
         s.DevType[static_cast<std::size_t>(d.slot)] = d.type;
         s.LinkState[static_cast<std::size_t>(d.slot)].Connected = kTrue;
-        s.LinkState[static_cast<std::size_t>(d.slot)].ViaTcp = 1;
         s.LinkState[static_cast<std::size_t>(d.slot)].IpAddress = d.address;
     }
     if (!Connect(*s.TcpLink)) return nullptr;

@@ -42,7 +42,6 @@ void BM_Transaction(benchmark::State& state) {
     s.LinkEnabled = -1;
     s.LinkIdle = -1;
     s.LinkState[kSlot].Connected = -1;
-    s.LinkState[kSlot].ViaTcp = 1;
     s.TcpLink = std::make_unique<transport::TcpLink>();
     if (s.TcpLink->TcpInit(33) != 0 || s.TcpLink->TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) != 0) {
         state.SkipWithError("cannot connect to the simulator");

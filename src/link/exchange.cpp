@@ -46,7 +46,8 @@ bool RequestSuppressed(const Shared& s, int16_t slot) {
 }
 
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
-    if (s.LinkState[static_cast<size_t>(slot)].ViaTcp == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;
+    // The one place the medium is looked at; everything after works on the line it gives.
+    if (s.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;
     return s.UsbLink.get();
 }
 

@@ -24,8 +24,9 @@ struct ExchangeResult {
     std::vector<uint8_t> Reply;
 };
 
-// The line `slot`'s device is reached by, as its connection chose it: the slot's TCP connection for a
-// device found over TCP/IP, else the USB serial port. Null when that transport does not exist.
+// The line `slot`'s device is reached by, for the medium chosen in the connection dialog: the slot's
+// TCP connection over TCP/IP (LinkMode 1), else the USB serial port. Null when that transport does not
+// exist.
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot);
 
 // Nothing may be sent to `slot`: demo mode, link disabled, an editor refresh running, or the slot
