@@ -23,41 +23,9 @@ struct ExchangeError : std::exception {
 // Device type as a table index; DevType only ever holds 0..3, but never index past the tables.
 size_t TypeIndex(int16_t type) { return static_cast<size_t>(std::clamp<int16_t>(type, 0, 3)); }
 
-std::string PortName(const Shared& s) { return "COM" + std::to_string(s.InitCfg.ComPort); }
-
-transport::SerialLink& Usb(Shared& s) {
-    if (!s.UsbLink) throw ExchangeError{};
-    return *s.UsbLink;
-}
-
-transport::TcpLink& Tcp(Shared& s) {
-    if (!s.TcpLink) throw ExchangeError{};
-    return *s.TcpLink;
-}
-
-// Opens the serial port when it is closed; an open port keeps the rate it was opened with.
-bool EnsureSerialOpen(Shared& s, int16_t type) {
-    auto& usb = Usb(s);
-    if (usb.SerialIsOpen()) return true;
-    return usb.SerialOpen(PortName(s), BaudRate[TypeIndex(type)]) == transport::kTransportOk;
-}
-
-// Writes one frame to the medium LinkMode selects, opening the serial port when needed; false
-// when the port would not open.
-bool Transmit(Shared& s, int16_t slot, std::span<const uint8_t> frame) {
-    if (s.LinkMode == 1) {
-        Tcp(s).TcpSend(slot, frame);
-        return true;
-    }
-    if (!EnsureSerialOpen(s, s.DevType[slot])) return false;
-    Usb(s).SerialWrite(frame);
-    return true;
-}
-
-bool Receive(Shared& s, int16_t slot, std::span<uint8_t> buf, int32_t timeoutMs) {
-    const int rc = s.LinkMode == 1 ? Tcp(s).TcpReceive(slot, buf, timeoutMs)
-                                   : Usb(s).SerialRead(buf, timeoutMs);
-    return rc == transport::kTransportOk;
+// Where the serial port is opened when it is closed; an open port keeps the rate it was opened with.
+transport::LineSettings SerialLine(const Shared& s, int16_t type) {
+    return {"COM" + std::to_string(s.InitCfg.ComPort), BaudRate[TypeIndex(type)]};
 }
 
 std::vector<uint8_t> BuildRequest(const Shared& s, uint8_t code, const CommandParams& p) {
@@ -77,33 +45,48 @@ bool RequestSuppressed(const Shared& s, int16_t slot) {
            s.LinkState[slot].Connected == kFalse;
 }
 
-ExchangeOutcome ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
+transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
+    // The one place the medium is looked at; everything after works on the line it gives.
+    if (s.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;
+    return s.UsbLink.get();
+}
+
+ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
     try {
-        if (!Transmit(s, slot, frame)) return ExchangeOutcome::PortNotOpened;
-        if (!reply.Expected) return ExchangeOutcome::SentNoReply;
+        transport::DeviceLink* link = SlotLink(s, slot);
+        if (!link) throw ExchangeError{};
+        if (link->EnsureOpen(SerialLine(s, s.DevType[slot])) != transport::kTransportOk)
+            return {ExchangeOutcome::PortNotOpened, {}};
+        // Neither result is looked at: a line that failed here fails the read below.
+        link->DropStaleInput();
+        link->Send(frame);
+        if (!reply.Expected) return {ExchangeOutcome::SentNoReply, {}};
+        if (reply.Length < 0 || static_cast<size_t>(reply.Length) > s.RxBuf.size()) throw ExchangeError{};
         std::vector<uint8_t> buf(static_cast<size_t>(reply.Length));
-        if (!Receive(s, slot, buf, reply.TimeoutMs)) return ExchangeOutcome::NoReply;
+        if (link->Read(buf, reply.TimeoutMs) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
         std::copy(buf.begin(), buf.end(), s.RxBuf.begin());
-        return ExchangeOutcome::Answered;
+        return {ExchangeOutcome::Answered, std::move(buf)};
     } catch (const std::exception&) {
-        return ExchangeOutcome::NoReply;  // same road as a missing reply
+        return {ExchangeOutcome::NoReply, {}};  // same road as a missing reply
     }
 }
 
-ExchangeOutcome ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p,
-                                const ReplyRule& reply) {
+ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p,
+                               const ReplyRule& reply) {
     std::vector<uint8_t> frame;
     try {
         frame = BuildRequest(s, code, p);
     } catch (const std::exception&) {
-        return ExchangeOutcome::NoReply;
+        return {ExchangeOutcome::NoReply, {}};
     }
-    const ExchangeOutcome outcome = ExchangeFrame(s, slot, frame, reply);
-    if (outcome == ExchangeOutcome::Answered && code == CmdHello && s.RxBuf[8] <= 3) s.DevType[slot] = s.RxBuf[8];
-    return outcome;
+    ExchangeResult result = ExchangeFrame(s, slot, frame, reply);
+    if (result.Outcome == ExchangeOutcome::Answered && code == CmdHello && result.Reply.size() > 8 &&
+        result.Reply[8] <= 3)
+        s.DevType[slot] = result.Reply[8];
+    return result;
 }
 
-ExchangeOutcome ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p) {
+ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p) {
     return ExchangeRequest(s, slot, code, p, ReplyFor(code, p[2], s.DevType[slot]));
 }
 
@@ -118,11 +101,8 @@ void MarkSlotOffline(Shared& s, int16_t slot) {
 }
 
 void CloseSlotLink(Shared& s, int16_t slot) {
-    if (s.LinkMode != 0) {
-        if (s.TcpLink && s.TcpLink->TcpIsConnected(slot)) s.TcpLink->TcpDisconnect(slot);
-    } else {
-        if (s.UsbLink && s.UsbLink->SerialIsOpen()) s.UsbLink->SerialClose();
-    }
+    transport::DeviceLink* link = SlotLink(s, slot);
+    if (link && link->IsOpen()) link->Close();
 }
 
 }  // namespace sonvela

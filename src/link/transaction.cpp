@@ -35,7 +35,7 @@ bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, 
     FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
     CommandParams p{p1, p2, p3, p4, p5, p6, p7, p8};
     if (code == CmdHello) p[7] = static_cast<uint8_t>(s.LinkMode);
-    const ExchangeOutcome outcome = ExchangeRequest(s, slot, code, p);
+    const ExchangeOutcome outcome = ExchangeRequest(s, slot, code, p).Outcome;
     s.LastOutcome[slot] = outcome;
     if (outcome != ExchangeOutcome::NoReply) return outcome == ExchangeOutcome::PortNotOpened;
 
@@ -56,7 +56,7 @@ bool SendCommandQuiet(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t
 
     FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
     const auto frame = CommandFrame(code, {p1, p2, p3, p4, p5, p6, p7, p8});
-    const ExchangeOutcome outcome = ExchangeFrame(s, slot, frame, kQuietReply);
+    const ExchangeOutcome outcome = ExchangeFrame(s, slot, frame, kQuietReply).Outcome;
     // The caller (link supervision) does its own off-line handling.
     s.LastOutcome[slot] = outcome;
     return outcome != ExchangeOutcome::Answered;
@@ -68,8 +68,8 @@ bool ProbeDevice(Shared& s, int16_t id) {
     if (type < 0 || type > 3) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
     const auto frame = CommandFrame(ProbeCmd[type], {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
-    if (ExchangeFrame(s, id, frame, kProbeReply) != ExchangeOutcome::Answered) return false;
-    return s.RxBuf[11] == FrameMark;
+    const ExchangeResult probe = ExchangeFrame(s, id, frame, kProbeReply);
+    return probe.Outcome == ExchangeOutcome::Answered && probe.Reply[11] == FrameMark;
 }
 
 } // namespace sonvela

@@ -11,7 +11,7 @@ ExchangeOutcome TxTmpProject(Shared& s, int16_t slot, uint8_t code, uint8_t p1, 
     if (RequestSuppressed(s, slot)) return s.LastOutcome[i] = ExchangeOutcome::Suppressed;
 
     const FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
-    const ExchangeOutcome outcome = ExchangeRequest(s, slot, code, {p1, p2, p3, p4, p5, p6, p7, p8});
+    const ExchangeOutcome outcome = ExchangeRequest(s, slot, code, {p1, p2, p3, p4, p5, p6, p7, p8}).Outcome;
     s.LastOutcome[i] = outcome;
     if (outcome == ExchangeOutcome::NoReply) MarkSlotOffline(s, slot);
     return outcome;

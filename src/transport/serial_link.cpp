@@ -106,10 +106,24 @@ int SerialLink::SerialClose() {
 bool SerialLink::SerialIsOpen() const { return port_->isOpen(); }
 
 int SerialLink::SerialWrite(std::span<const uint8_t> frame) {
+  const int rc = DropStaleInput();
+  return rc != kTransportOk ? rc : Send(frame);
+}
+
+int SerialLink::EnsureOpen(const LineSettings& line) {
+  return SerialIsOpen() ? kTransportOk : SerialOpen(line.portName, line.baud);
+}
+
+int SerialLink::DropStaleInput() {
   if (!port_->isOpen()) return kNotOpen;
   // Drops both what Qt has buffered and what the driver still holds.
   port_->clear(QSerialPort::Input);
   port_->clearError();
+  return kTransportOk;
+}
+
+int SerialLink::Send(std::span<const uint8_t> frame) {
+  if (!port_->isOpen()) return kNotOpen;
   if (frame.empty()) return kTransportOk;
   const auto size = static_cast<qint64>(frame.size());
   if (port_->write(reinterpret_cast<const char*>(frame.data()), size) != size) return kWriteFailed;
@@ -123,6 +137,12 @@ int SerialLink::SerialWrite(std::span<const uint8_t> frame) {
   }
   return kTransportOk;
 }
+
+int SerialLink::Read(std::span<uint8_t> buf, int32_t timeoutMs) { return SerialRead(buf, timeoutMs); }
+
+bool SerialLink::IsOpen() const { return SerialIsOpen(); }
+
+void SerialLink::Close() { SerialClose(); }
 
 int SerialLink::SerialRead(std::span<uint8_t> buf, int32_t timeoutMs) {
   if (!port_->isOpen()) return kNotOpen;

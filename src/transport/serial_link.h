@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "transport/device_link.h"
 #include "transport/transport_result.h"
 
 class QSerialPort;
@@ -25,10 +26,10 @@ std::optional<std::string> DefaultPortResolver(int n);
 // One serial line to a device: 8 data bits, no parity, one stop bit, no flow control.
 // Every call blocks the calling thread without running the Qt event loop, so no timer or UI
 // event is dispatched during an exchange. Needs a QCoreApplication in the process.
-class SerialLink {
+class SerialLink final : public DeviceLink {
 public:
   SerialLink();
-  ~SerialLink();
+  ~SerialLink() override;
   SerialLink(const SerialLink&) = delete;
   SerialLink& operator=(const SerialLink&) = delete;
 
@@ -43,6 +44,15 @@ public:
   // Waits until exactly buf.size() bytes arrived, at most `timeoutMs`. 0 = buf filled; on failure buf is
   // left untouched and any partial reply stays queued until the next SerialWrite discards it.
   int SerialRead(std::span<uint8_t> buf, int32_t timeoutMs);
+
+  // The device line: SerialOpen when no port is open, the two halves of SerialWrite, SerialRead,
+  // SerialIsOpen and SerialClose.
+  int EnsureOpen(const LineSettings& line) override;
+  int DropStaleInput() override;
+  int Send(std::span<const uint8_t> frame) override;
+  int Read(std::span<uint8_t> buf, int32_t timeoutMs) override;
+  bool IsOpen() const override;
+  void Close() override;
 
   // Maps the n of "COMn" to a device path; DefaultPortResolver unless replaced.
   void SetPortResolver(std::function<std::optional<std::string>(int n)> resolver);

@@ -9,9 +9,12 @@
 #include <QTcpSocket>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,99 +84,182 @@ TcpLink::TcpLink() : localAddresses_(ProgramTcpSetting().localAddresses), alive_
 
 TcpLink::~TcpLink() = default;
 
+TcpConnection::~TcpConnection() { Close(); }
+
+int TcpConnection::Connect(const std::string& address, int32_t port, int32_t timeoutMs) {
+  Close();
+  const auto addr = ParseIpv4(address);
+  if (!addr || !ValidPort(port)) return kBadArgument;
+
+  QTcpSocket socket;
+  // Devices sit on the local network; an application-wide proxy must never be used for them.
+  socket.setProxy(QNetworkProxy::NoProxy);
+  socket.connectToHost(QHostAddress(ntohl(addr->s_addr)), static_cast<quint16>(port));
+  if (!socket.waitForConnected(std::max<int32_t>(timeoutMs, 1))) return kOpenFailed;
+  // Our own descriptor of the connection; aborting the Qt socket then only closes Qt's descriptor,
+  // the connection itself stays up (no shutdown, no reset).
+  const int fd = ::fcntl(static_cast<int>(socket.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+  socket.abort();
+  if (fd < 0) return kOpenFailed;
+  // Frames are small request/reply pairs: send each at once.
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  // Blocking, so that the reply is waited for and read in one call; every other call says
+  // MSG_DONTWAIT.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  receiveTimeoutMs_ = 0;  // the socket's default: no time-out
+  return kTransportOk;
+}
+
+int TcpConnection::EnsureOpen(const LineSettings& /*line*/) { return kTransportOk; }
+
+int TcpConnection::DropStaleInput() {
+  if (fd_ < 0) return kNotOpen;
+  uint8_t sink[512];
+  for (int round = 0; round < kMaxDiscardRounds; ++round) {
+    const ssize_t got = ::recv(fd_, sink, sizeof sink, MSG_DONTWAIT);
+    if (got > 0) continue;
+    if (got == 0) return kLinkLost;  // the peer closed the connection
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return kTransportOk;
+    if (errno != EINTR) return kLinkLost;
+  }
+  return kTransportOk;
+}
+
+int TcpConnection::Send(std::span<const uint8_t> frame) {
+  if (fd_ < 0) return kNotOpen;
+  QDeadlineTimer deadline(kWriteTimeoutMs);
+  size_t done = 0;
+  while (done < frame.size()) {
+    const ssize_t put = ::send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd pfd{fd_, POLLOUT, 0};
+      const int ready = ::poll(&pfd, 1, static_cast<int>(deadline.remainingTime()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return kWriteFailed;
+      continue;
+    }
+    return kWriteFailed;
+  }
+  return kTransportOk;
+}
+
+int TcpConnection::SetReceiveTimeout(int32_t timeoutMs) {
+  if (timeoutMs == receiveTimeoutMs_) return kTransportOk;
+  const timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return kLinkLost;
+  receiveTimeoutMs_ = timeoutMs;
+  return kTransportOk;
+}
+
+int TcpConnection::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
+  if (fd_ < 0) return kNotOpen;
+  const size_t need = buf.size();
+  if (need == 0) return kTransportOk;
+  scratch_.resize(need);
+  QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));
+  size_t have = 0;
+  while (have < need) {
+    // One blocking receive normally takes the whole reply; the socket's own time-out bounds it. Only a
+    // reply split by an interruption needs another round, bounded by what is left of the wait.
+    const auto left = static_cast<int32_t>(deadline.remainingTime());
+    int flags = MSG_WAITALL;
+    if (left <= 0)
+      flags = MSG_DONTWAIT;  // a zero time-out on the socket would mean waiting for ever
+    else if (const int rc = SetReceiveTimeout(left); rc != kTransportOk)
+      return rc;
+    // Exactly what is missing: whatever follows the reply is stale input for the next request.
+    const ssize_t got = ::recv(fd_, scratch_.data() + have, need - have, flags);
+    if (got > 0) {
+      have += static_cast<size_t>(got);
+    } else if (got == 0) {
+      return kLinkLost;  // closed by the peer
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      return kTimedOut;
+    } else if (errno != EINTR) {
+      return kLinkLost;
+    }
+    if (have < need && deadline.hasExpired()) return kTimedOut;
+  }
+  std::copy(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(need), buf.begin());
+  return kTransportOk;
+}
+
+bool TcpConnection::IsOpen() const {
+  if (fd_ < 0) return false;
+  // Without a read the peer's close shows only here; ask the system.
+  pollfd pfd{fd_, POLLRDHUP, 0};
+  if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) return false;
+  return true;
+}
+
+void TcpConnection::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  receiveTimeoutMs_ = 0;
+}
+
 int TcpLink::TcpInit(int32_t connections) {
-  sockets_.clear();
+  connections_.clear();
   initialised_ = false;
   if (initFailure_ || connections < 1 || connections > kMaxConnections) return kNotInitialised;
-  sockets_.resize(static_cast<size_t>(connections));
+  connections_.resize(static_cast<size_t>(connections));
+  for (auto& c : connections_) c = std::make_unique<TcpConnection>();
   initialised_ = true;
   return kTransportOk;
 }
 
-QTcpSocket* TcpLink::Socket(int32_t index) const {
-  if (!initialised_ || index < 0 || static_cast<size_t>(index) >= sockets_.size()) return nullptr;
-  return sockets_[static_cast<size_t>(index)].get();
+TcpConnection* TcpLink::At(int32_t index, int& rc) const {
+  rc = kTransportOk;
+  if (!initialised_) rc = kNotInitialised;
+  else if (index < 0 || static_cast<size_t>(index) >= connections_.size()) rc = kBadIndex;
+  return rc == kTransportOk ? connections_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+DeviceLink* TcpLink::Connection(int32_t index) {
+  int rc = kTransportOk;
+  return At(index, rc);
 }
 
 int32_t TcpLink::EffectivePort(int32_t port) const { return portOverride_.value_or(port); }
 
 int TcpLink::TcpConnect(int32_t index, const std::string& address, int32_t port, int32_t timeoutMs) {
-  if (!initialised_) return kNotInitialised;
-  if (index < 0 || static_cast<size_t>(index) >= sockets_.size()) return kBadIndex;
-  sockets_[static_cast<size_t>(index)].reset();  // aborts whatever the index held
-  const auto addr = ParseIpv4(address);
-  port = EffectivePort(port);
-  if (!addr || !ValidPort(port)) return kBadArgument;
-
-  auto socket = std::make_unique<QTcpSocket>();
-  // Devices sit on the local network; an application-wide proxy must never be used for them.
-  socket->setProxy(QNetworkProxy::NoProxy);
-  socket->connectToHost(QHostAddress(ntohl(addr->s_addr)), static_cast<quint16>(port));
-  if (!socket->waitForConnected(std::max<int32_t>(timeoutMs, 1))) return kOpenFailed;
-  // Frames are small request/reply pairs: send each at once.
-  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  sockets_[static_cast<size_t>(index)] = std::move(socket);
-  return kTransportOk;
+  int rc = kTransportOk;
+  TcpConnection* c = At(index, rc);
+  return c ? c->Connect(address, EffectivePort(port), timeoutMs) : rc;
 }
 
 int TcpLink::TcpSend(int32_t index, std::span<const uint8_t> frame) {
-  if (!initialised_) return kNotInitialised;
-  if (index < 0 || static_cast<size_t>(index) >= sockets_.size()) return kBadIndex;
-  QTcpSocket* socket = Socket(index);
-  if (!socket || socket->state() != QAbstractSocket::ConnectedState) return kNotOpen;
-
-  // Drop what Qt has buffered, then pull in and drop what the system still holds.
-  socket->readAll();
-  for (int round = 0; round < kMaxDiscardRounds && socket->state() == QAbstractSocket::ConnectedState &&
-                      socket->waitForReadyRead(0);
-       ++round)
-    socket->readAll();
-  if (socket->state() != QAbstractSocket::ConnectedState) return kLinkLost;
-
-  if (frame.empty()) return kTransportOk;
-  const auto size = static_cast<qint64>(frame.size());
-  if (socket->write(reinterpret_cast<const char*>(frame.data()), size) != size) return kWriteFailed;
-  QDeadlineTimer deadline(kWriteTimeoutMs);
-  while (socket->bytesToWrite() > 0) {
-    if (!socket->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return kWriteFailed;
-  }
-  return kTransportOk;
+  int rc = kTransportOk;
+  TcpConnection* c = At(index, rc);
+  if (!c) return rc;
+  if ((rc = c->DropStaleInput()) != kTransportOk) return rc;
+  return c->Send(frame);
 }
 
 int TcpLink::TcpReceive(int32_t index, std::span<uint8_t> buf, int32_t timeoutMs) {
-  if (!initialised_) return kNotInitialised;
-  if (index < 0 || static_cast<size_t>(index) >= sockets_.size()) return kBadIndex;
-  QTcpSocket* socket = Socket(index);
-  if (!socket) return kNotOpen;
-
-  const auto need = static_cast<qint64>(buf.size());
-  QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));
-  while (socket->bytesAvailable() < need) {
-    if (socket->state() != QAbstractSocket::ConnectedState) return kLinkLost;
-    if (socket->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) continue;
-    if (socket->state() != QAbstractSocket::ConnectedState) return kLinkLost;
-    if (deadline.hasExpired()) return kTimedOut;
-  }
-  if (need == 0) return kTransportOk;
-  if (socket->read(reinterpret_cast<char*>(buf.data()), need) != need) return kLinkLost;
-  return kTransportOk;
+  int rc = kTransportOk;
+  TcpConnection* c = At(index, rc);
+  return c ? c->Read(buf, timeoutMs) : rc;
 }
 
 int TcpLink::TcpDisconnect(int32_t index) {
-  if (!initialised_) return kNotInitialised;
-  if (index < 0 || static_cast<size_t>(index) >= sockets_.size()) return kBadIndex;
-  sockets_[static_cast<size_t>(index)].reset();
-  return kTransportOk;
+  int rc = kTransportOk;
+  TcpConnection* c = At(index, rc);
+  if (c) c->Close();
+  return rc;
 }
 
 bool TcpLink::TcpIsConnected(int32_t index) const {
-  const QTcpSocket* socket = Socket(index);
-  if (!socket || socket->state() != QAbstractSocket::ConnectedState) return false;
-  // Without an event loop Qt learns of a closed peer only when it next reads; ask the system instead.
-  pollfd pfd{static_cast<int>(socket->socketDescriptor()), POLLRDHUP, 0};
-  if (pfd.fd < 0) return false;
-  if (::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) return false;
-  return true;
+  int rc = kTransportOk;
+  const TcpConnection* c = At(index, rc);
+  return c && c->IsOpen();
 }
 
 void TcpLink::TcpScan(const std::vector<std::string>& addresses, int32_t port, int32_t timeoutMs, bool /*flag*/) {

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "transport/device_link.h"
 #include "transport/transport_result.h"
-
-class QTcpSocket;
 
 namespace sonvela::transport {
 
@@ -29,6 +28,39 @@ TcpSetting& ProgramTcpSetting();
 // The PC's IPv4 addresses: those of every interface that is up, loopback excluded, in the order the
 // system lists them; {"127.0.0.1"} when there are none (no network).
 std::vector<std::string> DefaultLocalAddresses();
+
+// One numbered connection of a TcpLink. The connection is made through Qt Network; once it is up
+// the descriptor is taken over from the Qt socket, which is let go, so no Qt notifier or buffer can
+// read, keep or close anything behind an exchange's back. An exchange then costs three system calls:
+// a non-blocking read that finds no stale input, the send, and one blocking read of the whole reply.
+class TcpConnection final : public DeviceLink {
+public:
+  TcpConnection() = default;
+  ~TcpConnection() override;
+  TcpConnection(const TcpConnection&) = delete;
+  TcpConnection& operator=(const TcpConnection&) = delete;
+
+  // Closes what the connection held, then connects to `address` (a dotted IPv4 string) on `port`
+  // within `timeoutMs`. 0 = connected.
+  int Connect(const std::string& address, int32_t port, int32_t timeoutMs);
+
+  int EnsureOpen(const LineSettings& line) override;
+  int DropStaleInput() override;
+  int Send(std::span<const uint8_t> frame) override;
+  int Read(std::span<uint8_t> buf, int32_t timeoutMs) override;
+  // False once the peer has closed or reset the connection, even while no event loop ran.
+  bool IsOpen() const override;
+  void Close() override;
+
+private:
+  // SO_RCVTIMEO, set only when it changes (most exchanges wait as long as the one before).
+  int SetReceiveTimeout(int32_t timeoutMs);
+
+  int fd_ = -1;
+  int32_t receiveTimeoutMs_ = 0;  // what the socket has; 0 = none
+  // The reply is gathered here, so that a failed read leaves the caller's buffer untouched.
+  std::vector<uint8_t> scratch_;
+};
 
 // A set of numbered TCP connections to devices. Addresses are dotted IPv4 strings; names are never
 // looked up. Connect, send and receive block the calling thread without running the Qt event loop,
@@ -61,6 +93,9 @@ public:
   int TcpDisconnect(int32_t index);
   // False once the peer has closed or reset the connection, even while no event loop ran.
   bool TcpIsConnected(int32_t index) const;
+  // Connection `index` as a device line, or null before TcpInit or for an index outside the connections.
+  // It stays valid until the next TcpInit or the link's end.
+  DeviceLink* Connection(int32_t index);
   // Element 0 is the host address; "127.0.0.1" there means the PC has no network.
   std::vector<std::string> TcpLocalAddresses() const;
 
@@ -74,12 +109,13 @@ public:
   void SetInitFailure(bool fail);
 
 private:
-  QTcpSocket* Socket(int32_t index) const;
+  // Null with `rc` set when `index` cannot be used.
+  TcpConnection* At(int32_t index, int& rc) const;
   int32_t EffectivePort(int32_t port) const;
 
   bool initialised_ = false;
   bool initFailure_ = false;
-  std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+  std::vector<std::unique_ptr<TcpConnection>> connections_;
   std::function<std::vector<std::string>()> localAddresses_;
   std::optional<int32_t> portOverride_;
   std::function<void(std::function<void()>)> post_;

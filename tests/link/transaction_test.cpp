@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +18,13 @@
 #include "devsim.h"
 #include "line_speed.h"
 #include "link/commands.h"
+#include "link/exchange.h"
 #include "link/frames.h"
 #include "link/packing.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
+#include "../transport/test_support.h"
 
 namespace sonvela {
 namespace {
@@ -514,6 +517,37 @@ TEST_P(LinkTest, BadSlotOrBlockLengthFailsWithoutSending) {
     EXPECT_TRUE(sim_->Requests().empty());
 }
 
+// The exchange hands its caller the very bytes it wrote to the front of RxBuf; a failed one none.
+TEST_P(LinkTest, ExchangeReturnsTheReplyItWroteToRxBuf) {
+    struct Case {
+        const char* name;
+        uint8_t code;
+        CommandParams p;
+        size_t replyLen;
+    };
+    const Case cases[] = {
+        {"gain", CmdSetGain, {2, 0, 0, 0, 0, 0, 0, 120}, 13},
+        {"image block read 32", CmdReadImageBlock, {0x01, 0x40, 32, 0, 0, 0, 0, 0}, 37},
+        {"meters of a type 0", CmdReadMeters, {}, 33},
+    };
+    Shared& s = *s_;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.RxBuf.fill(kUnset);
+        const ExchangeResult r = ExchangeRequest(s, slot_, c.code, c.p);
+        EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);
+        EXPECT_EQ(r.Reply, Rx(0, c.replyLen));
+        ExpectReplyLength(c.replyLen);
+    }
+
+    sim_->SetFailure(Failure::Silent);
+    s.RxBuf.fill(0x42);
+    const ExchangeResult silent = ExchangeRequest(s, slot_, kCmd2000ms, {});
+    EXPECT_EQ(silent.Outcome, ExchangeOutcome::NoReply);
+    EXPECT_TRUE(silent.Reply.empty());
+    EXPECT_EQ(s.RxBuf[0], 0x42);
+}
+
 INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::Serial),
                          [](const testing::TestParamInfo<Medium>& i) {
                              return i.param == Medium::Tcp ? "Tcp" : "Serial";
@@ -584,6 +618,105 @@ TEST_F(SerialLinkTest, ProbeCarriesTheDeviceIdAndOpensAtTheRateOfTheType) {
         EXPECT_EQ(s.RxBuf[8], type);
         EXPECT_EQ(s.RxBuf[11], 0x1F);
     }
+}
+
+// A device end driven by the test over loopback TCP, for what the simulator never does: closing
+// or resetting in the middle of a reply, and answering with more junk than a reply.
+class RawPeerTest : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = 5;
+
+    void SetUp() override {
+        ASSERT_TRUE(listener_.ok());
+        windows_ = std::make_unique<FakeWindows>(s_, kSlot);
+        s_.Windows = windows_.get();
+        s_.LinkMode = 1;
+        s_.LinkEnabled = -1;
+        s_.LinkIdle = -1;
+        s_.LinkState[kSlot].Connected = -1;
+        s_.LinkState[kSlot].ViaTcp = 1;
+        s_.LinkState[kSlot].IpAddress = "127.0.0.1";
+        s_.TcpLink = std::make_unique<transport::TcpLink>();
+        ASSERT_EQ(s_.TcpLink->TcpInit(33), 0);
+        s_.TcpLink->SetPortOverride(listener_.port());
+    }
+
+    // A fresh connection; the device end is returned.
+    transport::testing::UniqueFd Connect() {
+        EXPECT_EQ(s_.TcpLink->TcpConnect(kSlot, "127.0.0.1", transport::kDevicePort, 5000), 0);
+        return listener_.Accept();
+    }
+
+    // Sends one request while the device end reads it and then does `act`.
+    bool Exchange(int device, const std::function<void(int)>& act, uint8_t code = kCmd2000ms) {
+        std::jthread peer([&] {
+            if (transport::testing::ReadUpTo(device, 13, 5000).size() == 13) act(device);
+        });
+        return SendCommand(s_, kSlot, code);
+    }
+
+    transport::testing::Listener listener_{"127.0.0.1"};
+    Shared s_;
+    std::unique_ptr<FakeWindows> windows_;
+};
+
+TEST_F(RawPeerTest, PeerThatClosesOrResetsMidReplyTakesTheMissingReplyRoad) {
+    struct Case {
+        const char* name;
+        bool reset;
+        bool armed;
+    };
+    const Case cases[] = {
+        {"closes, armed", false, true},
+        {"resets, armed", true, true},
+        {"closes, not armed", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_.OfflineOnError = c.armed ? -1 : 0;
+        s_.LinkState[kSlot].Connected = -1;
+        windows_->boxes.clear();
+        auto device = Connect();
+        ASSERT_TRUE(device.valid());
+        s_.RxBuf.fill(0x42);
+        const bool failed = Exchange(device.get(), [&](int fd) {
+            transport::testing::WriteAll(fd, Bytes{0x8D, 0x1F, 0x00, kCmd2000ms, 1, 2});
+            if (c.reset) {
+                const linger hard{1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            }
+            device.Reset();
+        });
+        EXPECT_EQ(failed, c.armed);
+        EXPECT_EQ(s_.LastOutcome[kSlot], ExchangeOutcome::NoReply);
+        EXPECT_EQ(windows_->boxes.size(), c.armed ? 1u : 0u);
+        EXPECT_EQ(s_.LinkState[kSlot].Connected, c.armed ? 0 : -1);
+        EXPECT_EQ(s_.LinkIdle, -1);
+        EXPECT_TRUE(std::all_of(s_.RxBuf.begin(), s_.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
+        EXPECT_FALSE(s_.TcpLink->TcpIsConnected(kSlot));
+    }
+}
+
+// Nothing in a reply is checked, so junk of a reply's length is a reply; what follows it is dropped
+// before the next request, which gets its own reply.
+TEST_F(RawPeerTest, JunkBeyondTheReplyIsNotTakenForTheNextOne) {
+    s_.OfflineOnError = -1;
+    auto device = Connect();
+    ASSERT_TRUE(device.valid());
+    Bytes junk(600);
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(0xFF - i % 7);
+    EXPECT_FALSE(Exchange(device.get(), [&](int fd) {
+        transport::testing::WriteAll(fd, junk);
+        transport::testing::WaitDelivered(fd);
+    }));
+    EXPECT_EQ(s_.LastOutcome[kSlot], ExchangeOutcome::Answered);
+    EXPECT_EQ(Bytes(s_.RxBuf.begin(), s_.RxBuf.begin() + 13), Bytes(junk.begin(), junk.begin() + 13));
+
+    const Bytes reply{0x8D, 0x1F, 0x00, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 0x33, 0xF7};
+    EXPECT_FALSE(Exchange(device.get(), [&](int fd) { transport::testing::WriteAll(fd, reply); }, CmdSetMute));
+    EXPECT_EQ(s_.LastOutcome[kSlot], ExchangeOutcome::Answered);
+    EXPECT_EQ(Bytes(s_.RxBuf.begin(), s_.RxBuf.begin() + 13), reply);
+    EXPECT_TRUE(windows_->boxes.empty());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include <netinet/tcp.h>
 #include <memory>
 
 #include "test_support.h"
@@ -56,6 +58,16 @@ protected:
   void SendAndExpect(int32_t index, const Bytes& request, int deviceFd) {
     ASSERT_EQ(link_.TcpSend(index, request), 0);
     EXPECT_EQ(ReadUpTo(deviceFd, request.size(), 5000), request);
+  }
+
+  // The device answers `reply`; it is received whole and nothing follows it.
+  void AnswerAndExpectOnly(int32_t index, const Bytes& reply, int deviceFd) {
+    ASSERT_TRUE(WriteAll(deviceFd, reply));
+    Bytes got(reply.size(), 0);
+    ASSERT_EQ(link_.TcpReceive(index, got, 5000), 0);
+    EXPECT_EQ(got, reply);
+    Bytes extra(1, 0);
+    EXPECT_NE(link_.TcpReceive(index, extra, 100), 0);
   }
 
   Listener server_{"127.0.0.1"};
@@ -165,7 +177,7 @@ TEST_F(TcpLinkTest, MissingOrShortReplyTimesOutAndIsDiscardedBeforeTheNextReques
 TEST_F(TcpLinkTest, LateReplyIsNotTakenForTheNextOne) {
   UniqueFd device = Connect(3);
   ASSERT_TRUE(device.valid());
-  // The late reply waits either in the system (no loop ran) or in Qt's buffer (the loop ran meanwhile).
+  // The late reply waits in the system; an event loop running meanwhile must neither take nor keep it.
   for (bool loopRan : {false, true}) {
     SCOPED_TRACE(loopRan ? "event loop ran" : "no event loop");
     SendAndExpect(3, Frame(4, 1), device.get());
@@ -177,13 +189,86 @@ TEST_F(TcpLinkTest, LateReplyIsNotTakenForTheNextOne) {
     if (loopRan) QCoreApplication::processEvents();
 
     SendAndExpect(3, Frame(5, 2), device.get());
-    const Bytes reply = Frame(5, 0x22);
-    ASSERT_TRUE(WriteAll(device.get(), reply));
-    ASSERT_EQ(link_.TcpReceive(3, got, 5000), 0);
-    EXPECT_EQ(got, reply);
-    Bytes extra(1, 0);
-    EXPECT_NE(link_.TcpReceive(3, extra, 100), 0);
+    AnswerAndExpectOnly(3, Frame(5, 0x22), device.get());
   }
+}
+
+// Whatever waits unread before a request goes, however much of it there is, and nothing is waited
+// for: the device end stays silent until it has read the request.
+TEST_F(TcpLinkTest, StaleInputIsDroppedBeforeTheRequestHoweverLong) {
+  UniqueFd device = Connect(6);
+  ASSERT_TRUE(device.valid());
+  for (size_t stale : {size_t{0}, size_t{1}, size_t{13}, size_t{3000}}) {
+    SCOPED_TRACE(std::to_string(stale) + " stale bytes");
+    Bytes junk(stale);
+    for (size_t i = 0; i < stale; ++i) junk[i] = static_cast<uint8_t>(i * 7 + 1);
+    ASSERT_TRUE(WriteAll(device.get(), junk));
+    ASSERT_TRUE(WaitDelivered(device.get()));
+
+    SendAndExpect(6, Frame(9, static_cast<uint8_t>(stale)), device.get());
+    AnswerAndExpectOnly(6, Frame(9, 0x5A), device.get());
+  }
+}
+
+TEST_F(TcpLinkTest, ReplySplitOverSeveralSegmentsIsAssembled) {
+  UniqueFd device = Connect(7);
+  ASSERT_TRUE(device.valid());
+  const int one = 1;
+  ::setsockopt(device.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  Bytes reply(37);
+  for (size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<uint8_t>(0xF0 - i);
+  SendAndExpect(7, Frame(93, 32), device.get());
+  Bytes got(37, 0);
+  {
+    std::jthread writer([&] {
+      size_t at = 0;
+      for (size_t piece : {1, 4, 20, 12}) {
+        std::this_thread::sleep_for(20ms);
+        WriteAll(device.get(), Bytes(reply.begin() + static_cast<std::ptrdiff_t>(at),
+                                     reply.begin() + static_cast<std::ptrdiff_t>(at + piece)));
+        at += piece;
+      }
+    });
+    EXPECT_EQ(link_.TcpReceive(7, got, 10000), 0);
+  }
+  EXPECT_EQ(got, reply);
+}
+
+// Each connection is a device line of its own; the numbered operations are that line's calls.
+TEST_F(TcpLinkTest, EachConnectionIsADeviceLine) {
+  TcpLink fresh;
+  EXPECT_EQ(fresh.Connection(0), nullptr);
+  for (int32_t index : {-1, kConnections}) EXPECT_EQ(link_.Connection(index), nullptr) << index;
+
+  DeviceLink* line = link_.Connection(8);
+  ASSERT_NE(line, nullptr);
+  EXPECT_NE(line, link_.Connection(9));
+  Bytes got(13, 0xEE);
+  // A connection that is down is not opened by the exchange; its read fails.
+  EXPECT_EQ(line->EnsureOpen({"COM1", 57600}), 0);
+  EXPECT_FALSE(line->IsOpen());
+  EXPECT_NE(line->Send(Frame(1, 1)), 0);
+  EXPECT_NE(line->Read(got, 10), 0);
+  EXPECT_EQ(got, Bytes(13, 0xEE));
+
+  UniqueFd device = Connect(8);
+  ASSERT_TRUE(device.valid());
+  EXPECT_EQ(line, link_.Connection(8));
+  EXPECT_TRUE(line->IsOpen());
+  EXPECT_EQ(line->DropStaleInput(), 0);
+  ASSERT_EQ(line->Send(Frame(10, 3)), 0);
+  EXPECT_EQ(ReadUpTo(device.get(), 13, 5000), Frame(10, 3));
+  // Connecting let go of Qt's socket without closing the connection: the device end reads no end of
+  // stream.
+  uint8_t probe = 0;
+  EXPECT_LT(::recv(device.get(), &probe, 1, MSG_DONTWAIT), 0);
+  ASSERT_TRUE(WriteAll(device.get(), Frame(10, 4)));
+  ASSERT_EQ(line->Read(got, 5000), 0);
+  EXPECT_EQ(got, Frame(10, 4));
+
+  line->Close();
+  EXPECT_FALSE(link_.TcpIsConnected(8));
+  EXPECT_TRUE(ReadUpTo(device.get(), 1, 5000).empty());  // end of stream
 }
 
 TEST_F(TcpLinkTest, DroppedConnectionIsSeenAndReceiveFailsAtOnce) {
