@@ -5,8 +5,6 @@
 // Each run is a fresh program, the list shown as discovery shows it.
 
 #include <QApplication>
-#include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "devsim.h"
+#include "qt_bench.h"
 #include "link/windows/frm_search_net.h"
 #include "shell/app.h"
 #include "shell/mdi_frm_main.h"
@@ -61,22 +60,11 @@ bool StartSimulators(std::vector<std::unique_ptr<devsim::Simulator>>& sims) {
   return false;
 }
 
-void Settle() { QCoreApplication::processEvents(); }
-
-void Exposed(QWidget* w) {
-  for (int i = 0; i < 1000; ++i) {
-    const QWindow* window = w->window()->windowHandle();
-    if (window != nullptr && window->isExposed()) break;
-    Settle();
-  }
-  Settle();
-}
-
 // The program with its main window loaded and the slots as TCP/IP discovery leaves them.
 struct Program {
   Program() {
     app->Main().Show(ui::ShowMode::Modeless);
-    Exposed(ui::QtBackend::WindowOf(app->Main()));
+    bench::Painted(ui::QtBackend::WindowOf(app->Main()));
     Shared& s = app->State();
     s.LinkMode = 1;
     s.DemoMode = kFalse;
@@ -109,7 +97,7 @@ double TimeRefresh(const std::vector<std::unique_ptr<devsim::Simulator>>& sims) 
   Program p;
   FrmSearchNet& list = p.app->DeviceList();
   list.Show();
-  Exposed(ui::QtBackend::WindowOf(list));
+  bench::Painted(ui::QtBackend::WindowOf(list));
   if (!list.Timer1.Enabled()) {
     std::fprintf(stderr, "the list armed no refresh\n");
     return -1;
@@ -118,7 +106,7 @@ double TimeRefresh(const std::vector<std::unique_ptr<devsim::Simulator>>& sims) 
   // The refresh timer is the one due first; it is fired at once rather than waited for.
   const auto start = Clock::now();
   p.rt.FireNextTimer(p.rt.NextTimerDue());
-  Settle();
+  bench::Settle();
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (list.Timer1.Enabled() || list.Label1.Visible()) {
     std::fprintf(stderr, "the refresh did not run\n");
@@ -140,21 +128,10 @@ double TimeRefresh(const std::vector<std::unique_ptr<devsim::Simulator>>& sims) 
   return ok ? ms : -1;
 }
 
-// The offscreen platform warns on every raise and size hint of a window; Qt's other messages
-// still go out.
-QtMessageHandler g_qtHandler = nullptr;
-void WithoutPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QLatin1String("does not support raise()")) ||
-      text.contains(QLatin1String("does not support propagateSizeHints()")))
-    return;
-  g_qtHandler(type, context, text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  g_qtHandler = qInstallMessageHandler(WithoutPlatformWarnings);
+  sonvela::bench::UseOffscreenQuietly();
   sonvela::ui::PrepareQtEnvironment();
   QApplication qapp(argc, argv);
 
