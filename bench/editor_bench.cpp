@@ -1,20 +1,32 @@
 // The standard editor window on the Qt backend (offscreen platform), opened as the program opens it:
-// an MDI child of the loaded main window. Opening (the load with the whole-window refresh, the
-// widgets, the first paint) and closing it, beside the same tree of bare Qt widgets (a QLabel for
-// each control with a caption, a filled QWidget for every other) at the same places, in one MDI
-// child of the same main window, shown and painted the same way.
-// The line before last gives the opening time and the resident memory one more open editor adds;
-// the last line the ratio of the median opening times, editor over bare widgets.
+// an MDI child of the loaded main window. Its first opening for a slot (the window and its rows
+// built, the load with the whole-window refresh, the widgets, the first paint) with the device on
+// line at a simulator, each time a slot not opened before; its re-opening, the window already
+// built; and its closing. Beside them the same tree of bare Qt widgets, each the stock widget of
+// its control's kind, at the same places, in one MDI child of the same main window, created, shown
+// and painted the same way.
+// The lines before last give the opening times, the re-opening's ratio and the resident memory one
+// more open editor adds; the last line the ratio of the median first opening to the bare widgets.
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QWidget>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,11 +36,15 @@
 #include <string>
 #include <vector>
 
+#include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/app.h"
 #include "shell/mdi_frm_main.h"
+#include "shell/state.h"
+#include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
@@ -37,11 +53,18 @@ namespace {
 using namespace sonvela;
 using Clock = std::chrono::steady_clock;
 
-constexpr int16_t kSlot = 3;
+using bench::Painted;
+using bench::Settle;
+
+constexpr int16_t kSlot = 3;        // re-opened
 constexpr int16_t kMemorySlot = 4;  // opened once, for the memory figure
+constexpr const char* kDeviceAddress = "127.0.0.1";
+
+std::unique_ptr<devsim::Simulator> g_sim;
 
 // One control of the editor as a bare widget: where it is, in which container, what it shows.
 struct Node {
+  ui::ControlKind kind = ui::ControlKind::Label;
   int parent = -1;  // index of the container's node; -1 the client area
   QRect geometry;
   bool hidden = false;
@@ -53,34 +76,20 @@ struct Program {
   ui::QtBackend backend;
   ui::Runtime rt{backend};
   std::unique_ptr<App> app = std::make_unique<App>(rt);
-  std::vector<Node> tree;
+  std::vector<int16_t> freshSlots;  // not opened yet
 };
 std::unique_ptr<Program> g_program;
-
-// Lets Qt deliver what is pending: window system events (exposure), posted update requests (the
-// painting itself) and deferred deletions.
-void Settle() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Until the top-level window shows the new child: exposed, then painted.
-void Painted(QWidget* child) {
-  const QWindow* window = child->window()->windowHandle();
-  for (int i = 0; i < 1000 && !(window != nullptr && window->isExposed()); ++i) {
-    QCoreApplication::processEvents();
-  }
-  Settle();
-}
+std::vector<Node> g_tree;
 
 QMdiArea* Area(Program& p) { return qobject_cast<QMdiArea*>(ui::QtBackend::ClientOf(p.app->Main())); }
 
-// The slot as the device list leaves it (off-line, so that closing does not ask), then Show.
-FrmNorvik& OpenEditor(Program& p, int16_t slot) {
+// The slot as the device list leaves it (by default off-line, so that closing does not ask), then
+// Show.
+FrmNorvik& OpenEditor(Program& p, int16_t slot, bool offline = true) {
   Shared& s = p.app->State();
   s.DpiScale = 1.0;
   s.DevType[slot] = 0;
-  s.DevOffline[slot] = kTrue;
+  s.DevOffline[slot] = offline ? kTrue : kFalse;
   s.ParamImageStd[slot].Dsp = s.ProgImageStd[slot][0].Dsp;
   s.OpeningDevice = slot;
   FrmNorvik& f = EditFormStd(s, slot);
@@ -111,6 +120,7 @@ std::vector<Node> TreeOf(const FrmNorvik& f) {
         break;
       }
     }
+    n.kind = c->Kind();
     n.geometry = w->geometry();
     n.hidden = w->isHidden();
     n.caption = QString::fromStdString(c->Caption());
@@ -121,24 +131,52 @@ std::vector<Node> TreeOf(const FrmNorvik& f) {
   return tree;
 }
 
-// The bare widgets of `tree` in one MDI child of the main window's area.
+// The stock Qt widget of a control's kind.
+QWidget* BareWidget(const Node& n, QWidget* parent) {
+  using K = ui::ControlKind;
+  switch (n.kind) {
+    case K::Label: return new QLabel(n.caption, parent);
+    case K::Frame: {
+      auto* f = new QFrame(parent);
+      f->setFrameShape(QFrame::Box);
+      return f;
+    }
+    case K::Shape:
+    case K::Line: {
+      auto* f = new QFrame(parent);
+      f->setFrameShape(n.kind == K::Line ? QFrame::HLine : QFrame::Box);
+      return f;
+    }
+    case K::CheckBox: return new QCheckBox(n.caption, parent);
+    case K::OptionButton: return new QRadioButton(n.caption, parent);
+    case K::ComboBox: return new QComboBox(parent);
+    case K::ListBox: return new QListWidget(parent);
+    case K::TextBox: return new QLineEdit(n.caption, parent);
+    case K::CommandButton: return new QPushButton(n.caption, parent);
+    case K::Slider: return new QSlider(Qt::Vertical, parent);
+    case K::UpDown: return new QSpinBox(parent);
+    case K::ProgressBar: return new QProgressBar(parent);
+    case K::Grid: return new QTableWidget(parent);
+    default: {  // pictures and picture boxes: a filled area
+      auto* w = new QWidget(parent);
+      w->setAutoFillBackground(true);
+      w->setPalette(QPalette(n.back));
+      return w;
+    }
+  }
+}
+
+// The bare widgets of the editor's tree in one MDI child of the main window's area.
 QMdiSubWindow* OpenBare(Program& p) {
   auto* root = new QWidget;
   root->setFixedSize(kEditorClientWPx, kEditorClientHPx);
   root->setAutoFillBackground(true);
   root->setPalette(QPalette(QColor(0x40, 0x40, 0x40)));
   std::vector<QWidget*> made;
-  made.reserve(p.tree.size());
-  for (const Node& n : p.tree) {
+  made.reserve(g_tree.size());
+  for (const Node& n : g_tree) {
     QWidget* parent = n.parent < 0 ? root : made[static_cast<size_t>(n.parent)];
-    QWidget* w = nullptr;
-    if (n.caption.isEmpty()) {
-      w = new QWidget(parent);
-      w->setAutoFillBackground(true);
-      w->setPalette(QPalette(n.back));
-    } else {
-      w = new QLabel(n.caption, parent);
-    }
+    QWidget* w = BareWidget(n, parent);
     w->setGeometry(n.geometry);
     w->setHidden(n.hidden);
     made.push_back(w);
@@ -155,6 +193,62 @@ void CloseBare(QMdiSubWindow* sub) {
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The program with its main window shown, the re-opened slot's window built once, and every other
+// slot free for a first opening.
+std::unique_ptr<Program> MakeProgram() {
+  auto p = std::make_unique<Program>();
+  p->app->Main().Show(ui::ShowMode::Modeless);
+  Painted(ui::QtBackend::WindowOf(p->app->Main()));
+  CloseEditor(OpenEditor(*p, kSlot));
+  for (int16_t slot = kSlots - 1; slot >= 0; --slot) {
+    if (slot != kSlot && slot != kMemorySlot) p->freshSlots.push_back(slot);
+  }
+  return p;
+}
+
+// A slot whose editor was never opened, on line at the simulator; a fresh program when every slot
+// has had its first opening.
+int16_t ConnectedFreshSlot() {
+  if (g_program->freshSlots.empty()) {
+    g_program.reset();
+    g_program = MakeProgram();
+  }
+  const int16_t slot = g_program->freshSlots.back();
+  g_program->freshSlots.pop_back();
+  Shared& s = g_program->app->State();
+  s.LinkMode = 1;
+  s.LinkEnabled = kTrue;
+  s.LinkState[slot].Connected = kTrue;
+  s.LinkState[slot].IpAddress = kDeviceAddress;
+  if (!s.TcpLink || s.TcpLink->TcpConnect(slot, kDeviceAddress, g_sim->Port(), 5000) != 0) return -1;
+  return slot;
+}
+
+// The first opening: the window of a slot opened for the first time, its device on line.
+void MeasureFirstOpen(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int16_t slot = ConnectedFreshSlot();
+    state.ResumeTiming();
+    if (slot < 0) {
+      state.SkipWithError("cannot connect to the simulator");
+      break;
+    }
+    const auto start = Clock::now();
+    FrmNorvik& f = OpenEditor(*g_program, slot, false);
+    const auto shown = Clock::now();
+    const QWidget* window = ui::QtBackend::WindowOf(f);
+    const bool opened = f.Loaded() && window != nullptr && window->isVisible();
+    g_program->app->State().DevOffline[slot] = kTrue;  // so that closing does not ask
+    CloseEditor(f);
+    state.SetIterationTime(Seconds(shown - start));
+    if (!opened) {
+      state.SkipWithError("the editor did not open");
+      break;
+    }
+  }
+}
 
 void MeasureOpen(benchmark::State& state) {
   for (auto _ : state) {
@@ -214,42 +308,35 @@ double EditorMemoryMb(Program& p) {
   return open - before;
 }
 
-// The offscreen platform warns on every raise and size hint of a window; Qt's other messages
-// still go out.
-QtMessageHandler g_qtHandler = nullptr;
-void WithoutPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QLatin1String("does not support raise()")) ||
-      text.contains(QLatin1String("does not support propagateSizeHints()")))
-    return;
-  g_qtHandler(type, context, text);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  g_qtHandler = qInstallMessageHandler(WithoutPlatformWarnings);
+  sonvela::bench::UseOffscreenQuietly();
   sonvela::ui::PrepareQtEnvironment();
   QApplication qapp(argc, argv);
   sonvela::bench::InitializeInterleaved(argc, argv);
 
-  g_program = std::make_unique<Program>();
-  Program& p = *g_program;
-  p.app->Main().Show(sonvela::ui::ShowMode::Modeless);
-  Painted(sonvela::ui::QtBackend::WindowOf(p.app->Main()));
-  // A first opening builds the window and warms fonts and styles; its widget tree is the model of
-  // the bare one.
-  FrmNorvik& first = OpenEditor(p, kSlot);
-  p.tree = TreeOf(first);
-  CloseEditor(first);
-  CloseBare(OpenBare(p));
-  const double memoryMb = EditorMemoryMb(p);
+  g_sim = std::make_unique<devsim::Simulator>(0);
+  if (!g_sim->ListenTcp(kDeviceAddress, 0)) {
+    std::fprintf(stderr, "cannot start the simulator\n");
+    return 1;
+  }
+  // The first program warms fonts and styles; its editor's widget tree is the model of the bare one.
+  g_program = MakeProgram();
+  {
+    FrmNorvik& model = OpenEditor(*g_program, kSlot);
+    g_tree = TreeOf(model);
+    CloseEditor(model);
+  }
+  CloseBare(OpenBare(*g_program));
+  const double memoryMb = EditorMemoryMb(*g_program);
 
   using benchmark::RegisterBenchmark;
   using benchmark::internal::Benchmark;
   auto passes = [](Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(9);
   };
+  passes(RegisterBenchmark("editor_first_open", MeasureFirstOpen));
   passes(RegisterBenchmark("editor_open", MeasureOpen));
   passes(RegisterBenchmark("editor_close", MeasureClose));
   passes(RegisterBenchmark("bare_widgets", MeasureBareOpen));
@@ -258,13 +345,15 @@ int main(int argc, char** argv) {
   sonvela::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const size_t widgets = p.tree.size();
   g_program.reset();
+  g_sim.reset();
 
-  std::printf("widgets = %zu\n", widgets);
-  std::printf("editor_open_ms = %.2f, editor_memory_mb = %.2f\n", reporter.Median("editor_open"),
-              memoryMb);
-  const bool ratio = sonvela::bench::PrintRatio("editor_open/bare_widgets", reporter.Median("editor_open"),
-                                                reporter.Median("bare_widgets"));
-  return ratio ? 0 : 1;
+  std::printf("widgets = %zu\n", g_tree.size());
+  std::printf("editor_first_open_ms = %.2f, editor_open_ms = %.2f, editor_memory_mb = %.2f\n",
+              reporter.Median("editor_first_open"), reporter.Median("editor_open"), memoryMb);
+  const bool reopen = sonvela::bench::PrintRatio("editor_open/bare_widgets", reporter.Median("editor_open"),
+                                                 reporter.Median("bare_widgets"));
+  const bool first = sonvela::bench::PrintRatio("editor_first_open/bare_widgets",
+                                                reporter.Median("editor_first_open"), reporter.Median("bare_widgets"));
+  return reopen && first ? 0 : 1;
 }

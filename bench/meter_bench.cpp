@@ -1,8 +1,8 @@
-// The meter poll of a TQ4-860 editor against the simulator over loopback TCP, whose readings
+// The meter poll of a standard (type-0) editor against the simulator over loopback TCP, whose readings
 // alternate each tick between two sets 3 dB apart (levels and gain-reduction words), so that every
 // tick moves LEDs and rewrites readouts: (a) whole poll ticks (request, decode, control writes)
 // fired by the headless backend's clock, beside (b) the bare meter exchange, the 13-byte request
-// and its 33-byte reply, through the transport alone.
+// and its 33-byte reply, over a plain socket. The poll must send exactly that request.
 // The line before last gives the same ticks on the Qt offscreen backend with their repaint, in µs
 // per tick; the last line the ratio of the medians, (a) over (b).
 
@@ -20,12 +20,11 @@
 #include <memory>
 #include <vector>
 
+#include "bare_socket.h"
 #include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/meter_poll.h"
-#include "link/commands.h"
-#include "link/frames.h"
 #include "ratio_reporter.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
@@ -108,6 +107,13 @@ struct Editor {
 };
 
 ui::HeadlessBackend* g_headlessBackend = nullptr;
+
+// Every request the simulator got since the last clearing is the meter request.
+bool OnlyMeterRequests() {
+    const auto meter = bench::RequestFrame(0x39);
+    const auto seen = g_sim->Requests();
+    return !seen.empty() && std::all_of(seen.begin(), seen.end(), [&](const auto& r) { return r == meter; });
+}
 std::unique_ptr<Editor> g_headless;
 std::unique_ptr<Editor> g_qt;
 
@@ -125,21 +131,22 @@ void MeasureTicks(benchmark::State& state) {
             break;
         }
     }
+    if (!OnlyMeterRequests()) state.SkipWithError("the poll sent another request than the meter request");
 }
 
-// (b) The same exchange through the transport alone.
+// (b) The same exchange over a plain socket: the meter request (code 57, no parameters) and the
+// 33-byte reply of a type-0 device.
 void MeasureBare(benchmark::State& state) {
-    transport::TcpLink link;
-    if (link.TcpInit(33) != 0 || link.TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) != 0) {
+    bench::BareSocket socket;
+    if (!socket.Connect(kAddress, g_sim->Port())) {
         state.SkipWithError("cannot connect to the simulator");
         return;
     }
     g_sim->ClearRequests();
-    const auto request = CommandFrame(CmdReadMeters, {});
+    const auto request = bench::RequestFrame(0x39);
     std::array<uint8_t, kMeterReplyLen> reply{};
     for (auto _ : state) {
-        link.TcpSend(kSlot, request);
-        if (link.TcpReceive(kSlot, reply, 3000) != 0) {
+        if (!socket.Exchange(request, reply, 3000)) {
             state.SkipWithError("no reply");
             break;
         }
