@@ -121,7 +121,12 @@ TEST_F(DrawingTest, PolylineIsShownByOnePaintWithItsGapsLeftOpen) {
   EXPECT_EQ(img.pixelColor(185, 50), kRed);
   EXPECT_EQ(img.pixelColor(95, 50), kWhiteColour);
   EXPECT_EQ(img.pixelColor(105, 50), kWhiteColour);
-  EXPECT_EQ(img.pixelColor(150, 120), kBlue);
+  // Two pixels wide along its whole length, ends included; nothing beyond.
+  int blueRows = 0;
+  for (int y = 115; y <= 125; ++y) blueRows += img.pixelColor(150, y) == kBlue ? 1 : 0;
+  EXPECT_EQ(blueRows, 2);
+  EXPECT_EQ(img.pixelColor(0, 120), kBlue);
+  EXPECT_EQ(img.pixelColor(199, 120), kBlue);
   EXPECT_EQ(img.pixelColor(150, 90), kWhiteColour);
 }
 
