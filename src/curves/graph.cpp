@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "link/packing.h"
@@ -153,23 +154,42 @@ const Curve* StoredChanResp(const Shared& s, int16_t ch) {
     return slot ? &slot->ChanResp[static_cast<size_t>(ch)] : nullptr;
 }
 
+void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour) {
+    const double w = picture.Width();
+    const double h = picture.Height();
+    std::array<ui::DrawPoint, kPointCount> points;
+    bool anyFinite = false, laterFinite = false;
+    for (size_t p = 0; p < kPointCount; ++p) {
+        const double x = PointX(s, static_cast<int16_t>(p));
+        if (std::isfinite(x) && std::isfinite(y[p])) {
+            points[p] = {PlotCoord(x, w), PlotCoord(y[p], h)};
+            anyFinite = true;
+            laterFinite = laterFinite || p > 0;
+        } else {
+            points[p] = {std::numeric_limits<double>::quiet_NaN(), 0.0};
+        }
+    }
+    // The pen changes as drawing point by point leaves it.
+    if (!anyFinite) return;
+    picture.SetDrawWidth(kCurvePenWidth);
+    if (std::isfinite(points[0].x)) picture.Line(0, points[0].y, points[0].x, points[0].y);
+    if (!laterFinite) return;
+    picture.SetForeColor(colour);
+    picture.Polyline(points);
+}
+
 namespace {
 
-// Draws the segments from..to-1 of channel ch's stored curve on an editor graph already found.
-void DrawRespSegments(Shared& s, const GraphView& g, int16_t from, int16_t to, int16_t ch) {
-    if (s.SkipCurveDraw == 1 || g.picture == nullptr) return;
-    const std::span<const uint32_t> colours = Is860R(s) ? std::span<const uint32_t>(CurveColour860R)
-                                                        : std::span<const uint32_t>(CurveColourStd);
-    if (ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+std::span<const uint32_t> CurveColours(const Shared& s) {
+    return Is860R(s) ? std::span<const uint32_t>(CurveColour860R) : std::span<const uint32_t>(CurveColourStd);
+}
+
+// y of every point of channel ch's stored curve in the current scale, before rounding.
+std::array<double, kPointCount> StoredCurveY(const Shared& s, int16_t ch) {
     const Curve* curve = StoredChanResp(s, ch);
-    const auto y = [&](int16_t q) {
-        return s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
-    };
-    for (int16_t point = from; point < to; ++point) {
-        const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
-        DrawCurveStep(*g.picture, point, PointX(s, point), y(point), PointX(s, prev), y(prev),
-                      colours[static_cast<size_t>(ch)]);
-    }
+    std::array<double, kPointCount> y;
+    for (size_t p = 0; p < kPointCount; ++p) y[p] = s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[p] : 0.0);
+    return y;
 }
 
 }  // namespace
@@ -177,7 +197,16 @@ void DrawRespSegments(Shared& s, const GraphView& g, int16_t from, int16_t to, i
 void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
     if (s.SkipCurveDraw == 1) return;
     if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
-    DrawRespSegments(s, EditorGraph(s), point, static_cast<int16_t>(point + 1), ch);
+    const GraphView g = EditorGraph(s);
+    const std::span<const uint32_t> colours = CurveColours(s);
+    if (g.picture == nullptr || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    const Curve* curve = StoredChanResp(s, ch);
+    const auto y = [&](int16_t q) {
+        return s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
+    };
+    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
+    DrawCurveStep(*g.picture, point, PointX(s, point), y(point), PointX(s, prev), y(prev),
+                  colours[static_cast<size_t>(ch)]);
 }
 
 void RedrawChannelResp(Shared& s, int16_t ch) {
@@ -185,7 +214,9 @@ void RedrawChannelResp(Shared& s, int16_t ch) {
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
     DrawGraphGrid(s, g, kEditorGrid);
-    DrawRespSegments(s, g, 0, static_cast<int16_t>(kPointCount), ch);
+    const std::span<const uint32_t> colours = CurveColours(s);
+    if (s.SkipCurveDraw == 1 || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    DrawCurve(*g.picture, s, StoredCurveY(s, ch), colours[static_cast<size_t>(ch)]);
 }
 
 }  // namespace sonvela

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "curves/curve_store.h"
 #include "curves/curves.h"
@@ -80,6 +81,10 @@ double PointX(const Shared& s, int16_t point);
 // draws nothing.
 void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
                    uint32_t colour);
+
+// A whole curve as DrawCurveStep draws it for points 0..1583 in turn, the segments in one call: y
+// holds every point's y before rounding, x is PointX.
+void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour);
 
 // The stored curve of channel ch of CurDevice; nullptr while the slot has none yet (0 dB).
 const Curve* StoredChanResp(const Shared& s, int16_t ch);

@@ -161,14 +161,40 @@ void PictureBox::Cls() {
   Notify(Prop::Drawing);
 }
 
+PictureBox::TwipsMapping PictureBox::Mapping() const {
+  return {ChildUnitsPerTwipX(), ChildUnitsPerTwipY(), ScaleLeft(), ScaleTop()};
+}
+
 void PictureBox::Add(DrawItem item) {
   if (!Live()) return;
   item.width = drawWidth_;
   currentX_ = item.x2, currentY_ = item.y2;
-  const double ux = ChildUnitsPerTwipX(), uy = ChildUnitsPerTwipY();
-  const double sl = ScaleLeft(), st = ScaleTop();
-  twips_.push_back({(item.x1 - sl) / ux, (item.y1 - st) / uy, (item.x2 - sl) / ux, (item.y2 - st) / uy});
+  twips_.push_back(Mapping()(item.x1, item.y1, item.x2, item.y2));
   items_.push_back(item);
+  Notify(Prop::Drawing);
+}
+
+void PictureBox::Polyline(std::span<const DrawPoint> points) { Polyline(points, ForeColor()); }
+void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
+  if (!Live() || points.size() < 2) return;
+  const TwipsMapping twips = Mapping();  // the same scale for every line
+  const auto finite = [](const DrawPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  const size_t before = items_.size();
+  // Room for the whole chain at once, still growing geometrically over many chains.
+  const size_t need = before + points.size() - 1;
+  if (items_.capacity() < need) {
+    items_.reserve(std::max(need, 2 * items_.capacity()));
+    twips_.reserve(items_.capacity());
+  }
+  for (size_t i = 1; i < points.size(); ++i) {
+    const DrawPoint& a = points[i];
+    const DrawPoint& b = points[i - 1];
+    if (!finite(a) || !finite(b)) continue;
+    items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
+    twips_.push_back(twips(a.x, a.y, b.x, b.y));
+  }
+  if (items_.size() == before) return;
+  currentX_ = items_.back().x2, currentY_ = items_.back().y2;
   Notify(Prop::Drawing);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ struct DrawItem {
   friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
+// A point of a polyline, in the box's user scale.
+struct DrawPoint {
+  double x = 0, y = 0;
+};
+
 class PictureBox : public Control {
  public:
   using Control::Control;
@@ -119,6 +125,12 @@ class PictureBox : public Control {
   void LineTo(double x, double y, uint32_t color);
   void PSet(double x, double y);
   void PSet(double x, double y, uint32_t color);
+  // A chain of lines with one pen, told to the peer as one change: every point after the first is
+  // joined to the one before it, recorded as the Line item from the later point back to the earlier
+  // one (as a curve drawn point by point records it). A point that is not finite breaks the chain:
+  // both lines that would touch it are left out.
+  void Polyline(std::span<const DrawPoint> points);
+  void Polyline(std::span<const DrawPoint> points, uint32_t color);
   const std::vector<DrawItem>& DrawnItems() const { return items_; }
   // Each drawn item's points in twips of the client area, fixed when it was drawn: a painter that
   // paints later (batched) places it where the scale of that moment put it.
@@ -147,6 +159,14 @@ class PictureBox : public Control {
 
  private:
   void Add(DrawItem item);
+  // The current user scale, to put drawn points in twips of the client area.
+  struct TwipsMapping {
+    double unitsX, unitsY, left, top;
+    TwipsSegment operator()(double x1, double y1, double x2, double y2) const {
+      return {(x1 - left) / unitsX, (y1 - top) / unitsY, (x2 - left) / unitsX, (y2 - top) / unitsY};
+    }
+  };
+  TwipsMapping Mapping() const;
   ui::Picture picture_;
   int16_t borderStyle_ = 1;
   bool autoRedraw_ = false;

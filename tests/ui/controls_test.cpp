@@ -258,6 +258,52 @@ TEST_F(ControlsTest, PictureBoxKeepsDrawnItemsInScaleUnits) {
   EXPECT_DOUBLE_EQ(at[1], -1);
 }
 
+TEST_F(ControlsTest, PolylineRecordsEachLineBackwardsInOneChange) {
+  SampleForm g{rt, "FrmChain"};
+  hb.SetRecordPeers(true);
+  g.Show();
+  PictureBox& p = g.Picture1;  // 3000 x 1500 twips, no border
+  p.Scale(0, 30, 100, -30);    // 30 twips per x unit, -25 twips per y unit
+  p.SetDrawWidth(2);
+  p.SetForeColor(0x00FF00);
+  hb.PeerLog().clear();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // Point 3 is not finite: the lines 3 -> 2 and 4 -> 3 are left out, 5 -> 4 is drawn.
+  const std::vector<DrawPoint> chain{{0, 0}, {10, 6}, {20, -6}, {30, nan}, {40, 0}, {50, 12}};
+  p.Polyline(chain, 0x0000FF);
+  ASSERT_EQ(p.DrawnItems().size(), 3u);
+  EXPECT_EQ(p.DrawnItems()[0], (DrawItem{DrawItem::Type::Line, 10, 6, 0, 0, 0x0000FF, 2}));
+  EXPECT_EQ(p.DrawnItems()[1], (DrawItem{DrawItem::Type::Line, 20, -6, 10, 6, 0x0000FF, 2}));
+  EXPECT_EQ(p.DrawnItems()[2], (DrawItem{DrawItem::Type::Line, 50, 12, 40, 0, 0x0000FF, 2}));
+  // In twips of the client area: x * 30, (30 - y) * 25.
+  const auto& tw = p.DrawnTwips();
+  ASSERT_EQ(tw.size(), 3u);
+  EXPECT_DOUBLE_EQ(tw[0].x1, 300);
+  EXPECT_DOUBLE_EQ(tw[0].y1, 600);
+  EXPECT_DOUBLE_EQ(tw[0].x2, 0);
+  EXPECT_DOUBLE_EQ(tw[0].y2, 750);
+  EXPECT_DOUBLE_EQ(tw[2].x1, 1500);
+  EXPECT_DOUBLE_EQ(tw[2].y1, 450);
+  EXPECT_EQ(p.CurrentX(), 40);
+  EXPECT_EQ(p.CurrentY(), 0);
+  const std::string drawing = std::to_string(static_cast<int>(Prop::Drawing));
+  EXPECT_EQ(hb.PeerLog(), (std::vector<std::string>{"Picture1 " + drawing}));
+
+  // Without a colour the pen's; nothing to join, nothing drawn and nothing told.
+  p.Polyline(std::vector<DrawPoint>{{0, 0}, {100, 0}});
+  EXPECT_EQ(p.DrawnItems().back(), (DrawItem{DrawItem::Type::Line, 100, 0, 0, 0, 0x00FF00, 2}));
+  hb.PeerLog().clear();
+  p.Polyline(std::vector<DrawPoint>{{1, 1}});
+  p.Polyline(std::vector<DrawPoint>{{1, inf}, {2, 2}, {nan, 3}});
+  p.Polyline({});
+  EXPECT_EQ(p.DrawnItems().size(), 4u);
+  EXPECT_TRUE(hb.PeerLog().empty());
+  g.Unload();
+  p.Polyline(chain);  // an unloaded box keeps nothing
+  EXPECT_TRUE(p.DrawnItems().empty());
+}
+
 TEST_F(ControlsTest, ListAndGridIndexesAreChecked) {
   f.Combo1.AddItem("NONE");
   f.Combo1.AddItem("COM 1");

@@ -89,7 +89,9 @@ void PictureBoxWidget::CatchUp() {
       }
     }
     if (first.type == DrawItem::Type::Line) {
-      p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      // Up to two pixels wide a round end and a square one differ by a corner pixel at most; the
+      // square one is rasterised directly, the round one through a stroked outline per line.
+      p.setPen(QPen(colour, width, Qt::SolidLine, width <= 2 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
       p.drawLines(lines.data(), static_cast<int>(lines.size()));
     } else if (width <= 1) {
       p.setPen(colour);

@@ -2,6 +2,9 @@
 // its moment put it.
 #include <QImage>
 
+#include <cmath>
+#include <vector>
+
 #include "qt_test_support.h"
 
 namespace sonvela::ui::testing {
@@ -93,6 +96,38 @@ TEST_F(DrawingTest, ItemsKeepThePlaceTheirScaleGaveThemWhenPaintedLater) {
   EXPECT_EQ(img.pixelColor(10, 20), kBlue);
   EXPECT_EQ(img.pixelColor(101, 101), kRed);
   EXPECT_EQ(img.pixelColor(104, 104), kWhiteColour);
+}
+
+TEST_F(DrawingTest, PolylineIsShownByOnePaintWithItsGapsLeftOpen) {
+  f.graph.Scale(0, 0, 200, 150);  // 1 px per unit
+  PaintCounter counter;
+  w->installEventFilter(&counter);
+  QCoreApplication::processEvents();
+  counter.paints = 0;
+  // A red zigzag along rows 40 and 60, every 10 px; x 100 is not finite, which opens a gap from
+  // x 90 to x 110.
+  std::vector<DrawPoint> chain;
+  for (int x = 0; x <= 190; x += 10) chain.push_back({x == 100 ? std::nan("") : x, x % 20 == 0 ? 40.0 : 60.0});
+  f.graph.SetDrawWidth(2);
+  f.graph.Polyline(chain, 0x0000FF);
+  f.graph.Polyline(std::vector<DrawPoint>{{0, 120}, {199, 120}}, 0xFF0000);  // a blue row 120
+  EXPECT_EQ(counter.paints, 0) << "drawing only marks the widget for painting";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
+  w->removeEventFilter(&counter);
+  const QImage img = Shot();
+  EXPECT_EQ(img.pixelColor(20, 40), kRed);
+  EXPECT_EQ(img.pixelColor(15, 50), kRed);   // halfway between (10, 60) and (20, 40)
+  EXPECT_EQ(img.pixelColor(185, 50), kRed);
+  EXPECT_EQ(img.pixelColor(95, 50), kWhiteColour);
+  EXPECT_EQ(img.pixelColor(105, 50), kWhiteColour);
+  // Two pixels wide along its whole length, ends included; nothing beyond.
+  int blueRows = 0;
+  for (int y = 115; y <= 125; ++y) blueRows += img.pixelColor(150, y) == kBlue ? 1 : 0;
+  EXPECT_EQ(blueRows, 2);
+  EXPECT_EQ(img.pixelColor(0, 120), kBlue);
+  EXPECT_EQ(img.pixelColor(199, 120), kBlue);
+  EXPECT_EQ(img.pixelColor(150, 90), kWhiteColour);
 }
 
 }  // namespace
