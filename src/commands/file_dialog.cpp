@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "shell/main_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -29,13 +30,12 @@ std::optional<std::string> ChooseFile(ui::CommonDialog& dialog, const Shared& s,
     return dialog.FileName();
 }
 
-std::optional<std::string> ChooseFile(ui::Runtime& rt, const Shared& s, const char* dialogName, bool save,
-                                      const std::string& filter, const char* subFolder, std::string* title) {
-    ui::Form* main = rt.MdiMain();
+std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, bool save, const std::string& filter,
+                                      const char* subFolder, std::string* title) {
+    MainControls* main = s.MainWindow;
     if (main == nullptr) return std::nullopt;
-    auto* dialog = dynamic_cast<ui::CommonDialog*>(main->FindControl(dialogName));
-    if (dialog == nullptr) return std::nullopt;
-    return ChooseFile(*dialog, s, save, filter, subFolder, title);
+    ui::CommonDialog& dialog = which == MainFileDialog::Presets ? main->CommonDialog1 : main->CommonDialogPrj;
+    return ChooseFile(dialog, s, save, filter, subFolder, title);
 }
 
 ui::Form* CurEditorWindow(ui::Runtime& rt, const Shared& s) {

@@ -21,10 +21,12 @@ class Runtime;
 std::optional<std::string> ChooseFile(ui::CommonDialog& dialog, const Shared& s, bool save, const std::string& filter,
                                       const char* subFolder, std::string* title = nullptr);
 
-// The same through the main window's file dialog `dialogName` ("CommonDialog1" for presets,
-// "CommonDialogPrj" for projects); nullopt also when the main window (or its dialog) is not there.
-std::optional<std::string> ChooseFile(ui::Runtime& rt, const Shared& s, const char* dialogName, bool save,
-                                      const std::string& filter, const char* subFolder, std::string* title = nullptr);
+// The main window's two file dialogs.
+enum class MainFileDialog { Presets, Projects };
+
+// The same through one of the main window's file dialogs; nullopt also when there is no main window.
+std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, bool save, const std::string& filter,
+                                      const char* subFolder, std::string* title = nullptr);
 
 // The open editor window of CurDevice (either family), found by its window handle; nullptr when
 // the slot has none.

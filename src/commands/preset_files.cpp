@@ -15,6 +15,7 @@
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
+#include "shell/editor_controls.h"
 #include "shell/file_io.h"
 #include "shell/tables.h"
 #include "ui/pointer_scope.h"
@@ -23,7 +24,6 @@
 namespace sonvela {
 namespace {
 
-constexpr const char* kPresetDialog = "CommonDialog1";
 constexpr const char* kErrorTitle = " Error";
 constexpr const char* kNotFoundText = " File not found. Try again.";
 constexpr const char* kWrongText = " File wrong.";
@@ -46,9 +46,8 @@ void TakeRecord(std::span<const uint8_t> bytes, Rec& image, size_t used) {
 // out unless the editor has closed meanwhile.
 class ProgressScope {
 public:
-    ProgressScope(ui::Form* editor, double max)
-        : editor_(editor), handle_(editor != nullptr ? editor->Handle() : 0),
-          bar_(editor != nullptr ? dynamic_cast<ui::ProgressBar*>(editor->FindControl("ProgressBar1")) : nullptr) {
+    ProgressScope(Shared& s, ui::Form* editor, double max)
+        : editor_(editor), handle_(editor != nullptr ? editor->Handle() : 0), bar_(BarOf(s, editor)) {
         if (bar_ == nullptr) return;
         bar_->SetValue(0);
         bar_->SetVisible(true);
@@ -64,6 +63,10 @@ public:
     }
 
 private:
+    static ui::ProgressBar* BarOf(const Shared& s, const ui::Form* editor) {
+        const EditorControls* c = FoundEditorControls(s, s.CurDevice);
+        return c != nullptr && &c->Window == editor ? &c->ProgressBar1 : nullptr;
+    }
     bool EditorStillOpen() const { return bar_ != nullptr && editor_->Loaded() && editor_->Handle() == handle_; }
     ui::Form* editor_;
     int32_t handle_;
@@ -79,7 +82,7 @@ bool Lost(Shared& s, bool failed) { return failed || ExchangeLost(s); }
 void SavePresetFile(ui::Runtime& rt, Shared& s) {
     const size_t slot = static_cast<size_t>(s.CurDevice);
     const DeviceType& kind = TypeRow(s.DevType.at(slot));
-    const auto path = ChooseFile(rt, s, kPresetDialog, true, kind.PresetFilter.data(), kind.PresetFolder.data());
+    const auto path = ChooseFile(s, MainFileDialog::Presets, true, kind.PresetFilter.data(), kind.PresetFolder.data());
     if (!path) return;
     const bool saved = kind.Is860R ? ReplaceFile(*path, ToBytes(s.ParamImage860R[slot]))
                                  : ReplaceFile(*path, ToBytes(s.ParamImageStd[slot]));
@@ -91,7 +94,7 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
     const size_t slot = static_cast<size_t>(cur);
     const DeviceType& kind = TypeRow(s.DevType.at(slot));
     std::string title;
-    const auto path = ChooseFile(rt, s, kPresetDialog, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
+    const auto path = ChooseFile(s, MainFileDialog::Presets, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
     if (!path) return;
     const ui::PointerScope mainBusy(rt.MdiMain(), ui::kPointerArrowHourglass);
     ui::Form* editor = CurEditorWindow(rt, s);
@@ -120,7 +123,7 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
 
     {
         const ui::PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
-        ProgressScope progress(editor, static_cast<double>(kind.PresetUsed / kBlockLen + 3));
+        ProgressScope progress(s, editor, static_cast<double>(kind.PresetUsed / kBlockLen + 3));
         for (size_t a = 0; a < kind.PresetUsed; a += kBlockLen) {
             std::copy_n(dsp + a, kBlockLen, s.TxData.begin());
             PutLongBE(s, static_cast<double>(a), 0);

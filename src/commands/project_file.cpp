@@ -17,7 +17,6 @@
 namespace sonvela {
 namespace {
 
-constexpr const char* kProjectDialog = "CommonDialogPrj";
 constexpr const char* kWrongText = " File wrong.";
 constexpr const char* kTitle = " Load Project";
 
@@ -31,7 +30,7 @@ void TakePrograms(std::span<const uint8_t> records, size_t count, std::array<Rec
 bool LoadProjectFile(ui::Runtime& rt, Shared& s) {
     const size_t slot = static_cast<size_t>(s.CurDevice);
     const DeviceType& kind = TypeRow(s.DevType.at(slot));
-    const auto path = ChooseFile(rt, s, kProjectDialog, false, kind.ProjectLoadFilter.data(), kind.ProjectFolder.data());
+    const auto path = ChooseFile(s, MainFileDialog::Projects, false, kind.ProjectLoadFilter.data(), kind.ProjectFolder.data());
     if (!path) return false;
     const auto programs = static_cast<size_t>(kind.LastProgram) + 1;
     const size_t record = kind.Is860R ? sizeof(ProgRec860R) : sizeof(ProgRecStd);

@@ -11,6 +11,7 @@
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_device_wide.h"
 #include "editor_std/toolbar.h"
+#include "shell/main_controls.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -118,10 +119,10 @@ int16_t FrmTQ4_860::MeterSelTarget(int16_t label) const {
 void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
     Shared& s = S();
     if (index < 0 || index > kPageLabel) return;
-    ui::Form* main = Rt().MdiMain();
-    auto* menu = main != nullptr ? dynamic_cast<ui::Menu*>(main->FindControl("MeterSel")) : nullptr;
-    if (menu == nullptr) return;
-    auto& items = main->Array<ui::Menu>("MeterSelItem");
+    MainControls* main = s.MainWindow;
+    if (main == nullptr) return;
+    ui::Menu& menu = main->MeterSel;
+    auto& items = main->MeterSelItem;
     for (int16_t i = 0; i < 3; ++i) items[i].SetChecked(false);
     s.MeterSelChannel = index;
     const int16_t ch = std::clamp<int16_t>(MeterSelTarget(index), 0, 6);
@@ -137,7 +138,7 @@ void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
     // The main window's items have no action of their own: a choice made in this popup is ours.
     const HandlerSwap choice(items.OnClick, [this](int16_t i) { SendMeterSelItem(i); });
     ui::Frame& strip = FrameGain[index];
-    PopupMenu(*menu, strip.Left() + kPopupDx, strip.Top() + (index == kPageLabel ? kPagePopupDy : kPopupDy));
+    PopupMenu(menu, strip.Left() + kPopupDx, strip.Top() + (index == kPageLabel ? kPagePopupDy : kPopupDy));
 }
 
 void FrmTQ4_860::SendMeterSelItem(int16_t index) {

@@ -13,6 +13,7 @@
 #include "editor_std/value_control.h"
 #include "link/packing.h"
 #include "linking/links.h"
+#include "shell/main_controls.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/pointer_scope.h"
@@ -138,15 +139,11 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
     // The menu belongs to the main window.
-    ui::Form* main = f.Rt().MdiMain();
+    MainControls* main = s.MainWindow;
     if (main == nullptr) return;
-    auto* menu = dynamic_cast<ui::Menu*>(main->FindControl("ShapeEq"));
-    if (menu == nullptr) return;
     const int16_t type = CurDevRec(s).EqType[static_cast<size_t>(band)];
-    for (int16_t i = 0; i < kFilterTypes; ++i) {
-        if (auto* item = dynamic_cast<ui::Menu*>(main->FindControl("ShapeEqFilter", i))) item->SetChecked(i == type);
-    }
-    f.PopupMenu(*menu, left, kFilterMenuTop);
+    for (int16_t i = 0; i < kFilterTypes; ++i) main->ShapeEqFilter[i].SetChecked(i == type);
+    f.PopupMenu(main->ShapeEq, left, kFilterMenuTop);
 }
 
 void BtnFlatEQ_Click(EditorForm& f) { EqFlat(f); }

@@ -3,6 +3,7 @@
 #include "link/commands.h"
 #include "link/exchange.h"
 #include "link/frames.h"
+#include "shell/device_types.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -65,9 +66,9 @@ bool SendCommandQuiet(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t
 bool ProbeDevice(Shared& s, int16_t id) {
     if (!ValidSlot(id)) return false;
     const int16_t type = s.DevType[id];
-    if (type < 0 || type > 3) return false;  // no probe code for an unknown family
+    if (!IsDeviceType(type)) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
-    const auto frame = CommandFrame(ProbeCmd[type], {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
+    const auto frame = CommandFrame(TypeRow(type).ProbeCmd, {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
     const ExchangeResult probe = ExchangeFrame(s, id, frame, kProbeReply);
     return probe.Outcome == ExchangeOutcome::Answered && probe.Reply[11] == FrameMark;
 }

@@ -7,8 +7,9 @@
 #include "link/commands.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
-#include "shell/tables.h"
 #include "shell/device_types.h"
+#include "shell/editor_controls.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
@@ -111,17 +112,16 @@ void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
 void FrmTriggerSettings::Show860REditorTrigger() {
     Shared& s = s_;
     const std::size_t slot = CurSlot(s);
-    ui::Form* editor = LoadedEditor(s, static_cast<int16_t>(slot));
-    if (editor == nullptr) return;
+    const EditorControls* editor = s.Registry860R != nullptr ? s.Registry860R->Found(static_cast<int16_t>(slot)) : nullptr;
+    if (editor == nullptr || !editor->Window.Loaded()) return;
     const bool on = s.TrigEnable[slot] == 1;
     const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
-    for (const char* name : {"Check1", "Check3"}) {
-        if (auto* box = dynamic_cast<ui::CheckBox*>(editor->FindControl(name))) {
-            box->SetValue(s.TrigEnable[slot] != 0 ? 1 : 0);
-            box->SetForeColor(on ? kOrange : kGrey);
-        }
+    const EditorControls860R& only = editor->Only860R();
+    for (ui::CheckBox* box : {&only.Check1, &only.Check3}) {
+        box->SetValue(s.TrigEnable[slot] != 0 ? 1 : 0);
+        box->SetForeColor(on ? kOrange : kGrey);
     }
-    if (ui::Control* standby = editor->FindControl("ImageStandBy")) standby->SetToolTipText(on ? kTriggerTip : "");
+    editor->ImageStandBy.SetToolTipText(on ? kTriggerTip : "");
 }
 
 void FrmTriggerSettings::Confirm() {

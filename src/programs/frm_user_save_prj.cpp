@@ -13,6 +13,7 @@
 #include "shell/device_types.h"
 #include "shell/file_io.h"
 #include "shell/factory_images.h"
+#include "shell/main_controls.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
 
@@ -135,9 +136,7 @@ void FrmUserSavePrj::StoreProject() {
 
 ui::CommonDialog& FrmUserSavePrj::ProjectDialog() {
     // The main window's dialog is shared with the project loader and keeps the last name chosen.
-    if (ui::Form* main = Rt().MdiMain()) {
-        if (auto* shared = dynamic_cast<ui::CommonDialog*>(main->FindControl("CommonDialogPrj"))) return *shared;
-    }
+    if (MainControls* main = s_.MainWindow) return main->CommonDialogPrj;
     return CommonDialogPrj;
 }
 

@@ -120,6 +120,8 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .LastProgram = LastProgram[0],
      .BaudRate = BaudRate[0],
      .ProbeCmd = ProbeCmd[0],
+     .NamedByProbe = false,
+     .ProbeFallback = 0,
      .PresetFilter = "file preset (*.860)|*.860",
      .PresetFolder = "preset_860",
      .PresetRecord = kImageStdSize,
@@ -147,6 +149,8 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .LastProgram = LastProgram[1],
      .BaudRate = BaudRate[1],
      .ProbeCmd = ProbeCmd[1],
+     .NamedByProbe = true,
+     .ProbeFallback = 2,
      .PresetFilter = "file preset (*.240)|*.240",
      .PresetFolder = "preset_240",
      .PresetRecord = kImageStdSize,
@@ -174,6 +178,8 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .LastProgram = LastProgram[2],
      .BaudRate = BaudRate[2],
      .ProbeCmd = ProbeCmd[2],
+     .NamedByProbe = false,
+     .ProbeFallback = 2,
      .PresetFilter = "file preset (*.254)|*.254",
      .PresetFolder = "preset_5400",
      .PresetRecord = kImageStdSize,
@@ -201,6 +207,8 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .LastProgram = LastProgram[3],
      .BaudRate = BaudRate[3],
      .ProbeCmd = ProbeCmd[3],
+     .NamedByProbe = true,
+     .ProbeFallback = 0,
      .PresetFilter = "file preset (*.86r)|*.86r",
      .PresetFolder = "preset_860R",
      .PresetRecord = kImage860RSize,
@@ -225,6 +233,21 @@ static_assert(std::size(decltype(Shared::RxBuf){}) >= 42, "the receive buffer ho
 
 const DeviceType& TypeRow(int16_t type) {
     return kDeviceTypes[static_cast<size_t>(std::clamp<int16_t>(type, 0, static_cast<int16_t>(kDeviceTypes.size() - 1)))];
+}
+
+bool IsDeviceType(int16_t type) { return type >= 0 && static_cast<size_t>(type) < kDeviceTypes.size(); }
+
+int16_t ProbedType(int16_t probedType, uint8_t typeByte) {
+    const DeviceType& probed = TypeRow(probedType);
+    if (IsDeviceType(typeByte)) {
+        const DeviceType& named = TypeRow(typeByte);
+        if (named.NamedByProbe && named.ProbeCmd == probed.ProbeCmd) return named.Type;
+    }
+    return probed.ProbeFallback;
+}
+
+bool IsProbeCode(uint8_t code) {
+    return std::any_of(kDeviceTypes.begin(), kDeviceTypes.end(), [code](const DeviceType& t) { return t.ProbeCmd == code; });
 }
 
 const DeviceType& TypeOf(const Shared& s, int64_t slot) {

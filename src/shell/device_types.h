@@ -95,6 +95,10 @@ struct DeviceType {
     int16_t LastProgram;  // highest program number
     int32_t BaudRate;
     uint8_t ProbeCmd;
+    // A probe reply's type byte: the types that share a probe code answer it alike; a reply that
+    // names a type of the group with NamedByProbe is that type, any other is ProbeFallback.
+    bool NamedByProbe;
+    int16_t ProbeFallback;
     // Preset files: one parameter image.
     std::string_view PresetFilter, PresetFolder;
     size_t PresetRecord, PresetUsed;  // image bytes; working-memory bytes the device has
@@ -118,6 +122,12 @@ extern const std::array<DeviceType, 4> kDeviceTypes;
 
 // The row of a type code from a device or a file, clamped into 0..3.
 const DeviceType& TypeRow(int16_t type);
+// True for a type code that has a row (0..3).
+bool IsDeviceType(int16_t type);
+// The type a probe with the probe code of `probedType` found, from the reply's type byte.
+int16_t ProbedType(int16_t probedType, uint8_t typeByte);
+// True when `code` is the probe code of some type.
+bool IsProbeCode(uint8_t code);
 // The row of slot's DevType; slot and type are clamped into range.
 const DeviceType& TypeOf(const Shared& s, int64_t slot);
 // The row of CurDevice (clamped like TypeOf).

@@ -18,6 +18,8 @@
 
 namespace sonvela {
 
+struct Shared;
+
 template <class T>
 using CtlArray = ui::ControlArray<T>;
 
@@ -110,6 +112,7 @@ struct EditorControls {
           Image12(w.Image12),
           ImgMuteON(w.ImgMuteON),
           ImgMuteOFF(w.ImgMuteOFF),
+          ProgressBar1(w.ProgressBar1),
           LblShowCursor(w.LblShowCursor),
           CheckNGByp(w.CheckNGByp),
           CheckEqByp(w.CheckEqByp),
@@ -200,6 +203,7 @@ struct EditorControls {
     CtlArray<ui::Image>& Image12;    // 0 thumb at rest, 1 pressed or focused thumb
     ui::Image& ImgMuteON;
     ui::Image& ImgMuteOFF;
+    ui::ProgressBar& ProgressBar1;  // a preset load's progress
 
     // Channel page.
     ui::Label& LblShowCursor;
@@ -280,5 +284,9 @@ public:
     // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
     virtual const EditorControls* Found(int16_t slot) const = 0;
 };
+
+// The controls of the window of the slot's device type when it was ever made, else nullptr (also
+// without a registry, or for a slot outside 0..32). Never makes a window.
+const EditorControls* FoundEditorControls(const Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -30,7 +30,7 @@ constexpr const char* kConnectTitle = "Connect";
 
 }  // namespace
 
-MDIFrmMain::MDIFrmMain(App& app) : ui::Form(app.Rt(), "MDIFrmMain", ui::FormKind::MdiMain), app_(app) {
+MDIFrmMain::MDIFrmMain(App& app) : ui::Form(app.Rt(), "MDIFrmMain", ui::FormKind::MdiMain), app_(app), mainControls_(app.State(), *this) {
     OnLoad = [this] { MDIForm_Load(); };
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { MDIForm_QueryUnload(cancel, reason); };
     ModeConnect.OnClick = [this] { ModeConnect_Click(); };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "shell/main_controls.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -56,6 +57,7 @@ private:
     bool ReleaseDevices(bool stopAtUsbFailure);
 
     App& app_;
+    HeldMainControls mainControls_;
 };
 
 }  // namespace sonvela

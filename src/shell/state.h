@@ -32,6 +32,7 @@ class EditorsStd;
 class Editors860R;
 class EditorRegistry;
 class ViewGraphWindows;
+struct MainControls;
 struct SlotCurves;
 
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
@@ -214,6 +215,8 @@ struct Shared {
     EditorRegistry* StdRegistry = nullptr;   // not owned
     EditorRegistry* Registry860R = nullptr;  // not owned
     ViewGraphWindows* ViewGraphs = nullptr;  // the View All windows; not owned
+    // The main window's menus and file dialogs (shell/main_controls.h); not owned.
+    MainControls* MainWindow = nullptr;
 };
 
 // Sets a guard flag for the life of a scope and lowers it on every way out,

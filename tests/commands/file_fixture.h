@@ -18,17 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "main_stand_in.h"
 #include "sender_fixture.h"
 
 namespace sonvela::testing_support {
-
-// Stands in for the main window: what the file routines use of it.
-class MainWindowStub : public ui::Form {
-public:
-    explicit MainWindowStub(ui::Runtime& rt) : ui::Form(rt, "MDIFrmMain", ui::FormKind::MdiMain) {}
-    ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};
-    ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};
-};
 
 // While it lives, whoever opens the FIFO at `path` for reading finds a writer that hands it
 // `bytes` and closes: a load that waits on the FIFO ends (and fails its checks) instead of hanging.
@@ -174,7 +167,7 @@ protected:
         return {};
     }
 
-    MainWindowStub main_{rt_};
+    MainStandIn main_{rt_, *s_};
     std::string dir_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/main_stand_in.h"
 #include "../commands/sender_fixture.h"
 #include "../editor_std/value_control_acts.h"
 #include "devsim.h"
@@ -24,18 +25,6 @@
 #include "ui/headless/headless_backend.h"
 
 namespace sonvela::testing_support {
-
-// The main window's popup menus and file dialogs as far as the 860R editor uses them.
-class MainStandIn : public ui::Form {
-public:
-    explicit MainStandIn(ui::Runtime& rt) : ui::Form(rt, "MDIFrmMain", ui::FormKind::MdiMain) {}
-    ui::Menu MeterSel{*this, "MeterSel"};
-    ui::ControlArray<ui::Menu> MeterSelItem{*this, "MeterSelItem", {0, 1, 2}, &MeterSel};
-    ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};      // preset files
-    ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};  // project files
-    ui::Menu ShapeEq{*this, "ShapeEq"};                           // filter types
-    ui::ControlArray<ui::Menu> ShapeEqFilter{*this, "ShapeEqFilter", {0, 1, 2, 3, 4, 5}, &ShapeEq};
-};
 
 inline constexpr int16_t k860RSlot = 4;
 
@@ -147,7 +136,7 @@ protected:
     ui::Runtime rt_{hb_};
     std::unique_ptr<Shared> s_ = NewShared();
     RecordingWindows windows_;
-    MainStandIn main_{rt_};
+    MainStandIn main_{rt_, *s_};
     Editors860R editors_{rt_, *s_};
     FrmTQ4_860* f_ = nullptr;
     std::unique_ptr<devsim::Simulator> sim_;

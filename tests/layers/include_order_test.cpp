@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every folder of src/ and its level, bottom to top. A file may include its own folder and any
-// folder of a lower level; another folder of its own level only when kSameLevel lists the pair.
+// folder of a lower level, never another folder of its own level.
 struct Layer {
     std::string_view folder;
     int level;
@@ -30,18 +30,13 @@ constexpr std::array kLayers{
     Layer{"ui", 1},             Layer{"transport", 1},
     Layer{"shell", 2},          Layer{"link", 3},
     Layer{"curves", 4},         Layer{"commands", 5},
-    Layer{"commands_860r", 5},  Layer{"linking", 6},
+    Layer{"linking", 6},
     Layer{"editor_std", 7},     Layer{"editor_860r", 8},
     Layer{"link/windows", 9},   Layer{"programs", 10},
     Layer{"shell/windows", 11},
     Layer{"ui/qt", 12},  // the Qt backend: only the executable picks it
     Layer{"app", 13},
 };
-// The 860R senders are the parameter layer's own (one layer in two folders).
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kSameLevel{{
-    {"commands", "commands_860r"},
-    {"commands_860r", "commands"},
-}};
 // The start-up windows, the main window and the About box: shell files of their own layer.
 constexpr std::array<std::string_view, 5> kShellWindowFiles{"app", "frm_splash", "mdi_frm_main", "frm_version",
                                                             "mod_country"};
@@ -66,11 +61,6 @@ std::optional<int> LevelOf(const std::string& folder) {
     for (const Layer& l : kLayers)
         if (l.folder == folder) return l.level;
     return std::nullopt;
-}
-
-bool SameLevelAllowed(const std::string& from, const std::string& to) {
-    return std::any_of(kSameLevel.begin(), kSameLevel.end(),
-                       [&](const auto& pair) { return pair.first == from && pair.second == to; });
 }
 
 struct Finding {
@@ -123,7 +113,7 @@ std::vector<Finding> IncludeOrderViolations(const fs::path& src) {
                 continue;
             }
             const bool upward = *toLevel > *fromLevel;
-            const bool sideways = *toLevel == *fromLevel && !SameLevelAllowed(from, to);
+            const bool sideways = *toLevel == *fromLevel;
             if (upward || sideways)
                 found.push_back({rel, n,
                                  from + " (layer " + std::to_string(*fromLevel) + ") includes " + target + " of " + to +
@@ -133,11 +123,11 @@ std::vector<Finding> IncludeOrderViolations(const fs::path& src) {
     return found;
 }
 
-// Lookups of a control by its name (`A<T>("..")`, `C<T>("..")`, `Get<T>("..")`, `Array<T>("..")`)
-// outside the window layer. A window header binding its own member to the row of the same name
+// Lookups of a control by its name (`A<T>("..")`, `C<T>("..")`, `Get<T>("..")`, `Array<T>("..")`,
+// `FindControl(..)` with any name) outside the window layer. A window header binding its own member to the row of the same name
 // (`Slider& Slider1 = C<Slider>("Slider1");`) is where rows are named, and is not a lookup.
 std::vector<Finding> ControlLookupsByName(const fs::path& src) {
-    static const std::regex lookup(R"re(\b(A|C|Get|Array)<[^;()]*>\(\s*")re");
+    static const std::regex lookup(R"re(\b(A|C|Get|Array)<[^;()]*>\(\s*"|\bFindControl\()re");
     static const std::regex binding(R"re(^\s*[\w:<>]+&\s*(\w+)\s*=\s*(A|C|Get|Array)<[^;()]*>\(\s*"(\w+)"\s*\);)re");
     std::vector<Finding> found;
     for (const std::string& rel : SourceFiles(src)) {
@@ -233,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false, "programs (layer 10) includes ui/qt/qt_backend.h of ui/qt (layer 12)"},
         IncludeCase{"BesideTheFileUpward", "link/frames.cpp", "../commands/gain.h", "commands/gain.h", false,
                     "link (layer 3) includes commands/gain.h of commands (layer 5)"},
-        IncludeCase{"SameLevelNotListed", "transport/tcp_link.cpp", "ui/ui.h", "ui/ui.h", false,
+        IncludeCase{"SameLevel", "transport/tcp_link.cpp", "ui/ui.h", "ui/ui.h", false,
                     "transport (layer 1) includes ui/ui.h of ui (layer 1)"},
         IncludeCase{"UnknownFolder", "curves/graph.cpp", "gadgets/gadget.h", "gadgets/gadget.h", false,
                     "folder gadgets has no layer (add it to kLayers)"},
@@ -241,8 +231,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "editor_std/editor_look.h", true, ""},
         IncludeCase{"ShellWindowIncludesPrograms", "shell/mdi_frm_main.cpp", "programs/dialogs.h",
                     "programs/dialogs.h", true, ""},
-        IncludeCase{"SameLevelListed", "commands/gain.cpp", "commands_860r/routing_860r.h",
-                    "commands_860r/routing_860r.h", true, ""},
         IncludeCase{"NotOurs", "curves/graph.cpp", "moc_graph.h", "shell/other.h", true, ""}),
     [](const testing::TestParamInfo<IncludeCase>& info) { return std::string(info.param.name); });
 
@@ -255,12 +243,13 @@ TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBinding
     Write("commands/gain.cpp",
           "// fam.A<ui::Slider>(\"Slider1\") in a comment is no lookup\n"
           "    auto& s = fam.A<ui::Slider>(\"Slider1\");\n"
-          "    f.Array<ui::TextBox>( \"TextHpLpF\")[k].SetText(t);\n");
+          "    f.Array<ui::TextBox>( \"TextHpLpF\")[k].SetText(t);\n"
+          "    for (const char* name : {\"Check1\", \"Check3\"}) editor->FindControl(name);\n");
     Write("ui/form.h", "    T& Get<T>(\"Name\");\n");
     const auto found = ControlLookupsByName(root_);
     std::vector<std::string> where;
     for (const Finding& f : found) where.push_back(f.file + ":" + std::to_string(f.line));
-    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "commands/gain.cpp:3", "editor_std/frm_norvik.h:4"}));
+    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "commands/gain.cpp:3", "commands/gain.cpp:4", "editor_std/frm_norvik.h:4"}));
 }
 
 }  // namespace

@@ -134,5 +134,24 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsAreClamped) {
     EXPECT_FALSE(Is860R(*s));
 }
 
+// A probe reply's type byte: the 0x77 family (types 0 and 3) reports 3 for the 860R, the 0x7F
+// family (types 1 and 2) reports 1 for itself; any other byte leaves the family's other model.
+TEST(DeviceTypeLookup, AProbeReplyNamesTheTypeOfTheProbedFamily) {
+    struct Case {
+        int16_t probed;
+        uint8_t typeByte;
+        int16_t found;
+    };
+    const Case cases[] = {{3, 3, 3}, {3, 0, 0}, {0, 3, 3}, {0, 0, 0},   {3, 1, 0}, {0, 255, 0}, {1, 1, 1},
+                          {1, 2, 2}, {2, 1, 1}, {2, 2, 2}, {1, 3, 2}, {2, 0, 2},   {1, 255, 2}};
+    for (const Case& c : cases) EXPECT_EQ(ProbedType(c.probed, c.typeByte), c.found) << c.probed << " " << +c.typeByte;
+    EXPECT_TRUE(IsProbeCode(0x77));
+    EXPECT_TRUE(IsProbeCode(0x7F));
+    EXPECT_FALSE(IsProbeCode(0x00));
+    EXPECT_FALSE(IsProbeCode(0x78));
+    for (const int16_t t : {-1, 4, 255}) EXPECT_FALSE(IsDeviceType(t)) << t;
+    for (const int16_t t : {0, 1, 2, 3}) EXPECT_TRUE(IsDeviceType(t)) << t;
+}
+
 }  // namespace
 }  // namespace sonvela

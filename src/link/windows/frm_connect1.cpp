@@ -8,6 +8,7 @@
 #include "link/transaction.h"
 #include "link/windows/window_support.h"
 #include "shell/snap.h"
+#include "shell/device_types.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
 
@@ -33,11 +34,6 @@ struct Attempt {
 };
 constexpr Attempt kAttempts[] = {{3, 2, 1}, {0, 2, 2}, {1, 3, 3}, {2, -1, -1}};
 
-// The type a probe reply names: the 860 family reports 3 for the 860R, the 240 family 1 for itself.
-int16_t FoundType(int16_t probedType, uint8_t typeByte) {
-    if (probedType == 3 || probedType == 0) return typeByte == 3 ? 3 : 0;
-    return typeByte == 1 ? 1 : 2;
-}
 
 }  // namespace
 
@@ -203,7 +199,7 @@ bool FrmConnect1::SearchNumCom() {
         link.EditorOpen = kFalse;
         link.ViaTcp = 0;
         link.LinkId = s_.ProbeId;
-        s_.DevType[kUsbSlot] = FoundType(attempt.type, s_.RxBuf[8]);
+        s_.DevType[kUsbSlot] = ProbedType(attempt.type, s_.RxBuf[8]);
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include "link/init_cfg.h"
 #include "link/packing.h"
 #include "link/windows/window_support.h"
+#include "shell/device_types.h"
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
 
@@ -167,7 +168,7 @@ bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
 bool FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
                                     uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
     if (!tcp1_) return false;
-    const bool probe = code == ProbeCmd[0] || code == ProbeCmd[3];
+    const bool probe = IsProbeCode(code);
     const bool shortReply = code == CmdHello || probe;
     const auto frame = CommandFrame(code, {p1, p2, p3, p4, p5, p6, p7, p8}, 0);
     tcp1_->TcpSend(slot, frame);

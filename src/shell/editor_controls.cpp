@@ -1,0 +1,14 @@
+#include "shell/editor_controls.h"
+
+#include "shell/device_types.h"
+#include "shell/state.h"
+
+namespace sonvela {
+
+const EditorControls* FoundEditorControls(const Shared& s, int16_t slot) {
+    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
+    const EditorRegistry* registry = TypeOf(s, slot).Is860R ? s.Registry860R : s.StdRegistry;
+    return registry != nullptr ? registry->Found(slot) : nullptr;
+}
+
+}  // namespace sonvela
