@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/device_text.h"
+#include "shell/device_types.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
@@ -81,7 +82,7 @@ ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const Comm
     }
     ExchangeResult result = ExchangeFrame(s, slot, frame, reply);
     if (result.Outcome == ExchangeOutcome::Answered && code == CmdHello && result.Reply.size() > 8 &&
-        result.Reply[8] <= 3)
+        IsDeviceType(result.Reply[8]))
         s.DevType[slot] = result.Reply[8];
     return result;
 }

@@ -231,11 +231,11 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
 
 static_assert(std::size(decltype(Shared::RxBuf){}) >= 42, "the receive buffer holds the longest meter reply");
 
-const DeviceType& TypeRow(int16_t type) {
-    return kDeviceTypes[static_cast<size_t>(std::clamp<int16_t>(type, 0, static_cast<int16_t>(kDeviceTypes.size() - 1)))];
-}
-
 bool IsDeviceType(int16_t type) { return type >= 0 && static_cast<size_t>(type) < kDeviceTypes.size(); }
+
+const DeviceType& TypeRow(int16_t type) {
+    return kDeviceTypes[IsDeviceType(type) ? static_cast<size_t>(type) : 0];
+}
 
 int16_t ProbedType(int16_t probedType, uint8_t typeByte) {
     const DeviceType& probed = TypeRow(probedType);

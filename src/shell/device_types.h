@@ -3,8 +3,8 @@
 // 3 860R). Code that behaves differently by type reads its row instead of testing the type code, so
 // a new difference is one more field here and the family stays data.
 //
-// The type byte comes from the device; TypeOf and CurType clamp it (and the slot) so that any byte
-// reads as one of the four rows.
+// The type byte comes from the device; a byte outside 0..3 reads as row 0, a standard model (the
+// 860R is exactly 3), and TypeOf and CurType clamp the slot, so any byte reads as one of the rows.
 
 #include <array>
 #include <cstddef>
@@ -120,7 +120,7 @@ struct DeviceType {
 
 extern const std::array<DeviceType, 4> kDeviceTypes;
 
-// The row of a type code from a device or a file, clamped into 0..3.
+// The row of a type code from a device or a file; row 0 for a code outside 0..3.
 const DeviceType& TypeRow(int16_t type);
 // True for a type code that has a row (0..3).
 bool IsDeviceType(int16_t type);

@@ -109,7 +109,8 @@ TEST(DeviceTypeFamilies, WorkingMemoryPositionsOfBothFamilies) {
     EXPECT_EQ(&TypeRow(3).Family, &kFamily860R);
 }
 
-// A type byte or a slot from anywhere reads as one of the four rows: never past the table.
+// A type byte or a slot from anywhere reads as one of the four rows, never past the table: a byte
+// outside 0..3 as a standard model (the 860R is exactly 3).
 TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsAreClamped) {
     auto s = std::make_unique<Shared>();
     struct Case {
@@ -117,7 +118,7 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsAreClamped) {
         int64_t slot;
         int16_t row;
     };
-    const Case cases[] = {{3, 5, 3}, {-1, 5, 0}, {4, 5, 3}, {255, 5, 3}, {-32768, 5, 0}, {1, 32, 1}};
+    const Case cases[] = {{3, 5, 3}, {-1, 5, 0}, {4, 5, 0}, {255, 5, 0}, {-32768, 5, 0}, {1, 32, 1}};
     for (const Case& c : cases) {
         s->DevType[static_cast<size_t>(c.slot)] = c.devType;
         EXPECT_EQ(TypeOf(*s, c.slot).Type, c.row) << c.devType;
