@@ -13,9 +13,9 @@
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "commands/polarity_mute.h"
+#include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "commands/routing_860r.h"
 #include "curves/curves.h"
 #include "shell/tables.h"
 

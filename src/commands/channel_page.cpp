@@ -11,8 +11,8 @@
 #include "commands/number_text.h"
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
-#include "commands/sender_support.h"
 #include "commands/routing_860r.h"
+#include "commands/sender_support.h"
 #include "shell/tables.h"
 
 namespace sonvela {

@@ -7,8 +7,8 @@
 #include "commands/senders_860r.h"
 #include "link/commands.h"
 #include "link/transaction.h"
-#include "shell/tables.h"
 #include "shell/device_types.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {

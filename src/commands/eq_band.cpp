@@ -10,8 +10,8 @@
 #include "link/commands.h"
 #include "link/packing.h"
 #include "link/transaction.h"
-#include "shell/tables.h"
 #include "shell/device_types.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "commands/family.h"
-#include "commands/sender_support.h"
 #include "commands/seams_860r.h"
+#include "commands/sender_support.h"
 #include "link/device_text.h"
 #include "shell/tables.h"
 

@@ -142,7 +142,7 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
         }
     }
     if (editor == nullptr || !editor->Loaded() || editor->Handle() != editorHandle) return;
-    const std::string loaded = std::string(ModelName[static_cast<size_t>(kind.Type)]) + " - file loaded: " + title;
+    const std::string loaded = std::string(kind.ModelName) + " - file loaded: " + title;
     editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[slot].IpAddress + " " + loaded);
 }
 

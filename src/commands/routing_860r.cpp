@@ -7,9 +7,9 @@
 
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "shell/editor_controls.h"
 #include "link/commands.h"
 #include "link/transaction.h"
+#include "shell/editor_controls.h"
 #include "shell/tables.h"
 
 namespace sonvela {

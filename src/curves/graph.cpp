@@ -7,10 +7,10 @@
 #include <span>
 
 #include "link/packing.h"
+#include "shell/device_types.h"
 #include "shell/editor_constants.h"
 #include "shell/editor_controls.h"
 #include "shell/tables.h"
-#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {

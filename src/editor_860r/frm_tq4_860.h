@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
+#include "editor_std/editor_form.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/meter_leds.h"
-#include "editor_std/editor_form.h"
 #include "ui/ui.h"
 
 namespace sonvela {

@@ -2,8 +2,8 @@
 
 #include "commands/device_wide.h"
 #include "editor_std/frm_norvik.h"
-#include "shell/state.h"
 #include "shell/device_types.h"
+#include "shell/state.h"
 
 namespace sonvela {
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor_std/frm_norvik.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -41,7 +42,7 @@ void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& l
 
 std::string EditorCaption(const Shared& s) {
     const size_t c = At(s.CurDevice);
-    const std::string model(ModelName[static_cast<size_t>(std::clamp<int16_t>(s.DevType[c], 0, 3))]);
+    const std::string model(CurType(s).ModelName);
     const std::string loaded = model + " - program loaded: " + s.DevData[c].CurProgName;
     return s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[c].IpAddress + " " + loaded;
 }

@@ -8,9 +8,9 @@
 #include "commands/number_text.h"
 #include "editor_std/ctl_eq.h"
 #include "editor_std/editor_form.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
-#include "shell/device_types.h"
 #include "ui/ui.h"
 
 namespace sonvela {

@@ -5,10 +5,11 @@
 #include <cstdio>
 
 #include "editor_std/editor_look.h"
+#include "link/device_text.h"
 #include "link/packing.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
-#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -31,12 +32,6 @@ constexpr ControlRow kGraphRows[] = {
 constexpr double kFreqLabelTop = 6120;
 constexpr double kCheckTop = 6720, kCheckWidth = 1335, kCheckHeight = 315;
 constexpr double kOptionFrameWidth = 1455, kOptionPitch = 240, kOptionHeight = 195;
-
-std::string Trimmed(const std::string& t) {
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
 
 // The shortest text of a single-precision value with at most seven significant digits; never "-0".
 std::string SingleText(const Shared& s, float v) {
@@ -126,11 +121,11 @@ void FrmViewGraph::Form_Load() {
         const FlagGuard<int16_t> quiet(s_.UiUpdating, kTrue, kFalse);
         const auto& names = s_.ChannelName[static_cast<size_t>(std::clamp<int16_t>(s_.CurDevice, 0, kSlots - 1))];
         for (int16_t c = 0; c < family_.curves; ++c) {
-            CheckView[c].SetCaption(Trimmed(names[static_cast<size_t>(c)]));
+            CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
             CheckView[c].SetValue(1);
             if (c < family_.inputs) continue;
             for (int16_t k = 1; k <= family_.inputs; ++k) {
-                Option1[OptionIndex(c, k)].SetCaption("+ " + Trimmed(names[static_cast<size_t>(k - 1)]));
+                Option1[OptionIndex(c, k)].SetCaption("+ " + TrimBlanks(names[static_cast<size_t>(k - 1)]));
             }
         }
     }

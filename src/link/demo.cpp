@@ -4,9 +4,9 @@
 #include <exception>
 #include <string>
 
+#include "shell/device_types.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"
-#include "shell/device_types.h"
 
 namespace sonvela {
 namespace {
@@ -62,7 +62,7 @@ void SetUpDemoSlot(Shared& s, int16_t slot, int16_t type) {
     s.LinkState[i].EditorOpen = kFalse;
     s.DevType[i] = type;
     LoadFactoryPreset(s, slot);
-    s.DevName[i] = std::string(ModelName[static_cast<std::size_t>(type)]);
+    s.DevName[i] = std::string(TypeRow(type).ModelName);
 }
 
 }  // namespace

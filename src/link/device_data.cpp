@@ -8,8 +8,8 @@
 #include "link/device_text.h"
 #include "link/packing.h"
 #include "link/transaction.h"
-#include "shell/tables.h"
 #include "shell/device_types.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "shell/device_types.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -103,8 +104,7 @@ std::string DeviceRowText(const Shared& s, int16_t slot, std::string_view name, 
 }
 
 std::string OfflineRowText(const Shared& s, int16_t slot) {
-    const auto type = static_cast<size_t>(std::clamp<int16_t>(s.DevType[At(slot)], 0, 3));
-    return DeviceRowText(s, slot, ModelName[type], false);
+    return DeviceRowText(s, slot, TypeOf(s, slot).ModelName, false);
 }
 
 }  // namespace sonvela

@@ -8,8 +8,8 @@
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
-#include "shell/tables.h"
 #include "shell/device_types.h"
+#include "shell/tables.h"
 #include "ui/pointer_scope.h"
 
 namespace sonvela {

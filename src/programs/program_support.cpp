@@ -5,9 +5,9 @@
 #include "editor_860r/edit_form_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "shell/device_types.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
-#include "shell/device_types.h"
 
 namespace sonvela {
 

@@ -12,9 +12,9 @@
 #include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
 #include "shell/app.h"
+#include "shell/device_types.h"
 #include "shell/factory_images.h"
 #include "shell/shared_init.h"
-#include "shell/device_types.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 

@@ -29,6 +29,7 @@ struct Row {
     uint8_t projectModel;
     int32_t delayInMs, delayOutMs;
     bool triggerSettings, subOnly;
+    std::string model;  // with its blanks
 };
 
 const std::vector<std::string> kStdNames = {"InL", "InR", "Left", "Right", "Sub"};
@@ -36,13 +37,13 @@ const std::vector<std::string> k860RNames = {"In1L", "In1R", "In2L", "In2R", "Le
 
 const Row kRows[] = {
     {0, false, 5, 2, kStdNames, 64, 512, 352, 320, 57600, 0x77, 33, 19, 20, 22, 5, 19, 0x20, 0x40, 10.6,
-     "file preset (*.860)|*.860", "preset_860", "Project_860", 1203, 61, 960, 540, true, false},
+     "file preset (*.860)|*.860", "preset_860", "Project_860", 1203, 61, 960, 540, true, false, " TQ4-860 "},
     {1, false, 5, 2, kStdNames, 56, 512, 352, 320, 9600, 0x7F, 33, 19, 20, 22, 5, 19, 0x20, 0x40, 11.1,
-     "file preset (*.240)|*.240", "preset_240", "Project_240", 1203, 60, 80, 50, false, false},
+     "file preset (*.240)|*.240", "preset_240", "Project_240", 1203, 60, 80, 50, false, false, " TQ4-240 "},
     {2, false, 5, 2, kStdNames, 16, 512, 352, 320, 9600, 0x7F, 33, 19, 20, 22, 5, 19, 0x20, 0x40, 10.6,
-     "file preset (*.254)|*.254", "preset_5400", "Project_5400", 1203, 59, 80, 50, false, true},
+     "file preset (*.254)|*.254", "preset_5400", "Project_5400", 1203, 59, 80, 50, false, true, " TQ2-5400 "},
     {3, true, 7, 4, k860RNames, 56, 768, 512, 464, 57600, 0x77, 42, 25, 26, 28, 7, 26, 0x80, 0x80, 10.6,
-     "file preset (*.86r)|*.86r", "preset_860R", "Project_860R", 1363, 62, 850, 540, false, false},
+     "file preset (*.86r)|*.86r", "preset_860R", "Project_860R", 1363, 62, 850, 540, false, false, " TQ4-860 "},
 };
 
 class DeviceTypeRows : public ::testing::TestWithParam<Row> {};
@@ -52,6 +53,7 @@ TEST_P(DeviceTypeRows, RowMatchesTheDevice) {
     const DeviceType& t = TypeRow(r.type);
     EXPECT_EQ(t.Type, r.type);
     EXPECT_EQ(t.Is860R, r.is860R);
+    EXPECT_EQ(t.ModelName, r.model);
     EXPECT_EQ(t.Family.channels, r.channels);
     EXPECT_EQ(t.Family.firstOutput, r.firstOutput);
     EXPECT_EQ(t.Curves.Channels, r.channels);

@@ -7,8 +7,8 @@
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "link/windows/window_support.h"
-#include "shell/snap.h"
 #include "shell/device_types.h"
+#include "shell/snap.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
 

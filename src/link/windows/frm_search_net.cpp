@@ -34,7 +34,7 @@ constexpr int32_t kRowPauseMs = 50;
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
 std::string ModelOf(const Shared& s, int16_t slot) {
-    return TrimBlanks(ModelName[static_cast<size_t>(std::clamp<int16_t>(s.DevType[At(slot)], 0, 3))]);
+    return TrimBlanks(TypeOf(s, slot).ModelName);
 }
 
 bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }

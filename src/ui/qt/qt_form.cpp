@@ -13,8 +13,8 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
-#include "ui/qt/qt_internal.h"
 #include "ui/internal.h"
+#include "ui/qt/qt_internal.h"
 #include "ui/runtime.h"
 
 namespace sonvela::ui {
