@@ -21,12 +21,9 @@ struct ExchangeError : std::exception {
     const char* what() const noexcept override { return "exchange error"; }
 };
 
-// Device type as a table index; DevType only ever holds 0..3, but never index past the tables.
-size_t TypeIndex(int16_t type) { return static_cast<size_t>(std::clamp<int16_t>(type, 0, 3)); }
-
 // Where the serial port is opened when it is closed; an open port keeps the rate it was opened with.
 transport::LineSettings SerialLine(const Shared& s, int16_t type) {
-    return {"COM" + std::to_string(s.InitCfg.ComPort), BaudRate[TypeIndex(type)]};
+    return {"COM" + std::to_string(s.InitCfg.ComPort), TypeRow(type).BaudRate};
 }
 
 std::vector<uint8_t> BuildRequest(const Shared& s, uint8_t code, const CommandParams& p) {

@@ -184,7 +184,7 @@ bool FrmConnect1::SearchNumCom() {
     for (int16_t a = 0; a >= 0;) {
         const Attempt& attempt = kAttempts[a];
         s_.DevType[kUsbSlot] = attempt.type;
-        if (usb.SerialOpen(port, BaudRate[static_cast<std::size_t>(attempt.type)]) != 0) {
+        if (usb.SerialOpen(port, TypeRow(attempt.type).BaudRate) != 0) {
             a = attempt.nextClosed;
             continue;
         }

@@ -233,8 +233,7 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     if (s.LinkMode == 1) {
         if (!TcpUp(s, s.LinkState[c].LinkId)) linked = TcpOpen(s, slot);
     } else if (s.UsbLink && !s.UsbLink->SerialIsOpen()) {
-        const auto type = static_cast<size_t>(std::clamp<int16_t>(s.DevType[c], 0, 3));
-        linked = s.UsbLink->SerialOpen("COM" + std::to_string(s.InitCfg.ComPort), BaudRate[type]) == 0;
+        linked = s.UsbLink->SerialOpen("COM" + std::to_string(s.InitCfg.ComPort), TypeOf(s, slot).BaudRate) == 0;
     }
     if (!linked) {
         disconnected();
