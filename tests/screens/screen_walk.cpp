@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -108,15 +108,19 @@ struct Device {
 }  // namespace
 
 void UseScreen(int dpi) {
-    const QString path = QDir::temp().filePath(QStringLiteral("sonvela-screen-%1.json").arg(dpi));
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A file of this process's own, kept until it ends: test processes run side by side, and one
+    // rewriting a shared file while another's platform reads it makes that one abort.
+    static QTemporaryFile f(QDir::temp().filePath(QStringLiteral("sonvela-screen-XXXXXX.json")));
+    if (f.isOpen() || f.open()) {
+        f.resize(0);
+        f.seek(0);
         f.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": 1280, "
                                "\"height\": 1024, \"logicalDpi\": %1, \"dpr\": 1}]}")
                     .arg(dpi)
                     .toUtf8());
+        f.flush();
     }
-    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(path).toUtf8());
+    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(f.fileName()).toUtf8());
     ui::PrepareQtEnvironment();
 }
 
