@@ -112,8 +112,8 @@ void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
 void FrmTriggerSettings::Show860REditorTrigger() {
     Shared& s = s_;
     const std::size_t slot = CurSlot(s);
-    const EditorControls* editor = s.Registry860R != nullptr ? s.Registry860R->Found(static_cast<int16_t>(slot)) : nullptr;
-    if (editor == nullptr || !editor->Window.Loaded()) return;
+    const EditorControls* editor = LoadedEditorControls(s, static_cast<int16_t>(slot));
+    if (editor == nullptr) return;
     const bool on = s.TrigEnable[slot] == 1;
     const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
     const EditorControls860R& only = editor->Only860R();

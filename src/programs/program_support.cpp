@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "editor_860r/edit_form_860r.h"
-#include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
-#include "shell/device_types.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
 
@@ -13,14 +10,14 @@ namespace sonvela {
 
 std::size_t CurSlot(const Shared& s) { return static_cast<std::size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1)); }
 
+const EditorControls* LoadedEditorControls(const Shared& s, int16_t slot) {
+    const EditorControls* editor = FoundEditorControls(s, slot);
+    return editor != nullptr && editor->Window.Loaded() ? editor : nullptr;
+}
+
 ui::Form* LoadedEditor(Shared& s, int16_t slot) {
-    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
-    ui::Form* f = nullptr;
-    if (TypeOf(s, slot).Is860R)
-        f = EditForm860R(s, slot);
-    else if (s.StdEditors != nullptr)
-        f = s.StdEditors->Find(slot);
-    return f != nullptr && f->Loaded() ? f : nullptr;
+    const EditorControls* editor = LoadedEditorControls(s, slot);
+    return editor != nullptr ? &editor->Window : nullptr;
 }
 
 bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -19,8 +20,9 @@ inline constexpr double kProgramListPoints = 6.0;
 // CurDevice as an index (kept within the slots).
 std::size_t CurSlot(const Shared& s);
 
-// The slot's editor window of either family while it is loaded; nullptr otherwise. Never creates
-// nor loads a window, so a closed editor stays closed.
+// The controls and the window of the slot's editor (the family of its device type) while it is
+// loaded; nullptr otherwise. Never creates nor loads a window, so a closed editor stays closed.
+const EditorControls* LoadedEditorControls(const Shared& s, int16_t slot);
 ui::Form* LoadedEditor(Shared& s, int16_t slot);
 
 // Outside demo mode, a slot whose device is not connected cannot take a transfer: the message
