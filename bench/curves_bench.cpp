@@ -271,6 +271,7 @@ void MeasureBandChange(benchmark::State& state) {
 void MeasurePlainRefresh(benchmark::State& state) {
     static Sums sums;
     const DevRec& d = g_editor->s->DevData[kSlot];
+    ui::ClearUpperVectorState();  // as a program that never painted
     for (auto _ : state) {
         PlainRefresh(d, sums);
         benchmark::DoNotOptimize(sums.data());
@@ -283,6 +284,7 @@ void MeasurePlainBandChange(benchmark::State& state) {
     const DevRec& d = g_editor->s->DevData[kSlot];
     for (std::size_t k = 0; k < 6; ++k) PlainXover(d, k, st.xover[k], false);
     for (std::size_t b = 0; b < kBands; ++b) PlainBand(d, b, st.band[b], false);
+    ui::ClearUpperVectorState();
     for (auto _ : state) {
         PlainBandChange(d, kMovedBand, st);
         benchmark::DoNotOptimize(st.chan.data());

@@ -52,7 +52,11 @@ void MoveTop(ui::Label& l, double top) {
 // curve far off the graph still leaves and re-enters at its edge.
 double PlotCoord(double v, double extent) {
     const double span = std::abs(extent);
-    return std::nearbyint(std::clamp(v, -span, 2 * span));
+    v = std::clamp(v, -span, 2 * span);
+    // Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call per point
+    // of a curve.
+    constexpr double kRounder = 0x1.8p52;
+    return std::fabs(v) < 0x1p51 ? (v + kRounder) - kRounder : std::nearbyint(v);
 }
 
 }  // namespace
@@ -159,8 +163,9 @@ void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double,
     const double h = picture.Height();
     std::array<ui::DrawPoint, kPointCount> points;
     bool anyFinite = false, laterFinite = false;
+    const auto& decades = PointDecades();
     for (size_t p = 0; p < kPointCount; ++p) {
-        const double x = PointX(s, static_cast<int16_t>(p));
+        const double x = decades[p] * s.GraphFreqScale;  // PointX
         if (std::isfinite(x) && std::isfinite(y[p])) {
             points[p] = {PlotCoord(x, w), PlotCoord(y[p], h)};
             anyFinite = true;

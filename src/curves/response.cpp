@@ -172,23 +172,25 @@ void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<doubl
         std::fill(out.begin(), out.end(), 0.0);
         return;
     }
-    // One loop per type, so the loops carry no branch on it.
+    // One loop per type, so the loops carry no branch on it; the band's values are copied so that
+    // writing the curve cannot be taken to change them.
+    const double gain = b.Gain, q = b.Q, freq = b.Freq;
     switch (b.Type) {
         case kBell:
-            Fill(hz, out, [&](double f) { return BellShapeDb(b.Gain, b.Q, b.Freq, f); });
+            Fill(hz, out, [=](double f) { return BellShapeDb(gain, q, freq, f); });
             break;
         case kNotch:
-            Fill(hz, out, [&](double f) { return BellShapeDb(-45.0, b.Q, b.Freq, f); });
+            Fill(hz, out, [=](double f) { return BellShapeDb(-45.0, q, freq, f); });
             break;
         case kHpQ:
-            Fill(hz, out, [&](double f) { return SecondOrderDb(b.Freq / f, b.Q); });
+            Fill(hz, out, [=](double f) { return SecondOrderDb(freq / f, q); });
             break;
         case kLpQ:
-            Fill(hz, out, [&](double f) { return SecondOrderDb(f / b.Freq, b.Q); });
+            Fill(hz, out, [=](double f) { return SecondOrderDb(f / freq, q); });
             break;
         default: {
-            const Shelf shelf(b.Type, b.Gain, b.Freq, b.Q);
-            Fill(hz, out, [&](double f) { return shelf.Db(f); });
+            const Shelf shelf(b.Type, gain, freq, q);
+            Fill(hz, out, [shelf](double f) { return shelf.Db(f); });
             break;
         }
     }

@@ -186,12 +186,18 @@ void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
     items_.reserve(std::max(need, 2 * items_.capacity()));
     twips_.reserve(items_.capacity());
   }
+  // Each point's twips once, shared by the two lines that meet there.
+  const double perUnitX = 1 / twips.unitsX, perUnitY = 1 / twips.unitsY;
+  double bx = (points[0].x - twips.left) * perUnitX, by = (points[0].y - twips.top) * perUnitY;
   for (size_t i = 1; i < points.size(); ++i) {
     const DrawPoint& a = points[i];
     const DrawPoint& b = points[i - 1];
-    if (!finite(a) || !finite(b)) continue;
-    items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
-    twips_.push_back(twips(a.x, a.y, b.x, b.y));
+    const double ax = (a.x - twips.left) * perUnitX, ay = (a.y - twips.top) * perUnitY;
+    if (finite(a) && finite(b)) {
+      items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
+      twips_.push_back({ax, ay, bx, by});
+    }
+    bx = ax, by = ay;
   }
   if (items_.size() == before) return;
   currentX_ = items_.back().x2, currentY_ = items_.back().y2;

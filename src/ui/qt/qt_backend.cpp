@@ -1,5 +1,9 @@
 #include "ui/qt/qt_backend.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -36,6 +40,19 @@
 namespace sonvela::ui {
 
 // ---- Environment ---------------------------------------------------------------------------
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+__attribute__((target("avx"))) void ZeroUpper() { _mm256_zeroupper(); }
+}  // namespace
+
+void ClearUpperVectorState() {
+  static const bool hasUpper = __builtin_cpu_supports("avx");
+  if (hasUpper) ZeroUpper();
+}
+#else
+void ClearUpperVectorState() {}
+#endif
 
 void PrepareQtEnvironment() {
   // Qt must not scale on its own: twips are turned into pixels at the display's dpi by us.

@@ -32,6 +32,12 @@ inline constexpr double kProgramFontPoints = 8.25;
 // ourselves, so nothing must be scaled twice). Call before the QApplication is constructed.
 void PrepareQtEnvironment();
 
+// Qt's wide-vector drawing routines can return with the upper halves of the vector registers in
+// use; until something clears them, every narrower vector instruction of the program's own
+// arithmetic pays a penalty (the response curves were computed half as fast after a paint). Called
+// at the end of every paint; does nothing on a processor without those registers.
+void ClearUpperVectorState();
+
 class QtBackend : public Backend {
  public:
   // Needs a QApplication that lives longer than the backend.

@@ -80,6 +80,12 @@ void ControlWidget::paintEvent(QPaintEvent*) {
   p.save();
   Paint(p);
   p.restore();
+  PaintFocus(p);
+  p.end();
+  ClearUpperVectorState();
+}
+
+void ControlWidget::PaintFocus(QPainter& p) {
   if (!Ctl().HasFocus()) return;
   const QRect r = FocusRect();
   if (r.isEmpty()) return;

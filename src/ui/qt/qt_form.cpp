@@ -70,6 +70,8 @@ void FormClient::paintEvent(QPaintEvent*) {
   if (peer_ == nullptr) return;
   QPainter p(this);
   p.fillRect(rect(), ToQColor(peer_->GetForm().BackColor()));
+  p.end();
+  ClearUpperVectorState();
 }
 
 void FormClient::keyPressEvent(QKeyEvent* e) {

@@ -1,16 +1,24 @@
 // The picture box widget. A response graph redraws thousands of segments per change: the model only
-// marks the widget dirty, and painting brings a cached canvas up to date in one pass over what was
-// drawn since, from each item's points as fixed in twips when it was drawn.
+// marks the widget dirty, and painting brings a cached canvas (background, picture and items) up to
+// date in one pass over what was drawn since, from each item's points as fixed in twips when it was
+// drawn, then shows it in one copy.
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/qt/pen_fill.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_widgets.h"
 
 namespace sonvela::ui {
+
+namespace {
+// How far a curve's drawn line may stray from its points, in pixels.
+constexpr double kChainTolerance = 0.2;
+}  // namespace
 
 bool PictureBoxWidget::ChildMappingChanged() {
   auto& pb = static_cast<PictureBox&>(Ctl());
@@ -22,6 +30,12 @@ bool PictureBoxWidget::ChildMappingChanged() {
   return true;
 }
 
+PictureBoxWidget::PictureBoxWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
+  // Every pixel is painted (the border's two rings, the opaque canvas inside), so what lies under
+  // the box is never painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void PictureBoxWidget::ModelChanged(Prop what) {
   if (what == Prop::Drawing && paintPending_) return;
   paintPending_ = true;
@@ -30,18 +44,9 @@ void PictureBoxWidget::ModelChanged(Prop what) {
 
 void PictureBoxWidget::Paint(QPainter& p) {
   paintPending_ = false;
-  auto& pb = static_cast<PictureBox&>(Ctl());
-  const QRect client = ClientRectPx();
-  p.fillRect(client, ToQColor(pb.BackColor()));
-  const ui::Picture& pic = pb.Picture();
-  if (!pic.Empty()) {
-    const QSizeF size =
-        pic.widthPx > 0 && pic.heightPx > 0 ? QSizeF(pic.widthPx, pic.heightPx) : QSizeF(client.size());
-    PaintPicture(p, QRectF(client.topLeft(), size), pic.key);
-  }
   CatchUp();
-  p.drawImage(client.topLeft(), canvas_);
-  if (pb.BorderStyle() != 0) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
+  p.drawImage(ClientRectPx().topLeft(), canvas_);
+  if (static_cast<PictureBox&>(Ctl()).BorderStyle() != 0) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
 }
 
 void PictureBoxWidget::CatchUp() {
@@ -49,48 +54,80 @@ void PictureBoxWidget::CatchUp() {
   const auto& items = pb.DrawnItems();
   const auto& twips = pb.DrawnTwips();
   const QSize size = ClientRectPx().size().expandedTo(QSize(1, 1));
-  if (canvas_.size() != size || pb.DrawEpoch() != epoch_ || items.size() < drawn_) {
-    // Cleared, or a new size: everything again from the first item.
-    if (canvas_.size() != size) canvas_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    canvas_.fill(Qt::transparent);
+  if (canvas_.size() != size || pb.DrawEpoch() != epoch_ || items.size() < drawn_ || pb.BackColor() != canvasBack_ ||
+      pb.Picture() != canvasPicture_) {
+    // Cleared, a new size or a new background: everything again from the first item.
+    if (canvas_.size() != size) canvas_ = QImage(size, QImage::Format_RGB32);
+    canvasBack_ = pb.BackColor();
+    canvasPicture_ = pb.Picture();
+    canvas_.fill(ToQColor(canvasBack_));
+    if (!canvasPicture_.Empty()) {
+      const QSizeF shown = canvasPicture_.widthPx > 0 && canvasPicture_.heightPx > 0
+                               ? QSizeF(canvasPicture_.widthPx, canvasPicture_.heightPx)
+                               : QSizeF(size);
+      QPainter p(&canvas_);
+      PaintPicture(p, QRectF(QPointF(0, 0), shown), canvasPicture_.key);
+    }
     drawn_ = 0;
     epoch_ = pb.DrawEpoch();
   }
   const size_t count = std::min(items.size(), twips.size());
   if (drawn_ >= count) return;
+  ClearUpperVectorState();  // the fills below are the program's own arithmetic
 
-  const double tpp = D().Tpp();
+  const double perTwip = 1 / D().Tpp();
   // Points far outside only waste the rasteriser's time; nothing finite is dropped.
-  auto px = [tpp](double twipsValue, double& out) {
-    out = std::clamp(twipsValue / tpp, -1.0e5, 1.0e5);
-    return std::isfinite(twipsValue);
-  };
-  QPainter p(&canvas_);
+  auto px = [perTwip](double twipsValue) { return std::clamp(twipsValue * perTwip, -1.0e5, 1.0e5); };
+  PenFill fill(canvas_);
+  std::optional<QPainter> painter;
   std::vector<QLineF> lines;
   std::vector<QPointF> points;
+  // A chain of two-pixel lines, each drawn from where the one before ended (a curve records each
+  // line from its later point back to its earlier one): its points from the last back to the first.
+  std::vector<QPointF>& chain = chain_;
+  chain.clear();
+  const auto endChain = [&](uint32_t rgb) {
+    fill.Chain(chain, 2, rgb, kChainTolerance);
+    chain.clear();
+  };
   size_t i = drawn_;
   while (i < count) {
     // A run of items drawn with the same pen goes in one call.
     const DrawItem& first = items[i];
     const QColor colour = ToQColor(first.color);
     const int width = std::clamp<int>(first.width, 1, 100);
+    // The curves' pen and the grid's straight lines are filled straight into the canvas, where the
+    // painter's stroker would cost many times more. Up to two pixels a square end and a round one
+    // differ by a corner pixel at most; a one-pixel line slanting is left to the painter, whose
+    // thin lines step one pixel at a time.
+    const bool line = first.type == DrawItem::Type::Line;
+    const uint32_t rgb = colour.rgb();
     lines.clear();
     points.clear();
     for (; i < count; ++i) {
       const DrawItem& it = items[i];
       if (it.type != first.type || it.color != first.color || it.width != first.width) break;
       const PictureBox::TwipsSegment& s = twips[i];
-      double x1, y1, x2, y2;
-      if (!px(s.x1, x1) || !px(s.y1, y1) || !px(s.x2, x2) || !px(s.y2, y2)) continue;
-      if (it.type == DrawItem::Type::Point) {
-        points.emplace_back(x1, y1);
-      } else {
+      // v - v is 0 for every finite v, not a number otherwise.
+      if ((s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) != 0) continue;
+      const double x1 = px(s.x1), y1 = px(s.y1), x2 = px(s.x2), y2 = px(s.y2);
+      if (line && width == 2) {
+        if (!chain.empty() && (chain.back().x() != x2 || chain.back().y() != y2)) endChain(rgb);
+        if (chain.empty()) chain.emplace_back(x2, y2);
+        chain.emplace_back(x1, y1);
+      } else if (line && width == 1 && (x1 == x2 || y1 == y2)) {
+        fill.Segment(x1, y1, x2, y2, width, rgb);
+      } else if (line) {
         lines.emplace_back(x1, y1, x2, y2);
+      } else {
+        points.emplace_back(x1, y1);
       }
     }
-    if (first.type == DrawItem::Type::Line) {
-      // Up to two pixels wide a round end and a square one differ by a corner pixel at most; the
-      // square one is rasterised directly, the round one through a stroked outline per line.
+    if (!chain.empty()) endChain(rgb);
+    if (lines.empty() && points.empty()) continue;
+    if (!painter) painter.emplace(&canvas_);
+    QPainter& p = *painter;
+    if (line) {
       p.setPen(QPen(colour, width, Qt::SolidLine, width <= 2 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
       p.drawLines(lines.data(), static_cast<int>(lines.size()));
     } else if (width <= 1) {
@@ -101,6 +138,7 @@ void PictureBoxWidget::CatchUp() {
       p.setBrush(colour);
       for (const QPointF& at : points) p.drawEllipse(at, width / 2.0, width / 2.0);
     }
+    ClearUpperVectorState();
   }
   drawn_ = count;
 }

@@ -100,6 +100,7 @@ class ControlWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) final;
   virtual void Paint(QPainter& p) = 0;
+  void PaintFocus(QPainter& p);
   // Where the focus rectangle goes while the control has the model's focus (empty: the kind shows
   // its focus otherwise).
   virtual QRect FocusRect() const { return rect().adjusted(2, 2, -2, -2); }
@@ -444,7 +445,7 @@ class UpDownWidget : public ControlWidget {
 // paints, all that came since the last paint in one pass.
 class PictureBoxWidget : public ControlWidget {
  public:
-  using ControlWidget::ControlWidget;
+  PictureBoxWidget(QtControlPeer& peer, QWidget* parent);
   QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
   bool ChildMappingChanged() override;
   // A curve is thousands of lines: once a paint is asked for, further lines only wait for it.
@@ -457,7 +458,11 @@ class PictureBoxWidget : public ControlWidget {
  private:
   void CatchUp();
   bool paintPending_ = false;
+  // The client area as shown: the back colour, the picture and the drawn items, opaque.
   QImage canvas_;
+  uint32_t canvasBack_ = 0;    // the back colour and picture it was started from
+  ui::Picture canvasPicture_;
+  std::vector<QPointF> chain_;  // kept for its room: a curve is some 1,600 points every time
   size_t drawn_ = 0;       // items painted onto the canvas
   uint64_t epoch_ = 0;     // the model's DrawEpoch when they were
   std::array<double, 5> mapping_{};  // units per twip x/y, scale origin x/y, border inset

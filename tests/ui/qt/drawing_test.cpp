@@ -84,6 +84,15 @@ TEST_F(DrawingTest, ClsThenNewItemsPaintFromScratch) {
   EXPECT_EQ(img.pixelColor(100, 120), kBlue);
 }
 
+TEST_F(DrawingTest, ANewBackColourIsShownUnderWhatWasDrawn) {
+  f.graph.Line(0, 750, 3000, 750, 0x0000FF);  // a red line across, pixel row 50
+  EXPECT_EQ(Shot().pixelColor(100, 100), kWhiteColour);
+  f.graph.SetBackColor(0xFF0000);  // blue
+  const QImage img = Shot();
+  EXPECT_EQ(img.pixelColor(100, 100), kBlue);
+  EXPECT_EQ(img.pixelColor(100, 50), kRed);
+}
+
 TEST_F(DrawingTest, ItemsKeepThePlaceTheirScaleGaveThemWhenPaintedLater) {
   f.graph.Scale(0, 0, 100, 100);  // 2 px across, 1.5 px down per unit
   f.graph.PSet(10, 20, 0x0000FF);  // red at (20, 30)

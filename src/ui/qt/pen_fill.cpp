@@ -1,0 +1,103 @@
+#include "ui/qt/pen_fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sonvela::ui {
+
+namespace {
+
+// Coordinates are held within this distance of the image, where every index below still converts
+// and nothing inside changes.
+constexpr double kFar = 1.0e6;
+
+// floor(v) for |v| well below kFar + 2^20: truncation of a number made positive.
+int FloorIndex(double v) { return static_cast<int>(v + 2 * kFar) - static_cast<int>(2 * kFar); }
+// The first and last index whose pixel centre i + 0.5 lies in (lo, hi].
+int FirstCentreAfter(double lo) { return FloorIndex(lo - 0.5) + 1; }
+int LastCentreUpTo(double hi) { return FloorIndex(hi - 0.5); }
+
+}  // namespace
+
+PenFill::PenFill(QImage& image)
+    : bits_(reinterpret_cast<uint32_t*>(image.bits())),
+      stride_(image.bytesPerLine() / 4),
+      w_(image.width()),
+      h_(image.height()) {}
+
+void PenFill::Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour) {
+  if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) || !std::isfinite(x1 + y1 + x2 + y2)) return;
+  const double half = std::min(width, 1000.0) / 2;
+  x1 = std::clamp(x1, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
+  x2 = std::clamp(x2, -kFar, kFar), y2 = std::clamp(y2, -kFar, kFar);
+  const double dx = x2 - x1, dy = y2 - y1;
+  const int lastCol = w_ - 1;
+  const auto span = [&](int row, double left, double right) {
+    const int col0 = std::max(0, FirstCentreAfter(left));
+    const int col1 = std::min(lastCol, LastCentreUpTo(right));
+    uint32_t* at = bits_ + row * stride_;
+    for (int col = col0; col <= col1; ++col) at[col] = colour;
+  };  if (dx == 0 || dy == 0) {
+    // Along an axis (or no length at all): a rectangle.
+    const double left = std::min(x1, x2) - half, right = std::max(x1, x2) + half;
+    const int row0 = std::max(0, FirstCentreAfter(std::min(y1, y2) - half));
+    const int row1 = std::min(h_ - 1, LastCentreUpTo(std::max(y1, y2) + half));
+    for (int row = row0; row <= row1; ++row) span(row, left, right);
+    return;
+  }
+  // The band is { (x1, y1) + u (dx, dy) + v (-dy, dx) : u in [-half, length + half] / length,
+  // v in [-half, half] / length }: on the row through y = y1 + oy, u bounds x - x1 between
+  // (-reach - oy dy) / dx and (length^2 + reach - oy dy) / dx, and v between (oy dx - reach) / dy and
+  // (oy dx + reach) / dy, with reach = half length. One division serves the three quotients.
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double inverse = 1 / (dx * dy * length);
+  const double perDx = dy * length * inverse, perDy = dx * length * inverse, perLength = dx * dy * inverse;
+  const double reach = half * length, far = length * length + reach;
+  const double reachY = half * (std::fabs(dx) + std::fabs(dy)) * perLength;
+  const int row0 = std::max(0, FirstCentreAfter(std::min(y1, y2) - reachY));
+  const int row1 = std::min(h_ - 1, LastCentreUpTo(std::max(y1, y2) + reachY));
+  for (int row = row0; row <= row1; ++row) {
+    const double oy = row + 0.5 - y1;
+    const double u1 = (-reach - oy * dy) * perDx, u2 = (far - oy * dy) * perDx;
+    const double v1 = (oy * dx - reach) * perDy, v2 = (oy * dx + reach) * perDy;
+    const double lo = std::max(std::min(u1, u2), std::min(v1, v2));
+    const double hi = std::min(std::max(u1, u2), std::max(v1, v2));
+    if (lo <= hi) span(row, x1 + lo, x1 + hi);
+  }
+}
+
+void PenFill::Chain(std::span<const QPointF> points, double width, uint32_t colour, double tolerance) {
+  if (points.size() == 1) Segment(points[0].x(), points[0].y(), points[0].x(), points[0].y(), width, colour);
+  if (points.size() < 2) return;
+  const double tolerance2 = tolerance * tolerance;
+  const auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+  size_t first = 0;
+  while (first + 1 < points.size()) {
+    // The directions from the run's first point whose line passes within the tolerance of every
+    // point taken so far: a cone from edge (lx, ly) turning positively to edge (ux, uy). A point
+    // whose direction lies outside it, or that comes no farther from the first, ends the run.
+    const double sx = points[first].x(), sy = points[first].y();
+    double lx = 0, ly = 0, ux = 0, uy = 0, reached = 0;
+    bool cone = false;
+    size_t last = first + 1;
+    for (size_t k = first + 1; k < points.size(); ++k) {
+      const double vx = points[k].x() - sx, vy = points[k].y() - sy;
+      const double d2 = vx * vx + vy * vy;
+      if (k > first + 1 && (d2 < reached || (cone && (cross(lx, ly, vx, vy) < 0 || cross(vx, vy, ux, uy) < 0)))) break;
+      last = k;
+      reached = d2;
+      if (d2 <= tolerance2) continue;  // any line through the first point passes near enough
+      // The edges of this point's own cone: its direction turned either way by asin(tolerance / d).
+      const double c = std::sqrt(d2 - tolerance2), t = tolerance;
+      const double kLx = vx * c + vy * t, kLy = vy * c - vx * t;
+      const double kUx = vx * c - vy * t, kUy = vy * c + vx * t;
+      if (!cone || cross(lx, ly, kLx, kLy) > 0) lx = kLx, ly = kLy;
+      if (!cone || cross(kUx, kUy, ux, uy) > 0) ux = kUx, uy = kUy;
+      cone = true;
+    }
+    Segment(sx, sy, points[last].x(), points[last].y(), width, colour);
+    first = last;
+  }
+}
+
+}  // namespace sonvela::ui

@@ -1,0 +1,36 @@
+// Wide pen lines written straight into a 32-bit image. A response curve is some 1,600 short
+// two-pixel segments per redraw; the painter's general stroker costs hundreds of microseconds for
+// them, a direct span fill a few dozen.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <cstdint>
+#include <span>
+
+namespace sonvela::ui {
+
+// An image of 32 bits per pixel to fill into (RGB32 or ARGB32 formats); pixels outside it are
+// never touched.
+class PenFill {
+ public:
+  explicit PenFill(QImage& image);
+  // The pen of `width` pixels along (x1, y1)-(x2, y2), in pixels, with square ends: the band of that
+  // width around the segment, reaching width / 2 beyond each end (a segment of no length is a
+  // square). A pixel is set to `colour` when its centre lies in the band; a centre on its left or
+  // top edge is left out and one on its right or bottom edge taken, so that a band whose edges lie on
+  // pixel boundaries covers exactly the pixels inside them. Coordinates must be finite.
+  void Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour);
+  // A chain of segments through `points` with one pen, where a run of points that all lie within
+  // `tolerance` pixels of the straight line between its first and last is drawn as that one line: a
+  // curve of thousands of sub-pixel steps costs a few hundred lines, and no pixel moves by more
+  // than the tolerance.
+  void Chain(std::span<const QPointF> points, double width, uint32_t colour, double tolerance);
+
+ private:
+  uint32_t* bits_;
+  qsizetype stride_;  // in pixels
+  int w_, h_;
+};
+
+}  // namespace sonvela::ui
