@@ -69,8 +69,12 @@ QRect ControlWidget::ClientRectPx() const {
   return rect().adjusted(inset, inset, -inset, -inset);
 }
 
+QColor ControlWidget::TextColour(uint32_t colour) const {
+  return isEnabled() ? ToQColor(colour) : palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
 void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour) {
-  p.setPen(isEnabled() ? ToQColor(colour) : palette().color(QPalette::Disabled, QPalette::WindowText));
+  p.setPen(TextColour(colour));
   p.drawText(r, flags, text);
 }
 

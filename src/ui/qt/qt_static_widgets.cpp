@@ -1,6 +1,8 @@
 // Widgets of the kinds that only show something: labels, images, frames, shapes, lines and
 // progress bars.
 #include <QPainter>
+#include <QStaticText>
+#include <QTextOption>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -41,7 +43,32 @@ void LabelWidget::Paint(QPainter& p) {
   if (l.BackStyle() == 1) p.fillRect(rect(), ToQColor(l.BackColor()));
   if (l.BorderStyle() == 1) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
   const TextRoom t = TextRooms().front();
-  PaintText(p, t.room, t.text, t.flags, l.ForeColor());
+  // A kept layout places line breaks and tabs otherwise than drawText: such text is laid out anew.
+  if (t.text.contains(QLatin1Char('\n')) || t.text.contains(QLatin1Char('\r')) || t.text.contains(QLatin1Char('\t'))) {
+    PaintText(p, t.room, t.text, t.flags, l.ForeColor());
+    return;
+  }
+  const bool wrap = (t.flags & Qt::TextWordWrap) != 0;
+  if (t.text != laidText_ || t.room.size() != laidRoom_ || t.flags != laidFlags_ || font() != laidFont_) {
+    laidText_ = t.text, laidRoom_ = t.room.size(), laidFlags_ = t.flags, laidFont_ = font();
+    laidOut_ = QStaticText(t.text);
+    laidOut_.setTextFormat(Qt::PlainText);
+    QTextOption option(Qt::Alignment(t.flags & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    laidOut_.setTextOption(option);
+    laidOut_.setTextWidth(wrap ? t.room.width() : -1);
+    laidOut_.prepare(QTransform(), laidFont_);
+  }
+  // Unwrapped text has no width to align in: it is placed in the room as drawText places it.
+  QPointF at = t.room.topLeft();
+  if (!wrap) {
+    const double spare = t.room.width() - laidOut_.size().width();
+    if ((t.flags & Qt::AlignRight) != 0) at.rx() += spare;
+    if ((t.flags & Qt::AlignHCenter) != 0) at.rx() += spare / 2;
+  }
+  p.setPen(TextColour(l.ForeColor()));
+  p.setClipRect(t.room, Qt::IntersectClip);
+  p.drawStaticText(at, laidOut_);
 }
 
 // ---- Image ---------------------------------------------------------------------------------------

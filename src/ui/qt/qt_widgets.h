@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyleOption>
 #include <QTimer>
 #include <QWidget>
@@ -122,6 +123,7 @@ class ControlWidget : public QWidget {
 
   QRect ClientRectPx() const;  // inside a border the model reports
   void PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour);
+  QColor TextColour(uint32_t colour) const;  // the colour, or the disabled text's
   // Ends the press at once (MouseUp now, the toolkit's release later is ignored).
   void FinishPressEarly(QMouseEvent* e);
 
@@ -148,6 +150,16 @@ class LabelWidget : public ControlWidget {
 
  protected:
   void Paint(QPainter& p) override;
+
+ private:
+  // The text laid out once and kept while text, room, flags and font stay: a graph's scale and
+  // marker labels are painted again with every curve, and laying their text out each time cost more
+  // than drawing it.
+  QStaticText laidOut_;
+  QString laidText_;
+  QSize laidRoom_;
+  int laidFlags_ = -1;
+  QFont laidFont_;
 };
 
 class ImageWidget : public ControlWidget {

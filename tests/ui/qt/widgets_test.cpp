@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QWindow>
 
@@ -389,6 +390,52 @@ TEST_F(QtUiTest, AnAutoSizeLabelTakesItsTextsExtentInPixels) {
   f.label.SetBorderStyle(1);
   const QSize text = w->fontMetrics().size(0, "1 kHz\n-3 dB");
   EXPECT_EQ(w->size(), text + QSize(4, 4));
+}
+
+TEST_F(QtUiTest, ALabelShowsItsTextExactlyAsThePainterLaysItOut) {
+  // Each change is followed by a paint; the label must match the painter's own drawText of the
+  // same text in the same room, wrapped, aligned and cut off at its edges alike.
+  PanelForm f(rt);
+  ShowAndWait(f);
+  QWidget* w = QtBackend::WidgetOf(f.label);
+  f.label.SetBackStyle(1);
+  f.label.SetBackColor(0xFFFFFF);
+  f.label.SetForeColor(0x000000);
+  f.label.SetWidth(1200);  // 80 pixels
+  f.label.SetHeight(600);
+  const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    QString shown;
+    int align;
+  };
+  const Case cases[] = {
+      {"one word", [&] { f.label.SetCaption("Gain"); }, "Gain", left},
+      {"centred", [&] { f.label.SetAlignment(2); }, "Gain", centre},
+      {"wrapped", [&] { f.label.SetCaption("Frequency of the band [Hz]"); }, "Frequency of the band [Hz]", centre},
+      {"right", [&] { f.label.SetAlignment(1); }, "Frequency of the band [Hz]", right},
+      {"a word wider than the room", [&] { f.label.SetCaption("Superlongwordthatcannotwrap"); },
+       "Superlongwordthatcannotwrap", right},
+      {"font size", [&] { f.label.SetFontSize(14); }, "Superlongwordthatcannotwrap", right},
+      {"narrower", [&] { f.label.SetWidth(450); }, "Superlongwordthatcannotwrap", right},
+      {"two lines", [&] { f.label.SetCaption("1 kHz\n-3 dB"); }, "1 kHz\n-3 dB", right},
+      {"a tab", [&] { f.label.SetCaption("Thr\t[dBV]"); }, "Thr\t[dBV]", right},
+      {"back to one line", [&] { f.label.SetCaption("-15"); }, "-15", right},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(w->size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter p(&expected);
+    p.setFont(w->font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(QPoint(0, 0), w->size()), c.align | Qt::AlignTop | Qt::TextWordWrap, c.shown);
+    p.end();
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 TEST_F(QtUiTest, MousePointersBecomeCursorsAndTheCustomOneIsDrawnFromItsPicture) {
