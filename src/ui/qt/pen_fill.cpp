@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sonvela::ui {
 
@@ -69,31 +70,27 @@ void PenFill::Segment(double x1, double y1, double x2, double y2, double width, 
 void PenFill::Chain(std::span<const QPointF> points, double width, uint32_t colour, double tolerance) {
   if (points.size() == 1) Segment(points[0].x(), points[0].y(), points[0].x(), points[0].y(), width, colour);
   if (points.size() < 2) return;
-  const double tolerance2 = tolerance * tolerance;
-  const auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
   size_t first = 0;
   while (first + 1 < points.size()) {
-    // The directions from the run's first point whose line passes within the tolerance of every
-    // point taken so far: a cone from edge (lx, ly) turning positively to edge (ux, uy). A point
-    // whose direction lies outside it, or that comes no farther from the first, ends the run.
+    // The slopes from the run's first point whose line passes within the tolerance of every point
+    // taken so far, measured upright (which is never farther than across): [low, high]. A run goes
+    // one way across; a point back, level with the first, or whose slope lies outside ends it.
     const double sx = points[first].x(), sy = points[first].y();
-    double lx = 0, ly = 0, ux = 0, uy = 0, reached = 0;
-    bool cone = false;
+    const double way = points[first + 1].x() - sx;
+    double low = -std::numeric_limits<double>::infinity(), high = std::numeric_limits<double>::infinity();
     size_t last = first + 1;
-    for (size_t k = first + 1; k < points.size(); ++k) {
-      const double vx = points[k].x() - sx, vy = points[k].y() - sy;
-      const double d2 = vx * vx + vy * vy;
-      if (k > first + 1 && (d2 < reached || (cone && (cross(lx, ly, vx, vy) < 0 || cross(vx, vy, ux, uy) < 0)))) break;
-      last = k;
-      reached = d2;
-      if (d2 <= tolerance2) continue;  // any line through the first point passes near enough
-      // The edges of this point's own cone: its direction turned either way by asin(tolerance / d).
-      const double c = std::sqrt(d2 - tolerance2), t = tolerance;
-      const double kLx = vx * c + vy * t, kLy = vy * c - vx * t;
-      const double kUx = vx * c - vy * t, kUy = vy * c + vx * t;
-      if (!cone || cross(lx, ly, kLx, kLy) > 0) lx = kLx, ly = kLy;
-      if (!cone || cross(kUx, kUy, ux, uy) > 0) ux = kUx, uy = kUy;
-      cone = true;
+    if (way != 0) {
+      for (size_t k = first + 1; k < points.size(); ++k) {
+        const double vx = points[k].x() - sx, vy = points[k].y() - sy;
+        if (vx * way <= 0) break;
+        const double per = 1 / vx;
+        const double slope = vy * per;
+        if (slope < low || slope > high) break;
+        last = k;
+        const double a = (vy - tolerance) * per, b = (vy + tolerance) * per;
+        low = std::max(low, std::min(a, b));
+        high = std::min(high, std::max(a, b));
+      }
     }
     Segment(sx, sy, points[last].x(), points[last].y(), width, colour);
     first = last;

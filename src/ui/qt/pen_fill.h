@@ -19,12 +19,13 @@ class PenFill {
   // width around the segment, reaching width / 2 beyond each end (a segment of no length is a
   // square). A pixel is set to `colour` when its centre lies in the band; a centre on its left or
   // top edge is left out and one on its right or bottom edge taken, so that a band whose edges lie on
-  // pixel boundaries covers exactly the pixels inside them. Coordinates must be finite.
+  // pixel boundaries covers exactly the pixels inside them. Nothing is drawn when a coordinate is
+  // not finite.
   void Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour);
-  // A chain of segments through `points` with one pen, where a run of points that all lie within
-  // `tolerance` pixels of the straight line between its first and last is drawn as that one line: a
-  // curve of thousands of sub-pixel steps costs a few hundred lines, and no pixel moves by more
-  // than the tolerance.
+  // A chain of segments through `points` with one pen, where a run of points going one way across
+  // that all lie within `tolerance` pixels (measured upright) of the straight line between its first
+  // and last is drawn as that one line: a curve of thousands of sub-pixel steps costs a few dozen
+  // lines, and no point is missed by more than the tolerance.
   void Chain(std::span<const QPointF> points, double width, uint32_t colour, double tolerance);
 
  private:

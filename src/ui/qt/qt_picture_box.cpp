@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "ui/controls.h"
@@ -85,10 +86,16 @@ void PictureBoxWidget::CatchUp() {
   // A chain of two-pixel lines, each drawn from where the one before ended (a curve records each
   // line from its later point back to its earlier one): its points from the last back to the first.
   std::vector<QPointF>& chain = chain_;
-  chain.clear();
+  size_t chained = 0;  // points in it
   const auto endChain = [&](uint32_t rgb) {
-    fill.Chain(chain, 2, rgb, kChainTolerance);
-    chain.clear();
+    fill.Chain(std::span<const QPointF>(chain.data(), chained), 2, rgb, kChainTolerance);
+    chained = 0;
+  };
+  // Written coordinate by coordinate: a point built first and copied in stalled on every point.
+  const auto addToChain = [&](double x, double y) {
+    chain[chained].setX(x);
+    chain[chained].setY(y);
+    ++chained;
   };
   size_t i = drawn_;
   while (i < count) {
@@ -104,18 +111,36 @@ void PictureBoxWidget::CatchUp() {
     const uint32_t rgb = colour.rgb();
     lines.clear();
     points.clear();
-    for (; i < count; ++i) {
-      const DrawItem& it = items[i];
-      if (it.type != first.type || it.color != first.color || it.width != first.width) break;
+    const auto sameRun = [&first](const DrawItem& it) {
+      return it.type == first.type && it.color == first.color && it.width == first.width;
+    };
+    // v - v is 0 for every finite v, not a number otherwise.
+    const auto finite = [](const PictureBox::TwipsSegment& s) {
+      return (s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) == 0;
+    };
+    if (line && width == 2) {
+      // Each point of a chain is taken once: a line that starts where the one before ended adds
+      // only its other end.
+      if (chain.size() < 2 * (count - i)) chain.resize(2 * (count - i));  // room for every line apart
+      const PictureBox::TwipsSegment* before = nullptr;
+      for (; i < count && sameRun(items[i]); ++i) {
+        const PictureBox::TwipsSegment& s = twips[i];
+        if (!finite(s)) continue;
+        if (before == nullptr || s.x2 != before->x1 || s.y2 != before->y1) {
+          if (chained > 0) endChain(rgb);
+          addToChain(px(s.x2), px(s.y2));
+        }
+        addToChain(px(s.x1), px(s.y1));
+        before = &s;
+      }
+      if (chained > 0) endChain(rgb);
+      continue;
+    }
+    for (; i < count && sameRun(items[i]); ++i) {
       const PictureBox::TwipsSegment& s = twips[i];
-      // v - v is 0 for every finite v, not a number otherwise.
-      if ((s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) != 0) continue;
+      if (!finite(s)) continue;
       const double x1 = px(s.x1), y1 = px(s.y1), x2 = px(s.x2), y2 = px(s.y2);
-      if (line && width == 2) {
-        if (!chain.empty() && (chain.back().x() != x2 || chain.back().y() != y2)) endChain(rgb);
-        if (chain.empty()) chain.emplace_back(x2, y2);
-        chain.emplace_back(x1, y1);
-      } else if (line && width == 1 && (x1 == x2 || y1 == y2)) {
+      if (line && width == 1 && (x1 == x2 || y1 == y2)) {
         fill.Segment(x1, y1, x2, y2, width, rgb);
       } else if (line) {
         lines.emplace_back(x1, y1, x2, y2);
@@ -123,7 +148,6 @@ void PictureBoxWidget::CatchUp() {
         points.emplace_back(x1, y1);
       }
     }
-    if (!chain.empty()) endChain(rgb);
     if (lines.empty() && points.empty()) continue;
     if (!painter) painter.emplace(&canvas_);
     QPainter& p = *painter;
