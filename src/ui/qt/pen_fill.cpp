@@ -40,10 +40,13 @@ void PenFill::Segment(double x1, double y1, double x2, double y2, double width, 
     for (int col = col0; col <= col1; ++col) at[col] = colour;
   };  if (dx == 0 || dy == 0) {
     // Along an axis (or no length at all): a rectangle.
-    const double left = std::min(x1, x2) - half, right = std::max(x1, x2) + half;
+    const int col0 = std::max(0, FirstCentreAfter(std::min(x1, x2) - half));
+    const int col1 = std::min(lastCol, LastCentreUpTo(std::max(x1, x2) + half));
     const int row0 = std::max(0, FirstCentreAfter(std::min(y1, y2) - half));
     const int row1 = std::min(h_ - 1, LastCentreUpTo(std::max(y1, y2) + half));
-    for (int row = row0; row <= row1; ++row) span(row, left, right);
+    if (col0 > col1) return;
+    uint32_t* at = bits_ + row0 * stride_;
+    for (int row = row0; row <= row1; ++row, at += stride_) std::fill(at + col0, at + col1 + 1, colour);
     return;
   }
   // The band is { (x1, y1) + u (dx, dy) + v (-dy, dx) : u in [-half, length + half] / length,
