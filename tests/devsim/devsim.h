@@ -63,6 +63,15 @@ struct MeterValues {
     uint8_t limiter = 0;                            // one bit per channel
     uint8_t clip = 0;                               // one bit per channel
     std::array<uint16_t, 7> gainReduction{};        // 0..32767 per channel, 32767 = none
+
+    // Every byte of the reply at its top value, beyond each field's range.
+    static MeterValues AllTop() {
+        MeterValues m;
+        for (auto& point : m.level) point.fill(0xFF);
+        m.status = m.limiter = m.clip = 0xFF;
+        m.gainReduction.fill(0xFFFF);
+        return m;
+    }
 };
 
 // The protocol state machine of one device: no I/O, not thread-safe by itself.

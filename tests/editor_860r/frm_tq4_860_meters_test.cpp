@@ -168,13 +168,7 @@ TEST_F(Meters860R, ThePageStripFollowsTheSelectedChannelOnly) {
 // range and the channel page's strip is left alone.
 TEST_F(Meters860R, TopBytesAndAStrayTabDecodeWithinRange) {
     FrmTQ4_860& f = Open();
-    devsim::MeterValues m;
-    for (auto& point : m.level) point.fill(255);
-    m.status = 0xFF;
-    m.limiter = 0xFF;
-    m.clip = 0xFF;
-    m.gainReduction.fill(0xFFFF);
-    SetMeters(m);
+    SetMeters(devsim::MeterValues::AllTop());
     const uint32_t pageLamp = f.ShapeLedClip[kPageBar].BackColor();
     const std::string pageText = f.LabelActivity[kPageBar].Caption();
     S().CurTab[kSlot] = -3;

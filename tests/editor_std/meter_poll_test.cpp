@@ -172,13 +172,7 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
 // Every reply byte at its top value decodes inside its range on a standard model.
 TEST_F(MeterPoll, TopBytesDecodeWithinRange) {
     Open(0);
-    devsim::MeterValues m;
-    for (auto& point : m.level) point.fill(255);
-    m.status = 0xFF;
-    m.limiter = 0xFF;
-    m.clip = 0xFF;
-    m.gainReduction.fill(0xFFFF);
-    SetMeters(m);
+    SetMeters(devsim::MeterValues::AllTop());
     FirstTick();
     for (int16_t ch = 0; ch < 5; ++ch) {
         const auto c = static_cast<size_t>(ch);
