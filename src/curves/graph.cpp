@@ -129,8 +129,13 @@ void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout) {
     }
 }
 
+namespace {
+// x of point p (within the table) in the current scale.
+double DecadeX(const Shared& s, size_t p) { return PointDecades()[p] * s.GraphFreqScale; }
+}  // namespace
+
 double PointX(const Shared& s, int16_t point) {
-    return PointDecades()[static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1))] * s.GraphFreqScale;
+    return DecadeX(s, static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1)));
 }
 
 void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
@@ -163,9 +168,8 @@ void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double,
     const double h = picture.Height();
     std::array<ui::DrawPoint, kPointCount> points;
     bool anyFinite = false, laterFinite = false;
-    const auto& decades = PointDecades();
     for (size_t p = 0; p < kPointCount; ++p) {
-        const double x = decades[p] * s.GraphFreqScale;  // PointX
+        const double x = DecadeX(s, p);
         if (std::isfinite(x) && std::isfinite(y[p])) {
             points[p] = {PlotCoord(x, w), PlotCoord(y[p], h)};
             anyFinite = true;

@@ -187,12 +187,11 @@ void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
     twips_.reserve(items_.capacity());
   }
   // Each point's twips once, shared by the two lines that meet there.
-  const double perUnitX = 1 / twips.unitsX, perUnitY = 1 / twips.unitsY;
-  double bx = (points[0].x - twips.left) * perUnitX, by = (points[0].y - twips.top) * perUnitY;
+  double bx = twips.X(points[0].x), by = twips.Y(points[0].y);
   for (size_t i = 1; i < points.size(); ++i) {
     const DrawPoint& a = points[i];
     const DrawPoint& b = points[i - 1];
-    const double ax = (a.x - twips.left) * perUnitX, ay = (a.y - twips.top) * perUnitY;
+    const double ax = twips.X(a.x), ay = twips.Y(a.y);
     if (finite(a) && finite(b)) {
       items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
       twips_.push_back({ax, ay, bx, by});

@@ -162,9 +162,9 @@ class PictureBox : public Control {
   // The current user scale, to put drawn points in twips of the client area.
   struct TwipsMapping {
     double unitsX, unitsY, left, top;
-    TwipsSegment operator()(double x1, double y1, double x2, double y2) const {
-      return {(x1 - left) / unitsX, (y1 - top) / unitsY, (x2 - left) / unitsX, (y2 - top) / unitsY};
-    }
+    double X(double x) const { return (x - left) / unitsX; }
+    double Y(double y) const { return (y - top) / unitsY; }
+    TwipsSegment operator()(double x1, double y1, double x2, double y2) const { return {X(x1), Y(y1), X(x2), Y(y2)}; }
   };
   TwipsMapping Mapping() const;
   ui::Picture picture_;

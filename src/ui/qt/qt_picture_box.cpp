@@ -97,6 +97,10 @@ void PictureBoxWidget::CatchUp() {
     chain[chained].setY(y);
     ++chained;
   };
+  // v - v is 0 for every finite v, not a number otherwise.
+  const auto finite = [](const PictureBox::TwipsSegment& s) {
+    return (s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) == 0;
+  };
   size_t i = drawn_;
   while (i < count) {
     // A run of items drawn with the same pen goes in one call.
@@ -114,14 +118,11 @@ void PictureBoxWidget::CatchUp() {
     const auto sameRun = [&first](const DrawItem& it) {
       return it.type == first.type && it.color == first.color && it.width == first.width;
     };
-    // v - v is 0 for every finite v, not a number otherwise.
-    const auto finite = [](const PictureBox::TwipsSegment& s) {
-      return (s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) == 0;
-    };
     if (line && width == 2) {
       // Each point of a chain is taken once: a line that starts where the one before ended adds
       // only its other end.
-      if (chain.size() < 2 * (count - i)) chain.resize(2 * (count - i));  // room for every line apart
+      // A chain holds one point more than its lines, and its lines are at most those left.
+      if (chain.size() < count - i + 1) chain.resize(count - i + 1);
       const PictureBox::TwipsSegment* before = nullptr;
       for (; i < count && sameRun(items[i]); ++i) {
         const PictureBox::TwipsSegment& s = twips[i];
