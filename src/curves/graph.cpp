@@ -50,13 +50,17 @@ void MoveTop(ui::Label& l, double top) {
 
 // A plot coordinate: rounded half to even and held within one extent beyond [0, extent], so that a
 // curve far off the graph still leaves and re-enters at its edge.
+// Adding and taking away 1.5 * 2^52 rounds v, |v| < 2^51, as nearbyint does, without a library call
+// per point of a curve.
+double RoundSmall(double v) {
+    constexpr double kRounder = 0x1.8p52;
+    return (v + kRounder) - kRounder;
+}
+
 double PlotCoord(double v, double extent) {
     const double span = std::abs(extent);
     v = std::clamp(v, -span, 2 * span);
-    // Adding and taking away 1.5 * 2^52 rounds as nearbyint does, without a library call per point
-    // of a curve.
-    constexpr double kRounder = 0x1.8p52;
-    return std::fabs(v) < 0x1p51 ? (v + kRounder) - kRounder : std::nearbyint(v);
+    return std::fabs(v) < 0x1p51 ? RoundSmall(v) : std::nearbyint(v);
 }
 
 }  // namespace
@@ -166,23 +170,36 @@ const Curve* StoredChanResp(const Shared& s, int16_t ch) {
 void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour) {
     const double w = picture.Width();
     const double h = picture.Height();
+    const std::array<double, kPointCount>& decades = PointDecades();
+    const double freqScale = s.GraphFreqScale;
     std::array<ui::DrawPoint, kPointCount> points;
-    bool anyFinite = false, laterFinite = false;
+    size_t finite = 0;
+    // Within these extents PlotCoord keeps every coordinate small enough for RoundSmall, and the
+    // loop carries no branch.
+    const bool small = std::fabs(w) < 0x1p50 && std::fabs(h) < 0x1p50;
+    const double spanX = std::fabs(w), spanY = std::fabs(h);
     for (size_t p = 0; p < kPointCount; ++p) {
-        const double x = DecadeX(s, p);
-        if (std::isfinite(x) && std::isfinite(y[p])) {
-            points[p] = {PlotCoord(x, w), PlotCoord(y[p], h)};
-            anyFinite = true;
-            laterFinite = laterFinite || p > 0;
+        const double x = decades[p] * freqScale;
+        const double v = y[p];
+        // v - v is 0 for every finite v, not a number otherwise.
+        const bool ok = (x - x) + (v - v) == 0;
+        double px, py;
+        if (small) {
+            px = RoundSmall(std::clamp(x, -spanX, 2 * spanX));
+            py = RoundSmall(std::clamp(v, -spanY, 2 * spanY));
         } else {
-            points[p] = {std::numeric_limits<double>::quiet_NaN(), 0.0};
+            px = PlotCoord(x, w);
+            py = PlotCoord(v, h);
         }
+        points[p] = {ok ? px : std::numeric_limits<double>::quiet_NaN(), ok ? py : 0.0};
+        finite += ok ? 1 : 0;
     }
     // The pen changes as drawing point by point leaves it.
-    if (!anyFinite) return;
+    if (finite == 0) return;
     picture.SetDrawWidth(kCurvePenWidth);
-    if (std::isfinite(points[0].x)) picture.Line(0, points[0].y, points[0].x, points[0].y);
-    if (!laterFinite) return;
+    const bool firstFinite = std::isfinite(points[0].x);
+    if (firstFinite) picture.Line(0, points[0].y, points[0].x, points[0].y);
+    if (finite == (firstFinite ? 1u : 0u)) return;  // no later point to draw
     picture.SetForeColor(colour);
     picture.Polyline(points);
 }

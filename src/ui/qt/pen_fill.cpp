@@ -20,11 +20,28 @@ int LastCentreUpTo(double hi) { return FloorIndex(hi - 0.5); }
 
 }  // namespace
 
-PenFill::PenFill(QImage& image)
+PenFill::PenFill(QImage& image, std::vector<QRect>* inked)
     : bits_(reinterpret_cast<uint32_t*>(image.bits())),
       stride_(image.bytesPerLine() / 4),
       w_(image.width()),
-      h_(image.height()) {}
+      h_(image.height()),
+      inked_(inked) {}
+
+void PenFill::Fill(const QRect& area, uint32_t colour) {
+  if (bits_ == nullptr) return;
+  const QRect in = area & QRect(0, 0, w_, h_);
+  if (in.isEmpty()) return;
+  if (inked_ != nullptr) inked_->push_back(in);
+  uint32_t* at = bits_ + in.top() * stride_;
+  if (in.width() == 1) {
+    // A grid's upright line: one pixel a row.
+    at += in.left();
+    for (int row = in.top(); row <= in.bottom(); ++row, at += stride_) *at = colour;
+    return;
+  }
+  for (int row = in.top(); row <= in.bottom(); ++row, at += stride_)
+    std::fill(at + in.left(), at + in.right() + 1, colour);
+}
 
 void PenFill::Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour) {
   if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) || !std::isfinite(x1 + y1 + x2 + y2)) return;
@@ -33,22 +50,26 @@ void PenFill::Segment(double x1, double y1, double x2, double y2, double width, 
   x2 = std::clamp(x2, -kFar, kFar), y2 = std::clamp(y2, -kFar, kFar);
   const double dx = x2 - x1, dy = y2 - y1;
   const int lastCol = w_ - 1;
-  const auto span = [&](int row, double left, double right) {
-    const int col0 = std::max(0, FirstCentreAfter(left));
-    const int col1 = std::min(lastCol, LastCentreUpTo(right));
-    uint32_t* at = bits_ + row * stride_;
-    for (int col = col0; col <= col1; ++col) at[col] = colour;
-  };  if (dx == 0 || dy == 0) {
+  if (dx == 0 || dy == 0) {
     // Along an axis (or no length at all): a rectangle.
     const int col0 = std::max(0, FirstCentreAfter(std::min(x1, x2) - half));
     const int col1 = std::min(lastCol, LastCentreUpTo(std::max(x1, x2) + half));
     const int row0 = std::max(0, FirstCentreAfter(std::min(y1, y2) - half));
     const int row1 = std::min(h_ - 1, LastCentreUpTo(std::max(y1, y2) + half));
-    if (col0 > col1) return;
-    uint32_t* at = bits_ + row0 * stride_;
-    for (int row = row0; row <= row1; ++row, at += stride_) std::fill(at + col0, at + col1 + 1, colour);
+    if (col0 <= col1 && row0 <= row1) Fill(QRect(QPoint(col0, row0), QPoint(col1, row1)), colour);
     return;
   }
+  // The columns and rows set, for the rectangle recorded.
+  int inkLeft = w_, inkRight = -1, inkTop = h_, inkBottom = -1;
+  const auto span = [&](int row, double left, double right) {
+    const int col0 = std::max(0, FirstCentreAfter(left));
+    const int col1 = std::min(lastCol, LastCentreUpTo(right));
+    if (col0 > col1) return;
+    uint32_t* at = bits_ + row * stride_;
+    for (int col = col0; col <= col1; ++col) at[col] = colour;
+    inkLeft = std::min(inkLeft, col0), inkRight = std::max(inkRight, col1);
+    inkTop = std::min(inkTop, row), inkBottom = row;
+  };
   // The band is { (x1, y1) + u (dx, dy) + v (-dy, dx) : u in [-half, length + half] / length,
   // v in [-half, half] / length }: on the row through y = y1 + oy, u bounds x - x1 between
   // (-reach - oy dy) / dx and (length^2 + reach - oy dy) / dx, and v between (oy dx - reach) / dy and
@@ -68,6 +89,7 @@ void PenFill::Segment(double x1, double y1, double x2, double y2, double width, 
     const double hi = std::min(std::max(u1, u2), std::max(v1, v2));
     if (lo <= hi) span(row, x1 + lo, x1 + hi);
   }
+  if (inked_ != nullptr && inkBottom >= 0) inked_->emplace_back(QPoint(inkLeft, inkTop), QPoint(inkRight, inkBottom));
 }
 
 void PenFill::Chain(std::span<const QPointF> points, double width, uint32_t colour, double tolerance) {

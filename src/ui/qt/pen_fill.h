@@ -5,16 +5,21 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace sonvela::ui {
 
 // An image of 32 bits per pixel to fill into (RGB32 or ARGB32 formats); pixels outside it are
-// never touched.
+// never touched. With `inked`, every pixel set lies in a rectangle added to it, so that clearing
+// those rectangles clears what was drawn.
 class PenFill {
  public:
-  explicit PenFill(QImage& image);
+  explicit PenFill(QImage& image, std::vector<QRect>* inked = nullptr);
+  // Every pixel of `area` that lies in the image set to `colour`.
+  void Fill(const QRect& area, uint32_t colour);
   // The pen of `width` pixels along (x1, y1)-(x2, y2), in pixels, with square ends: the band of that
   // width around the segment, reaching width / 2 beyond each end (a segment of no length is a
   // square). A pixel is set to `colour` when its centre lies in the band; a centre on its left or
@@ -32,6 +37,7 @@ class PenFill {
   uint32_t* bits_;
   qsizetype stride_;  // in pixels
   int w_, h_;
+  std::vector<QRect>* inked_;
 };
 
 }  // namespace sonvela::ui

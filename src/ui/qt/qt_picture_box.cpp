@@ -1,10 +1,14 @@
 // The picture box widget. A response graph redraws thousands of segments per change: the model only
 // marks the widget dirty, and painting brings a cached canvas (background, picture and items) up to
 // date in one pass over what was drawn since, from each item's points as fixed in twips when it was
-// drawn, then shows it in one copy.
+// drawn, then shows it in one copy. A frame after a Cls does not start from a blank canvas: only the
+// pixels the last frame set are put back, from the ground or from a kept copy of the first items
+// when every frame begins with them (a graph's grid).
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -19,6 +23,10 @@ namespace sonvela::ui {
 namespace {
 // How far a curve's drawn line may stray from its points, in pixels.
 constexpr double kChainTolerance = 0.2;
+// Beyond this many rectangles of ink, clearing them is no cheaper than clearing the canvas.
+constexpr size_t kInkedRectsKept = 4096;
+// How many of a frame's first items are remembered to find them again in the next: a grid's lines.
+constexpr size_t kLeadKept = 256;
 }  // namespace
 
 bool PictureBoxWidget::ChildMappingChanged() {
@@ -50,36 +58,139 @@ void PictureBoxWidget::Paint(QPainter& p) {
   if (static_cast<PictureBox&>(Ctl()).BorderStyle() != 0) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
 }
 
+namespace {
+
+// Items drawn in one run, as one chain where they join.
+bool SamePen(const DrawItem& a, const DrawItem& b) {
+  return a.type == b.type && a.color == b.color && a.width == b.width;
+}
+
+// What decides an item's pixels.
+bool SamePixels(const DrawItem& a, const PictureBox::TwipsSegment& at, const PictureBoxWidget::Drawn& b) {
+  return a.type == b.item.type && a.color == b.item.color && a.width == b.item.width && at.x1 == b.at.x1 &&
+         at.y1 == b.at.y1 && at.x2 == b.at.x2 && at.y2 == b.at.y2;
+}
+
+qsizetype AreaOf(std::span<const QRect> rects) {
+  return std::accumulate(rects.begin(), rects.end(), qsizetype{0},
+                         [](qsizetype a, const QRect& r) { return a + qsizetype{r.width()} * r.height(); });
+}
+
+void CopyRect(const QImage& from, QImage& to, const QRect& r) {
+  const qsizetype bytes = qsizetype{r.width()} * 4;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    std::memcpy(to.scanLine(y) + qsizetype{r.left()} * 4, from.constScanLine(y) + qsizetype{r.left()} * 4,
+                static_cast<size_t>(bytes));
+}
+
+}  // namespace
+
+void PictureBoxWidget::PaintGround(QImage& target) {
+  target.fill(ToQColor(canvasBack_).rgb());
+  if (canvasPicture_.Empty()) return;
+  const QSizeF shown = canvasPicture_.widthPx > 0 && canvasPicture_.heightPx > 0
+                           ? QSizeF(canvasPicture_.widthPx, canvasPicture_.heightPx)
+                           : QSizeF(target.size());
+  QPainter p(&target);
+  PaintPicture(p, QRectF(QPointF(0, 0), shown), canvasPicture_.key);
+}
+
+void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
+  auto& pb = static_cast<PictureBox&>(Ctl());
+  const auto& items = pb.DrawnItems();
+  const auto& twips = pb.DrawnTwips();
+  const size_t count = std::min(items.size(), twips.size());
+  const bool sameGround = canvas_.size() == size && pb.BackColor() == canvasBack_ &&
+                          pb.Picture() == canvasPicture_ && perTwip == canvasPerTwip_;
+  canvasBack_ = pb.BackColor();
+  canvasPicture_ = pb.Picture();
+  canvasPerTwip_ = perTwip;
+  epoch_ = pb.DrawEpoch();
+  drawn_ = 0;
+  // The frame before's first items, the new frame's to come (each vector keeps its room).
+  std::swap(lead_, leadBefore_);
+  lead_.clear();
+  const std::vector<Drawn>& lead = leadBefore_;
+  // How many first items are the same as those kept, ending where a run of one pen ends: a run
+  // split there would be drawn as two chains, not as a fresh frame draws it.
+  const auto leading = [&](std::span<const Drawn> kept) {
+    size_t n = 0;
+    while (n < kept.size() && n < count && SamePixels(items[n], twips[n], kept[n])) ++n;
+    while (n > 0 && n < count && SamePen(items[n - 1], items[n])) --n;
+    return n;
+  };
+  if (!sameGround) {
+    if (canvas_.size() != size) canvas_ = QImage(size, QImage::Format_RGB32);
+    kept_ = QImage();
+    keptItems_.clear();
+    PaintGround(canvas_);
+  } else if (!keptItems_.empty() && leading(keptItems_) == keptItems_.size()) {
+    // The frame begins as the last did (a graph's grid): only what was inked over the kept state
+    // is put back from it.
+    if (inkedUnknown_ || AreaOf(inked_) >= qsizetype{size.width()} * size.height()) {
+      canvas_ = kept_.copy();
+    } else {
+      for (const QRect& r : inked_) CopyRect(kept_, canvas_, r);
+    }
+    drawn_ = keptItems_.size();
+  } else if (const size_t common = leading(lead); common > 0) {
+    // The first items repeat those of the frame before: they are drawn once, kept, and from now on
+    // put back where the rest of a frame inked over them.
+    kept_ = QImage(size, QImage::Format_RGB32);
+    PaintGround(kept_);
+    DrawOnto(kept_, 0, common, nullptr);
+    keptItems_.assign(lead.begin(), lead.begin() + static_cast<std::ptrdiff_t>(common));
+    canvas_ = kept_.copy();
+    drawn_ = common;
+  } else if (keptItems_.empty() && canvasPicture_.Empty() && !inkedUnknown_ &&
+             AreaOf(inked_) < qsizetype{size.width()} * size.height()) {
+    // A plain ground with a few lines on it: only those are cleared.
+    PenFill clear(canvas_);
+    const uint32_t back = ToQColor(canvasBack_).rgb();
+    for (const QRect& r : inked_) clear.Fill(r, back);
+  } else {
+    kept_ = QImage();
+    keptItems_.clear();
+    PaintGround(canvas_);
+  }
+  inked_.clear();
+  inkedUnknown_ = false;
+}
+
 void PictureBoxWidget::CatchUp() {
   auto& pb = static_cast<PictureBox&>(Ctl());
   const auto& items = pb.DrawnItems();
   const auto& twips = pb.DrawnTwips();
   const QSize size = ClientRectPx().size().expandedTo(QSize(1, 1));
+  const double perTwip = 1 / D().Tpp();
+  ClearUpperVectorState();  // the fills below are the program's own arithmetic
   if (canvas_.size() != size || pb.DrawEpoch() != epoch_ || items.size() < drawn_ || pb.BackColor() != canvasBack_ ||
-      pb.Picture() != canvasPicture_) {
-    // Cleared, a new size or a new background: everything again from the first item.
-    if (canvas_.size() != size) canvas_ = QImage(size, QImage::Format_RGB32);
-    canvasBack_ = pb.BackColor();
-    canvasPicture_ = pb.Picture();
-    canvas_.fill(ToQColor(canvasBack_));
-    if (!canvasPicture_.Empty()) {
-      const QSizeF shown = canvasPicture_.widthPx > 0 && canvasPicture_.heightPx > 0
-                               ? QSizeF(canvasPicture_.widthPx, canvasPicture_.heightPx)
-                               : QSizeF(size);
-      QPainter p(&canvas_);
-      PaintPicture(p, QRectF(QPointF(0, 0), shown), canvasPicture_.key);
-    }
-    drawn_ = 0;
-    epoch_ = pb.DrawEpoch();
+      pb.Picture() != canvasPicture_ || perTwip != canvasPerTwip_) {
+    // Cleared, a new size or a new background: a new frame.
+    Restart(size, perTwip);
   }
   const size_t count = std::min(items.size(), twips.size());
+  // The first items of every frame are remembered, to be found again in the next.
+  for (size_t k = lead_.size(); k < std::min(count, kLeadKept); ++k) lead_.push_back({items[k], twips[k]});
   if (drawn_ >= count) return;
-  ClearUpperVectorState();  // the fills below are the program's own arithmetic
+  // Ink is recorded while it is known; a box drawn on for long without clearing stops keeping it.
+  if (inked_.size() > kInkedRectsKept) {
+    inked_.clear();
+    inkedUnknown_ = true;
+  }
+  if (DrawOnto(canvas_, drawn_, count, inkedUnknown_ ? nullptr : &inked_)) inkedUnknown_ = true;
+  drawn_ = count;
+}
 
-  const double perTwip = 1 / D().Tpp();
+bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vector<QRect>* inked) {
+  auto& pb = static_cast<PictureBox&>(Ctl());
+  const auto& items = pb.DrawnItems();
+  const auto& twips = pb.DrawnTwips();
+  const size_t count = to;
+  const double perTwip = canvasPerTwip_;
   // Points far outside only waste the rasteriser's time; nothing finite is dropped.
   auto px = [perTwip](double twipsValue) { return std::clamp(twipsValue * perTwip, -1.0e5, 1.0e5); };
-  PenFill fill(canvas_);
+  PenFill fill(target, inked);
   std::optional<QPainter> painter;
   std::vector<QLineF> lines;
   std::vector<QPointF> points;
@@ -101,7 +212,7 @@ void PictureBoxWidget::CatchUp() {
   const auto finite = [](const PictureBox::TwipsSegment& s) {
     return (s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) == 0;
   };
-  size_t i = drawn_;
+  size_t i = from;
   while (i < count) {
     // A run of items drawn with the same pen goes in one call.
     const DrawItem& first = items[i];
@@ -115,9 +226,7 @@ void PictureBoxWidget::CatchUp() {
     const uint32_t rgb = colour.rgb();
     lines.clear();
     points.clear();
-    const auto sameRun = [&first](const DrawItem& it) {
-      return it.type == first.type && it.color == first.color && it.width == first.width;
-    };
+    const auto sameRun = [&first](const DrawItem& it) { return SamePen(it, first); };
     if (line && width == 2) {
       // Each point of a chain is taken once: a line that starts where the one before ended adds
       // only its other end.
@@ -150,7 +259,7 @@ void PictureBoxWidget::CatchUp() {
       }
     }
     if (lines.empty() && points.empty()) continue;
-    if (!painter) painter.emplace(&canvas_);
+    if (!painter) painter.emplace(&target);
     QPainter& p = *painter;
     if (line) {
       p.setPen(QPen(colour, width, Qt::SolidLine, width <= 2 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
@@ -165,7 +274,8 @@ void PictureBoxWidget::CatchUp() {
     }
     ClearUpperVectorState();
   }
-  drawn_ = count;
+  return painter.has_value();
 }
+
 
 }  // namespace sonvela::ui

@@ -457,6 +457,11 @@ class UpDownWidget : public ControlWidget {
 // paints, all that came since the last paint in one pass.
 class PictureBoxWidget : public ControlWidget {
  public:
+  // An item as painted: the pen and where it lay in twips.
+  struct Drawn {
+    DrawItem item;
+    PictureBox::TwipsSegment at;
+  };
   PictureBoxWidget(QtControlPeer& peer, QWidget* parent);
   QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
   bool ChildMappingChanged() override;
@@ -469,12 +474,30 @@ class PictureBoxWidget : public ControlWidget {
 
  private:
   void CatchUp();
+  // A new frame: the canvas brought back to its ground, or to the kept state when the frame begins
+  // with the items kept; drawn_ is where drawing goes on.
+  void Restart(const QSize& size, double perTwip);
+  // The back colour and the picture over all of target.
+  void PaintGround(QImage& target);
+  // Items [from, to) onto target; true when the painter drew some (their ink is not recorded).
+  bool DrawOnto(QImage& target, size_t from, size_t to, std::vector<QRect>* inked);
   bool paintPending_ = false;
   // The client area as shown: the back colour, the picture and the drawn items, opaque.
   QImage canvas_;
-  uint32_t canvasBack_ = 0;    // the back colour and picture it was started from
+  uint32_t canvasBack_ = 0;    // the back colour, picture and pixels per twip it was started from
   ui::Picture canvasPicture_;
+  double canvasPerTwip_ = 0;
+  // The canvas after a frame's first items when they were the same two frames running (a graph's
+  // grid): each later frame that begins with them starts from it.
+  QImage kept_;
+  std::vector<Drawn> keptItems_;
+  std::vector<Drawn> lead_;        // the current frame's first items
+  std::vector<Drawn> leadBefore_;  // and the frame's before
   std::vector<QPointF> chain_;  // kept for its room: a curve is some 1,600 points every time
+  // Where the items have set pixels since the canvas was last at its ground or kept state: putting
+  // those rectangles back restores it. Unknown (the whole canvas) once the painter has drawn.
+  std::vector<QRect> inked_;
+  bool inkedUnknown_ = true;
   size_t drawn_ = 0;       // items painted onto the canvas
   uint64_t epoch_ = 0;     // the model's DrawEpoch when they were
   std::array<double, 5> mapping_{};  // units per twip x/y, scale origin x/y, border inset

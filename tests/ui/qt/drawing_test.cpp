@@ -139,5 +139,114 @@ TEST_F(DrawingTest, PolylineIsShownByOnePaintWithItsGapsLeftOpen) {
   EXPECT_EQ(img.pixelColor(150, 90), kWhiteColour);
 }
 
+
+// What each round draws after a Cls; the widget must then show exactly what a fresh box shows after
+// drawing only that round, however much the rounds before covered.
+using Round = void (*)(PictureBox&);
+
+// Two-pixel chains, steep and flat, some of them beyond the edges; `phase` moves the wave.
+// From x `bentFrom` on, the wave runs flat.
+void Wave(PictureBox& g, double phase, int bentFrom = 4000) {
+  g.SetDrawWidth(2);
+  std::vector<DrawPoint> wave;
+  for (int x = -300; x <= 3300; x += 15)
+    wave.push_back({double(x), x >= bentFrom ? 1100.0 : 1100 + 1300 * std::sin(x / 180.0 + phase)});
+  g.Polyline(wave, 0x0000FF);
+  g.Polyline(std::vector<DrawPoint>{{0, 2000}, {2900, 300 + 100 * phase}}, 0x00A000);
+}
+void Curves(PictureBox& g) { Wave(g, 0); }
+void OtherCurves(PictureBox& g) { Wave(g, 1); }
+void DrawGrid(PictureBox& g) {  // one-pixel lines along the axes
+  g.SetDrawWidth(1);
+  for (int y = 0; y <= 2250; y += 225) g.Line(0, y, 3000, y, 0x808080);
+  for (int x = 0; x <= 3000; x += 300) g.Line(x, 0, x, 2250, 0x808080);
+}
+void Slants(PictureBox& g) {  // what the painter draws: slanted thin lines and round dots
+  g.SetDrawWidth(1);
+  g.Line(0, 0, 3000, 2250, 0xFF0000);
+  g.Line(3000, 0, 0, 2250, 0xFF0000);
+  g.SetDrawWidth(6);
+  g.PSet(1500, 1100, 0x00FFFF);
+}
+void GridAndCurves(PictureBox& g) {
+  DrawGrid(g);
+  Curves(g);
+}
+void GridAndBentCurves(PictureBox& g) {  // the first half of the wave as before
+  DrawGrid(g);
+  Wave(g, 0, 1500);
+}
+// A two-pixel line along pixel row 10.4 with a point 0.15 px off in the middle, which a chain drawn
+// whole takes in its one straight run; its right half at `tailY` px. Split at the middle, the two
+// halves would set other rows there.
+void Ridge(PictureBox& g, double tailY) {
+  g.SetDrawWidth(2);
+  std::vector<DrawPoint> ridge;
+  for (int x = 0; x <= 3000; x += 150) ridge.push_back({double(x), 15 * (x < 1500 ? 10.4 : x == 1500 ? 10.55 : tailY)});
+  g.Polyline(ridge, 0x0000FF);
+}
+void Ridge(PictureBox& g) { Ridge(g, 10.4); }
+void OtherRidge(PictureBox& g) { Ridge(g, 10.45); }
+void GridAndOtherCurves(PictureBox& g) {
+  DrawGrid(g);
+  OtherCurves(g);
+}
+void GridAndSlants(PictureBox& g) {
+  DrawGrid(g);
+  Slants(g);
+}
+void GridAndMoreGrid(PictureBox& g) {  // the grid, then lines of the same pen
+  DrawGrid(g);
+  g.Line(0, 100, 3000, 100, 0x808080);
+}
+void Nothing(PictureBox&) {}
+
+TEST_F(DrawingTest, AfterClsOnlyWhatWasDrawnSinceIsShown) {
+  struct Step {
+    const char* what;
+    Round round;
+  };
+  // In this order: ink cleared by its rectangles; a frame repeated whole; frames beginning with the
+  // same grid, put back from it after pen lines, after the painter, with nothing after it, and with
+  // more of its own pen; frames that no longer begin with it; a frame beginning with half of the
+  // chain before it; nothing drawn.
+  const Step steps[] = {{"grid and curves", GridAndCurves},
+                        {"grid", DrawGrid},
+                        {"grid and curves", GridAndCurves},
+                        {"the same again", GridAndCurves},
+                        {"grid and other curves", GridAndOtherCurves},
+                        {"grid and curves", GridAndCurves},
+                        {"grid and curves bent", GridAndBentCurves},
+                        {"grid and curves", GridAndCurves},
+                        {"grid and slants", GridAndSlants},
+                        {"grid and curves", GridAndCurves},
+                        {"grid", DrawGrid},
+                        {"grid and more grid", GridAndMoreGrid},
+                        {"grid and curves", GridAndCurves},
+                        {"curves", Curves},
+                        {"a ridge", Ridge},
+                        {"a ridge with another tail", OtherRidge},
+                        {"slants", Slants},
+                        {"grid", DrawGrid},
+                        {"nothing", Nothing},
+                        {"curves", Curves},
+                        {"nothing", Nothing}};
+  for (const Step& step : steps) {
+    f.graph.Cls();
+    step.round(f.graph);
+    GraphForm fresh(rt);
+    ShowAndWait(fresh);
+    step.round(fresh.graph);
+    const QImage want = QtBackend::WidgetOf(fresh.graph)->grab().toImage();
+    const QImage shown = Shot();
+    ASSERT_EQ(shown.size(), want.size());
+    int differ = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) differ += shown.pixel(x, y) != want.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "pixels differing after " << step.what;
+    fresh.Unload();
+  }
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing
