@@ -49,8 +49,8 @@ int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
     return -1;
 }
 
-void CalcBandCurve(Shared& s, int16_t band) {
-    BandCurveDb(ShapeOf(CurDev(s), band), kPointHz, CurCurves(s).BandResp[Idx(band)]);
+void CalcBandCurve(Shared& s, int16_t band, std::span<double> sum) {
+    BandCurveDb(ShapeOf(CurDev(s), band), kPointHz, CurCurves(s).BandResp[Idx(band)], sum);
 }
 
 void CalcXoverCurve(Shared& s, int16_t k) {
@@ -59,7 +59,7 @@ void CalcXoverCurve(Shared& s, int16_t k) {
                  CurCurves(s).XoverResp[Idx(k)]);
 }
 
-void SumChannel(Shared& s, const CurveLayout& l, int16_t ch) {
+void SumChannel(Shared& s, const CurveLayout& l, int16_t ch, bool recalcBands) {
     SlotCurves& c = CurCurves(s);
     Curve& sum = c.ChanResp[Idx(ch)];
     if (ch >= l.FirstOutput) {
@@ -70,10 +70,13 @@ void SumChannel(Shared& s, const CurveLayout& l, int16_t ch) {
     } else {
         sum.fill(0.0);
     }
-    if (CurDev(s).ChanEqBypass[Idx(ch)] == 0) {
-        // Band by band, which adds each point's bands in band order all the same.
-        const int16_t base = l.BandBase[Idx(ch)];
-        for (int16_t b = base; b < base + BandCount(l, ch); ++b) {
+    const bool addBands = CurDev(s).ChanEqBypass[Idx(ch)] == 0;
+    const int16_t base = l.BandBase[Idx(ch)];
+    // Band by band, which adds each point's bands in band order all the same.
+    for (int16_t b = base; b < base + BandCount(l, ch); ++b) {
+        if (recalcBands) {
+            CalcBandCurve(s, b, addBands ? std::span<double>(sum) : std::span<double>());
+        } else if (addBands) {
             const Curve& band = c.BandResp[Idx(b)];
             for (std::size_t p = 0; p < kPointCount; ++p) sum[p] += band[p];
         }

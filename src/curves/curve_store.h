@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "shell/device_types.h"
 #include "shell/slot_curves.h"
@@ -38,13 +39,15 @@ inline int16_t ChannelOfXover(const CurveLayout& l, int16_t k) { return static_c
 
 // --- kernel: all work on CurDevice and read DevData only ---------------------------------------
 
-// BandResp of one band from its type, gain, frequency, Q and bypass.
-void CalcBandCurve(Shared& s, int16_t band);
+// BandResp of one band from its type, gain, frequency, Q and bypass; also added to `sum` when one
+// is given.
+void CalcBandCurve(Shared& s, int16_t band, std::span<double> sum = {});
 // XoverResp of filter k from its frequency and slope code (low-pass for odd k).
 void CalcXoverCurve(Shared& s, int16_t k);
 // ChanResp of channel ch from the stored curves: an output's low-pass plus high-pass curve, then,
-// unless the channel's EQ is bypassed, its bands in band order.
-void SumChannel(Shared& s, const CurveLayout& l, int16_t ch);
+// unless the channel's EQ is bypassed, its bands in band order. With `recalcBands`, each band's
+// curve is worked out first, just before it is added, while it is still in the cache.
+void SumChannel(Shared& s, const CurveLayout& l, int16_t ch, bool recalcBands = false);
 
 // One 860R band or crossover filter and its channel's sum, without drawing.
 void CalcBandResp860R(Shared& s, int16_t band);

@@ -30,9 +30,7 @@ void RecalcChannelBands(Shared& s, int16_t ch) {
     if (!ValidSlot(s)) return;
     const CurveLayout& l = CurLayout(s);
     if (ch < 0 || ch >= l.Channels) return;
-    const int16_t base = l.BandBase[static_cast<std::size_t>(ch)];
-    for (int16_t b = base; b < base + BandCount(l, ch); ++b) CalcBandCurve(s, b);
-    SumChannel(s, l, ch);
+    SumChannel(s, l, ch, true);
 }
 
 void RecalcXoverResp(Shared& s, int16_t k) {

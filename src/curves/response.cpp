@@ -165,11 +165,30 @@ void Fill(std::span<const double> hz, std::span<double> out, Fn fn) {
     }
 }
 
+// The same, each value also added to sum.
+template <class Fn>
+void FillAndAdd(std::span<const double> hz, std::span<double> out, std::span<double> sum, Fn fn) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double v = fn(hz[i]);
+        const double kept = std::isfinite(v) ? v : 0.0;
+        out[i] = kept;
+        sum[i] += kept;
+    }
+}
+
 }  // namespace
 
-void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<double> out) {
+void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<double> out, std::span<double> sum) {
+    const bool adding = !sum.empty();
+    const auto fill = [&](auto fn) {
+        if (adding) {
+            FillAndAdd(hz, out, sum, fn);
+        } else {
+            Fill(hz, out, fn);
+        }
+    };
     if (b.Flat) {
-        std::fill(out.begin(), out.end(), 0.0);
+        fill([](double) { return 0.0; });
         return;
     }
     // One loop per type, so the loops carry no branch on it; the band's values are copied so that
@@ -177,20 +196,20 @@ void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<doubl
     const double gain = b.Gain, q = b.Q, freq = b.Freq;
     switch (b.Type) {
         case kBell:
-            Fill(hz, out, [=](double f) { return BellShapeDb(gain, q, freq, f); });
+            fill([=](double f) { return BellShapeDb(gain, q, freq, f); });
             break;
         case kNotch:
-            Fill(hz, out, [=](double f) { return BellShapeDb(-45.0, q, freq, f); });
+            fill([=](double f) { return BellShapeDb(-45.0, q, freq, f); });
             break;
         case kHpQ:
-            Fill(hz, out, [=](double f) { return SecondOrderDb(freq / f, q); });
+            fill([=](double f) { return SecondOrderDb(freq / f, q); });
             break;
         case kLpQ:
-            Fill(hz, out, [=](double f) { return SecondOrderDb(f / freq, q); });
+            fill([=](double f) { return SecondOrderDb(f / freq, q); });
             break;
         default: {
             const Shelf shelf(b.Type, gain, freq, q);
-            Fill(hz, out, [shelf](double f) { return shelf.Db(f); });
+            fill([shelf](double f) { return shelf.Db(f); });
             break;
         }
     }

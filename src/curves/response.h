@@ -37,8 +37,10 @@ int SlopeCode(double slope);
 double XoverRespDb(int code, bool lowPass, double fc, double f);
 
 // Whole curves: out[i] is the response at hz[i] (the spans have the same size). A value that comes
-// out not finite (parameters at the edge of double range) is stored as 0 dB.
-void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<double> out);
+// out not finite (parameters at the edge of double range) is stored as 0 dB. A band's curve is also
+// added to `sum` when one is given (of the same size), point by point as it is stored.
+void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<double> out,
+                 std::span<double> sum = {});
 void XoverCurveDb(int code, bool lowPass, double fc, std::span<const double> hz, std::span<double> out);
 
 }  // namespace sonvela
