@@ -81,10 +81,14 @@ void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, 
 void ControlWidget::paintEvent(QPaintEvent*) {
   if (peer_ == nullptr) return;
   QPainter p(this);
-  p.save();
+  // The focus frame is drawn with the painter as it started; only then is its state kept.
+  const bool focus = Ctl().HasFocus();
+  if (focus) p.save();
   Paint(p);
-  p.restore();
-  PaintFocus(p);
+  if (focus) {
+    p.restore();
+    PaintFocus(p);
+  }
   p.end();
   ClearUpperVectorState();
 }
