@@ -48,8 +48,6 @@ void MoveTop(ui::Label& l, double top) {
     if (l.Top() != top) l.SetTop(top);
 }
 
-// A plot coordinate: rounded half to even and held within one extent beyond [0, extent], so that a
-// curve far off the graph still leaves and re-enters at its edge.
 // Adding and taking away 1.5 * 2^52 rounds v, |v| < 2^51, as nearbyint does, without a library call
 // per point of a curve.
 double RoundSmall(double v) {
@@ -57,6 +55,8 @@ double RoundSmall(double v) {
     return (v + kRounder) - kRounder;
 }
 
+// A plot coordinate: rounded half to even and held within one extent beyond [0, extent], so that a
+// curve far off the graph still leaves and re-enters at its edge.
 double PlotCoord(double v, double extent) {
     const double span = std::abs(extent);
     v = std::clamp(v, -span, 2 * span);

@@ -156,23 +156,15 @@ double XoverRespDb(int code, bool lowPass, double fc, double f) {
 
 namespace {
 
-// Fills out from hz with fn, keeping whatever is not finite out of the curve.
-template <class Fn>
-void Fill(std::span<const double> hz, std::span<double> out, Fn fn) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double v = fn(hz[i]);
-        out[i] = std::isfinite(v) ? v : 0.0;
-    }
-}
-
-// The same, each value also added to sum.
-template <class Fn>
-void FillAndAdd(std::span<const double> hz, std::span<double> out, std::span<double> sum, Fn fn) {
+// Fills out from hz with fn, keeping whatever is not finite out of the curve; with kAdd, each value
+// is also added to sum.
+template <bool kAdd = false, class Fn>
+void Fill(std::span<const double> hz, std::span<double> out, Fn fn, std::span<double> sum = {}) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double v = fn(hz[i]);
         const double kept = std::isfinite(v) ? v : 0.0;
         out[i] = kept;
-        sum[i] += kept;
+        if constexpr (kAdd) sum[i] += kept;
     }
 }
 
@@ -182,7 +174,7 @@ void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<doubl
     const bool adding = !sum.empty();
     const auto fill = [&](auto fn) {
         if (adding) {
-            FillAndAdd(hz, out, sum, fn);
+            Fill<true>(hz, out, fn, sum);
         } else {
             Fill(hz, out, fn);
         }
