@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "../tests/link/windows/found_over_tcp.h"
 #include "devsim.h"
 #include "qt_bench.h"
 #include "link/windows/frm_search_net.h"
 #include "shell/app.h"
 #include "shell/mdi_frm_main.h"
-#include "shell/state.h"
-#include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
@@ -32,57 +31,27 @@ constexpr size_t kDevices = 33;
 constexpr double kRowPauseMs = 50;
 constexpr int kRuns = 5;
 
-std::string Address(size_t i) { return "127.0.0." + std::to_string(2 + i); }
-
 std::string NameOf(size_t i) {
   char name[17];
   std::snprintf(name, sizeof name, "Bench device %02zu", i);
   return name;
 }
 
-// All simulators on one port, which the program's TCP setting gives as the device port.
-bool StartSimulators(std::vector<std::unique_ptr<devsim::Simulator>>& sims) {
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    sims.clear();
-    uint16_t port = 0;
-    bool ok = true;
-    for (size_t i = 0; i < kDevices && ok; ++i) {
-      sims.push_back(std::make_unique<devsim::Simulator>(static_cast<int>(i % 4)));
-      sims.back()->WithDevice([i](devsim::Device& d) { d.SetName(NameOf(i)); });
-      ok = sims.back()->ListenTcp(Address(i), port);
-      port = sims.front()->Port();
-    }
-    if (ok) {
-      transport::ProgramTcpSetting().devicePort = port;
-      return true;
-    }
-  }
-  return false;
+// All simulators on one port, each device named for the rows to show.
+bool StartSimulators(test::Simulators& sims) {
+  std::vector<int> types;
+  for (size_t i = 0; i < kDevices; ++i) types.push_back(static_cast<int>(i % 4));
+  return test::ListenOnOnePort(sims, types, [](size_t i, devsim::Simulator& sim) {
+    sim.WithDevice([i](devsim::Device& d) { d.SetName(NameOf(i)); });
+  });
 }
 
 // The program with its main window loaded and the slots as TCP/IP discovery leaves them.
 struct Program {
-  Program() {
+  explicit Program(const test::Simulators& sims) {
     app->Main().Show(ui::ShowMode::Modeless);
     bench::Painted(ui::QtBackend::WindowOf(app->Main()));
-    Shared& s = app->State();
-    s.LinkMode = 1;
-    s.DemoMode = kFalse;
-    s.LinkEnabled = kTrue;
-    s.EditorBusy = kFalse;
-    s.LastDevSlot = static_cast<int16_t>(kDevices - 1);
-    for (size_t i = 0; i < kDevices; ++i) {
-      LinkRec& link = s.LinkState[i];
-      link.InUse = kTrue;
-      link.Connected = kTrue;
-      link.EditorOpen = kFalse;
-      link.ViaTcp = 1;
-      link.LinkId = static_cast<int16_t>(i);
-      link.IpAddress = Address(i);
-      s.DevType[i] = static_cast<int16_t>(i % 4);
-      s.DevName[i] = NameOf(i);
-      s.DevOffline[i] = kFalse;
-    }
+    test::FillFoundSlots(app->State(), sims);
   }
   ui::QtBackend backend;
   ui::Runtime rt{backend};
@@ -90,11 +59,11 @@ struct Program {
 };
 
 // The row text of an answering device, as the list must show it.
-std::string OnLine(size_t i) { return "IP:" + Address(i) + " - " + NameOf(i) + " - On-line"; }
+std::string OnLine(size_t i) { return "IP:" + test::FoundAddress(i) + " - " + NameOf(i) + " - On-line"; }
 
 // One refresh in milliseconds; negative when it did not bring every row on-line.
-double TimeRefresh(const std::vector<std::unique_ptr<devsim::Simulator>>& sims) {
-  Program p;
+double TimeRefresh(const test::Simulators& sims) {
+  Program p(sims);
   FrmSearchNet& list = p.app->DeviceList();
   list.Show();
   bench::Painted(ui::QtBackend::WindowOf(list));
@@ -135,7 +104,7 @@ int main(int argc, char** argv) {
   sonvela::ui::PrepareQtEnvironment();
   QApplication qapp(argc, argv);
 
-  std::vector<std::unique_ptr<devsim::Simulator>> sims;
+  test::Simulators sims;
   if (!StartSimulators(sims)) {
     std::fprintf(stderr, "cannot start the simulators on one port\n");
     return 1;

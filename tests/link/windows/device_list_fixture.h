@@ -1,7 +1,6 @@
 #pragma once
-// The whole program on the headless backend with simulated devices on 127.0.0.2, .3, ... sharing
-// one port, which the program-wide TCP setting gives as the device port; the slots filled as TCP/IP
-// discovery leaves them, ready for the device list. The program's folder (init.cfg) is a scratch
+// The whole program on the headless backend with simulated devices found over TCP/IP (see
+// found_over_tcp.h), ready for the device list. The program's folder (init.cfg) is a scratch
 // folder of the test.
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "../../shell/program_fixture.h"
 #include "../com_port.h"
 #include "devsim.h"
+#include "found_over_tcp.h"
 #include "link/windows/frm_search_net.h"
 #include "transport/tcp_link.h"
 
@@ -38,49 +38,16 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    static std::string Address(size_t i) { return "127.0.0." + std::to_string(2 + i); }
-
     // One simulator per type, listening on 127.0.0.2 onwards, all on one port.
     void StartSims(const std::vector<int>& types) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            sims.clear();
-            bool ok = true;
-            uint16_t port = 0;
-            for (size_t i = 0; i < types.size() && ok; ++i) {
-                sims.push_back(std::make_unique<devsim::Simulator>(types[i]));
-                ok = sims.back()->ListenTcp(Address(i), port);
-                port = sims.front()->Port();
-            }
-            if (ok) {
-                transport::ProgramTcpSetting().devicePort = port;
-                return;
-            }
-        }
-        FAIL() << "no common port for the simulators";
+        if (!test::ListenOnOnePort(sims, types)) FAIL() << "no common port for the simulators";
     }
 
     // The program up to its main window, with the slots of the simulators found over TCP/IP.
     void StartFound(const std::vector<int>& types) {
         StartSims(types);
         StartToMain();
-        Shared& s = S();
-        s.LinkMode = 1;
-        s.DemoMode = kFalse;
-        s.LinkEnabled = kTrue;
-        s.EditorBusy = kFalse;
-        s.LastDevSlot = static_cast<int16_t>(types.size()) - 1;
-        for (size_t i = 0; i < types.size(); ++i) {
-            LinkRec& link = s.LinkState[i];
-            link.InUse = kTrue;
-            link.Connected = kTrue;
-            link.EditorOpen = kFalse;
-            link.ViaTcp = 1;
-            link.LinkId = static_cast<int16_t>(i);
-            link.IpAddress = Address(i);
-            s.DevType[i] = static_cast<int16_t>(types[i]);
-            s.DevName[i] = sims[i]->WithDevice([](devsim::Device& d) { return d.Name(); });
-            s.DevOffline[i] = kFalse;
-        }
+        test::FillFoundSlots(S(), sims);
     }
 
     // The program up to its main window with a simulator of `type` on a pseudo-terminal as COM1, found
@@ -127,7 +94,7 @@ protected:
         return out;
     }
 
-    std::vector<std::unique_ptr<devsim::Simulator>> sims;
+    test::Simulators sims;
 
 protected:
     const std::filesystem::path& Folder() const { return folder_; }
