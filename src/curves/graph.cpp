@@ -170,8 +170,6 @@ const Curve* StoredChanResp(const Shared& s, int16_t ch) {
 void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour) {
     const double w = picture.Width();
     const double h = picture.Height();
-    const std::array<double, kPointCount>& decades = PointDecades();
-    const double freqScale = s.GraphFreqScale;
     std::array<ui::DrawPoint, kPointCount> points;
     size_t finite = 0;
     // Within these extents PlotCoord keeps every coordinate small enough for RoundSmall, and the
@@ -179,7 +177,7 @@ void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double,
     const bool small = std::fabs(w) < 0x1p50 && std::fabs(h) < 0x1p50;
     const double spanX = std::fabs(w), spanY = std::fabs(h);
     for (size_t p = 0; p < kPointCount; ++p) {
-        const double x = decades[p] * freqScale;
+        const double x = DecadeX(s, p);
         const double v = y[p];
         // v - v is 0 for every finite v, not a number otherwise.
         const bool ok = (x - x) + (v - v) == 0;

@@ -67,8 +67,7 @@ bool SamePen(const DrawItem& a, const DrawItem& b) {
 
 // What decides an item's pixels.
 bool SamePixels(const DrawItem& a, const PictureBox::TwipsSegment& at, const PictureBoxWidget::Drawn& b) {
-  return a.type == b.item.type && a.color == b.item.color && a.width == b.item.width && at.x1 == b.at.x1 &&
-         at.y1 == b.at.y1 && at.x2 == b.at.x2 && at.y2 == b.at.y2;
+  return SamePen(a, b.item) && at.x1 == b.at.x1 && at.y1 == b.at.y1 && at.x2 == b.at.x2 && at.y2 == b.at.y2;
 }
 
 qsizetype AreaOf(std::span<const QRect> rects) {
@@ -120,15 +119,17 @@ void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
     return n;
   };
   if (!sameGround) {
+    // Neither the kept copy nor the canvas holds anything of the new ground.
     if (canvas_.size() != size) canvas_ = QImage(size, QImage::Format_RGB32);
     kept_ = QImage();
     keptItems_.clear();
-    PaintGround(canvas_);
-  } else if (!keptItems_.empty() && leading(keptItems_) == keptItems_.size()) {
+    inkedUnknown_ = true;
+  }
+  if (!keptItems_.empty() && leading(keptItems_) == keptItems_.size()) {
     // The frame begins as the last did (a graph's grid): only what was inked over the kept state
     // is put back from it.
     if (inkedUnknown_ || AreaOf(inked_) >= qsizetype{size.width()} * size.height()) {
-      canvas_ = kept_.copy();
+      CopyRect(kept_, canvas_, canvas_.rect());
     } else {
       for (const QRect& r : inked_) CopyRect(kept_, canvas_, r);
     }
@@ -140,7 +141,7 @@ void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
     PaintGround(kept_);
     DrawOnto(kept_, 0, common, nullptr);
     keptItems_.assign(lead.begin(), lead.begin() + static_cast<std::ptrdiff_t>(common));
-    canvas_ = kept_.copy();
+    CopyRect(kept_, canvas_, canvas_.rect());
     drawn_ = common;
   } else if (keptItems_.empty() && canvasPicture_.Empty() && !inkedUnknown_ &&
              AreaOf(inked_) < qsizetype{size.width()} * size.height()) {
