@@ -62,7 +62,9 @@ int16_t NearestLimReleaseIdx(double x) { return SnapTextList(x, LimReleaseList);
 int16_t NearestLimAttackIdx(double x) { return SnapTextList(x, LimAttackList); }
 
 std::string Format2Digits(int16_t n) {
-    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+    std::string out(n < 10 ? "0" : "");
+    out += std::to_string(n);
+    return out;
 }
 
 }  // namespace sonvela
