@@ -34,6 +34,8 @@ inline constexpr int16_t kPageBar = 7;
 // Picture keys of a mixer cell's switch.
 inline constexpr const char* kPicRoutOn = "led_green";
 inline constexpr const char* kPicRoutOff = "led_off";
+// The track a knob runs in (ImgCmpbase behind the dynamics knobs, Image2 behind the EQ gain knobs).
+inline constexpr const char* kPicTrack = "fader_track";
 
 class FrmTQ4_860 : public EditorForm {
     // Builds the control tree before the reference members below are bound.
@@ -129,9 +131,13 @@ public:
     Arr<Image>& CmpSl = A<Image>("CmpSl");       // 0..5
     Arr<TextBox>& CmpText = A<TextBox>("CmpText");
     Arr<Slider>& SliderCmp = A<Slider>("SliderCmp");
+    Arr<Image>& ImgCmpbase = A<Image>("ImgCmpbase");  // tracks: 0..2 gate, 3..8 compressor, 9..11 limiter
 
     // EQ columns: 0..11 input bands (FrameEq(0)), 12..16 output bands (FrameEq(1)).
     Arr<Frame>& FrameEq = A<Frame>("FrameEq");
+    Arr<Frame>& Frame280 = A<Frame>("Frame280");    // one column per band row
+    Arr<Frame>& FrameEqsl = A<Frame>("FrameEqsl");  // 0, 1: the rows' gain sliders, below FrameEq 0, 1
+    Arr<Image>& Image2 = A<Image>("Image2");        // the gain knobs' tracks
     Arr<Label>& LblEQType = A<Label>("LblEQType");
     Arr<Image>& ImgEQGain = A<Image>("ImgEQGain");
     Arr<Slider>& Slider2 = A<Slider>("Slider2");
@@ -305,7 +311,9 @@ private:
         const char* caption;
         const char* slider;
     };
-    void BuildDynColumn(const DynColumnNames& n, int16_t k, double left, double pitch, const char* caption, int max);
+    // `track` is the column's element of ImgCmpbase.
+    void BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track, double left, double pitch,
+                        const char* caption, int max);
     void BuildEqColumns();
     void BuildOutputSections();
     void BuildDelayPage();

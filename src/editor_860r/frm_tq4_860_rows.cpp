@@ -29,6 +29,11 @@ const ui::Picture kRoutOn{kPicRoutOn, 20, 20};
 const ui::Picture kRoutOff{kPicRoutOff, 20, 20};
 const ui::Picture kCover{kPicStandbyCover, 128, 128};
 const ui::Picture kViewAll{kPicViewAll, 32, 20};
+const ui::Picture kTrack{kPicTrack, 20, 160};
+
+// Our size for the small captions (knob columns, meter strips), drawn white: at this size the
+// strokes of the grey caption colour render too faint to read on the dark face.
+constexpr double kSmallCaptionPoints = 7.0;
 
 // Left edge of the unseen frames, beyond the client area (15690 twips wide).
 constexpr double kStoreLeft = 18480;
@@ -36,6 +41,7 @@ constexpr double kStoreLeft = 18480;
 constexpr double kHiddenTop = 5400;
 
 constexpr uint32_t kDebugBack = 0x202020;
+constexpr uint32_t kWhite = 0xFFFFFF;
 // Colours of the inputs' routing lines and captions: red, blue, orange, yellow.
 constexpr std::array<uint32_t, 4> kInputColour = {kEdRed, kEdBlue, kEdOn, kEdYellow};
 
@@ -57,6 +63,9 @@ constexpr std::array<const char*, 10> kTabTip = {
     "View Gains/Mute"};
 
 constexpr double kStripTop = 150, kStripH = 615;
+// A link box and its channel's name below it, in the 615 twips of the strip under the frame's caption.
+constexpr double kLinkInPitch = 375, kLinkOutPitch = 420;
+constexpr double kLinkBoxTop = 195, kLinkBoxW = 225, kLinkBoxH = 195, kLinkCaptionH = 210;
 
 constexpr ControlRow kTopRows[] = {
     {K::Frame, "FrameBtnIcon", -1, {}, 240, kStripTop, 5235, kStripH, {{"BorderStyle", 0}}},
@@ -106,6 +115,14 @@ constexpr ControlRow kTopRows[] = {
 
 constexpr double kSectionTop = 3840, kSectionH = 3735;
 
+// EQ band columns (Frame280): the inputs' twelve and the outputs' five, each column 675 wide. The
+// gain knob is a square cap over its track.
+constexpr double kEqInLeft = 120, kEqInPitch = 630, kEqOutLeft = 180, kEqOutPitch = 780, kEqColumnW = 675;
+constexpr double kEqColumnTop = 210, kEqColumnH = 3420, kEqThumbSize = 255;
+// The EQ frames hold their last column with room for the border.
+constexpr std::array<double, 2> kEqFrameW = {kEqInLeft + 11 * kEqInPitch + kEqColumnW + 75,
+                                             kEqOutLeft + 4 * kEqOutPitch + kEqColumnW + 105};
+
 constexpr ControlRow kChannelRows[] = {
     {K::Frame, "Frame6", -1, {"FramePage", 0}, 0, 0, 1545, 1200, {{"BorderStyle", 0}}},
     {K::Image, "ImgViewAll", -1, {"Frame6"}, 532, 60, kBtnW, 300,
@@ -134,8 +151,8 @@ constexpr ControlRow kChannelRows[] = {
     // The sections of an input and of an output lie in one place, the channel's gain strip beside.
     {K::Frame, "FrameIn0", -1, {"FramePage", 0}, 0, kSectionTop, 13950, kSectionH, {{"BorderStyle", 0}}},
     {K::Frame, "FrameOut", -1, {"FramePage", 0}, 0, kSectionTop, 13950, kSectionH, {{"BorderStyle", 0}}},
-    {K::Frame, "FrameNG", -1, {"FrameIn0"}, 0, 0, 2400, kSectionH, {{"Caption", "Noise Gate"}}},
-    {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2400, 0, 7680, kSectionH, {{"Caption", "EQ Filters"}}},
+    {K::Frame, "FrameNG", -1, {"FrameIn0"}, 0, 0, 2280, kSectionH, {{"Caption", "Noise Gate"}}},
+    {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2280, 0, kEqFrameW[0], kSectionH, {{"Caption", "EQ Filters"}}},
     {K::Frame, "FrameCmp", -1, {"FrameIn0"}, 10080, 0, 3870, kSectionH, {{"Caption", "RMS Compressor"}}},
     {K::Frame, "FrameHpLp", 0, {"FrameOut"}, 0, 0, 2700, 1800, {{"Caption", "High Pass Filter"}}},
     {K::Label, "Label1", 0, {"FrameHpLp", 0}, 120, 240, 2460, 240, {{"Caption", "Slope/Type"}}},
@@ -146,11 +163,8 @@ constexpr ControlRow kChannelRows[] = {
     {K::Frame, "FrameRouting", -1, {"FrameOut"}, 2760, 0, 2880, kSectionH, {{"Caption", "Routing"}}},
     {K::Label, "Label18", -1, {"FrameRouting"}, 840, 240, 1620, 195, {{"Caption", "  Level    Enable"}}},
     {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}}},
-    {K::Frame, "FrameEq", 1, {"FrameOut"}, 5700, 0, 3960, kSectionH, {{"Caption", "EQ Filters"}}},
-    {K::Frame, "FrameLim", -1, {"FrameOut"}, 9720, 0, 2400, kSectionH, {{"Caption", "Peak Limiter"}}},
-    {K::Label, "Label1", 3, {"FrameLim"}, 30, 240, 780, 195, {{"Caption", "Threshold [dBu]"}, {"Alignment", 2}, {"FontSize", kNarrowKnobCaptionPoints}}},
-    {K::Label, "Label1", 4, {"FrameLim"}, 810, 240, 780, 195, {{"Caption", "Release [ms]"}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}}},
-    {K::Label, "Label1", 5, {"FrameLim"}, 1590, 240, 780, 195, {{"Caption", "Attack [ms]"}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}}},
+    {K::Frame, "FrameEq", 1, {"FrameOut"}, 5700, 0, kEqFrameW[1], kSectionH, {{"Caption", "EQ Filters"}}},
+    {K::Frame, "FrameLim", -1, {"FrameOut"}, 9840, 0, 3000, kSectionH, {{"Caption", "Peak Limiter"}}},
     // Unseen: the dynamics graph panel.
     {K::Frame, "FrameCmpView", -1, {}, 17760, 5040, 3000, 2400, {{"Caption", "RMS Compressor"}}},
     {K::PictureBox, "PicCmp", -1, {"FrameCmpView"}, 120, 240, 2760, 2040, {{"BackColor", 0}, {"BorderStyle", 0}}},
@@ -162,13 +176,22 @@ constexpr std::array<int, 3> kNGMax = {7, 13, 29};
 constexpr std::array<const char*, 3> kNGCaption = {"Thr [dBV]", "Release [ms]", " Attack [ms]"};
 constexpr std::array<const char*, 6> kCmpCaption = {"Thr [dBV]",     "Ratio [In:Out]", " Knee  [%]",
                                                     "Release [sec]", " Attack [ms]",   "Makeup [dB]"};
+constexpr double kNGPitch = 720, kCmpPitch = 630;
+// The track pictures behind the dynamics knobs: ImgCmpbase 0..2 the gate's, 3..8 the compressor's,
+// 9..11 the limiter's. A track spans the knob's whole travel.
+constexpr int16_t kCmpTrackBase = 3, kLimTrackBase = 9;
+constexpr double kDynThumbW = 300, kDynThumbH = 600, kDynTrackH = kDynThumbTravel + kDynThumbH;
 // A dynamics column: the value box at its top, the knob's track below it.
-constexpr double kDynColumnW = 615, kDynColumnTop = 240, kDynColumnH = 3120, kDynCaptionTop = 3390;
-// Room for a second line where a caption wraps at a larger display scale.
-constexpr double kDynCaptionH = 300;
+constexpr double kDynColumnW = 615, kDynColumnTop = 240, kDynColumnH = kDynThumbTop + kDynTrackH;
+// A caption under its column, with room for a second line where it wraps.
+constexpr double kDynCaptionTop = kDynColumnTop + kDynColumnH + 15, kDynCaptionH = 360;
 constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
 constexpr std::array<int, 3> kLimMax = {151, 50, 41};
+// The limiter's column captions over its knobs: the units of the values its boxes show, as the
+// standard editor's limiter reads them.
+constexpr std::array<const char*, 3> kLimCaption = {"Thr [dBV]", "Release [sec]", " Attack [ms]"};
+constexpr double kLimPitch = 960;
 
 // ---- Delay page --------------------------------------------------------------------------------
 
@@ -252,6 +275,9 @@ constexpr std::array<const char*, 4> kMixCaption = {"In 1 L", "In 1 R", "In 2 L"
 constexpr std::array<const char*, 9> kScale = {"+ 9 dBV", "+ 6 dBV", "+ 3 dBV", "   0 dBV", "- 3 dBV",
                                                "- 6 dBV", "- 9 dBV", "-12 dBV", "-15 dBV"};
 constexpr double kGainLeft = 6780, kGainPitch = 1200, kGainW = 1125, kGainH = 4755;
+// A strip's meter box: the scale at its left, the bar at its right, the meter point's code under the bar.
+constexpr double kBarLeft = 720, kBarW = 255, kMeterSelW = 345;
+constexpr double kMeterBoxW = kBarLeft + kBarW / 2 + kMeterSelW / 2;
 
 }  // namespace
 
@@ -307,14 +333,17 @@ void FrmTQ4_860::BuildTopStrip() {
             {{"Caption", kTabName[t]}, {"Alignment", 2}, {"BackStyle", 0}});
         Row(K::TextBox, "TextSetFocus", t, {"Frame9"}, 60 + 540.0 * t, 1800, 480, 285);
     }
-    // Link boxes: inputs in FrameInLink, outputs in FrameOutLink.
+    // Link boxes: inputs in FrameInLink, outputs in FrameOutLink. Each box stands between the
+    // frame's caption and the channel's name, centred over it; the strip is too low for the usual
+    // box height, so the box takes the indicator's own size.
     for (int16_t ch = 0; ch < 7; ++ch) {
         const bool input = ch < 4;
-        const double left = input ? 60 + 390.0 * ch : 60 + 440.0 * (ch - 4);
+        const double pitch = input ? kLinkInPitch : kLinkOutPitch;
+        const double left = 60 + pitch * (input ? ch : ch - 4);
         const ui::ContainerRef in = input ? ui::ContainerRef{"FrameInLink"} : ui::ContainerRef{"FrameOutLink"};
-        Row(K::CheckBox, "CheckLinkOut", ch, in, left + 60, 240, 255, 255);
-        Row(K::Label, "LblLinkOut", ch, in, left, 375, input ? 390 : 440, 195,
-            {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}});
+        Row(K::CheckBox, "CheckLinkOut", ch, in, left + (pitch - kLinkBoxW) / 2, kLinkBoxTop, kLinkBoxW, kLinkBoxH);
+        Row(K::Label, "LblLinkOut", ch, in, left, kLinkBoxTop + kLinkBoxH, pitch, kLinkCaptionH,
+            {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}, {"Alignment", 2}});
     }
 }
 
@@ -328,57 +357,77 @@ void FrmTQ4_860::BuildChannelPage() {
             {{"Caption", caption.c_str()}, {"Alignment", 2}, {"ForeColor", kEdOn}, {"BackStyle", 0}});
     }
     for (int16_t k = 0; k < 3; ++k) {
-        BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG"}, k, 120 + 780.0 * k, 780,
-                       kNGCaption[static_cast<size_t>(k)], kNGMax[static_cast<size_t>(k)]);
+        BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG"}, k, k, 90 + kNGPitch * k,
+                       kNGPitch, kNGCaption[static_cast<size_t>(k)], kNGMax[static_cast<size_t>(k)]);
     }
     for (int16_t k = 0; k < 6; ++k) {
-        BuildDynColumn({"FrameCmp", "FrameCmpPar", "CmpText", "CmpSl", "LabelCmpPar", "SliderCmp"}, k, 90 + 630.0 * k,
-                       630, kCmpCaption[static_cast<size_t>(k)], kCmpMax[static_cast<size_t>(k)]);
+        BuildDynColumn({"FrameCmp", "FrameCmpPar", "CmpText", "CmpSl", "LabelCmpPar", "SliderCmp"}, k,
+                       static_cast<int16_t>(kCmpTrackBase + k), 90 + kCmpPitch * k, kCmpPitch,
+                       kCmpCaption[static_cast<size_t>(k)], kCmpMax[static_cast<size_t>(k)]);
     }
+    // The limiter's columns: caption over the knob, value box under it.
     for (size_t n = 0; n < kLimIndex.size(); ++n) {
         const int16_t k = kLimIndex[n];
-        const double x = 60 + 780.0 * static_cast<double>(n);
-        Row(K::Image, "LimSl", k, {"FrameLim"}, x + 240, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "LimText", k, {"FrameLim"}, x + 60, 3120, 600, 285, {{"Alignment", 2}});
+        const double x = 60 + kLimPitch * static_cast<double>(n);
+        const double knob = x + (kLimPitch - kDynThumbW) / 2;
+        Row(K::Label, "Label1", static_cast<int16_t>(3 + n), {"FrameLim"}, x, 240, kLimPitch, 240,
+            {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
+        Row(K::Image, "ImgCmpbase", static_cast<int16_t>(kLimTrackBase + n), {"FrameLim"}, knob, kDynThumbTop, kDynThumbW,
+            kDynTrackH, {{"Picture", kTrack}, {"Stretch", true}});
+        Row(K::Image, "LimSl", k, {"FrameLim"}, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
+        Row(K::TextBox, "LimText", k, {"FrameLim"}, x + (kLimPitch - 600) / 2, 3150, 600, 285, {{"Alignment", 2}});
         Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kLimMax[n]}});
     }
 }
 
-void FrmTQ4_860::BuildDynColumn(const DynColumnNames& n, int16_t k, double left, double pitch, const char* caption,
-                                int max) {
-    // The value box at the column's top, the knob's track below it, the caption underneath and the
-    // keyboard slider below the section's visible part.
+void FrmTQ4_860::BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track, double left, double pitch,
+                                const char* caption, int max) {
+    // The value box at the column's top, the knob over its track below it, the caption underneath
+    // and the keyboard slider below the section's visible part.
     const ui::ContainerRef col{n.column, k};
-    // The compressor's six columns stand closer than the noise gate's three: their captions take a
-    // smaller size to stay whole.
-    const double points = pitch < 780 ? kNarrowKnobCaptionPoints : kKnobCaptionPoints;
+    const double knob = (kDynColumnW - kDynThumbW) / 2;
     Row(K::Frame, n.column, k, {n.section}, left, kDynColumnTop, kDynColumnW, kDynColumnH, {{"BorderStyle", 0}});
     Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285, {{"Alignment", 2}});
-    Row(K::Image, n.knob, k, col, (kDynColumnW - 300) / 2, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+    Row(K::Image, "ImgCmpbase", track, col, knob, kDynThumbTop, kDynThumbW, kDynTrackH,
+        {{"Picture", kTrack}, {"Stretch", true}});
+    Row(K::Image, n.knob, k, col, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
     Row(K::Label, n.caption, k, {n.section}, left - (pitch - kDynColumnW) / 2, kDynCaptionTop, pitch, kDynCaptionH,
-        {{"Caption", caption}, {"Alignment", 2}, {"FontSize", points}});
+        {{"Caption", caption}, {"Alignment", 2}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
     Row(K::Slider, n.slider, k, {n.section}, left, kHiddenTop, kDynColumnW, 300, {{"Min", 1}, {"Max", max}});
 }
 
 void FrmTQ4_860::BuildEqColumns() {
+    // The rows' gain sliders lie in FrameEqsl, below the visible part of their EQ frame: unseen,
+    // they still take the focus and the keys.
+    for (int16_t e = 0; e < 2; ++e) {
+        Row(K::Frame, "FrameEqsl", e, {"FrameEq", e}, 0, kHiddenTop, kEqFrameW[static_cast<size_t>(e)], 600,
+            {{"Caption", "Equalizer"}});
+    }
     for (int16_t c = 0; c < 17; ++c) {
         const bool in = c < 12;
-        const ui::ContainerRef eq{"FrameEq", static_cast<int16_t>(in ? 0 : 1)};
-        const double pitch = in ? 630 : 780;
-        const double x = (in ? 120 : 60) + pitch * (in ? c : c - 12);
-        const double w = pitch - 60;
-        Row(K::Label, "LblEQType", c, eq, x, 270, w, 240,
+        const auto e = static_cast<int16_t>(in ? 0 : 1);
+        const double pitch = in ? kEqInPitch : kEqOutPitch;
+        const double x = (in ? kEqInLeft : kEqOutLeft) + pitch * (in ? c : c - 12);
+        // The column's controls keep clear of the next column, which overlaps this one's frame.
+        const double w = std::min(pitch, kEqColumnW) - 60;
+        const double knob = 30 + (w - kEqThumbSize) / 2;
+        Row(K::Frame, "Frame280", c, {"FrameEq", e}, x, kEqColumnTop, kEqColumnW, kEqColumnH, {{"BorderStyle", 0}});
+        const ui::ContainerRef col{"Frame280", c};
+        Row(K::Label, "LblEQType", c, col, 30, 30, w, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
-        Row(K::Image, "ImgEQGain", c, eq, x + (w - 300) / 2, kEqThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "TxtEqGain", c, eq, x, 2280, w, 270, {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::TextBox, "TxtEqFreq", c, eq, x, 2580, w, 270,
+        Row(K::Image, "Image2", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbTravel + kEqThumbSize,
+            {{"Picture", kTrack}, {"Stretch", true}});
+        Row(K::Image, "ImgEQGain", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbSize,
+            {{"Picture", kThumb}, {"Stretch", true}});
+        Row(K::TextBox, "TxtEqGain", c, col, 30, 2220, w, 270, {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+        Row(K::TextBox, "TxtEqFreq", c, col, 30, 2520, w, 270,
             {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::TextBox, "TxtEqQ", c, eq, x, 2880, w - 180, 270,
+        Row(K::TextBox, "TxtEqQ", c, col, 30, 2820, w - 180, 270,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::UpDown, "UDEqQ", c, eq, x + w - 180, 2880, 180, 270, {{"Min", 0}, {"Max", 100}});
-        Row(K::Label, "LblEQsByp", c, eq, x, 3240, w, 240,
+        Row(K::UpDown, "UDEqQ", c, col, 30 + w - 180, 2820, 180, 270, {{"Min", 0}, {"Max", 100}});
+        Row(K::Label, "LblEQsByp", c, col, 30, 3150, w, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
-        Row(K::Slider, "Slider2", c, eq, x, kHiddenTop, w, 300, {{"Min", 1}, {"Max", 61}});
+        Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300, {{"Min", 1}, {"Max", 61}});
     }
 }
 
@@ -442,7 +491,8 @@ void FrmTQ4_860::BuildLevelPage() {
             {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}});
         Row(K::Image, "ImgMute", ch, {"FrameBlock"}, input ? kInEndX - 480 : 14400, y - 165, 420, 330,
             {{"Picture", kMuteOff}, {"Stretch", true}, {"MousePointer", 99}});
-        // The blocks of the row in the order of the signal flow.
+        // The blocks of the row in the order of the signal flow. The blocks are too narrow for a
+        // larger caption; bold white reads on their slate face.
         for (size_t e = 0; e < kBlockCount; ++e) {
             const auto idx = static_cast<int16_t>(input ? 10 * ch + kInBlock[e] : 100 * (ch - 3) + kOutBlock[e]);
             const double bx = (input ? kInBlockX : kOutBlockX) + kBlockPitch * static_cast<double>(e);
@@ -450,7 +500,7 @@ void FrmTQ4_860::BuildLevelPage() {
                 {{"Picture", kBlock}, {"Stretch", true}});
             Row(K::Label, "Label100", idx, {"FrameBlock"}, bx, y - 80, kBlockW, 195,
                 {{"Caption", kBlockCaption[input ? kInBlock[e] : 6 + kOutBlock[e]]}, {"Alignment", 2},
-                 {"BackStyle", 0}, {"FontSize", 6.0}, {"MousePointer", 99}});
+                 {"BackStyle", 0}, {"FontSize", 6.0}, {"FontBold", true}, {"ForeColor", kWhite}, {"MousePointer", 99}});
         }
     }
     // Speaker drive of the outputs Left, Right and Sub, under the output rows.
@@ -540,7 +590,7 @@ void FrmTQ4_860::BuildGainStrips() {
     }
     for (int16_t i = 0; i < 21; ++i) {
         Row(K::Label, "Label16", i, {"Frame4"}, 120 + 420.0 * (i % 7), 300 + 300.0 * (i / 7), 375, 195,
-            {{"ForeColor", 0xFFFFFF}, {"BackStyle", 0}});
+            {{"ForeColor", kWhite}, {"BackStyle", 0}});
     }
 }
 
@@ -555,29 +605,36 @@ void FrmTQ4_860::BuildMeterBox(int16_t g) {
     const bool page = g == 7;
     const ui::ContainerRef strip{"FrameGain", g};
     // Gain reduction readout and the dynamics and signal/clip lamps, left of the thumb.
-    Row(K::Label, "LabelAct", g, strip, 60, 600, 600, 360,
-        {{"Caption", page ? "Gain Reduction" : "Gain"}, {"ToolTipText", page ? "" : "Gain Reduction"}, {"FontSize", 6.0}});
+    // The channel page's strip has no fader beside its readout's caption, so the caption takes the
+    // strip's width.
+    Row(K::Label, "LabelAct", g, strip, 60, 600, page ? kGainW - 120 : 600, 360,
+        {{"Caption", page ? "Gain Reduction" : "Gain"},
+         {"ToolTipText", page ? "" : "Gain Reduction"},
+         {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
     Row(K::Label, "LabelActivity", g, strip, 60, 960, 540, 240, {{"Caption", "-20"}, {"ForeColor", kEdYellow}});
     if (page) {
-        Row(K::Label, "LabelCmpLimFix", -1, strip, 60, 1260, 600, 195, {{"Caption", "Compr"}, {"FontSize", 6.0}});
+        Row(K::Label, "LabelCmpLimFix", -1, strip, 60, 1260, 600, 195, {{"Caption", "Compr"}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
     } else {
-        Row(K::Label, "Label15", g, strip, 60, 1260, 600, 195, {{"Caption", g < 4 ? "Compr" : "Limiter"}, {"FontSize", 6.0}});
+        Row(K::Label, "Label15", g, strip, 60, 1260, 600, 195, {{"Caption", g < 4 ? "Compr" : "Limiter"}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
     }
     Row(K::Shape, "ShapeLedLim", g, strip, 120, 1500, 255, 135,
         {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdYellow}});
-    Row(K::Label, "Label15", static_cast<int16_t>(8 + g), strip, 60, 1740, 600, 195, {{"Caption", "Sgn/Clip"}, {"FontSize", 6.0}});
+    Row(K::Label, "Label15", static_cast<int16_t>(8 + g), strip, 60, 1740, 600, 195, {{"Caption", "Sgn/Clip"}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
     Row(K::Shape, "ShapeLedClip", g, strip, 120, 1980, 255, 135,
         {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdRed}});
     // The meter box: the scale, the bar and the meter point below it.
-    Row(K::Frame, "Frame5", g, strip, 75, 2280, 975, 1440, {{"BorderStyle", 0}});
+    Row(K::Frame, "Frame5", g, strip, 75, 2280, kMeterBoxW, 1440, {{"BorderStyle", 0}});
     const ui::ContainerRef box{"Frame5", g};
+    // The scale's marks stand one LED apart, too close for a larger size: their strokes are drawn
+    // white to read on the dark face at this size.
     for (int16_t k = 0; k < kLedsPerLadder; ++k) {
         Row(K::Label, "Label4", static_cast<int16_t>(kLedsPerLadder * g + k), box, 0, 60 + 120.0 * k, 495, 120,
-            {{"Caption", kScale[static_cast<size_t>(k)]}, {"FontSize", 5.25}, {"BackStyle", 0}});
+            {{"Caption", kScale[static_cast<size_t>(k)]}, {"FontSize", 5.25}, {"BackStyle", 0}, {"ForeColor", kWhite}});
     }
-    Row(K::Frame, "Frame3", g, box, 720, 90, 255, 1095, {{"BorderStyle", 0}});
+    Row(K::Frame, "Frame3", g, box, kBarLeft, 90, kBarW, 1095, {{"BorderStyle", 0}});
     BuildBar(g);
-    Row(K::Label, "LabelMeterSel", g, box, 480, 1200, 495, 225,
+    // The meter point's code, centred under the bar it names.
+    Row(K::Label, "LabelMeterSel", g, box, kBarLeft + (kBarW - kMeterSelW) / 2, 1200, kMeterSelW, 225,
         {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
 }
 

@@ -105,8 +105,8 @@ TEST_F(Captions860R, AnOutputsPageShowsCrossoverRoutingEqAndLimiterWithTheirCapt
     CaptionCount want = Expect({
         {"Limiter", 1}, {"Bypass", 1}, {"High Pass Filter", 1}, {"Low Pass Filter", 1}, {"Slope/Type", 2},
         {"Frequency [Hz]", 2}, {"Routing", 1}, {"  Level    Enable", 1}, {"In 1 L", 1}, {"In 1 R", 1},
-        {"In 2 L", 1}, {"In 2 R", 1}, {"Byp", 5}, {"Peak Limiter", 1}, {"Threshold [dBu]", 1}, {"Release [ms]", 1},
-        {"Attack [ms]", 1}, {"Limit", 1}, {"AM", 1},
+        {"In 2 L", 1}, {"In 2 R", 1}, {"Byp", 5}, {"Peak Limiter", 1}, {"Thr [dBV]", 1}, {"Release [sec]", 1},
+        {" Attack [ms]", 1}, {"Limit", 1}, {"AM", 1},
     });
     AddChannelCommon(want);
     const CaptionCount got = Page(0);

@@ -3,6 +3,8 @@
 // out of sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -91,6 +93,8 @@ TEST_F(Window860R, EveryControlArrayHasItsKindAndExactlyItsIndexes) {
         {"UDEqQ", K::UpDown, cols},              {"Slider2", K::Slider, cols},
         {"ImgEQGain", K::Image, cols},           {"LblEQType", K::Label, cols},
         {"LblEQsByp", K::Label, cols},           {"FrameEq", K::Frame, Span(0, 1)},
+        {"Frame280", K::Frame, cols},            {"Image2", K::Image, cols},
+        {"FrameEqsl", K::Frame, Span(0, 1)},     {"ImgCmpbase", K::Image, Span(0, 11)},
         {"OptionMeterMode", K::OptionButton, Span(0, 2)},
         {"Option1", K::OptionButton, Span(0, 1)},
         {"LblWinDly", K::Label, Span(0, 10)},    {"Label300", K::Label, Span(0, 13)},
@@ -209,6 +213,9 @@ TEST_F(Window860R, DesignCaptionsAndTexts) {
         {"FrameGain", 7, "Gain"},
         {"FramePhase", 3, "Polarity"},   {"FrameInLink", -1, "Input Link"},
         {"FrameOutLink", -1, "Output Link"}, {"LblEQsByp", 12, "Byp"},
+        {"FrameEqsl", 0, "Equalizer"},   {"FrameEqsl", 1, "Equalizer"},
+        // The limiter's columns read as the units of the values under them.
+        {"Label1", 3, "Thr [dBV]"},      {"Label1", 4, "Release [sec]"},  {"Label1", 5, " Attack [ms]"},
         {"TextRoutIn", 15, "-30"},       {"TextRoutOut", 3, "-30"},
         {"TextHpLpF", 1, "1000"},        {"Command2", -1, "Edit"},
     };
@@ -238,6 +245,7 @@ TEST_F(Window860R, HiddenControlsStayOutOfSight) {
     for (int16_t i = 0; i < 8; ++i) hidden.push_back(&f->Slider1[i]);
     for (int16_t i = 0; i < 16; ++i) hidden.push_back(&f->SliderRoutIn[i]);
     for (int16_t i = 0; i < 17; ++i) hidden.push_back(&f->Slider2[i]);
+    for (int16_t i = 0; i < 2; ++i) hidden.push_back(&f->FrameEqsl[i]);
     for (int16_t i = 0; i < 3; ++i) hidden.push_back(&f->SliderNG[i]);
     for (int16_t i = 0; i < 6; ++i) hidden.push_back(&f->SliderCmp[i]);
     for (int16_t i : {1, 4, 5}) hidden.push_back(&f->SliderLim[i]);
@@ -257,6 +265,88 @@ TEST_F(Window860R, HiddenControlsStayOutOfSight) {
     for (int16_t i : {0, 1, 2, 3, 6, 8, 11, 12, 13}) seen.push_back(&f->ImageBtn[i]);
     for (int16_t i : {0, 1, 2, 3, 4, 5, 6, 8, 9}) seen.push_back(&f->ImgNameTab[i]);
     for (const ui::Control* c : seen) EXPECT_TRUE(OnView(*c)) << c->Name() << "(" << c->Index() << ")";
+}
+
+// True when `a` is drawn over `b`, a sibling: a higher stacking rank, or the same rank and made later.
+bool InFront(const ui::Control& a, const ui::Control& b) {
+    if (a.ZRank() != b.ZRank()) return a.ZRank() > b.ZRank();
+    const auto& sib = a.Siblings();
+    return std::find(sib.begin(), sib.end(), &a) > std::find(sib.begin(), sib.end(), &b);
+}
+
+struct EqColumn {
+    int16_t row;
+    int16_t eq;   // FrameEq element: 0 inputs, 1 outputs
+    double left;  // of Frame280(row) in FrameEq(eq)
+};
+
+TEST_F(Window860R, EachEqBandStandsInItsOwnColumnAndItsSliderBelowTheFrame) {
+    const EqColumn columns[] = {{0, 0, 120}, {1, 0, 750}, {11, 0, 7050}, {12, 1, 180}, {14, 1, 1740}, {16, 1, 3300}};
+    for (const EqColumn& c : columns) {
+        SCOPED_TRACE(c.row);
+        const ui::Frame& col = f->Frame280[c.row];
+        ASSERT_EQ(col.Container(), &f->FrameEq[c.eq]);
+        EXPECT_EQ(col.Left(), c.left);
+        EXPECT_EQ(col.Width(), 675);
+        EXPECT_LE(col.Left() + col.Width(), f->FrameEq[c.eq].Width());
+        EXPECT_LE(col.Top() + col.Height(), f->FrameEq[c.eq].Height());
+        for (const ui::Control* band : std::initializer_list<const ui::Control*>{
+                 &f->LblEQType[c.row], &f->ImgEQGain[c.row], &f->TxtEqGain[c.row], &f->TxtEqFreq[c.row],
+                 &f->TxtEqQ[c.row], &f->UDEqQ[c.row], &f->LblEQsByp[c.row]}) {
+            EXPECT_EQ(band->Container(), &col) << band->Name();
+        }
+        EXPECT_EQ(f->ImgEQGain[c.row].Width(), 255);
+        EXPECT_EQ(f->ImgEQGain[c.row].Height(), 255);
+        // The gain slider lies in FrameEqsl, which lies below the visible part of the EQ frame.
+        EXPECT_EQ(f->Slider2[c.row].Container(), &f->FrameEqsl[c.eq]);
+        EXPECT_EQ(f->FrameEqsl[c.eq].Container(), &f->FrameEq[c.eq]);
+        EXPECT_GE(f->FrameEqsl[c.eq].Top(), f->FrameEq[c.eq].Height());
+    }
+}
+
+struct Knob {
+    const char* name;
+    int16_t index;
+    double topMin, topMax;  // the travel of its Top
+};
+
+TEST_F(Window860R, EveryDynamicsAndEqKnobRunsInFrontOfATrackSpanningItsTravel) {
+    const Knob knobs[] = {{"NGSl", 0, 480, 2500},      {"NGSl", 2, 480, 2500},      {"CmpSl", 0, 480, 2500},
+                          {"CmpSl", 5, 480, 2500},     {"LimSl", 1, 480, 2500},     {"LimSl", 5, 480, 2500},
+                          {"ImgEQGain", 0, 720, 1920}, {"ImgEQGain", 16, 720, 1920}};
+    for (const Knob& k : knobs) {
+        SCOPED_TRACE(std::string(k.name) + "(" + std::to_string(k.index) + ")");
+        const ui::Control* knob = f->FindControl(k.name, k.index);
+        ASSERT_NE(knob, nullptr);
+        const double mid = knob->Left() + knob->Width() / 2;
+        const ui::Image* track = nullptr;
+        for (const ui::Control* c : knob->Siblings()) {
+            if ((c->Name() == "ImgCmpbase" || c->Name() == "Image2") && c->Left() < mid && mid < c->Left() + c->Width()) {
+                track = dynamic_cast<const ui::Image*>(c);
+            }
+        }
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->Name(), k.name == std::string("ImgEQGain") ? "Image2" : "ImgCmpbase");
+        EXPECT_FALSE(track->Picture().Empty());
+        EXPECT_TRUE(InFront(*knob, *track));
+        EXPECT_LE(track->Top(), k.topMin);
+        EXPECT_GE(track->Top() + track->Height(), k.topMax + knob->Height());
+    }
+}
+
+TEST_F(Window860R, EachMeterPointCodeStandsCentredUnderItsBar) {
+    for (int16_t j = 0; j < 8; ++j) {
+        SCOPED_TRACE(j);
+        const ui::Control& bar = f->Frame3[j];
+        const ui::Control& code = f->LabelMeterSel[j];
+        ASSERT_EQ(bar.Container(), &f->Frame5[j]);
+        ASSERT_EQ(code.Container(), &f->Frame5[j]);
+        EXPECT_EQ(bar.Left(), 720);
+        EXPECT_EQ(bar.Top(), 90);
+        EXPECT_GE(code.Top(), bar.Top() + bar.Height());
+        EXPECT_NEAR(code.Left() + code.Width() / 2, bar.Left() + bar.Width() / 2, 1.0);
+        EXPECT_LE(code.Left() + code.Width(), f->Frame5[j].Width());
+    }
 }
 
 TEST_F(Window860R, TheInputLinkBoxStaysClearAcrossLoads) {
