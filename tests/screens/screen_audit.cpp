@@ -40,8 +40,9 @@ std::string ControlName(const ui::Control& c) {
 }
 
 std::string Box(const QRect& r) {
-    return "(" + std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) + " x " +
-           std::to_string(r.height()) + ")";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%d, %d, %d x %d)", r.x(), r.y(), r.width(), r.height());
+    return buf;
 }
 
 // True when the widget or one of its containers lies wholly outside what holds it: that is how a
@@ -116,6 +117,7 @@ struct Word {
 struct ShownText {
     QString text;
     QRect ink;
+    bool cut = false;  // part of it lies outside its room or its containers
     std::vector<Word> words;
 };
 
@@ -139,7 +141,8 @@ std::vector<ShownText> TextsOf(const Shown& s, const QWidget* window) {
             const QRect tight = fm.tightBoundingRect(shown);
             letters = QRect(need.left() + tight.left(), need.top() + fm.ascent() + tight.top(), tight.width(), tight.height());
         }
-        ShownText st{shown, letters.intersected(t.room).translated(at) & s.clip, {}};
+        ShownText st{shown, letters.intersected(t.room).translated(at) & s.clip, false, {}};
+        st.cut = st.ink != letters.translated(at);
         if (st.ink.isEmpty()) continue;
         // Words of a text on one line, placed by its alignment in the room.
         if (oneLine) {
@@ -292,8 +295,9 @@ std::optional<std::pair<QPointF, QPointF>> ClipSegment(QPointF a, QPointF b, con
     return std::make_pair(QPointF(a.x() + t0 * dx, a.y() + t0 * dy), QPointF(a.x() + t1 * dx, a.y() + t1 * dy));
 }
 
-// The rectangle's inside, a pixel in from each edge: a line along an edge runs beside it.
-QRectF Inside(const QRect& r) { return QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5); }
+// A rectangle's inside, `margin` pixels in from each edge: a line along a control's edge runs beside
+// it, a line through a letter's outermost pixel row runs through it.
+QRectF Inside(const QRect& r, double margin) { return QRectF(r).adjusted(margin, margin, -margin, -margin); }
 
 void CheckLines(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
     const std::string where = sight.name + ": ";
@@ -305,8 +309,9 @@ void CheckLines(const std::vector<Shown>& shown, const Sight& sight, std::vector
         const bool falling = (l.X2() - l.X1()) * (l.Y2() - l.Y1()) >= 0;
         QPointF a(g.left() + 0.5, falling ? g.top() + 0.5 : g.bottom() + 0.5);
         QPointF b(g.right() + 0.5, falling ? g.bottom() + 0.5 : g.top() + 0.5);
-        if (g.width() <= 2) a.rx() = b.rx() = g.center().x() + 0.5;
-        if (g.height() <= 2) a.ry() = b.ry() = g.center().y() + 0.5;
+        // A level or upright line runs along the middle of its widget, which leaves room for the pen.
+        if (l.X1() == l.X2()) a.rx() = b.rx() = g.center().x() + 0.5;
+        if (l.Y1() == l.Y2()) a.ry() = b.ry() = g.center().y() + 0.5;
         const auto seen = ClipSegment(a, b, QRectF(line.clip));
         if (!seen) continue;
         std::tie(a, b) = *seen;
@@ -315,7 +320,7 @@ void CheckLines(const std::vector<Shown>& shown, const Sight& sight, std::vector
             if (other.w->parentWidget() != line.w->parentWidget() || other.order >= line.order) continue;
             if (other.c->Kind() == ControlKind::Line || other.c->Kind() == ControlKind::Shape) continue;
             const auto parts = SeenParts(other, shown, sight.window, true);
-            if (std::any_of(parts.begin(), parts.end(), [&](const QRect& r) { return ClipSegment(a, b, Inside(r)).has_value(); })) {
+            if (std::any_of(parts.begin(), parts.end(), [&](const QRect& r) { return ClipSegment(a, b, Inside(r, 1.5)).has_value(); })) {
                 faults.push_back(where + line.name + " line: drawn over " + other.name);
             }
         }
@@ -323,7 +328,7 @@ void CheckLines(const std::vector<Shown>& shown, const Sight& sight, std::vector
         for (const Shown& other : shown) {
             if (&other == &line) continue;
             for (const ShownText& t : TextsOf(other, sight.window)) {
-                const auto cross = ClipSegment(a, b, Inside(t.ink));
+                const auto cross = ClipSegment(a, b, Inside(t.ink, 0.5));
                 if (!cross) continue;
                 const QPoint mid = ((cross->first + cross->second) / 2).toPoint();
                 const bool hidden = std::any_of(shown.begin(), shown.end(), [&](const Shown& o) {
@@ -448,10 +453,10 @@ std::optional<Reading> StrokeContrast(const QImage& with, const QImage& without)
 
 // Takes a control's texts away while it lives, so that the pixels behind them show: a caption
 // becomes a blank (the room stays as it was), a value drawn on the control's own face takes the
-// face's colour.
+// face's colour, a selected item's the selection's.
 class TextsAway {
 public:
-    explicit TextsAway(ui::Control& c) : c_(c) {
+    TextsAway(ui::Control& c, QWidget& w) : c_(c), w_(w), palette_(w.palette()) {
         switch (c.Kind()) {
             case ControlKind::Label:
             case ControlKind::CommandButton:
@@ -468,19 +473,29 @@ public:
             default:
                 fore_ = c.ForeColor();
                 c.SetForeColor(c.BackColor());
+                QPalette selection = palette_;
+                for (auto group : {QPalette::Active, QPalette::Inactive}) {
+                    selection.setColor(group, QPalette::HighlightedText, selection.color(group, QPalette::Highlight));
+                }
+                w.setPalette(selection);
                 break;
         }
     }
     ~TextsAway() {
         if (caption_) c_.SetCaption(*caption_);
         if (autoSize_) static_cast<ui::Label&>(c_).SetAutoSize(true);
-        if (fore_) c_.SetForeColor(*fore_);
+        if (fore_) {
+            c_.SetForeColor(*fore_);
+            w_.setPalette(palette_);
+        }
     }
     TextsAway(const TextsAway&) = delete;
     TextsAway& operator=(const TextsAway&) = delete;
 
 private:
     ui::Control& c_;
+    QWidget& w_;
+    const QPalette palette_;
     std::optional<std::string> caption_;
     std::optional<uint32_t> fore_;
     bool autoSize_ = false;
@@ -492,52 +507,70 @@ std::string Ratio(double r) {
     return buf;
 }
 
+// The weakest of a control's texts: each text's ink within the region grabbed with and without the
+// texts. A text cut short is named as such elsewhere; what is left of it is no reading.
+struct Weakest {
+    Reading reading;
+    QString text;
+};
+std::optional<Weakest> WeakestText(const std::vector<ShownText>& texts, const QRect& region, const QImage& with,
+                                   const QImage& without) {
+    std::optional<Weakest> weakest;
+    for (const ShownText& t : texts) {
+        if (t.cut) continue;
+        const QRect part = (t.ink.adjusted(-1, -1, 1, 1) & region).translated(-region.topLeft());
+        const auto reads = StrokeContrast(with.copy(part), without.copy(part));
+        if (reads && (!weakest || reads->stroke < weakest->reading.stroke)) weakest = Weakest{*reads, t.text};
+    }
+    return weakest;
+}
+
 void CheckContrast(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
     QWidget* window = sight.window;
     const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const Shown& s : shown) {
-        if (!s.w->isEnabled() || s.c->HasFocus()) continue;
+        if (!s.w->isEnabled()) continue;
+        const std::vector<ShownText> texts = TextsOf(s, window);
         QRect region;
-        QStringList texts;
-        for (const ShownText& t : TextsOf(s, window)) {
-            region |= t.ink.adjusted(-1, -1, 1, 1) & s.clip;
-            texts << t.text;
-        }
+        for (const ShownText& t : texts) region |= t.ink.adjusted(-1, -1, 1, 1) & s.clip;
         region &= whole.rect();
         if (region.isEmpty()) continue;
         auto& c = const_cast<ui::Control&>(*s.c);
         auto grab = [&] { return window->grab(region).toImage().convertToFormat(QImage::Format_RGB32); };
-        const QImage with = whole.copy(region);
         QImage without;
         {
-            const TextsAway away(c);
+            const TextsAway away(c, *s.w);
             without = grab();
         }
-        const auto reads = StrokeContrast(with, without);
+        const auto reads = WeakestText(texts, region, whole.copy(region), without);
         if (!reads) continue;
         const QFont f = s.w->font();
         const double points = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / s.w->logicalDpiY();
         const bool large = points >= 18 || (f.bold() && points >= 14);
         const double needed = large ? 3.0 : 4.5;
-        const std::string quoted = "\"" + Str(texts.join(QStringLiteral("\", \""))) + "\"";
-        if (reads->stroke < needed) {
-            faults.push_back(sight.name + ": " + s.name + " contrast: " + quoted + " reads " + Ratio(reads->stroke) +
-                             " against what lies behind it (its strongest pixel " + Ratio(reads->strongest) +
-                             "), needs " + Ratio(needed));
+        std::string quoted = "\"";
+        quoted += Str(reads->text);
+        quoted += '"';
+        if (reads->reading.stroke < needed) {
+            faults.push_back(sight.name + ": " + s.name + " contrast: " + quoted + " reads " +
+                             Ratio(reads->reading.stroke) + " against what lies behind it (its strongest pixel " +
+                             Ratio(reads->reading.strongest) + "), needs " + Ratio(needed));
         }
-        // The same control disabled must not read stronger.
+        // The same control disabled must not read stronger (one with the focus is left as it is: the
+        // focus would move).
+        if (s.c->HasFocus() || s.w->hasFocus()) continue;
         s.w->setEnabled(false);
         const QImage offWith = grab();
         QImage offWithout;
         {
-            const TextsAway away(c);
+            const TextsAway away(c, *s.w);
             offWithout = grab();
         }
         s.w->setEnabled(true);
-        const auto off = StrokeContrast(offWith, offWithout);
-        if (off && off->stroke > reads->stroke * 1.1 && reads->stroke < 7.0) {
+        const auto off = WeakestText(texts, region, offWith, offWithout);
+        if (off && off->reading.stroke > reads->reading.stroke * 1.1 && reads->reading.stroke < 7.0) {
             faults.push_back(sight.name + ": " + s.name + " fainter than disabled: " + quoted + " reads " +
-                             Ratio(reads->stroke) + " enabled, " + Ratio(off->stroke) + " disabled");
+                             Ratio(reads->reading.stroke) + " enabled, " + Ratio(off->reading.stroke) + " disabled");
         }
     }
 }
