@@ -2,6 +2,7 @@
 // from the pixels the window renders.
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -328,8 +329,10 @@ void CheckLines(const std::vector<Shown>& shown, const Sight& sight, std::vector
         for (const Shown& other : shown) {
             if (&other == &line) continue;
             for (const ShownText& t : TextsOf(other, sight.window)) {
+                // A line ending where a caption begins leads to it; one running on into its letters
+                // crosses it.
                 const auto cross = ClipSegment(a, b, Inside(t.ink, 0.5));
-                if (!cross) continue;
+                if (!cross || QLineF(cross->first, cross->second).length() <= 2) continue;
                 const QPoint mid = ((cross->first + cross->second) / 2).toPoint();
                 const bool hidden = std::any_of(shown.begin(), shown.end(), [&](const Shown& o) {
                     const bool ownOpaque = &o == &other && !IsTransparentLabel(*o.c);

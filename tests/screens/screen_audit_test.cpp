@@ -179,6 +179,60 @@ TEST(ScreenAudit, NamesTextsThatReadBelowTheirContrastAndCaptionsFainterThanDisa
     }
 }
 
+// Reading the contrast takes texts away and disables controls for a moment: the window is left as
+// it was, and its handlers hear nothing of it.
+class RestoreForm : public ui::Form {
+public:
+    explicit RestoreForm(ui::Runtime& rt) : ui::Form(rt, "FrmRestore") {}
+    ui::Label sized{*this, "LblSized"};
+    ui::TextBox value{*this, "TxtValue"};
+    ui::CheckBox check{*this, "ChkOption"};
+    ui::CommandButton button{*this, "CmdOk"};
+    int changes = 0, clicks = 0;
+
+protected:
+    void Design() override {
+        SetCaption("Restore");
+        SetClientSizeTwips(4000, 2400);
+        sized.Move(120, 120);
+        sized.SetAutoSize(true);
+        sized.SetCaption("Release [ms]");
+        value.Move(120, 600, 1500, 300);
+        value.SetText("1000");
+        value.SetForeColor(0x000080);
+        check.Move(120, 1100, 2000, 255);
+        check.SetCaption("Inverted");
+        button.Move(120, 1600, 1200, 400);
+        button.SetCaption("OK");
+        value.OnChange = [this] { ++changes; };
+        check.OnClick = [this] { ++clicks; };
+        button.OnClick = [this] { ++clicks; };
+    }
+};
+
+TEST(ScreenAudit, ReadingTheContrastLeavesTheWindowAsItWas) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    RestoreForm form(rt);
+    form.Show();
+    QCoreApplication::processEvents();
+    const double width = form.sized.Width();
+    AuditWindow({"form", ui::QtBackend::WindowOf(form), &form});
+    EXPECT_EQ(form.sized.Caption(), "Release [ms]");
+    EXPECT_TRUE(form.sized.AutoSize());
+    EXPECT_DOUBLE_EQ(form.sized.Width(), width);
+    EXPECT_EQ(form.value.Text(), "1000");
+    EXPECT_EQ(form.value.ForeColor(), 0x000080u);
+    EXPECT_EQ(form.check.Caption(), "Inverted");
+    EXPECT_EQ(form.button.Caption(), "OK");
+    for (const ui::Control* c : form.Controls()) {
+        EXPECT_TRUE(ui::QtBackend::WidgetOf(*c)->isEnabled()) << c->Name();
+    }
+    EXPECT_EQ(form.changes, 0);
+    EXPECT_EQ(form.clicks, 0);
+    form.Unload();
+}
+
 // An opaque label over a check box, two texts running into each other; a caption lying on a button
 // picture and two labels whose boxes overlap but whose texts stand apart are as they should be.
 class OverlapForm : public ui::Form {
@@ -238,7 +292,7 @@ TEST(ScreenAudit, NamesControlsThatCoverWhatASiblingShows) {
 }
 
 // Lines made after a value box and through a caption; a line made before an opaque frame runs
-// behind it and its caption, another passes below a caption.
+// behind it and its caption, another passes below a caption, another leads up to a caption.
 class LineForm : public ui::Form {
 public:
     explicit LineForm(ui::Runtime& rt) : ui::Form(rt, "FrmLines") {}
@@ -249,6 +303,8 @@ public:
     ui::Line through{*this, "LineThrough"};
     ui::Line below{*this, "LineBelow"};
     ui::Line behind{*this, "LineBehind"};
+    ui::Line leading{*this, "LineLeading"};
+    ui::Label led{*this, "LblLed"};
     ui::Frame frame{*this, "FrameAbove"};
     ui::Label inFrame{*this, "LblInFrame", &frame};
 
@@ -271,6 +327,12 @@ protected:
         place(through, 60, 1020, 1800, 1020);
         place(below, 60, 2460, 1800, 2460);
         place(behind, 2000, 1500, 5000, 1500);
+        // Up to the caption's first letter.
+        led.Move(3000, 600, 1500, 240);
+        led.SetCaption("In1L");
+        led.SetBackStyle(0);
+        led.SetAutoSize(true);
+        place(leading, 2000, 720, 3000, 720);
         frame.Move(2500, 1200, 2000, 800);
         frame.SetBorderStyle(0);
         inFrame.Move(120, 180, 1500, 240);
@@ -291,6 +353,7 @@ TEST(ScreenAudit, NamesLinesDrawnOverControlsOrThroughTexts) {
     EXPECT_TRUE(has("form: LineThrough line: crosses the text \"Crossed\" of LblCrossed"));
     EXPECT_FALSE(has("LineBelow"));
     EXPECT_FALSE(has("LineBehind"));
+    EXPECT_FALSE(has("LineLeading"));
 }
 
 class PictureForm : public ui::Form {
