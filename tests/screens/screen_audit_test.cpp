@@ -1,6 +1,8 @@
 // Every window of the program as the Qt backend draws it, at the screen's dots per inch given on the
-// command line (--dpi=96 or --dpi=120): texts whole in the program's font, value boxes showing the
-// start of their values, controls inside their containers, windows on the screen.
+// command line (--dpi=96 or --dpi=120): texts whole in the program's font and readable against what
+// lies behind them, value boxes showing the start of their values, controls inside their containers
+// and clear of their siblings, lines behind controls and texts, every picture drawn, meter headers
+// under their ladders, windows on the screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -93,6 +95,345 @@ TEST(ScreenAudit, NamesTextsThatDoNotFitValueBoxesCutAtTheirStartAndControlsOver
     form.Unload();
 }
 
+// The faults the audit finds in a form while it is shown, those of one rule.
+std::vector<std::string> RuleFaults(ui::Form& form, const std::string& rule) {
+    form.Show();
+    QCoreApplication::processEvents();
+    std::vector<std::string> out;
+    for (const std::string& f : AuditWindow({"form", ui::QtBackend::WindowOf(form), &form})) {
+        if (f.find(" " + rule + ":") != std::string::npos) out.push_back(f);
+    }
+    form.Unload();
+    return out;
+}
+
+bool Names(const std::vector<std::string>& faults, const std::string& control) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.rfind("form: " + control + " ", 0) == 0; });
+}
+
+// Texts on a dark face and on a white one: thin light strokes at a small size, a mid grey that only
+// large bold text may use, and a caption fainter than its own disabled form.
+class ContrastForm : public ui::Form {
+public:
+    explicit ContrastForm(ui::Runtime& rt) : ui::Form(rt, "FrmContrast") {}
+    ui::Frame dark{*this, "FrameDark"};
+    ui::Frame white{*this, "FrameWhite"};
+    ui::Label thin{*this, "LblThin", &dark};
+    ui::Label clear{*this, "LblClear", &dark};
+    ui::Label greySmall{*this, "LblGreySmall", &white};
+    ui::Label greyLarge{*this, "LblGreyLarge", &white};
+    ui::Label faint{*this, "LblFaint", &white};
+    ui::Label black{*this, "LblBlack", &white};
+
+protected:
+    void Design() override {
+        SetCaption("Contrast");
+        SetClientSizeTwips(7000, 4000);
+        dark.Move(0, 0, 3000, 4000);
+        dark.SetBorderStyle(0);
+        dark.SetBackColor(0x404040);
+        white.Move(3000, 0, 4000, 4000);
+        white.SetBorderStyle(0);
+        white.SetBackColor(0xFFFFFF);
+        for (ui::Label* l : {&thin, &clear, &greySmall, &greyLarge, &faint, &black}) l->SetBackStyle(0);
+        thin.Move(120, 120, 2000, 240);
+        thin.SetCaption("+ 9 dBV");
+        thin.SetForeColor(0xC0C0C0);  // 5.7:1 as a colour
+        thin.SetFontSize(5.25);
+        clear.Move(120, 600, 2000, 300);
+        clear.SetCaption("+ 9 dBV");
+        clear.SetForeColor(0xFFFFFF);
+        greySmall.Move(120, 120, 3000, 300);
+        greySmall.SetCaption("Release");
+        greySmall.SetForeColor(0x888888);  // 3.5:1
+        greyLarge.Move(120, 600, 3800, 600);
+        greyLarge.SetCaption("Release");
+        greyLarge.SetForeColor(0x888888);
+        greyLarge.SetFontSize(14);
+        greyLarge.SetFontBold(true);
+        faint.Move(120, 1500, 3000, 300);
+        faint.SetCaption("Bell");
+        faint.SetForeColor(0xF4F4F4);
+        black.Move(120, 2000, 3000, 300);
+        black.SetCaption("Bell");
+        black.SetForeColor(0x000000);
+    }
+};
+
+TEST(ScreenAudit, NamesTextsThatReadBelowTheirContrastAndCaptionsFainterThanDisabled) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    ContrastForm form(rt);
+    const std::vector<std::string> contrast = RuleFaults(form, "contrast");
+    const std::vector<std::string> fainter = RuleFaults(form, "fainter than disabled");
+    struct Case {
+        const char* control;
+        bool low, fainter;
+    };
+    for (const Case& c : {Case{"LblThin", true, false}, Case{"LblClear", false, false},
+                          Case{"LblGreySmall", true, false}, Case{"LblGreyLarge", false, false},
+                          Case{"LblFaint", true, true}, Case{"LblBlack", false, false}}) {
+        EXPECT_EQ(Names(contrast, c.control), c.low) << c.control << ::testing::PrintToString(contrast);
+        EXPECT_EQ(Names(fainter, c.control), c.fainter) << c.control << ::testing::PrintToString(fainter);
+    }
+}
+
+// Reading the contrast takes texts away and disables controls for a moment: the window is left as
+// it was, and its handlers hear nothing of it.
+class RestoreForm : public ui::Form {
+public:
+    explicit RestoreForm(ui::Runtime& rt) : ui::Form(rt, "FrmRestore") {}
+    ui::Label sized{*this, "LblSized"};
+    ui::TextBox value{*this, "TxtValue"};
+    ui::CheckBox check{*this, "ChkOption"};
+    ui::CommandButton button{*this, "CmdOk"};
+    int changes = 0, clicks = 0;
+
+protected:
+    void Design() override {
+        SetCaption("Restore");
+        SetClientSizeTwips(4000, 2400);
+        sized.Move(120, 120);
+        sized.SetAutoSize(true);
+        sized.SetCaption("Release [ms]");
+        value.Move(120, 600, 1500, 300);
+        value.SetText("1000");
+        value.SetForeColor(0x000080);
+        check.Move(120, 1100, 2000, 255);
+        check.SetCaption("Inverted");
+        button.Move(120, 1600, 1200, 400);
+        button.SetCaption("OK");
+        value.OnChange = [this] { ++changes; };
+        check.OnClick = [this] { ++clicks; };
+        button.OnClick = [this] { ++clicks; };
+    }
+};
+
+TEST(ScreenAudit, ReadingTheContrastLeavesTheWindowAsItWas) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    RestoreForm form(rt);
+    form.Show();
+    QCoreApplication::processEvents();
+    const double width = form.sized.Width();
+    AuditWindow({"form", ui::QtBackend::WindowOf(form), &form});
+    EXPECT_EQ(form.sized.Caption(), "Release [ms]");
+    EXPECT_TRUE(form.sized.AutoSize());
+    EXPECT_DOUBLE_EQ(form.sized.Width(), width);
+    EXPECT_EQ(form.value.Text(), "1000");
+    EXPECT_EQ(form.value.ForeColor(), 0x000080u);
+    EXPECT_EQ(form.check.Caption(), "Inverted");
+    EXPECT_EQ(form.button.Caption(), "OK");
+    for (const ui::Control* c : form.Controls()) {
+        EXPECT_TRUE(ui::QtBackend::WidgetOf(*c)->isEnabled()) << c->Name();
+    }
+    EXPECT_EQ(form.changes, 0);
+    EXPECT_EQ(form.clicks, 0);
+    form.Unload();
+}
+
+// An opaque label over a check box, two texts running into each other; a caption lying on a button
+// picture and two labels whose boxes overlap but whose texts stand apart are as they should be.
+class OverlapForm : public ui::Form {
+public:
+    explicit OverlapForm(ui::Runtime& rt) : ui::Form(rt, "FrmOverlap") {}
+    ui::CheckBox check{*this, "ChkCovered"};
+    ui::Label opaque{*this, "LblOpaque"};
+    ui::Image picture{*this, "ImgButton"};
+    ui::Label onPicture{*this, "LblOnPicture"};
+    ui::Label first{*this, "LblFirst"};
+    ui::Label second{*this, "LblSecond"};
+    ui::Label left{*this, "LblLeft"};
+    ui::Label right{*this, "LblRight"};
+
+protected:
+    void Design() override {
+        SetCaption("Overlap");
+        SetClientSizeTwips(6000, 3000);
+        check.Move(120, 120, 1500, 255);
+        check.SetCaption("Covered");
+        opaque.Move(120, 250, 1500, 240);
+        opaque.SetCaption("Opaque");
+        opaque.SetBackStyle(1);
+        picture.Move(2400, 120, 1200, 420);
+        picture.SetPicture({"button", 80, 28});
+        picture.SetStretch(true);
+        onPicture.Move(2400, 210, 1200, 240);
+        onPicture.SetCaption("OK");
+        onPicture.SetAlignment(2);
+        onPicture.SetBackStyle(0);
+        first.Move(120, 1000, 900, 240);
+        first.SetCaption("In1R");
+        first.SetBackStyle(0);
+        second.Move(330, 1000, 900, 240);
+        second.SetCaption("In2L");
+        second.SetBackStyle(0);
+        left.Move(120, 1600, 1500, 240);
+        left.SetCaption("A");
+        left.SetBackStyle(0);
+        right.Move(600, 1600, 1500, 240);
+        right.SetCaption("B");
+        right.SetAlignment(1);
+        right.SetBackStyle(0);
+    }
+};
+
+TEST(ScreenAudit, NamesControlsThatCoverWhatASiblingShows) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    OverlapForm form(rt);
+    const std::vector<std::string> faults = RuleFaults(form, "overlap");
+    for (const auto& [control, covers] : std::vector<std::pair<const char*, bool>>{
+             {"LblOpaque", true}, {"LblSecond", true}, {"LblOnPicture", false}, {"LblRight", false}}) {
+        EXPECT_EQ(Names(faults, control), covers) << control << ::testing::PrintToString(faults);
+    }
+    EXPECT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+}
+
+// Lines made after a value box and through a caption; a line made before an opaque frame runs
+// behind it and its caption, another passes below a caption, another leads up to a caption.
+class LineForm : public ui::Form {
+public:
+    explicit LineForm(ui::Runtime& rt) : ui::Form(rt, "FrmLines") {}
+    ui::TextBox box{*this, "TxtUnder"};
+    ui::Label crossed{*this, "LblCrossed"};
+    ui::Label beside{*this, "LblBeside"};
+    ui::Line over{*this, "LineOver"};
+    ui::Line through{*this, "LineThrough"};
+    ui::Line below{*this, "LineBelow"};
+    ui::Line behind{*this, "LineBehind"};
+    ui::Line leading{*this, "LineLeading"};
+    ui::Label led{*this, "LblLed"};
+    ui::Frame frame{*this, "FrameAbove"};
+    ui::Label inFrame{*this, "LblInFrame", &frame};
+
+protected:
+    void Design() override {
+        SetCaption("Lines");
+        SetClientSizeTwips(6000, 3600);
+        box.Move(120, 120, 1500, 300);
+        box.SetText("1234");
+        crossed.Move(120, 900, 1500, 240);
+        crossed.SetCaption("Crossed");
+        crossed.SetBackStyle(0);
+        beside.Move(120, 2100, 1500, 240);
+        beside.SetCaption("Beside");
+        beside.SetBackStyle(0);
+        auto place = [](ui::Line& l, double x1, double y1, double x2, double y2) {
+            l.SetX1(x1), l.SetY1(y1), l.SetX2(x2), l.SetY2(y2);
+        };
+        place(over, 60, 270, 1800, 270);
+        place(through, 60, 1020, 1800, 1020);
+        place(below, 60, 2460, 1800, 2460);
+        place(behind, 2000, 1500, 5000, 1500);
+        // Up to the caption's first letter.
+        led.Move(3000, 600, 1500, 240);
+        led.SetCaption("In1L");
+        led.SetBackStyle(0);
+        led.SetAutoSize(true);
+        place(leading, 2000, 720, 3000, 720);
+        frame.Move(2500, 1200, 2000, 800);
+        frame.SetBorderStyle(0);
+        inFrame.Move(120, 180, 1500, 240);
+        inFrame.SetCaption("Inside");
+        inFrame.SetBackStyle(0);
+    }
+};
+
+TEST(ScreenAudit, NamesLinesDrawnOverControlsOrThroughTexts) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    LineForm form(rt);
+    const std::vector<std::string> faults = RuleFaults(form, "line");
+    auto has = [&](const std::string& part) {
+        return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("form: LineOver line: drawn over TxtUnder")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(has("form: LineThrough line: crosses the text \"Crossed\" of LblCrossed"));
+    EXPECT_FALSE(has("LineBelow"));
+    EXPECT_FALSE(has("LineBehind"));
+    EXPECT_FALSE(has("LineLeading"));
+}
+
+class PictureForm : public ui::Form {
+public:
+    explicit PictureForm(ui::Runtime& rt) : ui::Form(rt, "FrmPictures") {}
+    ui::Image missing{*this, "ImgMissing"};
+    ui::Image drawn{*this, "ImgKnob"};
+
+protected:
+    void Design() override {
+        SetCaption("Pictures");
+        SetClientSizeTwips(3000, 1500);
+        missing.Move(120, 120, 600, 600);
+        missing.SetPicture({"nosuchdrawing", 32, 32});
+        drawn.Move(1200, 120, 600, 600);
+        drawn.SetPicture({"knob", 32, 32});
+    }
+};
+
+TEST(ScreenAudit, NamesPicturesThatHaveNoDrawing) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    PictureForm form(rt);
+    const std::vector<std::string> faults = RuleFaults(form, "placeholder picture");
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("form: ImgMissing placeholder picture: \"nosuchdrawing\"", 0), 0u) << faults[0];
+}
+
+// Three LED ladders: the first with its header centred under it, the second with its header beside
+// it, the third with two words under it.
+class LadderForm : public ui::Form {
+public:
+    explicit LadderForm(ui::Runtime& rt) : ui::Form(rt, "FrmLadders") {}
+    struct Ladder {
+        Ladder(ui::Form& f, const std::string& n)
+            : frame{f, n}, leds{ui::Shape{f, n + "Led0", &frame}, ui::Shape{f, n + "Led1", &frame}, ui::Shape{f, n + "Led2", &frame}} {}
+        ui::Frame frame;
+        ui::Shape leds[3];
+        void Place(double left) {
+            frame.Move(left, 60, 255, 400);
+            frame.SetBorderStyle(0);
+            for (int k = 0; k < 3; ++k) {
+                leds[k].Move(0, 120.0 * k, 255, 135);
+                leds[k].SetBackStyle(1);
+                leds[k].SetBackColor(0x00FF00);
+            }
+        }
+    };
+    Ladder a{*this, "LadderA"}, b{*this, "LadderB"}, c{*this, "LadderC"};
+    ui::Label headA{*this, "LblHeadA"}, headB{*this, "LblHeadB"}, headC{*this, "LblHeadC"};
+
+protected:
+    void Design() override {
+        SetCaption("Ladders");
+        SetClientSizeTwips(6000, 1500);
+        a.Place(1000);
+        b.Place(2500);
+        c.Place(4000);
+        for (ui::Label* l : {&headA, &headB, &headC}) l->SetBackStyle(0);
+        headA.Move(1000 + 127.5 - 600, 480, 1200, 240);
+        headA.SetCaption("A1");
+        headA.SetAlignment(2);
+        headB.Move(2900, 480, 1000, 240);
+        headB.SetCaption("B1");
+        headC.Move(4000 + 127.5 - 600, 480, 1200, 240);
+        headC.SetCaption("I I");
+        headC.SetAlignment(2);
+    }
+};
+
+TEST(ScreenAudit, NamesMeterLaddersWithoutExactlyOneHeaderWordCentredOnThem) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    LadderForm form(rt);
+    const std::vector<std::string> faults = RuleFaults(form, "header");
+    EXPECT_FALSE(Names(faults, "LadderA")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(Names(faults, "LadderB")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(Names(faults, "LadderC")) << ::testing::PrintToString(faults);
+}
+
 TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
     std::vector<std::string> seen, faults;
     QRect mainWindow, available;
@@ -108,7 +449,11 @@ TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
     EXPECT_EQ(mainWindow, available);
     // Every window the program has was shown, every page of every editor.
     const std::vector<std::string> expected = {
-        "main", "select-port", "select-device", "usb-discovery", "tcp-discovery", "device-list",
+        "main", "select-port", "select-port-usb", "select-port-tcp", "select-port-tcp-several", "select-device",
+        "usb-discovery", "tcp-discovery", "device-list",
+        // The first input's EQ on and bypassed, each editor in standby.
+        "editor-type0-eq-on", "editor-type0-eq-bypass", "editor-type2-eq-on", "editor-type3-eq-on",
+        "editor-type0-standby", "editor-type1-standby", "editor-type2-standby", "editor-type3-standby",
         // TQ4-860 and TQ4-240: Level, Delay, InL, InR, Left, Right, Sub
         "editor-type0-tab9", "editor-type0-tab8", "editor-type0-tab0", "editor-type0-tab1", "editor-type0-tab2",
         "editor-type0-tab3", "editor-type0-tab4", "editor-type1-tab2", "editor-type1-tab3",

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +24,7 @@
 #include "editor_std/frm_norvik.h"
 #include "editor_std/frm_view_graph.h"
 #include "link/device_data.h"
+#include "link/device_text.h"
 #include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
 #include "linking/copy_dialog.h"
@@ -46,9 +49,10 @@ void Settle() {
 }
 
 // Runs `open`, which shows a modal window (form or message box) and returns once it has closed:
-// the window is visited from inside its own loop, then closed.
+// the window is visited from inside its own loop, then `more` (when given) visits its other
+// layouts, then it is closed.
 void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<void()>& open,
-                const Visitor& visit) {
+                const Visitor& visit, const std::function<void(ui::Form&)>& more = {}) {
     bool seen = false;
     QTimer poll;
     poll.setInterval(0);
@@ -60,6 +64,7 @@ void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<vo
             seen = true;
             Settle();
             visit({name, w, f});
+            if (more) more(*f);
             f->Hide();
             return;
         }
@@ -100,6 +105,9 @@ std::vector<int16_t> ReachableTabs(ui::Form& f) {
     return out;
 }
 
+constexpr const char* kLongDeviceName = "Conference Hall2";
+constexpr std::array<std::string_view, 2> kLongProgramNames = {"Main Hall Wide 1", "MAXIMUM WARM MIX"};
+
 struct Device {
     int type;
     std::unique_ptr<devsim::Simulator> sim;
@@ -139,7 +147,19 @@ void WalkWindows(const Visitor& visit) {
 
     // The connection road's windows, each on its own.
     ConnectWindows& road = app->Connection();
-    WhileModal(rt, "select-port", [&] { road.SelPort.Show(ui::ShowMode::Modal); }, visit);
+    // Select Port's layouts as the user switches them: USB, TCP/IP with one device, with several.
+    WhileModal(rt, "select-port", [&] { road.SelPort.Show(ui::ShowMode::Modal); }, visit, [&](ui::Form& f) {
+        auto& medium = f.Array<ui::OptionButton>("Option2");
+        auto& devices = f.Array<ui::OptionButton>("Option1");
+        rt.UserClick(medium[0]);
+        VisitModeless(f, "select-port-usb", visit);
+        rt.UserClick(medium[1]);
+        rt.UserClick(devices[0]);
+        VisitModeless(f, "select-port-tcp", visit);
+        rt.UserClick(devices[3]);
+        VisitModeless(f, "select-port-tcp-several", visit);
+        rt.UserClick(devices[0]);
+    });
     if (road.SelPort.Loaded()) road.SelPort.Unload();
     WhileModal(rt, "select-device", [&] { road.SelDevice.Show(ui::ShowMode::Modal); }, visit);
     if (road.SelDevice.Loaded()) road.SelDevice.Unload();
@@ -158,6 +178,16 @@ void WalkWindows(const Visitor& visit) {
         const auto slot = static_cast<int16_t>(type);
         Device d{type, std::make_unique<devsim::Simulator>(type)};
         if (!d.sim->ListenTcp("127.0.0.1", 0)) throw std::runtime_error("the simulator cannot listen");
+        // Names as long as the device keeps: the device's own and its first stored programs'.
+        d.sim->WithDevice([&](devsim::Device& dev) {
+            dev.SetName(kLongDeviceName);
+            const std::size_t nameAt = type == 3 ? ProgNameByte860R : ProgNameByteStd;
+            for (std::size_t p = 0; p < kLongProgramNames.size(); ++p) {
+                const std::size_t base = dev.ProgramBase(static_cast<int>(p));
+                std::copy(kLongProgramNames[p].begin(), kLongProgramNames[p].end(), dev.DevMem().begin() + static_cast<std::ptrdiff_t>(base + nameAt));
+                dev.DevMem()[base + dev.ProgramSize() - 1] = 0;  // stored
+            }
+        });
         s.DevType[slot] = static_cast<int16_t>(type);
         LinkRec& link = s.LinkState[slot];
         link.Connected = kTrue;
@@ -175,7 +205,7 @@ void WalkWindows(const Visitor& visit) {
     s.LastDevSlot = 4;
     app->DeviceList().Show();
     for (int type = 0; type < 4; ++type) {
-        app->SetDeviceListRow(type, "IP:127.0.0.1 - " + std::string(ModelName[static_cast<size_t>(type)]) + " - Off-line");
+        app->SetDeviceListRow(type, DeviceRowText(s, static_cast<int16_t>(type), kLongDeviceName, true));
     }
     app->SetDeviceListRow(4, "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
     VisitModeless(app->DeviceList(), "device-list", visit);
@@ -197,6 +227,19 @@ void WalkWindows(const Visitor& visit) {
             rt.UserClick(f.Array<ui::Image>("ImgNameTab")[tab]);
             VisitModeless(f, "editor-" + type + "-tab" + std::to_string(tab), visit);
         }
+        // The first input's EQ switched on by its bypass box, and bypassed again; the editor in
+        // standby and back.
+        rt.UserClick(f.Array<ui::Image>("ImgNameTab")[0]);
+        if (ui::Control* eqBypass = f.FindControl("CheckEqByp")) {
+            rt.UserClick(*eqBypass);
+            VisitModeless(f, "editor-" + type + "-eq-on", visit);
+            rt.UserClick(*eqBypass);
+            VisitModeless(f, "editor-" + type + "-eq-bypass", visit);
+        }
+        ui::Control& standby = *f.FindControl("ImageStandBy");
+        rt.UserClick(standby);
+        VisitModeless(f, "editor-" + type + "-standby", visit);
+        rt.UserClick(standby);
         WhileModal(rt, "view-all-" + type, [&] { ShowViewAll(s); }, visit);
         WhileModal(rt, "about-" + type, [&] { app->ShowAbout(); }, visit);
         WhileModal(rt, "store-" + type, [&] { ShowFrmStore(rt, s); }, visit);
@@ -233,87 +276,6 @@ void WalkWindows(const Visitor& visit) {
     s.TcpLink.reset();
     app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-namespace {
-
-std::string Str(const QString& s) { return s.toStdString(); }
-
-std::string ControlName(const ui::Control& c) {
-    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
-}
-
-// True when the widget or one of its containers lies wholly outside what holds it: that is how a
-// control is kept out of sight.
-bool OutOfSight(const QWidget* w, const QWidget* top) {
-    for (; w != nullptr && w != top; w = w->parentWidget()) {
-        const QWidget* p = w->parentWidget();
-        if (p == nullptr) break;
-        if (!p->rect().intersects(w->geometry())) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-std::vector<std::string> AuditWindow(const Sight& sight) {
-    std::vector<std::string> faults;
-    const std::string where = sight.name + ": ";
-    QWidget* window = sight.window;
-    if (window == nullptr) return {where + "no window"};
-    // On the screen: the whole top-level window (an editor is reached in the main window's
-    // workspace, which scrolls).
-    if (window->isWindow()) {
-        const QRect avail = window->screen() != nullptr ? window->screen()->availableGeometry() : QRect();
-        if (!avail.contains(window->frameGeometry())) {
-            const QRect g = window->frameGeometry();
-            faults.push_back(where + "the window (" + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ", " +
-                             std::to_string(g.width()) + " x " + std::to_string(g.height()) +
-                             ") is not within the screen's available area");
-        }
-    } else if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub != nullptr && sub->mdiArea() != nullptr) {
-        QMdiArea* area = sub->mdiArea();
-        const QRect vp = area->viewport()->rect();
-        const bool wider = sub->width() > vp.width(), taller = sub->height() > vp.height();
-        if ((wider && area->horizontalScrollBar()->maximum() <= 0) ||
-            (taller && area->verticalScrollBar()->maximum() <= 0)) {
-            faults.push_back(where + "the window is larger than the workspace, which does not scroll to it");
-        }
-    }
-    if (sight.form == nullptr) return faults;
-    for (const ui::Control* c : sight.form->Controls()) {
-        auto* w = dynamic_cast<ui::ControlWidget*>(ui::QtBackend::WidgetOf(*c));
-        if (w == nullptr || !w->isVisibleTo(window) || OutOfSight(w, window)) continue;
-        const std::string name = where + ControlName(*c);
-        QWidget* parent = w->parentWidget();
-        if (parent != nullptr && !parent->rect().contains(w->geometry()) && c->Kind() != ui::ControlKind::Line) {
-            const QRect g = w->geometry();
-            faults.push_back(name + " lies partly outside its container (" + std::to_string(g.x()) + ", " +
-                             std::to_string(g.y()) + ", " + std::to_string(g.width()) + " x " +
-                             std::to_string(g.height()) + " in " + std::to_string(parent->width()) + " x " +
-                             std::to_string(parent->height()) + ")");
-        }
-        const QFontMetrics fm(w->font());
-        for (const ui::ControlWidget::TextRoom& t : w->TextRooms()) {
-            // Blanks at the end show nothing.
-            QString shown = t.text;
-            while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
-            const QRect need = fm.boundingRect(t.room, t.flags, shown);
-            // Lines, not pixels, count in height: a line may lose the blank below its letters.
-            const int line = std::max(1, fm.lineSpacing());
-            const int linesNeeded = std::max(1, (need.height() + line / 2) / line);
-            const int linesRoom = std::max(1, (t.room.height() + fm.descent()) / line);
-            if (need.width() > t.room.width() || linesNeeded > linesRoom) {
-                faults.push_back(name + " \"" + Str(t.text) + "\" needs " + std::to_string(need.width()) + " x " +
-                                 std::to_string(need.height()) + " px, has " + std::to_string(t.room.width()) +
-                                 " x " + std::to_string(t.room.height()));
-            }
-            if (t.origin && *t.origin < t.room.left()) {
-                faults.push_back(name + " \"" + Str(t.text) + "\" does not show its start");
-            }
-        }
-    }
-    return faults;
 }
 
 }  // namespace sonvela::screens

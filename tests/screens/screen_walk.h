@@ -36,10 +36,15 @@ struct Sight {
 // inside their own loop and closed afterwards.
 void WalkWindows(const std::function<void(const Sight&)>& visit);
 
-// What the window shows wrongly, one line per fault naming the window, the control and the text:
+// What the window shows wrongly, one line per fault naming the window, the control and the rule:
 // a text that does not fit its room in the control's font, a value box that does not show the
 // start of its text, a control that lies partly outside its container (wholly outside is how a
-// control is kept out of sight), a top-level window not wholly on the screen's available area.
+// control is kept out of sight), a top-level window not wholly on the screen's available area;
+// "contrast": a text whose rendered strokes read below 4.5:1 (3:1 large) against the pixels behind
+// them; "fainter than disabled": a control whose text reads weaker enabled than disabled;
+// "overlap": a control that covers what a person sees of a sibling below it; "line": a line drawn
+// over a sibling control or through a text; "placeholder picture": a picture key without a
+// drawing; "header": a meter ladder without exactly one header word centred on it.
 std::vector<std::string> AuditWindow(const Sight& sight);
 
 }  // namespace screens

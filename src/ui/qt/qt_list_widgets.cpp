@@ -282,13 +282,24 @@ QRect GridWidget::ItemRect(int row, int col) const {
 std::vector<ControlWidget::TextRoom> GridWidget::TextRooms() const {
   auto& g = static_cast<Grid&>(Ctl());
   std::vector<TextRoom> out;
+  // Each cell where Paint draws it; rows scrolled away lie above the widget, out of sight.
+  const QRect area = RowArea();
+  int y = area.top();
   for (int32_t r = 0; r < g.Rows(); ++r) {
+    const bool scrolledAway = r >= g.FixedRows() && r < g.FixedRows() + top_;
+    const int top = scrolledAway ? -RowPx(r) - height() : y;
+    int x = area.left();
     for (int32_t c = 0; c < g.Cols(); ++c) {
+      const int w = ColPx(c);
+      if (w <= 0) continue;
       const QString text = Q(g.TextMatrix(r, c));
-      if (text.isEmpty() || ColPx(c) <= 0) continue;
-      out.push_back({text, QRect(0, 0, ColPx(c), RowPx(r)).adjusted(3, 0, -3, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt});
+      if (!text.isEmpty()) {
+        out.push_back({text, QRect(x, top, w, RowPx(r)).adjusted(3, 0, -3, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, std::nullopt});
+      }
+      x += w;
     }
+    if (!scrolledAway) y += RowPx(r);
   }
   return out;
 }
