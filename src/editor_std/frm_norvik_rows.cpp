@@ -183,9 +183,10 @@ constexpr ControlRow kDelayRows[] = {
 // Rows of the delay page: (left, top) of FrameDly; FramePhase sits 2520 to the right.
 constexpr std::array<double, 5> kDlyLeft = {360, 360, 7920, 7920, 7920};
 constexpr std::array<double, 5> kDlyTop = {2580, 4140, 2340, 3420, 4440};
-// Row names: the inputs' right of their polarity frames, before the routing lines start; the
+// Row names: the inputs' right of their polarity frames, ending where the routing lines start; the
 // outputs' right of theirs too, clear of the routing lines that cross between the rows.
 constexpr std::array<double, 5> kWinDlyLeft = {5160, 5160, 12840, 12840, 12840};
+constexpr double kWinDlyW = 600;
 constexpr std::array<double, 5> kWinDlyTop = {2820, 4380, 2580, 3660, 4680};
 constexpr std::array<int, 5> kDelayMax = {960, 960, 540, 540, 540};
 constexpr std::array<double, 3> kLine2Y = {2700, 3780, 4800};
@@ -456,7 +457,7 @@ void FrmNorvik::BuildDelayPage() {
         Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kDlyLeft[ch] + 2520, kDlyTop[ch], 2160, 900,
             {{"Caption", "Polarity"}});
         Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 330, 1680, 255, {{"Caption", "Inverted"}});
-        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, kWinDlyLeft[ch], kWinDlyTop[ch], 1200, 195,
+        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, kWinDlyLeft[ch], kWinDlyTop[ch], kWinDlyW, 195,
             {{"Caption", kStripDesign[ch]}});
     }
     // Routing on the delay page: from the input rows (L at 3000, R at 4560) to the output rows.
