@@ -183,7 +183,10 @@ constexpr ControlRow kDelayRows[] = {
 // Rows of the delay page: (left, top) of FrameDly; FramePhase sits 2520 to the right.
 constexpr std::array<double, 5> kDlyLeft = {360, 360, 7920, 7920, 7920};
 constexpr std::array<double, 5> kDlyTop = {2580, 4140, 2340, 3420, 4440};
-constexpr std::array<double, 5> kWinDlyLeft = {5160, 5160, 6600, 6600, 6600};
+// Row names: the inputs' right of their polarity frames, ending where the routing lines start; the
+// outputs' right of theirs too, clear of the routing lines that cross between the rows.
+constexpr std::array<double, 5> kWinDlyLeft = {5160, 5160, 12840, 12840, 12840};
+constexpr double kWinDlyW = 600;
 constexpr std::array<double, 5> kWinDlyTop = {2820, 4380, 2580, 3660, 4680};
 constexpr std::array<int, 5> kDelayMax = {960, 960, 540, 540, 540};
 constexpr std::array<double, 3> kLine2Y = {2700, 3780, 4800};
@@ -241,16 +244,19 @@ constexpr std::array<const char*, 6> kOutBlock = {"HP/LP", "PEQ", "Delay", "Pola
 constexpr std::array<int, 6> kInColumn = {0, 1, 5, 2, 3, 6};
 constexpr std::array<int, 6> kOutColumn = {1, 0, 2, 3, 4, 5};
 constexpr double kInBlockX = 1080, kInPitch = 900, kOutBlockX = 8820, kOutPitch = 840, kBlockW = 780;
-constexpr double kRoutX1 = 7020, kRoutX2 = 7920;
+// The routing lines run from the right edge of the last input block ("Cmp") to the output rows.
+constexpr double kRoutX1 = kInBlockX + kInPitch * 6 + kBlockW, kRoutX2 = 7920;
 
 // Gain strips.
 constexpr double kStripPitch = 2100, kStripW = 2040, kStripTop = 2940, kStripH = 4620;
 constexpr std::array<const char*, 9> kScale = {"+ 9 dBV", "+ 6 dBV", "+ 3 dBV", "   0 dBV", "- 3 dBV",
                                                "- 6 dBV", "- 9 dBV", "-12 dBV", "-15 dBV"};
-constexpr std::array<const char*, 5> kLadderHeader = {"IL1   IL2   IL3  ", "   IR1  IR2  IR3 ",
-                                                      " L1    L2    L3  ", "     R1   R2   R3",
-                                                      "  S1   S2    S3  "};
+// The header words of each channel's ladder columns, left to right; each stands centred under its
+// own column, as wide as the column pitch, whatever the font.
+constexpr std::array<std::array<const char*, 3>, 5> kLadderHeader = {{
+    {"IL1", "IL2", "IL3"}, {"IR1", "IR2", "IR3"}, {"L1", "L2", "L3"}, {"R1", "R2", "R3"}, {"S1", "S2", "S3"}}};
 constexpr std::array<double, 3> kLadderColumn = {660, 1020, 1380};
+constexpr double kLadderW = 255, kLadderPitch = 360, kLadderHeaderTop = 1200, kLadderHeaderH = 255;
 constexpr std::array<const char*, 5> kStripDesign = {"In A", "In B", "Amp A", "Amp B", "Line Out"};
 
 }  // namespace
@@ -366,7 +372,7 @@ void FrmNorvik::BuildChannelPage() {
         Row(K::Image, "NGSl", k, {"NGFrame", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
         Row(K::TextBox, "NGText", k, {"NGFrame", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblNGPar", k, {"FrameNG"}, 60 + 780.0 * k, 3620, 780, 195,
-            {{"Caption", kNGCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}});
+            {{"Caption", kNGCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
     }
     // Compressor columns and their sliders.
     for (int16_t k = 0; k < 6; ++k) {
@@ -374,7 +380,7 @@ void FrmNorvik::BuildChannelPage() {
         Row(K::Image, "CmpSl", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
         Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 3620, 780, 195,
-            {{"Caption", kCmpCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}});
+            {{"Caption", kCmpCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
         Row(K::Slider, "SliderCmp", k, {"FrameCmpSl"}, 720.0 * k, 0, 600, 300, {{"Min", 1}, {"Max", kCmpMax[k]}});
     }
     // Limiter columns: the column frames share the array with the compressor (10 + parameter).
@@ -385,7 +391,7 @@ void FrmNorvik::BuildChannelPage() {
         Row(K::Image, "LimSl", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
         Row(K::TextBox, "LimText", k, {"FrameCmpPar", column}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblLimPar", k, {"FrameLim"}, 60 + 780.0 * n, 3620, 780, 195,
-            {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}});
+            {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
     }
     // Crossover frames.
     constexpr std::array<const char*, 2> kHpLp = {"High Pass Filter", "Low Pass Filter"};
@@ -432,25 +438,27 @@ void FrmNorvik::BuildEqRows() {
 
 void FrmNorvik::BuildDelayPage() {
     AddControls(kDelayRows);
+    // The row lines first, so that the delay and polarity frames of a row lie above them and the
+    // lines show only between and after the frames.
+    for (int16_t k = 0; k < 3; ++k) {
+        Row(K::Line, "Line2", k, {"FramePage", 1}, 0, 0, 0, 0,
+            {{"X1", 7920}, {"X2", 12720}, {"Y1", kLine2Y[k]}, {"Y2", kLine2Y[k]}, {"BorderColor", kEdOff}});
+    }
     for (int16_t ch = 0; ch < 5; ++ch) {
         Row(K::Frame, "FrameDly", ch, {"FramePage", 1}, kDlyLeft[ch], kDlyTop[ch], 2400, 900,
             {{"Caption", "Delay [ ms ]"}});
         Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 300, 900, 285, {{"Alignment", 1}});
-        Row(K::Label, "LblAdj", ch, {"FrameDly", ch}, 1140, 330, 360, 240, {{"Caption", "Adj"}});
-        Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1500, 270, 240, 330,
+        Row(K::Label, "LblAdj", ch, {"FrameDly", ch}, 1080, 330, 300, 240, {{"Caption", "Adj"}});
+        Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1380, 270, 240, 330,
             {{"Min", 0}, {"Max", kDelayMax[ch]}, {"Increment", 1}});
-        Row(K::Label, "LblFine", ch, {"FrameDly", ch}, 1770, 330, 360, 240, {{"Caption", "Fine"}});
-        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 2100, 270, 240, 330,
+        Row(K::Label, "LblFine", ch, {"FrameDly", ch}, 1680, 330, 390, 240, {{"Caption", "Fine"}});
+        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 2070, 270, 240, 330,
             {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
         Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kDlyLeft[ch] + 2520, kDlyTop[ch], 2160, 900,
             {{"Caption", "Polarity"}});
         Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 330, 1680, 255, {{"Caption", "Inverted"}});
-        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, kWinDlyLeft[ch], kWinDlyTop[ch], 1200, 195,
+        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, kWinDlyLeft[ch], kWinDlyTop[ch], kWinDlyW, 195,
             {{"Caption", kStripDesign[ch]}});
-    }
-    for (int16_t k = 0; k < 3; ++k) {
-        Row(K::Line, "Line2", k, {"FramePage", 1}, 0, 0, 0, 0,
-            {{"X1", 7920}, {"X2", 12720}, {"Y1", kLine2Y[k]}, {"Y2", kLine2Y[k]}, {"BorderColor", kEdOff}});
     }
     // Routing on the delay page: from the input rows (L at 3000, R at 4560) to the output rows.
     constexpr std::array<double, 3> kOutY = {2760, 3840, 4860};
@@ -526,22 +534,25 @@ void FrmNorvik::BuildGainStrips() {
         Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}});
         for (int16_t k = 0; k < 9; ++k) {
             Row(K::Label, "Label4", static_cast<int16_t>(9 * ch + k), {"Frame5", ch}, 0, 60 + 120.0 * k, 495, 120,
-                {{"Caption", kScale[k]}, {"FontSize", 5.25}, {"BackStyle", 0}});
+                {{"Caption", kScale[k]}, {"FontSize", kMeterScalePoints}, {"FontBold", true}, {"BackStyle", 0}});
         }
         // Ladders: inputs show points 0, 1, 2 left to right, outputs 1, 2, 0.
         for (int16_t m = 0; m < 3; ++m) {
             const int column = input ? m : (m + 2) % 3;
             const auto ladder = static_cast<int16_t>(3 * ch + m);
-            Row(K::Frame, "Frame3", ladder, {"Frame5", ch}, kLadderColumn[column], 60, 255, 1215,
+            Row(K::Frame, "Frame3", ladder, {"Frame5", ch}, kLadderColumn[column], 60, kLadderW, 1215,
                 {{"BorderStyle", 0}});
             for (int16_t k = 0; k < 9; ++k) {
                 Row(K::Shape, "ShapeLed", static_cast<int16_t>(27 * ch + 9 * m + k), {"Frame3", ladder}, 0,
-                    120.0 * k, 255, 135,
+                    120.0 * k, kLadderW, 135,
                     {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", k == 0 ? kEdOn : kEdGreen}});
             }
         }
-        Row(K::Label, "Label12", ch, {"Frame5", ch}, 480, 1200, 1215, 255,
-            {{"Caption", kLadderHeader[ch]}, {"FontSize", 6.0}, {"BackStyle", 0}});
+        for (int16_t n = 0; n < 3; ++n) {
+            Row(K::Label, "Label12", static_cast<int16_t>(3 * ch + n), {"Frame5", ch},
+                kLadderColumn[n] + (kLadderW - kLadderPitch) / 2, kLadderHeaderTop, kLadderPitch, kLadderHeaderH,
+                {{"Caption", kLadderHeader[ch][n]}, {"Alignment", 2}, {"FontSize", kLadderHeaderPoints}, {"BackStyle", 0}});
+        }
         Row(K::Shape, "ShapeLedClip", ch, {"FrameGain", ch}, 120, 2460, 255, 135,
             {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdRed}});
         Row(K::Shape, "ShapeLedLim", ch, {"FrameGain", ch}, 120, 2760, 255, 135,

@@ -21,8 +21,12 @@ constexpr uint32_t kWindowBack = 0x202020;
 constexpr uint32_t kAxisText = 0xC0C0C0;
 constexpr uint32_t kReadoutText = 0x0080FF;  // RGB(255, 128, 0)
 
-constexpr ControlRow kGraphRows[] = {
+constexpr ControlRow kGraphFrame[] = {
     {K::Frame, "Frame10", 0, {}, 120, 120, 13455, 6495, {{"BorderStyle", 0}, {"BackColor", kWindowBack}}},
+};
+// Made after the scale labels, so that the graph lies above the left labels where they meet it and
+// a press on its edge is the graph's.
+constexpr ControlRow kGraphRows[] = {
     {K::PictureBox, "Picture1", 0, {"Frame10", 0}, 360, 240, 12600, 5760,
      {{"BorderStyle", 0}, {"BackColor", 0}, {"ForeColor", kGridPen}}},
     {K::Label, "LblFreqGain", -1, {"Picture1", 0}, 120, 120, 1500, 195,
@@ -32,6 +36,9 @@ constexpr ControlRow kGraphRows[] = {
 constexpr double kFreqLabelTop = 6120;
 constexpr double kCheckTop = 6720, kCheckWidth = 1335, kCheckHeight = 315;
 constexpr double kOptionFrameWidth = 1455, kOptionPitch = 240, kOptionHeight = 195;
+// The close button in the bottom right corner, clear of the check boxes and option frames of
+// either family: the window must close where no window manager draws a close box.
+constexpr double kCloseWidth = 1215, kCloseHeight = 375, kCloseMargin = 120;
 
 // The shortest text of a single-precision value with at most seven significant digits; never "-0".
 std::string SingleText(const Shared& s, float v) {
@@ -54,6 +61,7 @@ FrmViewGraph::FrmViewGraph(ui::Runtime& rt, Shared& s, const ViewGraphFamily& fa
     OnLoad = [this] { Form_Load(); };
     CheckView.OnClick = [this](int16_t i) { CheckView_Click(i); };
     Option1.OnClick = [this](int16_t i) { Option1_Click(i); };
+    CmdClose.OnClick = [this] { Unload(); };
     Picture1.OnMouseDown = [this](int16_t i, int16_t b, int16_t sh, double x, double y) {
         Picture1_MouseDown(i, b, sh, x, y);
     };
@@ -72,8 +80,9 @@ void FrmViewGraph::Build() {
         const ControlRow r{kind, name, index, in, left, top, width, height, props};
         AddControls(std::span<const ControlRow>(&r, 1));
     };
-    AddControls(kGraphRows);
+    AddControls(kGraphFrame);
     AddGraphScaleRows(*this, kFreqLabelTop, kViewAllGrid.levelTops, kViewAllGrid.levelTops);
+    AddControls(kGraphRows);
     const ViewGraphFamily& fam = family_;
     for (int16_t c = 0; c < fam.curves; ++c) {
         const auto n = static_cast<size_t>(c);
@@ -91,6 +100,9 @@ void FrmViewGraph::Build() {
                  {"Value", k == 0}});
         }
     }
+    row(K::CommandButton, "CmdClose", -1, {}, fam.clientWidth - kCloseMargin - kCloseWidth,
+        fam.clientHeight - kCloseMargin - kCloseHeight, kCloseWidth, kCloseHeight,
+        {{"Caption", kCloseCaption}, {"Cancel", true}});
 }
 
 void FrmViewGraph::Design() {

@@ -1,7 +1,8 @@
 #pragma once
 // FrmViewGraph ("View All Graph"): the stored curves of every channel of CurDevice in one graph,
 // each shown or hidden by its check box; each output alone ("No Input") or summed with one input.
-// Holding a mouse button on the graph shows the gain and frequency under the pointer.
+// Holding a mouse button on the graph shows the gain and frequency under the pointer. "Close" (or
+// Esc) closes it.
 //
 // One class serves both families: a family row (kViewGraphStd for types 0..2, kViewGraph860R for
 // the 860R's FrmViewGraph_860R) gives everything that differs. The window computes nothing and
@@ -44,6 +45,7 @@ inline constexpr ViewGraphFamily kViewGraph860R{
 
 inline constexpr const char* kViewGraphCaption = "View All Graph";
 inline constexpr const char* kNoInputCaption = "No Input";
+inline constexpr const char* kCloseCaption = "Close";
 
 class FrmViewGraph : public ui::Form {
     // Before the controls: the rows they are built from depend on it.
@@ -66,6 +68,7 @@ public:
     ui::ControlArray<ui::CheckBox>& CheckView = Array<ui::CheckBox>("CheckView");  // one per curve
     ui::ControlArray<ui::Frame>& Frame1 = Array<ui::Frame>("Frame1");              // one per output
     ui::ControlArray<ui::OptionButton>& Option1 = Array<ui::OptionButton>("Option1");
+    ui::CommandButton& CmdClose = Get<ui::CommandButton>("CmdClose");  // also Esc
 
     // The option number of choice k (0 "No Input", k: + input k - 1) of output curve c.
     int16_t OptionIndex(int16_t c, int16_t k) const;

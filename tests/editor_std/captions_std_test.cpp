@@ -51,9 +51,10 @@ TEST_F(CaptionsStd, TheLevelPageShowsTheDiagramInputSourceSettingsAndStrips) {
         {"Trigger Settings", 1}, {"Line Out", 1}, {"Enable", 1}, {"Setting", 2}, {"IP Address", 1},
         {"Front-Panel Leds Mode", 1}, {"L/R only Inputs", 1}, {"L/R only Outputs", 1}, {"L/R  In and Out", 1},
         {"Sleep Mode", 1}, {"Sleep Mode Enabled", 1},
-        // Five strips: meter scales and column headers, gain reduction, the outputs' speaker drive.
-        {"IL1   IL2   IL3  ", 1}, {"   IR1  IR2  IR3 ", 1}, {" L1    L2    L3  ", 1}, {"     R1   R2   R3", 1},
-        {"  S1   S2    S3  ", 1}, {"Gain Reduction", 5}, {"Speaker Drive", 3},
+        // Five strips: meter scales and the words of the column headers, gain reduction, the outputs'
+        // speaker drive.
+        {"IL1", 1}, {"IL2", 1}, {"IL3", 1}, {"IR1", 1}, {"IR2", 1}, {"IR3", 1}, {"L1", 1}, {"L2", 1}, {"L3", 1},
+        {"R1", 1}, {"R2", 1}, {"R3", 1}, {"S1", 1}, {"S2", 1}, {"S3", 1}, {"Gain Reduction", 5}, {"Speaker Drive", 3},
     });
     for (const char* s : {"+ 9 dBV", "+ 6 dBV", "+ 3 dBV", "   0 dBV", "- 3 dBV", "- 6 dBV", "- 9 dBV", "-12 dBV",
                           "-15 dBV"}) {

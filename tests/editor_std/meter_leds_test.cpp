@@ -164,5 +164,45 @@ TEST_F(Ladders, OutputsShowMeterPointZeroInTheRightmostColumn) {
     EXPECT_EQ(f.ShapeLed[27 * 2].Container(), &f.Frame3[3 * 2]);
 }
 
+// The header word under each ladder: number n names the column n from the left, and on the
+// outputs meter point 0 stands in the rightmost column.
+struct LadderHeader {
+    int16_t channel, point;
+    const char* word;
+};
+constexpr LadderHeader kLadderHeaders[] = {
+    {0, 0, "IL1"}, {0, 1, "IL2"}, {0, 2, "IL3"}, {1, 0, "IR1"}, {1, 1, "IR2"}, {1, 2, "IR3"},
+    {2, 1, "L1"},  {2, 2, "L2"},  {2, 0, "L3"},  {3, 1, "R1"},  {3, 2, "R2"},  {3, 0, "R3"},
+    {4, 1, "S1"},  {4, 2, "S2"},  {4, 0, "S3"},
+};
+
+TEST_F(Ladders, EachHeaderWordStandsCentredUnderItsOwnLadder) {
+    FrmNorvik& f = Open(0, false);
+    for (const LadderHeader& h : kLadderHeaders) {
+        SCOPED_TRACE(h.word);
+        const ui::Frame& ladder = f.Frame3[static_cast<int16_t>(3 * h.channel + h.point)];
+        const ui::Shape& bottomLed = f.ShapeLed[static_cast<int16_t>(27 * h.channel + 9 * h.point + 8)];
+        const double centre = ladder.Left() + ladder.Width() / 2;
+        const ui::Label* under = nullptr;
+        int found = 0;
+        for (ui::Control* c : f.Controls()) {
+            if (c->Name() != "Label12" || c->Container() != &f.Frame5[h.channel]) continue;
+            if (c->Left() < centre && centre < c->Left() + c->Width()) {
+                under = static_cast<const ui::Label*>(c);
+                ++found;
+            }
+        }
+        ASSERT_EQ(found, 1);
+        EXPECT_EQ(under->Caption(), h.word);
+        // Centred text on a box centred on the ladder, below its lowest LED, inside the meter area.
+        EXPECT_EQ(under->Alignment(), 2);
+        EXPECT_DOUBLE_EQ(under->Left() + under->Width() / 2, centre);
+        EXPECT_GE(under->Top(), ladder.Top() + bottomLed.Top() + bottomLed.Height());
+        EXPECT_LE(under->Top() + under->Height(), f.Frame5[h.channel].Height());
+        EXPECT_GE(under->Left(), 0);
+        EXPECT_LE(under->Left() + under->Width(), f.Frame5[h.channel].Width());
+    }
+}
+
 }  // namespace
 }  // namespace sonvela
