@@ -317,8 +317,10 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, TempFo
         // Unnamed until it is complete, so that a crash while writing leaves nothing behind.
         const Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode));
         if (fd.Get() >= 0) {
-            // Locked before it has a name, so that no other save ever takes it for a leftover.
-            ::flock(fd.Get(), LOCK_EX | LOCK_NB);
+            // Locked before it has a name, so that no other save ever takes it for a leftover. On a
+            // file system without locks the save goes on unlocked, and other saves find no lock to
+            // take and leave its file alone.
+            (void)::flock(fd.Get(), LOCK_EX | LOCK_NB);
             if (!fill(fd.Get())) return false;
             if (NameUnnamed(fd.Get(), folder, tag, temp)) return MoveIntoPlace(temp, target->path);
         }

@@ -467,7 +467,6 @@ std::vector<std::string> TemporaryNamesOf(const PlaceCallLog& log, const std::st
 TEST_P(ReplaceFileTest, PlantedLookAlikeNamesBlockNoSave) {
     const std::string path = folder_.PathOf("a.860");
     std::vector<std::string> used;
-    std::string otherHead;
     {
         const PlaceCallLog log;
         ASSERT_TRUE(Replace(path, Pattern(1203, 1)));
@@ -477,10 +476,9 @@ TEST_P(ReplaceFileTest, PlantedLookAlikeNamesBlockNoSave) {
     }
     ASSERT_EQ(used.size(), 3u);
     EXPECT_NE(used[0], used[1]) << "a save's temporary name is foreseeable";
-    // Names of this target's form: its first characters, then other random ones.
-    const std::string last = used[0].substr(used[0].size() - 1);
+    // Names of the form the saves used, with other random characters at the end.
     const std::string head = used[0].substr(0, used[0].size() - 4);
-    const std::string otherName = used[2].substr(0, used[2].size() - 1) + (last == "a" ? "b" : "a");
+    const std::string otherName = used[2].substr(0, used[2].size() - 4) + "abcd";
     const std::string leftover = head + "abcd";
     const std::string running = head + "efgh";
     const std::string folderLike = head + "ijkl";
