@@ -3,13 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +30,11 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int Get() const { return fd_; }
-    // Closes now; false when the close reports a failure (a delayed write error).
-    bool Close() {
+    // Hands the descriptor over to the caller.
+    int Release() {
         const int fd = fd_;
         fd_ = -1;
-        return ::close(fd) == 0;
+        return fd;
     }
 
 private:
@@ -48,12 +52,9 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-constexpr std::string_view kTempMark = ".tmp";
-
-// The temporary names of one save: the target's name, ".tmp", this process's id, "-", a counter.
-std::string TemporaryName(const std::string& path, int attempt) {
-    return path + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-}
+// Temporary names of earlier versions: the target's name, ".tmp", the maker's process id, "-", a
+// counter. Only recognised, so that their leftovers still go.
+constexpr std::string_view kOldTempMark = ".tmp";
 
 bool AllDigits(std::string_view s) {
     if (s.empty()) return false;
@@ -63,13 +64,14 @@ bool AllDigits(std::string_view s) {
     return true;
 }
 
-// True when `name` is a temporary name of `target` (both without their folder); `pid` is then the
-// id of the process that made it, or -1 when the digits name no possible process.
-bool IsTemporaryOf(std::string_view name, std::string_view target, long long& pid) {
-    if (name.size() <= target.size() + kTempMark.size() || name.substr(0, target.size()) != target) return false;
+// True when `name` is a temporary name of the earlier form for `target` (both without their
+// folder); `pid` is then the id of the process that made it, or -1 when the digits name no
+// possible process.
+bool IsOldTemporaryOf(std::string_view name, std::string_view target, long long& pid) {
+    if (name.size() <= target.size() + kOldTempMark.size() || name.substr(0, target.size()) != target) return false;
     name.remove_prefix(target.size());
-    if (name.substr(0, kTempMark.size()) != kTempMark) return false;
-    name.remove_prefix(kTempMark.size());
+    if (name.substr(0, kOldTempMark.size()) != kOldTempMark) return false;
+    name.remove_prefix(kOldTempMark.size());
     const std::size_t dash = name.find('-');
     if (dash == std::string_view::npos) return false;
     const std::string_view id = name.substr(0, dash);
@@ -79,45 +81,167 @@ bool IsTemporaryOf(std::string_view name, std::string_view target, long long& pi
     return true;
 }
 
-// A temporary file is debris once its maker is gone; this process saves one file at a time, so
-// its own are debris too. A file another running process is still writing is left alone.
+// A temporary file of the earlier form is debris once its maker is gone; this process saves one
+// file at a time, so its own are debris too. A file another running process is still writing is
+// left alone.
 bool MakerGone(long long pid) {
     if (pid < 0 || pid == ::getpid()) return true;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Temporary names: ".", a tag of the target's name, "~", random characters. The tag keeps the name
+// short whatever the target's length; the random part keeps anyone from taking the name first.
+constexpr std::size_t kTagLength = 8;
+constexpr std::size_t kRandomLength = 16;
+constexpr std::size_t kTempNameLength = 1 + kTagLength + 1 + kRandomLength;
+constexpr std::string_view kRandomChars = "abcdefghijklmnopqrstuvwxyz234567";  // 5 bits each
+constexpr int kNameAttempts = 16;
+
+std::string TagOf(std::string_view target) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : target) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    std::string tag(kTagLength, '0');
+    for (std::size_t i = kTagLength; i-- > 0; h >>= 4) tag[i] = "0123456789abcdef"[h & 15u];
+    return tag;
+}
+
+// A fresh temporary name for the target tagged `tag`; empty when the system has no random bytes.
+std::string NewTemporaryName(const std::string& tag) {
+    std::array<uint8_t, kRandomLength> random{};
+    std::size_t got = 0;
+    while (got < random.size()) {
+        const ssize_t n = ::getrandom(random.data() + got, random.size() - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return {};
+        got += static_cast<std::size_t>(n);
+    }
+    std::string name = "." + tag + "~";
+    for (const uint8_t r : random) name += kRandomChars[r % kRandomChars.size()];
+    return name;
+}
+
+bool IsTemporaryOf(std::string_view name, std::string_view tag) {
+    return name.size() == kTempNameLength && name[0] == '.' && name.substr(1, kTagLength) == tag &&
+           name[1 + kTagLength] == '~' &&
+           name.substr(2 + kTagLength).find_first_not_of(kRandomChars) == std::string_view::npos;
+}
+
+// Removes the temporary file `name` (seen as `seen`) unless the save that made it still runs: a
+// save holds its file's lock until the file is in place, and the system drops the lock of a
+// process that ends.
+void RemoveIfUnlocked(int dirFd, const char* name, const struct stat& seen) {
+    constexpr int kOpen = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int raw = ::openat(dirFd, name, O_RDONLY | kOpen);
+    if (raw < 0) raw = ::openat(dirFd, name, O_WRONLY | kOpen);
+    const Fd fd(raw);
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) return;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, name, 0);
+}
+
 // Removes the temporary files of `target` in `folder` that an interrupted save left behind:
-// regular files with exactly that name pattern, nothing else.
+// regular files with exactly a temporary name of it, nothing else.
 void RemoveDebris(const std::string& folder, const std::string& target) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     const int dirFd = ::dirfd(dir);
+    const std::string tag = TagOf(target);
     while (const dirent* e = ::readdir(dir)) {
         long long pid = -1;
-        if (!IsTemporaryOf(e->d_name, target, pid) || !MakerGone(pid)) continue;
+        const bool old = IsOldTemporaryOf(e->d_name, target, pid);
+        if (old ? !MakerGone(pid) : !IsTemporaryOf(e->d_name, tag)) continue;
         struct stat st {};
         if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        ::unlinkat(dirFd, e->d_name, 0);
+        if (old) {
+            ::unlinkat(dirFd, e->d_name, 0);
+        } else {
+            RemoveIfUnlocked(dirFd, e->d_name, st);
+        }
     }
     ::closedir(dir);
 }
 
-// A new named file beside `path`, opened exclusively so that no existing file is ever reused.
-int CreateNamed(const std::string& path, std::string& tempPath) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = TemporaryName(path, attempt);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// What a save replaces: the name of a regular file, or a free name, reached through no link.
+struct Target {
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+constexpr int kMaxLinks = 40;  // as many as the system's own name lookup follows
+
+std::optional<std::string> LinkText(const std::string& link) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(link.c_str(), text.data(), text.size());
+        if (n <= 0) return std::nullopt;
+        if (static_cast<std::size_t>(n) < text.size()) {
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// Follows the symbolic links from `path` to the regular file or free name they end at; nothing
+// when they end at anything else (a folder, a pipe, a device node), loop or cannot be read.
+std::optional<Target> Resolve(std::string path) {
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return Target{path, false, 0};
+            return std::nullopt;
+        }
+        if (S_ISREG(st.st_mode)) return Target{path, true, st.st_mode};
+        if (!S_ISLNK(st.st_mode) || hops == kMaxLinks) return std::nullopt;
+        const auto text = LinkText(path);
+        if (!text) return std::nullopt;
+        // A relative link is read from the link's own folder.
+        path = text->front() == '/' ? *text : (std::filesystem::path(path).parent_path() / *text).string();
+    }
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+// A new named file in `folder`, opened exclusively so that no existing file is ever reused, and
+// locked; -1 when none can be made.
+int CreateNamed(const std::string& folder, const std::string& tag, mode_t mode, std::string& tempPath) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = NewTemporaryName(tag);
+        if (name.empty()) return -1;
+        tempPath = InFolder(folder, name);
+        Fd fd(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd.Get() < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // Between its making and its locking another save may have taken the file for a leftover:
+        // then it holds the lock or has removed the file, and a new name is taken.
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::unlink(tempPath.c_str());
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd.Get(), &st) != 0) return -1;
+        if (st.st_nlink == 0) continue;
+        return fd.Release();
     }
     return -1;
 }
 
-// Gives the complete unnamed file `fd` a temporary name beside `path`; false when the system
-// allows neither way of naming it.
-bool NameUnnamed(int fd, const std::string& path, std::string& tempPath) {
+// Gives the complete unnamed file `fd` a temporary name in `folder`; false when the system allows
+// neither way of naming it.
+bool NameUnnamed(int fd, const std::string& folder, const std::string& tag, std::string& tempPath) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = TemporaryName(path, attempt);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = NewTemporaryName(tag);
+        if (name.empty()) return false;
+        tempPath = InFolder(folder, name);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno == EEXIST) continue;
         if (::linkat(fd, "", AT_FDCWD, tempPath.c_str(), AT_EMPTY_PATH) == 0) return true;
@@ -133,7 +257,7 @@ bool Discard(const std::string& tempPath) {
 
 // The rename is what replaces an existing file in one step.
 bool MoveIntoPlace(const std::string& tempPath, const std::string& path) {
-    return std::rename(tempPath.c_str(), path.c_str()) == 0 || Discard(tempPath);
+    return file_io_detail::Calls().Rename(tempPath.c_str(), path.c_str()) == 0 || Discard(tempPath);
 }
 
 }  // namespace
@@ -165,32 +289,46 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes) {
 
 namespace file_io_detail {
 
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, TempForm form) {
-    const std::filesystem::path target(path);
-    const std::string name = target.filename().string();
-    if (name.empty() || name == "." || name == "..") return false;
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    RemoveDebris(folder, name);
+PlaceCalls& Calls() {
+    static PlaceCalls calls{::fsync, ::rename};
+    return calls;
+}
 
-    struct stat old {};
-    const bool keepMode = ::stat(path.c_str(), &old) == 0;
+// The new file is closed only after its rename: its lock marks it as a running save's until it is
+// in place. A close then reports nothing about the bytes, which the fsync has already put on disk.
+bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, TempForm form) {
+    const std::optional<Target> target = Resolve(path);
+    if (!target) return false;
+    const std::filesystem::path at(target->path);
+    const std::string name = at.filename().string();
+    if (name.empty() || name == "." || name == "..") return false;
+    const std::string folder = at.has_parent_path() ? at.parent_path().string() : std::string(".");
+    RemoveDebris(folder, name);
+    const std::string tag = TagOf(name);
+
+    // Private until it has the old file's bits, which never pass on set-id or sticky.
+    const mode_t createMode = target->exists ? 0600 : 0666;
     const auto fill = [&](int fd) {
-        return (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        return (!target->exists || ::fchmod(fd, target->mode & 0777) == 0) && WriteAll(fd, bytes) &&
+               Calls().Fsync(fd) == 0;
     };
     std::string temp;
     if (form == TempForm::Unnamed) {
         // Unnamed until it is complete, so that a crash while writing leaves nothing behind.
-        Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        const Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode));
         if (fd.Get() >= 0) {
+            // Locked before it has a name, so that no other save ever takes it for a leftover. On a
+            // file system without locks the save goes on unlocked, and other saves find no lock to
+            // take and leave its file alone.
+            (void)::flock(fd.Get(), LOCK_EX | LOCK_NB);
             if (!fill(fd.Get())) return false;
-            if (NameUnnamed(fd.Get(), path, temp)) return fd.Close() ? MoveIntoPlace(temp, path) : Discard(temp);
+            if (NameUnnamed(fd.Get(), folder, tag, temp)) return MoveIntoPlace(temp, target->path);
         }
     }
-    Fd fd(CreateNamed(path, temp));
+    const Fd fd(CreateNamed(folder, tag, createMode, temp));
     if (fd.Get() < 0) return false;
-    const bool filled = fill(fd.Get());
-    if (!fd.Close() || !filled) return Discard(temp);
-    return MoveIntoPlace(temp, path);
+    if (!fill(fd.Get())) return Discard(temp);
+    return MoveIntoPlace(temp, target->path);
 }
 
 }  // namespace file_io_detail

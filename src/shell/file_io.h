@@ -20,9 +20,16 @@ FileRead ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vect
 
 // Makes `bytes` the whole content of the file at `path`: they go into a new file in the same
 // folder, which is flushed to disk and then renamed over the old one. False when any step fails;
-// the old file is then as it was and the new one is gone. An existing file keeps its permission
-// bits. The new file has no name until it is complete where the file system allows it; a named
-// one that an earlier, interrupted save of the same path left behind is removed.
+// the old file is then as it was and the new one is gone.
+// - A symbolic link (or a chain of them) stays: the file it leads to is the one replaced, by a new
+//   file in that file's folder. A name with other hard links gets the new file; the others keep
+//   the old one.
+// - Only a regular file is replaced: a folder, a pipe or a device node under the name is False.
+// - The new file takes the old one's permission bits without set-user-id, set-group-id and sticky;
+//   a file that did not exist gets the process's default.
+// - The new file has no name until it is complete where the file system allows it; otherwise, or
+//   once complete, it has a short random name beside the old one, locked while the save runs. A
+//   named one that an earlier, interrupted save of the same file left behind is removed.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
 namespace file_io_detail {
@@ -31,6 +38,14 @@ namespace file_io_detail {
 // unnamed files. Named is always the named form (for tests of that form).
 enum class TempForm { Unnamed, Named };
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, TempForm form);
+
+// The two calls that make a save durable and put it in place, replaceable so that tests can see
+// their order and make them fail. Both return 0 or -1 with errno set, as the system calls do.
+struct PlaceCalls {
+    int (*Fsync)(int fd);
+    int (*Rename)(const char* from, const char* to);
+};
+PlaceCalls& Calls();
 
 }  // namespace file_io_detail
 

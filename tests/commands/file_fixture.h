@@ -8,51 +8,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../shell/fifo_guard.h"
 #include "main_stand_in.h"
 #include "sender_fixture.h"
 
 namespace sonvela::testing_support {
-
-// While it lives, whoever opens the FIFO at `path` for reading finds a writer that hands it
-// `bytes` and closes: a load that waits on the FIFO ends (and fails its checks) instead of hanging.
-class FifoWriterGuard {
-public:
-    FifoWriterGuard(std::string path, std::vector<uint8_t> bytes)
-        : path_(std::move(path)), bytes_(std::move(bytes)), thread_([this] { Serve(); }) {}
-    ~FifoWriterGuard() {
-        stop_ = true;
-        thread_.join();
-    }
-    FifoWriterGuard(const FifoWriterGuard&) = delete;
-    FifoWriterGuard& operator=(const FifoWriterGuard&) = delete;
-
-private:
-    void Serve() {
-        while (!stop_) {
-            // Opens only while a reader has the FIFO open.
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                [[maybe_unused]] const ssize_t n = ::write(fd, bytes_.data(), bytes_.size());
-                ::close(fd);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    std::string path_;
-    std::vector<uint8_t> bytes_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 // Names a load may be given that are no regular file it can read.
 enum class NotAFile { Folder, Fifo, NoReadPermission, DevNull, DevZero };

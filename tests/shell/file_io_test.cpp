@@ -1,18 +1,25 @@
-// The replacing write: saves killed part-way, debris of earlier interrupted saves, failures.
+// The replacing write: saves killed part-way, debris of earlier interrupted saves, failures, what
+// it replaces (links, modes, things that are no file), names; the load of a FIFO.
 #include "shell/file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fifo_guard.h"
 #include "save_faults.h"
 
 namespace sonvela {
@@ -31,9 +38,9 @@ Bytes Pattern(size_t n, int offset) {
     return b;
 }
 
-std::string FormName(const testing::TestParamInfo<TempForm>& info) {
-    return info.param == TempForm::Unnamed ? "Unnamed" : "Named";
-}
+std::string FormText(TempForm form) { return form == TempForm::Unnamed ? "Unnamed" : "Named"; }
+
+std::string FormName(const testing::TestParamInfo<TempForm>& info) { return FormText(info.param); }
 
 class ReplaceFileTest : public testing::TestWithParam<TempForm> {
 protected:
@@ -126,6 +133,400 @@ TEST_P(ReplaceFileTest, FailedSaveKeepsTheOldFileAndLeavesNothing) {
 
     EXPECT_FALSE(Replace(folder_.PathOf("missing/a.pj8"), Pattern(10, 1)));
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"a.pj8"});
+}
+
+
+// The fsyncs and renames of saves while it lives, as "fsync <inode>" and "rename <inode>", and the
+// temporary names renamed; with `renameFails` every rename fails as a full or broken disk would.
+class PlaceCallLog {
+public:
+    explicit PlaceCallLog(bool renameFails = false) : saved_(file_io_detail::Calls()) {
+        current_ = this;
+        renameFails_ = renameFails;
+        file_io_detail::Calls() = {&Fsync, &Rename};
+    }
+    ~PlaceCallLog() {
+        file_io_detail::Calls() = saved_;
+        current_ = nullptr;
+    }
+    PlaceCallLog(const PlaceCallLog&) = delete;
+    PlaceCallLog& operator=(const PlaceCallLog&) = delete;
+    const std::vector<std::string>& Calls() const { return calls_; }
+    const std::vector<std::string>& Renamed() const { return renamed_; }
+
+private:
+    static int Fsync(int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        current_->calls_.push_back("fsync " + std::to_string(st.st_ino));
+        return ::fsync(fd);
+    }
+    static int Rename(const char* from, const char* to) {
+        struct stat st {};
+        ::stat(from, &st);
+        current_->calls_.push_back("rename " + std::to_string(st.st_ino));
+        current_->renamed_.push_back(from);
+        if (current_->renameFails_) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(from, to);
+    }
+    static inline PlaceCallLog* current_ = nullptr;
+    file_io_detail::PlaceCalls saved_;
+    bool renameFails_ = false;
+    std::vector<std::string> calls_;
+    std::vector<std::string> renamed_;
+};
+
+std::string InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? std::to_string(st.st_ino) : std::string("none");
+}
+
+// The new file is on disk before it takes the old one's place: a crash right after the rename
+// must not leave the name on an empty or partial file.
+TEST_P(ReplaceFileTest, TheNewFileIsFlushedBeforeItIsRenamedIntoPlace) {
+    for (const bool existed : {true, false}) {
+        const std::string path = folder_.PathOf(existed ? "old.860" : "new.860");
+        if (existed) PutFile(path, Pattern(1203, 1));
+        const PlaceCallLog log;
+        ASSERT_TRUE(Replace(path, Pattern(1203, 2)));
+        const std::string inode = InodeOf(path);
+        EXPECT_EQ(log.Calls(), (std::vector<std::string>{"fsync " + inode, "rename " + inode})) << path;
+        EXPECT_EQ(FileBytes(path), Pattern(1203, 2));
+    }
+}
+
+// A rename that fails is a failed save: the old file (or no file) stays, the new one goes.
+TEST_P(ReplaceFileTest, FailedRenameIsAFailedSaveThatLeavesNothing) {
+    const std::string path = folder_.PathOf("a.pj8");
+    PutFile(path, Pattern(700, 6));
+    {
+        const PlaceCallLog log(true);
+        EXPECT_FALSE(Replace(path, Pattern(900, 7)));
+        EXPECT_FALSE(Replace(folder_.PathOf("b.pj8"), Pattern(900, 7)));
+        EXPECT_EQ(log.Renamed().size(), 2u);
+    }
+    EXPECT_EQ(FileBytes(path), Pattern(700, 6));
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"a.pj8"});
+}
+
+// The same without a stand-in: in a folder where everybody may add files but only a file's owner
+// may replace it, another user's save over this user's file fails at the rename.
+TEST_P(ReplaceFileTest, SaveOverAnotherUsersFileInASharedFolderFails) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user to save as";
+    const std::string path = folder_.PathOf("a.pj8");
+    PutFile(path, Pattern(700, 6));
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder_.PathOf("").c_str(), 01777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(Replace(path, Pattern(900, 7)) ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "no second user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_EQ(FileBytes(path), Pattern(700, 6));
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"a.pj8"});
+}
+
+// Symbolic links saved through, as `links` (name -> link text, "@" standing for the scratch folder)
+// beside the folders "home" and "shared"; the save names `saveAt`, the file replaced is `target`.
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;
+    const char* saveAt;
+    const char* target;
+    unsigned oldMode;  // of the target; 0: no target yet
+    unsigned newMode;
+};
+
+class ReplaceThroughLink : public testing::TestWithParam<std::tuple<TempForm, LinkCase>> {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.Made()); }
+    // Every name under the scratch folder, "/" after folders, "->" and the text after links.
+    std::vector<std::string> Tree() const {
+        std::vector<std::string> names;
+        const std::filesystem::path base = folder_.PathOf("");
+        for (const auto& e : std::filesystem::recursive_directory_iterator(base)) {
+            std::string name = e.path().lexically_relative(base).string();
+            if (e.is_symlink()) {
+                name += " -> " + std::filesystem::read_symlink(e.path()).string();
+            } else if (e.is_directory()) {
+                name += "/";
+            }
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    ScratchFolder folder_;
+};
+
+TEST_P(ReplaceThroughLink, TheLinksStayAndTheFileTheyLeadToGetsTheBytes) {
+    const auto& [form, c] = GetParam();
+    std::filesystem::create_directories(folder_.PathOf("home"));
+    std::filesystem::create_directories(folder_.PathOf("shared/deep"));
+    const std::string target = folder_.PathOf(c.target);
+    if (c.oldMode != 0) {
+        PutFile(target, Pattern(1203, 1));
+        ASSERT_EQ(::chmod(target.c_str(), c.oldMode), 0);
+        ASSERT_EQ(ModeOf(target), c.oldMode);
+    }
+    for (const auto& [at, text] : c.links) {
+        std::string t = text;
+        if (t[0] == '@') t = folder_.PathOf(t.substr(2));
+        ASSERT_EQ(::symlink(t.c_str(), folder_.PathOf(at).c_str()), 0) << at;
+    }
+    std::vector<std::string> expected = Tree();
+    if (c.oldMode == 0) {
+        expected.push_back(c.target);
+        std::sort(expected.begin(), expected.end());
+    }
+
+    ASSERT_TRUE(file_io_detail::ReplaceFile(folder_.PathOf(c.saveAt), Pattern(1363, 2), form));
+    EXPECT_EQ(Tree(), expected);
+    EXPECT_EQ(FileBytes(target), Pattern(1363, 2));
+    struct stat st {};
+    ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    if (c.oldMode != 0) {
+        EXPECT_EQ(ModeOf(target), c.newMode);
+    }
+}
+
+const LinkCase kLinkCases[] = {
+    {"RelativeToAnotherFolder", {{"home/a.860", "../shared/a.860"}}, "home/a.860", "shared/a.860", 0640, 0640},
+    {"Absolute", {{"home/a.860", "@/shared/a.860"}}, "home/a.860", "shared/a.860", 0604, 0604},
+    {"ChainOfRelativeAndAbsolute",
+     {{"home/a.860", "@/shared/b.860"}, {"shared/b.860", "deep/../c.860"}, {"shared/c.860", "deep/d.860"}},
+     "home/a.860",
+     "shared/deep/d.860",
+     0600,
+     0600},
+    {"ToASetUidProgram", {{"home/a.860", "../shared/prog"}}, "home/a.860", "shared/prog", 04755, 0755},
+    {"ToAFileNotThereYet", {{"home/a.860", "../shared/new.860"}}, "home/a.860", "shared/new.860", 0, 0},
+    {"FolderOnTheWay", {{"home/sub", "../shared"}}, "home/sub/a.860", "shared/a.860", 0644, 0644},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, ReplaceThroughLink,
+                         testing::Combine(testing::Values(TempForm::Unnamed, TempForm::Named),
+                                          testing::ValuesIn(kLinkCases)),
+                         [](const auto& info) {
+                             return FormText(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
+
+// A name with a second hard link gets the new file; the other name keeps the old bytes whole.
+TEST_P(ReplaceFileTest, SecondHardLinkKeepsTheOldFile) {
+    const std::string path = folder_.PathOf("a.860");
+    PutFile(path, Pattern(1203, 1));
+    ASSERT_EQ(::link(path.c_str(), folder_.PathOf("b.860").c_str()), 0);
+    ASSERT_TRUE(Replace(path, Pattern(1203, 2)));
+    EXPECT_EQ(FileBytes(path), Pattern(1203, 2));
+    EXPECT_EQ(FileBytes(folder_.PathOf("b.860")), Pattern(1203, 1));
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"a.860", "b.860"}));
+}
+
+// The permission bits of the file replaced, less set-user-id, set-group-id and sticky.
+TEST_P(ReplaceFileTest, TheNewFileTakesTheOldPermissionsWithoutSetIdOrSticky) {
+    struct ModeCase {
+        unsigned before, after;
+    };
+    const ModeCase cases[] = {{0640, 0640}, {04755, 0755}, {02750, 0750}, {01644, 0644},
+                              {06777, 0777}, {07444, 0444}, {0400, 0400}, {0, 0}};
+    for (const ModeCase& c : cases) {
+        const std::string path = folder_.PathOf("m" + std::to_string(c.before));
+        PutFile(path, Pattern(10, 1));
+        ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+        ASSERT_EQ(ModeOf(path), c.before);
+        ASSERT_TRUE(Replace(path, Pattern(10, 2))) << std::oct << c.before;
+        EXPECT_EQ(ModeOf(path), c.after) << std::oct << c.before;
+        EXPECT_EQ(FileBytes(path), Pattern(10, 2));
+    }
+}
+
+// A file that did not exist gets the process's default: everybody's read and write less the mask.
+TEST_P(ReplaceFileTest, ANewFileGetsTheProcessDefaultPermissions) {
+    struct MaskCase {
+        mode_t mask;
+        unsigned mode;
+    };
+    const MaskCase cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}};
+    for (const MaskCase& c : cases) {
+        const std::string path = folder_.PathOf("u" + std::to_string(c.mask));
+        const mode_t old = ::umask(c.mask);
+        const bool saved = Replace(path, Pattern(10, 2));
+        ::umask(old);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(ModeOf(path), c.mode) << std::oct << c.mask;
+    }
+}
+
+// Names that lead to no regular file: nothing replaced, nothing left, failure reported.
+enum class NoFile { Fifo, DeviceNode, Folder, LinkToFifo, LinkToFolder, LinkLoop };
+
+std::string NoFileText(NoFile kind) {
+    switch (kind) {
+        case NoFile::Fifo: return "Fifo";
+        case NoFile::DeviceNode: return "DeviceNode";
+        case NoFile::Folder: return "Folder";
+        case NoFile::LinkToFifo: return "LinkToFifo";
+        case NoFile::LinkToFolder: return "LinkToFolder";
+        case NoFile::LinkLoop: return "LinkLoop";
+    }
+    return "";
+}
+
+struct NoFileMade {
+    std::string path;  // what the save is given
+    std::string made;  // what must stay as it is
+};
+
+NoFileMade MakeNoFile(const ScratchFolder& folder, NoFile kind) {
+    const std::string at = folder.PathOf("odd.860");
+    const std::string thing = folder.PathOf("thing");
+    switch (kind) {
+        case NoFile::Fifo: return {::mkfifo(at.c_str(), 0644) == 0 ? at : "", at};
+        case NoFile::DeviceNode:
+            // A node of the null device where this user may make one; the system's own otherwise.
+            if (::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) return {at, at};
+            return {::symlink("/dev/null", at.c_str()) == 0 ? at : "", "/dev/null"};
+        case NoFile::Folder: return {::mkdir(at.c_str(), 0755) == 0 ? at : "", at};
+        case NoFile::LinkToFifo:
+            return {::mkfifo(thing.c_str(), 0644) == 0 && ::symlink("thing", at.c_str()) == 0 ? at : "", thing};
+        case NoFile::LinkToFolder:
+            return {::mkdir(thing.c_str(), 0755) == 0 && ::symlink(thing.c_str(), at.c_str()) == 0 ? at : "", thing};
+        case NoFile::LinkLoop:
+            return {::symlink("thing", at.c_str()) == 0 && ::symlink("odd.860", thing.c_str()) == 0 ? at : "", at};
+    }
+    return {};
+}
+
+class ReplaceNoFile : public testing::TestWithParam<std::tuple<TempForm, NoFile>> {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.Made()); }
+    ScratchFolder folder_;
+};
+
+TEST_P(ReplaceNoFile, IsNotReplacedAndTheSaveFails) {
+    const auto [form, kind] = GetParam();
+    const NoFileMade m = MakeNoFile(folder_, kind);
+    ASSERT_FALSE(m.path.empty());
+    struct stat before {};
+    ASSERT_EQ(::lstat(m.made.c_str(), &before), 0);
+    const auto names = folder_.Names();
+    EXPECT_FALSE(file_io_detail::ReplaceFile(m.path, Pattern(1203, 2), form));
+    struct stat after {};
+    ASSERT_EQ(::lstat(m.made.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_EQ(folder_.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReplaceNoFile,
+                         testing::Combine(testing::Values(TempForm::Unnamed, TempForm::Named),
+                                          testing::Values(NoFile::Fifo, NoFile::DeviceNode, NoFile::Folder,
+                                                          NoFile::LinkToFifo, NoFile::LinkToFolder,
+                                                          NoFile::LinkLoop)),
+                         [](const auto& info) {
+                             return FormText(std::get<0>(info.param)) + NoFileText(std::get<1>(info.param));
+                         });
+
+// Any name the file system takes can be saved, new or replaced, up to its 255-byte limit.
+TEST_P(ReplaceFileTest, LongestNamesAreSaved) {
+    for (const size_t length : {250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".860";
+        const std::string path = folder_.PathOf(name);
+        ASSERT_TRUE(Replace(path, Pattern(1203, 1))) << length;
+        ASSERT_TRUE(Replace(path, Pattern(1203, 2))) << length;
+        EXPECT_EQ(FileBytes(path), Pattern(1203, 2));
+        EXPECT_EQ(folder_.Names(), std::vector<std::string>{name});
+        std::filesystem::remove(path);
+    }
+}
+
+// The temporary names the saves logged used, without their folder, which is that of `beside`.
+std::vector<std::string> TemporaryNamesOf(const PlaceCallLog& log, const std::string& beside) {
+    std::vector<std::string> names;
+    for (const auto& path : log.Renamed()) {
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(beside).parent_path());
+        names.push_back(std::filesystem::path(path).filename().string());
+    }
+    return names;
+}
+
+// Names planted beside the target that look like its temporary files: none blocks the save. A
+// leftover of an ended save goes; one a running save holds locked, another target's, and anything
+// that only looks alike stay untouched.
+TEST_P(ReplaceFileTest, PlantedLookAlikeNamesBlockNoSave) {
+    const std::string path = folder_.PathOf("a.860");
+    std::vector<std::string> used;
+    {
+        const PlaceCallLog log;
+        ASSERT_TRUE(Replace(path, Pattern(1203, 1)));
+        ASSERT_TRUE(Replace(path, Pattern(1203, 1)));
+        ASSERT_TRUE(Replace(folder_.PathOf("b.860"), Pattern(10, 1)));
+        used = TemporaryNamesOf(log, path);
+    }
+    ASSERT_EQ(used.size(), 3u);
+    EXPECT_NE(used[0], used[1]) << "a save's temporary name is foreseeable";
+    // Names of the form the saves used, with other random characters at the end.
+    const std::string head = used[0].substr(0, used[0].size() - 4);
+    const std::string otherName = used[2].substr(0, used[2].size() - 4) + "abcd";
+    const std::string leftover = head + "abcd";
+    const std::string running = head + "efgh";
+    const std::string folderLike = head + "ijkl";
+    std::vector<std::string> kept = {"a.860", "b.860", running, folderLike, otherName, head + "mnopq", head + "mn",
+                                     head + "MNOP"};
+    for (const auto& name : kept) {
+        if (name != "a.860" && name != folderLike) PutFile(folder_.PathOf(name), Pattern(100, 4));
+    }
+    PutFile(folder_.PathOf(leftover), Pattern(100, 3));
+    ASSERT_TRUE(std::filesystem::create_directory(folder_.PathOf(folderLike)));
+    // The earlier form of name with this process's id, as folders no save may remove.
+    const std::string self = std::to_string(::getpid());
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = "a.860.tmp" + self + "-" + std::to_string(n);
+        ASSERT_TRUE(std::filesystem::create_directory(folder_.PathOf(name)));
+        kept.push_back(name);
+    }
+    std::sort(kept.begin(), kept.end());
+    const int held = ::open(folder_.PathOf(running).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const bool saved = Replace(path, Pattern(1203, 5));
+    ::close(held);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(FileBytes(path), Pattern(1203, 5));
+    EXPECT_EQ(folder_.Names(), kept);
+    for (const auto& name : kept) {
+        if (name != "a.860" && name != "b.860" && std::filesystem::is_regular_file(folder_.PathOf(name))) {
+            EXPECT_EQ(FileBytes(folder_.PathOf(name)), Pattern(100, 4)) << name;
+        }
+    }
+}
+
+// A load given a FIFO that no one writes to fails at once instead of waiting for a writer.
+TEST(ReadFilePrefixTest, FifoWithoutWriterFailsWithoutWaiting) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder.PathOf("odd.860");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    std::vector<uint8_t> out = {1, 2, 3};
+    FileRead read = FileRead::Ok;
+    {
+        const testing_support::FifoWriterGuard guard(path, Pattern(1203, 1));
+        read = ReadFilePrefix(path, 1203, out);
+    }
+    EXPECT_EQ(read, FileRead::Failed);
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace
