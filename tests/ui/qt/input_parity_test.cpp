@@ -287,6 +287,9 @@ struct DoubleClick {
   Effect effect = NoEffect{};  // of the first press
 };
 struct Drag {  // press at `from`, move over `path` with the button held, release at its last point
+  // Made by a constructor: the compiler cannot follow the strings of a nested aggregate through the
+  // case tables and warns of them as unset.
+  Drag(At start, std::vector<At> over) : from(std::move(start)), path(std::move(over)) {}
   At from;
   std::vector<At> path;
 };

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "ui/qt/pictures.h"
 
 namespace sonvela::ui {
@@ -58,19 +58,6 @@ TEST(Pictures, KeysWithoutADrawingFallBackToTheirFamilyOrThePlaceholder) {
   }
 }
 
-double Luminance(QRgb c) {
-  const auto lin = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A face that carries a caption: every pixel inside its rim reads at 4.5:1 with each caption
 // colour shown on it (grey 0xC0C0C0, orange 0xFF8000 of a selected or bypassed caption, white of
 // the dialogs' buttons), at a button's size and stretched as the editors show them.
@@ -96,7 +83,7 @@ TEST(Pictures, CaptionFacesLetTheirCaptionsRead) {
       double worst = 100;
       for (int y = 3; y < size.height() - 3; ++y) {
         for (int x = 3; x < size.width() - 3; ++x) {
-          for (QRgb caption : c.captions) worst = std::min(worst, Contrast(img.pixel(x, y), caption));
+          for (QRgb caption : c.captions) worst = std::min(worst, testing::Contrast(img.pixel(x, y), caption));
         }
       }
       EXPECT_GE(worst, 4.5) << c.key << " at " << size.width() << "x" << size.height();

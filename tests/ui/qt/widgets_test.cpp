@@ -12,7 +12,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
+#include <map>
 
+#include "contrast.h"
 #include "qt_test_support.h"
 
 namespace sonvela::ui::testing {
@@ -461,6 +464,55 @@ TEST_F(QtUiTest, AnAutoSizeLabelTakesItsTextsExtentInPixels) {
   f.label.SetBorderStyle(1);
   const QSize text = w->fontMetrics().size(0, "1 kHz\n-3 dB");
   EXPECT_EQ(w->size(), text + QSize(4, 4));
+}
+
+class CaptionForm : public Form {
+ public:
+  explicit CaptionForm(Runtime& rt) : Form(rt, "FrmCaption") {}
+  Image face{*this, "ImgEQType"};
+  Label caption{*this, "LblEQType"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(3000, 1500);
+    SetBackColor(0x404040);
+    face.Move(300, 300, 1200, 420);
+    face.SetPicture(ui::Picture{"button", 40, 16});
+    face.SetStretch(true);
+    caption.Move(300, 390, 1200, 240);
+    caption.SetCaption("Bell");
+    caption.SetAlignment(2);
+    caption.SetBackStyle(0);
+    caption.SetForeColor(0xC0C0C0);
+  }
+};
+
+// The text of a caption on a button face against the face around it: the pixel farthest from the
+// face's own colour (the most common one in the caption's box).
+double CaptionContrast(const Label& caption) {
+  QWidget* w = QtBackend::WidgetOf(caption);
+  const QImage shot = w->window()->grab(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())).toImage();
+  std::map<QRgb, int> seen;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) ++seen[shot.pixel(x, y)];
+  }
+  const QRgb ground = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  double best = 1;
+  for (const auto& [colour, n] : seen) best = std::max(best, Contrast(colour, ground));
+  return best;
+}
+
+// A caption on a drawn button face reads; disabled (the caption, or the caption and its face) it
+// reads no better than enabled.
+TEST_F(QtUiTest, AnEnabledCaptionOnAButtonFaceReadsAtLeastAsWellAsADisabledOne) {
+  CaptionForm f(rt);
+  ShowAndWait(f);
+  const double enabled = CaptionContrast(f.caption);
+  EXPECT_GE(enabled, 4.5);
+  f.caption.SetEnabled(false);
+  EXPECT_LE(CaptionContrast(f.caption), enabled);
+  f.face.SetEnabled(false);
+  EXPECT_LE(CaptionContrast(f.caption), enabled);
 }
 
 TEST_F(QtUiTest, ALabelShowsItsTextExactlyAsThePainterLaysItOut) {
