@@ -233,6 +233,22 @@ void Control::ZOrder(int16_t position) {
   Notify(Prop::ZOrder);
 }
 
+bool Control::DrawnOnContainer() const {
+  switch (Kind()) {
+    case ControlKind::Label:
+    case ControlKind::Image:
+    case ControlKind::Shape:
+    case ControlKind::Line: return true;
+    default: return false;
+  }
+}
+
+bool Control::InFrontOf(const Control& other) const {
+  const bool mine = DrawnOnContainer(), theirs = other.DrawnOnContainer();
+  if (mine != theirs) return theirs;
+  return ZRank() > other.ZRank();
+}
+
 void Control::Refresh() {
   if (!Live()) return;
   ++refreshCount_;

@@ -136,8 +136,13 @@ class Control {
 
   // 0 brings the control to the front of its siblings, 1 sends it to the back.
   void ZOrder(int16_t position = 0);
-  // Stacking rank among siblings: higher is more in front.
+  // Stacking rank among siblings: higher is more in front. It orders the controls of one layer:
+  // those drawn on their container's surface (labels, images, shapes, lines) all lie beneath the
+  // controls that have a window of their own, whatever the order in which they were made.
   int64_t ZRank() const { return c_.zRank; }
+  bool DrawnOnContainer() const;
+  // True when this control lies in front of `other`, a sibling.
+  bool InFrontOf(const Control& other) const;
   // Repaints at once (counted, so tests can see it).
   void Refresh();
   int32_t RefreshCount() const { return refreshCount_; }

@@ -91,7 +91,11 @@ void Runtime::RecordHandlerError(const EventSource& source, const char* message)
   if (source.control != nullptr) {
     const Control& c = *source.control;
     error.control = c.Owner().Name() + "." + c.Name();
-    if (c.Index() >= 0) error.control += "(" + std::to_string(c.Index()) + ")";
+    if (c.Index() >= 0) {
+      error.control += '(';
+      error.control += std::to_string(c.Index());
+      error.control += ')';
+    }
   } else if (source.form != nullptr) {
     error.control = source.form->Name();
   }

@@ -1,15 +1,22 @@
 #include "ui/qt/pictures.h"
 
+#include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRectF>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace sonvela::ui {
 
 namespace {
+
+// Faces that carry a caption are dark: the captions drawn on them are light grey, orange or white,
+// and each must stand out from the lightest part of the face.
+const QColor kCaptionFace(40, 42, 46);
 
 void Knob(QPainter& p, const QRectF& r) {
   const double d = std::min(r.width(), r.height()) - 2;
@@ -49,6 +56,81 @@ void Fader(QPainter& p, const QRectF& r) {
   p.drawRoundedRect(QRectF(r.center().x() - slot / 2, r.top() + 4, slot, r.height() - 8), 1, 1);
   const double h = std::min(r.height() / 4, r.width() * 0.6);
   FaderKnob(p, QRectF(r.left(), r.center().y() - h / 2, r.width(), h));
+}
+
+// The travel of a fader or knob: a slot with a scale beside it and an end stop at the top and the
+// bottom edge of the picture, so that a thumb standing at either end plainly can go no further.
+void Track(QPainter& p, const QRectF& r) {
+  const double cx = r.center().x();
+  const double slot = std::clamp(r.width() / 8, 2.0, 6.0);
+  const double top = r.top() + 1, bottom = r.bottom() - 1;
+  if (bottom - top < 4) return;
+  p.setPen(QPen(QColor(96, 98, 106), 1));
+  p.setBrush(QColor(14, 14, 16));
+  p.drawRoundedRect(QRectF(cx - slot / 2, top, slot, bottom - top), slot / 2, slot / 2);
+  const double tick = std::max(2.0, r.width() * 0.18), gap = slot / 2 + 2;
+  p.setPen(QPen(QColor(150, 152, 160), 1));
+  constexpr int kTicks = 10;
+  for (int i = 0; i <= kTicks; ++i) {
+    const double y = top + (bottom - top) * i / kTicks;
+    const double len = i == 0 || i == kTicks || i == kTicks / 2 ? tick * 1.6 : tick;
+    p.drawLine(QPointF(cx - gap - len, y), QPointF(cx - gap, y));
+    p.drawLine(QPointF(cx + gap, y), QPointF(cx + gap + len, y));
+  }
+  // The end stops: bars across the slot.
+  p.setPen(QPen(QColor(200, 202, 210), std::max(1.5, slot / 2), Qt::SolidLine, Qt::FlatCap));
+  for (double y : {top + 0.5, bottom - 0.5}) p.drawLine(QPointF(cx - slot, y), QPointF(cx + slot, y));
+}
+
+// The track behind a dynamics knob: the travel on a recessed plate.
+void TrackOnPlate(QPainter& p, const QRectF& r) {
+  detail::Plate(p, r.adjusted(0.5, 0.5, -0.5, -0.5), QColor(24, 24, 28), QColor(44, 46, 52), true,
+                QColor(12, 12, 14), 2);
+  Track(p, r.adjusted(1, 1, -1, -1));
+}
+
+// A search for devices: a scanning screen with its sweep and the blips of the units it found.
+void Search(QPainter& p, const QRectF& r) {
+  const double d = std::min(r.width(), r.height()) * 0.94;
+  if (d <= 4) return;
+  const QRectF c(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+  QRadialGradient screen(c.center(), d / 2);
+  screen.setColorAt(0, QColor(20, 52, 44));
+  screen.setColorAt(1, QColor(8, 22, 20));
+  p.setPen(QPen(QColor(120, 124, 132), std::max(1.5, d / 60)));
+  p.setBrush(screen);
+  p.drawEllipse(c);
+  const QColor green(70, 220, 140);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(46, 130, 92), std::max(1.0, d / 200)));
+  for (double k : {0.25, 0.5, 0.75}) {
+    p.drawEllipse(c.center(), d / 2 * k, d / 2 * k);
+  }
+  p.drawLine(QPointF(c.left(), c.center().y()), QPointF(c.right(), c.center().y()));
+  p.drawLine(QPointF(c.center().x(), c.top()), QPointF(c.center().x(), c.bottom()));
+  // The sweep: a wedge fading behind its leading edge.
+  QConicalGradient sweep(c.center(), 45);
+  sweep.setColorAt(0, QColor(70, 220, 140, 170));
+  sweep.setColorAt(0.18, QColor(70, 220, 140, 0));
+  sweep.setColorAt(1, QColor(70, 220, 140, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(sweep);
+  p.drawPie(c, 45 * 16, -70 * 16);
+  p.setPen(QPen(green, std::max(1.5, d / 100), Qt::SolidLine, Qt::RoundCap));
+  const double a = 45 * M_PI / 180;
+  p.drawLine(c.center(), c.center() + QPointF(std::cos(a) * d / 2, -std::sin(a) * d / 2));
+  // The units found: small front panels with a lit LED.
+  const QPointF units[] = {{0.30, 0.28}, {0.62, 0.64}, {0.24, 0.66}};
+  const double uw = d * 0.13, uh = d * 0.05;
+  for (const QPointF& u : units) {
+    const QPointF at(c.left() + d * u.x(), c.top() + d * u.y());
+    p.setPen(QPen(QColor(10, 10, 12), 1));
+    p.setBrush(QColor(180, 184, 192));
+    p.drawRoundedRect(QRectF(at.x() - uw / 2, at.y() - uh / 2, uw, uh), uh / 4, uh / 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(green);
+    p.drawEllipse(QPointF(at.x() + uw * 0.32, at.y()), uh * 0.22, uh * 0.22);
+  }
 }
 
 void Button(QPainter& p, const QRectF& r, bool down, const QColor& face) {
@@ -145,7 +227,8 @@ void Tab(QPainter& p, const QRectF& r, bool on) {
   path.lineTo(c.right() - rad, c.top());
   path.quadTo(c.topRight(), QPointF(c.right(), c.top() + rad));
   path.lineTo(c.bottomRight());
-  const QColor face = on ? QColor(92, 92, 98) : QColor(50, 50, 54);
+  // The selected tab is told by its rim; both faces stay dark under their captions.
+  const QColor face = on ? QColor(36, 36, 40) : QColor(56, 56, 60);
   QLinearGradient g(c.topLeft(), c.bottomLeft());
   g.setColorAt(0, face.lighter(130));
   g.setColorAt(1, face.darker(115));
@@ -156,7 +239,7 @@ void Tab(QPainter& p, const QRectF& r, bool on) {
 
 // A block of the block diagram: a slate button with the signal's inlet and outlet on its sides.
 void Block(QPainter& p, const QRectF& r) {
-  Button(p, r, false, QColor(66, 82, 108));
+  Button(p, r, false, QColor(32, 40, 58));
   const double s = std::max(1.5, std::min(r.width(), r.height()) / 6);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(192, 192, 192));
@@ -239,9 +322,8 @@ Table BuiltIns() {
       {"fader", Fader},
       {"fader_knob", [](QPainter& p, const QRectF& r) { FaderKnob(p, r); }},
       {"fader_knob_focus", [](QPainter& p, const QRectF& r) { FaderKnob(p, r, true); }},
-      {"button", [](QPainter& p, const QRectF& r) { Button(p, r, false, QColor(150, 152, 160)); }},
-      {"button_down",
-       [](QPainter& p, const QRectF& r) { Button(p, r, true, QColor(150, 152, 160)); }},
+      {"button", [](QPainter& p, const QRectF& r) { Button(p, r, false, kCaptionFace); }},
+      {"button_down", [](QPainter& p, const QRectF& r) { Button(p, r, true, kCaptionFace); }},
       {"button_block", Block},
       {"tab_on", [](QPainter& p, const QRectF& r) { Tab(p, r, true); }},
       {"tab_off", [](QPainter& p, const QRectF& r) { Tab(p, r, false); }},
@@ -257,6 +339,9 @@ Table BuiltIns() {
       {"splash", Splash},
       {"icon", Icon},
       {"about", About},
+      {"fader_track", Track},
+      {"cmpbase", TrackOnPlate},
+      {"search", Search},
   };
   detail::AddToolPictures(table);
   return table;
@@ -285,6 +370,20 @@ PicturePainter Find(const std::string& key) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void Plate(QPainter& p, const QRectF& c, const QColor& from, const QColor& to, bool across, const QColor& edge,
+           double radius) {
+  QLinearGradient g(c.topLeft(), across ? c.topRight() : c.bottomLeft());
+  g.setColorAt(0, from);
+  g.setColorAt(1, to);
+  p.setPen(QPen(edge, 1));
+  p.setBrush(g);
+  p.drawRoundedRect(c, radius, radius);
+}
+
+}  // namespace detail
 
 bool HasPicture(const std::string& key) { return static_cast<bool>(Find(key)); }
 

@@ -500,6 +500,20 @@ QStringList NameFilters(const std::string& filter) {
   return out;
 }
 
+// The extension of a filter's first pattern ("Preset (*.860 *.86x)" -> "860"); none for a pattern
+// that names no single extension ("*.*", "*").
+QString FilterSuffix(const QString& nameFilter) {
+  const qsizetype open = nameFilter.lastIndexOf(u'('), close = nameFilter.lastIndexOf(u')');
+  if (open < 0 || close < open) return {};
+  const QStringList patterns = nameFilter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+  if (patterns.isEmpty()) return {};
+  const QString& first = patterns.front();
+  if (!first.startsWith(QStringLiteral("*."))) return {};
+  const QString suffix = first.mid(2);
+  if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?') || suffix.contains(u'[')) return {};
+  return suffix;
+}
+
 }  // namespace
 
 FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
@@ -524,6 +538,12 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
     // FilterIndex counts from 1; 0 means the first filter.
     const int idx = std::clamp<int>(request.filterIndex, 1, static_cast<int>(filters.size())) - 1;
     dlg->selectNameFilter(filters[idx]);
+    if (request.save) {
+      // A name typed without an extension gets the chosen filter's; one typed with it keeps it.
+      dlg->setDefaultSuffix(FilterSuffix(filters[idx]));
+      QObject::connect(dlg, &QFileDialog::filterSelected, dlg,
+                       [dlg](const QString& f) { dlg->setDefaultSuffix(FilterSuffix(f)); });
+    }
   }
   QString dir = Q(request.initDir);
   QFileInfo name(Q(request.fileName));

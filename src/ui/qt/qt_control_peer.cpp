@@ -121,17 +121,17 @@ void QtControlPeer::ApplyChildGeometry() {
 
 void QtControlPeer::ApplyZOrder() {
   if (!w_ || w_->parentWidget() == nullptr) return;
-  // A widget starts in front of its siblings; most controls come in rank order anyway, so only
-  // one that ranks below a sibling already shown has to go behind it.
+  // A widget starts in front of its siblings; most controls come in order anyway, so only one
+  // that lies behind a sibling already shown has to go behind it: the nearest of those in front.
   QWidget* above = nullptr;
-  int64_t aboveRank = 0;
+  const Control* aboveCtl = nullptr;
   for (Control* other : c_.Siblings()) {
-    if (other == &c_ || other->ZRank() < c_.ZRank()) continue;
+    if (other == &c_ || !other->InFrontOf(c_)) continue;
     auto* p = dynamic_cast<QtControlPeer*>(other->Peer());
     if (p == nullptr || p->Widget() == nullptr || p->Widget()->parentWidget() != w_->parentWidget()) continue;
-    if (above == nullptr || other->ZRank() < aboveRank) {
+    if (aboveCtl == nullptr || aboveCtl->InFrontOf(*other)) {
       above = p->Widget();
-      aboveRank = other->ZRank();
+      aboveCtl = other;
     }
   }
   if (above == nullptr) {

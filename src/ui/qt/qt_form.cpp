@@ -323,6 +323,11 @@ void QtFormPeer::ApplyVisible() {
       case kStateMaximized: outer->showMaximized(); break;
       default:
         if (fill) {
+          // Maximizing is a window manager's to honour; where none does, the window would keep its
+          // design size, so it takes the screen's available area itself first.
+          if (const QScreen* screen = window_->screen(); screen != nullptr) {
+            window_->setGeometry(screen->availableGeometry());
+          }
           outer->showMaximized();
         } else {
           outer->show();

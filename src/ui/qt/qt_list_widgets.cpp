@@ -1,6 +1,10 @@
 // Widgets of combo boxes, list boxes and grids. Choosing an item (by mouse or through assistive
 // technology) goes to the model, which reports the new selection back.
-#include <QMenu>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPointer>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -48,36 +52,103 @@ QRect ComboWidget::FocusRect() const {
   return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).adjusted(0, 1, 0, -1);
 }
 
+namespace {
+
+// The drop-down list of a combo box: a scrolling single-choice list under the box, a dozen rows at
+// most. A click on an item or Enter chooses; Esc or a press elsewhere closes it without a choice.
+class DropDownList : public QListWidget {
+ public:
+  static constexpr int kMaxRows = 12;
+
+  explicit DropDownList(QWidget* owner) : QListWidget(owner) {
+    setWindowFlags(Qt::Popup);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUniformItemSizes(true);
+    setFont(owner->font());
+    QObject::connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+      Choose(row(item));
+    });
+  }
+
+  // Shows the list under `box` (above it when the screen has no room below) and returns the row
+  // chosen, or -1.
+  int Exec(QWidget* box, int current, QtBackend::Impl& d) {
+    const int rows = std::min(count(), kMaxRows);
+    const int rowH = std::max(1, sizeHintForRow(0));
+    const int frame = 2 * frameWidth();
+    const int scroll = count() > kMaxRows ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const QSize size(std::max(box->width(), sizeHintForColumn(0) + scroll + frame + 4), rows * rowH + frame);
+    QPoint at = box->mapToGlobal(QPoint(0, box->height()));
+    if (const QScreen* screen = box->screen(); screen != nullptr) {
+      const QRect a = screen->availableGeometry();
+      if (at.y() + size.height() > a.bottom() + 1) at.setY(box->mapToGlobal(QPoint(0, 0)).y() - size.height());
+      at.setX(std::clamp(at.x(), a.left(), std::max(a.left(), a.right() + 1 - size.width())));
+      at.setY(std::max(at.y(), a.top()));
+    }
+    setGeometry(QRect(at, size));
+    if (current >= 0 && current < count()) {
+      setCurrentRow(current);
+      scrollToItem(item(current), QAbstractItemView::PositionAtCenter);
+    } else if (count() > 0) {
+      setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    }
+    QEventLoop loop;
+    loop_ = &loop;
+    LoopCloser closer(d, [this] { close(); });
+    show();
+    setFocus(Qt::PopupFocusReason);
+    if (isVisible()) loop.exec();
+    loop_ = nullptr;
+    return chosen_;
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    switch (e->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (currentRow() >= 0) Choose(currentRow());
+        return;
+      case Qt::Key_Escape:
+      case Qt::Key_F4:
+        close();
+        return;
+      default:
+        QListWidget::keyPressEvent(e);
+    }
+  }
+
+  void hideEvent(QHideEvent* e) override {
+    QListWidget::hideEvent(e);
+    if (loop_ != nullptr) loop_->quit();
+  }
+
+ private:
+  void Choose(int r) {
+    chosen_ = r;
+    close();
+  }
+
+  QEventLoop* loop_ = nullptr;
+  int chosen_ = -1;
+};
+
+}  // namespace
+
 void ComboWidget::Press(QMouseEvent* e) {
   auto& combo = static_cast<ComboBox&>(Ctl());
   if (!combo.CanTakeMouse() || combo.ListCount() == 0) return;
-  // The drop-down list: a menu of the items; choosing one goes to the model.
-  QMenu menu(this);
-  menu.setMinimumWidth(width());
-  std::vector<QAction*> actions;
-  for (int32_t i = 0; i < combo.ListCount(); ++i) {
-    QAction* a = menu.addAction(Q(combo.List(i)));
-    a->setCheckable(true);
-    a->setChecked(i == combo.ListIndex());
-    actions.push_back(a);
-  }
+  DropDownList list(this);
+  for (int32_t i = 0; i < combo.ListCount(); ++i) list.addItem(Q(combo.List(i)));
   // The press opens the list; its release lands in the list, so finish the press first.
   QPointer<ComboWidget> self(this);
   FinishPressEarly(e);
   if (!self || !Attached()) return;
-  QAction* chosen = nullptr;
-  {
-    LoopCloser closer(D(), [&menu] { menu.close(); });
-    const int32_t current = combo.ListIndex();
-    chosen = menu.exec(mapToGlobal(QPoint(0, height())),
-                       current >= 0 && current < static_cast<int32_t>(actions.size())
-                           ? actions[static_cast<size_t>(current)]
-                           : nullptr);
-  }
-  if (!self || !Attached() || chosen == nullptr) return;
-  auto it = std::find(actions.begin(), actions.end(), chosen);
-  const auto index = static_cast<int32_t>(it - actions.begin());
-  if (it != actions.end() && index < combo.ListCount()) Rt().UserSelectItem(combo, index);
+  const int chosen = list.Exec(this, combo.ListIndex(), D());
+  if (!self || !Attached() || chosen < 0) return;
+  if (chosen < combo.ListCount()) Rt().UserSelectItem(combo, chosen);
 }
 
 void ComboWidget::AddAccessibleState(QAccessible::State& state) const {

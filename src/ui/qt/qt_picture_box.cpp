@@ -55,7 +55,8 @@ void PictureBoxWidget::Paint(QPainter& p) {
   paintPending_ = false;
   CatchUp();
   p.drawImage(ClientRectPx().topLeft(), canvas_);
-  if (static_cast<PictureBox&>(Ctl()).BorderStyle() != 0) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
+  // The border fills the two pixel rows around the canvas: the widget paints every pixel it has.
+  if (static_cast<PictureBox&>(Ctl()).BorderStyle() != 0) SunkenFrame(p, rect(), palette());
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // The pictures of the editors' toolbar buttons: a dark button face with a symbol of what the button
 // does. Symbols are drawn in a unit square (0..1) centred on the face, so they keep their shape on
 // the wide and the flat buttons alike; the caption under each button stays the main clue.
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -32,18 +31,10 @@ struct Unit {
 // The button face, and the square the symbol goes into.
 Unit Face(QPainter& p, const QRectF& r) {
   const QRectF c = r.adjusted(0.5, 0.5, -0.5, -0.5);
-  QLinearGradient g(c.topLeft(), c.bottomLeft());
-  g.setColorAt(0, QColor(96, 100, 110));
-  g.setColorAt(1, QColor(46, 48, 56));
-  p.setPen(QPen(QColor(16, 16, 18), 1));
-  p.setBrush(g);
-  const double rad = std::min(c.width(), c.height()) / 6;
-  p.drawRoundedRect(c, rad, rad);
+  Plate(p, c, QColor(96, 100, 110), QColor(46, 48, 56), false, QColor(16, 16, 18), std::min(c.width(), c.height()) / 6);
   const double s = std::min(r.width(), r.height()) * 0.88;
   return Unit{QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s)};
 }
-
-double Stroke(const Unit& u) { return std::max(1.0, u.Len(0.06)); }
 
 // A sheet of paper with a folded corner and a few lines of text.
 void Sheet(QPainter& p, const Unit& u, double x, double y, double w, double h) {

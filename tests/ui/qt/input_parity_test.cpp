@@ -4,6 +4,7 @@
 // every control and of the form logs what it got, and the two logs, followed by the final model
 // values, must be equal.
 #include <QClipboard>
+#include <QListWidget>
 #include <QMenu>
 #include <QWindow>
 #include <algorithm>
@@ -286,6 +287,9 @@ struct DoubleClick {
   Effect effect = NoEffect{};  // of the first press
 };
 struct Drag {  // press at `from`, move over `path` with the button held, release at its last point
+  // Made by a constructor: the compiler cannot follow the strings of a nested aggregate through the
+  // case tables and warns of them as unset.
+  Drag(At start, std::vector<At> over) : from(std::move(start)), path(std::move(over)) {}
   At from;
   std::vector<At> path;
 };
@@ -555,10 +559,11 @@ class QtUser {
   static QString Text(int16_t ch) { return ch != 0 ? QString(QChar(ch)) : QString(); }
   void ChooseWhenTheListOpens(int32_t index) {
     repeatedly_([index] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return false;
-      menu->setActiveAction(menu->actions().at(index));
-      QTest::keyClick(menu, Qt::Key_Return);
+      auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+      if (list == nullptr) return false;
+      QListWidgetItem* item = list->item(index);
+      list->scrollToItem(item);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
       return true;
     });
   }

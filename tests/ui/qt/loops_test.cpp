@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <thread>
@@ -271,6 +273,45 @@ TEST_F(QtUiTest, TheFileDialogReturnsTheChosenPathOrCancel) {
     return true;
   });
   EXPECT_THROW(f.dialog.ShowOpen(), DialogCancelled);
+}
+
+// A name typed into the save dialog, as a person types it, and Enter: without an extension it gets
+// the chosen filter's; one typed with it keeps it.
+TEST_F(QtUiTest, ANameSavedWithoutAnExtensionGetsTheChosenFiltersOne) {
+  const struct {
+    const char* filter;
+    int16_t index;
+    const char* typed;
+    const char* saved;
+  } cases[] = {
+      {"file preset (*.860)|*.860", 1, "mypreset", "mypreset.860"},
+      {"file project (*.Pj8)|*.pj8", 1, "myproject", "myproject.pj8"},
+      {"file preset (*.860)|*.860", 1, "mypreset.old", "mypreset.old"},
+      {"file preset (*.860)|*.860|file preset (*.86r)|*.86r", 2, "mypreset", "mypreset.86r"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  FileForm f(rt);
+  f.Show();
+  for (const auto& c : cases) {
+    f.dialog.SetFilter(c.filter);
+    f.dialog.SetFilterIndex(c.index);
+    f.dialog.SetInitDir(S(dir.path()));
+    Repeatedly([&] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dlg == nullptr) return false;
+      auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (name == nullptr) return false;
+      name->clear();
+      QTest::keyClicks(name, c.typed);
+      QTest::keyClick(name, Qt::Key_Return);
+      return true;
+    });
+    EXPECT_TRUE(f.dialog.ShowSave()) << c.typed;
+    EXPECT_FALSE(WatchdogFired());
+    EXPECT_EQ(f.dialog.FileName(), S(QDir(dir.path()).filePath(c.saved))) << c.typed;
+    EXPECT_EQ(f.dialog.FileTitle(), c.saved);
+  }
 }
 
 }  // namespace

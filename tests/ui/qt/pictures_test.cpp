@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "ui/qt/pictures.h"
 
 namespace sonvela::ui {
@@ -53,6 +55,39 @@ TEST(Pictures, KeysWithoutADrawingFallBackToTheirFamilyOrThePlaceholder) {
   for (const auto& c : cases) {
     EXPECT_EQ(HasPicture(c.key), c.drawnAs != nullptr) << c.key;
     EXPECT_EQ(Render(c.key), c.drawnAs != nullptr ? Render(c.drawnAs) : placeholder) << c.key;
+  }
+}
+
+// A face that carries a caption: every pixel inside its rim reads at 4.5:1 with each caption
+// colour shown on it (grey 0xC0C0C0, orange 0xFF8000 of a selected or bypassed caption, white of
+// the dialogs' buttons), at a button's size and stretched as the editors show them.
+TEST(Pictures, CaptionFacesLetTheirCaptionsRead) {
+  const QRgb grey = qRgb(0xC0, 0xC0, 0xC0), orange = qRgb(0xFF, 0x80, 0x00), white = qRgb(0xFF, 0xFF, 0xFF);
+  const struct {
+    const char* key;
+    std::vector<QRgb> captions;
+  } cases[] = {
+      {"button", {grey, orange, white}},
+      {"button_down", {grey, orange, white}},
+      {"button_block", {grey, orange}},
+      {"tab_on", {orange}},
+      {"tab_off", {grey}},
+  };
+  for (const QSize size : {QSize(80, 28), QSize(40, 16), QSize(52, 22), QSize(32, 24)}) {
+    for (const auto& c : cases) {
+      QImage img(size, QImage::Format_RGB32);
+      img.fill(Qt::black);  // any ground: the inside of the face is opaque
+      QPainter p(&img);
+      PaintPicture(p, QRectF(QPointF(0, 0), size), c.key);
+      p.end();
+      double worst = 100;
+      for (int y = 3; y < size.height() - 3; ++y) {
+        for (int x = 3; x < size.width() - 3; ++x) {
+          for (QRgb caption : c.captions) worst = std::min(worst, testing::Contrast(img.pixel(x, y), caption));
+        }
+      }
+      EXPECT_GE(worst, 4.5) << c.key << " at " << size.width() << "x" << size.height();
+    }
   }
 }
 

@@ -1,13 +1,21 @@
 // Widgets mirror the model: geometry from twips, property changes, and real toolkit input that
 // reaches the handlers only through the runtime.
 #include <QImage>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWindow>
+#include <algorithm>
+#include <map>
 
+#include "contrast.h"
 #include "qt_test_support.h"
 
 namespace sonvela::ui::testing {
@@ -126,9 +134,16 @@ TEST_F(QtUiTest, ModelChangesReachTheWidgets) {
     QList<QWidget*> order = QtBackend::ClientOf(f)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     return order;
   };
+  // A label is drawn on its container: in front of the others drawn there, behind every windowed
+  // sibling.
   QWidget* label = QtBackend::WidgetOf(f.label);
+  QWidget* button = QtBackend::WidgetOf(f.button);
   f.label.ZOrder(0);
-  EXPECT_EQ(stack().back(), label);
+  EXPECT_EQ(stack().front(), label);
+  f.button.ZOrder(0);
+  EXPECT_EQ(stack().back(), button);
+  f.button.ZOrder(1);
+  EXPECT_EQ(stack().indexOf(button), 1);
   f.label.ZOrder(1);
   EXPECT_EQ(stack().front(), label);
 
@@ -202,6 +217,65 @@ TEST_F(QtUiTest, WindowServicesAndMdiChildren) {
   EXPECT_EQ(asked, (std::vector<std::string>{"main 0", "child 4"}));
   EXPECT_FALSE(child.Loaded());
   EXPECT_FALSE(main.Loaded());
+}
+
+class DesignSizeMain : public Form {
+ public:
+  explicit DesignSizeMain(Runtime& rt) : Form(rt, "FrmMain", FormKind::MdiMain) {}
+
+ protected:
+  void Design() override {
+    SetCaption("Main");
+    SetWidth(15360);  // 1024 x 768 pixels at 96 dpi
+    SetHeight(11520);
+  }
+};
+
+class WideChild : public Form {
+ public:
+  WideChild(Runtime& rt, int widthPx) : Form(rt, "FrmWide", FormKind::MdiChild), widthPx_(widthPx) {}
+
+ protected:
+  void Design() override {
+    SetCaption("Wide");
+    const double tpp = Rt().TwipsPerPixelX();
+    Move(0, 0, widthPx_ * tpp, 600 * tpp);
+  }
+
+ private:
+  int widthPx_;
+};
+
+// The main window takes the screen's available area by itself, not only by asking a window
+// manager to maximize it; an editor wider than its workspace (the 860R's at 96 and at 120 dpi) is
+// reached by scrolling, its right edge with the close box included.
+TEST_F(QtUiTest, TheMainWindowFillsTheScreenAndAWideChildIsReachedByScrolling) {
+  DesignSizeMain main(rt);
+  ShowAndWait(main);
+  QWidget* window = QtBackend::WindowOf(main);
+  const QRect available = window->screen()->availableGeometry();
+  EXPECT_EQ(window->normalGeometry(), available);
+  EXPECT_EQ(window->frameGeometry().size(), available.size());
+  for (const int widthPx : {1054, 1318}) {
+    WideChild child(rt, widthPx);
+    child.Show();
+    auto* sub = qobject_cast<QMdiSubWindow*>(QtBackend::WindowOf(child));
+    ASSERT_NE(sub, nullptr);
+    QMdiArea* area = sub->mdiArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(sub->width(), area->viewport()->width()) << widthPx;
+    QScrollBar* bar = area->horizontalScrollBar();
+    // The workspace sets its scroll bars up from its event queue.
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); })) << widthPx;
+    // A person clicks the bar's right arrow area until it goes no further.
+    for (int i = 0; i < 200 && bar->value() < bar->maximum(); ++i) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+    }
+    EXPECT_EQ(bar->value(), bar->maximum()) << widthPx;
+    const QRect shown = sub->geometry();
+    EXPECT_LE(shown.right(), area->viewport()->width() - 1) << widthPx;
+    EXPECT_GE(shown.left(), -shown.width()) << widthPx;
+  }
 }
 
 TEST_F(QtUiTest, PictureBoxDrawsItsItemsInItsScale) {
@@ -392,6 +466,55 @@ TEST_F(QtUiTest, AnAutoSizeLabelTakesItsTextsExtentInPixels) {
   EXPECT_EQ(w->size(), text + QSize(4, 4));
 }
 
+class CaptionForm : public Form {
+ public:
+  explicit CaptionForm(Runtime& rt) : Form(rt, "FrmCaption") {}
+  Image face{*this, "ImgEQType"};
+  Label caption{*this, "LblEQType"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(3000, 1500);
+    SetBackColor(0x404040);
+    face.Move(300, 300, 1200, 420);
+    face.SetPicture(ui::Picture{"button", 40, 16});
+    face.SetStretch(true);
+    caption.Move(300, 390, 1200, 240);
+    caption.SetCaption("Bell");
+    caption.SetAlignment(2);
+    caption.SetBackStyle(0);
+    caption.SetForeColor(0xC0C0C0);
+  }
+};
+
+// The text of a caption on a button face against the face around it: the pixel farthest from the
+// face's own colour (the most common one in the caption's box).
+double CaptionContrast(const Label& caption) {
+  QWidget* w = QtBackend::WidgetOf(caption);
+  const QImage shot = w->window()->grab(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())).toImage();
+  std::map<QRgb, int> seen;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) ++seen[shot.pixel(x, y)];
+  }
+  const QRgb ground = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  double best = 1;
+  for (const auto& [colour, n] : seen) best = std::max(best, Contrast(colour, ground));
+  return best;
+}
+
+// A caption on a drawn button face reads; disabled (the caption, or the caption and its face) it
+// reads no better than enabled.
+TEST_F(QtUiTest, AnEnabledCaptionOnAButtonFaceReadsAtLeastAsWellAsADisabledOne) {
+  CaptionForm f(rt);
+  ShowAndWait(f);
+  const double enabled = CaptionContrast(f.caption);
+  EXPECT_GE(enabled, 4.5);
+  f.caption.SetEnabled(false);
+  EXPECT_LE(CaptionContrast(f.caption), enabled);
+  f.face.SetEnabled(false);
+  EXPECT_LE(CaptionContrast(f.caption), enabled);
+}
+
 TEST_F(QtUiTest, ALabelShowsItsTextExactlyAsThePainterLaysItOut) {
   // Each change is followed by a paint; the label must match the painter's own drawText of the
   // same text in the same room, wrapped, aligned and cut off at its edges alike.
@@ -488,13 +611,11 @@ TEST_F(QtUiTest, AComboBoxItemChosenFromItsListGoesToTheModel) {
   f.combo.OnClick = [&] { log.push_back("click " + std::to_string(f.combo.ListIndex())); };
   QStringList shown;
   Repeatedly([&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) return false;
-    for (QAction* a : menu->actions()) {
-      shown << a->text();
-      if (a->text() == "Input R") menu->setActiveAction(a);
-    }
-    QTest::keyClick(menu, Qt::Key_Return);
+    auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    if (list == nullptr) return false;
+    for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
     return true;
   });
   Click(f.combo);
@@ -503,6 +624,79 @@ TEST_F(QtUiTest, AComboBoxItemChosenFromItsListGoesToTheModel) {
   EXPECT_EQ(f.combo.ListIndex(), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"click 1"}));
   EXPECT_EQ(rt.Captured(), nullptr);
+}
+
+class PortForm : public Form {
+ public:
+  explicit PortForm(Runtime& rt) : Form(rt, "FrmPort") {}
+  ComboBox ports{*this, "Combo1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(2775, 2000);
+    ports.Move(1200, 240, 1215, 315);
+    ports.AddItem("NONE");
+    for (int n = 1; n <= 64; ++n) ports.AddItem("COM " + std::to_string(n));
+    ports.SetListIndex(1);
+  }
+};
+
+// The list of 65 ports drops down as a scrolling list of a dozen rows at most, and a port chosen in
+// it with the mouse or with the keys becomes the box's choice.
+TEST_F(QtUiTest, ALongDropDownListScrollsAndTakesAChoiceByMouseAndByKeys) {
+  const struct {
+    const char* how;
+    std::function<void(QListWidget&)> choose;
+    int32_t expected;
+  } cases[] = {
+      {"mouse",
+       [](QListWidget& list) {
+         QListWidgetItem* item = list.item(40);  // "COM 40", far below the first rows shown
+         list.scrollToItem(item);
+         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+       },
+       40},
+      {"keys",
+       [](QListWidget& list) {
+         for (int i = 0; i < 15; ++i) QTest::keyClick(&list, Qt::Key_Down);
+         QTest::keyClick(&list, Qt::Key_Return);
+       },
+       16},
+      {"escape",
+       [](QListWidget& list) {
+         QTest::keyClick(&list, Qt::Key_Down);
+         QTest::keyClick(&list, Qt::Key_Escape);
+       },
+       1},
+  };
+  PortForm f(rt);
+  ShowAndWait(f);
+  for (const auto& c : cases) {
+    f.ports.SetListIndex(1);
+    int rows = 0, count = 0, shownRows = 0;
+    bool scrolls = false;
+    QString current;
+    Repeatedly([&] {
+      auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+      if (list == nullptr) return false;
+      count = list->count();
+      rows = list->viewport()->height() / std::max(1, list->sizeHintForRow(0));
+      shownRows = list->height() / std::max(1, list->sizeHintForRow(0));
+      scrolls = list->verticalScrollBar()->maximum() > 0;
+      current = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
+      c.choose(*list);
+      return true;
+    });
+    Click(f.ports);
+    EXPECT_FALSE(WatchdogFired()) << c.how;
+    EXPECT_EQ(count, 65) << c.how;
+    EXPECT_GE(rows, 1) << c.how;
+    EXPECT_LE(shownRows, 12) << c.how;
+    EXPECT_TRUE(scrolls) << c.how;
+    EXPECT_EQ(current, "COM 1") << c.how;
+    EXPECT_EQ(f.ports.ListIndex(), c.expected) << c.how;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.how;
+  }
 }
 
 TEST_F(QtUiTest, TypedKeysGoThroughKeyPressWhichMayReplaceOrCancelThem) {
