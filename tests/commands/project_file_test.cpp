@@ -72,7 +72,9 @@ TEST_P(ProjectLoad, FillsTheProgramsOfItsModelOrRefusesTheFile) {
     } else {
         EXPECT_EQ(after, before);
         EXPECT_EQ(Messages(), std::vector<std::string>{" File wrong.| Load Project"});
-        if (!hb_.MessageBoxes().empty()) EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Exclamation);
+        if (!hb_.MessageBoxes().empty()) {
+            EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Exclamation);
+        }
     }
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(ReadFile(path), file);
