@@ -17,6 +17,10 @@ namespace {
 constexpr std::size_t kTriggerBits = 21;  // device memory: bit 2 input on, bit 1 output, bit 0 input polarity
 constexpr std::size_t kStbyMirror = 47;
 constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
+// The check boxes' captions are orange when on and light grey when off; both read only on a dark
+// face, so the whole dialog is dark with light texts.
+constexpr uint32_t kFace = 0x202020;
+constexpr uint32_t kText = 0xE0E0E0;
 
 }  // namespace
 
@@ -72,6 +76,19 @@ void FrmTriggerSettings::Design() {
     }
     DesignPictureButton(ImageButton[0], LabelCancel[0], "Cancel", 2040, 4440);
     DesignPictureButton(ImageButton[1], LabelCancel[1], "Confirm", 4200, 4440);
+
+    SetBackColor(kFace);
+    for (ui::Frame* f : {&FrameIn, &FrameOut}) {
+        f->SetBackColor(kFace);
+        f->SetForeColor(kText);
+    }
+    for (ui::CheckBox* c : {&Check1, &Check4}) c->SetBackColor(kFace);
+    for (ui::ControlArray<ui::Label>* labels : {&Label1, &LabelHelp}) {
+        for (int16_t i : labels->Indexes()) {
+            (*labels)[i].SetBackColor(kFace);
+            (*labels)[i].SetForeColor(kText);
+        }
+    }
 }
 
 void FrmTriggerSettings::Form_Load() {
