@@ -18,9 +18,9 @@ constexpr std::size_t kTriggerBits = 21;  // device memory: bit 2 input on, bit 
 constexpr std::size_t kStbyMirror = 47;
 constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
 // The check boxes' captions are orange when on and light grey when off; both read only on a dark
-// face, so the whole dialog is dark with light texts.
-constexpr uint32_t kFace = 0x202020;
-constexpr uint32_t kText = 0xE0E0E0;
+// face, so the boxes have one of their own. The rest of the dialog keeps the light face, on which
+// a disabled caption still looks disabled.
+constexpr uint32_t kCheckFace = 0x202020;
 
 }  // namespace
 
@@ -42,9 +42,11 @@ void FrmTriggerSettings::Design() {
     FrameOut.SetCaption("Output Trigger");
     FrameOut.Move(3780, 120, 3540, 1920);
     Check1.SetCaption("Enable Trigger");
-    Check1.Move(120, 300, 3000, 255);
     Check4.SetCaption("Standby Mirroring");
-    Check4.Move(120, 300, 3000, 255);
+    for (ui::CheckBox* c : {&Check1, &Check4}) {
+        c->Move(120, 300, 2040, 255);
+        c->SetBackColor(kCheckFace);
+    }
     for (int16_t f = 0; f < 2; ++f) {
         Label1[f].SetContainer(f == 0 ? &FrameIn : &FrameOut);
         Label1[f].SetCaption("Configure Mode");
@@ -76,19 +78,6 @@ void FrmTriggerSettings::Design() {
     }
     DesignPictureButton(ImageButton[0], LabelCancel[0], "Cancel", 2040, 4440);
     DesignPictureButton(ImageButton[1], LabelCancel[1], "Confirm", 4200, 4440);
-
-    SetBackColor(kFace);
-    for (ui::Frame* f : {&FrameIn, &FrameOut}) {
-        f->SetBackColor(kFace);
-        f->SetForeColor(kText);
-    }
-    for (ui::CheckBox* c : {&Check1, &Check4}) c->SetBackColor(kFace);
-    for (ui::ControlArray<ui::Label>* labels : {&Label1, &LabelHelp}) {
-        for (int16_t i : labels->Indexes()) {
-            (*labels)[i].SetBackColor(kFace);
-            (*labels)[i].SetForeColor(kText);
-        }
-    }
 }
 
 void FrmTriggerSettings::Form_Load() {

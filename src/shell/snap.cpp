@@ -62,7 +62,10 @@ int16_t NearestLimReleaseIdx(double x) { return SnapTextList(x, LimReleaseList);
 int16_t NearestLimAttackIdx(double x) { return SnapTextList(x, LimAttackList); }
 
 std::string Format2Digits(int16_t n) {
-    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+    // Appended rather than "0" + ...: that form draws a false -Wrestrict from GCC 12 at -O3.
+    std::string digits = n < 10 ? "0" : "";
+    digits += std::to_string(n);
+    return digits;
 }
 
 }  // namespace sonvela

@@ -117,7 +117,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
 TEST_F(EditorCommands, An860RGoesToItsOwnBodies) {
     s->DevType[kSlot] = 3;
     s->DevData[kSlot].Locked = 1.0;
-    s->ChannelName[kSlot][0] = "X";
+    s->ChannelName[kSlot][0].assign(1, 'X');  // a one-character literal draws a false -Wrestrict from GCC 12
     ShowPageButtons(*s);
     ShowNameTabs(*s);
     EXPECT_TRUE(f.FramePage[0].Enabled());

@@ -55,11 +55,13 @@ inline void ExpectWarning(const ui::HeadlessBackend& hb, size_t before, const ch
 }
 
 // The 13-byte command frame of `code` with p1..p8.
+// Sized once and filled in place: growing a short vector by insert draws a false out-of-bounds
+// warning from GCC 12 at -O3.
 inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
-    Bytes f = {0x8D, 0x1F, 0x00, code};
-    f.insert(f.end(), p.begin(), p.end());
-    f.resize(12, 0);
-    f.push_back(0xF7);
+    Bytes f(13, 0);
+    f[0] = 0x8D, f[1] = 0x1F, f[3] = code;
+    std::copy_n(p.begin(), std::min<std::size_t>(p.size(), 8), f.begin() + 4);
+    f[12] = 0xF7;
     return f;
 }
 

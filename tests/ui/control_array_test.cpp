@@ -23,7 +23,9 @@ class ArrayForm : public Form {
     Holder.Move(0, 0, 5000, 3000);
     for (int16_t i : Labels.Indexes()) {
       Labels[i].Move(100.0 * i, 0, 90, 200);
-      Labels[i].SetCaption("L" + std::to_string(i));
+      std::string caption = "L";  // appended: "L" + ... draws a false -Wrestrict from GCC 12 at -O3
+      caption += std::to_string(i);
+      Labels[i].SetCaption(caption);
     }
     for (int16_t i : Options.Indexes()) Options[i].Move(120, 300.0 * i, 1000, 255);
     Meter[35].SetEnabled(false);
