@@ -25,16 +25,15 @@ FrmRead::FrmRead(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmRead", ui::FormK
 }
 
 void FrmRead::Design() {
-    DesignDialog(*this, kTitle, 6120, 5160);
+    DesignDialog(*this, kTitle, kProgramDialogWidth, 4920);
     Label3.SetCaption("Memory Program");
-    Label3.Move(240, 180, 5640, 255);
+    Label3.Move(240, 180, kProgramListWidth, 255);
     List1.SetToolTipText("Select a program");
-    List1.Move(240, 450, 5640, 3240);
+    DesignProgramList(List1, 240, 450);
     Label2.SetCaption("Please wait: reading program.........");
-    Label2.Move(240, 3780, 5640, 255);
-    ProgressBar1.Move(240, 4080, 5640, 180);
-    DesignPictureButton(ImgBtnCursor[0], LblShowCursor[0], "Cancel", 1320, 4440);
-    DesignPictureButton(ImgBtnCursor[1], LblShowCursor[1], "Recall", 3600, 4440);
+    Label2.Move(240, 3540, kProgramListWidth, 255);
+    ProgressBar1.Move(240, 3840, kProgramListWidth, 180);
+    DesignPictureButtonPair(ImgBtnCursor, LblShowCursor, "Cancel", "Recall", kProgramDialogWidth, 4200);
 }
 
 void FrmRead::Form_Load() {
@@ -42,12 +41,7 @@ void FrmRead::Form_Load() {
     Label2.Refresh();
     ProgressBar1.SetVisible(false);
     ProgressBar1.SetValue(0);
-    List1.SetColumns(5);
-    List1.SetFontSize(kProgramListPoints);
-    List1.Clear();
-    const int16_t last = TableAt(LastProgram, s_.DevType[CurSlot(s_)]);
-    for (int16_t p = 0; p <= last; ++p) List1.AddItem(ProgramItem(s_, p));
-    List1.SetListIndex(0);
+    FillProgramList(s_, List1);
 }
 
 void FrmRead::RecallButtonClick(int16_t index) {

@@ -38,7 +38,7 @@ FrmStore::FrmStore(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmStore", ui::Fo
 }
 
 void FrmStore::Design() {
-    DesignDialog(*this, kTitle, 6120, 5520);
+    DesignDialog(*this, kTitle, kProgramDialogWidth, 5280);
     Label2[0].SetCaption("Select position");
     Label2[0].Move(240, 180, 1800, 255);
     Combo1.Move(240, 450, 1800, 315);
@@ -46,12 +46,11 @@ void FrmStore::Design() {
     Label2[1].Move(2280, 180, 3600, 255);
     Text1.Move(2280, 450, 3600, 315);
     Label3.SetCaption("Memory Program");
-    Label3.Move(240, 960, 5640, 255);
+    Label3.Move(240, 960, kProgramListWidth, 255);
     List1.SetToolTipText("Double click to copy name");
-    List1.Move(240, 1230, 5640, 3240);
-    DesignPictureButton(ImgBtnCursor[0], LblShowCursor[0], "Cancel", 1320, 4800);
-    DesignPictureButton(ImgBtnCursor[1], LblShowCursor[1], "Store", 3600, 4800);
-    ProgressBar1.Move(240, 4560, 5640, 180);
+    DesignProgramList(List1, 240, 1230);
+    DesignPictureButtonPair(ImgBtnCursor, LblShowCursor, "Cancel", "Store", kProgramDialogWidth, 4560);
+    ProgressBar1.Move(240, 4320, kProgramListWidth, 180);
 }
 
 void FrmStore::Form_Load() {
@@ -61,11 +60,7 @@ void FrmStore::Form_Load() {
     const int16_t last = TableAt(LastProgram, s.DevType[CurSlot(s)]);
     Combo1.Clear();
     for (int16_t p = 0; p <= last; ++p) Combo1.AddItem(std::to_string(p + 1));
-    List1.SetColumns(5);
-    List1.SetFontSize(kProgramListPoints);
-    List1.Clear();
-    for (int16_t p = 0; p <= last; ++p) List1.AddItem(ProgramItem(s, p));
-    List1.SetListIndex(0);
+    FillProgramList(s, List1);
     Text1.SetText(List1.List(0).substr(4));
     Combo1.SetListIndex(List1.ListIndex());
 }

@@ -17,6 +17,10 @@ namespace {
 constexpr std::size_t kTriggerBits = 21;  // device memory: bit 2 input on, bit 1 output, bit 0 input polarity
 constexpr std::size_t kStbyMirror = 47;
 constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
+// The check boxes' captions are orange when on and light grey when off; both read only on a dark
+// face, so the boxes have one of their own. The rest of the dialog keeps the light face, on which
+// a disabled caption still looks disabled.
+constexpr uint32_t kCheckFace = 0x202020;
 
 }  // namespace
 
@@ -38,9 +42,11 @@ void FrmTriggerSettings::Design() {
     FrameOut.SetCaption("Output Trigger");
     FrameOut.Move(3780, 120, 3540, 1920);
     Check1.SetCaption("Enable Trigger");
-    Check1.Move(120, 300, 3000, 255);
     Check4.SetCaption("Standby Mirroring");
-    Check4.Move(120, 300, 3000, 255);
+    for (ui::CheckBox* c : {&Check1, &Check4}) {
+        c->Move(120, 300, 2040, 255);
+        c->SetBackColor(kCheckFace);
+    }
     for (int16_t f = 0; f < 2; ++f) {
         Label1[f].SetContainer(f == 0 ? &FrameIn : &FrameOut);
         Label1[f].SetCaption("Configure Mode");

@@ -41,6 +41,19 @@ std::string ProgramItem(const Shared& s, int16_t p) {
            s.DevData[CurSlot(s)].ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
 }
 
+void DesignProgramList(ui::ListBox& list, double left, double top) {
+    list.SetFontSize(kProgramListPoints);
+    list.Move(left, top, kProgramListWidth, kProgramListHeight);
+}
+
+void FillProgramList(const Shared& s, ui::ListBox& list) {
+    list.SetColumns(kProgramListColumns);
+    list.Clear();
+    const int16_t last = TableAt(LastProgram, s.DevType[CurSlot(s)]);
+    for (int16_t p = 0; p <= last; ++p) list.AddItem(ProgramItem(s, p));
+    list.SetListIndex(0);
+}
+
 void ShowProgramLoaded(Shared& s, int16_t prog) {
     const std::size_t slot = CurSlot(s);
     ui::Form* editor = LoadedEditor(s, static_cast<int16_t>(slot));
@@ -68,6 +81,14 @@ void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& capt
     lbl.SetAlignment(2);
     lbl.SetForeColor(ui::kWhite);
     lbl.Move(left, top + 75, 1200, 270);
+}
+
+void DesignPictureButtonPair(ui::ControlArray<ui::Image>& img, ui::ControlArray<ui::Label>& lbl,
+                             const std::string& left, const std::string& right, double dialogWidth, double top) {
+    constexpr double kWidth = 1200, kGap = 1080;
+    const double centre = dialogWidth / 2;
+    DesignPictureButton(img[0], lbl[0], left, centre - kGap / 2 - kWidth, top);
+    DesignPictureButton(img[1], lbl[1], right, centre + kGap / 2, top);
 }
 
 }  // namespace sonvela

@@ -14,8 +14,15 @@ namespace sonvela {
 inline constexpr const char* kOnlineOnlyText = "Function available only in On-line mode";
 inline constexpr uint32_t kOrange = 0x0080FF;
 inline constexpr uint32_t kGrey = 0xC0C0C0;
-// The program lists: five columns of "NN: " and a 16-character name hold them only at this size.
-inline constexpr double kProgramListPoints = 6.0;
+// The program lists of the store and recall dialogs: five columns, each wide enough for "NN: " and a
+// 16-character name of capitals in the program's own 8.25 pt font, and tall enough for 14 or 15 rows:
+// 64 programs fill all five columns, with room left for a font a little taller than ours.
+inline constexpr int16_t kProgramListColumns = 5;
+inline constexpr double kProgramListPoints = 8.25;
+inline constexpr double kProgramListWidth = 10080;
+inline constexpr double kProgramListHeight = 3000;
+// Width of those dialogs: the list with its margins.
+inline constexpr double kProgramDialogWidth = 240 + kProgramListWidth + 240;
 
 // CurDevice as an index (kept within the slots).
 std::size_t CurSlot(const Shared& s);
@@ -39,6 +46,12 @@ bool EditorLost(const Shared& s, bool failed);
 // Program list item of position p: the 1-based two-digit number, ": ", the stored name.
 std::string ProgramItem(const Shared& s, int16_t p);
 
+// Places a program list at (left, top) with its size and font.
+void DesignProgramList(ui::ListBox& list, double left, double top);
+
+// Fills a program list anew with one item per program of CurDevice's type and selects the first.
+void FillProgramList(const Shared& s, ui::ListBox& list);
+
 // "IP:<address> <model> - program loaded: <name>" (USB: "USB <model> ...") on the slot's editor,
 // when it is open.
 void ShowProgramLoaded(Shared& s, int16_t prog);
@@ -50,5 +63,9 @@ void DesignDialog(ui::Form& f, const std::string& caption, double width, double 
 // A label over a button picture: the picture and the caption act as one button.
 void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& caption, double left,
                          double top);
+
+// Two picture buttons side by side, centred in a dialog of the given width.
+void DesignPictureButtonPair(ui::ControlArray<ui::Image>& img, ui::ControlArray<ui::Label>& lbl,
+                             const std::string& left, const std::string& right, double dialogWidth, double top);
 
 }  // namespace sonvela

@@ -2,11 +2,17 @@
 // only pictures that have a drawing, and closes again. Demo mode: nothing is sent.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
+#include <cctype>
+#include <functional>
 #include <memory>
+#include <tuple>
 #include <string>
 
 #include "editor_std/editors_std.h"
@@ -27,11 +33,34 @@ struct DialogCase {
     const char* caption;
 };
 
-class DialogsOnQt : public testing::TestWithParam<DialogCase> {
+template <class Param>
+class OnQt : public testing::TestWithParam<Param> {
 protected:
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens a dialog through `show`, runs `look` on it once its window is shown, then closes it as
+    // the user would. True when `look` ran.
+    bool WhileShown(ShowFn show, const std::function<void(ui::Form&)>& look) {
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ui::Form* f = rt.TopModal();
+            QWidget* w = f != nullptr ? ui::QtBackend::WindowOf(*f) : nullptr;
+            if (w == nullptr || !w->isVisible()) return;
+            seen = true;
+            look(*f);
+            rt.UserCloseForm(*f);
+        });
+        poll.start(20);
+        QTimer watchdog;  // ends with the test, so it cannot fire into a later one
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [this] { rt.End(); });
+        watchdog.start(20000);
+        show(rt, *s);
+        return seen;
     }
 
     ui::QtBackend backend;
@@ -40,31 +69,23 @@ protected:
     EditorsStd editors{rt, *s};
 };
 
+class DialogsOnQt : public OnQt<DialogCase> {};
+
 TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
     s->DemoMode = kTrue;
     s->DevType[0] = 0;
     for (auto& name : s->DevData[0].ProgName) name = "Program Empty   ";
     s->DevData[0].ProgState.fill(255);
-    bool seen = false;
     std::string caption;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        ui::Form* f = rt.TopModal();
-        QWidget* w = f != nullptr ? ui::QtBackend::WindowOf(*f) : nullptr;
-        if (w == nullptr || !w->isVisible()) return;
-        seen = true;
-        caption = f->Caption();
-        for (const ui::Control* c : f->Controls()) {
+    const bool seen = WhileShown(GetParam().show, [&](ui::Form& f) {
+        caption = f.Caption();
+        for (const ui::Control* c : f.Controls()) {
             const auto* img = dynamic_cast<const ui::Image*>(c);
             if (img != nullptr && !img->Picture().Empty()) {
                 EXPECT_TRUE(ui::HasPicture(img->Picture().key)) << img->Picture().key;
             }
         }
-        rt.UserCloseForm(*f);
     });
-    poll.start(20);
-    QTimer::singleShot(20000, [this] { rt.End(); });
-    GetParam().show(rt, *s);
     EXPECT_TRUE(seen);
     EXPECT_EQ(caption, GetParam().caption);
     EXPECT_FALSE(rt.Ended());
@@ -79,6 +100,49 @@ INSTANTIATE_TEST_SUITE_P(Each, DialogsOnQt,
                                          DialogCase{"Ip", ShowFrmIPSetting, "IP Settings (only USB mode)"},
                                          DialogCase{"Trigger", ShowFrmTriggerSettings, "Trigger Settings"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The store and recall lists of a TQ4-860 (64 programs) as a user sees them: each item, "NN: " and a
+// 16-character name, lies whole in the list and its text fits the item's room in the list's font.
+class ProgramListOnQt : public OnQt<std::tuple<DialogCase, const char*>> {};
+
+TEST_P(ProgramListOnQt, SixteenCharacterNamesShowWhole) {
+    const auto& [dialog, name] = GetParam();
+    s->DemoMode = kTrue;
+    s->DevType[0] = 0;
+    for (auto& n : s->DevData[0].ProgName) n = name;
+    s->DevData[0].ProgState.fill(0);
+    int checked = 0;
+    WhileShown(dialog.show, [&](ui::Form& f) {
+        for (const ui::Control* c : f.Controls()) {
+            if (c->Name() != "List1") continue;
+            QWidget* list = ui::QtBackend::WidgetOf(*c);
+            QAccessibleInterface* items = QAccessible::queryAccessibleInterface(list);
+            ASSERT_NE(items, nullptr);
+            ASSERT_EQ(items->childCount(), 64);
+            const QRect inside = QRect(list->mapToGlobal(QPoint(0, 0)), list->size()).adjusted(2, 2, -2, -2);
+            const QFontMetrics fm(list->font());
+            for (int i = 0; i < items->childCount(); ++i) {
+                QAccessibleInterface* item = items->child(i);
+                const QString text = item->text(QAccessible::Name);
+                EXPECT_EQ(text.size(), 20) << text.toStdString();
+                EXPECT_TRUE(inside.contains(item->rect())) << "item " << i << " lies outside the list";
+                EXPECT_LE(fm.horizontalAdvance(text) + 4, item->rect().width()) << text.toStdString();
+                ++checked;
+            }
+        }
+    });
+    EXPECT_EQ(checked, 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
+                         testing::Combine(testing::Values(DialogCase{"Store", ShowFrmStore, "Store Program"},
+                                                          DialogCase{"Recall", ShowFrmRead, "Recall Program"}),
+                                          testing::Values("Main Hall Wide1 ", "MAIN HALL WIDE 1", "Stage Left Mon 2")),
+                         [](const auto& info) {
+                             std::string n = std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                             for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace sonvela

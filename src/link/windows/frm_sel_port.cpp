@@ -1,5 +1,6 @@
 #include "link/windows/frm_sel_port.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -110,35 +111,45 @@ void FrmSelPort::Design() {
     for (int16_t f = 0; f < 2; ++f) FrameIp[f].Move(120, 2160, 2535, 1575);
     FrameIp[0].SetCaption("IP Address");
     FrameIp[1].SetCaption("Scan the following IP range:");
+    // The host address gets the room up to the frame's right border: a long address is 15 characters.
+    constexpr double kHostCapWidth = 1080, kHostLeft = 1200, kHostWidth = 1275;
     LblSngHostCap.SetCaption("Host Address:");
-    LblSngHostCap.Move(120, 300, 1095, 255);
-    LblSngHost.Move(1200, 300, 1215, 255);
+    LblSngHostCap.Move(120, 300, kHostCapWidth, 255);
+    LblSngHost.Move(kHostLeft, 300, kHostWidth, 255);
+    LblRangeHostCap.SetCaption("Host Address:");
+    LblRangeHostCap.Move(120, 300, kHostCapWidth, 255);
+    LblRangeHost.Move(kHostLeft, 300, kHostWidth, 255);
+
+    // One device: the caption above its row of four boxes.
     LblSngIP.SetCaption("IP device");
     LblSngIP.Move(120, 720, 1095, 255);
-    LblRangeHostCap.SetCaption("Host Address:");
-    LblRangeHostCap.Move(120, 300, 1095, 255);
-    LblRangeHost.Move(1200, 300, 1215, 255);
-    LblFrom.SetCaption("From:");
-    LblFrom.Move(120, 720, 2295, 255);
-    LblTo.SetCaption("To:");
-    LblTo.Move(120, 1140, 2295, 255);
-    constexpr double kBoxLeft = 120, kBoxStep = 600, kBoxWidth = 495;
-    for (int16_t k = 0; k < 4; ++k) {
-        const double left = kBoxLeft + kBoxStep * k;
-        TextSngIP[k].Move(left, 1020, kBoxWidth, 315);
-        TextSeveralIP[k].Move(left, 960, kBoxWidth, 315);
-        TextSeveralIP[static_cast<int16_t>(k + 4)].Move(left, 1380, kBoxWidth, 315);
-        if (k < 3) TextSeveralIP[static_cast<int16_t>(k + 4)].SetBackColor(kCopyBoxColour);
-    }
+    constexpr double kSngLeft = 120, kSngStep = 600, kSngWidth = 495;
+    for (int16_t k = 0; k < 4; ++k) TextSngIP[k].Move(kSngLeft + kSngStep * k, 1020, kSngWidth, 315);
     for (int16_t k = 0; k < 3; ++k) {
-        const double left = kBoxLeft + kBoxStep * k + kBoxWidth;
         LblSngDot[k].SetCaption(".");
-        LblSngDot[k].Move(left, 1080, 105, 255);
-        LblSeveralDot[k].SetCaption(".");
-        LblSeveralDot[k].Move(left, 1020, 105, 255);
-        LblSeveralDot[static_cast<int16_t>(k + 3)].SetCaption(".");
-        LblSeveralDot[static_cast<int16_t>(k + 3)].Move(left, 1440, 105, 255);
+        LblSngDot[k].Move(kSngLeft + kSngStep * k + kSngWidth, 1080, 105, 255);
     }
+
+    // A range: two rows in the frame's height, so "From:" and "To:" stand left of their boxes,
+    // which are narrowed to hold three digits.
+    constexpr double kRangeCapWidth = 450, kRangeLeft = 120 + kRangeCapWidth;
+    constexpr double kRangeWidth = 405, kRangeDot = 75, kRangeStep = kRangeWidth + kRangeDot;
+    constexpr std::array<double, 2> kRangeTop = {720, 1140};
+    LblFrom.SetCaption("From:");
+    LblTo.SetCaption("To:");
+    for (int16_t row = 0; row < 2; ++row) {
+        const double top = kRangeTop[static_cast<std::size_t>(row)];
+        (row == 0 ? LblFrom : LblTo).Move(120, top + 30, kRangeCapWidth, 255);
+        for (int16_t k = 0; k < 4; ++k) {
+            TextSeveralIP[static_cast<int16_t>(4 * row + k)].Move(kRangeLeft + kRangeStep * k, top, kRangeWidth, 315);
+        }
+        for (int16_t k = 0; k < 3; ++k) {
+            ui::Label& dot = LblSeveralDot[static_cast<int16_t>(3 * row + k)];
+            dot.SetCaption(".");
+            dot.Move(kRangeLeft + kRangeStep * k + kRangeWidth, top + 60, kRangeDot, 255);
+        }
+    }
+    for (int16_t k = 4; k < 7; ++k) TextSeveralIP[k].SetBackColor(kCopyBoxColour);
 
     Frame4.Move(120, 1800, 2535, 855);
     Command1[kExit].SetCaption("Exit");
