@@ -340,7 +340,7 @@ TEST_P(ReplaceFileTest, TheNewFileTakesTheOldPermissionsWithoutSetIdOrSticky) {
     const ModeCase cases[] = {{0640, 0640}, {04755, 0755}, {02750, 0750}, {01644, 0644},
                               {06777, 0777}, {07444, 0444}, {0400, 0400}, {0, 0}};
     for (const ModeCase& c : cases) {
-        const std::string path = folder_.PathOf("m" + std::to_string(c.before));
+        const std::string path = folder_.PathOf(std::string("m").append(std::to_string(c.before)));
         PutFile(path, Pattern(10, 1));
         ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
         ASSERT_EQ(ModeOf(path), c.before);
@@ -358,7 +358,7 @@ TEST_P(ReplaceFileTest, ANewFileGetsTheProcessDefaultPermissions) {
     };
     const MaskCase cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}};
     for (const MaskCase& c : cases) {
-        const std::string path = folder_.PathOf("u" + std::to_string(c.mask));
+        const std::string path = folder_.PathOf(std::string("u").append(std::to_string(c.mask)));
         const mode_t old = ::umask(c.mask);
         const bool saved = Replace(path, Pattern(10, 2));
         ::umask(old);
