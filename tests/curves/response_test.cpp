@@ -137,6 +137,10 @@ TEST(Response, CurvesStayFiniteAtTheEdgesOfDoubleRange) {
                 for (double gain : {-1e308, 15.0, 1e308}) {
                     BandCurveDb(ShapeOfBand(type, gain, freq, q, 0.0), hz, out);
                     for (double v : out) EXPECT_TRUE(std::isfinite(v)) << type << " " << freq << " " << q;
+                    // A channel's sum takes the value the band's curve keeps, not the one worked out.
+                    std::vector<double> sum(hz.size(), 0.0);
+                    BandCurveDb(ShapeOfBand(type, gain, freq, q, 0.0), hz, out, sum);
+                    EXPECT_EQ(sum, out) << type << " " << freq << " " << q;
                 }
             for (int code = 1; code <= 12; ++code)
                 for (bool lowPass : {false, true}) {
