@@ -34,7 +34,9 @@ inline constexpr int16_t kPageBar = 7;
 // Picture keys of a mixer cell's switch.
 inline constexpr const char* kPicRoutOn = "led_green";
 inline constexpr const char* kPicRoutOff = "led_off";
-// The track a knob runs in (ImgCmpbase behind the dynamics knobs, Image2 behind the EQ gain knobs).
+// The tracks the knobs run in: ImgCmpbase behind the dynamics knobs and the faders, Image2 behind
+// the EQ gain knobs.
+inline constexpr const char* kPicCmpBase = "cmpbase";
 inline constexpr const char* kPicTrack = "fader_track";
 
 class FrmTQ4_860 : public EditorForm {
@@ -131,13 +133,15 @@ public:
     Arr<Image>& CmpSl = A<Image>("CmpSl");       // 0..5
     Arr<TextBox>& CmpText = A<TextBox>("CmpText");
     Arr<Slider>& SliderCmp = A<Slider>("SliderCmp");
-    Arr<Image>& ImgCmpbase = A<Image>("ImgCmpbase");  // tracks: 0..2 gate, 3..8 compressor, 9..11 limiter
+    Arr<Image>& ImgCmpbase = A<Image>("ImgCmpbase");  // tracks: 0..2 gate, 3..8 compressor, 9..11 limiter,
+                                                      // 12..18 gain faders 0..6, 19 noise level
 
     // EQ columns: 0..11 input bands (FrameEq(0)), 12..16 output bands (FrameEq(1)).
     Arr<Frame>& FrameEq = A<Frame>("FrameEq");
     Arr<Frame>& Frame280 = A<Frame>("Frame280");    // one column per band row
     Arr<Frame>& FrameEqsl = A<Frame>("FrameEqsl");  // 0, 1: the rows' gain sliders, below FrameEq 0, 1
     Arr<Image>& Image2 = A<Image>("Image2");        // the gain knobs' tracks
+    Arr<Image>& ImgEQType = A<Image>("ImgEQType");  // the button pictures under LblEQType
     Arr<Label>& LblEQType = A<Label>("LblEQType");
     Arr<Image>& ImgEQGain = A<Image>("ImgEQGain");
     Arr<Slider>& Slider2 = A<Slider>("Slider2");
@@ -145,6 +149,7 @@ public:
     Arr<TextBox>& TxtEqFreq = A<TextBox>("TxtEqFreq");
     Arr<TextBox>& TxtEqQ = A<TextBox>("TxtEqQ");
     Arr<UpDown>& UDEqQ = A<UpDown>("UDEqQ");
+    Arr<Image>& ImgEQSByps = A<Image>("ImgEQSByps");  // the button pictures under LblEQsByp
     Arr<Label>& LblEQsByp = A<Label>("LblEQsByp");
 
     // Output sections: crossover, routing cells, limiter.

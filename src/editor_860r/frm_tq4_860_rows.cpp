@@ -30,6 +30,7 @@ const ui::Picture kRoutOff{kPicRoutOff, 20, 20};
 const ui::Picture kCover{kPicStandbyCover, 128, 128};
 const ui::Picture kViewAll{kPicViewAll, 32, 20};
 const ui::Picture kTrack{kPicTrack, 20, 160};
+const ui::Picture kCmpBase{kPicCmpBase, 20, 160};
 
 // Our size for the small captions (knob columns, meter strips), drawn white: at this size the
 // strokes of the grey caption colour render too faint to read on the dark face.
@@ -178,9 +179,12 @@ constexpr std::array<const char*, 6> kCmpCaption = {"Thr [dBV]",     "Ratio [In:
                                                     "Release [sec]", " Attack [ms]",   "Makeup [dB]"};
 constexpr double kNGPitch = 720, kCmpPitch = 630;
 // The track pictures behind the dynamics knobs: ImgCmpbase 0..2 the gate's, 3..8 the compressor's,
-// 9..11 the limiter's. A track spans the knob's whole travel.
-constexpr int16_t kCmpTrackBase = 3, kLimTrackBase = 9;
+// 9..11 the limiter's, 12..18 the gain faders', 19 the noise level fader's. A track spans the knob's
+// whole travel.
+constexpr int16_t kCmpTrackBase = 3, kLimTrackBase = 9, kGainTrackBase = 12, kNoiseTrack = 19;
 constexpr double kDynThumbW = 300, kDynThumbH = 600, kDynTrackH = kDynThumbTravel + kDynThumbH;
+// A fader's track: its cap (300 x 600) over the whole travel.
+constexpr double kFaderTrackH = kGainThumbTravel + 600;
 // A dynamics column: the value box at its top, the knob's track below it.
 constexpr double kDynColumnW = 615, kDynColumnTop = 240, kDynColumnH = kDynThumbTop + kDynTrackH;
 // A caption under its column, with room for a second line where it wraps.
@@ -205,7 +209,9 @@ constexpr ControlRow kDelayRows[] = {
 constexpr std::array<double, 7> kDlyLeft = {2280, 2280, 2280, 2280, 8610, 8610, 8610};
 constexpr std::array<double, 7> kDlyTop = {2220, 3210, 4200, 5190, 2640, 3750, 4770};
 constexpr std::array<double, 7> kPhaseLeft = {4680, 4680, 4680, 4680, 11100, 11100, 11100};
-constexpr double kDlyInX = 6660, kDlyOutX = 8400;  // ends of the delay page's routing lines
+// Ends of the delay page's routing lines: right of the inputs' polarity frames, left of the outputs'
+// names, which stand between the lines and the outputs' frames.
+constexpr double kDlyInX = 6540, kDlyOutX = 7440, kDlyOutNameX = 7500, kDlyOutNameW = 1050;
 
 // ---- Level page --------------------------------------------------------------------------------
 
@@ -244,7 +250,11 @@ constexpr ControlRow kLevelRows[] = {
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 60, 360, 1200, 255, {{"Caption", "Pink Noise"}}},
     {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285, {{"Text", "0"}, {"Alignment", 2}}},
     {K::Label, "Label13", 0, {"FrameInSource"}, 60, 4080, 1260, 240, {{"Caption", "Level [dBV]"}}},
-    {K::Image, "SlNoiseLev", -1, {"FrameInSource"}, 540, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
+    // The level fader in a frame of its own, below the switch: its cap's travel starts at 360 in it.
+    {K::Frame, "Frame22", -1, {"FrameInSource"}, 60, 570, 1305, 2340, {{"BorderStyle", 0}}},
+    {K::Image, "ImgCmpbase", kNoiseTrack, {"Frame22"}, 480, kGainThumbTop, 300, kFaderTrackH,
+     {{"Picture", kCmpBase}, {"Stretch", true}}},
+    {K::Image, "SlNoiseLev", -1, {"Frame22"}, 480, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
     {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", 41}}},
 };
 
@@ -373,7 +383,7 @@ void FrmTQ4_860::BuildChannelPage() {
         Row(K::Label, "Label1", static_cast<int16_t>(3 + n), {"FrameLim"}, x, 240, kLimPitch, 240,
             {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
         Row(K::Image, "ImgCmpbase", static_cast<int16_t>(kLimTrackBase + n), {"FrameLim"}, knob, kDynThumbTop, kDynThumbW,
-            kDynTrackH, {{"Picture", kTrack}, {"Stretch", true}});
+            kDynTrackH, {{"Picture", kCmpBase}, {"Stretch", true}});
         Row(K::Image, "LimSl", k, {"FrameLim"}, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
         Row(K::TextBox, "LimText", k, {"FrameLim"}, x + (kLimPitch - 600) / 2, 3150, 600, 285, {{"Alignment", 2}});
         Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kLimMax[n]}});
@@ -389,7 +399,7 @@ void FrmTQ4_860::BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t trac
     Row(K::Frame, n.column, k, {n.section}, left, kDynColumnTop, kDynColumnW, kDynColumnH, {{"BorderStyle", 0}});
     Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285, {{"Alignment", 2}});
     Row(K::Image, "ImgCmpbase", track, col, knob, kDynThumbTop, kDynThumbW, kDynTrackH,
-        {{"Picture", kTrack}, {"Stretch", true}});
+        {{"Picture", kCmpBase}, {"Stretch", true}});
     Row(K::Image, n.knob, k, col, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
     Row(K::Label, n.caption, k, {n.section}, left - (pitch - kDynColumnW) / 2, kDynCaptionTop, pitch, kDynCaptionH,
         {{"Caption", caption}, {"Alignment", 2}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
@@ -413,8 +423,10 @@ void FrmTQ4_860::BuildEqColumns() {
         const double knob = 30 + (w - kEqThumbSize) / 2;
         Row(K::Frame, "Frame280", c, {"FrameEq", e}, x, kEqColumnTop, kEqColumnW, kEqColumnH, {{"BorderStyle", 0}});
         const ui::ContainerRef col{"Frame280", c};
+        // The type and bypass captions lie on button pictures; the pictures show through them.
+        Row(K::Image, "ImgEQType", c, col, 30, 15, w, 270, {{"Picture", kSmallButton}, {"Stretch", true}});
         Row(K::Label, "LblEQType", c, col, 30, 30, w, 240,
-            {{"Caption", "Bell"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
         Row(K::Image, "Image2", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbTravel + kEqThumbSize,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbSize,
@@ -425,8 +437,9 @@ void FrmTQ4_860::BuildEqColumns() {
         Row(K::TextBox, "TxtEqQ", c, col, 30, 2820, w - 180, 270,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
         Row(K::UpDown, "UDEqQ", c, col, 30 + w - 180, 2820, 180, 270, {{"Min", 0}, {"Max", 100}});
-        Row(K::Label, "LblEQsByp", c, col, 30, 3150, w, 240,
-            {{"Caption", "Byp"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
+        Row(K::Image, "ImgEQSByps", c, col, 30, 3120, w, 270, {{"Picture", kSmallButton}, {"Stretch", true}});
+        Row(K::Label, "LblEQsByp", c, col, 30, 3135, w, 240,
+            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
         Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300, {{"Min", 1}, {"Max", 61}});
     }
 }
@@ -467,7 +480,8 @@ void FrmTQ4_860::BuildDelayPage() {
         Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 1560, 420, 240, 330, {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
         Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kPhaseLeft[ch], top, 1800, 900, {{"Caption", "Polarity"}});
         Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 360, 1400, 255, {{"Caption", "Inverted"}});
-        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, input ? 600 : 7080, top + 360, 1500, 240,
+        Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, input ? 600 : kDlyOutNameX, top + 360,
+            input ? 1500 : kDlyOutNameW, 240,
             {{"Caption", std::string(ChanNames860R[static_cast<size_t>(ch)]).c_str()}});
     }
     // Routing lines on the delay page: from input row k to output row o.
@@ -553,9 +567,10 @@ void FrmTQ4_860::BuildMixer() {
         for (int16_t k = 0; k < 4; ++k) {
             const auto idx = static_cast<int16_t>(4 * r + k);
             const double x = 180 + 720.0 * k;
+            // Bold: at this size only full strokes reach the light grey of the level.
             Row(K::TextBox, "TextRoutIn", idx, {"Frame2", r}, x, 600, 375, 225,
                 {{"Text", "-30"}, {"Alignment", 2}, {"BorderStyle", 0}, {"ForeColor", kEdOff},
-                 {"BackColor", kEdGraphBack}});
+                 {"BackColor", kEdGraphBack}, {"FontBold", true}});
             Row(K::Image, "ImgCheckRoutIn", idx, {"Frame2", r}, x + 405, 593, 240, 240,
                 {{"Picture", kRoutOff}, {"Stretch", true}, {"MousePointer", 99}});
             Row(K::Slider, "SliderRoutIn", idx, {"Frame2", r}, x, kHiddenTop, 600, 300, {{"Min", 0}, {"Max", 30}});
@@ -573,6 +588,10 @@ void FrmTQ4_860::BuildGainStrips() {
         const ui::ContainerRef strip{"FrameGain", g};
         // Strip 7 meters the channel on the page; its fader element has no channel of its own and
         // stays out of sight rather than show a gain it does not control.
+        if (!page) {
+            Row(K::Image, "ImgCmpbase", static_cast<int16_t>(kGainTrackBase + g), strip, 660, kGainThumbTop, 300,
+                kFaderTrackH, {{"Picture", kCmpBase}, {"Stretch", true}});
+        }
         Row(K::Image, "GainSl", g, strip, 660, kGainThumbTop, 300, 600, {{"Picture", kThumb}, {"Visible", !page}});
         Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}, {"Visible", !page}});
         BuildMeterBox(g);
@@ -607,7 +626,8 @@ void FrmTQ4_860::BuildMeterBox(int16_t g) {
     // Gain reduction readout and the dynamics and signal/clip lamps, left of the thumb.
     // The channel page's strip has no fader beside its readout's caption, so the caption takes the
     // strip's width.
-    Row(K::Label, "LabelAct", g, strip, 60, 600, page ? kGainW - 120 : 600, 360,
+    // On the level page it stands clear below the value box.
+    Row(K::Label, "LabelAct", g, strip, 60, page ? 600 : 660, page ? kGainW - 120 : 600, page ? 360 : 300,
         {{"Caption", page ? "Gain Reduction" : "Gain"},
          {"ToolTipText", page ? "" : "Gain Reduction"},
          {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});

@@ -94,7 +94,8 @@ TEST_F(Window860R, EveryControlArrayHasItsKindAndExactlyItsIndexes) {
         {"ImgEQGain", K::Image, cols},           {"LblEQType", K::Label, cols},
         {"LblEQsByp", K::Label, cols},           {"FrameEq", K::Frame, Span(0, 1)},
         {"Frame280", K::Frame, cols},            {"Image2", K::Image, cols},
-        {"FrameEqsl", K::Frame, Span(0, 1)},     {"ImgCmpbase", K::Image, Span(0, 11)},
+        {"FrameEqsl", K::Frame, Span(0, 1)},     {"ImgCmpbase", K::Image, Span(0, 19)},
+        {"ImgEQType", K::Image, cols},           {"ImgEQSByps", K::Image, cols},
         {"OptionMeterMode", K::OptionButton, Span(0, 2)},
         {"Option1", K::OptionButton, Span(0, 1)},
         {"LblWinDly", K::Label, Span(0, 10)},    {"Label300", K::Label, Span(0, 13)},
@@ -274,6 +275,44 @@ bool InFront(const ui::Control& a, const ui::Control& b) {
     return std::find(sib.begin(), sib.end(), &a) > std::find(sib.begin(), sib.end(), &b);
 }
 
+bool Within(const ui::Control& inner, const ui::Control& outer) {
+    return inner.Left() >= outer.Left() && inner.Top() >= outer.Top() &&
+           inner.Left() + inner.Width() <= outer.Left() + outer.Width() &&
+           inner.Top() + inner.Height() <= outer.Top() + outer.Height();
+}
+
+TEST_F(Window860R, TheTypeAndBypassCaptionsLieOnTheirButtonPicturesWhichShowThrough) {
+    for (int16_t row : {0, 11, 12, 16}) {
+        SCOPED_TRACE(row);
+        const std::pair<const ui::Label*, const ui::Image*> pairs[] = {{&f->LblEQType[row], &f->ImgEQType[row]},
+                                                                      {&f->LblEQsByp[row], &f->ImgEQSByps[row]}};
+        for (const auto& [caption, picture] : pairs) {
+            SCOPED_TRACE(caption->Name());
+            EXPECT_EQ(picture->Container(), caption->Container());
+            EXPECT_EQ(picture->Picture().key, "button");
+            EXPECT_TRUE(Within(*caption, *picture));
+            EXPECT_TRUE(InFront(*caption, *picture));  // the caption takes the clicks
+            EXPECT_EQ(caption->BackStyle(), 0);
+        }
+    }
+}
+
+TEST_F(Window860R, NoLevelPageValueBoxLiesOnItsCaption) {
+    for (int16_t g = 0; g < 7; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_LE(f->GainText[g].Top() + f->GainText[g].Height(), f->LabelAct[g].Top());
+    }
+}
+
+TEST_F(Window860R, TheDelayPageRoutingLinesEndBeforeTheOutputNames) {
+    for (int16_t line = 0; line < 12; ++line) {
+        for (int16_t out = 4; out < 7; ++out) {
+            EXPECT_LE(std::max(f->LineRoutDly[line].X1(), f->LineRoutDly[line].X2()), f->LblWinDly[out].Left())
+                << line << " " << out;
+        }
+    }
+}
+
 struct EqColumn {
     int16_t row;
     int16_t eq;   // FrameEq element: 0 inputs, 1 outputs
@@ -308,12 +347,18 @@ struct Knob {
     const char* name;
     int16_t index;
     double topMin, topMax;  // the travel of its Top
+    const char* track;      // the track's name and picture
+    const char* picture;
 };
 
 TEST_F(Window860R, EveryDynamicsAndEqKnobRunsInFrontOfATrackSpanningItsTravel) {
-    const Knob knobs[] = {{"NGSl", 0, 480, 2500},      {"NGSl", 2, 480, 2500},      {"CmpSl", 0, 480, 2500},
-                          {"CmpSl", 5, 480, 2500},     {"LimSl", 1, 480, 2500},     {"LimSl", 5, 480, 2500},
-                          {"ImgEQGain", 0, 720, 1920}, {"ImgEQGain", 16, 720, 1920}};
+    const Knob knobs[] = {
+        {"NGSl", 0, 480, 2500, "ImgCmpbase", "cmpbase"},      {"NGSl", 2, 480, 2500, "ImgCmpbase", "cmpbase"},
+        {"CmpSl", 0, 480, 2500, "ImgCmpbase", "cmpbase"},     {"CmpSl", 5, 480, 2500, "ImgCmpbase", "cmpbase"},
+        {"LimSl", 1, 480, 2500, "ImgCmpbase", "cmpbase"},     {"LimSl", 5, 480, 2500, "ImgCmpbase", "cmpbase"},
+        {"GainSl", 0, 360, 1580, "ImgCmpbase", "cmpbase"},    {"GainSl", 6, 360, 1580, "ImgCmpbase", "cmpbase"},
+        {"SlNoiseLev", -1, 360, 1580, "ImgCmpbase", "cmpbase"},
+        {"ImgEQGain", 0, 720, 1920, "Image2", "fader_track"}, {"ImgEQGain", 16, 720, 1920, "Image2", "fader_track"}};
     for (const Knob& k : knobs) {
         SCOPED_TRACE(std::string(k.name) + "(" + std::to_string(k.index) + ")");
         const ui::Control* knob = f->FindControl(k.name, k.index);
@@ -326,8 +371,8 @@ TEST_F(Window860R, EveryDynamicsAndEqKnobRunsInFrontOfATrackSpanningItsTravel) {
             }
         }
         ASSERT_NE(track, nullptr);
-        EXPECT_EQ(track->Name(), k.name == std::string("ImgEQGain") ? "Image2" : "ImgCmpbase");
-        EXPECT_FALSE(track->Picture().Empty());
+        EXPECT_EQ(track->Name(), k.track);
+        EXPECT_EQ(track->Picture().key, k.picture);
         EXPECT_TRUE(InFront(*knob, *track));
         EXPECT_LE(track->Top(), k.topMin);
         EXPECT_GE(track->Top() + track->Height(), k.topMax + knob->Height());
