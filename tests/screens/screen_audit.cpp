@@ -184,6 +184,13 @@ bool IsDrawing(const ui::Control& c) {
     return c.Kind() == ControlKind::Image || c.Kind() == ControlKind::PictureBox || c.Kind() == ControlKind::Shape;
 }
 
+// A drawn picture: an image or a picture box showing one.
+bool IsPicture(const ui::Control& c) {
+    if (c.Kind() == ControlKind::Image) return !static_cast<const ui::Image&>(c).Picture().Empty();
+    if (c.Kind() == ControlKind::PictureBox) return !static_cast<const ui::PictureBox&>(c).Picture().Empty();
+    return false;
+}
+
 // A shape drawn only as its outline, or not at all.
 bool IsHollowShape(const ui::Control& c) {
     if (c.Kind() != ControlKind::Shape) return false;
@@ -255,8 +262,10 @@ void CheckOverlap(const std::vector<Shown>& shown, const Sight& sight, std::vect
         if (top.empty()) continue;
         for (const Shown& lower : shown) {
             if (lower.w->parentWidget() != upper.w->parentWidget() || lower.order >= upper.order) continue;
-            // Shapes lying on shapes make one drawing.
+            // Shapes lying on shapes make one drawing, and so does a picture lying wholly on a
+            // picture (a knob's thumb on its track).
             if (upper.c->Kind() == ControlKind::Shape && lower.c->Kind() == ControlKind::Shape) continue;
+            if (IsPicture(*upper.c) && IsPicture(*lower.c) && lower.clip.contains(upper.clip)) continue;
             QRect both;
             for (const QRect& u : top) {
                 for (const QRect& l : SeenParts(lower, shown, sight.window, true)) both |= u & l;
@@ -504,6 +513,39 @@ private:
     bool autoSize_ = false;
 };
 
+// Colour pairs the windows are defined with whose own contrast falls below what a text needs. A
+// text in one of them is a note, not a fault, while its strokes keep as near to the pair's contrast
+// as a text needs to keep to its colours: its size stays ours.
+struct KeptPair {
+    uint32_t fore, ground;  // 0xBBGGRR
+    const char* words;
+};
+constexpr KeptPair kKeptPairs[] = {
+    {0x0080FF, 0x404040, "the orange of a setting in force on the editors' ground"},
+    {0x0000FF, 0x404040, "the red of the 860R's first input on the editors' ground"},
+    {0xFF0000, 0x404040, "the blue of the 860R's second input on the editors' ground"},
+    {0xFF00FF, 0x404040, "the magenta of the left output on the 860R's ground"},
+    {0x0000C0, 0x404040, "the dark red of the right output on the 860R's ground"},
+    {0x0000FF, 0x202020, "the red legend on the View All ground"},
+    {0xFF0000, 0x202020, "the blue legend on the View All ground"},
+};
+
+// How near to its colours' own contrast a text in a kept pair must read: at the program's sizes the
+// strokes of so weak a pair keep 0.8 to 1 of it; a text set too small for its strokes falls below.
+constexpr double kStrokeKeeps = 0.75;
+
+QRgb FromBgr(uint32_t c) { return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
+
+// The colour most of an image shows.
+QRgb MostCommon(const QImage& img) {
+    std::map<QRgb, int> count;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) ++count[img.pixel(x, y) | 0xFF000000u];
+    }
+    return std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
 std::string Ratio(double r) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f:1", r);
@@ -528,7 +570,8 @@ std::optional<Weakest> WeakestText(const std::vector<ShownText>& texts, const QR
     return weakest;
 }
 
-void CheckContrast(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
+void CheckContrast(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults,
+                   std::vector<std::string>& notes) {
     QWidget* window = sight.window;
     const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const Shown& s : shown) {
@@ -554,10 +597,25 @@ void CheckContrast(const std::vector<Shown>& shown, const Sight& sight, std::vec
         std::string quoted = "\"";
         quoted += Str(reads->text);
         quoted += '"';
+        // A text in a kept pair is noted while its strokes keep near the pair's own contrast.
+        const QRgb ground = MostCommon(without);
+        const KeptPair* kept = nullptr;
+        for (const KeptPair& k : kKeptPairs) {
+            if (k.fore == s.c->ForeColor() && FromBgr(k.ground) == ground) kept = &k;
+        }
+        const double own = Contrast(FromBgr(s.c->ForeColor()), ground);
+        if (kept != nullptr && (own >= needed || reads->reading.stroke < own * kStrokeKeeps)) kept = nullptr;
+        auto report = [&](const std::string& finding) {
+            if (kept == nullptr) {
+                faults.push_back(finding);
+            } else {
+                notes.push_back(finding + "; " + kept->words + ", " + Ratio(own) + " as colours");
+            }
+        };
         if (reads->reading.stroke < needed) {
-            faults.push_back(sight.name + ": " + s.name + " contrast: " + quoted + " reads " +
-                             Ratio(reads->reading.stroke) + " against what lies behind it (its strongest pixel " +
-                             Ratio(reads->reading.strongest) + "), needs " + Ratio(needed));
+            report(sight.name + ": " + s.name + " contrast: " + quoted + " reads " + Ratio(reads->reading.stroke) +
+                   " against what lies behind it (its strongest pixel " + Ratio(reads->reading.strongest) + "), needs " +
+                   Ratio(needed));
         }
         // The same control disabled must not read stronger (one with the focus is left as it is: the
         // focus would move).
@@ -572,8 +630,8 @@ void CheckContrast(const std::vector<Shown>& shown, const Sight& sight, std::vec
         s.w->setEnabled(true);
         const auto off = WeakestText(texts, region, offWith, offWithout);
         if (off && off->reading.stroke > reads->reading.stroke * 1.1 && reads->reading.stroke < 7.0) {
-            faults.push_back(sight.name + ": " + s.name + " fainter than disabled: " + quoted + " reads " +
-                             Ratio(reads->reading.stroke) + " enabled, " + Ratio(off->reading.stroke) + " disabled");
+            report(sight.name + ": " + s.name + " fainter than disabled: " + quoted + " reads " +
+                   Ratio(reads->reading.stroke) + " enabled, " + Ratio(off->reading.stroke) + " disabled");
         }
     }
 }
@@ -615,8 +673,8 @@ void CheckFit(const std::vector<Shown>& shown, const Sight& sight, std::vector<s
 
 }  // namespace
 
-std::vector<std::string> AuditWindow(const Sight& sight) {
-    std::vector<std::string> faults;
+std::vector<std::string> AuditWindow(const Sight& sight, std::vector<std::string>* notes) {
+    std::vector<std::string> faults, noted;
     const std::string where = sight.name + ": ";
     QWidget* window = sight.window;
     if (window == nullptr) return {where + "no window"};
@@ -644,7 +702,8 @@ std::vector<std::string> AuditWindow(const Sight& sight) {
     CheckLines(shown, sight, faults);
     CheckPictures(shown, sight, faults);
     CheckLadderHeaders(shown, sight, faults);
-    CheckContrast(shown, sight, faults);
+    CheckContrast(shown, sight, faults, noted);
+    if (notes != nullptr) notes->insert(notes->end(), noted.begin(), noted.end());
     return faults;
 }
 

@@ -112,6 +112,19 @@ bool Names(const std::vector<std::string>& faults, const std::string& control) {
                        [&](const std::string& f) { return f.rfind("form: " + control + " ", 0) == 0; });
 }
 
+// A borderless frame of one colour, and a caption on it without a background of its own.
+void Ground(ui::Frame& f, double left, double width, double height, uint32_t colour) {
+    f.Move(left, 0, width, height);
+    f.SetBorderStyle(0);
+    f.SetBackColor(colour);
+}
+void Text(ui::Label& l, double top, double width, double height, const char* text, uint32_t colour) {
+    l.SetBackStyle(0);
+    l.Move(120, top, width, height);
+    l.SetCaption(text);
+    l.SetForeColor(colour);
+}
+
 // Texts on a dark face and on a white one: thin light strokes at a small size, a mid grey that only
 // large bold text may use, and a caption fainter than its own disabled form.
 class ContrastForm : public ui::Form {
@@ -130,34 +143,17 @@ protected:
     void Design() override {
         SetCaption("Contrast");
         SetClientSizeTwips(7000, 4000);
-        dark.Move(0, 0, 3000, 4000);
-        dark.SetBorderStyle(0);
-        dark.SetBackColor(0x404040);
-        white.Move(3000, 0, 4000, 4000);
-        white.SetBorderStyle(0);
-        white.SetBackColor(0xFFFFFF);
-        for (ui::Label* l : {&thin, &clear, &greySmall, &greyLarge, &faint, &black}) l->SetBackStyle(0);
-        thin.Move(120, 120, 2000, 240);
-        thin.SetCaption("+ 9 dBV");
-        thin.SetForeColor(0xC0C0C0);  // 5.7:1 as a colour
+        Ground(dark, 0, 3000, 4000, 0x404040);
+        Ground(white, 3000, 4000, 4000, 0xFFFFFF);
+        Text(thin, 120, 2000, 240, "+ 9 dBV", 0xC0C0C0);  // 5.7:1 as a colour
         thin.SetFontSize(5.25);
-        clear.Move(120, 600, 2000, 300);
-        clear.SetCaption("+ 9 dBV");
-        clear.SetForeColor(0xFFFFFF);
-        greySmall.Move(120, 120, 3000, 300);
-        greySmall.SetCaption("Release");
-        greySmall.SetForeColor(0x888888);  // 3.5:1
-        greyLarge.Move(120, 600, 3800, 600);
-        greyLarge.SetCaption("Release");
-        greyLarge.SetForeColor(0x888888);
+        Text(clear, 600, 2000, 300, "+ 9 dBV", 0xFFFFFF);
+        Text(greySmall, 120, 3000, 300, "Release", 0x888888);  // 3.5:1
+        Text(greyLarge, 600, 3800, 600, "Release", 0x888888);
         greyLarge.SetFontSize(14);
         greyLarge.SetFontBold(true);
-        faint.Move(120, 1500, 3000, 300);
-        faint.SetCaption("Bell");
-        faint.SetForeColor(0xF4F4F4);
-        black.Move(120, 2000, 3000, 300);
-        black.SetCaption("Bell");
-        black.SetForeColor(0x000000);
+        Text(faint, 1500, 3000, 300, "Bell", 0xF4F4F4);
+        Text(black, 2000, 3000, 300, "Bell", 0x000000);
     }
 };
 
@@ -176,6 +172,68 @@ TEST(ScreenAudit, NamesTextsThatReadBelowTheirContrastAndCaptionsFainterThanDisa
                           Case{"LblFaint", true, true}, Case{"LblBlack", false, false}}) {
         EXPECT_EQ(Names(contrast, c.control), c.low) << c.control << ::testing::PrintToString(contrast);
         EXPECT_EQ(Names(fainter, c.control), c.fainter) << c.control << ::testing::PrintToString(fainter);
+    }
+}
+
+// The faults and the notes the audit gives a form while it is shown.
+struct Findings {
+    std::vector<std::string> faults, notes;
+};
+Findings FindingsOf(ui::Form& form) {
+    form.Show();
+    QCoreApplication::processEvents();
+    Findings out;
+    out.faults = AuditWindow({"form", ui::QtBackend::WindowOf(form), &form}, &out.notes);
+    form.Unload();
+    return out;
+}
+
+// The orange of a setting in force on the editors' ground (&H80FF on &H404040, about 4.1:1 as
+// colours) is kept and noted; the same colours set too small for their strokes, the orange on
+// another ground, another colour as weak on the editors' ground and the legend red on it are
+// faults.
+class KeptPairForm : public ui::Form {
+public:
+    explicit KeptPairForm(ui::Runtime& rt) : ui::Form(rt, "FrmKept") {}
+    ui::Frame ground{*this, "FrameGround"};
+    ui::Frame other{*this, "FrameOther"};
+    ui::Label kept{*this, "LblKept", &ground};
+    ui::CheckBox keptCheck{*this, "ChkKept", &ground};
+    ui::Label tiny{*this, "LblTiny", &ground};
+    ui::Label grey{*this, "LblGrey", &ground};
+    ui::Label offGround{*this, "LblOffGround", &other};
+
+protected:
+    void Design() override {
+        SetCaption("Kept");
+        SetClientSizeTwips(7000, 3000);
+        Ground(ground, 0, 3500, 3000, 0x404040);
+        Ground(other, 3500, 3500, 3000, 0x303030);
+        Text(kept, 120, 3000, 300, "Sleeping", 0x80FF);
+        keptCheck.Move(120, 600, 1500, 255);
+        keptCheck.SetCaption("Bypass");
+        keptCheck.SetBackColor(0x404040);
+        keptCheck.SetForeColor(0x80FF);
+        Text(tiny, 1200, 3000, 300, "Sleeping", 0x80FF);
+        tiny.SetFontSize(4.5);
+        Text(grey, 1800, 3000, 300, "Sleeping", 0x808080);  // 2.6:1
+        Text(offGround, 120, 3000, 300, "Sleeping", 0x80FF);  // 3.5:1
+    }
+};
+
+TEST(ScreenAudit, NotesTextsInTheWindowsOwnWeakColourPairsAndFailsThemWhenSetTooSmall) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    KeptPairForm form(rt);
+    const Findings found = FindingsOf(form);
+    struct Case {
+        const char* control;
+        bool fault, note;
+    };
+    for (const Case& c : {Case{"LblKept", false, true}, Case{"ChkKept", false, true}, Case{"LblTiny", true, false},
+                          Case{"LblGrey", true, false}, Case{"LblOffGround", true, false}}) {
+        EXPECT_EQ(Names(found.faults, c.control), c.fault) << c.control << ::testing::PrintToString(found.faults);
+        EXPECT_EQ(Names(found.notes, c.control), c.note) << c.control << ::testing::PrintToString(found.notes);
     }
 }
 
@@ -233,8 +291,9 @@ TEST(ScreenAudit, ReadingTheContrastLeavesTheWindowAsItWas) {
     form.Unload();
 }
 
-// An opaque label over a check box, two texts running into each other; a caption lying on a button
-// picture and two labels whose boxes overlap but whose texts stand apart are as they should be.
+// An opaque label where a check box stands (the check box, a window of its own, stacks over the
+// label's text), two texts running into each other; a caption lying on a button picture and two
+// labels whose boxes overlap but whose texts stand apart are as they should be.
 class OverlapForm : public ui::Form {
 public:
     explicit OverlapForm(ui::Runtime& rt) : ui::Form(rt, "FrmOverlap") {}
@@ -285,14 +344,58 @@ TEST(ScreenAudit, NamesControlsThatCoverWhatASiblingShows) {
     OverlapForm form(rt);
     const std::vector<std::string> faults = RuleFaults(form, "overlap");
     for (const auto& [control, covers] : std::vector<std::pair<const char*, bool>>{
-             {"LblOpaque", true}, {"LblSecond", true}, {"LblOnPicture", false}, {"LblRight", false}}) {
+             {"ChkCovered", true}, {"LblSecond", true}, {"LblOnPicture", false}, {"LblRight", false}}) {
         EXPECT_EQ(Names(faults, control), covers) << control << ::testing::PrintToString(faults);
     }
     EXPECT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
 }
 
-// Lines made after a value box and through a caption; a line made before an opaque frame runs
-// behind it and its caption, another passes below a caption, another leads up to a caption.
+// A thumb lying wholly on its track picture and a picture box lying wholly on a picture are one
+// drawing each; a thumb hanging a pixel over its track's edge covers it.
+class PictureOnPictureForm : public ui::Form {
+public:
+    explicit PictureOnPictureForm(ui::Runtime& rt) : ui::Form(rt, "FrmPictureOnPicture") {}
+    ui::Image track{*this, "ImgTrack"};
+    ui::Image thumb{*this, "ImgThumb"};
+    ui::Image base{*this, "ImgBase"};
+    ui::PictureBox knob{*this, "PicKnob"};
+    ui::Image edgeTrack{*this, "ImgEdgeTrack"};
+    ui::Image overhang{*this, "ImgOverhang"};
+
+protected:
+    void Design() override {
+        SetCaption("Pictures on pictures");
+        SetClientSizeTwips(6000, 3000);
+        auto place = [](ui::Image& i, double x, double y, double w, double h, const char* key) {
+            i.Move(x, y, w, h);
+            i.SetPicture({key, static_cast<int>(w / 15), static_cast<int>(h / 15)});
+            i.SetStretch(true);
+        };
+        place(track, 300, 300, 300, 1800, "fader_track");
+        place(thumb, 300, 900, 300, 300, "knob");
+        place(base, 1500, 300, 900, 1800, "cmpbase");
+        knob.Move(1800, 900, 300, 600);
+        knob.SetPicture({"knob", 20, 40});
+        place(edgeTrack, 3000, 300, 300, 1800, "fader_track");
+        place(overhang, 3015, 1800, 300, 315, "knob");  // one pixel right of and below the track
+    }
+};
+
+TEST(ScreenAudit, APictureLyingWhollyOnAPictureIsOneDrawing) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    PictureOnPictureForm form(rt);
+    const std::vector<std::string> faults = RuleFaults(form, "overlap");
+    for (const auto& [control, covers] : std::vector<std::pair<const char*, bool>>{
+             {"ImgThumb", false}, {"PicKnob", false}, {"ImgOverhang", true}}) {
+        EXPECT_EQ(Names(faults, control), covers) << control << ::testing::PrintToString(faults);
+    }
+    EXPECT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+}
+
+// A line through a caption made before it; a line made after a value box still runs behind it (a
+// control with a window of its own stacks over lines), one made before an opaque frame runs behind
+// it and its caption, another passes below a caption, another leads up to a caption.
 class LineForm : public ui::Form {
 public:
     explicit LineForm(ui::Runtime& rt) : ui::Form(rt, "FrmLines") {}
@@ -349,8 +452,9 @@ TEST(ScreenAudit, NamesLinesDrawnOverControlsOrThroughTexts) {
     auto has = [&](const std::string& part) {
         return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(part) != std::string::npos; });
     };
-    EXPECT_TRUE(has("form: LineOver line: drawn over TxtUnder")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(has("form: LineThrough line: drawn over LblCrossed")) << ::testing::PrintToString(faults);
     EXPECT_TRUE(has("form: LineThrough line: crosses the text \"Crossed\" of LblCrossed"));
+    EXPECT_FALSE(has("LineOver"));
     EXPECT_FALSE(has("LineBelow"));
     EXPECT_FALSE(has("LineBehind"));
     EXPECT_FALSE(has("LineLeading"));

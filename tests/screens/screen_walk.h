@@ -45,7 +45,10 @@ void WalkWindows(const std::function<void(const Sight&)>& visit);
 // "overlap": a control that covers what a person sees of a sibling below it; "line": a line drawn
 // over a sibling control or through a text; "placeholder picture": a picture key without a
 // drawing; "header": a meter ladder without exactly one header word centred on it.
-std::vector<std::string> AuditWindow(const Sight& sight);
+// A contrast or "fainter than disabled" reading of a text in one of the weak colour pairs the
+// windows are defined with is no fault but a note, given to `notes` when asked for, as long as the
+// text's size lets it read near its colours' own contrast.
+std::vector<std::string> AuditWindow(const Sight& sight, std::vector<std::string>* notes = nullptr);
 
 }  // namespace screens
 }  // namespace sonvela

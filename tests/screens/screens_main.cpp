@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "screen_walk.h"
 
@@ -32,10 +33,12 @@ int main(int argc, char** argv) {
                                  .filePath(QStringLiteral("%1-%2dpi.png").arg(QString::fromStdString(sight.name)).arg(dpi));
         if (!sight.window->grab().save(file)) std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
         std::printf("%s\n", file.toUtf8().constData());
-        for (const std::string& f : sonvela::screens::AuditWindow(sight)) {
+        std::vector<std::string> notes;
+        for (const std::string& f : sonvela::screens::AuditWindow(sight, &notes)) {
             std::printf("  %s\n", f.c_str());
             ++faults;
         }
+        for (const std::string& n : notes) std::printf("  note: %s\n", n.c_str());
     });
     std::printf("%d faults\n", faults);
     return 0;
