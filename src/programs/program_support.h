@@ -15,11 +15,13 @@ inline constexpr const char* kOnlineOnlyText = "Function available only in On-li
 inline constexpr uint32_t kOrange = 0x0080FF;
 inline constexpr uint32_t kGrey = 0xC0C0C0;
 // The program lists of the store and recall dialogs: five columns, each wide enough for "NN: " and a
-// 16-character name of capitals in the program's own 8.25 pt font, and tall enough for 14 or 15 rows:
-// 64 programs fill all five columns, with room left for a font a little taller than ours.
+// 16-character name of the widest capitals ("W") in 7.5 pt with room to spare at 96 and 120 dpi
+// (a larger size would make the dialogs wider than a 1024 or 1280 pixel screen), and tall enough for
+// 15 rows or more: 64 programs need at most five columns.
 inline constexpr int16_t kProgramListColumns = 5;
-inline constexpr double kProgramListPoints = 8.25;
-inline constexpr double kProgramListWidth = 10080;
+inline constexpr double kProgramListPoints = 7.5;
+inline constexpr double kProgramListColumnWidth = 2760;
+inline constexpr double kProgramListWidth = kProgramListColumns * kProgramListColumnWidth + 60;
 inline constexpr double kProgramListHeight = 3000;
 // Width of those dialogs: the list with its margins.
 inline constexpr double kProgramDialogWidth = 240 + kProgramListWidth + 240;

@@ -137,7 +137,8 @@ TEST_P(ProgramListOnQt, SixteenCharacterNamesShowWhole) {
 INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
                          testing::Combine(testing::Values(DialogCase{"Store", ShowFrmStore, "Store Program"},
                                                           DialogCase{"Recall", ShowFrmRead, "Recall Program"}),
-                                          testing::Values("Main Hall Wide1 ", "MAIN HALL WIDE 1", "Stage Left Mon 2")),
+                                          testing::Values("Main Hall Wide1 ", "MAIN HALL WIDE 1", "Stage Left Mon 2",
+                                                          "MAXIMUM WARM MIX", "WWWWWWWWWWWWWWWW")),
                          [](const auto& info) {
                              std::string n = std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                              for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

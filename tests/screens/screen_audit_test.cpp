@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
@@ -157,12 +158,42 @@ protected:
     }
 };
 
+// The backend draws a disabled caption fainter than its enabled form; a control that shows its
+// disabled caption in a fixed dark grey instead (as a style's disabled palette may) stands in for
+// the fault on a light ground.
+class FixedGreyWhenDisabled : public QWidget {
+public:
+    FixedGreyWhenDisabled(const ui::Label& label, QWidget& over) : QWidget(&over), label_(label) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(over.rect());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (isEnabled()) return;
+        QPainter p(this);
+        p.setFont(parentWidget()->font());
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(label_.Caption()));
+    }
+
+private:
+    const ui::Label& label_;
+};
+
 TEST(ScreenAudit, NamesTextsThatReadBelowTheirContrastAndCaptionsFainterThanDisabled) {
     ui::QtBackend backend;
     ui::Runtime rt(backend);
     ContrastForm form(rt);
-    const std::vector<std::string> contrast = RuleFaults(form, "contrast");
-    const std::vector<std::string> fainter = RuleFaults(form, "fainter than disabled");
+    // Each reading shows the form anew (and unloads it): the stand-in goes onto each new window.
+    auto faults = [&](const std::string& rule) {
+        form.Show();
+        new FixedGreyWhenDisabled(form.faint, *ui::QtBackend::WidgetOf(form.faint));
+        return RuleFaults(form, rule);
+    };
+    const std::vector<std::string> contrast = faults("contrast");
+    const std::vector<std::string> fainter = faults("fainter than disabled");
     struct Case {
         const char* control;
         bool low, fainter;

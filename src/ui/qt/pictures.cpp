@@ -227,10 +227,11 @@ void Tab(QPainter& p, const QRectF& r, bool on) {
   path.lineTo(c.right() - rad, c.top());
   path.quadTo(c.topRight(), QPointF(c.right(), c.top() + rad));
   path.lineTo(c.bottomRight());
-  // The selected tab is told by its rim; both faces stay dark under their captions.
-  const QColor face = on ? QColor(36, 36, 40) : QColor(56, 56, 60);
+  // The selected tab is told by its rim; both faces stay darker than the editor's ground under their
+  // captions, so orange and light grey letters read at 4.5:1 as their thin strokes render.
+  const QColor face = on ? QColor(22, 22, 26) : QColor(32, 32, 36);
   QLinearGradient g(c.topLeft(), c.bottomLeft());
-  g.setColorAt(0, face.lighter(130));
+  g.setColorAt(0, face.lighter(120));
   g.setColorAt(1, face.darker(115));
   p.setPen(QPen(on ? QColor(255, 128, 0) : QColor(110, 110, 114), 1));
   p.setBrush(g);

@@ -358,6 +358,14 @@ QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
     PaintPicture(p, QRectF(0, 0, 64, 64), "icon");
   }
   QApplication::setWindowIcon(QIcon(icon));
+  // The selected row of every list and grid: the style's light blue leaves white text at under 3:1
+  // as its thin strokes render; this blue keeps it well above 4.5:1, focused window or not.
+  QPalette pal = QApplication::palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(group, QPalette::Highlight, QColor(24, 80, 130));
+    pal.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  QApplication::setPalette(pal);
   InstallAccessibility();
 }
 

@@ -21,6 +21,7 @@ void ButtonWidget::Paint(QPainter& p) {
   opt.state |= pressed_ && underMouse() ? QStyle::State_Sunken : QStyle::State_Raised;
   opt.palette.setColor(QPalette::Button, ToQColor(b.BackColor()));
   opt.palette.setColor(QPalette::ButtonText, ToQColor(b.ForeColor()));
+  opt.palette.setColor(QPalette::Disabled, QPalette::ButtonText, Faded(ToQColor(b.ForeColor()), ToQColor(b.BackColor())));
   if (b.Picture().Empty()) {
     opt.text = Q(b.Caption());
     style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);

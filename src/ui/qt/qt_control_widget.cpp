@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "ui/controls.h"
 #include "ui/qt/qt_accessible.h"
@@ -69,13 +70,22 @@ QRect ControlWidget::ClientRectPx() const {
   return rect().adjusted(inset, inset, -inset, -inset);
 }
 
-QColor ControlWidget::TextColour(uint32_t colour) const {
-  return isEnabled() ? ToQColor(colour) : palette().color(QPalette::Disabled, QPalette::WindowText);
+QColor Faded(const QColor& text, const QColor& behind) {
+  const double a = kDisabledTextOpacity;
+  auto mix = [a](int t, int b) { return static_cast<int>(std::lround(t * a + b * (1 - a))); };
+  return QColor(mix(text.red(), behind.red()), mix(text.green(), behind.green()), mix(text.blue(), behind.blue()));
+}
+
+void ControlWidget::TextPen(QPainter& p, uint32_t colour) const {
+  p.setPen(ToQColor(colour));
+  if (!isEnabled()) p.setOpacity(p.opacity() * kDisabledTextOpacity);
 }
 
 void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour) {
-  p.setPen(TextColour(colour));
+  p.save();
+  TextPen(p, colour);
   p.drawText(r, flags, text);
+  p.restore();
 }
 
 void ControlWidget::paintEvent(QPaintEvent*) {

@@ -34,13 +34,14 @@ std::vector<ControlWidget::TextRoom> TextWidget::TextRooms() const {
 
 void TextWidget::Paint(QPainter& p) {
   auto& box = static_cast<TextBox&>(Ctl());
-  p.fillRect(rect(), ToQColor(box.BackColor()));
+  const QColor back = ToQColor(box.BackColor());
+  p.fillRect(rect(), back);
   if (box.BorderStyle() != 0) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
   const QRect r = TextArea();
   p.setClipRect(r);
   const std::string& text = box.Text();
   const QFontMetrics fm = fontMetrics();
-  const QColor fore = isEnabled() ? ToQColor(box.ForeColor()) : palette().color(QPalette::Disabled, QPalette::Text);
+  const QColor fore = isEnabled() ? ToQColor(box.ForeColor()) : Faded(ToQColor(box.ForeColor()), back);
   if (box.MultiLine()) {
     p.setPen(fore);
     p.drawText(r, AlignFlags(box.Alignment()) | Qt::AlignTop | Qt::TextWordWrap, Q(text));

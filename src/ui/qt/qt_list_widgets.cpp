@@ -25,10 +25,13 @@ void ComboWidget::Options(QStyleOptionComboBox& opt) const {
   opt.state &= ~QStyle::State_HasFocus;
   opt.editable = false;
   opt.currentText = Q(combo.Text());
-  opt.palette.setColor(QPalette::Base, ToQColor(combo.BackColor()));
-  opt.palette.setColor(QPalette::Button, ToQColor(combo.BackColor()));
-  opt.palette.setColor(QPalette::Text, ToQColor(combo.ForeColor()));
-  opt.palette.setColor(QPalette::ButtonText, ToQColor(combo.ForeColor()));
+  const QColor back = ToQColor(combo.BackColor()), fore = ToQColor(combo.ForeColor());
+  opt.palette.setColor(QPalette::Base, back);
+  opt.palette.setColor(QPalette::Button, back);
+  opt.palette.setColor(QPalette::Text, fore);
+  opt.palette.setColor(QPalette::ButtonText, fore);
+  opt.palette.setColor(QPalette::Disabled, QPalette::Text, Faded(fore, back));
+  opt.palette.setColor(QPalette::Disabled, QPalette::ButtonText, Faded(fore, back));
 }
 
 std::vector<ControlWidget::TextRoom> ComboWidget::TextRooms() const {

@@ -66,7 +66,7 @@ void LabelWidget::Paint(QPainter& p) {
     if ((t.flags & Qt::AlignRight) != 0) at.rx() += spare;
     if ((t.flags & Qt::AlignHCenter) != 0) at.rx() += spare / 2;
   }
-  p.setPen(TextColour(l.ForeColor()));
+  TextPen(p, l.ForeColor());
   p.setClipRect(t.room, Qt::IntersectClip);
   p.drawStaticText(at, laidOut_);
 }

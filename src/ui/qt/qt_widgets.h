@@ -30,6 +30,11 @@ namespace sonvela::ui {
 // Shared painting helpers.
 void SunkenFrame(QPainter& p, const QRect& r, const QPalette& pal);
 int AlignFlags(int16_t alignment);  // 0 left, 1 right, 2 centre
+// A disabled control's text is its own colour faded toward what lies behind it, so it always reads
+// dimmer than the same text enabled (a fixed grey of the style could read better on some grounds).
+inline constexpr double kDisabledTextOpacity = 0.5;
+// The colour a text of colour `text` shows at kDisabledTextOpacity over a plain `behind`.
+QColor Faded(const QColor& text, const QColor& behind);
 
 class AccessibleItems;
 
@@ -123,7 +128,9 @@ class ControlWidget : public QWidget {
 
   QRect ClientRectPx() const;  // inside a border the model reports
   void PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour);
-  QColor TextColour(uint32_t colour) const;  // the colour, or the disabled text's
+  // Sets the pen for a text of this colour; a disabled control's text is laid over what lies behind
+  // it at kDisabledTextOpacity (the caller keeps the painter's state around it).
+  void TextPen(QPainter& p, uint32_t colour) const;
   // Ends the press at once (MouseUp now, the toolkit's release later is ignored).
   void FinishPressEarly(QMouseEvent* e);
 
