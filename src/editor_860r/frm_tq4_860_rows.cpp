@@ -324,7 +324,7 @@ void FrmTQ4_860::BuildTopStrip() {
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
             {{"Picture", ui::Picture{b.picture, 32, 22}}, {"Stretch", true}, {"ToolTipText", b.tip}});
         Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
-            {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
+            {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}, kToolbarCaptionBold});
     }
     for (int16_t t = 0; t < 10; ++t) {
         double left = 60 + 660.0 * 2, top = 900;

@@ -25,6 +25,8 @@ inline constexpr double kNarrowKnobCaptionPoints = 5.25;  // the same where the 
 inline constexpr double kEqValuePoints = 6.75;      // the EQ bands' value boxes ("16000", "0.67")
 inline constexpr double kSpeakerDrivePoints = 5.25; // the 860R's narrow speaker drive boxes
 inline constexpr double kToolbarCaptionPoints = 7.0; // the captions under the toolbar buttons
+// ... in bold: their grey is thin at this size.
+inline constexpr ui::PropSetting kToolbarCaptionBold{"FontBold", true};
 inline constexpr double kFreqScalePoints = 7.5;      // a graph's frequency scale ("1 kHz")
 inline constexpr double kMeterScalePoints = 6.0;     // a meter ladder's scale, one row per LED ("-12 dBV")
 inline constexpr double kLadderHeaderPoints = 7.5;   // the word under a meter ladder ("IR2")

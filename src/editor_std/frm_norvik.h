@@ -35,6 +35,8 @@ inline constexpr int16_t kTimer1DesignIndex = 35;
 // Picture keys.
 inline constexpr const char* kPicThumb = "fader_knob";
 inline constexpr const char* kPicThumbFocus = "fader_knob_focus";
+// The travel drawn behind a thumb, from its top to its bottom position plus its height.
+inline constexpr const char* kPicFaderTrack = "fader_track";
 inline constexpr const char* kPicTabOn = "tab_on";
 inline constexpr const char* kPicTabOff = "tab_off";
 inline constexpr const char* kPicMuteOn = "mute_on";

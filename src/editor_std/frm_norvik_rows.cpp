@@ -17,6 +17,7 @@ using ui::ControlRow;
 
 const ui::Picture kThumb{kPicThumb, 20, 40};
 const ui::Picture kThumbFocus{kPicThumbFocus, 20, 40};
+const ui::Picture kTrack{kPicFaderTrack, 20, 160};
 const ui::Picture kTabOn{kPicTabOn, 32, 24};
 const ui::Picture kTabOff{kPicTabOff, 32, 24};
 const ui::Picture kMuteOn{kPicMuteOn, 28, 22};
@@ -29,6 +30,9 @@ const ui::Picture kBlock{kPicBlock, 52, 22};
 const ui::Picture kCover{kPicStandbyCover, 128, 128};
 
 constexpr uint32_t kDim = 0x505050;
+// Grey captions on the dark face: at the normal weight their thin strokes render too faint to read.
+constexpr double kThumbH = 600;  // a thumb picture, 40 pixels high
+constexpr ui::PropSetting kBold{"FontBold", true};
 
 // ---- Window level ----------------------------------------------------------------------------------
 
@@ -122,17 +126,17 @@ constexpr ControlRow kChannelRows[] = {
     {K::Label, "LblViewAll", -1, {"FrameCursor"}, 0, 900, 1080, 240,
      {{"Caption", "View All"}, {"Alignment", 2}}},
     {K::Frame, "FrameNGByp", -1, {"FramePage", 0}, 60, 1140, 1080, 660, {{"Caption", "Noise Gate"}}},
-    {K::CheckBox, "CheckNGByp", -1, {"FrameNGByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    {K::CheckBox, "CheckNGByp", -1, {"FrameNGByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}, kBold}},
     {K::Frame, "FrameEqBtn", -1, {"FramePage", 0}, 60, 1860, 1080, 1140, {{"Caption", "EQ Filters"}}},
-    {K::CheckBox, "CheckEqByp", -1, {"FrameEqBtn"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    {K::CheckBox, "CheckEqByp", -1, {"FrameEqBtn"}, 90, 300, 960, 255, {{"Caption", "Bypass"}, kBold}},
     {K::Image, "BtnFlatEQ", -1, {"FrameEqBtn"}, 240, 600, kBtnW, 240,
      {{"Picture", kSmallButton}, {"Stretch", true}}},
     {K::Label, "LblFlatEQ", -1, {"FrameEqBtn"}, 0, 850, 1080, 240,
      {{"Caption", "EQ Flat"}, {"Alignment", 2}}},
     {K::Frame, "FrameCmpByp", -1, {"FramePage", 0}, 60, 3060, 1080, 660, {{"Caption", "Compressor"}}},
-    {K::CheckBox, "CheckCmp", -1, {"FrameCmpByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    {K::CheckBox, "CheckCmp", -1, {"FrameCmpByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}, kBold}},
     {K::Frame, "FrameLimByp", -1, {"FramePage", 0}, 60, 3060, 1080, 660, {{"Caption", "Limiter"}}},
-    {K::CheckBox, "CheckLimByp", -1, {"FrameLimByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}}},
+    {K::CheckBox, "CheckLimByp", -1, {"FrameLimByp"}, 90, 300, 960, 255, {{"Caption", "Bypass"}, kBold}},
     // The response graph.
     {K::Frame, "Frame10", 0, {"FramePage", 0}, 1200, 0, 13455, 3735,
      {{"BorderStyle", 0}, {"BackColor", kEdGraphBack}}},
@@ -172,12 +176,17 @@ constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
 constexpr std::array<const char*, 3> kLimCaption = {"Thr [dBV]", "Release [sec]", " Attack [ms]"};
 
+// A band's column: its value boxes stand one under the other below the gain thumb's travel, and the
+// band's column ends where the strip of "Byp" buttons begins.
+constexpr double kBandTop = 180, kEqBoxH = 240, kEqBoxTop = kEqThumbTop + kEqThumbTravel + kThumbH + 15;
+constexpr double kEqSlidersTop = kBandTop + kEqBoxTop + 3 * kEqBoxH;
+
 // ---- Delay page ----------------------------------------------------------------------------------
 
 constexpr ControlRow kDelayRows[] = {
     {K::Frame, "FrameDlyUnit", -1, {"FramePage", 1}, 360, 360, 2400, 900, {{"Caption", "Delay Units"}}},
-    {K::OptionButton, "Option1", 0, {"FrameDlyUnit"}, 120, 300, 1000, 255, {{"Caption", "Time"}}},
-    {K::OptionButton, "Option1", 1, {"FrameDlyUnit"}, 1200, 300, 1000, 255, {{"Caption", "Meter"}}},
+    {K::OptionButton, "Option1", 0, {"FrameDlyUnit"}, 120, 300, 1000, 255, {{"Caption", "Time"}, kBold}},
+    {K::OptionButton, "Option1", 1, {"FrameDlyUnit"}, 1200, 300, 1000, 255, {{"Caption", "Meter"}, kBold}},
 };
 
 // Rows of the delay page: (left, top) of FrameDly; FramePhase sits 2520 to the right.
@@ -196,39 +205,41 @@ constexpr std::array<double, 3> kLine2Y = {2700, 3780, 4800};
 constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameBlock", -1, {"FramePage", 2}, 0, 0, 14355, 2955, {{"BorderStyle", 0}}},
     // Input source (type 0 only).
-    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 10560, 2940, 2280, 4680, {{"Caption", "Input Source"}}},
-    {K::OptionButton, "Option2", 0, {"FrameInSource"}, 120, 240, 2040, 255, {{"Caption", "Analog Input"}}},
-    {K::Frame, "FrameAnalMode", -1, {"FrameInSource"}, 240, 480, 1920, 720, {{"BorderStyle", 0}}},
-    {K::OptionButton, "OptionAnalMode", 1, {"FrameAnalMode"}, 120, 60, 1700, 255, {{"Caption", "Input 1 L/R"}}},
-    {K::OptionButton, "OptionAnalMode", 0, {"FrameAnalMode"}, 120, 380, 1700, 255, {{"Caption", "Input 2 L/R"}}},
-    {K::OptionButton, "Option2", 1, {"FrameInSource"}, 120, 1260, 2040, 255, {{"Caption", "Digital Input"}}},
-    {K::Frame, "FrameDigMode", -1, {"FrameInSource"}, 240, 1500, 1920, 720, {{"BorderStyle", 0}}},
-    {K::OptionButton, "OptionDigMode", 0, {"FrameDigMode"}, 120, 60, 1700, 255, {{"Caption", "Coaxial"}}},
-    {K::OptionButton, "OptionDigMode", 1, {"FrameDigMode"}, 120, 380, 1700, 255, {{"Caption", "Optical"}}},
-    {K::OptionButton, "Option2", 2, {"FrameInSource"}, 120, 2220, 2040, 255, {{"Caption", "Noise Generator"}}},
-    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 120, 2460, 2040, 2190, {{"BorderStyle", 0}}},
-    {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 120, 60, 1200, 255, {{"Caption", "White Noise"}}},
-    {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 120, 380, 1200, 255, {{"Caption", "Pink Noise"}}},
+    {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 10740, 2940, 2100, 4680, {{"Caption", "Input Source"}}},
+    {K::OptionButton, "Option2", 0, {"FrameInSource"}, 120, 240, 1920, 255, {{"Caption", "Analog Input"}, kBold}},
+    {K::Frame, "FrameAnalMode", -1, {"FrameInSource"}, 240, 480, 1800, 720, {{"BorderStyle", 0}}},
+    {K::OptionButton, "OptionAnalMode", 1, {"FrameAnalMode"}, 120, 60, 1620, 255, {{"Caption", "Input 1 L/R"}, kBold}},
+    {K::OptionButton, "OptionAnalMode", 0, {"FrameAnalMode"}, 120, 380, 1620, 255, {{"Caption", "Input 2 L/R"}, kBold}},
+    {K::OptionButton, "Option2", 1, {"FrameInSource"}, 120, 1260, 1920, 255, {{"Caption", "Digital Input"}, kBold}},
+    {K::Frame, "FrameDigMode", -1, {"FrameInSource"}, 240, 1500, 1800, 720, {{"BorderStyle", 0}}},
+    {K::OptionButton, "OptionDigMode", 0, {"FrameDigMode"}, 120, 60, 1620, 255, {{"Caption", "Coaxial"}, kBold}},
+    {K::OptionButton, "OptionDigMode", 1, {"FrameDigMode"}, 120, 380, 1620, 255, {{"Caption", "Optical"}, kBold}},
+    {K::OptionButton, "Option2", 2, {"FrameInSource"}, 120, 2220, 1920, 255, {{"Caption", "Noise Generator"}, kBold}},
+    {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 120, 2460, 1920, 2190, {{"BorderStyle", 0}}},
+    {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 120, 60, 1380, 255, {{"Caption", "White Noise"}, kBold}},
+    {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 120, 380, 1380, 255, {{"Caption", "Pink Noise"}, kBold}},
     {K::Label, "LblNoiseLev", -1, {"FrameNoiseGen"}, 120, 900, 1200, 240, {{"Caption", "Level [dBV]"}}},
     {K::TextBox, "TextNoiseLev", -1, {"FrameNoiseGen"}, 120, 1200, 720, 285, {{"Text", "0"}}},
+    {K::Image, "SlNoiseLevTrack", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, kGainThumbTravel + kThumbH,
+     {{"Picture", kTrack}, {"Stretch", true}}},
     {K::Image, "SlNoiseLev", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
     {K::Frame, "FrameNoiseSl", -1, {"FrameNoiseGen"}, 2160, 0, 900, 600, {{"BorderStyle", 0}}},
     {K::Slider, "SliderNoiseLev", -1, {"FrameNoiseSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", 41}}},
     // Device-wide settings.
     {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 12900, 2940, 2220, 900, {{"Caption", "Trigger Settings"}}},
     {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}}},
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 960, 580, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 12900, 3900, 2220, 720, {{"Caption", "IP Address"}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 960, 330, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
     {K::Frame, "Frame15", -1, {"FramePage", 2}, 12900, 4680, 2220, 1260, {{"Caption", "Front-Panel Leds Mode"}}},
-    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}}},
-    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}}},
-    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 870, 2000, 255, {{"Caption", "L/R  In and Out"}}},
+    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}, kBold}},
+    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}, kBold}},
+    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 870, 2000, 255, {{"Caption", "L/R  In and Out"}, kBold}},
     {K::Frame, "Frame14", -1, {"FramePage", 2}, 12900, 6000, 2220, 1560, {{"Caption", "Sleep Mode"}}},
-    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 270, 2000, 255, {{"Caption", "Sleep Mode Enabled"}}},
+    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 270, 2000, 255, {{"Caption", "Sleep Mode Enabled"}, kBold}},
     {K::Label, "LabelSleep", -1, {"Frame14"}, 120, 660, 2000, 240,
      {{"Caption", "Sleeping"}, {"ForeColor", kEdOn}, {"Visible", false}}},
     {K::CommandButton, "Command2", -1, {"Frame14"}, 120, 1020, 960, 360, {{"Caption", "Edit"}}},
@@ -248,7 +259,7 @@ constexpr double kInBlockX = 1080, kInPitch = 900, kOutBlockX = 8820, kOutPitch 
 constexpr double kRoutX1 = kInBlockX + kInPitch * 6 + kBlockW, kRoutX2 = 7920;
 
 // Gain strips.
-constexpr double kStripPitch = 2100, kStripW = 2040, kStripTop = 2940, kStripH = 4620;
+constexpr double kStripPitch = 2130, kStripW = 2100, kStripTop = 2940, kStripH = 4620;
 constexpr std::array<const char*, 9> kScale = {"+ 9 dBV", "+ 6 dBV", "+ 3 dBV", "   0 dBV", "- 3 dBV",
                                                "- 6 dBV", "- 9 dBV", "-12 dBV", "-15 dBV"};
 // The header words of each channel's ladder columns, left to right; each stands centred under its
@@ -256,7 +267,12 @@ constexpr std::array<const char*, 9> kScale = {"+ 9 dBV", "+ 6 dBV", "+ 3 dBV", 
 constexpr std::array<std::array<const char*, 3>, 5> kLadderHeader = {{
     {"IL1", "IL2", "IL3"}, {"IR1", "IR2", "IR3"}, {"L1", "L2", "L3"}, {"R1", "R2", "R3"}, {"S1", "S2", "S3"}}};
 constexpr std::array<double, 3> kLadderColumn = {660, 1020, 1380};
-constexpr double kLadderW = 255, kLadderPitch = 360, kLadderHeaderTop = 1200, kLadderHeaderH = 255;
+// The header row: from the ladder frames' lower edge to the meter area's.
+constexpr double kLadderW = 255, kLadderH = 1215, kLadderTop = 60, kLadderPitch = 360;
+constexpr double kMeterAreaW = 1695, kMeterAreaH = 1455;
+constexpr double kLadderHeaderTop = kLadderTop + kLadderH, kLadderHeaderH = kMeterAreaH - kLadderHeaderTop;
+// The gain thumb stands right of the meter area, which ends at 60 + kMeterAreaW.
+constexpr double kGainThumbLeft = 1770;
 constexpr std::array<const char*, 5> kStripDesign = {"In A", "In B", "Amp A", "Amp B", "Line Out"};
 
 }  // namespace
@@ -308,7 +324,7 @@ void FrmNorvik::BuildWindow() {
             {{"Picture", ui::Picture{b.picture, 40, 32}}, {"Stretch", true}, {"ToolTipText", b.tip}});
         const Span caption = CaptionUnder(left, kBtnW, kBtnLblW, room);
         Row(K::Label, "LblBtn", i, in, caption.left, top + kBtnH, caption.width, 240,
-            {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}});
+            {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}, kToolbarCaptionBold});
     }
     // Tab strip.
     for (int16_t t = 0; t < 10; ++t) {
@@ -325,10 +341,10 @@ void FrmNorvik::BuildWindow() {
         Row(K::Image, "ImgNameTab", t, in, left, top, kTabW, kTabH,
             {{"Picture", kTabOff}, {"Stretch", true}, {"ToolTipText", kTabTip[t]}});
         Row(K::Label, "LblImgNameTab", t, in, left, top + 60, kTabW, 240,
-            {{"Caption", kTabLetter[t]}, {"Alignment", 2}, {"BackStyle", 0}, {"ToolTipText", kTabLetterTip[t]}});
+            {{"Caption", kTabLetter[t]}, {"Alignment", 2}, {"BackStyle", 0}, {"ToolTipText", kTabLetterTip[t]}, kBold});
         const Span name = CaptionUnder(left, kTabW, kTabNameW, room);
         Row(K::Label, "LblNameTab", t, in, name.left, top + kTabH + 60, name.width, 240,
-            {{"Caption", kTabName[t]}, {"Alignment", 2}, {"BackStyle", 0}});
+            {{"Caption", kTabName[t]}, {"Alignment", 2}, {"BackStyle", 0}, kBold});
     }
     for (int16_t i = 0; i < 10; ++i) {
         Row(K::TextBox, "TextSetFocus", i, {"FrameHolder"}, 60 + 540.0 * i, 3600, 480, 285);
@@ -369,7 +385,9 @@ void FrmNorvik::BuildChannelPage() {
     // Noise gate columns.
     for (int16_t k = 0; k < 3; ++k) {
         Row(K::Frame, "NGFrame", k, {"FrameNG"}, 60 + 780.0 * k, 200, 720, 3420, {{"BorderStyle", 0}});
-        Row(K::Image, "NGSl", k, {"NGFrame", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::Image, "NGSlTrack", k, {"NGFrame", k}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
+            {{"Picture", kTrack}, {"Stretch", true}});
+        Row(K::Image, "NGSl", k, {"NGFrame", k}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::TextBox, "NGText", k, {"NGFrame", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblNGPar", k, {"FrameNG"}, 60 + 780.0 * k, 3620, 780, 195,
             {{"Caption", kNGCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
@@ -377,7 +395,9 @@ void FrmNorvik::BuildChannelPage() {
     // Compressor columns and their sliders.
     for (int16_t k = 0; k < 6; ++k) {
         Row(K::Frame, "FrameCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 200, 720, 3420, {{"BorderStyle", 0}});
-        Row(K::Image, "CmpSl", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::Image, "CmpSlTrack", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
+            {{"Picture", kTrack}, {"Stretch", true}});
+        Row(K::Image, "CmpSl", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 3620, 780, 195,
             {{"Caption", kCmpCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
@@ -388,7 +408,9 @@ void FrmNorvik::BuildChannelPage() {
         const int16_t k = kLimIndex[n];
         const auto column = static_cast<int16_t>(10 + k);
         Row(K::Frame, "FrameCmpPar", column, {"FrameLim"}, 60 + 780.0 * n, 200, 720, 3420, {{"BorderStyle", 0}});
-        Row(K::Image, "LimSl", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::Image, "LimSlTrack", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
+            {{"Picture", kTrack}, {"Stretch", true}});
+        Row(K::Image, "LimSl", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::TextBox, "LimText", k, {"FrameCmpPar", column}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblLimPar", k, {"FrameLim"}, 60 + 780.0 * n, 3620, 780, 195,
             {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
@@ -408,8 +430,8 @@ void FrmNorvik::BuildEqRows() {
     // The gain sliders (and the "Byp" buttons) lie in FrameEqsl, not in FrameEq, so they stay
     // enabled when the channel's EQ is bypassed. FrameEqsl overlaps the bottom edge of the
     // section: its top strip with the "Byp" buttons shows, the sliders below it do not.
-    Row(K::Frame, "FrameEqsl", 0, {"FrameIn0"}, 2400, 3420, 8040, 435, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
-    Row(K::Frame, "FrameEqsl", 1, {"FrameOut"}, 2760, 3420, 4020, 435, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    Row(K::Frame, "FrameEqsl", 0, {"FrameIn0"}, 2400, kEqSlidersTop, 8040, 3855 - kEqSlidersTop, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    Row(K::Frame, "FrameEqsl", 1, {"FrameOut"}, 2760, kEqSlidersTop, 4020, 3855 - kEqSlidersTop, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
     for (int16_t r = 0; r < 17; ++r) {
         const bool in = r < 12;
         const int16_t eq = in ? 0 : 1;
@@ -417,17 +439,20 @@ void FrmNorvik::BuildEqRows() {
         const double x = 60 + pitch * (in ? r : r - 12);
         const double w = pitch - 60;
         const double mid = (w - 300) / 2;
-        Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, 180, w, 3240, {{"BorderStyle", 0}});
+        Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, kBandTop, w, kEqSlidersTop - kBandTop, {{"BorderStyle", 0}});
         Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300, {{"Picture", kSmallButton}, {"Stretch", true}});
         Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}});
-        Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, 600, {{"Picture", kThumb}});
-        Row(K::TextBox, "TxtEqGain", r, {"Frame280", r}, 30, 2360, w - 60, 270, {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::TextBox, "TxtEqFreq", r, {"Frame280", r}, 30, 2650, w - 60, 270,
+        Row(K::Image, "ImgEQGainTrack", r, {"Frame280", r}, mid, kEqThumbTop, 300, kEqThumbTravel + kThumbH,
+            {{"Picture", kTrack}, {"Stretch", true}});
+        Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, kThumbH, {{"Picture", kThumb}});
+        Row(K::TextBox, "TxtEqGain", r, {"Frame280", r}, 30, kEqBoxTop, w - 60, kEqBoxH,
+            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+        Row(K::TextBox, "TxtEqFreq", r, {"Frame280", r}, 30, kEqBoxTop + kEqBoxH, w - 60, kEqBoxH,
             {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, 2940, w - 240, 270,
+        Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, kEqBoxTop + 2 * kEqBoxH, w - 240, kEqBoxH,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, 2940, 180, 270, {{"Min", 0}, {"Max", 100}});
+        Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, kEqBoxTop + 2 * kEqBoxH, 180, kEqBoxH, {{"Min", 0}, {"Max", 100}});
         Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30, 30, w - 60, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}});
         Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30, 45, w - 60, 240,
@@ -527,8 +552,10 @@ void FrmNorvik::BuildGainStrips() {
         const bool input = ch < 2;
         Row(K::Frame, "FrameGain", ch, {"FramePage", 2}, 60 + kStripPitch * ch, kStripTop, kStripW, kStripH,
             {{"Caption", "Gain"}});
-        Row(K::Frame, "Frame5", ch, {"FrameGain", ch}, 60, 840, 1695, 1455, {{"BorderStyle", 0}});
-        Row(K::Image, "GainSl", ch, {"FrameGain", ch}, 1710, kGainThumbTop, 300, 600, {{"Picture", kThumb}});
+        Row(K::Frame, "Frame5", ch, {"FrameGain", ch}, 60, 840, kMeterAreaW, kMeterAreaH, {{"BorderStyle", 0}});
+        Row(K::Image, "GainSlTrack", ch, {"FrameGain", ch}, kGainThumbLeft, kGainThumbTop, 300, kGainThumbTravel + kThumbH,
+            {{"Picture", kTrack}, {"Stretch", true}});
+        Row(K::Image, "GainSl", ch, {"FrameGain", ch}, kGainThumbLeft, kGainThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::Slider, "Slider1", ch, {"FrameGain", ch}, kStripW + 120, 0, 600, 300,
             {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});
         Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}});
@@ -540,7 +567,7 @@ void FrmNorvik::BuildGainStrips() {
         for (int16_t m = 0; m < 3; ++m) {
             const int column = input ? m : (m + 2) % 3;
             const auto ladder = static_cast<int16_t>(3 * ch + m);
-            Row(K::Frame, "Frame3", ladder, {"Frame5", ch}, kLadderColumn[column], 60, kLadderW, 1215,
+            Row(K::Frame, "Frame3", ladder, {"Frame5", ch}, kLadderColumn[column], kLadderTop, kLadderW, kLadderH,
                 {{"BorderStyle", 0}});
             for (int16_t k = 0; k < 9; ++k) {
                 Row(K::Shape, "ShapeLed", static_cast<int16_t>(27 * ch + 9 * m + k), {"Frame3", ladder}, 0,
@@ -551,7 +578,7 @@ void FrmNorvik::BuildGainStrips() {
         for (int16_t n = 0; n < 3; ++n) {
             Row(K::Label, "Label12", static_cast<int16_t>(3 * ch + n), {"Frame5", ch},
                 kLadderColumn[n] + (kLadderW - kLadderPitch) / 2, kLadderHeaderTop, kLadderPitch, kLadderHeaderH,
-                {{"Caption", kLadderHeader[ch][n]}, {"Alignment", 2}, {"FontSize", kLadderHeaderPoints}, {"BackStyle", 0}});
+                {{"Caption", kLadderHeader[ch][n]}, {"Alignment", 2}, {"FontSize", kLadderHeaderPoints}, {"BackStyle", 0}, kBold});
         }
         Row(K::Shape, "ShapeLedClip", ch, {"FrameGain", ch}, 120, 2460, 255, 135,
             {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", kEdRed}});

@@ -48,8 +48,12 @@ void FrmCopyOut::Design() {
     Combo1[1].Move(240, 1200, 2055, 315);
     for (int16_t i : {kConfirm, kCancel}) {
         ImgBtnCursor[i].SetPicture(ui::Picture{"button", 65, 30});
+        // The face fills the button at any resolution, under the whole of its caption.
+        ImgBtnCursor[i].SetStretch(true);
         LblShowCursor[i].SetBackStyle(0);
         LblShowCursor[i].SetAlignment(2);
+        // White on the dark button face, as the other dialogs' picture buttons.
+        LblShowCursor[i].SetForeColor(ui::kWhite);
     }
     ImgBtnCursor[kCancel].Move(2640, 480, 975, 450);
     LblShowCursor[kCancel].Move(2640, 600, 975, 255);

@@ -375,6 +375,70 @@ TEST_F(TreeTest, UnseenControlsLieBeyondTheClientArea) {
     EXPECT_TRUE(f->Slider2[0].Visible());
 }
 
+// Each thumb's travel, from the top of its track to the bottom (twips): a person sees the whole
+// of it drawn behind the thumb, and no frame or box stands over any part of it.
+struct Travel {
+    const char* thumb;
+    std::vector<int16_t> indexes;
+    double top, travel;
+};
+const Travel kTravels[] = {
+    {"GainSl", {0, 1, 2, 3, 4}, 360, 1220},
+    {"SlNoiseLev", {-1}, 360, 1220},
+    {"NGSl", {0, 1, 2}, 480, 2020},
+    {"CmpSl", {0, 1, 2, 3, 4, 5}, 480, 2020},
+    {"LimSl", {1, 4, 5}, 480, 2020},
+    {"ImgEQGain", {0, 5, 11, 12, 16}, 720, 1200},
+};
+
+bool Windowed(K kind) {
+    switch (kind) {
+    case K::Label:
+    case K::Image:
+    case K::Shape:
+    case K::Line:
+    case K::Timer:
+        return false;
+    default:
+        return true;
+    }
+}
+
+TEST_F(TreeTest, EachThumbRunsOnATrackDrawnBeneathItAndCoveredByNothing) {
+    const double thumbH = 600;  // 40 pixels
+    const std::vector<ui::Control*>& all = f->Controls();
+    for (const Travel& t : kTravels) {
+        for (int16_t i : t.indexes) {
+            SCOPED_TRACE(std::string(t.thumb) + "(" + std::to_string(i) + ")");
+            const auto thumbAt = std::find_if(all.begin(), all.end(),
+                                              [&](ui::Control* c) { return c->Name() == t.thumb && c->Index() == i; });
+            ASSERT_NE(thumbAt, all.end());
+            const ui::Control& thumb = **thumbAt;
+            const ui::Control* in = thumb.Container();
+            const ui::Image* track = nullptr;
+            for (auto it = all.begin(); it != thumbAt; ++it) {
+                ui::Control* c = *it;
+                if (c->Kind() != K::Image || c->Container() != in || c->Left() != thumb.Left()) continue;
+                if (static_cast<ui::Image*>(c)->Picture().key == "fader_track") track = static_cast<ui::Image*>(c);
+            }
+            // Made before the thumb, so drawn beneath it.
+            ASSERT_NE(track, nullptr);
+            EXPECT_EQ(track->Width(), thumb.Width());
+            EXPECT_EQ(track->Top(), t.top);
+            EXPECT_EQ(track->Height(), t.travel + thumbH);
+            EXPECT_TRUE(track->Stretch());
+            EXPECT_LE(track->Left() + track->Width(), in->Width());
+            EXPECT_LE(track->Top() + track->Height(), in->Height());
+            for (const ui::Control* c : all) {
+                if (c->Container() != in || !Windowed(c->Kind()) || !c->Visible()) continue;
+                const bool apart = c->Left() >= track->Left() + track->Width() || c->Left() + c->Width() <= track->Left() ||
+                                   c->Top() >= track->Top() + track->Height() || c->Top() + c->Height() <= track->Top();
+                EXPECT_TRUE(apart) << c->Name() << "(" << c->Index() << ") stands over the travel";
+            }
+        }
+    }
+}
+
 TEST_F(TreeTest, EveryTableControlIsUniqueAndUnderTheForm) {
     std::set<std::pair<std::string, int16_t>> seen;
     for (ui::Control* c : f->Controls()) {

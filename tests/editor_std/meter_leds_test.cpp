@@ -198,6 +198,8 @@ TEST_F(Ladders, EachHeaderWordStandsCentredUnderItsOwnLadder) {
         EXPECT_EQ(under->Alignment(), 2);
         EXPECT_DOUBLE_EQ(under->Left() + under->Width() / 2, centre);
         EXPECT_GE(under->Top(), ladder.Top() + bottomLed.Top() + bottomLed.Height());
+        // Wholly below the ladder's frame, which would hide what it covers.
+        EXPECT_GE(under->Top(), ladder.Top() + ladder.Height());
         EXPECT_LE(under->Top() + under->Height(), f.Frame5[h.channel].Height());
         EXPECT_GE(under->Left(), 0);
         EXPECT_LE(under->Left() + under->Width(), f.Frame5[h.channel].Width());
