@@ -163,7 +163,7 @@ constexpr ControlRow kChannelRows[] = {
     {K::Label, "Label1", 7, {"FrameHpLp", 1}, 120, 1110, 1500, 240, {{"Caption", "Frequency [Hz]"}}},
     {K::Frame, "FrameRouting", -1, {"FrameOut"}, 2760, 0, 2880, kSectionH, {{"Caption", "Routing"}}},
     {K::Label, "Label18", -1, {"FrameRouting"}, 840, 240, 1620, 195, {{"Caption", "  Level    Enable"}}},
-    {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}}},
+    {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}, {"FontBold", true}}},
     {K::Frame, "FrameEq", 1, {"FrameOut"}, 5700, 0, kEqFrameW[1], kSectionH, {{"Caption", "EQ Filters"}}},
     {K::Frame, "FrameLim", -1, {"FrameOut"}, 9840, 0, 3000, kSectionH, {{"Caption", "Peak Limiter"}}},
     // Unseen: the dynamics graph panel.

@@ -429,9 +429,13 @@ void FrmNorvik::BuildChannelPage() {
 void FrmNorvik::BuildEqRows() {
     // The gain sliders (and the "Byp" buttons) lie in FrameEqsl, not in FrameEq, so they stay
     // enabled when the channel's EQ is bypassed. FrameEqsl overlaps the bottom edge of the
-    // section: its top strip with the "Byp" buttons shows, the sliders below it do not.
-    Row(K::Frame, "FrameEqsl", 0, {"FrameIn0"}, 2400, kEqSlidersTop, 8040, 3855 - kEqSlidersTop, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
-    Row(K::Frame, "FrameEqsl", 1, {"FrameOut"}, 2760, kEqSlidersTop, 4020, 3855 - kEqSlidersTop, {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    // section: its top strip with the "Byp" buttons shows, the sliders below it do not. It stands
+    // inside the section's border lines, which it would otherwise hide; its rows keep their places.
+    constexpr double kIn = 45;
+    Row(K::Frame, "FrameEqsl", 0, {"FrameIn0"}, 2400 + kIn, kEqSlidersTop, 8040 - 2 * kIn, 3855 - kEqSlidersTop - kIn,
+        {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
+    Row(K::Frame, "FrameEqsl", 1, {"FrameOut"}, 2760 + kIn, kEqSlidersTop, 4020 - 2 * kIn, 3855 - kEqSlidersTop - kIn,
+        {{"Caption", "Equalizer"}, {"BorderStyle", 0}});
     for (int16_t r = 0; r < 17; ++r) {
         const bool in = r < 12;
         const int16_t eq = in ? 0 : 1;
@@ -453,11 +457,11 @@ void FrmNorvik::BuildEqRows() {
         Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, kEqBoxTop + 2 * kEqBoxH, w - 240, kEqBoxH,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
         Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, kEqBoxTop + 2 * kEqBoxH, 180, kEqBoxH, {{"Min", 0}, {"Max", 100}});
-        Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30, 30, w - 60, 270,
+        Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30 - kIn, 30, w - 60, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}});
-        Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30, 45, w - 60, 240,
+        Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30 - kIn, 45, w - 60, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}});
-        Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x, 900, w, 300, {{"Min", 1}, {"Max", 61}});
+        Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x - kIn, 900, w, 300, {{"Min", 1}, {"Max", 61}});
     }
 }
 

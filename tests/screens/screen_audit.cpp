@@ -134,7 +134,9 @@ std::vector<ShownText> TextsOf(const Shown& s, const QWidget* window) {
     for (const ControlWidget::TextRoom& t : s.w->TextRooms()) {
         const QString shown = Trimmed(t.text);
         if (shown.trimmed().isEmpty()) continue;
-        const QRect need = fm.boundingRect(t.room, t.flags, shown);
+        QRect need = fm.boundingRect(t.room, t.flags, shown);
+        // A value box places its text itself (centred, right-aligned or scrolled): its origin says where.
+        if (t.origin) need.translate(*t.origin - need.left(), 0);
         const bool oneLine = fm.horizontalAdvance(shown) <= t.room.width() && !shown.contains(QLatin1Char('\n'));
         // The letters themselves on a line of their own: from the baseline, as the font inks them.
         QRect letters = need;
@@ -151,6 +153,7 @@ std::vector<ShownText> TextsOf(const Shown& s, const QWidget* window) {
             int left = t.room.left();
             if ((t.flags & Qt::AlignRight) != 0) left = t.room.right() + 1 - full;
             if ((t.flags & Qt::AlignHCenter) != 0) left = t.room.left() + (t.room.width() - full) / 2;
+            if (t.origin) left = *t.origin;
             int i = 0;
             while (i < shown.size()) {
                 if (shown[i].isSpace()) {

@@ -239,7 +239,7 @@ protected:
         SetCaption("Kept");
         SetClientSizeTwips(7000, 3000);
         Ground(ground, 0, 3500, 3000, 0x404040);
-        Ground(other, 3500, 3500, 3000, 0x303030);
+        Ground(other, 3500, 3500, 3000, 0x505050);
         Text(kept, 120, 3000, 300, "Sleeping", 0x80FF);
         keptCheck.Move(120, 600, 1500, 255);
         keptCheck.SetCaption("Bypass");
@@ -248,7 +248,7 @@ protected:
         Text(tiny, 1200, 3000, 300, "Sleeping", 0x80FF);
         tiny.SetFontSize(4.5);
         Text(grey, 1800, 3000, 300, "Sleeping", 0x808080);  // 2.6:1
-        Text(offGround, 120, 3000, 300, "Sleeping", 0x80FF);  // 3.5:1
+        Text(offGround, 120, 3000, 300, "Sleeping", 0x80FF);  // 3.2:1 as colours
     }
 };
 

@@ -107,13 +107,12 @@ void ControlWidget::PaintFocus(QPainter& p) {
   if (!Ctl().HasFocus()) return;
   const QRect r = FocusRect();
   if (r.isEmpty()) return;
-  QStyleOptionFocusRect opt;
-  opt.initFrom(this);
-  opt.rect = r;
-  // Shown whether the focus came by keyboard or not: the runtime moves it either way.
-  opt.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-  opt.backgroundColor = ToQColor(Ctl().BackColor());
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+  // Shown whether the focus came by keyboard or not: the runtime moves it either way. A dotted
+  // outline in the control's own text colour: the style's tinted fill would lie behind the caption
+  // and take from its contrast.
+  p.setPen(QPen(ToQColor(Ctl().ForeColor()), 1, Qt::DotLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 // ---- Input -------------------------------------------------------------------------------------
