@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "screen_walk.h"
+#include "ui/accessible_name.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/qt/pictures.h"
@@ -639,6 +640,36 @@ void CheckContrast(const std::vector<Shown>& shown, const Sight& sight, std::vec
     }
 }
 
+// ---- Names ---------------------------------------------------------------------------------------
+
+// What a person can act on: the kinds that take input. (Every control of an editor answers a click,
+// which brings its window to the front, so a handler says nothing.)
+bool TakesInput(const ui::Control& c) {
+    switch (c.Kind()) {
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton:
+        case ControlKind::ComboBox:
+        case ControlKind::ListBox:
+        case ControlKind::TextBox:
+        case ControlKind::CommandButton:
+        case ControlKind::Slider:
+        case ControlKind::UpDown:
+        case ControlKind::Grid:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CheckNames(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
+    for (const Shown& s : shown) {
+        if (!s.w->isEnabled() || !TakesInput(*s.c)) continue;
+        if (ui::DescriptiveName(*s.c).empty()) {
+            faults.push_back(sight.name + ": " + s.name + " unnamed: assistive technology gives it no name");
+        }
+    }
+}
+
 // ---- Fit -----------------------------------------------------------------------------------------
 
 void CheckFit(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
@@ -704,6 +735,7 @@ std::vector<std::string> AuditWindow(const Sight& sight, std::vector<std::string
     CheckOverlap(shown, sight, faults);
     CheckLines(shown, sight, faults);
     CheckPictures(shown, sight, faults);
+    CheckNames(shown, sight, faults);
     CheckLadderHeaders(shown, sight, faults);
     CheckContrast(shown, sight, faults, noted);
     if (notes != nullptr) notes->insert(notes->end(), noted.begin(), noted.end());

@@ -322,6 +322,49 @@ TEST(ScreenAudit, ReadingTheContrastLeavesTheWindowAsItWas) {
     form.Unload();
 }
 
+// A value box and a list with nothing at them to name them are unnamed; a value box with the label
+// on its left, a check box by its caption, a list by its tool tip and a disabled box are not faults.
+class NamesForm : public ui::Form {
+public:
+    explicit NamesForm(ui::Runtime& rt) : ui::Form(rt, "FrmNames") {}
+    ui::TextBox bare{*this, "TxtBare"};
+    ui::ListBox bareList{*this, "LstBare"};
+    ui::Label gainLabel{*this, "LblGain"};
+    ui::TextBox labelled{*this, "TxtLabelled"};
+    ui::CheckBox check{*this, "ChkBypass"};
+    ui::ListBox tipped{*this, "LstTipped"};
+    ui::TextBox disabled{*this, "TxtDisabled"};
+
+protected:
+    void Design() override {
+        SetCaption("Names");
+        SetClientSizeTwips(6000, 4000);
+        bare.Move(3600, 120, 900, 300);
+        bareList.Move(3600, 600, 1500, 900);
+        gainLabel.Move(120, 120, 900, 240);
+        gainLabel.SetCaption("Gain");
+        labelled.Move(1080, 120, 900, 300);
+        check.Move(120, 600, 1500, 255);
+        check.SetCaption("Bypass");
+        tipped.Move(120, 1200, 1500, 900);
+        tipped.SetToolTipText("Programs");
+        disabled.Move(3600, 2400, 900, 300);
+        disabled.SetEnabled(false);
+    }
+};
+
+TEST(ScreenAudit, NamesControlsAPersonCanActOnThatAssistiveTechnologyCannotName) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    NamesForm form(rt);
+    const std::vector<std::string> faults = RuleFaults(form, "unnamed");
+    for (const auto& [control, unnamed] : std::vector<std::pair<const char*, bool>>{
+             {"TxtBare", true}, {"LstBare", true}, {"TxtLabelled", false}, {"ChkBypass", false},
+             {"LstTipped", false}, {"TxtDisabled", false}}) {
+        EXPECT_EQ(Names(faults, control), unnamed) << control << ::testing::PrintToString(faults);
+    }
+}
+
 // An opaque label where a check box stands (the check box, a window of its own, stacks over the
 // label's text), two texts running into each other; a caption lying on a button picture and two
 // labels whose boxes overlap but whose texts stand apart are as they should be.

@@ -44,7 +44,9 @@ void WalkWindows(const std::function<void(const Sight&)>& visit);
 // them; "fainter than disabled": a control whose text reads weaker enabled than disabled;
 // "overlap": a control that covers what a person sees of a sibling below it; "line": a line drawn
 // over a sibling control or through a text; "placeholder picture": a picture key without a
-// drawing; "header": a meter ladder without exactly one header word centred on it.
+// drawing; "header": a meter ladder without exactly one header word centred on it; "unnamed": an
+// enabled control a person can act on (a box, list, button, check or slider) to which assistive
+// technology gives no name.
 // A contrast or "fainter than disabled" reading of a text in one of the weak colour pairs the
 // windows are defined with is no fault but a note, given to `notes` when asked for, as long as the
 // text's size lets it read near its colours' own contrast.
