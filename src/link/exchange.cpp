@@ -55,9 +55,10 @@ ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> f
         if (!link) throw ExchangeError{};
         if (link->EnsureOpen(SerialLine(s, s.DevType[slot])) != transport::kTransportOk)
             return {ExchangeOutcome::PortNotOpened, {}};
-        // Neither result is looked at: a line that failed here fails the read below.
+        // Stale input that cannot be dropped shows in the reply below; a frame that did not go out
+        // fails here, also where no reply is awaited.
         link->DropStaleInput();
-        link->Send(frame);
+        if (link->Send(frame) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
         if (!reply.Expected) return {ExchangeOutcome::SentNoReply, {}};
         if (reply.Length < 0 || static_cast<size_t>(reply.Length) > s.RxBuf.size()) throw ExchangeError{};
         std::vector<uint8_t> buf(static_cast<size_t>(reply.Length));

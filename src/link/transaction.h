@@ -16,7 +16,7 @@ namespace sonvela {
 // closed). A suppressed request (demo mode, link disabled, editor busy, slot not connected) and an
 // unarmed missing reply return False. After a missing reply the link is closed either way.
 // A slot outside 0..32 is a failure and touches nothing. A CmdNoReply request is only written: False,
-// with LastOutcome SentNoReply.
+// with LastOutcome SentNoReply; one that cannot be written fails as a missing reply does.
 bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0,
                  uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0,
                  uint8_t p8 = 0);

@@ -553,6 +553,19 @@ INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::S
                              return i.param == Medium::Tcp ? "Tcp" : "Serial";
                          });
 
+// A request with no reply to wait for that cannot be written is a failure like a missing reply,
+// never a request that went out.
+TEST_F(SerialLinkTest, ANoReplyCodeThatCannotBeWrittenFailsAsAMissingReplyWould) {
+    Shared& s = *s_;
+    s.OfflineOnError = -1;
+    ASSERT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 1));  // the port is open
+    ASSERT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Answered);
+    sim_->Stop();  // the device's end of the line is gone; the port stays open on this side
+    EXPECT_TRUE(SendCommand(s, slot_, CmdNoReply, 1, 2));
+    EXPECT_NE(s.LastOutcome[slot_], ExchangeOutcome::SentNoReply);
+    EXPECT_FALSE(LinkOpen());
+}
+
 TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
     Shared& s = *s_;
     s.InitCfg.ComPort = kComPort + 1;  // resolves to no device
