@@ -10,6 +10,7 @@
 #include "link/commands.h"
 #include "link/device_data.h"
 #include "link/device_text.h"
+#include "link/exchange.h"
 #include "link/transaction.h"
 #include "link/windows/discovery.h"
 #include "shell/device_types.h"
@@ -191,15 +192,21 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         }
         SetMousePointer(ui::kPointerDefault);
 
-        // The replies refresh DevType.
-        const bool wasConnected = s.LinkState[c].Connected != kFalse;
+        // The replies refresh DevType. Each hello's own outcome decides: a device that did not answer
+        // both gets no editor, which would send nothing and say nothing, whatever was connected
+        // before. Where the missing reply has not already taken the device off-line (message and row
+        // included), it is taken off-line here the same way; a double-click reconnects.
+        const auto lost = [&] {
+            const ExchangeOutcome o = s.LastOutcome[c];
+            return o == ExchangeOutcome::NoReply || o == ExchangeOutcome::PortNotOpened;
+        };
         SendCommand(s, slot, CmdHello);
+        bool unanswered = lost();
         Rt().Sleep(kRowPauseMs);
         SendCommand(s, slot, CmdHello);
-
-        // A hello that went unanswered has marked the device off-line (message and row included);
-        // an editor opened now would send nothing and say nothing. A double-click reconnects.
-        if (wasConnected && s.LinkState[c].Connected == kFalse) {
+        unanswered = unanswered || lost();
+        if (unanswered) {
+            if (s.DevOffline[c] != kTrue) MarkSlotOffline(s, slot);
             ProgressBar1.SetVisible(false);
             Label2.SetVisible(false);
             return;

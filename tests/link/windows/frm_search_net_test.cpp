@@ -371,18 +371,19 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
     }
 }
 
-// The device answers the whole read and the first hello but not the second, while an editor opened
-// earlier has armed the off-line handling: the user is told once, the row reads off-line, and no
-// editor opens that would change nothing on the device. Once the device answers again, a
-// double-click reconnects, reads it anew and opens the editor.
+// The device answers the whole read and the first hello but not the second, on the user's first
+// open and while an editor opened earlier has armed the off-line handling: the user is told once,
+// the row reads off-line, and no editor opens that would change nothing on the device. Once the
+// device answers again, a double-click reconnects, reads it anew and opens the editor.
 TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
     struct Case {
         int type;
         const char* name;
+        bool armed;  // an editor opened earlier has armed the off-line handling
     };
-    const Case cases[] = {{0, "Hall A"}, {3, "Hall B"}};
+    const Case cases[] = {{0, "Hall A", true}, {3, "Hall B", true}, {0, "Hall C", false}, {3, "Hall D", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(std::to_string(c.type) + (c.armed ? " armed" : " first open"));
         app.reset();
         rt.reset();
         hb.ClearErrors();
@@ -390,7 +391,7 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         sims[0]->WithDevice([&c](devsim::Device& d) { d.SetName(c.name); });
         ShowList();
         Shared& s = S();
-        s.OfflineOnError = kTrue;
+        s.OfflineOnError = c.armed ? kTrue : kFalse;
         const size_t boxes = hb.MessageBoxes().size();
         sims[0]->ClearRequests();
         sims[0]->FallSilentAfter(1, Failure::DropConnection, CmdHello);
