@@ -172,5 +172,34 @@ TEST_F(DialogsTest, PopupMenuRunsTheChosenItemBeforeReturning) {
   EXPECT_EQ(opened, 1);
 }
 
+// An editor pops up its main window's menu; a timer or a handler unloads a form while it is open.
+TEST_F(DialogsTest, APopupChoiceActsOnlyWhileBothFormsAreLoaded) {
+  struct Case {
+    const char* what;
+    bool unloadShownOver, unloadHolder;
+    int clicks;
+  };
+  const Case cases[] = {{"nothing went away", false, false, 1},
+                        {"the form it was shown over went away", true, false, 0},
+                        {"the form holding the menu went away", false, true, 0},
+                        {"both went away", true, true, 0}};
+  for (const Case& c : cases) {
+    SampleForm editor{rt, "FrmEditor"};
+    editor.Show();
+    f.Show();
+    int clicks = 0;
+    f.MnuItemA.OnClick = [&] { ++clicks; };
+    hb.QueuePopupItem(&f.MnuItemA, [&] {
+      if (c.unloadShownOver) editor.Unload();
+      if (c.unloadHolder) f.Unload();
+    });
+    editor.PopupMenu(f.MnuPopup);
+    EXPECT_EQ(clicks, c.clicks) << c.what;
+    ASSERT_EQ(hb.Popups().back().form, "FrmEditor") << c.what;
+    editor.Unload();
+  }
+  EXPECT_TRUE(hb.Errors().empty());
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing

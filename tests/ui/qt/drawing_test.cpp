@@ -156,9 +156,12 @@ void Wave(PictureBox& g, double phase, int bentFrom = 4000) {
 }
 void Curves(PictureBox& g) { Wave(g, 0); }
 void OtherCurves(PictureBox& g) { Wave(g, 1); }
-void DrawGrid(PictureBox& g) {  // one-pixel lines along the axes
+void GridRows(PictureBox& g) {  // the grid's first half: its one-pixel rows
   g.SetDrawWidth(1);
   for (int y = 0; y <= 2250; y += 225) g.Line(0, y, 3000, y, 0x808080);
+}
+void DrawGrid(PictureBox& g) {  // one-pixel lines along the axes
+  GridRows(g);
   for (int x = 0; x <= 3000; x += 300) g.Line(x, 0, x, 2250, 0x808080);
 }
 void Slants(PictureBox& g) {  // what the painter draws: slanted thin lines and round dots
@@ -170,6 +173,10 @@ void Slants(PictureBox& g) {  // what the painter draws: slanted thin lines and 
 }
 void GridAndCurves(PictureBox& g) {
   DrawGrid(g);
+  Curves(g);
+}
+void GridRowsAndCurves(PictureBox& g) {  // a frame beginning with only part of the grid
+  GridRows(g);
   Curves(g);
 }
 void GridAndBentCurves(PictureBox& g) {  // the first half of the wave as before
@@ -208,8 +215,8 @@ TEST_F(DrawingTest, AfterClsOnlyWhatWasDrawnSinceIsShown) {
   };
   // In this order: ink cleared by its rectangles; a frame repeated whole; frames beginning with the
   // same grid, put back from it after pen lines, after the painter, with nothing after it, and with
-  // more of its own pen; frames that no longer begin with it; a frame beginning with half of the
-  // chain before it; nothing drawn.
+  // more of its own pen; a frame beginning with only the grid's rows; frames that no longer begin
+  // with it; a frame beginning with half of the chain before it; nothing drawn.
   const Step steps[] = {{"grid and curves", GridAndCurves},
                         {"grid", DrawGrid},
                         {"grid and curves", GridAndCurves},
@@ -222,6 +229,9 @@ TEST_F(DrawingTest, AfterClsOnlyWhatWasDrawnSinceIsShown) {
                         {"grid and curves", GridAndCurves},
                         {"grid", DrawGrid},
                         {"grid and more grid", GridAndMoreGrid},
+                        {"grid and curves", GridAndCurves},
+                        {"the same again", GridAndCurves},
+                        {"grid rows and curves", GridRowsAndCurves},
                         {"grid and curves", GridAndCurves},
                         {"curves", Curves},
                         {"a ridge", Ridge},

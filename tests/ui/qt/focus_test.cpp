@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "qt_test_support.h"
+#include "ui/qt/qt_widgets.h"
 
 namespace sonvela::ui::testing {
 namespace {
@@ -91,6 +92,59 @@ TEST_F(QtUiTest, TabReachesTheRuntimeAndTheToolkitMovesNoFocusOnItsOwn) {
     // Wherever the focus is now, the model put it there.
     ASSERT_NE(rt.FocusedControl(), nullptr);
     EXPECT_EQ(focused->window()->focusWidget(), QtBackend::WidgetOf(*rt.FocusedControl()));
+  }
+}
+
+// A value box too narrow for "16000": the typed one and one whose value the program set.
+class NarrowValueForm : public Form {
+ public:
+  explicit NarrowValueForm(Runtime& rt) : Form(rt, "FrmNarrow") {}
+  TextBox typed{*this, "Text1"};
+  CommandButton button{*this, "Command1"};
+  TextBox set{*this, "Text2"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4500, 1500);
+    typed.Move(150, 150, 450, 315);
+    button.Move(1500, 150, 1200, 375);
+    button.SetCaption("Store");
+    set.Move(150, 750, 450, 315);
+  }
+};
+
+// While typing, the caret keeps the end of a long value in view; once the focus has left, the box
+// shows the value from its start, as any box showing it does: "16000" never reads as "6000".
+TEST_F(QtUiTest, AValueBoxTheFocusLeftShowsItsValueFromTheStart) {
+  struct Case {
+    const char* how;
+    void (*leave)(NarrowValueForm&);
+  };
+  const Case cases[] = {
+      {"Tab", [](NarrowValueForm& f) { QTest::keyClick(QtBackend::WidgetOf(f.typed), Qt::Key_Tab); }},
+      {"a click on a button",
+       [](NarrowValueForm& f) { QTest::mouseClick(QtBackend::WidgetOf(f.button), Qt::LeftButton); }},
+  };
+  NarrowValueForm f(rt);
+  ShowAndWait(f);
+  f.set.SetText("16000");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    f.typed.SetText("");
+    auto* box = static_cast<ControlWidget*>(QtBackend::WidgetOf(f.typed));
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::keyClicks(box, "16000");
+    ASSERT_EQ(f.typed.Text(), "16000");
+    const auto origin = [&] {
+      box->grab();  // what shows is settled by painting
+      const auto rooms = box->TextRooms();
+      return rooms.size() == 1 && rooms[0].origin ? *rooms[0].origin - rooms[0].room.left() : 0;
+    };
+    ASSERT_LT(origin(), 0) << "the box is too narrow: the caret scrolls it";
+    c.leave(f);
+    ASSERT_NE(rt.FocusedControl(), &f.typed);
+    EXPECT_EQ(origin(), 0);
+    EXPECT_TRUE(Shot(f.typed) == Shot(f.set)) << "the typed box shows the value as the set one does";
   }
 }
 

@@ -196,6 +196,44 @@ TEST_F(QtUiTest, PopupMenuReturnsAfterTheChosenItemsClick) {
   EXPECT_TRUE(log.empty());
 }
 
+// An editor pops up its main window's menu and its own timer unloads it while the menu is open;
+// the user's pick, with the keys or the mouse, comes before the menu went with the window.
+TEST_F(QtUiTest, APopupChoiceOverAFormThatWentAwayDoesNothing) {
+  TickForm main(rt, "FrmMain");
+  ShowAndWait(main);
+  main.two.OnClick = [this] { log.push_back("two"); };
+  for (const bool byMouse : {false, true}) {
+    SCOPED_TRACE(byMouse ? "by mouse" : "by keys");
+    log.clear();
+    TickForm editor(rt, "FrmEditor");
+    ShowAndWait(editor);
+    bool picked = false;
+    editor.onTick = [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr || !editor.Loaded()) return;
+      editor.Unload();
+      for (QAction* a : menu->actions()) {
+        if (a->text() != "Two") continue;
+        const QPoint at = menu->actionGeometry(a).center();
+        if (byMouse) {
+          QTest::mouseMove(menu, at);
+          QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        } else {
+          menu->setActiveAction(a);
+          QTest::keyClick(menu, Qt::Key_Return);
+        }
+        picked = true;
+      }
+    };
+    Repeatedly([&] { return picked; });  // a watchdog, should the pick never come
+    editor.PopupMenu(main.popup);
+    EXPECT_FALSE(WatchdogFired());
+    EXPECT_TRUE(picked);
+    EXPECT_FALSE(editor.Loaded());
+    EXPECT_TRUE(log.empty());
+  }
+}
+
 // Message boxes of handler errors on the screen now.
 std::vector<QMessageBox*> ErrorBoxes() {
   std::vector<QMessageBox*> boxes;
