@@ -69,6 +69,7 @@ protected:
         value.SetSelStart(5);
         narrow.Move(120, 1500, 150, 300);
         narrow.SetText("16000");
+        narrow.SetToolTipText("Frequency");  // named: only its room is at fault
         overEdge.Move(1500, 300, 1000, 240);
         overEdge.SetCaption("x");
         hidden.Move(12000, 300, 1000, 240);  // out of sight, as some windows keep controls
