@@ -171,7 +171,7 @@ bool FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, uint8_t code, uint8_t p1, uint
     const bool probe = IsProbeCode(code);
     const bool shortReply = code == CmdHello || probe;
     const auto frame = CommandFrame(code, {p1, p2, p3, p4, p5, p6, p7, p8}, 0);
-    tcp1_->TcpSend(slot, frame);
+    if (tcp1_->TcpSend(slot, frame) != 0) return false;  // nothing to wait for
     std::array<uint8_t, 260> reply{};  // at most 255 + 5
     const std::size_t length = shortReply ? CommandFrameLen : static_cast<std::size_t>(p3) + 5;
     const std::span<uint8_t> buf(reply.data(), length);
@@ -179,7 +179,7 @@ bool FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, uint8_t code, uint8_t p1, uint
     std::copy(buf.begin(), buf.end(), s_.RxBuf.begin());
     if (probe) return s_.RxBuf[11] == FrameMark;
     if (code == CmdHello) {
-        if (s_.RxBuf[8] > 3 || s_.LastDevSlot < 0) return false;
+        if (!IsDeviceType(s_.RxBuf[8]) || s_.LastDevSlot < 0) return false;
         s_.DevType[static_cast<std::size_t>(s_.LastDevSlot)] = s_.RxBuf[8];
     }
     return true;
