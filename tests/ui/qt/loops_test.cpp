@@ -202,12 +202,14 @@ TEST_F(QtUiTest, APopupChoiceOverAFormThatWentAwayDoesNothing) {
   TickForm main(rt, "FrmMain");
   ShowAndWait(main);
   main.two.OnClick = [this] { log.push_back("two"); };
+  // Outside the loop: the watchdog's timer of one round may still tick in the next.
+  bool picked = false;
   for (const bool byMouse : {false, true}) {
     SCOPED_TRACE(byMouse ? "by mouse" : "by keys");
     log.clear();
     TickForm editor(rt, "FrmEditor");
     ShowAndWait(editor);
-    bool picked = false;
+    picked = false;
     editor.onTick = [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (menu == nullptr || !editor.Loaded()) return;
