@@ -16,7 +16,7 @@ namespace sonvela {
 namespace {
 
 // Raised inside an exchange for what the transport cannot report itself (a missing transport
-// object, a block too long for TxData); it takes the same road as a missing reply.
+// object, a reply longer than RxBuf); it takes the same road as a missing reply.
 struct ExchangeError : std::exception {
     const char* what() const noexcept override { return "exchange error"; }
 };
@@ -24,16 +24,6 @@ struct ExchangeError : std::exception {
 // Where the serial port is opened when it is closed; an open port keeps the rate it was opened with.
 transport::LineSettings SerialLine(const Shared& s, int16_t type) {
     return {"COM" + std::to_string(s.InitCfg.ComPort), TypeRow(type).BaudRate};
-}
-
-std::vector<uint8_t> BuildRequest(const Shared& s, uint8_t code, const CommandParams& p) {
-    if (IsBlockWrite(code)) {
-        auto frame = BlockFrame(code, p[0], p[1], p[2], s.TxData);
-        if (frame.empty()) throw ExchangeError{};  // length beyond TxData
-        return frame;
-    }
-    const auto frame = CommandFrame(code, p);
-    return {frame.begin(), frame.end()};
 }
 
 }  // namespace
@@ -70,33 +60,24 @@ ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> f
     }
 }
 
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p,
-                               const ReplyRule& reply) {
-    std::vector<uint8_t> frame;
-    try {
-        frame = BuildRequest(s, code, p);
-    } catch (const std::exception&) {
-        return {ExchangeOutcome::NoReply, {}};
-    }
+ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply) {
+    const std::vector<uint8_t> frame = FrameOf(r);
+    if (frame.empty()) return {ExchangeOutcome::NoReply, {}};  // a block beyond MaxBlockLen
     ExchangeResult result = ExchangeFrame(s, slot, frame, reply);
-    if (result.Outcome == ExchangeOutcome::Answered && code == CmdHello && result.Reply.size() > 8 &&
+    if (result.Outcome == ExchangeOutcome::Answered && r.Code == CmdHello && result.Reply.size() > 8 &&
         IsDeviceType(result.Reply[8]))
         s.DevType[slot] = result.Reply[8];
     return result;
 }
 
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p) {
-    return ExchangeRequest(s, slot, code, p, ReplyFor(code, p[2], s.DevType[slot]));
+ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r) {
+    return ExchangeRequest(s, slot, r, ReplyFor(r.Code, r.P[2], s.DevType[slot]));
 }
 
-void MarkSlotOffline(Shared& s, int16_t slot) {
-    s.LinkState[slot].Connected = kFalse;
-    if (s.Windows) {
-        s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
-        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
-    }
-    s.DevDataValid[slot] = kFalse;
-    s.DevOffline[slot] = kTrue;
+ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p) {
+    Request r{code, p, {}};
+    if (IsBlockWrite(code)) r.Data.assign(s.TxData.begin(), s.TxData.end());
+    return ExchangeRequest(s, slot, r);
 }
 
 void CloseSlotLink(Shared& s, int16_t slot) {

@@ -9,6 +9,7 @@
 
 #include "link/commands.h"
 #include "link/frames.h"
+#include "link/requests.h"
 #include "shell/state.h"
 
 namespace sonvela::transport {
@@ -37,21 +38,19 @@ bool RequestSuppressed(const Shared& s, int16_t slot);
 // outcomes of ExchangeRequest.
 ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
 
-// Writes the request of `code` to the slot's line (a block frame carrying TxData for the block
-// writes, else a command frame; the serial port is opened when it is closed) and reads the reply
-// `reply` asks for into RxBuf. Leftover input is dropped before each request, so a late reply never
-// passes for this one. After a CmdHello reply a type 0..3 in RxBuf 8 becomes
-// the slot's DevType. Answered, SentNoReply (nothing to wait for), PortNotOpened or NoReply (no full
-// reply in time, or a transport fault); RxBuf changes only when answered. No flag, no message.
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p,
-                               const ReplyRule& reply);
+// Writes the frame of `r` to the slot's line (the serial port is opened when it is closed) and reads
+// the reply `reply` asks for (by default the one of its code, ReplyFor) into RxBuf and the result.
+// Leftover input is dropped before each request, so a late reply never passes for this one. After a
+// CmdHello reply a known type in its byte 8 becomes the slot's DevType. Answered, SentNoReply (nothing
+// to wait for), PortNotOpened or NoReply (no full reply in time, the frame not written, a transport
+// fault, a block beyond MaxBlockLen); RxBuf changes only when answered. No flag, no message.
+ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply);
+ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r);
 
-// The same with the reply rule of the code (ReplyFor).
+// Transitional: a request of `code` and p1..p8, block writes carrying TxData.
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p);
 
-// A device stopped answering: Connected := 0 (before the message, so that link supervision leaves
-// the slot alone while it is up), the message "Communication problem", the device list's off-line
-// row, DevDataValid := 0 and DevOffline := -1. Neither the link nor the editor is touched.
+// A device stopped answering, outside any transaction: TakeSlotOffline without closing its editor.
 void MarkSlotOffline(Shared& s, int16_t slot);
 
 // Closes the slot's line (its TCP connection or the serial port) when it is up.

@@ -1,6 +1,9 @@
 #include "link/transaction.h"
 
+#include <algorithm>
+
 #include "link/commands.h"
+#include "link/device_text.h"
 #include "link/exchange.h"
 #include "link/frames.h"
 #include "shell/device_types.h"
@@ -14,63 +17,116 @@ constexpr ReplyRule kProbeReply{CommandFrameLen, 400, true};
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
-// A missing reply while the editors' off-line handling is armed: the slot goes off-line and its
-// editor closes. LinkIdle stays 0 until the caller's guard ends.
-void MarkOffline(Shared& s, int16_t slot) {
-    MarkSlotOffline(s, slot);
-    // DevOffline is already set, so the editor closes without asking.
-    if (s.LinkState[slot].EditorOpen != 0 && s.Windows) s.Windows->CloseEditor(slot);
+// Why nothing may go out to `slot`, or None when it may.
+ExchangeOutcome Gate(const Shared& s, int16_t slot) {
+    if (!ValidSlot(slot)) return ExchangeOutcome::Refused;
+    if (s.DemoMode == kTrue || s.EditorBusy == kTrue) return ExchangeOutcome::Suppressed;
+    if (s.LinkEnabled == kFalse || s.LinkState[slot].Connected == kFalse) return ExchangeOutcome::Refused;
+    return ExchangeOutcome::None;
+}
+
+SendResult Record(Shared& s, int16_t slot, SendResult r) {
+    if (ValidSlot(slot)) s.LastOutcome[slot] = r.Outcome;
+    return r;
+}
+
+void Tell(Shared& s, const Shared::PendingOffline& p) {
+    if (s.Windows) {
+        s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
+        s.Windows->SetDeviceListRow(p.Slot, OfflineRowText(s, p.Slot));
+    }
+    // DevOffline is set, so the editor closes without asking.
+    if (p.CloseEditor && s.LinkState[p.Slot].EditorOpen != 0 && s.DevOffline[p.Slot] == kTrue && s.Windows)
+        s.Windows->CloseEditor(p.Slot);
 }
 
 } // namespace
 
-bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3,
-                 uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
-    if (!ValidSlot(slot)) return true;
-    if (RequestSuppressed(s, slot)) {
-        s.LastOutcome[slot] = ExchangeOutcome::Suppressed;
-        return false;
+void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor) {
+    if (!ValidSlot(slot)) return;
+    // Connected first: link supervision leaves the slot alone while its message is up.
+    s.LinkState[slot].Connected = kFalse;
+    s.DevDataValid[slot] = kFalse;
+    s.DevOffline[slot] = kTrue;
+    auto same = std::find_if(s.OfflinePending.begin(), s.OfflinePending.end(),
+                             [&](const Shared::PendingOffline& p) { return p.Slot == slot; });
+    if (same != s.OfflinePending.end())
+        same->CloseEditor = same->CloseEditor || closeEditor;
+    else
+        s.OfflinePending.push_back({slot, closeEditor});
+    if (s.DeviceWorkDepth == 0) DecideOfflineSlots(s);
+}
+
+void MarkSlotOffline(Shared& s, int16_t slot) { TakeSlotOffline(s, slot, false); }
+
+void DecideOfflineSlots(Shared& s) {
+    // Taken out first: a message box runs events, whose work may find further silent devices.
+    while (!s.OfflinePending.empty()) {
+        const Shared::PendingOffline p = s.OfflinePending.front();
+        s.OfflinePending.erase(s.OfflinePending.begin());
+        Tell(s, p);
     }
+}
+
+void DeviceWork::Decide() {
+    if (s_.DeviceWorkDepth == 1) DecideOfflineSlots(s_);
+}
+
+SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
+    if (const ExchangeOutcome gate = Gate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
 
     // Back to -1 on every way out; the meter poll waits for it.
     FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
-    CommandParams p{p1, p2, p3, p4, p5, p6, p7, p8};
-    if (code == CmdHello) p[7] = static_cast<uint8_t>(s.LinkMode);
-    const ExchangeOutcome outcome = ExchangeRequest(s, slot, code, p).Outcome;
-    s.LastOutcome[slot] = outcome;
-    if (outcome != ExchangeOutcome::NoReply) return outcome == ExchangeOutcome::PortNotOpened;
+    Request request = r;
+    if (request.Code == CmdHello) request.P[7] = static_cast<uint8_t>(s.LinkMode);
+    ExchangeResult exchange = ExchangeRequest(s, slot, request);
+    SendResult result{exchange.Outcome, std::move(exchange.Reply)};
+    if (result.Outcome != ExchangeOutcome::NoReply) return Record(s, slot, std::move(result));
 
-    const bool armed = s.OfflineOnError == kTrue;
-    if (armed) MarkOffline(s, slot);
+    s.LastOutcome[slot] = result.Outcome;
+    if (s.OfflineOnError == kTrue) TakeSlotOffline(s, slot);
     s.LinkIdle = kTrue;
     CloseSlotLink(s, slot);
-    return armed;
+    return result;
+}
+
+SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
+    if (const ExchangeOutcome gate = Gate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
+
+    FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
+    const auto frame = CommandFrame(r.Code, r.P);
+    ExchangeResult exchange = ExchangeFrame(s, slot, frame, kQuietReply);
+    // The caller (link supervision) does its own off-line handling.
+    return Record(s, slot, {exchange.Outcome, std::move(exchange.Reply)});
+}
+
+bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
+    if (!ValidSlot(id)) return false;
+    const int16_t devType = s.DevType[id];
+    if (!IsDeviceType(devType)) return false;  // no probe code for an unknown family
+    // Over TCP the device id byte is 0; the connection index already picks the device.
+    const auto frame = CommandFrame(TypeRow(devType).ProbeCmd, {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
+    const ExchangeResult probe = ExchangeFrame(s, id, frame, kProbeReply);
+    if (probe.Outcome != ExchangeOutcome::Answered || probe.Reply[11] != FrameMark) return false;
+    if (type) *type = probe.Reply[8];
+    return true;
+}
+
+bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3,
+                 uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
+    Request r{code, {p1, p2, p3, p4, p5, p6, p7, p8}, {}};
+    if (IsBlockWrite(code)) r.Data.assign(s.TxData.begin(), s.TxData.end());
+    const SendResult result = SendCommand(s, slot, r);
+    if (result.Outcome == ExchangeOutcome::Refused) return !ValidSlot(slot);
+    if (result.Outcome == ExchangeOutcome::PortNotOpened) return true;
+    return result.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue;
 }
 
 bool SendCommandQuiet(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3,
                       uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
-    if (!ValidSlot(slot)) return true;
-    if (RequestSuppressed(s, slot)) {
-        s.LastOutcome[slot] = ExchangeOutcome::Suppressed;
-        return false;
-    }
-
-    FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
-    const auto frame = CommandFrame(code, {p1, p2, p3, p4, p5, p6, p7, p8});
-    const ExchangeOutcome outcome = ExchangeFrame(s, slot, frame, kQuietReply).Outcome;
-    // The caller (link supervision) does its own off-line handling.
-    s.LastOutcome[slot] = outcome;
-    return outcome != ExchangeOutcome::Answered;
-}
-
-bool ProbeDevice(Shared& s, int16_t id) {
-    if (!ValidSlot(id)) return false;
-    const int16_t type = s.DevType[id];
-    if (!IsDeviceType(type)) return false;  // no probe code for an unknown family
-    // Over TCP the device id byte is 0; the connection index already picks the device.
-    const auto frame = CommandFrame(TypeRow(type).ProbeCmd, {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
-    const ExchangeResult probe = ExchangeFrame(s, id, frame, kProbeReply);
-    return probe.Outcome == ExchangeOutcome::Answered && probe.Reply[11] == FrameMark;
+    const SendResult result = SendCommandQuiet(s, slot, Request{code, {p1, p2, p3, p4, p5, p6, p7, p8}, {}});
+    if (result.Outcome == ExchangeOutcome::Refused) return !ValidSlot(slot);
+    return result.Outcome != ExchangeOutcome::Answered && result.Outcome != ExchangeOutcome::Suppressed;
 }
 
 } // namespace sonvela

@@ -1,34 +1,88 @@
 #pragma once
 // The request/reply transaction: the one road by which every byte reaches a device.
 //
-// Each call builds one request frame, writes it to the serial or TCP link, waits on the calling
-// thread for a reply of the length fixed by the command (ReplyFor) and copies it into RxBuf.
-// A suppressed or failed exchange leaves RxBuf as it was; LastOutcome[slot] tells which it was.
+// Each call sends one request (built by a typed builder of link/requests.h) to the slot's serial or
+// TCP line, waits on the calling thread for a reply of the length fixed by the command (ReplyFor)
+// and returns how it ended, with the reply.
 
 #include <cstdint>
+#include <vector>
 
+#include "link/requests.h"
 #include "shell/state.h"
 
 namespace sonvela {
 
-// Result True means failed: the serial port could not be opened, or no reply came while
-// OfflineOnError is armed (the slot is then marked off-line, with a message, and its editor is
-// closed). A suppressed request (demo mode, link disabled, editor busy, slot not connected) and an
-// unarmed missing reply return False. After a missing reply the link is closed either way.
-// A slot outside 0..32 is a failure and touches nothing. A CmdNoReply request is only written: False,
-// with LastOutcome SentNoReply; one that cannot be written fails as a missing reply does.
+// How one request ended, and the reply when one came. Callers decide from this value alone.
+struct [[nodiscard]] SendResult {
+    ExchangeOutcome Outcome = ExchangeOutcome::None;
+    std::vector<uint8_t> Reply;  // the whole reply when Outcome is Answered, else empty
+
+    // What the editor shows may stand: the device took the request, or nothing was meant to go out
+    // (demo mode, an editor refresh).
+    bool Applied() const {
+        return Outcome == ExchangeOutcome::Answered || Outcome == ExchangeOutcome::SentNoReply ||
+               Outcome == ExchangeOutcome::Suppressed;
+    }
+    bool Failed() const { return !Applied(); }
+    bool Answered() const { return Outcome == ExchangeOutcome::Answered; }
+    // The device was found silent, or its serial port would not open.
+    bool Lost() const { return Outcome == ExchangeOutcome::NoReply || Outcome == ExchangeOutcome::PortNotOpened; }
+    // Reply byte k, 0 where the reply is shorter (or absent).
+    uint8_t At(size_t k) const { return k < Reply.size() ? Reply[k] : 0; }
+};
+
+// Sends `r` to `slot` and reads its reply.
+// - Suppressed (nothing sent): demo mode, or an editor refresh (EditorBusy).
+// - Refused (nothing sent): the slot is outside 0..32, not connected, or the link is not enabled.
+// - PortNotOpened: the serial port would not open; nothing else changes.
+// - NoReply: no full reply in time, or the frame could not be written. The link is closed; while
+//   OfflineOnError is armed the slot is taken off-line (TakeSlotOffline).
+// The hello carries the link kind in p8 and its answer's type byte becomes the slot's DevType.
+SendResult SendCommand(Shared& s, int16_t slot, const Request& r);
+
+// Link supervision's ping: a 13-byte command frame and a 13-byte reply within 3000 ms; a missing
+// reply has no effect beyond the result (the link stays open, the slot stays as it is).
+SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r);
+
+// The identification probe of the family DevType[id]; true when a device answered with byte 11 =
+// 0x1F. `type` (when given) gets the reply's byte 8, the device's own type code. Not suppressed
+// and leaves LinkIdle alone.
+bool ProbeDevice(Shared& s, int16_t id, uint8_t* type = nullptr);
+
+// A device stopped answering: Connected := 0, DevDataValid := 0, DevOffline := -1 at once; the
+// user's side of it (the message "Communication problem", the off-line row, the editor closed when
+// `closeEditor`) follows when the running DeviceWork ends, or at once outside any.
+void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor = true);
+
+// The span of one event's work on devices. A device found silent inside it is told to the user
+// once, after the work has returned, so no routine has to re-check whether its window still exists;
+// the routine stops on the failed result it got back. Decide() runs the pending decisions and must
+// be called on the normal way out; when the work ends by an exception they stay pending for the next.
+class DeviceWork {
+public:
+    explicit DeviceWork(Shared& s) : s_(s) { ++s_.DeviceWorkDepth; }
+    ~DeviceWork() { --s_.DeviceWorkDepth; }
+    DeviceWork(const DeviceWork&) = delete;
+    DeviceWork& operator=(const DeviceWork&) = delete;
+
+    void Decide();
+
+private:
+    Shared& s_;
+};
+
+// Runs the decisions held for silent devices: the message, the off-line row and, for the slots
+// whose editor is to close, the editor closed. Each slot once.
+void DecideOfflineSlots(Shared& s);
+
+// Transitional: the positional form of SendCommand. True when the exchange failed the way the old
+// callers expect (port not opened, or a missing reply while OfflineOnError is armed).
 bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0,
                  uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0,
                  uint8_t p8 = 0);
-
-// The silent variant used by link supervision: always a 13-byte frame and a 13-byte reply within
-// 3000 ms; a missing reply returns True with no other effect (the link stays open).
 bool SendCommandQuiet(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0,
                       uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0,
                       uint8_t p7 = 0, uint8_t p8 = 0);
-
-// The identification probe of the family DevType[id]; True when a device answered with byte 11 =
-// 0x1F (byte 8 of RxBuf then holds its type). Not suppressed and leaves LinkIdle alone.
-bool ProbeDevice(Shared& s, int16_t id);
 
 } // namespace sonvela

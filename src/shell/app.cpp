@@ -3,6 +3,7 @@
 #include "editor_860r/editors_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_view_graph.h"
+#include "link/transaction.h"
 #include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
 #include "programs/dialogs.h"
@@ -60,9 +61,16 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     deviceList_->OnRefreshed = [this] { main_->ArmSupervision(); };
     connection_ = std::make_unique<ConnectWindows>(rt_, *shared_);
     connection_->Hooks.ShowDeviceList = [this] { deviceList_->Show(); };
+    // A device found silent during an event is told about once its handler has returned.
+    rt_.SetEventSpan([this](const std::function<void()>& handler) {
+        DeviceWork work(*shared_);
+        handler();
+        work.Decide();
+    });
 }
 
 App::~App() {
+    rt_.SetEventSpan({});
     // The windows go before the state their handlers use; the MDI children first.
     connection_.reset();
     deviceList_.reset();

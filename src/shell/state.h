@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "shell/image.h"
 #include "shell/program_dialogs.h"
@@ -105,7 +106,9 @@ std::size_t FromBytes(std::span<const uint8_t> bytes, InitCfgRec& cfg);
 
 // How a slot's last device exchange ended (written by the device link).
 // SentNoReply: the request went out and its code has no reply to wait for (code 143).
-enum class ExchangeOutcome { None, Answered, Suppressed, PortNotOpened, NoReply, SentNoReply };
+// Suppressed: nothing was meant to go out (demo mode, an editor refresh); Refused: the slot cannot be
+// reached (not connected, the link not enabled, no such slot), so nothing went out that should have.
+enum class ExchangeOutcome { None, Answered, Suppressed, Refused, PortNotOpened, NoReply, SentNoReply };
 
 struct Shared {
     Shared();
@@ -145,6 +148,14 @@ struct Shared {
     std::array<ImageStdRec, kSlots> ParamImageStd{};
     std::array<Image860RRec, kSlots> ParamImage860R{};
     std::array<ExchangeOutcome, kSlots> LastOutcome{};
+    // Devices found silent while an event's work was running; what that means for the user (message,
+    // off-line row, editor closed) is decided once the event's handler has returned (DeviceWork).
+    struct PendingOffline {
+        int16_t Slot = 0;
+        bool CloseEditor = false;
+    };
+    std::vector<PendingOffline> OfflinePending;
+    int16_t DeviceWorkDepth = 0;
 
     // --- singletons and guard flags ----------------------------------------
     int16_t CurDevice = 0;

@@ -66,7 +66,10 @@ void Runtime::Dispatch(const std::function<void()>& handler, const EventSource& 
       handler();
     } else {
       try {
-        handler();
+        if (eventSpan_)
+          eventSpan_(handler);
+        else
+          handler();
       } catch (const EndRequest&) {
         FinishEnd();
       } catch (const std::exception& e) {

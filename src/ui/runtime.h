@@ -58,6 +58,10 @@ class Runtime {
   // goes on. `source` names the event and its control or form for that record. Deferred
   // destruction happens when the outermost dispatch returns. After End() nothing is dispatched.
   void Dispatch(const std::function<void()>& handler, const EventSource& source = {});
+  // The program's span around each outermost handler (per event loop level): it runs the handler
+  // it is given and may do its own work after it. Empty: the handler runs alone.
+  using EventSpan = std::function<void(const std::function<void()>& handler)>;
+  void SetEventSpan(EventSpan span) { eventSpan_ = std::move(span); }
   int32_t DispatchDepth() const { return depth_; }
   static constexpr size_t kHandlerErrorsKept = 100;
   const std::deque<HandlerError>& HandlerErrors() const { return errors_; }
@@ -278,6 +282,7 @@ class Runtime {
 
   Backend& backend_;
   int32_t depth_ = 0;
+  EventSpan eventSpan_;
   int32_t holdFlush_ = 0;
   int64_t controlSerial_ = 0;
   int64_t zTop_ = int64_t{1} << 40;

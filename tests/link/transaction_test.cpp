@@ -21,6 +21,7 @@
 #include "link/exchange.h"
 #include "link/frames.h"
 #include "link/packing.h"
+#include "link/requests.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
@@ -376,10 +377,12 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
         EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
 
-        // Off-line now: the next request is suppressed and reaches nothing.
+        // Off-line now: the next request is refused, reaches nothing and says so.
         sim_->ClearRequests();
-        EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 0, 0, 0, 0, 0, 0, 0, 1));
-        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Suppressed);
+        const SendResult next = SendCommand(s, slot_, req::SetGain(0, 1));
+        EXPECT_EQ(next.Outcome, ExchangeOutcome::Refused);
+        EXPECT_TRUE(next.Failed());
+        EXPECT_TRUE(sim_->Requests().empty());
     }
     {
         SCOPED_TRACE("not armed");
@@ -440,30 +443,35 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     EXPECT_TRUE(windows_->boxes.empty());
 }
 
+// Nothing goes out while it must not; only demo mode and an editor refresh count as applied, a slot
+// that cannot be reached is a failure the caller sees.
 TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     struct Case {
         const char* name;
         void (*apply)(Shared&, int16_t);
+        ExchangeOutcome outcome;
+        bool applied;
     };
     const Case cases[] = {
-        {"demo mode", [](Shared& s, int16_t) { s.DemoMode = -1; }},
-        {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = 0; }},
-        {"editor busy", [](Shared& s, int16_t) { s.EditorBusy = -1; }},
-        {"slot not connected", [](Shared& s, int16_t slot) { s.LinkState[slot].Connected = 0; }},
+        {"demo mode", [](Shared& s, int16_t) { s.DemoMode = -1; }, ExchangeOutcome::Suppressed, true},
+        {"editor busy", [](Shared& s, int16_t) { s.EditorBusy = -1; }, ExchangeOutcome::Suppressed, true},
+        {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = 0; }, ExchangeOutcome::Refused, false},
+        {"slot not connected", [](Shared& s, int16_t slot) { s.LinkState[slot].Connected = 0; },
+         ExchangeOutcome::Refused, false},
     };
     Shared& s = *s_;
     s.OfflineOnError = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.apply(s, slot_);
-        s.LinkIdle = 0;  // untouched by a suppressed request
+        s.LinkIdle = 0;  // untouched by a request that does not go out
         s.RxBuf.fill(0x42);
-        s.LastOutcome[slot_] = ExchangeOutcome::None;
-        EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 1, 0, 0, 0, 0, 0, 0, 100));
-        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Suppressed);
-        s.LastOutcome[slot_] = ExchangeOutcome::None;
-        EXPECT_FALSE(SendCommandQuiet(s, slot_, CmdPing));
-        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Suppressed);
+        const SendResult sent = SendCommand(s, slot_, req::SetGain(1, 100));
+        EXPECT_EQ(sent.Outcome, c.outcome);
+        EXPECT_EQ(sent.Applied(), c.applied);
+        EXPECT_TRUE(sent.Reply.empty());
+        const SendResult ping = SendCommandQuiet(s, slot_, req::Ping());
+        EXPECT_EQ(ping.Outcome, c.outcome);
         EXPECT_EQ(s.LinkIdle, 0);
         EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
         s.DemoMode = 0;
@@ -473,10 +481,43 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     }
     // Nothing got through: the device's first request is this one.
     s.LinkIdle = -1;
-    EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 1, 0, 0, 0, 0, 0, 0, 1));
+    const SendResult mute = SendCommand(s, slot_, req::SetMute(1, 1));
+    EXPECT_TRUE(mute.Answered());
+    EXPECT_EQ(mute.At(3), CmdSetMute);
     ASSERT_EQ(sim_->Requests().size(), 1u);
     EXPECT_EQ(sim_->Requests()[0][3], CmdSetMute);
     EXPECT_TRUE(windows_->boxes.empty());
+}
+
+// Inside an event's work a silent device is taken off-line at once (so nothing more is sent to it)
+// and told to the user once, when the work has returned.
+TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
+    Shared& s = *s_;
+    s.OfflineOnError = -1;
+    s.LinkState[slot_].EditorOpen = -1;
+    {
+        DeviceWork work(s);
+        sim_->SetFailure(Failure::Silent);
+        const SendResult first = SendCommand(s, slot_, Request{kCmd2000ms, {}, {}});
+        EXPECT_TRUE(first.Lost());
+        EXPECT_TRUE(first.Failed());
+        EXPECT_EQ(s.LinkState[slot_].Connected, 0);
+        EXPECT_EQ(s.DevOffline[slot_], -1);
+        EXPECT_TRUE(windows_->boxes.empty());
+        EXPECT_TRUE(windows_->closed.empty());
+
+        sim_->SetFailure(Failure::None);
+        sim_->ClearRequests();
+        EXPECT_EQ(SendCommand(s, slot_, req::SetGain(0, 3)).Outcome, ExchangeOutcome::Refused);
+        TakeSlotOffline(s, slot_);  // found silent twice in one event: still one message
+        EXPECT_TRUE(sim_->Requests().empty());
+        work.Decide();
+    }
+    ASSERT_EQ(windows_->boxes.size(), 1u);
+    EXPECT_EQ(windows_->boxes[0].title, "Communication problem");
+    EXPECT_EQ(windows_->rows.size(), 1u);
+    EXPECT_EQ(windows_->closed, std::vector<int>{slot_});
+    EXPECT_TRUE(s.OfflinePending.empty());
 }
 
 TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
