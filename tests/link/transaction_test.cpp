@@ -37,7 +37,7 @@ using Bytes = std::vector<uint8_t>;
 enum class Medium { Tcp, Serial };
 
 constexpr int16_t kComPort = 7;
-constexpr uint8_t kUnset = 0xEE;  // RxBuf filler: shows which bytes an exchange wrote
+constexpr uint8_t kUnset = 0xEE;  // a value no exchange writes
 constexpr uint8_t kCmd2000ms = 18;  // a code with the shortest reply time-out
 
 // Records what the transaction asks of the windows, and the guard state at the message box.
@@ -85,7 +85,6 @@ protected:
         s.LinkState[slot_].Connected = -1;
         s.LinkEnabled = -1;
         s.LinkIdle = -1;
-        s.RxBuf.fill(kUnset);
         if (medium_ == Medium::Tcp) {
             ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
             s.LinkMode = 1;
@@ -119,14 +118,14 @@ protected:
         return medium_ == Medium::Tcp ? s_->TcpLink->TcpIsConnected(slot_) : s_->UsbLink->SerialIsOpen();
     }
 
-    Bytes Rx(size_t from, size_t n) const {
-        return Bytes(s_->RxBuf.begin() + from, s_->RxBuf.begin() + from + n);
+    // Exactly n reply bytes were taken, the device's end byte last.
+    static void ExpectReplyLength(const SendResult& r, size_t n) {
+        ASSERT_EQ(r.Reply.size(), n);
+        EXPECT_EQ(r.Reply.back(), 0xF7) << "reply length " << n;
     }
 
-    // Exactly n reply bytes were taken: the device's end byte at n - 1, RxBuf untouched after it.
-    void ExpectReplyLength(size_t n) const {
-        EXPECT_EQ(s_->RxBuf[n - 1], 0xF7) << "reply length " << n;
-        EXPECT_EQ(s_->RxBuf[n], kUnset) << "reply length " << n;
+    static Bytes Part(const SendResult& r, size_t from, size_t n) {
+        return from + n <= r.Reply.size() ? Bytes(r.Reply.begin() + from, r.Reply.begin() + from + n) : Bytes{};
     }
 
     Bytes LastRequest() const {
@@ -156,7 +155,7 @@ struct RequestCase {
     const char* name;
     uint8_t code;
     CommandParams p;
-    bool blockData;  // TxData[i] = 3 i + 1 before sending
+    bool blockData;  // the block carries 3 i + 1 at i
     Bytes request;
     size_t replyLen;
 };
@@ -196,15 +195,14 @@ TEST_P(LinkTest, RequestBytesAndReplyLengths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim_->ClearRequests();
-        s.RxBuf.fill(kUnset);
+        Request r{c.code, c.p, {}};
         if (c.blockData)
-            for (size_t i = 0; i < s.TxData.size(); ++i) s.TxData[i] = static_cast<uint8_t>(3 * i + 1);
-        const auto& p = c.p;
-        EXPECT_FALSE(SendCommand(s, slot_, c.code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]));
+            for (size_t i = 0; i < c.p[2]; ++i) r.Data.push_back(static_cast<uint8_t>(3 * i + 1));
+        const SendResult sent = SendCommand(s, slot_, r);
+        EXPECT_TRUE(sent.Answered());
         EXPECT_EQ(LastRequest(), c.request);
-        ExpectReplyLength(c.replyLen);
-        EXPECT_EQ(s.RxBuf[3], c.code);
-        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Answered);
+        ExpectReplyLength(sent, c.replyLen);
+        EXPECT_EQ(sent.At(3), c.code);
         EXPECT_EQ(s.LinkIdle, -1);
         EXPECT_TRUE(LinkOpen());
     }
@@ -215,28 +213,28 @@ TEST_P(LinkTest, HelloCarriesLinkKindAndUpdatesDevTypeFromByte8) {
     const uint8_t kind = medium_ == Medium::Tcp ? 1 : 0;
 
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(3); });
-    EXPECT_FALSE(SendCommand(s, slot_, CmdHello, 0, 0, 0, 0, 0, 0, 0, 0x55));  // p8 is replaced
+    Request hello = req::Hello();
+    hello.P[7] = 0x55;  // replaced by the link kind
+    EXPECT_TRUE(SendCommand(s, slot_, hello).Answered());
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, kind, 0xF7}));
     EXPECT_EQ(s.DevType[slot_], 3);
 
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(9); });
-    EXPECT_FALSE(SendCommand(s, slot_, CmdHello));
-    EXPECT_EQ(s.RxBuf[8], 9);
+    EXPECT_EQ(SendCommand(s, slot_, req::Hello()).At(8), 9);
     EXPECT_EQ(s.DevType[slot_], 3);
 
     // Only the hello sets the type.
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(1); });
-    EXPECT_FALSE(SendCommandQuiet(s, slot_, CmdHello));
+    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Hello()).At(8), 1);
     EXPECT_EQ(LastRequest()[11], 0);  // the quiet variant sends p8 as given
-    EXPECT_EQ(s.RxBuf[8], 1);
     EXPECT_EQ(s.DevType[slot_], 3);
 }
 
 TEST_P(LinkTest, SetCommandReachesTheDevice) {
     Shared& s = *s_;
-    EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 2, 0, 0, 0, 0, 0, 0, 120));
+    EXPECT_TRUE(SendCommand(s, slot_, req::SetGain(2, 120)).Applied());
     EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 120);
-    EXPECT_FALSE(SendCommand(s, slot_, CmdSetGain, 2, 0, 0, 0, 0, 0, 0, 97));
+    EXPECT_TRUE(SendCommand(s, slot_, req::SetGain(2, 97)).Applied());
     EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 97);
     EXPECT_EQ(sim_->Requests().size(), 2u);
 }
@@ -244,19 +242,19 @@ TEST_P(LinkTest, SetCommandReachesTheDevice) {
 TEST_P(LinkTest, BlockWriteThenReadBack) {
     Shared& s = *s_;
     struct Space {
-        uint8_t write, read;
+        Request (*write)(int32_t, std::span<const uint8_t>);
+        Request (*read)(int32_t, uint8_t);
         int address;
     };
-    for (const Space sp : {Space{CmdWriteImageBlock, CmdReadImageBlock, 0x0140},
-                           Space{CmdWriteMemBlock, CmdReadMemBlock, 832}}) {
-        SCOPED_TRACE(sp.write);
-        for (size_t i = 0; i < 32; ++i) s.TxData[i] = static_cast<uint8_t>(0xC0 ^ (i * 5) ^ sp.write);
-        PutLongBE(s, sp.address, 0);
-        EXPECT_FALSE(SendCommand(s, slot_, sp.write, s.BeBytes[2], s.BeBytes[3], 32));
-        s.RxBuf.fill(kUnset);
-        EXPECT_FALSE(SendCommand(s, slot_, sp.read, s.BeBytes[2], s.BeBytes[3], 32));
-        ExpectReplyLength(37);
-        EXPECT_EQ(Rx(4, 32), Bytes(s.TxData.begin(), s.TxData.begin() + 32));
+    for (const Space sp : {Space{req::WriteImageBlock, req::ReadImageBlock, 0x0140},
+                           Space{req::WriteMemBlock, req::ReadMemBlock, 832}}) {
+        SCOPED_TRACE(sp.address);
+        Bytes data(32);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(0xC0 ^ (i * 5) ^ sp.address);
+        EXPECT_TRUE(SendCommand(s, slot_, sp.write(sp.address, data)).Answered());
+        const SendResult back = SendCommand(s, slot_, sp.read(sp.address, 32));
+        ExpectReplyLength(back, 37);
+        EXPECT_EQ(Part(back, 4, 32), data);
     }
 }
 
@@ -274,11 +272,11 @@ TEST_P(LinkTest, MeterReplyLengthFollowsDeviceType) {
             d.Meters().level[2][sub] = 0x5A;
             d.Meters().gainReduction[sub] = 0x1234;
         });
-        EXPECT_FALSE(SendCommand(*s_, slot_, CmdReadMeters));
-        EXPECT_EQ(s_->RxBuf[c.subAtPoint2], 0x5A);
+        const SendResult meters = SendCommand(*s_, slot_, req::ReadMeters());
+        ASSERT_EQ(meters.Reply.size(), c.length);
+        EXPECT_EQ(meters.At(c.subAtPoint2), 0x5A);
         // The 860R reply ends with the Sub gain-reduction word; the others carry an end byte.
-        EXPECT_EQ(Rx(c.length - (c.type == 3 ? 2 : 3), 2), (Bytes{0x12, 0x34}));
-        EXPECT_EQ(s_->RxBuf[c.length], kUnset);
+        EXPECT_EQ(Part(meters, c.length - (c.type == 3 ? 2 : 3), 2), (Bytes{0x12, 0x34}));
     }
 }
 
@@ -286,22 +284,20 @@ TEST_P(LinkTest, ProbeAnsweredWrongByteAndSilent) {
     Shared& s = *s_;
     s.LinkIdle = 0;  // the probe leaves it alone
 
-    EXPECT_TRUE(ProbeDevice(s, slot_));
+    uint8_t type = kUnset;
+    EXPECT_TRUE(ProbeDevice(s, slot_, &type));
     const uint8_t id = medium_ == Medium::Tcp ? 0 : static_cast<uint8_t>(slot_);
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, id, 0x77, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}));
-    EXPECT_EQ(s.RxBuf[8], 0);
-    EXPECT_EQ(s.RxBuf[11], 0x1F);
+    EXPECT_EQ(type, 0);
 
     sim_->SetFailure(Failure::WrongProbeByte);
-    s.RxBuf.fill(kUnset);
-    EXPECT_FALSE(ProbeDevice(s, slot_));
-    EXPECT_EQ(s.RxBuf[11], 0x1E);  // the reply is kept for the caller
-    ExpectReplyLength(13);
+    type = kUnset;
+    EXPECT_FALSE(ProbeDevice(s, slot_, &type));
+    EXPECT_EQ(type, kUnset);  // a reply that is no probe answer names no type
 
     sim_->SetFailure(Failure::Silent);
-    s.RxBuf.fill(kUnset);
-    EXPECT_FALSE(ProbeDevice(s, slot_));
-    EXPECT_EQ(s.RxBuf[11], kUnset);
+    EXPECT_FALSE(ProbeDevice(s, slot_, &type));
+    EXPECT_EQ(type, kUnset);
     EXPECT_EQ(s.LinkIdle, 0);
     EXPECT_TRUE(windows_->boxes.empty());
 
@@ -323,7 +319,7 @@ TEST_P(LinkTest, ProbeAndSupervisionPingWaits) {
     };
     const Case cases[] = {
         {"probe", 150, 800, [](Shared& s, int16_t slot) { return ProbeDevice(s, slot); }},
-        {"ping", 2500, 3500, [](Shared& s, int16_t slot) { return !SendCommandQuiet(s, slot, CmdPing); }},
+        {"ping", 2500, 3500, [](Shared& s, int16_t slot) { return SendCommandQuiet(s, slot, req::Ping()).Answered(); }},
     };
     Shared& s = *s_;
     std::size_t replies = 0;
@@ -332,9 +328,7 @@ TEST_P(LinkTest, ProbeAndSupervisionPingWaits) {
         sim_->SetFailure(Failure::Delay, c.withinMs);
         EXPECT_TRUE(c.answered(s, slot_));
         sim_->SetFailure(Failure::Delay, c.lateMs);
-        s.RxBuf.fill(kUnset);
         EXPECT_FALSE(c.answered(s, slot_));
-        EXPECT_EQ(s.RxBuf[0], kUnset);
         replies += 2;
         ASSERT_TRUE(sim_->WaitForReplies(replies, 5000));
         sim_->SetFailure(Failure::None);
@@ -351,9 +345,11 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         s.OfflineOnError = -1;
         s.LinkState[slot_].EditorOpen = -1;
         sim_->SetFailure(Failure::Silent);
-        s.RxBuf.fill(0x42);
 
-        EXPECT_TRUE(SendCommand(s, slot_, kCmd2000ms));
+        const SendResult silent = SendCommand(s, slot_, Request{kCmd2000ms, {}, {}});
+        EXPECT_EQ(silent.Outcome, ExchangeOutcome::NoReply);
+        EXPECT_TRUE(silent.Lost());
+        EXPECT_TRUE(silent.Reply.empty());
 
         ASSERT_EQ(windows_->boxes.size(), 1u);
         const auto& box = windows_->boxes[0];
@@ -374,8 +370,6 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         EXPECT_EQ(s.DevDataValid[slot_], 0);
         EXPECT_EQ(s.LinkIdle, -1);
         EXPECT_FALSE(LinkOpen());
-        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
-        EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
 
         // Off-line now: the next request is refused, reaches nothing and says so.
         sim_->ClearRequests();
@@ -392,9 +386,9 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         s.LinkState[slot_].EditorOpen = -1;
         s.DevDataValid[slot_] = -1;
         sim_->SetFailure(Failure::Silent);
-        s.RxBuf.fill(0x42);
 
-        EXPECT_FALSE(SendCommand(s, slot_, kCmd2000ms));
+        // Not armed the device stays on-line; the caller still gets the failure.
+        EXPECT_TRUE(SendCommand(s, slot_, Request{kCmd2000ms, {}, {}}).Lost());
 
         EXPECT_TRUE(windows_->boxes.empty());
         EXPECT_TRUE(windows_->rows.empty());
@@ -404,8 +398,6 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         EXPECT_EQ(s.DevDataValid[slot_], -1);
         EXPECT_EQ(s.LinkIdle, -1);
         EXPECT_FALSE(LinkOpen());
-        EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
-        EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
     }
 }
 
@@ -415,14 +407,14 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     sim_->WithDevice([&](devsim::Device& d) { std::copy(ip.begin(), ip.end(), d.DevMem().begin() + 40); });
 
     auto nextExchangeGetsItsOwnReply = [&] {
-        EXPECT_FALSE(SendCommand(s, slot_, CmdReadMemBlock, 0, 40, 8));
-        EXPECT_EQ(s.RxBuf[3], CmdReadMemBlock);
-        EXPECT_EQ(Rx(4, 4), ip);
+        const SendResult read = SendCommand(s, slot_, req::ReadMemBlock(40, 8));
+        EXPECT_EQ(read.At(3), CmdReadMemBlock);
+        EXPECT_EQ(Part(read, 4, 4), ip);
     };
 
     // SendCommand: the reply comes after its 2000 ms; the link is closed and reopened.
     sim_->SetFailure(Failure::Delay, 2600);
-    EXPECT_FALSE(SendCommand(s, slot_, kCmd2000ms));
+    EXPECT_TRUE(SendCommand(s, slot_, Request{kCmd2000ms, {}, {}}).Lost());
     EXPECT_FALSE(LinkOpen());
     sim_->SetFailure(Failure::None);
     // Let the late reply leave the device before the next request goes out.
@@ -432,11 +424,10 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
 
     // SendCommandQuiet keeps the link open, so the late reply is waiting on it.
     sim_->SetFailure(Failure::Delay, 3500);
-    EXPECT_TRUE(SendCommandQuiet(s, slot_, CmdPing));
+    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Ping()).Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(LinkOpen());
     EXPECT_EQ(s.LinkState[slot_].Connected, -1);
     EXPECT_EQ(s.LinkIdle, -1);
-    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
     sim_->SetFailure(Failure::None);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     nextExchangeGetsItsOwnReply();
@@ -465,7 +456,6 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
         SCOPED_TRACE(c.name);
         c.apply(s, slot_);
         s.LinkIdle = 0;  // untouched by a request that does not go out
-        s.RxBuf.fill(0x42);
         const SendResult sent = SendCommand(s, slot_, req::SetGain(1, 100));
         EXPECT_EQ(sent.Outcome, c.outcome);
         EXPECT_EQ(sent.Applied(), c.applied);
@@ -473,7 +463,6 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
         const SendResult ping = SendCommandQuiet(s, slot_, req::Ping());
         EXPECT_EQ(ping.Outcome, c.outcome);
         EXPECT_EQ(s.LinkIdle, 0);
-        EXPECT_TRUE(std::all_of(s.RxBuf.begin(), s.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
         s.DemoMode = 0;
         s.LinkEnabled = -1;
         s.EditorBusy = 0;
@@ -523,43 +512,42 @@ TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
 TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     Shared& s = *s_;
     s.OfflineOnError = -1;
-    s.LastOutcome[slot_] = ExchangeOutcome::Answered;  // left from an earlier exchange
-    EXPECT_FALSE(SendCommand(s, slot_, CmdNoReply, 1, 2));
-    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::SentNoReply);
+    const SendResult sent = SendCommand(s, slot_, Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}});
+    EXPECT_EQ(sent.Outcome, ExchangeOutcome::SentNoReply);
+    EXPECT_TRUE(sent.Applied());
+    EXPECT_TRUE(sent.Reply.empty());
     ASSERT_TRUE(sim_->WaitForRequests(1, 10000));
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0, 143, 1, 2, 0, 0, 0, 0, 0, 0, 0xF7}));
     EXPECT_EQ(s.LinkIdle, -1);
     EXPECT_TRUE(LinkOpen());  // no read was attempted, so none failed
-    EXPECT_EQ(s.RxBuf[0], kUnset);
-    EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 1));
-    EXPECT_EQ(s.RxBuf[3], CmdSetMute);
-    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Answered);
+    const SendResult mute = SendCommand(s, slot_, req::SetMute(0, 1));
+    EXPECT_TRUE(mute.Answered());
+    EXPECT_EQ(mute.At(3), CmdSetMute);
 }
 
 TEST_P(LinkTest, BadSlotOrBlockLengthFailsWithoutSending) {
     Shared& s = *s_;
     for (int16_t slot : {int16_t{-1}, int16_t{33}, int16_t{1000}}) {
-        EXPECT_TRUE(SendCommand(s, slot, CmdSetGain));
-        EXPECT_TRUE(SendCommandQuiet(s, slot, CmdPing));
+        EXPECT_EQ(SendCommand(s, slot, req::SetGain(0, 0)).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendCommandQuiet(s, slot, req::Ping()).Outcome, ExchangeOutcome::Refused);
         EXPECT_FALSE(ProbeDevice(s, slot));
     }
     EXPECT_EQ(s.LinkIdle, -1);
 
-    // A block longer than TxData takes the missing-reply road.
-    EXPECT_FALSE(SendCommand(s, slot_, CmdWriteImageBlock, 0, 0, 66));
-    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::NoReply);
+    // A block longer than a frame carries takes the missing-reply road.
+    EXPECT_EQ(SendCommand(s, slot_, req::WriteImageBlock(0, Bytes(66, 1))).Outcome, ExchangeOutcome::NoReply);
     EXPECT_EQ(s.LinkIdle, -1);
     EXPECT_FALSE(LinkOpen());
     Reconnect();
     s.OfflineOnError = -1;
-    EXPECT_TRUE(SendCommand(s, slot_, CmdWriteMemBlock, 0, 0, 200));
+    EXPECT_TRUE(SendCommand(s, slot_, req::WriteMemBlock(0, Bytes(200, 1))).Lost());
     EXPECT_EQ(s.DevOffline[slot_], -1);
     EXPECT_EQ(windows_->boxes.size(), 1u);
     EXPECT_TRUE(sim_->Requests().empty());
 }
 
-// The exchange hands its caller the very bytes it wrote to the front of RxBuf; a failed one none.
-TEST_P(LinkTest, ExchangeReturnsTheReplyItWroteToRxBuf) {
+// The exchange hands its caller the whole reply; a failed one none.
+TEST_P(LinkTest, ExchangeReturnsTheWholeReply) {
     struct Case {
         const char* name;
         uint8_t code;
@@ -574,19 +562,17 @@ TEST_P(LinkTest, ExchangeReturnsTheReplyItWroteToRxBuf) {
     Shared& s = *s_;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        s.RxBuf.fill(kUnset);
-        const ExchangeResult r = ExchangeRequest(s, slot_, c.code, c.p);
+        const ExchangeResult r = ExchangeRequest(s, slot_, Request{c.code, c.p, {}});
         EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);
-        EXPECT_EQ(r.Reply, Rx(0, c.replyLen));
-        ExpectReplyLength(c.replyLen);
+        ASSERT_EQ(r.Reply.size(), c.replyLen);
+        EXPECT_EQ(r.Reply[3], c.code);
+        EXPECT_EQ(r.Reply.back(), 0xF7);
     }
 
     sim_->SetFailure(Failure::Silent);
-    s.RxBuf.fill(0x42);
-    const ExchangeResult silent = ExchangeRequest(s, slot_, kCmd2000ms, {});
+    const ExchangeResult silent = ExchangeRequest(s, slot_, Request{kCmd2000ms, {}, {}});
     EXPECT_EQ(silent.Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(silent.Reply.empty());
-    EXPECT_EQ(s.RxBuf[0], 0x42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::Serial),
@@ -599,11 +585,9 @@ INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::S
 TEST_F(SerialLinkTest, ANoReplyCodeThatCannotBeWrittenFailsAsAMissingReplyWould) {
     Shared& s = *s_;
     s.OfflineOnError = -1;
-    ASSERT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 1));  // the port is open
-    ASSERT_EQ(s.LastOutcome[slot_], ExchangeOutcome::Answered);
+    ASSERT_TRUE(SendCommand(s, slot_, req::SetMute(0, 1)).Answered());  // the port is open
     sim_->Stop();  // the device's end of the line is gone; the port stays open on this side
-    EXPECT_TRUE(SendCommand(s, slot_, CmdNoReply, 1, 2));
-    EXPECT_NE(s.LastOutcome[slot_], ExchangeOutcome::SentNoReply);
+    EXPECT_TRUE(SendCommand(s, slot_, Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}}).Lost());
     EXPECT_FALSE(LinkOpen());
 }
 
@@ -612,13 +596,10 @@ TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
     s.InitCfg.ComPort = kComPort + 1;  // resolves to no device
     s.OfflineOnError = -1;
     s.LinkState[slot_].EditorOpen = -1;
-    s.RxBuf.fill(0x42);
 
-    EXPECT_TRUE(SendCommand(s, slot_, CmdSetGain, 0, 0, 0, 0, 0, 0, 0, 5));
-    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(SendCommand(s, slot_, req::SetGain(0, 5)).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_EQ(s.LinkIdle, -1);
-    EXPECT_TRUE(SendCommandQuiet(s, slot_, CmdPing));
-    EXPECT_EQ(s.LastOutcome[slot_], ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Ping()).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_EQ(s.LinkIdle, -1);
     EXPECT_FALSE(ProbeDevice(s, slot_));
 
@@ -626,7 +607,6 @@ TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
     EXPECT_TRUE(windows_->closed.empty());
     EXPECT_EQ(s.LinkState[slot_].Connected, -1);
     EXPECT_EQ(s.DevOffline[slot_], 0);
-    EXPECT_EQ(s.RxBuf[0], 0x42);
     EXPECT_TRUE(sim_->Requests().empty());
 }
 
@@ -646,13 +626,13 @@ TEST_F(SerialLinkTest, OpensAtTheRateOfTheTypeAndReusesAnOpenPort) {
         Attach(type);
         Shared& s = *s_;
         EXPECT_FALSE(s.UsbLink->SerialIsOpen());
-        EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 1));
+        EXPECT_TRUE(SendCommand(s, slot_, req::SetMute(0, 1)).Answered());
         EXPECT_TRUE(s.UsbLink->SerialIsOpen());
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         // An open port is used as it is: pointing COM elsewhere changes nothing until it closes.
         s.InitCfg.ComPort = kComPort + 1;
         s.DevType[slot_] = static_cast<int16_t>(speed == B9600 ? 0 : 1);  // the other rate
-        EXPECT_FALSE(SendCommand(s, slot_, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 0));
+        EXPECT_TRUE(SendCommand(s, slot_, req::SetMute(0, 0)).Answered());
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         EXPECT_EQ(sim_->Requests().size(), 2u);
     }
@@ -665,12 +645,12 @@ TEST_F(SerialLinkTest, ProbeCarriesTheDeviceIdAndOpensAtTheRateOfTheType) {
         slot_ = probeSlot;
         Attach(type);
         Shared& s = *s_;
-        EXPECT_TRUE(ProbeDevice(s, slot_));
+        uint8_t answered = kUnset;
+        EXPECT_TRUE(ProbeDevice(s, slot_, &answered));
         EXPECT_EQ(LastRequest(),
                   (Bytes{0x8D, 0x1F, static_cast<uint8_t>(slot_), probe, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}));
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
-        EXPECT_EQ(s.RxBuf[8], type);
-        EXPECT_EQ(s.RxBuf[11], 0x1F);
+        EXPECT_EQ(answered, type);
     }
 }
 
@@ -702,11 +682,11 @@ protected:
     }
 
     // Sends one request while the device end reads it and then does `act`.
-    bool Exchange(int device, const std::function<void(int)>& act, uint8_t code = kCmd2000ms) {
+    SendResult Exchange(int device, const std::function<void(int)>& act, uint8_t code = kCmd2000ms) {
         std::jthread peer([&] {
             if (transport::testing::ReadUpTo(device, 13, 5000).size() == 13) act(device);
         });
-        return SendCommand(s_, kSlot, code);
+        return SendCommand(s_, kSlot, Request{code, {}, {}});
     }
 
     transport::testing::Listener listener_{"127.0.0.1"};
@@ -732,8 +712,7 @@ TEST_F(RawPeerTest, PeerThatClosesOrResetsMidReplyTakesTheMissingReplyRoad) {
         windows_->boxes.clear();
         auto device = Connect();
         ASSERT_TRUE(device.valid());
-        s_.RxBuf.fill(0x42);
-        const bool failed = Exchange(device.get(), [&](int fd) {
+        const SendResult failed = Exchange(device.get(), [&](int fd) {
             transport::testing::WriteAll(fd, Bytes{0x8D, 0x1F, 0x00, kCmd2000ms, 1, 2});
             if (c.reset) {
                 const linger hard{1, 0};
@@ -741,12 +720,11 @@ TEST_F(RawPeerTest, PeerThatClosesOrResetsMidReplyTakesTheMissingReplyRoad) {
             }
             device.Reset();
         });
-        EXPECT_EQ(failed, c.armed);
-        EXPECT_EQ(s_.LastOutcome[kSlot], ExchangeOutcome::NoReply);
+        EXPECT_EQ(failed.Outcome, ExchangeOutcome::NoReply);
+        EXPECT_TRUE(failed.Reply.empty());
         EXPECT_EQ(windows_->boxes.size(), c.armed ? 1u : 0u);
         EXPECT_EQ(s_.LinkState[kSlot].Connected, c.armed ? 0 : -1);
         EXPECT_EQ(s_.LinkIdle, -1);
-        EXPECT_TRUE(std::all_of(s_.RxBuf.begin(), s_.RxBuf.end(), [](uint8_t b) { return b == 0x42; }));
         EXPECT_FALSE(s_.TcpLink->TcpIsConnected(kSlot));
     }
 }
@@ -759,17 +737,17 @@ TEST_F(RawPeerTest, JunkBeyondTheReplyIsNotTakenForTheNextOne) {
     ASSERT_TRUE(device.valid());
     Bytes junk(600);
     for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(0xFF - i % 7);
-    EXPECT_FALSE(Exchange(device.get(), [&](int fd) {
+    const SendResult first = Exchange(device.get(), [&](int fd) {
         transport::testing::WriteAll(fd, junk);
         transport::testing::WaitDelivered(fd);
-    }));
-    EXPECT_EQ(s_.LastOutcome[kSlot], ExchangeOutcome::Answered);
-    EXPECT_EQ(Bytes(s_.RxBuf.begin(), s_.RxBuf.begin() + 13), Bytes(junk.begin(), junk.begin() + 13));
+    });
+    EXPECT_TRUE(first.Answered());
+    EXPECT_EQ(first.Reply, Bytes(junk.begin(), junk.begin() + 13));
 
     const Bytes reply{0x8D, 0x1F, 0x00, CmdSetMute, 0, 0, 0, 0, 0, 0, 0, 0x33, 0xF7};
-    EXPECT_FALSE(Exchange(device.get(), [&](int fd) { transport::testing::WriteAll(fd, reply); }, CmdSetMute));
-    EXPECT_EQ(s_.LastOutcome[kSlot], ExchangeOutcome::Answered);
-    EXPECT_EQ(Bytes(s_.RxBuf.begin(), s_.RxBuf.begin() + 13), reply);
+    const SendResult second = Exchange(device.get(), [&](int fd) { transport::testing::WriteAll(fd, reply); }, CmdSetMute);
+    EXPECT_TRUE(second.Answered());
+    EXPECT_EQ(second.Reply, reply);
     EXPECT_TRUE(windows_->boxes.empty());
 }
 
