@@ -49,8 +49,7 @@ void BM_Transaction(benchmark::State& state) {
     }
     uint8_t gain = 0;
     for (auto _ : state) {
-        if (SendCommand(s, kSlot, CmdSetGain, 2, 0, 0, 0, 0, 0, 0, gain++ & 0x7F) ||
-            s.LastOutcome[kSlot] != ExchangeOutcome::Answered) {
+        if (!SendCommand(s, kSlot, req::SetGain(2, gain++ & 0x7F)).Answered()) {
             state.SkipWithError("no reply");
             break;
         }

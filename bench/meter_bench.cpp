@@ -98,7 +98,8 @@ struct Editor {
         st.LinkState[kSlot].Connected = kTrue;
         return st.TcpLink->TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) == 0;
     }
-    bool Answered() const { return s->LastOutcome[kSlot] == ExchangeOutcome::Answered; }
+    // A lost meter request takes the slot off-line (the editor arms that on load).
+    bool Answered() const { return s->LinkState[kSlot].Connected == kTrue && s->DevOffline[kSlot] != kTrue; }
 
     ui::Runtime rt;
     std::unique_ptr<Shared> s = std::make_unique<Shared>();

@@ -16,7 +16,7 @@ struct PackCase {
     std::array<uint8_t, 4> bytes;
 };
 
-TEST(PutLongBE, PacksNearestWholeNumberBigEndian) {
+TEST(PackLongBE, PacksNearestWholeNumberBigEndian) {
     const PackCase cases[] = {
         {1232, {0x00, 0x00, 0x04, 0xD0}},
         {20000, {0x00, 0x00, 0x4E, 0x20}},
@@ -34,40 +34,7 @@ TEST(PutLongBE, PacksNearestWholeNumberBigEndian) {
         {-2147483648.0, {0x80, 0x00, 0x00, 0x00}},
         {16909060, {0x01, 0x02, 0x03, 0x04}},
     };
-    for (const auto& c : cases) {
-        auto shared = std::make_unique<Shared>();
-        Shared& s = *shared;
-        PutLongBE(s, c.value, 0);
-        EXPECT_EQ((std::array<uint8_t, 4>{s.BeBytes[0], s.BeBytes[1], s.BeBytes[2], s.BeBytes[3]}),
-                  c.bytes)
-            << "value " << c.value;
-        EXPECT_EQ(PackLongBE(c.value), c.bytes) << "value " << c.value;
-    }
-}
-
-TEST(PutLongBE, WritesOnlyInsideBeBytes) {
-    auto shared = std::make_unique<Shared>();
-    Shared& s = *shared;
-    s.BeBytes.fill(0xAA);
-    PutLongBE(s, 0x01020304, 5);
-    EXPECT_EQ(s.BeBytes[4], 0xAA);
-    EXPECT_EQ(s.BeBytes[5], 0x01);
-    EXPECT_EQ(s.BeBytes[8], 0x04);
-    EXPECT_EQ(s.BeBytes[9], 0xAA);
-
-    // Start 28: indexes 28..30 are written, 31 does not exist.
-    PutLongBE(s, 0x01020304, 28);
-    EXPECT_EQ(s.BeBytes[28], 0x01);
-    EXPECT_EQ(s.BeBytes[30], 0x03);
-    // Wholly outside: nothing changes (and nothing outside the array is touched under ASan).
-    const auto before = s.BeBytes;
-    PutLongBE(s, 7, 31);
-    PutLongBE(s, 7, 200);
-    PutLongBE(s, 7, -10);
-    EXPECT_EQ(s.BeBytes, before);
-    PutLongBE(s, 0x01020304, -2);
-    EXPECT_EQ(s.BeBytes[0], 0x03);
-    EXPECT_EQ(s.BeBytes[1], 0x04);
+    for (const auto& c : cases) EXPECT_EQ(PackLongBE(c.value), c.bytes) << "value " << c.value;
 }
 
 TEST(PackLongBE, OutOfRangeValuesWrapAndNaNIsZero) {

@@ -99,8 +99,7 @@ TEST_F(MainWindow, SharedTcpLinkHasAConnectionForEverySlot) {
     s.LinkMode = 1;
     s.LinkEnabled = -1;
     s.LinkState[kLastSlot].Connected = -1;
-    EXPECT_FALSE(SendCommand(s, kLastSlot, CmdPing));
-    EXPECT_EQ(s.LastOutcome[kLastSlot], ExchangeOutcome::Answered);
+    EXPECT_TRUE(SendCommand(s, kLastSlot, req::Ping()).Answered());
     ASSERT_EQ(sim.Requests().size(), 1u);
     EXPECT_EQ(sim.Requests()[0][3], CmdPing);
 }
@@ -197,7 +196,7 @@ TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
     ASSERT_EQ(requests[0].size(), 13u);
     EXPECT_EQ(requests[0][3], kByeCode);
     EXPECT_TRUE(rt->Ended());
-    EXPECT_EQ(s.LastOutcome[kSlot], ExchangeOutcome::Answered);
+    EXPECT_TRUE(sim.WaitForReplies(1, 10000));  // the bye was answered before the link closed
     if (viaTcp)
         EXPECT_FALSE(s.TcpLink->TcpIsConnected(kSlot));
     else
