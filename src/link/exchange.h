@@ -11,9 +11,7 @@
 #include "link/frames.h"
 #include "shell/state.h"
 
-namespace sonvela::transport {
-class DeviceLink;
-}  // namespace sonvela::transport
+#include "transport/device_link.h"
 
 namespace sonvela {
 
@@ -33,9 +31,25 @@ transport::DeviceLink* SlotLink(Shared& s, int16_t slot);
 // not connected.
 bool RequestSuppressed(const Shared& s, int16_t slot);
 
-// Writes `frame` as it is to the slot's line and reads the reply `reply` asks for into RxBuf; the
-// outcomes of ExchangeRequest.
+// Writes `frame` as it is to `link` (opened with `line` when it is a closed serial port) and reads the
+// reply `reply` asks for into RxBuf; the outcomes of ExchangeRequest. Every exchange of the program
+// ends here, also those of TCP/IP discovery on its own connections.
+ExchangeResult ExchangeFrame(Shared& s, transport::DeviceLink& link, const transport::LineSettings& line,
+                             std::span<const uint8_t> frame, const ReplyRule& reply);
+
+// The same on the slot's line; the serial port opens at the rate of the slot's DevType.
 ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
+
+// Opens the slot's line when it is closed, as an exchange would: the serial port of InitCfg at the
+// rate of the slot's DevType (a TCP connection is only made by connecting, so it is left as it is).
+// A TransportResult, 0 = open.
+int OpenSlotLink(Shared& s, int16_t slot);
+
+// The identification probe's reply: 13 bytes within 400 ms.
+inline constexpr ReplyRule kProbeReply{CommandFrameLen, 400, true};
+
+// A probe was answered by a device of these families: a reply whose byte 11 is the frame mark.
+bool ProbeAnswered(const ExchangeResult& probe);
 
 // Writes the request of `code` to the slot's line (a block frame carrying TxData for the block
 // writes, else a command frame; the serial port is opened when it is closed) and reads the reply

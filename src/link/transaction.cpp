@@ -10,7 +10,6 @@ namespace sonvela {
 namespace {
 
 constexpr ReplyRule kQuietReply{CommandFrameLen, 3000, true};
-constexpr ReplyRule kProbeReply{CommandFrameLen, 400, true};
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
@@ -69,8 +68,7 @@ bool ProbeDevice(Shared& s, int16_t id) {
     if (!IsDeviceType(type)) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
     const auto frame = CommandFrame(TypeRow(type).ProbeCmd, {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
-    const ExchangeResult probe = ExchangeFrame(s, id, frame, kProbeReply);
-    return probe.Outcome == ExchangeOutcome::Answered && probe.Reply[11] == FrameMark;
+    return ProbeAnswered(ExchangeFrame(s, id, frame, kProbeReply));
 }
 
 } // namespace sonvela
