@@ -62,12 +62,14 @@ void BM_TransportOnly(benchmark::State& state) {
         state.SkipWithError("cannot connect to the simulator");
         return;
     }
+    transport::DeviceLink& line = *link.Connection(kSlot);
     uint8_t gain = 0;
     std::array<uint8_t, 13> reply{};
     for (auto _ : state) {
         const auto frame = CommandFrame(CmdSetGain, {2, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(gain++ & 0x7F)});
-        link.TcpSend(kSlot, frame);
-        if (link.TcpReceive(kSlot, reply, 5000) != 0) { state.SkipWithError("no reply"); break; }
+        line.DropStaleInput();
+        line.Send(frame);
+        if (line.Read(reply, 5000) != 0) { state.SkipWithError("no reply"); break; }
     }
 }
 BENCHMARK(BM_TransportOnly)->UseRealTime()->Repetitions(9)->MinTime(0.2);

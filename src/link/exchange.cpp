@@ -39,25 +39,39 @@ transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
     return s.UsbLink.get();
 }
 
-ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
+ExchangeResult ExchangeFrame(Shared& s, transport::DeviceLink& link, const transport::LineSettings& line,
+                             std::span<const uint8_t> frame, const ReplyRule& reply) {
     try {
-        transport::DeviceLink* link = SlotLink(s, slot);
-        if (!link) throw ExchangeError{};
-        if (link->EnsureOpen(SerialLine(s, s.DevType[slot])) != transport::kTransportOk)
-            return {ExchangeOutcome::PortNotOpened, {}};
+        if (link.EnsureOpen(line) != transport::kTransportOk) return {ExchangeOutcome::PortNotOpened, {}};
         // Stale input that cannot be dropped shows in the reply below; a frame that did not go out
         // fails here, also where no reply is awaited.
-        link->DropStaleInput();
-        if (link->Send(frame) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
+        link.DropStaleInput();
+        if (link.Send(frame) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
         if (!reply.Expected) return {ExchangeOutcome::SentNoReply, {}};
         if (reply.Length < 0 || static_cast<size_t>(reply.Length) > s.RxBuf.size()) throw ExchangeError{};
         std::vector<uint8_t> buf(static_cast<size_t>(reply.Length));
-        if (link->Read(buf, reply.TimeoutMs) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
+        if (link.Read(buf, reply.TimeoutMs) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
         std::copy(buf.begin(), buf.end(), s.RxBuf.begin());
         return {ExchangeOutcome::Answered, std::move(buf)};
     } catch (const std::exception&) {
         return {ExchangeOutcome::NoReply, {}};  // same road as a missing reply
     }
+}
+
+ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
+    transport::DeviceLink* link = SlotLink(s, slot);
+    if (!link) return {ExchangeOutcome::NoReply, {}};  // no transport: the missing reply's road
+    return ExchangeFrame(s, *link, SerialLine(s, s.DevType[slot]), frame, reply);
+}
+
+int OpenSlotLink(Shared& s, int16_t slot) {
+    transport::DeviceLink* link = SlotLink(s, slot);
+    if (!link) return transport::kNotOpen;
+    return link->EnsureOpen(SerialLine(s, s.DevType[slot]));
+}
+
+bool ProbeAnswered(const ExchangeResult& probe) {
+    return probe.Outcome == ExchangeOutcome::Answered && probe.Reply.size() > 11 && probe.Reply[11] == FrameMark;
 }
 
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply) {

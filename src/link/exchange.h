@@ -12,9 +12,7 @@
 #include "link/requests.h"
 #include "shell/state.h"
 
-namespace sonvela::transport {
-class DeviceLink;
-}  // namespace sonvela::transport
+#include "transport/device_link.h"
 
 namespace sonvela {
 
@@ -30,13 +28,25 @@ struct ExchangeResult {
 // exist.
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot);
 
-// Nothing may be sent to `slot`: demo mode, link disabled, an editor refresh running, or the slot
-// not connected.
-bool RequestSuppressed(const Shared& s, int16_t slot);
+// Writes `frame` as it is to `link` (opened with `line` when it is a closed serial port) and reads the
+// reply `reply` asks for into RxBuf; the outcomes of ExchangeRequest. Every exchange of the program
+// ends here, also those of TCP/IP discovery on its own connections.
+ExchangeResult ExchangeFrame(Shared& s, transport::DeviceLink& link, const transport::LineSettings& line,
+                             std::span<const uint8_t> frame, const ReplyRule& reply);
 
-// Writes `frame` as it is to the slot's line and reads the reply `reply` asks for into RxBuf; the
-// outcomes of ExchangeRequest.
+// The same on the slot's line; the serial port opens at the rate of the slot's DevType.
 ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
+
+// Opens the slot's line when it is closed, as an exchange would: the serial port of InitCfg at the
+// rate of the slot's DevType (a TCP connection is only made by connecting, so it is left as it is).
+// A TransportResult, 0 = open.
+int OpenSlotLink(Shared& s, int16_t slot);
+
+// The identification probe's reply: 13 bytes within 400 ms.
+inline constexpr ReplyRule kProbeReply{CommandFrameLen, 400, true};
+
+// A probe was answered by a device of these families: a reply whose byte 11 is the frame mark.
+bool ProbeAnswered(const ExchangeResult& probe);
 
 // Writes the frame of `r` to the slot's line (the serial port is opened when it is closed) and reads
 // the reply `reply` asks for (by default the one of its code, ReplyFor) into RxBuf and the result.
@@ -46,6 +56,9 @@ ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> f
 // fault, a block beyond MaxBlockLen); RxBuf changes only when answered. No flag, no message.
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply);
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r);
+
+// Transitional: demo mode, link disabled, an editor refresh running, or the slot not connected.
+bool RequestSuppressed(const Shared& s, int16_t slot);
 
 // Transitional: a request of `code` and p1..p8, block writes carrying TxData.
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p);

@@ -13,7 +13,6 @@ namespace sonvela {
 namespace {
 
 constexpr ReplyRule kQuietReply{CommandFrameLen, 3000, true};
-constexpr ReplyRule kProbeReply{CommandFrameLen, 400, true};
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
@@ -107,7 +106,7 @@ bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
     // Over TCP the device id byte is 0; the connection index already picks the device.
     const auto frame = CommandFrame(TypeRow(devType).ProbeCmd, {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
     const ExchangeResult probe = ExchangeFrame(s, id, frame, kProbeReply);
-    if (probe.Outcome != ExchangeOutcome::Answered || probe.Reply[11] != FrameMark) return false;
+    if (!ProbeAnswered(probe)) return false;
     if (type) *type = probe.Reply[8];
     return true;
 }

@@ -105,11 +105,6 @@ int SerialLink::SerialClose() {
 
 bool SerialLink::SerialIsOpen() const { return port_->isOpen(); }
 
-int SerialLink::SerialWrite(std::span<const uint8_t> frame) {
-  const int rc = DropStaleInput();
-  return rc != kTransportOk ? rc : Send(frame);
-}
-
 int SerialLink::EnsureOpen(const LineSettings& line) {
   return SerialIsOpen() ? kTransportOk : SerialOpen(line.portName, line.baud);
 }
@@ -138,13 +133,11 @@ int SerialLink::Send(std::span<const uint8_t> frame) {
   return kTransportOk;
 }
 
-int SerialLink::Read(std::span<uint8_t> buf, int32_t timeoutMs) { return SerialRead(buf, timeoutMs); }
-
 bool SerialLink::IsOpen() const { return SerialIsOpen(); }
 
 void SerialLink::Close() { SerialClose(); }
 
-int SerialLink::SerialRead(std::span<uint8_t> buf, int32_t timeoutMs) {
+int SerialLink::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
   if (!port_->isOpen()) return kNotOpen;
   const auto need = static_cast<qint64>(buf.size());
   QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));

@@ -38,15 +38,9 @@ public:
   int SerialOpen(const std::string& portName, int32_t baud);
   int SerialClose();
   bool SerialIsOpen() const;
-  // Discards every byte received and not yet read (a late reply must never pass for the next one),
-  // then sends the whole frame. 0 = all bytes handed to the line.
-  int SerialWrite(std::span<const uint8_t> frame);
-  // Waits until exactly buf.size() bytes arrived, at most `timeoutMs`. 0 = buf filled; on failure buf is
-  // left untouched and any partial reply stays queued until the next SerialWrite discards it.
-  int SerialRead(std::span<uint8_t> buf, int32_t timeoutMs);
-
-  // The device line: SerialOpen when no port is open, the two halves of SerialWrite, SerialRead,
-  // SerialIsOpen and SerialClose.
+  // The device line. EnsureOpen: SerialOpen when no port is open. Read waits until exactly
+  // buf.size() bytes arrived, at most `timeoutMs`; on failure buf is left untouched and any partial
+  // reply stays queued until the next DropStaleInput discards it.
   int EnsureOpen(const LineSettings& line) override;
   int DropStaleInput() override;
   int Send(std::span<const uint8_t> frame) override;

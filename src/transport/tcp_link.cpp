@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <limits>
 
 namespace sonvela::transport {
 namespace {
@@ -163,16 +165,19 @@ int TcpConnection::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
   const size_t need = buf.size();
   if (need == 0) return kTransportOk;
   scratch_.resize(need);
-  QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));
+  const auto deadline = now_() + std::chrono::milliseconds(std::max<int32_t>(timeoutMs, 0));
   size_t have = 0;
   while (have < need) {
-    // One blocking receive normally takes the whole reply; the socket's own time-out bounds it. Only a
-    // reply split by an interruption needs another round, bounded by what is left of the wait.
-    const auto left = static_cast<int32_t>(deadline.remainingTime());
+    // One blocking receive normally takes the whole reply; the socket's own time-out bounds it. Once
+    // the wait is used up, one last receive without waiting still takes what has arrived: a process
+    // stopped for longer than the wait while the reply came in has its reply, not a time-out.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now_()).count();
+    const bool lastLook = left <= 0;
     int flags = MSG_WAITALL;
-    if (left <= 0)
+    if (lastLook)
       flags = MSG_DONTWAIT;  // a zero time-out on the socket would mean waiting for ever
-    else if (const int rc = SetReceiveTimeout(left); rc != kTransportOk)
+    else if (const int rc = SetReceiveTimeout(static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max())));
+             rc != kTransportOk)
       return rc;
     // Exactly what is missing: whatever follows the reply is stale input for the next request.
     const ssize_t got = ::recv(fd_, scratch_.data() + have, need - have, flags);
@@ -180,12 +185,11 @@ int TcpConnection::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
       have += static_cast<size_t>(got);
     } else if (got == 0) {
       return kLinkLost;  // closed by the peer
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      return kTimedOut;
-    } else if (errno != EINTR) {
+    } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
       return kLinkLost;
     }
-    if (have < need && deadline.hasExpired()) return kTimedOut;
+    // Only judged after the look that does not wait; an interrupted or timed-out wait looks again.
+    if (have < need && lastLook) return kTimedOut;
   }
   std::copy(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(need), buf.begin());
   return kTransportOk;
@@ -203,6 +207,10 @@ void TcpConnection::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   receiveTimeoutMs_ = 0;
+}
+
+void TcpConnection::SetClock(std::function<std::chrono::steady_clock::time_point()> now) {
+  now_ = now ? std::move(now) : std::chrono::steady_clock::now;
 }
 
 int TcpLink::TcpInit(int32_t connections) {
@@ -235,20 +243,6 @@ int TcpLink::TcpConnect(int32_t index, const std::string& address, int32_t port,
   return c ? c->Connect(address, EffectivePort(port), timeoutMs) : rc;
 }
 
-int TcpLink::TcpSend(int32_t index, std::span<const uint8_t> frame) {
-  int rc = kTransportOk;
-  TcpConnection* c = At(index, rc);
-  if (!c) return rc;
-  if ((rc = c->DropStaleInput()) != kTransportOk) return rc;
-  return c->Send(frame);
-}
-
-int TcpLink::TcpReceive(int32_t index, std::span<uint8_t> buf, int32_t timeoutMs) {
-  int rc = kTransportOk;
-  TcpConnection* c = At(index, rc);
-  return c ? c->Read(buf, timeoutMs) : rc;
-}
-
 int TcpLink::TcpDisconnect(int32_t index) {
   int rc = kTransportOk;
   TcpConnection* c = At(index, rc);
@@ -262,7 +256,7 @@ bool TcpLink::TcpIsConnected(int32_t index) const {
   return c && c->IsOpen();
 }
 
-void TcpLink::TcpScan(const std::vector<std::string>& addresses, int32_t port, int32_t timeoutMs, bool /*flag*/) {
+void TcpLink::TcpScan(const std::vector<std::string>& addresses, int32_t port, int32_t timeoutMs) {
   std::vector<bool> answered(addresses.size(), false);
   port = EffectivePort(port);
   if (initialised_ && ValidPort(port)) {

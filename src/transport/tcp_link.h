@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,10 @@ public:
   bool IsOpen() const override;
   void Close() override;
 
+  // The clock a reply's wait is measured by: steady_clock unless replaced (tests stand in for a stop
+  // of the process with it).
+  void SetClock(std::function<std::chrono::steady_clock::time_point()> now);
+
 private:
   // SO_RCVTIMEO, set only when it changes (most exchanges wait as long as the one before).
   int SetReceiveTimeout(int32_t timeoutMs);
@@ -60,11 +65,13 @@ private:
   int32_t receiveTimeoutMs_ = 0;  // what the socket has; 0 = none
   // The reply is gathered here, so that a failed read leaves the caller's buffer untouched.
   std::vector<uint8_t> scratch_;
+  std::function<std::chrono::steady_clock::time_point()> now_ = std::chrono::steady_clock::now;
 };
 
 // A set of numbered TCP connections to devices. Addresses are dotted IPv4 strings; names are never
-// looked up. Connect, send and receive block the calling thread without running the Qt event loop,
-// so no timer or UI event is dispatched during an exchange. Needs a QCoreApplication in the process.
+// looked up. Requests and replies go through each connection's DeviceLink (Connection). Connect,
+// send and receive block the calling thread without running the Qt event loop, so no timer or UI
+// event is dispatched during an exchange. Needs a QCoreApplication in the process.
 class TcpLink {
 public:
   // Takes ProgramTcpSetting() as it is now.
@@ -79,17 +86,12 @@ public:
   // Tries every address in parallel on `port`, waiting at most `timeoutMs` for all of them, closes the
   // trial connections and returns. ScanResponse is then raised once through the poster (on the UI loop,
   // after TcpScan has returned) with the addresses that accepted, in the order given; when none did (also
-  // before TcpInit, or for an invalid port), its element 0 is "". `flag` has no effect.
-  void TcpScan(const std::vector<std::string>& addresses, int32_t port, int32_t timeoutMs, bool flag);
+  // before TcpInit, or for an invalid port), its element 0 is "".
+  void TcpScan(const std::vector<std::string>& addresses, int32_t port, int32_t timeoutMs);
   std::function<void(const std::vector<std::string>&)> ScanResponse;
 
   // Opens connection `index` (closing what it held). `timeoutMs` bounds the connect. 0 = connected.
   int TcpConnect(int32_t index, const std::string& address, int32_t port, int32_t timeoutMs);
-  // Discards every byte received and not yet read, then sends the whole frame. 0 = all bytes sent.
-  int TcpSend(int32_t index, std::span<const uint8_t> frame);
-  // Waits until exactly buf.size() bytes arrived, at most `timeoutMs`. 0 = buf filled. A dropped
-  // connection fails at once. On failure buf is left untouched.
-  int TcpReceive(int32_t index, std::span<uint8_t> buf, int32_t timeoutMs);
   int TcpDisconnect(int32_t index);
   // False once the peer has closed or reset the connection, even while no event loop ran.
   bool TcpIsConnected(int32_t index) const;

@@ -36,9 +36,11 @@ protected:
     });
   }
 
-  // Sends `request` and checks the device end received exactly it.
+  // Drops stale input and sends `request`, as an exchange does, and checks the device end received
+  // exactly it.
   void SendAndExpect(const Bytes& request, Pty& device) {
-    ASSERT_EQ(link_.SerialWrite(request), 0);
+    ASSERT_EQ(link_.DropStaleInput(), 0);
+    ASSERT_EQ(link_.Send(request), 0);
     EXPECT_EQ(ReadUpTo(device.master(), request.size(), 5000), request);
   }
 
@@ -64,8 +66,9 @@ TEST_F(SerialLinkTest, OpenFailsForBadNamesRatesAndMissingPorts) {
     EXPECT_FALSE(link_.SerialIsOpen());
   }
   Bytes buf(13, 0);
-  EXPECT_NE(link_.SerialWrite(Frame(1, 0)), 0);
-  EXPECT_NE(link_.SerialRead(buf, 10), 0);
+  EXPECT_NE(link_.DropStaleInput(), 0);
+  EXPECT_NE(link_.Send(Frame(1, 0)), 0);
+  EXPECT_NE(link_.Read(buf, 10), 0);
   EXPECT_EQ(link_.SerialClose(), 0);
 }
 
@@ -79,7 +82,7 @@ TEST_F(SerialLinkTest, EveryByteValuePassesUnchangedBothWays) {
 
   ASSERT_TRUE(WriteAll(com1_.master(), all));
   Bytes got(256, 0);
-  ASSERT_EQ(link_.SerialRead(got, 5000), 0);
+  ASSERT_EQ(link_.Read(got, 5000), 0);
   EXPECT_EQ(got, all);
 }
 
@@ -93,7 +96,7 @@ TEST_F(SerialLinkTest, ReplyArrivingDuringTheWaitIsReadWithoutRunningTheEventLoo
   Bytes got(13, 0);
   {
     auto writer = WriteLater(com1_.master(), reply, 100ms);
-    EXPECT_EQ(link_.SerialRead(got, 10000), 0);
+    EXPECT_EQ(link_.Read(got, 10000), 0);
   }
   EXPECT_EQ(got, reply);
   EXPECT_FALSE(timerFired) << "the read ran the event loop";
@@ -114,14 +117,14 @@ TEST_F(SerialLinkTest, MissingOrShortReplyTimesOutAndIsDiscardedBeforeTheNextReq
 
     Bytes got(13, 0xEE);
     const auto start = Clock::now();
-    EXPECT_NE(link_.SerialRead(got, 200), 0);
+    EXPECT_NE(link_.Read(got, 200), 0);
     EXPECT_GE(MsSince(start), 180);
     EXPECT_EQ(got, Bytes(13, 0xEE));
 
     SendAndExpect(Frame(3, 2), com1_);
     const Bytes reply = Frame(3, 0x55);
     ASSERT_TRUE(WriteAll(com1_.master(), reply));
-    ASSERT_EQ(link_.SerialRead(got, 5000), 0);
+    ASSERT_EQ(link_.Read(got, 5000), 0);
     EXPECT_EQ(got, reply);
   }
 }
@@ -133,7 +136,7 @@ TEST_F(SerialLinkTest, LateReplyIsNotTakenForTheNextOne) {
     SCOPED_TRACE(loopRan ? "event loop ran" : "no event loop");
     SendAndExpect(Frame(4, 1), com1_);
     Bytes got(13, 0);
-    EXPECT_NE(link_.SerialRead(got, 100), 0);
+    EXPECT_NE(link_.Read(got, 100), 0);
 
     ASSERT_TRUE(WriteAll(com1_.master(), Frame(4, 0x11)));
     if (loopRan) QCoreApplication::processEvents();
@@ -141,10 +144,10 @@ TEST_F(SerialLinkTest, LateReplyIsNotTakenForTheNextOne) {
     SendAndExpect(Frame(5, 2), com1_);
     const Bytes reply = Frame(5, 0x22);
     ASSERT_TRUE(WriteAll(com1_.master(), reply));
-    ASSERT_EQ(link_.SerialRead(got, 5000), 0);
+    ASSERT_EQ(link_.Read(got, 5000), 0);
     EXPECT_EQ(got, reply);
     Bytes extra(1, 0);
-    EXPECT_NE(link_.SerialRead(extra, 100), 0);
+    EXPECT_NE(link_.Read(extra, 100), 0);
   }
 }
 
@@ -170,7 +173,7 @@ TEST_F(SerialLinkTest, ReadFailsWhenTheDeviceGoesAway) {
   SendAndExpect(Frame(7, 0), com1_);
   com1_.CloseMaster();
   Bytes got(13, 0);
-  EXPECT_NE(link_.SerialRead(got, 3000), 0);
+  EXPECT_NE(link_.Read(got, 3000), 0);
 }
 
 TEST(UsbSerialPorts, ListsAcmThenUsbInNumericOrder) {

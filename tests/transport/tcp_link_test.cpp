@@ -40,6 +40,21 @@ bool Eventually(Pred pred, int timeoutMs = 5000) {
   return true;
 }
 
+// A request on connection `index` as an exchange sends it: stale input dropped, then the frame.
+// The first non-zero result, or kBadIndex when the link has no such connection.
+int SendOn(TcpLink& link, int32_t index, const Bytes& frame) {
+  DeviceLink* line = link.Connection(index);
+  if (!line) return kBadIndex;
+  if (const int rc = line->DropStaleInput(); rc != kTransportOk) return rc;
+  return line->Send(frame);
+}
+
+// The reply on connection `index`, or kBadIndex when the link has no such connection.
+int ReadOn(TcpLink& link, int32_t index, Bytes& buf, int32_t timeoutMs) {
+  DeviceLink* line = link.Connection(index);
+  return line ? line->Read(buf, timeoutMs) : kBadIndex;
+}
+
 class TcpLinkTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -56,7 +71,7 @@ protected:
   }
 
   void SendAndExpect(int32_t index, const Bytes& request, int deviceFd) {
-    ASSERT_EQ(link_.TcpSend(index, request), 0);
+    ASSERT_EQ(SendOn(link_, index, request), 0);
     EXPECT_EQ(ReadUpTo(deviceFd, request.size(), 5000), request);
   }
 
@@ -64,10 +79,10 @@ protected:
   void AnswerAndExpectOnly(int32_t index, const Bytes& reply, int deviceFd) {
     ASSERT_TRUE(WriteAll(deviceFd, reply));
     Bytes got(reply.size(), 0);
-    ASSERT_EQ(link_.TcpReceive(index, got, 5000), 0);
+    ASSERT_EQ(ReadOn(link_, index, got, 5000), 0);
     EXPECT_EQ(got, reply);
     Bytes extra(1, 0);
-    EXPECT_NE(link_.TcpReceive(index, extra, 100), 0);
+    EXPECT_NE(ReadOn(link_, index, extra, 100), 0);
   }
 
   Listener server_{"127.0.0.1"};
@@ -79,8 +94,8 @@ TEST(TcpLinkInit, NothingWorksBeforeASuccessfulInit) {
   Bytes buf(13, 0);
   const auto expectUnusable = [&] {
     EXPECT_NE(link.TcpConnect(0, "127.0.0.1", kDevicePort, 200), 0);
-    EXPECT_NE(link.TcpSend(0, Frame(0, 0)), 0);
-    EXPECT_NE(link.TcpReceive(0, buf, 10), 0);
+    EXPECT_NE(SendOn(link, 0, Frame(0, 0)), 0);
+    EXPECT_NE(ReadOn(link, 0, buf, 10), 0);
     EXPECT_NE(link.TcpDisconnect(0), 0);
     EXPECT_FALSE(link.TcpIsConnected(0));
   };
@@ -103,14 +118,14 @@ TEST_F(TcpLinkTest, IndexesOutsideTheConnectionsAreRefused) {
   for (int32_t index : {-1, kConnections, kConnections + 1, INT32_MIN, INT32_MAX}) {
     SCOPED_TRACE(index);
     EXPECT_NE(link_.TcpConnect(index, "127.0.0.1", kDevicePort, 200), 0);
-    EXPECT_NE(link_.TcpSend(index, Frame(0, 0)), 0);
-    EXPECT_NE(link_.TcpReceive(index, buf, 10), 0);
+    EXPECT_NE(SendOn(link_, index, Frame(0, 0)), 0);
+    EXPECT_NE(ReadOn(link_, index, buf, 10), 0);
     EXPECT_NE(link_.TcpDisconnect(index), 0);
     EXPECT_FALSE(link_.TcpIsConnected(index));
   }
   // An index that was never connected is valid but not up.
-  EXPECT_NE(link_.TcpSend(5, Frame(0, 0)), 0);
-  EXPECT_NE(link_.TcpReceive(5, buf, 10), 0);
+  EXPECT_NE(SendOn(link_, 5, Frame(0, 0)), 0);
+  EXPECT_NE(ReadOn(link_, 5, buf, 10), 0);
   EXPECT_FALSE(link_.TcpIsConnected(5));
 }
 
@@ -141,7 +156,7 @@ TEST_F(TcpLinkTest, ReplyArrivingDuringTheWaitIsReadWithoutRunningTheEventLoop) 
   Bytes got(13, 0);
   {
     auto writer = WriteLater(device.get(), reply, 100ms);
-    EXPECT_EQ(link_.TcpReceive(32, got, 10000), 0);
+    EXPECT_EQ(ReadOn(link_, 32, got, 10000), 0);
   }
   EXPECT_EQ(got, reply);
   EXPECT_FALSE(timerFired) << "the receive ran the event loop";
@@ -161,7 +176,7 @@ TEST_F(TcpLinkTest, MissingOrShortReplyTimesOutAndIsDiscardedBeforeTheNextReques
 
     Bytes got(13, 0xEE);
     const auto start = Clock::now();
-    EXPECT_NE(link_.TcpReceive(0, got, 200), 0);
+    EXPECT_NE(ReadOn(link_, 0, got, 200), 0);
     EXPECT_GE(MsSince(start), 180);
     EXPECT_EQ(got, Bytes(13, 0xEE));
     EXPECT_TRUE(link_.TcpIsConnected(0));
@@ -169,7 +184,7 @@ TEST_F(TcpLinkTest, MissingOrShortReplyTimesOutAndIsDiscardedBeforeTheNextReques
     SendAndExpect(0, Frame(3, 2), device.get());
     const Bytes reply = Frame(3, 0x55);
     ASSERT_TRUE(WriteAll(device.get(), reply));
-    ASSERT_EQ(link_.TcpReceive(0, got, 5000), 0);
+    ASSERT_EQ(ReadOn(link_, 0, got, 5000), 0);
     EXPECT_EQ(got, reply);
   }
 }
@@ -182,7 +197,7 @@ TEST_F(TcpLinkTest, LateReplyIsNotTakenForTheNextOne) {
     SCOPED_TRACE(loopRan ? "event loop ran" : "no event loop");
     SendAndExpect(3, Frame(4, 1), device.get());
     Bytes got(13, 0);
-    EXPECT_NE(link_.TcpReceive(3, got, 100), 0);
+    EXPECT_NE(ReadOn(link_, 3, got, 100), 0);
 
     ASSERT_TRUE(WriteAll(device.get(), Frame(4, 0x11)));
     ASSERT_TRUE(WaitDelivered(device.get()));
@@ -229,7 +244,7 @@ TEST_F(TcpLinkTest, ReplySplitOverSeveralSegmentsIsAssembled) {
         at += piece;
       }
     });
-    EXPECT_EQ(link_.TcpReceive(7, got, 10000), 0);
+    EXPECT_EQ(ReadOn(link_, 7, got, 10000), 0);
   }
   EXPECT_EQ(got, reply);
 }
@@ -271,6 +286,64 @@ TEST_F(TcpLinkTest, EachConnectionIsADeviceLine) {
   EXPECT_TRUE(ReadUpTo(device.get(), 1, 5000).empty());  // end of stream
 }
 
+// The program stands still (stopped, swapped out) past the reply's time-out: what arrived by then is
+// the reply, and only a reply still short after a look that does not wait is a time-out. The
+// connection's clock stands in for the stop: its readings, from the one that sets the deadline on,
+// are `readings` ms after the start; the last one repeats, and `duringStop` runs before the first
+// reading past the time-out.
+TEST_F(TcpLinkTest, ReplyThatArrivedWhileTheProgramStoodStillIsTakenAfterTheDeadline) {
+  constexpr int32_t kTimeoutMs = 400;
+  constexpr int64_t kStopEnd = 3'600'000;
+  const Bytes reply = Frame(12, 0x1F);
+  const Bytes firstHalf(reply.begin(), reply.begin() + 6);
+  const Bytes secondHalf(reply.begin() + 6, reply.end());
+  const struct Case {
+    const char* what;
+    std::vector<int64_t> readings;
+    Bytes before;      // in the socket before the read starts
+    Bytes duringStop;  // arrives while the program stands still
+    bool answered;
+  } cases[] = {
+      {"whole reply in, stop before the first look", {0, kStopEnd}, reply, {}, true},
+      {"half in, the rest came during the stop", {0, kTimeoutMs - 1, kStopEnd}, firstHalf, secondHalf, true},
+      {"half in, nothing more came", {0, kTimeoutMs - 1, kStopEnd}, firstHalf, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TcpConnection line;
+    ASSERT_EQ(line.Connect("127.0.0.1", server_.port(), 2000), 0);
+    UniqueFd device = server_.Accept();
+    ASSERT_TRUE(device.valid());
+    const auto start = Clock::now();
+    size_t reading = 0;
+    bool stopped = false;
+    line.SetClock([&] {
+      const int64_t ms = c.readings[std::min(reading++, c.readings.size() - 1)];
+      if (ms > kTimeoutMs && !stopped) {
+        stopped = true;
+        if (!c.duringStop.empty()) {
+          EXPECT_TRUE(WriteAll(device.get(), c.duringStop));
+          EXPECT_TRUE(WaitDelivered(device.get()));
+        }
+      }
+      return start + std::chrono::milliseconds(ms);
+    });
+    ASSERT_TRUE(WriteAll(device.get(), c.before));
+    ASSERT_TRUE(WaitDelivered(device.get()));
+
+    Bytes got(13, 0xEE);
+    const int rc = line.Read(got, kTimeoutMs);
+    EXPECT_TRUE(stopped);
+    if (c.answered) {
+      EXPECT_EQ(rc, kTransportOk);
+      EXPECT_EQ(got, reply);
+    } else {
+      EXPECT_EQ(rc, kTimedOut);
+      EXPECT_EQ(got, Bytes(13, 0xEE));
+    }
+  }
+}
+
 TEST_F(TcpLinkTest, DroppedConnectionIsSeenAndReceiveFailsAtOnce) {
   UniqueFd device = Connect(1);
   ASSERT_TRUE(device.valid());
@@ -279,10 +352,10 @@ TEST_F(TcpLinkTest, DroppedConnectionIsSeenAndReceiveFailsAtOnce) {
 
   Bytes got(13, 0);
   const auto start = Clock::now();
-  EXPECT_NE(link_.TcpReceive(1, got, 60000), 0);
+  EXPECT_NE(ReadOn(link_, 1, got, 60000), 0);
   EXPECT_LT(MsSince(start), 30000);
-  EXPECT_NE(link_.TcpSend(1, Frame(0, 0)), 0);
-  EXPECT_NE(link_.TcpReceive(1, got, 60000), 0);
+  EXPECT_NE(SendOn(link_, 1, Frame(0, 0)), 0);
+  EXPECT_NE(ReadOn(link_, 1, got, 60000), 0);
 
   // The index can be connected again.
   UniqueFd again = Connect(1);
@@ -301,7 +374,7 @@ TEST_F(TcpLinkTest, ConnectionDroppedDuringTheWaitEndsTheReceive) {
   });
   Bytes got(13, 0);
   const auto start = Clock::now();
-  EXPECT_NE(link_.TcpReceive(2, got, 60000), 0);
+  EXPECT_NE(ReadOn(link_, 2, got, 60000), 0);
   EXPECT_LT(MsSince(start), 30000);
   EXPECT_EQ(got, Bytes(13, 0));
   EXPECT_FALSE(link_.TcpIsConnected(2));
@@ -405,7 +478,7 @@ TEST_F(TcpScanTest, ReportsTheListeningAddressesInTheOrderGivenOnceThroughThePos
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.addresses));
     responses_.clear();
-    link_.TcpScan(c.addresses, kDevicePort, 2000, false);
+    link_.TcpScan(c.addresses, kDevicePort, 2000);
     EXPECT_TRUE(responses_.empty()) << "raised before TcpScan returned";
     ASSERT_EQ(posted_.size(), 1u);
     RunPosted();
@@ -428,14 +501,14 @@ TEST_F(TcpScanTest, AnAddressThatNeverAnswersDoesNotStarveTheOthers) {
     ::connect(fd.get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa);
     fillers.push_back(std::move(fd));
   }
-  link_.TcpScan({"127.0.0.5", "127.0.0.2", "127.0.0.5", "127.0.0.4"}, kDevicePort, 300, false);
+  link_.TcpScan({"127.0.0.5", "127.0.0.2", "127.0.0.5", "127.0.0.4"}, kDevicePort, 300);
   RunPosted();
   ASSERT_EQ(responses_.size(), 1u);
   EXPECT_EQ(responses_[0], (std::vector<std::string>{"127.0.0.2", "127.0.0.4"}));
 }
 
 TEST_F(TcpScanTest, ClosesItsTrialConnections) {
-  link_.TcpScan({"127.0.0.2", "127.0.0.4"}, kDevicePort, 2000, false);
+  link_.TcpScan({"127.0.0.2", "127.0.0.4"}, kDevicePort, 2000);
   for (auto& listener : listeners_) {
     UniqueFd trial = listener->Accept();
     ASSERT_TRUE(trial.valid());
@@ -451,7 +524,7 @@ TEST_F(TcpScanTest, WithoutInitNothingAnswers) {
   fresh.SetPortOverride(port_);
   fresh.SetPoster([&](std::function<void()> fn) { posted.push_back(std::move(fn)); });
   fresh.ScanResponse = [&](const std::vector<std::string>& found) { responses.push_back(found); };
-  fresh.TcpScan({"127.0.0.2"}, kDevicePort, 300, false);
+  fresh.TcpScan({"127.0.0.2"}, kDevicePort, 300);
   ASSERT_EQ(posted.size(), 1u);
   posted[0]();
   EXPECT_EQ(responses, (std::vector<std::vector<std::string>>{{""}}));
@@ -464,12 +537,12 @@ TEST_F(TcpScanTest, DefaultPosterRaisesOnTheApplicationLoopAndNotForAGoneLink) {
     ASSERT_EQ(link.TcpInit(kConnections), 0);
     link.SetPortOverride(port_);
     link.ScanResponse = [&](const std::vector<std::string>& found) { responses.push_back(found); };
-    link.TcpScan({"127.0.0.3", "127.0.0.4"}, kDevicePort, 2000, false);
+    link.TcpScan({"127.0.0.3", "127.0.0.4"}, kDevicePort, 2000);
     EXPECT_TRUE(responses.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(responses, (std::vector<std::vector<std::string>>{{"127.0.0.4"}}));
 
-    link.TcpScan({"127.0.0.2"}, kDevicePort, 2000, false);
+    link.TcpScan({"127.0.0.2"}, kDevicePort, 2000);
   }  // the link goes before its event is handled
   QCoreApplication::processEvents();
   EXPECT_EQ(responses.size(), 1u);
@@ -486,7 +559,7 @@ TEST_F(TcpScanTest, HandlerMayDestroyTheLink) {
     link.reset();
     seen = found;
   };
-  link->TcpScan({"127.0.0.2"}, kDevicePort, 2000, false);
+  link->TcpScan({"127.0.0.2"}, kDevicePort, 2000);
   ASSERT_EQ(posted.size(), 1u);
   posted[0]();
   EXPECT_EQ(seen, std::vector<std::string>{"127.0.0.2"});

@@ -1,5 +1,9 @@
 #include "link/windows/discovery.h"
 
+#include "link/commands.h"
+#include "link/device_text.h"
+#include "link/packing.h"
+
 namespace sonvela {
 
 void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome outcome) {
@@ -19,6 +23,26 @@ void ClearSlots(Shared& s, bool usb) {
         if (usb) link.ViaTcp = 0;
         link.LinkId = 255;
     }
+}
+
+void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp) {
+    s.LastDevSlot = slot;
+    LinkRec& link = s.LinkState[static_cast<std::size_t>(slot)];
+    link.InUse = kTrue;
+    link.Connected = kTrue;
+    link.EditorOpen = kFalse;
+    link.ViaTcp = viaTcp ? 1 : 0;
+    link.LinkId = linkId;
+}
+
+bool ReadDeviceName(Shared& s, int16_t slot, const AskDevice& ask) {
+    constexpr uint8_t kNameLength = 16;
+    std::string& name = s.DevName[static_cast<std::size_t>(slot)];
+    name.clear();
+    PutLongBE(s, 0, 0);
+    if (!ask(CmdReadMemBlock, {s.BeBytes[2], s.BeBytes[3], kNameLength})) return false;
+    name = NameFromReply(s);
+    return true;
 }
 
 }  // namespace sonvela

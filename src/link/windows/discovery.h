@@ -1,9 +1,10 @@
 #pragma once
 // What the two discovery windows share: the program around them and the slot table they fill.
 
+#include <cstdint>
 #include <functional>
 
-#include "link/device_text.h"  // NameFromReply, for the name reads of both windows
+#include "link/frames.h"
 #include "shell/state.h"
 #include "ui/form.h"
 
@@ -30,7 +31,16 @@ void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome 
 // Every slot not found, not connected, without editor and link id. USB slots also lose ViaTcp.
 void ClearSlots(Shared& s, bool usb);
 
-// The one-device name read at device address 0 (CmdReadMemBlock of 16 bytes).
-inline constexpr uint8_t kNameReadLength = 16;
+// Slot `slot` now holds the device just found, reached by link id `linkId` over TCP/IP (`viaTcp`) or
+// USB: in use, connected, no editor open, and the last filled slot.
+void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp);
+
+// One request to a found device on the road its window uses; true when it was answered (RxBuf then
+// holds the reply).
+using AskDevice = std::function<bool(uint8_t code, const CommandParams& p)>;
+
+// The device's name, the 16 bytes at device memory 0 (CmdReadMemBlock), into DevName(slot) as the
+// device holds it, blanks kept; empty when no reply came. True when the device answered.
+bool ReadDeviceName(Shared& s, int16_t slot, const AskDevice& ask);
 
 }  // namespace sonvela

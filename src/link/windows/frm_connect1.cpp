@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "link/commands.h"
+#include "link/exchange.h"
 #include "link/init_cfg.h"
-#include "link/packing.h"
 #include "link/transaction.h"
 #include "link/windows/window_support.h"
 #include "shell/device_types.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
-#include "transport/serial_link.h"
+#include "transport/device_link.h"
 
 namespace sonvela {
 namespace {
@@ -138,7 +137,7 @@ void FrmConnect1::Timer1_Timer() {
         // Nothing half-found stays behind for the demo question or a later Connect.
         ClearSlots(s_, true);
         s_.LastDevSlot = -1;
-        if (s_.UsbLink && s_.UsbLink->SerialIsOpen()) s_.UsbLink->SerialClose();
+        CloseSlotLink(s_, kUsbSlot);
     }
 
     if (Rt().MsgBox(kDemoQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kWarningTitle, this) !=
@@ -157,14 +156,12 @@ void FrmConnect1::Timer1_Timer() {
     Finish(ConnectOutcome::DeviceList);
 }
 
-// The name at device address 0. Only a reply counts: without one RxBuf still holds the probe's.
+// Only a reply counts: without one RxBuf still holds the probe's.
 bool FrmConnect1::ReadName(int16_t slot) {
-    s_.DevName[slot].clear();
-    PutLongBE(s_, 0, 0);
-    SendCommand(s_, slot, CmdReadMemBlock, s_.BeBytes[2], s_.BeBytes[3], kNameReadLength);
-    if (s_.LastOutcome[slot] != ExchangeOutcome::Answered) return false;
-    s_.DevName[slot] = NameFromReply(s_);
-    return true;
+    return ReadDeviceName(s_, slot, [this, slot](uint8_t code, const CommandParams& p) {
+        SendCommand(s_, slot, code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+        return s_.LastOutcome[slot] == ExchangeOutcome::Answered;
+    });
 }
 
 bool FrmConnect1::ProbeTwice() {
@@ -176,15 +173,16 @@ bool FrmConnect1::SearchNumCom() {
     s_.EditorBusy = kFalse;
     s_.LinkEnabled = kTrue;
     s_.DemoMode = kFalse;
-    if (!s_.UsbLink) return false;
-    transport::SerialLink& usb = *s_.UsbLink;
-    if (usb.SerialIsOpen()) usb.SerialClose();
-
-    const std::string port = "COM" + std::to_string(s_.InitCfg.ComPort);
+    // The line the probes go out on.
+    transport::DeviceLink* usb = SlotLink(s_, kUsbSlot);
+    if (!usb) return false;
     for (int16_t a = 0; a >= 0;) {
         const Attempt& attempt = kAttempts[a];
         s_.DevType[kUsbSlot] = attempt.type;
-        if (usb.SerialOpen(port, TypeRow(attempt.type).BaudRate) != 0) {
+        // Each attempt asks whether the port opens at its type's rate. An open port would keep the
+        // rate it has, so it is let go first, as opening a held port does anyway.
+        usb->Close();
+        if (OpenSlotLink(s_, kUsbSlot) != 0) {
             a = attempt.nextClosed;
             continue;
         }
@@ -192,13 +190,7 @@ bool FrmConnect1::SearchNumCom() {
             a = attempt.nextSilent;
             continue;
         }
-        s_.LastDevSlot = kUsbSlot;
-        LinkRec& link = s_.LinkState[kUsbSlot];
-        link.InUse = kTrue;
-        link.Connected = kTrue;
-        link.EditorOpen = kFalse;
-        link.ViaTcp = 0;
-        link.LinkId = s_.ProbeId;
+        TakeFoundSlot(s_, kUsbSlot, s_.ProbeId, false);
         s_.DevType[kUsbSlot] = ProbedType(attempt.type, s_.RxBuf[8]);
         return true;
     }

@@ -1,12 +1,11 @@
 #include "link/windows/frm_connect_tcp.h"
 
 #include <algorithm>
-#include <array>
 
 #include "link/commands.h"
+#include "link/exchange.h"
 #include "link/frames.h"
 #include "link/init_cfg.h"
-#include "link/packing.h"
 #include "link/windows/window_support.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -19,7 +18,6 @@ constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr int32_t kStartDelayMs = 100;
 constexpr int32_t kScanWait = 300;
 constexpr int32_t kConnectWait = 200;
-constexpr int32_t kProbeTimeoutMs = 400;
 constexpr int32_t kBlockTimeoutMs = 10000;
 constexpr const char* kNoNetworkHost = "127.0.0.1";
 
@@ -114,7 +112,7 @@ void FrmConnectTCP::Timer1_Timer() {
         DemoQuestion(kNoNetworkQuestion);
         return;
     }
-    tcp1_->TcpScan(list, transport::kDevicePort, kScanWait, false);
+    tcp1_->TcpScan(list, transport::kDevicePort, kScanWait);
 }
 
 void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
@@ -137,22 +135,16 @@ void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
 
 void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
     s_.DemoMode = kFalse;
-    s_.LastDevSlot = slot;
-    LinkRec& link = s_.LinkState[static_cast<std::size_t>(slot)];
-    link.InUse = kTrue;
-    link.Connected = kTrue;
-    link.EditorOpen = kFalse;
-    link.ViaTcp = 1;
-    link.LinkId = slot;
-    link.IpAddress = address;
+    TakeFoundSlot(s_, slot, slot, true);
+    s_.LinkState[static_cast<std::size_t>(slot)].IpAddress = address;
 
     // Without a reply to the hello the type stays as it was.
     TxTmpCheckTcpIp(slot, CmdHello, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(s_.LinkMode));
 
-    s_.DevName[static_cast<std::size_t>(slot)].clear();
-    PutLongBE(s_, 0, 0);
-    if (TxTmpCheckTcpIp(slot, CmdReadMemBlock, s_.BeBytes[2], s_.BeBytes[3], kNameReadLength))
-        s_.DevName[static_cast<std::size_t>(slot)] = NameFromReply(s_);
+    // A device that does not give its name is listed all the same, without one.
+    ReadDeviceName(s_, slot, [this, slot](uint8_t code, const CommandParams& p) {
+        return TxTmpCheckTcpIp(slot, code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    });
     s_.DevOffline[static_cast<std::size_t>(slot)] = kFalse;
 }
 
@@ -167,17 +159,18 @@ bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
 
 bool FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
                                     uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
-    if (!tcp1_) return false;
+    transport::DeviceLink* line = tcp1_ ? tcp1_->Connection(slot) : nullptr;
+    if (!line) return false;
     const bool probe = IsProbeCode(code);
-    const bool shortReply = code == CmdHello || probe;
+    const ReplyRule reply = code == CmdHello || probe
+                                ? kProbeReply
+                                : ReplyRule{static_cast<int16_t>(p3 + 5), kBlockTimeoutMs, true};
     const auto frame = CommandFrame(code, {p1, p2, p3, p4, p5, p6, p7, p8}, 0);
-    if (tcp1_->TcpSend(slot, frame) != 0) return false;  // nothing to wait for
-    std::array<uint8_t, 260> reply{};  // at most 255 + 5
-    const std::size_t length = shortReply ? CommandFrameLen : static_cast<std::size_t>(p3) + 5;
-    const std::span<uint8_t> buf(reply.data(), length);
-    if (tcp1_->TcpReceive(slot, buf, shortReply ? kProbeTimeoutMs : kBlockTimeoutMs) != 0) return false;
-    std::copy(buf.begin(), buf.end(), s_.RxBuf.begin());
-    if (probe) return s_.RxBuf[11] == FrameMark;
+    // No gate and no off-line handling: a missing reply, or a frame that could not be sent, is a
+    // plain failure.
+    const ExchangeResult result = ExchangeFrame(s_, *line, {}, frame, reply);
+    if (probe) return ProbeAnswered(result);
+    if (result.Outcome != ExchangeOutcome::Answered) return false;
     if (code == CmdHello) {
         if (!IsDeviceType(s_.RxBuf[8]) || s_.LastDevSlot < 0) return false;
         s_.DevType[static_cast<std::size_t>(s_.LastDevSlot)] = s_.RxBuf[8];

@@ -16,7 +16,6 @@
 #include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
-#include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 
 namespace sonvela {
@@ -239,8 +238,8 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     bool linked = true;
     if (s.LinkMode == 1) {
         if (!TcpUp(s, s.LinkState[c].LinkId)) linked = TcpOpen(s, slot);
-    } else if (s.UsbLink && !s.UsbLink->SerialIsOpen()) {
-        linked = s.UsbLink->SerialOpen("COM" + std::to_string(s.InitCfg.ComPort), TypeOf(s, slot).BaudRate) == 0;
+    } else {
+        linked = OpenSlotLink(s, slot) == 0;
     }
     if (!linked) {
         disconnected();
@@ -268,14 +267,17 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
 // lost, and the name stays empty).
 bool FrmSearchNet::ReadName(int16_t slot) {
     Shared& s = s_;
-    s.DevName[At(slot)].clear();
-    const ReadReply how = ReadMemBlock(s, slot, 0, kNameReadLength);
-    if (how != ReadReply::Answered) {
+    ReadReply how = ReadReply::Answered;
+    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](uint8_t code, const CommandParams& p) {
+        how = ReadRequest(s, slot, code, p[0], p[1], p[2]);
+        return how == ReadReply::Answered;
+    });
+    if (!named) {
         s.DevDataValid[At(slot)] = kFalse;
         ReportLostDevice(s, slot, how);
         return false;
     }
-    s.DevName[At(slot)] = TrimBlanks(NameFromReply(s));
+    s.DevName[At(slot)] = TrimBlanks(s.DevName[At(slot)]);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,66 @@ TEST_F(TcpDiscoveryTest, ProbesGreetsAndNamesEachDeviceAndSkipsAWrongProbeReply)
     EXPECT_EQ(Codes(1), (std::vector<uint8_t>{0x77, 0x77})) << "checked twice, then skipped";
     EXPECT_EQ(s.LinkState[2].InUse, kFalse);
     EXPECT_EQ(s.LinkState[2].LinkId, 255);
+}
+
+// The middle one of three answering addresses accepts the connection and then fails in its own way.
+// Silent or gone at the presence check: checked twice and skipped, the next device takes its slot.
+// Gone once it has answered the check: listed all the same, with no name and the type its slot had.
+TEST_F(TcpDiscoveryTest, ADeviceThatStopsAnsweringIsSkippedAtTheCheckAndListedAfterIt) {
+    const struct Case {
+        const char* what;
+        std::function<void(devsim::Simulator&)> fail;
+        std::vector<uint8_t> codes;  // what the failing device received
+        bool listed;
+    } cases[] = {
+        {"silent", [](devsim::Simulator& sim) { sim.SetFailure(devsim::Failure::Silent); }, {0x77, 0x77}, false},
+        {"drops the connection at the check",
+         [](devsim::Simulator& sim) { sim.SetFailure(devsim::Failure::DropConnection); }, {0x77, 0x77}, false},
+        // The name read then goes out on a connection that is gone.
+        {"drops the connection after the check",
+         [](devsim::Simulator& sim) { sim.FallSilentAfter(1, devsim::Failure::DropConnection); },
+         {0x77, CmdHello}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSimulators(2, {0, 3, 3});
+        sims_[0]->WithDevice([](devsim::Device& d) { d.SetName("Stage"); });
+        c.fail(*sims_[1]);
+        sims_[2]->WithDevice([](devsim::Device& d) { d.SetName("Foyer"); });
+        SetHost("127.0.0.1");
+        Build();
+        s_->DevType[1] = 2;  // left from an earlier discovery
+        Connect(
+            [&](FrmSelPort& d) {
+                ChooseTcp(d, true);
+                SetBoxes(d.TextSeveralIP, {"127", "0", "0", "2", "127", "0", "0", "4"});
+            },
+            true, RunUntilClosed());
+        const Shared& s = *s_;
+
+        EXPECT_TRUE(hb_.MessageBoxes().empty());
+        EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});
+        EXPECT_EQ(Codes(1), c.codes);
+        const struct Row {
+            int address;
+            int16_t type;
+            const char* name;
+        } one{2, 0, "Stage           "}, failing{3, 2, ""}, three{4, 3, "Foyer           "};
+        const std::vector<Row> rows = c.listed ? std::vector<Row>{one, failing, three} : std::vector<Row>{one, three};
+        EXPECT_EQ(s.LastDevSlot, static_cast<int16_t>(rows.size()) - 1);
+        for (std::size_t slot = 0; slot < rows.size(); ++slot) {
+            SCOPED_TRACE(slot);
+            EXPECT_EQ(s.LinkState[slot].IpAddress, Loopback(rows[slot].address));
+            EXPECT_EQ(s.LinkState[slot].LinkId, static_cast<int16_t>(slot));
+            EXPECT_EQ(s.LinkState[slot].Connected, kTrue);
+            EXPECT_EQ(s.DevType[slot], rows[slot].type);
+            EXPECT_EQ(s.DevName[slot], rows[slot].name);
+            EXPECT_EQ(s.DevOffline[slot], kFalse);
+        }
+        EXPECT_EQ(s.LinkState[rows.size()].InUse, kFalse);
+        road_.reset();
+        outcomes_.clear();
+    }
 }
 
 TEST_F(TcpDiscoveryTest, OverThirtyThreeDevicesFillSlots0To32AndTheRestAreNotContacted) {

@@ -11,6 +11,7 @@
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_text.h"
+#include "link/windows/connect_windows.h"
 #include "shell/mdi_frm_main.h"
 #include "shell/tables.h"
 
@@ -330,6 +331,41 @@ TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWith
     EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdHello}));
     EXPECT_TRUE(editor->Loaded());
     EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
+// Connect > USB on COM1, where an 860R answers: the search window probes and reads the name, the
+// list's refresh greets the device and shows the name, which was read once.
+TEST_F(DeviceListRoad, FromConnectOverUsbTheNameIsReadOnceAndListed) {
+    sims.push_back(std::make_unique<devsim::Simulator>(3));
+    sims[0]->WithDevice([](devsim::Device& d) { d.SetName(" Hall Left"); });
+    const std::string pty = sims[0]->OpenPty();
+    ASSERT_FALSE(pty.empty());
+    StartToMain();
+    test::MapComPort(*S().UsbLink, 1, pty);
+
+    hb.QueueModal([&](ui::Form& f) {
+        auto& d = dynamic_cast<FrmSelPort&>(f);
+        rt->UserClick(d.Option2[0]);  // USB
+        rt->UserSelectItem(d.Combo1, 1);
+        EXPECT_EQ(d.Combo1.Text(), "COM 1");
+        rt->UserClick(d.Command1[0]);  // OK
+    });
+    rt->UserChooseMenu(app->Main().ModeConnect);
+    FrmConnect1& search = app->Connection().Connect1;
+    ASSERT_TRUE(search.Loaded());
+    EXPECT_EQ(search.Label1.Caption(), "Searching COM, please wait.....");
+    hb.Advance(100);
+    EXPECT_FALSE(search.Loaded());
+    EXPECT_EQ(S().DevName[0], " Hall Left      ");
+
+    FrmSearchNet& list = app->DeviceList();
+    ASSERT_TRUE(list.Loaded());
+    hb.Advance(kDeviceListRefreshMs);
+    EXPECT_EQ(Row(0), "USB - Hall Left - On-line");
+    EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{kProbe860, CmdReadMemBlock, CmdHello}));
+    EXPECT_EQ(S().DevType[0], 3);
+    EXPECT_TRUE(hb.MessageBoxes().empty());
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
