@@ -16,12 +16,27 @@
 
 namespace sonvela {
 
-// How one exchange ended, and the reply when one came: exactly the bytes just written to the front
-// of RxBuf (empty unless Outcome is Answered).
-struct ExchangeResult {
+// How one request ended, and the reply when one came. Callers decide from this value alone.
+struct [[nodiscard]] SendResult {
     ExchangeOutcome Outcome = ExchangeOutcome::None;
-    std::vector<uint8_t> Reply;
+    std::vector<uint8_t> Reply;  // the whole reply when Outcome is Answered, else empty
+
+    // What the editor shows may stand: the device took the request, or nothing was meant to go out
+    // (demo mode, an editor refresh).
+    bool Applied() const {
+        return Outcome == ExchangeOutcome::Answered || Outcome == ExchangeOutcome::SentNoReply ||
+               Outcome == ExchangeOutcome::Suppressed;
+    }
+    bool Failed() const { return !Applied(); }
+    bool Answered() const { return Outcome == ExchangeOutcome::Answered; }
+    // The device was found silent, or its serial port would not open.
+    bool Lost() const { return Outcome == ExchangeOutcome::NoReply || Outcome == ExchangeOutcome::PortNotOpened; }
+    // Reply byte k, 0 where the reply is shorter (or absent).
+    uint8_t At(size_t k) const { return k < Reply.size() ? Reply[k] : 0; }
 };
+
+// The exchange's own name for it.
+using ExchangeResult = SendResult;
 
 // The line `slot`'s device is reached by, for the medium chosen in the connection dialog: the slot's
 // TCP connection over TCP/IP (LinkMode 1), else the USB serial port. Null when that transport does not

@@ -8,29 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/exchange.h"
 #include "link/requests.h"
 #include "shell/state.h"
 
 namespace sonvela {
-
-// How one request ended, and the reply when one came. Callers decide from this value alone.
-struct [[nodiscard]] SendResult {
-    ExchangeOutcome Outcome = ExchangeOutcome::None;
-    std::vector<uint8_t> Reply;  // the whole reply when Outcome is Answered, else empty
-
-    // What the editor shows may stand: the device took the request, or nothing was meant to go out
-    // (demo mode, an editor refresh).
-    bool Applied() const {
-        return Outcome == ExchangeOutcome::Answered || Outcome == ExchangeOutcome::SentNoReply ||
-               Outcome == ExchangeOutcome::Suppressed;
-    }
-    bool Failed() const { return !Applied(); }
-    bool Answered() const { return Outcome == ExchangeOutcome::Answered; }
-    // The device was found silent, or its serial port would not open.
-    bool Lost() const { return Outcome == ExchangeOutcome::NoReply || Outcome == ExchangeOutcome::PortNotOpened; }
-    // Reply byte k, 0 where the reply is shorter (or absent).
-    uint8_t At(size_t k) const { return k < Reply.size() ? Reply[k] : 0; }
-};
 
 // Sends `r` to `slot` and reads its reply.
 // - Suppressed (nothing sent): demo mode, or an editor refresh (EditorBusy).

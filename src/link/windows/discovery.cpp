@@ -2,7 +2,6 @@
 
 #include "link/commands.h"
 #include "link/device_text.h"
-#include "link/packing.h"
 
 namespace sonvela {
 
@@ -39,9 +38,9 @@ bool ReadDeviceName(Shared& s, int16_t slot, const AskDevice& ask) {
     constexpr uint8_t kNameLength = 16;
     std::string& name = s.DevName[static_cast<std::size_t>(slot)];
     name.clear();
-    PutLongBE(s, 0, 0);
-    if (!ask(CmdReadMemBlock, {s.BeBytes[2], s.BeBytes[3], kNameLength})) return false;
-    name = NameFromReply(s);
+    const SendResult read = ask(req::ReadMemBlock(0, kNameLength));
+    if (!read.Answered()) return false;
+    name = NameFromReply(read.Reply);
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/exchange.h"
 #include "link/frames.h"
+#include "link/requests.h"
 #include "shell/state.h"
 #include "ui/form.h"
 
@@ -35,9 +37,8 @@ void ClearSlots(Shared& s, bool usb);
 // USB: in use, connected, no editor open, and the last filled slot.
 void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp);
 
-// One request to a found device on the road its window uses; true when it was answered (RxBuf then
-// holds the reply).
-using AskDevice = std::function<bool(uint8_t code, const CommandParams& p)>;
+// One request to a found device on the road its window uses, and how it ended.
+using AskDevice = std::function<SendResult(const Request& r)>;
 
 // The device's name, the 16 bytes at device memory 0 (CmdReadMemBlock), into DevName(slot) as the
 // device holds it, blanks kept; empty when no reply came. True when the device answered.

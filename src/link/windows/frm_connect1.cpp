@@ -156,17 +156,13 @@ void FrmConnect1::Timer1_Timer() {
     Finish(ConnectOutcome::DeviceList);
 }
 
-// Only a reply counts: without one RxBuf still holds the probe's.
 bool FrmConnect1::ReadName(int16_t slot) {
-    return ReadDeviceName(s_, slot, [this, slot](uint8_t code, const CommandParams& p) {
-        SendCommand(s_, slot, code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
-        return s_.LastOutcome[slot] == ExchangeOutcome::Answered;
-    });
+    return ReadDeviceName(s_, slot, [this, slot](const Request& r) { return SendCommand(s_, slot, r); });
 }
 
-bool FrmConnect1::ProbeTwice() {
+bool FrmConnect1::ProbeTwice(uint8_t& type) {
     s_.ProbeId = 0;
-    return ProbeDevice(s_, s_.ProbeId) || ProbeDevice(s_, s_.ProbeId);
+    return ProbeDevice(s_, s_.ProbeId, &type) || ProbeDevice(s_, s_.ProbeId, &type);
 }
 
 bool FrmConnect1::SearchNumCom() {
@@ -186,12 +182,13 @@ bool FrmConnect1::SearchNumCom() {
             a = attempt.nextClosed;
             continue;
         }
-        if (!ProbeTwice()) {
+        uint8_t answered = 0;
+        if (!ProbeTwice(answered)) {
             a = attempt.nextSilent;
             continue;
         }
         TakeFoundSlot(s_, kUsbSlot, s_.ProbeId, false);
-        s_.DevType[kUsbSlot] = ProbedType(attempt.type, s_.RxBuf[8]);
+        s_.DevType[kUsbSlot] = ProbedType(attempt.type, answered);
         return true;
     }
     return false;

@@ -48,7 +48,8 @@ protected:
     void Design() override;
 
 private:
-    bool ProbeTwice();
+    // Two probes at most; `type` gets the type byte of the one answered.
+    bool ProbeTwice(uint8_t& type);
     bool ReadName(int16_t slot);
     void Finish(ConnectOutcome outcome);
 

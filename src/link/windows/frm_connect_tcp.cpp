@@ -138,13 +138,13 @@ void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
     TakeFoundSlot(s_, slot, slot, true);
     s_.LinkState[static_cast<std::size_t>(slot)].IpAddress = address;
 
-    // Without a reply to the hello the type stays as it was.
-    TxTmpCheckTcpIp(slot, CmdHello, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(s_.LinkMode));
+    // Without a reply to the hello the type stays as it was; the device is listed all the same.
+    Request hello = req::Hello();
+    hello.P[7] = static_cast<uint8_t>(s_.LinkMode);
+    (void)TxTmpCheckTcpIp(slot, hello);
 
     // A device that does not give its name is listed all the same, without one.
-    ReadDeviceName(s_, slot, [this, slot](uint8_t code, const CommandParams& p) {
-        return TxTmpCheckTcpIp(slot, code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
-    });
+    ReadDeviceName(s_, slot, [this, slot](const Request& r) { return TxTmpCheckTcpIp(slot, r); });
     s_.DevOffline[static_cast<std::size_t>(slot)] = kFalse;
 }
 
@@ -154,28 +154,23 @@ bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
     if (!tcp1_) return false;
     if (tcp1_->TcpIsConnected(index)) tcp1_->TcpDisconnect(index);
     if (tcp1_->TcpConnect(index, address, transport::kDevicePort, kConnectWait) != 0) return false;
-    return TxTmpCheckTcpIp(index, ProbeCmd[0]);
+    return ProbeAnswered(TxTmpCheckTcpIp(index, Request{ProbeCmd[0], {}, {}}));
 }
 
-bool FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
-                                    uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
+SendResult FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, const Request& r) {
     transport::DeviceLink* line = tcp1_ ? tcp1_->Connection(slot) : nullptr;
-    if (!line) return false;
-    const bool probe = IsProbeCode(code);
-    const ReplyRule reply = code == CmdHello || probe
+    if (!line) return {ExchangeOutcome::Refused, {}};
+    const ReplyRule reply = r.Code == CmdHello || IsProbeCode(r.Code)
                                 ? kProbeReply
-                                : ReplyRule{static_cast<int16_t>(p3 + 5), kBlockTimeoutMs, true};
-    const auto frame = CommandFrame(code, {p1, p2, p3, p4, p5, p6, p7, p8}, 0);
+                                : ReplyRule{static_cast<int16_t>(r.P[2] + 5), kBlockTimeoutMs, true};
+    // Byte 2 is 0: the connection already picks the device.
+    const auto frame = CommandFrame(r.Code, r.P, 0);
     // No gate and no off-line handling: a missing reply, or a frame that could not be sent, is a
     // plain failure.
-    const ExchangeResult result = ExchangeFrame(s_, *line, {}, frame, reply);
-    if (probe) return ProbeAnswered(result);
-    if (result.Outcome != ExchangeOutcome::Answered) return false;
-    if (code == CmdHello) {
-        if (!IsDeviceType(s_.RxBuf[8]) || s_.LastDevSlot < 0) return false;
-        s_.DevType[static_cast<std::size_t>(s_.LastDevSlot)] = s_.RxBuf[8];
-    }
-    return true;
+    SendResult result = ExchangeFrame(s_, *line, {}, frame, reply);
+    if (r.Code == CmdHello && result.Answered() && IsDeviceType(result.At(8)) && s_.LastDevSlot >= 0)
+        s_.DevType[static_cast<std::size_t>(s_.LastDevSlot)] = result.At(8);
+    return result;
 }
 
 void FrmConnectTCP::DemoQuestion(const char* text) {

@@ -36,9 +36,9 @@ public:
     void TCP1_ScanResponse(const std::vector<std::string>& found);
     // True when a device of this family answered the probe on connection `index` to `address`.
     bool CheckTcpIp(const std::string& address, int16_t index);
-    // One exchange on TCP1 without any gate; true on success (the opposite of SendCommand).
-    bool TxTmpCheckTcpIp(int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0,
-                         uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
+    // One exchange on TCP1 without any gate. An answered hello of a known type sets the type of the
+    // last found slot.
+    SendResult TxTmpCheckTcpIp(int16_t slot, const Request& r);
 
     // The addresses a scan of InitCfg covers, octets kept within 0..255.
     static std::vector<std::string> ScanList(const Shared& s);

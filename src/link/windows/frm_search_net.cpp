@@ -113,12 +113,12 @@ void FrmSearchNet::Timer1_Timer() {
             s.DevName[c] = ModelOf(s, r);
             if (s.LinkMode == 0 || s.LinkMode == 1) ShowRow(r, false);
         } else if (s.LinkMode == 0) {
-            SendCommand(s, r, CmdHello);
+            (void)SendCommand(s, r, req::Hello());
             ShowRow(r, true);  // whatever the device answered
         } else if (TcpUp(s, s.LinkState[c].LinkId)) {
             ShowRow(r, true);
         } else if (TcpOpen(s, r)) {
-            SendCommand(s, r, CmdHello);
+            (void)SendCommand(s, r, req::Hello());
             ShowRow(r, true);
         } else {
             s.DevName[c] = ModelOf(s, r);
@@ -191,20 +191,14 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         }
         SetMousePointer(ui::kPointerDefault);
 
-        // The replies refresh DevType. Each hello's own outcome decides: a device that did not answer
+        // The replies refresh DevType. Each hello's own result decides: a device that did not take
         // both gets no editor, which would send nothing and say nothing, whatever was connected
         // before. Where the missing reply has not already taken the device off-line (message and row
         // included), it is taken off-line here the same way; a double-click reconnects.
-        const auto lost = [&] {
-            const ExchangeOutcome o = s.LastOutcome[c];
-            return o == ExchangeOutcome::NoReply || o == ExchangeOutcome::PortNotOpened;
-        };
-        SendCommand(s, slot, CmdHello);
-        bool unanswered = lost();
+        const SendResult first = SendCommand(s, slot, req::Hello());
         Rt().Sleep(kRowPauseMs);
-        SendCommand(s, slot, CmdHello);
-        unanswered = unanswered || lost();
-        if (unanswered) {
+        const SendResult second = SendCommand(s, slot, req::Hello());
+        if (first.Failed() || second.Failed()) {
             if (s.DevOffline[c] != kTrue) MarkSlotOffline(s, slot);
             ProgressBar1.SetVisible(false);
             Label2.SetVisible(false);
@@ -268,9 +262,10 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
 bool FrmSearchNet::ReadName(int16_t slot) {
     Shared& s = s_;
     ReadReply how = ReadReply::Answered;
-    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](uint8_t code, const CommandParams& p) {
-        how = ReadRequest(s, slot, code, p[0], p[1], p[2]);
-        return how == ReadReply::Answered;
+    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Request& r) {
+        how = ReadRequest(s, slot, r.Code, r.P[0], r.P[1], r.P[2]);
+        if (how != ReadReply::Answered) return SendResult{ExchangeOutcome::NoReply, {}};
+        return SendResult{ExchangeOutcome::Answered, {s.RxBuf.begin(), s.RxBuf.begin() + ReplyFor(r.Code, r.P[2], 0).Length}};
     });
     if (!named) {
         s.DevDataValid[At(slot)] = kFalse;
