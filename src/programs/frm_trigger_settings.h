@@ -37,7 +37,15 @@ protected:
     void Design() override;
 
 private:
+    // What Confirm writes: the image's trigger bits and standby mirroring, and the 860R's copies.
+    struct TriggerState {
+        uint8_t TriggerBits = 0;
+        uint8_t StbyMirror = 0;
+        int16_t StbyMirroring = 0;
+        int16_t TrigEnable = 0;
+    };
     void Confirm();
+    void Keep(const TriggerState& t);
     void Show860REditorTrigger();
 
     Shared& s_;
