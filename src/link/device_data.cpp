@@ -6,7 +6,7 @@
 
 #include "link/commands.h"
 #include "link/device_text.h"
-#include "link/packing.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -39,27 +39,24 @@ class Reader {
 public:
     Reader(Shared& s, int16_t slot, const ReadProgress& progress) : s_(s), slot_(slot), progress_(progress) {}
 
-    bool Ask(uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0) {
-        result_ = ReadRequest(s_, slot_, code, p1, p2, p3);
-        return result_ == ReadReply::Answered;
+    bool Ask(const Request& r) {
+        answer_ = ReadRequest(s_, slot_, r);
+        return answer_.Answered();
     }
-    bool Mem(int32_t address, uint8_t length) {
-        result_ = ReadMemBlock(s_, slot_, address, length);
-        return result_ == ReadReply::Answered;
-    }
-    // The reply's data bytes (from RxBuf 4).
-    std::span<const uint8_t> Reply(std::size_t n) const { return {s_.RxBuf.data() + 4, n}; }
-    std::string ReplyText() const { return NameFromReply(s_); }
+    bool Mem(int32_t address, uint8_t length) { return Ask(req::ReadMemBlock(address, length)); }
+    // The last reply's first `n` data bytes.
+    std::vector<uint8_t> Reply(std::size_t n) const { return answer_.Data(n); }
+    std::string ReplyText() const { return NameText(Reply(kNameLen)); }
     void Step() const {
         if (progress_) progress_();
     }
-    ReadReply Result() const { return result_; }
+    ReadReply Result() const { return answer_.How; }
 
 private:
     Shared& s_;
     int16_t slot_;
     const ReadProgress& progress_;
-    ReadReply result_ = ReadReply::Answered;
+    ReadAnswer answer_{ReadReply::Answered, {}};
 };
 
 std::string VersionText(std::span<const uint8_t> b) {
@@ -68,17 +65,23 @@ std::string VersionText(std::span<const uint8_t> b) {
 
 }  // namespace
 
-ReadReply ReadRequest(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3) {
-    if (!ValidSlot(slot)) return ReadReply::Missing;
-    const bool failed = SendCommand(s, slot, code, p1, p2, p3);
-    const ExchangeOutcome outcome = s.LastOutcome[static_cast<std::size_t>(slot)];
-    if (!failed && outcome == ExchangeOutcome::Answered) return ReadReply::Answered;
-    return failed && outcome == ExchangeOutcome::NoReply ? ReadReply::MissingReported : ReadReply::Missing;
+std::vector<uint8_t> ReadAnswer::Data(std::size_t n) const {
+    std::vector<uint8_t> out(n, 0);
+    for (std::size_t k = 0; k < n && 4 + k < Reply.size(); ++k) out[k] = Reply[4 + k];
+    return out;
+}
+
+ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r) {
+    if (!ValidSlot(slot)) return {};
+    SendResult result = SendCommand(s, slot, r);
+    if (result.Answered()) return {ReadReply::Answered, std::move(result.Reply)};
+    // An armed transaction has taken a silent device off-line itself.
+    if (result.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue) return {ReadReply::MissingReported, {}};
+    return {};
 }
 
 ReadReply ReadMemBlock(Shared& s, int16_t slot, int32_t address, uint8_t length) {
-    PutLongBE(s, address, 0);
-    return ReadRequest(s, slot, CmdReadMemBlock, s.BeBytes[2], s.BeBytes[3], length);
+    return ReadRequest(s, slot, req::ReadMemBlock(address, length)).How;
 }
 
 void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
@@ -101,8 +104,7 @@ ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress)
                                           : std::span<uint8_t>(s.ParamImageStd[i].Dsp.data(), kDspStdUsed);
     Reader r(s, slot, progress);
     for (std::size_t a = 0; a < dsp.size(); a += kBlockLen) {
-        PutLongBE(s, static_cast<double>(a), 0);
-        if (!r.Ask(CmdReadImageBlock, s.BeBytes[2], s.BeBytes[3], kBlockLen)) return r.Result();
+        if (!r.Ask(req::ReadImageBlock(static_cast<int32_t>(a), kBlockLen))) return r.Result();
         const auto block = r.Reply(kBlockLen);
         std::copy(block.begin(), block.end(), dsp.begin() + static_cast<std::ptrdiff_t>(a));
         r.Step();
@@ -123,11 +125,12 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     // A device that does not answer for its versions keeps the demo ones.
     s.DspVersion[i] = s.DemoDspVersion;
     s.FwVersion[i] = s.DemoFwVersion;
-    if (!r.Ask(CmdReadVersions)) return r.Result();
+    if (!r.Ask(req::ReadVersions())) return r.Result();
     const auto v = r.Reply(6);
-    s.DspVersion[i] = VersionText(v.first(3));
+    const std::span<const uint8_t> versions(v);
+    s.DspVersion[i] = VersionText(versions.first(3));
     if (100 * v[0] + 10 * v[1] + v[2] >= 114) s.DspVersion[i] += "-B";
-    s.FwVersion[i] = VersionText(v.subspan(3, 3));
+    s.FwVersion[i] = VersionText(versions.subspan(3, 3));
     r.Step();
 
     for (int32_t a = 0; a < 48; a += kNameLen) {
@@ -168,7 +171,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
 
     const int16_t last = TableAt(LastProgram, type);
     for (int16_t p0 = 0; p0 <= last; p0 += kStatesPerRequest) {
-        if (!r.Ask(CmdReadProgramStates, static_cast<uint8_t>(p0))) return r.Result();
+        if (!r.Ask(req::ReadProgramStates(static_cast<uint8_t>(p0)))) return r.Result();
         const auto states = r.Reply(kStatesPerRequest);
         for (int k = 0; k < kStatesPerRequest; ++k) {
             const auto at = static_cast<std::size_t>(p0 + k);

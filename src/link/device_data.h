@@ -8,11 +8,13 @@
 // (message box, device list row).
 //
 // Every reader stops at the first request that gets no reply: a field is only ever written from
-// the reply of its own request, never from a stale RxBuf.
+// the reply of its own request.
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "link/requests.h"
 #include "shell/state.h"
 
 namespace sonvela {
@@ -21,11 +23,20 @@ namespace sonvela {
 // A full read takes 87 steps for type 0, 78 for type 1, 33 for type 2 and 83 for the 860R.
 using ReadProgress = std::function<void()>;
 
-// How a reader's request ended. Missing: no reply (none came, the request was suppressed or the
-// serial port would not open); RxBuf is then not used. MissingReported: no reply came while
-// OfflineOnError was armed, so the transaction has already marked the device off-line, shown its
-// message and written the off-line row.
+// How a reader's request ended. Missing: no reply (none came, nothing was sent, or the serial port
+// would not open). MissingReported: no reply came while OfflineOnError was armed, so the
+// transaction has already taken the device off-line (its message and off-line row follow once).
 enum class ReadReply { Answered, Missing, MissingReported };
+
+// One request of a reader and the reply it got.
+struct ReadAnswer {
+    ReadReply How = ReadReply::Missing;
+    std::vector<uint8_t> Reply;  // the whole reply when answered, else empty
+
+    bool Answered() const { return How == ReadReply::Answered; }
+    // The `n` data bytes of the reply (bytes 4 .. 3 + n), 0 where the reply is shorter.
+    std::vector<uint8_t> Data(std::size_t n) const;
+};
 
 // Reads the slot's whole state: ReadDeviceImage, then, only when it was complete, ReadDeviceInfo.
 // True when every request was answered; the caller then opens the editor, whose load makes the
@@ -46,11 +57,11 @@ ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress 
 // the demo versions until the device has answered for them. Reports nothing.
 ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress = {});
 
-// One request of a reader through SendCommand. Answered: RxBuf holds the reply.
-ReadReply ReadRequest(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0);
+// One request of a reader through SendCommand, with its reply.
+ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r);
 
-// CmdReadMemBlock of `length` bytes (1..65) at device-memory `address` (0..65535); the bytes are
-// then RxBuf 4 .. 3 + length.
+// Transitional, for the device list's name read until it takes ReadRequest's reply: CmdReadMemBlock
+// of `length` bytes at device-memory `address`, the bytes then in RxBuf 4 .. 3 + length.
 ReadReply ReadMemBlock(Shared& s, int16_t slot, int32_t address, uint8_t length);
 
 // After a reader stopped with `how`: for Missing, Connected := 0, the message "Device

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "commands/number_text.h"
-#include "link/commands.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 
@@ -132,9 +132,7 @@ void FrmIPSetting::LblBtn_Click(int16_t index) {
     }
     SetMousePointer(ui::kPointerArrowHourglass);
     const std::size_t slot = CurSlot(s_);
-    const bool failed = SendCommand(s_, static_cast<int16_t>(slot), CmdSetIpAddress, octets[0], octets[1],
-                                    octets[2], octets[3]);
-    if (Delivered(s_, failed)) {
+    if (Delivered(SendCommand(s_, static_cast<int16_t>(slot), req::SetIpAddress(octets)))) {
         // The address the program holds changes once the device has it.
         s_.DevData[slot].IpAddr = octets;
         Rt().Sleep(kSavePauseMs);

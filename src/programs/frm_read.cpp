@@ -3,8 +3,8 @@
 #include "commands/apply_image.h"
 #include "commands/channel_page.h"
 #include "curves/curves.h"
-#include "link/commands.h"
 #include "link/device_data.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/tables.h"
@@ -79,23 +79,23 @@ void FrmRead::RecallProgram(int16_t prog) {
     ProgressBar1.SetMax(20);
     step();
 
-    if (!Delivered(s, SendCommand(s, dev, CmdRecallProgram, static_cast<uint8_t>(prog)))) return;
-    // Demo mode has no reply to look at.
-    if (s.DemoMode != kTrue && s.RxBuf[4] == kEmptyReply) {
+    const SendResult recall = SendCommand(s, dev, req::RecallProgram(static_cast<uint8_t>(prog)));
+    if (!Delivered(recall)) return;
+    // Without a device (demo mode) there is no reply to look at and no memory to read back.
+    if (recall.Answered() && recall.At(4) == kEmptyReply) {
         Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
         return;
     }
     step();
-    if (s.DemoMode != kTrue && ReadDeviceImage(s, dev, step) != ReadReply::Answered) return;
+    if (recall.Answered() && ReadDeviceImage(s, dev, step) != ReadReply::Answered) return;
 
-    ui::Form* editor = LoadedEditor(s, dev);
-    if (editor == nullptr) return;
+    if (LoadedEditor(s, dev) == nullptr) return;
     {
         const FlagGuard<int16_t> noDraw(s.SkipCurveDraw, 1, 0);
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
         ApplyImageToEditor(s);
         const int16_t tab = s.CurTab[slot];
-        if (tab < 8 && editor->Loaded()) {
+        if (tab < 8) {
             ShowChannelPage(s);
             RedrawChannelResp(s, tab);
         }

@@ -1,11 +1,12 @@
 #include "programs/frm_sleep_edit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 
 #include "commands/number_text.h"
-#include "link/commands.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 
@@ -54,29 +55,57 @@ void FrmSleepEdit::Design() {
 }
 
 void FrmSleepEdit::Form_Load() {
-    const auto& cfg = s_.SleepCfg[CurSlot(s_)];
+    bool sending = true;
     for (int16_t g = 0; g < kGroups; ++g) {
-        const auto b = static_cast<std::size_t>(3 * g);
-        // Sliders set by code raise nothing, so the group is sent once, with all three in place.
-        Slider1[static_cast<int16_t>(b)].SetValue(127 - cfg[b]);
-        Slider1[static_cast<int16_t>(b + 1)].SetValue(255 - cfg[b + 1]);
-        Slider1[static_cast<int16_t>(b + 2)].SetValue(255 - cfg[b + 2]);
-        if (!SendSleepGroup(static_cast<int16_t>(b))) {
+        // Sliders set by code raise nothing, so the group is taken once, with all three in place.
+        SetSliders(g);
+        TakeSliders(g);
+        ShowGroup(g);
+        if (!sending) continue;
+        const SendResult r = SendGroup(g);
+        if (EditorLost(s_, r)) {
             Unload();
             return;
         }
+        sending = Delivered(r);
     }
 }
 
 bool FrmSleepEdit::SendSleepGroup(int16_t index) {
-    Shared& s = s_;
-    const std::size_t slot = CurSlot(s);
-    auto& cfg = s.SleepCfg[slot];
-    const int16_t g = static_cast<int16_t>(index / 3);
+    const auto g = static_cast<int16_t>(index / 3);
+    auto& cfg = s_.SleepCfg[CurSlot(s_)];
+    const auto first = cfg.begin() + 3 * g;
+    const std::array<uint8_t, 3> before{first[0], first[1], first[2]};
+    TakeSliders(g);
+    ShowGroup(g);
+    const SendResult r = SendGroup(g);
+    if (Delivered(r)) return true;
+    if (EditorLost(s_, r)) return false;
+    std::copy(before.begin(), before.end(), first);
+    SetSliders(g);
+    ShowGroup(g);
+    return true;
+}
+
+void FrmSleepEdit::SetSliders(int16_t g) {
+    const auto& cfg = s_.SleepCfg[CurSlot(s_)];
+    const auto b = static_cast<std::size_t>(3 * g);
+    Slider1[static_cast<int16_t>(b)].SetValue(127 - cfg[b]);
+    Slider1[static_cast<int16_t>(b + 1)].SetValue(255 - cfg[b + 1]);
+    Slider1[static_cast<int16_t>(b + 2)].SetValue(255 - cfg[b + 2]);
+}
+
+void FrmSleepEdit::TakeSliders(int16_t g) {
+    auto& cfg = s_.SleepCfg[CurSlot(s_)];
+    const auto b = static_cast<std::size_t>(3 * g);
+    cfg[b] = static_cast<uint8_t>(127 - Slider1[static_cast<int16_t>(b)].Value());
+    cfg[b + 1] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(b + 1)].Value());
+    cfg[b + 2] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(b + 2)].Value());
+}
+
+void FrmSleepEdit::ShowGroup(int16_t g) {
+    const auto& cfg = s_.SleepCfg[CurSlot(s_)];
     const auto first = static_cast<std::size_t>(3 * g);
-    cfg[first] = static_cast<uint8_t>(127 - Slider1[static_cast<int16_t>(first)].Value());
-    cfg[first + 1] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(first + 1)].Value());
-    cfg[first + 2] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(first + 2)].Value());
     for (std::size_t k = 0; k < 3; ++k) {
         ui::TextBox& box = Text1[static_cast<int16_t>(first + k)];
         box.SetText(Hex(cfg[first + k]));
@@ -84,11 +113,16 @@ bool FrmSleepEdit::SendSleepGroup(int16_t index) {
     }
     if (g == 0) {
         const double v = cfg[0] * 65536.0 + cfg[1] * 256.0 + cfg[2];
-        Frame1[0].SetCaption("Time:" + NumberText(s, std::trunc(v * 0.00937 * 100) / 100) + " ms");
+        Frame1[0].SetCaption("Time:" + NumberText(s_, std::trunc(v * 0.00937 * 100) / 100) + " ms");
     }
-    const bool failed = SendCommand(s, static_cast<int16_t>(slot), CmdSetSleepGroup, static_cast<uint8_t>(g), 0, 0, 0, 0,
-                                    cfg[first], cfg[first + 1], cfg[first + 2]);
-    return !EditorLost(s, failed);
+}
+
+SendResult FrmSleepEdit::SendGroup(int16_t g) {
+    const std::size_t slot = CurSlot(s_);
+    const auto& cfg = s_.SleepCfg[slot];
+    const auto first = static_cast<std::size_t>(3 * g);
+    return SendCommand(s_, static_cast<int16_t>(slot),
+                       req::SetSleepGroup(static_cast<uint8_t>(g), {cfg[first], cfg[first + 1], cfg[first + 2]}));
 }
 
 }  // namespace sonvela

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -19,15 +20,23 @@ public:
     ui::ControlArray<ui::Slider> Slider1{*this, "Slider1", {{0, 14}}};
     ui::ControlArray<ui::TextBox> Text1{*this, "Text1", {{0, 14}}};  // the bytes in hexadecimal
 
+    // Shows the five groups and sends them, group 0 first, up to the first the device did not take.
     void Form_Load();
     // Takes the three sliders of the group of slider `index` into SleepCfg, shows the bytes (and
-    // the time of group 0) and sends the group. False when the exchange took the device off-line.
+    // the time of group 0) and sends the group. When the device did not take it, the group's bytes,
+    // sliders and texts go back to what they were. False when the exchange found the device silent
+    // and took it off-line (its editor closes).
     bool SendSleepGroup(int16_t index);
 
 protected:
     void Design() override;
 
 private:
+    void SetSliders(int16_t g);
+    void TakeSliders(int16_t g);
+    void ShowGroup(int16_t g);
+    SendResult SendGroup(int16_t g);
+
     Shared& s_;
 };
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "link/commands.h"
 #include "link/device_text.h"
-#include "link/packing.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/device_types.h"
@@ -131,27 +132,37 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     const int16_t nameAt = is860R ? ProgNameByte860R : ProgNameByteStd;
     const int16_t progAt = is860R ? ProgNumByte860R : ProgNumByteStd;
     const int16_t block4At = progAt - 3;
+    const std::span<uint8_t> nameField = dsp.subspan(static_cast<std::size_t>(nameAt), kProgNameLen);
+    uint8_t& progByte = dsp[static_cast<std::size_t>(progAt)];
+    const std::vector<uint8_t> oldName(nameField.begin(), nameField.end());
+    const uint8_t oldProg = progByte;
 
     // One byte per character, blank-padded or cut to 16.
     std::string bytes = DeviceBytes(name);
     bytes.resize(kProgNameLen, ' ');
-    std::copy(bytes.begin(), bytes.end(), dsp.begin() + nameAt);
+    std::copy(bytes.begin(), bytes.end(), nameField.begin());
     ProgressBar1.SetValue(0);
     ProgressBar1.SetVisible(true);
     ProgressBar1.SetMax(10);
-    dsp[static_cast<std::size_t>(progAt)] = static_cast<uint8_t>(prog);
-
-    std::copy(bytes.begin(), bytes.end(), s.TxData.begin());
-    PutLongBE(s, nameAt, 0);
-    if (!Delivered(s, SendCommand(s, dev, CmdWriteImageBlock, s.BeBytes[2], s.BeBytes[3], kProgNameLen))) return;
-    ProgressBar1.SetValue(ProgressBar1.Value() + 1);
-    PutLongBE(s, block4At, 0);
+    progByte = static_cast<uint8_t>(prog);
     const auto b = [&](int k) { return dsp[static_cast<std::size_t>(block4At + k)]; };
-    if (!Delivered(s, SendCommand(s, dev, CmdWriteImage4, s.BeBytes[2], s.BeBytes[3], 0, 0, b(0), b(1), b(2), b(3))))
-        return;
-    ProgressBar1.SetValue(ProgressBar1.Value() + 1);
-    if (!Delivered(s, SendCommand(s, dev, CmdStoreProgram, static_cast<uint8_t>(prog)))) return;
-    ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+    const Request steps[] = {req::WriteImageBlock(nameAt, nameField), req::WriteImage4(block4At, {b(0), b(1), b(2), b(3)}),
+                             req::StoreProgram(static_cast<uint8_t>(prog))};
+    int done = 0;
+    for (const Request& q : steps) {
+        const SendResult r = SendCommand(s, dev, q);
+        if (!Delivered(r)) {
+            // An editor that stays open keeps showing what the device's working memory holds: the
+            // name and number go back where their write did not reach it.
+            if (!EditorLost(s, r)) {
+                if (done == 0) std::copy(oldName.begin(), oldName.end(), nameField.begin());
+                if (done <= 1) progByte = oldProg;
+            }
+            return;
+        }
+        ++done;
+        ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+    }
 
     DevRec& d = s.DevData[slot];
     d.ProgName[static_cast<std::size_t>(prog)] = NameText(std::span<const uint8_t>(

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "commands/senders_860r.h"
-#include "link/commands.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/device_types.h"
@@ -138,21 +138,34 @@ void FrmTriggerSettings::Confirm() {
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
     const std::span<uint8_t> data = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Data)
                                            : std::span<uint8_t>(s.ParamImageStd[slot].Data);
-    data[kTriggerBits] = static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF);
-    data[kStbyMirror] = static_cast<uint8_t>(StbyMirrorOn);
-    if (is860R) {
-        s.StbyMirroring[slot] = StbyMirrorOn;
-        s.TrigEnable[slot] = InTrigOn;
-        Show860REditorTrigger();
-    }
+    const TriggerState before{data[kTriggerBits], data[kStbyMirror], s.StbyMirroring[slot], s.TrigEnable[slot]};
+    Keep({static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF),
+          static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn, InTrigOn});
     if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
 
     const uint8_t lineOut = is860R ? s.ParamImage860R[slot].Dsp[TriggerByte860R] : s.ParamImageStd[slot].Dsp[TriggerByteStd];
-    bool failed = SendCommand(s, dev, CmdSetTrigger, 0, 0, 0, 0, 0, data[kStbyMirror], lineOut, data[kTriggerBits]);
-    if (EditorLost(s, failed)) return;
-    failed = SendCommand(s, dev, CmdWriteMemByte, 0, static_cast<uint8_t>(kTriggerBits), 0, 0, data[kTriggerBits]);
-    if (EditorLost(s, failed)) return;
-    if (is860R) SendTriggerSettings860R(s);
+    SendResult r = SendCommand(s, dev, req::SetTrigger(data[kStbyMirror], lineOut, data[kTriggerBits]));
+    if (Delivered(r)) r = SendCommand(s, dev, req::WriteMemByte(static_cast<int32_t>(kTriggerBits), data[kTriggerBits]));
+    if (Delivered(r)) {
+        if (is860R) SendTriggerSettings860R(s);
+        return;
+    }
+    // The device did not take the settings: an editor that stays open goes on showing the old ones.
+    if (!EditorLost(s, r)) Keep(before);
+}
+
+void FrmTriggerSettings::Keep(const TriggerState& t) {
+    Shared& s = s_;
+    const std::size_t slot = CurSlot(s);
+    const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
+    auto& data = is860R ? s.ParamImage860R[slot].Data : s.ParamImageStd[slot].Data;
+    data[kTriggerBits] = t.TriggerBits;
+    data[kStbyMirror] = t.StbyMirror;
+    if (is860R) {
+        s.StbyMirroring[slot] = t.StbyMirroring;
+        s.TrigEnable[slot] = t.TrigEnable;
+        Show860REditorTrigger();
+    }
 }
 
 }  // namespace sonvela

@@ -2,6 +2,7 @@
 // FrmTriggerSettings, "Trigger Settings": the trigger lines of CurDevice, read from its image
 // (device memory copy: byte 21 the trigger bits, byte 47 standby mirroring) and, on Confirm,
 // written back and sent (TQ4-860 and 860R; the TQ4-240 and TQ2-5400 keep them in the image only).
+// Settings the device did not take are not kept.
 
 #include <cstdint>
 
@@ -37,7 +38,15 @@ protected:
     void Design() override;
 
 private:
+    // What Confirm writes: the image's trigger bits and standby mirroring, and the 860R's copies.
+    struct TriggerState {
+        uint8_t TriggerBits = 0;
+        uint8_t StbyMirror = 0;
+        int16_t StbyMirroring = 0;
+        int16_t TrigEnable = 0;
+    };
     void Confirm();
+    void Keep(const TriggerState& t);
     void Show860REditorTrigger();
 
     Shared& s_;

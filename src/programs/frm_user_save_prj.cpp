@@ -5,9 +5,8 @@
 #include <span>
 
 #include "commands/file_dialog.h"
-#include "link/commands.h"
 #include "link/device_text.h"
-#include "link/packing.h"
+#include "link/requests.h"
 #include "programs/program_support.h"
 #include "programs/project_exchange.h"
 #include "shell/device_types.h"
@@ -184,10 +183,9 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
             // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
             for (int32_t o = 0; o < lay.size;) {
                 const uint8_t n = is860R || o >= 320 ? 32 : 64;
-                PutLongBE(s, lay.base + lay.size * p + o, 0);
-                if (TxTmpProject(s, slot, CmdReadMemBlock, s.BeBytes[2], s.BeBytes[3], n) != ExchangeOutcome::Answered)
-                    return false;
-                std::copy_n(s.RxBuf.begin() + 4, n, rec.begin() + o);
+                const SendResult r = TxTmpProject(s, slot, req::ReadMemBlock(lay.base + lay.size * p + o, n));
+                if (!r.Answered()) return false;
+                for (int k = 0; k < n; ++k) rec[static_cast<std::size_t>(o + k)] = r.At(static_cast<std::size_t>(4 + k));
                 o += n;
                 Step();
             }
@@ -221,28 +219,24 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
         const std::span<uint8_t> rec = Record(s, p);
         const uint8_t status = rec[static_cast<std::size_t>(lay.size - 1)];
         const int32_t base = lay.base + lay.size * p;
-        d.ProgState[static_cast<std::size_t>(p)] = status;
         ProgressBar1.SetValue(0);
         ProgressBar1.SetVisible(true);
         if (status >= 64) {
             ProgressBar1.SetMax(1);
-            PutLongBE(s, base + lay.size - 1, 0);
-            if (TxTmpProject(s, dev, CmdWriteMemByte, s.BeBytes[2], s.BeBytes[3], 0, 0, kEmptyStatus) !=
-                ExchangeOutcome::Answered)
-                return false;
+            if (TxTmpProject(s, dev, req::WriteMemByte(base + lay.size - 1, kEmptyStatus)).Failed()) return false;
+            // A position's state and name change once the device holds its status byte.
+            d.ProgState[static_cast<std::size_t>(p)] = status;
             d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);
             Step();
             continue;
         }
         ProgressBar1.SetMax(lay.size / kStoreBlock + 4);
         for (int32_t o = 0; o < lay.size; o += kStoreBlock) {
-            std::copy_n(rec.begin() + o, kStoreBlock, s.TxData.begin());
-            PutLongBE(s, base + o, 0);
-            if (TxTmpProject(s, dev, CmdWriteMemBlock, s.BeBytes[2], s.BeBytes[3], kStoreBlock) !=
-                ExchangeOutcome::Answered)
+            if (TxTmpProject(s, dev, req::WriteMemBlock(base + o, rec.subspan(static_cast<std::size_t>(o), kStoreBlock))).Failed())
                 return false;
             Step();
         }
+        d.ProgState[static_cast<std::size_t>(p)] = status;
         d.ProgName[static_cast<std::size_t>(p)] = NameText(rec.subspan(static_cast<std::size_t>(lay.nameAt), 16));
     }
     return true;

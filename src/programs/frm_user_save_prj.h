@@ -1,7 +1,7 @@
 #pragma once
 // FrmUserSavePrj: saves every stored program of CurDevice to a project file ("Save Project",
 // PrjLoadMode 0) or stores a loaded project into the device's program memory ("Store Project",
-// PrjLoadMode 1). The transfers go through TxTmpProject.
+// PrjLoadMode 1). The transfers go through TxTmpProject and stop at the first failed exchange.
 //
 // Project file: the model byte of the device type (61, 60, 59, 62 for types 0..3), then the
 // record of each position 0 .. LastProgram as the program store holds it (353 bytes, 513 for the
@@ -41,12 +41,14 @@ public:
     bool ChooseProjectFile();
     // Fills the program store of CurDevice: the used positions from the device, six blocks each
     // (sixteen on an 860R), the empty ones from the factory image with status 255. False at the
-    // first block that was not answered (nothing sent counts as not answered).
+    // first block that was not answered (a read that sent nothing has no bytes to keep); nothing
+    // is read after it.
     bool ReadProgramsFromDevice();
     // Writes the program store of CurDevice into the device's program memory: the status byte 255
     // of an empty position, eleven blocks of 32 bytes (sixteen on an 860R) of a used one, and
-    // updates ProgState and ProgName. False at the first write that was not answered, and at once,
-    // sending nothing, for a locked device or one with a password.
+    // updates ProgState and ProgName. False at the first write the device did not take (demo mode
+    // completes without a device), sending nothing after it, and at once, sending nothing, for a
+    // locked device or one with a password.
     bool StoreProgramsToDevice();
 
 protected:

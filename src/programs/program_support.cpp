@@ -26,14 +26,10 @@ bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title) {
     return true;
 }
 
-bool Delivered(const Shared& s, bool failed) {
-    if (failed) return false;
-    const ExchangeOutcome how = s.LastOutcome[CurSlot(s)];
-    return how == ExchangeOutcome::Answered || (how == ExchangeOutcome::Suppressed && s.DemoMode == kTrue);
-}
+bool Delivered(const SendResult& r) { return r.Applied(); }
 
-bool EditorLost(const Shared& s, bool failed) {
-    return failed && s.LastOutcome[CurSlot(s)] == ExchangeOutcome::NoReply;
+bool EditorLost(const Shared& s, const SendResult& r) {
+    return r.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue;
 }
 
 std::string ProgramItem(const Shared& s, int16_t p) {

@@ -1,10 +1,11 @@
 #pragma once
 // What the program, project and settings dialogs share: the slot they work on, its editor window,
-// the on-line check, the outcome of an exchange and the program list texts.
+// the on-line check, what the result of an exchange means to them and the program list texts.
 
 #include <cstdint>
 #include <string>
 
+#include "link/transaction.h"
 #include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
@@ -38,12 +39,13 @@ ui::Form* LoadedEditor(Shared& s, int16_t slot);
 // "Function available only in On-line mode" (exclamation, `title`) and true.
 bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title);
 
-// The last SendCommand of CurDevice, which returned `failed`, did its work: the device answered,
-// or demo mode completes without a device. Anything else (no reply, nothing sent) did not.
-bool Delivered(const Shared& s, bool failed);
+// A request did its work: the device took it, or nothing was meant to go out (demo mode
+// completes without a device). No reply, or nothing sent to a slot that cannot be reached, did not.
+bool Delivered(const SendResult& r);
 
-// The last SendCommand of CurDevice took the device off-line and closed its editor.
-bool EditorLost(const Shared& s, bool failed);
+// The request found the device silent while the editors' off-line handling was armed: the device
+// is off-line now and its editor closes once the event's work is over.
+bool EditorLost(const Shared& s, const SendResult& r);
 
 // Program list item of position p: the 1-based two-digit number, ": ", the stored name.
 std::string ProgramItem(const Shared& s, int16_t p);

@@ -4,17 +4,15 @@
 
 namespace sonvela {
 
-ExchangeOutcome TxTmpProject(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3,
-                             uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
-    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return ExchangeOutcome::NoReply;
-    const auto i = static_cast<std::size_t>(slot);
-    if (RequestSuppressed(s, slot)) return s.LastOutcome[i] = ExchangeOutcome::Suppressed;
+SendResult TxTmpProject(Shared& s, int16_t slot, const Request& r) {
+    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return {ExchangeOutcome::Refused, {}};
+    if (s.DemoMode == kTrue || s.EditorBusy == kTrue) return {ExchangeOutcome::Suppressed, {}};
+    if (RequestSuppressed(s, slot)) return {ExchangeOutcome::Refused, {}};
 
     const FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
-    const ExchangeOutcome outcome = ExchangeRequest(s, slot, code, {p1, p2, p3, p4, p5, p6, p7, p8}).Outcome;
-    s.LastOutcome[i] = outcome;
-    if (outcome == ExchangeOutcome::NoReply) MarkSlotOffline(s, slot);
-    return outcome;
+    ExchangeResult exchange = ExchangeRequest(s, slot, r);
+    if (exchange.Outcome == ExchangeOutcome::NoReply) TakeSlotOffline(s, slot, false);
+    return {exchange.Outcome, std::move(exchange.Reply)};
 }
 
 }  // namespace sonvela

@@ -5,17 +5,15 @@
 
 #include <cstdint>
 
-#include "shell/state.h"
+#include "link/requests.h"
+#include "link/transaction.h"
 
 namespace sonvela {
 
-// Answered: RxBuf holds the reply. Suppressed (demo mode, link disabled, editor busy, not
-// connected) and PortNotOpened: nothing was sent, and nothing else changed. NoReply: the device
-// is off-line now (Connected 0, message, off-line row, DevDataValid 0, DevOffline -1).
-// SentNoReply: a code without a reply went out. LastOutcome of the slot is the same; a slot
-// outside 0..32 is NoReply and touches nothing. The callers count only Answered as done.
-ExchangeOutcome TxTmpProject(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0,
-                             uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0,
-                             uint8_t p7 = 0, uint8_t p8 = 0);
+// Answered: Reply holds the reply. Suppressed (demo mode, an editor refresh) and Refused (a slot
+// outside 0..32, not connected, the link not enabled): nothing was sent, nothing else changed.
+// PortNotOpened: nothing was sent either. NoReply: the device is off-line now (TakeSlotOffline,
+// its editor kept open). SentNoReply: a code without a reply went out.
+SendResult TxTmpProject(Shared& s, int16_t slot, const Request& r);
 
 }  // namespace sonvela

@@ -12,6 +12,7 @@
 #include "devsim.h"
 #include "link/commands.h"
 #include "link/frames.h"
+#include "link/transaction.h"
 #include "recording_windows.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
@@ -399,6 +400,32 @@ TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
             EXPECT_EQ(s.DevOffline[kSlot], kTrue);
             c.check(s, work);
         }
+    }
+}
+
+// Inside one event's work the transaction's lost device is told about once the work is over; a
+// device the read itself finds missing (the off-line handling disarmed) is told about at once.
+// Either way the read stops at the silent request and the user hears of it once.
+TEST_F(DeviceRead, InsideAnEventsWorkTheLostDeviceIsToldOnce) {
+    for (const bool armed : {false, true}) {
+        SCOPED_TRACE(armed ? "armed" : "not armed");
+        windows_ = {};
+        AttachTcp(2);
+        s_->OfflineOnError = armed ? kTrue : kFalse;
+        sim_->FallSilentAfter(3, Failure::DropConnection);
+        {
+            DeviceWork work(*s_);
+            EXPECT_FALSE(Read());
+            EXPECT_EQ(sim_->Requests().size(), 4u);
+            EXPECT_EQ(steps_, 3);
+            EXPECT_EQ(windows_.boxes.size(), armed ? 0u : 1u);
+            work.Decide();
+        }
+        ASSERT_EQ(windows_.boxes.size(), 1u);
+        EXPECT_EQ(windows_.boxes[0].text, armed ? kTransactionText : "Device disconnected");
+        EXPECT_EQ(windows_.rows.size(), 1u);
+        EXPECT_EQ(s_->DevOffline[kSlot], kTrue);
+        EXPECT_EQ(s_->DevDataValid[kSlot], 0);
     }
 }
 

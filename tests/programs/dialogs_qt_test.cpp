@@ -17,6 +17,7 @@
 
 #include "editor_std/editors_std.h"
 #include "programs/dialogs.h"
+#include "programs/frm_sleep_edit.h"
 #include "shell/state.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
@@ -144,6 +145,32 @@ INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
                              for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return n;
                          });
+
+// A sleep slider the user clicks while the device cannot be reached springs back to the value the
+// device holds, on the screen too.
+class SleepOnQt : public OnQt<int> {};
+
+TEST_F(SleepOnQt, AClickTheDeviceDidNotTakeSpringsBack) {
+    s->DevType[0] = 0;
+    s->LinkEnabled = kTrue;
+    s->LinkState[0].Connected = kFalse;  // as link supervision leaves a lost slot
+    s->SleepCfg[0] = {1, 2, 3, 10, 20, 30};
+    int before = -1, after = -1;
+    std::string text;
+    WhileShown(ShowFrmSleepEdit, [&](ui::Form& f) {
+        auto& sleep = dynamic_cast<FrmSleepEdit&>(f);
+        QWidget* slider = ui::QtBackend::WidgetOf(sleep.Slider1[4]);
+        ASSERT_NE(slider, nullptr);
+        before = sleep.Slider1[4].Value();
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, 4));  // the track, far from the thumb
+        after = sleep.Slider1[4].Value();
+        text = sleep.Text1[4].Text();
+    });
+    EXPECT_EQ(before, 235);
+    EXPECT_EQ(after, 235);
+    EXPECT_EQ(text, "14");
+    EXPECT_EQ(s->SleepCfg[0][4], 20);
+}
 
 }  // namespace
 }  // namespace sonvela

@@ -19,6 +19,7 @@
 #include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "link/transaction.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -164,6 +165,16 @@ protected:
         Dev().ProgState[static_cast<std::size_t>(p)] = p;
         Dev().ProgName[static_cast<std::size_t>(p)] = "Recalled        ";
         return prog;
+    }
+
+    // Every event's work runs as the application runs it: a device found silent is told to the
+    // user once the outermost handler has returned.
+    void WorkAsTheApp() {
+        rt_.SetEventSpan([this](const std::function<void()>& handler) {
+            DeviceWork work(S());
+            handler();
+            work.Decide();
+        });
     }
 
     // Shows a dialog with `show` while `script` runs in it; the script must close it.

@@ -9,6 +9,7 @@
 namespace sonvela {
 namespace {
 
+using testing_support::Cmd;
 using testing_support::Medium;
 
 class ProjectExchangeTest : public testing_support::ProgramsFixture,
@@ -18,14 +19,14 @@ TEST_P(ProjectExchangeTest, BlockReadTakesExactlyItsReply) {
     Open(0, GetParam());
     S().RxBuf.fill(0xEE);
     Sim().WithDevice([](devsim::Device& d) { d.DevMem()[0x0300] = 0x42; });
-    EXPECT_EQ(TxTmpProject(S(), kSlot, CmdReadMemBlock, 0x03, 0x00, 32), ExchangeOutcome::Answered);
-    EXPECT_EQ(S().LastOutcome[kSlot], ExchangeOutcome::Answered);
-    EXPECT_EQ(S().RxBuf[3], CmdReadMemBlock);
-    EXPECT_EQ(S().RxBuf[4], 0x42);
-    EXPECT_EQ(S().RxBuf[36], 0xF7);  // 37 bytes
-    EXPECT_EQ(S().RxBuf[37], 0xEE);
+    const SendResult r = TxTmpProject(S(), kSlot, req::ReadMemBlock(0x0300, 32));
+    EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);
+    ASSERT_EQ(r.Reply.size(), 37u);
+    EXPECT_EQ(r.Reply[3], CmdReadMemBlock);
+    EXPECT_EQ(r.Reply[4], 0x42);
+    EXPECT_EQ(r.Reply[36], 0xF7);
     EXPECT_EQ(S().LinkIdle, kTrue);
-    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent(), (std::vector<testing_support::Bytes>{Cmd(CmdReadMemBlock, {0x03, 0x00, 32})}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, ProjectExchangeTest, testing::Values(Medium::Tcp, Medium::Pty),
@@ -34,17 +35,25 @@ INSTANTIATE_TEST_SUITE_P(Media, ProjectExchangeTest, testing::Values(Medium::Tcp
 class ProjectExchangeFailures : public testing_support::ProgramsFixture {};
 
 TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
-    const std::function<void(Shared&)> gates[] = {
-        [](Shared& s) { s.DemoMode = kTrue; },
-        [](Shared& s) { s.LinkEnabled = kFalse; },
-        [](Shared& s) { s.EditorBusy = kTrue; },
-        [](Shared& s) { s.LinkState[kSlot].Connected = kFalse; },
+    // Demo mode and an editor refresh mean nothing should go out; an unreachable slot means it
+    // could not.
+    const struct {
+        std::function<void(Shared&)> close;
+        ExchangeOutcome outcome;
+    } gates[] = {
+        {[](Shared& s) { s.DemoMode = kTrue; }, ExchangeOutcome::Suppressed},
+        {[](Shared& s) { s.LinkEnabled = kFalse; }, ExchangeOutcome::Refused},
+        {[](Shared& s) { s.EditorBusy = kTrue; }, ExchangeOutcome::Suppressed},
+        {[](Shared& s) { s.LinkState[kSlot].Connected = kFalse; }, ExchangeOutcome::Refused},
     };
-    for (const auto& close : gates) {
+    for (const auto& gate : gates) {
         Open(0);
-        close(S());
+        S().DemoMode = kFalse;
+        gate.close(S());
         S().LinkIdle = 7;
-        EXPECT_EQ(TxTmpProject(S(), kSlot, CmdWriteMemByte, 0, 21), ExchangeOutcome::Suppressed);
+        const SendResult r = TxTmpProject(S(), kSlot, req::WriteMemByte(21, 0));
+        EXPECT_EQ(r.Outcome, gate.outcome);
+        EXPECT_TRUE(r.Reply.empty());
         EXPECT_EQ(S().LinkIdle, 7);
         EXPECT_TRUE(Sent().empty());
         EXPECT_TRUE(hb_.MessageBoxes().empty());
@@ -60,7 +69,7 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
         Sim().SetFailure(devsim::Failure::Silent);
         const std::size_t boxes = hb_.MessageBoxes().size();
         // A code with the shortest reply time-out of the shared table.
-        EXPECT_EQ(TxTmpProject(S(), kSlot, 18), ExchangeOutcome::NoReply);
+        EXPECT_EQ(TxTmpProject(S(), kSlot, Request{18, {}, {}}).Outcome, ExchangeOutcome::NoReply);
         ASSERT_EQ(hb_.MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(hb_.MessageBoxes().back().text, testing_support::kOfflineBox);
         EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Exclamation);
@@ -78,7 +87,7 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
 TEST_F(ProjectExchangeFailures, PortThatWillNotOpenFailsWithoutAMessage) {
     Open(0, Medium::Pty);
     S().UsbLink->SetPortResolver([](int) -> std::optional<std::string> { return std::nullopt; });
-    EXPECT_EQ(TxTmpProject(S(), kSlot, CmdWriteMemByte), ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(TxTmpProject(S(), kSlot, req::WriteMemByte(0, 0)).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_TRUE(hb_.MessageBoxes().empty());
     EXPECT_EQ(S().LinkState[kSlot].Connected, kTrue);
     EXPECT_EQ(S().LinkIdle, kTrue);

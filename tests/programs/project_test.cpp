@@ -1,6 +1,7 @@
 // Project save (device to file) and store (file to device) against the simulator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -220,9 +221,11 @@ TEST_F(ProjectTest, OffLineDeviceIsRefusedInEitherFrame) {
 }
 
 TEST_F(ProjectTest, DeviceLostDuringSaveGoesOffLineButTheEditorStaysOpen) {
+    for (const bool app : {false, true})
     for (int16_t armed : {kTrue, kFalse}) {
-        SCOPED_TRACE(armed);
+        SCOPED_TRACE(testing::Message() << (app ? "application, " : "direct, ") << "armed " << armed);
         Open(0);
+        if (app) WorkAsTheApp();
         S().OfflineOnError = armed;
         StoreInDevice(1);
         StoreInDevice(4);
@@ -306,6 +309,41 @@ TEST_F(ProjectTest, StoreFailsOnALostDeviceAndOnALockedOne) {
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(hb_.MessageBoxes().back().text, "Error: store not possible");
     }
+}
+
+// As the application runs it: the store stops at the write the device left unanswered, the
+// positions from there on keep what the program knew of them, and each message comes once, the
+// lost device's after the handler has returned.
+TEST_F(ProjectTest, StoreStopsAtTheSilentWriteAndTellsTheLostDeviceOnce) {
+    Open(0);
+    WorkAsTheApp();
+    EmptyStoreStd();
+    S().ProgImageStd[kSlot][3].Dsp[351] = 3;
+    for (int p = 0; p <= 4; ++p) {
+        Dev().ProgState[static_cast<std::size_t>(p)] = p;
+        Dev().ProgName[static_cast<std::size_t>(p)] = "Kept            ";
+    }
+    S().OfflineOnError = kFalse;
+    Sim().FallSilentAfter(3 + 4, devsim::Failure::DropConnection);  // three status bytes, four blocks
+    StoreProject();
+
+    const auto codes = Codes();
+    ASSERT_EQ(codes.size(), 8u);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdWriteMemByte), 3);
+    EXPECT_EQ(codes.back(), CmdWriteMemBlock);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: store not possible", testing_support::kOfflineBox}));
+    for (int p = 0; p <= 2; ++p) {
+        EXPECT_EQ(Dev().ProgState[static_cast<std::size_t>(p)], 255.0) << p;
+        EXPECT_EQ(Dev().ProgName[static_cast<std::size_t>(p)], "Program Empty   ") << p;
+    }
+    for (int p = 3; p <= 4; ++p) {
+        EXPECT_EQ(Dev().ProgState[static_cast<std::size_t>(p)], static_cast<double>(p)) << p;
+        EXPECT_EQ(Dev().ProgName[static_cast<std::size_t>(p)], "Kept            ") << p;
+    }
+    EXPECT_EQ(windows_.rows, (std::vector<std::pair<int, std::string>>{{kSlot, "IP:127.0.0.2 -  TQ4-860  - Off-line"}}));
+    EXPECT_TRUE(EditorLoaded());
+    EXPECT_TRUE(windows_.closed.empty());
+    EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
 }
 
 TEST_F(ProjectTest, ASavedProjectStoresIntoAnotherDevice) {

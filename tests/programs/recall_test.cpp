@@ -71,35 +71,44 @@ TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {
         bool deviceEmpty;        // the program says stored, the device says empty
         std::size_t answered;    // requests answered before the device falls silent
         std::size_t requests;
+        bool blocksRead;         // the recalled gain (block 0) reached the image
     } cases[] = {
-        {"reply byte 4 = 0xFF", true, 99, 1},
-        {"silent at block 3", false, 3, 4},
+        {"reply byte 4 = 0xFF", true, 99, 1, false},
+        {"silent at the recall", false, 0, 1, false},
+        {"silent at block 3", false, 3, 4, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Open(0);
-        if (c.deviceEmpty) {
-            Dev().ProgState[7] = 7;
-        } else {
-            StoreInDevice(7);
-            Sim().FallSilentAfter(c.answered, devsim::Failure::DropConnection);
-        }
-        const std::string gainShown = F().GainText[0].Text();
-        const std::size_t boxes = hb_.MessageBoxes().size();
-        EXPECT_FALSE(Recall(7));
-        EXPECT_EQ(Sent().size(), c.requests);
-        if (c.deviceEmpty) {
+    for (const bool app : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << (app ? "application, " : "direct, ") << c.what);
+            Open(0);
+            if (app) WorkAsTheApp();
+            if (c.deviceEmpty) {
+                Dev().ProgState[7] = 7;
+            } else {
+                StoreInDevice(7);
+                Sim().FallSilentAfter(c.answered, devsim::Failure::DropConnection);
+            }
+            const std::string gainShown = F().GainText[0].Text();
+            const std::string caption = F().Caption();
+            const uint8_t gain = Img().Dsp[GainOfsStd[0]];
+            const std::size_t boxes = hb_.MessageBoxes().size();
+            EXPECT_FALSE(Recall(7));
+            EXPECT_EQ(Sent().size(), c.requests);
+            // "Overwrite current editing", then one message of how it ended.
             ASSERT_EQ(hb_.MessageBoxes().size(), boxes + 2);
-            EXPECT_EQ(hb_.MessageBoxes().back().text, "Program empty");
-            EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Critical);
-            EXPECT_EQ(F().GainText[0].Text(), gainShown);
-            EXPECT_TRUE(EditorLoaded());
-        } else {
-            // The two blocks read stay in the image; the editor closed with the lost device.
-            EXPECT_EQ(Img().Dsp[GainOfsStd[0]], kRecalledGain);
-            EXPECT_EQ(Img().Dsp[ProgNameByteStd], DefaultImageStd()[ProgNameByteStd]);
-            EXPECT_FALSE(EditorLoaded());
-            EXPECT_EQ(Boxes().back(), testing_support::kOfflineBox);
+            EXPECT_EQ(Img().Dsp[GainOfsStd[0]], c.blocksRead ? kRecalledGain : gain);
+            if (c.deviceEmpty) {
+                EXPECT_EQ(hb_.MessageBoxes().back().text, "Program empty");
+                EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Critical);
+                EXPECT_EQ(F().GainText[0].Text(), gainShown);
+                EXPECT_EQ(F().Caption(), caption);
+                EXPECT_TRUE(EditorLoaded());
+            } else {
+                // The blocks read stay in the image; the editor closed with the lost device.
+                EXPECT_EQ(Img().Dsp[ProgNameByteStd], DefaultImageStd()[ProgNameByteStd]);
+                EXPECT_FALSE(EditorLoaded());
+                EXPECT_EQ(Boxes().back(), testing_support::kOfflineBox);
+            }
         }
     }
 }

@@ -97,6 +97,43 @@ TEST_F(SleepTest, TwoSlotsEachSendTheirOwnValues) {
     }
 }
 
+// A move the device does not take springs back, while the editor stays open: the group's bytes,
+// its slider and its text show what the device holds.
+TEST_F(SleepTest, AMoveTheDeviceDidNotTakeSpringsBack) {
+    const struct {
+        const char* what;
+        std::function<void()> lose;  // before the dialog opens
+        std::size_t sent;            // requests that reached the simulator
+    } cases[] = {
+        // As link supervision leaves a slot it lost: the editor open.
+        {"slot not connected", [this] { S().LinkState[kSlot].Connected = kFalse; }, 0},
+        {"silent after the opening, off-line handling disarmed",
+         [this] {
+             S().OfflineOnError = kFalse;
+             Sim().FallSilentAfter(5, devsim::Failure::DropConnection);
+         },
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(0);
+        S().SleepCfg[kSlot] = {1, 2, 3, 10, 20, 30};
+        c.lose();
+        Edit([&](FrmSleepEdit& f) {
+            EXPECT_EQ(f.Slider1[4].Value(), 235);
+            f.Rt().UserSliderSet(f.Slider1[4], 55);
+            EXPECT_EQ(f.Slider1[4].Value(), 235);
+            EXPECT_EQ(f.Text1[4].Text(), "14");
+            EXPECT_EQ((std::array<uint8_t, 3>{S().SleepCfg[kSlot][3], S().SleepCfg[kSlot][4], S().SleepCfg[kSlot][5]}),
+                      (std::array<uint8_t, 3>{10, 20, 30}));
+            EXPECT_TRUE(f.Loaded());
+        });
+        EXPECT_EQ(Sent().size(), c.sent);
+        EXPECT_TRUE(EditorLoaded());
+        EXPECT_TRUE(hb_.MessageBoxes().empty());
+    }
+}
+
 TEST_F(SleepTest, ALostDeviceEndsTheDialog) {
     Open(0);
     Sim().FallSilentAfter(0, devsim::Failure::DropConnection);

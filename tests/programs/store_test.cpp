@@ -175,21 +175,60 @@ TEST_F(StoreTest, DoubleClickCopiesNameAndPosition) {
 }
 
 TEST_F(StoreTest, DeviceSilentAtEachCommandStopsThereAndNothingCountsAsStored) {
-    for (std::size_t silentAt : {1u, 2u, 3u}) {
-        SCOPED_TRACE(silentAt);
+    const std::vector<uint8_t> order = {CmdWriteImageBlock, CmdWriteImage4, CmdStoreProgram};
+    for (const bool app : {false, true}) {
+        for (std::size_t silentAt : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << (app ? "application, " : "direct, ") << "silent at " << silentAt);
+            Open(0);
+            if (app) WorkAsTheApp();
+            Sim().FallSilentAfter(silentAt - 1, devsim::Failure::DropConnection);
+            const std::size_t boxes = hb_.MessageBoxes().size();
+            bool closed = false;
+            Store(5, "Lost", [&](FrmStore& f) { closed = !f.Loaded(); });
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(Codes(), std::vector<uint8_t>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(silentAt)));
+            EXPECT_EQ(Dev().ProgState[5], 255.0);
+            EXPECT_EQ(Dev().ProgName[5], "Program Empty   ");
+            EXPECT_FALSE(EditorLoaded());
+            // "Are you sure ?", then the lost device once.
+            ASSERT_EQ(hb_.MessageBoxes().size(), boxes + 2);
+            EXPECT_EQ(Boxes().back(), testing_support::kOfflineBox);
+            EXPECT_EQ(windows_.closed.back(), kSlot);
+            EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
+            // The frames carried the name and number: the image has them.
+            EXPECT_EQ(Img().Dsp[ProgNumByteStd], 5);
+        }
+    }
+}
+
+// With the editors' off-line handling disarmed a silent device leaves the editor open: its image
+// keeps the name and number only where their write reached the device's working memory.
+TEST_F(StoreTest, DisarmedSilentDeviceLeavesTheImageAsTheWorkingMemoryHoldsIt) {
+    const struct {
+        std::size_t silentAt;
+        bool nameKept, numberKept;
+    } cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silentAt);
         Open(0);
-        Sim().FallSilentAfter(silentAt - 1, devsim::Failure::DropConnection);
-        bool closedWithEditor = false;
-        Store(5, "Lost", [&](FrmStore& f) { closedWithEditor = !f.Loaded(); });
-        EXPECT_TRUE(closedWithEditor);
-        EXPECT_EQ(Sent().size(), silentAt);
-        EXPECT_EQ(Dev().ProgState[5], 255.0);
-        EXPECT_EQ(Dev().ProgName[5], "Program Empty   ");
-        EXPECT_FALSE(EditorLoaded());
-        EXPECT_EQ(Boxes().back(), testing_support::kOfflineBox);
-        EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
-        // The frames carried the name and number: the image has them.
-        EXPECT_EQ(Img().Dsp[ProgNumByteStd], 5);
+        S().OfflineOnError = kFalse;
+        const std::string oldName(Img().Dsp.begin() + 320, Img().Dsp.begin() + 336);
+        const uint8_t oldNumber = Img().Dsp[351];
+        const std::string oldCaption = F().Caption();
+        Sim().FallSilentAfter(c.silentAt - 1, devsim::Failure::DropConnection);
+        Store(6, "Half");
+        EXPECT_EQ(Sent().size(), c.silentAt);
+        EXPECT_EQ(std::string(Img().Dsp.begin() + 320, Img().Dsp.begin() + 336), c.nameKept ? "Half            " : oldName);
+        EXPECT_EQ(Img().Dsp[351], c.numberKept ? 6 : oldNumber);
+        Sim().WithDevice([&](devsim::Device& d) {
+            EXPECT_TRUE(std::equal(Img().Dsp.begin() + 320, Img().Dsp.begin() + 336, d.WorkMem().begin() + 320));
+            EXPECT_EQ(d.WorkMem()[351], Img().Dsp[351]);
+        });
+        EXPECT_EQ(Dev().ProgState[6], 255.0);
+        EXPECT_EQ(Dev().ProgName[6], "Program Empty   ");
+        EXPECT_TRUE(EditorLoaded());
+        EXPECT_EQ(F().Caption(), oldCaption);
+        EXPECT_EQ(Boxes().back(), "               Are you sure ? ");
     }
 }
 

@@ -119,6 +119,45 @@ TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
     EXPECT_EQ(sent[1], Cmd(CmdWriteMemByte, {0, 21, 0, 0, 4}));
 }
 
+// Settings the device did not take are not kept while the editor stays open: the image (and the
+// 860R's copies) go back to what they were.
+TEST_F(TriggerTest, SettingsTheDeviceDidNotTakeAreNotKept) {
+    const struct {
+        const char* what;
+        int type;
+        bool connected;
+        std::size_t answered;  // requests answered before the device falls silent
+        std::size_t sent;
+    } cases[] = {
+        {"TQ4-860 not connected", 0, false, 0, 0},
+        {"TQ4-860 silent at the memory write", 0, true, 1, 2},
+        {"860R not connected", 3, false, 0, 0},
+        {"860R silent at the trigger", 3, true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.type, Medium::Tcp, c.type != 3);
+        S().OfflineOnError = kFalse;
+        S().LinkState[kSlot].Connected = c.connected ? kTrue : kFalse;
+        Sim().FallSilentAfter(c.answered, devsim::Failure::DropConnection);
+        Data()[21] = 2;
+        Data()[47] = 0;
+        S().TrigEnable[kSlot] = 0;
+        S().StbyMirroring[kSlot] = 0;
+        Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+            rt_.UserClick(f.Check1);
+            rt_.UserClick(f.Check4);
+            rt_.UserClick(f.LabelCancel[1]);
+        });
+        EXPECT_EQ(Sent().size(), c.sent);
+        EXPECT_EQ(Data()[21], 2);
+        EXPECT_EQ(Data()[47], 0);
+        EXPECT_EQ(S().TrigEnable[kSlot], 0);
+        EXPECT_EQ(S().StbyMirroring[kSlot], 0);
+        EXPECT_TRUE(hb_.MessageBoxes().empty());
+    }
+}
+
 TEST_F(TriggerTest, ALostDeviceStopsTheSending) {
     Open(0);
     Sim().FallSilentAfter(0, devsim::Failure::DropConnection);
