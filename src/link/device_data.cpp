@@ -80,10 +80,6 @@ ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r) {
     return {};
 }
 
-ReadReply ReadMemBlock(Shared& s, int16_t slot, int32_t address, uint8_t length) {
-    return ReadRequest(s, slot, req::ReadMemBlock(address, length)).How;
-}
-
 void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
     if (how != ReadReply::Missing || !ValidSlot(slot)) return;
     const auto i = static_cast<std::size_t>(slot);

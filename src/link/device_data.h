@@ -60,10 +60,6 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress =
 // One request of a reader through SendCommand, with its reply.
 ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r);
 
-// Transitional, for the device list's name read until it takes ReadRequest's reply: CmdReadMemBlock
-// of `length` bytes at device-memory `address`, the bytes then in RxBuf 4 .. 3 + length.
-ReadReply ReadMemBlock(Shared& s, int16_t slot, int32_t address, uint8_t length);
-
 // After a reader stopped with `how`: for Missing, Connected := 0, the message "Device
 // disconnected" (exclamation, OK, title "Communication problem"), the off-line row and
 // DevOffline := -1. Answered and MissingReported: nothing (the transaction has done it).

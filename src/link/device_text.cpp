@@ -87,8 +87,6 @@ std::string DeviceBytes(std::string_view text) {
     return out;
 }
 
-std::string NameFromReply(const Shared& s) { return NameFromReply(std::span<const uint8_t>(s.RxBuf)); }
-
 std::string NameFromReply(std::span<const uint8_t> reply) {
     if (reply.size() < static_cast<size_t>(kNameFirst + kNameLength)) return "";
     return NameText(reply.subspan(kNameFirst, kNameLength));

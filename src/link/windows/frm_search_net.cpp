@@ -263,9 +263,10 @@ bool FrmSearchNet::ReadName(int16_t slot) {
     Shared& s = s_;
     ReadReply how = ReadReply::Answered;
     const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Request& r) {
-        how = ReadRequest(s, slot, r.Code, r.P[0], r.P[1], r.P[2]);
-        if (how != ReadReply::Answered) return SendResult{ExchangeOutcome::NoReply, {}};
-        return SendResult{ExchangeOutcome::Answered, {s.RxBuf.begin(), s.RxBuf.begin() + ReplyFor(r.Code, r.P[2], 0).Length}};
+        ReadAnswer answer = ReadRequest(s, slot, r);
+        how = answer.How;
+        return SendResult{answer.Answered() ? ExchangeOutcome::Answered : ExchangeOutcome::NoReply,
+                          std::move(answer.Reply)};
     });
     if (!named) {
         s.DevDataValid[At(slot)] = kFalse;
