@@ -1,6 +1,7 @@
 #include "programs/project_exchange.h"
 
 #include "link/exchange.h"
+#include "shell/window_hooks.h"
 
 namespace sonvela {
 
@@ -13,7 +14,11 @@ ExchangeOutcome TxTmpProject(Shared& s, int16_t slot, uint8_t code, uint8_t p1, 
     const FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
     const ExchangeOutcome outcome = ExchangeRequest(s, slot, code, {p1, p2, p3, p4, p5, p6, p7, p8}).Outcome;
     s.LastOutcome[i] = outcome;
-    if (outcome == ExchangeOutcome::NoReply) MarkSlotOffline(s, slot);
+    if (outcome == ExchangeOutcome::NoReply) {
+        MarkSlotOffline(s, slot);
+        // The slot's editor, if open, stays so but takes no edits until the device is reconnected.
+        if (s.LinkState[i].EditorOpen != 0 && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
+    }
     return outcome;
 }
 
