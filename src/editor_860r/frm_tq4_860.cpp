@@ -11,7 +11,7 @@ namespace sonvela {
 
 FrmTQ4_860::FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot)
     : EditorForm(rt, "FrmTQ4_860", s, slot), built_(*this) {
-    SetControls(ControlsOfWindow);
+    SetControls(ControlsOfWindow, FrameBtnPage);
     WireHandlers();
 }
 

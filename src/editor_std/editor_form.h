@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "editor_std/editor_look.h"
 #include "shell/editor_controls.h"
@@ -25,9 +26,25 @@ public:
     // The controls both windows have (and, through it, those of this window's kind).
     const EditorControls& Ctl() const { return *controls_; }
 
+    // While the device is off-line the window takes no edits: every control that could change a
+    // parameter or send is disabled (and drawn so); the tab bar stays, so that the pages can still
+    // be looked at, and the meter timer rests on DevOffline by itself. Back on-line, exactly the
+    // controls it disabled are enabled again; those disabled for other reasons stay so.
+    void ShowOffline(bool offline);
+    bool ShownOffline() const { return offline_; }
+    // A load puts every control into its design state: nothing is left to enable again.
+    void ForgetOffline() {
+        offlineDisabled_.clear();
+        offline_ = false;
+    }
+
 protected:
-    // Called once by the window's constructor, after its members are bound.
-    void SetControls(const EditorControls& c) { controls_ = &c; }
+    // Called once by the window's constructor, after its members are bound; `tabBar` only chooses
+    // the page shown and stays usable off-line.
+    void SetControls(const EditorControls& c, const ui::Control& tabBar) {
+        controls_ = &c;
+        tabBar_ = &tabBar;
+    }
 
     template <class T>
     using Arr = ui::ControlArray<T>;
@@ -59,6 +76,9 @@ private:
     Shared& s_;
     int16_t slot_;
     const EditorControls* controls_ = nullptr;
+    const ui::Control* tabBar_ = nullptr;
+    bool offline_ = false;
+    std::vector<ui::Control*> offlineDisabled_;  // what ShowOffline(true) disabled
 };
 
 }  // namespace sonvela

@@ -16,7 +16,7 @@ constexpr std::array<const char*, 3> kRoutingItems = {"Input L", "Input R", "Inp
 
 FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot)
     : EditorForm(rt, "FrmNorvik", s, slot), built_(*this) {
-    SetControls(ControlsOfWindow);
+    SetControls(ControlsOfWindow, FrameBtnPage);
     WireHandlers();
 }
 

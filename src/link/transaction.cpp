@@ -8,6 +8,7 @@
 #include "link/frames.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
+#include "shell/window_hooks.h"
 
 namespace sonvela {
 namespace {
@@ -34,9 +35,13 @@ void Tell(Shared& s, const Shared::PendingOffline& p) {
         s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
         s.Windows->SetDeviceListRow(p.Slot, OfflineRowText(s, p.Slot));
     }
-    // DevOffline is set, so the editor closes without asking.
-    if (p.CloseEditor && s.LinkState[p.Slot].EditorOpen != 0 && s.DevOffline[p.Slot] == kTrue && s.Windows)
+    if (s.LinkState[p.Slot].EditorOpen == 0 || s.DevOffline[p.Slot] != kTrue || !s.Windows) return;
+    // DevOffline is set, so the editor closes without asking; one that stays open takes no edits
+    // until the device list reconnects the device.
+    if (p.CloseEditor)
         s.Windows->CloseEditor(p.Slot);
+    else
+        s.Windows->ShowEditorOffline(p.Slot, true);
 }
 
 } // namespace

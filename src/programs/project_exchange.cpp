@@ -1,6 +1,7 @@
 #include "programs/project_exchange.h"
 
 #include "link/exchange.h"
+#include "shell/window_hooks.h"
 
 namespace sonvela {
 

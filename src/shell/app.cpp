@@ -1,7 +1,9 @@
 #include "shell/app.h"
 
 #include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
 #include "editor_std/frm_view_graph.h"
 #include "link/transaction.h"
 #include "link/windows/connect_windows.h"
@@ -99,6 +101,16 @@ void App::CloseEditor(int slot) {
     if (slot < 0 || slot >= static_cast<int>(kSlots)) return;
     editors_->Close(static_cast<int16_t>(slot));
     editors860R_->Close(static_cast<int16_t>(slot));
+}
+
+void App::ShowEditorOffline(int16_t slot, bool offline) {
+    const Shared& s = *shared_;
+    // The slot has at most one open window, of either family.
+    EditorForm* editors[] = {s.StdEditors != nullptr ? s.StdEditors->Find(slot) : nullptr,
+                             s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr};
+    for (EditorForm* f : editors) {
+        if (f != nullptr && f->Loaded()) f->ShowOffline(offline);
+    }
 }
 
 std::unique_ptr<App> StartProgram(ui::Runtime& rt) {

@@ -65,6 +65,7 @@ public:
                      const std::string& title) override;
     void SetDeviceListRow(int slot, const std::string& text) override;
     void CloseEditor(int slot) override;
+    void ShowEditorOffline(int16_t slot, bool offline) override;
 
 private:
     ui::Runtime& rt_;

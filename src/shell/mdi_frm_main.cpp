@@ -15,6 +15,7 @@
 #include "shell/device_types.h"
 #include "shell/factory_images.h"
 #include "shell/shared_init.h"
+#include "shell/window_hooks.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 
@@ -184,6 +185,8 @@ void MDIFrmMain::Timer3_Timer() {
         app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
         s.DevOffline[slot] = kTrue;
         s.DevDataValid[slot] = kFalse;
+        // Its editor stays open but takes no edits until the device list reconnects the device.
+        if (link.EditorOpen != 0 && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
     }
     Timer3.SetInterval(kSupervisionMs);
 }

@@ -3,6 +3,7 @@
 // boxes, the device list rows and closing an editor. The window layer
 // implements it; tests substitute a fake.
 
+#include <cstdint>
 #include <string>
 
 namespace sonvela {
@@ -19,6 +20,9 @@ struct WindowHooks {
     virtual void SetDeviceListRow(int slot, const std::string& text) = 0;
     // Closes the slot's editor window; safe to call from inside that editor's handlers.
     virtual void CloseEditor(int slot) = 0;
+    // Shows the slot's open editor off-line (it takes no edits) or, with `offline` false, live
+    // again. Nothing without windows or when the slot's editor is not open.
+    virtual void ShowEditorOffline(int16_t /*slot*/, bool /*offline*/) {}
     // The About box of CurDevice, modal; returns once it has closed. Nothing without windows.
     virtual void ShowAbout() {}
 };

@@ -59,6 +59,9 @@ public:
         closed.push_back(slot);
         editors_.Close(static_cast<int16_t>(slot));
     }
+    void ShowEditorOffline(int16_t slot, bool offline) override {
+        if (FrmNorvik* f = editors_.Find(slot); f != nullptr && f->Loaded()) f->ShowOffline(offline);
+    }
     std::vector<std::pair<int, std::string>> rows;
     std::vector<int> closed;
 

@@ -81,6 +81,10 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
         EXPECT_TRUE(S().UsbLink->SerialIsOpen());
         EXPECT_TRUE(EditorLoaded());
         EXPECT_TRUE(windows_.closed.empty());
+        // Open, but taking no edits until the device is reconnected.
+        const EditorControls& c = EditFormStd(S(), kSlot).Ctl();
+        EXPECT_FALSE(c.GainText[0].EffectivelyEnabled());
+        EXPECT_FALSE(c.GainSl[0].EffectivelyEnabled());
     }
 }
 

@@ -258,6 +258,12 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
         WhileModal(rt, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit);
         s.DevOffline[slot] = kTrue;  // closes without asking
+        // Off-line as link supervision leaves it, on its level page, once per family.
+        if (d.type == 0 || d.type == 3) {
+            rt.UserClick(f.Array<ui::Image>("ImgNameTab")[9]);
+            app->ShowEditorOffline(slot, true);
+            VisitModeless(f, "editor-" + type + "-offline", visit);
+        }
         f.Unload();
         s.DevOffline[slot] = 0;
     }

@@ -16,6 +16,7 @@
 #include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "shell/window_hooks.h"
 #include "transport/tcp_link.h"
 
 namespace sonvela {
@@ -252,6 +253,8 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     if (!ReadName(slot)) return false;
     ShowRow(slot, true);
     s.DevOffline[c] = kFalse;
+    // An editor left open while the device was off-line takes edits again.
+    if (s.LinkState[c].EditorOpen != 0 && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, false);
     MSFlexGrid1.Refresh();
     rt.Sleep(kRowPauseMs);
     return true;

@@ -1,0 +1,230 @@
+// The program on the Qt backend with two editors opened from the device list, each on a simulated
+// device over loopback TCP. Link supervision finds the device of the editor behind silent: that
+// editor stays open, and the user's drag, typed value and click, sent as Qt's own events, change
+// nothing and reach no device until the device list has reconnected it.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../link/windows/found_over_tcp.h"
+#include "devsim.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_form.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/commands.h"
+#include "link/windows/frm_search_net.h"
+#include "shell/app.h"
+#include "shell/mdi_frm_main.h"
+#include "transport/tcp_link.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::string kSilentText =
+    "The system will be close the communication with the device. \r\n"
+    "To reconnect with device, please select device from the Device List window.";
+
+// Answers the reconnect question with Yes and every other box with OK, noting each.
+class AnsweringBackend : public ui::QtBackend {
+public:
+    ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
+        const std::lock_guard<std::mutex> lock(mu_);
+        seen_.push_back(request.text);
+        return request.title == "Connect device" ? ui::MsgResult::Yes : ui::MsgResult::OK;
+    }
+    size_t Count(const std::string& text) {
+        const std::lock_guard<std::mutex> lock(mu_);
+        size_t n = 0;
+        for (const auto& t : seen_) n += t == text ? 1 : 0;
+        return n;
+    }
+
+private:
+    std::mutex mu_;
+    std::vector<std::string> seen_;
+};
+
+struct Family {
+    const char* name;
+    int behind;  // the type of the device that falls silent, slot 1
+    int front;   // slot 0
+};
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+
+class OfflineEditorOnQt : public testing::TestWithParam<Family> {
+protected:
+    static constexpr int16_t kFront = 0;
+    static constexpr int16_t kBehind = 1;
+
+    void SetUp() override {
+        ASSERT_EQ(rt.LogicalDpi(), 96);
+        ASSERT_TRUE(test::ListenOnOnePort(sims, {GetParam().front, GetParam().behind}, [](size_t, devsim::Simulator& sim) {
+            sim.WithDevice([](devsim::Device& d) { d.WorkMem()[4] = 120; });  // channel 0 at 0 dB
+        }));
+        app = std::make_unique<App>(rt);
+        app->Main().Show(ui::ShowMode::Modeless);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        Shared& s = app->State();
+        s.DpiScale = 1.0;
+        test::FillFoundSlots(s, sims);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
+        if (app) {
+            // The editors close without asking.
+            app->State().DevOffline[kFront] = kTrue;
+            app->State().DevOffline[kBehind] = kTrue;
+        }
+        app.reset();
+        sims.clear();
+        transport::ProgramTcpSetting() = saved;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Shared& S() { return app->State(); }
+    EditorForm& Editor(int16_t slot) {
+        if (S().DevType[slot] == 3) return app->Editors860().Form(slot);
+        return app->Editors().Form(slot);
+    }
+    void DoubleClickRow(int row) {
+        ui::Grid& grid = app->DeviceList().MSFlexGrid1;
+        rt.UserSelectCell(grid, row, 0);
+        rt.UserDblClick(grid);
+    }
+    // Brings the editor to the front, as the user's click on it does.
+    void Activate(EditorForm& e) {
+        rt.UserActivateForm(e);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == e.Slot(); }, 5000));
+        QTest::qWait(50);
+    }
+
+    // Mouse input goes to the top-level window at the control's place, as the system delivers it.
+    struct At {
+        QWindow* window = nullptr;
+        QPoint point;
+    };
+    At Where(const ui::Control& c, QPoint inside) {
+        QWidget* w = ui::QtBackend::WidgetOf(c);
+        EXPECT_NE(w, nullptr) << c.Name();
+        if (w == nullptr) return {};
+        return {w->window()->windowHandle(), w->mapTo(w->window(), inside)};
+    }
+    // The fader of channel 0 dragged 30 pixels down.
+    void DragFader(const EditorControls& c) {
+        const At a = Where(c.GainSl[0], QPoint(10, 20));
+        QTest::mouseMove(a.window, a.point);
+        QTest::mousePress(a.window, Qt::LeftButton, {}, a.point);
+        QTest::mouseMove(a.window, a.point + QPoint(0, 30));
+        QTest::mouseRelease(a.window, Qt::LeftButton, {}, a.point + QPoint(0, 30));
+    }
+    // A click into channel 0's gain box, its text selected and replaced by "-3", then Enter.
+    void TypeGain(const EditorControls& c) {
+        const At a = Where(c.GainText[0], QPoint(8, 6));
+        QTest::mouseMove(a.window, a.point);
+        QTest::mouseClick(a.window, Qt::LeftButton, {}, a.point);
+        QTest::keyClick(a.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(a.window, '-');
+        QTest::keyClick(a.window, '3');
+        QTest::keyClick(a.window, Qt::Key_Return);
+    }
+    void ClickLinkBox(const EditorControls& c) {
+        const At a = Where(c.CheckLinkOut[4], QPoint(6, 6));
+        QTest::mouseMove(a.window, a.point);
+        QTest::mouseClick(a.window, Qt::LeftButton, {}, a.point);
+    }
+
+    std::vector<Bytes> GainFrames(int16_t slot) {
+        std::vector<Bytes> out;
+        for (const Bytes& r : sims[static_cast<size_t>(slot)]->Requests())
+            if (r.size() > 3 && r[3] == CmdSetGain) out.push_back(r);
+        return out;
+    }
+
+    transport::TcpSetting saved = transport::ProgramTcpSetting();
+    test::Simulators sims;
+    AnsweringBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app;
+};
+
+TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDevice) {
+    FrmSearchNet& list = app->DeviceList();
+    list.Show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+    DoubleClickRow(kBehind);
+    DoubleClickRow(kFront);
+    EditorForm& behind = Editor(kBehind);
+    ASSERT_TRUE(behind.Loaded());
+    ASSERT_TRUE(Editor(kFront).Loaded());
+    ASSERT_EQ(S().CurDevice, kFront);
+    const EditorControls& c = behind.Ctl();
+    ASSERT_EQ(c.GainText[0].Text(), "0");
+
+    sims[kBehind]->SetFailure(devsim::Failure::Silent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 20000));
+    EXPECT_EQ(list.MSFlexGrid1.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
+    EXPECT_TRUE(behind.Loaded());
+    for (const ui::Control* edit : std::vector<const ui::Control*>{&c.GainSl[0], &c.GainText[0], &c.CheckLinkOut[4]})
+        EXPECT_FALSE(ui::QtBackend::WidgetOf(*edit)->isEnabled()) << edit->Name();
+
+    Activate(behind);
+    sims[kBehind]->SetFailure(devsim::Failure::None);  // answering again changes nothing by itself
+    for (auto& sim : sims) sim->ClearRequests();
+    const Bytes image = S().DevType[kBehind] == 3
+                            ? Bytes(S().ParamImage860R[kBehind].Dsp.begin(), S().ParamImage860R[kBehind].Dsp.end())
+                            : Bytes(S().ParamImageStd[kBehind].Dsp.begin(), S().ParamImageStd[kBehind].Dsp.end());
+    const int32_t fader = c.Slider1[0].Value();
+    const int16_t link = c.CheckLinkOut[4].Value();
+    DragFader(c);
+    TypeGain(c);
+    ClickLinkBox(c);
+    QTest::qWait(300);
+    EXPECT_TRUE(sims[kBehind]->Requests().empty());
+    EXPECT_TRUE(GainFrames(kFront).empty());
+    EXPECT_EQ(c.Slider1[0].Value(), fader);
+    EXPECT_EQ(c.GainText[0].Text(), "0");
+    EXPECT_EQ(c.CheckLinkOut[4].Value(), link);
+    const Bytes now = S().DevType[kBehind] == 3
+                          ? Bytes(S().ParamImage860R[kBehind].Dsp.begin(), S().ParamImage860R[kBehind].Dsp.end())
+                          : Bytes(S().ParamImageStd[kBehind].Dsp.begin(), S().ParamImageStd[kBehind].Dsp.end());
+    EXPECT_EQ(now, image);
+    EXPECT_EQ(backend.Count(kSilentText), 1u);
+
+    // Reconnected through the device list, the same touches reach the device.
+    DoubleClickRow(kBehind);
+    ASSERT_EQ(S().DevOffline[kBehind], kFalse);
+    EXPECT_TRUE(ui::QtBackend::WidgetOf(c.GainText[0])->isEnabled());
+    Activate(behind);
+    sims[kBehind]->ClearRequests();
+    TypeGain(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GainFrames(kBehind).empty(); }, 5000));
+    // -3 dB: step 25 - 2 x (-3) = 31, byte 145 - 31 = 114.
+    EXPECT_EQ(GainFrames(kBehind).front(), (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
+    EXPECT_EQ(c.GainText[0].Text(), "-3");
+    DragFader(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames(kBehind).size() > 1; }, 5000));
+    ClickLinkBox(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.CheckLinkOut[4].Value() != link; }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, OfflineEditorOnQt,
+                         testing::Values(Family{"Standard", 0, 3}, Family{"Type860R", 3, 0}),
+                         [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sonvela

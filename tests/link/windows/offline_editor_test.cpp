@@ -1,0 +1,275 @@
+// Two editors open from the device list; the device of the one behind falls silent and link
+// supervision finds it: that editor stays open but takes no edits until the device list reconnects
+// the device. Headless backend, simulated devices over loopback TCP.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device_list_fixture.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_form.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/commands.h"
+
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+
+const std::string kSilentText =
+    "The system will be close the communication with the device. \r\n"
+    "To reconnect with device, please select device from the Device List window.";
+// Slot 1 holds a type 0 or a type 3 device; both rows name the model " TQ4-860 ".
+const std::string kBehindOffLineRow = "IP:127.0.0.3 -  TQ4-860  - Off-line";
+
+struct Family {
+    const char* name;
+    int behind;  // the type whose device falls silent, in slot 1
+    int front;   // the type of the editor in front, in slot 0
+};
+const Family kFamilies[] = {{"standard", 0, 3}, {"860R", 3, 0}};
+
+class OfflineEditor : public DeviceListFixture {
+protected:
+    static constexpr int16_t kFront = 0;
+    static constexpr int16_t kBehind = 1;
+
+    // The user opens the editor of slot 1, then that of slot 0, which is then in front.
+    void OpenBoth(const Family& f, const std::function<void(devsim::Device&)>& prepareBehind = {}) {
+        StartFound({f.front, f.behind});
+        boxesBefore_ = hb.MessageBoxes().size();
+        if (prepareBehind) sims[kBehind]->WithDevice(prepareBehind);
+        ShowList();
+        DoubleClick(kBehind);
+        DoubleClick(kFront);
+        ASSERT_TRUE(Editor(kBehind).Loaded());
+        ASSERT_TRUE(Editor(kFront).Loaded());
+        ASSERT_EQ(S().CurDevice, kFront);
+        ASSERT_EQ(S().OpenEditors, 1);
+    }
+
+    EditorForm& Editor(int16_t slot) {
+        if (S().DevType[slot] == 3) return app->Editors860().Form(slot);
+        return app->Editors().Form(slot);
+    }
+
+    // The behind device falls silent; supervision runs until it has told the user.
+    void SilenceBehind() {
+        sims[kBehind]->SetFailure(Failure::Silent);
+        const size_t boxes = hb.MessageBoxes().size();
+        for (int tick = 0; tick < 8 && hb.MessageBoxes().size() == boxes; ++tick) hb.Advance(1000);
+    }
+
+    // The behind device's working memory (its whole image on the device side).
+    std::vector<uint8_t> DeviceImage() {
+        return sims[kBehind]->WithDevice([](devsim::Device& d) { return d.WorkMem(); });
+    }
+
+    // The slot's image in the program: program memory, device data and window state.
+    std::vector<uint8_t> ProgramImage(int16_t slot) {
+        std::vector<uint8_t> out;
+        const auto add = [&out](const auto& rec) {
+            out.insert(out.end(), rec.Dsp.begin(), rec.Dsp.end());
+            out.insert(out.end(), rec.Data.begin(), rec.Data.end());
+            out.insert(out.end(), rec.UiState.begin(), rec.UiState.end());
+        };
+        if (S().DevType[slot] == 3)
+            add(S().ParamImage860R[slot]);
+        else
+            add(S().ParamImageStd[slot]);
+        return out;
+    }
+
+    // The user's touches on channel 0 of the level page: a fader dragged down, "-3" typed in the
+    // gain box and Enter, a click on the output link box 4.
+    void Touch(EditorForm& e) {
+        const EditorControls& c = e.Ctl();
+        rt->UserMouseDown(c.GainSl[0], ui::kLeftButton, 0, 150, 150);
+        rt->UserMouseMove(c.GainSl[0], ui::kLeftButton, 0, 150, 600);
+        rt->UserMouseUp(c.GainSl[0], ui::kLeftButton, 0, 150, 600);
+        TypeGain(c, "-3");
+        rt->UserClick(c.CheckLinkOut[4]);
+    }
+    void TypeGain(const EditorControls& c, const std::string& text) {
+        rt->UserSelectAll(c.GainText[0]);
+        rt->UserType(c.GainText[0], text);
+        rt->UserKeyStroke(ui::kKeyReturn, 0, ui::kKeyReturn);
+    }
+
+    // The gain frames of channel 0 the device received.
+    std::vector<std::vector<uint8_t>> GainFrames(int16_t slot) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& r : sims[static_cast<size_t>(slot)]->Requests())
+            if (r.size() > 4 && r[3] == CmdSetGain && r[4] == 0) out.push_back(r);
+        return out;
+    }
+
+    // Since this program started (the backend keeps the boxes of earlier rounds).
+    size_t SilentBoxes() {
+        size_t n = 0;
+        const auto& all = hb.MessageBoxes();
+        for (size_t i = boxesBefore_; i < all.size(); ++i) n += all[i].text == kSilentText ? 1 : 0;
+        return n;
+    }
+
+private:
+    size_t boxesBefore_ = 0;
+};
+
+TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        // 0 dB (byte 120) on the device, so that a typed -3 would show; channel 0's gain is byte 4
+        // of either family's image.
+        OpenBoth(f, [](devsim::Device& d) { d.WorkMem()[4] = 120; });
+        Shared& s = S();
+        EditorForm& behind = Editor(kBehind);
+        EditorForm& front = Editor(kFront);
+        const EditorControls& c = behind.Ctl();
+        ASSERT_EQ(c.GainText[0].Text(), "0");
+
+        SilenceBehind();
+        ASSERT_EQ(SilentBoxes(), 1u);
+        const auto& box = hb.MessageBoxes().back();
+        EXPECT_EQ(box.title, "Communication problem");
+        EXPECT_EQ(box.icon, ui::MsgIcon::Exclamation);
+        EXPECT_EQ(Row(kBehind), kBehindOffLineRow);
+        EXPECT_EQ(s.DevOffline[kBehind], kTrue);
+        EXPECT_EQ(Row(kFront), "IP:127.0.0.2 - TQ4-860 - On-line");
+        // Open, and nothing in it that edits or sends takes input; its tabs still show the pages.
+        EXPECT_TRUE(behind.Loaded());
+        EXPECT_EQ(s.LinkState[kBehind].EditorOpen, kTrue);
+        for (const ui::Control* edit : std::vector<const ui::Control*>{
+                 &c.GainSl[0], &c.GainText[0], &c.Slider1[0], &c.CheckLinkOut[4], &c.ImageStandBy,
+                 &c.ImageBtn[0], &c.Picture1[0]})
+            EXPECT_FALSE(edit->EffectivelyEnabled()) << edit->Name() << "(" << edit->Index() << ")";
+        EXPECT_TRUE(c.LblNameTab[0].EffectivelyEnabled());
+        // The editor in front is untouched.
+        EXPECT_TRUE(front.Ctl().GainText[0].EffectivelyEnabled());
+        EXPECT_TRUE(front.Ctl().GainSl[0].EffectivelyEnabled());
+
+        // The user tries it anyway, with the editor made current.
+        rt->UserActivateForm(behind);
+        ASSERT_EQ(s.CurDevice, kBehind);
+        sims[kBehind]->ClearRequests();
+        const std::vector<uint8_t> image = ProgramImage(kBehind);
+        const int32_t fader = c.Slider1[0].Value();
+        const int16_t link = c.CheckLinkOut[4].Value();
+        Touch(behind);
+        EXPECT_EQ(ProgramImage(kBehind), image);
+        EXPECT_EQ(c.Slider1[0].Value(), fader);
+        EXPECT_EQ(c.GainText[0].Text(), "0");
+        EXPECT_EQ(c.CheckLinkOut[4].Value(), link);
+
+        // The device answers again: the editor stays off-line, supervision and the meters leave it alone.
+        sims[kBehind]->SetFailure(Failure::None);
+        hb.Advance(4000);
+        EXPECT_TRUE(sims[kBehind]->Requests().empty());
+        EXPECT_FALSE(c.GainText[0].EffectivelyEnabled());
+        EXPECT_EQ(Row(kBehind), kBehindOffLineRow);
+        EXPECT_EQ(SilentBoxes(), 1u);
+
+        // A double-click on its row, Yes: the device is connected again and the editor is live.
+        const size_t boxes = hb.MessageBoxes().size();
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+        ASSERT_GE(hb.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(hb.MessageBoxes()[boxes].title, "Connect device");
+        EXPECT_EQ(s.LinkState[kBehind].Connected, kTrue);
+        EXPECT_EQ(s.DevOffline[kBehind], kFalse);
+        EXPECT_EQ(Row(kBehind), "IP:127.0.0.3 - TQ4-860 - On-line");
+        for (const ui::Control* edit : std::vector<const ui::Control*>{
+                 &c.GainSl[0], &c.GainText[0], &c.CheckLinkOut[4], &c.ImageStandBy, &c.ImageBtn[0], &c.Picture1[0]})
+            EXPECT_TRUE(edit->EffectivelyEnabled()) << edit->Name() << "(" << edit->Index() << ")";
+
+        rt->UserActivateForm(behind);
+        sims[kBehind]->ClearRequests();
+        TypeGain(c, "-3");
+        // -3 dB: step 25 - 2 x (-3) = 31, byte 145 - 31 = 114.
+        const std::vector<std::vector<uint8_t>> sent = GainFrames(kBehind);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
+        EXPECT_EQ(c.GainText[0].Text(), "-3");
+        // The meter poll of the current editor runs again.
+        sims[kBehind]->ClearRequests();
+        hb.Advance(2500);
+        bool metered = false;
+        for (const auto& r : sims[kBehind]->Requests()) metered = metered || (r.size() > 3 && r[3] == CmdReadMeters);
+        EXPECT_TRUE(metered);
+        EXPECT_TRUE(rt->HandlerErrors().empty());
+        sims.clear();
+    }
+}
+
+// A locked device's editor has controls disabled by the lock; off-line and back, they stay so, and
+// every other control is as it was.
+TEST_F(OfflineEditor, ControlsDisabledForOtherReasonsStayDisabledAfterReconnection) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        OpenBoth(f, [](devsim::Device& d) { d.DevMem()[23] = 1; });  // locked
+        EditorForm& behind = Editor(kBehind);
+        ASSERT_FALSE(behind.Ctl().ImageStandBy.Enabled());
+        std::vector<bool> enabled;
+        for (const ui::Control* c : behind.Controls()) enabled.push_back(c->EffectivelyEnabled());
+
+        SilenceBehind();
+        ASSERT_EQ(SilentBoxes(), 1u);
+        EXPECT_FALSE(behind.Ctl().FrameBtnIcon.EffectivelyEnabled());
+        sims[kBehind]->SetFailure(Failure::None);
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+        ASSERT_EQ(S().DevOffline[kBehind], kFalse);
+
+        std::vector<bool> after;
+        for (const ui::Control* c : behind.Controls()) after.push_back(c->EffectivelyEnabled());
+        EXPECT_EQ(after, enabled);
+        EXPECT_FALSE(behind.Ctl().ImageStandBy.Enabled());
+        sims.clear();
+    }
+}
+
+// Closed while off-line, the editor asks nothing; opened again after the reconnection it is live.
+TEST_F(OfflineEditor, ClosedOffLineItAsksNothingAndReopensLive) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        OpenBoth(f);
+        EditorForm& behind = Editor(kBehind);
+        SilenceBehind();
+        ASSERT_EQ(SilentBoxes(), 1u);
+        const size_t boxes = hb.MessageBoxes().size();
+        rt->UserCloseForm(behind);
+        EXPECT_FALSE(behind.Loaded());
+        EXPECT_EQ(hb.MessageBoxes().size(), boxes);
+        EXPECT_EQ(S().LinkState[kBehind].EditorOpen, kFalse);
+
+        sims[kBehind]->SetFailure(Failure::None);
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+        ASSERT_TRUE(behind.Loaded());
+        EXPECT_TRUE(behind.Ctl().GainText[0].EffectivelyEnabled());
+        EXPECT_TRUE(behind.Ctl().FrameBtnIcon.EffectivelyEnabled());
+
+        // Behind again and silent again: off-line again.
+        rt->UserActivateForm(Editor(kFront));
+        SilenceBehind();
+        ASSERT_EQ(SilentBoxes(), 2u);
+        EXPECT_TRUE(behind.Loaded());
+        EXPECT_FALSE(behind.Ctl().GainText[0].EffectivelyEnabled());
+        sims.clear();
+    }
+}
+
+}  // namespace
+}  // namespace sonvela
