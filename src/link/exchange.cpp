@@ -28,11 +28,6 @@ transport::LineSettings SerialLine(const Shared& s, int16_t type) {
 
 }  // namespace
 
-bool RequestSuppressed(const Shared& s, int16_t slot) {
-    return s.DemoMode == kTrue || s.LinkEnabled == kFalse || s.EditorBusy == kTrue ||
-           s.LinkState[slot].Connected == kFalse;
-}
-
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
     // The one place the medium is looked at; everything after works on the line it gives.
     if (s.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;

@@ -72,9 +72,6 @@ bool ProbeAnswered(const ExchangeResult& probe);
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply);
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r);
 
-// Transitional: demo mode, link disabled, an editor refresh running, or the slot not connected.
-bool RequestSuppressed(const Shared& s, int16_t slot);
-
 // Transitional: a request of `code` and p1..p8, block writes carrying TxData.
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p);
 

@@ -17,13 +17,16 @@ constexpr ReplyRule kQuietReply{CommandFrameLen, 3000, true};
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
-// Why nothing may go out to `slot`, or None when it may.
-ExchangeOutcome Gate(const Shared& s, int16_t slot) {
+} // namespace
+
+ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
     if (!ValidSlot(slot)) return ExchangeOutcome::Refused;
     if (s.DemoMode == kTrue || s.EditorBusy == kTrue) return ExchangeOutcome::Suppressed;
     if (s.LinkEnabled == kFalse || s.LinkState[slot].Connected == kFalse) return ExchangeOutcome::Refused;
     return ExchangeOutcome::None;
 }
+
+namespace {
 
 SendResult Record(Shared& s, int16_t slot, SendResult r) {
     if (ValidSlot(slot)) s.LastOutcome[slot] = r.Outcome;
@@ -77,7 +80,7 @@ void DeviceWork::Decide() {
 }
 
 SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
-    if (const ExchangeOutcome gate = Gate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
+    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
 
     // Back to -1 on every way out; the meter poll waits for it.
     FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
@@ -95,7 +98,7 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
 }
 
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
-    if (const ExchangeOutcome gate = Gate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
+    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
 
     FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
     const auto frame = CommandFrame(r.Code, r.P);

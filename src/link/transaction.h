@@ -14,6 +14,9 @@
 
 namespace sonvela {
 
+// Why nothing may go out to `slot` now (Suppressed or Refused, as SendCommand below), or None.
+ExchangeOutcome RequestGate(const Shared& s, int16_t slot);
+
 // Sends `r` to `slot` and reads its reply.
 // - Suppressed (nothing sent): demo mode, or an editor refresh (EditorBusy).
 // - Refused (nothing sent): the slot is outside 0..32, not connected, or the link is not enabled.

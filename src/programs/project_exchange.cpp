@@ -1,14 +1,13 @@
 #include "programs/project_exchange.h"
 
 #include "link/exchange.h"
+#include "link/transaction.h"
 #include "shell/window_hooks.h"
 
 namespace sonvela {
 
 SendResult TxTmpProject(Shared& s, int16_t slot, const Request& r) {
-    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return {ExchangeOutcome::Refused, {}};
-    if (s.DemoMode == kTrue || s.EditorBusy == kTrue) return {ExchangeOutcome::Suppressed, {}};
-    if (RequestSuppressed(s, slot)) return {ExchangeOutcome::Refused, {}};
+    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
     const FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
     ExchangeResult exchange = ExchangeRequest(s, slot, r);

@@ -126,14 +126,19 @@ bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
     if (s.UsbLink && s.UsbLink->SerialIsOpen()) {
         for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
             if (s.LinkState[slot].Connected != kTrue) continue;
-            if (SendCommand(s, slot, CmdBye) && stopAtUsbFailure) return false;
+            const SendResult bye = SendCommand(s, slot, req::Bye());
+            // A port that would not open, or a silent device the editors' off-line handling took
+            // off-line; a silent one while it is off stays connected and is let go below.
+            const bool failed = bye.Outcome == ExchangeOutcome::PortNotOpened ||
+                                (bye.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue);
+            if (failed && stopAtUsbFailure) return false;
             s.LinkState[slot].Connected = kFalse;
         }
         s.UsbLink->SerialClose();
     }
     for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
         if (s.LinkState[slot].ViaTcp != 1 || s.LinkState[slot].Connected != kTrue) continue;
-        SendCommand(s, slot, CmdBye);
+        (void)SendCommand(s, slot, req::Bye());
         s.LinkState[slot].Connected = kFalse;
     }
     if (s.TcpLink) {
@@ -179,7 +184,7 @@ void MDIFrmMain::Timer3_Timer() {
     for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
         LinkRec& link = s.LinkState[slot];
         if (link.InUse != kTrue || link.Connected != kTrue) continue;
-        if (!SendCommandQuiet(s, slot, CmdPing)) continue;
+        if (!SendCommandQuiet(s, slot, req::Ping()).Lost()) continue;
         link.Connected = kFalse;  // not pinged again until the device list reconnects it
         Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
         app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
