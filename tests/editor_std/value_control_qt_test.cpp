@@ -31,7 +31,7 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
 
     // Two pixels down from +12 dB: step 4, +10.5 dB.
     f->Slider1[1].SetValue(1);
-    SendGain(app->State(), 1);
+    EXPECT_TRUE(SendGain(app->State(), 1).Applied());
     const size_t before = GainFrames().size();
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
     press.MoveBy(QPoint(0, 2));
