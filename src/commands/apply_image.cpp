@@ -126,27 +126,25 @@ void ShowOutputLines(const Family& fam) {
 }
 
 // The 860R's input-source mixer: each cell's slider from its level code, then its sender.
-bool ApplyMixer(const Family& fam) {
+SendResult ApplyMixer(const Family& fam) {
     for (int16_t i = 0; i < kMixerCells; ++i) {
         uint8_t& cell = fam.Data()[kMixerData + static_cast<size_t>(i)];
         const auto level = std::min<uint8_t>(cell & kLevelMask, kLastLevelCode);
         cell = static_cast<uint8_t>((cell & ~kLevelMask) | level);
         fam.Ctl860R().SliderRoutIn[i].SetValue(kLastLevelCode - level);
-        SendInputRouting(fam.S(), i);
-        if (ExchangeLost(fam.S())) return false;
+        if (SendResult r = SendInputRouting(fam.S(), i); r.Failed()) return r;
     }
-    return true;
+    return NothingSent();
 }
 
 // The input mode options of the standard models; the 860R has only the digital one, in Data.
-bool ApplyInputModes(const Family& fam) {
+SendResult ApplyInputModes(const Family& fam) {
     Shared& s = fam.S();
     const auto data = fam.Data();
     if (Is860RFamily(fam)) {
         const auto digital = static_cast<int16_t>(data[38] > 1 ? 0 : data[38]);
         fam.Ctl().OptionDigMode[digital].SetValue(true);
-        SendDigitalInput(s, digital);
-        return !ExchangeLost(s);
+        return SendDigitalInput(s, digital);
     }
     const auto pick = [&](int16_t byte, int16_t last) {
         const uint8_t v = fam.At(byte);
@@ -154,23 +152,20 @@ bool ApplyInputModes(const Family& fam) {
     };
     const int16_t source = pick(InputSourceByteStd, 2);
     fam.CtlStd().Option2[source].SetValue(true);
-    SendInputSource(s, source);
-    if (ExchangeLost(s)) return false;
+    if (SendResult r = SendInputSource(s, source); r.Failed()) return r;
     const int16_t analog = pick(AnalogModeByteStd, 1);
     fam.CtlStd().OptionAnalMode[analog].SetValue(true);
-    SendAnalogInput(s, analog);
-    if (ExchangeLost(s)) return false;
+    if (SendResult r = SendAnalogInput(s, analog); r.Failed()) return r;
     const int16_t digital = pick(DigitalModeByteStd, 1);
     fam.Ctl().OptionDigMode[digital].SetValue(true);
-    SendDigitalInput(s, digital);
-    return !ExchangeLost(s);
+    return SendDigitalInput(s, digital);
 }
 
 // The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
-bool ApplyTrigger(const Family& fam, const DeviceType& type) {
+SendResult ApplyTrigger(const Family& fam, const DeviceType& type) {
     Shared& s = fam.S();
     const bool is860R = Is860RFamily(fam);
-    if (!is860R && !type.TriggerSettings) return true;
+    if (!is860R && !type.TriggerSettings) return NothingSent();
     uint8_t& trigger = fam.At(fam.L.triggerByte);
     if (is860R) {
         trigger = OnOff(trigger);
@@ -181,12 +176,11 @@ bool ApplyTrigger(const Family& fam, const DeviceType& type) {
         fam.Ctl860R().Check4[1].SetValue(mirroring);
     }
     fam.Ctl().CheckLineOut.SetValue(trigger);
-    SendTriggerSettings(s);
-    return !ExchangeLost(s);
+    return SendTriggerSettings(s);
 }
 
-// One body for both families; a lost exchange ends it.
-void ApplyImageOf(const Family& fam) {
+// One body for both families; the first failed send ends it.
+SendResult ApplyImageOf(const Family& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(s.CurDevice);
     DevRec& d = CurDevRec(s);
@@ -201,11 +195,9 @@ void ApplyImageOf(const Family& fam) {
 
     const auto m = std::clamp<int16_t>(d.LedMode, 0, 2);
     fam.Ctl().OptionMeterMode[m].SetValue(true);
-    SendLedMode(s, m);
-    if (ExchangeLost(s)) return;
+    if (SendResult r = SendLedMode(s, m); r.Failed()) return r;
     fam.Ctl().CheckSleepMode.SetValue(d.SleepOn);
-    SendSleepMode(s);
-    if (ExchangeLost(s)) return;
+    if (SendResult r = SendSleepMode(s); r.Failed()) return r;
 
     DecodeChannelFlags(fam, d);
     DecodeBandBypass(fam, d);
@@ -217,8 +209,7 @@ void ApplyImageOf(const Family& fam) {
     voltage[0].SetListIndex(std::min(drive & 3, 1));
     voltage[1].SetListIndex(std::min((drive & 12) / 4, 1));
     voltage[2].SetListIndex(std::min((drive & 48) / 16, 1));
-    SendSpeakerDrive(s);
-    if (ExchangeLost(s)) return;
+    if (SendResult r = SendSpeakerDrive(s); r.Failed()) return r;
     if (!is860R) ShowOutputLines(fam);
 
     const auto unit = static_cast<int16_t>(std::min<uint8_t>(data[18], 1));
@@ -232,17 +223,17 @@ void ApplyImageOf(const Family& fam) {
             const int32_t limit = ch < 2 ? 80 : 50;
             if (whole[ch].Value() > limit) whole[ch].SetValue(limit);
         }
-        SendDelay(s, ch);
-        if (ExchangeLost(s)) return;
+        if (SendResult r = SendDelay(s, ch); r.Failed()) return r;
     }
     fam.Ctl().Option1[unit].SetValue(true);
     ShowDelayUnit(s, unit);
     for (int16_t ch = 0; ch < channels; ++ch) {
         fam.Ctl().Slider1[ch].SetValue(145 - fam.At(fam.L.gainOfs, ch));
-        SendGain(s, ch);
-        if (ExchangeLost(s)) return;
+        if (SendResult r = SendGain(s, ch); r.Failed()) return r;
     }
-    if (is860R && !ApplyMixer(fam)) return;
+    if (is860R) {
+        if (SendResult r = ApplyMixer(fam); r.Failed()) return r;
+    }
 
     d.NoiseType = std::min<uint8_t>(data[32], 1);
     d.NoiseLevel = std::min<uint8_t>(data[33], 40);
@@ -253,22 +244,19 @@ void ApplyImageOf(const Family& fam) {
         d.NoiseGenOn = data[34];
         fam.Ctl860R().CheckNoiseGenEn.SetValue(d.NoiseGenOn);
     }
-    SendNoiseGenerator(s);
-    if (ExchangeLost(s)) return;
+    if (SendResult r = SendNoiseGenerator(s); r.Failed()) return r;
     if (is860R) ShowOutputLines(fam);
 
-    if (!ApplyInputModes(fam)) return;
+    if (SendResult r = ApplyInputModes(fam); r.Failed()) return r;
 
     for (int16_t ch = 0; ch < channels; ++ch) {
         fam.Ctl().Check2[ch].SetValue(d.Polarity[static_cast<size_t>(ch)]);
-        SendPolarity(s, ch);
-        if (ExchangeLost(s)) return;
+        if (SendResult r = SendPolarity(s, ch); r.Failed()) return r;
     }
     for (int16_t ch = 0; ch < channels; ++ch) {
-        SendMute(s, ch);
-        if (ExchangeLost(s)) return;
+        if (SendResult r = SendMute(s, ch); r.Failed()) return r;
     }
-    if (!ApplyTrigger(fam, type)) return;
+    if (SendResult r = ApplyTrigger(fam, type); r.Failed()) return r;
 
     ui::PictureBox& graph = fam.Ctl().Picture1[0];
     graph.Cls();
@@ -290,35 +278,33 @@ void ApplyImageOf(const Family& fam) {
         s.ChanLink[slot][static_cast<size_t>(ch)] = Bit(links, static_cast<size_t>(ch));
         linkBoxes[ch].SetValue(s.ChanLink[slot][static_cast<size_t>(ch)]);
     }
-    SendChannelLinks(s);
-    if (ExchangeLost(s)) return;
+    SendResult linked = SendChannelLinks(s);
+    if (linked.Failed()) return linked;
 
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.ChannelName[slot][ch] = std::string(fam.L.chanNames[ch]);
     ShowNameTabs(s);
     if (is860R) {
         for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, ch);
     }
+    return linked;
 }
 
 // Every control is written with the editor's handlers held off; the senders are called
 // explicitly. The caller's value comes back on every way out.
-void ApplyImageGuarded(const Family& fam) {
-    if (fam.Window() == nullptr) return;
+bool ApplyImageGuarded(const Family& fam) {
+    if (fam.Window() == nullptr) return true;
     Shared& s = fam.S();
     const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
-    ApplyImageOf(fam);
+    return ApplyImageOf(fam).Applied();
 }
 
 }  // namespace
 
-void ApplyImageToEditor(Shared& s) {
-    if (Is860R(s)) {
-        ApplyImageToEditor860R(s);
-        return;
-    }
-    ApplyImageGuarded(StdFamily(s));
+bool ApplyImageToEditor(Shared& s) {
+    if (Is860R(s)) return ApplyImageToEditor860R(s);
+    return ApplyImageGuarded(StdFamily(s));
 }
 
-void ApplyImageToEditor860R(Shared& s) { ApplyImageGuarded(Family860R(s)); }
+bool ApplyImageToEditor860R(Shared& s) { return ApplyImageGuarded(Family860R(s)); }
 
 }  // namespace sonvela

@@ -10,8 +10,9 @@ struct Shared;
 // unit, noise generator), sets the device-wide and channel-strip controls and calls their senders,
 // draws the empty graph, recomputes every curve and sets the channel names. The caller holds
 // EditorBusy, so nothing is sent. Bytes outside a control's range are clamped into it and the
-// image then holds what the editor shows; UiUpdating ends as it was on entry. Stops when an
-// exchange is lost (the editor is then closing). Type 3 goes to ApplyImageToEditor860R.
-void ApplyImageToEditor(Shared& s);
+// image then holds what the editor shows; UiUpdating ends as it was on entry. The first failed
+// send ends it, and false tells it (true when every step stood). Type 3 goes to
+// ApplyImageToEditor860R.
+bool ApplyImageToEditor(Shared& s);
 
 }  // namespace sonvela

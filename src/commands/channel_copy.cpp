@@ -11,7 +11,6 @@
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 
 namespace sonvela {
@@ -27,23 +26,22 @@ public:
     ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
         : s_(fam.S()), fam_(fam), d_(CurDevRec(fam.S())), src_(src), dst_(dst), outputs_(outputs) {}
 
-    void Run() {
+    SendResult Run() {
         {
             // Nothing is sent until the device makes the same copy on one command.
             FlagGuard<int16_t> busy(s_.EditorBusy, kTrue, kFalse);
             CopyImage();
-            TakeOverControls();
+            if (SendResult r = TakeOverControls(); r.Failed()) return r;
         }
         const int16_t tab = s_.CurTab[At(s_.CurDevice)];
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
-            ShowChannelPage(s_);
-            if (ExchangeLost(s_)) return;
+            if (SendResult r = SendChannelPage(s_); r.Failed()) return r;
         }
         const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
         if (sameKindOnView) RedrawChannelResp(s_, tab);
-        SendCommand(s_, s_.CurDevice, CmdCopyChannel, outputs_ ? 1 : 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(src_),
-                    static_cast<uint8_t>(dst_));
+        return SendCommand(s_, s_.CurDevice,
+                           req::CopyChannel(outputs_, static_cast<uint8_t>(src_), static_cast<uint8_t>(dst_)));
     }
 
 private:
@@ -98,25 +96,25 @@ private:
         write();
     }
 
-    void TakeOverControls() {
+    SendResult TakeOverControls() {
         Quietly([&] {
             auto& ms = fam_.Ctl().UpDown2;
             auto& fine = fam_.Ctl().UpDown1;
             ms[dst_].SetValue(ms[src_].Value());
             fine[dst_].SetValue(fine[src_].Value());
         });
-        SendDelay(s_, dst_);
+        if (SendResult r = SendDelay(s_, dst_); r.Failed()) return r;
         Quietly([&] {
             auto& gain = fam_.Ctl().Slider1;
             gain[dst_].SetValue(gain[src_].Value());
         });
-        SendGain(s_, dst_);
+        if (SendResult r = SendGain(s_, dst_); r.Failed()) return r;
         Quietly([&] {
             d_.Polarity[At(dst_)] = d_.Polarity[At(src_)];
             auto& inverted = fam_.Ctl().Check2;
             inverted[dst_].SetValue(inverted[src_].Value());
         });
-        SendPolarity(s_, dst_);
+        if (SendResult r = SendPolarity(s_, dst_); r.Failed()) return r;
         if (outputs_) {
             Quietly([&] {
                 const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
@@ -124,10 +122,10 @@ private:
                 auto& drive = fam_.Ctl().ComboVoltage;
                 drive[to].SetListIndex(drive[from].ListIndex());
             });
-            SendSpeakerDrive(s_);
+            if (SendResult r = SendSpeakerDrive(s_); r.Failed()) return r;
         }
         d_.Mute[At(dst_)] = d_.Mute[At(src_)];
-        SendMute(s_, dst_);
+        return SendMute(s_, dst_);
     }
 
     Shared& s_;
@@ -139,29 +137,29 @@ private:
 };
 
 // Channels outside the kind's range, or no loaded editor window, do nothing.
-void CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs) {
+SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs) {
     const auto ofKind = [&](int16_t ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
-    if (!ofKind(src) || !ofKind(dst)) return;
-    if (fam.Window() == nullptr || !fam.Window()->Loaded()) return;
-    ChannelCopy(fam, src, dst, outputs).Run();
+    if (!ofKind(src) || !ofKind(dst)) return NothingSent();
+    if (fam.Window() == nullptr || !fam.Window()->Loaded()) return NothingSent();
+    return ChannelCopy(fam, src, dst, outputs).Run();
 }
 
 }  // namespace
 
-void CopyInputChannel(Shared& s, int16_t src, int16_t dst) {
-    DispatchCopy(s, CopyInputChannel860R, CopyInputChannelStd, src, dst);
+SendResult CopyInputChannel(Shared& s, int16_t src, int16_t dst) {
+    return DispatchCopy(s, CopyInputChannel860R, CopyInputChannelStd, src, dst);
 }
 
-void CopyOutputChannel(Shared& s, int16_t src, int16_t dst) {
-    DispatchCopy(s, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
+SendResult CopyOutputChannel(Shared& s, int16_t src, int16_t dst) {
+    return DispatchCopy(s, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
 }
 
-void CopyInputChannelStd(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(StdFamilyFound(s), src, dst, false); }
+SendResult CopyInputChannelStd(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(StdFamilyFound(s), src, dst, false); }
 
-void CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(StdFamilyFound(s), src, dst, true); }
+SendResult CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(StdFamilyFound(s), src, dst, true); }
 
-void CopyInputChannel860R(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(Family860R(s), src, dst, false); }
+SendResult CopyInputChannel860R(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s), src, dst, false); }
 
-void CopyOutputChannel860R(Shared& s, int16_t src, int16_t dst) { CopyChannelOf(Family860R(s), src, dst, true); }
+SendResult CopyOutputChannel860R(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s), src, dst, true); }
 
 }  // namespace sonvela

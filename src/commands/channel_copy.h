@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
-
 // src, dst: input channels (standard 0..1, 860R 0..3).
-void CopyInputChannel(Shared& s, int16_t src, int16_t dst);
+SendResult CopyInputChannel(Shared& s, int16_t src, int16_t dst);
 // src, dst: output channels (standard 2..4, 860R 4..6).
-void CopyOutputChannel(Shared& s, int16_t src, int16_t dst);
+SendResult CopyOutputChannel(Shared& s, int16_t src, int16_t dst);
 
 // The bodies of each family, one copy over the family's tables. With EditorBusy set they copy
 // the source's noise gate (inputs), dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs)
@@ -20,12 +20,11 @@ void CopyOutputChannel(Shared& s, int16_t src, int16_t dst);
 // controls and senders. Then they refresh the destination's page when it is on view, redraw the
 // graph when a page of that kind is, and send CmdCopyChannel last. The destination's routing,
 // EQ cursor, links and name stay; the channels linked to it are left alone. Channels outside the
-// kind's range, or no open editor, do nothing; a lost exchange during the page refresh ends the
-// copy (the editor is then closing).
-void CopyInputChannelStd(Shared& s, int16_t src, int16_t dst);
-void CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst);
+// kind's range, or no open editor, do nothing; the first failed send ends the copy and is returned.
+SendResult CopyInputChannelStd(Shared& s, int16_t src, int16_t dst);
+SendResult CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst);
 // An 860R output's routing cells and an input's mixer row stay as they were.
-void CopyInputChannel860R(Shared& s, int16_t src, int16_t dst);
-void CopyOutputChannel860R(Shared& s, int16_t src, int16_t dst);
+SendResult CopyInputChannel860R(Shared& s, int16_t src, int16_t dst);
+SendResult CopyOutputChannel860R(Shared& s, int16_t src, int16_t dst);
 
 }  // namespace sonvela

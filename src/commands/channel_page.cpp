@@ -43,7 +43,7 @@ public:
         : fam_(fam), s_(fam.S()), ch_(ch), c_(static_cast<size_t>(ch)), d_(CurDevRec(fam.S())),
           is860R_(&fam.L == &kFamily860R) {}
 
-    void Input() {
+    SendResult Input() {
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
         const int32_t base = Family::Entry(fam_.L.inBase, ch_);
         Quietly([&] {
@@ -54,8 +54,7 @@ public:
             }
         });
         for (int16_t k = 0; k < 3; ++k) {
-            SendNoiseGate(s_, k);
-            if (ExchangeLost(s_)) return;
+            if (SendResult r = SendNoiseGate(s_, k); r.Failed()) return r;
         }
 
         Quietly([&] {
@@ -65,17 +64,15 @@ public:
                 fam_.Ctl().SliderCmp[k].SetValue(max - fam_.At(fam_.L.cmpOfs, ch_, k));
             }
         });
-        SendCompressorOnOff(s_);
-        if (ExchangeLost(s_)) return;
+        if (SendResult r = SendCompressorOnOff(s_); r.Failed()) return r;
         for (int16_t k = 0; k < 6; ++k) {
-            SendCompressor(s_, k);
-            if (ExchangeLost(s_)) return;
+            if (SendResult r = SendCompressor(s_, k); r.Failed()) return r;
         }
 
-        EqRows(0);
+        return EqRows(0);
     }
 
-    void Output() {
+    SendResult Output() {
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Limit");
         Quietly([&] {
             fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
@@ -84,10 +81,8 @@ public:
             lim[4].SetValue(50 - fam_.At(fam_.L.limOfs, ch_, 1));
             lim[5].SetValue(41 - fam_.At(fam_.L.limOfs, ch_, 2));
         });
-        SendLimiterBypass(s_);
-        if (ExchangeLost(s_)) return;
-        SendLimiter(s_);
-        if (ExchangeLost(s_)) return;
+        if (SendResult r = SendLimiterBypass(s_); r.Failed()) return r;
+        if (SendResult r = SendLimiter(s_); r.Failed()) return r;
 
         const int16_t out = OutputIndex();
         for (int16_t k = 0; k < 2; ++k) {
@@ -97,22 +92,20 @@ public:
                 // Slope codes past the list (9..12) show as its last item.
                 fam_.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
             });
-            SendXover(s_, k);
-            if (ExchangeLost(s_)) return;
+            if (SendResult r = SendXover(s_, k); r.Failed()) return r;
         }
 
         if (is860R_) {
-            if (!RoutingCells(out)) return;
+            if (SendResult r = RoutingCells(out); r.Failed()) return r;
         } else {
             Quietly([&] {
                 const int32_t routing = std::min<int32_t>(fam_.At(fam_.L.outBase, out), kLastRoutingItem);
                 fam_.CtlStd().ComboRout.SetListIndex(routing);
             });
-            SendOutputRoutingStd(s_);
-            if (ExchangeLost(s_)) return;
+            if (SendResult r = SendOutputRoutingStd(s_); r.Failed()) return r;
         }
 
-        EqRows(kOutputEqRow);
+        return EqRows(kOutputEqRow);
     }
 
 private:
@@ -126,7 +119,7 @@ private:
     int16_t OutputIndex() const { return static_cast<int16_t>(ch_ - fam_.L.firstOutput); }
 
     // The 860R output's four routing cells (on bit, level code) and the caption naming the output.
-    bool RoutingCells(int16_t out) {
+    SendResult RoutingCells(int16_t out) {
         Quietly([&] {
             for (int16_t j = 0; j < kRoutingCells; ++j) {
                 const uint8_t cell = fam_.At(fam_.L.outBase, out, j);
@@ -135,17 +128,16 @@ private:
             }
         });
         for (int16_t j = 0; j < kRoutingCells; ++j) {
-            SendOutputRouting860R(s_, j);
-            if (ExchangeLost(s_)) return false;
+            if (SendResult r = SendOutputRouting860R(s_, j); r.Failed()) return r;
         }
         auto& caption = fam_.Ctl860R().LabelOutRout;
         caption.SetCaption(s_.ChannelName[static_cast<size_t>(s_.CurDevice)][c_]);
         caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
-        return true;
+        return NothingSent();
     }
 
     // The channel's EQ bypass, its band rows from control index `first` on, then the markers.
-    void EqRows(int16_t first) {
+    SendResult EqRows(int16_t first) {
         // Set quietly: a refresh shows the bypass and leaves linked channels alone.
         Quietly([&] { fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_])); });
         ShowEqChannelBypass(s_);
@@ -164,11 +156,11 @@ private:
                 fam_.Ctl().Slider2[q].SetValue(61 - fam_.At(o + 4));
             });
             ShowEqBandsBypass(s_, q);
-            SendEqBand(s_, q);
-            if (ExchangeLost(s_)) return;
+            if (SendResult r = SendEqBand(s_, q); r.Failed()) return r;
         }
         ShowEqCursor(s_);
         if (is860R_) ShowMeterPoint(s_, kPageMeterPoint);
+        return NothingSent();
     }
 
     const Family& fam_;
@@ -180,26 +172,24 @@ private:
 };
 
 // One body for both families.
-void ShowChannelPageOf(const Family& fam) {
+SendResult SendChannelPageOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (!fam.IsChannel(ch)) return;
+    if (!fam.IsChannel(ch)) return NothingSent();
     // The caller's value comes back on every way out.
     const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
     Page page(fam, ch);
-    if (fam.IsInput(ch)) {
-        page.Input();
-    } else {
-        page.Output();
-    }
+    return fam.IsInput(ch) ? page.Input() : page.Output();
 }
 
-void ShowChannelPageStd(Shared& s) { ShowChannelPageOf(StdFamily(s)); }
+SendResult SendChannelPageStd(Shared& s) { return SendChannelPageOf(StdFamily(s)); }
 
 }  // namespace
 
-void ShowChannelPage(Shared& s) { Dispatch(s, ShowChannelPage860R, ShowChannelPageStd); }
+SendResult SendChannelPage(Shared& s) { return Dispatch(s, SendChannelPage860R, SendChannelPageStd); }
 
-void ShowChannelPage860R(Shared& s) { On860R(s, ShowChannelPageOf); }
+SendResult SendChannelPage860R(Shared& s) { return On860R(s, SendChannelPageOf); }
+
+bool ShowChannelPage(Shared& s) { return SendChannelPage(s).Applied(); }
 
 }  // namespace sonvela

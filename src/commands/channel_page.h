@@ -2,18 +2,20 @@
 // The refresh of the channel page: the controls of CurChannel's blocks from the image, each block
 // then shown and written back by its senders.
 
-namespace sonvela {
+#include "link/transaction.h"
 
-struct Shared;
+namespace sonvela {
 
 // An input page sets the noise gate, compressor, channel EQ bypass
 // and rows 0..11; an output page the limiter, both crossover filters, the routing, the channel EQ
 // bypass and rows 12..16; then the markers. Controls are written with UiUpdating set (the channel
 // EQ bypass box too, so its click handler stays quiet), senders called with it clear; it ends as
 // it was on entry. Bytes outside a control's range are clamped into it, and the image then holds
-// what the page shows. Stops when an exchange is lost (the editor is then closing). With
-// EditorBusy set nothing is sent. Type 3 goes to ShowChannelPage860R.
-void ShowChannelPage(Shared& s);
-void ShowChannelPage860R(Shared& s);
+// what the page shows. With EditorBusy set nothing is sent; without it the first failed send ends
+// the refresh and is returned. Type 3 goes to SendChannelPage860R.
+SendResult SendChannelPage(Shared& s);
+SendResult SendChannelPage860R(Shared& s);
+// The same for the callers that hold EditorBusy and only show the page: true when it stood.
+bool ShowChannelPage(Shared& s);
 
 }  // namespace sonvela

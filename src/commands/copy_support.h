@@ -17,14 +17,14 @@ namespace sonvela {
 // True when CurDevice names a device slot (0..32).
 inline bool CurSlotValid(const Shared& s) { return s.CurDevice >= 0 && static_cast<size_t>(s.CurDevice) < kSlots; }
 
-// The dispatch of a public copy or link routine; a CurDevice outside the slots does nothing.
-// UiUpdating and SkipCurveDraw are 0 when it returns, however it returns.
+// The dispatch of a public copy or link routine, returning the body's result; a CurDevice outside
+// the slots does nothing. UiUpdating and SkipCurveDraw are 0 when it returns, however it returns.
 template <class... A>
-void DispatchCopy(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Shared&, A...),
-                  std::type_identity_t<A>... args) {
+SendResult DispatchCopy(Shared& s, SendResult (*body860R)(Shared&, A...), SendResult (*bodyStd)(Shared&, A...),
+                        std::type_identity_t<A>... args) {
     FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
     FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
-    if (CurSlotValid(s)) Dispatch(s, body860R, bodyStd, args...);
+    return CurSlotValid(s) ? Dispatch(s, body860R, bodyStd, args...) : NothingSent();
 }
 
 // Image bytes from .. from + n - 1 of a family copied to to .. to + n - 1, in rising order.

@@ -7,7 +7,6 @@
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "link/commands.h"
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
@@ -29,16 +28,15 @@ void ShowDelay(const Family& fam, int16_t ch) {
              DelayText(s, fam.Ctl().UpDown2[ch].Value(), fam.Ctl().UpDown1[ch].Value(), metres));
 }
 
-void SendDelayOf(const Family& fam, int16_t ch) {
+SendResult SendDelayOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     ShowDelay(fam, ch);
-    PutLongBE(s, fam.Ctl().UpDown2[ch].Value(), 0);
-    fam.At(o) = s.BeBytes[2];
-    fam.At(o + 1) = s.BeBytes[3];
+    const auto whole = PackLongBE(fam.Ctl().UpDown2[ch].Value());
+    fam.At(o) = whole[2];
+    fam.At(o + 1) = whole[3];
     fam.At(o + 2) = static_cast<uint8_t>(fam.Ctl().UpDown1[ch].Value());
-    SendCommand(s, s.CurDevice, CmdSetDelay, static_cast<uint8_t>(ch), 0, 0, 0, 0, fam.At(o), fam.At(o + 1),
-                fam.At(o + 2));
+    return SendCommand(s, s.CurDevice, req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}));
 }
 
 void ShowDelayUnitOf(const Family& fam, int16_t index) {
@@ -60,18 +58,19 @@ void ShowDelayUnitOf(const Family& fam, int16_t index) {
 
 }  // namespace
 
-void SendDelay(Shared& s, int16_t ch) { Dispatch(s, SendDelay860R, SendDelayStd, ch); }
+SendResult SendDelay(Shared& s, int16_t ch) { return Dispatch(s, SendDelay860R, SendDelayStd, ch); }
 
-void SendDelayStd(Shared& s, int16_t ch) {
-    // A failing step ends the delay silently; what was done before stays done.
+SendResult SendDelayStd(Shared& s, int16_t ch) {
+    // A failing step ends the delay silently; what was done before stays done and nothing is sent.
     try {
-        SendDelayOf(StdFamily(s), ch);
+        return SendDelayOf(StdFamily(s), ch);
     } catch (const std::exception&) {
+        return NothingSent();
     }
 }
 
 // The 860R delay runs without a trap: its controls keep every value in range.
-void SendDelay860R(Shared& s, int16_t ch) { On860R(s, SendDelayOf, ch); }
+SendResult SendDelay860R(Shared& s, int16_t ch) { return On860R(s, SendDelayOf, ch); }
 
 void ShowDelayUnit(Shared& s, int16_t index) { Dispatch(s, ShowDelayUnit860R, ShowDelayUnitStd, index); }
 

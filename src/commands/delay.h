@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
-
 // Delay of channel ch of CurDevice from its up-down controls; type 3 goes to SendDelay860R.
-void SendDelay(Shared& s, int16_t ch);
+SendResult SendDelay(Shared& s, int16_t ch);
 // Standard body: Text2(ch) shows the delay, the image takes w big-endian and f at DelayOfsStd(ch),
 // then CmdSetDelay (p1 ch, p6 p7 w, p8 f).
-void SendDelayStd(Shared& s, int16_t ch);
+SendResult SendDelayStd(Shared& s, int16_t ch);
 // Shows every delay of CurDevice in unit `index` (0 ms, 1 m); sends nothing. Type 3 goes to
 // ShowDelayUnit860R.
 void ShowDelayUnit(Shared& s, int16_t index);

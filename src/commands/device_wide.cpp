@@ -5,7 +5,6 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -18,16 +17,15 @@ constexpr size_t kStbyMirrorAddr = 47;
 constexpr uint8_t kInputTriggerBit = 4;
 
 // The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
-// trigger bits), then the trigger bits into device address 21. A lost first reply has closed the
-// editor's link: the second write is not attempted.
-void SendTriggerPair(const Family& fam) {
+// trigger bits), then the trigger bits into device address 21. A failed first send ends it: the
+// second write is not attempted.
+SendResult SendTriggerPair(const Family& fam) {
     Shared& s = fam.S();
     const auto data = fam.Data();
-    if (SendCommand(s, s.CurDevice, CmdSetTrigger, 0, 0, 0, 0, 0, data[kStbyMirrorAddr], fam.At(fam.L.triggerByte),
-                    data[kTriggerBitsAddr])) {
-        return;
-    }
-    SendCommand(s, s.CurDevice, CmdWriteMemByte, 0, kTriggerBitsAddr, 0, 0, data[kTriggerBitsAddr]);
+    SendResult r = SendCommand(
+        s, s.CurDevice, req::SetTrigger(data[kStbyMirrorAddr], fam.At(fam.L.triggerByte), data[kTriggerBitsAddr]));
+    if (r.Failed()) return r;
+    return SendCommand(s, s.CurDevice, req::WriteMemByte(kTriggerBitsAddr, data[kTriggerBitsAddr]));
 }
 
 // Line output from CheckLineOut into the trigger byte, shown in its colour.
@@ -39,26 +37,26 @@ uint8_t TakeLineOut(const Family& fam) {
     return lineOut;
 }
 
-void SendLedModeOf(const Family& fam, int16_t index) {
+SendResult SendLedModeOf(const Family& fam, int16_t index) {
     Shared& s = fam.S();
     const int16_t mode = std::clamp<int16_t>(index, 0, 2);
     auto& options = fam.Ctl().OptionMeterMode;
     for (int16_t i = 0; i < 3; ++i) options[i].SetForeColor(kEdOff);
     options[mode].SetForeColor(kEdOn);
     CurDevRec(s).LedMode = mode;
-    SendCommand(s, s.CurDevice, CmdSetLedMode, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(mode));
+    return SendCommand(s, s.CurDevice, req::SetLedMode(static_cast<uint8_t>(mode)));
 }
 
-void SendSleepModeOf(const Family& fam) {
+SendResult SendSleepModeOf(const Family& fam) {
     Shared& s = fam.S();
     ui::CheckBox& box = fam.Ctl().CheckSleepMode;
     int16_t& on = CurDevRec(s).SleepOn;
     on = TickedBit(box.Value());
     box.SetForeColor(StateColour(on != 0));
-    SendCommand(s, s.CurDevice, CmdSetSleepMode, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(on));
+    return SendCommand(s, s.CurDevice, req::SetSleepMode(static_cast<uint8_t>(on)));
 }
 
-void SendStandbyOf(const Family& fam) {
+SendResult SendStandbyOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t standby = CurDevRec(s).Standby;
     const bool on = standby == 1;
@@ -72,12 +70,12 @@ void SendStandbyOf(const Family& fam) {
     ui::Frame& panel = fam.Ctl().FrameStandByON;
     panel.SetVisible(on);
     if (on) panel.ZOrder(0);
-    SendCommand(s, s.CurDevice, CmdSetStandby, static_cast<uint8_t>(standby));
+    return SendCommand(s, s.CurDevice, req::SetStandby(static_cast<uint8_t>(standby)));
 }
 
 // The link boxes into ChanLink and the link byte; on the standard models the input link box is
 // bit 0, on the 860R it is only kept in InputsLinked.
-void SendChannelLinksOf(const Family& fam) {
+SendResult SendChannelLinksOf(const Family& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(s.CurDevice);
     s.InputsLinked[slot] = TickedBit(fam.Ctl().CheckLinkIn.Value());
@@ -96,10 +94,10 @@ void SendChannelLinksOf(const Family& fam) {
     }
     uint8_t& stored = fam.At(fam.L.linkByte);
     stored = bits;
-    SendCommand(s, s.CurDevice, CmdSetChannelLinks, 0, 0, 0, 0, 0, 0, 0, stored);
+    return SendCommand(s, s.CurDevice, req::SetChannelLinks(stored));
 }
 
-void SendTriggerSettingsOf860R(const Family& fam) {
+SendResult SendTriggerSettingsOf860R(const Family& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(s.CurDevice);
     TakeLineOut(fam);
@@ -117,60 +115,56 @@ void SendTriggerSettingsOf860R(const Family& fam) {
     mirrorBoxes[0].SetForeColor(StateColour(on));
     mirrorBoxes[1].SetForeColor(StateColour(on));
     fam.Ctl().CheckLineOut.SetEnabled(!on);
-    SendTriggerPair(fam);
+    return SendTriggerPair(fam);
 }
 
-void SendInputTriggerOf(const Family& fam) {
+SendResult SendInputTriggerOf(const Family& fam) {
     Shared& s = fam.S();
     const bool enabled = s.TrigEnable[static_cast<size_t>(s.CurDevice)] == 1;
     uint8_t& bits = fam.Data()[kTriggerBitsAddr];
     bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
-    SendTriggerPair(fam);
+    SendResult r = SendTriggerPair(fam);
     fam.Ctl860R().Check1.SetForeColor(StateColour(enabled));
     fam.Ctl860R().Check3.SetForeColor(StateColour(enabled));
+    return r;
 }
 
 }  // namespace
 
-void SendTriggerSettings(Shared& s) {
-    if (Is860R(s)) {
-        SendTriggerSettings860R(s);
-        return;
-    }
+SendResult SendTriggerSettings(Shared& s) {
+    if (Is860R(s)) return On860R(s, SendTriggerSettingsOf860R);
     const Family fam = StdFamily(s);
     TakeLineOut(fam);
-    if (!CurType(s).TriggerSettings) return;
-    SendTriggerPair(fam);
+    if (!CurType(s).TriggerSettings) return NothingSent();
+    return SendTriggerPair(fam);
 }
 
-void SendTriggerSettings860R(Shared& s) { On860R(s, SendTriggerSettingsOf860R); }
+bool SendTriggerSettings860R(Shared& s) { return On860R(s, SendTriggerSettingsOf860R).Applied(); }
 
-void SendInputTrigger(Shared& s) {
-    if (Is860R(s)) On860R(s, SendInputTriggerOf);
-}
+SendResult SendInputTrigger(Shared& s) { return Is860R(s) ? On860R(s, SendInputTriggerOf) : NothingSent(); }
 
-void SendLedMode(Shared& s, int16_t index) { Dispatch(s, SendLedMode860R, SendLedModeStd, index); }
+SendResult SendLedMode(Shared& s, int16_t index) { return Dispatch(s, SendLedMode860R, SendLedModeStd, index); }
 
-void SendLedModeStd(Shared& s, int16_t index) { SendLedModeOf(StdFamily(s), index); }
+SendResult SendLedModeStd(Shared& s, int16_t index) { return SendLedModeOf(StdFamily(s), index); }
 
-void SendLedMode860R(Shared& s, int16_t index) { On860R(s, SendLedModeOf, index); }
+SendResult SendLedMode860R(Shared& s, int16_t index) { return On860R(s, SendLedModeOf, index); }
 
-void SendSleepMode(Shared& s) { Dispatch(s, SendSleepMode860R, SendSleepModeStd); }
+SendResult SendSleepMode(Shared& s) { return Dispatch(s, SendSleepMode860R, SendSleepModeStd); }
 
-void SendSleepModeStd(Shared& s) { SendSleepModeOf(StdFamily(s)); }
+SendResult SendSleepModeStd(Shared& s) { return SendSleepModeOf(StdFamily(s)); }
 
-void SendSleepMode860R(Shared& s) { On860R(s, SendSleepModeOf); }
+SendResult SendSleepMode860R(Shared& s) { return On860R(s, SendSleepModeOf); }
 
-void SendStandby(Shared& s) { Dispatch(s, SendStandby860R, SendStandbyStd); }
+SendResult SendStandby(Shared& s) { return Dispatch(s, SendStandby860R, SendStandbyStd); }
 
-void SendStandbyStd(Shared& s) { SendStandbyOf(StdFamily(s)); }
+SendResult SendStandbyStd(Shared& s) { return SendStandbyOf(StdFamily(s)); }
 
-void SendStandby860R(Shared& s) { On860R(s, SendStandbyOf); }
+SendResult SendStandby860R(Shared& s) { return On860R(s, SendStandbyOf); }
 
-void SendChannelLinks(Shared& s) { Dispatch(s, SendChannelLinks860R, SendChannelLinksStd); }
+SendResult SendChannelLinks(Shared& s) { return Dispatch(s, SendChannelLinks860R, SendChannelLinksStd); }
 
-void SendChannelLinksStd(Shared& s) { SendChannelLinksOf(StdFamily(s)); }
+SendResult SendChannelLinksStd(Shared& s) { return SendChannelLinksOf(StdFamily(s)); }
 
-void SendChannelLinks860R(Shared& s) { On860R(s, SendChannelLinksOf); }
+SendResult SendChannelLinks860R(Shared& s) { return On860R(s, SendChannelLinksOf); }
 
 }  // namespace sonvela

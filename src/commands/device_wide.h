@@ -4,27 +4,27 @@
 
 #include <cstdint>
 
-namespace sonvela {
+#include "link/transaction.h"
 
-struct Shared;
+namespace sonvela {
 
 // Line output from CheckLineOut into Dsp 349; only device type 0 sends (CmdSetTrigger, then
 // CmdWriteMemByte of the trigger bits to device address 21).
-void SendTriggerSettings(Shared& s);
+SendResult SendTriggerSettings(Shared& s);
 // Input trigger of an 860R: bit 2 of the trigger bits (device address 21) from TrigEnable, sent
 // with the trigger settings; Check1 and Check3 show it. Nothing for the other types.
-void SendInputTrigger(Shared& s);
+SendResult SendInputTrigger(Shared& s);
 // LED mode option `index` 0..2 chosen (a larger index counts as 2): LedMode, CmdSetLedMode.
-void SendLedMode(Shared& s, int16_t index);
-void SendLedModeStd(Shared& s, int16_t index);
+SendResult SendLedMode(Shared& s, int16_t index);
+SendResult SendLedModeStd(Shared& s, int16_t index);
 // Sleep mode from CheckSleepMode: SleepOn, CmdSetSleepMode.
-void SendSleepMode(Shared& s);
-void SendSleepModeStd(Shared& s);
+SendResult SendSleepMode(Shared& s);
+SendResult SendSleepModeStd(Shared& s);
 // Shows DevData.Standby (1 on) on the editor and sends CmdSetStandby.
-void SendStandby(Shared& s);
-void SendStandbyStd(Shared& s);
+SendResult SendStandby(Shared& s);
+SendResult SendStandbyStd(Shared& s);
 // Link check boxes into InputsLinked, ChanLink(2..4) and Dsp 350; CmdSetChannelLinks.
-void SendChannelLinks(Shared& s);
-void SendChannelLinksStd(Shared& s);
+SendResult SendChannelLinks(Shared& s);
+SendResult SendChannelLinksStd(Shared& s);
 
 }  // namespace sonvela

@@ -6,7 +6,6 @@
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 
@@ -31,40 +30,43 @@ void ShowDynBypass(const Family& fam, int16_t ch, ui::CheckBox& box, ui::Frame& 
     CurDevRec(fam.S()).DynFlag[static_cast<std::size_t>(ch)] = flag;
 }
 
-void SendCompressorFrame(const Family& fam, int16_t ch) {
+uint8_t DynFlagOf(Shared& s, int16_t ch) {
+    return static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]);
+}
+
+SendResult SendCompressorFrame(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t c = Family::Entry(fam.L.cmpOfs, ch);
-    SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(ch),
-                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), fam.At(c), fam.At(c + 1),
-                fam.At(c + 2), fam.At(c + 3), fam.At(c + 4), fam.At(c + 5));
+    const std::array<uint8_t, 6> bytes = {fam.At(c),     fam.At(c + 1), fam.At(c + 2),
+                                          fam.At(c + 3), fam.At(c + 4), fam.At(c + 5)};
+    return SendCommand(s, s.CurDevice, req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(s, ch), bytes));
 }
 
-void SendLimiterFrame(const Family& fam, int16_t ch) {
+SendResult SendLimiterFrame(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t l = Family::Entry(fam.L.limOfs, ch);
-    SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(ch),
-                static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]), 0, 0, 0, fam.At(l),
-                fam.At(l + 1), fam.At(l + 2));
+    return SendCommand(s, s.CurDevice,
+                       req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(s, ch), {fam.At(l), fam.At(l + 1), fam.At(l + 2)}));
 }
 
-void SendCompressorOnOffOf(const Family& fam) {
+SendResult SendCompressorOnOffOf(const Family& fam) {
     const int16_t ch = CurChannelOf(fam.S());
-    if (!fam.IsInput(ch)) return;
+    if (!fam.IsInput(ch)) return NothingSent();
     ShowDynBypass(fam, ch, fam.Ctl().CheckCmp, fam.Ctl().FrameCmp);
-    SendCompressorFrame(fam, ch);
+    return SendCompressorFrame(fam, ch);
 }
 
-void SendLimiterBypassOf(const Family& fam) {
+SendResult SendLimiterBypassOf(const Family& fam) {
     const int16_t ch = CurChannelOf(fam.S());
-    if (!fam.IsOutput(ch)) return;
+    if (!fam.IsOutput(ch)) return NothingSent();
     ShowDynBypass(fam, ch, fam.Ctl().CheckLimByp, fam.Ctl().FrameLim);
-    SendLimiterFrame(fam, ch);
+    return SendLimiterFrame(fam, ch);
 }
 
-void SendLimiterOf(const Family& fam) {
+SendResult SendLimiterOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (!fam.IsOutput(ch)) return;
+    if (!fam.IsOutput(ch)) return NothingSent();
     auto& sliders = fam.Ctl().SliderLim;
     auto& texts = fam.Ctl().LimText;
     auto& knobs = fam.Ctl().LimSl;
@@ -90,13 +92,13 @@ void SendLimiterOf(const Family& fam) {
         fam.At(base + static_cast<int32_t>(i)) = b;
         knobs[p.index].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, p.n));
     }
-    SendLimiterFrame(fam, ch);
+    return SendLimiterFrame(fam, ch);
 }
 
-void SendNoiseGateOf(const Family& fam, int16_t k) {
+SendResult SendNoiseGateOf(const Family& fam, int16_t k) {
     Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (!fam.IsInput(ch)) return;
+    if (!fam.IsInput(ch)) return NothingSent();
     const int32_t base = Family::Entry(fam.L.inBase, ch);
     auto& sliders = fam.Ctl().SliderNG;
     ui::CheckBox& bypassBox = fam.Ctl().CheckNGByp;
@@ -126,14 +128,14 @@ void SendNoiseGateOf(const Family& fam, int16_t k) {
     for (int32_t i = 0; i < 3; ++i) {
         fam.At(base + 1 + i) = SliderByte(kNgMax[static_cast<std::size_t>(i)], sliders[static_cast<int16_t>(i)].Value());
     }
-    SendCommand(s, s.CurDevice, CmdSetNoiseGate, static_cast<uint8_t>(ch), 0, 0, 0, fam.At(base), fam.At(base + 1),
-                fam.At(base + 2), fam.At(base + 3));
+    const std::array<uint8_t, 4> bytes = {fam.At(base), fam.At(base + 1), fam.At(base + 2), fam.At(base + 3)};
+    return SendCommand(s, s.CurDevice, req::SetNoiseGate(static_cast<uint8_t>(ch), bytes));
 }
 
-void SendCompressorOf(const Family& fam, int16_t k) {
+SendResult SendCompressorOf(const Family& fam, int16_t k) {
     Shared& s = fam.S();
     const int16_t ch = CurChannelOf(s);
-    if (!fam.IsInput(ch)) return;
+    if (!fam.IsInput(ch)) return NothingSent();
     if (k >= 0 && k <= 5) {
         const int32_t v = fam.Ctl().SliderCmp[k].Value();
         const int32_t n = kCmpMax[static_cast<std::size_t>(k)];
@@ -151,29 +153,29 @@ void SendCompressorOf(const Family& fam, int16_t k) {
         fam.At(fam.L.cmpOfs, ch, k) = b;
         fam.Ctl().CmpSl[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
     }
-    SendCompressorFrame(fam, ch);
+    return SendCompressorFrame(fam, ch);
 }
 
 }  // namespace
 
-void SendNoiseGate(Shared& s, int16_t k) { Dispatch(s, SendNoiseGate860R, SendNoiseGateStd, k); }
-void SendNoiseGateStd(Shared& s, int16_t k) { SendNoiseGateOf(StdFamily(s), k); }
-void SendNoiseGate860R(Shared& s, int16_t k) { On860R(s, SendNoiseGateOf, k); }
+SendResult SendNoiseGate(Shared& s, int16_t k) { return Dispatch(s, SendNoiseGate860R, SendNoiseGateStd, k); }
+SendResult SendNoiseGateStd(Shared& s, int16_t k) { return SendNoiseGateOf(StdFamily(s), k); }
+SendResult SendNoiseGate860R(Shared& s, int16_t k) { return On860R(s, SendNoiseGateOf, k); }
 
-void SendCompressorOnOff(Shared& s) { Dispatch(s, SendCompressorOnOff860R, SendCompressorOnOffStd); }
-void SendCompressorOnOffStd(Shared& s) { SendCompressorOnOffOf(StdFamily(s)); }
-void SendCompressorOnOff860R(Shared& s) { On860R(s, SendCompressorOnOffOf); }
+SendResult SendCompressorOnOff(Shared& s) { return Dispatch(s, SendCompressorOnOff860R, SendCompressorOnOffStd); }
+SendResult SendCompressorOnOffStd(Shared& s) { return SendCompressorOnOffOf(StdFamily(s)); }
+SendResult SendCompressorOnOff860R(Shared& s) { return On860R(s, SendCompressorOnOffOf); }
 
-void SendCompressor(Shared& s, int16_t k) { Dispatch(s, SendCompressor860R, SendCompressorStd, k); }
-void SendCompressorStd(Shared& s, int16_t k) { SendCompressorOf(StdFamily(s), k); }
-void SendCompressor860R(Shared& s, int16_t k) { On860R(s, SendCompressorOf, k); }
+SendResult SendCompressor(Shared& s, int16_t k) { return Dispatch(s, SendCompressor860R, SendCompressorStd, k); }
+SendResult SendCompressorStd(Shared& s, int16_t k) { return SendCompressorOf(StdFamily(s), k); }
+SendResult SendCompressor860R(Shared& s, int16_t k) { return On860R(s, SendCompressorOf, k); }
 
-void SendLimiterBypass(Shared& s) { Dispatch(s, SendLimiterBypass860R, SendLimiterBypassStd); }
-void SendLimiterBypassStd(Shared& s) { SendLimiterBypassOf(StdFamily(s)); }
-void SendLimiterBypass860R(Shared& s) { On860R(s, SendLimiterBypassOf); }
+SendResult SendLimiterBypass(Shared& s) { return Dispatch(s, SendLimiterBypass860R, SendLimiterBypassStd); }
+SendResult SendLimiterBypassStd(Shared& s) { return SendLimiterBypassOf(StdFamily(s)); }
+SendResult SendLimiterBypass860R(Shared& s) { return On860R(s, SendLimiterBypassOf); }
 
-void SendLimiter(Shared& s) { Dispatch(s, SendLimiter860R, SendLimiterStd); }
-void SendLimiterStd(Shared& s) { SendLimiterOf(StdFamily(s)); }
-void SendLimiter860R(Shared& s) { On860R(s, SendLimiterOf); }
+SendResult SendLimiter(Shared& s) { return Dispatch(s, SendLimiter860R, SendLimiterStd); }
+SendResult SendLimiterStd(Shared& s) { return SendLimiterOf(StdFamily(s)); }
+SendResult SendLimiter860R(Shared& s) { return On860R(s, SendLimiterOf); }
 
 }  // namespace sonvela

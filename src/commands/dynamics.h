@@ -6,31 +6,31 @@
 
 #include <cstdint>
 
-namespace sonvela {
+#include "link/transaction.h"
 
-struct Shared;
+namespace sonvela {
 
 // Noise gate of an input: the bypass byte and all three value bytes are rebuilt and sent on every
 // call; k (0 threshold, 1 release, 2 attack) names the column whose text and knob are refreshed.
-void SendNoiseGate(Shared& s, int16_t k);
-void SendNoiseGateStd(Shared& s, int16_t k);
-void SendNoiseGate860R(Shared& s, int16_t k);
+SendResult SendNoiseGate(Shared& s, int16_t k);
+SendResult SendNoiseGateStd(Shared& s, int16_t k);
+SendResult SendNoiseGate860R(Shared& s, int16_t k);
 
 // Compressor of an input: the bypass switch, and parameter k 0..5 (threshold, ratio, knee, release,
 // attack, make-up; any other k only sends the six bytes as they stand).
-void SendCompressorOnOff(Shared& s);
-void SendCompressorOnOffStd(Shared& s);
-void SendCompressorOnOff860R(Shared& s);
-void SendCompressor(Shared& s, int16_t k);
-void SendCompressorStd(Shared& s, int16_t k);
-void SendCompressor860R(Shared& s, int16_t k);
+SendResult SendCompressorOnOff(Shared& s);
+SendResult SendCompressorOnOffStd(Shared& s);
+SendResult SendCompressorOnOff860R(Shared& s);
+SendResult SendCompressor(Shared& s, int16_t k);
+SendResult SendCompressorStd(Shared& s, int16_t k);
+SendResult SendCompressor860R(Shared& s, int16_t k);
 
 // Limiter of an output: the bypass switch, and its three parameters together.
-void SendLimiterBypass(Shared& s);
-void SendLimiterBypassStd(Shared& s);
-void SendLimiterBypass860R(Shared& s);
-void SendLimiter(Shared& s);
-void SendLimiterStd(Shared& s);
-void SendLimiter860R(Shared& s);
+SendResult SendLimiterBypass(Shared& s);
+SendResult SendLimiterBypassStd(Shared& s);
+SendResult SendLimiterBypass860R(Shared& s);
+SendResult SendLimiter(Shared& s);
+SendResult SendLimiterStd(Shared& s);
+SendResult SendLimiter860R(Shared& s);
 
 }  // namespace sonvela

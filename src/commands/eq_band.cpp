@@ -1,13 +1,13 @@
 #include "commands/eq_band.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "link/commands.h"
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
@@ -38,11 +38,11 @@ bool BandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band
     return true;
 }
 
-void SendEqBandOf(const Family& fam, int16_t index) {
+SendResult SendEqBandOf(const Family& fam, int16_t index) {
     Shared& s = fam.S();
     int16_t band = 0;
     const int16_t ch = CurChannelOf(s);
-    if (!BandOfIndex(fam.L, ch, index, band)) return;
+    if (!BandOfIndex(fam.L, ch, index, band)) return NothingSent();
     const auto b = static_cast<size_t>(band);
     const int16_t row = static_cast<int16_t>(band - fam.L.eqBandBase[static_cast<size_t>(ch)]);
     DevRec& dev = CurDevRec(s);
@@ -99,10 +99,10 @@ void SendEqBandOf(const Family& fam, int16_t index) {
 
     StoreBandMask(fam, ch);
 
-    PutLongBE(s, dev.EqFreq[b], 0);
+    const auto packedFreq = PackLongBE(dev.EqFreq[b]);
     fam.At(ofs) = static_cast<uint8_t>(type);
-    fam.At(ofs + 1) = s.BeBytes[2];
-    fam.At(ofs + 2) = s.BeBytes[3];
+    fam.At(ofs + 1) = packedFreq[2];
+    fam.At(ofs + 2) = packedFreq[3];
     fam.At(ofs + 3) = static_cast<uint8_t>(q);
     fam.At(ofs + 4) = SliderByte(kEqGainSteps, v);
 
@@ -118,8 +118,7 @@ void SendEqBandOf(const Family& fam, int16_t index) {
     qBox.SetEnabled(!bypassed);
     qSpin.SetEnabled(!bypassed);
 
-    SendCommand(s, s.CurDevice, CmdSetEqBand, static_cast<uint8_t>(ch), static_cast<uint8_t>(row),
-                bypassed ? 1 : 0, fam.At(ofs), fam.At(ofs + 1), fam.At(ofs + 2), fam.At(ofs + 3), fam.At(ofs + 4));
+    return SendStoredBand(fam, ch, row, band);
 }
 
 }  // namespace
@@ -134,11 +133,20 @@ int16_t EqTypeOf(const Shared& s, int16_t band) {
     return type >= 0 && type <= 5 ? type : 0;
 }
 
-void SendEqBand(Shared& s, int16_t index) { Dispatch(s, SendEqBand860R, SendEqBandStd, index); }
+SendResult SendEqBand(Shared& s, int16_t index) { return Dispatch(s, SendEqBand860R, SendEqBandStd, index); }
 
-void SendEqBandStd(Shared& s, int16_t index) { SendEqBandOf(StdFamily(s), index); }
+SendResult SendEqBandStd(Shared& s, int16_t index) { return SendEqBandOf(StdFamily(s), index); }
 
-void SendEqBand860R(Shared& s, int16_t index) { On860R(s, SendEqBandOf, index); }
+SendResult SendEqBand860R(Shared& s, int16_t index) { return On860R(s, SendEqBandOf, index); }
+
+SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {
+    Shared& s = fam.S();
+    const int32_t o = Family::Entry(fam.L.eqBandOfs, band);
+    const uint8_t bypassed = CurDevRec(s).EqBandBypass.at(static_cast<size_t>(band)) != 0 ? 1 : 0;
+    const std::array<uint8_t, 5> bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3), fam.At(o + 4)};
+    return SendCommand(s, s.CurDevice,
+                       req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypassed, bytes));
+}
 
 void StoreBandMask(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
@@ -148,10 +156,10 @@ void StoreBandMask(const Family& fam, int16_t ch) {
     for (int16_t k = 0; k <= Family::Entry(fam.L.eqBandLast, ch); ++k) {
         if (dev.EqBandBypass[static_cast<size_t>(base + k)] != 0) mask += 1 << k;
     }
-    PutLongBE(s, mask, 0);
+    const auto packed = PackLongBE(mask);
     const int32_t o = Family::Entry(fam.L.bandBypassOfs, ch);
-    fam.At(o) = s.BeBytes[2];
-    fam.At(o + 1) = s.BeBytes[3];
+    fam.At(o) = packed[2];
+    fam.At(o + 1) = packed[3];
 }
 
 }  // namespace sonvela

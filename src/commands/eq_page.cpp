@@ -4,7 +4,6 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 #include "ui/types.h"
@@ -69,10 +68,10 @@ void RecalcEqCurvesOf(const Family& fam) {
     for (int16_t k = 0; k <= last; ++k) UpdateBandResp(fam.S(), static_cast<int16_t>(base + k));
 }
 
-void FlattenEqOf(const Family& fam) {
+SendResult FlattenEqOf(const Family& fam) {
     Shared& s = fam.S();
     int16_t ch = 0;
-    if (!PageChannel(fam, ch)) return;
+    if (!PageChannel(fam, ch)) return NothingSent();
     auto& sliders = fam.Ctl().Slider2;
     auto& knobs = fam.Ctl().ImgEQGain;
     const ui::Picture& normal = fam.Ctl().Image12[0].Picture();
@@ -80,16 +79,16 @@ void FlattenEqOf(const Family& fam) {
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
         sliders[i].SetValue(31);
         knobs[i].SetPicture(normal);
-        SendEqBand(s, i);
-        if (ExchangeLost(s)) return;  // the editor is closing
+        if (SendResult r = SendEqBand(s, i); r.Failed()) return r;
         UpdateBandResp(s, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
     }
+    return NothingSent();
 }
 
-void SendEqBypassOf(const Family& fam) {
+SendResult SendEqBypassOf(const Family& fam) {
     Shared& s = fam.S();
     int16_t ch = 0;
-    if (!PageChannel(fam, ch)) return;
+    if (!PageChannel(fam, ch)) return NothingSent();
     const auto c = static_cast<size_t>(ch);
     uint8_t& bits = fam.At(fam.L.eqBypassByte);
     bits &= BitClear[c];
@@ -97,7 +96,7 @@ void SendEqBypassOf(const Family& fam) {
     CurDevRec(s).ChanEqBypass[c] = bypass;
     if (bypass != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
     ShowEqChannelBypass(s);
-    SendCommand(s, s.CurDevice, CmdSetEqBypass, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, bypass);
+    return SendCommand(s, s.CurDevice, req::SetEqBypass(static_cast<uint8_t>(ch), bypass));
 }
 
 void ShowEqChannelBypassOf(const Family& fam) {
@@ -131,8 +130,8 @@ void ShowEqBandsBypassOf(const Family& fam, int16_t index) {
 void ShowEqCursorStd(Shared& s) { ShowEqCursorOf(StdFamilyFound(s)); }
 void ShowEqBandLabelsStd(Shared& s) { ShowEqBandLabelsOf(StdFamilyFound(s)); }
 void RecalcEqCurvesStd(Shared& s) { RecalcEqCurvesOf(StdFamilyFound(s)); }
-void FlattenEqStd(Shared& s) { FlattenEqOf(StdFamily(s)); }
-void SendEqBypassStd(Shared& s) { SendEqBypassOf(StdFamily(s)); }
+SendResult FlattenEqStd(Shared& s) { return FlattenEqOf(StdFamily(s)); }
+SendResult SendEqBypassStd(Shared& s) { return SendEqBypassOf(StdFamily(s)); }
 void ShowEqChannelBypassStd(Shared& s) { ShowEqChannelBypassOf(StdFamily(s)); }
 
 }  // namespace
@@ -148,8 +147,8 @@ void ShowEqBandLabels860R(Shared& s) { ShowEqBandLabelsOf(Family860R(s)); }
 void RecalcEqCurves(Shared& s) { Dispatch(s, RecalcEqCurves860R, RecalcEqCurvesStd); }
 void RecalcEqCurves860R(Shared& s) { RecalcEqCurvesOf(Family860R(s)); }
 
-void FlattenEq(Shared& s) { Dispatch(s, FlattenEq860R, FlattenEqStd); }
-void FlattenEq860R(Shared& s) { On860R(s, FlattenEqOf); }
+SendResult FlattenEq(Shared& s) { return Dispatch(s, FlattenEq860R, FlattenEqStd); }
+SendResult FlattenEq860R(Shared& s) { return On860R(s, FlattenEqOf); }
 
 void ToggleEqBandBypass(Shared& s, int16_t index) {
     Dispatch(s, ToggleEqBandBypass860R, ToggleEqBandBypassStd, index);
@@ -163,8 +162,8 @@ void ShowEqBandsBypass(Shared& s, int16_t index) {
 void ShowEqBandsBypassStd(Shared& s, int16_t index) { ShowEqBandsBypassOf(StdFamily(s), index); }
 void ShowEqBandsBypass860R(Shared& s, int16_t index) { On860R(s, ShowEqBandsBypassOf, index); }
 
-void SendEqBypass(Shared& s) { Dispatch(s, SendEqBypass860R, SendEqBypassStd); }
-void SendEqBypass860R(Shared& s) { On860R(s, SendEqBypassOf); }
+SendResult SendEqBypass(Shared& s) { return Dispatch(s, SendEqBypass860R, SendEqBypassStd); }
+SendResult SendEqBypass860R(Shared& s) { return On860R(s, SendEqBypassOf); }
 
 void ShowEqChannelBypass(Shared& s) { Dispatch(s, ShowEqChannelBypass860R, ShowEqChannelBypassStd); }
 void ShowEqChannelBypass860R(Shared& s) { On860R(s, ShowEqChannelBypassOf); }

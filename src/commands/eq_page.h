@@ -7,10 +7,9 @@
 #include <cstdint>
 
 #include "commands/eq_cursor.h"
+#include "link/transaction.h"
 
 namespace sonvela {
-
-struct Shared;
 
 // Flips the channel's EqCursor and shows it, for every device type (ToggleEqCursorAll).
 void ToggleEqCursor(Shared& s);
@@ -25,8 +24,8 @@ void ShowEqBandLabels860R(Shared& s);
 void RecalcEqCurves(Shared& s);
 void RecalcEqCurves860R(Shared& s);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
-void FlattenEq(Shared& s);
-void FlattenEq860R(Shared& s);
+SendResult FlattenEq(Shared& s);
+SendResult FlattenEq860R(Shared& s);
 // Flips the bypass of the band of control index `index`, then shows it.
 void ToggleEqBandBypass(Shared& s, int16_t index);
 void ToggleEqBandBypassStd(Shared& s, int16_t index);
@@ -36,8 +35,8 @@ void ShowEqBandsBypass(Shared& s, int16_t index);
 void ShowEqBandsBypassStd(Shared& s, int16_t index);
 void ShowEqBandsBypass860R(Shared& s, int16_t index);
 // The channel's EQ bypass from CheckEqByp into ChanEqBypass and the image bit, shown, then sent.
-void SendEqBypass(Shared& s);
-void SendEqBypass860R(Shared& s);
+SendResult SendEqBypass(Shared& s);
+SendResult SendEqBypass860R(Shared& s);
 // Enables the page's band frame and EQ Flat unless the channel's EQ is bypassed; markers; colour.
 void ShowEqChannelBypass(Shared& s);
 void ShowEqChannelBypass860R(Shared& s);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/editor_controls.h"
 #include "shell/state.h"
@@ -75,11 +76,17 @@ Family CurFamily(Shared& s);
 // The layout of DevType(CurDevice); reaches no window.
 const FamilyLayout& CurFamilyLayout(const Shared& s);
 
-// Runs body(fam, args...) on the 860R family of CurDevice when it has a window.
-template <class... A>
-void On860R(Shared& s, void (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+// Runs body(fam, args...) on the 860R family of CurDevice when it has a window; without one nothing
+// is sent (a default R, or a Suppressed result).
+template <class R, class... A>
+R On860R(Shared& s, R (*body)(const Family&, A...), std::type_identity_t<A>... args) {
     const Family fam = Family860R(s);
-    if (fam.Window() != nullptr) body(fam, args...);
+    if (fam.Window() != nullptr) return body(fam, args...);
+    if constexpr (std::is_same_v<R, SendResult>) {
+        return SendResult{ExchangeOutcome::Suppressed, {}};
+    } else {
+        return R();
+    }
 }
 
 }  // namespace sonvela

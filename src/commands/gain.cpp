@@ -4,7 +4,6 @@
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 
 namespace sonvela {
@@ -13,7 +12,7 @@ namespace {
 
 constexpr int32_t kGainSteps = 145;
 
-void SendGainOf(const Family& fam, int16_t ch) {
+SendResult SendGainOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t v = fam.Ctl().Slider1[ch].Value();
     const uint8_t b = SliderByte(kGainSteps, v);
@@ -21,15 +20,15 @@ void SendGainOf(const Family& fam, int16_t ch) {
     uint8_t& stored = fam.At(fam.L.gainOfs, ch);
     stored = b;
     fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps));
-    SendCommand(s, s.CurDevice, CmdSetGain, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, stored);
+    return SendCommand(s, s.CurDevice, req::SetGain(static_cast<uint8_t>(ch), stored));
 }
 
 }  // namespace
 
-void SendGain(Shared& s, int16_t ch) { Dispatch(s, SendGain860R, SendGainStd, ch); }
+SendResult SendGain(Shared& s, int16_t ch) { return Dispatch(s, SendGain860R, SendGainStd, ch); }
 
-void SendGainStd(Shared& s, int16_t ch) { SendGainOf(StdFamily(s), ch); }
+SendResult SendGainStd(Shared& s, int16_t ch) { return SendGainOf(StdFamily(s), ch); }
 
-void SendGain860R(Shared& s, int16_t ch) { On860R(s, SendGainOf, ch); }
+SendResult SendGain860R(Shared& s, int16_t ch) { return On860R(s, SendGainOf, ch); }
 
 }  // namespace sonvela

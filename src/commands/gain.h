@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
-
 // Gain of channel ch of CurDevice from its Slider1; type 3 goes to SendGain860R.
-void SendGain(Shared& s, int16_t ch);
+SendResult SendGain(Shared& s, int16_t ch);
 // Standard body: b = 145 - Slider1(ch); GainText(ch) shows b / 2 - 60 dB, GainSl(ch) moves,
 // the image byte at GainOfsStd(ch) takes b, then CmdSetGain (p1 ch, p8 b).
-void SendGainStd(Shared& s, int16_t ch);
+SendResult SendGainStd(Shared& s, int16_t ch);
 
 }  // namespace sonvela

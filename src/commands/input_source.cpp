@@ -5,7 +5,6 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 
@@ -22,28 +21,28 @@ void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int
     if (lit >= 0 && lit < count) options[static_cast<int16_t>(lit)].SetForeColor(kEdOn);
 }
 
-void SendSourceBytes(Shared& s) {
+SendResult SendSourceBytes(Shared& s) {
     const auto& dsp = CurImageStd(s).Dsp;
-    SendCommand(s, s.CurDevice, CmdSetInputSource, 0, 0, 0, 0, 0, dsp[AnalogModeByteStd],
-                dsp[DigitalModeByteStd], dsp[InputSourceByteStd]);
+    return SendCommand(
+        s, s.CurDevice, req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]}));
 }
 
 // Analog or digital choice `index` stored in `byte`; lit only while `source` is active.
-void SendModeChoice(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t index,
+SendResult SendModeChoice(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t index,
                     int16_t byte, uint8_t source) {
     auto& dsp = CurImageStd(s).Dsp;
     ColourGroup(options, 2, dsp[InputSourceByteStd] == source ? index : -1);
     dsp[static_cast<size_t>(byte)] = static_cast<uint8_t>(index);
-    SendSourceBytes(s);
+    return SendSourceBytes(s);
 }
 
 }  // namespace
 
-void SendInputSource(Shared& s, int16_t index) {
-    if (!Is860R(s)) SendInputSourceStd(s, index);
+SendResult SendInputSource(Shared& s, int16_t index) {
+    return Is860R(s) ? NothingSent() : SendInputSourceStd(s, index);
 }
 
-void SendInputSourceStd(Shared& s, int16_t index) {
+SendResult SendInputSourceStd(Shared& s, int16_t index) {
     const Family fam = StdFamily(s);
     const EditorControls& f = fam.Ctl();
     auto& dsp = CurImageStd(s).Dsp;
@@ -66,28 +65,25 @@ void SendInputSourceStd(Shared& s, int16_t index) {
             fam.CtlStd().OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
         }
     }
-    SendSourceBytes(s);
+    return SendSourceBytes(s);
 }
 
-void SendAnalogInput(Shared& s, int16_t index) {
-    if (!Is860R(s)) SendAnalogInputStd(s, index);
+SendResult SendAnalogInput(Shared& s, int16_t index) {
+    return Is860R(s) ? NothingSent() : SendAnalogInputStd(s, index);
 }
 
-void SendAnalogInputStd(Shared& s, int16_t index) {
-    SendModeChoice(s, StdFamily(s).CtlStd().OptionAnalMode, index, AnalogModeByteStd, kAnalog);
+SendResult SendAnalogInputStd(Shared& s, int16_t index) {
+    return SendModeChoice(s, StdFamily(s).CtlStd().OptionAnalMode, index, AnalogModeByteStd, kAnalog);
 }
 
-void SendDigitalInput(Shared& s, int16_t index) { Dispatch(s, SendDigitalInput860R, SendDigitalInputStd, index); }
+SendResult SendDigitalInput(Shared& s, int16_t index) { return Dispatch(s, SendDigitalInput860R, SendDigitalInputStd, index); }
 
-void SendDigitalInputStd(Shared& s, int16_t index) {
-    SendModeChoice(s, StdFamily(s).Ctl().OptionDigMode, index, DigitalModeByteStd, kDigital);
+SendResult SendDigitalInputStd(Shared& s, int16_t index) {
+    return SendModeChoice(s, StdFamily(s).Ctl().OptionDigMode, index, DigitalModeByteStd, kDigital);
 }
 
-void SendNoiseGenerator(Shared& s) {
-    if (Is860R(s)) {
-        SendNoiseGenerator860R(s);
-        return;
-    }
+SendResult SendNoiseGenerator(Shared& s) {
+    if (Is860R(s)) return SendNoiseGenerator860R(s);
     const EditorControls& f = StdFamily(s).Ctl();
     DevRec& d = CurDevRec(s);
     auto& img = CurImageStd(s);
@@ -99,8 +95,8 @@ void SendNoiseGenerator(Shared& s) {
     img.Data[32] = static_cast<uint8_t>(d.NoiseType);
     img.Data[33] = static_cast<uint8_t>(d.NoiseLevel);
     f.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
-    SendCommand(s, s.CurDevice, CmdSetNoiseGenerator, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(d.NoiseType),
-                static_cast<uint8_t>(d.NoiseLevel));
+    return SendCommand(s, s.CurDevice,
+                       req::SetNoiseGenerator({0, static_cast<uint8_t>(d.NoiseType), static_cast<uint8_t>(d.NoiseLevel)}));
 }
 
 }  // namespace sonvela

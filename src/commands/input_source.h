@@ -4,21 +4,21 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
-
 // Source option `index` 0..2 chosen; type 3 does nothing. CmdSetInputSource carries Dsp 341, 342, 348.
-void SendInputSource(Shared& s, int16_t index);
-void SendInputSourceStd(Shared& s, int16_t index);
+SendResult SendInputSource(Shared& s, int16_t index);
+SendResult SendInputSourceStd(Shared& s, int16_t index);
 // Analog input option `index` 0..1 chosen; type 3 does nothing.
-void SendAnalogInput(Shared& s, int16_t index);
-void SendAnalogInputStd(Shared& s, int16_t index);
+SendResult SendAnalogInput(Shared& s, int16_t index);
+SendResult SendAnalogInputStd(Shared& s, int16_t index);
 // Digital input option `index` 0..1 chosen; type 3 goes to SendDigitalInput860R.
-void SendDigitalInput(Shared& s, int16_t index);
-void SendDigitalInputStd(Shared& s, int16_t index);
+SendResult SendDigitalInput(Shared& s, int16_t index);
+SendResult SendDigitalInputStd(Shared& s, int16_t index);
 // Noise type and level from the editor (level code 41 - SliderNoiseLev); type 3 goes to
 // SendNoiseGenerator860R.
-void SendNoiseGenerator(Shared& s);
+SendResult SendNoiseGenerator(Shared& s);
 
 }  // namespace sonvela

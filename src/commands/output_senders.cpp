@@ -8,7 +8,6 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "link/commands.h"
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
@@ -34,7 +33,7 @@ double WholeHz(const std::string& text) {
 int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.ListIndex(), 0, last); }
 
 // Filter k of the output on the channel page, f = 2 (ch - first output) + k.
-void SendXoverOf(const Family& fam, int16_t k) {
+SendResult SendXoverOf(const Family& fam, int16_t k) {
     Shared& s = fam.S();
     DevRec& d = CurDevRec(s);
     const int16_t ch = CurChannelOf(s);
@@ -50,16 +49,17 @@ void SendXoverOf(const Family& fam, int16_t k) {
     if (slope == kLastSlopeItem && stored > kLastSlopeItem && stored <= kLastSlopeCode) slope = stored;
     d.XoverFreq[filter] = hz;
     d.XoverSlope[filter] = slope;
-    PutLongBE(s, hz, 0);
-    fam.At(base) = s.BeBytes[2];
-    fam.At(base + 1) = s.BeBytes[3];
+    const auto packed = PackLongBE(hz);
+    fam.At(base) = packed[2];
+    fam.At(base + 1) = packed[3];
     fam.At(base + 2) = static_cast<uint8_t>(slope);
-    SendCommand(s, s.CurDevice, CmdSetXover, static_cast<uint8_t>(ch), static_cast<uint8_t>(k), 0, 0, 0,
-                fam.At(base), fam.At(base + 1), fam.At(base + 2));
+    return SendCommand(s, s.CurDevice,
+                       req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k),
+                                     {fam.At(base), fam.At(base + 1), fam.At(base + 2)}));
 }
 
 // Two bits per output, Left lowest.
-void SendSpeakerDriveOf(const Family& fam) {
+SendResult SendSpeakerDriveOf(const Family& fam) {
     Shared& s = fam.S();
     auto& combos = fam.Ctl().ComboVoltage;
     const int32_t l2 = Selected(combos[2], 3);
@@ -67,22 +67,22 @@ void SendSpeakerDriveOf(const Family& fam) {
     const int32_t l0 = Selected(combos[0], 3);
     uint8_t& stored = fam.At(fam.L.voltageByte);
     stored = static_cast<uint8_t>(16 * l2 + 4 * l1 + l0);
-    SendCommand(s, s.CurDevice, CmdSetSpeakerDrive, 0, 0, 0, 0, 0, 0, 0, stored);
+    return SendCommand(s, s.CurDevice, req::SetSpeakerDrive(stored));
 }
 
 }  // namespace
 
-void SendXover(Shared& s, int16_t k) { Dispatch(s, SendXover860R, SendXoverStd, k); }
+SendResult SendXover(Shared& s, int16_t k) { return Dispatch(s, SendXover860R, SendXoverStd, k); }
 
-void SendXoverStd(Shared& s, int16_t k) { SendXoverOf(StdFamily(s), k); }
+SendResult SendXoverStd(Shared& s, int16_t k) { return SendXoverOf(StdFamily(s), k); }
 
-void SendXover860R(Shared& s, int16_t k) { On860R(s, SendXoverOf, k); }
+SendResult SendXover860R(Shared& s, int16_t k) { return On860R(s, SendXoverOf, k); }
 
-void SendSpeakerDrive(Shared& s) { Dispatch(s, SendSpeakerDrive860R, SendSpeakerDriveStd); }
+SendResult SendSpeakerDrive(Shared& s) { return Dispatch(s, SendSpeakerDrive860R, SendSpeakerDriveStd); }
 
-void SendSpeakerDriveStd(Shared& s) { SendSpeakerDriveOf(StdFamily(s)); }
+SendResult SendSpeakerDriveStd(Shared& s) { return SendSpeakerDriveOf(StdFamily(s)); }
 
-void SendSpeakerDrive860R(Shared& s) { On860R(s, SendSpeakerDriveOf); }
+SendResult SendSpeakerDrive860R(Shared& s) { return On860R(s, SendSpeakerDriveOf); }
 
 void ShowRoutingLines(Shared& s, int16_t o, uint8_t r) {
     if (r > 2) return;
@@ -95,14 +95,14 @@ void ShowRoutingLines(Shared& s, int16_t o, uint8_t r) {
     f.LineRoutR[static_cast<int16_t>(o + 3)].SetVisible(right);
 }
 
-void SendOutputRoutingStd(Shared& s) {
+SendResult SendOutputRoutingStd(Shared& s) {
     const EditorControlsStd& f = StdFamily(s).CtlStd();
     const int16_t ch = s.CurChannel[static_cast<size_t>(s.CurDevice)];
     const auto o = static_cast<int16_t>(std::clamp(ch - 2, 0, 2));
     uint8_t& stored = CurImageStd(s).Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(o)])];
     stored = static_cast<uint8_t>(Selected(f.ComboRout, 2));
     ShowRoutingLines(s, o, stored);
-    SendCommand(s, s.CurDevice, CmdSetOutputRouting, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, stored);
+    return SendCommand(s, s.CurDevice, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}));
 }
 
 }  // namespace sonvela

@@ -5,7 +5,6 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 
@@ -21,7 +20,7 @@ uint8_t ChannelBits(const Family& fam, const std::array<int16_t, kChannels>& fla
     return bits;
 }
 
-void SendPolarityOf(const Family& fam, int16_t ch) {
+SendResult SendPolarityOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     DevRec& d = CurDevRec(s);
     ui::CheckBox& box = fam.Ctl().Check2[ch];
@@ -29,33 +28,31 @@ void SendPolarityOf(const Family& fam, int16_t ch) {
     flag = TickedBit(box.Value());
     box.SetForeColor(StateColour(flag != 0));
     fam.At(fam.L.polarityByte) = ChannelBits(fam, d.Polarity);
-    SendCommand(s, s.CurDevice, CmdSetPolarity, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0,
-                static_cast<uint8_t>(flag));
+    return SendCommand(s, s.CurDevice, req::SetPolarity(static_cast<uint8_t>(ch), static_cast<uint8_t>(flag)));
 }
 
-void SendMuteOf(const Family& fam, int16_t ch) {
+SendResult SendMuteOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     DevRec& d = CurDevRec(s);
     const int16_t flag = d.Mute.at(static_cast<size_t>(ch));
     const ui::Image& picture = flag != 0 ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
     fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
     fam.At(fam.L.muteByte) = ChannelBits(fam, d.Mute);
-    SendCommand(s, s.CurDevice, CmdSetMute, static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0,
-                static_cast<uint8_t>(flag != 0 ? 1 : 0));
+    return SendCommand(s, s.CurDevice, req::SetMute(static_cast<uint8_t>(ch), flag != 0 ? 1 : 0));
 }
 
 }  // namespace
 
-void SendPolarity(Shared& s, int16_t ch) { Dispatch(s, SendPolarity860R, SendPolarityStd, ch); }
+SendResult SendPolarity(Shared& s, int16_t ch) { return Dispatch(s, SendPolarity860R, SendPolarityStd, ch); }
 
-void SendPolarityStd(Shared& s, int16_t ch) { SendPolarityOf(StdFamily(s), ch); }
+SendResult SendPolarityStd(Shared& s, int16_t ch) { return SendPolarityOf(StdFamily(s), ch); }
 
-void SendPolarity860R(Shared& s, int16_t ch) { On860R(s, SendPolarityOf, ch); }
+SendResult SendPolarity860R(Shared& s, int16_t ch) { return On860R(s, SendPolarityOf, ch); }
 
-void SendMute(Shared& s, int16_t ch) { Dispatch(s, SendMute860R, SendMuteStd, ch); }
+SendResult SendMute(Shared& s, int16_t ch) { return Dispatch(s, SendMute860R, SendMuteStd, ch); }
 
-void SendMuteStd(Shared& s, int16_t ch) { SendMuteOf(StdFamily(s), ch); }
+SendResult SendMuteStd(Shared& s, int16_t ch) { return SendMuteOf(StdFamily(s), ch); }
 
-void SendMute860R(Shared& s, int16_t ch) { On860R(s, SendMuteOf, ch); }
+SendResult SendMute860R(Shared& s, int16_t ch) { return On860R(s, SendMuteOf, ch); }
 
 }  // namespace sonvela

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/apply_image.h"
@@ -11,8 +12,6 @@
 #include "commands/file_dialog.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
-#include "link/commands.h"
-#include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/editor_controls.h"
@@ -43,23 +42,22 @@ void TakeRecord(std::span<const uint8_t> bytes, Rec& image, size_t used) {
 }
 
 // The editor's progress bar for the length of a load: shown from 0, hidden again on every way
-// out unless the editor has closed meanwhile.
+// out (a closed editor ignores both).
 class ProgressScope {
 public:
-    ProgressScope(Shared& s, ui::Form* editor, double max)
-        : editor_(editor), handle_(editor != nullptr ? editor->Handle() : 0), bar_(BarOf(s, editor)) {
+    ProgressScope(Shared& s, ui::Form* editor, double max) : bar_(BarOf(s, editor)) {
         if (bar_ == nullptr) return;
         bar_->SetValue(0);
         bar_->SetVisible(true);
         bar_->SetMax(max);
     }
     ~ProgressScope() {
-        if (EditorStillOpen()) bar_->SetVisible(false);
+        if (bar_ != nullptr) bar_->SetVisible(false);
     }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
     void Step() {
-        if (EditorStillOpen()) bar_->SetValue(bar_->Value() + 1);
+        if (bar_ != nullptr) bar_->SetValue(bar_->Value() + 1);
     }
 
 private:
@@ -67,15 +65,8 @@ private:
         const EditorControls* c = FoundEditorControls(s, s.CurDevice);
         return c != nullptr && &c->Window == editor ? &c->ProgressBar1 : nullptr;
     }
-    bool EditorStillOpen() const { return bar_ != nullptr && editor_->Loaded() && editor_->Handle() == handle_; }
-    ui::Form* editor_;
-    int32_t handle_;
     ui::ProgressBar* bar_;
 };
-
-// A request of the load that went unanswered: the device link has reported it (and closes the
-// editor), so the load goes no further.
-bool Lost(Shared& s, bool failed) { return failed || ExchangeLost(s); }
 
 }  // namespace
 
@@ -89,29 +80,36 @@ void SavePresetFile(ui::Runtime& rt, Shared& s) {
     if (!saved) rt.MsgBox(kNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, CurEditorWindow(rt, s));
 }
 
-void LoadPresetFile(ui::Runtime& rt, Shared& s) {
+SendResult LoadPresetFile(ui::Runtime& rt, Shared& s) {
     const int16_t cur = s.CurDevice;
     const size_t slot = static_cast<size_t>(cur);
     const DeviceType& kind = TypeRow(s.DevType.at(slot));
     std::string title;
     const auto path = ChooseFile(s, MainFileDialog::Presets, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
-    if (!path) return;
+    if (!path) return NothingSent();
     const ui::PointerScope mainBusy(rt.MdiMain(), ui::kPointerArrowHourglass);
     ui::Form* editor = CurEditorWindow(rt, s);
-    const int32_t editorHandle = editor != nullptr ? editor->Handle() : 0;
 
     std::vector<uint8_t> bytes;
     const FileRead read = ReadFilePrefix(*path, kind.PresetRecord, bytes);
     if (read == FileRead::NotFound) {
         rt.MsgBox(kNotFoundText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, editor);
-        return;
+        return NothingSent();
     }
-    if (read != FileRead::Ok) return;
+    if (read != FileRead::Ok) return NothingSent();
     // A short file would leave part of the record undefined: it is refused whole.
     if (bytes.size() < kind.PresetRecord) {
         rt.MsgBox(kWrongText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, editor);
-        return;
+        return NothingSent();
     }
+    // What the device holds, put back into the image when it does not take the file.
+    const ImageStdRec stdBefore = s.ParamImageStd[slot];
+    const Image860RRec before860R = s.ParamImage860R[slot];
+    const auto refused = [&](SendResult r) {
+        s.ParamImageStd[slot] = stdBefore;
+        s.ParamImage860R[slot] = before860R;
+        return r;
+    };
     uint8_t* dsp = nullptr;
     if (kind.Is860R) {
         TakeRecord(bytes, s.ParamImage860R[slot], kind.PresetUsed);
@@ -125,14 +123,14 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
         const ui::PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
         ProgressScope progress(s, editor, static_cast<double>(kind.PresetUsed / kBlockLen + 3));
         for (size_t a = 0; a < kind.PresetUsed; a += kBlockLen) {
-            std::copy_n(dsp + a, kBlockLen, s.TxData.begin());
-            PutLongBE(s, static_cast<double>(a), 0);
-            if (Lost(s, SendCommand(s, cur, CmdWriteImageBlock, s.BeBytes[2], s.BeBytes[3], kBlockLen))) return;
+            const auto block = std::span<const uint8_t>(dsp + a, kBlockLen);
+            SendResult r = SendCommand(s, cur, req::WriteImageBlock(static_cast<int32_t>(a), block));
+            if (r.Failed()) return refused(std::move(r));
             progress.Step();
         }
-        if (Lost(s, SendCommand(s, cur, CmdApplyImage))) return;
+        if (SendResult r = SendCommand(s, cur, req::ApplyImage()); r.Failed()) return refused(std::move(r));
         progress.Step();
-        // The device has the bytes: the refresh only shows them.
+        // The device has the bytes: the refresh only shows them and cannot fail.
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
         ApplyImageToEditor(s);
         const int16_t tab = s.CurTab[slot];
@@ -141,9 +139,11 @@ void LoadPresetFile(ui::Runtime& rt, Shared& s) {
             RedrawChannelResp(s, tab);
         }
     }
-    if (editor == nullptr || !editor->Loaded() || editor->Handle() != editorHandle) return;
-    const std::string loaded = std::string(kind.ModelName) + " - file loaded: " + title;
-    editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[slot].IpAddress + " " + loaded);
+    if (editor != nullptr) {
+        const std::string loaded = std::string(kind.ModelName) + " - file loaded: " + title;
+        editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[slot].IpAddress + " " + loaded);
+    }
+    return NothingSent();
 }
 
 }  // namespace sonvela

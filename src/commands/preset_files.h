@@ -3,9 +3,10 @@
 // 0-2, 1363 for the 860R), saved to a file the user names, or loaded back into the image, the
 // device's working memory and the editor. Both serve every device type.
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
 namespace ui {
 class Runtime;
 }
@@ -19,9 +20,9 @@ void SavePresetFile(ui::Runtime& rt, Shared& s);
 // editor state; the device data and the spare byte stay), writes the working memory to the device
 // in 32-byte blocks, applies it (49) and refreshes the editor without sending, then names the file
 // in the editor's caption. A missing file gives " File not found. Try again.", one shorter than a
-// record " File wrong." (both " Error"); either leaves everything as it was. A lost exchange ends
-// the load at once (the device link closes the editor). The pointers of the main window and the
-// editor show the busy arrow while it runs and the default pointer after it.
-void LoadPresetFile(ui::Runtime& rt, Shared& s);
+// record " File wrong." (both " Error"); either leaves everything as it was. The first failed send
+// ends the load, puts the image back as it was and is returned. The pointers of the main window
+// and the editor show the busy arrow while it runs and the default pointer after it.
+SendResult LoadPresetFile(ui::Runtime& rt, Shared& s);
 
 }  // namespace sonvela

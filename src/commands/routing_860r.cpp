@@ -7,7 +7,6 @@
 
 #include "commands/sender_support.h"
 #include "commands/senders_860r.h"
-#include "link/commands.h"
 #include "link/transaction.h"
 #include "shell/editor_controls.h"
 #include "shell/tables.h"
@@ -35,7 +34,7 @@ bool MixerCellOn(const Image860RRec& img, int16_t idx) {
 
 }  // namespace
 
-void SendInputRouting(Shared& s, int16_t idx) {
+SendResult SendInputRouting(Shared& s, int16_t idx) {
     const EditorControls860R& f = Editor(s).Only860R();
     Image860RRec& img = Image(s);
     const bool on = MixerCellOn(img, idx);
@@ -46,20 +45,21 @@ void SendInputRouting(Shared& s, int16_t idx) {
     ShowText(f.TextRoutIn[idx], std::to_string(-v));
     img.Data[kMixerAt + static_cast<size_t>(idx)] = CellByte(on, kRoutingCellLevels - v);
     const size_t row = kMixerAt + 4 * static_cast<size_t>(idx / 4);
-    SendCommand(s, s.CurDevice, CmdSetInputSource, static_cast<uint8_t>(idx / 4), 0, 0, 0, img.Data[row],
-                img.Data[row + 1], img.Data[row + 2], img.Data[row + 3]);
+    return SendCommand(s, s.CurDevice,
+                       req::SetInputSource(static_cast<uint8_t>(idx / 4),
+                                           {img.Data[row], img.Data[row + 1], img.Data[row + 2], img.Data[row + 3]}));
 }
 
-void ToggleMixerCell(Shared& s, int16_t idx) {
+SendResult ToggleMixerCell(Shared& s, int16_t idx) {
     uint8_t& cell = Image(s).Data.at(kMixerAt + static_cast<size_t>(idx));
     cell = static_cast<uint8_t>(cell ^ kCellOn);
-    SendInputRouting(s, idx);
+    return SendInputRouting(s, idx);
 }
 
-void SendOutputRouting860R(Shared& s, int16_t k) {
+SendResult SendOutputRouting860R(Shared& s, int16_t k) {
     const int16_t ch = CurChannelOf(s);
     const int o = ch - 4;
-    if (o < 0 || o >= static_cast<int>(OutBase860R.size())) return;
+    if (o < 0 || o >= static_cast<int>(OutBase860R.size())) return NothingSent();
     const EditorControls860R& f = Editor(s).Only860R();
     auto& dsp = Image(s).Dsp;
     const int32_t u = f.UpDownRoutOut[k].Value();
@@ -71,11 +71,11 @@ void SendOutputRouting860R(Shared& s, int16_t k) {
     f.LineRoutOut[k].SetVisible(on);
     f.LineRoutDly[line].SetVisible(on);
     f.LineRoutRout[line].SetVisible(on);
-    SendCommand(s, s.CurDevice, CmdSetOutputRouting, static_cast<uint8_t>(ch), 0, 0, 0, dsp[base], dsp[base + 1],
-                dsp[base + 2], dsp[base + 3]);
+    return SendCommand(s, s.CurDevice,
+                       req::SetOutputRouting(static_cast<uint8_t>(ch), {dsp[base], dsp[base + 1], dsp[base + 2], dsp[base + 3]}));
 }
 
-void SendDigitalInput860R(Shared& s, int16_t index) {
+SendResult SendDigitalInput860R(Shared& s, int16_t index) {
     const EditorControls& c = Editor(s);
     c.OptionDigMode[1].SetForeColor(kEdOff);
     c.OptionDigMode[0].SetForeColor(kEdOff);
@@ -83,10 +83,10 @@ void SendDigitalInput860R(Shared& s, int16_t index) {
     if (c.OptionDigMode.Exists(index)) c.OptionDigMode[index].SetForeColor(kEdOn);
     Image860RRec& img = Image(s);
     img.Data[kDigitalInputAt] = static_cast<uint8_t>(index);
-    SendCommand(s, s.CurDevice, CmdSetDigitalInput, 0, 0, 0, 0, 0, 0, 0, img.Data[kDigitalInputAt]);
+    return SendCommand(s, s.CurDevice, req::SetDigitalInput(img.Data[kDigitalInputAt]));
 }
 
-void SendNoiseGenerator860R(Shared& s) {
+SendResult SendNoiseGenerator860R(Shared& s) {
     const EditorControls& c = Editor(s);
     const EditorControls860R& f = c.Only860R();
     DevRec& d = CurDevRec(s);
@@ -108,8 +108,8 @@ void SendNoiseGenerator860R(Shared& s) {
     img.Data[kNoiseLevelAt] = static_cast<uint8_t>(d.NoiseLevel);
     img.Data[kNoiseOnAt] = static_cast<uint8_t>(d.NoiseGenOn);
     c.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
-    SendCommand(s, s.CurDevice, CmdSetNoiseGenerator, 0, 0, 0, 0, 0, img.Data[kNoiseOnAt], img.Data[kNoiseTypeAt],
-                img.Data[kNoiseLevelAt]);
+    return SendCommand(s, s.CurDevice,
+                       req::SetNoiseGenerator({img.Data[kNoiseOnAt], img.Data[kNoiseTypeAt], img.Data[kNoiseLevelAt]}));
 }
 
 }  // namespace sonvela

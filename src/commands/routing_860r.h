@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-namespace sonvela {
+#include "link/transaction.h"
 
-struct Shared;
+namespace sonvela {
 
 // A cell's level codes run 0..30: -30..0 dB.
 inline constexpr int32_t kRoutingCellLevels = 30;
@@ -17,14 +17,14 @@ inline constexpr int32_t kRoutingCellLevels = 30;
 // Data(608 + idx) and the cell's level slider. Shows the cell (picture, level text, its line in the
 // block diagram unless the noise generator is on), stores the byte and sends the cell's row with
 // CmdSetInputSource (p1 the row, p5..p8 its four cells).
-void SendInputRouting(Shared& s, int16_t idx);
+SendResult SendInputRouting(Shared& s, int16_t idx);
 // Switches mixer cell `idx` of CurDevice on or off, keeping its level, then SendInputRouting.
-void ToggleMixerCell(Shared& s, int16_t idx);
+SendResult ToggleMixerCell(Shared& s, int16_t idx);
 
 // Routing cell `k` (input 0..3) of the output on the channel page: on from CheckRoutOut(k), level
 // code from UpDownRoutOut(k). Shows the level text and the cell's lines on the three pages, stores
 // the byte in the output's block and sends CmdSetOutputRouting (p1 the output channel, p5..p8 its
 // four cells). Does nothing while the page shows an input.
-void SendOutputRouting860R(Shared& s, int16_t k);
+SendResult SendOutputRouting860R(Shared& s, int16_t k);
 
 }  // namespace sonvela

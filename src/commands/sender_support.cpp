@@ -11,9 +11,4 @@ void ShowText(ui::TextBox& box, const std::string& text) {
     box.Refresh();
 }
 
-bool ExchangeLost(const Shared& s) {
-    const ExchangeOutcome o = s.LastOutcome.at(static_cast<size_t>(s.CurDevice));
-    return o == ExchangeOutcome::NoReply || o == ExchangeOutcome::PortNotOpened;
-}
-
 }  // namespace sonvela

@@ -1,19 +1,21 @@
 #pragma once
 // What every sender of the standard models shares: the slot it works on, its editor window and
-// image, the slider and knob arithmetic, the state colours and the end of a failed exchange.
+// image, the slider and knob arithmetic, the state colours and how a send ended.
 //
 // A sender reads its controls in the editor of CurDevice, turns each value into image bytes,
 // shows the value (text, knob, colours), stores the bytes in the image (and what other routines
 // need in DevData), and sends the matching command last. With EditorBusy set the send is
 // suppressed, so the same sender refreshes the window from values put into its controls.
 // A public operation dispatches on DevType(CurDevice): 3 goes to the 860R body, every other type
-// to the standard body.
+// to the standard body. A sender returns how its send ended; a routine that runs several senders
+// stops at the first failed one and returns that result.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
+#include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/editor_constants.h"
 #include "shell/state.h"
@@ -23,11 +25,15 @@ namespace sonvela {
 
 // The dispatch of a public operation with a body of each family:
 //   void SendGain(Shared& s, int16_t ch) { Dispatch(s, SendGain860R, SendGainStd, ch); }
-template <class... A>
-void Dispatch(Shared& s, void (*body860R)(Shared&, A...), void (*bodyStd)(Shared&, A...),
-              std::type_identity_t<A>... args) {
-    (Is860R(s) ? body860R : bodyStd)(s, args...);
+// The body's result is the operation's.
+template <class R, class... A>
+R Dispatch(Shared& s, R (*body860R)(Shared&, A...), R (*bodyStd)(Shared&, A...), std::type_identity_t<A>... args) {
+    return (Is860R(s) ? body860R : bodyStd)(s, args...);
 }
+
+// The result of a sender that had nothing to send (no channel of its kind on the page, no window):
+// what the editor shows may stand.
+inline SendResult NothingSent() { return SendResult{ExchangeOutcome::Suppressed, {}}; }
 
 // The image and device record of CurDevice.
 ImageStdRec& CurImageStd(Shared& s);
@@ -52,10 +58,5 @@ inline double KnobTop(double top0, double travel, int32_t v, int32_t n) {
 
 // Writes a text box and repaints it at once.
 void ShowText(ui::TextBox& box, const std::string& text);
-
-// True when the last exchange of CurDevice was lost (no reply, or the port would not open): the
-// device link has then marked the slot off line and is closing its editor, so a routine that
-// calls several senders stops writing into the window.
-bool ExchangeLost(const Shared& s);
 
 }  // namespace sonvela

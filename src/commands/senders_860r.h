@@ -5,24 +5,25 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
-
-void SendGain860R(Shared& s, int16_t ch);
-void SendDelay860R(Shared& s, int16_t ch);
+SendResult SendGain860R(Shared& s, int16_t ch);
+SendResult SendDelay860R(Shared& s, int16_t ch);
 void ShowDelayUnit860R(Shared& s, int16_t index);
-void SendDigitalInput860R(Shared& s, int16_t index);
-void SendNoiseGenerator860R(Shared& s);
-void SendPolarity860R(Shared& s, int16_t ch);
-void SendMute860R(Shared& s, int16_t ch);
-void SendTriggerSettings860R(Shared& s);
-void SendLedMode860R(Shared& s, int16_t index);
-void SendSleepMode860R(Shared& s);
-void SendStandby860R(Shared& s);
-void SendChannelLinks860R(Shared& s);
-void SendXover860R(Shared& s, int16_t k);
-void SendSpeakerDrive860R(Shared& s);
-void ApplyImageToEditor860R(Shared& s);
+SendResult SendDigitalInput860R(Shared& s, int16_t index);
+SendResult SendNoiseGenerator860R(Shared& s);
+SendResult SendPolarity860R(Shared& s, int16_t ch);
+SendResult SendMute860R(Shared& s, int16_t ch);
+// True when its sends stood (a caller outside the editors only needs that).
+bool SendTriggerSettings860R(Shared& s);
+SendResult SendLedMode860R(Shared& s, int16_t index);
+SendResult SendSleepMode860R(Shared& s);
+SendResult SendStandby860R(Shared& s);
+SendResult SendChannelLinks860R(Shared& s);
+SendResult SendXover860R(Shared& s, int16_t k);
+SendResult SendSpeakerDrive860R(Shared& s);
+bool ApplyImageToEditor860R(Shared& s);
 
 }  // namespace sonvela

@@ -18,7 +18,7 @@ namespace {
 // A routing cell's box or spinner changed; quiet while code fills the page.
 void RoutingCellChanged(Shared& s, int16_t i) {
     if (s.UiUpdating == kTrue) return;
-    SendOutputRouting860R(s, i);
+    Handled(SendOutputRouting860R(s, i));
 }
 
 // A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
@@ -40,9 +40,9 @@ bool CellLevelEntered(FrmTQ4_860& f, const ui::TextBox& box, int16_t& keyAscii, 
 
 }  // namespace
 
-void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) { ToggleMixerCell(f.S(), idx); }
+void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) { Handled(ToggleMixerCell(f.S(), idx)); }
 
-void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { SendInputRouting(f.S(), idx); }
+void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { Handled(SendInputRouting(f.S(), idx)); }
 
 void TextRoutIn_MouseDown(FrmTQ4_860& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f.S(), button, y); }
 
@@ -57,8 +57,7 @@ void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) 
     s.DragY0 = static_cast<float>(y);
     if (next == step || next < 0 || next > kRoutingCellLevels) return;
     slider.SetValue(next);
-    SendInputRouting(s, idx);
-    ExchangeEnded(f);  // a lost device ends the drag
+    ExchangeEnded(f, SendInputRouting(s, idx));  // a failed send ends the drag
 }
 
 void TextRoutIn_MouseUp(FrmTQ4_860& f) { CancelDrag(f.S()); }
@@ -67,7 +66,7 @@ void TextRoutIn_KeyPress(FrmTQ4_860& f, int16_t idx, int16_t& keyAscii) {
     int32_t level = 0;
     if (!CellLevelEntered(f, f.TextRoutIn[idx], keyAscii, level)) return;
     f.SliderRoutIn[idx].SetValue(-level);
-    SendInputRouting(f.S(), idx);
+    Handled(SendInputRouting(f.S(), idx));
 }
 
 void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i); }
@@ -83,10 +82,10 @@ void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
         const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
         f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
     }
-    SendOutputRouting860R(s, i);
+    Handled(SendOutputRouting860R(s, i));
 }
 
-void CheckNoiseGenEn_Click(FrmTQ4_860& f) { SendNoiseGenerator(f.S()); }
+void CheckNoiseGenEn_Click(FrmTQ4_860& f) { Handled(SendNoiseGenerator(f.S())); }
 
 void WireMixerHandlers(FrmTQ4_860& f) {
     WireInputHandlers(f);

@@ -11,6 +11,7 @@
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_device_wide.h"
 #include "editor_std/toolbar.h"
+#include "editor_std/value_control.h"
 #include "shell/main_controls.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -66,7 +67,7 @@ void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
         const FlagGuard<int16_t> filling(s.UiUpdating, kTrue, kFalse);
         other.SetValue(from.Value());
     }
-    SendInputTrigger(s);
+    Handled(SendInputTrigger(s));
     ImageStandBy.SetToolTipText(s.TrigEnable[c] != 0 ? kTriggerTip : "");
 }
 
@@ -81,23 +82,23 @@ void FrmTQ4_860::Check4_Click(int16_t index) {
     const int16_t on = Check4[index].Value();
     s.StbyMirroring.at(c) = on;
     s.ParamImage860R.at(c).Data[47] = static_cast<uint8_t>(on);
-    SendTriggerSettings(s);
+    Handled(SendTriggerSettings(s));
 }
 
 void FrmTQ4_860::CheckLineOut_Click() {
-    if (S().UiUpdating != kTrue) SendTriggerSettings(S());
+    if (S().UiUpdating != kTrue) LineOutClicked(*this);
 }
 
 void FrmTQ4_860::CheckSleepMode_Click() {
-    if (S().UiUpdating != kTrue) SendSleepMode(S());
+    if (S().UiUpdating != kTrue) SleepModeClicked(*this);
 }
 
 void FrmTQ4_860::OptionMeterMode_Click(int16_t index) {
-    if (S().UiUpdating != kTrue) SendLedMode(S(), index);
+    if (S().UiUpdating != kTrue) LedModeClicked(*this, index);
 }
 
-void FrmTQ4_860::CheckLinkOut_Click(int16_t /*index*/) {
-    if (S().UiUpdating != kTrue) SendChannelLinks(S());
+void FrmTQ4_860::CheckLinkOut_Click(int16_t index) {
+    if (S().UiUpdating != kTrue) LinkBoxClicked(*this, CheckLinkOut[index]);
 }
 
 void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this, S()); }

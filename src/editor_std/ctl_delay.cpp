@@ -43,11 +43,10 @@ DelayLimits LimitsOf(const Shared& s, int16_t ch) {
 
 bool IsDelayChannel(const Shared& s, int16_t ch) { return ch >= 0 && ch < CurFamilyLayout(s).channels; }
 
-// Sender, then link; a lost exchange ends it (the editor is closing).
+// Sender, then link; a failed send ends it.
 void ApplyDelay(EditorForm& f, int16_t ch) {
-    SendDelay(f.S(), ch);
-    if (ExchangeEnded(f)) return;
-    LinkDelay(f.S(), ch);
+    if (ExchangeEnded(f, SendDelay(f.S(), ch))) return;
+    Handled(LinkDelay(f.S(), ch));
 }
 
 void UpDownChange(EditorForm& f, int16_t ch) {

@@ -1,7 +1,9 @@
 #include "editor_std/ctl_device_wide.h"
 
 #include "commands/device_wide.h"
+#include "commands/sender_support.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
 
@@ -28,23 +30,46 @@ private:
 void CheckLineOut_Click(FrmNorvik& f) {
     if (Filling(f)) return;
     Shared& s = f.S();
-    if (CurType(s).TriggerSettings) SendTriggerSettings(s);
+    if (CurType(s).TriggerSettings) LineOutClicked(f);
 }
 
 void CheckSleepMode_Click(FrmNorvik& f) {
-    if (!Filling(f)) SendSleepMode(f.S());
+    if (!Filling(f)) SleepModeClicked(f);
 }
 
 void OptionMeterMode_Click(FrmNorvik& f, int16_t index) {
-    if (!Filling(f)) SendLedMode(f.S(), index);
+    if (!Filling(f)) LedModeClicked(f, index);
 }
 
 void CheckLinkIn_Click(FrmNorvik& f) {
-    if (!Filling(f)) SendChannelLinks(f.S());
+    if (!Filling(f)) LinkBoxClicked(f, f.CheckLinkIn);
 }
 
-void CheckLinkOut_Click(FrmNorvik& f, int16_t /*index*/) {
-    if (!Filling(f)) SendChannelLinks(f.S());
+void CheckLinkOut_Click(FrmNorvik& f, int16_t index) {
+    if (!Filling(f)) LinkBoxClicked(f, f.CheckLinkOut[index]);
+}
+
+void LineOutClicked(EditorForm& f) {
+    Shared& s = f.S();
+    Handled(SendClickedBox(s, f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s); }));
+}
+
+void SleepModeClicked(EditorForm& f) {
+    Shared& s = f.S();
+    Handled(SendClickedBox(s, f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s); }));
+}
+
+void LedModeClicked(EditorForm& f, int16_t index) {
+    Shared& s = f.S();
+    const int16_t before = CurDevRec(s).LedMode;
+    if (SendLedMode(s, index).Failed()) {
+        TakeBackEdit(s, [&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { return SendLedMode(s, before); });
+    }
+}
+
+void LinkBoxClicked(EditorForm& f, ui::CheckBox& box) {
+    Shared& s = f.S();
+    Handled(SendClickedBox(s, box, [&] { return SendChannelLinks(s); }));
 }
 
 void LabelTrigger_Click(FrmNorvik& f) { OpenTriggerDialog(f, f.S()); }
@@ -70,8 +95,9 @@ void OpenIpDialog(ui::Form& editor, Shared& s) {
 void ToggleStandby(Shared& s, ui::Control& button) {
     const ControlPointer busy(button, ui::kPointerArrowHourglass);
     int16_t& standby = s.DevData.at(static_cast<size_t>(s.CurDevice)).Standby;
+    const int16_t before = standby;
     standby = static_cast<int16_t>(1 - standby);
-    SendStandby(s);
+    if (SendStandby(s).Failed()) TakeBackEdit(s, [&] { standby = before; }, [&] { return SendStandby(s); });
 }
 
 void WireDeviceWideHandlers(FrmNorvik& f) {

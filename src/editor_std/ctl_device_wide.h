@@ -6,9 +6,11 @@
 
 namespace sonvela {
 
+class EditorForm;
 class FrmNorvik;
 struct Shared;
 namespace ui {
+class CheckBox;
 class Control;
 class Form;
 }
@@ -36,6 +38,12 @@ void ImageStandBy_Click(FrmNorvik& f);
 void OpenTriggerDialog(ui::Form& editor, Shared& s);
 void OpenIpDialog(ui::Form& editor, Shared& s);
 void ToggleStandby(Shared& s, ui::Control& button);
+// The device-wide switches of both windows, sent after a user's click (the caller has checked
+// UiUpdating); a click the device did not take is taken back.
+void LineOutClicked(EditorForm& f);
+void SleepModeClicked(EditorForm& f);
+void LedModeClicked(EditorForm& f, int16_t index);
+void LinkBoxClicked(EditorForm& f, ui::CheckBox& box);
 
 // Hooks the handlers above to their controls.
 void WireDeviceWideHandlers(FrmNorvik& f);

@@ -9,24 +9,23 @@
 namespace sonvela {
 namespace {
 
-// The bypass path: sender, then (unless the exchange ended the window) the link call.
-void Bypass(EditorForm& f, void (*send)(Shared&), void (*link)(Shared&)) {
+// The bypass path: sender, then (when it stood) the link call.
+void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&), SendResult (*link)(Shared&)) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    send(s);
-    if (!ExchangeEnded(f)) link(s);
+    if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s); }))) Handled(link(s));
 }
 
 // The noise gate's bypass refreshes the threshold column too.
-void SendNoiseGateBypass(Shared& s) { SendNoiseGate(s, 0); }
+SendResult SendNoiseGateBypass(Shared& s) { return SendNoiseGate(s, 0); }
 
 }  // namespace
 
-void CheckNGByp_Click(EditorForm& f) { Bypass(f, SendNoiseGateBypass, LinkNoiseGate); }
+void CheckNGByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckNGByp, SendNoiseGateBypass, LinkNoiseGate); }
 
-void CheckCmp_Click(EditorForm& f) { Bypass(f, SendCompressorOnOff, LinkCompressor); }
+void CheckCmp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckCmp, SendCompressorOnOff, LinkCompressor); }
 
-void CheckLimByp_Click(EditorForm& f) { Bypass(f, SendLimiterBypass, LinkLimiter); }
+void CheckLimByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckLimByp, SendLimiterBypass, LinkLimiter); }
 
 void WireDynamicsBypass(EditorForm& f) {
     EditorForm* w = &f;

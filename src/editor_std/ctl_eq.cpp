@@ -20,12 +20,12 @@
 
 namespace sonvela {
 
-void SendBandRow(Shared& s, int16_t row, int16_t band) {
-    SendEqBand(s, row);
-    if (ExchangeLost(s)) return;
-    LinkEqBand(s, row);
-    if (ExchangeLost(s)) return;
+SendResult SendBandRow(Shared& s, int16_t row, int16_t band) {
+    if (SendResult r = SendEqBand(s, row); r.Failed()) return r;
+    SendResult r = LinkEqBand(s, row);
+    if (r.Failed()) return r;
     UpdateBandResp(s, band);
+    return r;
 }
 
 namespace {
@@ -45,7 +45,7 @@ struct BusyPointers {
 
 void SendRow(Shared& s, int16_t row) {
     int16_t band = 0;
-    if (EqBandOfIndex(s, row, band)) SendBandRow(s, row, band);
+    if (EqBandOfIndex(s, row, band)) Handled(SendBandRow(s, row, band));
 }
 
 void EqFlat(EditorForm& f) {
@@ -54,10 +54,8 @@ void EqFlat(EditorForm& f) {
         ui::MsgResult::Yes)
         return;
     const BusyPointers busy(f);
-    FlattenEq(s);
-    if (ExchangeEnded(f)) return;
-    LinkEqFlat(s);
-    if (ExchangeEnded(f)) return;
+    if (ExchangeEnded(f, FlattenEq(s))) return;
+    if (ExchangeEnded(f, LinkEqFlat(s))) return;
     const int16_t tab = s.CurTab[static_cast<size_t>(s.CurDevice)];
     if (tab < 8) RedrawChannelResp(s, tab);
 }
@@ -107,10 +105,8 @@ void CheckEqByp_Click(EditorForm& f) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     const BusyPointers busy(f);
-    SendEqBypass(s);
-    if (ExchangeEnded(f)) return;
-    LinkEqBypass(s);
-    if (ExchangeEnded(f)) return;
+    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().CheckEqByp, [&] { return SendEqBypass(s); }))) return;
+    if (ExchangeEnded(f, LinkEqBypass(s))) return;
     RecalcEqCurves(s);
 }
 
@@ -119,7 +115,7 @@ void LblEQsByp_Click(EditorForm& f, int16_t row) {
     int16_t band = 0;
     if (!EqBandOfIndex(s, row, band)) return;
     ToggleEqBandBypass(s, row);
-    SendBandRow(s, row, band);
+    Handled(SendBandRow(s, row, band));
 }
 
 void LblEQType_Click(EditorForm& f, int16_t row) {

@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
 class EditorForm;
 
 inline constexpr const char* kEqFlatText = "               Are you sure ? ";
@@ -22,8 +23,8 @@ inline constexpr double kFilterMenuInputLeft = 2600, kFilterMenuInputStep = 660;
 inline constexpr double kFilterMenuOutputLeft = 3200, kFilterMenuOutputStep = 780;
 
 // Sends the band of control index `row` (band number `band`), repeats it on the linked channels
-// and recomputes its curve; stops when the exchange is lost (the editor is then closing).
-void SendBandRow(Shared& s, int16_t row, int16_t band);
+// and recomputes its curve; the first failed send ends it and is returned.
+SendResult SendBandRow(Shared& s, int16_t row, int16_t band);
 
 // Hooks the handlers to window f.
 void WireEqHandlers(EditorForm& f);

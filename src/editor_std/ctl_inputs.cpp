@@ -16,44 +16,46 @@ namespace sonvela {
 void Option2_Click(FrmNorvik& f, int16_t index) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendInputSource(s, index);
+    Handled(SendInputSource(s, index));
 }
 
 void OptionAnalMode_Click(FrmNorvik& f, int16_t index) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendAnalogInput(s, index);
+    Handled(SendAnalogInput(s, index));
 }
 
 void OptionDigMode_Click(EditorForm& f, int16_t index) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendDigitalInput(s, index);
+    Handled(SendDigitalInput(s, index));
 }
 
 // The sender reads which noise type is selected.
 void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendNoiseGenerator(s);
+    Handled(SendNoiseGenerator(s));
 }
 
 void Check2_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendPolarity(s, ch);
-    if (ExchangeEnded(f)) return;  // the editor is closing
-    LinkPolarity(s, ch);
+    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().Check2[ch], [&] { return SendPolarity(s, ch); }))) return;
+    Handled(LinkPolarity(s, ch));
 }
 
 void ImgMute_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue || !CurFamily(s).IsChannel(ch)) return;
     int16_t& mute = CurDevRec(s).Mute[static_cast<size_t>(ch)];
+    const int16_t before = mute;
     mute = mute == 0 ? 1 : 0;
-    SendMute(s, ch);
-    if (ExchangeEnded(f)) return;
-    LinkMute(s, ch);
+    if (ExchangeEnded(f, SendMute(s, ch))) {
+        TakeBackEdit(s, [&] { mute = before; }, [&] { return SendMute(s, ch); });
+        return;
+    }
+    Handled(LinkMute(s, ch));
 }
 
 namespace {

@@ -107,8 +107,7 @@ void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*sh
     CancelDrag(s);
     int16_t band = 0;
     if (moved && EqBandOfIndex(s, row, band)) {
-        SendBandRow(s, row, band);
-        if (ExchangeEnded(f)) return;  // the window has closed
+        if (ExchangeEnded(f, SendBandRow(s, row, band))) return;
     }
     f.Ctl().LblFreqGain.SetVisible(false);
 }

@@ -33,10 +33,8 @@ void ApplyXover(EditorForm& f, int16_t k) {
     const FamilyLayout& L = CurFamilyLayout(s);
     const int16_t ch = CurChannelOf(s);
     if (ch < L.firstOutput || ch >= L.channels || k < 0 || k > 1) return;
-    SendXover(s, k);
-    if (ExchangeEnded(f)) return;  // the editor is closing
-    LinkXover(s, k);
-    if (ExchangeEnded(f)) return;
+    if (ExchangeEnded(f, SendXover(s, k))) return;
+    if (ExchangeEnded(f, LinkXover(s, k))) return;
     UpdateXoverResp(s, static_cast<int16_t>(2 * (ch - L.firstOutput) + k));
 }
 
@@ -63,15 +61,14 @@ void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii) {
 void ComboVoltage_Click(EditorForm& f, int16_t pos) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendSpeakerDrive(s);
-    if (ExchangeEnded(f)) return;
-    LinkSpeakerDrive(s, pos);
+    if (ExchangeEnded(f, SendSpeakerDrive(s))) return;
+    Handled(LinkSpeakerDrive(s, pos));
 }
 
 void ComboRout_Click(FrmNorvik& f) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendOutputRoutingStd(s);
+    Handled(SendOutputRoutingStd(s));
 }
 
 void WireOutputHandlers(EditorForm& f) {

@@ -73,7 +73,7 @@ void EndEditorLoad(W& f, Shared& s) {
     s.DevDataValid.at(static_cast<size_t>(cur)) = kTrue;
     {
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-        SendStandby(s);
+        [[maybe_unused]] const SendResult shown = SendStandby(s);  // a refresh: nothing is sent
     }
     f.SetCaption(EditorCaption(s));
 }

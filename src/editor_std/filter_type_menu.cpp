@@ -8,6 +8,7 @@
 #include "commands/number_text.h"
 #include "editor_std/ctl_eq.h"
 #include "editor_std/editor_form.h"
+#include "editor_std/value_control.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -75,7 +76,7 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     } catch (const std::invalid_argument&) {
         return;
     }
-    SendBandRow(s, row, band);
+    Handled(SendBandRow(s, row, band));
 }
 
 }  // namespace sonvela

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "commands/device_wide.h"
 #include "commands/number_text.h"
@@ -19,9 +20,8 @@
 namespace sonvela {
 namespace {
 
-// Slot's byte at position `at` of a meter reply; positions come from the layout table, which keeps
-// them inside the receive buffer.
-uint8_t ReplyByte(const Shared& s, size_t at) { return s.RxBuf[at]; }
+// Byte `at` of a meter reply; 0 past its end.
+uint8_t ReplyByte(std::span<const uint8_t> reply, size_t at) { return at < reply.size() ? reply[at] : 0; }
 
 bool Bit(uint8_t byte, int n) { return ((byte >> n) & 1) != 0; }
 
@@ -70,20 +70,19 @@ void SetCaption(ui::Label& label, const std::string& text, bool repaint) {
 }
 
 // What a slot without a connected link shows: silence, no flags, no gain reduction.
-void PutIdleReply(Shared& s, const MeterReplyLayout& layout) {
-    const auto from = static_cast<std::ptrdiff_t>(kMeterLevelsAt);
-    const auto to = static_cast<std::ptrdiff_t>(layout.wordsAt);
-    std::fill(s.RxBuf.begin() + from, s.RxBuf.begin() + to, uint8_t{0});
+std::vector<uint8_t> IdleReply(const MeterReplyLayout& layout) {
+    std::vector<uint8_t> reply(layout.wordsAt + 2 * layout.words, uint8_t{0});
     for (size_t w = 0; w < layout.words; ++w) {
         const size_t at = layout.wordsAt + 2 * w;
-        s.RxBuf[at] = static_cast<uint8_t>(kNoGainReduction >> 8);
-        s.RxBuf[at + 1] = static_cast<uint8_t>(kNoGainReduction & 0xFF);
+        reply[at] = static_cast<uint8_t>(kNoGainReduction >> 8);
+        reply[at + 1] = static_cast<uint8_t>(kNoGainReduction & 0xFF);
     }
+    return reply;
 }
 
 }  // namespace
 
-void ShowMeterReply(Shared& s, size_t slot, const MeterDisplays& d) {
+void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, const MeterDisplays& d) {
     const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
     const MeterReplyLayout& l = type.Meter;
     const int16_t n = l.channels;
@@ -91,33 +90,33 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterDisplays& d) {
     const bool pageShown = d.PageElement != kNoChannel && tab >= 0 && tab < n;
 
     for (int16_t i = 0; i < 3 * n; ++i) {
-        const uint8_t b = ReplyByte(s, kMeterLevelsAt + static_cast<size_t>(i));
+        const uint8_t b = ReplyByte(reply, kMeterLevelsAt + static_cast<size_t>(i));
         SetCaption(d.Label16[i], HexText(b), true);
         s.MeterLevel[slot][static_cast<size_t>(i % n)][static_cast<size_t>(i / n)] = MeterLevelDb(b, type.Type);
     }
 
     for (int16_t ch = 0; ch < n; ++ch) {
         const size_t at = l.wordsAt + 2 * static_cast<size_t>(ch);
-        const auto word = static_cast<uint16_t>(ReplyByte(s, at) << 8 | ReplyByte(s, at + 1));
+        const auto word = static_cast<uint16_t>(ReplyByte(reply, at) << 8 | ReplyByte(reply, at + 1));
         const std::string text = GainReductionText(s, word, l.zeroWordDb, l.noReductionAbove);
         d.LabelActivity[ch].SetCaption(text);
         if (pageShown && tab == ch) d.LabelActivity[d.PageElement].SetCaption(text);
     }
 
-    const uint8_t status = ReplyByte(s, l.statusAt);
+    const uint8_t status = ReplyByte(reply, l.statusAt);
     const bool debugBits = l.statusLabelsAt != kNoChannel;
     for (int16_t ch = 0; ch < n; ++ch) {
         const uint8_t bit = Bit(status, ch) ? 1 : 0;
         s.StatusBit[slot][static_cast<size_t>(ch)] = bit;
         if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0", true);
     }
-    s.StandbyBit[slot] = (ReplyByte(s, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
+    s.StandbyBit[slot] = (ReplyByte(reply, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
     const bool sleeping = (status & l.sleepMask) != 0;
     s.SleepBit[slot] = sleeping ? 1 : 0;
     if (d.LabelSleep.Visible() != sleeping) d.LabelSleep.SetVisible(sleeping);
     if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0", true);
 
-    const uint8_t dynamics = ReplyByte(s, l.dynamicsAt);
+    const uint8_t dynamics = ReplyByte(reply, l.dynamicsAt);
     for (int16_t ch = 0; ch < n; ++ch) {
         const bool active = Bit(dynamics, ch);
         s.LimBit[slot][static_cast<size_t>(ch)] = active ? 1 : 0;
@@ -126,7 +125,7 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterDisplays& d) {
     }
 
     if (l.frontPanel) {
-        const uint8_t panel = ReplyByte(s, l.dynamicsAt + 1);
+        const uint8_t panel = ReplyByte(reply, l.dynamicsAt + 1);
         auto& clip = s.ClipBit[slot];
         for (int i = 0; i < 6; ++i) clip[static_cast<size_t>(i)] = Bit(panel, i) ? 1 : 0;
         if (d.FrontPanel != nullptr) {
@@ -158,7 +157,7 @@ void TakeOverStandby(Shared& s, size_t slot) {
     if (s.LinkState[slot].Connected == kTrue && s.DevData[slot].Standby != s.StandbyBit[slot]) {
         s.DevData[slot].Standby = s.StandbyBit[slot];
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-        SendStandby(s);
+        [[maybe_unused]] const SendResult shown = SendStandby(s);  // a refresh: nothing is sent
     }
 }
 
@@ -168,13 +167,14 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
     const bool paused = s.LinkIdle == kFalse || s.DevOffline[slot] == kTrue ||
                         s.LinkState[slot].EditorOpen == kFalse || s.ModalOpen != 0;
     if (!paused) {
-        // A failed exchange has been reported (and may have closed the window): nothing more.
-        if (SendCommand(s, index, CmdReadMeters)) return;
-        if (s.LinkState[slot].Connected == kFalse) {
-            PutIdleReply(s, TypeOf(s, index).Meter);
-            ShowMeterReply(s, slot, d);
-        } else if (s.LastOutcome[slot] == ExchangeOutcome::Answered) {
-            ShowMeterReply(s, slot, d);
+        // A device found silent, or a port that would not open, ends the tick (the user is told
+        // once the event has been handled).
+        const SendResult r = SendCommand(s, index, req::ReadMeters());
+        if (r.Lost()) return;
+        if (r.Answered()) {
+            ShowMeterReply(s, slot, r.Reply, d);
+        } else if (s.LinkState[slot].Connected == kFalse) {
+            ShowMeterReply(s, slot, IdleReply(TypeOf(s, index).Meter), d);
         }
     }
     if (timer.Exists(index)) timer[index].SetInterval(kMeterPollMs);

@@ -5,13 +5,13 @@
 //
 // A reply is decoded only when the exchange was answered, or, for a slot without a connected link
 // (demo devices), as the idle reply. A request the link suppressed while connected (link disabled,
-// editor busy) or that got no reply leaves every display as it was: RxBuf would still hold
-// whatever the last exchange brought.
+// editor busy) or that got no reply leaves every display as it was.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "shell/device_types.h"
@@ -38,17 +38,17 @@ struct MeterDisplays {
     std::function<void(size_t slot)> ShowBars;  // paints the window's LED ladders from MeterLevel
 };
 
-// Decodes RxBuf of `slot` by the slot's meter-reply layout into the meter globals (MeterLevel,
+// Decodes `reply` of `slot` by the slot's meter-reply layout into the meter globals (MeterLevel,
 // StatusBit, LimBit, StandbyBit, SleepBit and, with a front panel, ClipBit), shows it on `d` and
-// takes over a standby state the device reports. Reads nothing outside the layout's bytes.
-void ShowMeterReply(Shared& s, size_t slot, const MeterDisplays& d);
+// takes over a standby state the device reports. A byte past the reply's end reads as 0.
+void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, const MeterDisplays& d);
 
 // The tick of an editor's meter timer element `index` (the window's slot), for either family: only
 // the window of CurDevice acts; while an exchange runs, the device is off-line, the window is not
 // open or a dialog is, it only re-arms; otherwise it asks for the meters (code 57). A failed
 // exchange ends the tick there. A slot without a connected link gets the idle reply (level and flag
-// bytes 0, no gain reduction); ShowMeterReply then decodes RxBuf, also after a real answer, but not
-// after a request the link suppressed. The element is re-armed at 80 ms.
+// bytes 0, no gain reduction); ShowMeterReply decodes it, or a real answer, but shows nothing after
+// a request the link suppressed. The element is re-armed at 80 ms.
 void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d);
 
 // A standby state the device reports (StandbyBit) that DevData of a connected slot does not show

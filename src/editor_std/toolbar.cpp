@@ -3,6 +3,7 @@
 #include "commands/preset_files.h"
 #include "commands/project_file.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/value_control.h"
 #include "linking/copy_dialog.h"
 #include "shell/state.h"
 
@@ -19,7 +20,7 @@ void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), i
 void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t index) {
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
     switch (index) {
-    case 0: LoadPresetFile(rt, s); break;
+    case 0: Handled(LoadPresetFile(rt, s)); break;
     case 1: SavePresetFile(rt, s); break;
     case 2: ShowProgramDialog(ProgramDialog::Store, rt, s); break;
     case 3: ShowProgramDialog(ProgramDialog::Read, rt, s); break;

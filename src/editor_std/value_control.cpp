@@ -5,7 +5,6 @@
 #include <string>
 
 #include "commands/number_text.h"
-#include "commands/sender_support.h"
 #include "editor_std/editor_form.h"
 #include "shell/state.h"
 #include "ui/runtime.h"
@@ -108,21 +107,29 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
     return true;
 }
 
-bool ExchangeEnded(EditorForm& f) {
-    if (f.Loaded() && !ExchangeLost(f.S())) return false;
+bool ExchangeEnded(EditorForm& f, const SendResult& r) {
+    if (r.Applied()) return false;
     CancelDrag(f.S());
     return true;
 }
 
-void ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
+SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
     Shared& s = f.S();
-    fam.send(s, index);
-    if (ExchangeEnded(f)) return;
+    const ValueParam* p = ParamOf(fam, index);
+    const int32_t heldStep = p != nullptr ? p->steps + 1 - fam.held(s, index) : 0;
+    SendResult r = fam.send(s, index);
+    if (ExchangeEnded(f, r)) {
+        if (p != nullptr) {
+            TakeBackEdit(s, [&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { return fam.send(s, index); });
+        }
+        return r;
+    }
     if (fam.link != nullptr) {
-        fam.link(s, index);
-        if (ExchangeEnded(f)) return;
+        r = fam.link(s, index);
+        if (ExchangeEnded(f, r)) return r;
     }
     if (fam.curve != nullptr) fam.curve(s, index);
+    return r;
 }
 
 void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
@@ -144,7 +151,7 @@ void ThumbMouseMove(EditorForm& f, const ValueFamily& fam, int16_t index, int16_
     const double top = std::max(std::min(thumb.Top() + (y - s.DragY0), fam.trackTop + fam.travel), fam.trackTop);
     thumb.SetTop(top);
     SliderOf(f, fam, index).SetValue(StepOfThumbTop(top, fam.trackTop, fam.travel, p->steps));
-    ApplyValueChange(f, fam, index);
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
 void ThumbMouseUp(EditorForm& f) { CancelDrag(f.S()); }
@@ -153,7 +160,7 @@ void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;
     if (fam.resetGuarded && f.S().UiUpdating == kTrue) return;
     SliderOf(f, fam, index).SetValue(fam.resetStep);
-    ApplyValueChange(f, fam, index);
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
 void SliderGotFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
@@ -166,7 +173,7 @@ void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
 
 void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if ((fam.changeGuarded && f.S().UiUpdating == kTrue) || ParamOf(fam, index) == nullptr) return;
-    ApplyValueChange(f, fam, index);
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
 void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii) {
@@ -180,7 +187,7 @@ void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& 
         return;
     }
     SliderOf(f, fam, index).SetValue(step);
-    ApplyValueChange(f, fam, index);
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
 }  // namespace sonvela

@@ -29,9 +29,11 @@
 #include <span>
 #include <string_view>
 
+#include "link/transaction.h"
+#include "shell/state.h"
+
 namespace sonvela {
 
-struct Shared;
 struct EditorControls;
 class EditorForm;
 namespace ui {
@@ -134,9 +136,12 @@ struct ValueFamily {
     int32_t resetStep;   // step value a double click on the thumb gives; 0: no double click
     bool resetGuarded;   // the double click does nothing while UiUpdating is set
     bool changeGuarded;  // nor does a keyboard slider's change
-    void (*send)(Shared&, int16_t index);
-    void (*link)(Shared&, int16_t index);   // may be null
-    void (*curve)(Shared&, int16_t index);  // may be null
+    SendResult (*send)(Shared&, int16_t index);
+    SendResult (*link)(Shared&, int16_t index);  // may be null
+    void (*curve)(Shared&, int16_t index);       // may be null
+    // The image byte of control `index` of CurDevice: the value the device has until a send carries
+    // another (step value = N + 1 - byte).
+    uint8_t (*held)(Shared&, int16_t index);
 };
 
 extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: the channels
@@ -163,13 +168,42 @@ int32_t StepOfThumbTop(double p, double trackTop, double travel, int32_t steps);
 // Step value of typed text; false when the text is no finite number (or the rule reads nothing).
 bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int32_t& step);
 
-// True when the window has closed or the device stopped answering in the exchange just made (any
-// drag is then ended): the running handler stops there and writes nothing more.
-bool ExchangeEnded(EditorForm& f);
+// True when `r` failed (any drag is then ended): the running handler stops there.
+bool ExchangeEnded(EditorForm& f, const SendResult& r);
 
-// The change path of a value control: sender, link call, curve update. A failed exchange that
-// closes the window (or loses the device) ends it after the step that failed.
-void ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index);
+// Takes back a user's edit that its send did not carry: `restore` puts the control back to the
+// value the device has (with the handlers held off), then `send` runs as a refresh (EditorBusy
+// held), so that text, picture, DevData and image show that value again and nothing is sent.
+template <class Restore, class Send>
+void TakeBackEdit(Shared& s, Restore restore, Send send) {
+    {
+        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+        restore();
+    }
+    const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+    [[maybe_unused]] const SendResult shown = send();
+}
+
+// A check box's click carried by `send`: when the send fails the box goes back to the state it
+// had before the click (a click toggles between clear and ticked) and `send` refreshes from it.
+template <class Box, class Send>
+SendResult SendClickedBox(Shared& s, Box& box, Send send) {
+    SendResult r = send();
+    if (r.Failed()) {
+        const int16_t before = box.Value() == 1 ? 0 : 1;
+        TakeBackEdit(s, [&] { box.SetValue(before); }, send);
+    }
+    return r;
+}
+
+// The end of an event handler's work on a device: whatever the result, there is nothing left to
+// do (a device that fell silent is told to the user once the event has been handled).
+inline void Handled(const SendResult&) {}
+
+// The change path of a value control: sender, link call, curve update; the first failed send ends
+// it and is returned. When the edited control's own send fails, the control and the image go back
+// to the value the device has.
+SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index);
 
 // The handlers of a family; index is the control index (0 for the single noise-level control).
 void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y);

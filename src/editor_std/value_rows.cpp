@@ -4,8 +4,10 @@
 
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
+#include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
+#include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/editor_form.h"
@@ -18,6 +20,8 @@
 
 namespace sonvela {
 namespace {
+
+constexpr size_t kNoiseLevelAt = 33;  // Data: the noise generator's level code, both families
 
 // A list snapper's index as the snapped number.
 template <int16_t (*Nearest)(double)>
@@ -65,11 +69,34 @@ const std::array<ValueParam, 1> kEqGainParams = {{
     {0, 16, 60, Grid(-15, 15, RoundM15To15ByHalf, 31, -2)},  // 0 dB is step 31
 }};
 
-void SendNoiseLevel(Shared& s, int16_t) { SendNoiseGenerator(s); }
-void LinkNoiseGateOf(Shared& s, int16_t) { LinkNoiseGate(s); }
-void LinkCompressorOf(Shared& s, int16_t) { LinkCompressor(s); }
-void SendLimiterOf(Shared& s, int16_t) { SendLimiter(s); }
-void LinkLimiterOf(Shared& s, int16_t) { LinkLimiter(s); }
+SendResult SendNoiseLevel(Shared& s, int16_t) { return SendNoiseGenerator(s); }
+SendResult LinkNoiseGateOf(Shared& s, int16_t) { return LinkNoiseGate(s); }
+SendResult LinkCompressorOf(Shared& s, int16_t) { return LinkCompressor(s); }
+SendResult SendLimiterOf(Shared& s, int16_t) { return SendLimiter(s); }
+SendResult LinkLimiterOf(Shared& s, int16_t) { return LinkLimiter(s); }
+
+// The image bytes behind each family's controls, on the page's channel where they have one.
+uint8_t HeldGain(Shared& s, int16_t ch) { const Family fam = CurFamily(s); return fam.At(fam.L.gainOfs, ch); }
+uint8_t HeldNoiseLevel(Shared& s, int16_t) { return CurFamily(s).Data()[kNoiseLevelAt]; }
+uint8_t HeldNoiseGate(Shared& s, int16_t k) {
+    const Family fam = CurFamily(s);
+    return fam.At(fam.L.inBase, CurChannelOf(s), 1 + k);
+}
+uint8_t HeldCompressor(Shared& s, int16_t k) {
+    const Family fam = CurFamily(s);
+    return fam.At(fam.L.cmpOfs, CurChannelOf(s), k);
+}
+uint8_t HeldLimiter(Shared& s, int16_t index) {
+    // Controls 1, 4 and 5 hold the limiter's bytes 0, 1 and 2.
+    const Family fam = CurFamily(s);
+    return fam.At(fam.L.limOfs, CurChannelOf(s), index == 1 ? 0 : index == 4 ? 1 : 2);
+}
+uint8_t HeldEqGain(Shared& s, int16_t row) {
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, row, band)) return 0;
+    const Family fam = CurFamily(s);
+    return fam.At(fam.L.eqBandOfs, band, 4);
+}
 void EqBandCurve(Shared& s, int16_t row) {
     int16_t band = 0;
     if (EqBandOfIndex(s, row, band)) UpdateBandResp(s, band);
@@ -113,21 +140,21 @@ const ValueFamily kGainFamily{
     "Gain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.Slider1[i], c.GainText[i]}; },
     kGainThumbTop, kGainThumbTravel, kGainParams, 25, true, true,
-    SendGain, LinkGain, nullptr,
+    SendGain, LinkGain, nullptr, HeldGain,
 };
 
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
     [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
     kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true, true,
-    SendNoiseLevel, nullptr, nullptr,
+    SendNoiseLevel, nullptr, nullptr, HeldNoiseLevel,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
     kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true, true,
-    SendNoiseGate, LinkNoiseGateOf, nullptr,
+    SendNoiseGate, LinkNoiseGateOf, nullptr, HeldNoiseGate,
 };
 
 const ValueFamily kNoiseGateFamily860R = [] {
@@ -140,14 +167,14 @@ const ValueFamily kCompressorFamily{
     "Compressor",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
     kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true, true,
-    SendCompressor, LinkCompressorOf, nullptr,
+    SendCompressor, LinkCompressorOf, nullptr, HeldCompressor,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
     kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true, true,
-    SendLimiterOf, LinkLimiterOf, nullptr,
+    SendLimiterOf, LinkLimiterOf, nullptr, HeldLimiter,
 };
 
 // The EQ gain's double click acts also while UiUpdating is set.
@@ -155,7 +182,7 @@ const ValueFamily kEqGainFamily{
     "EqGain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.Slider2[i], c.TxtEqGain[i]}; },
     kEqThumbTop, kEqThumbTravel, kEqGainParams, 31, false, true,
-    SendEqBand, LinkEqBand, EqBandCurve,
+    SendEqBand, LinkEqBand, EqBandCurve, HeldEqGain,
 };
 
 void WireValueControls(EditorForm& f, const ValueFamily& noiseGate) {

@@ -108,11 +108,11 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
     {
         const ui::PointerScope busy(this, ui::kPointerArrowHourglass);
         // The lists are read again: the question may have run other handlers meanwhile.
+        // The dialog closes whether or not the device took the copy: a device that fell silent is
+        // told to the user once, when the event has been handled.
         if (Choice(choice)) {
-            if (choice.Outputs)
-                CopyOutputChannel(s_, choice.Src, choice.Dst);
-            else
-                CopyInputChannel(s_, choice.Src, choice.Dst);
+            [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, choice.Src, choice.Dst)
+                                                                      : CopyInputChannel(s_, choice.Src, choice.Dst);
         }
     }
     Unload();

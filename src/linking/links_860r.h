@@ -5,21 +5,21 @@
 
 #include <cstdint>
 
+#include "link/transaction.h"
+
 namespace sonvela {
 
-struct Shared;
-
-void LinkDelay860R(Shared& s, int16_t ch);
-void LinkGain860R(Shared& s, int16_t ch);
-void LinkPolarity860R(Shared& s, int16_t ch);
-void LinkMute860R(Shared& s, int16_t ch);
-void LinkSpeakerDrive860R(Shared& s, int16_t pos);
-void LinkNoiseGate860R(Shared& s);
-void LinkCompressor860R(Shared& s);
-void LinkLimiter860R(Shared& s);
-void LinkXover860R(Shared& s, int16_t f);
-void LinkEqBand860R(Shared& s, int16_t row);
-void LinkEqBypass860R(Shared& s);
-void LinkEqFlat860R(Shared& s);
+SendResult LinkDelay860R(Shared& s, int16_t ch);
+SendResult LinkGain860R(Shared& s, int16_t ch);
+SendResult LinkPolarity860R(Shared& s, int16_t ch);
+SendResult LinkMute860R(Shared& s, int16_t ch);
+SendResult LinkSpeakerDrive860R(Shared& s, int16_t pos);
+SendResult LinkNoiseGate860R(Shared& s);
+SendResult LinkCompressor860R(Shared& s);
+SendResult LinkLimiter860R(Shared& s);
+SendResult LinkXover860R(Shared& s, int16_t f);
+SendResult LinkEqBand860R(Shared& s, int16_t row);
+SendResult LinkEqBypass860R(Shared& s);
+SendResult LinkEqFlat860R(Shared& s);
 
 }  // namespace sonvela

@@ -1,14 +1,13 @@
 // The copy-and-send links: each member takes the edited channel's image bytes and DevData values
 // and gets its own command, without going through the member's controls (a page refills them from
 // the image when it is shown). A member's curves are recomputed without drawing: the graph shows
-// the edited channel, which its caller draws afterwards. A failed exchange ends the link.
+// the edited channel, which its caller draws afterwards. The first failed send ends the link and is
+// returned.
 #include <array>
 #include <span>
 
 #include "commands/eq_band.h"
 #include "curves/curves.h"
-#include "link/commands.h"
-#include "link/packing.h"
 #include "link/transaction.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
@@ -21,11 +20,9 @@ namespace {
 
 size_t At(int16_t i) { return static_cast<size_t>(i); }
 
-// The members of the channel on view, or none once the edited channel's exchange was lost (the
-// editor is then closing).
+// The members of the channel on view.
 LinkMembers PageMembers(Shared& s, LinkKind kind, int16_t& edited) {
     edited = CurChannelOf(s);
-    if (ExchangeLost(s)) return {};
     return FindLinkMembers(s, edited, kind);
 }
 
@@ -37,16 +34,6 @@ void RecalcQuietly(Shared& s, int16_t band) {
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
-// Sends the band of slot-wide number `band`, band `row` of channel `ch`, as it stands; true when
-// the exchange failed.
-bool SendBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {
-    Shared& s = fam.S();
-    const int32_t o = Family::Entry(fam.L.eqBandOfs, band);
-    const uint8_t bypass = CurDevRec(s).EqBandBypass[At(band)] != 0 ? 1 : 0;
-    return SendCommand(s, s.CurDevice, CmdSetEqBand, static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypass,
-                       fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3), fam.At(o + 4));
-}
-
 // The dynamics bypass flag of channel e onto k, in DevData and in its bit of the image.
 void CopyDynFlag(const Family& fam, int16_t e, int16_t k) {
     DevRec& d = CurDevRec(fam.S());
@@ -56,22 +43,23 @@ void CopyDynFlag(const Family& fam, int16_t e, int16_t k) {
 
 uint8_t DynFlagByte(Shared& s, int16_t k) { return static_cast<uint8_t>(CurDevRec(s).DynFlag[At(k)]); }
 
-void LinkNoiseGateOf(const Family& fam) {
+SendResult LinkNoiseGateOf(const Family& fam) {
     Shared& s = fam.S();
     int16_t e = 0;
     // The noise gate's own bypass is byte +0 of its block, so it travels with the rest.
     for (int16_t k : PageMembers(s, LinkKind::Inputs, e)) {
         const int32_t o = Family::Entry(fam.L.inBase, k);
         CopyFamilyBytes(fam, Family::Entry(fam.L.inBase, e), o, 4);
-        if (SendCommand(s, s.CurDevice, CmdSetNoiseGate, static_cast<uint8_t>(k), 0, 0, 0, fam.At(o), fam.At(o + 1),
-                        fam.At(o + 2), fam.At(o + 3)))
-            return;
+        const std::array<uint8_t, 4> bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3)};
+        if (SendResult r = SendCommand(s, s.CurDevice, req::SetNoiseGate(static_cast<uint8_t>(k), bytes)); r.Failed())
+            return r;
     }
+    return NothingSent();
 }
 
 // The compressor of an input (six bytes, sent in p3..p8) or the limiter of an output (three
 // bytes, sent in p6..p8), with the channel's dynamics bypass.
-void LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const int16_t> ofs, int n) {
+SendResult LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const int16_t> ofs, int n) {
     Shared& s = fam.S();
     int16_t e = 0;
     for (int16_t k : PageMembers(s, kind, e)) {
@@ -80,18 +68,19 @@ void LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const int16_t
         CopyFamilyBytes(fam, Family::Entry(ofs, e), to, n);
         std::array<uint8_t, 6> p{};
         for (int i = 0; i < n; ++i) p[At(static_cast<int16_t>(6 - n + i))] = fam.At(to + i);
-        if (SendCommand(s, s.CurDevice, CmdSetDynamics, static_cast<uint8_t>(k), DynFlagByte(s, k), p[0], p[1], p[2],
-                        p[3], p[4], p[5]))
-            return;
+        if (SendResult r = SendCommand(s, s.CurDevice, req::SetDynamics(static_cast<uint8_t>(k), DynFlagByte(s, k), p));
+            r.Failed())
+            return r;
     }
+    return NothingSent();
 }
 
-void LinkCompressorOf(const Family& fam) { LinkDynamicsBlock(fam, LinkKind::Inputs, fam.L.cmpOfs, 6); }
+SendResult LinkCompressorOf(const Family& fam) { return LinkDynamicsBlock(fam, LinkKind::Inputs, fam.L.cmpOfs, 6); }
 
-void LinkLimiterOf(const Family& fam) { LinkDynamicsBlock(fam, LinkKind::Outputs, fam.L.limOfs, 3); }
+SendResult LinkLimiterOf(const Family& fam) { return LinkDynamicsBlock(fam, LinkKind::Outputs, fam.L.limOfs, 3); }
 
-void LinkXoverOf(const Family& fam, int16_t f) {
-    if (f < 0 || f > 1) return;
+SendResult LinkXoverOf(const Family& fam, int16_t f) {
+    if (f < 0 || f > 1) return NothingSent();
     Shared& s = fam.S();
     int16_t e = 0;
     const int16_t first = OutputGroupOf(s).First;
@@ -107,16 +96,18 @@ void LinkXoverOf(const Family& fam, int16_t f) {
             FlagGuard<int16_t> skip(s.SkipCurveDraw, 1, 0);
             UpdateXoverResp(s, dst);
         }
-        if (SendCommand(s, s.CurDevice, CmdSetXover, static_cast<uint8_t>(k), static_cast<uint8_t>(f), 0, 0, 0,
-                        fam.At(o), fam.At(o + 1), fam.At(o + 2)))
-            return;
+        const req::Bytes3 bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2)};
+        if (SendResult r = SendCommand(s, s.CurDevice, req::SetXover(static_cast<uint8_t>(k), static_cast<uint8_t>(f), bytes));
+            r.Failed())
+            return r;
     }
+    return NothingSent();
 }
 
-void LinkEqBandOf(const Family& fam, int16_t row) {
+SendResult LinkEqBandOf(const Family& fam, int16_t row) {
     Shared& s = fam.S();
     int16_t from = 0;
-    if (!EqBandOfIndex(s, row, from)) return;
+    if (!EqBandOfIndex(s, row, from)) return NothingSent();
     int16_t e = 0;
     const LinkMembers members = PageMembers(s, LinkKind::Any, e);
     const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
@@ -126,11 +117,12 @@ void LinkEqBandOf(const Family& fam, int16_t row) {
         CopyEqBandValues(CurDevRec(s), from, to);
         StoreBandMask(fam, t);
         RecalcQuietly(s, to);
-        if (SendBand(fam, t, b, to)) return;
+        if (SendResult r = SendStoredBand(fam, t, b, to); r.Failed()) return r;
     }
+    return NothingSent();
 }
 
-void LinkEqBypassOf(const Family& fam) {
+SendResult LinkEqBypassOf(const Family& fam) {
     Shared& s = fam.S();
     int16_t e = 0;
     for (int16_t t : PageMembers(s, LinkKind::Any, e)) {
@@ -142,13 +134,13 @@ void LinkEqBypassOf(const Family& fam) {
         const int16_t base = Family::Entry(fam.L.eqBandBase, t);
         const int16_t bands = flag == 0 ? BandCount(fam, t) : 1;
         for (int16_t k = 0; k < bands; ++k) RecalcQuietly(s, static_cast<int16_t>(base + k));
-        if (SendCommand(s, s.CurDevice, CmdSetEqBypass, static_cast<uint8_t>(t), 0, 0, 0, 0, 0, 0,
-                        static_cast<uint8_t>(flag)))
-            return;
+        SendResult r = SendCommand(s, s.CurDevice, req::SetEqBypass(static_cast<uint8_t>(t), static_cast<uint8_t>(flag)));
+        if (r.Failed()) return r;
     }
+    return NothingSent();
 }
 
-void LinkEqFlatOf(const Family& fam) {
+SendResult LinkEqFlatOf(const Family& fam) {
     Shared& s = fam.S();
     int16_t e = 0;
     // Only the gains travel: each member band keeps its type, frequency, Q and on/off state.
@@ -160,35 +152,36 @@ void LinkEqFlatOf(const Family& fam) {
             DevRec& d = CurDevRec(s);
             d.EqGain[At(to)] = d.EqGain[At(from)];
             RecalcQuietly(s, to);
-            if (SendBand(fam, t, k, to)) return;
+            if (SendResult r = SendStoredBand(fam, t, k, to); r.Failed()) return r;
         }
     }
+    return NothingSent();
 }
 
-void LinkNoiseGateStd(Shared& s) { OnStdFamily(s, LinkNoiseGateOf); }
-void LinkCompressorStd(Shared& s) { OnStdFamily(s, LinkCompressorOf); }
-void LinkLimiterStd(Shared& s) { OnStdFamily(s, LinkLimiterOf); }
-void LinkXoverStd(Shared& s, int16_t f) { OnStdFamily(s, LinkXoverOf, f); }
-void LinkEqBandStd(Shared& s, int16_t row) { OnStdFamily(s, LinkEqBandOf, row); }
-void LinkEqBypassStd(Shared& s) { OnStdFamily(s, LinkEqBypassOf); }
-void LinkEqFlatStd(Shared& s) { OnStdFamily(s, LinkEqFlatOf); }
+SendResult LinkNoiseGateStd(Shared& s) { return OnStdFamily(s, LinkNoiseGateOf); }
+SendResult LinkCompressorStd(Shared& s) { return OnStdFamily(s, LinkCompressorOf); }
+SendResult LinkLimiterStd(Shared& s) { return OnStdFamily(s, LinkLimiterOf); }
+SendResult LinkXoverStd(Shared& s, int16_t f) { return OnStdFamily(s, LinkXoverOf, f); }
+SendResult LinkEqBandStd(Shared& s, int16_t row) { return OnStdFamily(s, LinkEqBandOf, row); }
+SendResult LinkEqBypassStd(Shared& s) { return OnStdFamily(s, LinkEqBypassOf); }
+SendResult LinkEqFlatStd(Shared& s) { return OnStdFamily(s, LinkEqFlatOf); }
 
 }  // namespace
 
-void LinkNoiseGate860R(Shared& s) { OnFamily860R(s, LinkNoiseGateOf); }
-void LinkCompressor860R(Shared& s) { OnFamily860R(s, LinkCompressorOf); }
-void LinkLimiter860R(Shared& s) { OnFamily860R(s, LinkLimiterOf); }
-void LinkXover860R(Shared& s, int16_t f) { OnFamily860R(s, LinkXoverOf, f); }
-void LinkEqBand860R(Shared& s, int16_t row) { OnFamily860R(s, LinkEqBandOf, row); }
-void LinkEqBypass860R(Shared& s) { OnFamily860R(s, LinkEqBypassOf); }
-void LinkEqFlat860R(Shared& s) { OnFamily860R(s, LinkEqFlatOf); }
+SendResult LinkNoiseGate860R(Shared& s) { return OnFamily860R(s, LinkNoiseGateOf); }
+SendResult LinkCompressor860R(Shared& s) { return OnFamily860R(s, LinkCompressorOf); }
+SendResult LinkLimiter860R(Shared& s) { return OnFamily860R(s, LinkLimiterOf); }
+SendResult LinkXover860R(Shared& s, int16_t f) { return OnFamily860R(s, LinkXoverOf, f); }
+SendResult LinkEqBand860R(Shared& s, int16_t row) { return OnFamily860R(s, LinkEqBandOf, row); }
+SendResult LinkEqBypass860R(Shared& s) { return OnFamily860R(s, LinkEqBypassOf); }
+SendResult LinkEqFlat860R(Shared& s) { return OnFamily860R(s, LinkEqFlatOf); }
 
-void LinkNoiseGate(Shared& s) { DispatchCopy(s, LinkNoiseGate860R, LinkNoiseGateStd); }
-void LinkCompressor(Shared& s) { DispatchCopy(s, LinkCompressor860R, LinkCompressorStd); }
-void LinkLimiter(Shared& s) { DispatchCopy(s, LinkLimiter860R, LinkLimiterStd); }
-void LinkXover(Shared& s, int16_t f) { DispatchCopy(s, LinkXover860R, LinkXoverStd, f); }
-void LinkEqBand(Shared& s, int16_t row) { DispatchCopy(s, LinkEqBand860R, LinkEqBandStd, row); }
-void LinkEqBypass(Shared& s) { DispatchCopy(s, LinkEqBypass860R, LinkEqBypassStd); }
-void LinkEqFlat(Shared& s) { DispatchCopy(s, LinkEqFlat860R, LinkEqFlatStd); }
+SendResult LinkNoiseGate(Shared& s) { return DispatchCopy(s, LinkNoiseGate860R, LinkNoiseGateStd); }
+SendResult LinkCompressor(Shared& s) { return DispatchCopy(s, LinkCompressor860R, LinkCompressorStd); }
+SendResult LinkLimiter(Shared& s) { return DispatchCopy(s, LinkLimiter860R, LinkLimiterStd); }
+SendResult LinkXover(Shared& s, int16_t f) { return DispatchCopy(s, LinkXover860R, LinkXoverStd, f); }
+SendResult LinkEqBand(Shared& s, int16_t row) { return DispatchCopy(s, LinkEqBand860R, LinkEqBandStd, row); }
+SendResult LinkEqBypass(Shared& s) { return DispatchCopy(s, LinkEqBypass860R, LinkEqBypassStd); }
+SendResult LinkEqFlat(Shared& s) { return DispatchCopy(s, LinkEqFlat860R, LinkEqFlatStd); }
 
 }  // namespace sonvela

@@ -14,24 +14,27 @@
 namespace sonvela {
 namespace {
 
-// Runs `mirror(editor, k)` with UiUpdating raised, then `send(k)`, for every member of `ch`. Ends
-// when a member's exchange is lost: the editor is then closing and is written no more.
+// Runs `mirror(editor, k)` with UiUpdating raised, then `send(k)`, for every member of `ch`. The
+// first failed send ends it and is returned.
 template <class Mirror, class Send>
-void MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mirror, Send send) {
+SendResult MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mirror, Send send) {
     Shared& s = fam.S();
+    const EditorControls* f = OpenLinkEditor(fam);
+    if (f == nullptr) return NothingSent();
+    SendResult last = NothingSent();
     for (int16_t k : FindLinkMembers(s, ch, kind)) {
-        const EditorControls* f = OpenLinkEditor(fam);
-        if (f == nullptr) return;
         {
             FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, kFalse);
             mirror(*f, k);
         }
-        send(k);
+        last = send(k);
+        if (last.Failed()) break;
     }
+    return last;
 }
 
-void LinkDelayOf(const Family& fam, int16_t ch) {
-    MirrorMembers(
+SendResult LinkDelayOf(const Family& fam, int16_t ch) {
+    return MirrorMembers(
         fam, ch, LinkKind::Any,
         [ch](const EditorControls& f, int16_t k) {
             auto& ms = f.UpDown2;
@@ -39,21 +42,21 @@ void LinkDelayOf(const Family& fam, int16_t ch) {
             ms[k].SetValue(ms[ch].Value());
             steps[k].SetValue(steps[ch].Value());
         },
-        [&fam](int16_t k) { SendDelay(fam.S(), k); });
+        [&fam](int16_t k) { return SendDelay(fam.S(), k); });
 }
 
-void LinkGainOf(const Family& fam, int16_t ch) {
-    MirrorMembers(
+SendResult LinkGainOf(const Family& fam, int16_t ch) {
+    return MirrorMembers(
         fam, ch, LinkKind::Any,
         [ch](const EditorControls& f, int16_t k) {
             auto& sliders = f.Slider1;
             sliders[k].SetValue(sliders[ch].Value());
         },
-        [&fam](int16_t k) { SendGain(fam.S(), k); });
+        [&fam](int16_t k) { return SendGain(fam.S(), k); });
 }
 
-void LinkPolarityOf(const Family& fam, int16_t ch) {
-    MirrorMembers(
+SendResult LinkPolarityOf(const Family& fam, int16_t ch) {
+    return MirrorMembers(
         fam, ch, LinkKind::Any,
         [&fam, ch](const EditorControls& f, int16_t k) {
             DevRec& d = CurDevRec(fam.S());
@@ -61,52 +64,52 @@ void LinkPolarityOf(const Family& fam, int16_t ch) {
             auto& boxes = f.Check2;
             boxes[k].SetValue(boxes[ch].Value());
         },
-        [&fam](int16_t k) { SendPolarity(fam.S(), k); });
+        [&fam](int16_t k) { return SendPolarity(fam.S(), k); });
 }
 
-void LinkMuteOf(const Family& fam, int16_t ch) {
+SendResult LinkMuteOf(const Family& fam, int16_t ch) {
     // The member takes the edited channel's new state; it is not toggled from its own.
-    MirrorMembers(
+    return MirrorMembers(
         fam, ch, LinkKind::Any,
         [&fam, ch](const EditorControls&, int16_t k) {
             DevRec& d = CurDevRec(fam.S());
             d.Mute[static_cast<size_t>(k)] = d.Mute[static_cast<size_t>(ch)];
         },
-        [&fam](int16_t k) { SendMute(fam.S(), k); });
+        [&fam](int16_t k) { return SendMute(fam.S(), k); });
 }
 
-void LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
+SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
     const LinkGroup& outputs = OutputGroupOf(fam.S());
     const int16_t first = outputs.First;
-    if (pos < 0 || pos > outputs.Last - first) return;
+    if (pos < 0 || pos > outputs.Last - first) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
-    MirrorMembers(
+    return MirrorMembers(
         fam, static_cast<int16_t>(pos + first), LinkKind::Outputs,
         [pos, first](const EditorControls& f, int16_t k) {
             auto& combos = f.ComboVoltage;
             combos[static_cast<int16_t>(k - first)].SetListIndex(combos[pos].ListIndex());
         },
-        [&fam](int16_t) { SendSpeakerDrive(fam.S()); });
+        [&fam](int16_t) { return SendSpeakerDrive(fam.S()); });
 }
 
-void LinkDelayStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkDelayOf, ch); }
-void LinkGainStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkGainOf, ch); }
-void LinkPolarityStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkPolarityOf, ch); }
-void LinkMuteStd(Shared& s, int16_t ch) { OnStdFamily(s, LinkMuteOf, ch); }
-void LinkSpeakerDriveStd(Shared& s, int16_t pos) { OnStdFamily(s, LinkSpeakerDriveOf, pos); }
+SendResult LinkDelayStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkDelayOf, ch); }
+SendResult LinkGainStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkGainOf, ch); }
+SendResult LinkPolarityStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkPolarityOf, ch); }
+SendResult LinkMuteStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkMuteOf, ch); }
+SendResult LinkSpeakerDriveStd(Shared& s, int16_t pos) { return OnStdFamily(s, LinkSpeakerDriveOf, pos); }
 
 }  // namespace
 
-void LinkDelay860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkDelayOf, ch); }
-void LinkGain860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkGainOf, ch); }
-void LinkPolarity860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkPolarityOf, ch); }
-void LinkMute860R(Shared& s, int16_t ch) { OnFamily860R(s, LinkMuteOf, ch); }
-void LinkSpeakerDrive860R(Shared& s, int16_t pos) { OnFamily860R(s, LinkSpeakerDriveOf, pos); }
+SendResult LinkDelay860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkDelayOf, ch); }
+SendResult LinkGain860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkGainOf, ch); }
+SendResult LinkPolarity860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkPolarityOf, ch); }
+SendResult LinkMute860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkMuteOf, ch); }
+SendResult LinkSpeakerDrive860R(Shared& s, int16_t pos) { return OnFamily860R(s, LinkSpeakerDriveOf, pos); }
 
-void LinkDelay(Shared& s, int16_t ch) { DispatchCopy(s, LinkDelay860R, LinkDelayStd, ch); }
-void LinkGain(Shared& s, int16_t ch) { DispatchCopy(s, LinkGain860R, LinkGainStd, ch); }
-void LinkPolarity(Shared& s, int16_t ch) { DispatchCopy(s, LinkPolarity860R, LinkPolarityStd, ch); }
-void LinkMute(Shared& s, int16_t ch) { DispatchCopy(s, LinkMute860R, LinkMuteStd, ch); }
-void LinkSpeakerDrive(Shared& s, int16_t pos) { DispatchCopy(s, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
+SendResult LinkDelay(Shared& s, int16_t ch) { return DispatchCopy(s, LinkDelay860R, LinkDelayStd, ch); }
+SendResult LinkGain(Shared& s, int16_t ch) { return DispatchCopy(s, LinkGain860R, LinkGainStd, ch); }
+SendResult LinkPolarity(Shared& s, int16_t ch) { return DispatchCopy(s, LinkPolarity860R, LinkPolarityStd, ch); }
+SendResult LinkMute(Shared& s, int16_t ch) { return DispatchCopy(s, LinkMute860R, LinkMuteStd, ch); }
+SendResult LinkSpeakerDrive(Shared& s, int16_t pos) { return DispatchCopy(s, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
 
 }  // namespace sonvela

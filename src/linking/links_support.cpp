@@ -4,7 +4,7 @@ namespace sonvela {
 
 const EditorControls* OpenLinkEditor(const Family& fam) {
     const Shared& s = fam.S();
-    if (!CurSlotValid(s) || ExchangeLost(s)) return nullptr;
+    if (!CurSlotValid(s)) return nullptr;
     const ui::Form* f = fam.Window();
     return f != nullptr && f->Loaded() ? &fam.Ctl() : nullptr;
 }

@@ -7,18 +7,18 @@
 
 namespace sonvela {
 
-// The editor of `fam` while a link may write into it: loaded, and the last exchange not lost
-// (a lost one closes the editor, which must then be neither written nor made again). Else nullptr.
+// The editor of `fam` while a link may write into it: made and loaded (a link never makes a
+// window). Else nullptr.
 const EditorControls* OpenLinkEditor(const Family& fam);
 
 // A link body run on the standard family (its window only when it was ever made) or the 860R one.
 template <class... A>
-void OnStdFamily(Shared& s, void (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    body(StdFamilyFound(s), args...);
+SendResult OnStdFamily(Shared& s, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    return body(StdFamilyFound(s), args...);
 }
 template <class... A>
-void OnFamily860R(Shared& s, void (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    body(Family860R(s), args...);
+SendResult OnFamily860R(Shared& s, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    return body(Family860R(s), args...);
 }
 
 }  // namespace sonvela

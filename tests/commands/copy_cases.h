@@ -80,12 +80,14 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
         t.form.Array<ui::CheckBox>("Check2")[ch].SetValue(1);
         if (output) t.form.Array<ui::ComboBox>("ComboVoltage")[static_cast<int16_t>(ch - t.L.firstOutput)].SetListIndex(1);
     });
-    SendDelay(t.s, ch);
-    SendGain(t.s, ch);
-    SendPolarity(t.s, ch);
-    if (output) SendSpeakerDrive(t.s);
+    EXPECT_TRUE(SendDelay(t.s, ch).Applied());
+    EXPECT_TRUE(SendGain(t.s, ch).Applied());
+    EXPECT_TRUE(SendPolarity(t.s, ch).Applied());
+    if (output) {
+        EXPECT_TRUE(SendSpeakerDrive(t.s).Applied());
+    }
     t.dev.Mute[c] = 1;
-    SendMute(t.s, ch);
+    EXPECT_TRUE(SendMute(t.s, ch).Applied());
 }
 
 }  // namespace sonvela::testing_support

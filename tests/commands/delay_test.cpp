@@ -41,7 +41,7 @@ TEST_F(DelayTest, UpDownValuesGiveTextBytesAndFrame) {
             F().UpDown2[c.ch].SetValue(c.w);
             F().UpDown1[c.ch].SetValue(c.f);
             ClearSent();
-            SendDelay(S(), c.ch);
+            EXPECT_TRUE(SendDelay(S(), c.ch).Applied());
             EXPECT_EQ(F().Text2[c.ch].Text(), unit ? c.metres : c.ms);
             const size_t o = static_cast<size_t>(DelayOfsStd[static_cast<size_t>(c.ch)]);
             EXPECT_EQ(Img().Dsp[o], c.hi);
@@ -101,7 +101,7 @@ TEST_F(DelayTest, WhileEditorBusyTheTextAndImageChangeAndNothingIsSent) {
     F().UpDown2[1].SetValue(8);
     F().UpDown1[1].SetValue(5);
     S().EditorBusy = kTrue;
-    SendDelay(S(), 1);
+    EXPECT_TRUE(SendDelay(S(), 1).Applied());
     EXPECT_EQ(F().Text2[1].Text(), "8.104");
     EXPECT_EQ(Img().Dsp[DelayOfsStd[1] + 1], 8);
     EXPECT_TRUE(Sent().empty());

@@ -54,7 +54,7 @@ TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     ShowChannel(1);
     ToggleEqCursor(S());
     F().CheckEqByp.SetValue(1);
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 2);
     EXPECT_EQ(Dev().ChanEqBypass[1], 1);
@@ -72,7 +72,7 @@ TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     EXPECT_EQ(DeviceWork(), ImageWork());
 
     F().CheckEqByp.SetValue(0);
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     ExpectMarkers(0, 11, true);
     EXPECT_TRUE(F().FrameEq[0].Enabled());
     EXPECT_EQ(F().CheckEqByp.ForeColor(), kEdOff);
@@ -82,16 +82,16 @@ TEST_F(EqPageTest, EqBypassKeepsOneBitPerChannelAndGreyedCountsAsTicked) {
     PutWork(EqBypassByteStd, 0);
     ShowChannel(3);
     F().CheckEqByp.SetValue(2);
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 8);
     EXPECT_FALSE(F().FrameEq[1].Enabled());
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 9);
     ShowChannel(3);
     F().CheckEqByp.SetValue(0);
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 1);
     EXPECT_EQ(Dev().ChanEqBypass[3], 0);
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {3, 0, 0, 0, 0, 0, 0, 0}));
@@ -137,7 +137,7 @@ TEST_F(EqPageTest, FlattenSendsEveryBandOfThePageAtZeroDecibel) {
             F().Slider2[i].SetValue(1 + k);
             F().ImgEQGain[i].SetPicture(F().Image12[1].Picture());
         }
-        FlattenEq(S());
+        EXPECT_TRUE(FlattenEq(S()).Applied());
         const auto sent = Sent();
         ASSERT_EQ(sent.size(), static_cast<size_t>(page.count));
         for (int16_t k = 0; k < page.count; ++k) {
@@ -158,7 +158,7 @@ TEST_F(EqPageTest, FlattenStopsWhenTheDeviceIsLost) {
     ShowChannel(0);
     for (int16_t i = 0; i < 12; ++i) F().Slider2[i].SetValue(5);
     sim_->SetFailure(devsim::Failure::DropConnection);
-    FlattenEq(S());
+    EXPECT_TRUE(FlattenEq(S()).Lost());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().Slider2[0].Value(), 31);
@@ -173,9 +173,9 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     ToggleEqCursor(S());  // the cursor flag is shared by every type
     EXPECT_EQ(Dev().EqCursor[0], 1);
     ShowEqBandLabels(S());
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     ShowEqChannelBypass(S());
-    FlattenEq(S());
+    EXPECT_TRUE(FlattenEq(S()).Applied());
     ToggleEqBandBypass(S(), 0);
     ShowEqBandsBypass(S(), 0);
     RecalcEqCurves(S());

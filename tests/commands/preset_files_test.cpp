@@ -152,7 +152,7 @@ TEST_P(PresetRoundTrip, SaveLoadSaveGivesTheSameFileAndSendsTheBlocksInOrder) {
 
     ValidImage(type, 120, 0x00, 2);
     hb_.QueueFileDialogPath(first);
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     const std::string second = PathOf(type == 3 ? "b.86r" : "b.860");
     hb_.QueueFileDialogPath(second);
     SavePresetFile(rt_, S());
@@ -186,7 +186,7 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     const std::string path = PathOf("a.860");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
     EXPECT_EQ(F().GainText[2].Text(), "-10");
     EXPECT_EQ(Dev().Mute[2], 1);
@@ -203,16 +203,37 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
 TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     Open(1);
     S().LinkMode = 0;
-    // A slot that is not connected: the sends do nothing, the image and the editor still follow.
-    S().LinkState[kSlot].Connected = kFalse;
+    // Demo mode: the sends do nothing, the image and the editor still follow.
+    S().DemoMode = kTrue;
     Bytes file = Record(1);
     file[MuteByteStd] = 0x08;
     const std::string path = PathOf("b.240");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     EXPECT_EQ(F().Caption(), "USB  TQ4-240  - file loaded: b.240");
     EXPECT_EQ(Dev().Mute[3], 1);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// A slot whose link supervision found it gone (Connected 0): the device takes nothing, so the
+// editor and the image keep what the device has and the caption names no file.
+TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
+    Open(1);
+    F().SetCaption("before");
+    S().LinkState[kSlot].Connected = kFalse;
+    Bytes file = Record(1);
+    file[MuteByteStd] = 0x08;
+    const std::string path = PathOf("c.240");
+    WriteFile(path, file);
+    hb_.QueueFileDialogPath(path);
+    const auto before = Img();
+    EXPECT_EQ(LoadPresetFile(rt_, S()).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_EQ(Img().UiState, before.UiState);
+    EXPECT_EQ(Dev().Mute[3], 0);
+    EXPECT_EQ(F().Caption(), "before");
+    EXPECT_FALSE(F().ProgressBar1.Visible());
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -226,7 +247,7 @@ TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     const std::string path = PathOf("r.86r");
     WriteFile(path, Pattern(kImage860RSize, 8));
     hb_.QueueFileDialogPath(path);
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     EXPECT_EQ(Sent().size(), 17u);  // 16 blocks and the apply command
     EXPECT_EQ(editor.Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: r.86r");
     EXPECT_FALSE(editor.ProgressBar1.Visible());
@@ -258,7 +279,7 @@ TEST_P(PresetLonger, LoadsTheFirstRecord) {
     FromBytes(before, Img());
 
     hb_.QueueFileDialogPath(path);
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     EXPECT_THAT(Record(0), testing::ElementsAreArray(expected));
     EXPECT_EQ(DeviceWork(), Bytes(file.begin(), file.begin() + 352));
     EXPECT_EQ(Sent().size(), 12u);
@@ -283,7 +304,7 @@ TEST_P(PresetShort, IsRefusedAndChangesNothing) {
     const std::string path = PathOf("short");
     WriteFile(path, Pattern(size, 77));
     hb_.QueueFileDialogPath(path);
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     EXPECT_EQ(Record(type), before);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Messages(), std::vector<std::string>{" File wrong.| Error"});
@@ -303,7 +324,7 @@ TEST_F(PresetTest, MissingFileIsReportedAndNotCreated) {
     Open(0);
     const Bytes before = Record(0);
     hb_.QueueFileDialogPath(PathOf("nothing.860"));
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not found. Try again.| Error"});
     EXPECT_TRUE(FolderListing().empty());
     EXPECT_EQ(Record(0), before);
@@ -329,7 +350,7 @@ TEST_P(PresetNotAFile, EndsTheLoadSilentlyAndChangesNothing) {
     {
         const testing_support::FifoWriterGuard writer(path, valid);
         hb_.QueueFileDialogPath(path);
-        LoadPresetFile(rt_, S());
+        EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     }
     EXPECT_EQ(Record(0), before);
     EXPECT_TRUE(Sent().empty());
@@ -350,7 +371,7 @@ TEST_F(PresetTest, CancelChangesNothing) {
     F().SetCaption("before");
     const Bytes before = Record(0);
     hb_.QueueFileDialogCancel();
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
     hb_.QueueFileDialogCancel();
     SavePresetFile(rt_, S());
     EXPECT_EQ(hb_.FileDialogs().size(), 2u);
@@ -372,7 +393,11 @@ TEST_F(PresetTest, LostDeviceEndsTheLoad) {
     WriteFile(path, Pattern(1203, 1));
     sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(path);
-    LoadPresetFile(rt_, S());
+    const auto before = Img();
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Lost());
+    // The image keeps what the editor shows: the device did not take the file.
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_EQ(Img().UiState, before.UiState);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 4u);  // three answered blocks, the fourth unanswered
     for (const auto& r : sent) EXPECT_EQ(r[3], CmdWriteImageBlock);
@@ -400,7 +425,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     WriteFile(path, Pattern(1203, 1));
     sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(path);
-    LoadPresetFile(rt_, S());
+    EXPECT_TRUE(LoadPresetFile(rt_, S()).Lost());
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(S().EditorHwnd[kSlot], kNoEditorHwnd);
     EXPECT_EQ(Sent().size(), 4u);

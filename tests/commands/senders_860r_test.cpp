@@ -31,48 +31,48 @@ protected:
         Shared& s = S();
         DevRec& d = Dev();
         f.Slider1[5].SetValue(40);
-        SendGain(s, 5);
+        EXPECT_TRUE(SendGain(s, 5).Applied());
         f.UpDown2[0].SetValue(300);
         f.UpDown1[0].SetValue(7);
-        SendDelay(s, 0);
+        EXPECT_TRUE(SendDelay(s, 0).Applied());
         f.Check2[3].SetValue(1);
-        SendPolarity(s, 3);
+        EXPECT_TRUE(SendPolarity(s, 3).Applied());
         d.Mute[5] = 1;
-        SendMute(s, 5);
+        EXPECT_TRUE(SendMute(s, 5).Applied());
         ShowChannel(3);
         f.SliderNG[1].SetValue(4);
         f.CheckNGByp.SetValue(1);
-        SendNoiseGate(s, 1);
+        EXPECT_TRUE(SendNoiseGate(s, 1).Applied());
         f.CheckCmp.SetValue(0);
-        SendCompressorOnOff(s);
+        EXPECT_TRUE(SendCompressorOnOff(s).Applied());
         f.SliderCmp[5].SetValue(3);
-        SendCompressor(s, 5);
+        EXPECT_TRUE(SendCompressor(s, 5).Applied());
         f.TxtEqFreq[11].SetText("5000");
         f.UDEqQ[11].SetValue(40);
         f.Slider2[11].SetValue(12);
-        SendEqBand(s, 11);
+        EXPECT_TRUE(SendEqBand(s, 11).Applied());
         f.CheckEqByp.SetValue(1);
-        SendEqBypass(s);
+        EXPECT_TRUE(SendEqBypass(s).Applied());
         ShowChannel(5);
         f.CheckLimByp.SetValue(1);
-        SendLimiterBypass(s);
+        EXPECT_TRUE(SendLimiterBypass(s).Applied());
         f.SliderLim[1].SetValue(20);
-        SendLimiter(s);
+        EXPECT_TRUE(SendLimiter(s).Applied());
         f.TextHpLpF[1].SetText("2500");
         f.ComboHpLpS[1].SetListIndex(3);
-        SendXover(s, 1);
+        EXPECT_TRUE(SendXover(s, 1).Applied());
         d.EqBandBypass[55] = 1.0;
         f.TxtEqFreq[14].SetText("300");
-        SendEqBand(s, 14);
+        EXPECT_TRUE(SendEqBand(s, 14).Applied());
         f.ComboVoltage[2].SetListIndex(0);
-        SendSpeakerDrive(s);
+        EXPECT_TRUE(SendSpeakerDrive(s).Applied());
         f.CheckLinkOut[4].SetValue(1);
-        SendChannelLinks(s);
+        EXPECT_TRUE(SendChannelLinks(s).Applied());
         f.CheckLineOut.SetValue(1);
         s.StbyMirroring[static_cast<size_t>(s.CurDevice)] = 1;
-        SendTriggerSettings(s);
+        EXPECT_TRUE(SendTriggerSettings(s).Applied());
         s.TrigEnable[static_cast<size_t>(s.CurDevice)] = 1;
-        SendInputTrigger(s);
+        EXPECT_TRUE(SendInputTrigger(s).Applied());
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
         SCOPED_TRACE(c.slider);
         ClearSent();
         F().Slider1[4].SetValue(c.slider);
-        SendGain(S(), 4);
+        EXPECT_TRUE(SendGain(S(), 4).Applied());
         EXPECT_EQ(Img().Dsp[GainOfs860R[4]], c.byte);
         EXPECT_EQ(F().GainText[4].Text(), c.text);
         EXPECT_DOUBLE_EQ(F().GainSl[4].Top(), c.knobTop);
@@ -100,18 +100,18 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
     EXPECT_EQ(Sent()[0].size(), 13u);
     F().Slider1[4].SetValue(25);
     ClearSent();
-    SendGain(S(), 4);
+    EXPECT_TRUE(SendGain(S(), 4).Applied());
     EXPECT_EQ(Sent()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x04, 0, 0, 0, 0, 0, 0, 0x78, 0xF7}));
     S().DecimalIsComma = 1;
     F().Slider1[2].SetValue(100);
-    SendGain(S(), 2);
+    EXPECT_TRUE(SendGain(S(), 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "-37,5");
 }
 
 TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
     F().UpDown2[1].SetValue(10);
     F().UpDown1[1].SetValue(24);
-    SendDelay(S(), 1);
+    EXPECT_TRUE(SendDelay(S(), 1).Applied());
     EXPECT_EQ(F().Text2[1].Text(), "10.499");
     EXPECT_EQ(Img().Dsp[85], 0x00);
     EXPECT_EQ(Img().Dsp[86], 0x0A);
@@ -120,7 +120,7 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 
     F().UpDown2[3].SetValue(850);
     F().UpDown1[3].SetValue(48);
-    SendDelay(S(), 3);
+    EXPECT_TRUE(SendDelay(S(), 3).Applied());
     EXPECT_EQ(F().Text2[3].Text(), "850.998");
     EXPECT_EQ(Sent().back(), Frame(CmdSetDelay, {3, 0, 0, 0, 0, 0x03, 0x52, 0x30}));
 
@@ -141,12 +141,12 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     for (const int16_t ch : {0, 2}) {
         testing_support::Refreshing(S(), [&] { F().Check2[ch].SetValue(1); });
-        SendPolarity(S(), ch);
+        EXPECT_TRUE(SendPolarity(S(), ch).Applied());
     }
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 5);
     ClearSent();
     testing_support::Refreshing(S(), [&] { F().Check2[6].SetValue(1); });
-    SendPolarity(S(), 6);
+    EXPECT_TRUE(SendPolarity(S(), 6).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 69);
     EXPECT_EQ(F().Check2[6].ForeColor(), kEdOn);
     ASSERT_EQ(Sent().size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     Dev().Mute[4] = 1;
     Dev().Mute[6] = 1;
     ClearSent();
-    SendMute(S(), 6);
+    EXPECT_TRUE(SendMute(S(), 6).Applied());
     EXPECT_EQ(Img().Dsp[MuteByte860R], 80);
     EXPECT_EQ(F().ImgMute[6].Picture(), F().ImgMuteON.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetMute, {6, 0, 0, 0, 0, 0, 0, 1}));
@@ -164,31 +164,31 @@ TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
 TEST_F(Senders860RTest, DynamicsSliderEndsAndBypassBits) {
     ShowChannel(2);
     F().SliderNG[0].SetValue(1);
-    SendNoiseGate(S(), 0);
+    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
     EXPECT_EQ(F().NGText[0].Text(), "-60");
     EXPECT_EQ(Img().Dsp[161], 6);
     F().SliderNG[0].SetValue(7);
     F().CheckNGByp.SetValue(1);
-    SendNoiseGate(S(), 0);
+    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
     EXPECT_EQ(F().NGText[0].Text(), "-90");
     EXPECT_FALSE(F().FrameNG.Enabled());
     EXPECT_EQ(Sent().back()[8], 1);  // p5 bypass
 
     F().SliderCmp[1].SetValue(31);
-    SendCompressor(S(), 1);
+    EXPECT_TRUE(SendCompressor(S(), 1).Applied());
     EXPECT_EQ(F().CmpText[1].Text(), "2:1");
     F().SliderCmp[1].SetValue(1);
-    SendCompressor(S(), 1);
+    EXPECT_TRUE(SendCompressor(S(), 1).Applied());
     EXPECT_EQ(F().CmpText[1].Text(), "32:1");
     EXPECT_EQ(Img().Dsp[CmpOfs860R[2] + 1], 30);
     F().SliderCmp[0].SetValue(151 - 91);
-    SendCompressor(S(), 0);
+    EXPECT_TRUE(SendCompressor(S(), 0).Applied());
     EXPECT_EQ(F().CmpText[0].Text(), "0.2");
 
     Img().Dsp[DynBypassByte860R] = 0;
     F().CheckCmp.SetValue(1);
     ClearSent();
-    SendCompressorOnOff(S());
+    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByte860R], 4);
     EXPECT_EQ(Dev().DynFlag[2], 1);
     const auto c = CmpOfs860R[2];
@@ -197,7 +197,7 @@ TEST_F(Senders860RTest, DynamicsSliderEndsAndBypassBits) {
 
     ShowChannel(5);
     F().SliderLim[4].SetValue(1);
-    SendLimiter(S());
+    EXPECT_TRUE(SendLimiter(S()).Applied());
     EXPECT_EQ(F().LimText[4].Text(), "5.0");
     EXPECT_EQ(Img().Dsp[LimOfs860R[5] + 1], 49);
     EXPECT_EQ(Sent().back()[4], 5);
@@ -207,7 +207,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     ShowChannel(4);
     F().TextHpLpF[0].SetText("1000");
     F().ComboHpLpS[0].SetListIndex(7);
-    SendXover(S(), 0);
+    EXPECT_TRUE(SendXover(S(), 0).Applied());
     EXPECT_EQ(Img().Dsp[331], 0x03);
     EXPECT_EQ(Img().Dsp[332], 0xE8);
     EXPECT_EQ(Img().Dsp[333], 7);
@@ -216,7 +216,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     ShowChannel(6);
     F().TextHpLpF[1].SetText("99.7");
     F().ComboHpLpS[1].SetListIndex(0);
-    SendXover(S(), 1);
+    EXPECT_TRUE(SendXover(S(), 1).Applied());
     EXPECT_EQ(F().TextHpLpF[1].Text(), "99");
     EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], 99);
     EXPECT_EQ(Img().Dsp[431], 99);
@@ -225,7 +225,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     F().ComboVoltage[0].SetListIndex(0);
     F().ComboVoltage[1].SetListIndex(1);
     F().ComboVoltage[2].SetListIndex(1);
-    SendSpeakerDrive(S());
+    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByte860R], 20);
     EXPECT_EQ(Sent().back(), Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 20}));
 }
@@ -236,7 +236,7 @@ TEST_F(Senders860RTest, EqBandOnAnOutputPage) {
     F().TxtEqFreq[13].SetText("80");
     F().UDEqQ[13].SetValue(12);
     F().Slider2[13].SetValue(31);
-    SendEqBand(S(), 13);
+    EXPECT_TRUE(SendEqBand(S(), 13).Applied());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x05, 0x04, 0x01, 0x00, 0x03, 0x00, 0x50, 0x0C, 0x1E, 0xF7}));
     EXPECT_EQ(Img().Dsp[342], 3);
     EXPECT_EQ(Img().Dsp[346], 30);
@@ -266,7 +266,7 @@ TEST_F(Senders860RTest, EqFrequencyTextIsRepairedClampedAndCut) {
         Img().Dsp[105] = 0x03;
         Img().Dsp[106] = 0xE8;
         F().TxtEqFreq[2].SetText(c.typed);
-        SendEqBand(S(), 2);
+        EXPECT_TRUE(SendEqBand(S(), 2).Applied());
         EXPECT_EQ(F().TxtEqFreq[2].Text(), c.shown);
         EXPECT_EQ(Img().Dsp[105], c.hi);
         EXPECT_EQ(Img().Dsp[106], c.lo);
@@ -281,7 +281,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     Dev().EqBandBypass[24] = 1.0;
     Dev().EqBandBypass[35] = 1.0;
     F().TxtEqFreq[0].SetText("100");
-    SendEqBand(S(), 0);
+    EXPECT_TRUE(SendEqBand(S(), 0).Applied());
     EXPECT_EQ(Img().Dsp[234], 0x08);
     EXPECT_EQ(Img().Dsp[235], 0x01);
     EXPECT_EQ(Sent().back()[6], 1);  // p3: this band is bypassed
@@ -293,7 +293,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     Dev().EqBandBypass[59] = 1.0;
     Dev().EqBandBypass[62] = 1.0;
     F().TxtEqFreq[12].SetText("100");
-    SendEqBand(S(), 12);
+    EXPECT_TRUE(SendEqBand(S(), 12).Applied());
     EXPECT_EQ(Img().Dsp[458], 0x00);
     EXPECT_EQ(Img().Dsp[459], 0x12);
 
@@ -301,13 +301,13 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     Img().Dsp[EqBypassByte860R] = 0x41;
     F().CheckEqByp.SetValue(1);
     ClearSent();
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x43);
     EXPECT_EQ(Dev().ChanEqBypass[1], 1);
     EXPECT_FALSE(F().FrameEq[0].Enabled());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x06, 0x01, 0, 0, 0, 0, 0, 0, 0x01, 0xF7}));
     F().CheckEqByp.SetValue(0);
-    SendEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x41);
     EXPECT_EQ(Sent().back()[11], 0);
 }
@@ -337,7 +337,7 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     ShowChannel(6);
     for (int16_t c = 12; c <= 16; ++c) F().TxtEqFreq[c].SetText("1000");
     ClearSent();
-    FlattenEq(S());
+    EXPECT_TRUE(FlattenEq(S()).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 5u);
     for (uint8_t k = 0; k < 5; ++k) {
@@ -356,7 +356,7 @@ TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
     EXPECT_DOUBLE_EQ(S().GraphMidY, F().Picture1[0].ScaleHeight() / 2);
     F().TxtEqFreq[12].SetText("20");
     F().Slider2[12].SetValue(31);
-    SendEqBand(S(), 12);
+    EXPECT_TRUE(SendEqBand(S(), 12).Applied());
     EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Top()), static_cast<float>(S().GraphMidY - 6 + 60));
     EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Left()), -60.0f);
 }
@@ -365,7 +365,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     F().CheckLinkOut[0].SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
     F().CheckLinkOut[6].SetValue(1);
-    SendChannelLinks(S());
+    EXPECT_TRUE(SendChannelLinks(S()).Applied());
     EXPECT_EQ(Img().Dsp[LinkByte860R], 73);
     EXPECT_EQ(S().ChanLink[kSlot][3], 1);
     EXPECT_EQ(F().LblLinkOut[6].ForeColor(), kEdOn);
@@ -373,14 +373,14 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 73}));
 
     ClearSent();
-    SendLedMode(S(), 2);
+    EXPECT_TRUE(SendLedMode(S(), 2).Applied());
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(Dev().LedMode, 2);
     S().UiUpdating = kTrue;  // set as a refresh sets it: the box's own click handler stays out
     F().CheckSleepMode.SetValue(1);
     S().UiUpdating = kFalse;
-    SendSleepMode(S());
+    EXPECT_TRUE(SendSleepMode(S()).Applied());
     EXPECT_EQ(Dev().SleepOn, 1);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -388,7 +388,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(sent[1], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
 
     Dev().Standby = 1;
-    SendStandby(S());
+    EXPECT_TRUE(SendStandby(S()).Applied());
     for (const char* name : {"FrameBtnPage", "FrameInLink", "FrameOutLink", "FrameBtnIcon"}) {
         EXPECT_FALSE(F().Get<ui::Frame>(name).Visible()) << name;
     }
@@ -396,7 +396,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetStandby, {1}));
     Dev().Standby = 0;
-    SendStandby(S());
+    EXPECT_TRUE(SendStandby(S()).Applied());
     EXPECT_TRUE(F().FrameOutLink.Visible());
     EXPECT_FALSE(F().FrameStandByON.Visible());
 }
@@ -404,7 +404,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
 TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     Img().Data[21] = 3;
     S().TrigEnable[kSlot] = 1;
-    SendInputTrigger(S());
+    EXPECT_TRUE(SendInputTrigger(S()).Applied());
     const uint8_t lineOut = Img().Dsp[TriggerByte860R];
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -414,7 +414,7 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(F().Check3.ForeColor(), kEdOn);
     ClearSent();
     S().TrigEnable[kSlot] = 0;
-    SendInputTrigger(S());
+    EXPECT_TRUE(SendInputTrigger(S()).Applied());
     EXPECT_EQ(Img().Data[21], 3);
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
     EXPECT_EQ(F().Check3.ForeColor(), kEdOff);
@@ -422,7 +422,7 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     S().DevType[kSlot] = 0;  // another family: nothing
     ClearSent();
     S().TrigEnable[kSlot] = 1;
-    SendInputTrigger(S());
+    EXPECT_TRUE(SendInputTrigger(S()).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Data[21], 3);
 }
@@ -435,7 +435,7 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
         S().UiUpdating = kTrue;  // the box's own click handler stays out
         F().CheckLineOut.SetValue(1);
         S().UiUpdating = guard;
-        SendTriggerSettings(S());
+        EXPECT_TRUE(SendTriggerSettings(S()).Applied());
         EXPECT_EQ(S().UiUpdating, guard);
         EXPECT_EQ(Img().Data[47], 1);
         EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
@@ -447,7 +447,7 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
         EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
         S().UiUpdating = kFalse;
         S().StbyMirroring[kSlot] = 0;
-        SendTriggerSettings(S());
+        EXPECT_TRUE(SendTriggerSettings(S()).Applied());
         EXPECT_TRUE(F().CheckLineOut.Enabled());
         EXPECT_EQ(F().Check4[0].ForeColor(), kEdOff);
     }
@@ -532,12 +532,12 @@ TEST_F(Senders860RTest, WithEditorBusyEveryBodyOnlyRefreshes) {
     const Image860RRec before = Img();
     RunOfSends();
     ShowDelayUnit(S(), 1);
-    SendLedMode(S(), 1);
-    SendSleepMode(S());
+    EXPECT_TRUE(SendLedMode(S(), 1).Applied());
+    EXPECT_TRUE(SendSleepMode(S()).Applied());
     Dev().Standby = 1;
-    SendStandby(S());
+    EXPECT_TRUE(SendStandby(S()).Applied());
     ShowChannel(6);
-    FlattenEq(S());
+    EXPECT_TRUE(FlattenEq(S()).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_NE(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().Dsp[GainOfs860R[5]], 105);
@@ -555,14 +555,14 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     const Image860RRec before = Img();
     S().EditorBusy = kTrue;
     F().Slider1[0].SetValue(1);
-    SendGain(S(), 0);
-    SendDelay(S(), 0);
-    SendPolarity(S(), 0);
-    SendMute(S(), 0);
-    SendNoiseGate(S(), 0);
-    SendEqBand(S(), 0);
-    SendChannelLinks(S());
-    SendStandby(S());
+    EXPECT_TRUE(SendGain(S(), 0).Applied());
+    EXPECT_TRUE(SendDelay(S(), 0).Applied());
+    EXPECT_TRUE(SendPolarity(S(), 0).Applied());
+    EXPECT_TRUE(SendMute(S(), 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
+    EXPECT_TRUE(SendEqBand(S(), 0).Applied());
+    EXPECT_TRUE(SendChannelLinks(S()).Applied());
+    EXPECT_TRUE(SendStandby(S()).Applied());
     ShowNameTabs(S());
     ShowMeterPoint(S(), 0);
     EXPECT_EQ(F().GainText[0].Text(), gainText);

@@ -356,9 +356,10 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     FirstTick();
     const Indicators shown = Snapshot();
     ASSERT_EQ(F().ShapeLed[8].BackColor(), kEdGreen);
-    // Another exchange leaves its own 13-byte reply in RxBuf, all level bytes of which are 0.
-    ASSERT_FALSE(SendCommand(S(), kSlot, CmdSetGain, 0, 0, 0, 0, 0, 0, 0, 120));
-    ASSERT_EQ(S().RxBuf[4], 0);
+    // Another exchange gets its own 13-byte reply, all level bytes of which are 0.
+    const SendResult other = SendCommand(S(), kSlot, req::SetGain(0, 120));
+    ASSERT_TRUE(other.Answered());
+    ASSERT_EQ(other.At(4), 0);
     for (auto suppress : {+[](Shared& s) { s.EditorBusy = kTrue; }, +[](Shared& s) { s.LinkEnabled = kFalse; }}) {
         sim_->ClearRequests();
         suppress(S());
@@ -411,10 +412,8 @@ TEST_F(MeterPoll, ADemoDeviceShowsTheIdleReply) {
     for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(f.Shape2[i].BackColor(), kEdOff);
     EXPECT_FALSE(f.LabelSleep.Visible());
     EXPECT_EQ(S().DevData[kSlot].Standby, 1);
-    EXPECT_EQ(S().LastOutcome[kSlot], ExchangeOutcome::Suppressed);
-    EXPECT_EQ(S().RxBuf[22], 0x7F);
-    EXPECT_EQ(S().RxBuf[31], 0xFF);
-    EXPECT_EQ(S().RxBuf[19], 0);
+    // The idle reply is the tick's own: what an earlier exchange left behind is not read.
+    EXPECT_EQ(S().RxBuf[22], 0x55);
     EXPECT_EQ(Interval(), kMeterPollMs);
 }
 

@@ -6,6 +6,7 @@
 
 #include "commands/gain.h"
 #include "editor_qt_fixture.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
 
     // Two pixels down from +12 dB: step 4, +10.5 dB.
     f->Slider1[1].SetValue(1);
-    SendGain(app->State(), 1);
+    EXPECT_TRUE(SendGain(app->State(), 1).Applied());
     const size_t before = GainFrames().size();
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
     press.MoveBy(QPoint(0, 2));
@@ -47,6 +48,49 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
     QTest::qWait(50);
     EXPECT_EQ(GainFrames().size(), sent);
     EXPECT_EQ(app->State().Dragging, 0);
+}
+
+// A slot that link supervision found gone (Connected 0, the editor still open): a typed gain and a
+// dragged fader send nothing, and the box, the fader and the image keep the device's 0 dB.
+TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGain) {
+    Shared& s = app->State();
+    auto& dsp = s.ParamImageStd[kSlot].Dsp;
+    for (int16_t ch : {0, 1}) {
+        dsp[GainOfsStd[static_cast<size_t>(ch)]] = 120;
+        f->Slider1[ch].SetValue(25);
+        EXPECT_TRUE(SendGain(s, ch).Applied());
+    }
+    sim.ClearRequests();
+    s.LinkState[kSlot].Connected = kFalse;
+    s.DevOffline[kSlot] = kTrue;
+    s.DevDataValid[kSlot] = kFalse;
+    const auto before = dsp;
+
+    QWidget* box = ui::QtBackend::WidgetOf(f->GainText[0]);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].HasFocus(); }, 5000));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "5.3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].Text() == "5.3"; }, 5000));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].Text() == "0"; }, 5000));
+    EXPECT_EQ(f->Slider1[0].Value(), 25);
+
+    // Twenty pixels down from 0 dB.
+    const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Dragging == kTrue; }, 5000));
+    press.MoveBy(QPoint(0, 20));
+    // The failed send ends the drag.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Dragging == kFalse; }, 5000));
+    press.ReleaseBy(QPoint(0, 20));
+    EXPECT_EQ(f->Slider1[1].Value(), 25);
+    EXPECT_EQ(f->GainText[1].Text(), "0");
+    EXPECT_NEAR(f->GainSl[1].Top(), 360 + 1220.0 * 24 / 144, 1e-9);
+
+    EXPECT_TRUE(GainFrames().empty());
+    EXPECT_EQ(dsp, before);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ protected:
             F().TextHpLpF[f].SetText(hz);
             F().ComboHpLpS[f].SetListIndex(slope);
         });
-        SendXover(S(), f);
-        LinkXover(S(), f);
+        EXPECT_TRUE(SendXover(S(), f).Applied());
+        linked_ = LinkXover(S(), f);
         UpdateXoverResp(S(), static_cast<int16_t>(2 * (ch - 2) + f));
     }
     // EQ band handler on the page of ch: frequency, Q index and gain slider of column col.
@@ -43,9 +43,10 @@ protected:
             F().UDEqQ[col].SetValue(q);
             F().Slider2[col].SetValue(gainSlider);
         });
-        SendEqBand(S(), col);
-        LinkEqBand(S(), col);
+        EXPECT_TRUE(SendEqBand(S(), col).Applied());
+        linked_ = LinkEqBand(S(), col);
     }
+    SendResult linked_;  // how the last link call ended
     size_t BandOfs(int16_t band) { return static_cast<size_t>(EqBandOfsStd[static_cast<size_t>(band)]); }
 };
 
@@ -53,8 +54,8 @@ TEST_F(CopyLinksTest, CompressorBypassOnLinkedInLReachesInRWithOneFrame) {
     Tick(true, {});
     ShowChannel(0);
     Quietly([&] { F().CheckCmp.SetValue(1); });
-    SendCompressorOnOff(S());
-    LinkCompressor(S());
+    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
+    EXPECT_TRUE(LinkCompressor(S()).Applied());
     EXPECT_EQ(Dev().DynFlag[1], 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
@@ -71,8 +72,8 @@ TEST_F(CopyLinksTest, OneCompressorKnobCopiesTheWholeBlock) {
     for (size_t i = 0; i < 6; ++i) PutWork(88 + i, static_cast<uint8_t>(3 + i));
     ShowChannel(0);
     Quietly([&] { F().SliderCmp[1].SetValue(20); });
-    SendCompressor(S(), 1);
-    LinkCompressor(S());
+    EXPECT_TRUE(SendCompressor(S(), 1).Applied());
+    EXPECT_TRUE(LinkCompressor(S()).Applied());
     EXPECT_EQ(ImageBytes(88, 6), ImageBytes(8, 6));
     EXPECT_EQ(Img().Dsp[89], 31 - 20);
     ASSERT_EQ(Sent().size(), 2u);
@@ -84,8 +85,8 @@ TEST_F(CopyLinksTest, NoiseGateBypassTravelsWithTheBlock) {
     Tick(true, {});
     ShowChannel(0);
     Quietly([&] { F().CheckNGByp.SetValue(1); });
-    SendNoiseGate(S(), 0);
-    LinkNoiseGate(S());
+    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S()).Applied());
     EXPECT_EQ(Img().Dsp[80], 1);
     EXPECT_EQ(ImageBytes(80, 4), ImageBytes(0, 4));
     ASSERT_EQ(Sent().size(), 2u);
@@ -98,10 +99,10 @@ TEST_F(CopyLinksTest, InputBlocksDoNothingFromAnOutputPage) {
     Tick(true, {2, 3, 4});
     const ImageStdRec before = Img();
     ShowChannel(2);
-    LinkNoiseGate(S());
-    LinkCompressor(S());
+    EXPECT_TRUE(LinkNoiseGate(S()).Applied());
+    EXPECT_TRUE(LinkCompressor(S()).Applied());
     ShowChannel(0);
-    LinkLimiter(S());
+    EXPECT_TRUE(LinkLimiter(S()).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -115,9 +116,9 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
         F().SliderLim[1].SetValue(40);
         F().CheckLimByp.SetValue(1);
     });
-    SendLimiter(S());
-    SendLimiterBypass(S());
-    LinkLimiter(S());
+    EXPECT_TRUE(SendLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiterBypass(S()).Applied());
+    EXPECT_TRUE(LinkLimiter(S()).Applied());
     EXPECT_EQ(ImageBytes(165, 3), ImageBytes(261, 3));
     EXPECT_EQ(Dev().DynFlag[2], 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], dynBits | 4 | 16);
@@ -127,8 +128,8 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
 
     ClearSent();
     ShowChannel(3);
-    SendLimiter(S());
-    LinkLimiter(S());
+    EXPECT_TRUE(SendLimiter(S()).Applied());
+    EXPECT_TRUE(LinkLimiter(S()).Applied());
     EXPECT_EQ(Channels(), std::vector<int>{3});
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -138,6 +139,7 @@ TEST_F(CopyLinksTest, CrossoverOfLeftReachesRightThenSubAndLeavesTheirLowPass) {
     const Bytes lowRight = ImageBytes(219, 3);
     const Bytes lowSub = ImageBytes(267, 3);
     ChangeXover(2, 0, "80", 3);
+    EXPECT_TRUE(linked_.Applied());
     EXPECT_EQ(ImageBytes(216, 3), Bytes({0, 80, 3}));
     EXPECT_EQ(ImageBytes(264, 3), Bytes({0, 80, 3}));
     EXPECT_DOUBLE_EQ(Dev().XoverFreq[2], 80);
@@ -160,6 +162,7 @@ TEST_F(CopyLinksTest, EqColumnFourteenOnRightWritesBandTwoOfLeftAndSub) {
     Img().Dsp[BandBypassOfsStd[2] + 1] = 0xFF;
     Dev().EqType[31] = 2;
     ChangeBand(3, 14, "1000", 40, 11);  // +10 dB
+    EXPECT_TRUE(linked_.Applied());
     for (int16_t band : {26, 36}) {
         SCOPED_TRACE(band);
         EXPECT_EQ(ImageBytes(BandOfs(band), 5), ImageBytes(BandOfs(31), 5));
@@ -181,8 +184,8 @@ TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
     Tick(true, {});
     ShowChannel(0);
     Dev().EqBandBypass[3] = 1.0;  // the band's "Byp" label
-    SendEqBand(S(), 3);
-    LinkEqBand(S(), 3);
+    EXPECT_TRUE(SendEqBand(S(), 3).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), 3).Applied());
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[15], 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[1], 2), Bytes({0, 8}));
     ASSERT_EQ(Sent().size(), 2u);
@@ -202,8 +205,8 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     const Curve withBands = ChanCurve(2);
     ShowChannel(3);
     Quietly([&] { F().CheckEqByp.SetValue(1); });
-    SendEqBypass(S());
-    LinkEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(LinkEqBypass(S()).Applied());
     RecalcEqCurves(S());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00011110);
     EXPECT_EQ(Dev().ChanEqBypass[2], 1);
@@ -216,8 +219,8 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     // Back on: Left's sum holds its bands again.
     ClearSent();
     Quietly([&] { F().CheckEqByp.SetValue(0); });
-    SendEqBypass(S());
-    LinkEqBypass(S());
+    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(LinkEqBypass(S()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00000010);
     EXPECT_EQ(ChanCurve(2), withBands);
     EXPECT_EQ(Sent().back(), Frame(CmdSetEqBypass, {4, 0, 0, 0, 0, 0, 0, 0}));
@@ -234,9 +237,9 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     Dev().EqBandBypass[subBand] = 1.0;
     Dev().EqType[subBand] = 1;
     ShowChannel(2);
-    FlattenEq(S());
+    EXPECT_TRUE(FlattenEq(S()).Applied());
     ClearSent();
-    LinkEqFlat(S());
+    EXPECT_TRUE(LinkEqFlat(S()).Applied());
     ASSERT_EQ(Sent().size(), 5u);
     for (int16_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -266,15 +269,15 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         {"limiter", [&] {
              ShowChannel(2);
              Quietly([&] { F().SliderLim[1].SetValue(10); });
-             SendLimiter(S());
-             LinkLimiter(S());
+             EXPECT_TRUE(SendLimiter(S()).Applied());
+             linked_ = LinkLimiter(S());
          }, 261, 0xFF},
         {"eq band", [&] { ChangeBand(2, 12, "250", 10, 5); }, BandOfs(34) + 4, 0xFF},
         {"eq bypass", [&] {
              ShowChannel(2);
              Quietly([&] { F().CheckEqByp.SetValue(1); });
-             SendEqBypass(S());
-             LinkEqBypass(S());
+             EXPECT_TRUE(SendEqBypass(S()).Applied());
+             linked_ = LinkEqBypass(S());
          }, EqBypassByteStd, 16},
     };
     for (const Step& step : steps) {
@@ -292,6 +295,7 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         const Curve subCurve = ChanCurve(4);
         LoseDeviceAfter(1);
         step.change();
+        EXPECT_TRUE(linked_.Lost());
         EXPECT_EQ(Channels(), (std::vector<int>{2, 3}));
         EXPECT_EQ(Img().Dsp[step.at] & step.mask, sub);
         EXPECT_EQ(DeviceWork()[step.at] & step.mask, sub);

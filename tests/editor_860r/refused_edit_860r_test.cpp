@@ -1,0 +1,96 @@
+// A user's edit in the 860R editor on a slot that link supervision has found gone (Connected 0,
+// the editor still open): nothing reaches the device, and the control, its text and picture and
+// the image keep the value the device has.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "editor_860r_fixture.h"
+
+namespace sonvela {
+namespace {
+
+class RefusedEdit860R;
+
+struct RefusedEdit860RCase {
+    const char* name;
+    std::function<void(Image860RRec&)> prepare;
+    std::function<void(RefusedEdit860R&)> edit;
+    std::function<void(RefusedEdit860R&)> expectShown;
+};
+
+void PrintTo(const RefusedEdit860RCase& c, std::ostream* os) { *os << c.name; }
+
+using testing_support::Editor860RFixture;
+
+class RefusedEdit860R : public Editor860RFixture, public testing::WithParamInterface<RefusedEdit860RCase> {
+public:
+    using Editor860RFixture::Dev;
+    using Editor860RFixture::F;
+    using Editor860RFixture::S;
+    void DragDown(ui::Image& thumb) {
+        rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
+        rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 400);
+        rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 400);
+    }
+    void TypeIn(ui::TextBox& box, const std::string& text) {
+        rt_.UserClick(box);
+        Type(box, text);
+    }
+    void Click(ui::Control& c) { rt_.UserClick(c); }
+};
+
+// Gain byte 120 is 0 dB: slider 25, fader top 360 + 1220 * 24 / 144 twips.
+constexpr double kZeroDbFaderTop = 360 + 1220.0 * 24 / 144;
+
+const RefusedEdit860RCase kCases[] = {
+    {"GainFaderDrag", [](Image860RRec& img) { img.Dsp[GainOfs860R[1]] = 120; },
+     [](RefusedEdit860R& e) { e.DragDown(e.F().GainSl[1]); },
+     [](RefusedEdit860R& e) {
+         EXPECT_EQ(e.F().Slider1[1].Value(), 25);
+         EXPECT_EQ(e.F().GainText[1].Text(), "0");
+         EXPECT_NEAR(e.F().GainSl[1].Top(), kZeroDbFaderTop, 1e-9);
+         EXPECT_EQ(e.S().Dragging, kFalse);
+     }},
+    {"TypedGain", [](Image860RRec& img) { img.Dsp[GainOfs860R[6]] = 120; },
+     [](RefusedEdit860R& e) { e.TypeIn(e.F().GainText[6], "-20"); },
+     [](RefusedEdit860R& e) {
+         EXPECT_EQ(e.F().Slider1[6].Value(), 25);
+         EXPECT_EQ(e.F().GainText[6].Text(), "0");
+         EXPECT_NEAR(e.F().GainSl[6].Top(), kZeroDbFaderTop, 1e-9);
+     }},
+    {"PolarityCheckClick", [](Image860RRec& img) { img.Dsp[PolarityByte860R] = 0; },
+     [](RefusedEdit860R& e) { e.Click(e.F().Check2[4]); },
+     [](RefusedEdit860R& e) {
+         EXPECT_EQ(e.F().Check2[4].Value(), 0);
+         EXPECT_EQ(e.F().Check2[4].ForeColor(), kEdOff);
+         EXPECT_EQ(e.Dev().Polarity[4], 0);
+     }},
+};
+
+TEST_P(RefusedEdit860R, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
+    const RefusedEdit860RCase& c = GetParam();
+    Open(true, [&](Shared& s) { c.prepare(s.ParamImage860R[kSlot]); });
+    // What link supervision leaves when a device stops answering its ping.
+    S().LinkState[kSlot].Connected = kFalse;
+    S().DevOffline[kSlot] = kTrue;
+    S().DevDataValid[kSlot] = kFalse;
+    const Image860RRec before = Img();
+    c.edit(*this);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_EQ(Img().Data, before.Data);
+    EXPECT_TRUE(F().Loaded());
+    EXPECT_TRUE(windows_.closed.empty());
+    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_EQ(S().UiUpdating, kFalse);
+    c.expectShown(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RefusedEdit860R, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<RefusedEdit860RCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace sonvela
