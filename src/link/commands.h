@@ -52,8 +52,12 @@ inline constexpr uint8_t CmdNoReply = 143;
 inline constexpr int16_t MeterReplyStdLen = 33;
 inline constexpr int16_t MeterReply860RLen = 42;
 
-// Largest data block a block frame can carry (TxData holds 65 bytes).
+// Largest data block a block frame can carry.
 inline constexpr int16_t MaxBlockLen = 65;
+
+// Longest reply any request may ask for.
+inline constexpr int16_t kMaxReplyLen = 513;
+static_assert(kMaxReplyLen >= MeterReply860RLen && kMaxReplyLen >= MaxBlockLen + 5);
 
 inline constexpr bool IsBlockWrite(uint8_t code) { return code == CmdWriteImageBlock || code == CmdWriteMemBlock; }
 

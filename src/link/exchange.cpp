@@ -15,8 +15,8 @@
 namespace sonvela {
 namespace {
 
-// Raised inside an exchange for what the transport cannot report itself (a missing transport
-// object, a reply longer than RxBuf); it takes the same road as a missing reply.
+// Raised inside an exchange for what the transport cannot report itself (a reply length no request
+// has); it takes the same road as a missing reply.
 struct ExchangeError : std::exception {
     const char* what() const noexcept override { return "exchange error"; }
 };
@@ -34,7 +34,7 @@ transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
     return s.UsbLink.get();
 }
 
-ExchangeResult ExchangeFrame(Shared& s, transport::DeviceLink& link, const transport::LineSettings& line,
+ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
                              std::span<const uint8_t> frame, const ReplyRule& reply) {
     try {
         if (link.EnsureOpen(line) != transport::kTransportOk) return {ExchangeOutcome::PortNotOpened, {}};
@@ -43,10 +43,9 @@ ExchangeResult ExchangeFrame(Shared& s, transport::DeviceLink& link, const trans
         link.DropStaleInput();
         if (link.Send(frame) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
         if (!reply.Expected) return {ExchangeOutcome::SentNoReply, {}};
-        if (reply.Length < 0 || static_cast<size_t>(reply.Length) > s.RxBuf.size()) throw ExchangeError{};
+        if (reply.Length < 0 || reply.Length > kMaxReplyLen) throw ExchangeError{};
         std::vector<uint8_t> buf(static_cast<size_t>(reply.Length));
         if (link.Read(buf, reply.TimeoutMs) != transport::kTransportOk) return {ExchangeOutcome::NoReply, {}};
-        std::copy(buf.begin(), buf.end(), s.RxBuf.begin());
         return {ExchangeOutcome::Answered, std::move(buf)};
     } catch (const std::exception&) {
         return {ExchangeOutcome::NoReply, {}};  // same road as a missing reply
@@ -56,7 +55,7 @@ ExchangeResult ExchangeFrame(Shared& s, transport::DeviceLink& link, const trans
 ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (!link) return {ExchangeOutcome::NoReply, {}};  // no transport: the missing reply's road
-    return ExchangeFrame(s, *link, SerialLine(s, s.DevType[slot]), frame, reply);
+    return ExchangeFrame(*link, SerialLine(s, s.DevType[slot]), frame, reply);
 }
 
 int OpenSlotLink(Shared& s, int16_t slot) {
@@ -81,12 +80,6 @@ ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const 
 
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r) {
     return ExchangeRequest(s, slot, r, ReplyFor(r.Code, r.P[2], s.DevType[slot]));
-}
-
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p) {
-    Request r{code, p, {}};
-    if (IsBlockWrite(code)) r.Data.assign(s.TxData.begin(), s.TxData.end());
-    return ExchangeRequest(s, slot, r);
 }
 
 void CloseSlotLink(Shared& s, int16_t slot) {

@@ -44,9 +44,9 @@ using ExchangeResult = SendResult;
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot);
 
 // Writes `frame` as it is to `link` (opened with `line` when it is a closed serial port) and reads the
-// reply `reply` asks for into RxBuf; the outcomes of ExchangeRequest. Every exchange of the program
-// ends here, also those of TCP/IP discovery on its own connections.
-ExchangeResult ExchangeFrame(Shared& s, transport::DeviceLink& link, const transport::LineSettings& line,
+// reply `reply` asks for; the outcomes of ExchangeRequest. Every exchange of the program ends here,
+// also those of TCP/IP discovery on its own connections.
+ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
                              std::span<const uint8_t> frame, const ReplyRule& reply);
 
 // The same on the slot's line; the serial port opens at the rate of the slot's DevType.
@@ -64,16 +64,13 @@ inline constexpr ReplyRule kProbeReply{CommandFrameLen, 400, true};
 bool ProbeAnswered(const ExchangeResult& probe);
 
 // Writes the frame of `r` to the slot's line (the serial port is opened when it is closed) and reads
-// the reply `reply` asks for (by default the one of its code, ReplyFor) into RxBuf and the result.
+// the reply `reply` asks for (by default the one of its code, ReplyFor) into the result.
 // Leftover input is dropped before each request, so a late reply never passes for this one. After a
 // CmdHello reply a known type in its byte 8 becomes the slot's DevType. Answered, SentNoReply (nothing
 // to wait for), PortNotOpened or NoReply (no full reply in time, the frame not written, a transport
-// fault, a block beyond MaxBlockLen); RxBuf changes only when answered. No flag, no message.
+// fault, a block beyond MaxBlockLen). No flag, no message.
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply);
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r);
-
-// Transitional: a request of `code` and p1..p8, block writes carrying TxData.
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, uint8_t code, const CommandParams& p);
 
 // A device stopped answering, outside any transaction: TakeSlotOffline without closing its editor.
 void MarkSlotOffline(Shared& s, int16_t slot);

@@ -20,14 +20,6 @@ std::array<uint8_t, 4> PackLongBE(double value) {
             static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
 }
 
-void PutLongBE(Shared& s, double value, int16_t start) {
-    const auto bytes = PackLongBE(value);
-    for (int k = 0; k < 4; ++k) {
-        const int idx = start + k;
-        if (idx >= 0 && idx < static_cast<int>(s.BeBytes.size())) s.BeBytes[idx] = bytes[k];
-    }
-}
-
 int16_t NearestQIndex(double x, int16_t kind, std::span<const double, 101> bellTable) {
     return static_cast<int16_t>(NearestCandidateIndex(x, 101, [&](std::size_t i) {
         if (kind == 0) return bellTable[i];

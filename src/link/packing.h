@@ -10,17 +10,10 @@
 
 namespace sonvela {
 
-struct Shared;
-
 // The four big-endian bytes of `value` taken to the nearest whole number (halves to even) as a
 // 32-bit two's complement number: -1 gives FF FF FF FF. Values beyond 32 bits wrap modulo 2^32;
 // NaN packs as 0.
 std::array<uint8_t, 4> PackLongBE(double value);
-
-// Writes PackLongBE(value) into BeBytes start .. start + 3. Bytes that would fall outside
-// BeBytes (0..30) are not written; the ones inside still are.
-void PutLongBE(Shared& s, double value, int16_t start);
-
 
 // Index 0..100 of the Q candidate nearest to x, the lower one on a tie. kind 0: the bell Q table;
 // 2: 4 .. 104 in steps of 1 (notch); any other kind: 0.1 .. 5.1 in steps of 0.05.

@@ -28,10 +28,6 @@ ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
 
 namespace {
 
-SendResult Record(Shared& s, int16_t slot, SendResult r) {
-    if (ValidSlot(slot)) s.LastOutcome[slot] = r.Outcome;
-    return r;
-}
 
 void Tell(Shared& s, const Shared::PendingOffline& p) {
     if (s.Windows) {
@@ -80,17 +76,15 @@ void DeviceWork::Decide() {
 }
 
 SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
-    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
+    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
     // Back to -1 on every way out; the meter poll waits for it.
     FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
     Request request = r;
     if (request.Code == CmdHello) request.P[7] = static_cast<uint8_t>(s.LinkMode);
-    ExchangeResult exchange = ExchangeRequest(s, slot, request);
-    SendResult result{exchange.Outcome, std::move(exchange.Reply)};
-    if (result.Outcome != ExchangeOutcome::NoReply) return Record(s, slot, std::move(result));
+    SendResult result = ExchangeRequest(s, slot, request);
+    if (result.Outcome != ExchangeOutcome::NoReply) return result;
 
-    s.LastOutcome[slot] = result.Outcome;
     if (s.OfflineOnError == kTrue) TakeSlotOffline(s, slot);
     s.LinkIdle = kTrue;
     CloseSlotLink(s, slot);
@@ -98,13 +92,12 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
 }
 
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
-    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return Record(s, slot, {gate, {}});
+    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
     FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
     const auto frame = CommandFrame(r.Code, r.P);
-    ExchangeResult exchange = ExchangeFrame(s, slot, frame, kQuietReply);
     // The caller (link supervision) does its own off-line handling.
-    return Record(s, slot, {exchange.Outcome, std::move(exchange.Reply)});
+    return ExchangeFrame(s, slot, frame, kQuietReply);
 }
 
 bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
@@ -117,23 +110,6 @@ bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
     if (!ProbeAnswered(probe)) return false;
     if (type) *type = probe.Reply[8];
     return true;
-}
-
-bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3,
-                 uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
-    Request r{code, {p1, p2, p3, p4, p5, p6, p7, p8}, {}};
-    if (IsBlockWrite(code)) r.Data.assign(s.TxData.begin(), s.TxData.end());
-    const SendResult result = SendCommand(s, slot, r);
-    if (result.Outcome == ExchangeOutcome::Refused) return !ValidSlot(slot);
-    if (result.Outcome == ExchangeOutcome::PortNotOpened) return true;
-    return result.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue;
-}
-
-bool SendCommandQuiet(Shared& s, int16_t slot, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3,
-                      uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8) {
-    const SendResult result = SendCommandQuiet(s, slot, Request{code, {p1, p2, p3, p4, p5, p6, p7, p8}, {}});
-    if (result.Outcome == ExchangeOutcome::Refused) return !ValidSlot(slot);
-    return result.Outcome != ExchangeOutcome::Answered && result.Outcome != ExchangeOutcome::Suppressed;
 }
 
 } // namespace sonvela

@@ -61,13 +61,4 @@ private:
 // whose editor is to close, the editor closed. Each slot once.
 void DecideOfflineSlots(Shared& s);
 
-// Transitional: the positional form of SendCommand. True when the exchange failed the way the old
-// callers expect (port not opened, or a missing reply while OfflineOnError is armed).
-bool SendCommand(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0,
-                 uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0,
-                 uint8_t p8 = 0);
-bool SendCommandQuiet(Shared& s, int16_t slot, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0,
-                      uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0,
-                      uint8_t p7 = 0, uint8_t p8 = 0);
-
 } // namespace sonvela

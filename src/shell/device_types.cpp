@@ -233,7 +233,6 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .Type0Ladders = false},
 }};
 
-static_assert(std::size(decltype(Shared::RxBuf){}) >= 42, "the receive buffer holds the longest meter reply");
 
 bool IsDeviceType(int16_t type) { return type >= 0 && static_cast<size_t>(type) < kDeviceTypes.size(); }
 

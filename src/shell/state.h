@@ -147,7 +147,6 @@ struct Shared {
     std::array<int16_t, kSlots> SleepBit{};
     std::array<ImageStdRec, kSlots> ParamImageStd{};
     std::array<Image860RRec, kSlots> ParamImage860R{};
-    std::array<ExchangeOutcome, kSlots> LastOutcome{};
     // Devices found silent while an event's work was running; what that means for the user (message,
     // off-line row, editor closed) is decided once the event's handler has returned (DeviceWork).
     struct PendingOffline {
@@ -206,9 +205,6 @@ struct Shared {
     std::string DemoFwVersion;
     // Sleep settings (5 groups x 3 bytes) of each slot, read from device memory 480 with its data.
     std::array<std::array<uint8_t, 15>, kSlots> SleepCfg{};
-    std::array<uint8_t, 513> RxBuf{};
-    std::array<uint8_t, 65> TxData{};
-    std::array<uint8_t, 31> BeBytes{};
     InitCfgRec InitCfg{};
     int16_t InitCfgUnsaved = 0;    // -1: the last OK could not write init.cfg; InitCfg holds its choice
 

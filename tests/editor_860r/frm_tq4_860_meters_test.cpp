@@ -77,8 +77,7 @@ TEST_F(Meters860R, ASuppressedRequestDecodesNothing) {
     devsim::MeterValues m;
     m.level[0][0] = 200;
     SetMeters(m);
-    S().LinkEnabled = kFalse;  // the link sends nothing, RxBuf keeps what it had
-    S().RxBuf[4] = 0x77;
+    S().LinkEnabled = kFalse;  // the link sends nothing
     FirstTick();
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(f.Label16[0].Caption(), "");
@@ -211,7 +210,6 @@ TEST_F(Meters860R, DeviceStandbyShowsTheCoverWithoutSending) {
 
 TEST_F(Meters860R, ADemoSlotShowsSilenceAndNoStaleFlags) {
     FrmTQ4_860& f = Open(false);
-    std::fill(S().RxBuf.begin(), S().RxBuf.end(), uint8_t{0xFF});  // what an earlier reply left
     FirstTick();
     for (int16_t ch = 0; ch < 7; ++ch) {
         EXPECT_EQ(Level(ch, 0), -60.0);

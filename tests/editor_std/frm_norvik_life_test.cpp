@@ -58,8 +58,6 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
     EXPECT_EQ(s->UiUpdating, 0);
     // The refresh runs the senders with EditorBusy set: each request is suppressed, none goes out
     // (the senders' own tests check that against the device simulator).
-    EXPECT_TRUE(s->LastOutcome[4] == ExchangeOutcome::None ||
-                s->LastOutcome[4] == ExchangeOutcome::Suppressed);
     EXPECT_FALSE(f.ProgressBar1.Visible());
     EXPECT_FALSE(f.LblFreqGain.Visible());
     EXPECT_FALSE(f.Command2.Visible());

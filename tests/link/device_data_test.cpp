@@ -25,7 +25,7 @@ using devsim::Failure;
 using devsim::Simulator;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t kStale = 0xEE;       // RxBuf and image filler: shows what a read wrote
+constexpr uint8_t kStale = 0xEE;       // image filler: shows what a read wrote
 constexpr double kStaleState = 99.0;   // ProgState filler
 constexpr const char* kKept = "kept";  // name filler
 constexpr int kComPort = 1;
@@ -127,7 +127,6 @@ private:
         s.DemoFwVersion = "demo fw";
         s.DspVersion[kSlot] = "old dsp";
         s.FwVersion[kSlot] = "old fw";
-        s.RxBuf.fill(kStale);
         s.ParamImageStd[kSlot].Dsp.fill(kStale);
         s.ParamImageStd[kSlot].Data.fill(kStale);
         s.ParamImage860R[kSlot].Dsp.fill(kStale);
@@ -463,7 +462,6 @@ TEST_F(DeviceRead, NothingReachesTheDeviceInDemoModeOrWhenNotConnected) {
     ASSERT_EQ(windows_.boxes.size(), 1u);
     EXPECT_EQ(windows_.boxes[0].text, "Device disconnected");
     EXPECT_EQ(s_->DevOffline[kSlot], kTrue);
-    EXPECT_EQ(s_->RxBuf[4], kStale);
 
     EXPECT_FALSE(ReadDeviceData(*s_, -1));
     EXPECT_FALSE(ReadDeviceData(*s_, static_cast<int16_t>(kSlots)));

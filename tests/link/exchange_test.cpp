@@ -51,7 +51,7 @@ public:
 };
 
 // The exchange on a line handed to it, as TCP/IP discovery runs it on its own connections: every way
-// it ends, what it asked of the line, and RxBuf, which only a reply changes.
+// it ends, what it asked of the line, and the reply it hands back.
 TEST(ExchangeOnALine, EachOutcomeAndWhatItAskedOfTheLine) {
     using Calls = std::vector<std::string>;
     const Bytes reply = {0x8D, 0x1F, 0x00, 0x77, 0, 0, 0, 0, 3, 0, 0, 0x1F, 0xF7};
@@ -78,8 +78,6 @@ TEST(ExchangeOnALine, EachOutcomeAndWhatItAskedOfTheLine) {
     const transport::LineSettings settings{"COM5", 9600};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Shared s;
-        std::fill(s.RxBuf.begin(), s.RxBuf.end(), 0xEE);
         ScriptedLine line;
         line.openRc = c.openRc;
         line.sendRc = c.sendRc;
@@ -87,7 +85,7 @@ TEST(ExchangeOnALine, EachOutcomeAndWhatItAskedOfTheLine) {
         line.reply = reply;
 
         const ReplyRule rule{13, 400, c.replyExpected};
-        const ExchangeResult result = ExchangeFrame(s, line, settings, frame, rule);
+        const ExchangeResult result = ExchangeFrame(line, settings, frame, rule);
 
         EXPECT_EQ(result.Outcome, c.outcome);
         EXPECT_EQ(line.calls, c.calls);
@@ -101,8 +99,6 @@ TEST(ExchangeOnALine, EachOutcomeAndWhatItAskedOfTheLine) {
             EXPECT_EQ(line.waitedMs, 400);
         }
         EXPECT_EQ(result.Reply, answered ? reply : Bytes{});
-        EXPECT_EQ(Bytes(s.RxBuf.begin(), s.RxBuf.begin() + 13), answered ? reply : Bytes(13, 0xEE));
-        EXPECT_EQ(s.RxBuf[13], 0xEE);
         EXPECT_EQ(ProbeAnswered(result), answered);
     }
 }

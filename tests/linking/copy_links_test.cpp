@@ -282,7 +282,6 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        S().LastOutcome[kSlot] = ExchangeOutcome::None;
         S().DevOffline[kSlot] = kFalse;
         Open(0);
         S().OfflineOnError = kTrue;

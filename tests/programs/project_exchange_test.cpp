@@ -17,7 +17,6 @@ class ProjectExchangeTest : public testing_support::ProgramsFixture,
 
 TEST_P(ProjectExchangeTest, BlockReadTakesExactlyItsReply) {
     Open(0, GetParam());
-    S().RxBuf.fill(0xEE);
     Sim().WithDevice([](devsim::Device& d) { d.DevMem()[0x0300] = 0x42; });
     const SendResult r = TxTmpProject(S(), kSlot, req::ReadMemBlock(0x0300, 32));
     EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);

@@ -148,7 +148,6 @@ TEST_F(RecallTest, DemoModeRefreshesFromTheImageItHolds) {
     Dev().ProgState[3] = 3;
     Dev().ProgName[3] = "Demo Program    ";
     Img().Dsp[GainOfsStd[1]] = kRecalledGain;
-    S().RxBuf[4] = 0xFF;  // left by some earlier exchange: not a reply to this recall
     Recall(3);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().GainText[1].Text(), "-10");

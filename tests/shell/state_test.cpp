@@ -63,14 +63,10 @@ TEST(SharedState, StartsAtZeroEmptyFalse) {
     EXPECT_EQ(s->UsbLink, nullptr);
     EXPECT_EQ(s->TcpLink, nullptr);
     EXPECT_EQ(s->Windows, nullptr);
-    EXPECT_EQ(s->RxBuf.size(), 513u);
-    EXPECT_EQ(s->TxData.size(), 65u);
-    EXPECT_EQ(s->BeBytes.size(), 31u);
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
         EXPECT_EQ(s->EditorHwnd[slot], 0);
         EXPECT_EQ(s->LinkState[slot].Connected, 0);
         EXPECT_TRUE(s->DevName[slot].empty());
-        EXPECT_EQ(s->LastOutcome[slot], ExchangeOutcome::None);
         EXPECT_TRUE(std::all_of(s->ParamImageStd[slot].Dsp.begin(), s->ParamImageStd[slot].Dsp.end(),
                                 [](uint8_t b) { return b == 0; }));
     }

@@ -167,7 +167,7 @@ SendResult FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, const Request& r) {
     const auto frame = CommandFrame(r.Code, r.P, 0);
     // No gate and no off-line handling: a missing reply, or a frame that could not be sent, is a
     // plain failure.
-    SendResult result = ExchangeFrame(s_, *line, {}, frame, reply);
+    SendResult result = ExchangeFrame(*line, {}, frame, reply);
     if (r.Code == CmdHello && result.Answered() && IsDeviceType(result.At(8)) && s_.LastDevSlot >= 0)
         s_.DevType[static_cast<std::size_t>(s_.LastDevSlot)] = result.At(8);
     return result;
