@@ -416,10 +416,16 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         int type;
         const char* name;
         bool armed;  // an editor opened earlier has armed the off-line handling
+        Failure how;  // the peer closes the line, or keeps it and never answers
     };
-    const Case cases[] = {{0, "Hall A", true}, {3, "Hall B", true}, {0, "Hall C", false}, {3, "Hall D", false}};
+    const Case cases[] = {{0, "Hall A", true, Failure::DropConnection},
+                          {3, "Hall B", true, Failure::DropConnection},
+                          {0, "Hall C", false, Failure::DropConnection},
+                          {3, "Hall D", false, Failure::DropConnection},
+                          {0, "Hall E", false, Failure::Silent},
+                          {3, "Hall F", true, Failure::Silent}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + (c.armed ? " armed" : " first open"));
+        SCOPED_TRACE(std::string(c.name) + (c.armed ? " armed" : " first open"));
         app.reset();
         rt.reset();
         hb.ClearErrors();
@@ -430,7 +436,7 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         s.OfflineOnError = c.armed ? kTrue : kFalse;
         const size_t boxes = hb.MessageBoxes().size();
         sims[0]->ClearRequests();
-        sims[0]->FallSilentAfter(1, Failure::DropConnection, CmdHello);
+        sims[0]->FallSilentAfter(1, c.how, CmdHello);
         DoubleClick(0);
 
         const std::vector<int> codes = Codes(*sims[0]);
