@@ -139,7 +139,7 @@ SendResult SendTriggerSettings(Shared& s) {
     return SendTriggerPair(fam);
 }
 
-bool SendTriggerSettings860R(Shared& s) { return On860R(s, SendTriggerSettingsOf860R).Applied(); }
+SendResult SendTriggerSettings860R(Shared& s) { return On860R(s, SendTriggerSettingsOf860R); }
 
 SendResult SendInputTrigger(Shared& s) { return Is860R(s) ? On860R(s, SendInputTriggerOf) : NothingSent(); }
 

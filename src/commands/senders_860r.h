@@ -16,8 +16,8 @@ SendResult SendDigitalInput860R(Shared& s, int16_t index);
 SendResult SendNoiseGenerator860R(Shared& s);
 SendResult SendPolarity860R(Shared& s, int16_t ch);
 SendResult SendMute860R(Shared& s, int16_t ch);
-// True when its sends stood (a caller outside the editors only needs that).
-bool SendTriggerSettings860R(Shared& s);
+// The editor shows the trigger settings of the image and sends them; how the sends ended.
+SendResult SendTriggerSettings860R(Shared& s);
 SendResult SendLedMode860R(Shared& s, int16_t index);
 SendResult SendSleepMode860R(Shared& s);
 SendResult SendStandby860R(Shared& s);

@@ -147,7 +147,9 @@ void FrmTriggerSettings::Confirm() {
     SendResult r = SendCommand(s, dev, req::SetTrigger(data[kStbyMirror], lineOut, data[kTriggerBits]));
     if (Delivered(r)) r = SendCommand(s, dev, req::WriteMemByte(static_cast<int32_t>(kTriggerBits), data[kTriggerBits]));
     if (Delivered(r)) {
-        if (is860R) SendTriggerSettings860R(s);
+        // The device has the settings; this shows them in the editor and sends them again, and a
+        // loss here is the off-line decision's to tell.
+        if (is860R) (void)SendTriggerSettings860R(s);
         return;
     }
     // The device did not take the settings: an editor that stays open goes on showing the old ones.
