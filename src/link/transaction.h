@@ -44,6 +44,8 @@ void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor = true);
 // once, after the work has returned, so no routine has to re-check whether its window still exists;
 // the routine stops on the failed result it got back. Decide() runs the pending decisions and must
 // be called on the normal way out; when the work ends by an exception they stay pending for the next.
+// Works nest (an event of a modal dialog inside another event's work): only the outermost decides,
+// so no window is closed under a dialog or routine that is still running.
 class DeviceWork {
 public:
     explicit DeviceWork(Shared& s) : s_(s) { ++s_.DeviceWorkDepth; }
