@@ -12,10 +12,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <string_view>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
@@ -48,12 +50,47 @@ void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// Set while WhileModal waits for the modal window it opens; any other message box is unexpected.
+bool g_awaitingModal = false;
+
+// A message box nobody asked for (a device that stopped answering the meter poll under load, say)
+// would wait for a person forever; it is answered and named, so the walk fails instead of hanging.
+class UnexpectedBoxes {
+public:
+    UnexpectedBoxes() {
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (g_awaitingModal) return;
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            seen_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+            std::fprintf(stderr, "unexpected message box: %s\n", seen_.back().c_str());
+            if (QAbstractButton* b = box->escapeButton())
+                b->click();
+            else
+                box->reject();
+        });
+        timer_.start();
+    }
+    void Check() const {
+        if (!seen_.empty()) throw std::runtime_error("unexpected message box: " + seen_.front());
+    }
+
+private:
+    QTimer timer_;
+    std::vector<std::string> seen_;
+};
+
 // Runs `open`, which shows a modal window (form or message box) and returns once it has closed:
 // the window is visited from inside its own loop, then `more` (when given) visits its other
 // layouts, then it is closed.
 void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<void()>& open,
                 const Visitor& visit, const std::function<void(ui::Form&)>& more = {}) {
     bool seen = false;
+    g_awaitingModal = true;
+    struct Done {
+        ~Done() { g_awaitingModal = false; }
+    } done;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -135,6 +172,7 @@ void UseScreen(int dpi) {
 void WalkWindows(const Visitor& visit) {
     ui::QtBackend backend;
     ui::Runtime rt(backend);
+    UnexpectedBoxes unexpected;
     auto app = std::make_unique<App>(rt);
     Shared& s = app->State();
     // What the splash window sets before the main window shows: the version texts, and the display
@@ -282,6 +320,7 @@ void WalkWindows(const Visitor& visit) {
     s.TcpLink.reset();
     app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unexpected.Check();
 }
 
 }  // namespace sonvela::screens
