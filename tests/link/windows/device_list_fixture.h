@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../shell/program_fixture.h"
+#include "../../shell_windows/program_fixture.h"
 #include "../com_port.h"
 #include "devsim.h"
 #include "found_over_tcp.h"

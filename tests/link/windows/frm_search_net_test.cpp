@@ -12,8 +12,8 @@
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/windows/connect_windows.h"
-#include "shell/mdi_frm_main.h"
 #include "shell/tables.h"
+#include "shell_windows/mdi_frm_main.h"
 
 namespace sonvela {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/app.h"
+#include "shell_windows/app.h"
 
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
@@ -9,9 +9,9 @@
 #include "link/windows/connect_windows.h"
 #include "link/windows/frm_search_net.h"
 #include "programs/dialogs.h"
-#include "shell/frm_splash.h"
-#include "shell/frm_version.h"
-#include "shell/mdi_frm_main.h"
+#include "shell_windows/frm_splash.h"
+#include "shell_windows/frm_version.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 #include "ui/runtime.h"
