@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/link/windows/found_over_tcp.h"
+#include "../tests/link_windows/found_over_tcp.h"
 #include "devsim.h"
-#include "link/windows/frm_search_net.h"
+#include "link_windows/frm_search_net.h"
 #include "qt_bench.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"

@@ -14,7 +14,7 @@
 #include "devsim.h"
 #include "link/commands.h"
 #include "link/device_text.h"
-#include "link/windows/frm_search_net.h"
+#include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
 #include "transport/tcp_link.h"

@@ -1,4 +1,4 @@
-#include "link/windows/frm_connect_tcp.h"
+#include "link_windows/frm_connect_tcp.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "link/exchange.h"
 #include "link/frames.h"
 #include "link/init_cfg.h"
-#include "link/windows/window_support.h"
+#include "link_windows/window_support.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
