@@ -154,7 +154,7 @@ bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
     if (!tcp1_) return false;
     if (tcp1_->TcpIsConnected(index)) tcp1_->TcpDisconnect(index);
     if (tcp1_->TcpConnect(index, address, transport::kDevicePort, kConnectWait) != 0) return false;
-    return ProbeAnswered(TxTmpCheckTcpIp(index, Request{ProbeCmd[0], {}, {}}));
+    return ProbeAnswered(TxTmpCheckTcpIp(index, Request{TypeRow(0).ProbeCmd, {}, {}}));
 }
 
 SendResult FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, const Request& r) {
