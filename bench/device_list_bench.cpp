@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "../tests/link/windows/found_over_tcp.h"
+#include "../tests/link_windows/found_over_tcp.h"
 #include "devsim.h"
+#include "link_windows/frm_search_net.h"
 #include "qt_bench.h"
-#include "link/windows/frm_search_net.h"
-#include "shell/app.h"
-#include "shell/mdi_frm_main.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 

@@ -1,5 +1,5 @@
 // The entry of the program: the Qt backend, one runtime, and the start-up window.
-#include "shell/app.h"
+#include "shell_windows/app.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 

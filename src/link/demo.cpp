@@ -45,7 +45,7 @@ void PresetDeviceBytes(Shared& s, int16_t slot, std::array<uint8_t, kDataSize>& 
 void PresetPrograms(Shared& s, int16_t slot) {
     const auto i = static_cast<std::size_t>(slot);
     DevRec& d = s.DevData[i];
-    const int16_t last = TableAt(LastProgram, s.DevType[i]);
+    const int16_t last = TypeOf(s, slot).LastProgram;
     for (int16_t p = 0; p <= last; ++p) {
         d.ProgState[static_cast<std::size_t>(p)] = 255;
         d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);

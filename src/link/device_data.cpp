@@ -165,7 +165,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
         std::copy(mixer.begin(), mixer.end(), data.begin() + kMixerAddr);
     }
 
-    const int16_t last = TableAt(LastProgram, type);
+    const int16_t last = TypeRow(type).LastProgram;
     for (int16_t p0 = 0; p0 <= last; p0 += kStatesPerRequest) {
         if (!r.Ask(req::ReadProgramStates(static_cast<uint8_t>(p0)))) return r.Result();
         const auto states = r.Reply(kStatesPerRequest);

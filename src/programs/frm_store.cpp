@@ -58,7 +58,7 @@ void FrmStore::Form_Load() {
     const Shared& s = s_;
     ProgressBar1.SetVisible(false);
     ProgressBar1.SetValue(0);
-    const int16_t last = TableAt(LastProgram, s.DevType[CurSlot(s)]);
+    const int16_t last = CurType(s).LastProgram;
     Combo1.Clear();
     for (int16_t p = 0; p <= last; ++p) Combo1.AddItem(std::to_string(p + 1));
     FillProgramList(s, List1);

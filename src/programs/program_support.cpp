@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor_std/frm_norvik.h"
+#include "shell/device_types.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
 
@@ -45,7 +46,7 @@ void DesignProgramList(ui::ListBox& list, double left, double top) {
 void FillProgramList(const Shared& s, ui::ListBox& list) {
     list.SetColumns(kProgramListColumns);
     list.Clear();
-    const int16_t last = TableAt(LastProgram, s.DevType[CurSlot(s)]);
+    const int16_t last = CurType(s).LastProgram;
     for (int16_t p = 0; p <= last; ++p) list.AddItem(ProgramItem(s, p));
     list.SetListIndex(0);
 }
@@ -54,7 +55,7 @@ void ShowProgramLoaded(Shared& s, int16_t prog) {
     const std::size_t slot = CurSlot(s);
     ui::Form* editor = LoadedEditor(s, static_cast<int16_t>(slot));
     if (editor == nullptr) return;
-    const std::string model(TableAt(ModelName, s.DevType[slot]));
+    const std::string model(TypeOf(s, static_cast<int64_t>(slot)).ModelName);
     const std::string loaded =
         model + " - program loaded: " + s.DevData[slot].ProgName[static_cast<std::size_t>(prog)];
     editor->SetCaption(s.LinkMode != 0 ? "IP:" + s.LinkState[slot].IpAddress + " " + loaded : "USB " + loaded);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../link/windows/found_over_tcp.h"
+#include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
@@ -23,9 +23,9 @@
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
-#include "link/windows/frm_search_net.h"
-#include "shell/app.h"
-#include "shell/mdi_frm_main.h"
+#include "link_windows/frm_search_net.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/app.h"
+#include "shell_windows/app.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 

@@ -9,8 +9,8 @@
 
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
-#include "shell/app.h"
-#include "shell/mdi_frm_main.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"

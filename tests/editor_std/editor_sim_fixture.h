@@ -15,11 +15,11 @@
 #include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
-#include "shell/app.h"
 #include "shell/factory_images.h"
-#include "shell/mdi_frm_main.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
 

@@ -19,8 +19,8 @@
 
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
-#include "shell/app.h"
-#include "shell/mdi_frm_main.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"

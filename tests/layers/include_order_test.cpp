@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every folder of src/ and its level, bottom to top. A file may include its own folder and any
-// folder of a lower level, never another folder of its own level.
+// folder of a lower level, never another folder of its own level. A folder inside another (ui/qt)
+// is a layer of its own.
 struct Layer {
     std::string_view folder;
     int level;
@@ -32,29 +33,24 @@ constexpr std::array kLayers{
     Layer{"curves", 4},         Layer{"commands", 5},
     Layer{"linking", 6},
     Layer{"editor_std", 7},     Layer{"editor_860r", 8},
-    Layer{"link/windows", 9},   Layer{"programs", 10},
-    Layer{"shell/windows", 11},
+    Layer{"link_windows", 9},   Layer{"programs", 10},
+    Layer{"shell_windows", 11},
     Layer{"ui/qt", 12},  // the Qt backend: only the executable picks it
     Layer{"app", 13},
 };
-// The start-up windows, the main window and the About box: shell files of their own layer.
-constexpr std::array<std::string_view, 5> kShellWindowFiles{"app", "frm_splash", "mdi_frm_main", "frm_version",
-                                                            "mod_country"};
 
-// The folder (a kLayers entry, or the path's first folder when none matches) of a path under src/.
+// The folder of a path under src/: the deepest kLayers folder that holds it, else its first folder.
 std::string FolderOf(const std::string& rel) {
     const fs::path p(rel);
-    auto it = p.begin();
-    if (it == p.end()) return {};
-    const std::string first = it->string();
-    const std::string second = std::next(it) != p.end() ? std::next(it)->string() : std::string();
-    const bool inSubfolder = std::distance(p.begin(), p.end()) > 2;
-    if (first == "link" && second == "windows" && inSubfolder) return "link/windows";
-    if (first == "ui" && second == "qt" && inSubfolder) return "ui/qt";
-    if (first == "shell" && !inSubfolder &&
-        std::find(kShellWindowFiles.begin(), kShellWindowFiles.end(), p.stem().string()) != kShellWindowFiles.end())
-        return "shell/windows";
-    return first;
+    if (p.empty()) return {};
+    const fs::path dir = p.parent_path();
+    std::string_view deepest;
+    for (const Layer& l : kLayers) {
+        const fs::path folder(l.folder);
+        const bool holds = std::mismatch(folder.begin(), folder.end(), dir.begin(), dir.end()).first == folder.end();
+        if (holds && l.folder.size() > deepest.size()) deepest = l.folder;
+    }
+    return deepest.empty() ? p.begin()->string() : std::string(deepest);
 }
 
 std::optional<int> LevelOf(const std::string& folder) {
@@ -214,13 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         IncludeCase{"CurvesIncludeEditor", "curves/graph.cpp", "editor_std/frm_norvik.h", "editor_std/frm_norvik.h",
                     false, "curves (layer 4) includes editor_std/frm_norvik.h of editor_std (layer 7)"},
-        IncludeCase{"ShellCoreIncludesShellWindow", "shell/state.cpp", "shell/app.h", "shell/app.h", false,
-                    "shell (layer 2) includes shell/app.h of shell/windows (layer 11)"},
-        IncludeCase{"EditorIncludesLinkWindows", "editor_860r/editors_860r.cpp", "link/windows/editor.h",
-                    "link/windows/editor.h", false,
-                    "editor_860r (layer 8) includes link/windows/editor.h of link/windows (layer 9)"},
+        IncludeCase{"ShellCoreIncludesShellWindow", "shell/state.cpp", "shell_windows/app.h", "shell_windows/app.h",
+                    false, "shell (layer 2) includes shell_windows/app.h of shell_windows (layer 11)"},
+        IncludeCase{"EditorIncludesLinkWindows", "editor_860r/editors_860r.cpp", "link_windows/editor.h",
+                    "link_windows/editor.h", false,
+                    "editor_860r (layer 8) includes link_windows/editor.h of link_windows (layer 9)"},
         IncludeCase{"ProgramsIncludeQtBackend", "programs/dialogs.cpp", "ui/qt/qt_backend.h", "ui/qt/qt_backend.h",
                     false, "programs (layer 10) includes ui/qt/qt_backend.h of ui/qt (layer 12)"},
+        IncludeCase{"WindowLayerIncludesItsQtBackend", "ui/form.cpp", "ui/qt/qt_backend.h", "ui/qt/qt_backend.h",
+                    false, "ui (layer 1) includes ui/qt/qt_backend.h of ui/qt (layer 12)"},
         IncludeCase{"BesideTheFileUpward", "link/frames.cpp", "../commands/gain.h", "commands/gain.h", false,
                     "link (layer 3) includes commands/gain.h of commands (layer 5)"},
         IncludeCase{"SameLevel", "transport/tcp_link.cpp", "ui/ui.h", "ui/ui.h", false,
@@ -229,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "folder gadgets has no layer (add it to kLayers)"},
         IncludeCase{"Downward", "editor_860r/frm_tq4_860.cpp", "editor_std/editor_look.h",
                     "editor_std/editor_look.h", true, ""},
-        IncludeCase{"ShellWindowIncludesPrograms", "shell/mdi_frm_main.cpp", "programs/dialogs.h",
+        IncludeCase{"ShellWindowIncludesPrograms", "shell_windows/mdi_frm_main.cpp", "programs/dialogs.h",
                     "programs/dialogs.h", true, ""},
         IncludeCase{"NotOurs", "curves/graph.cpp", "moc_graph.h", "shell/other.h", true, ""}),
     [](const testing::TestParamInfo<IncludeCase>& info) { return std::string(info.param.name); });

@@ -9,10 +9,10 @@
 
 #include <functional>
 
-#include "link/windows/discovery.h"
-#include "link/windows/frm_connect1.h"
-#include "link/windows/frm_connect_tcp.h"
-#include "link/windows/frm_sel_port.h"
+#include "link_windows/discovery.h"
+#include "link_windows/frm_connect1.h"
+#include "link_windows/frm_connect_tcp.h"
+#include "link_windows/frm_sel_port.h"
 #include "ui/ui.h"
 
 namespace sonvela {

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "../link/windows/device_list_fixture.h"
+#include "../link_windows/device_list_fixture.h"
 #include "devsim.h"
-#include "link/device_text.h"
-#include "link/windows/connect_windows.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
+#include "link/device_text.h"
 #include "link/transaction.h"
+#include "link_windows/connect_windows.h"
 #include "program_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"

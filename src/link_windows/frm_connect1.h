@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "link/windows/discovery.h"
+#include "link_windows/discovery.h"
 #include "ui/ui.h"
 
 namespace sonvela {

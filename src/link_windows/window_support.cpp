@@ -1,4 +1,4 @@
-#include "link/windows/window_support.h"
+#include "link_windows/window_support.h"
 
 #include <functional>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "link/windows/frm_connect_tcp.h"
+#include "link_windows/frm_connect_tcp.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "link/exchange.h"
 #include "link/frames.h"
 #include "link/init_cfg.h"
-#include "link/windows/window_support.h"
+#include "link_windows/window_support.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
@@ -154,7 +154,7 @@ bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
     if (!tcp1_) return false;
     if (tcp1_->TcpIsConnected(index)) tcp1_->TcpDisconnect(index);
     if (tcp1_->TcpConnect(index, address, transport::kDevicePort, kConnectWait) != 0) return false;
-    return ProbeAnswered(TxTmpCheckTcpIp(index, Request{ProbeCmd[0], {}, {}}));
+    return ProbeAnswered(TxTmpCheckTcpIp(index, Request{TypeRow(0).ProbeCmd, {}, {}}));
 }
 
 SendResult FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, const Request& r) {

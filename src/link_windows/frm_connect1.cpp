@@ -1,11 +1,11 @@
-#include "link/windows/frm_connect1.h"
+#include "link_windows/frm_connect1.h"
 
 #include <string>
 
 #include "link/exchange.h"
 #include "link/init_cfg.h"
 #include "link/transaction.h"
-#include "link/windows/window_support.h"
+#include "link_windows/window_support.h"
 #include "shell/device_types.h"
 #include "shell/snap.h"
 #include "shell/tables.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "../../shell/program_fixture.h"
-#include "../com_port.h"
+#include "../link/com_port.h"
+#include "../shell_windows/program_fixture.h"
 #include "devsim.h"
 #include "found_over_tcp.h"
-#include "link/windows/frm_search_net.h"
+#include "link_windows/frm_search_net.h"
 #include "transport/tcp_link.h"
 
 namespace sonvela {

@@ -1,4 +1,4 @@
-#include "link/windows/frm_sel_port.h"
+#include "link_windows/frm_sel_port.h"
 
 #include <array>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "link/init_cfg.h"
-#include "link/windows/window_support.h"
+#include "link_windows/window_support.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 

@@ -1,4 +1,4 @@
-#include "link/windows/frm_search_net.h"
+#include "link_windows/frm_search_net.h"
 
 #include <algorithm>
 #include <exception>
@@ -12,7 +12,7 @@
 #include "link/device_text.h"
 #include "link/exchange.h"
 #include "link/transaction.h"
-#include "link/windows/discovery.h"
+#include "link_windows/discovery.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "program_fixture.h"
-#include "shell/mod_country.h"
+#include "shell_windows/mod_country.h"
 
 namespace sonvela {
 namespace {

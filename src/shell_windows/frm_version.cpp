@@ -1,9 +1,9 @@
-#include "shell/frm_version.h"
+#include "shell_windows/frm_version.h"
 
 #include <algorithm>
 
-#include "shell/app.h"
 #include "shell/device_types.h"
+#include "shell_windows/app.h"
 
 namespace sonvela {
 namespace {

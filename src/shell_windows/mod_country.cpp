@@ -1,4 +1,4 @@
-#include "shell/mod_country.h"
+#include "shell_windows/mod_country.h"
 
 #include "ui/runtime.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "program_fixture.h"
-#include "shell/frm_version.h"
+#include "shell_windows/frm_version.h"
 
 namespace sonvela {
 namespace {

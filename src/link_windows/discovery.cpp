@@ -1,4 +1,4 @@
-#include "link/windows/discovery.h"
+#include "link_windows/discovery.h"
 
 #include "link/commands.h"
 #include "link/device_text.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "dpi.h"
-#include "link/windows/frm_sel_port.h"
+#include "link_windows/frm_sel_port.h"
 #include "shell/state.h"
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"

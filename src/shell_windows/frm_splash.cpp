@@ -1,12 +1,12 @@
-#include "shell/frm_splash.h"
+#include "shell_windows/frm_splash.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/app.h"
-#include "shell/mdi_frm_main.h"
-#include "shell/mod_country.h"
 #include "shell/shared_init.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
+#include "shell_windows/mod_country.h"
 
 namespace sonvela {
 namespace {

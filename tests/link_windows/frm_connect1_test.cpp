@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "../line_speed.h"
+#include "../link/line_speed.h"
 #include "connect_fixture.h"
 #include "link/commands.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "link/windows/discovery.h"
+#include "link_windows/discovery.h"
 #include "ui/ui.h"
 
 namespace sonvela {

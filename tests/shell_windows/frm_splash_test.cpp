@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "shell/frm_splash.h"
+#include "shell_windows/frm_splash.h"
 
 namespace sonvela {
 namespace {

@@ -1,4 +1,4 @@
-#include "link/windows/connect_windows.h"
+#include "link_windows/connect_windows.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "shell/mdi_frm_main.h"
+#include "shell_windows/mdi_frm_main.h"
 
 #include <memory>
 
@@ -9,13 +9,13 @@
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/transaction.h"
-#include "link/windows/connect_windows.h"
-#include "link/windows/frm_search_net.h"
-#include "shell/app.h"
+#include "link_windows/connect_windows.h"
+#include "link_windows/frm_search_net.h"
 #include "shell/device_types.h"
 #include "shell/factory_images.h"
 #include "shell/shared_init.h"
 #include "shell/window_hooks.h"
+#include "shell_windows/app.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 

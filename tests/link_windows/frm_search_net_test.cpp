@@ -11,9 +11,9 @@
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_text.h"
-#include "link/windows/connect_windows.h"
-#include "shell/mdi_frm_main.h"
+#include "link_windows/connect_windows.h"
 #include "shell/tables.h"
+#include "shell_windows/mdi_frm_main.h"
 
 namespace sonvela {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "devsim.h"
-#include "link/windows/connect_windows.h"
+#include "link_windows/connect_windows.h"
 #include "shell/state.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "shell/app.h"
-#include "shell/frm_splash.h"
-#include "shell/mdi_frm_main.h"
+#include "shell_windows/app.h"
+#include "shell_windows/frm_splash.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/runtime.h"
 
