@@ -30,7 +30,7 @@ private:
 void CheckLineOut_Click(FrmNorvik& f) {
     if (Filling(f)) return;
     Shared& s = f.S();
-    if (CurType(s).TriggerSettings) LineOutClicked(f);
+    if (TypeOf(s, f.Slot()).TriggerSettings) LineOutClicked(f);
 }
 
 void CheckSleepMode_Click(FrmNorvik& f) {

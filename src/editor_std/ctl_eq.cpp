@@ -56,7 +56,7 @@ void EqFlat(EditorForm& f) {
     const BusyPointers busy(f);
     if (ExchangeEnded(f, FlattenEq(s, f.Slot()))) return;
     if (ExchangeEnded(f, LinkEqFlat(s, f.Slot()))) return;
-    const int16_t tab = s.CurTab[static_cast<size_t>(s.CurDevice)];
+    const int16_t tab = s.CurTab.at(static_cast<size_t>(f.Slot()));
     if (tab < 8) RedrawChannelResp(s, f.Slot(), tab);
 }
 
