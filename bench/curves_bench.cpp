@@ -228,20 +228,20 @@ void Settle() {
 
 // What an image load does with the curves, then the page's redraw of the channel on view.
 void RefreshCurves(Shared& s) {
-    ui::PictureBox* graph = EditorGraph(s).picture;
+    ui::PictureBox* graph = EditorGraph(s, kSlot).picture;
     ClearForGrid(*graph);
-    DrawRespGrid(s);
-    for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, k);
-    for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, ch);
+    DrawRespGrid(s, kSlot);
+    for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
+    for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, kSlot, ch);
     s.SkipCurveDraw = 0;
-    RedrawChannelResp(s, s.CurTab[kSlot]);
+    RedrawChannelResp(s, kSlot, s.CurTab[kSlot]);
 }
 
 // The band a marker drag moves, a little up and down on every step.
 void MoveBand(Shared& s, int step) {
     static const double base = s.DevData[kSlot].EqFreq[kMovedBand];
     s.DevData[kSlot].EqFreq[kMovedBand] = base * (1.0 + 0.01 * (step % 20));
-    UpdateBandResp(s, kMovedBand);
+    UpdateBandResp(s, kSlot, kMovedBand);
 }
 
 void MeasureRefresh(benchmark::State& state) {

@@ -113,7 +113,7 @@ void DecodeCrossovers(const Family& fam, DevRec& d) {
 void ShowOutputLines(const Family& fam) {
     for (int16_t out = 0; out < 3; ++out) {
         if (!Is860RFamily(fam)) {
-            ShowRoutingLines(fam.S(), out, fam.At(fam.L.outBase, out));
+            ShowRoutingLines(fam.S(), fam.Slot(), out, fam.At(fam.L.outBase, out));
             continue;
         }
         for (size_t j = 0; j < kRoutingCells; ++j) {
@@ -132,7 +132,7 @@ SendResult ApplyMixer(const Family& fam) {
         const auto level = std::min<uint8_t>(cell & kLevelMask, kLastLevelCode);
         cell = static_cast<uint8_t>((cell & ~kLevelMask) | level);
         fam.Ctl860R().SliderRoutIn[i].SetValue(kLastLevelCode - level);
-        if (SendResult r = SendInputRouting(fam.S(), i); r.Failed()) return r;
+        if (SendResult r = SendInputRouting(fam.S(), fam.Slot(), i); r.Failed()) return r;
     }
     return NothingSent();
 }
@@ -140,11 +140,12 @@ SendResult ApplyMixer(const Family& fam) {
 // The input mode options of the standard models; the 860R has only the digital one, in Data.
 SendResult ApplyInputModes(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const auto data = fam.Data();
     if (Is860RFamily(fam)) {
         const auto digital = static_cast<int16_t>(data[38] > 1 ? 0 : data[38]);
         fam.Ctl().OptionDigMode[digital].SetValue(true);
-        return SendDigitalInput(s, digital);
+        return SendDigitalInput(s, slot, digital);
     }
     const auto pick = [&](int16_t byte, int16_t last) {
         const uint8_t v = fam.At(byte);
@@ -152,18 +153,19 @@ SendResult ApplyInputModes(const Family& fam) {
     };
     const int16_t source = pick(InputSourceByteStd, 2);
     fam.CtlStd().Option2[source].SetValue(true);
-    if (SendResult r = SendInputSource(s, source); r.Failed()) return r;
+    if (SendResult r = SendInputSource(s, slot, source); r.Failed()) return r;
     const int16_t analog = pick(AnalogModeByteStd, 1);
     fam.CtlStd().OptionAnalMode[analog].SetValue(true);
-    if (SendResult r = SendAnalogInput(s, analog); r.Failed()) return r;
+    if (SendResult r = SendAnalogInput(s, slot, analog); r.Failed()) return r;
     const int16_t digital = pick(DigitalModeByteStd, 1);
     fam.Ctl().OptionDigMode[digital].SetValue(true);
-    return SendDigitalInput(s, digital);
+    return SendDigitalInput(s, slot, digital);
 }
 
 // The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
 SendResult ApplyTrigger(const Family& fam, const DeviceType& type) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const bool is860R = Is860RFamily(fam);
     if (!is860R && !type.TriggerSettings) return NothingSent();
     uint8_t& trigger = fam.At(fam.L.triggerByte);
@@ -171,20 +173,20 @@ SendResult ApplyTrigger(const Family& fam, const DeviceType& type) {
         trigger = OnOff(trigger);
         uint8_t& mirroring = fam.Data()[47];
         mirroring = OnOff(mirroring);
-        s.StbyMirroring[static_cast<size_t>(s.CurDevice)] = mirroring;
+        s.StbyMirroring[static_cast<size_t>(slot)] = mirroring;
         fam.Ctl860R().Check4[0].SetValue(mirroring);
         fam.Ctl860R().Check4[1].SetValue(mirroring);
     }
     fam.Ctl().CheckLineOut.SetValue(trigger);
-    return SendTriggerSettings(s);
+    return SendTriggerSettings(s, slot);
 }
 
 // One body for both families; the first failed send ends it.
 SendResult ApplyImageOf(const Family& fam) {
     Shared& s = fam.S();
-    const auto slot = static_cast<size_t>(s.CurDevice);
-    DevRec& d = CurDevRec(s);
-    const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
+    const int16_t slot = fam.Slot();
+    DevRec& d = fam.Dev();
+    const DeviceType& type = TypeOf(s, slot);
     const bool is860R = Is860RFamily(fam);
     const auto channels = fam.L.channels;
     auto data = fam.Data();
@@ -195,9 +197,9 @@ SendResult ApplyImageOf(const Family& fam) {
 
     const auto m = std::clamp<int16_t>(d.LedMode, 0, 2);
     fam.Ctl().OptionMeterMode[m].SetValue(true);
-    if (SendResult r = SendLedMode(s, m); r.Failed()) return r;
+    if (SendResult r = SendLedMode(s, slot, m); r.Failed()) return r;
     fam.Ctl().CheckSleepMode.SetValue(d.SleepOn);
-    if (SendResult r = SendSleepMode(s); r.Failed()) return r;
+    if (SendResult r = SendSleepMode(s, slot); r.Failed()) return r;
 
     DecodeChannelFlags(fam, d);
     DecodeBandBypass(fam, d);
@@ -209,7 +211,7 @@ SendResult ApplyImageOf(const Family& fam) {
     voltage[0].SetListIndex(std::min(drive & 3, 1));
     voltage[1].SetListIndex(std::min((drive & 12) / 4, 1));
     voltage[2].SetListIndex(std::min((drive & 48) / 16, 1));
-    if (SendResult r = SendSpeakerDrive(s); r.Failed()) return r;
+    if (SendResult r = SendSpeakerDrive(s, slot); r.Failed()) return r;
     if (!is860R) ShowOutputLines(fam);
 
     const auto unit = static_cast<int16_t>(std::min<uint8_t>(data[18], 1));
@@ -223,13 +225,13 @@ SendResult ApplyImageOf(const Family& fam) {
             const int32_t limit = ch < 2 ? 80 : 50;
             if (whole[ch].Value() > limit) whole[ch].SetValue(limit);
         }
-        if (SendResult r = SendDelay(s, ch); r.Failed()) return r;
+        if (SendResult r = SendDelay(s, slot, ch); r.Failed()) return r;
     }
     fam.Ctl().Option1[unit].SetValue(true);
-    ShowDelayUnit(s, unit);
+    ShowDelayUnit(s, slot, unit);
     for (int16_t ch = 0; ch < channels; ++ch) {
         fam.Ctl().Slider1[ch].SetValue(145 - fam.At(fam.L.gainOfs, ch));
-        if (SendResult r = SendGain(s, ch); r.Failed()) return r;
+        if (SendResult r = SendGain(s, slot, ch); r.Failed()) return r;
     }
     if (is860R) {
         if (SendResult r = ApplyMixer(fam); r.Failed()) return r;
@@ -244,17 +246,17 @@ SendResult ApplyImageOf(const Family& fam) {
         d.NoiseGenOn = data[34];
         fam.Ctl860R().CheckNoiseGenEn.SetValue(d.NoiseGenOn);
     }
-    if (SendResult r = SendNoiseGenerator(s); r.Failed()) return r;
+    if (SendResult r = SendNoiseGenerator(s, slot); r.Failed()) return r;
     if (is860R) ShowOutputLines(fam);
 
     if (SendResult r = ApplyInputModes(fam); r.Failed()) return r;
 
     for (int16_t ch = 0; ch < channels; ++ch) {
         fam.Ctl().Check2[ch].SetValue(d.Polarity[static_cast<size_t>(ch)]);
-        if (SendResult r = SendPolarity(s, ch); r.Failed()) return r;
+        if (SendResult r = SendPolarity(s, slot, ch); r.Failed()) return r;
     }
     for (int16_t ch = 0; ch < channels; ++ch) {
-        if (SendResult r = SendMute(s, ch); r.Failed()) return r;
+        if (SendResult r = SendMute(s, slot, ch); r.Failed()) return r;
     }
     if (SendResult r = ApplyTrigger(fam, type); r.Failed()) return r;
 
@@ -262,10 +264,10 @@ SendResult ApplyImageOf(const Family& fam) {
     graph.Cls();
     graph.SetDrawWidth(1);
     graph.SetForeColor(kGridPen);
-    DrawRespGrid(s);
+    DrawRespGrid(s, slot);
     // An output's sum adds its crossover curves, so they come first.
-    for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, k);
-    for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, ch);
+    for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k);
+    for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, slot, ch);
     s.SkipCurveDraw = 0;
 
     const uint8_t links = fam.At(fam.L.linkByte);
@@ -278,13 +280,13 @@ SendResult ApplyImageOf(const Family& fam) {
         s.ChanLink[slot][static_cast<size_t>(ch)] = Bit(links, static_cast<size_t>(ch));
         linkBoxes[ch].SetValue(s.ChanLink[slot][static_cast<size_t>(ch)]);
     }
-    SendResult linked = SendChannelLinks(s);
+    SendResult linked = SendChannelLinks(s, slot);
     if (linked.Failed()) return linked;
 
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.ChannelName[slot][ch] = std::string(fam.L.chanNames[ch]);
-    ShowNameTabs(s);
+    ShowNameTabs(s, slot);
     if (is860R) {
-        for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, ch);
+        for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, slot, ch);
     }
     return linked;
 }
@@ -300,11 +302,11 @@ bool ApplyImageGuarded(const Family& fam) {
 
 }  // namespace
 
-bool ApplyImageToEditor(Shared& s) {
-    if (Is860R(s)) return ApplyImageToEditor860R(s);
-    return ApplyImageGuarded(StdFamily(s));
+bool ApplyImageToEditor(Shared& s, int16_t slot) {
+    if (Is860R(s, slot)) return ApplyImageToEditor860R(s, slot);
+    return ApplyImageGuarded(StdFamily(s, slot));
 }
 
-bool ApplyImageToEditor860R(Shared& s) { return ApplyImageGuarded(Family860R(s)); }
+bool ApplyImageToEditor860R(Shared& s, int16_t slot) { return ApplyImageGuarded(Family860R(s, slot)); }
 
 }  // namespace sonvela

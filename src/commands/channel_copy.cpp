@@ -24,7 +24,7 @@ size_t At(int16_t i) { return static_cast<size_t>(i); }
 class ChannelCopy {
 public:
     ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
-        : s_(fam.S()), fam_(fam), d_(CurDevRec(fam.S())), src_(src), dst_(dst), outputs_(outputs) {}
+        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs) {}
 
     SendResult Run() {
         {
@@ -33,14 +33,14 @@ public:
             CopyImage();
             if (SendResult r = TakeOverControls(); r.Failed()) return r;
         }
-        const int16_t tab = s_.CurTab[At(s_.CurDevice)];
+        const int16_t tab = s_.CurTab[At(slot_)];
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
-            if (SendResult r = SendChannelPage(s_); r.Failed()) return r;
+            if (SendResult r = SendChannelPage(s_, slot_); r.Failed()) return r;
         }
         const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
-        if (sameKindOnView) RedrawChannelResp(s_, tab);
-        return SendCommand(s_, s_.CurDevice,
+        if (sameKindOnView) RedrawChannelResp(s_, slot_, tab);
+        return SendCommand(s_, slot_,
                            req::CopyChannel(outputs_, static_cast<uint8_t>(src_), static_cast<uint8_t>(dst_)));
     }
 
@@ -73,7 +73,7 @@ private:
             Bytes(fam_.L.eqBandOfs, bs, bd, 5);
             CopyEqBandValues(d_, bs, bd);
             FlagGuard<int16_t> skip(s_.SkipCurveDraw, 1, 0);
-            UpdateBandResp(s_, bd);
+            UpdateBandResp(s_, slot_, bd);
         }
 
         if (!outputs_) return;
@@ -84,7 +84,7 @@ private:
             d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
             Bytes(fam_.L.xoverOfs, ks, kd, 3);
             FlagGuard<int16_t> skip(s_.SkipCurveDraw, 1, 0);
-            UpdateXoverResp(s_, kd);
+            UpdateXoverResp(s_, slot_, kd);
         }
     }
 
@@ -103,18 +103,18 @@ private:
             ms[dst_].SetValue(ms[src_].Value());
             fine[dst_].SetValue(fine[src_].Value());
         });
-        if (SendResult r = SendDelay(s_, dst_); r.Failed()) return r;
+        if (SendResult r = SendDelay(s_, slot_, dst_); r.Failed()) return r;
         Quietly([&] {
             auto& gain = fam_.Ctl().Slider1;
             gain[dst_].SetValue(gain[src_].Value());
         });
-        if (SendResult r = SendGain(s_, dst_); r.Failed()) return r;
+        if (SendResult r = SendGain(s_, slot_, dst_); r.Failed()) return r;
         Quietly([&] {
             d_.Polarity[At(dst_)] = d_.Polarity[At(src_)];
             auto& inverted = fam_.Ctl().Check2;
             inverted[dst_].SetValue(inverted[src_].Value());
         });
-        if (SendResult r = SendPolarity(s_, dst_); r.Failed()) return r;
+        if (SendResult r = SendPolarity(s_, slot_, dst_); r.Failed()) return r;
         if (outputs_) {
             Quietly([&] {
                 const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
@@ -122,13 +122,14 @@ private:
                 auto& drive = fam_.Ctl().ComboVoltage;
                 drive[to].SetListIndex(drive[from].ListIndex());
             });
-            if (SendResult r = SendSpeakerDrive(s_); r.Failed()) return r;
+            if (SendResult r = SendSpeakerDrive(s_, slot_); r.Failed()) return r;
         }
         d_.Mute[At(dst_)] = d_.Mute[At(src_)];
-        return SendMute(s_, dst_);
+        return SendMute(s_, slot_, dst_);
     }
 
     Shared& s_;
+    int16_t slot_;
     const Family& fam_;
     DevRec& d_;
     int16_t src_;
@@ -146,20 +147,20 @@ SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outpu
 
 }  // namespace
 
-SendResult CopyInputChannel(Shared& s, int16_t src, int16_t dst) {
-    return DispatchCopy(s, CopyInputChannel860R, CopyInputChannelStd, src, dst);
+SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
+    return DispatchCopy(s, slot, CopyInputChannel860R, CopyInputChannelStd, src, dst);
 }
 
-SendResult CopyOutputChannel(Shared& s, int16_t src, int16_t dst) {
-    return DispatchCopy(s, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
+SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
+    return DispatchCopy(s, slot, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
 }
 
-SendResult CopyInputChannelStd(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(StdFamilyFound(s), src, dst, false); }
+SendResult CopyInputChannelStd(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(StdFamily(s, slot), src, dst, false); }
 
-SendResult CopyOutputChannelStd(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(StdFamilyFound(s), src, dst, true); }
+SendResult CopyOutputChannelStd(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(StdFamily(s, slot), src, dst, true); }
 
-SendResult CopyInputChannel860R(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s), src, dst, false); }
+SendResult CopyInputChannel860R(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s, slot), src, dst, false); }
 
-SendResult CopyOutputChannel860R(Shared& s, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s), src, dst, true); }
+SendResult CopyOutputChannel860R(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s, slot), src, dst, true); }
 
 }  // namespace sonvela

@@ -40,7 +40,7 @@ constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000
 class Page {
 public:
     Page(const Family& fam, int16_t ch)
-        : fam_(fam), s_(fam.S()), ch_(ch), c_(static_cast<size_t>(ch)), d_(CurDevRec(fam.S())),
+        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()),
           is860R_(&fam.L == &kFamily860R) {}
 
     SendResult Input() {
@@ -54,7 +54,7 @@ public:
             }
         });
         for (int16_t k = 0; k < 3; ++k) {
-            if (SendResult r = SendNoiseGate(s_, k); r.Failed()) return r;
+            if (SendResult r = SendNoiseGate(s_, slot_, k); r.Failed()) return r;
         }
 
         Quietly([&] {
@@ -64,9 +64,9 @@ public:
                 fam_.Ctl().SliderCmp[k].SetValue(max - fam_.At(fam_.L.cmpOfs, ch_, k));
             }
         });
-        if (SendResult r = SendCompressorOnOff(s_); r.Failed()) return r;
+        if (SendResult r = SendCompressorOnOff(s_, slot_); r.Failed()) return r;
         for (int16_t k = 0; k < 6; ++k) {
-            if (SendResult r = SendCompressor(s_, k); r.Failed()) return r;
+            if (SendResult r = SendCompressor(s_, slot_, k); r.Failed()) return r;
         }
 
         return EqRows(0);
@@ -81,8 +81,8 @@ public:
             lim[4].SetValue(50 - fam_.At(fam_.L.limOfs, ch_, 1));
             lim[5].SetValue(41 - fam_.At(fam_.L.limOfs, ch_, 2));
         });
-        if (SendResult r = SendLimiterBypass(s_); r.Failed()) return r;
-        if (SendResult r = SendLimiter(s_); r.Failed()) return r;
+        if (SendResult r = SendLimiterBypass(s_, slot_); r.Failed()) return r;
+        if (SendResult r = SendLimiter(s_, slot_); r.Failed()) return r;
 
         const int16_t out = OutputIndex();
         for (int16_t k = 0; k < 2; ++k) {
@@ -92,7 +92,7 @@ public:
                 // Slope codes past the list (9..12) show as its last item.
                 fam_.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
             });
-            if (SendResult r = SendXover(s_, k); r.Failed()) return r;
+            if (SendResult r = SendXover(s_, slot_, k); r.Failed()) return r;
         }
 
         if (is860R_) {
@@ -102,7 +102,7 @@ public:
                 const int32_t routing = std::min<int32_t>(fam_.At(fam_.L.outBase, out), kLastRoutingItem);
                 fam_.CtlStd().ComboRout.SetListIndex(routing);
             });
-            if (SendResult r = SendOutputRoutingStd(s_); r.Failed()) return r;
+            if (SendResult r = SendOutputRoutingStd(s_, slot_); r.Failed()) return r;
         }
 
         return EqRows(kOutputEqRow);
@@ -128,10 +128,10 @@ private:
             }
         });
         for (int16_t j = 0; j < kRoutingCells; ++j) {
-            if (SendResult r = SendOutputRouting860R(s_, j); r.Failed()) return r;
+            if (SendResult r = SendOutputRouting860R(s_, slot_, j); r.Failed()) return r;
         }
         auto& caption = fam_.Ctl860R().LabelOutRout;
-        caption.SetCaption(s_.ChannelName[static_cast<size_t>(s_.CurDevice)][c_]);
+        caption.SetCaption(s_.ChannelName[static_cast<size_t>(slot_)][c_]);
         caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
         return NothingSent();
     }
@@ -140,7 +140,7 @@ private:
     SendResult EqRows(int16_t first) {
         // Set quietly: a refresh shows the bypass and leaves linked channels alone.
         Quietly([&] { fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_])); });
-        ShowEqChannelBypass(s_);
+        ShowEqChannelBypass(s_, slot_);
 
         const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
         const auto rows = Family::Entry(fam_.L.eqBandLast, ch_) + 1;
@@ -155,16 +155,17 @@ private:
                 fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
                 fam_.Ctl().Slider2[q].SetValue(61 - fam_.At(o + 4));
             });
-            ShowEqBandsBypass(s_, q);
-            if (SendResult r = SendEqBand(s_, q); r.Failed()) return r;
+            ShowEqBandsBypass(s_, slot_, q);
+            if (SendResult r = SendEqBand(s_, slot_, q); r.Failed()) return r;
         }
-        ShowEqCursor(s_);
-        if (is860R_) ShowMeterPoint(s_, kPageMeterPoint);
+        ShowEqCursor(s_, slot_);
+        if (is860R_) ShowMeterPoint(s_, slot_, kPageMeterPoint);
         return NothingSent();
     }
 
     const Family& fam_;
     Shared& s_;
+    int16_t slot_;
     int16_t ch_;
     size_t c_;
     DevRec& d_;
@@ -174,7 +175,8 @@ private:
 // One body for both families.
 SendResult SendChannelPageOf(const Family& fam) {
     Shared& s = fam.S();
-    const int16_t ch = CurChannelOf(s);
+    const int16_t slot = fam.Slot();
+    const int16_t ch = SlotChannel(s, slot);
     if (!fam.IsChannel(ch)) return NothingSent();
     // The caller's value comes back on every way out.
     const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
@@ -182,14 +184,14 @@ SendResult SendChannelPageOf(const Family& fam) {
     return fam.IsInput(ch) ? page.Input() : page.Output();
 }
 
-SendResult SendChannelPageStd(Shared& s) { return SendChannelPageOf(StdFamily(s)); }
+SendResult SendChannelPageStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendChannelPageOf); }
 
 }  // namespace
 
-SendResult SendChannelPage(Shared& s) { return Dispatch(s, SendChannelPage860R, SendChannelPageStd); }
+SendResult SendChannelPage(Shared& s, int16_t slot) { return Dispatch(s, slot, SendChannelPage860R, SendChannelPageStd); }
 
-SendResult SendChannelPage860R(Shared& s) { return On860R(s, SendChannelPageOf); }
+SendResult SendChannelPage860R(Shared& s, int16_t slot) { return On860R(s, slot, SendChannelPageOf); }
 
-bool ShowChannelPage(Shared& s) { return SendChannelPage(s).Applied(); }
+bool ShowChannelPage(Shared& s, int16_t slot) { return SendChannelPage(s, slot).Applied(); }
 
 }  // namespace sonvela

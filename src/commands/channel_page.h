@@ -13,9 +13,9 @@ namespace sonvela {
 // it was on entry. Bytes outside a control's range are clamped into it, and the image then holds
 // what the page shows. With EditorBusy set nothing is sent; without it the first failed send ends
 // the refresh and is returned. Type 3 goes to SendChannelPage860R.
-SendResult SendChannelPage(Shared& s);
-SendResult SendChannelPage860R(Shared& s);
+SendResult SendChannelPage(Shared& s, int16_t slot);
+SendResult SendChannelPage860R(Shared& s, int16_t slot);
 // The same for the callers that hold EditorBusy and only show the page: true when it stood.
-bool ShowChannelPage(Shared& s);
+bool ShowChannelPage(Shared& s, int16_t slot);
 
 }  // namespace sonvela

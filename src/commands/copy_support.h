@@ -14,17 +14,14 @@
 
 namespace sonvela {
 
-// True when CurDevice names a device slot (0..32).
-inline bool CurSlotValid(const Shared& s) { return s.CurDevice >= 0 && static_cast<size_t>(s.CurDevice) < kSlots; }
-
-// The dispatch of a public copy or link routine, returning the body's result; a CurDevice outside
+// The dispatch of a public copy or link routine, returning the body's result; a slot outside
 // the slots does nothing. UiUpdating and SkipCurveDraw are 0 when it returns, however it returns.
 template <class... A>
-SendResult DispatchCopy(Shared& s, SendResult (*body860R)(Shared&, A...), SendResult (*bodyStd)(Shared&, A...),
-                        std::type_identity_t<A>... args) {
+SendResult DispatchCopy(Shared& s, int16_t slot, SendResult (*body860R)(Shared&, int16_t, A...),
+                        SendResult (*bodyStd)(Shared&, int16_t, A...), std::type_identity_t<A>... args) {
     FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
     FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
-    return CurSlotValid(s) ? Dispatch(s, body860R, bodyStd, args...) : NothingSent();
+    return IsSlot(slot) ? Dispatch(s, slot, body860R, bodyStd, args...) : NothingSent();
 }
 
 // Image bytes from .. from + n - 1 of a family copied to to .. to + n - 1, in rising order.

@@ -23,26 +23,28 @@ namespace {
 
 void ShowDelay(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
-    const bool metres = CurDevRec(s).DelayInMetres == 1;
+    const int16_t slot = fam.Slot();
+    const bool metres = SlotDevRec(s, slot).DelayInMetres == 1;
     ShowText(fam.Ctl().Text2[ch],
              DelayText(s, fam.Ctl().UpDown2[ch].Value(), fam.Ctl().UpDown1[ch].Value(), metres));
 }
 
 SendResult SendDelayOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     ShowDelay(fam, ch);
     const auto whole = PackLongBE(fam.Ctl().UpDown2[ch].Value());
     fam.At(o) = whole[2];
     fam.At(o + 1) = whole[3];
     fam.At(o + 2) = static_cast<uint8_t>(fam.Ctl().UpDown1[ch].Value());
-    return SendCommand(s, s.CurDevice, req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}));
+    return SendCommand(s, slot, req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}));
 }
 
 void ShowDelayUnitOf(const Family& fam, int16_t index) {
     // DelayUnit has two entries: anything but 0 is metres.
     const int16_t unit = index == 0 ? 0 : 1;
-    CurDevRec(fam.S()).DelayInMetres = unit;
+    SlotDevRec(fam.S(), fam.Slot()).DelayInMetres = unit;
     fam.Data()[18] = static_cast<uint8_t>(unit);
     auto& option = fam.Ctl().Option1;
     option[0].SetForeColor(StateColour(unit == 0));
@@ -58,24 +60,24 @@ void ShowDelayUnitOf(const Family& fam, int16_t index) {
 
 }  // namespace
 
-SendResult SendDelay(Shared& s, int16_t ch) { return Dispatch(s, SendDelay860R, SendDelayStd, ch); }
+SendResult SendDelay(Shared& s, int16_t slot, int16_t ch) { return Dispatch(s, slot, SendDelay860R, SendDelayStd, ch); }
 
-SendResult SendDelayStd(Shared& s, int16_t ch) {
+SendResult SendDelayStd(Shared& s, int16_t slot, int16_t ch) {
     // A failing step ends the delay silently; what was done before stays done and nothing is sent.
     try {
-        return SendDelayOf(StdFamily(s), ch);
+        return OnStd(s, slot, SendDelayOf, ch);
     } catch (const std::exception&) {
         return NothingSent();
     }
 }
 
 // The 860R delay runs without a trap: its controls keep every value in range.
-SendResult SendDelay860R(Shared& s, int16_t ch) { return On860R(s, SendDelayOf, ch); }
+SendResult SendDelay860R(Shared& s, int16_t slot, int16_t ch) { return On860R(s, slot, SendDelayOf, ch); }
 
-void ShowDelayUnit(Shared& s, int16_t index) { Dispatch(s, ShowDelayUnit860R, ShowDelayUnitStd, index); }
+void ShowDelayUnit(Shared& s, int16_t slot, int16_t index) { Dispatch(s, slot, ShowDelayUnit860R, ShowDelayUnitStd, index); }
 
-void ShowDelayUnitStd(Shared& s, int16_t index) { ShowDelayUnitOf(StdFamily(s), index); }
+void ShowDelayUnitStd(Shared& s, int16_t slot, int16_t index) { OnStd(s, slot, ShowDelayUnitOf, index); }
 
-void ShowDelayUnit860R(Shared& s, int16_t index) { On860R(s, ShowDelayUnitOf, index); }
+void ShowDelayUnit860R(Shared& s, int16_t slot, int16_t index) { On860R(s, slot, ShowDelayUnitOf, index); }
 
 }  // namespace sonvela

@@ -9,15 +9,15 @@
 
 namespace sonvela {
 
-// Delay of channel ch of CurDevice from its up-down controls; type 3 goes to SendDelay860R.
-SendResult SendDelay(Shared& s, int16_t ch);
+// Delay of channel ch of `slot` from its up-down controls; type 3 goes to SendDelay860R.
+SendResult SendDelay(Shared& s, int16_t slot, int16_t ch);
 // Standard body: Text2(ch) shows the delay, the image takes w big-endian and f at DelayOfsStd(ch),
 // then CmdSetDelay (p1 ch, p6 p7 w, p8 f).
-SendResult SendDelayStd(Shared& s, int16_t ch);
-// Shows every delay of CurDevice in unit `index` (0 ms, 1 m); sends nothing. Type 3 goes to
+SendResult SendDelayStd(Shared& s, int16_t slot, int16_t ch);
+// Shows every delay of `slot` in unit `index` (0 ms, 1 m); sends nothing. Type 3 goes to
 // ShowDelayUnit860R.
-void ShowDelayUnit(Shared& s, int16_t index);
-void ShowDelayUnitStd(Shared& s, int16_t index);
+void ShowDelayUnit(Shared& s, int16_t slot, int16_t index);
+void ShowDelayUnitStd(Shared& s, int16_t slot, int16_t index);
 
 // The shown delay of w whole ms and f fine steps: the time cut to whole thousandths,
 // (10000 w + 208 f) / 10, then times 0.34 in metres; all in integers, so w 8, f 5 is "8.104".

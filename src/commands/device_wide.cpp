@@ -21,11 +21,12 @@ constexpr uint8_t kInputTriggerBit = 4;
 // second write is not attempted.
 SendResult SendTriggerPair(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const auto data = fam.Data();
     SendResult r = SendCommand(
-        s, s.CurDevice, req::SetTrigger(data[kStbyMirrorAddr], fam.At(fam.L.triggerByte), data[kTriggerBitsAddr]));
+        s, slot, req::SetTrigger(data[kStbyMirrorAddr], fam.At(fam.L.triggerByte), data[kTriggerBitsAddr]));
     if (r.Failed()) return r;
-    return SendCommand(s, s.CurDevice, req::WriteMemByte(kTriggerBitsAddr, data[kTriggerBitsAddr]));
+    return SendCommand(s, slot, req::WriteMemByte(kTriggerBitsAddr, data[kTriggerBitsAddr]));
 }
 
 // Line output from CheckLineOut into the trigger byte, shown in its colour.
@@ -39,26 +40,29 @@ uint8_t TakeLineOut(const Family& fam) {
 
 SendResult SendLedModeOf(const Family& fam, int16_t index) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const int16_t mode = std::clamp<int16_t>(index, 0, 2);
     auto& options = fam.Ctl().OptionMeterMode;
     for (int16_t i = 0; i < 3; ++i) options[i].SetForeColor(kEdOff);
     options[mode].SetForeColor(kEdOn);
-    CurDevRec(s).LedMode = mode;
-    return SendCommand(s, s.CurDevice, req::SetLedMode(static_cast<uint8_t>(mode)));
+    SlotDevRec(s, slot).LedMode = mode;
+    return SendCommand(s, slot, req::SetLedMode(static_cast<uint8_t>(mode)));
 }
 
 SendResult SendSleepModeOf(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     ui::CheckBox& box = fam.Ctl().CheckSleepMode;
-    int16_t& on = CurDevRec(s).SleepOn;
+    int16_t& on = SlotDevRec(s, slot).SleepOn;
     on = TickedBit(box.Value());
     box.SetForeColor(StateColour(on != 0));
-    return SendCommand(s, s.CurDevice, req::SetSleepMode(static_cast<uint8_t>(on)));
+    return SendCommand(s, slot, req::SetSleepMode(static_cast<uint8_t>(on)));
 }
 
 SendResult SendStandbyOf(const Family& fam) {
     Shared& s = fam.S();
-    const int16_t standby = CurDevRec(s).Standby;
+    const int16_t slot = fam.Slot();
+    const int16_t standby = SlotDevRec(s, slot).Standby;
     const bool on = standby == 1;
     const EditorControls& c = fam.Ctl();
     c.ImageStandBy.SetPicture((on ? c.ImgStandbyOn : c.ImgStandbyOff).Picture());
@@ -70,14 +74,14 @@ SendResult SendStandbyOf(const Family& fam) {
     ui::Frame& panel = fam.Ctl().FrameStandByON;
     panel.SetVisible(on);
     if (on) panel.ZOrder(0);
-    return SendCommand(s, s.CurDevice, req::SetStandby(static_cast<uint8_t>(standby)));
+    return SendCommand(s, slot, req::SetStandby(static_cast<uint8_t>(standby)));
 }
 
 // The link boxes into ChanLink and the link byte; on the standard models the input link box is
 // bit 0, on the 860R it is only kept in InputsLinked.
 SendResult SendChannelLinksOf(const Family& fam) {
     Shared& s = fam.S();
-    const auto slot = static_cast<size_t>(s.CurDevice);
+    const auto slot = static_cast<size_t>(fam.Slot());
     s.InputsLinked[slot] = TickedBit(fam.Ctl().CheckLinkIn.Value());
     uint8_t bits = 0;
     if (fam.L.inputsLinkBit) {
@@ -94,12 +98,12 @@ SendResult SendChannelLinksOf(const Family& fam) {
     }
     uint8_t& stored = fam.At(fam.L.linkByte);
     stored = bits;
-    return SendCommand(s, s.CurDevice, req::SetChannelLinks(stored));
+    return SendCommand(s, fam.Slot(), req::SetChannelLinks(stored));
 }
 
 SendResult SendTriggerSettingsOf860R(const Family& fam) {
     Shared& s = fam.S();
-    const auto slot = static_cast<size_t>(s.CurDevice);
+    const auto slot = static_cast<size_t>(fam.Slot());
     TakeLineOut(fam);
     const int16_t mirroring = s.StbyMirroring[slot];
     fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(mirroring);
@@ -120,7 +124,8 @@ SendResult SendTriggerSettingsOf860R(const Family& fam) {
 
 SendResult SendInputTriggerOf(const Family& fam) {
     Shared& s = fam.S();
-    const bool enabled = s.TrigEnable[static_cast<size_t>(s.CurDevice)] == 1;
+    const int16_t slot = fam.Slot();
+    const bool enabled = s.TrigEnable[static_cast<size_t>(slot)] == 1;
     uint8_t& bits = fam.Data()[kTriggerBitsAddr];
     bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
     SendResult r = SendTriggerPair(fam);
@@ -131,40 +136,41 @@ SendResult SendInputTriggerOf(const Family& fam) {
 
 }  // namespace
 
-SendResult SendTriggerSettings(Shared& s) {
-    if (Is860R(s)) return On860R(s, SendTriggerSettingsOf860R);
-    const Family fam = StdFamily(s);
+SendResult SendTriggerSettings(Shared& s, int16_t slot) {
+    if (Is860R(s, slot)) return On860R(s, slot, SendTriggerSettingsOf860R);
+    const Family fam = StdFamily(s, slot);
+    if (fam.Window() == nullptr) return NothingSent();
     TakeLineOut(fam);
-    if (!CurType(s).TriggerSettings) return NothingSent();
+    if (!TypeOf(s, slot).TriggerSettings) return NothingSent();
     return SendTriggerPair(fam);
 }
 
-SendResult SendTriggerSettings860R(Shared& s) { return On860R(s, SendTriggerSettingsOf860R); }
+SendResult SendTriggerSettings860R(Shared& s, int16_t slot) { return On860R(s, slot, SendTriggerSettingsOf860R); }
 
-SendResult SendInputTrigger(Shared& s) { return Is860R(s) ? On860R(s, SendInputTriggerOf) : NothingSent(); }
+SendResult SendInputTrigger(Shared& s, int16_t slot) { return Is860R(s, slot) ? On860R(s, slot, SendInputTriggerOf) : NothingSent(); }
 
-SendResult SendLedMode(Shared& s, int16_t index) { return Dispatch(s, SendLedMode860R, SendLedModeStd, index); }
+SendResult SendLedMode(Shared& s, int16_t slot, int16_t index) { return Dispatch(s, slot, SendLedMode860R, SendLedModeStd, index); }
 
-SendResult SendLedModeStd(Shared& s, int16_t index) { return SendLedModeOf(StdFamily(s), index); }
+SendResult SendLedModeStd(Shared& s, int16_t slot, int16_t index) { return OnStd(s, slot, SendLedModeOf, index); }
 
-SendResult SendLedMode860R(Shared& s, int16_t index) { return On860R(s, SendLedModeOf, index); }
+SendResult SendLedMode860R(Shared& s, int16_t slot, int16_t index) { return On860R(s, slot, SendLedModeOf, index); }
 
-SendResult SendSleepMode(Shared& s) { return Dispatch(s, SendSleepMode860R, SendSleepModeStd); }
+SendResult SendSleepMode(Shared& s, int16_t slot) { return Dispatch(s, slot, SendSleepMode860R, SendSleepModeStd); }
 
-SendResult SendSleepModeStd(Shared& s) { return SendSleepModeOf(StdFamily(s)); }
+SendResult SendSleepModeStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendSleepModeOf); }
 
-SendResult SendSleepMode860R(Shared& s) { return On860R(s, SendSleepModeOf); }
+SendResult SendSleepMode860R(Shared& s, int16_t slot) { return On860R(s, slot, SendSleepModeOf); }
 
-SendResult SendStandby(Shared& s) { return Dispatch(s, SendStandby860R, SendStandbyStd); }
+SendResult SendStandby(Shared& s, int16_t slot) { return Dispatch(s, slot, SendStandby860R, SendStandbyStd); }
 
-SendResult SendStandbyStd(Shared& s) { return SendStandbyOf(StdFamily(s)); }
+SendResult SendStandbyStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendStandbyOf); }
 
-SendResult SendStandby860R(Shared& s) { return On860R(s, SendStandbyOf); }
+SendResult SendStandby860R(Shared& s, int16_t slot) { return On860R(s, slot, SendStandbyOf); }
 
-SendResult SendChannelLinks(Shared& s) { return Dispatch(s, SendChannelLinks860R, SendChannelLinksStd); }
+SendResult SendChannelLinks(Shared& s, int16_t slot) { return Dispatch(s, slot, SendChannelLinks860R, SendChannelLinksStd); }
 
-SendResult SendChannelLinksStd(Shared& s) { return SendChannelLinksOf(StdFamily(s)); }
+SendResult SendChannelLinksStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendChannelLinksOf); }
 
-SendResult SendChannelLinks860R(Shared& s) { return On860R(s, SendChannelLinksOf); }
+SendResult SendChannelLinks860R(Shared& s, int16_t slot) { return On860R(s, slot, SendChannelLinksOf); }
 
 }  // namespace sonvela

@@ -27,37 +27,39 @@ void ShowDynBypass(const Family& fam, int16_t ch, ui::CheckBox& box, ui::Frame& 
     if (flag != 0) byte = static_cast<uint8_t>(byte + BitMask[static_cast<std::size_t>(ch)]);
     block.SetEnabled(flag == 0);
     box.SetForeColor(StateColour(flag != 0));
-    CurDevRec(fam.S()).DynFlag[static_cast<std::size_t>(ch)] = flag;
+    SlotDevRec(fam.S(), fam.Slot()).DynFlag[static_cast<std::size_t>(ch)] = flag;
 }
 
-uint8_t DynFlagOf(Shared& s, int16_t ch) {
-    return static_cast<uint8_t>(CurDevRec(s).DynFlag[static_cast<std::size_t>(ch)]);
+uint8_t DynFlagOf(Shared& s, int16_t slot, int16_t ch) {
+    return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[static_cast<std::size_t>(ch)]);
 }
 
 SendResult SendCompressorFrame(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const int32_t c = Family::Entry(fam.L.cmpOfs, ch);
     const std::array<uint8_t, 6> bytes = {fam.At(c),     fam.At(c + 1), fam.At(c + 2),
                                           fam.At(c + 3), fam.At(c + 4), fam.At(c + 5)};
-    return SendCommand(s, s.CurDevice, req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(s, ch), bytes));
+    return SendCommand(s, slot, req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), bytes));
 }
 
 SendResult SendLimiterFrame(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const int32_t l = Family::Entry(fam.L.limOfs, ch);
-    return SendCommand(s, s.CurDevice,
-                       req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(s, ch), {fam.At(l), fam.At(l + 1), fam.At(l + 2)}));
+    return SendCommand(s, slot,
+                       req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), {fam.At(l), fam.At(l + 1), fam.At(l + 2)}));
 }
 
 SendResult SendCompressorOnOffOf(const Family& fam) {
-    const int16_t ch = CurChannelOf(fam.S());
+    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
     if (!fam.IsInput(ch)) return NothingSent();
     ShowDynBypass(fam, ch, fam.Ctl().CheckCmp, fam.Ctl().FrameCmp);
     return SendCompressorFrame(fam, ch);
 }
 
 SendResult SendLimiterBypassOf(const Family& fam) {
-    const int16_t ch = CurChannelOf(fam.S());
+    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
     if (!fam.IsOutput(ch)) return NothingSent();
     ShowDynBypass(fam, ch, fam.Ctl().CheckLimByp, fam.Ctl().FrameLim);
     return SendLimiterFrame(fam, ch);
@@ -65,7 +67,8 @@ SendResult SendLimiterBypassOf(const Family& fam) {
 
 SendResult SendLimiterOf(const Family& fam) {
     Shared& s = fam.S();
-    const int16_t ch = CurChannelOf(s);
+    const int16_t slot = fam.Slot();
+    const int16_t ch = SlotChannel(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
     auto& sliders = fam.Ctl().SliderLim;
     auto& texts = fam.Ctl().LimText;
@@ -97,7 +100,8 @@ SendResult SendLimiterOf(const Family& fam) {
 
 SendResult SendNoiseGateOf(const Family& fam, int16_t k) {
     Shared& s = fam.S();
-    const int16_t ch = CurChannelOf(s);
+    const int16_t slot = fam.Slot();
+    const int16_t ch = SlotChannel(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
     const int32_t base = Family::Entry(fam.L.inBase, ch);
     auto& sliders = fam.Ctl().SliderNG;
@@ -129,12 +133,13 @@ SendResult SendNoiseGateOf(const Family& fam, int16_t k) {
         fam.At(base + 1 + i) = SliderByte(kNgMax[static_cast<std::size_t>(i)], sliders[static_cast<int16_t>(i)].Value());
     }
     const std::array<uint8_t, 4> bytes = {fam.At(base), fam.At(base + 1), fam.At(base + 2), fam.At(base + 3)};
-    return SendCommand(s, s.CurDevice, req::SetNoiseGate(static_cast<uint8_t>(ch), bytes));
+    return SendCommand(s, slot, req::SetNoiseGate(static_cast<uint8_t>(ch), bytes));
 }
 
 SendResult SendCompressorOf(const Family& fam, int16_t k) {
     Shared& s = fam.S();
-    const int16_t ch = CurChannelOf(s);
+    const int16_t slot = fam.Slot();
+    const int16_t ch = SlotChannel(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
     if (k >= 0 && k <= 5) {
         const int32_t v = fam.Ctl().SliderCmp[k].Value();
@@ -158,24 +163,24 @@ SendResult SendCompressorOf(const Family& fam, int16_t k) {
 
 }  // namespace
 
-SendResult SendNoiseGate(Shared& s, int16_t k) { return Dispatch(s, SendNoiseGate860R, SendNoiseGateStd, k); }
-SendResult SendNoiseGateStd(Shared& s, int16_t k) { return SendNoiseGateOf(StdFamily(s), k); }
-SendResult SendNoiseGate860R(Shared& s, int16_t k) { return On860R(s, SendNoiseGateOf, k); }
+SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k) { return Dispatch(s, slot, SendNoiseGate860R, SendNoiseGateStd, k); }
+SendResult SendNoiseGateStd(Shared& s, int16_t slot, int16_t k) { return OnStd(s, slot, SendNoiseGateOf, k); }
+SendResult SendNoiseGate860R(Shared& s, int16_t slot, int16_t k) { return On860R(s, slot, SendNoiseGateOf, k); }
 
-SendResult SendCompressorOnOff(Shared& s) { return Dispatch(s, SendCompressorOnOff860R, SendCompressorOnOffStd); }
-SendResult SendCompressorOnOffStd(Shared& s) { return SendCompressorOnOffOf(StdFamily(s)); }
-SendResult SendCompressorOnOff860R(Shared& s) { return On860R(s, SendCompressorOnOffOf); }
+SendResult SendCompressorOnOff(Shared& s, int16_t slot) { return Dispatch(s, slot, SendCompressorOnOff860R, SendCompressorOnOffStd); }
+SendResult SendCompressorOnOffStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendCompressorOnOffOf); }
+SendResult SendCompressorOnOff860R(Shared& s, int16_t slot) { return On860R(s, slot, SendCompressorOnOffOf); }
 
-SendResult SendCompressor(Shared& s, int16_t k) { return Dispatch(s, SendCompressor860R, SendCompressorStd, k); }
-SendResult SendCompressorStd(Shared& s, int16_t k) { return SendCompressorOf(StdFamily(s), k); }
-SendResult SendCompressor860R(Shared& s, int16_t k) { return On860R(s, SendCompressorOf, k); }
+SendResult SendCompressor(Shared& s, int16_t slot, int16_t k) { return Dispatch(s, slot, SendCompressor860R, SendCompressorStd, k); }
+SendResult SendCompressorStd(Shared& s, int16_t slot, int16_t k) { return OnStd(s, slot, SendCompressorOf, k); }
+SendResult SendCompressor860R(Shared& s, int16_t slot, int16_t k) { return On860R(s, slot, SendCompressorOf, k); }
 
-SendResult SendLimiterBypass(Shared& s) { return Dispatch(s, SendLimiterBypass860R, SendLimiterBypassStd); }
-SendResult SendLimiterBypassStd(Shared& s) { return SendLimiterBypassOf(StdFamily(s)); }
-SendResult SendLimiterBypass860R(Shared& s) { return On860R(s, SendLimiterBypassOf); }
+SendResult SendLimiterBypass(Shared& s, int16_t slot) { return Dispatch(s, slot, SendLimiterBypass860R, SendLimiterBypassStd); }
+SendResult SendLimiterBypassStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendLimiterBypassOf); }
+SendResult SendLimiterBypass860R(Shared& s, int16_t slot) { return On860R(s, slot, SendLimiterBypassOf); }
 
-SendResult SendLimiter(Shared& s) { return Dispatch(s, SendLimiter860R, SendLimiterStd); }
-SendResult SendLimiterStd(Shared& s) { return SendLimiterOf(StdFamily(s)); }
-SendResult SendLimiter860R(Shared& s) { return On860R(s, SendLimiterOf); }
+SendResult SendLimiter(Shared& s, int16_t slot) { return Dispatch(s, slot, SendLimiter860R, SendLimiterStd); }
+SendResult SendLimiterStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendLimiterOf); }
+SendResult SendLimiter860R(Shared& s, int16_t slot) { return On860R(s, slot, SendLimiterOf); }
 
 }  // namespace sonvela

@@ -40,12 +40,13 @@ bool BandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band
 
 SendResult SendEqBandOf(const Family& fam, int16_t index) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t band = 0;
-    const int16_t ch = CurChannelOf(s);
+    const int16_t ch = SlotChannel(s, slot);
     if (!BandOfIndex(fam.L, ch, index, band)) return NothingSent();
     const auto b = static_cast<size_t>(band);
     const int16_t row = static_cast<int16_t>(band - fam.L.eqBandBase[static_cast<size_t>(ch)]);
-    DevRec& dev = CurDevRec(s);
+    DevRec& dev = SlotDevRec(s, slot);
     const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
 
     // A frequency text that is no number takes the image's frequency; then 20..20000 Hz.
@@ -65,7 +66,7 @@ SendResult SendEqBandOf(const Family& fam, int16_t index) {
     }
 
     // A type outside the list shows, and is stored, as a bell.
-    const int16_t type = EqTypeOf(s, band);
+    const int16_t type = EqTypeOf(s, slot, band);
     dev.EqType[b] = type;
     ui::UpDown& qSpin = fam.Ctl().UDEqQ[index];
     ui::TextBox& qBox = fam.Ctl().TxtEqQ[index];
@@ -123,34 +124,36 @@ SendResult SendEqBandOf(const Family& fam, int16_t index) {
 
 }  // namespace
 
-bool EqBandOfIndex(const Shared& s, int16_t index, int16_t& band) {
-    return BandOfIndex(CurType(s).Family,
-                       CurChannelOf(s), index, band);
+bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band) {
+    return BandOfIndex(TypeOf(s, slot).Family,
+                       SlotChannel(s, slot), index, band);
 }
 
-int16_t EqTypeOf(const Shared& s, int16_t band) {
-    const int16_t type = s.DevData.at(static_cast<size_t>(s.CurDevice)).EqType.at(static_cast<size_t>(band));
+int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band) {
+    const int16_t type = s.DevData.at(static_cast<size_t>(slot)).EqType.at(static_cast<size_t>(band));
     return type >= 0 && type <= 5 ? type : 0;
 }
 
-SendResult SendEqBand(Shared& s, int16_t index) { return Dispatch(s, SendEqBand860R, SendEqBandStd, index); }
+SendResult SendEqBand(Shared& s, int16_t slot, int16_t index) { return Dispatch(s, slot, SendEqBand860R, SendEqBandStd, index); }
 
-SendResult SendEqBandStd(Shared& s, int16_t index) { return SendEqBandOf(StdFamily(s), index); }
+SendResult SendEqBandStd(Shared& s, int16_t slot, int16_t index) { return OnStd(s, slot, SendEqBandOf, index); }
 
-SendResult SendEqBand860R(Shared& s, int16_t index) { return On860R(s, SendEqBandOf, index); }
+SendResult SendEqBand860R(Shared& s, int16_t slot, int16_t index) { return On860R(s, slot, SendEqBandOf, index); }
 
 SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const int32_t o = Family::Entry(fam.L.eqBandOfs, band);
-    const uint8_t bypassed = CurDevRec(s).EqBandBypass.at(static_cast<size_t>(band)) != 0 ? 1 : 0;
+    const uint8_t bypassed = SlotDevRec(s, slot).EqBandBypass.at(static_cast<size_t>(band)) != 0 ? 1 : 0;
     const std::array<uint8_t, 5> bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3), fam.At(o + 4)};
-    return SendCommand(s, s.CurDevice,
+    return SendCommand(s, slot,
                        req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypassed, bytes));
 }
 
 void StoreBandMask(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
-    const DevRec& dev = CurDevRec(s);
+    const int16_t slot = fam.Slot();
+    const DevRec& dev = SlotDevRec(s, slot);
     const int16_t base = Family::Entry(fam.L.eqBandBase, ch);
     int32_t mask = 0;
     for (int16_t k = 0; k <= Family::Entry(fam.L.eqBandLast, ch); ++k) {

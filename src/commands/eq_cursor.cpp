@@ -5,15 +5,15 @@
 
 namespace sonvela {
 
-void ToggleEqCursorAll(Shared& s) {
-    if (s.CurDevice < 0 || static_cast<size_t>(s.CurDevice) >= kSlots) return;
-    const auto slot = static_cast<size_t>(s.CurDevice);
-    const int16_t ch = s.CurChannel[slot];
-    auto& cursor = s.DevData[slot].EqCursor;
+void ToggleEqCursorAll(Shared& s, int16_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return;
+    const auto at = static_cast<size_t>(slot);
+    const int16_t ch = s.CurChannel[at];
+    auto& cursor = s.DevData[at].EqCursor;
     if (ch < 0 || static_cast<size_t>(ch) >= cursor.size()) return;
     int16_t& on = cursor[static_cast<size_t>(ch)];
     on = on == 0 ? 1 : 0;
-    ShowEqCursor(s);
+    ShowEqCursor(s, slot);
 }
 
 }  // namespace sonvela

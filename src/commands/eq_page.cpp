@@ -23,7 +23,7 @@ int16_t LastIndex(const Family& fam, int16_t ch) {
 
 // The channel of the page shown; false when it is none of the family's.
 bool PageChannel(const Family& fam, int16_t& ch) {
-    ch = CurChannelOf(fam.S());
+    ch = SlotChannel(fam.S(), fam.Slot());
     return fam.IsChannel(ch);
 }
 
@@ -32,15 +32,15 @@ void ShowEqCursorOf(const Family& fam) {
     if (!PageChannel(fam, ch)) return;
     // The cursor switch also serves a slot whose window was never opened: then only the image.
     if (fam.Window() != nullptr) {
-        fam.Ctl().LblShowCursor.SetForeColor(StateColour(CurDevRec(fam.S()).EqCursor[static_cast<size_t>(ch)] != 0));
+        fam.Ctl().LblShowCursor.SetForeColor(StateColour(SlotDevRec(fam.S(), fam.Slot()).EqCursor[static_cast<size_t>(ch)] != 0));
     }
-    ShowEqBandLabels(fam.S());
+    ShowEqBandLabels(fam.S(), fam.Slot());
 }
 
 void ShowEqBandLabelsOf(const Family& fam) {
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return;
-    const DevRec& dev = CurDevRec(fam.S());
+    const DevRec& dev = fam.Dev();
     const int16_t cursor = dev.EqCursor[static_cast<size_t>(ch)];
     if (fam.Window() != nullptr) {
         auto& markers = fam.Ctl().Label5;
@@ -64,12 +64,13 @@ void RecalcEqCurvesOf(const Family& fam) {
     const auto c = static_cast<size_t>(ch);
     const auto base = fam.L.eqBandBase[c];
     // A bypassed EQ leaves the bands out of the channel's sum: its first band redraws that.
-    const int16_t last = CurDevRec(fam.S()).ChanEqBypass[c] == 0 ? fam.L.eqBandLast[c] : 0;
-    for (int16_t k = 0; k <= last; ++k) UpdateBandResp(fam.S(), static_cast<int16_t>(base + k));
+    const int16_t last = fam.Dev().ChanEqBypass[c] == 0 ? fam.L.eqBandLast[c] : 0;
+    for (int16_t k = 0; k <= last; ++k) UpdateBandResp(fam.S(), fam.Slot(), static_cast<int16_t>(base + k));
 }
 
 SendResult FlattenEqOf(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return NothingSent();
     auto& sliders = fam.Ctl().Slider2;
@@ -79,93 +80,94 @@ SendResult FlattenEqOf(const Family& fam) {
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
         sliders[i].SetValue(31);
         knobs[i].SetPicture(normal);
-        if (SendResult r = SendEqBand(s, i); r.Failed()) return r;
-        UpdateBandResp(s, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
+        if (SendResult r = SendEqBand(s, slot, i); r.Failed()) return r;
+        UpdateBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
     }
     return NothingSent();
 }
 
 SendResult SendEqBypassOf(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return NothingSent();
     const auto c = static_cast<size_t>(ch);
     uint8_t& bits = fam.At(fam.L.eqBypassByte);
     bits &= BitClear[c];
     const uint8_t bypass = TickedBit(fam.Ctl().CheckEqByp.Value());
-    CurDevRec(s).ChanEqBypass[c] = bypass;
+    SlotDevRec(s, slot).ChanEqBypass[c] = bypass;
     if (bypass != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
-    ShowEqChannelBypass(s);
-    return SendCommand(s, s.CurDevice, req::SetEqBypass(static_cast<uint8_t>(ch), bypass));
+    ShowEqChannelBypass(s, slot);
+    return SendCommand(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch), bypass));
 }
 
 void ShowEqChannelBypassOf(const Family& fam) {
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return;
-    const bool bypassed = CurDevRec(fam.S()).ChanEqBypass[static_cast<size_t>(ch)] == 1;
+    const bool bypassed = SlotDevRec(fam.S(), fam.Slot()).ChanEqBypass[static_cast<size_t>(ch)] == 1;
     fam.Ctl().FrameEq[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);
     fam.Ctl().LblFlatEQ.SetEnabled(!bypassed);
     fam.Ctl().BtnFlatEQ.SetEnabled(!bypassed);
-    ShowEqBandLabels(fam.S());
+    ShowEqBandLabels(fam.S(), fam.Slot());
     fam.Ctl().CheckEqByp.SetForeColor(StateColour(bypassed));
 }
 
 void ToggleEqBandBypassOf(const Family& fam, int16_t index) {
     int16_t band = 0;
-    if (!EqBandOfIndex(fam.S(), index, band)) return;
-    double& bypass = CurDevRec(fam.S()).EqBandBypass[static_cast<size_t>(band)];
+    if (!EqBandOfIndex(fam.S(), fam.Slot(), index, band)) return;
+    double& bypass = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)];
     bypass = bypass == 0 ? 1.0 : 0.0;
-    ShowEqBandsBypass(fam.S(), index);
+    ShowEqBandsBypass(fam.S(), fam.Slot(), index);
 }
 
 void ShowEqBandsBypassOf(const Family& fam, int16_t index) {
     int16_t band = 0;
-    if (!EqBandOfIndex(fam.S(), index, band)) return;
+    if (!EqBandOfIndex(fam.S(), fam.Slot(), index, band)) return;
     ui::Label& byp = fam.Ctl().LblEQsByp[index];
-    byp.SetBackColor(CurDevRec(fam.S()).EqBandBypass[static_cast<size_t>(band)] == 0 ? ui::kButtonFace
+    byp.SetBackColor(SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)] == 0 ? ui::kButtonFace
                                                                                      : kBandBypassedBack);
     byp.Refresh();
 }
 
-void ShowEqCursorStd(Shared& s) { ShowEqCursorOf(StdFamilyFound(s)); }
-void ShowEqBandLabelsStd(Shared& s) { ShowEqBandLabelsOf(StdFamilyFound(s)); }
-void RecalcEqCurvesStd(Shared& s) { RecalcEqCurvesOf(StdFamilyFound(s)); }
-SendResult FlattenEqStd(Shared& s) { return FlattenEqOf(StdFamily(s)); }
-SendResult SendEqBypassStd(Shared& s) { return SendEqBypassOf(StdFamily(s)); }
-void ShowEqChannelBypassStd(Shared& s) { ShowEqChannelBypassOf(StdFamily(s)); }
+void ShowEqCursorStd(Shared& s, int16_t slot) { ShowEqCursorOf(StdFamily(s, slot)); }
+void ShowEqBandLabelsStd(Shared& s, int16_t slot) { ShowEqBandLabelsOf(StdFamily(s, slot)); }
+void RecalcEqCurvesStd(Shared& s, int16_t slot) { RecalcEqCurvesOf(StdFamily(s, slot)); }
+SendResult FlattenEqStd(Shared& s, int16_t slot) { return OnStd(s, slot, FlattenEqOf); }
+SendResult SendEqBypassStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendEqBypassOf); }
+void ShowEqChannelBypassStd(Shared& s, int16_t slot) { OnStd(s, slot, ShowEqChannelBypassOf); }
 
 }  // namespace
 
-void ToggleEqCursor(Shared& s) { ToggleEqCursorAll(s); }
+void ToggleEqCursor(Shared& s, int16_t slot) { ToggleEqCursorAll(s, slot); }
 
-void ShowEqCursor(Shared& s) { Dispatch(s, ShowEqCursor860R, ShowEqCursorStd); }
-void ShowEqCursor860R(Shared& s) { ShowEqCursorOf(Family860R(s)); }
+void ShowEqCursor(Shared& s, int16_t slot) { Dispatch(s, slot, ShowEqCursor860R, ShowEqCursorStd); }
+void ShowEqCursor860R(Shared& s, int16_t slot) { ShowEqCursorOf(Family860R(s, slot)); }
 
-void ShowEqBandLabels(Shared& s) { Dispatch(s, ShowEqBandLabels860R, ShowEqBandLabelsStd); }
-void ShowEqBandLabels860R(Shared& s) { ShowEqBandLabelsOf(Family860R(s)); }
+void ShowEqBandLabels(Shared& s, int16_t slot) { Dispatch(s, slot, ShowEqBandLabels860R, ShowEqBandLabelsStd); }
+void ShowEqBandLabels860R(Shared& s, int16_t slot) { ShowEqBandLabelsOf(Family860R(s, slot)); }
 
-void RecalcEqCurves(Shared& s) { Dispatch(s, RecalcEqCurves860R, RecalcEqCurvesStd); }
-void RecalcEqCurves860R(Shared& s) { RecalcEqCurvesOf(Family860R(s)); }
+void RecalcEqCurves(Shared& s, int16_t slot) { Dispatch(s, slot, RecalcEqCurves860R, RecalcEqCurvesStd); }
+void RecalcEqCurves860R(Shared& s, int16_t slot) { RecalcEqCurvesOf(Family860R(s, slot)); }
 
-SendResult FlattenEq(Shared& s) { return Dispatch(s, FlattenEq860R, FlattenEqStd); }
-SendResult FlattenEq860R(Shared& s) { return On860R(s, FlattenEqOf); }
+SendResult FlattenEq(Shared& s, int16_t slot) { return Dispatch(s, slot, FlattenEq860R, FlattenEqStd); }
+SendResult FlattenEq860R(Shared& s, int16_t slot) { return On860R(s, slot, FlattenEqOf); }
 
-void ToggleEqBandBypass(Shared& s, int16_t index) {
-    Dispatch(s, ToggleEqBandBypass860R, ToggleEqBandBypassStd, index);
+void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index) {
+    Dispatch(s, slot, ToggleEqBandBypass860R, ToggleEqBandBypassStd, index);
 }
-void ToggleEqBandBypassStd(Shared& s, int16_t index) { ToggleEqBandBypassOf(StdFamily(s), index); }
-void ToggleEqBandBypass860R(Shared& s, int16_t index) { On860R(s, ToggleEqBandBypassOf, index); }
+void ToggleEqBandBypassStd(Shared& s, int16_t slot, int16_t index) { OnStd(s, slot, ToggleEqBandBypassOf, index); }
+void ToggleEqBandBypass860R(Shared& s, int16_t slot, int16_t index) { On860R(s, slot, ToggleEqBandBypassOf, index); }
 
-void ShowEqBandsBypass(Shared& s, int16_t index) {
-    Dispatch(s, ShowEqBandsBypass860R, ShowEqBandsBypassStd, index);
+void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index) {
+    Dispatch(s, slot, ShowEqBandsBypass860R, ShowEqBandsBypassStd, index);
 }
-void ShowEqBandsBypassStd(Shared& s, int16_t index) { ShowEqBandsBypassOf(StdFamily(s), index); }
-void ShowEqBandsBypass860R(Shared& s, int16_t index) { On860R(s, ShowEqBandsBypassOf, index); }
+void ShowEqBandsBypassStd(Shared& s, int16_t slot, int16_t index) { OnStd(s, slot, ShowEqBandsBypassOf, index); }
+void ShowEqBandsBypass860R(Shared& s, int16_t slot, int16_t index) { On860R(s, slot, ShowEqBandsBypassOf, index); }
 
-SendResult SendEqBypass(Shared& s) { return Dispatch(s, SendEqBypass860R, SendEqBypassStd); }
-SendResult SendEqBypass860R(Shared& s) { return On860R(s, SendEqBypassOf); }
+SendResult SendEqBypass(Shared& s, int16_t slot) { return Dispatch(s, slot, SendEqBypass860R, SendEqBypassStd); }
+SendResult SendEqBypass860R(Shared& s, int16_t slot) { return On860R(s, slot, SendEqBypassOf); }
 
-void ShowEqChannelBypass(Shared& s) { Dispatch(s, ShowEqChannelBypass860R, ShowEqChannelBypassStd); }
-void ShowEqChannelBypass860R(Shared& s) { On860R(s, ShowEqChannelBypassOf); }
+void ShowEqChannelBypass(Shared& s, int16_t slot) { Dispatch(s, slot, ShowEqChannelBypass860R, ShowEqChannelBypassStd); }
+void ShowEqChannelBypass860R(Shared& s, int16_t slot) { On860R(s, slot, ShowEqChannelBypassOf); }
 
 }  // namespace sonvela

@@ -1,7 +1,7 @@
 #pragma once
 // The EQ routines of a channel page beside the band sender: the band markers ("Cursor"), the
 // channel's EQ bypass, the "Byp" switch of one band, EQ Flat and the recomputation of the
-// channel's curves. Each works on CurDevice and CurChannel(CurDevice); type 3 goes to its 860R
+// channel's curves. Each works on `slot` and CurChannel(slot); type 3 goes to its 860R
 // body. Band rows are addressed by their control index (see eq_band.h).
 
 #include <cstdint>
@@ -12,33 +12,33 @@
 namespace sonvela {
 
 // Flips the channel's EqCursor and shows it, for every device type (ToggleEqCursorAll).
-void ToggleEqCursor(Shared& s);
+void ToggleEqCursor(Shared& s, int16_t slot);
 // "Cursor" colour, then the markers.
-void ShowEqCursor(Shared& s);
-void ShowEqCursor860R(Shared& s);
+void ShowEqCursor(Shared& s, int16_t slot);
+void ShowEqCursor860R(Shared& s, int16_t slot);
 // Markers of the page shown (highest row first, so marker 1 ends on top) unless the cursor is off
 // or the channel's EQ bypassed; the other page's markers hidden; EqCursor copied into UiState(30 + ch).
-void ShowEqBandLabels(Shared& s);
-void ShowEqBandLabels860R(Shared& s);
+void ShowEqBandLabels(Shared& s, int16_t slot);
+void ShowEqBandLabels860R(Shared& s, int16_t slot);
 // Recomputes every band of the channel, or only its first band while its EQ is bypassed.
-void RecalcEqCurves(Shared& s);
-void RecalcEqCurves860R(Shared& s);
+void RecalcEqCurves(Shared& s, int16_t slot);
+void RecalcEqCurves860R(Shared& s, int16_t slot);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
-SendResult FlattenEq(Shared& s);
-SendResult FlattenEq860R(Shared& s);
+SendResult FlattenEq(Shared& s, int16_t slot);
+SendResult FlattenEq860R(Shared& s, int16_t slot);
 // Flips the bypass of the band of control index `index`, then shows it.
-void ToggleEqBandBypass(Shared& s, int16_t index);
-void ToggleEqBandBypassStd(Shared& s, int16_t index);
-void ToggleEqBandBypass860R(Shared& s, int16_t index);
+void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index);
+void ToggleEqBandBypassStd(Shared& s, int16_t slot, int16_t index);
+void ToggleEqBandBypass860R(Shared& s, int16_t slot, int16_t index);
 // "Byp" background of the band of control index `index`: red while bypassed, button face if not.
-void ShowEqBandsBypass(Shared& s, int16_t index);
-void ShowEqBandsBypassStd(Shared& s, int16_t index);
-void ShowEqBandsBypass860R(Shared& s, int16_t index);
+void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index);
+void ShowEqBandsBypassStd(Shared& s, int16_t slot, int16_t index);
+void ShowEqBandsBypass860R(Shared& s, int16_t slot, int16_t index);
 // The channel's EQ bypass from CheckEqByp into ChanEqBypass and the image bit, shown, then sent.
-SendResult SendEqBypass(Shared& s);
-SendResult SendEqBypass860R(Shared& s);
+SendResult SendEqBypass(Shared& s, int16_t slot);
+SendResult SendEqBypass860R(Shared& s, int16_t slot);
 // Enables the page's band frame and EQ Flat unless the channel's EQ is bypassed; markers; colour.
-void ShowEqChannelBypass(Shared& s);
-void ShowEqChannelBypass860R(Shared& s);
+void ShowEqChannelBypass(Shared& s, int16_t slot);
+void ShowEqChannelBypass860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -8,9 +8,11 @@
 
 namespace sonvela {
 
-Family::Family(Shared& s, const FamilyLayout& layout, const EditorControls* controls, std::span<uint8_t> dsp,
-               std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks)
-    : L(layout), s_(s), controls_(controls), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
+Family::Family(Shared& s, int16_t slot, const FamilyLayout& layout, const EditorControls* controls,
+               std::span<uint8_t> dsp, std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks)
+    : L(layout), s_(s), slot_(slot), controls_(controls), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
+
+DevRec& Family::Dev() const { return s_.DevData.at(static_cast<size_t>(slot_)); }
 
 uint8_t& Family::At(int32_t pos) const {
     if (pos < 0 || static_cast<size_t>(pos) >= dsp_.size()) throw std::out_of_range("image position");
@@ -28,36 +30,29 @@ int16_t Family::Entry(std::span<const int16_t> table, int32_t i) {
 
 namespace {
 
-
-Family StdWith(Shared& s, const EditorControls* window) {
-    ImageStdRec& img = s.ParamImageStd.at(static_cast<size_t>(s.CurDevice));
-    const bool outputLinks = !CurType(s).SubOnly;
-    return Family(s, kFamilyStd, window, img.Dsp, img.Data, img.UiState, outputLinks);
+const EditorControls* FoundIn(const EditorRegistry* windows, int16_t slot) {
+    return windows != nullptr ? windows->Found(slot) : nullptr;
 }
 
 }  // namespace
 
-Family StdFamily(Shared& s) {
-    if (s.StdRegistry == nullptr) throw std::logic_error("no standard editor windows");
-    return StdWith(s, &s.StdRegistry->Made(s.CurDevice));
+Family StdFamily(Shared& s, int16_t slot) {
+    ImageStdRec& img = s.ParamImageStd.at(static_cast<size_t>(slot));
+    const bool outputLinks = !TypeOf(s, slot).SubOnly;
+    return Family(s, slot, kFamilyStd, FoundIn(s.StdRegistry, slot), img.Dsp, img.Data, img.UiState, outputLinks);
 }
 
-Family StdFamilyFound(Shared& s) {
-    return StdWith(s, s.StdRegistry != nullptr ? s.StdRegistry->Found(s.CurDevice) : nullptr);
+Family Family860R(Shared& s, int16_t slot) {
+    Image860RRec& img = s.ParamImage860R.at(static_cast<size_t>(slot));
+    return Family(s, slot, kFamily860R, FoundIn(s.Registry860R, slot), img.Dsp, img.Data, img.UiState, true);
 }
 
-Family Family860R(Shared& s) {
-    Image860RRec& img = s.ParamImage860R.at(static_cast<size_t>(s.CurDevice));
-    const EditorControls* controls = s.Registry860R != nullptr ? &s.Registry860R->Made(s.CurDevice) : nullptr;
-    return Family(s, kFamily860R, controls, img.Dsp, img.Data, img.UiState, true);
+Family FamilyOf(Shared& s, int16_t slot) {
+    return TypeOf(s, slot).Is860R ? Family860R(s, slot) : StdFamily(s, slot);
 }
 
-Family CurFamily(Shared& s) {
-    return CurType(s).Is860R ? Family860R(s) : StdFamily(s);
-}
-
-const FamilyLayout& CurFamilyLayout(const Shared& s) {
-    return CurType(s).Family;
+const FamilyLayout& LayoutOf(const Shared& s, int16_t slot) {
+    return TypeOf(s, slot).Family;
 }
 
 }  // namespace sonvela

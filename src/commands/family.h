@@ -5,7 +5,7 @@
 // it reaches the controls through the family's editor and the image bytes through the family's
 // position tables.
 //
-//   void SendGainStd(Shared& s, int16_t ch) { SendGainOf(StdFamily(s), ch); }
+//   void SendGainStd(Shared& s, int16_t slot, int16_t ch) { SendGainOf(StdFamily(s, slot), ch); }
 //   void SendGainOf(const Family& fam, int16_t ch) {
 //       const int32_t v = fam.Ctl().Slider1[ch].Value();
 //       fam.Dsp()[fam.L.gainOfs[ch]] = ...;
@@ -24,16 +24,19 @@
 
 namespace sonvela {
 
-// One family bound to CurDevice: its layout, its editor window and its image.
+// One family bound to one device slot: its layout, its editor window and its image.
 class Family {
 public:
-    Family(Shared& s, const FamilyLayout& layout, const EditorControls* controls, std::span<uint8_t> dsp,
-           std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks);
+    Family(Shared& s, int16_t slot, const FamilyLayout& layout, const EditorControls* controls,
+           std::span<uint8_t> dsp, std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks);
 
     Shared& S() const { return s_; }
+    int16_t Slot() const { return slot_; }
+    // The slot's device record.
+    DevRec& Dev() const;
     const FamilyLayout& L;
 
-    // The slot's editor window; nullptr when the program has none for this family.
+    // The slot's editor window; nullptr while it was never made (or the program has none).
     ui::Form* Window() const { return controls_ != nullptr ? &controls_->Window : nullptr; }
     // The controls of that window (which must exist), and those of its kind alone.
     const EditorControls& Ctl() const { return *controls_; }
@@ -58,35 +61,40 @@ public:
 
 private:
     Shared& s_;
+    int16_t slot_;
     const EditorControls* controls_;
     std::span<uint8_t> dsp_, data_, ui_;
     bool outputLinks_;
 };
 
-// The standard family of CurDevice; its window is made on first use. Throws std::logic_error when
-// no standard editor registry is registered.
-Family StdFamily(Shared& s);
-// The standard family of CurDevice with the window only when it was ever made (else nullptr).
-Family StdFamilyFound(Shared& s);
-// The 860R family of CurDevice; its window is made on first use (none while the program has no
-// 860R editor registry).
-Family Family860R(Shared& s);
-// The family of DevType(CurDevice).
-Family CurFamily(Shared& s);
-// The layout of DevType(CurDevice); reaches no window.
-const FamilyLayout& CurFamilyLayout(const Shared& s);
+// The family of `slot` (0..32; std::out_of_range otherwise), standard or 860R, with the slot's
+// editor window when it was made. A lookup never makes a window: a body that needs the controls
+// runs through OnEditor, which sends nothing for a slot without one.
+Family StdFamily(Shared& s, int16_t slot);
+Family Family860R(Shared& s, int16_t slot);
+// The family of DevType(slot).
+Family FamilyOf(Shared& s, int16_t slot);
+// The layout of DevType(slot); reaches no window.
+const FamilyLayout& LayoutOf(const Shared& s, int16_t slot);
 
-// Runs body(fam, args...) on the 860R family of CurDevice when it has a window; without one nothing
-// is sent (a default R, or a Suppressed result).
+// Runs body(fam, args...) when the family's slot has an editor window; without one nothing is sent
+// (a default R, or a Suppressed result).
 template <class R, class... A>
-R On860R(Shared& s, R (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    const Family fam = Family860R(s);
+R OnEditor(const Family& fam, R (*body)(const Family&, A...), std::type_identity_t<A>... args) {
     if (fam.Window() != nullptr) return body(fam, args...);
     if constexpr (std::is_same_v<R, SendResult>) {
         return SendResult{ExchangeOutcome::Suppressed, {}};
     } else {
         return R();
     }
+}
+template <class R, class... A>
+R OnStd(Shared& s, int16_t slot, R (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    return OnEditor(StdFamily(s, slot), body, args...);
+}
+template <class R, class... A>
+R On860R(Shared& s, int16_t slot, R (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    return OnEditor(Family860R(s, slot), body, args...);
 }
 
 }  // namespace sonvela

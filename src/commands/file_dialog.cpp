@@ -38,8 +38,8 @@ std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, boo
     return ChooseFile(dialog, s, save, filter, subFolder, title);
 }
 
-ui::Form* CurEditorWindow(ui::Runtime& rt, const Shared& s) {
-    return rt.FormByHandle(s.EditorHwnd.at(static_cast<size_t>(s.CurDevice)));
+ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, int16_t slot) {
+    return rt.FormByHandle(s.EditorHwnd.at(static_cast<size_t>(slot)));
 }
 
 }  // namespace sonvela

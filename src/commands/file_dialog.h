@@ -28,8 +28,8 @@ enum class MainFileDialog { Presets, Projects };
 std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, bool save, const std::string& filter,
                                       const char* subFolder, std::string* title = nullptr);
 
-// The open editor window of CurDevice (either family), found by its window handle; nullptr when
-// the slot has none.
-ui::Form* CurEditorWindow(ui::Runtime& rt, const Shared& s);
+// The open editor window of `slot` (either family), found by its window handle; nullptr when the
+// slot has none.
+ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, int16_t slot);
 
 }  // namespace sonvela

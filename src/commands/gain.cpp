@@ -20,15 +20,15 @@ SendResult SendGainOf(const Family& fam, int16_t ch) {
     uint8_t& stored = fam.At(fam.L.gainOfs, ch);
     stored = b;
     fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps));
-    return SendCommand(s, s.CurDevice, req::SetGain(static_cast<uint8_t>(ch), stored));
+    return SendCommand(s, fam.Slot(), req::SetGain(static_cast<uint8_t>(ch), stored));
 }
 
 }  // namespace
 
-SendResult SendGain(Shared& s, int16_t ch) { return Dispatch(s, SendGain860R, SendGainStd, ch); }
+SendResult SendGain(Shared& s, int16_t slot, int16_t ch) { return Dispatch(s, slot, SendGain860R, SendGainStd, ch); }
 
-SendResult SendGainStd(Shared& s, int16_t ch) { return SendGainOf(StdFamily(s), ch); }
+SendResult SendGainStd(Shared& s, int16_t slot, int16_t ch) { return OnStd(s, slot, SendGainOf, ch); }
 
-SendResult SendGain860R(Shared& s, int16_t ch) { return On860R(s, SendGainOf, ch); }
+SendResult SendGain860R(Shared& s, int16_t slot, int16_t ch) { return On860R(s, slot, SendGainOf, ch); }
 
 }  // namespace sonvela

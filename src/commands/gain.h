@@ -7,10 +7,10 @@
 
 namespace sonvela {
 
-// Gain of channel ch of CurDevice from its Slider1; type 3 goes to SendGain860R.
-SendResult SendGain(Shared& s, int16_t ch);
+// Gain of channel ch of `slot` from its Slider1; type 3 goes to SendGain860R.
+SendResult SendGain(Shared& s, int16_t slot, int16_t ch);
 // Standard body: b = 145 - Slider1(ch); GainText(ch) shows b / 2 - 60 dB, GainSl(ch) moves,
 // the image byte at GainOfsStd(ch) takes b, then CmdSetGain (p1 ch, p8 b).
-SendResult SendGainStd(Shared& s, int16_t ch);
+SendResult SendGainStd(Shared& s, int16_t slot, int16_t ch);
 
 }  // namespace sonvela

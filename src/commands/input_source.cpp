@@ -21,31 +21,32 @@ void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int
     if (lit >= 0 && lit < count) options[static_cast<int16_t>(lit)].SetForeColor(kEdOn);
 }
 
-SendResult SendSourceBytes(Shared& s) {
-    const auto& dsp = CurImageStd(s).Dsp;
+SendResult SendSourceBytes(Shared& s, int16_t slot) {
+    const auto& dsp = SlotImageStd(s, slot).Dsp;
     return SendCommand(
-        s, s.CurDevice, req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]}));
+        s, slot, req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]}));
 }
 
 // Analog or digital choice `index` stored in `byte`; lit only while `source` is active.
-SendResult SendModeChoice(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t index,
+SendResult SendModeChoice(Shared& s, int16_t slot, ui::ControlArray<ui::OptionButton>& options, int16_t index,
                     int16_t byte, uint8_t source) {
-    auto& dsp = CurImageStd(s).Dsp;
+    auto& dsp = SlotImageStd(s, slot).Dsp;
     ColourGroup(options, 2, dsp[InputSourceByteStd] == source ? index : -1);
     dsp[static_cast<size_t>(byte)] = static_cast<uint8_t>(index);
-    return SendSourceBytes(s);
+    return SendSourceBytes(s, slot);
 }
 
 }  // namespace
 
-SendResult SendInputSource(Shared& s, int16_t index) {
-    return Is860R(s) ? NothingSent() : SendInputSourceStd(s, index);
+SendResult SendInputSource(Shared& s, int16_t slot, int16_t index) {
+    return Is860R(s, slot) ? NothingSent() : SendInputSourceStd(s, slot, index);
 }
 
-SendResult SendInputSourceStd(Shared& s, int16_t index) {
-    const Family fam = StdFamily(s);
+SendResult SendInputSourceStd(Shared& s, int16_t slot, int16_t index) {
+    const Family fam = StdFamily(s, slot);
+    if (fam.Window() == nullptr) return NothingSent();
     const EditorControls& f = fam.Ctl();
-    auto& dsp = CurImageStd(s).Dsp;
+    auto& dsp = SlotImageStd(s, slot).Dsp;
     ColourGroup(fam.CtlStd().Option2, 3, index);
     dsp[InputSourceByteStd] = static_cast<uint8_t>(index);
     const uint8_t source = dsp[InputSourceByteStd];
@@ -58,35 +59,41 @@ SendResult SendInputSourceStd(Shared& s, int16_t index) {
         f.OptionNoiseLev[0].SetForeColor(kEdOff);
         // The lit choice is clamped into its group: image bytes can hold anything.
         if (source == kNoise) {
-            f.OptionNoiseLev[std::clamp<int16_t>(CurDevRec(s).NoiseType, 0, 1)].SetForeColor(kEdOn);
+            f.OptionNoiseLev[std::clamp<int16_t>(SlotDevRec(s, slot).NoiseType, 0, 1)].SetForeColor(kEdOn);
         } else if (source == kDigital) {
             f.OptionDigMode[std::min<int16_t>(dsp[DigitalModeByteStd], 1)].SetForeColor(kEdOn);
         } else {
             fam.CtlStd().OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
         }
     }
-    return SendSourceBytes(s);
+    return SendSourceBytes(s, slot);
 }
 
-SendResult SendAnalogInput(Shared& s, int16_t index) {
-    return Is860R(s) ? NothingSent() : SendAnalogInputStd(s, index);
+SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index) {
+    return Is860R(s, slot) ? NothingSent() : SendAnalogInputStd(s, slot, index);
 }
 
-SendResult SendAnalogInputStd(Shared& s, int16_t index) {
-    return SendModeChoice(s, StdFamily(s).CtlStd().OptionAnalMode, index, AnalogModeByteStd, kAnalog);
+SendResult SendAnalogInputStd(Shared& s, int16_t slot, int16_t index) {
+    const Family fam = StdFamily(s, slot);
+    if (fam.Window() == nullptr) return NothingSent();
+    return SendModeChoice(s, slot, fam.CtlStd().OptionAnalMode, index, AnalogModeByteStd, kAnalog);
 }
 
-SendResult SendDigitalInput(Shared& s, int16_t index) { return Dispatch(s, SendDigitalInput860R, SendDigitalInputStd, index); }
+SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) { return Dispatch(s, slot, SendDigitalInput860R, SendDigitalInputStd, index); }
 
-SendResult SendDigitalInputStd(Shared& s, int16_t index) {
-    return SendModeChoice(s, StdFamily(s).Ctl().OptionDigMode, index, DigitalModeByteStd, kDigital);
+SendResult SendDigitalInputStd(Shared& s, int16_t slot, int16_t index) {
+    const Family fam = StdFamily(s, slot);
+    if (fam.Window() == nullptr) return NothingSent();
+    return SendModeChoice(s, slot, fam.Ctl().OptionDigMode, index, DigitalModeByteStd, kDigital);
 }
 
-SendResult SendNoiseGenerator(Shared& s) {
-    if (Is860R(s)) return SendNoiseGenerator860R(s);
-    const EditorControls& f = StdFamily(s).Ctl();
-    DevRec& d = CurDevRec(s);
-    auto& img = CurImageStd(s);
+SendResult SendNoiseGenerator(Shared& s, int16_t slot) {
+    if (Is860R(s, slot)) return SendNoiseGenerator860R(s, slot);
+    const Family fam = StdFamily(s, slot);
+    if (fam.Window() == nullptr) return NothingSent();
+    const EditorControls& f = fam.Ctl();
+    DevRec& d = SlotDevRec(s, slot);
+    auto& img = SlotImageStd(s, slot);
     const int32_t v = f.SliderNoiseLev.Value();
     d.NoiseType = f.OptionNoiseLev[0].Value() ? 0 : 1;
     ColourGroup(f.OptionNoiseLev, 2, img.Dsp[InputSourceByteStd] == kNoise ? d.NoiseType : -1);
@@ -95,7 +102,7 @@ SendResult SendNoiseGenerator(Shared& s) {
     img.Data[32] = static_cast<uint8_t>(d.NoiseType);
     img.Data[33] = static_cast<uint8_t>(d.NoiseLevel);
     f.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
-    return SendCommand(s, s.CurDevice,
+    return SendCommand(s, slot,
                        req::SetNoiseGenerator({0, static_cast<uint8_t>(d.NoiseType), static_cast<uint8_t>(d.NoiseLevel)}));
 }
 

@@ -35,8 +35,9 @@ int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.
 // Filter k of the output on the channel page, f = 2 (ch - first output) + k.
 SendResult SendXoverOf(const Family& fam, int16_t k) {
     Shared& s = fam.S();
-    DevRec& d = CurDevRec(s);
-    const int16_t ch = CurChannelOf(s);
+    const int16_t slot = fam.Slot();
+    DevRec& d = SlotDevRec(s, slot);
+    const int16_t ch = SlotChannel(s, slot);
     const auto filter = static_cast<size_t>(std::clamp(2 * (ch - fam.L.firstOutput) + k, 0, 5));
     const int32_t base = Family::Entry(fam.L.xoverOfs, static_cast<int32_t>(filter));
     ui::TextBox& freqBox = fam.Ctl().TextHpLpF[k];
@@ -53,7 +54,7 @@ SendResult SendXoverOf(const Family& fam, int16_t k) {
     fam.At(base) = packed[2];
     fam.At(base + 1) = packed[3];
     fam.At(base + 2) = static_cast<uint8_t>(slope);
-    return SendCommand(s, s.CurDevice,
+    return SendCommand(s, slot,
                        req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k),
                                      {fam.At(base), fam.At(base + 1), fam.At(base + 2)}));
 }
@@ -61,32 +62,34 @@ SendResult SendXoverOf(const Family& fam, int16_t k) {
 // Two bits per output, Left lowest.
 SendResult SendSpeakerDriveOf(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     auto& combos = fam.Ctl().ComboVoltage;
     const int32_t l2 = Selected(combos[2], 3);
     const int32_t l1 = Selected(combos[1], 3);
     const int32_t l0 = Selected(combos[0], 3);
     uint8_t& stored = fam.At(fam.L.voltageByte);
     stored = static_cast<uint8_t>(16 * l2 + 4 * l1 + l0);
-    return SendCommand(s, s.CurDevice, req::SetSpeakerDrive(stored));
+    return SendCommand(s, slot, req::SetSpeakerDrive(stored));
 }
 
 }  // namespace
 
-SendResult SendXover(Shared& s, int16_t k) { return Dispatch(s, SendXover860R, SendXoverStd, k); }
+SendResult SendXover(Shared& s, int16_t slot, int16_t k) { return Dispatch(s, slot, SendXover860R, SendXoverStd, k); }
 
-SendResult SendXoverStd(Shared& s, int16_t k) { return SendXoverOf(StdFamily(s), k); }
+SendResult SendXoverStd(Shared& s, int16_t slot, int16_t k) { return OnStd(s, slot, SendXoverOf, k); }
 
-SendResult SendXover860R(Shared& s, int16_t k) { return On860R(s, SendXoverOf, k); }
+SendResult SendXover860R(Shared& s, int16_t slot, int16_t k) { return On860R(s, slot, SendXoverOf, k); }
 
-SendResult SendSpeakerDrive(Shared& s) { return Dispatch(s, SendSpeakerDrive860R, SendSpeakerDriveStd); }
+SendResult SendSpeakerDrive(Shared& s, int16_t slot) { return Dispatch(s, slot, SendSpeakerDrive860R, SendSpeakerDriveStd); }
 
-SendResult SendSpeakerDriveStd(Shared& s) { return SendSpeakerDriveOf(StdFamily(s)); }
+SendResult SendSpeakerDriveStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendSpeakerDriveOf); }
 
-SendResult SendSpeakerDrive860R(Shared& s) { return On860R(s, SendSpeakerDriveOf); }
+SendResult SendSpeakerDrive860R(Shared& s, int16_t slot) { return On860R(s, slot, SendSpeakerDriveOf); }
 
-void ShowRoutingLines(Shared& s, int16_t o, uint8_t r) {
-    if (r > 2) return;
-    const EditorControlsStd& f = StdFamily(s).CtlStd();
+void ShowRoutingLines(Shared& s, int16_t slot, int16_t o, uint8_t r) {
+    const Family fam = StdFamily(s, slot);
+    if (r > 2 || fam.Window() == nullptr) return;
+    const EditorControlsStd& f = fam.CtlStd();
     const bool left = r != 1;
     const bool right = r != 0;
     f.LineRoutL[o].SetVisible(left);
@@ -95,14 +98,16 @@ void ShowRoutingLines(Shared& s, int16_t o, uint8_t r) {
     f.LineRoutR[static_cast<int16_t>(o + 3)].SetVisible(right);
 }
 
-SendResult SendOutputRoutingStd(Shared& s) {
-    const EditorControlsStd& f = StdFamily(s).CtlStd();
-    const int16_t ch = s.CurChannel[static_cast<size_t>(s.CurDevice)];
+SendResult SendOutputRoutingStd(Shared& s, int16_t slot) {
+    const Family fam = StdFamily(s, slot);
+    if (fam.Window() == nullptr) return NothingSent();
+    const EditorControlsStd& f = fam.CtlStd();
+    const int16_t ch = s.CurChannel[static_cast<size_t>(slot)];
     const auto o = static_cast<int16_t>(std::clamp(ch - 2, 0, 2));
-    uint8_t& stored = CurImageStd(s).Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(o)])];
+    uint8_t& stored = SlotImageStd(s, slot).Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(o)])];
     stored = static_cast<uint8_t>(Selected(f.ComboRout, 2));
-    ShowRoutingLines(s, o, stored);
-    return SendCommand(s, s.CurDevice, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}));
+    ShowRoutingLines(s, slot, o, stored);
+    return SendCommand(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}));
 }
 
 }  // namespace sonvela

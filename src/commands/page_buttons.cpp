@@ -12,7 +12,7 @@ namespace sonvela {
 namespace {
 
 void ShowPageButtonsOf(const Family& fam) {
-    const DevRec& d = CurDevRec(fam.S());
+    const DevRec& d = SlotDevRec(fam.S(), fam.Slot());
     const bool password = d.PasswordSet == 1.0;
     const bool locked = password || d.Locked == 1.0;
     const bool on = !locked;
@@ -47,8 +47,9 @@ void ShowPageButtonsOf(const Family& fam) {
 
 void ShowNameTabsOf(const Family& fam) {
     Shared& s = fam.S();
-    auto& names = s.ChannelName[static_cast<size_t>(s.CurDevice)];
-    auto& tabNames = s.TabName[static_cast<size_t>(s.CurDevice)];
+    const int16_t slot = fam.Slot();
+    auto& names = s.ChannelName[static_cast<size_t>(slot)];
+    auto& tabNames = s.TabName[static_cast<size_t>(slot)];
     auto& tabs = fam.Ctl().LblNameTab;
     auto& delayLabels = fam.Ctl().LblWinDly;
     auto& rowLabels = fam.Ctl().Label300;
@@ -66,30 +67,31 @@ void ShowNameTabsOf(const Family& fam) {
 
 void ShowMeterPointOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     // The page's own label (7 and above) shows the channel on the page.
-    const int16_t c = ch >= 7 ? CurChannelOf(s) : ch;
+    const int16_t c = ch >= 7 ? SlotChannel(s, slot) : ch;
     if (!fam.IsChannel(c) || ch < 0) return;
-    const auto point = static_cast<size_t>(std::clamp<int16_t>(CurDevRec(s).MeterPoint[static_cast<size_t>(c)], 0, 2));
+    const auto point = static_cast<size_t>(std::clamp<int16_t>(SlotDevRec(s, slot).MeterPoint[static_cast<size_t>(c)], 0, 2));
     const std::string_view text = fam.IsInput(c) ? MeterPointIn[point] : MeterPointOut[point];
     fam.Ctl860R().LabelMeterSel[std::min<int16_t>(ch, 7)].SetCaption(std::string(text));
 }
 
 }  // namespace
 
-void ShowPageButtons(Shared& s) { Dispatch(s, ShowPageButtons860R, ShowPageButtonsStd); }
+void ShowPageButtons(Shared& s, int16_t slot) { Dispatch(s, slot, ShowPageButtons860R, ShowPageButtonsStd); }
 
-void ShowPageButtonsStd(Shared& s) { ShowPageButtonsOf(StdFamily(s)); }
+void ShowPageButtonsStd(Shared& s, int16_t slot) { OnStd(s, slot, ShowPageButtonsOf); }
 
-void ShowPageButtons860R(Shared& s) { On860R(s, ShowPageButtonsOf); }
+void ShowPageButtons860R(Shared& s, int16_t slot) { On860R(s, slot, ShowPageButtonsOf); }
 
-void ShowNameTabs(Shared& s) { Dispatch(s, ShowNameTabs860R, ShowNameTabsStd); }
+void ShowNameTabs(Shared& s, int16_t slot) { Dispatch(s, slot, ShowNameTabs860R, ShowNameTabsStd); }
 
-void ShowNameTabsStd(Shared& s) { ShowNameTabsOf(StdFamily(s)); }
+void ShowNameTabsStd(Shared& s, int16_t slot) { OnStd(s, slot, ShowNameTabsOf); }
 
-void ShowNameTabs860R(Shared& s) { On860R(s, ShowNameTabsOf); }
+void ShowNameTabs860R(Shared& s, int16_t slot) { On860R(s, slot, ShowNameTabsOf); }
 
-void ShowMeterPoint(Shared& s, int16_t ch) {
-    if (Is860R(s)) On860R(s, ShowMeterPointOf, ch);
+void ShowMeterPoint(Shared& s, int16_t slot, int16_t ch) {
+    if (Is860R(s, slot)) On860R(s, slot, ShowMeterPointOf, ch);
 }
 
 void CenterName6(std::string& name, int16_t /*ch*/) {

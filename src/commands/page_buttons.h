@@ -8,22 +8,22 @@ namespace sonvela {
 
 struct Shared;
 
-// Applies the interface lock of CurDevice to its editor (run once by the editor's load). While
+// Applies the interface lock of `slot` to its editor (run once by the editor's load). While
 // PasswordSet or Locked is exactly 1.0 the pages, the toolbar buttons 0..3 and 6..10, the copy
 // inputs and load-project buttons, the standby button and the link boxes are disabled, and
 // Lock (with a password) or Password (without) as well; otherwise the pages, buttons 0..10 and
 // the link boxes are enabled. Save-project (12) keeps its design state either way.
-void ShowPageButtons(Shared& s);
-void ShowPageButtonsStd(Shared& s);
-// Centres the names of channels 0..4 of CurDevice in ChannelName and shows them, trimmed, on the
+void ShowPageButtons(Shared& s, int16_t slot);
+void ShowPageButtonsStd(Shared& s, int16_t slot);
+// Centres the names of channels 0..4 of `slot` in ChannelName and shows them, trimmed, on the
 // name tabs, the delay page, the block diagram and the gain frames; TabName takes the padded names.
 // Type 3 does the same for its seven channels.
-void ShowNameTabs(Shared& s);
-void ShowNameTabsStd(Shared& s);
+void ShowNameTabs(Shared& s, int16_t slot);
+void ShowNameTabsStd(Shared& s, int16_t slot);
 // 860R only: the meter point of channel ch (0..6; 7 and above: the channel on the page, shown on
 // LabelMeterSel(7)) as its code, "BG" / "AG" / "AC" on an input, "AM" / "BL" / "AL" on an output.
 // Sends nothing.
-void ShowMeterPoint(Shared& s, int16_t ch);
+void ShowMeterPoint(Shared& s, int16_t slot, int16_t ch);
 // Pads `name` to six characters, the odd blank going to the left; six or more stay as they are.
 // `ch` is the channel the name belongs to and does not change the result.
 void CenterName6(std::string& name, int16_t ch);

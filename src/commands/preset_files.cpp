@@ -45,7 +45,7 @@ void TakeRecord(std::span<const uint8_t> bytes, Rec& image, size_t used) {
 // out (a closed editor ignores both).
 class ProgressScope {
 public:
-    ProgressScope(Shared& s, ui::Form* editor, double max) : bar_(BarOf(s, editor)) {
+    ProgressScope(Shared& s, int16_t slot, ui::Form* editor, double max) : bar_(BarOf(s, slot, editor)) {
         if (bar_ == nullptr) return;
         bar_->SetValue(0);
         bar_->SetVisible(true);
@@ -61,8 +61,8 @@ public:
     }
 
 private:
-    static ui::ProgressBar* BarOf(const Shared& s, const ui::Form* editor) {
-        const EditorControls* c = FoundEditorControls(s, s.CurDevice);
+    static ui::ProgressBar* BarOf(const Shared& s, int16_t slot, const ui::Form* editor) {
+        const EditorControls* c = FoundEditorControls(s, slot);
         return c != nullptr && &c->Window == editor ? &c->ProgressBar1 : nullptr;
     }
     ui::ProgressBar* bar_;
@@ -70,25 +70,24 @@ private:
 
 }  // namespace
 
-void SavePresetFile(ui::Runtime& rt, Shared& s) {
-    const size_t slot = static_cast<size_t>(s.CurDevice);
-    const DeviceType& kind = TypeRow(s.DevType.at(slot));
+void SavePresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
+    const size_t at = static_cast<size_t>(slot);
+    const DeviceType& kind = TypeRow(s.DevType.at(at));
     const auto path = ChooseFile(s, MainFileDialog::Presets, true, kind.PresetFilter.data(), kind.PresetFolder.data());
     if (!path) return;
-    const bool saved = kind.Is860R ? ReplaceFile(*path, ToBytes(s.ParamImage860R[slot]))
-                                 : ReplaceFile(*path, ToBytes(s.ParamImageStd[slot]));
-    if (!saved) rt.MsgBox(kNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, CurEditorWindow(rt, s));
+    const bool saved = kind.Is860R ? ReplaceFile(*path, ToBytes(s.ParamImage860R.at(at)))
+                                 : ReplaceFile(*path, ToBytes(s.ParamImageStd.at(at)));
+    if (!saved) rt.MsgBox(kNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, EditorWindowOf(rt, s, slot));
 }
 
-SendResult LoadPresetFile(ui::Runtime& rt, Shared& s) {
-    const int16_t cur = s.CurDevice;
+SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t cur) {
     const size_t slot = static_cast<size_t>(cur);
     const DeviceType& kind = TypeRow(s.DevType.at(slot));
     std::string title;
     const auto path = ChooseFile(s, MainFileDialog::Presets, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
     if (!path) return NothingSent();
     const ui::PointerScope mainBusy(rt.MdiMain(), ui::kPointerArrowHourglass);
-    ui::Form* editor = CurEditorWindow(rt, s);
+    ui::Form* editor = EditorWindowOf(rt, s, cur);
 
     std::vector<uint8_t> bytes;
     const FileRead read = ReadFilePrefix(*path, kind.PresetRecord, bytes);
@@ -121,7 +120,7 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s) {
 
     {
         const ui::PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
-        ProgressScope progress(s, editor, static_cast<double>(kind.PresetUsed / kBlockLen + 3));
+        ProgressScope progress(s, cur, editor, static_cast<double>(kind.PresetUsed / kBlockLen + 3));
         for (size_t a = 0; a < kind.PresetUsed; a += kBlockLen) {
             const auto block = std::span<const uint8_t>(dsp + a, kBlockLen);
             SendResult r = SendCommand(s, cur, req::WriteImageBlock(static_cast<int32_t>(a), block));
@@ -132,11 +131,11 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s) {
         progress.Step();
         // The device has the bytes: the refresh only shows them and cannot fail.
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
-        ApplyImageToEditor(s);
+        ApplyImageToEditor(s, cur);
         const int16_t tab = s.CurTab[slot];
         if (tab < kFirstPageTab) {
-            ShowChannelPage(s);
-            RedrawChannelResp(s, tab);
+            ShowChannelPage(s, cur);
+            RedrawChannelResp(s, cur, tab);
         }
     }
     if (editor != nullptr) {

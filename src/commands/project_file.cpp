@@ -27,8 +27,8 @@ void TakePrograms(std::span<const uint8_t> records, size_t count, std::array<Rec
 
 }  // namespace
 
-bool LoadProjectFile(ui::Runtime& rt, Shared& s) {
-    const size_t slot = static_cast<size_t>(s.CurDevice);
+bool LoadProjectFile(ui::Runtime& rt, Shared& s, int16_t cur) {
+    const size_t slot = static_cast<size_t>(cur);
     const DeviceType& kind = TypeRow(s.DevType.at(slot));
     const auto path = ChooseFile(s, MainFileDialog::Projects, false, kind.ProjectLoadFilter.data(), kind.ProjectFolder.data());
     if (!path) return false;
@@ -40,7 +40,7 @@ bool LoadProjectFile(ui::Runtime& rt, Shared& s) {
     if (read == FileRead::Failed) return false;
     // A missing name reads as an empty file; a short file would leave programs undefined.
     if (read == FileRead::NotFound || bytes.size() < full || bytes[0] != kind.ProjectModel) {
-        rt.MsgBox(kWrongText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kTitle, CurEditorWindow(rt, s));
+        rt.MsgBox(kWrongText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kTitle, EditorWindowOf(rt, s, cur));
         return false;
     }
     const std::span<const uint8_t> records = std::span<const uint8_t>(bytes).subspan(1);

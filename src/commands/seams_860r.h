@@ -5,7 +5,7 @@ namespace sonvela {
 
 struct Shared;
 
-void ShowPageButtons860R(Shared& s);
-void ShowNameTabs860R(Shared& s);
+void ShowPageButtons860R(Shared& s, int16_t slot);
+void ShowNameTabs860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

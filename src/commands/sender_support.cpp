@@ -2,9 +2,9 @@
 
 namespace sonvela {
 
-ImageStdRec& CurImageStd(Shared& s) { return s.ParamImageStd.at(static_cast<size_t>(s.CurDevice)); }
+ImageStdRec& SlotImageStd(Shared& s, int16_t slot) { return s.ParamImageStd.at(static_cast<size_t>(slot)); }
 
-DevRec& CurDevRec(Shared& s) { return s.DevData.at(static_cast<size_t>(s.CurDevice)); }
+DevRec& SlotDevRec(Shared& s, int16_t slot) { return s.DevData.at(static_cast<size_t>(slot)); }
 
 void ShowText(ui::TextBox& box, const std::string& text) {
     box.SetText(text);

@@ -2,11 +2,12 @@
 // What every sender of the standard models shares: the slot it works on, its editor window and
 // image, the slider and knob arithmetic, the state colours and how a send ended.
 //
-// A sender reads its controls in the editor of CurDevice, turns each value into image bytes,
+// A sender works on the slot its caller names (the editor that calls it knows its own). It reads its
+// controls in that slot's editor, turns each value into image bytes,
 // shows the value (text, knob, colours), stores the bytes in the image (and what other routines
 // need in DevData), and sends the matching command last. With EditorBusy set the send is
 // suppressed, so the same sender refreshes the window from values put into its controls.
-// A public operation dispatches on DevType(CurDevice): 3 goes to the 860R body, every other type
+// A public operation dispatches on the slot's DevType: 3 goes to the 860R body, every other type
 // to the standard body. A sender returns how its send ended; a routine that runs several senders
 // stops at the first failed one and returns that result.
 
@@ -24,23 +25,24 @@
 namespace sonvela {
 
 // The dispatch of a public operation with a body of each family:
-//   void SendGain(Shared& s, int16_t ch) { Dispatch(s, SendGain860R, SendGainStd, ch); }
+//   void SendGain(Shared& s, int16_t slot, int16_t ch) { Dispatch(s, slot, SendGain860R, SendGainStd, ch); }
 // The body's result is the operation's.
 template <class R, class... A>
-R Dispatch(Shared& s, R (*body860R)(Shared&, A...), R (*bodyStd)(Shared&, A...), std::type_identity_t<A>... args) {
-    return (Is860R(s) ? body860R : bodyStd)(s, args...);
+R Dispatch(Shared& s, int16_t slot, R (*body860R)(Shared&, int16_t, A...), R (*bodyStd)(Shared&, int16_t, A...),
+           std::type_identity_t<A>... args) {
+    return (Is860R(s, slot) ? body860R : bodyStd)(s, slot, args...);
 }
 
 // The result of a sender that had nothing to send (no channel of its kind on the page, no window):
 // what the editor shows may stand.
 inline SendResult NothingSent() { return SendResult{ExchangeOutcome::Suppressed, {}}; }
 
-// The image and device record of CurDevice.
-ImageStdRec& CurImageStd(Shared& s);
-DevRec& CurDevRec(Shared& s);
+// The image and device record of a slot.
+ImageStdRec& SlotImageStd(Shared& s, int16_t slot);
+DevRec& SlotDevRec(Shared& s, int16_t slot);
 
-// The channel shown on the channel page of CurDevice.
-inline int16_t CurChannelOf(const Shared& s) { return s.CurChannel.at(static_cast<size_t>(s.CurDevice)); }
+// The channel shown on the channel page of a slot.
+inline int16_t SlotChannel(const Shared& s, int16_t slot) { return s.CurChannel.at(static_cast<size_t>(slot)); }
 
 // Caption colour of a switch or choice: orange when on, grey when off.
 inline uint32_t StateColour(bool on) { return on ? kEdOn : kEdOff; }

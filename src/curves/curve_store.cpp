@@ -23,7 +23,7 @@ BandShape ShapeOf(const DevRec& d, int16_t band) {
     return ShapeOfBand(d.EqType[b], d.EqGain[b], d.EqFreq[b], d.EqQ[b], d.EqBandBypass[b]);
 }
 
-const DevRec& CurDev(const Shared& s) { return s.DevData[Idx(s.CurDevice)]; }
+const DevRec& DevOf(const Shared& s, int16_t slot) { return s.DevData[Idx(slot)]; }
 
 }  // namespace
 
@@ -33,12 +33,8 @@ SlotCurves& CurvesOf(Shared& s, int16_t slot) {
     return *curves;
 }
 
-SlotCurves& CurCurves(Shared& s) { return CurvesOf(s, s.CurDevice); }
-
-bool ValidSlot(const Shared& s) { return s.CurDevice >= 0 && Idx(s.CurDevice) < kSlots; }
-
-const CurveLayout& CurLayout(const Shared& s) {
-    return CurType(s).Curves;
+const CurveLayout& CurveLayoutOf(const Shared& s, int16_t slot) {
+    return TypeOf(s, slot).Curves;
 }
 
 int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
@@ -49,18 +45,18 @@ int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
     return -1;
 }
 
-void CalcBandCurve(Shared& s, int16_t band, std::span<double> sum) {
-    BandCurveDb(ShapeOf(CurDev(s), band), kPointHz, CurCurves(s).BandResp[Idx(band)], sum);
+void CalcBandCurve(Shared& s, int16_t slot, int16_t band, std::span<double> sum) {
+    BandCurveDb(ShapeOf(DevOf(s, slot), band), kPointHz, CurvesOf(s, slot).BandResp[Idx(band)], sum);
 }
 
-void CalcXoverCurve(Shared& s, int16_t k) {
-    const DevRec& d = CurDev(s);
+void CalcXoverCurve(Shared& s, int16_t slot, int16_t k) {
+    const DevRec& d = DevOf(s, slot);
     XoverCurveDb(SlopeCode(d.XoverSlope[Idx(k)]), k % 2 == 1, d.XoverFreq[Idx(k)], kPointHz,
-                 CurCurves(s).XoverResp[Idx(k)]);
+                 CurvesOf(s, slot).XoverResp[Idx(k)]);
 }
 
-void SumChannel(Shared& s, const CurveLayout& l, int16_t ch, bool recalcBands) {
-    SlotCurves& c = CurCurves(s);
+void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool recalcBands) {
+    SlotCurves& c = CurvesOf(s, slot);
     Curve& sum = c.ChanResp[Idx(ch)];
     if (ch >= l.FirstOutput) {
         const std::size_t hp = 2 * Idx(static_cast<int16_t>(ch - l.FirstOutput));
@@ -70,12 +66,12 @@ void SumChannel(Shared& s, const CurveLayout& l, int16_t ch, bool recalcBands) {
     } else {
         sum.fill(0.0);
     }
-    const bool addBands = CurDev(s).ChanEqBypass[Idx(ch)] == 0;
+    const bool addBands = DevOf(s, slot).ChanEqBypass[Idx(ch)] == 0;
     const int16_t base = l.BandBase[Idx(ch)];
     // Band by band, which adds each point's bands in band order all the same.
     for (int16_t b = base; b < base + BandCount(l, ch); ++b) {
         if (recalcBands) {
-            CalcBandCurve(s, b, addBands ? std::span<double>(sum) : std::span<double>());
+            CalcBandCurve(s, slot, b, addBands ? std::span<double>(sum) : std::span<double>());
         } else if (addBands) {
             const Curve& band = c.BandResp[Idx(b)];
             for (std::size_t p = 0; p < kPointCount; ++p) sum[p] += band[p];
@@ -86,17 +82,17 @@ void SumChannel(Shared& s, const CurveLayout& l, int16_t ch, bool recalcBands) {
         if (!std::isfinite(v)) v = 0.0;
 }
 
-void CalcBandResp860R(Shared& s, int16_t band) {
+void CalcBandResp860R(Shared& s, int16_t slot, int16_t band) {
     const int16_t ch = ChannelOfBand(kLayout860R, band);
-    if (ch < 0 || !ValidSlot(s)) return;
-    CalcBandCurve(s, band);
-    SumChannel(s, kLayout860R, ch);
+    if (ch < 0 || !IsSlot(slot)) return;
+    CalcBandCurve(s, slot, band);
+    SumChannel(s, slot, kLayout860R, ch);
 }
 
-void CalcXoverResp860R(Shared& s, int16_t k) {
-    if (k < 0 || k >= static_cast<int16_t>(kXovers) || !ValidSlot(s)) return;
-    CalcXoverCurve(s, k);
-    SumChannel(s, kLayout860R, ChannelOfXover(kLayout860R, k));
+void CalcXoverResp860R(Shared& s, int16_t slot, int16_t k) {
+    if (k < 0 || k >= static_cast<int16_t>(kXovers) || !IsSlot(slot)) return;
+    CalcXoverCurve(s, slot, k);
+    SumChannel(s, slot, kLayout860R, ChannelOfXover(kLayout860R, k));
 }
 
 }  // namespace sonvela

@@ -24,33 +24,29 @@ namespace sonvela {
 
 // The curves of a slot, made at 0 dB on first use. slot must lie in 0..32.
 SlotCurves& CurvesOf(Shared& s, int16_t slot);
-// True when CurDevice names a slot (0..32); the public curve routines do nothing otherwise.
-bool ValidSlot(const Shared& s);
-// The curves of CurDevice.
-SlotCurves& CurCurves(Shared& s);
 
-// The layout of CurDevice's family (DevType 3 is the 860R, every other type standard).
-const CurveLayout& CurLayout(const Shared& s);
+// The layout of the slot's family (DevType 3 is the 860R, every other type standard).
+const CurveLayout& CurveLayoutOf(const Shared& s, int16_t slot);
 inline int16_t BandCount(const CurveLayout& l, int16_t ch) { return ch < l.FirstOutput ? kInputBands : kOutputBands; }
 // The channel that owns a band, or -1 for a band outside the family's layout.
 int16_t ChannelOfBand(const CurveLayout& l, int16_t band);
 // The output channel of crossover filter k.
 inline int16_t ChannelOfXover(const CurveLayout& l, int16_t k) { return static_cast<int16_t>(l.FirstOutput + k / 2); }
 
-// --- kernel: all work on CurDevice and read DevData only ---------------------------------------
+// --- kernel: all work on `slot` and read DevData only ---------------------------------------
 
 // BandResp of one band from its type, gain, frequency, Q and bypass; also added to `sum` when one
 // is given.
-void CalcBandCurve(Shared& s, int16_t band, std::span<double> sum = {});
+void CalcBandCurve(Shared& s, int16_t slot, int16_t band, std::span<double> sum = {});
 // XoverResp of filter k from its frequency and slope code (low-pass for odd k).
-void CalcXoverCurve(Shared& s, int16_t k);
+void CalcXoverCurve(Shared& s, int16_t slot, int16_t k);
 // ChanResp of channel ch from the stored curves: an output's low-pass plus high-pass curve, then,
 // unless the channel's EQ is bypassed, its bands in band order. With `recalcBands`, each band's
 // curve is worked out first, just before it is added, while it is still in the cache.
-void SumChannel(Shared& s, const CurveLayout& l, int16_t ch, bool recalcBands = false);
+void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool recalcBands = false);
 
 // One 860R band or crossover filter and its channel's sum, without drawing.
-void CalcBandResp860R(Shared& s, int16_t band);
-void CalcXoverResp860R(Shared& s, int16_t k);
+void CalcBandResp860R(Shared& s, int16_t slot, int16_t band);
+void CalcXoverResp860R(Shared& s, int16_t slot, int16_t k);
 
 }  // namespace sonvela

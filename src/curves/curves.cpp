@@ -4,38 +4,38 @@
 
 namespace sonvela {
 
-// Both families run the same bodies; the layout of CurDevice's family tells them apart, and the
+// Both families run the same bodies; the layout of the slot's family tells them apart, and the
 // drawing dispatches to the family's editor itself (drawing nothing while that editor is closed).
 
-void UpdateBandResp(Shared& s, int16_t band) {
-    if (!ValidSlot(s)) return;
-    const CurveLayout& l = CurLayout(s);
+void UpdateBandResp(Shared& s, int16_t slot, int16_t band) {
+    if (!IsSlot(slot)) return;
+    const CurveLayout& l = CurveLayoutOf(s, slot);
     const int16_t ch = ChannelOfBand(l, band);
     if (ch < 0) return;
-    CalcBandCurve(s, band);
-    SumChannel(s, l, ch);
-    RedrawChannelResp(s, ch);
+    CalcBandCurve(s, slot, band);
+    SumChannel(s, slot, l, ch);
+    RedrawChannelResp(s, slot, ch);
 }
 
-void UpdateXoverResp(Shared& s, int16_t k) {
-    if (!ValidSlot(s) || k < 0 || k >= static_cast<int16_t>(kXovers)) return;
-    const CurveLayout& l = CurLayout(s);
+void UpdateXoverResp(Shared& s, int16_t slot, int16_t k) {
+    if (!IsSlot(slot) || k < 0 || k >= static_cast<int16_t>(kXovers)) return;
+    const CurveLayout& l = CurveLayoutOf(s, slot);
     const int16_t ch = ChannelOfXover(l, k);
-    CalcXoverCurve(s, k);
-    SumChannel(s, l, ch);
-    RedrawChannelResp(s, ch);
+    CalcXoverCurve(s, slot, k);
+    SumChannel(s, slot, l, ch);
+    RedrawChannelResp(s, slot, ch);
 }
 
-void RecalcChannelBands(Shared& s, int16_t ch) {
-    if (!ValidSlot(s)) return;
-    const CurveLayout& l = CurLayout(s);
+void RecalcChannelBands(Shared& s, int16_t slot, int16_t ch) {
+    if (!IsSlot(slot)) return;
+    const CurveLayout& l = CurveLayoutOf(s, slot);
     if (ch < 0 || ch >= l.Channels) return;
-    SumChannel(s, l, ch, true);
+    SumChannel(s, slot, l, ch, true);
 }
 
-void RecalcXoverResp(Shared& s, int16_t k) {
-    if (!ValidSlot(s) || k < 0 || k >= static_cast<int16_t>(kXovers)) return;
-    CalcXoverCurve(s, k);
+void RecalcXoverResp(Shared& s, int16_t slot, int16_t k) {
+    if (!IsSlot(slot) || k < 0 || k >= static_cast<int16_t>(kXovers)) return;
+    CalcXoverCurve(s, slot, k);
 }
 
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the editors and the command layer call of the response curves. Every routine works on
-// CurDevice and hands device type 3 to its 860R body.
+// the slot its caller names and hands device type 3 to its 860R body.
 
 #include <cstdint>
 
@@ -9,16 +9,16 @@
 namespace sonvela {
 
 // Recomputes one EQ band (0..62) and its channel's sum, then redraws the editor graph.
-void UpdateBandResp(Shared& s, int16_t band);
+void UpdateBandResp(Shared& s, int16_t slot, int16_t band);
 // The same for crossover filter k (0..5: 2 x output + 0 high-pass, + 1 low-pass).
-void UpdateXoverResp(Shared& s, int16_t k);
+void UpdateXoverResp(Shared& s, int16_t slot, int16_t k);
 // Recomputes every band of channel ch and its sum; draws nothing.
-void RecalcChannelBands(Shared& s, int16_t ch);
+void RecalcChannelBands(Shared& s, int16_t slot, int16_t ch);
 // Recomputes crossover filter k; draws nothing.
-void RecalcXoverResp(Shared& s, int16_t k);
+void RecalcXoverResp(Shared& s, int16_t slot, int16_t k);
 // Clears the editor graph, draws the grid and the stored curve of channel ch.
-void RedrawChannelResp(Shared& s, int16_t ch);
+void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch);
 // Draws the grid with the picture's current pen and sets the graph scale in Shared.
-void DrawRespGrid(Shared& s);
+void DrawRespGrid(Shared& s, int16_t slot);
 
 }  // namespace sonvela

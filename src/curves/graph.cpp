@@ -67,18 +67,18 @@ double PlotCoord(double v, double extent) {
 
 namespace {
 
-// Picture1(0) of CurDevice's loaded window in `windows`, with its axis labels.
-GraphView GraphOf(const Shared& s, const EditorRegistry* windows) {
-    const EditorControls* c = windows != nullptr ? windows->Found(s.CurDevice) : nullptr;
+// Picture1(0) of the slot's loaded window in `windows`, with its axis labels.
+GraphView GraphOf(int16_t slot, const EditorRegistry* windows) {
+    const EditorControls* c = windows != nullptr ? windows->Found(slot) : nullptr;
     if (c == nullptr || !c->Window.Loaded()) return {};
     return {&c->Picture1[0], &c->LblFreqGraph, &c->LblAmpGraph};
 }
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s) { return Is860R(s) ? EditorGraph860R(s) : GraphOf(s, s.StdRegistry); }
+GraphView EditorGraph(Shared& s, int16_t slot) { return Is860R(s, slot) ? EditorGraph860R(s, slot) : GraphOf(slot, s.StdRegistry); }
 
-GraphView EditorGraph860R(Shared& s) { return GraphOf(s, s.Registry860R); }
+GraphView EditorGraph860R(Shared& s, int16_t slot) { return GraphOf(slot, s.Registry860R); }
 
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();
@@ -158,13 +158,13 @@ void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, d
     picture.Line(0, y0, PlotCoord(x, w), y0);
 }
 
-void DrawRespGrid(Shared& s) { DrawGraphGrid(s, EditorGraph(s), kEditorGrid); }
+void DrawRespGrid(Shared& s, int16_t slot) { DrawGraphGrid(s, EditorGraph(s, slot), kEditorGrid); }
 
-const Curve* StoredChanResp(const Shared& s, int16_t ch) {
-    if (s.CurDevice < 0 || s.CurDevice >= static_cast<int16_t>(kSlots)) return nullptr;
+const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
+    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
     if (ch < 0 || ch >= static_cast<int16_t>(kChannels)) return nullptr;
-    const auto& slot = s.Curves[static_cast<size_t>(s.CurDevice)];
-    return slot ? &slot->ChanResp[static_cast<size_t>(ch)] : nullptr;
+    const auto& curves = s.Curves[static_cast<size_t>(slot)];
+    return curves ? &curves->ChanResp[static_cast<size_t>(ch)] : nullptr;
 }
 
 void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour) {
@@ -204,13 +204,13 @@ void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double,
 
 namespace {
 
-std::span<const uint32_t> CurveColours(const Shared& s) {
-    return Is860R(s) ? std::span<const uint32_t>(CurveColour860R) : std::span<const uint32_t>(CurveColourStd);
+std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
+    return Is860R(s, slot) ? std::span<const uint32_t>(CurveColour860R) : std::span<const uint32_t>(CurveColourStd);
 }
 
 // y of every point of channel ch's stored curve in the current scale, before rounding.
-std::array<double, kPointCount> StoredCurveY(const Shared& s, int16_t ch) {
-    const Curve* curve = StoredChanResp(s, ch);
+std::array<double, kPointCount> StoredCurveY(const Shared& s, int16_t slot, int16_t ch) {
+    const Curve* curve = StoredChanResp(s, slot, ch);
     std::array<double, kPointCount> y;
     for (size_t p = 0; p < kPointCount; ++p) y[p] = s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[p] : 0.0);
     return y;
@@ -218,13 +218,13 @@ std::array<double, kPointCount> StoredCurveY(const Shared& s, int16_t ch) {
 
 }  // namespace
 
-void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
+void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
     if (s.SkipCurveDraw == 1) return;
     if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
-    const GraphView g = EditorGraph(s);
-    const std::span<const uint32_t> colours = CurveColours(s);
+    const GraphView g = EditorGraph(s, slot);
+    const std::span<const uint32_t> colours = CurveColours(s, slot);
     if (g.picture == nullptr || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    const Curve* curve = StoredChanResp(s, ch);
+    const Curve* curve = StoredChanResp(s, slot, ch);
     const auto y = [&](int16_t q) {
         return s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
     };
@@ -233,14 +233,14 @@ void DrawRespSegment(Shared& s, int16_t point, int16_t ch) {
                   colours[static_cast<size_t>(ch)]);
 }
 
-void RedrawChannelResp(Shared& s, int16_t ch) {
-    const GraphView g = EditorGraph(s);
+void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
+    const GraphView g = EditorGraph(s, slot);
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
     DrawGraphGrid(s, g, kEditorGrid);
-    const std::span<const uint32_t> colours = CurveColours(s);
+    const std::span<const uint32_t> colours = CurveColours(s, slot);
     if (s.SkipCurveDraw == 1 || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    DrawCurve(*g.picture, s, StoredCurveY(s, ch), colours[static_cast<size_t>(ch)]);
+    DrawCurve(*g.picture, s, StoredCurveY(s, slot, ch), colours[static_cast<size_t>(ch)]);
 }
 
 }  // namespace sonvela

@@ -1,6 +1,6 @@
 #pragma once
 // The response graph: its scale and grid, and the channel curves drawn on it, on the editor of
-// CurDevice and in the View All windows. DrawRespGrid and RedrawChannelResp (curves.h) are defined
+// a slot and in the View All windows. DrawRespGrid and RedrawChannelResp (curves.h) are defined
 // with the rest of the drawing.
 //
 // The graph spans +30 dB (top edge) to -30 dB (bottom edge) and 20 Hz to 20 kHz on a log axis, over
@@ -49,11 +49,11 @@ struct GraphView {
     ui::ControlArray<ui::Label>* ampLabels = nullptr;
 };
 
-// The graph of CurDevice's editor (the 860R's for type 3); empty while that editor is not loaded.
+// The graph of the slot's editor (the 860R's for type 3); empty while that editor is not loaded.
 // Never creates a window.
-GraphView EditorGraph(Shared& s);
-// The 860R editor's graph for CurDevice; empty until that window exists.
-GraphView EditorGraph860R(Shared& s);
+GraphView EditorGraph(Shared& s, int16_t slot);
+// The 860R editor's graph for `slot`; empty until that window exists.
+GraphView EditorGraph860R(Shared& s, int16_t slot);
 
 // What differs between the editor's grid and View All's: the tops of the level labels k and
 // k + 10 (k = 0..6) at the design width of 12600 twips, and the direction of the lines.
@@ -86,11 +86,11 @@ void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, d
 // holds every point's y before rounding, x is PointX.
 void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour);
 
-// The stored curve of channel ch of CurDevice; nullptr while the slot has none yet (0 dB).
-const Curve* StoredChanResp(const Shared& s, int16_t ch);
+// The stored curve of channel ch of `slot`; nullptr while the slot has none yet (0 dB).
+const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch);
 
 // The segment of channel ch's stored curve that ends at `point`, on the editor graph of
-// CurDevice. Nothing while SkipCurveDraw is 1 or the editor is not loaded.
-void DrawRespSegment(Shared& s, int16_t point, int16_t ch);
+// `slot`. Nothing while SkipCurveDraw is 1 or the editor is not loaded.
+void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch);
 
 }  // namespace sonvela

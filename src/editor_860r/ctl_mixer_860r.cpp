@@ -16,9 +16,9 @@ namespace sonvela {
 namespace {
 
 // A routing cell's box or spinner changed; quiet while code fills the page.
-void RoutingCellChanged(Shared& s, int16_t i) {
+void RoutingCellChanged(Shared& s, int16_t slot, int16_t i) {
     if (s.UiUpdating == kTrue) return;
-    Handled(SendOutputRouting860R(s, i));
+    Handled(SendOutputRouting860R(s, slot, i));
 }
 
 // A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
@@ -40,9 +40,9 @@ bool CellLevelEntered(FrmTQ4_860& f, const ui::TextBox& box, int16_t& keyAscii, 
 
 }  // namespace
 
-void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) { Handled(ToggleMixerCell(f.S(), idx)); }
+void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) { Handled(ToggleMixerCell(f.S(), f.Slot(), idx)); }
 
-void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { Handled(SendInputRouting(f.S(), idx)); }
+void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { Handled(SendInputRouting(f.S(), f.Slot(), idx)); }
 
 void TextRoutIn_MouseDown(FrmTQ4_860& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f.S(), button, y); }
 
@@ -57,7 +57,7 @@ void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) 
     s.DragY0 = static_cast<float>(y);
     if (next == step || next < 0 || next > kRoutingCellLevels) return;
     slider.SetValue(next);
-    ExchangeEnded(f, SendInputRouting(s, idx));  // a failed send ends the drag
+    ExchangeEnded(f, SendInputRouting(s, f.Slot(), idx));  // a failed send ends the drag
 }
 
 void TextRoutIn_MouseUp(FrmTQ4_860& f) { CancelDrag(f.S()); }
@@ -66,12 +66,12 @@ void TextRoutIn_KeyPress(FrmTQ4_860& f, int16_t idx, int16_t& keyAscii) {
     int32_t level = 0;
     if (!CellLevelEntered(f, f.TextRoutIn[idx], keyAscii, level)) return;
     f.SliderRoutIn[idx].SetValue(-level);
-    Handled(SendInputRouting(f.S(), idx));
+    Handled(SendInputRouting(f.S(), f.Slot(), idx));
 }
 
-void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i); }
+void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
 
-void UpDownRoutOut_Change(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), i); }
+void UpDownRoutOut_Change(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
 
 void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
     int32_t level = 0;
@@ -82,10 +82,10 @@ void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
         const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
         f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
     }
-    Handled(SendOutputRouting860R(s, i));
+    Handled(SendOutputRouting860R(s, f.Slot(), i));
 }
 
-void CheckNoiseGenEn_Click(FrmTQ4_860& f) { Handled(SendNoiseGenerator(f.S())); }
+void CheckNoiseGenEn_Click(FrmTQ4_860& f) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
 
 void WireMixerHandlers(FrmTQ4_860& f) {
     WireInputHandlers(f);

@@ -70,7 +70,7 @@ void FrmTQ4_860::Form_Load() {
     Image860RRec& img = s.ParamImage860R[c];
     ShowLockCaptions(s, LblBtn, img.Data[23]);
     LblFreqGain.SetVisible(false);
-    ShowPageButtons(s);
+    ShowPageButtons(s, Slot());
     // A locked device keeps its standby settings too.
     const DevRec& d = s.DevData[c];
     if (d.PasswordSet == 1.0 || d.Locked == 1.0) {
@@ -135,16 +135,16 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 void FrmTQ4_860::ImgViewAll_Click() {
     ShowViewAll(S());
     const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, kChannels860R - 1);
-    UpdateBandResp(S(), EqBandBase860R[static_cast<size_t>(ch)]);
+    UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
     ShowViewAll(S());
     const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, kChannels860R - 1);
     if (ch < kInputs860R) {
-        UpdateBandResp(S(), EqBandBase860R[static_cast<size_t>(ch)]);
+        UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), static_cast<int16_t>(2 * (ch - kInputs860R)));
+        UpdateXoverResp(S(), Slot(), static_cast<int16_t>(2 * (ch - kInputs860R)));
     }
 }
 
@@ -161,9 +161,9 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
         SetPageChannel();
         {
             const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-            ShowChannelPage(s);
+            ShowChannelPage(s, Slot());
         }
-        RedrawChannelResp(s, tab);
+        RedrawChannelResp(s, Slot(), tab);
     } else if (tab == kTabDelays) {
         SetPageDelays();
     } else {

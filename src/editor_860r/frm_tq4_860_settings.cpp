@@ -67,7 +67,7 @@ void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
         const FlagGuard<int16_t> filling(s.UiUpdating, kTrue, kFalse);
         other.SetValue(from.Value());
     }
-    Handled(SendInputTrigger(s));
+    Handled(SendInputTrigger(s, Slot()));
     ImageStandBy.SetToolTipText(s.TrigEnable[c] != 0 ? kTriggerTip : "");
 }
 
@@ -82,7 +82,7 @@ void FrmTQ4_860::Check4_Click(int16_t index) {
     const int16_t on = Check4[index].Value();
     s.StbyMirroring.at(c) = on;
     s.ParamImage860R.at(c).Data[47] = static_cast<uint8_t>(on);
-    Handled(SendTriggerSettings(s));
+    Handled(SendTriggerSettings(s, Slot()));
 }
 
 void FrmTQ4_860::CheckLineOut_Click() {
@@ -108,10 +108,10 @@ void FrmTQ4_860::LblBtnIP_Click() { OpenIpDialog(*this, S()); }
 void FrmTQ4_860::ImageStandBy_Click() {
     // The input trigger holds the standby.
     if (S().TrigEnable.at(static_cast<size_t>(S().CurDevice)) == 1) return;
-    ToggleStandby(S(), ImageStandBy);
+    ToggleStandby(S(), Slot(), ImageStandBy);
 }
 
-void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), index); }
+void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), index); }
 
 int16_t FrmTQ4_860::MeterSelTarget(int16_t label) const {
     return label < kPageLabel ? label : S().CurChannel.at(static_cast<size_t>(S().CurDevice));
@@ -149,7 +149,7 @@ void FrmTQ4_860::SendMeterSelItem(int16_t index) {
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
     s.DevData.at(static_cast<size_t>(s.CurDevice)).MeterPoint[static_cast<size_t>(ch)] = index;
-    ShowMeterPoint(s, label);
+    ShowMeterPoint(s, Slot(), label);
 }
 
 }  // namespace sonvela

@@ -41,17 +41,17 @@ DelayLimits LimitsOf(const Shared& s, int16_t ch) {
     return LimitsOfWhole(ch < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs);
 }
 
-bool IsDelayChannel(const Shared& s, int16_t ch) { return ch >= 0 && ch < CurFamilyLayout(s).channels; }
+bool IsDelayChannel(const Shared& s, int16_t slot, int16_t ch) { return ch >= 0 && ch < LayoutOf(s, slot).channels; }
 
 // Sender, then link; a failed send ends it.
 void ApplyDelay(EditorForm& f, int16_t ch) {
-    if (ExchangeEnded(f, SendDelay(f.S(), ch))) return;
-    Handled(LinkDelay(f.S(), ch));
+    if (ExchangeEnded(f, SendDelay(f.S(), f.Slot(), ch))) return;
+    Handled(LinkDelay(f.S(), f.Slot(), ch));
 }
 
 void UpDownChange(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || !IsDelayChannel(s, ch)) return;
+    if (s.UiUpdating == kTrue || !IsDelayChannel(s, f.Slot(), ch)) return;
     // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
     // that run past it.
     ui::UpDown& whole = f.Ctl().UpDown2[ch];
@@ -83,7 +83,7 @@ bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& w
 void Option1_Click(EditorForm& f, int16_t unit) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    ShowDelayUnit(s, unit);
+    ShowDelayUnit(s, f.Slot(), unit);
 }
 
 void UpDown2_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
@@ -92,7 +92,7 @@ void UpDown1_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
 
 void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || !IsDelayChannel(s, ch)) return;
+    if (s.UiUpdating == kTrue || !IsDelayChannel(s, f.Slot(), ch)) return;
     if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;

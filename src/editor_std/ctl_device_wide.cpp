@@ -30,7 +30,7 @@ private:
 void CheckLineOut_Click(FrmNorvik& f) {
     if (Filling(f)) return;
     Shared& s = f.S();
-    if (CurType(s).TriggerSettings) LineOutClicked(f);
+    if (TypeOf(s, f.Slot()).TriggerSettings) LineOutClicked(f);
 }
 
 void CheckSleepMode_Click(FrmNorvik& f) {
@@ -51,32 +51,32 @@ void CheckLinkOut_Click(FrmNorvik& f, int16_t index) {
 
 void LineOutClicked(EditorForm& f) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s); }));
+    Handled(SendClickedBox(s, f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s, f.Slot()); }));
 }
 
 void SleepModeClicked(EditorForm& f) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s); }));
+    Handled(SendClickedBox(s, f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s, f.Slot()); }));
 }
 
 void LedModeClicked(EditorForm& f, int16_t index) {
     Shared& s = f.S();
-    const int16_t before = CurDevRec(s).LedMode;
-    if (SendLedMode(s, index).Failed()) {
-        TakeBackEdit(s, [&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { return SendLedMode(s, before); });
+    const int16_t before = SlotDevRec(s, f.Slot()).LedMode;
+    if (SendLedMode(s, f.Slot(), index).Failed()) {
+        TakeBackEdit(s, [&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { return SendLedMode(s, f.Slot(), before); });
     }
 }
 
 void LinkBoxClicked(EditorForm& f, ui::CheckBox& box) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, box, [&] { return SendChannelLinks(s); }));
+    Handled(SendClickedBox(s, box, [&] { return SendChannelLinks(s, f.Slot()); }));
 }
 
 void LabelTrigger_Click(FrmNorvik& f) { OpenTriggerDialog(f, f.S()); }
 
 void LblBtnIP_Click(FrmNorvik& f) { OpenIpDialog(f, f.S()); }
 
-void ImageStandBy_Click(FrmNorvik& f) { ToggleStandby(f.S(), f.ImageStandBy); }
+void ImageStandBy_Click(FrmNorvik& f) { ToggleStandby(f.S(), f.Slot(), f.ImageStandBy); }
 
 void OpenTriggerDialog(ui::Form& editor, Shared& s) {
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
@@ -92,12 +92,12 @@ void OpenIpDialog(ui::Form& editor, Shared& s) {
     ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s);
 }
 
-void ToggleStandby(Shared& s, ui::Control& button) {
+void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {
     const ControlPointer busy(button, ui::kPointerArrowHourglass);
-    int16_t& standby = s.DevData.at(static_cast<size_t>(s.CurDevice)).Standby;
+    int16_t& standby = s.DevData.at(static_cast<size_t>(slot)).Standby;
     const int16_t before = standby;
     standby = static_cast<int16_t>(1 - standby);
-    if (SendStandby(s).Failed()) TakeBackEdit(s, [&] { standby = before; }, [&] { return SendStandby(s); });
+    if (SendStandby(s, slot).Failed()) TakeBackEdit(s, [&] { standby = before; }, [&] { return SendStandby(s, slot); });
 }
 
 void WireDeviceWideHandlers(FrmNorvik& f) {

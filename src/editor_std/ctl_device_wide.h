@@ -37,7 +37,7 @@ void ImageStandBy_Click(FrmNorvik& f);
 // pointer over `button`; ModalOpen and the pointer come back on every way out.
 void OpenTriggerDialog(ui::Form& editor, Shared& s);
 void OpenIpDialog(ui::Form& editor, Shared& s);
-void ToggleStandby(Shared& s, ui::Control& button);
+void ToggleStandby(Shared& s, int16_t slot, ui::Control& button);
 // The device-wide switches of both windows, sent after a user's click (the caller has checked
 // UiUpdating); a click the device did not take is taken back.
 void LineOutClicked(EditorForm& f);

@@ -10,14 +10,14 @@ namespace sonvela {
 namespace {
 
 // The bypass path: sender, then (when it stood) the link call.
-void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&), SendResult (*link)(Shared&)) {
+void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), SendResult (*link)(Shared&, int16_t)) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s); }))) Handled(link(s));
+    if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s, f.Slot()); }))) Handled(link(s, f.Slot()));
 }
 
 // The noise gate's bypass refreshes the threshold column too.
-SendResult SendNoiseGateBypass(Shared& s) { return SendNoiseGate(s, 0); }
+SendResult SendNoiseGateBypass(Shared& s, int16_t slot) { return SendNoiseGate(s, slot, 0); }
 
 }  // namespace
 

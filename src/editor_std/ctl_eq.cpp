@@ -20,11 +20,11 @@
 
 namespace sonvela {
 
-SendResult SendBandRow(Shared& s, int16_t row, int16_t band) {
-    if (SendResult r = SendEqBand(s, row); r.Failed()) return r;
-    SendResult r = LinkEqBand(s, row);
+SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band) {
+    if (SendResult r = SendEqBand(s, slot, row); r.Failed()) return r;
+    SendResult r = LinkEqBand(s, slot, row);
     if (r.Failed()) return r;
-    UpdateBandResp(s, band);
+    UpdateBandResp(s, slot, band);
     return r;
 }
 
@@ -43,9 +43,9 @@ struct BusyPointers {
     ui::PointerScope editor;
 };
 
-void SendRow(Shared& s, int16_t row) {
+void SendRow(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
-    if (EqBandOfIndex(s, row, band)) Handled(SendBandRow(s, row, band));
+    if (EqBandOfIndex(s, slot, row, band)) Handled(SendBandRow(s, slot, row, band));
 }
 
 void EqFlat(EditorForm& f) {
@@ -54,10 +54,10 @@ void EqFlat(EditorForm& f) {
         ui::MsgResult::Yes)
         return;
     const BusyPointers busy(f);
-    if (ExchangeEnded(f, FlattenEq(s))) return;
-    if (ExchangeEnded(f, LinkEqFlat(s))) return;
-    const int16_t tab = s.CurTab[static_cast<size_t>(s.CurDevice)];
-    if (tab < 8) RedrawChannelResp(s, tab);
+    if (ExchangeEnded(f, FlattenEq(s, f.Slot()))) return;
+    if (ExchangeEnded(f, LinkEqFlat(s, f.Slot()))) return;
+    const int16_t tab = s.CurTab.at(static_cast<size_t>(f.Slot()));
+    if (tab < 8) RedrawChannelResp(s, f.Slot(), tab);
 }
 
 void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
@@ -74,13 +74,13 @@ void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     if (freq > kMaxFreq) box.SetText("20000");
     ReadTypedNumber(s, box.Text(), '\0', freq);
     if (freq < kMinFreq) box.SetText("20");
-    SendRow(s, row);
+    SendRow(s, f.Slot(), row);
 }
 
 void UDEqQ_Change(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    SendRow(s, row);
+    SendRow(s, f.Slot(), row);
 }
 
 void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
@@ -88,14 +88,14 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     if (s.UiUpdating == kTrue) return;
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
     int16_t band = 0;
-    if (!EqBandOfIndex(s, row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
     // The whole text counts, on every locale.
     double q = 0;
     if (!ReadTypedNumber(s, f.Ctl().TxtEqQ[row].Text(), '\0', q)) {
         RefuseText(f, kEqQKeys, keyAscii);
         return;
     }
-    const int16_t type = EqTypeOf(s, band);
+    const int16_t type = EqTypeOf(s, f.Slot(), band);
     const int16_t kind = type == 0 ? 0 : type == 5 ? 2 : 1;
     // The up-down's change sends the band; the same index changes nothing.
     f.Ctl().UDEqQ[row].SetValue(NearestQIndex(q, kind));
@@ -105,17 +105,17 @@ void CheckEqByp_Click(EditorForm& f) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
     const BusyPointers busy(f);
-    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().CheckEqByp, [&] { return SendEqBypass(s); }))) return;
-    if (ExchangeEnded(f, LinkEqBypass(s))) return;
-    RecalcEqCurves(s);
+    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); }))) return;
+    if (ExchangeEnded(f, LinkEqBypass(s, f.Slot()))) return;
+    RecalcEqCurves(s, f.Slot());
 }
 
 void LblEQsByp_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t band = 0;
-    if (!EqBandOfIndex(s, row, band)) return;
-    ToggleEqBandBypass(s, row);
-    Handled(SendBandRow(s, row, band));
+    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
+    ToggleEqBandBypass(s, f.Slot(), row);
+    Handled(SendBandRow(s, f.Slot(), row, band));
 }
 
 void LblEQType_Click(EditorForm& f, int16_t row) {
@@ -133,11 +133,11 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
     }
     s.SelEqBand = sel;
     int16_t band = 0;
-    if (!EqBandOfIndex(s, row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
     // The menu belongs to the main window.
     MainControls* main = s.MainWindow;
     if (main == nullptr) return;
-    const int16_t type = CurDevRec(s).EqType[static_cast<size_t>(band)];
+    const int16_t type = SlotDevRec(s, f.Slot()).EqType[static_cast<size_t>(band)];
     for (int16_t i = 0; i < kFilterTypes; ++i) main->ShapeEqFilter[i].SetChecked(i == type);
     f.PopupMenu(main->ShapeEq, left, kFilterMenuTop);
 }
@@ -146,7 +146,7 @@ void BtnFlatEQ_Click(EditorForm& f) { EqFlat(f); }
 
 void LblFlatEQ_Click(EditorForm& f) { EqFlat(f); }
 
-void LblShowCursor_Click(EditorForm& f) { ToggleEqCursor(f.S()); }
+void LblShowCursor_Click(EditorForm& f) { ToggleEqCursor(f.S(), f.Slot()); }
 
 void WireEqHandlersOf(EditorForm& f) {
     f.Ctl().TxtEqFreq.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqFreq_KeyPress(f, r, key); };

@@ -24,7 +24,7 @@ inline constexpr double kFilterMenuOutputLeft = 3200, kFilterMenuOutputStep = 78
 
 // Sends the band of control index `row` (band number `band`), repeats it on the linked channels
 // and recomputes its curve; the first failed send ends it and is returned.
-SendResult SendBandRow(Shared& s, int16_t row, int16_t band);
+SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band);
 
 // Hooks the handlers to window f.
 void WireEqHandlers(EditorForm& f);

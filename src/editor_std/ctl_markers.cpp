@@ -41,7 +41,7 @@ namespace {
 
 void ShowReadout(EditorForm& f, int16_t band) {
     Shared& s = f.S();
-    const DevRec& dev = CurDevRec(s);
+    const DevRec& dev = SlotDevRec(s, f.Slot());
     const auto b = static_cast<size_t>(band);
     f.Ctl().LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
     f.Ctl().LblFreqGain.Refresh();
@@ -50,12 +50,12 @@ void ShowReadout(EditorForm& f, int16_t band) {
 void Label5_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
     Shared& s = f.S();
     int16_t band = 0;
-    if (!EqBandOfIndex(s, row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
     // The knobs at rest are those of the page on view.
     const ui::Picture& rest = f.Ctl().Image12[0].Picture();
     for (int16_t r = 0; r < kEqRows; ++r) {
         int16_t other = 0;
-        if (EqBandOfIndex(s, r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
+        if (EqBandOfIndex(s, f.Slot(), r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
     }
     BeginDrag(s, button, y);
     f.Ctl().LblFreqGain.SetVisible(true);
@@ -73,7 +73,7 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
         return;
     }
     int16_t band = 0;
-    if (!EqBandOfIndex(s, row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
     const auto b = static_cast<size_t>(band);
     s.MarkerMoved = kTrue;
     const double span = s.GraphDbSpan;
@@ -81,7 +81,7 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
     // frequency moves.
     double left = marker.Left() + x - span;
     double top = marker.Top();
-    if (EqTypeOf(s, band) <= 2) top += y - span;
+    if (EqTypeOf(s, f.Slot(), band) <= 2) top += y - span;
     if (left < -span) left = -span;
     if (top < -span) top = -span;
     if (left > s.GraphWidth - span) left = s.GraphWidth - span;
@@ -94,11 +94,11 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
     f.Ctl().Slider2[row].SetValue(static_cast<int32_t>(std::lround(31 - 2 * gain)));
     const double freq = std::floor(20 * std::pow(10.0, (left + span) / s.MarkerFreqScale));
     ShowText(f.Ctl().TxtEqFreq[row], NumberText(s, freq));
-    DevRec& dev = CurDevRec(s);
+    DevRec& dev = SlotDevRec(s, f.Slot());
     dev.EqGain[b] = gain;
     dev.EqFreq[b] = freq;
     ShowReadout(f, band);
-    UpdateBandResp(s, band);
+    UpdateBandResp(s, f.Slot(), band);
 }
 
 void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
@@ -106,8 +106,8 @@ void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*sh
     const bool moved = s.MarkerMoved != 0;
     CancelDrag(s);
     int16_t band = 0;
-    if (moved && EqBandOfIndex(s, row, band)) {
-        if (ExchangeEnded(f, SendBandRow(s, row, band))) return;
+    if (moved && EqBandOfIndex(s, f.Slot(), row, band)) {
+        if (ExchangeEnded(f, SendBandRow(s, f.Slot(), row, band))) return;
     }
     f.Ctl().LblFreqGain.SetVisible(false);
 }

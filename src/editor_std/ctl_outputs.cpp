@@ -30,12 +30,12 @@ bool LimitXoverText(EditorForm& f, int16_t k) {
 // Sender, link, then the filter's curve: filter number 2 * output + k.
 void ApplyXover(EditorForm& f, int16_t k) {
     Shared& s = f.S();
-    const FamilyLayout& L = CurFamilyLayout(s);
-    const int16_t ch = CurChannelOf(s);
+    const FamilyLayout& L = LayoutOf(s, f.Slot());
+    const int16_t ch = SlotChannel(s, f.Slot());
     if (ch < L.firstOutput || ch >= L.channels || k < 0 || k > 1) return;
-    if (ExchangeEnded(f, SendXover(s, k))) return;
-    if (ExchangeEnded(f, LinkXover(s, k))) return;
-    UpdateXoverResp(s, static_cast<int16_t>(2 * (ch - L.firstOutput) + k));
+    if (ExchangeEnded(f, SendXover(s, f.Slot(), k))) return;
+    if (ExchangeEnded(f, LinkXover(s, f.Slot(), k))) return;
+    UpdateXoverResp(s, f.Slot(), static_cast<int16_t>(2 * (ch - L.firstOutput) + k));
 }
 
 }  // namespace
@@ -61,14 +61,14 @@ void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii) {
 void ComboVoltage_Click(EditorForm& f, int16_t pos) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    if (ExchangeEnded(f, SendSpeakerDrive(s))) return;
-    Handled(LinkSpeakerDrive(s, pos));
+    if (ExchangeEnded(f, SendSpeakerDrive(s, f.Slot()))) return;
+    Handled(LinkSpeakerDrive(s, f.Slot(), pos));
 }
 
 void ComboRout_Click(FrmNorvik& f) {
     Shared& s = f.S();
     if (s.UiUpdating == kTrue) return;
-    Handled(SendOutputRoutingStd(s));
+    Handled(SendOutputRoutingStd(s, f.Slot()));
 }
 
 void WireOutputHandlers(EditorForm& f) {

@@ -57,7 +57,7 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.Command2.SetEnabled(false);
     f.Command2.SetVisible(false);
     const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-    ApplyImageToEditor(s);
+    ApplyImageToEditor(s, f.Slot());
 }
 
 // The end of the load: the first meter tick armed 2000 ms ahead, the link idle, the device data in
@@ -73,7 +73,7 @@ void EndEditorLoad(W& f, Shared& s) {
     s.DevDataValid.at(static_cast<size_t>(cur)) = kTrue;
     {
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-        [[maybe_unused]] const SendResult shown = SendStandby(s);  // a refresh: nothing is sent
+        [[maybe_unused]] const SendResult shown = SendStandby(s, f.Slot());  // a refresh: nothing is sent
     }
     f.SetCaption(EditorCaption(s));
 }

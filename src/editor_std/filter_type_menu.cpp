@@ -76,7 +76,7 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     } catch (const std::invalid_argument&) {
         return;
     }
-    Handled(SendBandRow(s, row, band));
+    Handled(SendBandRow(s, s.CurDevice, row, band));
 }
 
 }  // namespace sonvela

@@ -88,7 +88,7 @@ void FrmNorvik::Form_Load() {
     const size_t c = At(s.CurDevice);
     ShowLockCaptions(s, LblBtn, s.ParamImageStd[c].Data[23]);
     LblFreqGain.SetVisible(false);
-    ShowPageButtons(s);
+    ShowPageButtons(s, Slot());
     s.CurTab[c] = kNoTab;
     SetPageTab(kTabLevels);
     for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
@@ -210,16 +210,16 @@ void FrmNorvik::Label100_Click(int16_t index) {
 void FrmNorvik::ImgViewAll_Click() {
     ShowViewAll(S());
     const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, 4);
-    UpdateBandResp(S(), EqBandBaseStd[static_cast<size_t>(ch)]);
+    UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
     ShowViewAll(S());
     const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, 4);
     if (ch < 2) {
-        UpdateBandResp(S(), EqBandBaseStd[static_cast<size_t>(ch)]);
+        UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), static_cast<int16_t>(2 * (ch - 2)));
+        UpdateXoverResp(S(), Slot(), static_cast<int16_t>(2 * (ch - 2)));
     }
 }
 
@@ -239,9 +239,9 @@ void FrmNorvik::SetPageTab(int16_t tab) {
             SetPageChannel();
             {
                 const BusyScope busy(s);
-                ShowChannelPage(s);
+                ShowChannelPage(s, Slot());
             }
-            RedrawChannelResp(s, tab);
+            RedrawChannelResp(s, Slot(), tab);
         } else if (tab == kTabDelays) {
             s.CurTab[c] = tab;
             SetPageDelays();

@@ -170,9 +170,9 @@ void FrmViewGraph::DrawGrid() { DrawGraphGrid(s_, {&Picture1[0], &LblFreqGraph, 
 
 void FrmViewGraph::DrawCurvePoint(int16_t point, int16_t curve) {
     if (curve < 0 || curve >= family_.curves || point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
-    const Curve* own = StoredChanResp(s_, curve);
+    const Curve* own = StoredChanResp(s_, s_.CurDevice, curve);
     const int16_t added = AddedInput(curve);
-    const Curve* input = added >= 0 ? StoredChanResp(s_, added) : nullptr;
+    const Curve* input = added >= 0 ? StoredChanResp(s_, s_.CurDevice, added) : nullptr;
     const double y0 = s_.GraphY0, dbScale = s_.GraphDbScale;
     const auto y = [&](int16_t q) {
         const auto i = static_cast<size_t>(q);

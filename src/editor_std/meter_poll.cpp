@@ -157,7 +157,7 @@ void TakeOverStandby(Shared& s, size_t slot) {
     if (s.LinkState[slot].Connected == kTrue && s.DevData[slot].Standby != s.StandbyBit[slot]) {
         s.DevData[slot].Standby = s.StandbyBit[slot];
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-        [[maybe_unused]] const SendResult shown = SendStandby(s);  // a refresh: nothing is sent
+        [[maybe_unused]] const SendResult shown = SendStandby(s, static_cast<int16_t>(slot));  // a refresh: nothing is sent
     }
 }
 

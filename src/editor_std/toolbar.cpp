@@ -15,13 +15,13 @@ constexpr int16_t kProjectSave = 0, kProjectStore = 1;
 
 }  // namespace
 
-void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), index); }
+void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), index); }
 
-void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t index) {
+void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
     const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
     switch (index) {
-    case 0: Handled(LoadPresetFile(rt, s)); break;
-    case 1: SavePresetFile(rt, s); break;
+    case 0: Handled(LoadPresetFile(rt, s, slot)); break;
+    case 1: SavePresetFile(rt, s, slot); break;
     case 2: ShowProgramDialog(ProgramDialog::Store, rt, s); break;
     case 3: ShowProgramDialog(ProgramDialog::Read, rt, s); break;
     case 6:
@@ -29,18 +29,18 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t index) {
         break;
     case 8:
         s.CopyOutputs = kCopyOutputChannels;
-        ShowFrmCopyOut(rt, s);
+        ShowFrmCopyOut(rt, s, slot);
         break;
     case 11:
         s.CopyOutputs = kCopyInputChannels;
-        ShowFrmCopyOut(rt, s);
+        ShowFrmCopyOut(rt, s, slot);
         break;
     case 12:
         s.PrjLoadMode = kProjectSave;
         ShowProgramDialog(ProgramDialog::UserSavePrj, rt, s);
         break;
     case 13:
-        if (LoadProjectFile(rt, s)) {
+        if (LoadProjectFile(rt, s, slot)) {
             s.PrjLoadMode = kProjectStore;
             ShowProgramDialog(ProgramDialog::UserSavePrj, rt, s);
         }

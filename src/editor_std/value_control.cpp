@@ -116,19 +116,19 @@ bool ExchangeEnded(EditorForm& f, const SendResult& r) {
 SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
     Shared& s = f.S();
     const ValueParam* p = ParamOf(fam, index);
-    const int32_t heldStep = p != nullptr ? p->steps + 1 - fam.held(s, index) : 0;
-    SendResult r = fam.send(s, index);
+    const int32_t heldStep = p != nullptr ? p->steps + 1 - fam.held(s, f.Slot(), index) : 0;
+    SendResult r = fam.send(s, f.Slot(), index);
     if (ExchangeEnded(f, r)) {
         if (p != nullptr) {
-            TakeBackEdit(s, [&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { return fam.send(s, index); });
+            TakeBackEdit(s, [&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { return fam.send(s, f.Slot(), index); });
         }
         return r;
     }
     if (fam.link != nullptr) {
-        r = fam.link(s, index);
+        r = fam.link(s, f.Slot(), index);
         if (ExchangeEnded(f, r)) return r;
     }
-    if (fam.curve != nullptr) fam.curve(s, index);
+    if (fam.curve != nullptr) fam.curve(s, f.Slot(), index);
     return r;
 }
 

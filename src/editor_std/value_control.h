@@ -136,12 +136,12 @@ struct ValueFamily {
     int32_t resetStep;   // step value a double click on the thumb gives; 0: no double click
     bool resetGuarded;   // the double click does nothing while UiUpdating is set
     bool changeGuarded;  // nor does a keyboard slider's change
-    SendResult (*send)(Shared&, int16_t index);
-    SendResult (*link)(Shared&, int16_t index);  // may be null
-    void (*curve)(Shared&, int16_t index);       // may be null
+    SendResult (*send)(Shared&, int16_t slot, int16_t index);
+    SendResult (*link)(Shared&, int16_t slot, int16_t index);  // may be null
+    void (*curve)(Shared&, int16_t slot, int16_t index);       // may be null
     // The image byte of control `index` of CurDevice: the value the device has until a send carries
     // another (step value = N + 1 - byte).
-    uint8_t (*held)(Shared&, int16_t index);
+    uint8_t (*held)(Shared&, int16_t slot, int16_t index);
 };
 
 extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: the channels

@@ -69,37 +69,37 @@ const std::array<ValueParam, 1> kEqGainParams = {{
     {0, 16, 60, Grid(-15, 15, RoundM15To15ByHalf, 31, -2)},  // 0 dB is step 31
 }};
 
-SendResult SendNoiseLevel(Shared& s, int16_t) { return SendNoiseGenerator(s); }
-SendResult LinkNoiseGateOf(Shared& s, int16_t) { return LinkNoiseGate(s); }
-SendResult LinkCompressorOf(Shared& s, int16_t) { return LinkCompressor(s); }
-SendResult SendLimiterOf(Shared& s, int16_t) { return SendLimiter(s); }
-SendResult LinkLimiterOf(Shared& s, int16_t) { return LinkLimiter(s); }
+SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
+SendResult LinkNoiseGateOf(Shared& s, int16_t slot, int16_t) { return LinkNoiseGate(s, slot); }
+SendResult LinkCompressorOf(Shared& s, int16_t slot, int16_t) { return LinkCompressor(s, slot); }
+SendResult SendLimiterOf(Shared& s, int16_t slot, int16_t) { return SendLimiter(s, slot); }
+SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(s, slot); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
-uint8_t HeldGain(Shared& s, int16_t ch) { const Family fam = CurFamily(s); return fam.At(fam.L.gainOfs, ch); }
-uint8_t HeldNoiseLevel(Shared& s, int16_t) { return CurFamily(s).Data()[kNoiseLevelAt]; }
-uint8_t HeldNoiseGate(Shared& s, int16_t k) {
-    const Family fam = CurFamily(s);
-    return fam.At(fam.L.inBase, CurChannelOf(s), 1 + k);
+uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
+uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return FamilyOf(s, slot).Data()[kNoiseLevelAt]; }
+uint8_t HeldNoiseGate(Shared& s, int16_t slot, int16_t k) {
+    const Family fam = FamilyOf(s, slot);
+    return fam.At(fam.L.inBase, SlotChannel(s, slot), 1 + k);
 }
-uint8_t HeldCompressor(Shared& s, int16_t k) {
-    const Family fam = CurFamily(s);
-    return fam.At(fam.L.cmpOfs, CurChannelOf(s), k);
+uint8_t HeldCompressor(Shared& s, int16_t slot, int16_t k) {
+    const Family fam = FamilyOf(s, slot);
+    return fam.At(fam.L.cmpOfs, SlotChannel(s, slot), k);
 }
-uint8_t HeldLimiter(Shared& s, int16_t index) {
+uint8_t HeldLimiter(Shared& s, int16_t slot, int16_t index) {
     // Controls 1, 4 and 5 hold the limiter's bytes 0, 1 and 2.
-    const Family fam = CurFamily(s);
-    return fam.At(fam.L.limOfs, CurChannelOf(s), index == 1 ? 0 : index == 4 ? 1 : 2);
+    const Family fam = FamilyOf(s, slot);
+    return fam.At(fam.L.limOfs, SlotChannel(s, slot), index == 1 ? 0 : index == 4 ? 1 : 2);
 }
-uint8_t HeldEqGain(Shared& s, int16_t row) {
+uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
-    if (!EqBandOfIndex(s, row, band)) return 0;
-    const Family fam = CurFamily(s);
+    if (!EqBandOfIndex(s, slot, row, band)) return 0;
+    const Family fam = FamilyOf(s, slot);
     return fam.At(fam.L.eqBandOfs, band, 4);
 }
-void EqBandCurve(Shared& s, int16_t row) {
+void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
-    if (EqBandOfIndex(s, row, band)) UpdateBandResp(s, band);
+    if (EqBandOfIndex(s, slot, row, band)) UpdateBandResp(s, slot, band);
 }
 
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).

@@ -1,6 +1,8 @@
 #pragma once
-// The channel copy dialog: copies one input or output channel of CurDevice onto another
+// The channel copy dialog: copies one input or output channel of `slot` onto another
 // (CopyOutputs chooses the kind).
+
+#include <cstdint>
 
 namespace sonvela {
 
@@ -9,7 +11,7 @@ namespace ui {
 class Runtime;
 }
 
-// Shows the dialog modally; returns once it has closed.
-void ShowFrmCopyOut(ui::Runtime& rt, Shared& s);
+// Shows the dialog for the channels of `slot` modally; returns once it has closed.
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -24,11 +24,12 @@ const std::vector<std::string> kOutputNames = {"Left", "Right", "Sub"};
 const std::vector<std::string> kInputNamesStd = {"Input L", "Input R"};
 const std::vector<std::string> kInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
 
-bool CurIs860R(const Shared& s) { return CurSlotValid(s) && Is860R(s); }
+bool SlotIs860R(const Shared& s, int16_t slot) { return IsSlot(slot) && Is860R(s, slot); }
 
 }  // namespace
 
-FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s) {
+FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot)
+    : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s), slot_(slot) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
     LblShowCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
@@ -67,7 +68,7 @@ bool FrmCopyOut::CopiesOutputs() const { return s_.CopyOutputs == 1; }
 
 void FrmCopyOut::Form_Load() {
     const bool outputs = CopiesOutputs();
-    const std::vector<std::string>& names = outputs ? kOutputNames : (CurIs860R(s_) ? kInputNames860R : kInputNamesStd);
+    const std::vector<std::string>& names = outputs ? kOutputNames : (SlotIs860R(s_, slot_) ? kInputNames860R : kInputNamesStd);
     for (int16_t list = 0; list < 2; ++list) {
         Combo1[list].Clear();
         for (const std::string& name : names) Combo1[list].AddItem(name);
@@ -85,7 +86,7 @@ bool FrmCopyOut::Choice(CopyChoice& choice) const {
     if (src < 0 || dst < 0) return false;
     choice.Outputs = CopiesOutputs();
     // List positions count from the family's first channel of the kind.
-    const int16_t first = choice.Outputs ? OutputGroupOf(s_).First : 0;
+    const int16_t first = choice.Outputs ? OutputGroupOf(s_, slot_).First : 0;
     choice.Src = static_cast<int16_t>(src + first);
     choice.Dst = static_cast<int16_t>(dst + first);
     return true;
@@ -111,15 +112,15 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
         // The dialog closes whether or not the device took the copy: a device that fell silent is
         // told to the user once, when the event has been handled.
         if (Choice(choice)) {
-            [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, choice.Src, choice.Dst)
-                                                                      : CopyInputChannel(s_, choice.Src, choice.Dst);
+            [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, slot_, choice.Src, choice.Dst)
+                                                                      : CopyInputChannel(s_, slot_, choice.Src, choice.Dst);
         }
     }
     Unload();
 }
 
-void ShowFrmCopyOut(ui::Runtime& rt, Shared& s) {
-    FrmCopyOut dialog(rt, s);
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot) {
+    FrmCopyOut dialog(rt, s, slot);
     dialog.Show(ui::ShowMode::Modal);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // FrmCopyOut: the modal channel copy dialog of both editors. It offers the input or the output
-// channels of CurDevice's family (CopyOutputs chooses), a source and a destination list, and on
+// channels of the slot's family (CopyOutputs chooses), a source and a destination list, and on
 // "Confirm" asks and then copies the source onto the destination through CopyInputChannel or
 // CopyOutputChannel; "Cancel" closes it without copying.
 
@@ -22,7 +22,7 @@ struct CopyChoice {
 
 class FrmCopyOut : public ui::Form {
 public:
-    FrmCopyOut(ui::Runtime& rt, Shared& s);
+    FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot);
     ~FrmCopyOut() override;
 
     ui::Frame Frame1{*this, "Frame1"};
@@ -45,6 +45,7 @@ private:
     bool CopiesOutputs() const;
 
     Shared& s_;
+    int16_t slot_;  // the device whose channels it copies
 };
 
 }  // namespace sonvela

@@ -5,22 +5,22 @@
 
 namespace sonvela {
 
-const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s) {
-    return CurSlotValid(s) && Is860R(s) ? LinkGroups860R : LinkGroupsStd;
+const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s, int16_t slot) {
+    return IsSlot(slot) && Is860R(s, slot) ? LinkGroups860R : LinkGroupsStd;
 }
 
-const LinkGroup& OutputGroupOf(const Shared& s) { return LinkGroupsOf(s)[1]; }
+const LinkGroup& OutputGroupOf(const Shared& s, int16_t slot) { return LinkGroupsOf(s, slot)[1]; }
 
-LinkMembers FindLinkMembers(const Shared& s, int16_t ch, LinkKind kind) {
+LinkMembers FindLinkMembers(const Shared& s, int16_t slot, int16_t ch, LinkKind kind) {
     LinkMembers members;
-    if (!CurSlotValid(s)) return members;
-    const auto slot = static_cast<std::size_t>(s.CurDevice);
-    for (const LinkGroup& g : LinkGroupsOf(s)) {
+    if (!IsSlot(slot)) return members;
+    const auto at = static_cast<std::size_t>(slot);
+    for (const LinkGroup& g : LinkGroupsOf(s, slot)) {
         if (ch < g.First || ch > g.Last) continue;
         if ((kind == LinkKind::Inputs && !g.Inputs) || (kind == LinkKind::Outputs && g.Inputs)) return members;
-        const auto& flags = s.ChanLink[slot];
+        const auto& flags = s.ChanLink[at];
         const auto linked = [&](int16_t k) {
-            return g.PairFlag ? s.InputsLinked[slot] == 1 : flags[static_cast<std::size_t>(k)] == 1;
+            return g.PairFlag ? s.InputsLinked[at] == 1 : flags[static_cast<std::size_t>(k)] == 1;
         };
         if (!linked(ch)) return members;
         for (int16_t k = g.First; k <= g.Last; ++k) {

@@ -13,9 +13,9 @@
 //
 // Use in a link body (the edited channel E first, then each other member, ascending):
 //
-//   for (int16_t k : FindLinkMembers(s, e, LinkKind::Outputs)) { ...copy E onto k, send... }
+//   for (int16_t k : FindLinkMembers(s, slot, e, LinkKind::Outputs)) { ...copy E onto k, send... }
 //
-// The search reads CurDevice's DevType (3 is the 860R), InputsLinked and ChanLink; it changes
+// The search reads the slot's DevType (3 is the 860R), InputsLinked and ChanLink; it changes
 // nothing and never indexes outside the tables.
 
 #include <array>
@@ -36,10 +36,10 @@ struct LinkGroup {
 inline constexpr std::array<LinkGroup, 2> LinkGroupsStd = {{{0, 1, true, true}, {2, 4, false, false}}};
 inline constexpr std::array<LinkGroup, 2> LinkGroups860R = {{{0, 3, true, false}, {4, 6, false, false}}};
 
-// The groups of CurDevice's family.
-const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s);
-// The output group of CurDevice's family (its First is the channel of output position 0).
-const LinkGroup& OutputGroupOf(const Shared& s);
+// The groups of the slot's family.
+const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s, int16_t slot);
+// The output group of the slot's family (its First is the channel of output position 0).
+const LinkGroup& OutputGroupOf(const Shared& s, int16_t slot);
 
 // Which edited channels a link accepts: a link of an input block (noise gate, compressor) or of
 // an output block (limiter, crossover) has no members for a channel of the other kind.
@@ -60,8 +60,8 @@ private:
     int n_ = 0;
 };
 
-// The channels that follow the edited channel `ch` of CurDevice, ascending, `ch` itself left out.
+// The channels that follow the edited channel `ch` of `slot`, ascending, `ch` itself left out.
 // Empty when `ch` lies outside the family's channels, is not of `kind`, or is not a member.
-LinkMembers FindLinkMembers(const Shared& s, int16_t ch, LinkKind kind = LinkKind::Any);
+LinkMembers FindLinkMembers(const Shared& s, int16_t slot, int16_t ch, LinkKind kind = LinkKind::Any);
 
 }  // namespace sonvela

@@ -1,7 +1,7 @@
 #pragma once
 // Repeating a change on the other members of the edited channel's link group (standard models:
 // InL with InR while InputsLinked is 1, the outputs 2..4 whose ChanLink is 1; 860R: the inputs 0..3
-// and the outputs 4..6 whose ChanLink is 1). Each routine works on CurDevice and its editor, runs
+// and the outputs 4..6 whose ChanLink is 1). Each routine works on `slot` and its editor, runs
 // after the edited channel's sender and dispatches on DevType (3: the 860R body). The first
 // member whose send fails ends it, and its result is returned.
 
@@ -12,22 +12,22 @@
 namespace sonvela {
 
 // Control-mirroring links: ch is the edited channel.
-SendResult LinkDelay(Shared& s, int16_t ch);
-SendResult LinkGain(Shared& s, int16_t ch);
-SendResult LinkPolarity(Shared& s, int16_t ch);
-SendResult LinkMute(Shared& s, int16_t ch);
+SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch);
+SendResult LinkGain(Shared& s, int16_t slot, int16_t ch);
+SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch);
+SendResult LinkMute(Shared& s, int16_t slot, int16_t ch);
 // pos: the edited output's position, 0 Left, 1 Right, 2 Sub (the ComboVoltage index).
-SendResult LinkSpeakerDrive(Shared& s, int16_t pos);
+SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos);
 
-// Copy-and-send links: the edited channel is CurChannel(CurDevice).
-SendResult LinkNoiseGate(Shared& s);
-SendResult LinkCompressor(Shared& s);
-SendResult LinkLimiter(Shared& s);
+// Copy-and-send links: the edited channel is CurChannel(slot).
+SendResult LinkNoiseGate(Shared& s, int16_t slot);
+SendResult LinkCompressor(Shared& s, int16_t slot);
+SendResult LinkLimiter(Shared& s, int16_t slot);
 // f: 0 high-pass, 1 low-pass.
-SendResult LinkXover(Shared& s, int16_t f);
+SendResult LinkXover(Shared& s, int16_t slot, int16_t f);
 // row: the EQ row of the channel page, 0..16.
-SendResult LinkEqBand(Shared& s, int16_t row);
-SendResult LinkEqBypass(Shared& s);
-SendResult LinkEqFlat(Shared& s);
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row);
+SendResult LinkEqBypass(Shared& s, int16_t slot);
+SendResult LinkEqFlat(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -21,37 +21,38 @@ namespace {
 size_t At(int16_t i) { return static_cast<size_t>(i); }
 
 // The members of the channel on view.
-LinkMembers PageMembers(Shared& s, LinkKind kind, int16_t& edited) {
-    edited = CurChannelOf(s);
-    return FindLinkMembers(s, edited, kind);
+LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t& edited) {
+    edited = SlotChannel(s, slot);
+    return FindLinkMembers(s, slot, edited, kind);
 }
 
 // Recomputes a band of another channel and its channel's sum without drawing a curve.
-void RecalcQuietly(Shared& s, int16_t band) {
+void RecalcQuietly(Shared& s, int16_t slot, int16_t band) {
     FlagGuard<int16_t> skip(s.SkipCurveDraw, 1, 0);
-    UpdateBandResp(s, band);
+    UpdateBandResp(s, slot, band);
 }
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
 // The dynamics bypass flag of channel e onto k, in DevData and in its bit of the image.
 void CopyDynFlag(const Family& fam, int16_t e, int16_t k) {
-    DevRec& d = CurDevRec(fam.S());
+    DevRec& d = SlotDevRec(fam.S(), fam.Slot());
     d.DynFlag[At(k)] = d.DynFlag[At(e)];
     PutChannelBit(fam.At(fam.L.dynBypassByte), k, d.DynFlag[At(k)]);
 }
 
-uint8_t DynFlagByte(Shared& s, int16_t k) { return static_cast<uint8_t>(CurDevRec(s).DynFlag[At(k)]); }
+uint8_t DynFlagByte(Shared& s, int16_t slot, int16_t k) { return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(k)]); }
 
 SendResult LinkNoiseGateOf(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t e = 0;
     // The noise gate's own bypass is byte +0 of its block, so it travels with the rest.
-    for (int16_t k : PageMembers(s, LinkKind::Inputs, e)) {
+    for (int16_t k : PageMembers(s, slot, LinkKind::Inputs, e)) {
         const int32_t o = Family::Entry(fam.L.inBase, k);
         CopyFamilyBytes(fam, Family::Entry(fam.L.inBase, e), o, 4);
         const std::array<uint8_t, 4> bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3)};
-        if (SendResult r = SendCommand(s, s.CurDevice, req::SetNoiseGate(static_cast<uint8_t>(k), bytes)); r.Failed())
+        if (SendResult r = SendCommand(s, slot, req::SetNoiseGate(static_cast<uint8_t>(k), bytes)); r.Failed())
             return r;
     }
     return NothingSent();
@@ -61,14 +62,15 @@ SendResult LinkNoiseGateOf(const Family& fam) {
 // bytes, sent in p6..p8), with the channel's dynamics bypass.
 SendResult LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const int16_t> ofs, int n) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t e = 0;
-    for (int16_t k : PageMembers(s, kind, e)) {
+    for (int16_t k : PageMembers(s, slot, kind, e)) {
         CopyDynFlag(fam, e, k);
         const int32_t to = Family::Entry(ofs, k);
         CopyFamilyBytes(fam, Family::Entry(ofs, e), to, n);
         std::array<uint8_t, 6> p{};
         for (int i = 0; i < n; ++i) p[At(static_cast<int16_t>(6 - n + i))] = fam.At(to + i);
-        if (SendResult r = SendCommand(s, s.CurDevice, req::SetDynamics(static_cast<uint8_t>(k), DynFlagByte(s, k), p));
+        if (SendResult r = SendCommand(s, slot, req::SetDynamics(static_cast<uint8_t>(k), DynFlagByte(s, slot, k), p));
             r.Failed())
             return r;
     }
@@ -82,22 +84,23 @@ SendResult LinkLimiterOf(const Family& fam) { return LinkDynamicsBlock(fam, Link
 SendResult LinkXoverOf(const Family& fam, int16_t f) {
     if (f < 0 || f > 1) return NothingSent();
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t e = 0;
-    const int16_t first = OutputGroupOf(s).First;
-    for (int16_t k : PageMembers(s, LinkKind::Outputs, e)) {
+    const int16_t first = OutputGroupOf(s, slot).First;
+    for (int16_t k : PageMembers(s, slot, LinkKind::Outputs, e)) {
         const auto src = static_cast<int16_t>(2 * (e - first) + f);
         const auto dst = static_cast<int16_t>(2 * (k - first) + f);
-        DevRec& d = CurDevRec(s);
+        DevRec& d = SlotDevRec(s, slot);
         d.XoverFreq[At(dst)] = d.XoverFreq[At(src)];
         d.XoverSlope[At(dst)] = d.XoverSlope[At(src)];
         const int32_t o = Family::Entry(fam.L.xoverOfs, dst);
         CopyFamilyBytes(fam, Family::Entry(fam.L.xoverOfs, src), o, 3);
         {
             FlagGuard<int16_t> skip(s.SkipCurveDraw, 1, 0);
-            UpdateXoverResp(s, dst);
+            UpdateXoverResp(s, slot, dst);
         }
         const req::Bytes3 bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2)};
-        if (SendResult r = SendCommand(s, s.CurDevice, req::SetXover(static_cast<uint8_t>(k), static_cast<uint8_t>(f), bytes));
+        if (SendResult r = SendCommand(s, slot, req::SetXover(static_cast<uint8_t>(k), static_cast<uint8_t>(f), bytes));
             r.Failed())
             return r;
     }
@@ -106,17 +109,18 @@ SendResult LinkXoverOf(const Family& fam, int16_t f) {
 
 SendResult LinkEqBandOf(const Family& fam, int16_t row) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t from = 0;
-    if (!EqBandOfIndex(s, row, from)) return NothingSent();
+    if (!EqBandOfIndex(s, slot, row, from)) return NothingSent();
     int16_t e = 0;
-    const LinkMembers members = PageMembers(s, LinkKind::Any, e);
+    const LinkMembers members = PageMembers(s, slot, LinkKind::Any, e);
     const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
     for (int16_t t : members) {
         const auto to = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + b);
         CopyFamilyBytes(fam, Family::Entry(fam.L.eqBandOfs, from), Family::Entry(fam.L.eqBandOfs, to), 5);
-        CopyEqBandValues(CurDevRec(s), from, to);
+        CopyEqBandValues(SlotDevRec(s, slot), from, to);
         StoreBandMask(fam, t);
-        RecalcQuietly(s, to);
+        RecalcQuietly(s, slot, to);
         if (SendResult r = SendStoredBand(fam, t, b, to); r.Failed()) return r;
     }
     return NothingSent();
@@ -124,17 +128,18 @@ SendResult LinkEqBandOf(const Family& fam, int16_t row) {
 
 SendResult LinkEqBypassOf(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t e = 0;
-    for (int16_t t : PageMembers(s, LinkKind::Any, e)) {
-        DevRec& d = CurDevRec(s);
+    for (int16_t t : PageMembers(s, slot, LinkKind::Any, e)) {
+        DevRec& d = SlotDevRec(s, slot);
         const int16_t flag = d.ChanEqBypass[At(e)];
         d.ChanEqBypass[At(t)] = flag;
         PutChannelBit(fam.At(fam.L.eqBypassByte), t, flag);
         // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
         const int16_t base = Family::Entry(fam.L.eqBandBase, t);
         const int16_t bands = flag == 0 ? BandCount(fam, t) : 1;
-        for (int16_t k = 0; k < bands; ++k) RecalcQuietly(s, static_cast<int16_t>(base + k));
-        SendResult r = SendCommand(s, s.CurDevice, req::SetEqBypass(static_cast<uint8_t>(t), static_cast<uint8_t>(flag)));
+        for (int16_t k = 0; k < bands; ++k) RecalcQuietly(s, slot, static_cast<int16_t>(base + k));
+        SendResult r = SendCommand(s, slot, req::SetEqBypass(static_cast<uint8_t>(t), static_cast<uint8_t>(flag)));
         if (r.Failed()) return r;
     }
     return NothingSent();
@@ -142,46 +147,47 @@ SendResult LinkEqBypassOf(const Family& fam) {
 
 SendResult LinkEqFlatOf(const Family& fam) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     int16_t e = 0;
     // Only the gains travel: each member band keeps its type, frequency, Q and on/off state.
-    for (int16_t t : PageMembers(s, LinkKind::Any, e)) {
+    for (int16_t t : PageMembers(s, slot, LinkKind::Any, e)) {
         for (int16_t k = 0; k < BandCount(fam, t); ++k) {
             const auto from = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, e) + k);
             const auto to = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + k);
             fam.At(fam.L.eqBandOfs, to, 4) = fam.At(fam.L.eqBandOfs, from, 4);
-            DevRec& d = CurDevRec(s);
+            DevRec& d = SlotDevRec(s, slot);
             d.EqGain[At(to)] = d.EqGain[At(from)];
-            RecalcQuietly(s, to);
+            RecalcQuietly(s, slot, to);
             if (SendResult r = SendStoredBand(fam, t, k, to); r.Failed()) return r;
         }
     }
     return NothingSent();
 }
 
-SendResult LinkNoiseGateStd(Shared& s) { return OnStdFamily(s, LinkNoiseGateOf); }
-SendResult LinkCompressorStd(Shared& s) { return OnStdFamily(s, LinkCompressorOf); }
-SendResult LinkLimiterStd(Shared& s) { return OnStdFamily(s, LinkLimiterOf); }
-SendResult LinkXoverStd(Shared& s, int16_t f) { return OnStdFamily(s, LinkXoverOf, f); }
-SendResult LinkEqBandStd(Shared& s, int16_t row) { return OnStdFamily(s, LinkEqBandOf, row); }
-SendResult LinkEqBypassStd(Shared& s) { return OnStdFamily(s, LinkEqBypassOf); }
-SendResult LinkEqFlatStd(Shared& s) { return OnStdFamily(s, LinkEqFlatOf); }
+SendResult LinkNoiseGateStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkNoiseGateOf); }
+SendResult LinkCompressorStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkCompressorOf); }
+SendResult LinkLimiterStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkLimiterOf); }
+SendResult LinkXoverStd(Shared& s, int16_t slot, int16_t f) { return OnStdFamily(s, slot, LinkXoverOf, f); }
+SendResult LinkEqBandStd(Shared& s, int16_t slot, int16_t row) { return OnStdFamily(s, slot, LinkEqBandOf, row); }
+SendResult LinkEqBypassStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkEqBypassOf); }
+SendResult LinkEqFlatStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkEqFlatOf); }
 
 }  // namespace
 
-SendResult LinkNoiseGate860R(Shared& s) { return OnFamily860R(s, LinkNoiseGateOf); }
-SendResult LinkCompressor860R(Shared& s) { return OnFamily860R(s, LinkCompressorOf); }
-SendResult LinkLimiter860R(Shared& s) { return OnFamily860R(s, LinkLimiterOf); }
-SendResult LinkXover860R(Shared& s, int16_t f) { return OnFamily860R(s, LinkXoverOf, f); }
-SendResult LinkEqBand860R(Shared& s, int16_t row) { return OnFamily860R(s, LinkEqBandOf, row); }
-SendResult LinkEqBypass860R(Shared& s) { return OnFamily860R(s, LinkEqBypassOf); }
-SendResult LinkEqFlat860R(Shared& s) { return OnFamily860R(s, LinkEqFlatOf); }
+SendResult LinkNoiseGate860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkNoiseGateOf); }
+SendResult LinkCompressor860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkCompressorOf); }
+SendResult LinkLimiter860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkLimiterOf); }
+SendResult LinkXover860R(Shared& s, int16_t slot, int16_t f) { return OnFamily860R(s, slot, LinkXoverOf, f); }
+SendResult LinkEqBand860R(Shared& s, int16_t slot, int16_t row) { return OnFamily860R(s, slot, LinkEqBandOf, row); }
+SendResult LinkEqBypass860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkEqBypassOf); }
+SendResult LinkEqFlat860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkEqFlatOf); }
 
-SendResult LinkNoiseGate(Shared& s) { return DispatchCopy(s, LinkNoiseGate860R, LinkNoiseGateStd); }
-SendResult LinkCompressor(Shared& s) { return DispatchCopy(s, LinkCompressor860R, LinkCompressorStd); }
-SendResult LinkLimiter(Shared& s) { return DispatchCopy(s, LinkLimiter860R, LinkLimiterStd); }
-SendResult LinkXover(Shared& s, int16_t f) { return DispatchCopy(s, LinkXover860R, LinkXoverStd, f); }
-SendResult LinkEqBand(Shared& s, int16_t row) { return DispatchCopy(s, LinkEqBand860R, LinkEqBandStd, row); }
-SendResult LinkEqBypass(Shared& s) { return DispatchCopy(s, LinkEqBypass860R, LinkEqBypassStd); }
-SendResult LinkEqFlat(Shared& s) { return DispatchCopy(s, LinkEqFlat860R, LinkEqFlatStd); }
+SendResult LinkNoiseGate(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkNoiseGate860R, LinkNoiseGateStd); }
+SendResult LinkCompressor(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkCompressor860R, LinkCompressorStd); }
+SendResult LinkLimiter(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkLimiter860R, LinkLimiterStd); }
+SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return DispatchCopy(s, slot, LinkXover860R, LinkXoverStd, f); }
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return DispatchCopy(s, slot, LinkEqBand860R, LinkEqBandStd, row); }
+SendResult LinkEqBypass(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkEqBypass860R, LinkEqBypassStd); }
+SendResult LinkEqFlat(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkEqFlat860R, LinkEqFlatStd); }
 
 }  // namespace sonvela

@@ -19,10 +19,11 @@ namespace {
 template <class Mirror, class Send>
 SendResult MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mirror, Send send) {
     Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
     const EditorControls* f = OpenLinkEditor(fam);
     if (f == nullptr) return NothingSent();
     SendResult last = NothingSent();
-    for (int16_t k : FindLinkMembers(s, ch, kind)) {
+    for (int16_t k : FindLinkMembers(s, slot, ch, kind)) {
         {
             FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, kFalse);
             mirror(*f, k);
@@ -42,7 +43,7 @@ SendResult LinkDelayOf(const Family& fam, int16_t ch) {
             ms[k].SetValue(ms[ch].Value());
             steps[k].SetValue(steps[ch].Value());
         },
-        [&fam](int16_t k) { return SendDelay(fam.S(), k); });
+        [&fam](int16_t k) { return SendDelay(fam.S(), fam.Slot(), k); });
 }
 
 SendResult LinkGainOf(const Family& fam, int16_t ch) {
@@ -52,19 +53,19 @@ SendResult LinkGainOf(const Family& fam, int16_t ch) {
             auto& sliders = f.Slider1;
             sliders[k].SetValue(sliders[ch].Value());
         },
-        [&fam](int16_t k) { return SendGain(fam.S(), k); });
+        [&fam](int16_t k) { return SendGain(fam.S(), fam.Slot(), k); });
 }
 
 SendResult LinkPolarityOf(const Family& fam, int16_t ch) {
     return MirrorMembers(
         fam, ch, LinkKind::Any,
         [&fam, ch](const EditorControls& f, int16_t k) {
-            DevRec& d = CurDevRec(fam.S());
+            DevRec& d = SlotDevRec(fam.S(), fam.Slot());
             d.Polarity[static_cast<size_t>(k)] = d.Polarity[static_cast<size_t>(ch)];
             auto& boxes = f.Check2;
             boxes[k].SetValue(boxes[ch].Value());
         },
-        [&fam](int16_t k) { return SendPolarity(fam.S(), k); });
+        [&fam](int16_t k) { return SendPolarity(fam.S(), fam.Slot(), k); });
 }
 
 SendResult LinkMuteOf(const Family& fam, int16_t ch) {
@@ -72,14 +73,14 @@ SendResult LinkMuteOf(const Family& fam, int16_t ch) {
     return MirrorMembers(
         fam, ch, LinkKind::Any,
         [&fam, ch](const EditorControls&, int16_t k) {
-            DevRec& d = CurDevRec(fam.S());
+            DevRec& d = SlotDevRec(fam.S(), fam.Slot());
             d.Mute[static_cast<size_t>(k)] = d.Mute[static_cast<size_t>(ch)];
         },
-        [&fam](int16_t k) { return SendMute(fam.S(), k); });
+        [&fam](int16_t k) { return SendMute(fam.S(), fam.Slot(), k); });
 }
 
 SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
-    const LinkGroup& outputs = OutputGroupOf(fam.S());
+    const LinkGroup& outputs = OutputGroupOf(fam.S(), fam.Slot());
     const int16_t first = outputs.First;
     if (pos < 0 || pos > outputs.Last - first) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
@@ -89,27 +90,27 @@ SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
             auto& combos = f.ComboVoltage;
             combos[static_cast<int16_t>(k - first)].SetListIndex(combos[pos].ListIndex());
         },
-        [&fam](int16_t) { return SendSpeakerDrive(fam.S()); });
+        [&fam](int16_t) { return SendSpeakerDrive(fam.S(), fam.Slot()); });
 }
 
-SendResult LinkDelayStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkDelayOf, ch); }
-SendResult LinkGainStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkGainOf, ch); }
-SendResult LinkPolarityStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkPolarityOf, ch); }
-SendResult LinkMuteStd(Shared& s, int16_t ch) { return OnStdFamily(s, LinkMuteOf, ch); }
-SendResult LinkSpeakerDriveStd(Shared& s, int16_t pos) { return OnStdFamily(s, LinkSpeakerDriveOf, pos); }
+SendResult LinkDelayStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkDelayOf, ch); }
+SendResult LinkGainStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkGainOf, ch); }
+SendResult LinkPolarityStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkPolarityOf, ch); }
+SendResult LinkMuteStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkMuteOf, ch); }
+SendResult LinkSpeakerDriveStd(Shared& s, int16_t slot, int16_t pos) { return OnStdFamily(s, slot, LinkSpeakerDriveOf, pos); }
 
 }  // namespace
 
-SendResult LinkDelay860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkDelayOf, ch); }
-SendResult LinkGain860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkGainOf, ch); }
-SendResult LinkPolarity860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkPolarityOf, ch); }
-SendResult LinkMute860R(Shared& s, int16_t ch) { return OnFamily860R(s, LinkMuteOf, ch); }
-SendResult LinkSpeakerDrive860R(Shared& s, int16_t pos) { return OnFamily860R(s, LinkSpeakerDriveOf, pos); }
+SendResult LinkDelay860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkDelayOf, ch); }
+SendResult LinkGain860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkGainOf, ch); }
+SendResult LinkPolarity860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkPolarityOf, ch); }
+SendResult LinkMute860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkMuteOf, ch); }
+SendResult LinkSpeakerDrive860R(Shared& s, int16_t slot, int16_t pos) { return OnFamily860R(s, slot, LinkSpeakerDriveOf, pos); }
 
-SendResult LinkDelay(Shared& s, int16_t ch) { return DispatchCopy(s, LinkDelay860R, LinkDelayStd, ch); }
-SendResult LinkGain(Shared& s, int16_t ch) { return DispatchCopy(s, LinkGain860R, LinkGainStd, ch); }
-SendResult LinkPolarity(Shared& s, int16_t ch) { return DispatchCopy(s, LinkPolarity860R, LinkPolarityStd, ch); }
-SendResult LinkMute(Shared& s, int16_t ch) { return DispatchCopy(s, LinkMute860R, LinkMuteStd, ch); }
-SendResult LinkSpeakerDrive(Shared& s, int16_t pos) { return DispatchCopy(s, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
+SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkDelay860R, LinkDelayStd, ch); }
+SendResult LinkGain(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkGain860R, LinkGainStd, ch); }
+SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkPolarity860R, LinkPolarityStd, ch); }
+SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkMute860R, LinkMuteStd, ch); }
+SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) { return DispatchCopy(s, slot, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
 
 }  // namespace sonvela

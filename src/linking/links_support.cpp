@@ -3,8 +3,7 @@
 namespace sonvela {
 
 const EditorControls* OpenLinkEditor(const Family& fam) {
-    const Shared& s = fam.S();
-    if (!CurSlotValid(s)) return nullptr;
+    if (!IsSlot(fam.Slot())) return nullptr;
     const ui::Form* f = fam.Window();
     return f != nullptr && f->Loaded() ? &fam.Ctl() : nullptr;
 }

@@ -93,11 +93,11 @@ void FrmRead::RecallProgram(int16_t prog) {
     {
         const FlagGuard<int16_t> noDraw(s.SkipCurveDraw, 1, 0);
         const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
-        ApplyImageToEditor(s);
+        ApplyImageToEditor(s, dev);
         const int16_t tab = s.CurTab[slot];
         if (tab < 8) {
-            ShowChannelPage(s);
-            RedrawChannelResp(s, tab);
+            ShowChannelPage(s, dev);
+            RedrawChannelResp(s, dev, tab);
         }
     }
     s.DevData[slot].CurProgName = s.DevData[slot].ProgName[static_cast<std::size_t>(prog)];

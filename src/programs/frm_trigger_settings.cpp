@@ -149,7 +149,7 @@ void FrmTriggerSettings::Confirm() {
     if (Delivered(r)) {
         // The device has the settings; this shows them in the editor and sends them again, and a
         // loss here is the off-line decision's to tell.
-        if (is860R) (void)SendTriggerSettings860R(s);
+        if (is860R) (void)SendTriggerSettings860R(s, dev);
         return;
     }
     // The device did not take the settings: an editor that stays open goes on showing the old ones.

@@ -135,5 +135,7 @@ const DeviceType& TypeOf(const Shared& s, int64_t slot);
 const DeviceType& CurType(const Shared& s);
 // True when CurDevice holds an 860R.
 inline bool Is860R(const Shared& s) { return CurType(s).Is860R; }
+// True when `slot` holds an 860R.
+inline bool Is860R(const Shared& s, int64_t slot) { return TypeOf(s, slot).Is860R; }
 
 }  // namespace sonvela

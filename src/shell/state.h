@@ -37,6 +37,8 @@ struct MainControls;
 struct SlotCurves;
 
 inline constexpr std::size_t kSlots = 33;          // device slots 0..32
+// True when `slot` names a device slot (0..32).
+inline constexpr bool IsSlot(int64_t slot) { return slot >= 0 && slot < static_cast<int64_t>(kSlots); }
 inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
 inline constexpr std::size_t kEqBands = 63;        // EQ bands 0..62 (standard models use 0..38)
 inline constexpr std::size_t kXovers = 6;          // crossover filters 0..5

@@ -17,7 +17,7 @@ protected:
     // Runs the refresh as its callers do, with EditorBusy held.
     void Refresh() {
         const FlagGuard<int16_t> busy(S().EditorBusy, kTrue, kFalse);
-        ApplyImageToEditor(S());
+        ApplyImageToEditor(S(), kSlot);
     }
 
     // Every value control of the refresh inside its range, every choice group with one choice.

@@ -56,7 +56,7 @@ protected:
 
     // Gives channel ch settings of its own, in image, DevData, controls and device alike.
     void MakeDistinct(int16_t ch, uint8_t seed) {
-        testing_support::MakeDistinctOf({kFamily860R, S(), F(), Img().Dsp, Dev(), [&](size_t at, uint8_t v) { PutWork(at, v); }},
+        testing_support::MakeDistinctOf({kFamily860R, S(), kSlot, F(), Img().Dsp, Dev(), [&](size_t at, uint8_t v) { PutWork(at, v); }},
                                         ch, seed);
         ClearSent();
     }
@@ -92,7 +92,7 @@ TEST_P(InputCopy860RTabTest, In1LOntoIn2RCopiesTheInputBlockWithOneCommand) {
     const auto data = Img().Data;
     const std::vector<int> others = OthersBits(3);
 
-    EXPECT_TRUE(CopyInputChannel(S(), 0, 3).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 3).Applied());
 
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xF7}}));
     EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
@@ -119,13 +119,13 @@ TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) 
         F().ComboVoltage[1].SetListIndex(1);
         F().ComboVoltage[2].SetListIndex(0);
     });
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     ClearSent();
     OnView(kLevelTab);
     const Bytes subRouting = Block(416, 420);
     const std::vector<int> others = OthersBits(6);
 
-    EXPECT_TRUE(CopyOutputChannel(S(), 4, 6).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 6).Applied());
 
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x37, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x06, 0xF7}));
@@ -145,7 +145,7 @@ TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) 
 TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
     F().CheckLinkOut[2].SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
-    EXPECT_TRUE(SendChannelLinks(S()).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     MakeDistinct(0, 77);
     int loudScrolls = 0;
     F().Slider1.OnChange = [&](int16_t) {
@@ -155,7 +155,7 @@ TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
     const int32_t partnerSlider = F().Slider1[2].Value();
     OnView(kLevelTab);
 
-    EXPECT_TRUE(CopyInputChannel(S(), 0, 3).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 3).Applied());
 
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[3])], Img().Dsp[static_cast<size_t>(GainOfs860R[0])]);
     EXPECT_EQ(Block(160, 236), partner);
@@ -170,7 +170,7 @@ TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
     const Bytes device = DeviceWork();
     S().DemoMode = kTrue;
     OnView(kDelayTab);
-    EXPECT_TRUE(CopyOutputChannel(S(), 5, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 5, 4).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(DeviceWork(), device);
     EXPECT_EQ(Block(328, 364), Block(376, 412));
@@ -180,10 +180,10 @@ TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
 
 TEST_F(ChannelCopy860RTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     const Image860RRec before = Img();
-    EXPECT_TRUE(CopyOutputChannel(S(), 3, 4).Applied());
-    EXPECT_TRUE(CopyOutputChannel(S(), 4, 7).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), 0, 4).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), -1, 0).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 3, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 7).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 4).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, -1, 0).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -192,7 +192,7 @@ TEST_F(ChannelCopy860RTest, NoLoadedEditorNoCopy) {
     MakeDistinct(0, 21);
     const Image860RRec before = Img();
     F().Unload();
-    EXPECT_TRUE(CopyInputChannel(S(), 0, 1).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 1).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -200,7 +200,7 @@ TEST_F(ChannelCopy860RTest, NoLoadedEditorNoCopy) {
 TEST_F(ChannelCopy860RTest, WithTheDestinationsPageOnViewItsCommandsComeBeforeTheCopy) {
     MakeDistinct(4, 90);
     OnView(6);
-    EXPECT_TRUE(CopyOutputChannel(S(), 4, 6).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 6).Applied());
     const auto sent = Sent();
     ASSERT_GT(sent.size(), 1u);
     for (size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_NE(sent[i][3], CmdCopyChannel) << i;
@@ -217,7 +217,7 @@ TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     OnView(5);
     S().OfflineOnError = kTrue;
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(CopyOutputChannel(S(), 4, 5).Lost());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5).Lost());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_NE(Sent()[0][3], CmdCopyChannel);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});

@@ -33,7 +33,7 @@ protected:
 
     // Gives channel ch settings of its own, in image, DevData, controls and device alike.
     void MakeDistinct(int16_t ch, uint8_t seed) {
-        testing_support::MakeDistinctOf({kFamilyStd, S(), F(), Img().Dsp, Dev(), [&](size_t at, uint8_t v) { PutWork(at, v); }},
+        testing_support::MakeDistinctOf({kFamilyStd, S(), kSlot, F(), Img().Dsp, Dev(), [&](size_t at, uint8_t v) { PutWork(at, v); }},
                                         ch, seed);
         ClearSent();
     }
@@ -46,11 +46,11 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
         F().ComboVoltage[1].SetListIndex(1);
         F().ComboVoltage[2].SetListIndex(0);
     });
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     ClearSent();
     ASSERT_EQ(S().CurTab[kSlot], 9);
 
-    EXPECT_TRUE(CopyOutputChannel(S(), 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
 
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x04, 0xF7}}));
     EXPECT_EQ(DeviceWork(), ImageWork());
@@ -77,7 +77,7 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
 
 TEST_F(ChannelCopyTest, InROntoInLCopiesTheInputBlocks) {
     MakeDistinct(1, 33);
-    EXPECT_TRUE(CopyInputChannel(S(), 1, 0).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 1, 0).Applied());
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xF7}}));
     EXPECT_EQ(DeviceWork(), ImageWork());
     EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes(Img().Dsp.begin() + 80, Img().Dsp.begin() + 84));
@@ -95,7 +95,7 @@ TEST_P(CopyTabTest, OnlyTheDestinationPageIsSentAndTheCopyCommandComesLast) {
     MakeDistinct(2, 90);
     F().SetPageTab(GetParam().tab);
     ClearSent();
-    EXPECT_TRUE(CopyOutputChannel(S(), 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), GetParam().pageFrames + 1);
     for (size_t i = 0; i < GetParam().pageFrames; ++i) EXPECT_EQ(sent[i][4], 4);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Tabs, CopyTabTest,
 TEST_F(ChannelCopyTest, TheDestinationPageShowsTheCopy) {
     MakeDistinct(2, 90);
     F().SetPageTab(4);
-    EXPECT_TRUE(CopyOutputChannel(S(), 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
     EXPECT_EQ(F().TextHpLpF[0].Text(), "90");
     EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
     EXPECT_EQ(F().CheckLimByp.Value(), 1);
@@ -122,7 +122,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
         F().CheckLinkOut[3].SetValue(1);
         F().CheckLinkOut[4].SetValue(1);
     });
-    EXPECT_TRUE(SendChannelLinks(S()).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     int loudScrolls = 0;
     F().Slider1.OnChange = [&](int16_t) {
         if (S().UiUpdating != kTrue) ++loudScrolls;
@@ -130,7 +130,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
     MakeDistinct(2, 77);
     const uint8_t right = Img().Dsp[static_cast<size_t>(GainOfsStd[3])];
     const int32_t rightSlider = F().Slider1[3].Value();
-    EXPECT_TRUE(CopyOutputChannel(S(), 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[4])], Img().Dsp[static_cast<size_t>(GainOfsStd[2])]);
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[3])], right);
     EXPECT_EQ(F().Slider1[3].Value(), rightSlider);
@@ -143,7 +143,7 @@ TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
     const Bytes device = DeviceWork();
     S().DemoMode = kTrue;
     F().SetPageTab(2);
-    EXPECT_TRUE(CopyOutputChannel(S(), 3, 2).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 3, 2).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(DeviceWork(), device);
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 165, Img().Dsp.begin() + 168),
@@ -153,13 +153,11 @@ TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
 
 TEST_F(ChannelCopyTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     const ImageStdRec before = Img();
-    EXPECT_TRUE(CopyOutputChannel(S(), 1, 3).Applied());
-    EXPECT_TRUE(CopyOutputChannel(S(), 2, 5).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), 0, 2).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), -1, 0).Applied());
-    S().CurDevice = 40;
-    EXPECT_TRUE(CopyInputChannel(S(), 0, 1).Applied());
-    S().CurDevice = kSlot;
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 1, 3).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 5).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 2).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, -1, 0).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), 40, 0, 1).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -168,7 +166,7 @@ TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     F().SetPageTab(3);
     ClearSent();
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(CopyOutputChannel(S(), 2, 3).Lost());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 3).Lost());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0][3], CmdSetDynamics);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
@@ -180,8 +178,8 @@ TEST_F(ChannelCopyTest, An860RSlotLeavesTheStandardEditorAlone) {
     MakeDistinct(2, 70);
     const ImageStdRec before = Img();
     S().DevType[kSlot] = 3;
-    EXPECT_TRUE(CopyOutputChannel(S(), 4, 5).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), 3, 0).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 3, 0).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }

@@ -26,7 +26,7 @@ TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
         const DevRec dev = Dev();
         S().EditorBusy = kTrue;
         ShowChannel(ch);
-        ShowChannelPage(S());
+        ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, before.Dsp);
         EXPECT_EQ(Img().Data, before.Data);
@@ -83,7 +83,7 @@ TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
     PutWork(o + 2, 0xE8);
     S().EditorBusy = kFalse;
     ShowChannel(4);
-    ShowChannelPage(S());
+    ShowChannelPage(S(), kSlot);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 10u);
     EXPECT_EQ(sent[2], testing_support::Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 7}));
@@ -108,7 +108,7 @@ TEST_F(ChannelPageTest, PagesSendEveryParameterWhenTheEditorIsNotBusy) {
         ClearSent();
         const ImageStdRec before = Img();
         ShowChannel(ch);
-        ShowChannelPage(S());
+        ShowChannelPage(S(), kSlot);
         EXPECT_EQ(Sent().size(), ch < 2 ? 22u : 10u);
         EXPECT_EQ(Img().Dsp, before.Dsp);
         EXPECT_EQ(DeviceWork(), ImageWork());
@@ -127,7 +127,7 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     Dev().DynFlag[0] = 7;
     S().EditorBusy = kTrue;
     ShowChannel(0);
-    ShowChannelPage(S());
+    ShowChannelPage(S(), kSlot);
     EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes({1, 6, 12, 28}));
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 8, Img().Dsp.begin() + 14), Bytes({150, 30, 100, 29, 29, 24}));
     EXPECT_EQ(F().CheckNGByp.Value(), 1);
@@ -146,7 +146,7 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     Img().Dsp[XoverOfsStd[1] + 2] = 0xFF;
     Img().Dsp[OutBaseStd[0]] = 7;
     ShowChannel(2);
-    ShowChannelPage(S());
+    ShowChannelPage(S(), kSlot);
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 165, Img().Dsp.begin() + 168), Bytes({150, 49, 40}));
     EXPECT_EQ(F().ComboHpLpS[0].ListIndex(), 8);
     EXPECT_EQ(Img().Dsp[XoverOfsStd[0] + 2], 10);  // a slope the curves know stays
@@ -179,7 +179,7 @@ TEST_F(ChannelPageTest, GuardsComeBackToTheirValueOnEntry) {
         S().EditorBusy = kTrue;
         S().UiUpdating = entry;
         ShowChannel(entry == kTrue ? 0 : 3);
-        ShowChannelPage(S());
+        ShowChannelPage(S(), kSlot);
         EXPECT_EQ(S().UiUpdating, entry);
         EXPECT_EQ(S().EditorBusy, kTrue);
     }
@@ -214,7 +214,7 @@ TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
     ShowChannel(1);
     F().NGText[1].SetText("untouched");
     sim_->SetFailure(devsim::Failure::DropConnection);
-    ShowChannelPage(S());
+    ShowChannelPage(S(), kSlot);
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().NGText[1].Text(), "untouched");
@@ -226,7 +226,7 @@ TEST_F(ChannelPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     const ImageStdRec before = Img();
     F().SliderNG[0].SetValue(3);
     ShowChannel(0);
-    ShowChannelPage(S());
+    ShowChannelPage(S(), kSlot);
     EXPECT_EQ(F().SliderNG[0].Value(), 3);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_TRUE(Sent().empty());

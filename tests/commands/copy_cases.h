@@ -29,6 +29,7 @@ void Quietly(Shared& s, Write write) {
 struct CopySubject {
     const FamilyLayout& L;
     Shared& s;
+    int16_t slot;
     ui::Form& form;
     std::span<const uint8_t> dsp;
     DevRec& dev;
@@ -80,14 +81,14 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
         t.form.Array<ui::CheckBox>("Check2")[ch].SetValue(1);
         if (output) t.form.Array<ui::ComboBox>("ComboVoltage")[static_cast<int16_t>(ch - t.L.firstOutput)].SetListIndex(1);
     });
-    EXPECT_TRUE(SendDelay(t.s, ch).Applied());
-    EXPECT_TRUE(SendGain(t.s, ch).Applied());
-    EXPECT_TRUE(SendPolarity(t.s, ch).Applied());
+    EXPECT_TRUE(SendDelay(t.s, t.slot, ch).Applied());
+    EXPECT_TRUE(SendGain(t.s, t.slot, ch).Applied());
+    EXPECT_TRUE(SendPolarity(t.s, t.slot, ch).Applied());
     if (output) {
-        EXPECT_TRUE(SendSpeakerDrive(t.s).Applied());
+        EXPECT_TRUE(SendSpeakerDrive(t.s, t.slot).Applied());
     }
     t.dev.Mute[c] = 1;
-    EXPECT_TRUE(SendMute(t.s, ch).Applied());
+    EXPECT_TRUE(SendMute(t.s, t.slot, ch).Applied());
 }
 
 }  // namespace sonvela::testing_support

@@ -41,7 +41,7 @@ TEST_F(DelayTest, UpDownValuesGiveTextBytesAndFrame) {
             F().UpDown2[c.ch].SetValue(c.w);
             F().UpDown1[c.ch].SetValue(c.f);
             ClearSent();
-            EXPECT_TRUE(SendDelay(S(), c.ch).Applied());
+            EXPECT_TRUE(SendDelay(S(), kSlot, c.ch).Applied());
             EXPECT_EQ(F().Text2[c.ch].Text(), unit ? c.metres : c.ms);
             const size_t o = static_cast<size_t>(DelayOfsStd[static_cast<size_t>(c.ch)]);
             EXPECT_EQ(Img().Dsp[o], c.hi);
@@ -77,7 +77,7 @@ TEST_F(DelayTest, UnitSwitchRewritesAllTextsAndCaptionsAndSendsNothing) {
     }
     const auto dsp = Img().Dsp;
     S().DecimalIsComma = 1;
-    ShowDelayUnit(S(), 1);
+    ShowDelayUnit(S(), kSlot, 1);
     EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
     EXPECT_EQ(F().Option1[0].ForeColor(), kEdOff);
@@ -87,7 +87,7 @@ TEST_F(DelayTest, UnitSwitchRewritesAllTextsAndCaptionsAndSendsNothing) {
         EXPECT_EQ(F().Text2[ch].Text(), metres[ch]);
         EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ m ]");
     }
-    ShowDelayUnit(S(), 0);
+    ShowDelayUnit(S(), kSlot, 0);
     EXPECT_EQ(Img().Data[18], 0);
     EXPECT_EQ(F().Option1[0].ForeColor(), kEdOn);
     EXPECT_EQ(F().Text2[4].Text(), "5,02");
@@ -101,7 +101,7 @@ TEST_F(DelayTest, WhileEditorBusyTheTextAndImageChangeAndNothingIsSent) {
     F().UpDown2[1].SetValue(8);
     F().UpDown1[1].SetValue(5);
     S().EditorBusy = kTrue;
-    EXPECT_TRUE(SendDelay(S(), 1).Applied());
+    EXPECT_TRUE(SendDelay(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().Text2[1].Text(), "8.104");
     EXPECT_EQ(Img().Dsp[DelayOfsStd[1] + 1], 8);
     EXPECT_TRUE(Sent().empty());

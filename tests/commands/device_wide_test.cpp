@@ -27,7 +27,7 @@ TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {
     Img().Data[47] = 1;
     Img().Data[21] = 5;
     Put(F().CheckLineOut, 1);
-    EXPECT_TRUE(SendTriggerSettings(S()).Applied());
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
     EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
     const auto sent = Sent();
@@ -40,7 +40,7 @@ TEST_F(DeviceWideTest, LineOutputOnTypesOneAndTwoIsStoredButNeverSent) {
     for (int type : {1, 2}) {
         Open(type);
         Put(F().CheckLineOut, 2);  // greyed counts as on
-        EXPECT_TRUE(SendTriggerSettings(S()).Applied());
+        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
         EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
         EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
         EXPECT_TRUE(Sent().empty()) << type;
@@ -52,22 +52,22 @@ TEST_F(DeviceWideTest, LostTriggerReplyClosesTheEditorAndSkipsTheSecondWrite) {
     S().OfflineOnError = kTrue;
     sim_->SetFailure(devsim::Failure::DropConnection);
     Put(F().CheckLineOut, 1);
-    EXPECT_TRUE(SendTriggerSettings(S()).Lost());
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Lost());
     for (const auto& r : Sent()) EXPECT_NE(r[3], CmdWriteMemByte);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
 }
 
 TEST_F(DeviceWideTest, LedAndSleepModes) {
     Open(0);
-    EXPECT_TRUE(SendLedMode(S(), 2).Applied());
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(Dev().LedMode, 2);
-    EXPECT_TRUE(SendLedMode(S(), 7).Applied());  // beyond the options: the last one
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 7).Applied());  // beyond the options: the last one
     EXPECT_EQ(Dev().LedMode, 2);
     Put(F().CheckSleepMode, 1);
-    EXPECT_TRUE(SendSleepMode(S()).Applied());
+    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
     EXPECT_EQ(Dev().SleepOn, 1);
     EXPECT_EQ(F().CheckSleepMode.ForeColor(), kEdOn);
     const auto sent = Sent();
@@ -82,14 +82,14 @@ TEST_F(DeviceWideTest, StandbyHidesTheStripsAndTypeTwoNeverShowsTheOutputLinks) 
         SCOPED_TRACE(type);
         Open(type);
         Dev().Standby = 1;
-        EXPECT_TRUE(SendStandby(S()).Applied());
+        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
         EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
         for (ui::Control* c : {static_cast<ui::Control*>(&F().FrameBtnPage), static_cast<ui::Control*>(&F().FrameInLink),
                                static_cast<ui::Control*>(&F().FrameOutLink), static_cast<ui::Control*>(&F().FrameBtnIcon)})
             EXPECT_FALSE(c->Visible()) << c->Name();
         EXPECT_TRUE(F().FrameStandByON.Visible());
         Dev().Standby = 0;
-        EXPECT_TRUE(SendStandby(S()).Applied());
+        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
         EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOff.Picture());
         EXPECT_TRUE(F().FrameBtnPage.Visible());
         EXPECT_TRUE(F().FrameInLink.Visible());
@@ -109,7 +109,7 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
     Put(F().CheckLinkOut[2], 2);  // greyed counts as linked
     Put(F().CheckLinkOut[3], 0);
     Put(F().CheckLinkOut[4], 1);
-    EXPECT_TRUE(SendChannelLinks(S()).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_EQ(S().InputsLinked[kSlot], 1);
     EXPECT_EQ(S().ChanLink[kSlot][2], 1);
     EXPECT_EQ(S().ChanLink[kSlot][3], 0);
@@ -126,11 +126,11 @@ TEST_F(DeviceWideTest, WhileEditorBusyTheDisplayFollowsAndNothingIsSent) {
     Open(0);
     S().EditorBusy = kTrue;
     Put(F().CheckLineOut, 1);
-    EXPECT_TRUE(SendTriggerSettings(S()).Applied());
-    EXPECT_TRUE(SendLedMode(S(), 1).Applied());
-    EXPECT_TRUE(SendSleepMode(S()).Applied());
-    EXPECT_TRUE(SendStandby(S()).Applied());
-    EXPECT_TRUE(SendChannelLinks(S()).Applied());
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOn);
     EXPECT_TRUE(Sent().empty());
 }

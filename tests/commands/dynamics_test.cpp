@@ -21,7 +21,7 @@ TEST_F(DynamicsTest, NoiseGateOfInRSendsItsFourBytes) {
     F().SliderNG[0].SetValue(4);
     F().SliderNG[1].SetValue(8);
     F().SliderNG[2].SetValue(19);
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
 
     EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x1A, 0x01, 0, 0, 0, 0, 0x03, 0x05, 0x0A, 0xF7}));
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 80, Img().Dsp.begin() + 84), Bytes({0, 3, 5, 10}));
@@ -52,7 +52,7 @@ TEST_F(DynamicsTest, NoiseGateColumnShowsItsTextAndKnob) {
         SCOPED_TRACE(testing::Message() << "k " << c.k << " v " << c.v);
         F().SliderNG[c.k].SetValue(c.v);
         const int32_t refreshes = F().NGText[c.k].RefreshCount();
-        EXPECT_TRUE(SendNoiseGate(S(), c.k).Applied());
+        EXPECT_TRUE(SendNoiseGate(S(), kSlot, c.k).Applied());
         EXPECT_EQ(F().NGText[c.k].Text(), c.text);
         EXPECT_GT(F().NGText[c.k].RefreshCount(), refreshes);
         EXPECT_DOUBLE_EQ(F().NGSl[c.k].Top(), c.top);
@@ -67,7 +67,7 @@ TEST_F(DynamicsTest, NoiseGateBypassDisablesTheGateAndGreyedCountsAsTicked) {
     for (int16_t value : {1, 2}) {
         SCOPED_TRACE(value);
         F().CheckNGByp.SetValue(value);
-        EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
+        EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
         EXPECT_EQ(Img().Dsp[0], 1);
         EXPECT_EQ(LastSent()[8], 1);  // p5
         EXPECT_FALSE(F().FrameNG.Enabled());
@@ -76,7 +76,7 @@ TEST_F(DynamicsTest, NoiseGateBypassDisablesTheGateAndGreyedCountsAsTicked) {
         EXPECT_DOUBLE_EQ(F().NGSl[0].Top(), 480);
     }
     F().CheckNGByp.SetValue(0);
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp[0], 0);
     EXPECT_TRUE(F().FrameNG.Enabled());
     EXPECT_EQ(DeviceWork(), ImageWork());
@@ -87,7 +87,7 @@ TEST_F(DynamicsTest, NoiseGateOutsideTheColumnsOnlyRebuildsAndSends) {
     F().NGText[0].SetText("x");
     F().NGSl[0].SetTop(1000);
     F().SliderNG[2].SetValue(1);
-    EXPECT_TRUE(SendNoiseGate(S(), 3).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 3).Applied());
     EXPECT_EQ(F().NGText[0].Text(), "x");
     EXPECT_DOUBLE_EQ(F().NGSl[0].Top(), 1000);
     EXPECT_EQ(Img().Dsp[3], 28);
@@ -97,13 +97,13 @@ TEST_F(DynamicsTest, NoiseGateOutsideTheColumnsOnlyRebuildsAndSends) {
 TEST_F(DynamicsTest, CompressorOfInLColumnByColumn) {
     ShowChannel(0);
     F().CheckCmp.SetValue(0);
-    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     const int32_t sliders[] = {61, 29, 51, 26, 21, 19};
     const char* texts[] = {"0", "4:1", "50", "0.5", "14", "3"};
     for (int16_t k = 0; k < 6; ++k) F().SliderCmp[k].SetValue(sliders[k]);
-    EXPECT_TRUE(SendCompressor(S(), 0).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp[8], 90);
-    for (int16_t k = 1; k < 6; ++k) EXPECT_TRUE(SendCompressor(S(), k).Applied());
+    for (int16_t k = 1; k < 6; ++k) EXPECT_TRUE(SendCompressor(S(), kSlot, k).Applied());
 
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 8, Img().Dsp.begin() + 14), Bytes({90, 2, 50, 4, 9, 6}));
     EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x07, 0x00, 0x00, 0x5A, 0x02, 0x32, 0x04, 0x09, 0x06, 0xF7}));
@@ -124,12 +124,12 @@ TEST_F(DynamicsTest, DecimalTextsFollowTheLocaleSeparator) {
     F().SliderCmp[3].SetValue(28);   // release 0.3 s
     F().SliderCmp[5].SetValue(24);   // make-up 0.5 dB
     F().SliderLim[1].SetValue(150);  // limiter threshold of an output, below
-    for (int16_t k : {0, 3, 5}) EXPECT_TRUE(SendCompressor(S(), k).Applied());
+    for (int16_t k : {0, 3, 5}) EXPECT_TRUE(SendCompressor(S(), kSlot, k).Applied());
     EXPECT_EQ(F().CmpText[0].Text(), "0,2");
     EXPECT_EQ(F().CmpText[3].Text(), "0,3");
     EXPECT_EQ(F().CmpText[5].Text(), "0,5");
     ShowChannel(2);
-    EXPECT_TRUE(SendLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
     EXPECT_EQ(F().LimText[1].Text(), "-17,8");
     EXPECT_EQ(F().LimText[4].Text(), LimReleaseList[50 - F().SliderLim[4].Value()]);  // stored texts
 }
@@ -138,7 +138,7 @@ TEST_F(DynamicsTest, CompressorOutsideTheColumnsSendsTheBytesAsTheyStand) {
     ShowChannel(1);
     Img().Dsp[88] = 77;
     F().CmpText[0].SetText("x");
-    EXPECT_TRUE(SendCompressor(S(), 6).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 6).Applied());
     EXPECT_EQ(F().CmpText[0].Text(), "x");
     EXPECT_EQ(Img().Dsp[88], 77);
     EXPECT_EQ(LastSent()[6], 77);  // p3
@@ -147,11 +147,11 @@ TEST_F(DynamicsTest, CompressorOutsideTheColumnsSendsTheBytesAsTheyStand) {
 TEST_F(DynamicsTest, LimiterOfSubSendsItsThreeBytes) {
     ShowChannel(4);
     F().CheckLimByp.SetValue(0);
-    EXPECT_TRUE(SendLimiterBypass(S()).Applied());
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
     F().SliderLim[1].SetValue(91);
     F().SliderLim[4].SetValue(41);
     F().SliderLim[5].SetValue(31);
-    EXPECT_TRUE(SendLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 261, Img().Dsp.begin() + 264), Bytes({60, 9, 10}));
     EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x07, 0x04, 0, 0, 0, 0, 0x3C, 0x09, 0x0A, 0xF7}));
     EXPECT_EQ(F().LimText[1].Text(), "-6");
@@ -167,19 +167,19 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
     PutWork(DynBypassByteStd, 0);
     ShowChannel(3);
     F().CheckLimByp.SetValue(1);
-    EXPECT_TRUE(SendLimiterBypass(S()).Applied());
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8);
     EXPECT_EQ(Dev().DynFlag[3], 1);
     EXPECT_FALSE(F().FrameLim.Enabled());
     EXPECT_EQ(F().CheckLimByp.ForeColor(), kEdOn);
     EXPECT_EQ(LastSent(), Frame(CmdSetDynamics, {3, 1, 0, 0, 0, Img().Dsp[213], Img().Dsp[214], Img().Dsp[215]}));
 
-    EXPECT_TRUE(SendLimiterBypass(S()).Applied());  // set again: cleared, then set
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());  // set again: cleared, then set
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8);
 
     ShowChannel(1);
     F().CheckCmp.SetValue(2);
-    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8 + 2);
     EXPECT_EQ(Dev().DynFlag[1], 1);
     EXPECT_FALSE(F().FrameCmp.Enabled());
@@ -187,7 +187,7 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
 
     ShowChannel(3);
     F().CheckLimByp.SetValue(0);
-    EXPECT_TRUE(SendLimiterBypass(S()).Applied());
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 2);
     EXPECT_EQ(Dev().DynFlag[3], 0);
     EXPECT_TRUE(F().FrameLim.Enabled());
@@ -201,11 +201,11 @@ TEST_F(DynamicsTest, WhileTheEditorIsBusyOnlyTheWindowAndImageChange) {
     ShowChannel(0);
     F().SliderNG[0].SetValue(2);
     F().SliderCmp[1].SetValue(1);
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
-    EXPECT_TRUE(SendCompressor(S(), 1).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 1).Applied());
     ShowChannel(2);
     F().SliderLim[1].SetValue(1);
-    EXPECT_TRUE(SendLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().NGText[0].Text(), "-65");
     EXPECT_EQ(F().CmpText[1].Text(), "32:1");
@@ -222,12 +222,12 @@ TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {
     const ImageStdRec before = Img();
     ShowChannel(0);
     F().SliderNG[0].SetValue(3);
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
-    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
-    EXPECT_TRUE(SendCompressor(S(), 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 0).Applied());
     ShowChannel(2);
-    EXPECT_TRUE(SendLimiterBypass(S()).Applied());
-    EXPECT_TRUE(SendLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().NGText[0].Text(), "");
     EXPECT_EQ(Img().Dsp, before.Dsp);

@@ -12,17 +12,16 @@ namespace {
 TEST(ToggleEqCursorAll, FlipsTheCursorOfTheCurrentChannelOnly) {
     auto s = std::make_unique<Shared>();
     for (int16_t type : {0, 2, 3}) {
-        s->CurDevice = 7;
         s->DevType[7] = type;
         s->CurChannel[7] = 4;
         auto& cursor = s->DevData[7].EqCursor;
         cursor = {};
-        ToggleEqCursorAll(*s);
+        ToggleEqCursorAll(*s, 7);
         EXPECT_EQ(cursor[4], 1) << type;
-        ToggleEqCursorAll(*s);
+        ToggleEqCursorAll(*s, 7);
         EXPECT_EQ(cursor[4], 0) << type;
         cursor[4] = 5;  // any other value counts as on
-        ToggleEqCursorAll(*s);
+        ToggleEqCursorAll(*s, 7);
         EXPECT_EQ(cursor[4], 0) << type;
         for (size_t ch = 0; ch < cursor.size(); ++ch) {
             if (ch != 4) {
@@ -34,13 +33,11 @@ TEST(ToggleEqCursorAll, FlipsTheCursorOfTheCurrentChannelOnly) {
 
 TEST(ToggleEqCursorAll, AChannelOrSlotOutOfRangeChangesNothing) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = 1;
     s->CurChannel[1] = 8;
-    ToggleEqCursorAll(*s);
+    ToggleEqCursorAll(*s, 1);
     s->CurChannel[1] = -1;
-    ToggleEqCursorAll(*s);
-    s->CurDevice = 40;
-    ToggleEqCursorAll(*s);
+    ToggleEqCursorAll(*s, 1);
+    ToggleEqCursorAll(*s, 40);
     for (int16_t v : s->DevData[1].EqCursor) EXPECT_EQ(v, 0);
 }
 

@@ -27,7 +27,7 @@ protected:
 TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
     Dev().ChanEqBypass = {};
     ShowChannel(0);
-    ToggleEqCursor(S());
+    ToggleEqCursor(S(), kSlot);
     EXPECT_EQ(Dev().EqCursor[0], 1);
     ExpectMarkers(0, 11, true);
     EXPECT_EQ(Img().UiState[30], 1);
@@ -35,13 +35,13 @@ TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
     for (int16_t k = 0; k < 11; ++k) EXPECT_GT(F().Label5[k].ZRank(), F().Label5[k + 1].ZRank()) << k;
 
     ShowChannel(4);
-    ToggleEqCursor(S());
+    ToggleEqCursor(S(), kSlot);
     ExpectMarkers(12, 16, true);
     EXPECT_EQ(Img().UiState[34], 1);
     EXPECT_EQ(Img().UiState[30], 1);
     EXPECT_GT(F().Label5[12].ZRank(), F().Label5[16].ZRank());
 
-    ToggleEqCursor(S());
+    ToggleEqCursor(S(), kSlot);
     EXPECT_EQ(Dev().EqCursor[4], 0);
     ExpectMarkers(12, 16, false);
     EXPECT_EQ(Img().UiState[34], 0);
@@ -52,9 +52,9 @@ TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
 TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     PutWork(EqBypassByteStd, 0);
     ShowChannel(1);
-    ToggleEqCursor(S());
+    ToggleEqCursor(S(), kSlot);
     F().CheckEqByp.SetValue(1);
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 2);
     EXPECT_EQ(Dev().ChanEqBypass[1], 1);
@@ -72,7 +72,7 @@ TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     EXPECT_EQ(DeviceWork(), ImageWork());
 
     F().CheckEqByp.SetValue(0);
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     ExpectMarkers(0, 11, true);
     EXPECT_TRUE(F().FrameEq[0].Enabled());
     EXPECT_EQ(F().CheckEqByp.ForeColor(), kEdOff);
@@ -82,16 +82,16 @@ TEST_F(EqPageTest, EqBypassKeepsOneBitPerChannelAndGreyedCountsAsTicked) {
     PutWork(EqBypassByteStd, 0);
     ShowChannel(3);
     F().CheckEqByp.SetValue(2);
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 8);
     EXPECT_FALSE(F().FrameEq[1].Enabled());
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 9);
     ShowChannel(3);
     F().CheckEqByp.SetValue(0);
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 1);
     EXPECT_EQ(Dev().ChanEqBypass[3], 0);
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {3, 0, 0, 0, 0, 0, 0, 0}));
@@ -101,17 +101,17 @@ TEST_F(EqPageTest, EqBypassKeepsOneBitPerChannelAndGreyedCountsAsTicked) {
 TEST_F(EqPageTest, BandBypassFlipsTheBandOfTheIndexAndItsLabel) {
     ShowChannel(2);
     const int32_t refreshes = F().LblEQsByp[14].RefreshCount();
-    ToggleEqBandBypass(S(), 14);
+    ToggleEqBandBypass(S(), kSlot, 14);
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[26], 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     EXPECT_GT(F().LblEQsByp[14].RefreshCount(), refreshes);
-    ToggleEqBandBypass(S(), 14);
+    ToggleEqBandBypass(S(), kSlot, 14);
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[26], 0.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), ui::kButtonFace);
 
-    ToggleEqBandBypass(S(), 3);  // not on an output page
+    ToggleEqBandBypass(S(), kSlot, 3);  // not on an output page
     ShowChannel(0);
-    ToggleEqBandBypass(S(), 14);  // not on an input page
+    ToggleEqBandBypass(S(), kSlot, 14);  // not on an input page
     for (double b : Dev().EqBandBypass) EXPECT_DOUBLE_EQ(b, 0.0);
     EXPECT_TRUE(Sent().empty());
 }
@@ -137,7 +137,7 @@ TEST_F(EqPageTest, FlattenSendsEveryBandOfThePageAtZeroDecibel) {
             F().Slider2[i].SetValue(1 + k);
             F().ImgEQGain[i].SetPicture(F().Image12[1].Picture());
         }
-        EXPECT_TRUE(FlattenEq(S()).Applied());
+        EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
         const auto sent = Sent();
         ASSERT_EQ(sent.size(), static_cast<size_t>(page.count));
         for (int16_t k = 0; k < page.count; ++k) {
@@ -158,7 +158,7 @@ TEST_F(EqPageTest, FlattenStopsWhenTheDeviceIsLost) {
     ShowChannel(0);
     for (int16_t i = 0; i < 12; ++i) F().Slider2[i].SetValue(5);
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(FlattenEq(S()).Lost());
+    EXPECT_TRUE(FlattenEq(S(), kSlot).Lost());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().Slider2[0].Value(), 31);
@@ -170,15 +170,15 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
     const ImageStdRec before = Img();
-    ToggleEqCursor(S());  // the cursor flag is shared by every type
+    ToggleEqCursor(S(), kSlot);  // the cursor flag is shared by every type
     EXPECT_EQ(Dev().EqCursor[0], 1);
-    ShowEqBandLabels(S());
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
-    ShowEqChannelBypass(S());
-    EXPECT_TRUE(FlattenEq(S()).Applied());
-    ToggleEqBandBypass(S(), 0);
-    ShowEqBandsBypass(S(), 0);
-    RecalcEqCurves(S());
+    ShowEqBandLabels(S(), kSlot);
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    ShowEqChannelBypass(S(), kSlot);
+    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
+    ToggleEqBandBypass(S(), kSlot, 0);
+    ShowEqBandsBypass(S(), kSlot, 0);
+    RecalcEqCurves(S(), kSlot);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);

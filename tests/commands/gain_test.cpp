@@ -39,7 +39,7 @@ TEST_F(GainTest, SliderValueGivesByteTextFaderAndFrame) {
                 S().DecimalIsComma = comma;
                 F().Slider1[ch].SetValue(c.v);
                 ClearSent();
-                EXPECT_TRUE(SendGain(S(), ch).Applied());
+                EXPECT_TRUE(SendGain(S(), kSlot, ch).Applied());
                 EXPECT_EQ(F().GainText[ch].Text(), comma ? c.commaText : c.text);
                 EXPECT_DOUBLE_EQ(F().GainSl[ch].Top(), c.top);
                 EXPECT_EQ(Img().Dsp[GainOfsStd[static_cast<size_t>(ch)]], c.b);
@@ -56,7 +56,7 @@ TEST_F(GainTest, WhileEditorBusyOnlyTheWindowAndImageChange) {
     const int32_t repaints = F().GainText[2].RefreshCount();
     Img().Dsp[GainOfsStd[2]] = 7;
     S().EditorBusy = kTrue;
-    EXPECT_TRUE(SendGain(S(), 2).Applied());
+    EXPECT_TRUE(SendGain(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "0");
     EXPECT_GT(F().GainText[2].RefreshCount(), repaints);
     EXPECT_EQ(Img().Dsp[GainOfsStd[2]], 120);
@@ -68,7 +68,7 @@ TEST_F(GainTest, TypeThreeLeavesTheStandardEditorAndImageAlone) {
     F().GainText[0].SetText("x");
     const auto before = Img().Dsp;
     S().DevType[kSlot] = 3;
-    EXPECT_TRUE(SendGain(S(), 0).Applied());
+    EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
     EXPECT_EQ(F().GainText[0].Text(), "x");
     EXPECT_EQ(Img().Dsp, before);
     EXPECT_TRUE(Sent().empty());

@@ -34,7 +34,7 @@ protected:
 
     void Refresh() {
         S().SkipCurveDraw = 1;
-        ApplyImageToEditor(S());
+        ApplyImageToEditor(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(S().UiUpdating, 0);
         EXPECT_EQ(S().SkipCurveDraw, 0);
@@ -42,7 +42,7 @@ protected:
 
     void Page(int16_t ch) {
         ShowChannel(ch);
-        ShowChannelPage(S());
+        ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(S().UiUpdating, 0);
     }

@@ -49,7 +49,7 @@ TEST_F(InputSourceTest, SourceChoiceLightsTheActiveSourcesMode) {
         for (auto* a : {&F().Option2, &F().OptionAnalMode, &F().OptionDigMode, &F().OptionNoiseLev})
             for (int16_t i = 0; i < 2; ++i) (*a)[i].SetForeColor(kEdOn);
         ClearSent();
-        EXPECT_TRUE(SendInputSource(S(), c.index).Applied());
+        EXPECT_TRUE(SendInputSource(S(), kSlot, c.index).Applied());
         EXPECT_EQ(Lit(), c.lit) << c.index;
         EXPECT_EQ(Img().Dsp[InputSourceByteStd], c.index);
         ASSERT_EQ(Sent().size(), 1u);
@@ -63,11 +63,11 @@ TEST_F(InputSourceTest, SourceChoiceLightsTheActiveSourcesMode) {
 TEST_F(InputSourceTest, ModeChoicesAreStoredAndSentButLitOnlyForTheActiveSource) {
     Img().Dsp[InputSourceByteStd] = 1;  // digital
     Img().Dsp[DigitalModeByteStd] = 0;
-    EXPECT_TRUE(SendAnalogInput(S(), 0).Applied());
+    EXPECT_TRUE(SendAnalogInput(S(), kSlot, 0).Applied());
     EXPECT_EQ(F().OptionAnalMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionAnalMode[1].ForeColor(), kEdOff);
     EXPECT_EQ(Img().Dsp[AnalogModeByteStd], 0);
-    EXPECT_TRUE(SendDigitalInput(S(), 1).Applied());
+    EXPECT_TRUE(SendDigitalInput(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
     const auto sent = Sent();
@@ -89,7 +89,7 @@ TEST_F(InputSourceTest, NoiseLevelSliderGivesCodeTextKnobAndFrame) {
             F().OptionNoiseLev[type].SetValue(true);
             F().SliderNoiseLev.SetValue(c.v);
             ClearSent();
-            EXPECT_TRUE(SendNoiseGenerator(S()).Applied());
+            EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
             EXPECT_EQ(Dev().NoiseType, type);
             EXPECT_EQ(Dev().NoiseLevel, c.code);
             EXPECT_EQ(F().TextNoiseLev.Text(), c.text);
@@ -105,7 +105,7 @@ TEST_F(InputSourceTest, NoiseLevelSliderGivesCodeTextKnobAndFrame) {
     // Another source active: the type stays grey, the values are still stored and sent.
     Img().Dsp[InputSourceByteStd] = 0;
     ClearSent();
-    EXPECT_TRUE(SendNoiseGenerator(S()).Applied());
+    EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(F().OptionNoiseLev[1].ForeColor(), kEdOff);
     EXPECT_EQ(Sent().size(), 1u);
 }
@@ -113,17 +113,17 @@ TEST_F(InputSourceTest, NoiseLevelSliderGivesCodeTextKnobAndFrame) {
 TEST_F(InputSourceTest, OutOfRangeModeBytesLightTheLastOptionWithoutFailing) {
     Img().Dsp[DigitalModeByteStd] = 200;
     Dev().NoiseType = 9;
-    EXPECT_TRUE(SendInputSource(S(), 1).Applied());
+    EXPECT_TRUE(SendInputSource(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
-    EXPECT_TRUE(SendInputSource(S(), 2).Applied());
+    EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().OptionNoiseLev[1].ForeColor(), kEdOn);
 }
 
 TEST_F(InputSourceTest, TypeThreeHasNoSourceOrAnalogChoice) {
     const auto dsp = Img().Dsp;
     S().DevType[kSlot] = 3;
-    EXPECT_TRUE(SendInputSource(S(), 2).Applied());
-    EXPECT_TRUE(SendAnalogInput(S(), 1).Applied());
+    EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(SendAnalogInput(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Dsp, dsp);
     EXPECT_TRUE(Sent().empty());
 }
@@ -131,10 +131,10 @@ TEST_F(InputSourceTest, TypeThreeHasNoSourceOrAnalogChoice) {
 TEST_F(InputSourceTest, WhileEditorBusyAllFourRefreshAndSendNothing) {
     S().EditorBusy = kTrue;
     F().SliderNoiseLev.SetValue(21);
-    EXPECT_TRUE(SendInputSource(S(), 2).Applied());
-    EXPECT_TRUE(SendAnalogInput(S(), 1).Applied());
-    EXPECT_TRUE(SendDigitalInput(S(), 1).Applied());
-    EXPECT_TRUE(SendNoiseGenerator(S()).Applied());
+    EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(SendAnalogInput(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendDigitalInput(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(F().Option2[2].ForeColor(), kEdOn);
     EXPECT_EQ(Img().Dsp[AnalogModeByteStd], 1);
     EXPECT_EQ(Img().Dsp[DigitalModeByteStd], 1);

@@ -40,7 +40,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
         F().TextHpLpF[c.k].SetText(c.text);
         F().ComboHpLpS[c.k].SetListIndex(c.slope);
         ClearSent();
-        EXPECT_TRUE(SendXover(S(), c.k).Applied());
+        EXPECT_TRUE(SendXover(S(), kSlot, c.k).Applied());
         const size_t filter = static_cast<size_t>(2 * (c.ch - 2) + c.k);
         const size_t base = static_cast<size_t>(XoverOfsStd[filter]);
         EXPECT_EQ(F().TextHpLpF[c.k].Text(), c.shown);
@@ -63,11 +63,11 @@ TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked)
     Img().Dsp[XoverOfsStd[3] + 2] = 11;
     F().TextHpLpF[1].SetText("500");
     F().ComboHpLpS[1].SetListIndex(8);
-    EXPECT_TRUE(SendXover(S(), 1).Applied());
+    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Dsp[XoverOfsStd[3] + 2], 11);
     EXPECT_EQ(Dev().XoverSlope[3], 11);
     F().ComboHpLpS[1].SetListIndex(3);
-    EXPECT_TRUE(SendXover(S(), 1).Applied());
+    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Dsp[XoverOfsStd[3] + 2], 3);
 }
 
@@ -77,10 +77,10 @@ TEST_F(OutputSendersTest, SpeakerDriveByteFromTheThreeCombos) {
     F().ComboVoltage[0].SetListIndex(0);
     F().ComboVoltage[1].SetListIndex(1);
     F().ComboVoltage[2].SetListIndex(1);
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByteStd], 20);
     F().ComboVoltage[0].SetListIndex(1);
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByteStd], 21);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -97,7 +97,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
     for (const auto& c : cases) {
         F().ComboRout.SetListIndex(c.r);
         ClearSent();
-        EXPECT_TRUE(SendOutputRoutingStd(S()).Applied());
+        EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Applied());
         EXPECT_EQ(Img().Dsp[OutBaseStd[1]], c.r);
         EXPECT_EQ(F().LineRoutL[1].Visible(), c.left);
         EXPECT_EQ(F().LineRoutL[4].Visible(), c.left);
@@ -113,10 +113,10 @@ TEST_F(OutputSendersTest, WhileEditorBusyEverythingChangesAndNothingIsSent) {
     S().CurChannel[kSlot] = 2;
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);
-    EXPECT_TRUE(SendXover(S(), 0).Applied());
+    EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
     F().ComboRout.SetListIndex(1);
-    EXPECT_TRUE(SendOutputRoutingStd(S()).Applied());
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
+    EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     EXPECT_EQ(F().TextHpLpF[0].Text(), "80");
     EXPECT_EQ(Img().Dsp[OutBaseStd[0]], 1);
     EXPECT_TRUE(F().LineRoutR[3].Visible());

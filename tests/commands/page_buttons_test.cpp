@@ -49,7 +49,7 @@ TEST_P(LockTable, DisablesWhatALockedDeviceMustNotChange) {
     for (int16_t i = 0; i <= 10; ++i) f.ImageBtn[i].SetEnabled(c.isLocked);
     f.ImageBtn[4].SetEnabled(true);
     f.ImageBtn[5].SetEnabled(true);
-    ShowPageButtons(*s);
+    ShowPageButtons(*s, kSlot);
 
     const bool on = !c.isLocked;
     for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(f.FramePage[p].Enabled(), on) << p;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Lock, LockTable, testing::ValuesIn(kLockCases),
 TEST_F(EditorCommands, TheOtherLockButtonKeepsItsState) {
     s->DevData[kSlot].PasswordSet = 1.0;
     f.ImageBtn[5].SetEnabled(false);
-    ShowPageButtons(*s);
+    ShowPageButtons(*s, kSlot);
     EXPECT_FALSE(f.ImageBtn[4].Enabled());
     EXPECT_FALSE(f.ImageBtn[5].Enabled());
 }
@@ -95,7 +95,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
     auto& names = s->ChannelName[kSlot];
     const std::string given[] = {"InL", "", "Left-Outer", " R", "Sub"};
     for (size_t ch = 0; ch < 5; ++ch) names[ch] = given[ch];
-    ShowNameTabs(*s);
+    ShowNameTabs(*s, kSlot);
     const std::string centred[] = {"  InL ", "      ", "Left-Outer", "   R  ", "  Sub "};
     const std::string shown[] = {"InL", "", "Left-Outer", "R", "Sub"};
     for (int16_t ch = 0; ch < 5; ++ch) {
@@ -107,7 +107,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
         EXPECT_EQ(f.FrameGain[ch].Caption(), shown[ch]);
     }
     // Twice gives the same.
-    ShowNameTabs(*s);
+    ShowNameTabs(*s, kSlot);
     EXPECT_EQ(names[0], "  InL ");
     EXPECT_EQ(f.LblNameTab[0].Caption(), "InL");
     // Tabs other than the channels keep their names.
@@ -118,8 +118,8 @@ TEST_F(EditorCommands, An860RGoesToItsOwnBodies) {
     s->DevType[kSlot] = 3;
     s->DevData[kSlot].Locked = 1.0;
     s->ChannelName[kSlot][0] = std::string(1, 'X');
-    ShowPageButtons(*s);
-    ShowNameTabs(*s);
+    ShowPageButtons(*s, kSlot);
+    ShowNameTabs(*s, kSlot);
     EXPECT_TRUE(f.FramePage[0].Enabled());
     EXPECT_EQ(s->ChannelName[kSlot][0], "X");
 }

@@ -20,15 +20,15 @@ TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted
     const auto filling = Filling();
     Img().Dsp[PolarityByteStd] = 0xE0;  // stray bits 5..7 are cleaned by the next send
     F().Check2[0].SetValue(1);
-    EXPECT_TRUE(SendPolarity(S(), 0).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 1);
     F().Check2[1].SetValue(2);  // greyed
-    EXPECT_TRUE(SendPolarity(S(), 1).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 1).Applied());
     EXPECT_EQ(Dev().Polarity[1], 1);
     EXPECT_EQ(F().Check2[1].ForeColor(), kEdOn);
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 3);
     F().Check2[0].SetValue(0);
-    EXPECT_TRUE(SendPolarity(S(), 0).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 0).Applied());
     EXPECT_EQ(F().Check2[0].ForeColor(), kEdOff);
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 2);
     const auto sent = Sent();
@@ -41,13 +41,13 @@ TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted
 TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
     for (int16_t ch = 0; ch < 5; ++ch) {
         Dev().Mute[ch] = 1;
-        EXPECT_TRUE(SendMute(S(), ch).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, ch).Applied());
         EXPECT_EQ(F().ImgMute[ch].Picture(), F().ImgMuteON.Picture());
     }
     EXPECT_EQ(Img().Dsp[MuteByteStd], 31);
     Dev().Mute[4] = 0;
     ClearSent();
-    EXPECT_TRUE(SendMute(S(), 4).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 4).Applied());
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteOFF.Picture());
     EXPECT_EQ(Img().Dsp[MuteByteStd], 15);
     ASSERT_EQ(Sent().size(), 1u);
@@ -57,9 +57,9 @@ TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
 TEST_F(PolarityMuteTest, WhileEditorBusyNothingIsSent) {
     S().EditorBusy = kTrue;
     F().Check2[3].SetValue(1);
-    EXPECT_TRUE(SendPolarity(S(), 3).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 3).Applied());
     Dev().Mute[3] = 1;
-    EXPECT_TRUE(SendMute(S(), 3).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 3).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByteStd] & 8, 8);
     EXPECT_EQ(Img().Dsp[MuteByteStd] & 8, 8);
     EXPECT_TRUE(Sent().empty());

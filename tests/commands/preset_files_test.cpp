@@ -78,7 +78,7 @@ TEST_P(PresetSave, WritesTheImageRecordAsItIsAndSendsNothing) {
     FillImage(type, 11);
     const std::string path = PathOf("hall.preset");
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     const Bytes file = ReadFile(path);
     EXPECT_EQ(file.size(), type == 3 ? 1363u : 1203u);
     EXPECT_EQ(file, Record(type));
@@ -103,7 +103,7 @@ TEST_F(PresetTest, SaveReplacesAnOldFileWhole) {
     WriteFile(path, Pattern(5000, 3));
     FillImage(0, 40);
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     EXPECT_EQ(ReadFile(path), Record(0));
 }
 
@@ -120,10 +120,10 @@ TEST_F(PresetTest, SaveKilledAnywhereLeavesTheOldOrTheNewRecordAndTheNextSaveNoD
     ASSERT_NO_FATAL_FAILURE(testing_support::KillWritersAndCheck(path, contents, 200, [&](int k) {
         FillImage(0, 11 + k % 2);
         hb_.QueueFileDialogPath(path);
-        SavePresetFile(rt_, S());
+        SavePresetFile(rt_, S(), kSlot);
     }));
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     EXPECT_EQ(ReadFile(path), contents[1]);
     EXPECT_EQ(FolderListing(), std::vector<std::string>{path});
     EXPECT_TRUE(Messages().empty());
@@ -146,16 +146,16 @@ TEST_P(PresetRoundTrip, SaveLoadSaveGivesTheSameFileAndSendsTheBlocksInOrder) {
     ValidImage(type, 100, 0x04, 1);
     const std::string first = PathOf(type == 3 ? "a.86r" : "a.860");
     hb_.QueueFileDialogPath(first);
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     const Bytes saved = ReadFile(first);
     ASSERT_EQ(saved, Record(type));
 
     ValidImage(type, 120, 0x00, 2);
     hb_.QueueFileDialogPath(first);
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     const std::string second = PathOf(type == 3 ? "b.86r" : "b.860");
     hb_.QueueFileDialogPath(second);
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     EXPECT_THAT(ReadFile(second), testing::ElementsAreArray(saved));
 
     const auto sent = Sent();
@@ -186,7 +186,7 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     const std::string path = PathOf("a.860");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
     EXPECT_EQ(F().GainText[2].Text(), "-10");
     EXPECT_EQ(Dev().Mute[2], 1);
@@ -210,7 +210,7 @@ TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     const std::string path = PathOf("b.240");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(F().Caption(), "USB  TQ4-240  - file loaded: b.240");
     EXPECT_EQ(Dev().Mute[3], 1);
     EXPECT_TRUE(Sent().empty());
@@ -228,7 +228,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
     const auto before = Img();
-    EXPECT_EQ(LoadPresetFile(rt_, S()).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(LoadPresetFile(rt_, S(), kSlot).Outcome, ExchangeOutcome::Refused);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
     EXPECT_EQ(Dev().Mute[3], 0);
@@ -247,7 +247,7 @@ TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     const std::string path = PathOf("r.86r");
     WriteFile(path, Pattern(kImage860RSize, 8));
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(Sent().size(), 17u);  // 16 blocks and the apply command
     EXPECT_EQ(editor.Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: r.86r");
     EXPECT_FALSE(editor.ProgressBar1.Visible());
@@ -279,7 +279,7 @@ TEST_P(PresetLonger, LoadsTheFirstRecord) {
     FromBytes(before, Img());
 
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_THAT(Record(0), testing::ElementsAreArray(expected));
     EXPECT_EQ(DeviceWork(), Bytes(file.begin(), file.begin() + 352));
     EXPECT_EQ(Sent().size(), 12u);
@@ -304,7 +304,7 @@ TEST_P(PresetShort, IsRefusedAndChangesNothing) {
     const std::string path = PathOf("short");
     WriteFile(path, Pattern(size, 77));
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(Record(type), before);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Messages(), std::vector<std::string>{" File wrong.| Error"});
@@ -324,7 +324,7 @@ TEST_F(PresetTest, MissingFileIsReportedAndNotCreated) {
     Open(0);
     const Bytes before = Record(0);
     hb_.QueueFileDialogPath(PathOf("nothing.860"));
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not found. Try again.| Error"});
     EXPECT_TRUE(FolderListing().empty());
     EXPECT_EQ(Record(0), before);
@@ -350,7 +350,7 @@ TEST_P(PresetNotAFile, EndsTheLoadSilentlyAndChangesNothing) {
     {
         const testing_support::FifoWriterGuard writer(path, valid);
         hb_.QueueFileDialogPath(path);
-        EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+        EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     }
     EXPECT_EQ(Record(0), before);
     EXPECT_TRUE(Sent().empty());
@@ -371,9 +371,9 @@ TEST_F(PresetTest, CancelChangesNothing) {
     F().SetCaption("before");
     const Bytes before = Record(0);
     hb_.QueueFileDialogCancel();
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     hb_.QueueFileDialogCancel();
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     EXPECT_EQ(hb_.FileDialogs().size(), 2u);
     EXPECT_EQ(Record(0), before);
     EXPECT_EQ(F().Caption(), "before");
@@ -394,7 +394,7 @@ TEST_F(PresetTest, LostDeviceEndsTheLoad) {
     sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(path);
     const auto before = Img();
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Lost());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Lost());
     // The image keeps what the editor shows: the device did not take the file.
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
@@ -425,7 +425,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     WriteFile(path, Pattern(1203, 1));
     sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S()).Lost());
+    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Lost());
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(S().EditorHwnd[kSlot], kNoEditorHwnd);
     EXPECT_EQ(Sent().size(), 4u);
@@ -436,7 +436,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
 TEST_F(PresetTest, SaveIntoAMissingFolderFailsWithAMessage) {
     Open(0);
     hb_.QueueFileDialogPath(PathOf("no/such/folder/a.860"));
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
     EXPECT_TRUE(FolderListing().empty());
 }
@@ -450,7 +450,7 @@ TEST_F(PresetTest, SaveIntoAReadOnlyFolderFailsWithAMessage) {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S());
+    SavePresetFile(rt_, S(), kSlot);
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
     EXPECT_EQ(ReadFile(path), Pattern(700, 2));
 }
@@ -463,7 +463,7 @@ TEST_F(PresetTest, FailedWriteKeepsTheOldFile) {
     WriteFile(path, Pattern(700, 2));
     hb_.QueueFileDialogPath(path);
     testing_support::WithFileSizeLimit(512, [&] {
-        SavePresetFile(rt_, S());
+        SavePresetFile(rt_, S(), kSlot);
         return true;
     });
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});

@@ -60,7 +60,7 @@ TEST_P(ProjectLoad, FillsTheProgramsOfItsModelOrRefusesTheFile) {
     const std::string path = PathOf("show.prj");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    EXPECT_EQ(LoadProjectFile(rt_, S()), c.loads);
+    EXPECT_EQ(LoadProjectFile(rt_, S(), kSlot), c.loads);
     const Bytes after = Store(c.type);
     if (c.loads) {
         const size_t loaded = c.programs * c.record;
@@ -104,7 +104,7 @@ TEST_F(ProjectTest, DialogIsSetUpForTheModel) {
     for (int type = 0; type < 4; ++type) {
         OpenType(type);
         hb_.QueueFileDialogCancel();
-        EXPECT_FALSE(LoadProjectFile(rt_, S()));
+        EXPECT_FALSE(LoadProjectFile(rt_, S(), kSlot));
         ASSERT_FALSE(hb_.FileDialogs().empty()) << "no dialog for type " << type;
         const auto& d = hb_.FileDialogs().back();
         EXPECT_FALSE(d.save);
@@ -121,7 +121,7 @@ TEST_F(ProjectTest, MissingNameIsAWrongFileAndCreatesNothing) {
     Open(0);
     const Bytes before = Store(0);
     hb_.QueueFileDialogPath(PathOf("none.pj8"));
-    EXPECT_FALSE(LoadProjectFile(rt_, S()));
+    EXPECT_FALSE(LoadProjectFile(rt_, S(), kSlot));
     EXPECT_EQ(Messages(), std::vector<std::string>{" File wrong.| Load Project"});
     EXPECT_EQ(Store(0), before);
     EXPECT_TRUE(FolderListing().empty());
@@ -145,7 +145,7 @@ TEST_P(ProjectNotAFile, FailsQuietlyAndChangesNothing) {
     {
         const testing_support::FifoWriterGuard writer(path, valid);
         hb_.QueueFileDialogPath(path);
-        loaded = LoadProjectFile(rt_, S());
+        loaded = LoadProjectFile(rt_, S(), kSlot);
     }
     EXPECT_FALSE(loaded);
     EXPECT_EQ(Store(1), before);
@@ -162,7 +162,7 @@ TEST_F(ProjectTest, UnreadableNameFailsQuietly) {
     Open(0);
     std::filesystem::create_directory(PathOf("folder.pj8"));
     hb_.QueueFileDialogPath(PathOf("folder.pj8"));
-    EXPECT_FALSE(LoadProjectFile(rt_, S()));
+    EXPECT_FALSE(LoadProjectFile(rt_, S(), kSlot));
     EXPECT_TRUE(Messages().empty());
 }
 

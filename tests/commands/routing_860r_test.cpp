@@ -60,7 +60,7 @@ protected:
     // The mixer cell picture's click: toggles the on bit, then sends.
     void ClickCell(int16_t idx) {
         Img().Data[kMixer + static_cast<size_t>(idx)] ^= 128;
-        EXPECT_TRUE(SendInputRouting(S(), idx).Applied());
+        EXPECT_TRUE(SendInputRouting(S(), kSlot, idx).Applied());
     }
     bool CellShownOn(int16_t idx) { return F().ImgCheckRoutIn[idx].Picture() == F().ImgRoutOn.Picture(); }
 
@@ -110,7 +110,7 @@ TEST_F(Routing860R, AMixerCellSendsItsWholeRow) {
         uint8_t& cell = Img().Data[kMixer + static_cast<size_t>(c.idx)];
         cell = static_cast<uint8_t>(c.on ? cell | 128 : cell & 127);
         F().SliderRoutIn[c.idx].SetValue(c.slider);
-        EXPECT_TRUE(SendInputRouting(S(), c.idx).Applied());
+        EXPECT_TRUE(SendInputRouting(S(), kSlot, c.idx).Applied());
         EXPECT_EQ(cell, c.byte);
         EXPECT_EQ(F().TextRoutIn[c.idx].Text(), c.text);
         EXPECT_EQ(F().Line4[c.idx].Visible(), c.on);
@@ -154,7 +154,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
             F().CheckRoutOut[c.k].SetValue(c.checked);
             F().UpDownRoutOut[c.k].SetValue(c.updown);
         });
-        EXPECT_TRUE(SendOutputRouting860R(S(), c.k).Applied());
+        EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, c.k).Applied());
         const int o = c.ch - 4;
         const size_t base = OutBase860R[static_cast<size_t>(o)];
         EXPECT_EQ(Img().Dsp[base + static_cast<size_t>(c.k)], c.byte);
@@ -182,7 +182,7 @@ TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
     S().CurChannel[kSlot] = 2;
     const Image860RRec before = Img();
     Refreshing(S(), [&] { F().CheckRoutOut[0].SetValue(1); });
-    EXPECT_TRUE(SendOutputRouting860R(S(), 0).Applied());
+    EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().TextRoutOut[0].Text(), "-30");
     EXPECT_TRUE(Sent().empty());
@@ -196,7 +196,7 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
         F().OptionNoiseLev[1].SetValue(true);
         F().SliderNoiseLev.SetValue(1);
     });
-    EXPECT_TRUE(SendNoiseGenerator860R(S()).Applied());
+    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) EXPECT_FALSE(F().Line4[i].Visible()) << i;
     for (int16_t i = 0; i < 4; ++i) EXPECT_TRUE(F().Line5[i].Visible()) << i;
@@ -212,7 +212,7 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
 
     ClearSent();
     Refreshing(S(), [&] { F().CheckNoiseGenEn.SetValue(0); });
-    EXPECT_TRUE(SendNoiseGenerator860R(S()).Applied());
+    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) {
         EXPECT_EQ(F().Line4[i].Visible(), i == 0 || i == 6 || i == 10 || i == 15) << i;
@@ -231,7 +231,7 @@ TEST_F(Routing860R, TheGeneratorOffStillSendsTypeAndLevel) {
         F().OptionNoiseLev[0].SetValue(true);
         F().SliderNoiseLev.SetValue(41);
     });
-    EXPECT_TRUE(SendNoiseGenerator860R(S()).Applied());
+    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 0, 0})});
     EXPECT_EQ(F().TextNoiseLev.Text(), "-40");
     EXPECT_DOUBLE_EQ(F().SlNoiseLev.Top(), 1580);
@@ -239,18 +239,18 @@ TEST_F(Routing860R, TheGeneratorOffStillSendsTypeAndLevel) {
 }
 
 TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
-    EXPECT_TRUE(SendDigitalInput(S(), 1).Applied());
+    EXPECT_TRUE(SendDigitalInput(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Data[38], 1);
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
-    EXPECT_TRUE(SendDigitalInput(S(), 0).Applied());
+    EXPECT_TRUE(SendDigitalInput(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Data[38], 0);
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOff);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 1}), Frame(36, {0, 0, 0, 0, 0, 0, 0, 0})}));
     // A connector byte from the device that names no connector lights none, and is kept.
     ClearSent();
-    EXPECT_TRUE(SendDigitalInput(S(), 7).Applied());
+    EXPECT_TRUE(SendDigitalInput(S(), kSlot, 7).Applied());
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOff);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 7})});
@@ -261,7 +261,7 @@ TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
         F().OptionNoiseLev[1].SetValue(true);
         F().SliderNoiseLev.SetValue(11);
     });
-    EXPECT_TRUE(SendNoiseGenerator(S()).Applied());
+    EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 30})});
 }
 
@@ -275,14 +275,14 @@ TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing)
     S().CurChannel[kSlot] = 4;
     F().CheckRoutOut[3].SetValue(1);
     F().UpDownRoutOut[3].SetValue(20);
-    EXPECT_TRUE(SendOutputRouting860R(S(), 3).Applied());
+    EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 3).Applied());
     EXPECT_EQ(Img().Dsp[323], 148);
     EXPECT_TRUE(F().LineRoutRout[3].Visible());
-    EXPECT_TRUE(SendDigitalInput860R(S(), 1).Applied());
+    EXPECT_TRUE(SendDigitalInput860R(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Data[38], 1);
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
     F().CheckNoiseGenEn.SetValue(1);
-    EXPECT_TRUE(SendNoiseGenerator860R(S()).Applied());
+    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
     EXPECT_EQ(Img().Data[34], 1);
     EXPECT_TRUE(F().Line5[0].Visible());
     EXPECT_TRUE(Sent().empty());
@@ -293,12 +293,11 @@ TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing)
 TEST_F(Routing860R, AStandardSlotLeavesThe860RWindowAlone) {
     constexpr int16_t kOther = 7;
     S().DevType[kOther] = 0;
-    S().CurDevice = kOther;
-    // Slot 7 has no device: nothing goes out.
-    EXPECT_EQ(SendDigitalInput(S(), 1).Outcome, ExchangeOutcome::Refused);
-    EXPECT_EQ(SendNoiseGenerator(S()).Outcome, ExchangeOutcome::Refused);
+    // Slot 7 has no device and no editor: nothing goes out, and no window is made for it.
+    EXPECT_EQ(SendDigitalInput(S(), kOther, 1).Outcome, ExchangeOutcome::Suppressed);
+    EXPECT_EQ(SendNoiseGenerator(S(), kOther).Outcome, ExchangeOutcome::Suppressed);
     EXPECT_EQ(editors_.Find(kOther), nullptr);
-    EXPECT_NE(stdEditors_.Find(kOther), nullptr);
+    EXPECT_EQ(stdEditors_.Find(kOther), nullptr);
 }
 
 }  // namespace

@@ -31,48 +31,48 @@ protected:
         Shared& s = S();
         DevRec& d = Dev();
         f.Slider1[5].SetValue(40);
-        EXPECT_TRUE(SendGain(s, 5).Applied());
+        EXPECT_TRUE(SendGain(s, kSlot, 5).Applied());
         f.UpDown2[0].SetValue(300);
         f.UpDown1[0].SetValue(7);
-        EXPECT_TRUE(SendDelay(s, 0).Applied());
+        EXPECT_TRUE(SendDelay(s, kSlot, 0).Applied());
         f.Check2[3].SetValue(1);
-        EXPECT_TRUE(SendPolarity(s, 3).Applied());
+        EXPECT_TRUE(SendPolarity(s, kSlot, 3).Applied());
         d.Mute[5] = 1;
-        EXPECT_TRUE(SendMute(s, 5).Applied());
+        EXPECT_TRUE(SendMute(s, kSlot, 5).Applied());
         ShowChannel(3);
         f.SliderNG[1].SetValue(4);
         f.CheckNGByp.SetValue(1);
-        EXPECT_TRUE(SendNoiseGate(s, 1).Applied());
+        EXPECT_TRUE(SendNoiseGate(s, kSlot, 1).Applied());
         f.CheckCmp.SetValue(0);
-        EXPECT_TRUE(SendCompressorOnOff(s).Applied());
+        EXPECT_TRUE(SendCompressorOnOff(s, kSlot).Applied());
         f.SliderCmp[5].SetValue(3);
-        EXPECT_TRUE(SendCompressor(s, 5).Applied());
+        EXPECT_TRUE(SendCompressor(s, kSlot, 5).Applied());
         f.TxtEqFreq[11].SetText("5000");
         f.UDEqQ[11].SetValue(40);
         f.Slider2[11].SetValue(12);
-        EXPECT_TRUE(SendEqBand(s, 11).Applied());
+        EXPECT_TRUE(SendEqBand(s, kSlot, 11).Applied());
         f.CheckEqByp.SetValue(1);
-        EXPECT_TRUE(SendEqBypass(s).Applied());
+        EXPECT_TRUE(SendEqBypass(s, kSlot).Applied());
         ShowChannel(5);
         f.CheckLimByp.SetValue(1);
-        EXPECT_TRUE(SendLimiterBypass(s).Applied());
+        EXPECT_TRUE(SendLimiterBypass(s, kSlot).Applied());
         f.SliderLim[1].SetValue(20);
-        EXPECT_TRUE(SendLimiter(s).Applied());
+        EXPECT_TRUE(SendLimiter(s, kSlot).Applied());
         f.TextHpLpF[1].SetText("2500");
         f.ComboHpLpS[1].SetListIndex(3);
-        EXPECT_TRUE(SendXover(s, 1).Applied());
+        EXPECT_TRUE(SendXover(s, kSlot, 1).Applied());
         d.EqBandBypass[55] = 1.0;
         f.TxtEqFreq[14].SetText("300");
-        EXPECT_TRUE(SendEqBand(s, 14).Applied());
+        EXPECT_TRUE(SendEqBand(s, kSlot, 14).Applied());
         f.ComboVoltage[2].SetListIndex(0);
-        EXPECT_TRUE(SendSpeakerDrive(s).Applied());
+        EXPECT_TRUE(SendSpeakerDrive(s, kSlot).Applied());
         f.CheckLinkOut[4].SetValue(1);
-        EXPECT_TRUE(SendChannelLinks(s).Applied());
+        EXPECT_TRUE(SendChannelLinks(s, kSlot).Applied());
         f.CheckLineOut.SetValue(1);
         s.StbyMirroring[static_cast<size_t>(s.CurDevice)] = 1;
-        EXPECT_TRUE(SendTriggerSettings(s).Applied());
+        EXPECT_TRUE(SendTriggerSettings(s, kSlot).Applied());
         s.TrigEnable[static_cast<size_t>(s.CurDevice)] = 1;
-        EXPECT_TRUE(SendInputTrigger(s).Applied());
+        EXPECT_TRUE(SendInputTrigger(s, kSlot).Applied());
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
         SCOPED_TRACE(c.slider);
         ClearSent();
         F().Slider1[4].SetValue(c.slider);
-        EXPECT_TRUE(SendGain(S(), 4).Applied());
+        EXPECT_TRUE(SendGain(S(), kSlot, 4).Applied());
         EXPECT_EQ(Img().Dsp[GainOfs860R[4]], c.byte);
         EXPECT_EQ(F().GainText[4].Text(), c.text);
         EXPECT_DOUBLE_EQ(F().GainSl[4].Top(), c.knobTop);
@@ -100,18 +100,18 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
     EXPECT_EQ(Sent()[0].size(), 13u);
     F().Slider1[4].SetValue(25);
     ClearSent();
-    EXPECT_TRUE(SendGain(S(), 4).Applied());
+    EXPECT_TRUE(SendGain(S(), kSlot, 4).Applied());
     EXPECT_EQ(Sent()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x04, 0, 0, 0, 0, 0, 0, 0x78, 0xF7}));
     S().DecimalIsComma = 1;
     F().Slider1[2].SetValue(100);
-    EXPECT_TRUE(SendGain(S(), 2).Applied());
+    EXPECT_TRUE(SendGain(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "-37,5");
 }
 
 TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
     F().UpDown2[1].SetValue(10);
     F().UpDown1[1].SetValue(24);
-    EXPECT_TRUE(SendDelay(S(), 1).Applied());
+    EXPECT_TRUE(SendDelay(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().Text2[1].Text(), "10.499");
     EXPECT_EQ(Img().Dsp[85], 0x00);
     EXPECT_EQ(Img().Dsp[86], 0x0A);
@@ -120,19 +120,19 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 
     F().UpDown2[3].SetValue(850);
     F().UpDown1[3].SetValue(48);
-    EXPECT_TRUE(SendDelay(S(), 3).Applied());
+    EXPECT_TRUE(SendDelay(S(), kSlot, 3).Applied());
     EXPECT_EQ(F().Text2[3].Text(), "850.998");
     EXPECT_EQ(Sent().back(), Frame(CmdSetDelay, {3, 0, 0, 0, 0, 0x03, 0x52, 0x30}));
 
     ClearSent();
-    ShowDelayUnit(S(), 1);
+    ShowDelayUnit(S(), kSlot, 1);
     EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
     EXPECT_EQ(F().Text2[1].Text(), "3.56966");
     for (int16_t ch = 0; ch < 7; ++ch) EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ m ]") << ch;
     EXPECT_EQ(F().Option1[1].ForeColor(), kEdOn);
     EXPECT_EQ(F().Option1[0].ForeColor(), kEdOff);
-    ShowDelayUnit(S(), 0);
+    ShowDelayUnit(S(), kSlot, 0);
     EXPECT_EQ(F().Text2[6].Text(), "0");
     EXPECT_EQ(F().FrameDly[6].Caption(), "Delay [ ms ]");
     EXPECT_TRUE(Sent().empty());
@@ -141,12 +141,12 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     for (const int16_t ch : {0, 2}) {
         testing_support::Refreshing(S(), [&] { F().Check2[ch].SetValue(1); });
-        EXPECT_TRUE(SendPolarity(S(), ch).Applied());
+        EXPECT_TRUE(SendPolarity(S(), kSlot, ch).Applied());
     }
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 5);
     ClearSent();
     testing_support::Refreshing(S(), [&] { F().Check2[6].SetValue(1); });
-    EXPECT_TRUE(SendPolarity(S(), 6).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 6).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 69);
     EXPECT_EQ(F().Check2[6].ForeColor(), kEdOn);
     ASSERT_EQ(Sent().size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     Dev().Mute[4] = 1;
     Dev().Mute[6] = 1;
     ClearSent();
-    EXPECT_TRUE(SendMute(S(), 6).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 6).Applied());
     EXPECT_EQ(Img().Dsp[MuteByte860R], 80);
     EXPECT_EQ(F().ImgMute[6].Picture(), F().ImgMuteON.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetMute, {6, 0, 0, 0, 0, 0, 0, 1}));
@@ -164,31 +164,31 @@ TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
 TEST_F(Senders860RTest, DynamicsSliderEndsAndBypassBits) {
     ShowChannel(2);
     F().SliderNG[0].SetValue(1);
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
     EXPECT_EQ(F().NGText[0].Text(), "-60");
     EXPECT_EQ(Img().Dsp[161], 6);
     F().SliderNG[0].SetValue(7);
     F().CheckNGByp.SetValue(1);
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
     EXPECT_EQ(F().NGText[0].Text(), "-90");
     EXPECT_FALSE(F().FrameNG.Enabled());
     EXPECT_EQ(Sent().back()[8], 1);  // p5 bypass
 
     F().SliderCmp[1].SetValue(31);
-    EXPECT_TRUE(SendCompressor(S(), 1).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().CmpText[1].Text(), "2:1");
     F().SliderCmp[1].SetValue(1);
-    EXPECT_TRUE(SendCompressor(S(), 1).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().CmpText[1].Text(), "32:1");
     EXPECT_EQ(Img().Dsp[CmpOfs860R[2] + 1], 30);
     F().SliderCmp[0].SetValue(151 - 91);
-    EXPECT_TRUE(SendCompressor(S(), 0).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 0).Applied());
     EXPECT_EQ(F().CmpText[0].Text(), "0.2");
 
     Img().Dsp[DynBypassByte860R] = 0;
     F().CheckCmp.SetValue(1);
     ClearSent();
-    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByte860R], 4);
     EXPECT_EQ(Dev().DynFlag[2], 1);
     const auto c = CmpOfs860R[2];
@@ -197,7 +197,7 @@ TEST_F(Senders860RTest, DynamicsSliderEndsAndBypassBits) {
 
     ShowChannel(5);
     F().SliderLim[4].SetValue(1);
-    EXPECT_TRUE(SendLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
     EXPECT_EQ(F().LimText[4].Text(), "5.0");
     EXPECT_EQ(Img().Dsp[LimOfs860R[5] + 1], 49);
     EXPECT_EQ(Sent().back()[4], 5);
@@ -207,7 +207,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     ShowChannel(4);
     F().TextHpLpF[0].SetText("1000");
     F().ComboHpLpS[0].SetListIndex(7);
-    EXPECT_TRUE(SendXover(S(), 0).Applied());
+    EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp[331], 0x03);
     EXPECT_EQ(Img().Dsp[332], 0xE8);
     EXPECT_EQ(Img().Dsp[333], 7);
@@ -216,7 +216,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     ShowChannel(6);
     F().TextHpLpF[1].SetText("99.7");
     F().ComboHpLpS[1].SetListIndex(0);
-    EXPECT_TRUE(SendXover(S(), 1).Applied());
+    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().TextHpLpF[1].Text(), "99");
     EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], 99);
     EXPECT_EQ(Img().Dsp[431], 99);
@@ -225,7 +225,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     F().ComboVoltage[0].SetListIndex(0);
     F().ComboVoltage[1].SetListIndex(1);
     F().ComboVoltage[2].SetListIndex(1);
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByte860R], 20);
     EXPECT_EQ(Sent().back(), Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 20}));
 }
@@ -236,7 +236,7 @@ TEST_F(Senders860RTest, EqBandOnAnOutputPage) {
     F().TxtEqFreq[13].SetText("80");
     F().UDEqQ[13].SetValue(12);
     F().Slider2[13].SetValue(31);
-    EXPECT_TRUE(SendEqBand(S(), 13).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 13).Applied());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x05, 0x04, 0x01, 0x00, 0x03, 0x00, 0x50, 0x0C, 0x1E, 0xF7}));
     EXPECT_EQ(Img().Dsp[342], 3);
     EXPECT_EQ(Img().Dsp[346], 30);
@@ -266,7 +266,7 @@ TEST_F(Senders860RTest, EqFrequencyTextIsRepairedClampedAndCut) {
         Img().Dsp[105] = 0x03;
         Img().Dsp[106] = 0xE8;
         F().TxtEqFreq[2].SetText(c.typed);
-        EXPECT_TRUE(SendEqBand(S(), 2).Applied());
+        EXPECT_TRUE(SendEqBand(S(), kSlot, 2).Applied());
         EXPECT_EQ(F().TxtEqFreq[2].Text(), c.shown);
         EXPECT_EQ(Img().Dsp[105], c.hi);
         EXPECT_EQ(Img().Dsp[106], c.lo);
@@ -281,7 +281,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     Dev().EqBandBypass[24] = 1.0;
     Dev().EqBandBypass[35] = 1.0;
     F().TxtEqFreq[0].SetText("100");
-    EXPECT_TRUE(SendEqBand(S(), 0).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp[234], 0x08);
     EXPECT_EQ(Img().Dsp[235], 0x01);
     EXPECT_EQ(Sent().back()[6], 1);  // p3: this band is bypassed
@@ -293,7 +293,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     Dev().EqBandBypass[59] = 1.0;
     Dev().EqBandBypass[62] = 1.0;
     F().TxtEqFreq[12].SetText("100");
-    EXPECT_TRUE(SendEqBand(S(), 12).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
     EXPECT_EQ(Img().Dsp[458], 0x00);
     EXPECT_EQ(Img().Dsp[459], 0x12);
 
@@ -301,13 +301,13 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     Img().Dsp[EqBypassByte860R] = 0x41;
     F().CheckEqByp.SetValue(1);
     ClearSent();
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x43);
     EXPECT_EQ(Dev().ChanEqBypass[1], 1);
     EXPECT_FALSE(F().FrameEq[0].Enabled());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x06, 0x01, 0, 0, 0, 0, 0, 0, 0x01, 0xF7}));
     F().CheckEqByp.SetValue(0);
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x41);
     EXPECT_EQ(Sent().back()[11], 0);
 }
@@ -315,29 +315,29 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
 TEST_F(Senders860RTest, EqPageRoutines) {
     ShowChannel(0);
     Dev().ChanEqBypass[0] = 0;  // markers show only on a channel whose EQ is not bypassed
-    ToggleEqCursor(S());
+    ToggleEqCursor(S(), kSlot);
     EXPECT_EQ(Dev().EqCursor[0], 1);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOn);
     for (int16_t k = 0; k <= 11; ++k) EXPECT_TRUE(F().Label5[k].Visible()) << k;
     for (int16_t k = 12; k <= 16; ++k) EXPECT_FALSE(F().Label5[k].Visible()) << k;
     EXPECT_GT(F().Label5[0].ZRank(), F().Label5[1].ZRank());
     EXPECT_EQ(Img().UiState[30], 1);
-    ToggleEqCursor(S());
+    ToggleEqCursor(S(), kSlot);
     EXPECT_FALSE(F().Label5[0].Visible());
     EXPECT_EQ(Img().UiState[30], 0);
 
     ShowChannel(6);
-    ToggleEqBandBypass(S(), 14);
+    ToggleEqBandBypass(S(), kSlot, 14);
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[60], 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     ShowChannel(3);
-    ToggleEqBandBypass(S(), 3);
+    ToggleEqBandBypass(S(), kSlot, 3);
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[39], 1.0);
 
     ShowChannel(6);
     for (int16_t c = 12; c <= 16; ++c) F().TxtEqFreq[c].SetText("1000");
     ClearSent();
-    EXPECT_TRUE(FlattenEq(S()).Applied());
+    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 5u);
     for (uint8_t k = 0; k < 5; ++k) {
@@ -351,12 +351,12 @@ TEST_F(Senders860RTest, EqPageRoutines) {
 TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
     ShowChannel(4);
     S().GraphMidY = 0;
-    RecalcEqCurves(S());
+    RecalcEqCurves(S(), kSlot);
     EXPECT_FALSE(F().Picture1[0].DrawnItems().empty());
     EXPECT_DOUBLE_EQ(S().GraphMidY, F().Picture1[0].ScaleHeight() / 2);
     F().TxtEqFreq[12].SetText("20");
     F().Slider2[12].SetValue(31);
-    EXPECT_TRUE(SendEqBand(S(), 12).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
     EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Top()), static_cast<float>(S().GraphMidY - 6 + 60));
     EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Left()), -60.0f);
 }
@@ -365,7 +365,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     F().CheckLinkOut[0].SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
     F().CheckLinkOut[6].SetValue(1);
-    EXPECT_TRUE(SendChannelLinks(S()).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[LinkByte860R], 73);
     EXPECT_EQ(S().ChanLink[kSlot][3], 1);
     EXPECT_EQ(F().LblLinkOut[6].ForeColor(), kEdOn);
@@ -373,14 +373,14 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 73}));
 
     ClearSent();
-    EXPECT_TRUE(SendLedMode(S(), 2).Applied());
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(Dev().LedMode, 2);
     S().UiUpdating = kTrue;  // set as a refresh sets it: the box's own click handler stays out
     F().CheckSleepMode.SetValue(1);
     S().UiUpdating = kFalse;
-    EXPECT_TRUE(SendSleepMode(S()).Applied());
+    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
     EXPECT_EQ(Dev().SleepOn, 1);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -388,7 +388,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(sent[1], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
 
     Dev().Standby = 1;
-    EXPECT_TRUE(SendStandby(S()).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
     for (const char* name : {"FrameBtnPage", "FrameInLink", "FrameOutLink", "FrameBtnIcon"}) {
         EXPECT_FALSE(F().Get<ui::Frame>(name).Visible()) << name;
     }
@@ -396,7 +396,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetStandby, {1}));
     Dev().Standby = 0;
-    EXPECT_TRUE(SendStandby(S()).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
     EXPECT_TRUE(F().FrameOutLink.Visible());
     EXPECT_FALSE(F().FrameStandByON.Visible());
 }
@@ -404,7 +404,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
 TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     Img().Data[21] = 3;
     S().TrigEnable[kSlot] = 1;
-    EXPECT_TRUE(SendInputTrigger(S()).Applied());
+    EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
     const uint8_t lineOut = Img().Dsp[TriggerByte860R];
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -414,7 +414,7 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(F().Check3.ForeColor(), kEdOn);
     ClearSent();
     S().TrigEnable[kSlot] = 0;
-    EXPECT_TRUE(SendInputTrigger(S()).Applied());
+    EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
     EXPECT_EQ(Img().Data[21], 3);
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
     EXPECT_EQ(F().Check3.ForeColor(), kEdOff);
@@ -422,7 +422,7 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     S().DevType[kSlot] = 0;  // another family: nothing
     ClearSent();
     S().TrigEnable[kSlot] = 1;
-    EXPECT_TRUE(SendInputTrigger(S()).Applied());
+    EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Data[21], 3);
 }
@@ -435,7 +435,7 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
         S().UiUpdating = kTrue;  // the box's own click handler stays out
         F().CheckLineOut.SetValue(1);
         S().UiUpdating = guard;
-        EXPECT_TRUE(SendTriggerSettings(S()).Applied());
+        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
         EXPECT_EQ(S().UiUpdating, guard);
         EXPECT_EQ(Img().Data[47], 1);
         EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
@@ -447,7 +447,7 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
         EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
         S().UiUpdating = kFalse;
         S().StbyMirroring[kSlot] = 0;
-        EXPECT_TRUE(SendTriggerSettings(S()).Applied());
+        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
         EXPECT_TRUE(F().CheckLineOut.Enabled());
         EXPECT_EQ(F().Check4[0].ForeColor(), kEdOff);
     }
@@ -466,7 +466,7 @@ TEST_F(Senders860RTest, DeviceLockMatrix) {
         F().ImageBtn[12].SetEnabled(false);
         Dev().PasswordSet = c.password;
         Dev().Locked = c.locked;
-        ShowPageButtons(S());
+        ShowPageButtons(S(), kSlot);
         const bool on = c.password != 1.0 && c.locked != 1.0;
         for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(F().FramePage[p].Enabled(), on);
         for (int16_t k = 0; k <= 6; ++k) {
@@ -492,7 +492,7 @@ TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
     for (size_t ch = 0; ch < 7; ++ch) names[ch] = std::string(ChanNames860R[ch]);
     names[2] = "";
     names[3] = "Seven77";
-    ShowNameTabs(S());
+    ShowNameTabs(S(), kSlot);
     EXPECT_EQ(names[0], " In1L ");
     EXPECT_EQ(S().TabName[kSlot][6], "  Sub ");
     EXPECT_EQ(F().LblNameTab[6].Caption(), "Sub");
@@ -503,14 +503,14 @@ TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
     EXPECT_EQ(F().LblNameTab[3].Caption(), "Seven77");
 
     Dev().MeterPoint[2] = 2;
-    ShowMeterPoint(S(), 2);
+    ShowMeterPoint(S(), kSlot, 2);
     EXPECT_EQ(F().LabelMeterSel[2].Caption(), "AC");
     Dev().MeterPoint[5] = 0;
-    ShowMeterPoint(S(), 5);
+    ShowMeterPoint(S(), kSlot, 5);
     EXPECT_EQ(F().LabelMeterSel[5].Caption(), "AM");
     ShowChannel(6);
     Dev().MeterPoint[6] = 1;
-    ShowMeterPoint(S(), 7);
+    ShowMeterPoint(S(), kSlot, 7);
     EXPECT_EQ(F().LabelMeterSel[7].Caption(), "BL");
     EXPECT_TRUE(Sent().empty());
 }
@@ -531,13 +531,13 @@ TEST_F(Senders860RTest, WithEditorBusyEveryBodyOnlyRefreshes) {
     S().EditorBusy = kTrue;
     const Image860RRec before = Img();
     RunOfSends();
-    ShowDelayUnit(S(), 1);
-    EXPECT_TRUE(SendLedMode(S(), 1).Applied());
-    EXPECT_TRUE(SendSleepMode(S()).Applied());
+    ShowDelayUnit(S(), kSlot, 1);
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
     Dev().Standby = 1;
-    EXPECT_TRUE(SendStandby(S()).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
     ShowChannel(6);
-    EXPECT_TRUE(FlattenEq(S()).Applied());
+    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_NE(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().Dsp[GainOfs860R[5]], 105);
@@ -555,16 +555,16 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     const Image860RRec before = Img();
     S().EditorBusy = kTrue;
     F().Slider1[0].SetValue(1);
-    EXPECT_TRUE(SendGain(S(), 0).Applied());
-    EXPECT_TRUE(SendDelay(S(), 0).Applied());
-    EXPECT_TRUE(SendPolarity(S(), 0).Applied());
-    EXPECT_TRUE(SendMute(S(), 0).Applied());
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
-    EXPECT_TRUE(SendEqBand(S(), 0).Applied());
-    EXPECT_TRUE(SendChannelLinks(S()).Applied());
-    EXPECT_TRUE(SendStandby(S()).Applied());
-    ShowNameTabs(S());
-    ShowMeterPoint(S(), 0);
+    EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendDelay(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+    ShowNameTabs(S(), kSlot);
+    ShowMeterPoint(S(), kSlot, 0);
     EXPECT_EQ(F().GainText[0].Text(), gainText);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().LblNameTab[0].Caption(), tab);

@@ -40,7 +40,7 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     dsp[EqBypassByteStd] = 0b10010;  // InR and Right
     {
         const FlagGuard<int16_t> busy(S().EditorBusy, kTrue, kFalse);
-        ApplyImageToEditor(S());
+        ApplyImageToEditor(S(), kSlot);
     }
     const SlotCurves rebuilt = CurvesOf(S(), kSlot);
 
@@ -49,8 +49,8 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     for (Curve& curve : c.BandResp) curve.fill(99.0);
     for (Curve& curve : c.XoverResp) curve.fill(99.0);
     for (Curve& curve : c.ChanResp) curve.fill(99.0);
-    for (int16_t k = 0; k < 6; ++k) UpdateXoverResp(S(), k);
-    for (int16_t b = 0; b < 39; ++b) UpdateBandResp(S(), b);
+    for (int16_t k = 0; k < 6; ++k) UpdateXoverResp(S(), kSlot, k);
+    for (int16_t b = 0; b < 39; ++b) UpdateBandResp(S(), kSlot, b);
 
     for (std::size_t b = 0; b < 39; ++b) EXPECT_EQ(rebuilt.BandResp[b], c.BandResp[b]) << "band " << b;
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(rebuilt.XoverResp[k], c.XoverResp[k]) << "filter " << k;

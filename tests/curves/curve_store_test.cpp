@@ -60,8 +60,8 @@ protected:
     }
     // The whole slot as an image load rebuilds it.
     void Rebuild() {
-        for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(S(), k);
-        for (int16_t ch = 0; ch < L().Channels; ++ch) RecalcChannelBands(S(), ch);
+        for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(S(), kSlot, k);
+        for (int16_t ch = 0; ch < L().Channels; ++ch) RecalcChannelBands(S(), kSlot, ch);
     }
     void ExpectAllFinite() {
         auto finite = [](const auto& curves) {
@@ -92,14 +92,14 @@ TEST_P(CurveStoreTest, LeftHighPassAndABellSumAsTheLayoutSays) {
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -12.3045, 5e-5);
 
     SetBand(Base(left), kBellType, 12, 1000, 2);
-    UpdateBandResp(S(), Base(left));
+    UpdateBandResp(S(), kSlot, Base(left));
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -9.3012, 5e-5);
     Rebuild();
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -9.3012, 5e-5);
 
     // The low-pass of the same output adds its own curve; the next output is untouched.
     SetXover(1, 2, 1000);
-    UpdateXoverResp(S(), 1);
+    UpdateXoverResp(S(), kSlot, 1);
     const std::size_t p1k = PointAt(1000);
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p1k], -3.0103 * 2 + 12, 5e-5);
     for (double v : C().ChanResp[static_cast<std::size_t>(left + 1)]) ASSERT_EQ(v, 0.0);
@@ -107,7 +107,7 @@ TEST_P(CurveStoreTest, LeftHighPassAndABellSumAsTheLayoutSays) {
 
 TEST_P(CurveStoreTest, FirstAndLastPointsAreComputedLikeTheRest) {
     SetBand(0, 1, 12, 1000, 1);  // HiShQ
-    UpdateBandResp(S(), 0);
+    UpdateBandResp(S(), kSlot, 0);
     EXPECT_NEAR(C().BandResp[0][0], 0.0052, 5e-5);
     EXPECT_NEAR(C().BandResp[0][kPointCount - 1], 11.9677, 5e-5);
     EXPECT_EQ(C().ChanResp[0], C().BandResp[0]);
@@ -127,10 +127,10 @@ TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
 
     for (bool perChange : {true, false}) {
         if (perChange) {
-            UpdateXoverResp(S(), 2);
-            UpdateXoverResp(S(), 3);
-            UpdateBandResp(S(), Base(input));
-            UpdateBandResp(S(), Base(right));
+            UpdateXoverResp(S(), kSlot, 2);
+            UpdateXoverResp(S(), kSlot, 3);
+            UpdateBandResp(S(), kSlot, Base(input));
+            UpdateBandResp(S(), kSlot, Base(right));
         } else {
             Rebuild();
         }
@@ -141,7 +141,7 @@ TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
         for (std::size_t p = 0; p < kPointCount; ++p) ASSERT_EQ(sum[p], C().XoverResp[3][p] + C().XoverResp[2][p]) << p;
     }
     Dev().ChanEqBypass[static_cast<std::size_t>(right)] = 0;
-    RecalcChannelBands(S(), right);
+    RecalcChannelBands(S(), kSlot, right);
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(right)][p200],
                 C().XoverResp[3][p200] + C().XoverResp[2][p200] - 9, 1e-12);
 }
@@ -149,11 +149,11 @@ TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
 TEST_P(CurveStoreTest, AFilterRecomputedAloneLeavesItsChannelSumUntilTheChannelIsRebuilt) {
     Rebuild();
     SetXover(1, 6, 1000);
-    RecalcXoverResp(S(), 1);
+    RecalcXoverResp(S(), kSlot, 1);
     const std::size_t p2k = PointAt(2000);
     EXPECT_NEAR(C().XoverResp[1][p2k], -24.0993, 5e-5);
     EXPECT_EQ(C().ChanResp[static_cast<std::size_t>(Left())][p2k], 0.0);
-    RecalcChannelBands(S(), Left());
+    RecalcChannelBands(S(), kSlot, Left());
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(Left())][p2k], -24.0993, 5e-5);
 }
 
@@ -185,8 +185,8 @@ TEST_P(CurveStoreTest, UnknownCodesAndDamagedValuesStoreFlatCurvesInsteadOfStale
 
     for (bool perChange : {true, false}) {
         if (perChange) {
-            for (const auto& b : bands) UpdateBandResp(S(), b.band);
-            for (int16_t k = 0; k < 6; ++k) UpdateXoverResp(S(), k);
+            for (const auto& b : bands) UpdateBandResp(S(), kSlot, b.band);
+            for (int16_t k = 0; k < 6; ++k) UpdateXoverResp(S(), kSlot, k);
         } else {
             Rebuild();
         }
@@ -205,20 +205,19 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
     Rebuild();
     const SlotCurves before = C();
     SetBand(38, kBellType, 12, 1000, 2);
-    if (GetParam() != 3) UpdateBandResp(S(), 39);  // beyond the standard layout
-    UpdateBandResp(S(), -1);
-    UpdateBandResp(S(), 63);
-    UpdateXoverResp(S(), 6);
-    RecalcXoverResp(S(), -1);
-    RecalcChannelBands(S(), L().Channels);
+    if (GetParam() != 3) UpdateBandResp(S(), kSlot, 39);  // beyond the standard layout
+    UpdateBandResp(S(), kSlot, -1);
+    UpdateBandResp(S(), kSlot, 63);
+    UpdateXoverResp(S(), kSlot, 6);
+    RecalcXoverResp(S(), kSlot, -1);
+    RecalcChannelBands(S(), kSlot, L().Channels);
     EXPECT_TRUE(before.BandResp == C().BandResp && before.XoverResp == C().XoverResp &&
                 before.ChanResp == C().ChanResp);
     for (int16_t slot : {int16_t{-1}, int16_t{33}}) {
-        S().CurDevice = slot;
-        EXPECT_NO_THROW(UpdateBandResp(S(), 0));
-        EXPECT_NO_THROW(UpdateXoverResp(S(), 0));
-        EXPECT_NO_THROW(RecalcChannelBands(S(), 0));
-        EXPECT_NO_THROW(RecalcXoverResp(S(), 0));
+        EXPECT_NO_THROW(UpdateBandResp(S(), slot, 0));
+        EXPECT_NO_THROW(UpdateXoverResp(S(), slot, 0));
+        EXPECT_NO_THROW(RecalcChannelBands(S(), slot, 0));
+        EXPECT_NO_THROW(RecalcXoverResp(S(), slot, 0));
     }
 }
 
@@ -235,8 +234,8 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     for (std::size_t b = 49; b < 53; ++b) d.EqBandBypass[b] = 1;
     d.XoverSlope[0] = 2;
     d.XoverFreq[0] = 1000;
-    CalcXoverResp860R(*s, 0);
-    CalcBandResp860R(*s, 48);
+    CalcXoverResp860R(*s, kSlot, 0);
+    CalcBandResp860R(*s, kSlot, 48);
     const SlotCurves& c = CurvesOf(*s, kSlot);
     EXPECT_NEAR(c.ChanResp[4][PointAt(500)], -9.3012, 5e-5);
     for (double v : c.ChanResp[2]) ASSERT_EQ(v, 0.0);  // band 24 is In2L's; channel 2 is no output
@@ -255,9 +254,9 @@ TEST(CurveStoreWithoutEditor, ComputesAndCreatesNoWindow) {
     d.EqQ[24] = 2;
     d.XoverSlope[1] = 1;
     d.XoverFreq[1] = 1000;
-    UpdateBandResp(*s, 24);
-    UpdateXoverResp(*s, 1);
-    RedrawChannelResp(*s, 2);
+    UpdateBandResp(*s, kSlot, 24);
+    UpdateXoverResp(*s, kSlot, 1);
+    RedrawChannelResp(*s, kSlot, 2);
     EXPECT_EQ(editors.Find(kSlot), nullptr);
     EXPECT_NEAR(CurvesOf(*s, kSlot).ChanResp[2][PointAt(2000)], 0.6 - 6.9897, 5e-5);
 }

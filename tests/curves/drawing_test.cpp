@@ -33,7 +33,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
     c[1] = 0.75;    // y 1579.5 -> 1580
     c[2] = -0.25;   // y 1633.5 -> 1634
     c[780] = 12;    // 1 kHz
-    RedrawChannelResp(S(), 3);
+    RedrawChannelResp(S(), kSlot, 3);
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1 + 1583);
     for (size_t i = 0; i < 37; ++i) {
@@ -70,7 +70,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
 TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
     Open();
     S().Curves[kSlot].reset();
-    RedrawChannelResp(S(), 0);
+    RedrawChannelResp(S(), kSlot, 0);
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1584);
     for (size_t i = 38; i < d.size(); ++i) {
@@ -85,15 +85,15 @@ TEST_F(DrawingTest, SkipCurveDrawLeavesTheGridAlone) {
     Open();
     Chan(2).fill(3);
     S().SkipCurveDraw = 1;
-    RedrawChannelResp(S(), 2);
+    RedrawChannelResp(S(), kSlot, 2);
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().DrawWidth(), 1);
-    DrawRespSegment(S(), 5, 2);
+    DrawRespSegment(S(), kSlot, 5, 2);
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().ForeColor(), kGridPen);
 
     S().SkipCurveDraw = 0;
-    DrawRespSegment(S(), 5, 2);
+    DrawRespSegment(S(), kSlot, 5, 2);
     ASSERT_EQ(Drawn().size(), 38u);
     EXPECT_EQ(Drawn().back().color, 0xFF00FFu);  // Left magenta
 }
@@ -106,7 +106,7 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
     c[200] = -1e300;
     c[300] = std::numeric_limits<double>::quiet_NaN();
     c[400] = std::numeric_limits<double>::infinity();
-    RedrawChannelResp(S(), 4);
+    RedrawChannelResp(S(), kSlot, 4);
     const auto& d = Drawn();
     // The segments ending at and starting from a point that is not finite are left out.
     ASSERT_EQ(d.size(), 37u + 1584 - 4);
@@ -123,22 +123,22 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
 
 TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
     S().CurDevice = kSlot;
-    RedrawChannelResp(S(), 0);
-    DrawRespSegment(S(), 3, 0);
+    RedrawChannelResp(S(), kSlot, 0);
+    DrawRespSegment(S(), kSlot, 3, 0);
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
 
     FrmNorvik& f = Open();
-    RedrawChannelResp(S(), 0);
+    RedrawChannelResp(S(), kSlot, 0);
     const size_t shown = Drawn().size();
     S().DevType[kSlot] = 3;
-    RedrawChannelResp(S(), 5);
-    DrawRespSegment(S(), 3, 5);
+    RedrawChannelResp(S(), kSlot, 5);
+    DrawRespSegment(S(), kSlot, 3, 5);
     EXPECT_EQ(Drawn().size(), shown);
 
     S().DevType[kSlot] = 0;
     S().DevOffline[kSlot] = kTrue;
     ASSERT_TRUE(f.Unload());
-    RedrawChannelResp(S(), 0);
+    RedrawChannelResp(S(), kSlot, 0);
     EXPECT_FALSE(f.Loaded());
 }
 

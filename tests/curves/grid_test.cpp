@@ -15,7 +15,7 @@ class GridTest : public GraphFixture {
 protected:
     void Redraw() {
         ClearForGrid(Graph());
-        DrawRespGrid(S());
+        DrawRespGrid(S(), kSlot);
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(GridTest, ThirteenLevelAndTwentyFourFrequencyLinesWithTheCallersPen) {
     // The grid sets no pen of its own.
     Graph().SetForeColor(0x123456);
     Graph().SetDrawWidth(3);
-    DrawRespGrid(S());
+    DrawRespGrid(S(), kSlot);
     EXPECT_EQ(Drawn().back().color, 0x123456u);
     EXPECT_EQ(Drawn().back().width, 3);
 }
@@ -126,7 +126,7 @@ TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
 TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
     S().CurDevice = kSlot;
     S().GraphFreqScale = 7;
-    DrawRespGrid(S());
+    DrawRespGrid(S(), kSlot);
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
     EXPECT_EQ(S().GraphFreqScale, 7);
 
@@ -134,7 +134,7 @@ TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
     S().DevOffline[kSlot] = kTrue;  // closes without asking
     ASSERT_TRUE(f.Unload());
     S().GraphFreqScale = 7;
-    DrawRespGrid(S());
+    DrawRespGrid(S(), kSlot);
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(S().GraphFreqScale, 7);
 }
@@ -143,10 +143,9 @@ TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
     Open();
     Redraw();
     const size_t before = Drawn().size();
-    S().CurDevice = 5;
     S().DevType[5] = 3;
     S().GraphY0 = 1;
-    DrawRespGrid(S());
+    DrawRespGrid(S(), 5);
     EXPECT_EQ(Drawn().size(), before);
     EXPECT_EQ(editors_.Find(5), nullptr);
     EXPECT_EQ(S().GraphY0, 1);

@@ -32,7 +32,7 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
     for (const auto& c : changes) {
         for (int16_t skip : {int16_t{0}, int16_t{1}}) {
             S().SkipCurveDraw = skip;
-            c.band ? UpdateBandResp(S(), c.index) : UpdateXoverResp(S(), c.index);
+            c.band ? UpdateBandResp(S(), kSlot, c.index) : UpdateXoverResp(S(), kSlot, c.index);
             const auto& drawn = Drawn();
             ASSERT_EQ(drawn.size(), skip == 1 ? 37u : 37u + kPointCount) << c.index;
             for (std::size_t i = 0; i < 37; ++i) EXPECT_EQ(drawn[i].color, kGridPen);
@@ -48,12 +48,12 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
 
 TEST_F(UpdateDrawingTest, The860RComputeRoutinesLeaveTheGraphAlone) {
     Open();
-    UpdateBandResp(S(), 0);
+    UpdateBandResp(S(), kSlot, 0);
     const std::size_t before = Drawn().size();
-    CalcBandResp860R(S(), 48);
-    CalcXoverResp860R(S(), 1);
-    RecalcChannelBands(S(), 0);
-    RecalcXoverResp(S(), 0);
+    CalcBandResp860R(S(), kSlot, 48);
+    CalcXoverResp860R(S(), kSlot, 1);
+    RecalcChannelBands(S(), kSlot, 0);
+    RecalcXoverResp(S(), kSlot, 0);
     EXPECT_EQ(Drawn().size(), before);
 }
 

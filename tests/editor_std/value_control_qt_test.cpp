@@ -32,7 +32,7 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
 
     // Two pixels down from +12 dB: step 4, +10.5 dB.
     f->Slider1[1].SetValue(1);
-    EXPECT_TRUE(SendGain(app->State(), 1).Applied());
+    EXPECT_TRUE(SendGain(app->State(), kSlot, 1).Applied());
     const size_t before = GainFrames().size();
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
     press.MoveBy(QPoint(0, 2));
@@ -58,7 +58,7 @@ TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGa
     for (int16_t ch : {0, 1}) {
         dsp[GainOfsStd[static_cast<size_t>(ch)]] = 120;
         f->Slider1[ch].SetValue(25);
-        EXPECT_TRUE(SendGain(s, ch).Applied());
+        EXPECT_TRUE(SendGain(s, kSlot, ch).Applied());
     }
     sim.ClearRequests();
     s.LinkState[kSlot].Connected = kFalse;

@@ -57,7 +57,7 @@ protected:
         Img().Dsp[EqBypassByteStd] = 0;
         {
             const FlagGuard<int16_t> busy(S().EditorBusy, kTrue, kFalse);
-            ApplyImageToEditor(S());
+            ApplyImageToEditor(S(), kSlot);
         }
         F().Show();
         if (tab != kTabLevels) rt_.UserClick(F().ImgNameTab[tab]);
@@ -365,7 +365,7 @@ TEST_F(ValueControls, EveryStepOfEveryFamilySurvivesASidewaysMove) {
             ui::Image& thumb = ThumbOf(F(), fam, i);
             for (int32_t v = 1; v <= p.steps + 1; ++v) {
                 SliderOf(F(), fam, i).SetValue(v);
-                EXPECT_TRUE(fam.send(S(), i).Applied());
+                EXPECT_TRUE(fam.send(S(), kSlot, i).Applied());
                 rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 300);
                 rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 250, 300);
                 Release(thumb);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 #include "../link/com_port.h"
 #include "../shell_windows/program_fixture.h"
 #include "devsim.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_form.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
 #include "found_over_tcp.h"
 #include "link_windows/frm_search_net.h"
 #include "transport/tcp_link.h"
@@ -80,6 +86,24 @@ protected:
     }
 
     std::string Row(int r) { return app->DeviceList().MSFlexGrid1.TextMatrix(r, 0); }
+
+    // With the slots found, the user opens the editor of slot 1, then that of slot 0, which is then
+    // in front; `prepareBehind` sets up slot 1's device first.
+    void OpenBehindThenFront(const std::function<void(devsim::Device&)>& prepareBehind = {}) {
+        if (prepareBehind) sims[1]->WithDevice(prepareBehind);
+        ShowList();
+        DoubleClick(1);
+        DoubleClick(0);
+        ASSERT_TRUE(Editor(1).Loaded());
+        ASSERT_TRUE(Editor(0).Loaded());
+        ASSERT_EQ(S().CurDevice, 0);
+    }
+
+    // The editor window of the slot, of its device's family.
+    EditorForm& Editor(int16_t slot) {
+        if (S().DevType[slot] == 3) return app->Editors860().Form(slot);
+        return app->Editors().Form(slot);
+    }
 
     void DoubleClick(int row) {
         ui::Grid& grid = app->DeviceList().MSFlexGrid1;

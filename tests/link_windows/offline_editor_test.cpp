@@ -41,19 +41,8 @@ protected:
     void OpenBoth(const Family& f, const std::function<void(devsim::Device&)>& prepareBehind = {}) {
         StartFound({f.front, f.behind});
         boxesBefore_ = hb.MessageBoxes().size();
-        if (prepareBehind) sims[kBehind]->WithDevice(prepareBehind);
-        ShowList();
-        DoubleClick(kBehind);
-        DoubleClick(kFront);
-        ASSERT_TRUE(Editor(kBehind).Loaded());
-        ASSERT_TRUE(Editor(kFront).Loaded());
-        ASSERT_EQ(S().CurDevice, kFront);
+        OpenBehindThenFront(prepareBehind);
         ASSERT_EQ(S().OpenEditors, 1);
-    }
-
-    EditorForm& Editor(int16_t slot) {
-        if (S().DevType[slot] == 3) return app->Editors860().Form(slot);
-        return app->Editors().Form(slot);
     }
 
     // The behind device falls silent; supervision runs until it has told the user.

@@ -31,9 +31,9 @@ protected:
             F().TextHpLpF[f].SetText(hz);
             F().ComboHpLpS[f].SetListIndex(slope);
         });
-        EXPECT_TRUE(SendXover(S(), f).Applied());
-        linked_ = LinkXover(S(), f);
-        UpdateXoverResp(S(), static_cast<int16_t>(2 * (ch - 2) + f));
+        EXPECT_TRUE(SendXover(S(), kSlot, f).Applied());
+        linked_ = LinkXover(S(), kSlot, f);
+        UpdateXoverResp(S(), kSlot, static_cast<int16_t>(2 * (ch - 2) + f));
     }
     // EQ band handler on the page of ch: frequency, Q index and gain slider of column col.
     void ChangeBand(int16_t ch, int16_t col, const std::string& hz, int32_t q, int32_t gainSlider) {
@@ -43,8 +43,8 @@ protected:
             F().UDEqQ[col].SetValue(q);
             F().Slider2[col].SetValue(gainSlider);
         });
-        EXPECT_TRUE(SendEqBand(S(), col).Applied());
-        linked_ = LinkEqBand(S(), col);
+        EXPECT_TRUE(SendEqBand(S(), kSlot, col).Applied());
+        linked_ = LinkEqBand(S(), kSlot, col);
     }
     SendResult linked_;  // how the last link call ended
     size_t BandOfs(int16_t band) { return static_cast<size_t>(EqBandOfsStd[static_cast<size_t>(band)]); }
@@ -54,8 +54,8 @@ TEST_F(CopyLinksTest, CompressorBypassOnLinkedInLReachesInRWithOneFrame) {
     Tick(true, {});
     ShowChannel(0);
     Quietly([&] { F().CheckCmp.SetValue(1); });
-    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
-    EXPECT_TRUE(LinkCompressor(S()).Applied());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
     EXPECT_EQ(Dev().DynFlag[1], 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
@@ -72,8 +72,8 @@ TEST_F(CopyLinksTest, OneCompressorKnobCopiesTheWholeBlock) {
     for (size_t i = 0; i < 6; ++i) PutWork(88 + i, static_cast<uint8_t>(3 + i));
     ShowChannel(0);
     Quietly([&] { F().SliderCmp[1].SetValue(20); });
-    EXPECT_TRUE(SendCompressor(S(), 1).Applied());
-    EXPECT_TRUE(LinkCompressor(S()).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
     EXPECT_EQ(ImageBytes(88, 6), ImageBytes(8, 6));
     EXPECT_EQ(Img().Dsp[89], 31 - 20);
     ASSERT_EQ(Sent().size(), 2u);
@@ -85,8 +85,8 @@ TEST_F(CopyLinksTest, NoiseGateBypassTravelsWithTheBlock) {
     Tick(true, {});
     ShowChannel(0);
     Quietly([&] { F().CheckNGByp.SetValue(1); });
-    EXPECT_TRUE(SendNoiseGate(S(), 0).Applied());
-    EXPECT_TRUE(LinkNoiseGate(S()).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[80], 1);
     EXPECT_EQ(ImageBytes(80, 4), ImageBytes(0, 4));
     ASSERT_EQ(Sent().size(), 2u);
@@ -99,10 +99,10 @@ TEST_F(CopyLinksTest, InputBlocksDoNothingFromAnOutputPage) {
     Tick(true, {2, 3, 4});
     const ImageStdRec before = Img();
     ShowChannel(2);
-    EXPECT_TRUE(LinkNoiseGate(S()).Applied());
-    EXPECT_TRUE(LinkCompressor(S()).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
     ShowChannel(0);
-    EXPECT_TRUE(LinkLimiter(S()).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -116,9 +116,9 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
         F().SliderLim[1].SetValue(40);
         F().CheckLimByp.SetValue(1);
     });
-    EXPECT_TRUE(SendLimiter(S()).Applied());
-    EXPECT_TRUE(SendLimiterBypass(S()).Applied());
-    EXPECT_TRUE(LinkLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot).Applied());
     EXPECT_EQ(ImageBytes(165, 3), ImageBytes(261, 3));
     EXPECT_EQ(Dev().DynFlag[2], 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], dynBits | 4 | 16);
@@ -128,8 +128,8 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
 
     ClearSent();
     ShowChannel(3);
-    EXPECT_TRUE(SendLimiter(S()).Applied());
-    EXPECT_TRUE(LinkLimiter(S()).Applied());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot).Applied());
     EXPECT_EQ(Channels(), std::vector<int>{3});
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -184,8 +184,8 @@ TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
     Tick(true, {});
     ShowChannel(0);
     Dev().EqBandBypass[3] = 1.0;  // the band's "Byp" label
-    EXPECT_TRUE(SendEqBand(S(), 3).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), 3).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, 3).Applied());
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[15], 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[1], 2), Bytes({0, 8}));
     ASSERT_EQ(Sent().size(), 2u);
@@ -201,13 +201,13 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     // A gain on Left's first band shows whether Left's sum still holds its bands.
     Dev().EqGain[24] = 6;
     Dev().EqType[24] = 0;
-    RecalcChannelBands(S(), 2);
+    RecalcChannelBands(S(), kSlot, 2);
     const Curve withBands = ChanCurve(2);
     ShowChannel(3);
     Quietly([&] { F().CheckEqByp.SetValue(1); });
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
-    EXPECT_TRUE(LinkEqBypass(S()).Applied());
-    RecalcEqCurves(S());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkEqBypass(S(), kSlot).Applied());
+    RecalcEqCurves(S(), kSlot);
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00011110);
     EXPECT_EQ(Dev().ChanEqBypass[2], 1);
     EXPECT_EQ(Dev().ChanEqBypass[4], 1);
@@ -219,8 +219,8 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     // Back on: Left's sum holds its bands again.
     ClearSent();
     Quietly([&] { F().CheckEqByp.SetValue(0); });
-    EXPECT_TRUE(SendEqBypass(S()).Applied());
-    EXPECT_TRUE(LinkEqBypass(S()).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00000010);
     EXPECT_EQ(ChanCurve(2), withBands);
     EXPECT_EQ(Sent().back(), Frame(CmdSetEqBypass, {4, 0, 0, 0, 0, 0, 0, 0}));
@@ -237,9 +237,9 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     Dev().EqBandBypass[subBand] = 1.0;
     Dev().EqType[subBand] = 1;
     ShowChannel(2);
-    EXPECT_TRUE(FlattenEq(S()).Applied());
+    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
     ClearSent();
-    EXPECT_TRUE(LinkEqFlat(S()).Applied());
+    EXPECT_TRUE(LinkEqFlat(S(), kSlot).Applied());
     ASSERT_EQ(Sent().size(), 5u);
     for (int16_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -269,15 +269,15 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         {"limiter", [&] {
              ShowChannel(2);
              Quietly([&] { F().SliderLim[1].SetValue(10); });
-             EXPECT_TRUE(SendLimiter(S()).Applied());
-             linked_ = LinkLimiter(S());
+             EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
+             linked_ = LinkLimiter(S(), kSlot);
          }, 261, 0xFF},
         {"eq band", [&] { ChangeBand(2, 12, "250", 10, 5); }, BandOfs(34) + 4, 0xFF},
         {"eq bypass", [&] {
              ShowChannel(2);
              Quietly([&] { F().CheckEqByp.SetValue(1); });
-             EXPECT_TRUE(SendEqBypass(S()).Applied());
-             linked_ = LinkEqBypass(S());
+             EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+             linked_ = LinkEqBypass(S(), kSlot);
          }, EqBypassByteStd, 16},
     };
     for (const Step& step : steps) {

@@ -38,7 +38,7 @@ protected:
             shown_ = true;
             script(dynamic_cast<FrmCopyOut&>(f));
         });
-        ShowFrmCopyOut(rt_, S());
+        ShowFrmCopyOut(rt_, S(), kSlot);
         EXPECT_TRUE(shown_);
         EXPECT_TRUE(hb_.Errors().empty());
     }

@@ -35,7 +35,7 @@ protected:
             for (int16_t k = 2; k <= 4; ++k) F().CheckLinkOut[k].SetValue(0);
             for (int16_t k : outputs) F().CheckLinkOut[k].SetValue(1);
         }
-        EXPECT_TRUE(SendChannelLinks(S()).Applied());
+        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
         ClearSent();
     }
 

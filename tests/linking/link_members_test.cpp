@@ -29,7 +29,6 @@ class LinkMembersTest : public testing::TestWithParam<MembersCase> {};
 TEST_P(LinkMembersTest, FindsTheOtherMembersInAscendingOrder) {
     const MembersCase& c = GetParam();
     auto s = std::make_unique<Shared>();
-    s->CurDevice = 7;
     s->DevType[7] = c.type;
     s->InputsLinked[7] = c.inputsLinked;
     for (int16_t ch : c.ticked) s->ChanLink[7][static_cast<size_t>(ch)] = 1;
@@ -37,7 +36,7 @@ TEST_P(LinkMembersTest, FindsTheOtherMembersInAscendingOrder) {
     s->InputsLinked[8] = 1;
     s->ChanLink[8].fill(1);
 
-    const LinkMembers found = FindLinkMembers(*s, c.edited, c.kind);
+    const LinkMembers found = FindLinkMembers(*s, 7, c.edited, c.kind);
     EXPECT_EQ(std::vector<int16_t>(found.begin(), found.end()), c.members);
 }
 
@@ -74,20 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinkMembersSlot, ASlotOutsideTheDevicesHasNoMembers) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = 33;
-    EXPECT_TRUE(FindLinkMembers(*s, 0).empty());
-    s->CurDevice = -1;
-    EXPECT_TRUE(FindLinkMembers(*s, 2).empty());
+    EXPECT_TRUE(FindLinkMembers(*s, 33, 0).empty());
+    EXPECT_TRUE(FindLinkMembers(*s, -1, 2).empty());
 }
 
 TEST(LinkMembersSlot, TheOutputGroupStartsAtTheFamilysFirstOutput) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = 2;
     s->DevType[2] = 1;
-    EXPECT_EQ(OutputGroupOf(*s).First, 2);
+    EXPECT_EQ(OutputGroupOf(*s, 2).First, 2);
     s->DevType[2] = 3;
-    EXPECT_EQ(OutputGroupOf(*s).First, 4);
-    EXPECT_EQ(OutputGroupOf(*s).Last, 6);
+    EXPECT_EQ(OutputGroupOf(*s, 2).First, 4);
+    EXPECT_EQ(OutputGroupOf(*s, 2).Last, 6);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class Links860RTest : public testing_support::Sender860RFixture {
 protected:
     void Tick(std::initializer_list<int16_t> channels) {
         for (int16_t ch : channels) F().CheckLinkOut[ch].SetValue(1);
-        EXPECT_TRUE(SendChannelLinks(S()).Applied());
+        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
         ClearSent();
     }
     // Sets a box as the page refresh does, without raising its handler.
@@ -41,8 +41,8 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     ShowChannel(0);
 
     F().Slider1[0].SetValue(40);
-    EXPECT_TRUE(SendGain(S(), 0).Applied());
-    EXPECT_TRUE(LinkGain(S(), 0).Applied());
+    EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(LinkGain(S(), kSlot, 0).Applied());
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetGain, {3, 0, 0, 0, 0, 0, 0, 105}));
@@ -54,8 +54,8 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     ClearSent();
     SetQuietly(F().CheckNGByp, 1);
     F().SliderNG[2].SetValue(5);
-    EXPECT_TRUE(SendNoiseGate(S(), 2).Applied());
-    EXPECT_TRUE(LinkNoiseGate(S()).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(240, 4), ImageBytes(0, 4));
@@ -64,10 +64,10 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     ClearSent();
     Img().Dsp[DynBypassByte860R] = 0;  // the factory image bypasses every block
     SetQuietly(F().CheckCmp, 1);
-    EXPECT_TRUE(SendCompressorOnOff(S()).Applied());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     F().SliderCmp[2].SetValue(60);
-    EXPECT_TRUE(SendCompressor(S(), 2).Applied());
-    EXPECT_TRUE(LinkCompressor(S()).Applied());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(ImageBytes(CmpOfs860R[3], 6), ImageBytes(CmpOfs860R[0], 6));
@@ -79,8 +79,8 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     ClearSent();
     F().TxtEqFreq[5].SetText("2500");
     F().Slider2[5].SetValue(20);
-    EXPECT_TRUE(SendEqBand(S(), 5).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), 5).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 5).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, 5).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(EqBandOfs860R[41], 5), ImageBytes(EqBandOfs860R[5], 5));
@@ -98,8 +98,8 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
         const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
         F().ComboHpLpS[1].SetListIndex(6);
     }
-    EXPECT_TRUE(SendXover(S(), 1).Applied());
-    EXPECT_TRUE(LinkXover(S(), 1).Applied());
+    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(LinkXover(S(), kSlot, 1).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetXover, {4, 1, 0, 0, 0, 0x0B, 0xB8, 6}));
@@ -115,8 +115,8 @@ TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     const uint8_t before = Img().Dsp[GainOfs860R[3]];
     sim_->FallSilentAfter(1, devsim::Failure::DropConnection);
     F().Slider1[0].SetValue(50);
-    EXPECT_TRUE(SendGain(S(), 0).Applied());
-    EXPECT_TRUE(LinkGain(S(), 0).Lost());
+    EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(LinkGain(S(), kSlot, 0).Lost());
     EXPECT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Img().Dsp[GainOfs860R[3]], before);
     EXPECT_EQ(S().UiUpdating, kFalse);

@@ -29,8 +29,8 @@ protected:
     // The gain handler: slider of ch to position v, its sender, then the link.
     void ChangeGain(int16_t ch, int32_t v) {
         F().Slider1[ch].SetValue(v);
-        EXPECT_TRUE(SendGain(S(), ch).Applied());
-        linked_ = LinkGain(S(), ch);
+        EXPECT_TRUE(SendGain(S(), kSlot, ch).Applied());
+        linked_ = LinkGain(S(), kSlot, ch);
     }
     SendResult linked_;  // how the last link call ended
     uint8_t GainByte(int16_t ch) { return Img().Dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]; }
@@ -41,7 +41,7 @@ TEST_F(MirrorLinksTest, TickingTheInputPairSendsTheLinkByte) {
         FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
         F().CheckLinkIn.SetValue(1);
     }
-    EXPECT_TRUE(SendChannelLinks(S()).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(S().InputsLinked[kSlot], 1);
@@ -112,8 +112,8 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
         F().UpDown2[4].SetValue(300);
         F().UpDown1[4].SetValue(7);
     });
-    EXPECT_TRUE(SendDelay(S(), 4).Applied());
-    EXPECT_TRUE(LinkDelay(S(), 4).Applied());
+    EXPECT_TRUE(SendDelay(S(), kSlot, 4).Applied());
+    EXPECT_TRUE(LinkDelay(S(), kSlot, 4).Applied());
     EXPECT_EQ(F().UpDown2[3].Value(), 300);
     EXPECT_EQ(F().UpDown1[3].Value(), 7);
     EXPECT_EQ(F().Text2[3].Text(), F().Text2[4].Text());
@@ -125,12 +125,12 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
 TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     Tick(false, {2, 3, 4});
     Dev().Mute[4] = 1;
-    EXPECT_TRUE(SendMute(S(), 4).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 4).Applied());
     ClearSent();
 
     Dev().Mute[2] = 1;  // the mute handler toggles the edited channel only
-    EXPECT_TRUE(SendMute(S(), 2).Applied());
-    EXPECT_TRUE(LinkMute(S(), 2).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(LinkMute(S(), kSlot, 2).Applied());
     EXPECT_EQ(Dev().Mute[3], 1);
     EXPECT_EQ(Dev().Mute[4], 1);
     EXPECT_EQ(Img().Dsp[MuteByteStd], 0b11100);
@@ -140,8 +140,8 @@ TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
 
     Dev().Mute[3] = 0;
-    EXPECT_TRUE(SendMute(S(), 3).Applied());
-    EXPECT_TRUE(LinkMute(S(), 3).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(LinkMute(S(), kSlot, 3).Applied());
     EXPECT_EQ(Dev().Mute, (std::array<int16_t, kChannels>{0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -153,8 +153,8 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
         if (S().UiUpdating != kTrue) ++loudClicks;
     };
     Quietly([&] { F().Check2[1].SetValue(1); });
-    EXPECT_TRUE(SendPolarity(S(), 1).Applied());
-    EXPECT_TRUE(LinkPolarity(S(), 1).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(LinkPolarity(S(), kSlot, 1).Applied());
     EXPECT_EQ(loudClicks, 0);
     EXPECT_EQ(F().Check2[0].Value(), 1);
     EXPECT_EQ(F().Check2[0].ForeColor(), kEdOn);
@@ -169,7 +169,7 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     Quietly([&] {
         for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(1);
     });
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     Tick(false, {2, 3});
     int loudClicks = 0;
     F().ComboVoltage.OnClick = [&](int16_t) {
@@ -177,8 +177,8 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     };
 
     Quietly([&] { F().ComboVoltage[1].SetListIndex(0); });  // Right
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
-    EXPECT_TRUE(LinkSpeakerDrive(S(), 1).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().ComboVoltage[0].ListIndex(), 0);
     EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);
     EXPECT_EQ(loudClicks, 0);
@@ -186,8 +186,8 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 16 + 1}), packed}));
 
     Tick(false, {2, 3, 4});
-    EXPECT_TRUE(SendSpeakerDrive(S()).Applied());
-    EXPECT_TRUE(LinkSpeakerDrive(S(), 1).Applied());
+    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 0);
     EXPECT_EQ(Sent().size(), 3u);
     EXPECT_EQ(Sent().back(), Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 0}));
@@ -200,15 +200,15 @@ TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
     const ImageStdRec before = Img();
     for (int16_t ch : {-1, 5, 6, 7, 200}) {
         SCOPED_TRACE(ch);
-        EXPECT_TRUE(LinkDelay(S(), ch).Applied());
-        EXPECT_TRUE(LinkGain(S(), ch).Applied());
-        EXPECT_TRUE(LinkPolarity(S(), ch).Applied());
-        EXPECT_TRUE(LinkMute(S(), ch).Applied());
+        EXPECT_TRUE(LinkDelay(S(), kSlot, ch).Applied());
+        EXPECT_TRUE(LinkGain(S(), kSlot, ch).Applied());
+        EXPECT_TRUE(LinkPolarity(S(), kSlot, ch).Applied());
+        EXPECT_TRUE(LinkMute(S(), kSlot, ch).Applied());
     }
-    for (int16_t pos : {-3, -1, 3, 4}) EXPECT_TRUE(LinkSpeakerDrive(S(), pos).Applied());
+    for (int16_t pos : {-3, -1, 3, 4}) EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, pos).Applied());
     S().UiUpdating = kTrue;
     S().SkipCurveDraw = 1;
-    EXPECT_TRUE(LinkGain(S(), 9).Applied());
+    EXPECT_TRUE(LinkGain(S(), kSlot, 9).Applied());
     EXPECT_EQ(S().UiUpdating, kFalse);
     EXPECT_EQ(S().SkipCurveDraw, 0);
     EXPECT_TRUE(Sent().empty());
@@ -228,8 +228,8 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
     EXPECT_EQ(S().UiUpdating, kFalse);
 
     // The handler of a closed editor may still call the link: nothing happens.
-    EXPECT_TRUE(LinkGain(S(), 2).Applied());
-    EXPECT_TRUE(LinkDelay(S(), 2).Applied());
+    EXPECT_TRUE(LinkGain(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(LinkDelay(S(), kSlot, 2).Applied());
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
     EXPECT_EQ(Sent().size(), 2u);
@@ -243,15 +243,15 @@ TEST_F(MirrorLinksTest, DemoModeAndABusyEditorBringMembersInLineWithoutSending) 
         EXPECT_EQ(GainByte(1), 120);
         EXPECT_EQ(F().GainText[1].Text(), "0");
         Dev().Mute[0] = 1;
-        EXPECT_TRUE(SendMute(S(), 0).Applied());
-        EXPECT_TRUE(LinkMute(S(), 0).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(LinkMute(S(), kSlot, 0).Applied());
         EXPECT_EQ(Dev().Mute[1], 1);
         EXPECT_TRUE(Sent().empty());
         *flag = kFalse;
         ChangeGain(0, 14);
         Dev().Mute[0] = 0;
-        EXPECT_TRUE(SendMute(S(), 0).Applied());
-        EXPECT_TRUE(LinkMute(S(), 0).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(LinkMute(S(), kSlot, 0).Applied());
         ClearSent();
     }
 }

@@ -288,9 +288,9 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s); }, visit);
         s.PrjLoadMode = 0;
         s.CopyOutputs = 0;
-        WhileModal(rt, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s); }, visit);
+        WhileModal(rt, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot); }, visit);
         s.CopyOutputs = 1;
-        WhileModal(rt, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s); }, visit);
+        WhileModal(rt, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot); }, visit);
         s.CopyOutputs = 0;
         WhileModal(rt, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s); }, visit);
         WhileModal(rt, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
