@@ -74,7 +74,6 @@ struct Editor {
         st.OpenEditors = -1;
         st.DevType[kSlot] = 0;
         st.DevOffline[kSlot] = kTrue;
-        st.OpeningDevice = kSlot;
         form = &editors.Form(kSlot);
         form->Show();
         st.LinkState[kSlot].EditorOpen = kTrue;

@@ -91,7 +91,6 @@ FrmNorvik& OpenEditor(Program& p, int16_t slot, bool offline = true) {
   s.DevType[slot] = 0;
   s.DevOffline[slot] = offline ? kTrue : kFalse;
   s.ParamImageStd[slot].Dsp = s.ProgImageStd[slot][0].Dsp;
-  s.OpeningDevice = slot;
   FrmNorvik& f = EditFormStd(s, slot);
   f.Show();
   s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);

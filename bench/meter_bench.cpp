@@ -74,7 +74,6 @@ struct Editor {
         for (auto& h : st.EditorHwnd) h = kNoEditorHwnd;
         st.OpenEditors = -1;
         st.DevType[kSlot] = 0;
-        st.OpeningDevice = kSlot;
         st.LinkMode = 1;
         st.LinkEnabled = kTrue;
         st.LinkIdle = kTrue;

@@ -40,15 +40,15 @@ std::string EditorCaption(const Shared& s);
 // (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
 void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel);
 
-// The start of an editor's load, the same for both families: the window live, off-line handling armed, the slot of
-// OpeningDevice made current and given the window, the client size, the progress bar hidden, the
+// The start of an editor's load, the same for both families: the window live, off-line handling armed, the slot the
+// window was made for (OpeningDevice) made current and given the window, the client size, the progress bar hidden, the
 // meter timer element of the slot made, the graph black, the sleep "Edit" button gone, and every
 // control filled from the image with EditorBusy held (nothing is sent). W is the window class.
 template <class W>
 void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.ForgetOffline();
     s.OfflineOnError = kTrue;
-    s.CurDevice = s.OpeningDevice;
+    s.CurDevice = f.Slot();
     s.EditorHwnd.at(static_cast<size_t>(s.CurDevice)) = f.Handle();
     KeepClientSize(f, s, widthPx, heightPx);
     f.ProgressBar1.SetVisible(false);

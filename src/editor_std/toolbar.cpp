@@ -8,13 +8,6 @@
 #include "shell/state.h"
 
 namespace sonvela {
-namespace {
-
-constexpr int16_t kCopyOutputChannels = 1, kCopyInputChannels = 0;
-constexpr int16_t kProjectSave = 0, kProjectStore = 1;
-
-}  // namespace
-
 void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), index); }
 
 void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
@@ -28,21 +21,17 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
         if (s.Windows != nullptr) s.Windows->ShowAbout();
         break;
     case 8:
-        s.CopyOutputs = kCopyOutputChannels;
-        ShowFrmCopyOut(rt, s, slot);
+        ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels);
         break;
     case 11:
-        s.CopyOutputs = kCopyInputChannels;
-        ShowFrmCopyOut(rt, s, slot);
+        ShowFrmCopyOut(rt, s, slot, kCopyInputChannels);
         break;
     case 12:
-        s.PrjLoadMode = kProjectSave;
-        ShowProgramDialog(ProgramDialog::UserSavePrj, rt, s);
+        ShowProjectDialog(rt, s, kProjectSave);
         break;
     case 13:
         if (LoadProjectFile(rt, s, slot)) {
-            s.PrjLoadMode = kProjectStore;
-            ShowProgramDialog(ProgramDialog::UserSavePrj, rt, s);
+            ShowProjectDialog(rt, s, kProjectStore);
         }
         break;
     default: break;

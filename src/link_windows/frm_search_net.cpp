@@ -175,7 +175,6 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
             return;
         }
 
-        s.OpeningDevice = slot;
         SetMousePointer(ui::kPointerArrowHourglass);
         Label2.SetVisible(true);
         Label2.Refresh();

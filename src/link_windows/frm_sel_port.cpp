@@ -195,11 +195,11 @@ void FrmSelPort::Form_Load() {
 
     Option2[cfg.Medium != 0 ? kOptTcp : kOptUsb].SetValue(true);
     ApplyLayout();
-    s_.SelPortCancelled = kTrue;
+    selPortCancelled_ = kTrue;
 }
 
 void FrmSelPort::Form_QueryUnload(int16_t& /*cancel*/, int16_t reason) {
-    if (reason == ui::kUnloadControlMenu) s_.SelPortCancelled = kTrue;
+    if (reason == ui::kUnloadControlMenu) selPortCancelled_ = kTrue;
 }
 
 void FrmSelPort::ApplyLayout() {
@@ -327,7 +327,7 @@ bool FrmSelPort::ChosenBoxesValid() {
 
 void FrmSelPort::Command1_Click(int16_t index) {
     if (index == kExit) {
-        s_.SelPortCancelled = kTrue;
+        selPortCancelled_ = kTrue;
         Unload();
         return;
     }
@@ -336,7 +336,7 @@ void FrmSelPort::Command1_Click(int16_t index) {
         return;
     }
     InitCfgRec& cfg = s_.InitCfg;
-    s_.SelPortCancelled = kFalse;
+    selPortCancelled_ = kFalse;
     cfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
     cfg.Medium = s_.LinkMode;
     for (int16_t k = 0; k < 4; ++k) {

@@ -1,7 +1,7 @@
 #pragma once
 // FrmSelPort: the modal connection set-up dialog shown before every discovery. The user picks USB
 // (with its COM port) or TCP/IP (one address or a range); OK stores the choice in init.cfg and in
-// LinkMode / ScanSeveral, Exit (or the close box) leaves SelPortCancelled set.
+// LinkMode / ScanSeveral, Exit (or the close box) leaves the dialog's SelPortCancelled set.
 
 #include <cstdint>
 #include <memory>
@@ -61,6 +61,8 @@ public:
     // The dialog's own transport objects, created at each load.
     transport::SerialLink* Serial() const { return serial_.get(); }
     transport::TcpLink* Tcp() const { return tcp_.get(); }
+    // kTrue unless the last opening ended with OK; set from the load on.
+    int16_t SelPortCancelled() const { return selPortCancelled_; }
 
 protected:
     void Design() override;
@@ -72,6 +74,7 @@ private:
     Shared& s_;
     std::unique_ptr<transport::SerialLink> serial_;
     std::unique_ptr<transport::TcpLink> tcp_;
+    int16_t selPortCancelled_ = kFalse;
 };
 
 }  // namespace sonvela

@@ -11,7 +11,11 @@ namespace ui {
 class Runtime;
 }
 
-// Shows the dialog for the channels of `slot` modally; returns once it has closed.
-void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot);
+inline constexpr int16_t kCopyInputChannels = 0;
+inline constexpr int16_t kCopyOutputChannels = 1;
+
+// Shows the dialog for the input (kCopyInputChannels) or output (kCopyOutputChannels) channels of
+// `slot` modally; returns once it has closed.
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs);
 
 }  // namespace sonvela

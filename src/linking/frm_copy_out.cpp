@@ -28,8 +28,8 @@ bool SlotIs860R(const Shared& s, int16_t slot) { return IsSlot(slot) && Is860R(s
 
 }  // namespace
 
-FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot)
-    : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s), slot_(slot) {
+FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs)
+    : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s), slot_(slot), copyOutputs_(CopyOutputs) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
     LblShowCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
@@ -64,7 +64,7 @@ void FrmCopyOut::Design() {
     LblShowCursor[kConfirm].SetCaption("Confirm");
 }
 
-bool FrmCopyOut::CopiesOutputs() const { return s_.CopyOutputs == 1; }
+bool FrmCopyOut::CopiesOutputs() const { return copyOutputs_ == kCopyOutputChannels; }
 
 void FrmCopyOut::Form_Load() {
     const bool outputs = CopiesOutputs();
@@ -119,8 +119,8 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
     Unload();
 }
 
-void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot) {
-    FrmCopyOut dialog(rt, s, slot);
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs) {
+    FrmCopyOut dialog(rt, s, slot, CopyOutputs);
     dialog.Show(ui::ShowMode::Modal);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // FrmCopyOut: the modal channel copy dialog of both editors. It offers the input or the output
-// channels of the slot's family (CopyOutputs chooses), a source and a destination list, and on
+// channels of the slot's family (its opener's CopyOutputs chooses), a source and a destination list, and on
 // "Confirm" asks and then copies the source onto the destination through CopyInputChannel or
 // CopyOutputChannel; "Cancel" closes it without copying.
 
 #include <cstdint>
 
+#include "linking/copy_dialog.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -22,7 +23,8 @@ struct CopyChoice {
 
 class FrmCopyOut : public ui::Form {
 public:
-    FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot);
+    // CopyOutputs: kCopyOutputChannels or kCopyInputChannels.
+    FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs);
     ~FrmCopyOut() override;
 
     ui::Frame Frame1{*this, "Frame1"};
@@ -46,6 +48,7 @@ private:
 
     Shared& s_;
     int16_t slot_;  // the device whose channels it copies
+    int16_t copyOutputs_;
 };
 
 }  // namespace sonvela

@@ -11,9 +11,9 @@ namespace sonvela {
 namespace {
 
 // Each opening gets a fresh window: nothing is kept from one opening to the next.
-template <class F>
-void ShowModal(ui::Runtime& rt, Shared& s) {
-    F f(rt, s);
+template <class F, class... Args>
+void ShowModal(ui::Runtime& rt, Shared& s, Args... args) {
+    F f(rt, s, args...);
     f.Show(ui::ShowMode::Modal);
     if (f.Loaded()) f.Unload();
 }
@@ -23,10 +23,12 @@ struct Opener final : ProgramDialogs {
         switch (which) {
         case ProgramDialog::Store: ShowFrmStore(rt, s); break;
         case ProgramDialog::Read: ShowFrmRead(rt, s); break;
-        case ProgramDialog::UserSavePrj: ShowFrmUserSavePrj(rt, s); break;
         case ProgramDialog::IPSetting: ShowFrmIPSetting(rt, s); break;
         case ProgramDialog::TriggerSettings: ShowFrmTriggerSettings(rt, s); break;
         }
+    }
+    void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) override {
+        ShowFrmUserSavePrj(rt, s, PrjLoadMode);
     }
 };
 
@@ -39,7 +41,9 @@ ProgramDialogs& ProgramDialogOpener() {
 
 void ShowFrmStore(ui::Runtime& rt, Shared& s) { ShowModal<FrmStore>(rt, s); }
 void ShowFrmRead(ui::Runtime& rt, Shared& s) { ShowModal<FrmRead>(rt, s); }
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s) { ShowModal<FrmUserSavePrj>(rt, s); }
+void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) {
+    ShowModal<FrmUserSavePrj>(rt, s, PrjLoadMode);
+}
 void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s) { ShowModal<FrmSleepEdit>(rt, s); }
 void ShowFrmIPSetting(ui::Runtime& rt, Shared& s) { ShowModal<FrmIPSetting>(rt, s); }
 void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s) { ShowModal<FrmTriggerSettings>(rt, s); }

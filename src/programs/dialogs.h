@@ -13,7 +13,8 @@ class Runtime;
 
 void ShowFrmStore(ui::Runtime& rt, Shared& s);            // "Store Program"
 void ShowFrmRead(ui::Runtime& rt, Shared& s);             // "Recall Program"
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s);      // save or store a project (PrjLoadMode)
+// Saves (kProjectSave) or stores (kProjectStore) a project.
+void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode);
 void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s);        // "Edit Sleep mode"
 void ShowFrmIPSetting(ui::Runtime& rt, Shared& s);        // "IP Settings (only USB mode)"
 void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s);  // "Trigger Settings"

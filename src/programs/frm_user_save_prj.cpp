@@ -58,8 +58,8 @@ std::vector<uint8_t> ProjectFileBytes(const Shared& s) {
     return out;
 }
 
-FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s)
-    : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s) {
+FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode)
+    : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s), prjLoadMode_(PrjLoadMode) {
     OnLoad = [this] { Form_Load(); };
     LabelButton.OnClick = [this](int16_t i) { LabelButton_Click(i); };
 }
@@ -88,7 +88,7 @@ void FrmUserSavePrj::Design() {
 void FrmUserSavePrj::Form_Load() {
     LabelWait.SetVisible(false);
     ProgressBar1.SetVisible(false);
-    const bool storing = s_.PrjLoadMode != 0;
+    const bool storing = prjLoadMode_ != kProjectSave;
     SetCaption(storing ? "Store Project" : "Save Project");
     ui::Frame& shown = storing ? FrameStore : FrameSave;
     ui::Frame& hidden = storing ? FrameSave : FrameStore;

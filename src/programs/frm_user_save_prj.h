@@ -1,7 +1,8 @@
 #pragma once
 // FrmUserSavePrj: saves every stored program of CurDevice to a project file ("Save Project",
-// PrjLoadMode 0) or stores a loaded project into the device's program memory ("Store Project",
-// PrjLoadMode 1). The transfers go through TxTmpProject and stop at the first failed exchange.
+// PrjLoadMode kProjectSave) or stores a loaded project into the device's program memory ("Store
+// Project", PrjLoadMode kProjectStore). The transfers go through TxTmpProject and stop at the
+// first failed exchange.
 //
 // Project file: the model byte of the device type (61, 60, 59, 62 for types 0..3), then the
 // record of each position 0 .. LastProgram as the program store holds it (353 bytes, 513 for the
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/program_dialogs.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -22,7 +24,7 @@ std::vector<uint8_t> ProjectFileBytes(const Shared& s);
 
 class FrmUserSavePrj : public ui::Form {
 public:
-    FrmUserSavePrj(ui::Runtime& rt, Shared& s);
+    FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode);
 
     ui::Frame FrameSave{*this, "FrameSave"};
     ui::Frame FrameStore{*this, "FrameStore"};
@@ -62,6 +64,7 @@ private:
     void StoreProject();
 
     Shared& s_;
+    int16_t prjLoadMode_;
     std::string savePath_;
 };
 

@@ -4,6 +4,8 @@
 // dialog is shown modally, does its whole job itself and returns once it has closed; the caller
 // holds ModalOpen around it.
 
+#include <cstdint>
+
 namespace sonvela {
 
 struct Shared;
@@ -14,17 +16,23 @@ class Runtime;
 enum class ProgramDialog {
     Store,            // "Store Program"
     Read,             // "Recall Program"
-    UserSavePrj,      // save or store a project (PrjLoadMode)
     IPSetting,        // "IP Settings (only USB mode)"
     TriggerSettings,  // "Trigger Settings"
 };
 
+// The project dialog's PrjLoadMode: save the device's programs to a file, or store a loaded
+// project into the device.
+inline constexpr int16_t kProjectSave = 0;
+inline constexpr int16_t kProjectStore = 1;
+
 struct ProgramDialogs {
     virtual ~ProgramDialogs() = default;
     virtual void Show(ProgramDialog which, ui::Runtime& rt, Shared& s) = 0;
+    virtual void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) = 0;
 };
 
-// Opens `which` through the registered dialogs; nothing while none are registered.
+// Open through the registered dialogs; nothing while none are registered.
 void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s);
+void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode);
 
 }  // namespace sonvela

@@ -14,6 +14,10 @@ void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s) {
     if (s.Dialogs != nullptr) s.Dialogs->Show(which, rt, s);
 }
 
+void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) {
+    if (s.Dialogs != nullptr) s.Dialogs->ShowUserSavePrj(rt, s, PrjLoadMode);
+}
+
 std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg) {
     std::array<uint8_t, kInitCfgSize> out{};
     std::size_t pos = 0;

@@ -160,7 +160,6 @@ struct Shared {
 
     // --- singletons and guard flags ----------------------------------------
     int16_t CurDevice = 0;
-    int16_t OpeningDevice = 0;
     int16_t OpenEditors = 0;       // -1 none, else open editors minus one
     int16_t LastDevSlot = 0;       // -1 none, else 0..32
     int16_t ProbeId = 0;
@@ -175,12 +174,9 @@ struct Shared {
     int16_t ModalOpen = 0;
     int16_t DevListOpen = 0;
     int16_t ClosingDevList = 0;
-    int16_t SelPortCancelled = 0;
     int16_t ScanSeveral = 0;
     int16_t ScanCancelled = 0;
     int16_t SkipCurveDraw = 0;     // 1 / 0 (not -1): the drawing compares it with 1
-    int16_t CopyOutputs = 0;       // 1 outputs, 0 inputs
-    int16_t PrjLoadMode = 0;       // 0 save, 1 store a loaded project
     int16_t SelEqBand = 0;
     // Scale of the editor's response graph, set each time its grid is drawn.
     double GraphWidth = 0.0;

@@ -20,7 +20,6 @@ protected:
     EditorCommands() {
         s->DpiScale = 1.0;
         s->CurDevice = kSlot;
-        s->OpeningDevice = kSlot;
         s->DevType[kSlot] = 0;
         f.Load();
     }

@@ -40,7 +40,6 @@ protected:
         s.DpiScale = 1.0;
         s.DevType[kSlot] = 3;
         s.CurDevice = kSlot;
-        s.OpeningDevice = kSlot;  // the window's load takes its slot from here
         s.LinkIdle = kTrue;
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), Img().Dsp.begin());
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);

@@ -96,7 +96,6 @@ inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type,
     s.DpiScale = 1.0;
     s.DevType[static_cast<size_t>(slot)] = static_cast<int16_t>(type);
     s.CurDevice = slot;
-    s.OpeningDevice = slot;
     s.LinkIdle = kTrue;
     s.LinkState[static_cast<size_t>(slot)].EditorOpen = kTrue;
     LinkSlotOverTcp(s, slot, port);

@@ -25,7 +25,6 @@ protected:
 
     FrmNorvik& Open(int16_t type = 0) {
         s_->DevType[kSlot] = type;
-        s_->OpeningDevice = kSlot;
         FrmNorvik& f = editors_.Form(kSlot);
         f.Show();
         s_->LinkState[kSlot].EditorOpen = kTrue;

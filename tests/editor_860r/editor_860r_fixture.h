@@ -42,7 +42,6 @@ protected:
         for (auto& h : s.EditorHwnd) h = kNoEditorHwnd;
         s.OpenEditors = -1;
         s.DevType[kSlot] = 3;
-        s.OpeningDevice = kSlot;
         s.LinkIdle = kTrue;
         s.DevData[kSlot].CurProgName = "Hall A";
         const auto& img = DefaultImage860R();

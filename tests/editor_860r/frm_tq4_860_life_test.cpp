@@ -261,9 +261,14 @@ TEST_F(Editor860R, ToolbarHoldsModalOpenDuringEveryButtonAndSetsTheCopyDirection
     }
     EXPECT_EQ(inside, (std::vector<int16_t>{kTrue, kTrue, kTrue}));
     for (int16_t i : {11, 8}) {
+        std::string caption;
+        hb_.QueueModal([&](ui::Form& w) {
+            caption = w.Caption();
+            w.Unload();
+        });
         f.ImageBtn.OnClick(i);
         EXPECT_EQ(S().ModalOpen, 0) << i;
-        EXPECT_EQ(S().CopyOutputs, i == 8 ? 1 : 0);
+        EXPECT_EQ(caption, i == 8 ? "Output Copy" : "Input Copy");
     }
     EXPECT_TRUE(Sent().empty());
 }

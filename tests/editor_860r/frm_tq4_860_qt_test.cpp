@@ -27,7 +27,6 @@ TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForE
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
         s.DevType[3] = 3;
-        s.OpeningDevice = 3;
         s.DpiScale = 1.0;
         s.DevData[3].CurProgName = "Stage";
         FrmTQ4_860& f = app->Editors860().Form(3);

@@ -35,7 +35,6 @@ protected:
     Window860R() {
         // The window loads as the device list opens it: for an 860R slot.
         s->DevType[5] = 3;
-        s->OpeningDevice = 5;
         s->DpiScale = 1.0;
         f = &Editor860R(*s, 5);
         f->Load();

@@ -64,7 +64,6 @@ protected:
         s.LinkState[kSlot].IpAddress = "127.0.0.1";
         ASSERT_NE(s.TcpLink, nullptr);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 5000), 0);
-        s.OpeningDevice = kSlot;
         if constexpr (k860R) {
             f = &app->Editors860().Form(kSlot);
         } else {

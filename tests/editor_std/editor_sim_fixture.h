@@ -54,7 +54,6 @@ protected:
         const auto i = static_cast<size_t>(slot);
         s.DpiScale = 1.0;
         s.DevType[i] = static_cast<int16_t>(type);
-        s.OpeningDevice = slot;
         s.LinkMode = 1;
         s.LinkEnabled = kTrue;
         s.LinkIdle = kTrue;

@@ -23,7 +23,6 @@ protected:
     // Opens the slot's editor as the device list does.
     FrmNorvik& Open(int16_t slot, int16_t type = 0) {
         s->DevType[slot] = type;
-        s->OpeningDevice = slot;
         FrmNorvik& f = editors.Form(slot);
         f.Show();
         s->OpenEditors = static_cast<int16_t>(s->OpenEditors + 1);
@@ -393,7 +392,6 @@ TEST_F(Editor, ReopeningRunsTheWholeLoadWithAFreshTimer) {
 TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
     FrmNorvik& f = editors.Form(7);
     s->DevOffline[7] = kTrue;
-    s->OpeningDevice = 7;
     f.OnLoad = [&] {
         f.Form_Load();
         editors.Close(7);

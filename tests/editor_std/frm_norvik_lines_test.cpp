@@ -52,7 +52,6 @@ class LinesTest : public testing::TestWithParam<int16_t> {
 protected:
     LinesTest() {
         editors = std::make_unique<EditorsStd>(rt, *s);
-        s->OpeningDevice = 3;
         s->DevType[3] = GetParam();
         f = &editors->Form(3);
         f->Load();

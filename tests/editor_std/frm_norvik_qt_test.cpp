@@ -75,7 +75,6 @@ protected:
         s.DevType[kSlot] = type;
         s.ParamImageStd[kSlot].Dsp = s.ProgImageStd[kSlot][0].Dsp;
         s.DevData[kSlot].CurProgName = "Hall A";
-        s.OpeningDevice = kSlot;
         FrmNorvik& f = EditFormStd(s, kSlot);
         f.Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);

@@ -22,7 +22,6 @@ class TreeTest : public testing::Test {
 protected:
     TreeTest() {
         editors = std::make_unique<EditorsStd>(rt, *s);
-        s->OpeningDevice = 3;
         // The load refreshes the window from the image: a 0 dB noise level keeps the design text.
         s->ParamImageStd[3].Data[33] = 40;
         f = &editors->Form(3);

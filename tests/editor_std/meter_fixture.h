@@ -33,7 +33,6 @@ protected:
         for (auto& h : s.EditorHwnd) h = kNoEditorHwnd;
         s.OpenEditors = -1;
         s.DevType[kSlot] = static_cast<int16_t>(type);
-        s.OpeningDevice = kSlot;
         s.LinkIdle = kTrue;
         const auto& img = DefaultImageStd();
         std::copy(img.begin(), img.end(), s.ParamImageStd[kSlot].Dsp.begin());

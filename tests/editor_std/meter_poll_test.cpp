@@ -420,7 +420,6 @@ TEST_F(MeterPoll, OnlyTheCurrentEditorPolls) {
     // A second editor (a demo slot) opens and becomes current: this one waits with its 2000 ms.
     constexpr int16_t kOther = 9;
     S().DevType[kOther] = 0;
-    S().OpeningDevice = kOther;
     FrmNorvik& other = editors_.Form(kOther);
     other.Show();
     S().LinkState[kOther].EditorOpen = kTrue;

@@ -41,6 +41,13 @@ protected:
     std::function<void()> Record() {
         return [this] { inside_.push_back(S().ModalOpen); };
     }
+    // The caption of the next modal window, which is then closed.
+    void QueueCaptionRecord() {
+        hb_.QueueModal([this](ui::Form& w) {
+            captions_.push_back(w.Caption());
+            w.Unload();
+        });
+    }
     void QueueModalRecord() {
         hb_.QueueModal([this](ui::Form& w) {
             inside_.push_back(S().ModalOpen);
@@ -51,6 +58,7 @@ protected:
     AboutWindows about_;
     ViewGraphWindows viewGraphs_{rt_, *s_};
     std::vector<int16_t> inside_;
+    std::vector<std::string> captions_;
 };
 
 // Each button holds ModalOpen through its whole action and lowers it after. The file buttons are
@@ -129,24 +137,23 @@ TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
 
 TEST_F(ToolbarTest, CopyButtonsChooseTheChannelKind) {
     OpenShown(0);
+    QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[8]);
-    EXPECT_EQ(S().CopyOutputs, 1);
+    QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[11]);
-    EXPECT_EQ(S().CopyOutputs, 0);
+    EXPECT_EQ(captions_, (std::vector<std::string>{"Output Copy", "Input Copy"}));
 }
 
 TEST_F(ToolbarTest, ProjectButtons) {
     OpenShown(1);
-    // "Load Prj" with a refused file: no project dialog, the mode stays.
-    S().PrjLoadMode = 0;
+    // "Load Prj" with a refused file: no project dialog.
     Bytes file = Pattern(19769, 3);
     file[0] = 59;  // a TQ2-5400 project
     WriteFile(PathOf("p.pj4"), file);
     hb_.QueueFileDialogPath(PathOf("p.pj4"));
-    QueueModalRecord();
+    QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[13]);
-    EXPECT_EQ(S().PrjLoadMode, 0);
-    EXPECT_TRUE(inside_.empty());
+    EXPECT_TRUE(captions_.empty());
     EXPECT_EQ(hb_.MessageBoxes().back().text, " File wrong.");
 
     // A project of the model: read, then the project dialog in store mode.
@@ -154,12 +161,13 @@ TEST_F(ToolbarTest, ProjectButtons) {
     WriteFile(PathOf("p.pj4"), file);
     hb_.QueueFileDialogPath(PathOf("p.pj4"));
     rt_.UserClick(F().ImageBtn[13]);
-    EXPECT_EQ(S().PrjLoadMode, 1);
+    EXPECT_EQ(captions_, std::vector<std::string>{"Store Project"});
     EXPECT_TRUE(std::equal(file.begin() + 1, file.begin() + 354, S().ProgImageStd[kSlot][0].Dsp.begin()));
 
     // "Save Prj" always opens it in save mode.
+    QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[12]);
-    EXPECT_EQ(S().PrjLoadMode, 0);
+    EXPECT_EQ(captions_, (std::vector<std::string>{"Store Project", "Save Project"}));
     EXPECT_EQ(S().ModalOpen, kFalse);
     EXPECT_TRUE(Sent().empty());
 }
@@ -171,15 +179,18 @@ TEST_P(ToolbarLock, LockedDeviceRefusesCopyInputsLoadProjectAndStandby) {
     const bool locked = GetParam();
     S().DevData[kSlot].Locked = locked ? 1.0 : 0.0;
     OpenShown(0);
-    S().CopyOutputs = 7;
-    S().PrjLoadMode = 7;
+    QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[11]);
-    EXPECT_EQ(S().CopyOutputs, locked ? 7 : 0);
+    EXPECT_EQ(captions_, locked ? std::vector<std::string>{} : std::vector<std::string>{"Input Copy"});
+    // A refused click leaves its window's script waiting for the next window.
+    EXPECT_EQ(hb_.PendingModalScripts(), locked ? 1u : 0u);
     hb_.QueueFileDialogCancel();
     rt_.UserClick(F().ImageBtn[13]);
     EXPECT_EQ(hb_.FileDialogs().size(), locked ? 0u : 1u);
+    captions_.clear();
+    if (!locked) QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[12]);
-    EXPECT_EQ(S().PrjLoadMode, 0);
+    EXPECT_EQ(captions_, std::vector<std::string>{"Save Project"});
     rt_.UserClick(F().ImageStandBy);
     EXPECT_EQ(Dev().Standby, locked ? 0 : 1);
     EXPECT_EQ(Sent().size(), locked ? 0u : 1u);

@@ -31,14 +31,13 @@ protected:
     // Shows the dialog for `type` and kind `outputs`; `script` drives it while it is open.
     void Show(int16_t type, bool outputs, std::function<void(FrmCopyOut&)> script) {
         S().DevType[kSlot] = type;
-        S().CopyOutputs = outputs ? 1 : 0;
         shown_ = false;
         boxesBefore_ = hb_.MessageBoxes().size();
         hb_.QueueModal([this, script](ui::Form& f) {
             shown_ = true;
             script(dynamic_cast<FrmCopyOut&>(f));
         });
-        ShowFrmCopyOut(rt_, S(), kSlot);
+        ShowFrmCopyOut(rt_, S(), kSlot, outputs ? kCopyOutputChannels : kCopyInputChannels);
         EXPECT_TRUE(shown_);
         EXPECT_TRUE(hb_.Errors().empty());
     }

@@ -28,6 +28,9 @@ namespace {
 
 using ShowFn = void (*)(ui::Runtime&, Shared&);
 
+void ShowProjectSave(ui::Runtime& rt, Shared& s) { ShowFrmUserSavePrj(rt, s, kProjectSave); }
+void ShowProjectStore(ui::Runtime& rt, Shared& s) { ShowFrmUserSavePrj(rt, s, kProjectStore); }
+
 struct DialogCase {
     const char* name;
     ShowFn show;
@@ -96,7 +99,8 @@ TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
 INSTANTIATE_TEST_SUITE_P(Each, DialogsOnQt,
                          testing::Values(DialogCase{"Store", ShowFrmStore, "Store Program"},
                                          DialogCase{"Recall", ShowFrmRead, "Recall Program"},
-                                         DialogCase{"Project", ShowFrmUserSavePrj, "Save Project"},
+                                         DialogCase{"Project", ShowProjectSave, "Save Project"},
+                                         DialogCase{"ProjectStore", ShowProjectStore, "Store Project"},
                                          DialogCase{"Sleep", ShowFrmSleepEdit, "Edit Sleep mode"},
                                          DialogCase{"Ip", ShowFrmIPSetting, "IP Settings (only USB mode)"},
                                          DialogCase{"Trigger", ShowFrmTriggerSettings, "Trigger Settings"}),

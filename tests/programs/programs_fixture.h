@@ -94,7 +94,6 @@ protected:
         OpenSlot(kSlot, type, medium);
         Shared& s = S();
         s.CurDevice = kSlot;
-        s.OpeningDevice = kSlot;
         if (editor && type != 3) {
             f_ = &editors_.Form(kSlot);
             f_->Load();
@@ -182,7 +181,7 @@ protected:
 
     // Shows a dialog with `show` while `script` runs in it; the script must close it.
     template <class F>
-    void Run(void (*show)(ui::Runtime&, Shared&), std::function<void(F&)> script) {
+    void Run(const std::function<void(ui::Runtime&, Shared&)>& show, std::function<void(F&)> script) {
         hb_.QueueModal([script](ui::Form& f) { script(dynamic_cast<F&>(f)); });
         show(rt_, S());
         EXPECT_EQ(hb_.PendingModalScripts(), 0u);

@@ -58,7 +58,6 @@ protected:
     // "Save Prj", Yes, and the file dialog answers `path` (cancels when empty). True when the
     // dialog stayed open (then closed with No).
     bool Save(const fs::path& path) {
-        S().PrjLoadMode = 0;
         if (path.empty())
             hb_.QueueFileDialogCancel();
         else
@@ -68,13 +67,14 @@ protected:
 
     // "Load Prj" went well: the dialog stores the program store into the device.
     bool StoreProject() {
-        S().PrjLoadMode = 1;
         return Answer(3);
     }
 
     bool Answer(int16_t yes) {
         bool stayedOpen = false;
-        Run<FrmUserSavePrj>(ShowFrmUserSavePrj, [&](FrmUserSavePrj& f) {
+        const int16_t mode = yes == 1 ? kProjectSave : kProjectStore;
+        const auto show = [mode](ui::Runtime& rt, Shared& s) { ShowFrmUserSavePrj(rt, s, mode); };
+        Run<FrmUserSavePrj>(show, [&](FrmUserSavePrj& f) {
             EXPECT_EQ(f.Caption(), yes == 1 ? "Save Project" : "Store Project");
             EXPECT_EQ((yes == 1 ? f.FrameStore : f.FrameSave).Visible(), false);
             rt_.UserClick(f.LabelButton[yes]);

@@ -255,7 +255,6 @@ void WalkWindows(const Visitor& visit) {
     for (const Device& d : devices) {
         const auto slot = static_cast<int16_t>(d.type);
         const std::string type = "type" + std::to_string(d.type);
-        s.OpeningDevice = slot;
         ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(slot))
                                   : static_cast<ui::Form&>(EditFormStd(s, slot));
         f.Show();
@@ -282,16 +281,10 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, "about-" + type, [&] { app->ShowAbout(); }, visit);
         WhileModal(rt, "store-" + type, [&] { ShowFrmStore(rt, s); }, visit);
         WhileModal(rt, "recall-" + type, [&] { ShowFrmRead(rt, s); }, visit);
-        s.PrjLoadMode = 0;
-        WhileModal(rt, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s); }, visit);
-        s.PrjLoadMode = 1;
-        WhileModal(rt, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s); }, visit);
-        s.PrjLoadMode = 0;
-        s.CopyOutputs = 0;
-        WhileModal(rt, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot); }, visit);
-        s.CopyOutputs = 1;
-        WhileModal(rt, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot); }, visit);
-        s.CopyOutputs = 0;
+        WhileModal(rt, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, kProjectSave); }, visit);
+        WhileModal(rt, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s, kProjectStore); }, visit);
+        WhileModal(rt, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyInputChannels); }, visit);
+        WhileModal(rt, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels); }, visit);
         WhileModal(rt, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s); }, visit);
         WhileModal(rt, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
         WhileModal(rt, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit);
