@@ -230,7 +230,7 @@ SendResult ApplyImageOf(const Family& fam) {
     fam.Ctl().Option1[unit].SetValue(true);
     ShowDelayUnit(s, slot, unit);
     for (int16_t ch = 0; ch < channels; ++ch) {
-        fam.Ctl().Slider1[ch].SetValue(145 - fam.At(fam.L.gainOfs, ch));
+        fam.Ctl().Slider1[ch].SetValue(kGainSteps + 1 - fam.At(fam.L.gainOfs, ch));
         if (SendResult r = SendGain(s, slot, ch); r.Failed()) return r;
     }
     if (is860R) {

@@ -10,16 +10,14 @@ namespace sonvela {
 
 namespace {
 
-constexpr int32_t kGainSteps = 145;
-
 SendResult SendGainOf(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t v = fam.Ctl().Slider1[ch].Value();
-    const uint8_t b = SliderByte(kGainSteps, v);
+    const uint8_t b = SliderByte(kGainSteps + 1, v);
     ShowText(fam.Ctl().GainText[ch], NumberText(s, b / 2.0 - 60));
     uint8_t& stored = fam.At(fam.L.gainOfs, ch);
     stored = b;
-    fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps));
+    fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps + 1));
     return SendCommand(s, fam.Slot(), req::SetGain(static_cast<uint8_t>(ch), stored));
 }
 

@@ -42,7 +42,7 @@ constexpr TypedEntry List(double (*index)(double), int32_t steps, char cutAt = '
 }
 
 const std::array<ValueParam, 1> kGainParams = {{
-    {0, 6, 144, Grid(-60, 12, RoundM60To12ByHalf, 25, -2)},  // 0 dB is step 25
+    {0, 6, kGainSteps, Grid(-60, 12, RoundM60To12ByHalf, 25, -2)},  // 0 dB is step 25
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
     {0, 0, 40, Grid(-40, 0, RoundM40To0By1, 1, -1)},
