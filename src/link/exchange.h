@@ -72,9 +72,6 @@ bool ProbeAnswered(const ExchangeResult& probe);
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply);
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r);
 
-// A device stopped answering, outside any transaction: TakeSlotOffline without closing its editor.
-void MarkSlotOffline(Shared& s, int16_t slot);
-
 // Closes the slot's line (its TCP connection or the serial port) when it is up.
 void CloseSlotLink(Shared& s, int16_t slot);
 

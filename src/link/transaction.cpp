@@ -28,7 +28,6 @@ ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
 
 namespace {
 
-
 void Tell(Shared& s, const Shared::PendingOffline& p) {
     if (s.Windows) {
         s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
@@ -59,8 +58,6 @@ void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor) {
         s.OfflinePending.push_back({slot, closeEditor});
     if (s.DeviceWorkDepth == 0) DecideOfflineSlots(s);
 }
-
-void MarkSlotOffline(Shared& s, int16_t slot) { TakeSlotOffline(s, slot, false); }
 
 void DecideOfflineSlots(Shared& s) {
     // Taken out first: a message box runs events, whose work may find further silent devices.

@@ -199,7 +199,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         Rt().Sleep(kRowPauseMs);
         const SendResult second = SendCommand(s, slot, req::Hello());
         if (first.Failed() || second.Failed()) {
-            if (s.DevOffline[c] != kTrue) MarkSlotOffline(s, slot);
+            if (s.DevOffline[c] != kTrue) TakeSlotOffline(s, slot, false);
             ProgressBar1.SetVisible(false);
             Label2.SetVisible(false);
             return;
