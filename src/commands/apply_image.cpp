@@ -37,8 +37,6 @@ constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 // 860R only: the input-source mixer cells in Data, the routing level codes.
 constexpr size_t kMixerData = 608;
 constexpr int16_t kMixerCells = 16;
-constexpr uint8_t kLevelMask = 127;
-constexpr uint8_t kLastLevelCode = 30;
 constexpr size_t kRoutingCells = 4;
 
 uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
@@ -125,41 +123,29 @@ void ShowOutputLines(const Family& fam) {
     }
 }
 
-// The 860R's input-source mixer: each cell's slider from its level code, then its sender.
-SendResult ApplyMixer(const Family& fam) {
+// The 860R's input-source mixer: each cell's level code held to its scale, then shown.
+void ShowMixer(const Family& fam) {
     for (int16_t i = 0; i < kMixerCells; ++i) {
         uint8_t& cell = fam.Data()[kMixerData + static_cast<size_t>(i)];
-        const auto level = std::min<uint8_t>(cell & kLevelMask, kLastLevelCode);
-        cell = static_cast<uint8_t>((cell & ~kLevelMask) | level);
-        fam.Ctl860R().SliderRoutIn[i].SetValue(kLastLevelCode - level);
-        if (SendResult r = SendInputRouting(fam.S(), fam.Slot(), i); r.Failed()) return r;
+        cell = RoutingCellNormal(cell);
+        ShowMixerCell(fam, i);
     }
-    return NothingSent();
 }
 
-// The input mode options of the standard models; the 860R has only the digital one, in Data.
-SendResult ApplyInputModes(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const auto data = fam.Data();
-    if (Is860RFamily(fam)) {
-        const auto digital = static_cast<int16_t>(data[38] > 1 ? 0 : data[38]);
-        fam.Ctl().OptionDigMode[digital].SetValue(true);
-        return SendDigitalInput(s, slot, digital);
-    }
-    const auto pick = [&](int16_t byte, int16_t last) {
-        const uint8_t v = fam.At(byte);
-        return static_cast<int16_t>(v > last ? 0 : v);
+// The input mode bytes (standard: source, analog pair, digital receiver; 860R: the receiver)
+// outside their options read as option 0; then the options are shown.
+void ShowInputs(const Family& fam) {
+    const auto pick = [](uint8_t& v, uint8_t last) {
+        if (v > last) v = 0;
     };
-    const int16_t source = pick(InputSourceByteStd, 2);
-    fam.CtlStd().Option2[source].SetValue(true);
-    if (SendResult r = SendInputSource(s, slot, source); r.Failed()) return r;
-    const int16_t analog = pick(AnalogModeByteStd, 1);
-    fam.CtlStd().OptionAnalMode[analog].SetValue(true);
-    if (SendResult r = SendAnalogInput(s, slot, analog); r.Failed()) return r;
-    const int16_t digital = pick(DigitalModeByteStd, 1);
-    fam.Ctl().OptionDigMode[digital].SetValue(true);
-    return SendDigitalInput(s, slot, digital);
+    if (Is860RFamily(fam)) {
+        pick(fam.Data()[38], 1);
+    } else {
+        pick(fam.At(InputSourceByteStd), 2);
+        pick(fam.At(AnalogModeByteStd), 1);
+        pick(fam.At(DigitalModeByteStd), 1);
+    }
+    ShowInputModes(fam);
 }
 
 // The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
@@ -214,49 +200,34 @@ SendResult ApplyImageOf(const Family& fam) {
     if (SendResult r = SendSpeakerDrive(s, slot); r.Failed()) return r;
     if (!is860R) ShowOutputLines(fam);
 
-    const auto unit = static_cast<int16_t>(std::min<uint8_t>(data[18], 1));
-    d.DelayInMetres = unit;
-    auto& whole = fam.Ctl().UpDown2;
+    SetDelayUnit(s, slot, data[18]);
     for (int16_t ch = 0; ch < channels; ++ch) {
-        // The up-down controls keep the values within their ranges.
-        whole[ch].SetValue(fam.At(fam.L.delayOfs, ch) * 256 + fam.At(fam.L.delayOfs, ch, 1));
-        fam.Ctl().UpDown1[ch].SetValue(fam.At(fam.L.delayOfs, ch, 2));
-        if (type.DelayLimited) {
-            const int32_t limit = ch < 2 ? 80 : 50;
-            if (whole[ch].Value() > limit) whole[ch].SetValue(limit);
-        }
-        if (SendResult r = SendDelay(s, slot, ch); r.Failed()) return r;
+        // Each delay held to the channel's longest and to its fine steps.
+        const int32_t o = Family::Entry(fam.L.delayOfs, ch);
+        const int32_t whole = std::min(DelayWhole(fam.At(o), fam.At(o + 1)), DelayWholeMax(s, slot, ch));
+        const auto bytes = DelayBytes(whole, fam.At(o + 2));
+        for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
+        ShowDelay(fam, ch);
     }
-    fam.Ctl().Option1[unit].SetValue(true);
-    ShowDelayUnit(s, slot, unit);
+    ShowDelayUnit(fam);
     for (int16_t ch = 0; ch < channels; ++ch) {
-        fam.Ctl().Slider1[ch].SetValue(kGainSteps + 1 - fam.At(fam.L.gainOfs, ch));
-        if (SendResult r = SendGain(s, slot, ch); r.Failed()) return r;
+        uint8_t& gain = fam.At(fam.L.gainOfs, ch);
+        gain = GainByte(GainStep(gain));
+        ShowGain(fam, ch);
     }
-    if (is860R) {
-        if (SendResult r = ApplyMixer(fam); r.Failed()) return r;
-    }
+    if (is860R) ShowMixer(fam);
 
-    d.NoiseType = std::min<uint8_t>(data[32], 1);
-    d.NoiseLevel = std::min<uint8_t>(data[33], 40);
-    fam.Ctl().OptionNoiseLev[d.NoiseType].SetValue(true);
-    fam.Ctl().SliderNoiseLev.SetValue(41 - d.NoiseLevel);
-    if (is860R) {
-        data[34] = OnOff(data[34]);
-        d.NoiseGenOn = data[34];
-        fam.Ctl860R().CheckNoiseGenEn.SetValue(d.NoiseGenOn);
-    }
-    if (SendResult r = SendNoiseGenerator(s, slot); r.Failed()) return r;
+    StoreNoiseGenerator(s, slot, {is860R && data[34] != 0, data[32], data[33]});
+    ShowNoiseGenerator(fam);
     if (is860R) ShowOutputLines(fam);
 
-    if (SendResult r = ApplyInputModes(fam); r.Failed()) return r;
+    ShowInputs(fam);
 
+    fam.At(fam.L.polarityByte) = ChannelBits(channels, d.Polarity);
+    fam.At(fam.L.muteByte) = ChannelBits(channels, d.Mute);
     for (int16_t ch = 0; ch < channels; ++ch) {
-        fam.Ctl().Check2[ch].SetValue(d.Polarity[static_cast<size_t>(ch)]);
-        if (SendResult r = SendPolarity(s, slot, ch); r.Failed()) return r;
-    }
-    for (int16_t ch = 0; ch < channels; ++ch) {
-        if (SendResult r = SendMute(s, slot, ch); r.Failed()) return r;
+        ShowPolarity(fam, ch);
+        ShowMute(fam, ch);
     }
     if (SendResult r = ApplyTrigger(fam, type); r.Failed()) return r;
 
@@ -302,11 +273,6 @@ bool ApplyImageGuarded(const Family& fam) {
 
 }  // namespace
 
-bool ApplyImageToEditor(Shared& s, int16_t slot) {
-    if (Is860R(s, slot)) return ApplyImageToEditor860R(s, slot);
-    return ApplyImageGuarded(StdFamily(s, slot));
-}
-
-bool ApplyImageToEditor860R(Shared& s, int16_t slot) { return ApplyImageGuarded(Family860R(s, slot)); }
+bool ApplyImageToEditor(Shared& s, int16_t slot) { return ApplyImageGuarded(FamilyOf(s, slot)); }
 
 }  // namespace sonvela

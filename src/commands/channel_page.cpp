@@ -29,9 +29,6 @@ constexpr int16_t kOutputEqRow = 12;
 // 860R only: the output's routing cells, the meter-point label of the page's channel, and the
 // routing caption's colour per output.
 constexpr int16_t kRoutingCells = 4;
-constexpr uint8_t kCellOn = 128;
-constexpr int32_t kLevelMask = 127;
-constexpr int32_t kLastLevelCode = 30;
 constexpr int16_t kPageMeterPoint = 7;
 constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000};  // magenta, dark red, teal
 
@@ -118,17 +115,13 @@ private:
     }
     int16_t OutputIndex() const { return static_cast<int16_t>(ch_ - fam_.L.firstOutput); }
 
-    // The 860R output's four routing cells (on bit, level code) and the caption naming the output.
+    // The 860R output's four routing cells (on bit, level code held to its scale) and the caption
+    // naming the output. The cells go out as they stand when the caller sends.
     SendResult RoutingCells(int16_t out) {
-        Quietly([&] {
-            for (int16_t j = 0; j < kRoutingCells; ++j) {
-                const uint8_t cell = fam_.At(fam_.L.outBase, out, j);
-                fam_.Ctl860R().UpDownRoutOut[j].SetValue(std::min(cell & kLevelMask, kLastLevelCode));
-                fam_.Ctl860R().CheckRoutOut[j].SetValue((cell & kCellOn) != 0 ? 1 : 0);
-            }
-        });
         for (int16_t j = 0; j < kRoutingCells; ++j) {
-            if (SendResult r = SendOutputRouting860R(s_, slot_, j); r.Failed()) return r;
+            const uint8_t cell = RoutingCellNormal(fam_.At(fam_.L.outBase, out, j));
+            if (SendResult r = SetOutputCell(s_, slot_, ch_, j, cell); r.Failed()) return r;
+            ShowOutputCell(fam_, ch_, j);
         }
         auto& caption = fam_.Ctl860R().LabelOutRout;
         caption.SetCaption(s_.ChannelName[static_cast<size_t>(slot_)][c_]);

@@ -1,7 +1,10 @@
 #pragma once
 // Channel delays: whole milliseconds (UpDown2) plus fine steps of 0.0208 ms (UpDown1), shown in
-// milliseconds or, with DelayInMetres = 1, in metres (0.34 m per ms).
+// milliseconds or, with DelayInMetres = 1, in metres (0.34 m per ms). The image holds each delay
+// as three bytes: the whole milliseconds big-endian, then the fine steps.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,18 +12,41 @@
 
 namespace sonvela {
 
-// Delay of channel ch of `slot` from its up-down controls; type 3 goes to SendDelay860R.
-SendResult SendDelay(Shared& s, int16_t slot, int16_t ch);
-// Standard body: Text2(ch) shows the delay, the image takes w big-endian and f at DelayOfsStd(ch),
-// then CmdSetDelay (p1 ch, p6 p7 w, p8 f).
-SendResult SendDelayStd(Shared& s, int16_t slot, int16_t ch);
-// Shows every delay of `slot` in unit `index` (0 ms, 1 m); sends nothing. Type 3 goes to
-// ShowDelayUnit860R.
-void ShowDelayUnit(Shared& s, int16_t slot, int16_t index);
-void ShowDelayUnitStd(Shared& s, int16_t slot, int16_t index);
+class Family;
+
+// Fine steps run 0..kDelayFineSteps.
+inline constexpr int32_t kDelayFineSteps = 48;
+
+// The longest whole delay of channel ch on the device type of `slot` (inputs and outputs differ).
+int32_t DelayWholeMax(const Shared& s, int16_t slot, int16_t ch);
+// The three image bytes of w whole milliseconds and f fine steps (each held to 0..its top).
+constexpr std::array<uint8_t, 3> DelayBytes(int32_t w, int32_t f) {
+    const int32_t whole = std::clamp(w, 0, 0xFFFF);
+    return {static_cast<uint8_t>(whole >> 8), static_cast<uint8_t>(whole & 0xFF),
+            static_cast<uint8_t>(std::clamp(f, 0, kDelayFineSteps))};
+}
+// The whole milliseconds of the image bytes hi, lo.
+constexpr int32_t DelayWhole(uint8_t hi, uint8_t lo) { return hi * 256 + lo; }
 
 // The shown delay of w whole ms and f fine steps: the time cut to whole thousandths,
 // (10000 w + 208 f) / 10, then times 0.34 in metres; all in integers, so w 8, f 5 is "8.104".
 std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres);
+
+// Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
+// and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
+SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
+// Puts the stored delay of channel ch on the editor: UpDown2, UpDown1 and Text2 in the slot's unit.
+void ShowDelay(const Family& fam, int16_t ch);
+// The editor's delay of channel ch from its up-down controls: stored, shown and sent. A failing
+// step ends it silently and sends nothing; nothing without an editor.
+SendResult SendDelay(Shared& s, int16_t slot, int16_t ch);
+
+// The display unit `index` (0 ms, anything else metres) into DevData.DelayInMetres and Data(18).
+void SetDelayUnit(Shared& s, int16_t slot, int16_t index);
+// The unit options' colours and choice, every channel's frame caption and the delay its up-downs
+// hold, in the stored unit.
+void ShowDelayUnit(const Family& fam);
+// The editor's unit option `index` chosen: stored and shown; sends nothing.
+void ShowDelayUnit(Shared& s, int16_t slot, int16_t index);
 
 }  // namespace sonvela

@@ -1,19 +1,33 @@
 #pragma once
 // Channel gain: one byte per channel, b = 0..144 for -60..+12 dB in 0.5 dB steps (0 dB is 120).
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
-// The gain scale: byte b = kGainSteps + 1 - slider value, the slider running 1..kGainSteps + 1.
+class Family;
+
+// The gain scale: byte b = kGainSteps + 1 - slider step, the slider running 1..kGainSteps + 1.
 inline constexpr int32_t kGainSteps = 144;
 
-// Gain of channel ch of `slot` from its Slider1; type 3 goes to SendGain860R.
+// Byte of slider step `step`, held to 0..kGainSteps.
+constexpr uint8_t GainByte(int32_t step) { return static_cast<uint8_t>(std::clamp(kGainSteps + 1 - step, 0, kGainSteps)); }
+// Slider step of byte `byte`; a byte past the scale stands for its top.
+constexpr int32_t GainStep(uint8_t byte) { return kGainSteps + 1 - std::min<int32_t>(byte, kGainSteps); }
+// The gain of `byte` in dB as shown: b / 2 - 60, the locale's decimal separator.
+std::string GainText(const Shared& s, uint8_t byte);
+
+// Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
+// (p1 ch, p8 the byte). Reaches no window.
+SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
+// Puts the stored gain of channel ch on the editor: Slider1, GainText, the fader GainSl.
+void ShowGain(const Family& fam, int16_t ch);
+// The editor's gain of channel ch: the byte of Slider1(ch), stored, shown and sent. Nothing without
+// an editor.
 SendResult SendGain(Shared& s, int16_t slot, int16_t ch);
-// Standard body: b = 145 - Slider1(ch); GainText(ch) shows b / 2 - 60 dB, GainSl(ch) moves,
-// the image byte at GainOfsStd(ch) takes b, then CmdSetGain (p1 ch, p8 b).
-SendResult SendGainStd(Shared& s, int16_t slot, int16_t ch);
 
 }  // namespace sonvela

@@ -3,22 +3,30 @@
 #include <string>
 
 #include "commands/family.h"
+#include "commands/routing_860r.h"
 #include "commands/sender_support.h"
-#include "commands/senders_860r.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-constexpr int32_t kNoiseSteps = 41;
-
 enum Source : uint8_t { kAnalog = 0, kDigital = 1, kNoise = 2 };
+constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34, kDigitalInputAt = 38;
+
+bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
 
 // Greys one option group; when `lit` is inside it, that option turns orange.
 void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int lit) {
     for (int16_t i = static_cast<int16_t>(count - 1); i >= 0; --i) options[i].SetForeColor(kEdOff);
     if (lit >= 0 && lit < count) options[static_cast<int16_t>(lit)].SetForeColor(kEdOn);
+}
+
+// Chooses option `index` of a group with the handlers held off; an index outside it chooses none.
+void Choose(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t count, int index) {
+    if (index < 0 || index >= count) return;
+    const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+    options[static_cast<int16_t>(index)].SetValue(true);
 }
 
 SendResult SendSourceBytes(Shared& s, int16_t slot) {
@@ -27,83 +35,165 @@ SendResult SendSourceBytes(Shared& s, int16_t slot) {
         s, slot, req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]}));
 }
 
-// Analog or digital choice `index` stored in `byte`; lit only while `source` is active.
-SendResult SendModeChoice(Shared& s, int16_t slot, ui::ControlArray<ui::OptionButton>& options, int16_t index,
-                    int16_t byte, uint8_t source) {
-    auto& dsp = SlotImageStd(s, slot).Dsp;
-    ColourGroup(options, 2, dsp[InputSourceByteStd] == source ? index : -1);
-    dsp[static_cast<size_t>(byte)] = static_cast<uint8_t>(index);
+// A standard model's source byte `at` takes `index`, then the three bytes go out.
+SendResult SetSourceByte(Shared& s, int16_t slot, int16_t at, int16_t index) {
+    if (Is860R(s, slot)) return NothingSent();
+    SlotImageStd(s, slot).Dsp[static_cast<size_t>(at)] = static_cast<uint8_t>(index);
     return SendSourceBytes(s, slot);
 }
 
 }  // namespace
 
-SendResult SendInputSource(Shared& s, int16_t slot, int16_t index) {
-    return Is860R(s, slot) ? NothingSent() : SendInputSourceStd(s, slot, index);
+std::string NoiseLevelText(uint8_t code) { return std::to_string(static_cast<int32_t>(code) - kNoiseLevels); }
+
+SendResult SetInputSource(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, InputSourceByteStd, index); }
+
+SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, AnalogModeByteStd, index); }
+
+SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
+    if (!Is860R(s, slot)) return SetSourceByte(s, slot, DigitalModeByteStd, index);
+    uint8_t& stored = FamilyOf(s, slot).Data()[kDigitalInputAt];
+    stored = static_cast<uint8_t>(index);
+    return SendCommand(s, slot, req::SetDigitalInput(stored));
 }
 
-SendResult SendInputSourceStd(Shared& s, int16_t slot, int16_t index) {
-    const Family fam = StdFamily(s, slot);
-    if (fam.Window() == nullptr) return NothingSent();
+void ShowInputModes(const Family& fam) {
+    if (fam.Window() == nullptr) return;
+    Shared& s = fam.S();
     const EditorControls& f = fam.Ctl();
-    auto& dsp = SlotImageStd(s, slot).Dsp;
-    ColourGroup(fam.CtlStd().Option2, 3, index);
-    dsp[InputSourceByteStd] = static_cast<uint8_t>(index);
-    const uint8_t source = dsp[InputSourceByteStd];
-    if (source <= kNoise) {
-        fam.CtlStd().OptionAnalMode[1].SetForeColor(kEdOff);
-        fam.CtlStd().OptionAnalMode[0].SetForeColor(kEdOff);
-        f.OptionDigMode[1].SetForeColor(kEdOff);
-        f.OptionDigMode[0].SetForeColor(kEdOff);
-        f.OptionNoiseLev[1].SetForeColor(kEdOff);
-        f.OptionNoiseLev[0].SetForeColor(kEdOff);
-        // The lit choice is clamped into its group: image bytes can hold anything.
-        if (source == kNoise) {
-            f.OptionNoiseLev[std::clamp<int16_t>(SlotDevRec(s, slot).NoiseType, 0, 1)].SetForeColor(kEdOn);
-        } else if (source == kDigital) {
-            f.OptionDigMode[std::min<int16_t>(dsp[DigitalModeByteStd], 1)].SetForeColor(kEdOn);
-        } else {
-            fam.CtlStd().OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
-        }
+    if (Is860RFamily(fam)) {
+        const uint8_t digital = fam.Data()[kDigitalInputAt];
+        Choose(s, f.OptionDigMode, 2, digital);
+        ColourGroup(f.OptionDigMode, 2, digital);
+        return;
     }
-    return SendSourceBytes(s, slot);
+    const auto& dsp = SlotImageStd(s, fam.Slot()).Dsp;
+    const uint8_t source = dsp[InputSourceByteStd];
+    Choose(s, fam.CtlStd().Option2, 3, source);
+    Choose(s, fam.CtlStd().OptionAnalMode, 2, dsp[AnalogModeByteStd]);
+    Choose(s, f.OptionDigMode, 2, dsp[DigitalModeByteStd]);
+    ColourGroup(fam.CtlStd().Option2, 3, source);
+    if (source > kNoise) return;
+    fam.CtlStd().OptionAnalMode[1].SetForeColor(kEdOff);
+    fam.CtlStd().OptionAnalMode[0].SetForeColor(kEdOff);
+    f.OptionDigMode[1].SetForeColor(kEdOff);
+    f.OptionDigMode[0].SetForeColor(kEdOff);
+    f.OptionNoiseLev[1].SetForeColor(kEdOff);
+    f.OptionNoiseLev[0].SetForeColor(kEdOff);
+    // The lit choice is clamped into its group: image bytes can hold anything.
+    if (source == kNoise) {
+        f.OptionNoiseLev[std::clamp<int16_t>(fam.Dev().NoiseType, 0, 1)].SetForeColor(kEdOn);
+    } else if (source == kDigital) {
+        f.OptionDigMode[std::min<int16_t>(dsp[DigitalModeByteStd], 1)].SetForeColor(kEdOn);
+    } else {
+        fam.CtlStd().OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
+    }
+}
+
+namespace {
+
+SendResult SendInputSourceOf(const Family& fam, int16_t index) {
+    const SendResult r = SetInputSource(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+SendResult SendAnalogInputOf(const Family& fam, int16_t index) {
+    const SendResult r = SetAnalogInput(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+SendResult SendDigitalInputOf(const Family& fam, int16_t index) {
+    const SendResult r = SetDigitalInput(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendInputSource(Shared& s, int16_t slot, int16_t index) {
+    return Is860R(s, slot) ? NothingSent() : OnStd(s, slot, SendInputSourceOf, index);
 }
 
 SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index) {
-    return Is860R(s, slot) ? NothingSent() : SendAnalogInputStd(s, slot, index);
+    return Is860R(s, slot) ? NothingSent() : OnStd(s, slot, SendAnalogInputOf, index);
 }
 
-SendResult SendAnalogInputStd(Shared& s, int16_t slot, int16_t index) {
-    const Family fam = StdFamily(s, slot);
-    if (fam.Window() == nullptr) return NothingSent();
-    return SendModeChoice(s, slot, fam.CtlStd().OptionAnalMode, index, AnalogModeByteStd, kAnalog);
+SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) {
+    return OnEditor(FamilyOf(s, slot), SendDigitalInputOf, index);
 }
 
-SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) { return Dispatch(s, slot, SendDigitalInput860R, SendDigitalInputStd, index); }
-
-SendResult SendDigitalInputStd(Shared& s, int16_t slot, int16_t index) {
-    const Family fam = StdFamily(s, slot);
-    if (fam.Window() == nullptr) return NothingSent();
-    return SendModeChoice(s, slot, fam.Ctl().OptionDigMode, index, DigitalModeByteStd, kDigital);
+void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
+    const Family fam = FamilyOf(s, slot);
+    DevRec& d = fam.Dev();
+    d.NoiseType = std::clamp<int16_t>(noise.type, 0, 1);
+    d.NoiseLevel = static_cast<int16_t>(std::clamp(noise.level, 0, kNoiseLevels));
+    auto data = fam.Data();
+    data[kNoiseTypeAt] = static_cast<uint8_t>(d.NoiseType);
+    data[kNoiseLevelAt] = static_cast<uint8_t>(d.NoiseLevel);
+    if (Is860RFamily(fam)) {
+        d.NoiseGenOn = noise.on ? 1 : 0;
+        data[kNoiseOnAt] = static_cast<uint8_t>(d.NoiseGenOn);
+    }
 }
 
-SendResult SendNoiseGenerator(Shared& s, int16_t slot) {
-    if (Is860R(s, slot)) return SendNoiseGenerator860R(s, slot);
-    const Family fam = StdFamily(s, slot);
-    if (fam.Window() == nullptr) return NothingSent();
-    const EditorControls& f = fam.Ctl();
-    DevRec& d = SlotDevRec(s, slot);
-    auto& img = SlotImageStd(s, slot);
-    const int32_t v = f.SliderNoiseLev.Value();
-    d.NoiseType = f.OptionNoiseLev[0].Value() ? 0 : 1;
-    ColourGroup(f.OptionNoiseLev, 2, img.Dsp[InputSourceByteStd] == kNoise ? d.NoiseType : -1);
-    d.NoiseLevel = static_cast<int16_t>(SliderByte(kNoiseSteps, v));
-    ShowText(f.TextNoiseLev, std::to_string(1 - v));
-    img.Data[32] = static_cast<uint8_t>(d.NoiseType);
-    img.Data[33] = static_cast<uint8_t>(d.NoiseLevel);
-    f.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
-    return SendCommand(s, slot,
-                       req::SetNoiseGenerator({0, static_cast<uint8_t>(d.NoiseType), static_cast<uint8_t>(d.NoiseLevel)}));
+SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
+    StoreNoiseGenerator(s, slot, noise);
+    const auto data = FamilyOf(s, slot).Data();
+    // Only the 860R has the switch; the standard models send 0 in its place.
+    const uint8_t on = Is860R(s, slot) ? data[kNoiseOnAt] : 0;
+    return SendCommand(s, slot, req::SetNoiseGenerator({on, data[kNoiseTypeAt], data[kNoiseLevelAt]}));
 }
+
+void ShowNoiseGenerator(const Family& fam) {
+    if (fam.Window() == nullptr) return;
+    Shared& s = fam.S();
+    const EditorControls& c = fam.Ctl();
+    const DevRec& d = fam.Dev();
+    const int16_t type = std::clamp<int16_t>(d.NoiseType, 0, 1);
+    const auto code = static_cast<uint8_t>(std::clamp<int32_t>(d.NoiseLevel, 0, kNoiseLevels));
+    const int32_t v = NoiseLevelStep(code);
+    Choose(s, c.OptionNoiseLev, 2, type);
+    {
+        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+        c.SliderNoiseLev.SetValue(v);
+    }
+    bool lit = false;
+    if (Is860RFamily(fam)) {
+        const EditorControls860R& f = c.Only860R();
+        lit = d.NoiseGenOn == 1;
+        {
+            const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+            f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
+        }
+        f.CheckNoiseGenEn.SetForeColor(StateColour(lit));
+        // The generator feeds every input instead of the mixer: its lines replace the mixer's.
+        for (int16_t i = 0; i < 4; ++i) f.Line5[i].SetVisible(lit);
+        ShowMixerLines(fam);
+    } else {
+        lit = SlotImageStd(s, fam.Slot()).Dsp[InputSourceByteStd] == kNoise;
+    }
+    ColourGroup(c.OptionNoiseLev, 2, lit ? type : -1);
+    ShowText(c.TextNoiseLev, NoiseLevelText(code));
+    c.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseLevels + 1));
+}
+
+namespace {
+
+SendResult SendNoiseGeneratorOf(const Family& fam) {
+    const EditorControls& c = fam.Ctl();
+    NoiseSettings noise;
+    if (Is860RFamily(fam)) noise.on = TickedBit(c.Only860R().CheckNoiseGenEn.Value()) != 0;
+    noise.type = c.OptionNoiseLev[0].Value() ? 0 : 1;
+    noise.level = NoiseLevelByte(c.SliderNoiseLev.Value());
+    const SendResult r = SetNoiseGenerator(fam.S(), fam.Slot(), noise);
+    ShowNoiseGenerator(fam);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendNoiseGenerator(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendNoiseGeneratorOf); }
 
 }  // namespace sonvela

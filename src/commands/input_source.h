@@ -1,24 +1,60 @@
 #pragma once
 // The device's audio source (analog, digital, noise generator), the analog input pair, the digital
-// receiver and the noise generator's type and level.
+// receiver and the noise generator's switch, type and level. The standard models hold the source
+// and both input choices in Dsp 348, 341 and 342 and send them together; the 860R has only the
+// digital receiver (Data 38, a command of its own) and feeds its inputs through the mixer. Both
+// hold the noise type and level in Data 32 and 33, the 860R its switch in Data 34.
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
-// Source option `index` 0..2 chosen; type 3 does nothing. CmdSetInputSource carries Dsp 341, 342, 348.
+class Family;
+
+// Noise level codes run 0..kNoiseLevels: code - 40 dB. The level slider runs 1..kNoiseLevels + 1.
+inline constexpr int32_t kNoiseLevels = 40;
+constexpr uint8_t NoiseLevelByte(int32_t step) {
+    return static_cast<uint8_t>(std::clamp(kNoiseLevels + 1 - step, 0, kNoiseLevels));
+}
+constexpr int32_t NoiseLevelStep(uint8_t code) { return kNoiseLevels + 1 - std::min<int32_t>(code, kNoiseLevels); }
+// The level of `code` in whole dB, as shown.
+std::string NoiseLevelText(uint8_t code);
+
+// Source `index` 0 analog, 1 digital, 2 noise generator (standard models; the 860R does nothing):
+// stored in Dsp 348, then CmdSetInputSource with Dsp 341, 342 and 348 in p6..p8.
+SendResult SetInputSource(Shared& s, int16_t slot, int16_t index);
+// Analog input pair `index` into Dsp 341, then the same command (standard models only).
+SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index);
+// Digital receiver `index`: standard models Dsp 342 and the same command; the 860R Data 38 and
+// CmdSetDigitalInput (p8). A byte that names no receiver is kept.
+SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index);
+// The source and input options from the image: each group's stored option chosen; of the active
+// source its choice orange, every other option grey (860R: the stored receiver orange).
+void ShowInputModes(const Family& fam);
+// The editor's choices: stored, shown and sent; nothing without an editor.
 SendResult SendInputSource(Shared& s, int16_t slot, int16_t index);
-SendResult SendInputSourceStd(Shared& s, int16_t slot, int16_t index);
-// Analog input option `index` 0..1 chosen; type 3 does nothing.
 SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index);
-SendResult SendAnalogInputStd(Shared& s, int16_t slot, int16_t index);
-// Digital input option `index` 0..1 chosen; type 3 goes to SendDigitalInput860R.
 SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index);
-SendResult SendDigitalInputStd(Shared& s, int16_t slot, int16_t index);
-// Noise type and level from the editor (level code 41 - SliderNoiseLev); type 3 goes to
-// SendNoiseGenerator860R.
+
+// The noise generator's settings: switched on (860R only), type 0 white / 1 pink, level code.
+struct NoiseSettings {
+    bool on = false;
+    int16_t type = 0;
+    int32_t level = 0;
+};
+// The model part of SetNoiseGenerator: DevData and the image, nothing sent.
+void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
+// Stores the settings (type held to 0..1, level to 0..kNoiseLevels) in DevData and Data 32..34
+// and sends CmdSetNoiseGenerator (p6 the switch on the 860R, else 0; p7 type; p8 level).
+SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
+// The noise controls from DevData: type options and colours, level slider, text and knob; on the
+// 860R the switch and the generator's lines in place of the mixer's.
+void ShowNoiseGenerator(const Family& fam);
+// The editor's noise generator: its switch, type option and level slider, stored, shown and sent.
 SendResult SendNoiseGenerator(Shared& s, int16_t slot);
 
 }  // namespace sonvela

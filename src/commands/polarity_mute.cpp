@@ -1,60 +1,79 @@
 #include "commands/polarity_mute.h"
 
-#include <array>
-
 #include "commands/family.h"
 #include "commands/sender_support.h"
-#include "commands/senders_860r.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 
 namespace sonvela {
-namespace {
 
-// Bit k = flag of channel k of the family; rebuilt whole, so stray bits never survive.
-uint8_t ChannelBits(const Family& fam, const std::array<int16_t, kChannels>& flags) {
+uint8_t ChannelBits(int16_t channels, const std::array<int16_t, kChannels>& flags) {
     uint8_t bits = 0;
-    for (size_t k = 0; k < static_cast<size_t>(fam.L.channels); ++k) {
+    for (size_t k = 0; k < static_cast<size_t>(channels) && k < flags.size(); ++k) {
         if (flags[k] != 0) bits = static_cast<uint8_t>(bits | BitMask[k]);
     }
     return bits;
 }
 
-SendResult SendPolarityOf(const Family& fam, int16_t ch) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    DevRec& d = SlotDevRec(s, slot);
-    ui::CheckBox& box = fam.Ctl().Check2[ch];
-    int16_t& flag = d.Polarity.at(static_cast<size_t>(ch));
-    flag = TickedBit(box.Value());
-    box.SetForeColor(StateColour(flag != 0));
-    fam.At(fam.L.polarityByte) = ChannelBits(fam, d.Polarity);
-    return SendCommand(s, slot, req::SetPolarity(static_cast<uint8_t>(ch), static_cast<uint8_t>(flag)));
-}
+namespace {
 
-SendResult SendMuteOf(const Family& fam, int16_t ch) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    DevRec& d = SlotDevRec(s, slot);
-    const int16_t flag = d.Mute.at(static_cast<size_t>(ch));
-    const ui::Image& picture = flag != 0 ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
-    fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
-    fam.At(fam.L.muteByte) = ChannelBits(fam, d.Mute);
-    return SendCommand(s, slot, req::SetMute(static_cast<uint8_t>(ch), flag != 0 ? 1 : 0));
+// Flag ch of one per-channel flag array of DevData, its bit byte in the image rebuilt, then its
+// command.
+SendResult SetChannelFlag(Shared& s, int16_t slot, int16_t ch, bool on, std::array<int16_t, kChannels> DevRec::*flags,
+                          int16_t FamilyLayout::*byte, Request (*command)(uint8_t, uint8_t)) {
+    const Family fam = FamilyOf(s, slot);
+    auto& all = fam.Dev().*flags;
+    all.at(static_cast<size_t>(ch)) = on ? 1 : 0;
+    fam.At(fam.L.*byte) = ChannelBits(fam.L.channels, all);
+    return SendCommand(s, slot, command(static_cast<uint8_t>(ch), on ? 1 : 0));
 }
 
 }  // namespace
 
-SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch) { return Dispatch(s, slot, SendPolarity860R, SendPolarityStd, ch); }
+SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
+    return SetChannelFlag(s, slot, ch, inverted, &DevRec::Polarity, &FamilyLayout::polarityByte, req::SetPolarity);
+}
 
-SendResult SendPolarityStd(Shared& s, int16_t slot, int16_t ch) { return OnStd(s, slot, SendPolarityOf, ch); }
+void ShowPolarity(const Family& fam, int16_t ch) {
+    if (fam.Window() == nullptr) return;
+    const int16_t flag = fam.Dev().Polarity.at(static_cast<size_t>(ch));
+    ui::CheckBox& box = fam.Ctl().Check2[ch];
+    if (TickedBit(box.Value()) != flag) {
+        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        box.SetValue(flag);
+    }
+    box.SetForeColor(StateColour(flag != 0));
+}
 
-SendResult SendPolarity860R(Shared& s, int16_t slot, int16_t ch) { return On860R(s, slot, SendPolarityOf, ch); }
+SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
+    return SetChannelFlag(s, slot, ch, muted, &DevRec::Mute, &FamilyLayout::muteByte, req::SetMute);
+}
 
-SendResult SendMute(Shared& s, int16_t slot, int16_t ch) { return Dispatch(s, slot, SendMute860R, SendMuteStd, ch); }
+void ShowMute(const Family& fam, int16_t ch) {
+    if (fam.Window() == nullptr) return;
+    const bool muted = fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0;
+    const ui::Image& picture = muted ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
+    fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
+}
 
-SendResult SendMuteStd(Shared& s, int16_t slot, int16_t ch) { return OnStd(s, slot, SendMuteOf, ch); }
+namespace {
 
-SendResult SendMute860R(Shared& s, int16_t slot, int16_t ch) { return On860R(s, slot, SendMuteOf, ch); }
+SendResult SendPolarityOf(const Family& fam, int16_t ch) {
+    const SendResult r = SetPolarity(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().Check2[ch].Value()) != 0);
+    ShowPolarity(fam, ch);
+    return r;
+}
+
+SendResult SendMuteOf(const Family& fam, int16_t ch) {
+    const SendResult r = SetMute(fam.S(), fam.Slot(), ch, fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0);
+    ShowMute(fam, ch);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch) { return OnEditor(FamilyOf(s, slot), SendPolarityOf, ch); }
+
+SendResult SendMute(Shared& s, int16_t slot, int16_t ch) { return OnEditor(FamilyOf(s, slot), SendMuteOf, ch); }
 
 }  // namespace sonvela

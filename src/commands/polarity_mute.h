@@ -1,18 +1,34 @@
 #pragma once
-// Polarity and mute: one flag per channel in DevData, one bit per channel in image bytes 345 / 344.
+// Polarity and mute: one flag per channel in DevData, one bit per channel in the family's polarity
+// and mute bytes (bit k the flag of channel k).
 
+#include <array>
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/state.h"
 
 namespace sonvela {
 
-// Polarity of channel ch from Check2(ch) (any state but clear is inverted); type 3 goes to
-// SendPolarity860R.
+class Family;
+
+// The bit byte of the first `channels` flags; rebuilt whole, so stray bits never survive.
+uint8_t ChannelBits(int16_t channels, const std::array<int16_t, kChannels>& flags);
+
+// Polarity of channel ch of `slot` (inverted when `inverted`): DevData.Polarity(ch), the polarity
+// byte, then CmdSetPolarity (p1 ch, p8 the flag). Reaches no window.
+SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted);
+// Check2(ch) and its colour from the stored flag (a greyed box that counts as inverted stays so).
+void ShowPolarity(const Family& fam, int16_t ch);
+// The editor's polarity of channel ch from Check2(ch) (any state but clear is inverted).
 SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch);
-SendResult SendPolarityStd(Shared& s, int16_t slot, int16_t ch);
-// Mute of channel ch as DevData.Mute(ch) already holds it; type 3 goes to SendMute860R.
+
+// Mute of channel ch of `slot`: DevData.Mute(ch), the mute byte, then CmdSetMute (p1 ch, p8 the
+// flag). Reaches no window.
+SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted);
+// The mute button ImgMute(ch) from the stored flag.
+void ShowMute(const Family& fam, int16_t ch);
+// The editor's mute of channel ch as DevData.Mute(ch) already holds it.
 SendResult SendMute(Shared& s, int16_t slot, int16_t ch);
-SendResult SendMuteStd(Shared& s, int16_t slot, int16_t ch);
 
 }  // namespace sonvela

@@ -1,11 +1,10 @@
-// The 860R's signal sources and routing: the input-source mixer, the output routing cells, the
-// digital input connector and the noise generator.
+// The 860R's input-source mixer and the routing cells of its outputs.
 #include "commands/routing_860r.h"
 
 #include <string>
 
+#include "commands/family.h"
 #include "commands/sender_support.h"
-#include "commands/senders_860r.h"
 #include "link/transaction.h"
 #include "shell/editor_controls.h"
 #include "shell/tables.h"
@@ -15,107 +14,120 @@ namespace {
 
 constexpr size_t kMixerAt = 608;  // Data(608..623): the mixer cells, four per input
 constexpr int16_t kMixerCells = 16;
-constexpr uint8_t kCellOn = 128;
-constexpr int32_t kNoiseSteps = 41;
-constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34, kDigitalInputAt = 38;
 
-// The slot's 860R window when it was made; a sender without one sends nothing.
-const EditorControls* Editor(const Shared& s, int16_t slot) {
-    return s.Registry860R != nullptr ? s.Registry860R->Found(slot) : nullptr;
-}
-Image860RRec& Image(Shared& s, int16_t slot) { return s.ParamImage860R.at(static_cast<size_t>(slot)); }
+// The 860R family of `slot` (the routing cells are the 860R's alone).
+Family Of(Shared& s, int16_t slot) { return Family860R(s, slot); }
 
-uint8_t CellByte(bool on, int32_t code) { return static_cast<uint8_t>((on ? kCellOn : 0) + code); }
-bool MixerCellOn(const Image860RRec& img, int16_t idx) {
-    return (img.Data.at(kMixerAt + static_cast<size_t>(idx)) & kCellOn) != 0;
+uint8_t& MixerCell(const Family& fam, int16_t idx) { return fam.Data()[kMixerAt + static_cast<size_t>(idx)]; }
+
+// The output index 0..2 of channel ch, or -1 for an input.
+int OutputOf(int16_t ch) {
+    const int o = ch - 4;
+    return o >= 0 && o < static_cast<int>(OutBase860R.size()) ? o : -1;
 }
 
 }  // namespace
 
-SendResult SendInputRouting(Shared& s, int16_t slot, int16_t idx) {
-    const EditorControls* c = Editor(s, slot);
-    if (c == nullptr) return NothingSent();
-    const EditorControls860R& f = c->Only860R();
-    Image860RRec& img = Image(s, slot);
-    const bool on = MixerCellOn(img, idx);
-    f.ImgCheckRoutIn[idx].SetPicture(on ? f.ImgRoutOn.Picture() : f.ImgRoutOff.Picture());
-    // While the noise generator is on, the diagram shows its lines instead of the mixer's.
-    f.Line4[idx].SetVisible(on && SlotDevRec(s, slot).NoiseGenOn == 0);
-    const int32_t v = f.SliderRoutIn[idx].Value();
-    ShowText(f.TextRoutIn[idx], std::to_string(-v));
-    img.Data[kMixerAt + static_cast<size_t>(idx)] = CellByte(on, kRoutingCellLevels - v);
-    const size_t row = kMixerAt + 4 * static_cast<size_t>(idx / 4);
+std::string RoutingCellText(int32_t code) { return std::to_string(code - kRoutingCellLevels); }
+
+SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte) {
+    const Family fam = Of(s, slot);
+    MixerCell(fam, idx) = RoutingCellNormal(byte);
+    const auto row = static_cast<int16_t>(idx / 4 * 4);
     return SendCommand(s, slot,
                        req::SetInputSource(static_cast<uint8_t>(idx / 4),
-                                           {img.Data[row], img.Data[row + 1], img.Data[row + 2], img.Data[row + 3]}));
+                                           {MixerCell(fam, row), MixerCell(fam, static_cast<int16_t>(row + 1)),
+                                            MixerCell(fam, static_cast<int16_t>(row + 2)),
+                                            MixerCell(fam, static_cast<int16_t>(row + 3))}));
 }
 
+void ShowMixerCell(const Family& fam, int16_t idx) {
+    if (fam.Window() == nullptr) return;
+    const EditorControls860R& f = fam.Ctl860R();
+    const uint8_t cell = MixerCell(fam, idx);
+    const int32_t code = RoutingCellCode(cell);
+    f.ImgCheckRoutIn[idx].SetPicture(RoutingCellOn(cell) ? f.ImgRoutOn.Picture() : f.ImgRoutOff.Picture());
+    // While the noise generator is on, the diagram shows its lines instead of the mixer's.
+    f.Line4[idx].SetVisible(RoutingCellOn(cell) && fam.Dev().NoiseGenOn == 0);
+    {
+        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        f.SliderRoutIn[idx].SetValue(kRoutingCellLevels - code);
+    }
+    ShowText(f.TextRoutIn[idx], RoutingCellText(code));
+}
+
+void ShowMixerLines(const Family& fam) {
+    if (fam.Window() == nullptr) return;
+    const bool generator = fam.Dev().NoiseGenOn == 1;
+    for (int16_t i = 0; i < kMixerCells; ++i) {
+        fam.Ctl860R().Line4[i].SetVisible(!generator && RoutingCellOn(MixerCell(fam, i)));
+    }
+}
+
+namespace {
+
+SendResult SendInputRoutingOf(const Family& fam, int16_t idx) {
+    const bool on = RoutingCellOn(MixerCell(fam, idx));
+    const int32_t code = kRoutingCellLevels - fam.Ctl860R().SliderRoutIn[idx].Value();
+    const SendResult r = SetMixerCell(fam.S(), fam.Slot(), idx, RoutingCellByte(on, code));
+    ShowMixerCell(fam, idx);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendInputRouting(Shared& s, int16_t slot, int16_t idx) { return OnEditor(Of(s, slot), SendInputRoutingOf, idx); }
+
 SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx) {
-    uint8_t& cell = Image(s, slot).Data.at(kMixerAt + static_cast<size_t>(idx));
-    cell = static_cast<uint8_t>(cell ^ kCellOn);
+    uint8_t& cell = MixerCell(Of(s, slot), idx);
+    cell = static_cast<uint8_t>(cell ^ kRoutingCellOn);
     return SendInputRouting(s, slot, idx);
 }
 
-SendResult SendOutputRouting860R(Shared& s, int16_t slot, int16_t k) {
-    const int16_t ch = SlotChannel(s, slot);
-    const int o = ch - 4;
-    if (o < 0 || o >= static_cast<int>(OutBase860R.size())) return NothingSent();
-    const EditorControls* c = Editor(s, slot);
-    if (c == nullptr) return NothingSent();
-    const EditorControls860R& f = c->Only860R();
-    auto& dsp = Image(s, slot).Dsp;
-    const int32_t u = f.UpDownRoutOut[k].Value();
-    ShowText(f.TextRoutOut[k], std::to_string(u - kRoutingCellLevels));
-    const bool on = TickedBit(f.CheckRoutOut[k].Value()) != 0;
+SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
+    const int o = OutputOf(ch);
+    if (o < 0) return NothingSent();
+    auto& dsp = s.ParamImage860R.at(static_cast<size_t>(slot)).Dsp;
     const auto base = static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]);
-    dsp[base + static_cast<size_t>(k)] = CellByte(on, u);
-    const auto line = static_cast<int16_t>(4 * o + k);
-    f.LineRoutOut[k].SetVisible(on);
-    f.LineRoutDly[line].SetVisible(on);
-    f.LineRoutRout[line].SetVisible(on);
+    dsp.at(base + static_cast<size_t>(k)) = byte;
     return SendCommand(s, slot,
                        req::SetOutputRouting(static_cast<uint8_t>(ch), {dsp[base], dsp[base + 1], dsp[base + 2], dsp[base + 3]}));
 }
 
-SendResult SendDigitalInput860R(Shared& s, int16_t slot, int16_t index) {
-    const EditorControls* window = Editor(s, slot);
-    if (window == nullptr) return NothingSent();
-    const EditorControls& c = *window;
-    c.OptionDigMode[1].SetForeColor(kEdOff);
-    c.OptionDigMode[0].SetForeColor(kEdOff);
-    // The index may come from the device's memory: only a connector it names is lit.
-    if (c.OptionDigMode.Exists(index)) c.OptionDigMode[index].SetForeColor(kEdOn);
-    Image860RRec& img = Image(s, slot);
-    img.Data[kDigitalInputAt] = static_cast<uint8_t>(index);
-    return SendCommand(s, slot, req::SetDigitalInput(img.Data[kDigitalInputAt]));
+void ShowOutputCell(const Family& fam, int16_t ch, int16_t k) {
+    const int o = OutputOf(ch);
+    if (o < 0 || fam.Window() == nullptr) return;
+    const EditorControls860R& f = fam.Ctl860R();
+    const uint8_t cell = fam.Dsp()[static_cast<size_t>(OutBase860R[static_cast<size_t>(o)] + k)];
+    const bool on = RoutingCellOn(cell);
+    {
+        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        f.UpDownRoutOut[k].SetValue(RoutingCellCode(cell));
+        // A greyed box counts as ticked and stays as it is.
+        if ((TickedBit(f.CheckRoutOut[k].Value()) != 0) != on) f.CheckRoutOut[k].SetValue(on ? 1 : 0);
+    }
+    ShowText(f.TextRoutOut[k], RoutingCellText(RoutingCellCode(cell)));
+    const auto line = static_cast<int16_t>(4 * o + k);
+    f.LineRoutOut[k].SetVisible(on);
+    f.LineRoutDly[line].SetVisible(on);
+    f.LineRoutRout[line].SetVisible(on);
 }
 
-SendResult SendNoiseGenerator860R(Shared& s, int16_t slot) {
-    const EditorControls* window = Editor(s, slot);
-    if (window == nullptr) return NothingSent();
-    const EditorControls& c = *window;
-    const EditorControls860R& f = c.Only860R();
-    DevRec& d = SlotDevRec(s, slot);
-    Image860RRec& img = Image(s, slot);
-    d.NoiseGenOn = TickedBit(f.CheckNoiseGenEn.Value());
-    c.OptionNoiseLev[1].SetForeColor(kEdOff);
-    c.OptionNoiseLev[0].SetForeColor(kEdOff);
-    d.NoiseType = c.OptionNoiseLev[0].Value() ? 0 : 1;
-    const bool on = d.NoiseGenOn == 1;
-    f.CheckNoiseGenEn.SetForeColor(StateColour(on));
-    if (on) c.OptionNoiseLev[d.NoiseType].SetForeColor(kEdOn);
-    // The generator feeds every input instead of the mixer: its lines replace the mixer's.
-    for (int16_t i = 0; i < 4; ++i) f.Line5[i].SetVisible(on);
-    for (int16_t i = 0; i < kMixerCells; ++i) f.Line4[i].SetVisible(!on && MixerCellOn(img, i));
-    const int32_t v = c.SliderNoiseLev.Value();
-    d.NoiseLevel = static_cast<int16_t>(SliderByte(kNoiseSteps, v));
-    ShowText(c.TextNoiseLev, std::to_string(d.NoiseLevel - 40));
-    img.Data[kNoiseTypeAt] = static_cast<uint8_t>(d.NoiseType);
-    img.Data[kNoiseLevelAt] = static_cast<uint8_t>(d.NoiseLevel);
-    img.Data[kNoiseOnAt] = static_cast<uint8_t>(d.NoiseGenOn);
-    c.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseSteps));
-    return SendCommand(s, slot,
-                       req::SetNoiseGenerator({img.Data[kNoiseOnAt], img.Data[kNoiseTypeAt], img.Data[kNoiseLevelAt]}));
+namespace {
+
+SendResult SendOutputRoutingOf(const Family& fam, int16_t k) {
+    Shared& s = fam.S();
+    const int16_t ch = SlotChannel(s, fam.Slot());
+    if (OutputOf(ch) < 0) return NothingSent();
+    const EditorControls860R& f = fam.Ctl860R();
+    const bool on = TickedBit(f.CheckRoutOut[k].Value()) != 0;
+    const SendResult r = SetOutputCell(s, fam.Slot(), ch, k, RoutingCellByte(on, f.UpDownRoutOut[k].Value()));
+    ShowOutputCell(fam, ch, k);
+    return r;
 }
+
+}  // namespace
+
+SendResult SendOutputRouting860R(Shared& s, int16_t slot, int16_t k) { return OnEditor(Of(s, slot), SendOutputRoutingOf, k); }
 
 }  // namespace sonvela

@@ -4,27 +4,55 @@
 // an off cell keeps its code, so switching it on again restores its level. The editor calls these
 // directly; no dispatcher leads here.
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
+class Family;
+
 // A cell's level codes run 0..30: -30..0 dB.
 inline constexpr int32_t kRoutingCellLevels = 30;
+inline constexpr uint8_t kRoutingCellOn = 128;
 
-// Mixer cell `idx` = 4 * input + source (0..15) of `slot`: the caller has set the on bit of
-// Data(608 + idx) and the cell's level slider. Shows the cell (picture, level text, its line in the
-// block diagram unless the noise generator is on), stores the byte and sends the cell's row with
-// CmdSetInputSource (p1 the row, p5..p8 its four cells).
+// The byte of a cell switched on or off at level code `code` (held to 0..30).
+constexpr uint8_t RoutingCellByte(bool on, int32_t code) {
+    return static_cast<uint8_t>((on ? kRoutingCellOn : 0) + std::clamp(code, 0, kRoutingCellLevels));
+}
+constexpr bool RoutingCellOn(uint8_t byte) { return (byte & kRoutingCellOn) != 0; }
+// The level code of a cell byte; a code past the scale stands for its top.
+constexpr int32_t RoutingCellCode(uint8_t byte) { return std::min<int32_t>(byte & 127, kRoutingCellLevels); }
+// The byte as it stands for itself: the on bit kept, the code held to the scale.
+constexpr uint8_t RoutingCellNormal(uint8_t byte) { return RoutingCellByte(RoutingCellOn(byte), RoutingCellCode(byte)); }
+// The level of code `code` in whole dB, as shown.
+std::string RoutingCellText(int32_t code);
+
+// Mixer cell `idx` = 4 * input + source (0..15) of `slot` takes `byte` (normalised) into
+// Data(608 + idx); its row goes out with CmdSetInputSource (p1 the row, p5..p8 its four cells).
+SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte);
+// Mixer cell `idx` from the image: its picture, level slider and text, and its line in the block
+// diagram (hidden while the noise generator is on).
+void ShowMixerCell(const Family& fam, int16_t idx);
+// Every mixer line of the block diagram from the image and the noise generator's switch.
+void ShowMixerLines(const Family& fam);
+// Mixer cell `idx` of `slot`: its on bit from the image, its level from SliderRoutIn(idx); stored,
+// shown and sent.
 SendResult SendInputRouting(Shared& s, int16_t slot, int16_t idx);
 // Switches mixer cell `idx` of `slot` on or off, keeping its level, then SendInputRouting.
 SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx);
 
-// Routing cell `k` (input 0..3) of the output on the channel page: on from CheckRoutOut(k), level
-// code from UpDownRoutOut(k). Shows the level text and the cell's lines on the three pages, stores
-// the byte in the output's block and sends CmdSetOutputRouting (p1 the output channel, p5..p8 its
-// four cells). Does nothing while the page shows an input.
+// Routing cell `k` (input 0..3) of output channel ch (4..6) takes `byte` into the output's block;
+// the output's four cells go out with CmdSetOutputRouting (p1 ch, p5..p8). Nothing for another
+// channel.
+SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
+// Routing cell `k` of output channel ch from the image: CheckRoutOut(k), UpDownRoutOut(k), the
+// level text and the cell's lines on the three pages.
+void ShowOutputCell(const Family& fam, int16_t ch, int16_t k);
+// Routing cell `k` of the output on the channel page: on from CheckRoutOut(k), level code from
+// UpDownRoutOut(k); stored, shown and sent. Does nothing while the page shows an input.
 SendResult SendOutputRouting860R(Shared& s, int16_t slot, int16_t k);
 
 }  // namespace sonvela

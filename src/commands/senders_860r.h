@@ -9,13 +9,6 @@
 
 namespace sonvela {
 
-SendResult SendGain860R(Shared& s, int16_t slot, int16_t ch);
-SendResult SendDelay860R(Shared& s, int16_t slot, int16_t ch);
-void ShowDelayUnit860R(Shared& s, int16_t slot, int16_t index);
-SendResult SendDigitalInput860R(Shared& s, int16_t slot, int16_t index);
-SendResult SendNoiseGenerator860R(Shared& s, int16_t slot);
-SendResult SendPolarity860R(Shared& s, int16_t slot, int16_t ch);
-SendResult SendMute860R(Shared& s, int16_t slot, int16_t ch);
 // The editor shows the trigger settings of the image and sends them; how the sends ended.
 SendResult SendTriggerSettings860R(Shared& s, int16_t slot);
 SendResult SendLedMode860R(Shared& s, int16_t slot, int16_t index);
@@ -24,6 +17,5 @@ SendResult SendStandby860R(Shared& s, int16_t slot);
 SendResult SendChannelLinks860R(Shared& s, int16_t slot);
 SendResult SendXover860R(Shared& s, int16_t slot, int16_t k);
 SendResult SendSpeakerDrive860R(Shared& s, int16_t slot);
-bool ApplyImageToEditor860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -45,7 +45,7 @@ const std::array<ValueParam, 1> kGainParams = {{
     {0, 6, kGainSteps, Grid(-60, 12, RoundM60To12ByHalf, 25, -2)},  // 0 dB is step 25
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
-    {0, 0, 40, Grid(-40, 0, RoundM40To0By1, 1, -1)},
+    {0, 0, kNoiseLevels, Grid(-40, 0, RoundM40To0By1, 1, -1)},
 }};
 const std::array<ValueParam, 3> kNoiseGateParams = {{
     {0, 0, 6, Grid(-90, -60, RoundM90ToM60By5, -11, -0.2)},

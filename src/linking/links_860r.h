@@ -9,10 +9,6 @@
 
 namespace sonvela {
 
-SendResult LinkDelay860R(Shared& s, int16_t slot, int16_t ch);
-SendResult LinkGain860R(Shared& s, int16_t slot, int16_t ch);
-SendResult LinkPolarity860R(Shared& s, int16_t slot, int16_t ch);
-SendResult LinkMute860R(Shared& s, int16_t slot, int16_t ch);
 SendResult LinkSpeakerDrive860R(Shared& s, int16_t slot, int16_t pos);
 SendResult LinkNoiseGate860R(Shared& s, int16_t slot);
 SendResult LinkCompressor860R(Shared& s, int16_t slot);

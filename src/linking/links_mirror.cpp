@@ -1,6 +1,7 @@
-// The control-mirroring links: each member takes the edited channel's control (or DevData) value
-// and its own sender does the rest. Controls are written with UiUpdating raised, so their handlers
-// stay quiet and a link never spreads past the edited channel's own group.
+// The control-mirroring links: each member takes the edited channel's value, from the model where
+// the parameter has a setter (stored, sent, then shown), else from its control through its own
+// sender. Controls are written with UiUpdating raised, so their handlers stay quiet and a link
+// never spreads past the edited channel's own group.
 #include "commands/delay.h"
 #include "commands/gain.h"
 #include "commands/output_senders.h"
@@ -34,49 +35,53 @@ SendResult MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mi
     return last;
 }
 
+// Runs `each(k)` for every member of `ch`, the edited channel's value already in the model; the
+// first failed send ends it and is returned.
+template <class Each>
+SendResult EachMember(const Family& fam, int16_t ch, Each each) {
+    if (OpenLinkEditor(fam) == nullptr) return NothingSent();
+    SendResult last = NothingSent();
+    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), ch, LinkKind::Any)) {
+        last = each(k);
+        if (last.Failed()) break;
+    }
+    return last;
+}
+
+// Each member takes the edited channel's value (read when the member's turn comes: members never
+// include the edited channel, so it stays as it was).
 SendResult LinkDelayOf(const Family& fam, int16_t ch) {
-    return MirrorMembers(
-        fam, ch, LinkKind::Any,
-        [ch](const EditorControls& f, int16_t k) {
-            auto& ms = f.UpDown2;
-            auto& steps = f.UpDown1;
-            ms[k].SetValue(ms[ch].Value());
-            steps[k].SetValue(steps[ch].Value());
-        },
-        [&fam](int16_t k) { return SendDelay(fam.S(), fam.Slot(), k); });
+    return EachMember(fam, ch, [&](int16_t k) {
+        const int32_t o = Family::Entry(fam.L.delayOfs, ch);
+        const SendResult r = SetDelay(fam.S(), fam.Slot(), k, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
+        ShowDelay(fam, k);
+        return r;
+    });
 }
 
 SendResult LinkGainOf(const Family& fam, int16_t ch) {
-    return MirrorMembers(
-        fam, ch, LinkKind::Any,
-        [ch](const EditorControls& f, int16_t k) {
-            auto& sliders = f.Slider1;
-            sliders[k].SetValue(sliders[ch].Value());
-        },
-        [&fam](int16_t k) { return SendGain(fam.S(), fam.Slot(), k); });
+    return EachMember(fam, ch, [&](int16_t k) {
+        const SendResult r = SetGain(fam.S(), fam.Slot(), k, fam.At(fam.L.gainOfs, ch));
+        ShowGain(fam, k);
+        return r;
+    });
 }
 
 SendResult LinkPolarityOf(const Family& fam, int16_t ch) {
-    return MirrorMembers(
-        fam, ch, LinkKind::Any,
-        [&fam, ch](const EditorControls& f, int16_t k) {
-            DevRec& d = SlotDevRec(fam.S(), fam.Slot());
-            d.Polarity[static_cast<size_t>(k)] = d.Polarity[static_cast<size_t>(ch)];
-            auto& boxes = f.Check2;
-            boxes[k].SetValue(boxes[ch].Value());
-        },
-        [&fam](int16_t k) { return SendPolarity(fam.S(), fam.Slot(), k); });
+    return EachMember(fam, ch, [&](int16_t k) {
+        const SendResult r = SetPolarity(fam.S(), fam.Slot(), k, fam.Dev().Polarity.at(static_cast<size_t>(ch)) != 0);
+        ShowPolarity(fam, k);
+        return r;
+    });
 }
 
 SendResult LinkMuteOf(const Family& fam, int16_t ch) {
     // The member takes the edited channel's new state; it is not toggled from its own.
-    return MirrorMembers(
-        fam, ch, LinkKind::Any,
-        [&fam, ch](const EditorControls&, int16_t k) {
-            DevRec& d = SlotDevRec(fam.S(), fam.Slot());
-            d.Mute[static_cast<size_t>(k)] = d.Mute[static_cast<size_t>(ch)];
-        },
-        [&fam](int16_t k) { return SendMute(fam.S(), fam.Slot(), k); });
+    return EachMember(fam, ch, [&](int16_t k) {
+        const SendResult r = SetMute(fam.S(), fam.Slot(), k, fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0);
+        ShowMute(fam, k);
+        return r;
+    });
 }
 
 SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
@@ -93,24 +98,16 @@ SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
         [&fam](int16_t) { return SendSpeakerDrive(fam.S(), fam.Slot()); });
 }
 
-SendResult LinkDelayStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkDelayOf, ch); }
-SendResult LinkGainStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkGainOf, ch); }
-SendResult LinkPolarityStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkPolarityOf, ch); }
-SendResult LinkMuteStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkMuteOf, ch); }
 SendResult LinkSpeakerDriveStd(Shared& s, int16_t slot, int16_t pos) { return OnStdFamily(s, slot, LinkSpeakerDriveOf, pos); }
 
 }  // namespace
 
-SendResult LinkDelay860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkDelayOf, ch); }
-SendResult LinkGain860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkGainOf, ch); }
-SendResult LinkPolarity860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkPolarityOf, ch); }
-SendResult LinkMute860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkMuteOf, ch); }
 SendResult LinkSpeakerDrive860R(Shared& s, int16_t slot, int16_t pos) { return OnFamily860R(s, slot, LinkSpeakerDriveOf, pos); }
 
-SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkDelay860R, LinkDelayStd, ch); }
-SendResult LinkGain(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkGain860R, LinkGainStd, ch); }
-SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkPolarity860R, LinkPolarityStd, ch); }
-SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkMute860R, LinkMuteStd, ch); }
+SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkDelayOf, ch); }
+SendResult LinkGain(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkGainOf, ch); }
+SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkPolarityOf, ch); }
+SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkMuteOf, ch); }
 SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) { return DispatchCopy(s, slot, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
 
 }  // namespace sonvela

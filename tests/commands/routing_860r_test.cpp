@@ -195,7 +195,7 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
         F().OptionNoiseLev[1].SetValue(true);
         F().SliderNoiseLev.SetValue(1);
     });
-    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
+    EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) EXPECT_FALSE(F().Line4[i].Visible()) << i;
     for (int16_t i = 0; i < 4; ++i) EXPECT_TRUE(F().Line5[i].Visible()) << i;
@@ -211,7 +211,7 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
 
     ClearSent();
     Refreshing(S(), [&] { F().CheckNoiseGenEn.SetValue(0); });
-    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
+    EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) {
         EXPECT_EQ(F().Line4[i].Visible(), i == 0 || i == 6 || i == 10 || i == 15) << i;
@@ -230,7 +230,7 @@ TEST_F(Routing860R, TheGeneratorOffStillSendsTypeAndLevel) {
         F().OptionNoiseLev[0].SetValue(true);
         F().SliderNoiseLev.SetValue(41);
     });
-    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
+    EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 0, 0})});
     EXPECT_EQ(F().TextNoiseLev.Text(), "-40");
     EXPECT_DOUBLE_EQ(F().SlNoiseLev.Top(), 1580);
@@ -277,11 +277,11 @@ TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing)
     EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 3).Applied());
     EXPECT_EQ(Img().Dsp[323], 148);
     EXPECT_TRUE(F().LineRoutRout[3].Visible());
-    EXPECT_TRUE(SendDigitalInput860R(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendDigitalInput(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Data[38], 1);
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
     F().CheckNoiseGenEn.SetValue(1);
-    EXPECT_TRUE(SendNoiseGenerator860R(S(), kSlot).Applied());
+    EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Img().Data[34], 1);
     EXPECT_TRUE(F().Line5[0].Visible());
     EXPECT_TRUE(Sent().empty());
