@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "commands/gain.h"
+#include "commands/input_source.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_look.h"
 #include "editor_std/toolbar.h"
@@ -255,7 +257,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::Image, "ImgCmpbase", kNoiseTrack, {"Frame22"}, 480, kGainThumbTop, 300, kFaderTrackH,
      {{"Picture", kCmpBase}, {"Stretch", true}}},
     {K::Image, "SlNoiseLev", -1, {"Frame22"}, 480, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
-    {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", 41}}},
+    {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kNoiseLevels + 1}}},
 };
 
 // Block diagram: source labels at the left, input rows, output rows at the right.
@@ -596,7 +598,7 @@ void FrmTQ4_860::BuildGainStrips() {
         Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}, {"Visible", !page}});
         BuildMeterBox(g);
         Row(K::Slider, "Slider1", g, strip, 60, kHiddenTop, 600, 300,
-            {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});
+            {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}});
     }
     for (int16_t g = 0; g < 7; ++g) {
         Row(K::Label, "Label2", g, {"FrameGain", g}, 60, 4380, kGainW - 120, 240, {{"Caption", "Level [dB]"}, {"Alignment", 2}});

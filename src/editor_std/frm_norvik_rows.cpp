@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "commands/gain.h"
+#include "commands/input_source.h"
 #include "editor_std/editor_look.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/toolbar.h"
@@ -224,7 +226,7 @@ constexpr ControlRow kLevelRows[] = {
      {{"Picture", kTrack}, {"Stretch", true}}},
     {K::Image, "SlNoiseLev", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
     {K::Frame, "FrameNoiseSl", -1, {"FrameNoiseGen"}, 2160, 0, 900, 600, {{"BorderStyle", 0}}},
-    {K::Slider, "SliderNoiseLev", -1, {"FrameNoiseSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", 41}}},
+    {K::Slider, "SliderNoiseLev", -1, {"FrameNoiseSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", kNoiseLevels + 1}}},
     // Device-wide settings.
     {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 12900, 2940, 2220, 900, {{"Caption", "Trigger Settings"}}},
     {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
@@ -561,7 +563,7 @@ void FrmNorvik::BuildGainStrips() {
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "GainSl", ch, {"FrameGain", ch}, kGainThumbLeft, kGainThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::Slider, "Slider1", ch, {"FrameGain", ch}, kStripW + 120, 0, 600, 300,
-            {{"Min", 1}, {"Max", 145}, {"SmallChange", 1}, {"LargeChange", 5}});
+            {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}});
         Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}});
         for (int16_t k = 0; k < 9; ++k) {
             Row(K::Label, "Label4", static_cast<int16_t>(9 * ch + k), {"Frame5", ch}, 0, 60 + 120.0 * k, 495, 120,
