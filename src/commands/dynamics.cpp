@@ -146,12 +146,6 @@ SendResult SendLimiterOf(const Family& fam) {
 
 }  // namespace
 
-uint8_t DynClamp(int32_t last, uint8_t b) { return static_cast<uint8_t>(std::min<int32_t>(b, last)); }
-
-uint8_t DynByte(int32_t last, int32_t v) { return static_cast<uint8_t>(std::clamp(last + 1 - v, 0, last)); }
-
-int32_t DynStep(int32_t last, uint8_t b) { return last + 1 - DynClamp(last, b); }
-
 std::string NoiseGateText(const Shared& s, int16_t k, uint8_t b) {
     switch (k) {
     case 0: return NumberText(s, 5 * DynClamp(kNgLast[0], b) - 90);

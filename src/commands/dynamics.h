@@ -8,6 +8,7 @@
 // image on the slot's editor and send nothing; the Send* operations are the editors' (read the
 // control, set, show).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,9 +29,9 @@ inline constexpr std::array<int32_t, 3> kLimLast = {150, 49, 40};
 inline constexpr std::array<int16_t, 3> kLimControl = {1, 4, 5};
 
 // A parameter byte clamped to 0..last; the byte of slider value v (clamped); the slider value of b.
-uint8_t DynClamp(int32_t last, uint8_t b);
-uint8_t DynByte(int32_t last, int32_t v);
-int32_t DynStep(int32_t last, uint8_t b);
+constexpr uint8_t DynClamp(int32_t last, uint8_t b) { return static_cast<uint8_t>(std::min<int32_t>(b, last)); }
+constexpr uint8_t DynByte(int32_t last, int32_t v) { return static_cast<uint8_t>(std::clamp(last + 1 - v, 0, last)); }
+constexpr int32_t DynStep(int32_t last, uint8_t b) { return last + 1 - DynClamp(last, b); }
 
 // Shown texts of a byte (clamped first): noise gate k 0..2 ("-75", the release and attack list
 // entries), compressor k 0..5 ("-17.8", "4:1", knee, the list numbers, "0.5"), limiter byte i

@@ -98,14 +98,6 @@ SendResult SendEqBandOf(const Family& fam, int16_t index) {
 
 }  // namespace
 
-int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code >= 0 && code <= kLastFilterType ? code : 0); }
-
-double EqGainDb(uint8_t b) { return std::min<int32_t>(b, kEqGainLast) / 2.0 - 15; }
-
-uint8_t EqGainByte(int32_t v) { return static_cast<uint8_t>(std::clamp(kEqGainLast + 1 - v, 0, kEqGainLast)); }
-
-int32_t EqGainStep(uint8_t b) { return kEqGainLast + 1 - std::min<int32_t>(b, kEqGainLast); }
-
 int32_t EqClampHz(double hz) { return static_cast<int32_t>(std::floor(std::clamp<double>(hz, kEqMinHz, kEqMaxHz))); }
 
 double EqQValue(int16_t type, int32_t q) {

@@ -6,6 +6,7 @@
 // image bytes are its filter type, its frequency (whole Hz, big-endian), its Q index and its gain
 // byte.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -23,12 +24,14 @@ inline constexpr uint8_t kLastQIndex = 100;
 inline constexpr int32_t kEqGainLast = 60;
 inline constexpr int32_t kEqMinHz = 20, kEqMaxHz = 20000;
 
+inline constexpr uint8_t kEqZeroDbByte = 30;
+
 // A filter type outside 0..5 counts as 0 (Bell).
-int16_t EqFilterType(int32_t code);
+constexpr int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code >= 0 && code <= kLastFilterType ? code : 0); }
 // Gain byte (clamped) in dB, the byte of a gain slider value (clamped) and the slider value of a byte.
-double EqGainDb(uint8_t b);
-uint8_t EqGainByte(int32_t v);
-int32_t EqGainStep(uint8_t b);
+constexpr double EqGainDb(uint8_t b) { return std::min<int32_t>(b, kEqGainLast) / 2.0 - 15; }
+constexpr uint8_t EqGainByte(int32_t v) { return static_cast<uint8_t>(std::clamp(kEqGainLast + 1 - v, 0, kEqGainLast)); }
+constexpr int32_t EqGainStep(uint8_t b) { return kEqGainLast + 1 - std::min<int32_t>(b, kEqGainLast); }
 // A frequency clamped to 20..20000 Hz and cut to whole Hz.
 int32_t EqClampHz(double hz);
 // Q value of Q index q (clamped) for a filter type: the bell table, 0.1 .. 5.1 in 0.05 steps for
