@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 
 #include "commands/delay.h"
 #include "commands/device_wide.h"
+#include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
@@ -28,9 +28,6 @@ using ui::OptionButton;
 using ui::Slider;
 using ui::UpDown;
 
-constexpr uint8_t kLastFilterType = 5;
-constexpr uint8_t kLastQByte = 100;
-constexpr uint8_t kLastEqGainByte = 60;
 constexpr int32_t kMinHz = 20, kMaxHz = 20000;
 constexpr uint8_t kLastSlopeCode = 12;  // 9..12 are computed by the curves; the combo shows 8
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
@@ -42,15 +39,6 @@ constexpr size_t kRoutingCells = 4;
 uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
 uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
 bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
-
-// The number the 15-digit decimal text of x denotes: 0.1 + 0.05 gives exactly 0.15.
-double Round15(double x) {
-    std::array<char, 40> buf{};
-    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::general, 15).ptr;
-    double r = x;
-    std::from_chars(buf.data(), end, r);
-    return r;
-}
 
 // A 16-bit big-endian frequency clamped into 20..20000 Hz and written back.
 int32_t FrequencyAt(const Family& fam, int32_t at) {
@@ -84,15 +72,15 @@ void DecodeBands(const Family& fam, DevRec& d) {
     for (size_t band = 0; band < fam.L.eqBandOfs.size(); ++band) {
         const int32_t p = fam.L.eqBandOfs[band];
         uint8_t& type = fam.At(p);
-        if (type > kLastFilterType) type = 0;
+        type = static_cast<uint8_t>(EqFilterType(type));
         d.EqType.at(band) = type;
         d.EqFreq.at(band) = FrequencyAt(fam, p + 1);
         uint8_t& q = fam.At(p + 3);
-        q = std::min(q, kLastQByte);
-        d.EqQ[band] = type == 0 ? QTable[q] : type == 5 ? q + 4.0 : Round15(0.1 + 0.05 * q);
+        q = std::min(q, kLastQIndex);
+        d.EqQ[band] = EqQValue(type, q);
         uint8_t& gain = fam.At(p + 4);
-        gain = std::min(gain, kLastEqGainByte);
-        d.EqGain[band] = d.EqBandBypass[band] != 0 ? 0.0 : gain / 2.0 - 15;
+        gain = static_cast<uint8_t>(std::min<int32_t>(gain, kEqGainLast));
+        d.EqGain[band] = d.EqBandBypass[band] != 0 ? 0.0 : EqGainDb(gain);
     }
 }
 

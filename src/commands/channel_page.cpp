@@ -21,8 +21,6 @@ namespace {
 using ui::CheckBox;
 using ui::Slider;
 
-constexpr std::array<int32_t, 3> kNgMax = {7, 13, 29};
-constexpr std::array<int32_t, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr int32_t kLastSlopeItem = 8;
 constexpr int32_t kLastRoutingItem = 2;
 constexpr int16_t kOutputEqRow = 12;
@@ -46,24 +44,25 @@ public:
         Quietly([&] {
             fam_.Ctl().CheckNGByp.SetValue(TickedBit(fam_.At(base)));
             for (int16_t i = 0; i < 3; ++i) {
-                const auto n = kNgMax[static_cast<size_t>(i)];
-                fam_.Ctl().SliderNG[i].SetValue(n - fam_.At(base + 1 + i));
+                fam_.Ctl().SliderNG[i].SetValue(DynStep(kNgLast[static_cast<size_t>(i)], fam_.At(base + 1 + i)));
             }
         });
         for (int16_t k = 0; k < 3; ++k) {
-            if (SendResult r = SendNoiseGate(s_, slot_, k); r.Failed()) return r;
+            ShowNoiseGate(fam_, ch_, k);
+            if (SendResult r = SetNoiseGate(s_, slot_, ch_, NoiseGateAt(fam_, ch_)); r.Failed()) return r;
         }
 
         Quietly([&] {
             fam_.Ctl().CheckCmp.SetValue(TickedBit(d_.DynFlag[c_]));
             for (int16_t k = 0; k < 6; ++k) {
-                const int32_t max = kCmpMax[static_cast<size_t>(k)];
-                fam_.Ctl().SliderCmp[k].SetValue(max - fam_.At(fam_.L.cmpOfs, ch_, k));
+                fam_.Ctl().SliderCmp[k].SetValue(DynStep(kCmpLast[static_cast<size_t>(k)], fam_.At(fam_.L.cmpOfs, ch_, k)));
             }
         });
-        if (SendResult r = SendCompressorOnOff(s_, slot_); r.Failed()) return r;
+        ShowCompressorBypass(fam_, ch_);
+        if (SendResult r = SetCompressorBypass(s_, slot_, ch_, TickedBit(d_.DynFlag[c_])); r.Failed()) return r;
         for (int16_t k = 0; k < 6; ++k) {
-            if (SendResult r = SendCompressor(s_, slot_, k); r.Failed()) return r;
+            ShowCompressor(fam_, ch_, k);
+            if (SendResult r = SetCompressor(s_, slot_, ch_, k, CompressorAt(fam_, ch_, k)); r.Failed()) return r;
         }
 
         return EqRows(0);
@@ -73,13 +72,15 @@ public:
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Limit");
         Quietly([&] {
             fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
-            auto& lim = fam_.Ctl().SliderLim;
-            lim[1].SetValue(151 - fam_.At(fam_.L.limOfs, ch_));
-            lim[4].SetValue(50 - fam_.At(fam_.L.limOfs, ch_, 1));
-            lim[5].SetValue(41 - fam_.At(fam_.L.limOfs, ch_, 2));
+            for (int16_t i = 0; i < 3; ++i) {
+                const auto at = static_cast<size_t>(i);
+                fam_.Ctl().SliderLim[kLimControl[at]].SetValue(DynStep(kLimLast[at], fam_.At(fam_.L.limOfs, ch_, i)));
+            }
         });
-        if (SendResult r = SendLimiterBypass(s_, slot_); r.Failed()) return r;
-        if (SendResult r = SendLimiter(s_, slot_); r.Failed()) return r;
+        ShowLimiterBypass(fam_, ch_);
+        if (SendResult r = SetLimiterBypass(s_, slot_, ch_, TickedBit(d_.DynFlag[c_])); r.Failed()) return r;
+        ShowLimiter(fam_, ch_);
+        if (SendResult r = SetLimiter(s_, slot_, ch_, LimiterAt(fam_, ch_)); r.Failed()) return r;
 
         const int16_t out = OutputIndex();
         for (int16_t k = 0; k < 2; ++k) {
@@ -142,14 +143,15 @@ private:
             const auto band = static_cast<size_t>(base + r);
             const int32_t o = Family::Entry(fam_.L.eqBandOfs, static_cast<int32_t>(band));
             Quietly([&] {
-                const uint8_t type = fam_.At(o);
-                d_.EqType.at(band) = type <= 5 ? type : 0;
+                d_.EqType.at(band) = EqFilterType(fam_.At(o));
                 fam_.Ctl().TxtEqFreq[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
                 fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
-                fam_.Ctl().Slider2[q].SetValue(61 - fam_.At(o + 4));
+                fam_.Ctl().Slider2[q].SetValue(EqGainStep(fam_.At(o + 4)));
             });
             ShowEqBandsBypass(s_, slot_, q);
-            if (SendResult r = SendEqBand(s_, slot_, q); r.Failed()) return r;
+            ShowEqBand(fam_, q);
+            const SendResult sent = SetEqBand(s_, slot_, ch_, r, EqBandAt(fam_, static_cast<int16_t>(band)));
+            if (sent.Failed()) return sent;
         }
         ShowEqCursor(s_, slot_);
         if (is860R_) ShowMeterPoint(s_, slot_, kPageMeterPoint);

@@ -1,5 +1,6 @@
 #include "commands/dynamics.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -12,26 +13,13 @@
 namespace sonvela {
 namespace {
 
-constexpr std::array<int32_t, 3> kNgMax = {7, 13, 29};
-constexpr std::array<int32_t, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
+size_t At(int32_t i) { return static_cast<size_t>(i); }
 
-// Threshold of the compressor and the limiter: byte b = 151 - v, shown as b / 5 - 18 dBV.
-std::string ThresholdText(const Shared& s, int32_t v) { return NumberText(s, (151 - v) / 5.0 - 18); }
-
-// The bypass switch of a dynamics block: the channel's bit of the dynamics-bypass byte and DynFlag
-// follow the check box; a bypassed block's frame is disabled.
-void ShowDynBypass(const Family& fam, int16_t ch, ui::CheckBox& box, ui::Frame& block) {
-    uint8_t& byte = fam.At(fam.L.dynBypassByte);
-    byte &= BitClear[static_cast<std::size_t>(ch)];
-    const uint8_t flag = TickedBit(box.Value());
-    if (flag != 0) byte = static_cast<uint8_t>(byte + BitMask[static_cast<std::size_t>(ch)]);
-    block.SetEnabled(flag == 0);
-    box.SetForeColor(StateColour(flag != 0));
-    SlotDevRec(fam.S(), fam.Slot()).DynFlag[static_cast<std::size_t>(ch)] = flag;
-}
+// Threshold of the compressor and the limiter: b / 5 - 18 dBV.
+std::string ThresholdText(const Shared& s, uint8_t b) { return NumberText(s, b / 5.0 - 18); }
 
 uint8_t DynFlagOf(Shared& s, int16_t slot, int16_t ch) {
-    return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[static_cast<std::size_t>(ch)]);
+    return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(ch)]);
 }
 
 SendResult SendCompressorFrame(const Family& fam, int16_t ch) {
@@ -51,136 +39,207 @@ SendResult SendLimiterFrame(const Family& fam, int16_t ch) {
                        req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), {fam.At(l), fam.At(l + 1), fam.At(l + 2)}));
 }
 
+// The bypass of a dynamics block: the channel's bit of the dynamics-bypass byte and DynFlag.
+void StoreDynBypass(const Family& fam, int16_t ch, uint8_t bypass) {
+    uint8_t& byte = fam.At(fam.L.dynBypassByte);
+    byte &= BitClear[At(ch)];
+    const uint8_t flag = bypass != 0 ? 1 : 0;
+    if (flag != 0) byte = static_cast<uint8_t>(byte + BitMask[At(ch)]);
+    SlotDevRec(fam.S(), fam.Slot()).DynFlag[At(ch)] = flag;
+}
+
+// A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
+void ShowBypassLook(ui::CheckBox& box, ui::Frame& block, bool bypassed) {
+    block.SetEnabled(!bypassed);
+    box.SetForeColor(StateColour(bypassed));
+}
+
+void ShowDynColumn(ui::TextBox& box, ui::Image& knob, const std::string& text, int32_t last, uint8_t b) {
+    ShowText(box, text);
+    knob.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, DynStep(last, b), last + 1));
+}
+
+void ShowNoiseGateOf(const Family& fam, int16_t ch, int16_t k) {
+    if (!fam.IsInput(ch)) return;
+    const NoiseGateBytes gate = NoiseGateAt(fam, ch);
+    ShowBypassLook(fam.Ctl().CheckNGByp, fam.Ctl().FrameNG, gate.bypass != 0);
+    if (k < 0 || k > 2) return;
+    ui::Image& knob = fam.Ctl().NGSl[k];
+    ShowDynColumn(fam.Ctl().NGText[k], knob, NoiseGateText(fam.S(), k, gate.values[At(k)]), kNgLast[At(k)],
+                  gate.values[At(k)]);
+    knob.Refresh();
+}
+
+void ShowCompressorBypassOf(const Family& fam, int16_t ch) {
+    if (!fam.IsInput(ch)) return;
+    ShowBypassLook(fam.Ctl().CheckCmp, fam.Ctl().FrameCmp, fam.Dev().DynFlag[At(ch)] != 0);
+}
+
+void ShowCompressorOf(const Family& fam, int16_t ch, int16_t k) {
+    if (!fam.IsInput(ch) || k < 0 || k > 5) return;
+    const uint8_t b = CompressorAt(fam, ch, k);
+    ShowDynColumn(fam.Ctl().CmpText[k], fam.Ctl().CmpSl[k], CompressorText(fam.S(), k, b), kCmpLast[At(k)], b);
+}
+
+void ShowLimiterBypassOf(const Family& fam, int16_t ch) {
+    if (!fam.IsOutput(ch)) return;
+    ShowBypassLook(fam.Ctl().CheckLimByp, fam.Ctl().FrameLim, fam.Dev().DynFlag[At(ch)] != 0);
+}
+
+void ShowLimiterOf(const Family& fam, int16_t ch) {
+    if (!fam.IsOutput(ch)) return;
+    const std::array<uint8_t, 3> bytes = LimiterAt(fam, ch);
+    for (int16_t i = 0; i < 3; ++i) {
+        const int16_t c = kLimControl[At(i)];
+        ShowDynColumn(fam.Ctl().LimText[c], fam.Ctl().LimSl[c], LimiterText(fam.S(), i, bytes[At(i)]), kLimLast[At(i)],
+                      bytes[At(i)]);
+    }
+}
+
+SendResult SendNoiseGateOf(const Family& fam, int16_t k) {
+    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    if (!fam.IsInput(ch)) return NothingSent();
+    NoiseGateBytes gate{TickedBit(fam.Ctl().CheckNGByp.Value()), {}};
+    for (int16_t i = 0; i < 3; ++i) gate.values[At(i)] = DynByte(kNgLast[At(i)], fam.Ctl().SliderNG[i].Value());
+    SendResult r = SetNoiseGate(fam.S(), fam.Slot(), ch, gate);
+    ShowNoiseGateOf(fam, ch, k);
+    return r;
+}
+
 SendResult SendCompressorOnOffOf(const Family& fam) {
     const int16_t ch = SlotChannel(fam.S(), fam.Slot());
     if (!fam.IsInput(ch)) return NothingSent();
-    ShowDynBypass(fam, ch, fam.Ctl().CheckCmp, fam.Ctl().FrameCmp);
-    return SendCompressorFrame(fam, ch);
+    SendResult r = SetCompressorBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckCmp.Value()));
+    ShowCompressorBypassOf(fam, ch);
+    return r;
+}
+
+SendResult SendCompressorOf(const Family& fam, int16_t k) {
+    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    if (!fam.IsInput(ch)) return NothingSent();
+    uint8_t b = 0;
+    if (k >= 0 && k <= 5) b = DynByte(kCmpLast[At(k)], fam.Ctl().SliderCmp[k].Value());
+    SendResult r = SetCompressor(fam.S(), fam.Slot(), ch, k, b);
+    ShowCompressorOf(fam, ch, k);
+    return r;
 }
 
 SendResult SendLimiterBypassOf(const Family& fam) {
     const int16_t ch = SlotChannel(fam.S(), fam.Slot());
     if (!fam.IsOutput(ch)) return NothingSent();
-    ShowDynBypass(fam, ch, fam.Ctl().CheckLimByp, fam.Ctl().FrameLim);
-    return SendLimiterFrame(fam, ch);
+    SendResult r = SetLimiterBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckLimByp.Value()));
+    ShowLimiterBypassOf(fam, ch);
+    return r;
 }
 
 SendResult SendLimiterOf(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const int16_t ch = SlotChannel(s, slot);
+    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
     if (!fam.IsOutput(ch)) return NothingSent();
-    auto& sliders = fam.Ctl().SliderLim;
-    auto& texts = fam.Ctl().LimText;
-    auto& knobs = fam.Ctl().LimSl;
-    const int32_t base = Family::Entry(fam.L.limOfs, ch);
-    struct Param {
-        int16_t index;  // control index of the slider, text box and knob
-        int32_t n;      // slider Max
-    };
-    constexpr std::array<Param, 3> kParams = {{{1, 151}, {4, 50}, {5, 41}}};
-    for (std::size_t i = 0; i < kParams.size(); ++i) {
-        const Param p = kParams[i];
-        const int32_t v = sliders[p.index].Value();
-        const uint8_t b = SliderByte(p.n, v);
-        std::string text;
-        if (i == 0) {
-            text = ThresholdText(s, v);
-        } else if (i == 1) {
-            text = std::string(TableAt(LimReleaseList, b));
-        } else {
-            text = std::string(TableAt(LimAttackList, b));
-        }
-        ShowText(texts[p.index], text);
-        fam.At(base + static_cast<int32_t>(i)) = b;
-        knobs[p.index].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, p.n));
+    std::array<uint8_t, 3> bytes{};
+    for (int16_t i = 0; i < 3; ++i) {
+        bytes[At(i)] = DynByte(kLimLast[At(i)], fam.Ctl().SliderLim[kLimControl[At(i)]].Value());
     }
-    return SendLimiterFrame(fam, ch);
-}
-
-SendResult SendNoiseGateOf(const Family& fam, int16_t k) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const int16_t ch = SlotChannel(s, slot);
-    if (!fam.IsInput(ch)) return NothingSent();
-    const int32_t base = Family::Entry(fam.L.inBase, ch);
-    auto& sliders = fam.Ctl().SliderNG;
-    ui::CheckBox& bypassBox = fam.Ctl().CheckNGByp;
-
-    const uint8_t bypass = TickedBit(bypassBox.Value());
-    fam.At(base) = bypass;
-    bypassBox.SetForeColor(StateColour(bypass != 0));
-    fam.Ctl().FrameNG.SetEnabled(bypass == 0);
-
-    if (k >= 0 && k <= 2) {
-        const int32_t v = sliders[k].Value();
-        const int32_t n = kNgMax[static_cast<std::size_t>(k)];
-        std::string text;
-        if (k == 0) {
-            text = NumberText(s, 5 * (7 - v) - 90);
-        } else if (k == 1) {
-            text = std::string(TableAt(NgReleaseList, n - v));
-        } else {
-            text = std::string(TableAt(NgAttackList, n - v));
-        }
-        ShowText(fam.Ctl().NGText[k], text);
-        ui::Image& knob = fam.Ctl().NGSl[k];
-        knob.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
-        knob.Refresh();
-    }
-
-    for (int32_t i = 0; i < 3; ++i) {
-        fam.At(base + 1 + i) = SliderByte(kNgMax[static_cast<std::size_t>(i)], sliders[static_cast<int16_t>(i)].Value());
-    }
-    const std::array<uint8_t, 4> bytes = {fam.At(base), fam.At(base + 1), fam.At(base + 2), fam.At(base + 3)};
-    return SendCommand(s, slot, req::SetNoiseGate(static_cast<uint8_t>(ch), bytes));
-}
-
-SendResult SendCompressorOf(const Family& fam, int16_t k) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const int16_t ch = SlotChannel(s, slot);
-    if (!fam.IsInput(ch)) return NothingSent();
-    if (k >= 0 && k <= 5) {
-        const int32_t v = fam.Ctl().SliderCmp[k].Value();
-        const int32_t n = kCmpMax[static_cast<std::size_t>(k)];
-        const uint8_t b = SliderByte(n, v);
-        std::string text;
-        switch (k) {
-        case 0: text = ThresholdText(s, v); break;
-        case 1: text = NumberText(s, b + 2) + ":1"; break;
-        case 2: text = NumberText(s, b); break;
-        case 3: text = NumberText(s, TableAt(CmpReleaseList, b)); break;
-        case 4: text = NumberText(s, TableAt(CmpAttackList, b)); break;
-        default: text = NumberText(s, b / 2.0); break;
-        }
-        ShowText(fam.Ctl().CmpText[k], text);
-        fam.At(fam.L.cmpOfs, ch, k) = b;
-        fam.Ctl().CmpSl[k].SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, v, n));
-    }
-    return SendCompressorFrame(fam, ch);
+    SendResult r = SetLimiter(fam.S(), fam.Slot(), ch, bytes);
+    ShowLimiterOf(fam, ch);
+    return r;
 }
 
 }  // namespace
 
-SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k) { return Dispatch(s, slot, SendNoiseGate860R, SendNoiseGateStd, k); }
-SendResult SendNoiseGateStd(Shared& s, int16_t slot, int16_t k) { return OnStd(s, slot, SendNoiseGateOf, k); }
-SendResult SendNoiseGate860R(Shared& s, int16_t slot, int16_t k) { return On860R(s, slot, SendNoiseGateOf, k); }
+std::string NoiseGateText(const Shared& s, int16_t k, uint8_t b) {
+    switch (k) {
+    case 0: return NumberText(s, 5 * DynClamp(kNgLast[0], b) - 90);
+    case 1: return std::string(TableAt(NgReleaseList, b));
+    default: return std::string(TableAt(NgAttackList, b));
+    }
+}
 
-SendResult SendCompressorOnOff(Shared& s, int16_t slot) { return Dispatch(s, slot, SendCompressorOnOff860R, SendCompressorOnOffStd); }
-SendResult SendCompressorOnOffStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendCompressorOnOffOf); }
-SendResult SendCompressorOnOff860R(Shared& s, int16_t slot) { return On860R(s, slot, SendCompressorOnOffOf); }
+std::string CompressorText(const Shared& s, int16_t k, uint8_t b) {
+    if (k < 0 || k > 5) return {};
+    b = DynClamp(kCmpLast[At(k)], b);
+    switch (k) {
+    case 0: return ThresholdText(s, b);
+    case 1: return NumberText(s, b + 2) + ":1";
+    case 2: return NumberText(s, b);
+    case 3: return NumberText(s, TableAt(CmpReleaseList, b));
+    case 4: return NumberText(s, TableAt(CmpAttackList, b));
+    default: return NumberText(s, b / 2.0);
+    }
+}
 
-SendResult SendCompressor(Shared& s, int16_t slot, int16_t k) { return Dispatch(s, slot, SendCompressor860R, SendCompressorStd, k); }
-SendResult SendCompressorStd(Shared& s, int16_t slot, int16_t k) { return OnStd(s, slot, SendCompressorOf, k); }
-SendResult SendCompressor860R(Shared& s, int16_t slot, int16_t k) { return On860R(s, slot, SendCompressorOf, k); }
+std::string LimiterText(const Shared& s, int16_t i, uint8_t b) {
+    switch (i) {
+    case 0: return ThresholdText(s, DynClamp(kLimLast[0], b));
+    case 1: return std::string(TableAt(LimReleaseList, b));
+    default: return std::string(TableAt(LimAttackList, b));
+    }
+}
 
-SendResult SendLimiterBypass(Shared& s, int16_t slot) { return Dispatch(s, slot, SendLimiterBypass860R, SendLimiterBypassStd); }
-SendResult SendLimiterBypassStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendLimiterBypassOf); }
-SendResult SendLimiterBypass860R(Shared& s, int16_t slot) { return On860R(s, slot, SendLimiterBypassOf); }
+NoiseGateBytes NoiseGateAt(const Family& fam, int16_t ch) {
+    const int32_t base = Family::Entry(fam.L.inBase, ch);
+    NoiseGateBytes gate{TickedBit(fam.At(base)), {}};
+    for (int32_t i = 0; i < 3; ++i) gate.values[At(i)] = DynClamp(kNgLast[At(i)], fam.At(base + 1 + i));
+    return gate;
+}
 
-SendResult SendLimiter(Shared& s, int16_t slot) { return Dispatch(s, slot, SendLimiter860R, SendLimiterStd); }
-SendResult SendLimiterStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendLimiterOf); }
-SendResult SendLimiter860R(Shared& s, int16_t slot) { return On860R(s, slot, SendLimiterOf); }
+uint8_t CompressorAt(const Family& fam, int16_t ch, int16_t k) {
+    return DynClamp(kCmpLast.at(At(k)), fam.At(fam.L.cmpOfs, ch, k));
+}
+
+std::array<uint8_t, 3> LimiterAt(const Family& fam, int16_t ch) {
+    std::array<uint8_t, 3> bytes{};
+    for (int32_t i = 0; i < 3; ++i) bytes[At(i)] = DynClamp(kLimLast[At(i)], fam.At(fam.L.limOfs, ch, i));
+    return bytes;
+}
+
+SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsInput(ch)) return NothingSent();
+    const int32_t base = Family::Entry(fam.L.inBase, ch);
+    fam.At(base) = gate.bypass != 0 ? 1 : 0;
+    for (int32_t i = 0; i < 3; ++i) fam.At(base + 1 + i) = DynClamp(kNgLast[At(i)], gate.values[At(i)]);
+    const std::array<uint8_t, 4> bytes = {fam.At(base), fam.At(base + 1), fam.At(base + 2), fam.At(base + 3)};
+    return SendCommand(s, slot, req::SetNoiseGate(static_cast<uint8_t>(ch), bytes));
+}
+
+SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsInput(ch)) return NothingSent();
+    StoreDynBypass(fam, ch, bypass);
+    return SendCompressorFrame(fam, ch);
+}
+
+SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsInput(ch)) return NothingSent();
+    if (k >= 0 && k <= 5) fam.At(fam.L.cmpOfs, ch, k) = DynClamp(kCmpLast[At(k)], b);
+    return SendCompressorFrame(fam, ch);
+}
+
+SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsOutput(ch)) return NothingSent();
+    StoreDynBypass(fam, ch, bypass);
+    return SendLimiterFrame(fam, ch);
+}
+
+SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsOutput(ch)) return NothingSent();
+    for (int32_t i = 0; i < 3; ++i) fam.At(fam.L.limOfs, ch, i) = DynClamp(kLimLast[At(i)], bytes[At(i)]);
+    return SendLimiterFrame(fam, ch);
+}
+
+void ShowNoiseGate(const Family& fam, int16_t ch, int16_t k) { OnEditor(fam, ShowNoiseGateOf, ch, k); }
+void ShowCompressorBypass(const Family& fam, int16_t ch) { OnEditor(fam, ShowCompressorBypassOf, ch); }
+void ShowCompressor(const Family& fam, int16_t ch, int16_t k) { OnEditor(fam, ShowCompressorOf, ch, k); }
+void ShowLimiterBypass(const Family& fam, int16_t ch) { OnEditor(fam, ShowLimiterBypassOf, ch); }
+void ShowLimiter(const Family& fam, int16_t ch) { OnEditor(fam, ShowLimiterOf, ch); }
+
+SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k) { return OnEditor(FamilyOf(s, slot), SendNoiseGateOf, k); }
+SendResult SendCompressorOnOff(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendCompressorOnOffOf); }
+SendResult SendCompressor(Shared& s, int16_t slot, int16_t k) { return OnEditor(FamilyOf(s, slot), SendCompressorOf, k); }
+SendResult SendLimiterBypass(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendLimiterBypassOf); }
+SendResult SendLimiter(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendLimiterOf); }
 
 }  // namespace sonvela

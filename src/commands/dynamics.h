@@ -1,36 +1,80 @@
 #pragma once
-// Senders of the dynamics blocks of the current channel: the noise gate and the compressor of an
-// input, the limiter of an output. Each works on `slot` and CurChannel(slot), reads the
-// editor's controls, shows the value, writes the image bytes and sends the block's frame (nothing
-// is sent while EditorBusy is -1, so the same call refreshes). Device type 3 goes to the 860R body.
+// The dynamics blocks of a channel: the noise gate and the compressor of an input, the limiter of
+// an output.
+//
+// Every parameter is a byte b = 0..last (its index); its hidden slider runs 1..last + 1 with
+// b = last + 1 - value, so the top of the slider is the largest value. The encodings below are
+// pure; the setters write the image (and DevData) and send, reaching no window; the shows put the
+// image on the slot's editor and send nothing; the Send* operations are the editors' (read the
+// control, set, show).
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
-// Noise gate of an input: the bypass byte and all three value bytes are rebuilt and sent on every
-// call; k (0 threshold, 1 release, 2 attack) names the column whose text and knob are refreshed.
+class Family;
+
+// Last byte of each parameter: noise gate threshold (5 dB steps from -90 dBV), release, attack;
+// compressor threshold (0.2 dB steps from -18 dBV), ratio (2:1 ..), knee (%), release, attack,
+// make-up (0.5 dB steps); limiter threshold, release, attack.
+inline constexpr std::array<int32_t, 3> kNgLast = {6, 12, 28};
+inline constexpr std::array<int32_t, 6> kCmpLast = {150, 30, 100, 29, 29, 24};
+inline constexpr std::array<int32_t, 3> kLimLast = {150, 49, 40};
+// The limiter's controls carry the indexes 1, 4 and 5 for its bytes 0, 1 and 2.
+inline constexpr std::array<int16_t, 3> kLimControl = {1, 4, 5};
+
+// A parameter byte clamped to 0..last; the byte of slider value v (clamped); the slider value of b.
+constexpr uint8_t DynClamp(int32_t last, uint8_t b) { return static_cast<uint8_t>(std::min<int32_t>(b, last)); }
+constexpr uint8_t DynByte(int32_t last, int32_t v) { return static_cast<uint8_t>(std::clamp(last + 1 - v, 0, last)); }
+constexpr int32_t DynStep(int32_t last, uint8_t b) { return last + 1 - DynClamp(last, b); }
+
+// Shown texts of a byte (clamped first): noise gate k 0..2 ("-75", the release and attack list
+// entries), compressor k 0..5 ("-17.8", "4:1", knee, the list numbers, "0.5"), limiter byte i
+// 0..2 (threshold, the stored list texts).
+std::string NoiseGateText(const Shared& s, int16_t k, uint8_t b);
+std::string CompressorText(const Shared& s, int16_t k, uint8_t b);
+std::string LimiterText(const Shared& s, int16_t i, uint8_t b);
+
+// The noise gate block of an input: bypass (1 bypassed) and threshold, release, attack.
+struct NoiseGateBytes {
+    uint8_t bypass;
+    std::array<uint8_t, 3> values;
+};
+// The block of input ch as the image holds it, clamped (the bypass as 0 or 1).
+NoiseGateBytes NoiseGateAt(const Family& fam, int16_t ch);
+// Compressor byte k (0..5) of input ch and the limiter bytes of output ch, clamped.
+uint8_t CompressorAt(const Family& fam, int16_t ch, int16_t k);
+std::array<uint8_t, 3> LimiterAt(const Family& fam, int16_t ch);
+
+// Setters: clamp, write the image bytes (the bypasses also the channel's bit of the
+// dynamics-bypass byte and DevData DynFlag) and send the block. A channel of the wrong kind sends
+// nothing. SetCompressor with k outside 0..5 writes nothing and sends the block as it stands.
+SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
+SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
+SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b);
+SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
+SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
+
+// Shows of channel ch on the slot's editor (nothing without one): the noise gate's bypass look and
+// column k (0..2; other k no column); the compressor's bypass look (from DynFlag) and column k;
+// the limiter's bypass look and its three columns.
+void ShowNoiseGate(const Family& fam, int16_t ch, int16_t k);
+void ShowCompressorBypass(const Family& fam, int16_t ch);
+void ShowCompressor(const Family& fam, int16_t ch, int16_t k);
+void ShowLimiterBypass(const Family& fam, int16_t ch);
+void ShowLimiter(const Family& fam, int16_t ch);
+
+// The editor's operations on CurChannel(slot), both families: read the controls, set, show.
+// The noise gate: the bypass and all three value bytes go on every call; k names the column shown.
 SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k);
-SendResult SendNoiseGateStd(Shared& s, int16_t slot, int16_t k);
-SendResult SendNoiseGate860R(Shared& s, int16_t slot, int16_t k);
-
-// Compressor of an input: the bypass switch, and parameter k 0..5 (threshold, ratio, knee, release,
-// attack, make-up; any other k only sends the six bytes as they stand).
 SendResult SendCompressorOnOff(Shared& s, int16_t slot);
-SendResult SendCompressorOnOffStd(Shared& s, int16_t slot);
-SendResult SendCompressorOnOff860R(Shared& s, int16_t slot);
 SendResult SendCompressor(Shared& s, int16_t slot, int16_t k);
-SendResult SendCompressorStd(Shared& s, int16_t slot, int16_t k);
-SendResult SendCompressor860R(Shared& s, int16_t slot, int16_t k);
-
-// Limiter of an output: the bypass switch, and its three parameters together.
 SendResult SendLimiterBypass(Shared& s, int16_t slot);
-SendResult SendLimiterBypassStd(Shared& s, int16_t slot);
-SendResult SendLimiterBypass860R(Shared& s, int16_t slot);
 SendResult SendLimiter(Shared& s, int16_t slot);
-SendResult SendLimiterStd(Shared& s, int16_t slot);
-SendResult SendLimiter860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

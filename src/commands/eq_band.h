@@ -1,23 +1,67 @@
 #pragma once
-// The sender of one EQ band of the current channel.
+// One EQ band of a channel: its encoding, its setter, its show and the editor's sender.
 //
 // Bands are addressed by their control index on the channel page: 0..11 on an input page (row =
-// index), 12..16 on an output page (row = index - 12); band = EqBandBaseStd(ch) + row.
+// index), 12..16 on an output page (row = index - 12); band = EqBandBase(ch) + row. A band's five
+// image bytes are its filter type, its frequency (whole Hz, big-endian), its Q index and its gain
+// byte.
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
 class Family;
-// Normalises the band's texts (frequency repaired, clamped to 20..20000 and cut to whole Hz; Q and
-// gain from their controls), stores EqFreq / EqGain / EqQ, places the band's marker and knob,
-// writes the band's five image bytes and the channel's band-bypass mask, sets the row's colours
-// and enabled states and sends CmdSetEqBand. Type 3 goes to SendEqBand860R.
+
+// Filter types 0..5 (Bell, HiShQ, LoShQ, HP-Q, LP-Q, Notch); Q index 0..100; gain byte 0..60 for
+// -15..+15 dB in 0.5 dB steps (30 is 0 dB; the gain slider runs 1..61, value 61 - byte);
+// frequency 20..20000 Hz.
+inline constexpr uint8_t kLastFilterType = 5;
+inline constexpr uint8_t kLastQIndex = 100;
+inline constexpr int32_t kEqGainLast = 60;
+inline constexpr int32_t kEqMinHz = 20, kEqMaxHz = 20000;
+
+inline constexpr uint8_t kEqZeroDbByte = 30;
+
+// A filter type outside 0..5 counts as 0 (Bell).
+constexpr int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code >= 0 && code <= kLastFilterType ? code : 0); }
+// Gain byte (clamped) in dB, the byte of a gain slider value (clamped) and the slider value of a byte.
+constexpr double EqGainDb(uint8_t b) { return std::min<int32_t>(b, kEqGainLast) / 2.0 - 15; }
+constexpr uint8_t EqGainByte(int32_t v) { return static_cast<uint8_t>(std::clamp(kEqGainLast + 1 - v, 0, kEqGainLast)); }
+constexpr int32_t EqGainStep(uint8_t b) { return kEqGainLast + 1 - std::min<int32_t>(b, kEqGainLast); }
+// A frequency clamped to 20..20000 Hz and cut to whole Hz.
+int32_t EqClampHz(double hz);
+// Q value of Q index q (clamped) for a filter type: the bell table, 0.1 .. 5.1 in 0.05 steps for
+// the shelves and the passes, q + 4 for the notch; the value its 15-digit text denotes.
+double EqQValue(int16_t type, int32_t q);
+// Shown texts: the gain in dB ("-14.5"), the Q value.
+std::string EqGainText(const Shared& s, uint8_t b);
+std::string EqQText(const Shared& s, int16_t type, int32_t q);
+
+// The values of a band that its controls set (its filter type and bypass live in DevData).
+struct EqBandValues {
+    int32_t hz;
+    uint8_t q;
+    uint8_t gain;
+};
+// The band as the image holds it, clamped.
+EqBandValues EqBandAt(const Family& fam, int16_t band);
+
+// Band `row` of channel ch: clamps, stores EqType (a type outside 0..5 as 0), EqFreq, EqGain (0
+// while the band is bypassed) and EqQ, writes the band's five image bytes and the channel's
+// band-bypass mask, then sends CmdSetEqBand. A row the channel lacks sends nothing.
+SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
+
+// Puts band `index` of CurChannel(slot) as the image holds it on the editor (nothing without
+// one): frequency, Q, gain and type texts, marker and knob, the row's colours and enabled states.
+void ShowEqBand(const Family& fam, int16_t index);
+
+// The editor's sender of band `index`, both families: the frequency text (a text that is no number
+// takes the image's frequency), the Q up-down and the gain slider, set and shown.
 SendResult SendEqBand(Shared& s, int16_t slot, int16_t index);
-SendResult SendEqBandStd(Shared& s, int16_t slot, int16_t index);
-SendResult SendEqBand860R(Shared& s, int16_t slot, int16_t index);
 
 // The band of control index `index` on the channel page of `slot`; false when the index does
 // not belong to that page (an input page holds 0..11, an output page 12..16).

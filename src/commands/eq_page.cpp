@@ -87,18 +87,11 @@ SendResult FlattenEqOf(const Family& fam) {
 }
 
 SendResult SendEqBypassOf(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return NothingSent();
-    const auto c = static_cast<size_t>(ch);
-    uint8_t& bits = fam.At(fam.L.eqBypassByte);
-    bits &= BitClear[c];
-    const uint8_t bypass = TickedBit(fam.Ctl().CheckEqByp.Value());
-    SlotDevRec(s, slot).ChanEqBypass[c] = bypass;
-    if (bypass != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
-    ShowEqChannelBypass(s, slot);
-    return SendCommand(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch), bypass));
+    SendResult r = SetEqBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckEqByp.Value()));
+    ShowEqChannelBypass(fam.S(), fam.Slot());
+    return r;
 }
 
 void ShowEqChannelBypassOf(const Family& fam) {
@@ -129,45 +122,39 @@ void ShowEqBandsBypassOf(const Family& fam, int16_t index) {
     byp.Refresh();
 }
 
-void ShowEqCursorStd(Shared& s, int16_t slot) { ShowEqCursorOf(StdFamily(s, slot)); }
-void ShowEqBandLabelsStd(Shared& s, int16_t slot) { ShowEqBandLabelsOf(StdFamily(s, slot)); }
-void RecalcEqCurvesStd(Shared& s, int16_t slot) { RecalcEqCurvesOf(StdFamily(s, slot)); }
-SendResult FlattenEqStd(Shared& s, int16_t slot) { return OnStd(s, slot, FlattenEqOf); }
-SendResult SendEqBypassStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendEqBypassOf); }
-void ShowEqChannelBypassStd(Shared& s, int16_t slot) { OnStd(s, slot, ShowEqChannelBypassOf); }
-
 }  // namespace
 
-void ToggleEqCursor(Shared& s, int16_t slot) { ToggleEqCursorAll(s, slot); }
-
-void ShowEqCursor(Shared& s, int16_t slot) { Dispatch(s, slot, ShowEqCursor860R, ShowEqCursorStd); }
-void ShowEqCursor860R(Shared& s, int16_t slot) { ShowEqCursorOf(Family860R(s, slot)); }
-
-void ShowEqBandLabels(Shared& s, int16_t slot) { Dispatch(s, slot, ShowEqBandLabels860R, ShowEqBandLabelsStd); }
-void ShowEqBandLabels860R(Shared& s, int16_t slot) { ShowEqBandLabelsOf(Family860R(s, slot)); }
-
-void RecalcEqCurves(Shared& s, int16_t slot) { Dispatch(s, slot, RecalcEqCurves860R, RecalcEqCurvesStd); }
-void RecalcEqCurves860R(Shared& s, int16_t slot) { RecalcEqCurvesOf(Family860R(s, slot)); }
-
-SendResult FlattenEq(Shared& s, int16_t slot) { return Dispatch(s, slot, FlattenEq860R, FlattenEqStd); }
-SendResult FlattenEq860R(Shared& s, int16_t slot) { return On860R(s, slot, FlattenEqOf); }
-
-void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index) {
-    Dispatch(s, slot, ToggleEqBandBypass860R, ToggleEqBandBypassStd, index);
+void ToggleEqCursor(Shared& s, int16_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return;
+    const auto at = static_cast<size_t>(slot);
+    const int16_t ch = s.CurChannel[at];
+    auto& cursor = s.DevData[at].EqCursor;
+    if (ch < 0 || static_cast<size_t>(ch) >= cursor.size()) return;
+    int16_t& on = cursor[static_cast<size_t>(ch)];
+    on = on == 0 ? 1 : 0;
+    ShowEqCursor(s, slot);
 }
-void ToggleEqBandBypassStd(Shared& s, int16_t slot, int16_t index) { OnStd(s, slot, ToggleEqBandBypassOf, index); }
-void ToggleEqBandBypass860R(Shared& s, int16_t slot, int16_t index) { On860R(s, slot, ToggleEqBandBypassOf, index); }
 
-void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index) {
-    Dispatch(s, slot, ShowEqBandsBypass860R, ShowEqBandsBypassStd, index);
+void ShowEqCursor(Shared& s, int16_t slot) { ShowEqCursorOf(FamilyOf(s, slot)); }
+void ShowEqBandLabels(Shared& s, int16_t slot) { ShowEqBandLabelsOf(FamilyOf(s, slot)); }
+void RecalcEqCurves(Shared& s, int16_t slot) { RecalcEqCurvesOf(FamilyOf(s, slot)); }
+SendResult FlattenEq(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), FlattenEqOf); }
+void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(FamilyOf(s, slot), ToggleEqBandBypassOf, index); }
+void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(FamilyOf(s, slot), ShowEqBandsBypassOf, index); }
+
+SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsChannel(ch)) return NothingSent();
+    const auto c = static_cast<size_t>(ch);
+    const uint8_t flag = bypass != 0 ? 1 : 0;
+    uint8_t& bits = fam.At(fam.L.eqBypassByte);
+    bits &= BitClear[c];
+    if (flag != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
+    SlotDevRec(s, slot).ChanEqBypass[c] = flag;
+    return SendCommand(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch), flag));
 }
-void ShowEqBandsBypassStd(Shared& s, int16_t slot, int16_t index) { OnStd(s, slot, ShowEqBandsBypassOf, index); }
-void ShowEqBandsBypass860R(Shared& s, int16_t slot, int16_t index) { On860R(s, slot, ShowEqBandsBypassOf, index); }
 
-SendResult SendEqBypass(Shared& s, int16_t slot) { return Dispatch(s, slot, SendEqBypass860R, SendEqBypassStd); }
-SendResult SendEqBypass860R(Shared& s, int16_t slot) { return On860R(s, slot, SendEqBypassOf); }
-
-void ShowEqChannelBypass(Shared& s, int16_t slot) { Dispatch(s, slot, ShowEqChannelBypass860R, ShowEqChannelBypassStd); }
-void ShowEqChannelBypass860R(Shared& s, int16_t slot) { On860R(s, slot, ShowEqChannelBypassOf); }
+SendResult SendEqBypass(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendEqBypassOf); }
+void ShowEqChannelBypass(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowEqChannelBypassOf); }
 
 }  // namespace sonvela

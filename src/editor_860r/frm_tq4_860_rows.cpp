@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "commands/dynamics.h"
+#include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "editor_860r/frm_tq4_860.h"
@@ -173,9 +175,9 @@ constexpr ControlRow kChannelRows[] = {
     {K::PictureBox, "PicCmp", -1, {"FrameCmpView"}, 120, 240, 2760, 2040, {{"BackColor", 0}, {"BorderStyle", 0}}},
 };
 
-// Noise gate, compressor and limiter: slider ranges and the limiter's sparse indexes; the column
-// captions of the noise gate and the compressor, under their columns.
-constexpr std::array<int, 3> kNGMax = {7, 13, 29};
+// Noise gate, compressor and limiter (their slider ranges and the limiter's control indexes come
+// with their encodings): the column captions of the noise gate and the compressor, under their
+// columns.
 constexpr std::array<const char*, 3> kNGCaption = {"Thr [dBV]", "Release [ms]", " Attack [ms]"};
 constexpr std::array<const char*, 6> kCmpCaption = {"Thr [dBV]",     "Ratio [In:Out]", " Knee  [%]",
                                                     "Release [sec]", " Attack [ms]",   "Makeup [dB]"};
@@ -191,9 +193,6 @@ constexpr double kFaderTrackH = kGainThumbTravel + 600;
 constexpr double kDynColumnW = 615, kDynColumnTop = 240, kDynColumnH = kDynThumbTop + kDynTrackH;
 // A caption under its column, with room for a second line where it wraps.
 constexpr double kDynCaptionTop = kDynColumnTop + kDynColumnH + 15, kDynCaptionH = 360;
-constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
-constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
-constexpr std::array<int, 3> kLimMax = {151, 50, 41};
 // The limiter's column captions over its knobs: the units of the values its boxes show, as the
 // standard editor's limiter reads them.
 constexpr std::array<const char*, 3> kLimCaption = {"Thr [dBV]", "Release [sec]", " Attack [ms]"};
@@ -370,16 +369,16 @@ void FrmTQ4_860::BuildChannelPage() {
     }
     for (int16_t k = 0; k < 3; ++k) {
         BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG"}, k, k, 90 + kNGPitch * k,
-                       kNGPitch, kNGCaption[static_cast<size_t>(k)], kNGMax[static_cast<size_t>(k)]);
+                       kNGPitch, kNGCaption[static_cast<size_t>(k)], kNgLast[static_cast<size_t>(k)] + 1);
     }
     for (int16_t k = 0; k < 6; ++k) {
         BuildDynColumn({"FrameCmp", "FrameCmpPar", "CmpText", "CmpSl", "LabelCmpPar", "SliderCmp"}, k,
                        static_cast<int16_t>(kCmpTrackBase + k), 90 + kCmpPitch * k, kCmpPitch,
-                       kCmpCaption[static_cast<size_t>(k)], kCmpMax[static_cast<size_t>(k)]);
+                       kCmpCaption[static_cast<size_t>(k)], kCmpLast[static_cast<size_t>(k)] + 1);
     }
     // The limiter's columns: caption over the knob, value box under it.
-    for (size_t n = 0; n < kLimIndex.size(); ++n) {
-        const int16_t k = kLimIndex[n];
+    for (size_t n = 0; n < kLimControl.size(); ++n) {
+        const int16_t k = kLimControl[n];
         const double x = 60 + kLimPitch * static_cast<double>(n);
         const double knob = x + (kLimPitch - kDynThumbW) / 2;
         Row(K::Label, "Label1", static_cast<int16_t>(3 + n), {"FrameLim"}, x, 240, kLimPitch, 240,
@@ -388,7 +387,7 @@ void FrmTQ4_860::BuildChannelPage() {
             kDynTrackH, {{"Picture", kCmpBase}, {"Stretch", true}});
         Row(K::Image, "LimSl", k, {"FrameLim"}, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
         Row(K::TextBox, "LimText", k, {"FrameLim"}, x + (kLimPitch - 600) / 2, 3150, 600, 285, {{"Alignment", 2}});
-        Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kLimMax[n]}});
+        Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kLimLast[n] + 1}});
     }
 }
 
@@ -442,7 +441,7 @@ void FrmTQ4_860::BuildEqColumns() {
         Row(K::Image, "ImgEQSByps", c, col, 30, 3120, w, 270, {{"Picture", kSmallButton}, {"Stretch", true}});
         Row(K::Label, "LblEQsByp", c, col, 30, 3135, w, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
-        Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300, {{"Min", 1}, {"Max", 61}});
+        Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300, {{"Min", 1}, {"Max", kEqGainLast + 1}});
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
+#include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/frm_norvik.h"
@@ -30,9 +31,7 @@ SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band) {
 
 namespace {
 
-constexpr double kMinFreq = 20;
-constexpr double kMaxFreq = 20000;
-constexpr int16_t kFilterTypes = 6;
+constexpr int16_t kFilterTypes = kLastFilterType + 1;
 
 // The arrow with hourglass on the main window and the editor while a batch of bands is sent; the
 // default pointer afterwards (the editor's first), whatever ends the batch.
@@ -71,9 +70,9 @@ void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
         RefuseText(f, kEqFreqKeys, keyAscii);
         return;
     }
-    if (freq > kMaxFreq) box.SetText("20000");
+    if (freq > kEqMaxHz) box.SetText(NumberText(s, kEqMaxHz));
     ReadTypedNumber(s, box.Text(), '\0', freq);
-    if (freq < kMinFreq) box.SetText("20");
+    if (freq < kEqMinHz) box.SetText(NumberText(s, kEqMinHz));
     SendRow(s, f.Slot(), row);
 }
 

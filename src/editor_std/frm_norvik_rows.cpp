@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "commands/dynamics.h"
+#include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "editor_std/editor_look.h"
@@ -152,9 +154,9 @@ constexpr ControlRow kChannelRows[] = {
     // Noise gate: three columns, their sliders in a frame beyond the right edge.
     {K::Frame, "FrameNG", -1, {"FrameIn0"}, 0, 0, 2400, 3855, {{"Caption", "Noise Gate"}}},
     {K::Frame, "FrameNGSl", -1, {"FrameNG"}, 2520, 0, 2400, 600, {{"BorderStyle", 0}}},
-    {K::Slider, "SliderNG", 0, {"FrameNGSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", 7}}},
-    {K::Slider, "SliderNG", 1, {"FrameNGSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", 13}}},
-    {K::Slider, "SliderNG", 2, {"FrameNGSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", 29}}},
+    {K::Slider, "SliderNG", 0, {"FrameNGSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", kNgLast[0] + 1}}},
+    {K::Slider, "SliderNG", 1, {"FrameNGSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", kNgLast[1] + 1}}},
+    {K::Slider, "SliderNG", 2, {"FrameNGSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", kNgLast[2] + 1}}},
     // EQ section of the inputs (the band rows are added by BuildEqRows).
     {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2400, 0, 8040, 3855, {{"Caption", "EQ Filters"}}},
     // Compressor: six columns.
@@ -166,15 +168,14 @@ constexpr ControlRow kChannelRows[] = {
     {K::Frame, "FrameEq", 1, {"FrameOut"}, 2760, 0, 4020, 3855, {{"Caption", "EQ Filters"}}},
     {K::Frame, "FrameLim", -1, {"FrameOut"}, 6840, 0, 2460, 3855, {{"Caption", "Peak Limiter"}}},
     {K::Frame, "FrameLimSl", -1, {"FrameLim"}, 2580, 0, 2400, 600, {{"BorderStyle", 0}}},
-    {K::Slider, "SliderLim", 1, {"FrameLimSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", 151}}},
-    {K::Slider, "SliderLim", 4, {"FrameLimSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", 50}}},
-    {K::Slider, "SliderLim", 5, {"FrameLimSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", 41}}},
+    {K::Slider, "SliderLim", 1, {"FrameLimSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", kLimLast[0] + 1}}},
+    {K::Slider, "SliderLim", 4, {"FrameLimSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", kLimLast[1] + 1}}},
+    {K::Slider, "SliderLim", 5, {"FrameLimSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", kLimLast[2] + 1}}},
 };
 
 constexpr std::array<const char*, 3> kNGCaption = {"Thr [dBV]", "Release [ms]", " Attack [ms]"};
 constexpr std::array<const char*, 6> kCmpCaption = {"Thr [dBV]",     "Ratio [In:Out]", " Knee  [%]",
                                                     "Release [sec]", " Attack [ms]",   "Makeup [dB]"};
-constexpr std::array<int, 6> kCmpMax = {151, 31, 101, 30, 30, 25};
 constexpr std::array<int16_t, 3> kLimIndex = {1, 4, 5};
 constexpr std::array<const char*, 3> kLimCaption = {"Thr [dBV]", "Release [sec]", " Attack [ms]"};
 
@@ -403,7 +404,7 @@ void FrmNorvik::BuildChannelPage() {
         Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
         Row(K::Label, "LblCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 3620, 780, 195,
             {{"Caption", kCmpCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
-        Row(K::Slider, "SliderCmp", k, {"FrameCmpSl"}, 720.0 * k, 0, 600, 300, {{"Min", 1}, {"Max", kCmpMax[k]}});
+        Row(K::Slider, "SliderCmp", k, {"FrameCmpSl"}, 720.0 * k, 0, 600, 300, {{"Min", 1}, {"Max", kCmpLast[static_cast<size_t>(k)] + 1}});
     }
     // Limiter columns: the column frames share the array with the compressor (10 + parameter).
     for (size_t n = 0; n < kLimIndex.size(); ++n) {
@@ -463,7 +464,7 @@ void FrmNorvik::BuildEqRows() {
             {{"Picture", kSmallButton}, {"Stretch", true}});
         Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30 - kIn, 45, w - 60, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}});
-        Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x - kIn, 900, w, 300, {{"Min", 1}, {"Max", 61}});
+        Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x - kIn, 900, w, 300, {{"Min", 1}, {"Max", kEqGainLast + 1}});
     }
 }
 

@@ -1,4 +1,5 @@
 // The value-control families of the editor windows, one row each, and their wiring.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -47,26 +48,27 @@ const std::array<ValueParam, 1> kGainParams = {{
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
     {0, 0, kNoiseLevels, Grid(-40, 0, RoundM40To0By1, 1, -1)},
 }};
+// The steps are the parameters' last bytes (commands/dynamics.h, commands/eq_band.h).
 const std::array<ValueParam, 3> kNoiseGateParams = {{
-    {0, 0, 6, Grid(-90, -60, RoundM90ToM60By5, -11, -0.2)},
-    {1, 1, 12, List(Index<NearestNgReleaseIdx>, 12)},
-    {2, 2, 28, List(Index<NearestNgAttackIdx>, 28)},
+    {0, 0, kNgLast[0], Grid(-90, -60, RoundM90ToM60By5, -11, -0.2)},
+    {1, 1, kNgLast[1], List(Index<NearestNgReleaseIdx>, kNgLast[1])},
+    {2, 2, kNgLast[2], List(Index<NearestNgAttackIdx>, kNgLast[2])},
 }};
 const std::array<ValueParam, 6> kCompressorParams = {{
-    {0, 0, 150, Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
-    {1, 1, 30, List(Round2To32Idx, 30, ':')},  // "4", "4:1" and "4:2" all read 4
-    {2, 2, 100, Grid(0, 100, WholeEven, 101, -1)},
-    {3, 3, 29, List(Index<NearestCmpReleaseIdx>, 29)},
-    {4, 4, 29, List(Index<NearestCmpAttackIdx>, 29)},
-    {5, 5, 24, Grid(0, 12, Round0To12ByHalf, 25, -2)},
+    {0, 0, kCmpLast[0], Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
+    {1, 1, kCmpLast[1], List(Round2To32Idx, kCmpLast[1], ':')},  // "4", "4:1" and "4:2" all read 4
+    {2, 2, kCmpLast[2], Grid(0, 100, WholeEven, 101, -1)},
+    {3, 3, kCmpLast[3], List(Index<NearestCmpReleaseIdx>, kCmpLast[3])},
+    {4, 4, kCmpLast[4], List(Index<NearestCmpAttackIdx>, kCmpLast[4])},
+    {5, 5, kCmpLast[5], Grid(0, 12, Round0To12ByHalf, 25, -2)},
 }};
 const std::array<ValueParam, 3> kLimiterParams = {{
-    {1, 1, 150, Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
-    {4, 4, 49, List(Index<NearestLimReleaseIdx>, 49)},
-    {5, 5, 40, List(Index<NearestLimAttackIdx>, 40)},
+    {kLimControl[0], kLimControl[0], kLimLast[0], Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
+    {kLimControl[1], kLimControl[1], kLimLast[1], List(Index<NearestLimReleaseIdx>, kLimLast[1])},
+    {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2])},
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
-    {0, 16, 60, Grid(-15, 15, RoundM15To15ByHalf, 31, -2)},  // 0 dB is step 31
+    {0, 16, kEqGainLast, Grid(-15, 15, RoundM15To15ByHalf, 31, -2)},  // 0 dB is step 31
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
@@ -79,23 +81,17 @@ SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
 uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return FamilyOf(s, slot).Data()[kNoiseLevelAt]; }
 uint8_t HeldNoiseGate(Shared& s, int16_t slot, int16_t k) {
-    const Family fam = FamilyOf(s, slot);
-    return fam.At(fam.L.inBase, SlotChannel(s, slot), 1 + k);
+    return NoiseGateAt(FamilyOf(s, slot), SlotChannel(s, slot)).values.at(static_cast<size_t>(k));
 }
-uint8_t HeldCompressor(Shared& s, int16_t slot, int16_t k) {
-    const Family fam = FamilyOf(s, slot);
-    return fam.At(fam.L.cmpOfs, SlotChannel(s, slot), k);
-}
+uint8_t HeldCompressor(Shared& s, int16_t slot, int16_t k) { return CompressorAt(FamilyOf(s, slot), SlotChannel(s, slot), k); }
 uint8_t HeldLimiter(Shared& s, int16_t slot, int16_t index) {
-    // Controls 1, 4 and 5 hold the limiter's bytes 0, 1 and 2.
-    const Family fam = FamilyOf(s, slot);
-    return fam.At(fam.L.limOfs, SlotChannel(s, slot), index == 1 ? 0 : index == 4 ? 1 : 2);
+    const auto at = static_cast<size_t>(std::find(kLimControl.begin(), kLimControl.end(), index) - kLimControl.begin());
+    return LimiterAt(FamilyOf(s, slot), SlotChannel(s, slot)).at(std::min<size_t>(at, 2));
 }
 uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
     if (!EqBandOfIndex(s, slot, row, band)) return 0;
-    const Family fam = FamilyOf(s, slot);
-    return fam.At(fam.L.eqBandOfs, band, 4);
+    return EqBandAt(FamilyOf(s, slot), band).gain;
 }
 void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;

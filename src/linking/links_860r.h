@@ -10,12 +10,6 @@
 namespace sonvela {
 
 SendResult LinkSpeakerDrive860R(Shared& s, int16_t slot, int16_t pos);
-SendResult LinkNoiseGate860R(Shared& s, int16_t slot);
-SendResult LinkCompressor860R(Shared& s, int16_t slot);
-SendResult LinkLimiter860R(Shared& s, int16_t slot);
 SendResult LinkXover860R(Shared& s, int16_t slot, int16_t f);
-SendResult LinkEqBand860R(Shared& s, int16_t slot, int16_t row);
-SendResult LinkEqBypass860R(Shared& s, int16_t slot);
-SendResult LinkEqFlat860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

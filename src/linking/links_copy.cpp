@@ -43,6 +43,15 @@ void CopyDynFlag(const Family& fam, int16_t e, int16_t k) {
 
 uint8_t DynFlagByte(Shared& s, int16_t slot, int16_t k) { return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(k)]); }
 
+// A copy link on the slot's own family, with DispatchCopy's guards: nothing for a slot outside
+// the slots; UiUpdating and SkipCurveDraw 0 when it returns.
+template <class... A>
+SendResult CopyLink(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
+    FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
+    return IsSlot(slot) ? body(FamilyOf(s, slot), args...) : NothingSent();
+}
+
 SendResult LinkNoiseGateOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
@@ -164,30 +173,18 @@ SendResult LinkEqFlatOf(const Family& fam) {
     return NothingSent();
 }
 
-SendResult LinkNoiseGateStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkNoiseGateOf); }
-SendResult LinkCompressorStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkCompressorOf); }
-SendResult LinkLimiterStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkLimiterOf); }
 SendResult LinkXoverStd(Shared& s, int16_t slot, int16_t f) { return OnStdFamily(s, slot, LinkXoverOf, f); }
-SendResult LinkEqBandStd(Shared& s, int16_t slot, int16_t row) { return OnStdFamily(s, slot, LinkEqBandOf, row); }
-SendResult LinkEqBypassStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkEqBypassOf); }
-SendResult LinkEqFlatStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkEqFlatOf); }
 
 }  // namespace
 
-SendResult LinkNoiseGate860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkNoiseGateOf); }
-SendResult LinkCompressor860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkCompressorOf); }
-SendResult LinkLimiter860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkLimiterOf); }
 SendResult LinkXover860R(Shared& s, int16_t slot, int16_t f) { return OnFamily860R(s, slot, LinkXoverOf, f); }
-SendResult LinkEqBand860R(Shared& s, int16_t slot, int16_t row) { return OnFamily860R(s, slot, LinkEqBandOf, row); }
-SendResult LinkEqBypass860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkEqBypassOf); }
-SendResult LinkEqFlat860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkEqFlatOf); }
 
-SendResult LinkNoiseGate(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkNoiseGate860R, LinkNoiseGateStd); }
-SendResult LinkCompressor(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkCompressor860R, LinkCompressorStd); }
-SendResult LinkLimiter(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkLimiter860R, LinkLimiterStd); }
+SendResult LinkNoiseGate(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkNoiseGateOf); }
+SendResult LinkCompressor(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkCompressorOf); }
+SendResult LinkLimiter(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkLimiterOf); }
 SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return DispatchCopy(s, slot, LinkXover860R, LinkXoverStd, f); }
-SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return DispatchCopy(s, slot, LinkEqBand860R, LinkEqBandStd, row); }
-SendResult LinkEqBypass(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkEqBypass860R, LinkEqBypassStd); }
-SendResult LinkEqFlat(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkEqFlat860R, LinkEqFlatStd); }
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return CopyLink(s, slot, LinkEqBandOf, row); }
+SendResult LinkEqBypass(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkEqBypassOf); }
+SendResult LinkEqFlat(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkEqFlatOf); }
 
 }  // namespace sonvela

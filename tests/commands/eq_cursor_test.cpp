@@ -3,25 +3,25 @@
 
 #include <memory>
 
-#include "commands/eq_cursor.h"
+#include "commands/eq_page.h"
 #include "shell/state.h"
 
 namespace sonvela {
 namespace {
 
-TEST(ToggleEqCursorAll, FlipsTheCursorOfTheCurrentChannelOnly) {
+TEST(ToggleEqCursor, FlipsTheCursorOfTheCurrentChannelOnly) {
     auto s = std::make_unique<Shared>();
     for (int16_t type : {0, 2, 3}) {
         s->DevType[7] = type;
         s->CurChannel[7] = 4;
         auto& cursor = s->DevData[7].EqCursor;
         cursor = {};
-        ToggleEqCursorAll(*s, 7);
+        ToggleEqCursor(*s, 7);
         EXPECT_EQ(cursor[4], 1) << type;
-        ToggleEqCursorAll(*s, 7);
+        ToggleEqCursor(*s, 7);
         EXPECT_EQ(cursor[4], 0) << type;
         cursor[4] = 5;  // any other value counts as on
-        ToggleEqCursorAll(*s, 7);
+        ToggleEqCursor(*s, 7);
         EXPECT_EQ(cursor[4], 0) << type;
         for (size_t ch = 0; ch < cursor.size(); ++ch) {
             if (ch != 4) {
@@ -31,13 +31,13 @@ TEST(ToggleEqCursorAll, FlipsTheCursorOfTheCurrentChannelOnly) {
     }
 }
 
-TEST(ToggleEqCursorAll, AChannelOrSlotOutOfRangeChangesNothing) {
+TEST(ToggleEqCursor, AChannelOrSlotOutOfRangeChangesNothing) {
     auto s = std::make_unique<Shared>();
     s->CurChannel[1] = 8;
-    ToggleEqCursorAll(*s, 1);
+    ToggleEqCursor(*s, 1);
     s->CurChannel[1] = -1;
-    ToggleEqCursorAll(*s, 1);
-    ToggleEqCursorAll(*s, 40);
+    ToggleEqCursor(*s, 1);
+    ToggleEqCursor(*s, 40);
     for (int16_t v : s->DevData[1].EqCursor) EXPECT_EQ(v, 0);
 }
 
