@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../commands/main_stand_in.h"
-#include "../commands/sender_fixture.h"
+#include "../editor_std/main_stand_in.h"
+#include "../editor_std/sender_fixture.h"
 #include "../editor_std/value_control_acts.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"

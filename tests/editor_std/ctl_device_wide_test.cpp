@@ -2,7 +2,7 @@
 // the device simulator.
 #include <gtest/gtest.h>
 
-#include "../commands/sender_fixture.h"
+#include "sender_fixture.h"
 #include "editor_std/ctl_device_wide.h"
 #include "link/commands.h"
 #include "shell/tables.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../commands/sender_fixture.h"
+#include "sender_fixture.h"
 #include "devsim.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "../commands/file_fixture.h"
+#include "file_fixture.h"
 #include "editor_std/frm_view_graph.h"
 #include "editor_std/toolbar.h"
 #include "link/commands.h"

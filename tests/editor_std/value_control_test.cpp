@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../commands/sender_fixture.h"
+#include "sender_fixture.h"
 #include "value_control_acts.h"
 #include "commands/apply_image.h"
 #include "commands/sender_support.h"

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,65 @@ std::vector<Finding> ControlLookupsByName(const fs::path& src) {
     return found;
 }
 
+// The tests of a layer below the windows build no window: tests/<folder> of such a layer includes
+// no header of a higher layer (of src/, or of another test folder through "../") and its
+// CMakeLists.txt links no library of a higher layer. Test support (the simulator) has no layer.
+constexpr int kLowestWindowLevel = 7;  // editor_std
+
+std::optional<int> LevelOfLibrary(const std::string& name) {
+    if (name == "devsim" || name == "warnings") return std::nullopt;
+    if (name == "ui_qt") return LevelOf("ui/qt");
+    return LevelOf(name);
+}
+
+std::vector<Finding> WindowsInLowerTests(const fs::path& tests) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    static const std::regex library(R"re(\bsonvela_(\w+))re");
+    std::vector<Finding> found;
+    for (const Layer& l : kLayers) {
+        if (l.level >= kLowestWindowLevel) continue;
+        const fs::path dir = tests / l.folder;
+        if (!fs::is_directory(dir)) continue;
+        const auto above = [&](const std::string& folder) {
+            const auto level = LevelOf(folder);
+            return level && *level > l.level;
+        };
+        for (const auto& e : fs::directory_iterator(dir)) {
+            if (!e.is_regular_file()) continue;
+            const std::string name = e.path().filename().string();
+            const std::string ext = e.path().extension().string();
+            const std::string rel = std::string(l.folder) + "/" + name;
+            std::ifstream in(e.path());
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                std::smatch m;
+                if (name == "CMakeLists.txt") {
+                    const std::string code = line.substr(0, line.find('#'));
+                    for (auto it = std::sregex_iterator(code.begin(), code.end(), library); it != std::sregex_iterator();
+                         ++it) {
+                        const std::string lib = (*it)[1].str();
+                        const auto level = LevelOfLibrary(lib);
+                        if (level && *level > l.level)
+                            found.push_back({rel, n, "links sonvela_" + lib + " (layer " + std::to_string(*level) + ")"});
+                    }
+                    continue;
+                }
+                if ((ext != ".h" && ext != ".cpp") || !std::regex_search(line, m, include)) continue;
+                const std::string target = m[1].str();
+                const fs::path beside = (fs::path(l.folder) / target).lexically_normal();
+                const std::string folder = target.rfind("../", 0) == 0 ? FolderOf(beside.generic_string())
+                                                                       : FolderOf(target);
+                if (target.find('/') != std::string::npos && above(folder))
+                    found.push_back({rel, n, "includes " + target + " of " + folder});
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+        return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+    });
+    return found;
+}
+
 std::string Report(const std::vector<Finding>& found) {
     std::ostringstream out;
     for (const Finding& f : found) out << "  src/" << Describe(f) << "\n";
@@ -156,6 +216,13 @@ TEST(IncludeOrder, NoFileOfSrcIncludesAHigherLayer) {
 TEST(IncludeOrder, NoCodeOutsideTheWindowLayerLooksUpAControlByName) {
     const auto found = ControlLookupsByName(SONVELA_SOURCE_DIR);
     EXPECT_TRUE(found.empty()) << found.size() << " lookup(s) by name:\n" << Report(found);
+}
+
+TEST(IncludeOrder, TheTestsOfTheLayersBelowTheWindowsBuildNoWindow) {
+    const auto found = WindowsInLowerTests(SONVELA_TESTS_DIR);
+    std::string report;
+    for (const Finding& f : found) report += "  tests/" + Describe(f) + "\n";
+    EXPECT_TRUE(found.empty()) << found.size() << " window dependency(ies) in lower tests:\n" << report;
 }
 
 // A small tree of sources in a temporary folder, removed afterwards.
@@ -231,6 +298,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "programs/dialogs.h", true, ""},
         IncludeCase{"NotOurs", "curves/graph.cpp", "moc_graph.h", "shell/other.h", true, ""}),
     [](const testing::TestParamInfo<IncludeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SourceTree, LowerTestsThatReachAWindowAreFoundByIncludeAndByLibrary) {
+    Write("commands/gain_test.cpp",
+          "#include \"commands/gain.h\"\n"            // own layer
+          "#include \"editor_std/frm_norvik.h\"\n"    // a window
+          "#include \"slot_fixture.h\"\n"             // beside it
+          "#include \"../editor_860r/fixture.h\"\n"   // another test folder's window fixture
+          "#include \"../shell/save_faults.h\"\n");   // a lower test folder
+    Write("commands/CMakeLists.txt",
+          "target_link_libraries(commands_tests PRIVATE sonvela_commands sonvela_devsim)\n"
+          "# sonvela_programs in a comment is no link\n"
+          "target_link_libraries(commands_tests PRIVATE sonvela_programs sonvela_ui_qt)\n");
+    Write("curves/CMakeLists.txt", "target_link_libraries(curves_tests PRIVATE sonvela_curves sonvela_link)\n");
+    Write("editor_std/x_test.cpp", "#include \"shell_windows/app.h\"\n");  // a window layer's own tests
+    std::vector<std::string> where;
+    for (const Finding& f : WindowsInLowerTests(root_)) where.push_back(Describe(f));
+    EXPECT_EQ(where, (std::vector<std::string>{
+                         "commands/CMakeLists.txt:3: links sonvela_programs (layer 10)",
+                         "commands/CMakeLists.txt:3: links sonvela_ui_qt (layer 12)",
+                         "commands/gain_test.cpp:2: includes editor_std/frm_norvik.h of editor_std",
+                         "commands/gain_test.cpp:4: includes ../editor_860r/fixture.h of editor_860r",
+                     }));
+}
 
 TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBindings) {
     Write("editor_std/frm_norvik.h",

@@ -12,7 +12,7 @@
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editors_std.h"
-#include "sender_fixture.h"
+#include "../editor_std/sender_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "devsim.h"
-#include "slot_fixture.h"
+#include "../commands/slot_fixture.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "programs/dialogs.h"

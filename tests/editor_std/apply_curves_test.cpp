@@ -2,7 +2,7 @@
 // routines store for the same settings.
 #include <gtest/gtest.h>
 
-#include "../commands/sender_fixture.h"
+#include "sender_fixture.h"
 #include "commands/apply_image.h"
 #include "curves/curve_store.h"
 #include "curves/curves.h"

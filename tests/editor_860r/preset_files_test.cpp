@@ -11,7 +11,7 @@
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "../shell/save_faults.h"
-#include "file_fixture.h"
+#include "../editor_std/file_fixture.h"
 #include "link/commands.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"

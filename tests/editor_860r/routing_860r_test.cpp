@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "../commands/sender_fixture.h"
+#include "../editor_std/sender_fixture.h"
 #include "commands/input_source.h"
 #include "commands/senders_860r.h"
 #include "commands/routing_860r.h"

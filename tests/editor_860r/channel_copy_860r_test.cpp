@@ -13,7 +13,7 @@
 #include "commands/gain.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
-#include "copy_cases.h"
+#include "../editor_std/copy_cases.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
