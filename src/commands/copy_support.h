@@ -24,6 +24,14 @@ SendResult DispatchCopy(Shared& s, int16_t slot, SendResult (*body860R)(Shared&,
     return IsSlot(slot) ? Dispatch(s, slot, body860R, bodyStd, args...) : NothingSent();
 }
 
+// The same for one body over the slot's family.
+template <class... A>
+SendResult DispatchCopy(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
+    FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
+    return IsSlot(slot) ? body(FamilyOf(s, slot), args...) : NothingSent();
+}
+
 // Image bytes from .. from + n - 1 of a family copied to to .. to + n - 1, in rising order.
 inline void CopyFamilyBytes(const Family& fam, int32_t from, int32_t to, int n) {
     for (int i = 0; i < n; ++i) fam.At(to + i) = fam.At(from + i);

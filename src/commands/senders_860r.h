@@ -16,14 +16,6 @@ SendResult SendDigitalInput860R(Shared& s, int16_t slot, int16_t index);
 SendResult SendNoiseGenerator860R(Shared& s, int16_t slot);
 SendResult SendPolarity860R(Shared& s, int16_t slot, int16_t ch);
 SendResult SendMute860R(Shared& s, int16_t slot, int16_t ch);
-// The editor shows the trigger settings of the image and sends them; how the sends ended.
-SendResult SendTriggerSettings860R(Shared& s, int16_t slot);
-SendResult SendLedMode860R(Shared& s, int16_t slot, int16_t index);
-SendResult SendSleepMode860R(Shared& s, int16_t slot);
-SendResult SendStandby860R(Shared& s, int16_t slot);
-SendResult SendChannelLinks860R(Shared& s, int16_t slot);
-SendResult SendXover860R(Shared& s, int16_t slot, int16_t k);
-SendResult SendSpeakerDrive860R(Shared& s, int16_t slot);
 bool ApplyImageToEditor860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -167,7 +167,6 @@ SendResult LinkEqFlatOf(const Family& fam) {
 SendResult LinkNoiseGateStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkNoiseGateOf); }
 SendResult LinkCompressorStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkCompressorOf); }
 SendResult LinkLimiterStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkLimiterOf); }
-SendResult LinkXoverStd(Shared& s, int16_t slot, int16_t f) { return OnStdFamily(s, slot, LinkXoverOf, f); }
 SendResult LinkEqBandStd(Shared& s, int16_t slot, int16_t row) { return OnStdFamily(s, slot, LinkEqBandOf, row); }
 SendResult LinkEqBypassStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkEqBypassOf); }
 SendResult LinkEqFlatStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, LinkEqFlatOf); }
@@ -177,7 +176,6 @@ SendResult LinkEqFlatStd(Shared& s, int16_t slot) { return OnStdFamily(s, slot, 
 SendResult LinkNoiseGate860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkNoiseGateOf); }
 SendResult LinkCompressor860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkCompressorOf); }
 SendResult LinkLimiter860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkLimiterOf); }
-SendResult LinkXover860R(Shared& s, int16_t slot, int16_t f) { return OnFamily860R(s, slot, LinkXoverOf, f); }
 SendResult LinkEqBand860R(Shared& s, int16_t slot, int16_t row) { return OnFamily860R(s, slot, LinkEqBandOf, row); }
 SendResult LinkEqBypass860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkEqBypassOf); }
 SendResult LinkEqFlat860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot, LinkEqFlatOf); }
@@ -185,7 +183,7 @@ SendResult LinkEqFlat860R(Shared& s, int16_t slot) { return OnFamily860R(s, slot
 SendResult LinkNoiseGate(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkNoiseGate860R, LinkNoiseGateStd); }
 SendResult LinkCompressor(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkCompressor860R, LinkCompressorStd); }
 SendResult LinkLimiter(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkLimiter860R, LinkLimiterStd); }
-SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return DispatchCopy(s, slot, LinkXover860R, LinkXoverStd, f); }
+SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return DispatchCopy(s, slot, LinkXoverOf, f); }
 SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return DispatchCopy(s, slot, LinkEqBand860R, LinkEqBandStd, row); }
 SendResult LinkEqBypass(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkEqBypass860R, LinkEqBypassStd); }
 SendResult LinkEqFlat(Shared& s, int16_t slot) { return DispatchCopy(s, slot, LinkEqFlat860R, LinkEqFlatStd); }

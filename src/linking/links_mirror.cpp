@@ -85,19 +85,19 @@ SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
     if (pos < 0 || pos > outputs.Last - first) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
     return MirrorMembers(
-        fam, static_cast<int16_t>(pos + first), LinkKind::Outputs,
-        [pos, first](const EditorControls& f, int16_t k) {
-            auto& combos = f.ComboVoltage;
-            combos[static_cast<int16_t>(k - first)].SetListIndex(combos[pos].ListIndex());
-        },
-        [&fam](int16_t) { return SendSpeakerDrive(fam.S(), fam.Slot()); });
+        fam, static_cast<int16_t>(pos + first), LinkKind::Outputs, [](const EditorControls&, int16_t) {},
+        [&fam, pos, first](int16_t k) {
+            const uint8_t drive = SpeakerDriveCopied(fam.At(fam.L.voltageByte), pos, static_cast<int16_t>(k - first));
+            SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), drive);
+            ShowSpeakerDrive(fam.S(), fam.Slot());
+            return r;
+        });
 }
 
 SendResult LinkDelayStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkDelayOf, ch); }
 SendResult LinkGainStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkGainOf, ch); }
 SendResult LinkPolarityStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkPolarityOf, ch); }
 SendResult LinkMuteStd(Shared& s, int16_t slot, int16_t ch) { return OnStdFamily(s, slot, LinkMuteOf, ch); }
-SendResult LinkSpeakerDriveStd(Shared& s, int16_t slot, int16_t pos) { return OnStdFamily(s, slot, LinkSpeakerDriveOf, pos); }
 
 }  // namespace
 
@@ -105,12 +105,11 @@ SendResult LinkDelay860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily8
 SendResult LinkGain860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkGainOf, ch); }
 SendResult LinkPolarity860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkPolarityOf, ch); }
 SendResult LinkMute860R(Shared& s, int16_t slot, int16_t ch) { return OnFamily860R(s, slot, LinkMuteOf, ch); }
-SendResult LinkSpeakerDrive860R(Shared& s, int16_t slot, int16_t pos) { return OnFamily860R(s, slot, LinkSpeakerDriveOf, pos); }
 
 SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkDelay860R, LinkDelayStd, ch); }
 SendResult LinkGain(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkGain860R, LinkGainStd, ch); }
 SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkPolarity860R, LinkPolarityStd, ch); }
 SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return DispatchCopy(s, slot, LinkMute860R, LinkMuteStd, ch); }
-SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) { return DispatchCopy(s, slot, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
+SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) { return DispatchCopy(s, slot, LinkSpeakerDriveOf, pos); }
 
 }  // namespace sonvela

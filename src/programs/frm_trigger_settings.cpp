@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "commands/senders_860r.h"
+#include "commands/device_wide.h"
 #include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
@@ -149,7 +149,7 @@ void FrmTriggerSettings::Confirm() {
     if (Delivered(r)) {
         // The device has the settings; this shows them in the editor and sends them again, and a
         // loss here is the off-line decision's to tell.
-        if (is860R) (void)SendTriggerSettings860R(s, dev);
+        if (is860R) (void)SendTriggerSettings(s, dev);
         return;
     }
     // The device did not take the settings: an editor that stays open goes on showing the old ones.
