@@ -78,8 +78,8 @@ private:
 
         if (!outputs_) return;
         for (int16_t f = 0; f < 2; ++f) {  // high-pass first
-            const auto ks = static_cast<int16_t>(2 * (src_ - fam_.L.firstOutput) + f);
-            const auto kd = static_cast<int16_t>(2 * (dst_ - fam_.L.firstOutput) + f);
+            const int16_t ks = XoverFilter(fam_.L, src_, f);
+            const int16_t kd = XoverFilter(fam_.L, dst_, f);
             d_.XoverFreq[At(kd)] = d_.XoverFreq[At(ks)];
             d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
             Bytes(fam_.L.xoverOfs, ks, kd, 3);

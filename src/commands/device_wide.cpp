@@ -12,10 +12,6 @@
 namespace sonvela {
 namespace {
 
-constexpr size_t kTriggerBitsAddr = 21;
-constexpr size_t kStbyMirrorAddr = 47;
-constexpr uint8_t kInputTriggerBit = 4;
-
 // Writes a box's value with its click handler held off; the caller's guard stays as it was. A
 // greyed box stands for ticked and is left so.
 void TickQuietly(Shared& s, ui::CheckBox& box, int16_t on) {

@@ -4,12 +4,20 @@
 // (link byte of seven channels, no input-pair bit) and in the standby mirroring it sends with the
 // trigger.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "link/transaction.h"
 #include "shell/device_types.h"
 
 namespace sonvela {
+
+// The trigger settings in the image's Data (the device's memory): the trigger bits at address 21
+// (bit 0 input line polarity, bit 1 output line polarity, bit 2 input trigger enabled) and the
+// standby mirroring (1 on) at 47.
+inline constexpr size_t kTriggerBitsAddr = 21;
+inline constexpr size_t kStbyMirrorAddr = 47;
+inline constexpr uint8_t kInputTriggerBit = 4;
 
 // LED mode: the option index 0..2 ("L/R only Inputs", "L/R only Outputs", "L/R  In and Out").
 inline constexpr int16_t kLastLedMode = 2;
