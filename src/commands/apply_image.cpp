@@ -15,7 +15,6 @@
 #include "commands/polarity_mute.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
-#include "commands/senders_860r.h"
 #include "curves/curves.h"
 #include "shell/tables.h"
 
@@ -29,7 +28,6 @@ using ui::Slider;
 using ui::UpDown;
 
 constexpr int32_t kMinHz = 20, kMaxHz = 20000;
-constexpr uint8_t kLastSlopeCode = 12;  // 9..12 are computed by the curves; the combo shows 8
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 // 860R only: the input-source mixer cells in Data, the routing level codes.
 constexpr size_t kMixerData = 608;
@@ -99,7 +97,7 @@ void DecodeCrossovers(const Family& fam, DevRec& d) {
 void ShowOutputLines(const Family& fam) {
     for (int16_t out = 0; out < 3; ++out) {
         if (!Is860RFamily(fam)) {
-            ShowRoutingLines(fam.S(), fam.Slot(), out, fam.At(fam.L.outBase, out));
+            ShowRoutingLines(fam.S(), fam.Slot(), out);
             continue;
         }
         for (size_t j = 0; j < kRoutingCells; ++j) {
@@ -137,22 +135,19 @@ void ShowInputs(const Family& fam) {
 }
 
 // The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
-SendResult ApplyTrigger(const Family& fam, const DeviceType& type) {
+void ApplyTrigger(const Family& fam, const DeviceType& type) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     const bool is860R = Is860RFamily(fam);
-    if (!is860R && !type.TriggerSettings) return NothingSent();
+    if (!is860R && !type.TriggerSettings) return;
     uint8_t& trigger = fam.At(fam.L.triggerByte);
+    trigger = OnOff(trigger);
     if (is860R) {
-        trigger = OnOff(trigger);
         uint8_t& mirroring = fam.Data()[47];
         mirroring = OnOff(mirroring);
         s.StbyMirroring[static_cast<size_t>(slot)] = mirroring;
-        fam.Ctl860R().Check4[0].SetValue(mirroring);
-        fam.Ctl860R().Check4[1].SetValue(mirroring);
     }
-    fam.Ctl().CheckLineOut.SetValue(trigger);
-    return SendTriggerSettings(s, slot);
+    ShowTriggerSettings(s, slot);
 }
 
 // One body for both families; the first failed send ends it.
@@ -169,23 +164,19 @@ SendResult ApplyImageOf(const Family& fam) {
     s.InputsLinked[slot] = 0;
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.ChanLink[slot][static_cast<size_t>(ch)] = 0;
 
-    const auto m = std::clamp<int16_t>(d.LedMode, 0, 2);
-    fam.Ctl().OptionMeterMode[m].SetValue(true);
-    if (SendResult r = SendLedMode(s, slot, m); r.Failed()) return r;
-    fam.Ctl().CheckSleepMode.SetValue(d.SleepOn);
-    if (SendResult r = SendSleepMode(s, slot); r.Failed()) return r;
+    d.LedMode = LedModeOf(d.LedMode);
+    ShowLedMode(s, slot);
+    d.SleepOn = SwitchOf(d.SleepOn);
+    ShowSleepMode(s, slot);
 
     DecodeChannelFlags(fam, d);
     DecodeBandBypass(fam, d);
     DecodeBands(fam, d);
     DecodeCrossovers(fam, d);
 
-    const uint8_t drive = fam.At(fam.L.voltageByte);
-    auto& voltage = fam.Ctl().ComboVoltage;
-    voltage[0].SetListIndex(std::min(drive & 3, 1));
-    voltage[1].SetListIndex(std::min((drive & 12) / 4, 1));
-    voltage[2].SetListIndex(std::min((drive & 48) / 16, 1));
-    if (SendResult r = SendSpeakerDrive(s, slot); r.Failed()) return r;
+    uint8_t& drive = fam.At(fam.L.voltageByte);
+    drive = SpeakerDriveShownByte(drive);
+    ShowSpeakerDrive(s, slot);
     if (!is860R) ShowOutputLines(fam);
 
     SetDelayUnit(s, slot, data[18]);
@@ -217,7 +208,7 @@ SendResult ApplyImageOf(const Family& fam) {
         ShowPolarity(fam, ch);
         ShowMute(fam, ch);
     }
-    if (SendResult r = ApplyTrigger(fam, type); r.Failed()) return r;
+    ApplyTrigger(fam, type);
 
     ui::PictureBox& graph = fam.Ctl().Picture1[0];
     graph.Cls();
@@ -229,25 +220,15 @@ SendResult ApplyImageOf(const Family& fam) {
     for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, slot, ch);
     s.SkipCurveDraw = 0;
 
-    const uint8_t links = fam.At(fam.L.linkByte);
-    auto& linkBoxes = fam.Ctl().CheckLinkOut;
-    if (fam.L.inputsLinkBit) {
-        s.InputsLinked[slot] = Bit(links, 0);
-        fam.Ctl().CheckLinkIn.SetValue(s.InputsLinked[slot]);
-    }
-    for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) {
-        s.ChanLink[slot][static_cast<size_t>(ch)] = Bit(links, static_cast<size_t>(ch));
-        linkBoxes[ch].SetValue(s.ChanLink[slot][static_cast<size_t>(ch)]);
-    }
-    SendResult linked = SendChannelLinks(s, slot);
-    if (linked.Failed()) return linked;
+    DecodeChannelLinks(s, slot);
+    ShowChannelLinks(s, slot);
 
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.ChannelName[slot][ch] = std::string(fam.L.chanNames[ch]);
     ShowNameTabs(s, slot);
     if (is860R) {
         for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, slot, ch);
     }
-    return linked;
+    return NothingSent();
 }
 
 // Every control is written with the editor's handlers held off; the senders are called

@@ -78,8 +78,8 @@ private:
 
         if (!outputs_) return;
         for (int16_t f = 0; f < 2; ++f) {  // high-pass first
-            const auto ks = static_cast<int16_t>(2 * (src_ - fam_.L.firstOutput) + f);
-            const auto kd = static_cast<int16_t>(2 * (dst_ - fam_.L.firstOutput) + f);
+            const int16_t ks = XoverFilter(fam_.L, src_, f);
+            const int16_t kd = XoverFilter(fam_.L, dst_, f);
             d_.XoverFreq[At(kd)] = d_.XoverFreq[At(ks)];
             d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
             Bytes(fam_.L.xoverOfs, ks, kd, 3);
@@ -116,13 +116,11 @@ private:
         });
         if (SendResult r = SendPolarity(s_, slot_, dst_); r.Failed()) return r;
         if (outputs_) {
-            Quietly([&] {
-                const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
-                const auto to = static_cast<int16_t>(dst_ - fam_.L.firstOutput);
-                auto& drive = fam_.Ctl().ComboVoltage;
-                drive[to].SetListIndex(drive[from].ListIndex());
-            });
-            if (SendResult r = SendSpeakerDrive(s_, slot_); r.Failed()) return r;
+            const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
+            const auto to = static_cast<int16_t>(dst_ - fam_.L.firstOutput);
+            SendResult r = SetSpeakerDrive(s_, slot_, SpeakerDriveCopied(fam_.At(fam_.L.voltageByte), from, to));
+            ShowSpeakerDrive(s_, slot_);
+            if (r.Failed()) return r;
         }
         d_.Mute[At(dst_)] = d_.Mute[At(src_)];
         return SendMute(s_, slot_, dst_);
@@ -148,19 +146,11 @@ SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outpu
 }  // namespace
 
 SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
-    return DispatchCopy(s, slot, CopyInputChannel860R, CopyInputChannelStd, src, dst);
+    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, false);
 }
 
 SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
-    return DispatchCopy(s, slot, CopyOutputChannel860R, CopyOutputChannelStd, src, dst);
+    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, true);
 }
-
-SendResult CopyInputChannelStd(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(StdFamily(s, slot), src, dst, false); }
-
-SendResult CopyOutputChannelStd(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(StdFamily(s, slot), src, dst, true); }
-
-SendResult CopyInputChannel860R(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s, slot), src, dst, false); }
-
-SendResult CopyOutputChannel860R(Shared& s, int16_t slot, int16_t src, int16_t dst) { return CopyChannelOf(Family860R(s, slot), src, dst, true); }
 
 }  // namespace sonvela

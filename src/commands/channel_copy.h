@@ -1,6 +1,6 @@
 #pragma once
 // Copying every setting of one channel onto another of the same kind, in the program and, with
-// one command, in the device. Dispatches on DevType(slot) (3: the 860R body).
+// one command, in the device.
 
 #include <cstdint>
 
@@ -8,23 +8,17 @@
 
 namespace sonvela {
 
+// One copy over the family's tables. With EditorBusy set it copies the source's noise gate
+// (inputs), dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs) crossover filters in
+// image and DevData, recomputing the destination's curves without drawing, and takes over delay,
+// gain, polarity, (outputs) speaker drive and mute. Then it refreshes the destination's page when
+// it is on view, redraws the graph when a page of that kind is, and sends CmdCopyChannel last. The
+// destination's routing (an 860R output's routing cells, an input's mixer row), EQ cursor, links
+// and name stay; the channels linked to it are left alone. Channels outside the kind's range, or
+// no open editor, do nothing; the first failed send ends the copy and is returned.
 // src, dst: input channels (standard 0..1, 860R 0..3).
 SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst);
 // src, dst: output channels (standard 2..4, 860R 4..6).
 SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst);
-
-// The bodies of each family, one copy over the family's tables. With EditorBusy set they copy
-// the source's noise gate (inputs), dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs)
-// crossover filters in image and DevData, recomputing the destination's curves without drawing,
-// and take over delay, gain, polarity, (outputs) speaker drive and mute through the destination's
-// controls and senders. Then they refresh the destination's page when it is on view, redraw the
-// graph when a page of that kind is, and send CmdCopyChannel last. The destination's routing,
-// EQ cursor, links and name stay; the channels linked to it are left alone. Channels outside the
-// kind's range, or no open editor, do nothing; the first failed send ends the copy and is returned.
-SendResult CopyInputChannelStd(Shared& s, int16_t slot, int16_t src, int16_t dst);
-SendResult CopyOutputChannelStd(Shared& s, int16_t slot, int16_t src, int16_t dst);
-// An 860R output's routing cells and an input's mixer row stay as they were.
-SendResult CopyInputChannel860R(Shared& s, int16_t slot, int16_t src, int16_t dst);
-SendResult CopyOutputChannel860R(Shared& s, int16_t slot, int16_t src, int16_t dst);
 
 }  // namespace sonvela

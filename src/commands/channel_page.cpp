@@ -21,8 +21,6 @@ namespace {
 using ui::CheckBox;
 using ui::Slider;
 
-constexpr int32_t kLastSlopeItem = 8;
-constexpr int32_t kLastRoutingItem = 2;
 constexpr int16_t kOutputEqRow = 12;
 // 860R only: the output's routing cells, the meter-point label of the page's channel, and the
 // routing caption's colour per output.
@@ -36,7 +34,7 @@ class Page {
 public:
     Page(const Family& fam, int16_t ch)
         : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()),
-          is860R_(&fam.L == &kFamily860R) {}
+          is860R_(&fam.L == &kFamily860R), sends_(fam.S().EditorBusy != kTrue) {}
 
     SendResult Input() {
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
@@ -84,23 +82,13 @@ public:
 
         const int16_t out = OutputIndex();
         for (int16_t k = 0; k < 2; ++k) {
-            const int32_t x = Family::Entry(fam_.L.xoverOfs, 2 * out + k);
-            Quietly([&] {
-                fam_.Ctl().TextHpLpF[k].SetText(NumberText(s_, fam_.At(x) * 256 + fam_.At(x + 1)));
-                // Slope codes past the list (9..12) show as its last item.
-                fam_.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(fam_.At(x + 2), kLastSlopeItem));
-            });
-            if (SendResult r = SendXover(s_, slot_, k); r.Failed()) return r;
+            if (SendResult r = Xover(k); r.Failed()) return r;
         }
 
         if (is860R_) {
             if (SendResult r = RoutingCells(out); r.Failed()) return r;
         } else {
-            Quietly([&] {
-                const int32_t routing = std::min<int32_t>(fam_.At(fam_.L.outBase, out), kLastRoutingItem);
-                fam_.CtlStd().ComboRout.SetListIndex(routing);
-            });
-            if (SendResult r = SendOutputRoutingStd(s_, slot_); r.Failed()) return r;
+            if (SendResult r = RoutingStd(out); r.Failed()) return r;
         }
 
         return EqRows(kOutputEqRow);
@@ -115,6 +103,30 @@ private:
         write();
     }
     int16_t OutputIndex() const { return static_cast<int16_t>(ch_ - fam_.L.firstOutput); }
+
+    // Crossover filter k from the image, kept within its ranges (a slope code past 12 becomes the
+    // list's last item); sent when the page sends.
+    SendResult Xover(int16_t k) {
+        const int32_t x = Family::Entry(fam_.L.xoverOfs, XoverFilter(fam_.L, ch_, k));
+        const double hz = XoverHzOf(fam_.At(x) * 256 + fam_.At(x + 1));
+        const uint8_t slope = XoverSlopeCode(fam_.At(x + 2), fam_.At(x + 2));
+        SendResult r = NothingSent();
+        if (sends_)
+            r = SetXover(s_, slot_, ch_, k, hz, slope);
+        else
+            StoreXover(s_, slot_, ch_, k, hz, slope);
+        ShowXover(s_, slot_, k);
+        return r;
+    }
+
+    // The standard output's routing from the image (at most its last item) and its lines.
+    SendResult RoutingStd(int16_t out) {
+        uint8_t& routing = fam_.At(fam_.L.outBase, out);
+        routing = std::min<uint8_t>(routing, kLastRoutingItem);
+        SendResult r = sends_ ? SetOutputRouting(s_, slot_, ch_, routing) : NothingSent();
+        ShowOutputRouting(s_, slot_);
+        return r;
+    }
 
     // The 860R output's four routing cells (on bit, level code held to its scale) and the caption
     // naming the output. The cells go out as they stand when the caller sends.
@@ -165,6 +177,8 @@ private:
     size_t c_;
     DevRec& d_;
     bool is860R_;
+    // Without EditorBusy the page's values go to the device as well.
+    bool sends_;
 };
 
 // One body for both families.
@@ -179,13 +193,9 @@ SendResult SendChannelPageOf(const Family& fam) {
     return fam.IsInput(ch) ? page.Input() : page.Output();
 }
 
-SendResult SendChannelPageStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendChannelPageOf); }
-
 }  // namespace
 
-SendResult SendChannelPage(Shared& s, int16_t slot) { return Dispatch(s, slot, SendChannelPage860R, SendChannelPageStd); }
-
-SendResult SendChannelPage860R(Shared& s, int16_t slot) { return On860R(s, slot, SendChannelPageOf); }
+SendResult SendChannelPage(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendChannelPageOf); }
 
 bool ShowChannelPage(Shared& s, int16_t slot) { return SendChannelPage(s, slot).Applied(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the routines that copy one channel's settings onto others share (the channel copy and the
-// channel links): their dispatch, and moving settings inside a parameter image and DevData.
+// channel links): how they run on a slot's family, and moving settings inside a parameter image and DevData.
 
 #include <array>
 #include <cstddef>
@@ -14,17 +14,8 @@
 
 namespace sonvela {
 
-// The dispatch of a public copy or link routine, returning the body's result; a slot outside
+// A copy or link routine run on the slot's own family, returning the body's result; a slot outside
 // the slots does nothing. UiUpdating and SkipCurveDraw are 0 when it returns, however it returns.
-template <class... A>
-SendResult DispatchCopy(Shared& s, int16_t slot, SendResult (*body860R)(Shared&, int16_t, A...),
-                        SendResult (*bodyStd)(Shared&, int16_t, A...), std::type_identity_t<A>... args) {
-    FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
-    FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
-    return IsSlot(slot) ? Dispatch(s, slot, body860R, bodyStd, args...) : NothingSent();
-}
-
-// The same for one body over the slot's own family, whichever it is.
 template <class... A>
 SendResult CopyOnFamily(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
     FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);

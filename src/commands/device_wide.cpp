@@ -1,10 +1,10 @@
 #include "commands/device_wide.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "commands/family.h"
 #include "commands/sender_support.h"
-#include "commands/senders_860r.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -12,9 +12,13 @@
 namespace sonvela {
 namespace {
 
-constexpr size_t kTriggerBitsAddr = 21;
-constexpr size_t kStbyMirrorAddr = 47;
-constexpr uint8_t kInputTriggerBit = 4;
+// Writes a box's value with its click handler held off; the caller's guard stays as it was. A
+// greyed box stands for ticked and is left so.
+void TickQuietly(Shared& s, ui::CheckBox& box, int16_t on) {
+    if (TickedBit(box.Value()) == SwitchOf(on)) return;
+    const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+    box.SetValue(on);
+}
 
 // The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
 // trigger bits), then the trigger bits into device address 21. A failed first send ends it: the
@@ -29,41 +33,26 @@ SendResult SendTriggerPair(const Family& fam) {
     return SendCommand(s, slot, req::WriteMemByte(kTriggerBitsAddr, data[kTriggerBitsAddr]));
 }
 
-// Line output from CheckLineOut into the trigger byte, shown in its colour.
-uint8_t TakeLineOut(const Family& fam) {
-    ui::CheckBox& box = fam.Ctl().CheckLineOut;
-    uint8_t& lineOut = fam.At(fam.L.triggerByte);
-    lineOut = TickedBit(box.Value());
-    box.SetForeColor(StateColour(lineOut != 0));
-    return lineOut;
-}
-
-SendResult SendLedModeOf(const Family& fam, int16_t index) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const int16_t mode = std::clamp<int16_t>(index, 0, 2);
+void ShowLedModeOf(const Family& fam) {
+    const int16_t mode = LedModeOf(fam.Dev().LedMode);
     auto& options = fam.Ctl().OptionMeterMode;
-    for (int16_t i = 0; i < 3; ++i) options[i].SetForeColor(kEdOff);
+    if (!options[mode].Value()) {
+        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        options[mode].SetValue(true);
+    }
+    for (int16_t i = 0; i <= kLastLedMode; ++i) options[i].SetForeColor(kEdOff);
     options[mode].SetForeColor(kEdOn);
-    SlotDevRec(s, slot).LedMode = mode;
-    return SendCommand(s, slot, req::SetLedMode(static_cast<uint8_t>(mode)));
 }
 
-SendResult SendSleepModeOf(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+void ShowSleepModeOf(const Family& fam) {
     ui::CheckBox& box = fam.Ctl().CheckSleepMode;
-    int16_t& on = SlotDevRec(s, slot).SleepOn;
-    on = TickedBit(box.Value());
+    const int16_t on = fam.Dev().SleepOn;
+    TickQuietly(fam.S(), box, on);
     box.SetForeColor(StateColour(on != 0));
-    return SendCommand(s, slot, req::SetSleepMode(static_cast<uint8_t>(on)));
 }
 
-SendResult SendStandbyOf(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const int16_t standby = SlotDevRec(s, slot).Standby;
-    const bool on = standby == 1;
+void ShowStandbyOf(const Family& fam) {
+    const bool on = fam.Dev().Standby == 1;
     const EditorControls& c = fam.Ctl();
     c.ImageStandBy.SetPicture((on ? c.ImgStandbyOn : c.ImgStandbyOff).Picture());
     // The frames the standby panel covers.
@@ -74,103 +63,179 @@ SendResult SendStandbyOf(const Family& fam) {
     ui::Frame& panel = fam.Ctl().FrameStandByON;
     panel.SetVisible(on);
     if (on) panel.ZOrder(0);
-    return SendCommand(s, slot, req::SetStandby(static_cast<uint8_t>(standby)));
 }
 
-// The link boxes into ChanLink and the link byte; on the standard models the input link box is
-// bit 0, on the 860R it is only kept in InputsLinked.
-SendResult SendChannelLinksOf(const Family& fam) {
+// On the standard models the input link box is bit 0; on the 860R it stays out of sight.
+void ShowChannelLinksOf(const Family& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(fam.Slot());
-    s.InputsLinked[slot] = TickedBit(fam.Ctl().CheckLinkIn.Value());
-    uint8_t bits = 0;
     if (fam.L.inputsLinkBit) {
+        TickQuietly(s, fam.Ctl().CheckLinkIn, s.InputsLinked[slot]);
         fam.CtlStd().LblLinkIn.SetForeColor(StateColour(s.InputsLinked[slot] != 0));
-        bits = static_cast<uint8_t>(s.InputsLinked[slot]);
     }
-    auto& boxes = fam.Ctl().CheckLinkOut;
-    auto& labels = fam.Ctl().LblLinkOut;
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
-        uint8_t& link = s.ChanLink[slot][static_cast<size_t>(k)];
-        link = TickedBit(boxes[k].Value());
-        labels[k].SetForeColor(StateColour(link != 0));
-        if (link != 0) bits = static_cast<uint8_t>(bits | BitMask[static_cast<size_t>(k)]);
+        const uint8_t link = s.ChanLink[slot][static_cast<size_t>(k)];
+        TickQuietly(s, fam.Ctl().CheckLinkOut[k], link);
+        fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link != 0));
     }
-    uint8_t& stored = fam.At(fam.L.linkByte);
-    stored = bits;
-    return SendCommand(s, fam.Slot(), req::SetChannelLinks(stored));
 }
 
-SendResult SendTriggerSettingsOf860R(const Family& fam) {
+void ShowTriggerSettingsOf(const Family& fam) {
     Shared& s = fam.S();
-    const auto slot = static_cast<size_t>(fam.Slot());
-    TakeLineOut(fam);
-    const int16_t mirroring = s.StbyMirroring[slot];
-    fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(mirroring);
+    ui::CheckBox& lineOut = fam.Ctl().CheckLineOut;
+    const uint8_t on = fam.At(fam.L.triggerByte);
+    TickQuietly(s, lineOut, on);
+    lineOut.SetForeColor(StateColour(on != 0));
+    if (&fam.L != &kFamily860R) return;
     auto& mirrorBoxes = fam.Ctl860R().Check4;
     {
         // Holds off the boxes' click handlers; a caller's own guard stays as it was.
-        const int16_t before = s.UiUpdating;
-        FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, before);
+        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+        const int16_t mirroring = s.StbyMirroring[static_cast<size_t>(fam.Slot())];
         mirrorBoxes[0].SetValue(mirroring);
         mirrorBoxes[1].SetValue(mirroring);
     }
-    const bool on = fam.Data()[kStbyMirrorAddr] != 0;
-    mirrorBoxes[0].SetForeColor(StateColour(on));
-    mirrorBoxes[1].SetForeColor(StateColour(on));
-    fam.Ctl().CheckLineOut.SetEnabled(!on);
-    return SendTriggerPair(fam);
+    const bool mirrored = fam.Data()[kStbyMirrorAddr] != 0;
+    mirrorBoxes[0].SetForeColor(StateColour(mirrored));
+    mirrorBoxes[1].SetForeColor(StateColour(mirrored));
+    lineOut.SetEnabled(!mirrored);
 }
 
-SendResult SendInputTriggerOf(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const bool enabled = s.TrigEnable[static_cast<size_t>(slot)] == 1;
-    uint8_t& bits = fam.Data()[kTriggerBitsAddr];
-    bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
-    SendResult r = SendTriggerPair(fam);
+void ShowInputTriggerOf(const Family& fam) {
+    const bool enabled = fam.S().TrigEnable[static_cast<size_t>(fam.Slot())] == 1;
     fam.Ctl860R().Check1.SetForeColor(StateColour(enabled));
     fam.Ctl860R().Check3.SetForeColor(StateColour(enabled));
-    return r;
 }
 
 }  // namespace
 
-SendResult SendTriggerSettings(Shared& s, int16_t slot) {
-    if (Is860R(s, slot)) return On860R(s, slot, SendTriggerSettingsOf860R);
-    const Family fam = StdFamily(s, slot);
-    if (fam.Window() == nullptr) return NothingSent();
-    TakeLineOut(fam);
-    if (!TypeOf(s, slot).TriggerSettings) return NothingSent();
+int16_t LedModeOf(int32_t index) { return static_cast<int16_t>(std::clamp<int32_t>(index, 0, kLastLedMode)); }
+
+int16_t SwitchOf(int32_t value) { return value > 0 ? 1 : 0; }
+
+uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t members) {
+    uint8_t bits = L.inputsLinkBit && inputsLinked != 0 ? 1 : 0;
+    for (int16_t k = L.linkFirst; k <= L.linkLast; ++k) {
+        const uint8_t bit = BitMask[static_cast<size_t>(k)];
+        if ((members & bit) != 0) bits = static_cast<uint8_t>(bits | bit);
+    }
+    return bits;
+}
+
+SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) {
+    int16_t& stored = SlotDevRec(s, slot).LedMode;
+    stored = LedModeOf(mode);
+    return SendCommand(s, slot, req::SetLedMode(static_cast<uint8_t>(stored)));
+}
+
+void ShowLedMode(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowLedModeOf); }
+
+SendResult SendLedMode(Shared& s, int16_t slot, int16_t index) {
+    return FromEditor(s, slot, [index](const EditorControls&) { return index; }, SetLedMode, ShowLedMode);
+}
+
+SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) {
+    int16_t& stored = SlotDevRec(s, slot).SleepOn;
+    stored = SwitchOf(on);
+    return SendCommand(s, slot, req::SetSleepMode(static_cast<uint8_t>(stored)));
+}
+
+void ShowSleepMode(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowSleepModeOf); }
+
+SendResult SendSleepMode(Shared& s, int16_t slot) {
+    return FromEditor(
+        s, slot, [](const EditorControls& c) { return TickedBit(c.CheckSleepMode.Value()); }, SetSleepMode, ShowSleepMode);
+}
+
+SendResult SetStandby(Shared& s, int16_t slot, int16_t standby) {
+    int16_t& stored = SlotDevRec(s, slot).Standby;
+    stored = standby;
+    return SendCommand(s, slot, req::SetStandby(static_cast<uint8_t>(stored)));
+}
+
+void ShowStandby(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowStandbyOf); }
+
+SendResult SendStandby(Shared& s, int16_t slot) {
+    if (FamilyOf(s, slot).Window() == nullptr) return NothingSent();
+    ShowStandby(s, slot);
+    return SetStandby(s, slot, SlotDevRec(s, slot).Standby);
+}
+
+SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members) {
+    const Family fam = FamilyOf(s, slot);
+    const auto at = static_cast<size_t>(slot);
+    s.InputsLinked[at] = SwitchOf(inputsLinked);
+    for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
+        s.ChanLink[at][static_cast<size_t>(k)] = (members & BitMask[static_cast<size_t>(k)]) != 0 ? 1 : 0;
+    uint8_t& stored = fam.At(fam.L.linkByte);
+    stored = ChannelLinkByte(fam.L, s.InputsLinked[at], members);
+    return SendCommand(s, slot, req::SetChannelLinks(stored));
+}
+
+void DecodeChannelLinks(Shared& s, int16_t slot) {
+    const Family fam = FamilyOf(s, slot);
+    const auto at = static_cast<size_t>(slot);
+    uint8_t& stored = fam.At(fam.L.linkByte);
+    s.InputsLinked[at] = fam.L.inputsLinkBit ? static_cast<int16_t>(stored & 1) : 0;
+    for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
+        s.ChanLink[at][static_cast<size_t>(k)] = (stored & BitMask[static_cast<size_t>(k)]) != 0 ? 1 : 0;
+    stored = ChannelLinkByte(fam.L, s.InputsLinked[at], stored);
+}
+
+void ShowChannelLinks(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowChannelLinksOf); }
+
+SendResult SendChannelLinks(Shared& s, int16_t slot) {
+    const FamilyLayout& L = LayoutOf(s, slot);
+    // The boxes as the link byte's bits; the input pair box apart.
+    const auto boxes = [&L](const EditorControls& c) {
+        uint8_t members = 0;
+        for (int16_t k = L.linkFirst; k <= L.linkLast; ++k) {
+            if (TickedBit(c.CheckLinkOut[k].Value()) != 0) members = static_cast<uint8_t>(members | BitMask[static_cast<size_t>(k)]);
+        }
+        return std::pair<int16_t, uint8_t>(TickedBit(c.CheckLinkIn.Value()), members);
+    };
+    const auto set = [](Shared& sh, int16_t at, std::pair<int16_t, uint8_t> links) {
+        return SetChannelLinks(sh, at, links.first, links.second);
+    };
+    return FromEditor(s, slot, boxes, set, ShowChannelLinks);
+}
+
+SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
+    const Family fam = FamilyOf(s, slot);
+    const bool is860R = &fam.L == &kFamily860R;
+    fam.At(fam.L.triggerByte) = lineOut != 0 ? 1 : 0;
+    if (is860R) fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(s.StbyMirroring[static_cast<size_t>(slot)]);
+    if (!is860R && !TypeOf(s, slot).TriggerSettings) return NothingSent();
     return SendTriggerPair(fam);
 }
 
-SendResult SendTriggerSettings860R(Shared& s, int16_t slot) { return On860R(s, slot, SendTriggerSettingsOf860R); }
+void ShowTriggerSettings(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowTriggerSettingsOf); }
 
-SendResult SendInputTrigger(Shared& s, int16_t slot) { return Is860R(s, slot) ? On860R(s, slot, SendInputTriggerOf) : NothingSent(); }
+SendResult SendTriggerSettings(Shared& s, int16_t slot) {
+    return FromEditor(
+        s, slot, [](const EditorControls& c) { return TickedBit(c.CheckLineOut.Value()); }, SetTriggerSettings,
+        ShowTriggerSettings);
+}
 
-SendResult SendLedMode(Shared& s, int16_t slot, int16_t index) { return Dispatch(s, slot, SendLedMode860R, SendLedModeStd, index); }
+SendResult SetInputTrigger(Shared& s, int16_t slot, int16_t enabled) {
+    if (!Is860R(s, slot)) return NothingSent();
+    const Family fam = Family860R(s, slot);
+    int16_t& stored = s.TrigEnable[static_cast<size_t>(slot)];
+    stored = enabled;
+    uint8_t& bits = fam.Data()[kTriggerBitsAddr];
+    bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (stored == 1 ? kInputTriggerBit : 0));
+    return SendTriggerPair(fam);
+}
 
-SendResult SendLedModeStd(Shared& s, int16_t slot, int16_t index) { return OnStd(s, slot, SendLedModeOf, index); }
+void ShowInputTrigger(Shared& s, int16_t slot) {
+    if (Is860R(s, slot)) On860R(s, slot, ShowInputTriggerOf);
+}
 
-SendResult SendLedMode860R(Shared& s, int16_t slot, int16_t index) { return On860R(s, slot, SendLedModeOf, index); }
-
-SendResult SendSleepMode(Shared& s, int16_t slot) { return Dispatch(s, slot, SendSleepMode860R, SendSleepModeStd); }
-
-SendResult SendSleepModeStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendSleepModeOf); }
-
-SendResult SendSleepMode860R(Shared& s, int16_t slot) { return On860R(s, slot, SendSleepModeOf); }
-
-SendResult SendStandby(Shared& s, int16_t slot) { return Dispatch(s, slot, SendStandby860R, SendStandbyStd); }
-
-SendResult SendStandbyStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendStandbyOf); }
-
-SendResult SendStandby860R(Shared& s, int16_t slot) { return On860R(s, slot, SendStandbyOf); }
-
-SendResult SendChannelLinks(Shared& s, int16_t slot) { return Dispatch(s, slot, SendChannelLinks860R, SendChannelLinksStd); }
-
-SendResult SendChannelLinksStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendChannelLinksOf); }
-
-SendResult SendChannelLinks860R(Shared& s, int16_t slot) { return On860R(s, slot, SendChannelLinksOf); }
+SendResult SendInputTrigger(Shared& s, int16_t slot) {
+    if (!Is860R(s, slot) || Family860R(s, slot).Window() == nullptr) return NothingSent();
+    SendResult r = SetInputTrigger(s, slot, s.TrigEnable[static_cast<size_t>(slot)]);
+    ShowInputTrigger(s, slot);
+    return r;
+}
 
 }  // namespace sonvela

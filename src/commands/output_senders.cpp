@@ -1,13 +1,14 @@
 #include "commands/output_senders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "commands/family.h"
 #include "commands/sender_support.h"
-#include "commands/senders_860r.h"
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
@@ -15,80 +16,42 @@
 namespace sonvela {
 namespace {
 
-constexpr double kMinXoverHz = 20, kMaxXoverHz = 20000;
-constexpr int32_t kLastSlopeItem = 8;
-constexpr uint8_t kLastSlopeCode = 12;  // codes 9..12 come only from images; the combo shows item 8
-
-// The number of a frequency text (either decimal separator), cut to whole Hz within 20..20000;
-// a text that holds no number gives 20.
-double WholeHz(const std::string& text) {
-    std::string t = text;
-    std::replace(t.begin(), t.end(), ',', '.');
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || std::isnan(v)) return kMinXoverHz;
-    return std::floor(std::clamp(v, kMinXoverHz, kMaxXoverHz));
-}
+constexpr int16_t kFilters = 6;
+constexpr int32_t kDriveFieldMax = 3;
+constexpr uint8_t kDriveBits = 0x3F;
 
 int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.ListIndex(), 0, last); }
 
-// Filter k of the output on the channel page, f = 2 (ch - first output) + k.
-SendResult SendXoverOf(const Family& fam, int16_t k) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    DevRec& d = SlotDevRec(s, slot);
-    const int16_t ch = SlotChannel(s, slot);
-    const auto filter = static_cast<size_t>(std::clamp(2 * (ch - fam.L.firstOutput) + k, 0, 5));
-    const int32_t base = Family::Entry(fam.L.xoverOfs, static_cast<int32_t>(filter));
-    ui::TextBox& freqBox = fam.Ctl().TextHpLpF[k];
-    const double hz = WholeHz(freqBox.Text());
-    ShowText(freqBox, std::to_string(static_cast<int32_t>(hz)));
-    // The last item stands for every steeper code an image may hold: such a code is kept until
-    // the user picks another slope.
-    int32_t slope = Selected(fam.Ctl().ComboHpLpS[k], kLastSlopeItem);
-    const uint8_t stored = fam.At(base + 2);
-    if (slope == kLastSlopeItem && stored > kLastSlopeItem && stored <= kLastSlopeCode) slope = stored;
-    d.XoverFreq[filter] = hz;
-    d.XoverSlope[filter] = slope;
-    const auto packed = PackLongBE(hz);
-    fam.At(base) = packed[2];
-    fam.At(base + 1) = packed[3];
-    fam.At(base + 2) = static_cast<uint8_t>(slope);
-    return SendCommand(s, slot,
-                       req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k),
-                                     {fam.At(base), fam.At(base + 1), fam.At(base + 2)}));
+// Selects `index` with the combo's click handler held off; the caller's guard stays as it was.
+void SelectQuietly(Shared& s, ui::ComboBox& box, int32_t index) {
+    const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+    box.SetListIndex(index);
 }
 
-// Two bits per output, Left lowest.
-SendResult SendSpeakerDriveOf(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    auto& combos = fam.Ctl().ComboVoltage;
-    const int32_t l2 = Selected(combos[2], 3);
-    const int32_t l1 = Selected(combos[1], 3);
-    const int32_t l0 = Selected(combos[0], 3);
-    uint8_t& stored = fam.At(fam.L.voltageByte);
-    stored = static_cast<uint8_t>(16 * l2 + 4 * l1 + l0);
-    return SendCommand(s, slot, req::SetSpeakerDrive(stored));
+// The image position of filter k of channel ch.
+int32_t XoverBase(const Family& fam, int16_t ch, int16_t k) { return Family::Entry(fam.L.xoverOfs, XoverFilter(fam.L, ch, k)); }
+
+void ShowXoverOf(const Family& fam, int16_t k) {
+    const int32_t base = XoverBase(fam, SlotChannel(fam.S(), fam.Slot()), k);
+    ShowText(fam.Ctl().TextHpLpF[k], XoverHzText(fam.At(base) * 256 + fam.At(base + 1)));
+    SelectQuietly(fam.S(), fam.Ctl().ComboHpLpS[k], std::min<int32_t>(fam.At(base + 2), kLastSlopeItem));
 }
 
-}  // namespace
+void ShowSpeakerDriveOf(const Family& fam) {
+    const uint8_t b = fam.At(fam.L.voltageByte);
+    for (int16_t o = 0; o < 3; ++o) SelectQuietly(fam.S(), fam.Ctl().ComboVoltage[o], SpeakerDriveChoice(b, o));
+}
 
-SendResult SendXover(Shared& s, int16_t slot, int16_t k) { return Dispatch(s, slot, SendXover860R, SendXoverStd, k); }
+// The page's standard output, 0..2.
+int16_t PageOutputStd(const Shared& s, int16_t slot) {
+    return static_cast<int16_t>(std::clamp(SlotChannel(s, slot) - kFamilyStd.firstOutput, 0, 2));
+}
 
-SendResult SendXoverStd(Shared& s, int16_t slot, int16_t k) { return OnStd(s, slot, SendXoverOf, k); }
+uint8_t& RoutingByteStd(const Family& fam, int16_t o) { return fam.At(fam.L.outBase, o); }
 
-SendResult SendXover860R(Shared& s, int16_t slot, int16_t k) { return On860R(s, slot, SendXoverOf, k); }
-
-SendResult SendSpeakerDrive(Shared& s, int16_t slot) { return Dispatch(s, slot, SendSpeakerDrive860R, SendSpeakerDriveStd); }
-
-SendResult SendSpeakerDriveStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendSpeakerDriveOf); }
-
-SendResult SendSpeakerDrive860R(Shared& s, int16_t slot) { return On860R(s, slot, SendSpeakerDriveOf); }
-
-void ShowRoutingLines(Shared& s, int16_t slot, int16_t o, uint8_t r) {
-    const Family fam = StdFamily(s, slot);
-    if (r > 2 || fam.Window() == nullptr) return;
+void ShowRoutingLinesOf(const Family& fam, int16_t o) {
+    const uint8_t r = RoutingByteStd(fam, o);
+    if (r > kLastRoutingItem) return;
     const EditorControlsStd& f = fam.CtlStd();
     const bool left = r != 1;
     const bool right = r != 0;
@@ -98,16 +61,132 @@ void ShowRoutingLines(Shared& s, int16_t slot, int16_t o, uint8_t r) {
     f.LineRoutR[static_cast<int16_t>(o + 3)].SetVisible(right);
 }
 
+void ShowOutputRoutingOf(const Family& fam) {
+    const int16_t o = PageOutputStd(fam.S(), fam.Slot());
+    SelectQuietly(fam.S(), fam.CtlStd().ComboRout, std::min<int32_t>(RoutingByteStd(fam, o), kLastRoutingItem));
+    ShowRoutingLinesOf(fam, o);
+}
+
+}  // namespace
+
+int16_t XoverFilter(const FamilyLayout& L, int16_t ch, int16_t k) {
+    return static_cast<int16_t>(std::clamp(2 * (ch - L.firstOutput) + k, 0, kFilters - 1));
+}
+
+double XoverHz(const std::string& text) {
+    std::string t = text;
+    std::replace(t.begin(), t.end(), ',', '.');
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || std::isnan(v)) return kMinXoverHz;
+    return XoverHzOf(v);
+}
+
+double XoverHzOf(double hz) { return std::floor(std::clamp(hz, kMinXoverHz, kMaxXoverHz)); }
+
+std::string XoverHzText(double hz) { return std::to_string(static_cast<int32_t>(hz)); }
+
+uint8_t XoverSlopeCode(int32_t item, uint8_t stored) {
+    const int32_t i = std::clamp(item, 0, kLastSlopeItem);
+    if (i == kLastSlopeItem && stored > kLastSlopeItem && stored <= kLastSlopeCode) return stored;
+    return static_cast<uint8_t>(i);
+}
+
+uint8_t SpeakerDriveByte(int32_t l0, int32_t l1, int32_t l2) {
+    const auto field = [](int32_t v) { return std::clamp(v, 0, kDriveFieldMax); };
+    return static_cast<uint8_t>(16 * field(l2) + 4 * field(l1) + field(l0));
+}
+
+int32_t SpeakerDriveChoice(uint8_t b, int16_t o) {
+    return std::min<int32_t>((b >> (2 * std::clamp<int16_t>(o, 0, 2))) & kDriveFieldMax, kLastDriveChoice);
+}
+
+uint8_t SpeakerDriveShownByte(uint8_t b) { return SpeakerDriveCopied(b, 0, 0); }
+
+uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to) {
+    std::array<int32_t, 3> l{};
+    for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = SpeakerDriveChoice(b, o == to ? from : o);
+    return SpeakerDriveByte(l[0], l[1], l[2]);
+}
+
+void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+    const Family fam = FamilyOf(s, slot);
+    const auto filter = static_cast<size_t>(XoverFilter(fam.L, ch, k));
+    const int32_t base = XoverBase(fam, ch, k);
+    hz = XoverHzOf(hz);
+    slope = std::min(slope, kLastSlopeCode);
+    DevRec& d = fam.Dev();
+    d.XoverFreq[filter] = hz;
+    d.XoverSlope[filter] = slope;
+    const auto packed = PackLongBE(hz);
+    fam.At(base) = packed[2];
+    fam.At(base + 1) = packed[3];
+    fam.At(base + 2) = slope;
+}
+
+SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+    StoreXover(s, slot, ch, k, hz, slope);
+    const Family fam = FamilyOf(s, slot);
+    const int32_t base = XoverBase(fam, ch, k);
+    return SendCommand(s, slot,
+                       req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k),
+                                     {fam.At(base), fam.At(base + 1), fam.At(base + 2)}));
+}
+
+void ShowXover(Shared& s, int16_t slot, int16_t k) { OnEditor(FamilyOf(s, slot), ShowXoverOf, k); }
+
+SendResult SendXover(Shared& s, int16_t slot, int16_t k) {
+    const Family fam = FamilyOf(s, slot);
+    const int16_t ch = SlotChannel(s, slot);
+    const auto read = [&fam, ch, k](const EditorControls& c) {
+        const uint8_t stored = fam.At(XoverBase(fam, ch, k) + 2);
+        return std::pair<double, uint8_t>(XoverHz(c.TextHpLpF[k].Text()), XoverSlopeCode(c.ComboHpLpS[k].ListIndex(), stored));
+    };
+    const auto set = [ch, k](Shared& sh, int16_t at, std::pair<double, uint8_t> filter) {
+        return SetXover(sh, at, ch, k, filter.first, filter.second);
+    };
+    return FromEditor(s, slot, read, set, [k](Shared& sh, int16_t at) { ShowXover(sh, at, k); });
+}
+
+SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
+    const Family fam = FamilyOf(s, slot);
+    uint8_t& stored = fam.At(fam.L.voltageByte);
+    stored = static_cast<uint8_t>(b & kDriveBits);
+    return SendCommand(s, slot, req::SetSpeakerDrive(stored));
+}
+
+void ShowSpeakerDrive(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowSpeakerDriveOf); }
+
+SendResult SendSpeakerDrive(Shared& s, int16_t slot) {
+    const auto read = [](const EditorControls& c) {
+        auto& combos = c.ComboVoltage;
+        const int32_t l2 = Selected(combos[2], kDriveFieldMax);
+        const int32_t l1 = Selected(combos[1], kDriveFieldMax);
+        const int32_t l0 = Selected(combos[0], kDriveFieldMax);
+        return SpeakerDriveByte(l0, l1, l2);
+    };
+    return FromEditor(s, slot, read, SetSpeakerDrive, ShowSpeakerDrive);
+}
+
+SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r) {
+    const Family fam = StdFamily(s, slot);
+    const auto o = static_cast<int16_t>(std::clamp(ch - fam.L.firstOutput, 0, 2));
+    uint8_t& stored = RoutingByteStd(fam, o);
+    stored = std::min<uint8_t>(r, kLastRoutingItem);
+    return SendCommand(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}));
+}
+
+void ShowOutputRouting(Shared& s, int16_t slot) { OnStd(s, slot, ShowOutputRoutingOf); }
+
+void ShowRoutingLines(Shared& s, int16_t slot, int16_t o) { OnStd(s, slot, ShowRoutingLinesOf, o); }
+
 SendResult SendOutputRoutingStd(Shared& s, int16_t slot) {
     const Family fam = StdFamily(s, slot);
     if (fam.Window() == nullptr) return NothingSent();
-    const EditorControlsStd& f = fam.CtlStd();
-    const int16_t ch = s.CurChannel[static_cast<size_t>(slot)];
-    const auto o = static_cast<int16_t>(std::clamp(ch - 2, 0, 2));
-    uint8_t& stored = SlotImageStd(s, slot).Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(o)])];
-    stored = static_cast<uint8_t>(Selected(f.ComboRout, 2));
-    ShowRoutingLines(s, slot, o, stored);
-    return SendCommand(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}));
+    const auto r = static_cast<uint8_t>(Selected(fam.CtlStd().ComboRout, kLastRoutingItem));
+    SendResult sent = SetOutputRouting(s, slot, SlotChannel(s, slot), r);
+    ShowRoutingLines(s, slot, PageOutputStd(s, slot));
+    return sent;
 }
 
 }  // namespace sonvela

@@ -1,25 +1,79 @@
 #pragma once
-// Outputs: the two crossover filters of the current output, the speaker drive of all three
-// outputs and the output routing of the standard models.
+// Outputs: the two crossover filters of each output, the speaker drive of all three outputs and
+// the output routing of the standard models.
 
 #include <cstdint>
+#include <string>
 
 #include "link/transaction.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 
-// Filter k (0 high-pass, 1 low-pass) of output CurChannel: frequency from TextHpLpF(k) (cut to
-// whole Hz, kept within 20..20000), slope from ComboHpLpS(k); filter f = 2 (ch - 2) + k.
-// Type 3 goes to SendXover860R.
+// Crossover filters: filter f = 2 (ch - first output) + k of output ch, k 0 high-pass, 1 low-pass;
+// three image bytes from xoverOfs(f): the frequency in whole Hz (16 bits, high byte first), then
+// the slope code, which is the item of ComboHpLpS (0 "Bypass" .. 8); codes 9..12 come only from
+// images and show as item 8.
+inline constexpr double kMinXoverHz = 20, kMaxXoverHz = 20000;
+inline constexpr int32_t kLastSlopeItem = 8;
+inline constexpr uint8_t kLastSlopeCode = 12;
+
+// The filter number of filter k of channel ch, kept within the six filters.
+int16_t XoverFilter(const FamilyLayout& L, int16_t ch, int16_t k);
+// The number of a frequency text (either decimal separator), cut to whole Hz within 20..20000;
+// a text that holds no number gives 20.
+double XoverHz(const std::string& text);
+// A frequency kept within 20..20000 and cut to whole Hz.
+double XoverHzOf(double hz);
+// The text a frequency box shows: whole Hz, no decimals.
+std::string XoverHzText(double hz);
+// The slope code of combo item `item` (clamped to 0..8) over the code `stored` in the image: the
+// last item stands for every steeper code an image may hold, which is kept until another item is
+// picked.
+uint8_t XoverSlopeCode(int32_t item, uint8_t stored);
+
+// Speaker drive: one byte, two bits per output (Left lowest), each the item of ComboVoltage(o):
+// 0 "16 Ohm - 100V", 1 "4-8 Ohm - 70V"; bits 6 and 7 are 0.
+inline constexpr int32_t kLastDriveChoice = 1;
+// 16 L2 + 4 L1 + L0, each field kept within its two bits.
+uint8_t SpeakerDriveByte(int32_t l0, int32_t l1, int32_t l2);
+// The item output o (0..2) shows for drive byte b: its field, at most the last item.
+int32_t SpeakerDriveChoice(uint8_t b, int16_t o);
+// Drive byte b with every output on the item it shows.
+uint8_t SpeakerDriveShownByte(uint8_t b);
+// Drive byte b with every output on its shown item and output `to` on output `from`'s.
+uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to);
+
+// Output routing (standard models): the first byte of each output block, 0 "Input L", 1 "Input R",
+// 2 "Input L+R".
+inline constexpr int32_t kLastRoutingItem = 2;
+
+// Filter k of output ch of `slot` in the model: DevData XoverFreq/XoverSlope and the three image
+// bytes take the frequency (kept within 20..20000 Hz, whole Hz) and slope code (at most 12).
+void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
+// The same, then CmdSetXover.
+SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
+// The frequency text and slope item of filter k of the page's output, from the image.
+void ShowXover(Shared& s, int16_t slot, int16_t k);
+// Filter k of output CurChannel from the editor: TextHpLpF(k) (cut to whole Hz within 20..20000),
+// ComboHpLpS(k); set and shown. Nothing without an editor.
 SendResult SendXover(Shared& s, int16_t slot, int16_t k);
-SendResult SendXoverStd(Shared& s, int16_t slot, int16_t k);
-// Dsp 343 = 16 L2 + 4 L1 + L0 from ComboVoltage(0..2); type 3 goes to SendSpeakerDrive860R.
+
+// The speaker-drive byte of `slot` (bits 6 and 7 cleared), then CmdSetSpeakerDrive.
+SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
+// ComboVoltage(0..2) from the image's drive byte.
+void ShowSpeakerDrive(Shared& s, int16_t slot);
+// Speaker drive from ComboVoltage(0..2); set and shown. Nothing without an editor.
 SendResult SendSpeakerDrive(Shared& s, int16_t slot);
-SendResult SendSpeakerDriveStd(Shared& s, int16_t slot);
+
+// Routing byte of standard output ch (2..4) of `slot` (at most 2), then CmdSetOutputRouting.
+SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r);
+// ComboRout and the routing lines of the page's output, from the image.
+void ShowOutputRouting(Shared& s, int16_t slot);
 // Routing of output CurChannel from ComboRout, with its routing lines; standard models only.
 SendResult SendOutputRoutingStd(Shared& s, int16_t slot);
-// Shows or hides the four routing lines of output o (0..2) for routing byte r; r above 2 leaves
-// them as they are.
-void ShowRoutingLines(Shared& s, int16_t slot, int16_t o, uint8_t r);
+// Shows or hides the four routing lines of output o (0..2) for its routing byte in the image; a
+// byte above 2 leaves them as they are. Standard models only.
+void ShowRoutingLines(Shared& s, int16_t slot, int16_t o);
 
 }  // namespace sonvela

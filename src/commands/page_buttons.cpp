@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "commands/family.h"
-#include "commands/seams_860r.h"
 #include "commands/sender_support.h"
 #include "link/device_text.h"
 #include "shell/tables.h"
@@ -78,17 +77,9 @@ void ShowMeterPointOf(const Family& fam, int16_t ch) {
 
 }  // namespace
 
-void ShowPageButtons(Shared& s, int16_t slot) { Dispatch(s, slot, ShowPageButtons860R, ShowPageButtonsStd); }
+void ShowPageButtons(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowPageButtonsOf); }
 
-void ShowPageButtonsStd(Shared& s, int16_t slot) { OnStd(s, slot, ShowPageButtonsOf); }
-
-void ShowPageButtons860R(Shared& s, int16_t slot) { On860R(s, slot, ShowPageButtonsOf); }
-
-void ShowNameTabs(Shared& s, int16_t slot) { Dispatch(s, slot, ShowNameTabs860R, ShowNameTabsStd); }
-
-void ShowNameTabsStd(Shared& s, int16_t slot) { OnStd(s, slot, ShowNameTabsOf); }
-
-void ShowNameTabs860R(Shared& s, int16_t slot) { On860R(s, slot, ShowNameTabsOf); }
+void ShowNameTabs(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowNameTabsOf); }
 
 void ShowMeterPoint(Shared& s, int16_t slot, int16_t ch) {
     if (Is860R(s, slot)) On860R(s, slot, ShowMeterPointOf, ch);

@@ -14,12 +14,10 @@ struct Shared;
 // Lock (with a password) or Password (without) as well; otherwise the pages, buttons 0..10 and
 // the link boxes are enabled. Save-project (12) keeps its design state either way.
 void ShowPageButtons(Shared& s, int16_t slot);
-void ShowPageButtonsStd(Shared& s, int16_t slot);
 // Centres the names of channels 0..4 of `slot` in ChannelName and shows them, trimmed, on the
 // name tabs, the delay page, the block diagram and the gain frames; TabName takes the padded names.
 // Type 3 does the same for its seven channels.
 void ShowNameTabs(Shared& s, int16_t slot);
-void ShowNameTabsStd(Shared& s, int16_t slot);
 // 860R only: the meter point of channel ch (0..6; 7 and above: the channel on the page, shown on
 // LabelMeterSel(7)) as its code, "BG" / "AG" / "AC" on an input, "AM" / "BL" / "AL" on an output.
 // Sends nothing.

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "commands/channel_page.h"
+#include "commands/device_wide.h"
+#include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "curves/curves.h"
 #include "editor_860r/ctl_mixer_860r.h"
@@ -21,7 +23,6 @@ namespace {
 
 constexpr int16_t kChannels860R = 7;
 constexpr int16_t kInputs860R = 4;
-constexpr uint8_t kInputTriggerBit = 4;  // in device memory byte 21
 constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
 
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
@@ -94,7 +95,7 @@ void FrmTQ4_860::Form_Load() {
     FrameTriggerSetting.SetVisible(true);
     Check1.SetVisible(true);
     Check3.SetVisible(true);
-    const bool trigger = (img.Data[21] & kInputTriggerBit) != 0;
+    const bool trigger = (img.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
     s.TrigEnable[c] = trigger ? 1 : 0;
     {
         const FlagGuard<int16_t> filling(s.UiUpdating, kTrue, kFalse);
@@ -144,7 +145,7 @@ void FrmTQ4_860::LblViewAll_Click() {
     if (ch < kInputs860R) {
         UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), Slot(), static_cast<int16_t>(2 * (ch - kInputs860R)));
+        UpdateXoverResp(S(), Slot(), XoverFilter(kFamily860R, ch, 0));
     }
 }
 

@@ -81,7 +81,7 @@ void FrmTQ4_860::Check4_Click(int16_t index) {
     const size_t c = static_cast<size_t>(s.CurDevice);
     const int16_t on = Check4[index].Value();
     s.StbyMirroring.at(c) = on;
-    s.ParamImage860R.at(c).Data[47] = static_cast<uint8_t>(on);
+    s.ParamImage860R.at(c).Data[kStbyMirrorAddr] = static_cast<uint8_t>(on);
     Handled(SendTriggerSettings(s, Slot()));
 }
 

@@ -12,18 +12,15 @@
 namespace sonvela {
 namespace {
 
-constexpr double kMinFreq = 20;
-constexpr double kMaxFreq = 20000;
-
 // Keeps the frequency text of filter k within 20..20000 Hz; false when it is no number.
 bool LimitXoverText(EditorForm& f, int16_t k) {
     Shared& s = f.S();
     ui::TextBox& box = f.Ctl().TextHpLpF[k];
     double freq = 0;
     if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;
-    if (freq > kMaxFreq) box.SetText("20000");
+    if (freq > kMaxXoverHz) box.SetText(XoverHzText(kMaxXoverHz));
     ReadTypedNumber(s, box.Text(), '\0', freq);
-    if (freq < kMinFreq) box.SetText("20");
+    if (freq < kMinXoverHz) box.SetText(XoverHzText(kMinXoverHz));
     return true;
 }
 
@@ -35,7 +32,7 @@ void ApplyXover(EditorForm& f, int16_t k) {
     if (ch < L.firstOutput || ch >= L.channels || k < 0 || k > 1) return;
     if (ExchangeEnded(f, SendXover(s, f.Slot(), k))) return;
     if (ExchangeEnded(f, LinkXover(s, f.Slot(), k))) return;
-    UpdateXoverResp(s, f.Slot(), static_cast<int16_t>(2 * (ch - L.firstOutput) + k));
+    UpdateXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
 }
 
 }  // namespace

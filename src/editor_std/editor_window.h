@@ -71,10 +71,7 @@ void EndEditorLoad(W& f, Shared& s) {
     }
     s.LinkIdle = kTrue;
     s.DevDataValid.at(static_cast<size_t>(cur)) = kTrue;
-    {
-        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-        [[maybe_unused]] const SendResult shown = SendStandby(s, f.Slot());  // a refresh: nothing is sent
-    }
+    ShowStandby(s, f.Slot());
     f.SetCaption(EditorCaption(s));
 }
 

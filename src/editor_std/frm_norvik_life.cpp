@@ -8,6 +8,7 @@
 #include "commands/apply_image.h"
 #include "commands/channel_page.h"
 #include "commands/device_wide.h"
+#include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_delay.h"
@@ -219,7 +220,7 @@ void FrmNorvik::LblViewAll_Click() {
     if (ch < 2) {
         UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), Slot(), static_cast<int16_t>(2 * (ch - 2)));
+        UpdateXoverResp(S(), Slot(), XoverFilter(kFamilyStd, ch, 0));
     }
 }
 

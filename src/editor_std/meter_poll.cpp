@@ -156,8 +156,7 @@ std::string HexText(uint8_t b) {
 void TakeOverStandby(Shared& s, size_t slot) {
     if (s.LinkState[slot].Connected == kTrue && s.DevData[slot].Standby != s.StandbyBit[slot]) {
         s.DevData[slot].Standby = s.StandbyBit[slot];
-        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
-        [[maybe_unused]] const SendResult shown = SendStandby(s, static_cast<int16_t>(slot));  // a refresh: nothing is sent
+        ShowStandby(s, static_cast<int16_t>(slot));
     }
 }
 

@@ -11,7 +11,6 @@
 #include "link/transaction.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
-#include "linking/links_860r.h"
 #include "linking/links_support.h"
 #include "shell/tables.h"
 
@@ -42,15 +41,6 @@ void CopyDynFlag(const Family& fam, int16_t e, int16_t k) {
 }
 
 uint8_t DynFlagByte(Shared& s, int16_t slot, int16_t k) { return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(k)]); }
-
-// A copy link on the slot's own family, with DispatchCopy's guards: nothing for a slot outside
-// the slots; UiUpdating and SkipCurveDraw 0 when it returns.
-template <class... A>
-SendResult CopyLink(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
-    FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
-    return IsSlot(slot) ? body(FamilyOf(s, slot), args...) : NothingSent();
-}
 
 SendResult LinkNoiseGateOf(const Family& fam) {
     Shared& s = fam.S();
@@ -173,18 +163,14 @@ SendResult LinkEqFlatOf(const Family& fam) {
     return NothingSent();
 }
 
-SendResult LinkXoverStd(Shared& s, int16_t slot, int16_t f) { return OnStdFamily(s, slot, LinkXoverOf, f); }
-
 }  // namespace
 
-SendResult LinkXover860R(Shared& s, int16_t slot, int16_t f) { return OnFamily860R(s, slot, LinkXoverOf, f); }
-
-SendResult LinkNoiseGate(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkNoiseGateOf); }
-SendResult LinkCompressor(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkCompressorOf); }
-SendResult LinkLimiter(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkLimiterOf); }
-SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return DispatchCopy(s, slot, LinkXover860R, LinkXoverStd, f); }
-SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return CopyLink(s, slot, LinkEqBandOf, row); }
-SendResult LinkEqBypass(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkEqBypassOf); }
-SendResult LinkEqFlat(Shared& s, int16_t slot) { return CopyLink(s, slot, LinkEqFlatOf); }
+SendResult LinkNoiseGate(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkNoiseGateOf); }
+SendResult LinkCompressor(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkCompressorOf); }
+SendResult LinkLimiter(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkLimiterOf); }
+SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return CopyOnFamily(s, slot, LinkXoverOf, f); }
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return CopyOnFamily(s, slot, LinkEqBandOf, row); }
+SendResult LinkEqBypass(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkEqBypassOf); }
+SendResult LinkEqFlat(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkEqFlatOf); }
 
 }  // namespace sonvela

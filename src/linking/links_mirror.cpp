@@ -9,7 +9,6 @@
 #include "commands/sender_support.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
-#include "linking/links_860r.h"
 #include "linking/links_support.h"
 
 namespace sonvela {
@@ -90,24 +89,21 @@ SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
     if (pos < 0 || pos > outputs.Last - first) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
     return MirrorMembers(
-        fam, static_cast<int16_t>(pos + first), LinkKind::Outputs,
-        [pos, first](const EditorControls& f, int16_t k) {
-            auto& combos = f.ComboVoltage;
-            combos[static_cast<int16_t>(k - first)].SetListIndex(combos[pos].ListIndex());
-        },
-        [&fam](int16_t) { return SendSpeakerDrive(fam.S(), fam.Slot()); });
+        fam, static_cast<int16_t>(pos + first), LinkKind::Outputs, [](const EditorControls&, int16_t) {},
+        [&fam, pos, first](int16_t k) {
+            const uint8_t drive = SpeakerDriveCopied(fam.At(fam.L.voltageByte), pos, static_cast<int16_t>(k - first));
+            SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), drive);
+            ShowSpeakerDrive(fam.S(), fam.Slot());
+            return r;
+        });
 }
 
-SendResult LinkSpeakerDriveStd(Shared& s, int16_t slot, int16_t pos) { return OnStdFamily(s, slot, LinkSpeakerDriveOf, pos); }
-
 }  // namespace
-
-SendResult LinkSpeakerDrive860R(Shared& s, int16_t slot, int16_t pos) { return OnFamily860R(s, slot, LinkSpeakerDriveOf, pos); }
 
 SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkDelayOf, ch); }
 SendResult LinkGain(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkGainOf, ch); }
 SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkPolarityOf, ch); }
 SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkMuteOf, ch); }
-SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) { return DispatchCopy(s, slot, LinkSpeakerDrive860R, LinkSpeakerDriveStd, pos); }
+SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) { return CopyOnFamily(s, slot, LinkSpeakerDriveOf, pos); }
 
 }  // namespace sonvela

@@ -11,14 +11,4 @@ namespace sonvela {
 // window). Else nullptr.
 const EditorControls* OpenLinkEditor(const Family& fam);
 
-// A link body run on the standard family (its window only when it was ever made) or the 860R one.
-template <class... A>
-SendResult OnStdFamily(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    return body(StdFamily(s, slot), args...);
-}
-template <class... A>
-SendResult OnFamily860R(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    return body(Family860R(s, slot), args...);
-}
-
 }  // namespace sonvela

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "commands/senders_860r.h"
+#include "commands/device_wide.h"
 #include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
@@ -14,8 +14,6 @@
 namespace sonvela {
 namespace {
 
-constexpr std::size_t kTriggerBits = 21;  // device memory: bit 2 input on, bit 1 output, bit 0 input polarity
-constexpr std::size_t kStbyMirror = 47;
 constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
 // The check boxes' captions are orange when on and light grey when off; both read only on a dark
 // face, so the boxes have one of their own. The rest of the dialog keeps the light face, on which
@@ -83,10 +81,10 @@ void FrmTriggerSettings::Design() {
 void FrmTriggerSettings::Form_Load() {
     const std::size_t slot = CurSlot(s_);
     const auto& data = TypeOf(s_, static_cast<int64_t>(slot)).Is860R ? s_.ParamImage860R[slot].Data : s_.ParamImageStd[slot].Data;
-    StbyMirrorOn = data[kStbyMirror];
-    InLinePolarity = data[kTriggerBits] & 1;
-    OutLinePolarity = (data[kTriggerBits] >> 1) & 1;
-    InTrigOn = (data[kTriggerBits] >> 2) & 1;
+    StbyMirrorOn = data[kStbyMirrorAddr];
+    InLinePolarity = data[kTriggerBitsAddr] & 1;
+    OutLinePolarity = (data[kTriggerBitsAddr] >> 1) & 1;
+    InTrigOn = (data[kTriggerBitsAddr] >> 2) & 1;
     const int16_t inTrig = InTrigOn, inPol = InLinePolarity, outPol = OutLinePolarity, mirror = StbyMirrorOn;
     // Each set raises its click, which takes the same value again.
     Check1.SetValue(inTrig);
@@ -138,18 +136,18 @@ void FrmTriggerSettings::Confirm() {
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
     const std::span<uint8_t> data = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Data)
                                            : std::span<uint8_t>(s.ParamImageStd[slot].Data);
-    const TriggerState before{data[kTriggerBits], data[kStbyMirror], s.StbyMirroring[slot], s.TrigEnable[slot]};
+    const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.StbyMirroring[slot], s.TrigEnable[slot]};
     Keep({static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF),
           static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn, InTrigOn});
     if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
 
     const uint8_t lineOut = is860R ? s.ParamImage860R[slot].Dsp[TriggerByte860R] : s.ParamImageStd[slot].Dsp[TriggerByteStd];
-    SendResult r = SendCommand(s, dev, req::SetTrigger(data[kStbyMirror], lineOut, data[kTriggerBits]));
-    if (Delivered(r)) r = SendCommand(s, dev, req::WriteMemByte(static_cast<int32_t>(kTriggerBits), data[kTriggerBits]));
+    SendResult r = SendCommand(s, dev, req::SetTrigger(data[kStbyMirrorAddr], lineOut, data[kTriggerBitsAddr]));
+    if (Delivered(r)) r = SendCommand(s, dev, req::WriteMemByte(static_cast<int32_t>(kTriggerBitsAddr), data[kTriggerBitsAddr]));
     if (Delivered(r)) {
         // The device has the settings; this shows them in the editor and sends them again, and a
         // loss here is the off-line decision's to tell.
-        if (is860R) (void)SendTriggerSettings860R(s, dev);
+        if (is860R) (void)SendTriggerSettings(s, dev);
         return;
     }
     // The device did not take the settings: an editor that stays open goes on showing the old ones.
@@ -161,8 +159,8 @@ void FrmTriggerSettings::Keep(const TriggerState& t) {
     const std::size_t slot = CurSlot(s);
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
     auto& data = is860R ? s.ParamImage860R[slot].Data : s.ParamImageStd[slot].Data;
-    data[kTriggerBits] = t.TriggerBits;
-    data[kStbyMirror] = t.StbyMirror;
+    data[kTriggerBitsAddr] = t.TriggerBits;
+    data[kStbyMirrorAddr] = t.StbyMirror;
     if (is860R) {
         s.StbyMirroring[slot] = t.StbyMirroring;
         s.TrigEnable[slot] = t.TrigEnable;

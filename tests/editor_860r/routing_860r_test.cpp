@@ -8,7 +8,6 @@
 
 #include "../editor_std/sender_fixture.h"
 #include "commands/input_source.h"
-#include "commands/senders_860r.h"
 #include "commands/routing_860r.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
