@@ -2,14 +2,15 @@
 // The device families as the command layer's shared bodies see them: the standard models (types
 // 0..2, editor FrmNorvik) and the 860R (type 3, editor FrmTQ4_860). Both editors bind the controls
 // they share (Slider1, GainText, CheckLinkOut ...) into one EditorControls, so one body serves both:
-// it reaches the controls through the family's editor and the image bytes through the family's
-// position tables.
+// it reaches the image bytes through the family's position tables and, when it shows, the controls
+// through the family's editor.
 //
-//   void SendGainStd(Shared& s, int16_t slot, int16_t ch) { SendGainOf(StdFamily(s, slot), ch); }
-//   void SendGainOf(const Family& fam, int16_t ch) {
-//       const int32_t v = fam.Ctl().Slider1[ch].Value();
-//       fam.Dsp()[fam.L.gainOfs[ch]] = ...;
+//   SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t b) {
+//       const Family fam = FamilyOf(s, slot);
+//       fam.At(fam.L.gainOfs, ch) = b;            // the image only: no window is needed
+//       return SendCommand(s, slot, req::SetGain(...));
 //   }
+//   void ShowGain(const Family& fam, int16_t ch) { ... fam.Ctl().GainText[ch] ... }
 
 #include <cstdint>
 #include <span>

@@ -1,20 +1,18 @@
 #pragma once
-// What every sender of the standard models shares: the slot it works on, its editor window and
-// image, the slider and knob arithmetic, the state colours and how a send ended.
+// What every parameter operation of both families shares: the slot it works on, its image and
+// device record, the slider and knob arithmetic, the state colours and how a send ended.
 //
-// A sender works on the slot its caller names (the editor that calls it knows its own). It reads its
-// controls in that slot's editor, turns each value into image bytes,
-// shows the value (text, knob, colours), stores the bytes in the image (and what other routines
-// need in DevData), and sends the matching command last. With EditorBusy set the send is
-// suppressed, so the same sender refreshes the window from values put into its controls.
-// A public operation dispatches on the slot's DevType: 3 goes to the 860R body, every other type
-// to the standard body. A sender returns how its send ended; a routine that runs several senders
-// stops at the first failed one and returns that result.
+// Each parameter has three parts. A pure encoding (step <-> byte <-> text, with its limits) in its
+// own header. A setter `SetX(s, slot, ...)` that puts the value into the slot's image (and
+// DevData) and sends its frame; it reaches no window, so it works on a slot without an editor. A
+// `ShowX` that puts the image's value on the slot's editor, sending nothing. The editor's operation
+// `SendX(s, slot, ...)`, one for both families, reads the control, encodes it, sets and shows. The
+// refresh after a read, a preset or a recall only shows. A routine that runs several setters stops
+// at the first failed one and returns that result.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "link/transaction.h"
 #include "shell/device_types.h"
@@ -23,15 +21,6 @@
 #include "ui/ui.h"
 
 namespace sonvela {
-
-// The dispatch of a public operation with a body of each family:
-//   void SendGain(Shared& s, int16_t slot, int16_t ch) { Dispatch(s, slot, SendGain860R, SendGainStd, ch); }
-// The body's result is the operation's.
-template <class R, class... A>
-R Dispatch(Shared& s, int16_t slot, R (*body860R)(Shared&, int16_t, A...), R (*bodyStd)(Shared&, int16_t, A...),
-           std::type_identity_t<A>... args) {
-    return (Is860R(s, slot) ? body860R : bodyStd)(s, slot, args...);
-}
 
 // The result of a sender that had nothing to send (no channel of its kind on the page, no window):
 // what the editor shows may stand.
