@@ -70,15 +70,15 @@ struct Editor {
     explicit Editor(ui::Backend& backend) : rt(backend) {
         Shared& st = *s;
         st.DpiScale = 1.0;
-        for (auto& h : st.EditorHwnd) h = kNoEditorHwnd;
+        for (auto& dev : st.Slots) dev.EditorHwnd = kNoEditorHwnd;
         st.OpenEditors = -1;
-        st.DevType[kSlot] = 0;
-        st.DevOffline[kSlot] = kTrue;
+        st.Slots[kSlot].DevType = 0;
+        st.Slots[kSlot].DevOffline = true;
         form = &editors.Form(kSlot);
         form->Show();
-        st.LinkState[kSlot].EditorOpen = kTrue;
+        st.Slots[kSlot].LinkState.EditorOpen = true;
         st.CurDevice = kSlot;
-        SetImage(st.DevData[kSlot]);
+        SetImage(st.Slots[kSlot].DevData);
         form->SetPageTab(kChannelOnView);
     }
     ui::Runtime rt;
@@ -232,14 +232,14 @@ void RefreshCurves(Shared& s) {
     DrawRespGrid(s, kSlot);
     for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
     for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, kSlot, ch);
-    s.SkipCurveDraw = 0;
-    RedrawChannelResp(s, kSlot, s.CurTab[kSlot]);
+    s.SkipCurveDraw = false;
+    RedrawChannelResp(s, kSlot, s.Slots[kSlot].CurTab);
 }
 
 // The band a marker drag moves, a little up and down on every step.
 void MoveBand(Shared& s, int step) {
-    static const double base = s.DevData[kSlot].EqFreq[kMovedBand];
-    s.DevData[kSlot].EqFreq[kMovedBand] = base * (1.0 + 0.01 * (step % 20));
+    static const double base = s.Slots[kSlot].DevData.EqFreq[kMovedBand];
+    s.Slots[kSlot].DevData.EqFreq[kMovedBand] = base * (1.0 + 0.01 * (step % 20));
     UpdateBandResp(s, kSlot, kMovedBand);
 }
 
@@ -269,7 +269,7 @@ void MeasureBandChange(benchmark::State& state) {
 
 void MeasurePlainRefresh(benchmark::State& state) {
     static Sums sums;
-    const DevRec& d = g_editor->s->DevData[kSlot];
+    const DevRec& d = g_editor->s->Slots[kSlot].DevData;
     ui::ClearUpperVectorState();  // as a program that never painted
     for (auto _ : state) {
         PlainRefresh(d, sums);
@@ -280,7 +280,7 @@ void MeasurePlainRefresh(benchmark::State& state) {
 
 void MeasurePlainBandChange(benchmark::State& state) {
     static BandStore st;
-    const DevRec& d = g_editor->s->DevData[kSlot];
+    const DevRec& d = g_editor->s->Slots[kSlot].DevData;
     for (std::size_t k = 0; k < 6; ++k) PlainXover(d, k, st.xover[k], false);
     for (std::size_t b = 0; b < kBands; ++b) PlainBand(d, b, st.band[b], false);
     ui::ClearUpperVectorState();
@@ -303,7 +303,7 @@ bool GraphHoldsOneCurve(const char* when) {
         if (it.width == 2 && it.color == kGridPen && it.x1 == 0 && it.x2 == 0) ++dots;
         if (it.width == 2 && it.color == colour) ++segments;
     }
-    const bool items = s.CurTab[kSlot] == kChannelOnView && grid == kGridLines && dots == 1 &&
+    const bool items = s.Slots[kSlot].CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
                        segments == kCurveSegments && graph.DrawnItems().size() == kGridLines + 1 + kCurveSegments;
     const QImage shown = GraphWidget()->grab().toImage();
     // 0xBBGGRR to the widget's colour.
@@ -338,12 +338,12 @@ int main(int argc, char** argv) {
     {
         // Both plain sides agree with the store, so they do the same arithmetic.
         Sums sums;
-        PlainRefresh(s.DevData[kSlot], sums);
+        PlainRefresh(s.Slots[kSlot].DevData, sums);
         BandStore st;
-        for (std::size_t k = 0; k < 6; ++k) PlainXover(s.DevData[kSlot], k, st.xover[k], false);
-        for (std::size_t b = 0; b < kBands; ++b) PlainBand(s.DevData[kSlot], b, st.band[b], false);
-        PlainBandChange(s.DevData[kSlot], kMovedBand, st);
-        const auto& chan = s.Curves[kSlot]->ChanResp;
+        for (std::size_t k = 0; k < 6; ++k) PlainXover(s.Slots[kSlot].DevData, k, st.xover[k], false);
+        for (std::size_t b = 0; b < kBands; ++b) PlainBand(s.Slots[kSlot].DevData, b, st.band[b], false);
+        PlainBandChange(s.Slots[kSlot].DevData, kMovedBand, st);
+        const auto& chan = s.Slots[kSlot].Curves->ChanResp;
         for (std::size_t ch = 0; ch < 5; ++ch)
             for (std::size_t p = 0; p < kPointCount; ++p)
                 if (std::fabs(chan[ch][p] - sums[ch][p]) > 1e-6 ||

@@ -96,13 +96,13 @@ std::unique_ptr<Shared> LinkedShared() {
     auto shared = std::make_unique<Shared>();
     Shared& s = *shared;
     s.LinkMode = 1;
-    s.LinkEnabled = kTrue;
-    s.LinkIdle = kTrue;
+    s.LinkEnabled = true;
+    s.LinkIdle = true;
     s.TcpLink = std::make_unique<transport::TcpLink>();
     for (const auto& d : g_devices) {
-        s.DevType[static_cast<std::size_t>(d.slot)] = d.type;
-        s.LinkState[static_cast<std::size_t>(d.slot)].Connected = kTrue;
-        s.LinkState[static_cast<std::size_t>(d.slot)].IpAddress = d.address;
+        s.Slots[static_cast<std::size_t>(d.slot)].DevType = d.type;
+        s.Slots[static_cast<std::size_t>(d.slot)].LinkState.Connected = true;
+        s.Slots[static_cast<std::size_t>(d.slot)].LinkState.IpAddress = d.address;
     }
     if (!Connect(*s.TcpLink)) return nullptr;
     return shared;

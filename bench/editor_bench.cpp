@@ -88,13 +88,13 @@ QMdiArea* Area(Program& p) { return qobject_cast<QMdiArea*>(ui::QtBackend::Clien
 FrmNorvik& OpenEditor(Program& p, int16_t slot, bool offline = true) {
   Shared& s = p.app->State();
   s.DpiScale = 1.0;
-  s.DevType[slot] = 0;
-  s.DevOffline[slot] = offline ? kTrue : kFalse;
-  s.ParamImageStd[slot].Dsp = s.ProgImageStd[slot][0].Dsp;
+  s.Slots[slot].DevType = 0;
+  s.Slots[slot].DevOffline = offline;
+  s.Slots[slot].ParamImageStd.Dsp = s.Slots[slot].ProgImageStd[0].Dsp;
   FrmNorvik& f = EditFormStd(s, slot);
   f.Show();
   s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-  s.LinkState[slot].EditorOpen = kTrue;
+  s.Slots[slot].LinkState.EditorOpen = true;
   Painted(ui::QtBackend::WindowOf(f));
   return f;
 }
@@ -217,9 +217,9 @@ int16_t ConnectedFreshSlot() {
   g_program->freshSlots.pop_back();
   Shared& s = g_program->app->State();
   s.LinkMode = 1;
-  s.LinkEnabled = kTrue;
-  s.LinkState[slot].Connected = kTrue;
-  s.LinkState[slot].IpAddress = kDeviceAddress;
+  s.LinkEnabled = true;
+  s.Slots[slot].LinkState.Connected = true;
+  s.Slots[slot].LinkState.IpAddress = kDeviceAddress;
   if (!s.TcpLink || s.TcpLink->TcpConnect(slot, kDeviceAddress, g_sim->Port(), 5000) != 0) return -1;
   return slot;
 }
@@ -239,7 +239,7 @@ void MeasureFirstOpen(benchmark::State& state) {
     const auto shown = Clock::now();
     const QWidget* window = ui::QtBackend::WindowOf(f);
     const bool opened = f.Loaded() && window != nullptr && window->isVisible();
-    g_program->app->State().DevOffline[slot] = kTrue;  // so that closing does not ask
+    g_program->app->State().Slots[slot].DevOffline = true;  // so that closing does not ask
     CloseEditor(f);
     state.SetIterationTime(Seconds(shown - start));
     if (!opened) {

@@ -39,9 +39,9 @@ void BM_Transaction(benchmark::State& state) {
     auto shared = std::make_unique<Shared>();
     Shared& s = *shared;
     s.LinkMode = 1;
-    s.LinkEnabled = -1;
-    s.LinkIdle = -1;
-    s.LinkState[kSlot].Connected = -1;
+    s.LinkEnabled = true;
+    s.LinkIdle = true;
+    s.Slots[kSlot].LinkState.Connected = true;
     s.TcpLink = std::make_unique<transport::TcpLink>();
     if (s.TcpLink->TcpInit(33) != 0 || s.TcpLink->TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) != 0) {
         state.SkipWithError("cannot connect to the simulator");

@@ -71,34 +71,34 @@ struct Editor {
     explicit Editor(ui::Backend& backend) : rt(backend) {
         Shared& st = *s;
         st.DpiScale = 1.0;
-        for (auto& h : st.EditorHwnd) h = kNoEditorHwnd;
+        for (auto& dev : st.Slots) dev.EditorHwnd = kNoEditorHwnd;
         st.OpenEditors = -1;
-        st.DevType[kSlot] = 0;
+        st.Slots[kSlot].DevType = 0;
         st.LinkMode = 1;
-        st.LinkEnabled = kTrue;
-        st.LinkIdle = kTrue;
-        st.LinkState[kSlot].ViaTcp = 1;
-        st.LinkState[kSlot].IpAddress = kAddress;
+        st.LinkEnabled = true;
+        st.LinkIdle = true;
+        st.Slots[kSlot].LinkState.ViaTcp = 1;
+        st.Slots[kSlot].LinkState.IpAddress = kAddress;
         const auto& img = DefaultImageStd();
-        std::copy(img.begin(), img.end(), st.ParamImageStd[kSlot].Dsp.begin());
+        std::copy(img.begin(), img.end(), st.Slots[kSlot].ParamImageStd.Dsp.begin());
         st.TcpLink = std::make_unique<transport::TcpLink>();
         st.TcpLink->TcpInit(33);
         form = &editors.Form(kSlot);
         form->Show();
         st.OpenEditors = 0;
-        st.LinkState[kSlot].EditorOpen = kTrue;
+        st.Slots[kSlot].LinkState.EditorOpen = true;
     }
     ~Editor() { s->TcpLink.reset(); }
 
     // The simulator serves one connection at a time: each run connects afresh.
     bool Connect() {
         Shared& st = *s;
-        st.DevOffline[kSlot] = kFalse;
-        st.LinkState[kSlot].Connected = kTrue;
+        st.Slots[kSlot].DevOffline = false;
+        st.Slots[kSlot].LinkState.Connected = true;
         return st.TcpLink->TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) == 0;
     }
     // A lost meter request takes the slot off-line (the editor arms that on load).
-    bool Answered() const { return s->LinkState[kSlot].Connected == kTrue && s->DevOffline[kSlot] != kTrue; }
+    bool Answered() const { return s->Slots[kSlot].LinkState.Connected && !s->Slots[kSlot].DevOffline; }
 
     ui::Runtime rt;
     std::unique_ptr<Shared> s = std::make_unique<Shared>();

@@ -145,7 +145,7 @@ void ApplyTrigger(const Family& fam, const DeviceType& type) {
     if (is860R) {
         uint8_t& mirroring = fam.Data()[47];
         mirroring = OnOff(mirroring);
-        s.StbyMirroring[static_cast<size_t>(slot)] = mirroring;
+        s.Slots[static_cast<size_t>(slot)].StbyMirroring = mirroring;
     }
     ShowTriggerSettings(s, slot);
 }
@@ -161,8 +161,8 @@ SendResult ApplyImageOf(const Family& fam) {
     auto data = fam.Data();
 
     // Link propagation reaches no other channel while the senders run.
-    s.InputsLinked[slot] = 0;
-    for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.ChanLink[slot][static_cast<size_t>(ch)] = 0;
+    s.Slots[slot].InputsLinked = false;
+    for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
     d.LedMode = LedModeOf(d.LedMode);
     ShowLedMode(s, slot);
@@ -218,12 +218,12 @@ SendResult ApplyImageOf(const Family& fam) {
     // An output's sum adds its crossover curves, so they come first.
     for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k);
     for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, slot, ch);
-    s.SkipCurveDraw = 0;
+    s.SkipCurveDraw = false;
 
     DecodeChannelLinks(s, slot);
     ShowChannelLinks(s, slot);
 
-    for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.ChannelName[slot][ch] = std::string(fam.L.chanNames[ch]);
+    for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);
     ShowNameTabs(s, slot);
     if (is860R) {
         for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, slot, ch);
@@ -236,7 +236,7 @@ SendResult ApplyImageOf(const Family& fam) {
 bool ApplyImageGuarded(const Family& fam) {
     if (fam.Window() == nullptr) return true;
     Shared& s = fam.S();
-    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
+    const FlagGuard<bool> updating(s.UiUpdating, true, s.UiUpdating);
     return ApplyImageOf(fam).Applied();
 }
 

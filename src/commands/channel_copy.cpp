@@ -29,11 +29,11 @@ public:
     SendResult Run() {
         {
             // Nothing is sent until the device makes the same copy on one command.
-            FlagGuard<int16_t> busy(s_.EditorBusy, kTrue, kFalse);
+            FlagGuard<bool> busy(s_.EditorBusy, true, false);
             CopyImage();
             if (SendResult r = TakeOverControls(); r.Failed()) return r;
         }
-        const int16_t tab = s_.CurTab[At(slot_)];
+        const int16_t tab = s_.Slots[At(slot_)].CurTab;
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
             if (SendResult r = SendChannelPage(s_, slot_); r.Failed()) return r;
@@ -72,7 +72,7 @@ private:
             const auto bs = static_cast<int16_t>(srcBase + k);
             Bytes(fam_.L.eqBandOfs, bs, bd, 5);
             CopyEqBandValues(d_, bs, bd);
-            FlagGuard<int16_t> skip(s_.SkipCurveDraw, 1, 0);
+            FlagGuard<bool> skip(s_.SkipCurveDraw, true, false);
             UpdateBandResp(s_, slot_, bd);
         }
 
@@ -83,7 +83,7 @@ private:
             d_.XoverFreq[At(kd)] = d_.XoverFreq[At(ks)];
             d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
             Bytes(fam_.L.xoverOfs, ks, kd, 3);
-            FlagGuard<int16_t> skip(s_.SkipCurveDraw, 1, 0);
+            FlagGuard<bool> skip(s_.SkipCurveDraw, true, false);
             UpdateXoverResp(s_, slot_, kd);
         }
     }
@@ -92,7 +92,7 @@ private:
     // channels linked to the destination), then rebuilt into the image by their senders.
     template <class Write>
     void Quietly(Write write) {
-        FlagGuard<int16_t> quiet(s_.UiUpdating, kTrue, kFalse);
+        FlagGuard<bool> quiet(s_.UiUpdating, true, false);
         write();
     }
 

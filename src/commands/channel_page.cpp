@@ -34,7 +34,7 @@ class Page {
 public:
     Page(const Family& fam, int16_t ch)
         : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()),
-          is860R_(&fam.L == &kFamily860R), sends_(fam.S().EditorBusy != kTrue) {}
+          is860R_(&fam.L == &kFamily860R), sends_(!fam.S().EditorBusy) {}
 
     SendResult Input() {
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
@@ -99,7 +99,7 @@ private:
     // before the senders run.
     template <class Write>
     void Quietly(Write write) {
-        const FlagGuard<int16_t> quiet(s_.UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> quiet(s_.UiUpdating, true, false);
         write();
     }
     int16_t OutputIndex() const { return static_cast<int16_t>(ch_ - fam_.L.firstOutput); }
@@ -137,7 +137,7 @@ private:
             ShowOutputCell(fam_, ch_, j);
         }
         auto& caption = fam_.Ctl860R().LabelOutRout;
-        caption.SetCaption(s_.ChannelName[static_cast<size_t>(slot_)][c_]);
+        caption.SetCaption(s_.Slots[static_cast<size_t>(slot_)].ChannelName[c_]);
         caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
         return NothingSent();
     }
@@ -188,7 +188,7 @@ SendResult SendChannelPageOf(const Family& fam) {
     const int16_t ch = SlotChannel(s, slot);
     if (!fam.IsChannel(ch)) return NothingSent();
     // The caller's value comes back on every way out.
-    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
+    const FlagGuard<bool> updating(s.UiUpdating, true, s.UiUpdating);
     Page page(fam, ch);
     return fam.IsInput(ch) ? page.Input() : page.Output();
 }

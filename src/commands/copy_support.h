@@ -15,11 +15,11 @@
 namespace sonvela {
 
 // A copy or link routine run on the slot's own family, returning the body's result; a slot outside
-// the slots does nothing. UiUpdating and SkipCurveDraw are 0 when it returns, however it returns.
+// the slots does nothing. UiUpdating and SkipCurveDraw are false when it returns, however it returns.
 template <class... A>
 SendResult CopyOnFamily(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    FlagGuard<int16_t> clearUi(s.UiUpdating, s.UiUpdating, kFalse);
-    FlagGuard<int16_t> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, 0);
+    FlagGuard<bool> clearUi(s.UiUpdating, s.UiUpdating, false);
+    FlagGuard<bool> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, false);
     return IsSlot(slot) ? body(FamilyOf(s, slot), args...) : NothingSent();
 }
 

@@ -46,7 +46,7 @@ void ShowDelay(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     {
-        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
         fam.Ctl().UpDown2[ch].SetValue(DelayWhole(fam.At(o), fam.At(o + 1)));
         fam.Ctl().UpDown1[ch].SetValue(fam.At(o + 2));
     }
@@ -86,7 +86,7 @@ void ShowDelayUnit(const Family& fam) {
     const int16_t unit = fam.Dev().DelayInMetres == 1 ? 1 : 0;
     auto& option = fam.Ctl().Option1;
     {
-        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
         option[unit].SetValue(true);
     }
     option[0].SetForeColor(StateColour(unit == 0));

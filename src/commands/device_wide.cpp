@@ -16,7 +16,7 @@ namespace {
 // greyed box stands for ticked and is left so.
 void TickQuietly(Shared& s, ui::CheckBox& box, int16_t on) {
     if (TickedBit(box.Value()) == SwitchOf(on)) return;
-    const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+    const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
     box.SetValue(on);
 }
 
@@ -37,7 +37,7 @@ void ShowLedModeOf(const Family& fam) {
     const int16_t mode = LedModeOf(fam.Dev().LedMode);
     auto& options = fam.Ctl().OptionMeterMode;
     if (!options[mode].Value()) {
-        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
         options[mode].SetValue(true);
     }
     for (int16_t i = 0; i <= kLastLedMode; ++i) options[i].SetForeColor(kEdOff);
@@ -70,11 +70,11 @@ void ShowChannelLinksOf(const Family& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(fam.Slot());
     if (fam.L.inputsLinkBit) {
-        TickQuietly(s, fam.Ctl().CheckLinkIn, s.InputsLinked[slot]);
-        fam.CtlStd().LblLinkIn.SetForeColor(StateColour(s.InputsLinked[slot] != 0));
+        TickQuietly(s, fam.Ctl().CheckLinkIn, s.Slots[slot].InputsLinked);
+        fam.CtlStd().LblLinkIn.SetForeColor(StateColour(s.Slots[slot].InputsLinked));
     }
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
-        const uint8_t link = s.ChanLink[slot][static_cast<size_t>(k)];
+        const uint8_t link = s.Slots[slot].ChanLink[static_cast<size_t>(k)];
         TickQuietly(s, fam.Ctl().CheckLinkOut[k], link);
         fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link != 0));
     }
@@ -90,8 +90,8 @@ void ShowTriggerSettingsOf(const Family& fam) {
     auto& mirrorBoxes = fam.Ctl860R().Check4;
     {
         // Holds off the boxes' click handlers; a caller's own guard stays as it was.
-        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
-        const int16_t mirroring = s.StbyMirroring[static_cast<size_t>(fam.Slot())];
+        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+        const int16_t mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
         mirrorBoxes[0].SetValue(mirroring);
         mirrorBoxes[1].SetValue(mirroring);
     }
@@ -102,7 +102,7 @@ void ShowTriggerSettingsOf(const Family& fam) {
 }
 
 void ShowInputTriggerOf(const Family& fam) {
-    const bool enabled = fam.S().TrigEnable[static_cast<size_t>(fam.Slot())] == 1;
+    const bool enabled = fam.S().Slots[static_cast<size_t>(fam.Slot())].TrigEnable;
     fam.Ctl860R().Check1.SetForeColor(StateColour(enabled));
     fam.Ctl860R().Check3.SetForeColor(StateColour(enabled));
 }
@@ -164,11 +164,11 @@ SendResult SendStandby(Shared& s, int16_t slot) {
 SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members) {
     const Family fam = FamilyOf(s, slot);
     const auto at = static_cast<size_t>(slot);
-    s.InputsLinked[at] = SwitchOf(inputsLinked);
+    s.Slots[at].InputsLinked = SwitchOf(inputsLinked);
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
-        s.ChanLink[at][static_cast<size_t>(k)] = (members & BitMask[static_cast<size_t>(k)]) != 0 ? 1 : 0;
+        s.Slots[at].ChanLink[static_cast<size_t>(k)] = (members & BitMask[static_cast<size_t>(k)]) != 0;
     uint8_t& stored = fam.At(fam.L.linkByte);
-    stored = ChannelLinkByte(fam.L, s.InputsLinked[at], members);
+    stored = ChannelLinkByte(fam.L, s.Slots[at].InputsLinked, members);
     return SendCommand(s, slot, req::SetChannelLinks(stored));
 }
 
@@ -176,10 +176,10 @@ void DecodeChannelLinks(Shared& s, int16_t slot) {
     const Family fam = FamilyOf(s, slot);
     const auto at = static_cast<size_t>(slot);
     uint8_t& stored = fam.At(fam.L.linkByte);
-    s.InputsLinked[at] = fam.L.inputsLinkBit ? static_cast<int16_t>(stored & 1) : 0;
+    s.Slots[at].InputsLinked = fam.L.inputsLinkBit ? static_cast<int16_t>(stored & 1) : 0;
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
-        s.ChanLink[at][static_cast<size_t>(k)] = (stored & BitMask[static_cast<size_t>(k)]) != 0 ? 1 : 0;
-    stored = ChannelLinkByte(fam.L, s.InputsLinked[at], stored);
+        s.Slots[at].ChanLink[static_cast<size_t>(k)] = (stored & BitMask[static_cast<size_t>(k)]) != 0;
+    stored = ChannelLinkByte(fam.L, s.Slots[at].InputsLinked, stored);
 }
 
 void ShowChannelLinks(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowChannelLinksOf); }
@@ -204,7 +204,7 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
     const bool is860R = &fam.L == &kFamily860R;
     fam.At(fam.L.triggerByte) = lineOut != 0 ? 1 : 0;
-    if (is860R) fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(s.StbyMirroring[static_cast<size_t>(slot)]);
+    if (is860R) fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(s.Slots[static_cast<size_t>(slot)].StbyMirroring);
     if (!is860R && !TypeOf(s, slot).TriggerSettings) return NothingSent();
     return SendTriggerPair(fam);
 }
@@ -220,7 +220,7 @@ SendResult SendTriggerSettings(Shared& s, int16_t slot) {
 SendResult SetInputTrigger(Shared& s, int16_t slot, int16_t enabled) {
     if (!Is860R(s, slot)) return NothingSent();
     const Family fam = Family860R(s, slot);
-    int16_t& stored = s.TrigEnable[static_cast<size_t>(slot)];
+    int16_t& stored = s.Slots[static_cast<size_t>(slot)].TrigEnable;
     stored = enabled;
     uint8_t& bits = fam.Data()[kTriggerBitsAddr];
     bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (stored == 1 ? kInputTriggerBit : 0));
@@ -233,7 +233,7 @@ void ShowInputTrigger(Shared& s, int16_t slot) {
 
 SendResult SendInputTrigger(Shared& s, int16_t slot) {
     if (!Is860R(s, slot) || Family860R(s, slot).Window() == nullptr) return NothingSent();
-    SendResult r = SetInputTrigger(s, slot, s.TrigEnable[static_cast<size_t>(slot)]);
+    SendResult r = SetInputTrigger(s, slot, s.Slots[static_cast<size_t>(slot)].TrigEnable);
     ShowInputTrigger(s, slot);
     return r;
 }

@@ -151,7 +151,7 @@ bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band) 
 }
 
 int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band) {
-    return EqFilterType(s.DevData.at(At(slot)).EqType.at(At(band)));
+    return EqFilterType(s.Slots.at(At(slot)).DevData.EqType.at(At(band)));
 }
 
 SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {

@@ -127,8 +127,8 @@ void ShowEqBandsBypassOf(const Family& fam, int16_t index) {
 void ToggleEqCursor(Shared& s, int16_t slot) {
     if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return;
     const auto at = static_cast<size_t>(slot);
-    const int16_t ch = s.CurChannel[at];
-    auto& cursor = s.DevData[at].EqCursor;
+    const int16_t ch = s.Slots[at].CurChannel;
+    auto& cursor = s.Slots[at].DevData.EqCursor;
     if (ch < 0 || static_cast<size_t>(ch) >= cursor.size()) return;
     int16_t& on = cursor[static_cast<size_t>(ch)];
     on = on == 0 ? 1 : 0;

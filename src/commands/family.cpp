@@ -12,7 +12,7 @@ Family::Family(Shared& s, int16_t slot, const FamilyLayout& layout, const Editor
                std::span<uint8_t> dsp, std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks)
     : L(layout), s_(s), slot_(slot), controls_(controls), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
 
-DevRec& Family::Dev() const { return s_.DevData.at(static_cast<size_t>(slot_)); }
+DevRec& Family::Dev() const { return s_.Slots.at(static_cast<size_t>(slot_)).DevData; }
 
 uint8_t& Family::At(int32_t pos) const {
     if (pos < 0 || static_cast<size_t>(pos) >= dsp_.size()) throw std::out_of_range("image position");
@@ -37,13 +37,13 @@ const EditorControls* FoundIn(const EditorRegistry* windows, int16_t slot) {
 }  // namespace
 
 Family StdFamily(Shared& s, int16_t slot) {
-    ImageStdRec& img = s.ParamImageStd.at(static_cast<size_t>(slot));
+    ImageStdRec& img = s.Slots.at(static_cast<size_t>(slot)).ParamImageStd;
     const bool outputLinks = !TypeOf(s, slot).SubOnly;
     return Family(s, slot, kFamilyStd, FoundIn(s.StdRegistry, slot), img.Dsp, img.Data, img.UiState, outputLinks);
 }
 
 Family Family860R(Shared& s, int16_t slot) {
-    Image860RRec& img = s.ParamImage860R.at(static_cast<size_t>(slot));
+    Image860RRec& img = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R;
     return Family(s, slot, kFamily860R, FoundIn(s.Registry860R, slot), img.Dsp, img.Data, img.UiState, true);
 }
 

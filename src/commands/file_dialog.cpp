@@ -39,7 +39,7 @@ std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, boo
 }
 
 ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, int16_t slot) {
-    return rt.FormByHandle(s.EditorHwnd.at(static_cast<size_t>(slot)));
+    return rt.FormByHandle(s.Slots.at(static_cast<size_t>(slot)).EditorHwnd);
 }
 
 }  // namespace sonvela

@@ -22,7 +22,7 @@ void ShowGain(const Family& fam, int16_t ch) {
     const uint8_t b = fam.At(fam.L.gainOfs, ch);
     const int32_t v = GainStep(b);
     {
-        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
         fam.Ctl().Slider1[ch].SetValue(v);
     }
     ShowText(fam.Ctl().GainText[ch], GainText(s, b));

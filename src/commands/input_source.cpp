@@ -25,7 +25,7 @@ void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int
 // Chooses option `index` of a group with the handlers held off; an index outside it chooses none.
 void Choose(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t count, int index) {
     if (index < 0 || index >= count) return;
-    const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+    const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
     options[static_cast<int16_t>(index)].SetValue(true);
 }
 
@@ -156,7 +156,7 @@ void ShowNoiseGenerator(const Family& fam) {
     const int32_t v = NoiseLevelStep(code);
     Choose(s, c.OptionNoiseLev, 2, type);
     {
-        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
         c.SliderNoiseLev.SetValue(v);
     }
     bool lit = false;
@@ -164,7 +164,7 @@ void ShowNoiseGenerator(const Family& fam) {
         const EditorControls860R& f = c.Only860R();
         lit = d.NoiseGenOn == 1;
         {
-            const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+            const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
             f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
         }
         f.CheckNoiseGenEn.SetForeColor(StateColour(lit));

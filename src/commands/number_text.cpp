@@ -19,7 +19,7 @@ std::string Finish(const Shared& s, std::string text) {
     if (point != std::string::npos) {
         const auto last = text.find_last_not_of('0');
         text.erase(last == point ? point : last + 1);
-        if (s.DecimalIsComma == 1 && point < text.size()) text[point] = ',';
+        if (s.DecimalIsComma && point < text.size()) text[point] = ',';
     }
     if (text == "-0") text = "0";
     return text;
@@ -63,7 +63,7 @@ std::string ScaledText(const Shared& s, int64_t units, int decimals) {
 bool ParseNumberText(const Shared& s, std::string_view text, double& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    const char separator = s.DecimalIsComma == 1 ? ',' : '.';
+    const char separator = s.DecimalIsComma ? ',' : '.';
     std::string plain;
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

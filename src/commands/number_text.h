@@ -13,7 +13,7 @@ struct Shared;
 // `v` rounded to 15 significant digits, counted from the units digit at the least (a number
 // below 1 keeps 14 decimals), then written without trailing zeros, a bare point or an exponent:
 // (151 - 60) / 5 - 18 gives "0.2", 0.1 + 0.05 "0.15", -59.5 "-59,5" under a comma locale
-// (DecimalIsComma = 1). Minus zero is "0".
+// (DecimalIsComma = true). Minus zero is "0".
 std::string NumberText(const Shared& s, double v);
 
 // The exact decimal units / 10^decimals (decimals 0..18) in the same form: ScaledText(s, 8104, 3)

@@ -24,7 +24,7 @@ int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.
 
 // Selects `index` with the combo's click handler held off; the caller's guard stays as it was.
 void SelectQuietly(Shared& s, ui::ComboBox& box, int32_t index) {
-    const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+    const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
     box.SetListIndex(index);
 }
 

@@ -47,8 +47,8 @@ void ShowPageButtonsOf(const Family& fam) {
 void ShowNameTabsOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    auto& names = s.ChannelName[static_cast<size_t>(slot)];
-    auto& tabNames = s.TabName[static_cast<size_t>(slot)];
+    auto& names = s.Slots[static_cast<size_t>(slot)].ChannelName;
+    auto& tabNames = s.Slots[static_cast<size_t>(slot)].TabName;
     auto& tabs = fam.Ctl().LblNameTab;
     auto& delayLabels = fam.Ctl().LblWinDly;
     auto& rowLabels = fam.Ctl().Label300;

@@ -39,7 +39,7 @@ void ShowPolarity(const Family& fam, int16_t ch) {
     const int16_t flag = fam.Dev().Polarity.at(static_cast<size_t>(ch));
     ui::CheckBox& box = fam.Ctl().Check2[ch];
     if (TickedBit(box.Value()) != flag) {
-        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
         box.SetValue(flag);
     }
     box.SetForeColor(StateColour(flag != 0));

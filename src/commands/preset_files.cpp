@@ -72,17 +72,17 @@ private:
 
 void SavePresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
     const size_t at = static_cast<size_t>(slot);
-    const DeviceType& kind = TypeRow(s.DevType.at(at));
+    const DeviceType& kind = TypeRow(s.Slots.at(at).DevType);
     const auto path = ChooseFile(s, MainFileDialog::Presets, true, kind.PresetFilter.data(), kind.PresetFolder.data());
     if (!path) return;
-    const bool saved = kind.Is860R ? ReplaceFile(*path, ToBytes(s.ParamImage860R.at(at)))
-                                 : ReplaceFile(*path, ToBytes(s.ParamImageStd.at(at)));
+    const bool saved = kind.Is860R ? ReplaceFile(*path, ToBytes(s.Slots.at(at).ParamImage860R))
+                                 : ReplaceFile(*path, ToBytes(s.Slots.at(at).ParamImageStd));
     if (!saved) rt.MsgBox(kNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kErrorTitle, EditorWindowOf(rt, s, slot));
 }
 
 SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t cur) {
     const size_t slot = static_cast<size_t>(cur);
-    const DeviceType& kind = TypeRow(s.DevType.at(slot));
+    const DeviceType& kind = TypeRow(s.Slots.at(slot).DevType);
     std::string title;
     const auto path = ChooseFile(s, MainFileDialog::Presets, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
     if (!path) return NothingSent();
@@ -102,20 +102,20 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t cur) {
         return NothingSent();
     }
     // What the device holds, put back into the image when it does not take the file.
-    const ImageStdRec stdBefore = s.ParamImageStd[slot];
-    const Image860RRec before860R = s.ParamImage860R[slot];
+    const ImageStdRec stdBefore = s.Slots[slot].ParamImageStd;
+    const Image860RRec before860R = s.Slots[slot].ParamImage860R;
     const auto refused = [&](SendResult r) {
-        s.ParamImageStd[slot] = stdBefore;
-        s.ParamImage860R[slot] = before860R;
+        s.Slots[slot].ParamImageStd = stdBefore;
+        s.Slots[slot].ParamImage860R = before860R;
         return r;
     };
     uint8_t* dsp = nullptr;
     if (kind.Is860R) {
-        TakeRecord(bytes, s.ParamImage860R[slot], kind.PresetUsed);
-        dsp = s.ParamImage860R[slot].Dsp.data();
+        TakeRecord(bytes, s.Slots[slot].ParamImage860R, kind.PresetUsed);
+        dsp = s.Slots[slot].ParamImage860R.Dsp.data();
     } else {
-        TakeRecord(bytes, s.ParamImageStd[slot], kind.PresetUsed);
-        dsp = s.ParamImageStd[slot].Dsp.data();
+        TakeRecord(bytes, s.Slots[slot].ParamImageStd, kind.PresetUsed);
+        dsp = s.Slots[slot].ParamImageStd.Dsp.data();
     }
 
     {
@@ -130,9 +130,9 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t cur) {
         if (SendResult r = SendCommand(s, cur, req::ApplyImage()); r.Failed()) return refused(std::move(r));
         progress.Step();
         // The device has the bytes: the refresh only shows them and cannot fail.
-        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
+        const FlagGuard<bool> busy(s.EditorBusy, true, false);
         ApplyImageToEditor(s, cur);
-        const int16_t tab = s.CurTab[slot];
+        const int16_t tab = s.Slots[slot].CurTab;
         if (tab < kFirstPageTab) {
             ShowChannelPage(s, cur);
             RedrawChannelResp(s, cur, tab);
@@ -140,7 +140,7 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t cur) {
     }
     if (editor != nullptr) {
         const std::string loaded = std::string(kind.ModelName) + " - file loaded: " + title;
-        editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[slot].IpAddress + " " + loaded);
+        editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.Slots[slot].LinkState.IpAddress + " " + loaded);
     }
     return NothingSent();
 }

@@ -29,7 +29,7 @@ void TakePrograms(std::span<const uint8_t> records, size_t count, std::array<Rec
 
 bool LoadProjectFile(ui::Runtime& rt, Shared& s, int16_t cur) {
     const size_t slot = static_cast<size_t>(cur);
-    const DeviceType& kind = TypeRow(s.DevType.at(slot));
+    const DeviceType& kind = TypeRow(s.Slots.at(slot).DevType);
     const auto path = ChooseFile(s, MainFileDialog::Projects, false, kind.ProjectLoadFilter.data(), kind.ProjectFolder.data());
     if (!path) return false;
     const auto programs = static_cast<size_t>(kind.LastProgram) + 1;
@@ -45,9 +45,9 @@ bool LoadProjectFile(ui::Runtime& rt, Shared& s, int16_t cur) {
     }
     const std::span<const uint8_t> records = std::span<const uint8_t>(bytes).subspan(1);
     if (kind.Is860R) {
-        TakePrograms(records, programs, s.ProgImage860R[slot]);
+        TakePrograms(records, programs, s.Slots[slot].ProgImage860R);
     } else {
-        TakePrograms(records, programs, s.ProgImageStd[slot]);
+        TakePrograms(records, programs, s.Slots[slot].ProgImageStd);
     }
     return true;
 }

@@ -50,7 +50,7 @@ void ShowMixerCell(const Family& fam, int16_t idx) {
     // While the noise generator is on, the diagram shows its lines instead of the mixer's.
     f.Line4[idx].SetVisible(RoutingCellOn(cell) && fam.Dev().NoiseGenOn == 0);
     {
-        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
         f.SliderRoutIn[idx].SetValue(kRoutingCellLevels - code);
     }
     ShowText(f.TextRoutIn[idx], RoutingCellText(code));
@@ -87,7 +87,7 @@ SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx) {
 SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
     const int o = OutputOf(ch);
     if (o < 0) return NothingSent();
-    auto& dsp = s.ParamImage860R.at(static_cast<size_t>(slot)).Dsp;
+    auto& dsp = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R.Dsp;
     const auto base = static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]);
     dsp.at(base + static_cast<size_t>(k)) = byte;
     return SendCommand(s, slot,
@@ -101,7 +101,7 @@ void ShowOutputCell(const Family& fam, int16_t ch, int16_t k) {
     const uint8_t cell = fam.Dsp()[static_cast<size_t>(OutBase860R[static_cast<size_t>(o)] + k)];
     const bool on = RoutingCellOn(cell);
     {
-        const FlagGuard<int16_t> quiet(fam.S().UiUpdating, kTrue, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
         f.UpDownRoutOut[k].SetValue(RoutingCellCode(cell));
         // A greyed box counts as ticked and stays as it is.
         if ((TickedBit(f.CheckRoutOut[k].Value()) != 0) != on) f.CheckRoutOut[k].SetValue(on ? 1 : 0);

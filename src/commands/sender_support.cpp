@@ -2,9 +2,9 @@
 
 namespace sonvela {
 
-ImageStdRec& SlotImageStd(Shared& s, int16_t slot) { return s.ParamImageStd.at(static_cast<size_t>(slot)); }
+ImageStdRec& SlotImageStd(Shared& s, int16_t slot) { return s.Slots.at(static_cast<size_t>(slot)).ParamImageStd; }
 
-DevRec& SlotDevRec(Shared& s, int16_t slot) { return s.DevData.at(static_cast<size_t>(slot)); }
+DevRec& SlotDevRec(Shared& s, int16_t slot) { return s.Slots.at(static_cast<size_t>(slot)).DevData; }
 
 void ShowText(ui::TextBox& box, const std::string& text) {
     box.SetText(text);

@@ -23,12 +23,12 @@ BandShape ShapeOf(const DevRec& d, int16_t band) {
     return ShapeOfBand(d.EqType[b], d.EqGain[b], d.EqFreq[b], d.EqQ[b], d.EqBandBypass[b]);
 }
 
-const DevRec& DevOf(const Shared& s, int16_t slot) { return s.DevData[Idx(slot)]; }
+const DevRec& DevOf(const Shared& s, int16_t slot) { return s.Slots[Idx(slot)].DevData; }
 
 }  // namespace
 
 SlotCurves& CurvesOf(Shared& s, int16_t slot) {
-    auto& curves = s.Curves.at(static_cast<std::size_t>(slot));
+    auto& curves = s.Slots.at(static_cast<std::size_t>(slot)).Curves;
     if (!curves) curves = std::make_unique<SlotCurves>();
     return *curves;
 }

@@ -163,7 +163,7 @@ void DrawRespGrid(Shared& s, int16_t slot) { DrawGraphGrid(s, EditorGraph(s, slo
 const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
     if (ch < 0 || ch >= static_cast<int16_t>(kChannels)) return nullptr;
-    const auto& curves = s.Curves[static_cast<size_t>(slot)];
+    const auto& curves = s.Slots[static_cast<size_t>(slot)].Curves;
     return curves ? &curves->ChanResp[static_cast<size_t>(ch)] : nullptr;
 }
 
@@ -219,7 +219,7 @@ std::array<double, kPointCount> StoredCurveY(const Shared& s, int16_t slot, int1
 }  // namespace
 
 void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
-    if (s.SkipCurveDraw == 1) return;
+    if (s.SkipCurveDraw) return;
     if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
     const GraphView g = EditorGraph(s, slot);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
@@ -239,7 +239,7 @@ void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
     ClearForGrid(*g.picture);
     DrawGraphGrid(s, g, kEditorGrid);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
-    if (s.SkipCurveDraw == 1 || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    if (s.SkipCurveDraw || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
     DrawCurve(*g.picture, s, StoredCurveY(s, slot, ch), colours[static_cast<size_t>(ch)]);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // A routing cell's box or spinner changed; quiet while code fills the page.
 void RoutingCellChanged(Shared& s, int16_t slot, int16_t i) {
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     Handled(SendOutputRouting860R(s, slot, i));
 }
 
@@ -79,7 +79,7 @@ void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
     Shared& s = f.S();
     {
         // The spinner's own change handler would send the cell a second time.
-        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, s.UiUpdating);
+        const FlagGuard<bool> updating(s.UiUpdating, true, s.UiUpdating);
         f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
     }
     Handled(SendOutputRouting860R(s, f.Slot(), i));

@@ -63,22 +63,22 @@ void FrmTQ4_860::WireHandlers() {
 void FrmTQ4_860::Form_Load() {
     Shared& s = S();
     // Whatever ends the load, the guard flags get back the values they had.
-    const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
-    const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+    const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
+    const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
     const size_t c = At(s.CurDevice);
-    Image860RRec& img = s.ParamImage860R[c];
+    Image860RRec& img = s.Slots[c].ParamImage860R;
     ShowLockCaptions(s, LblBtn, img.Data[23]);
     LblFreqGain.SetVisible(false);
     ShowPageButtons(s, Slot());
     // A locked device keeps its standby settings too.
-    const DevRec& d = s.DevData[c];
+    const DevRec& d = s.Slots[c].DevData;
     if (d.PasswordSet == 1.0 || d.Locked == 1.0) {
         Check1.SetEnabled(false);
         Check4[0].SetEnabled(false);
     }
-    s.CurTab[c] = kNoTab;
+    s.Slots[c].CurTab = kNoTab;
     SetPageTab(kTabLevels);
     // Lamps dark; the poll changes only grey or lit lamps, so every lamp it drives starts grey.
     for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
@@ -96,11 +96,11 @@ void FrmTQ4_860::Form_Load() {
     Check1.SetVisible(true);
     Check3.SetVisible(true);
     const bool trigger = (img.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
-    s.TrigEnable[c] = trigger ? 1 : 0;
+    s.Slots[c].TrigEnable = trigger;
     {
-        const FlagGuard<int16_t> filling(s.UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> filling(s.UiUpdating, true, false);
         for (ui::CheckBox* box : {&Check1, &Check3}) {
-            box->SetValue(s.TrigEnable[c]);
+            box->SetValue(s.Slots[c].TrigEnable);
             box->SetForeColor(trigger ? kEdOn : kEdOff);
         }
     }
@@ -135,13 +135,13 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 // redraws this graph and sets the scale back.
 void FrmTQ4_860::ImgViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, kChannels860R - 1);
+    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, kChannels860R - 1);
     UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, kChannels860R - 1);
+    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
         UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
@@ -154,14 +154,14 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab)) return;
     const size_t c = At(s.CurDevice);
-    if (s.CurTab[c] == tab) return;
+    if (s.Slots[c].CurTab == tab) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
-    s.CurTab[c] = tab;
+    s.Slots[c].CurTab = tab;
     if (tab < kChannels860R) {
-        s.CurChannel[c] = tab;
+        s.Slots[c].CurChannel = tab;
         SetPageChannel();
         {
-            const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+            const FlagGuard<bool> busy(s.EditorBusy, true, s.EditorBusy);
             ShowChannelPage(s, Slot());
         }
         RedrawChannelResp(s, Slot(), tab);
@@ -175,7 +175,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
 }
 
 void FrmTQ4_860::SetPageChannel() {
-    const bool input = S().CurChannel[At(S().CurDevice)] < kInputs860R;
+    const bool input = S().Slots[At(S().CurDevice)].CurChannel < kInputs860R;
     FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
     ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);

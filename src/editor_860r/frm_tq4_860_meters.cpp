@@ -13,8 +13,8 @@ void FrmTQ4_860::Timer1_Timer(int16_t index) {
     // The bar of a channel shows the meter point chosen for it; the channel page repeats its channel.
     const MeterDisplays d{Label16, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, nullptr, kPageBar,
                           [this](size_t slot) {
-                              const DevRec& rec = S().DevData[slot];
-                              const int16_t tab = S().CurTab[slot];
+                              const DevRec& rec = S().Slots[slot].DevData;
+                              const int16_t tab = S().Slots[slot].CurTab;
                               for (int16_t ch = 0; ch < kFamily860R.channels; ++ch) {
                                   const int16_t point = std::clamp<int16_t>(rec.MeterPoint[static_cast<size_t>(ch)], 0, 2);
                                   ShowMeterLeds(ch, point);
@@ -33,7 +33,7 @@ void FrmTQ4_860::PaintBar(int16_t bar, int16_t ch, int16_t point) {
     if (ch < 0 || ch >= kFamily860R.channels || point < 0 || point > 2) return;
     if (S().CurDevice < 0 || S().CurDevice >= static_cast<int16_t>(kSlots)) return;
     const double level =
-        S().MeterLevel[static_cast<size_t>(S().CurDevice)][static_cast<size_t>(ch)][static_cast<size_t>(point)];
+        S().Slots[static_cast<size_t>(S().CurDevice)].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
     PaintLadder(ShapeLed, static_cast<int16_t>(kLedsPerLadder * bar), level, kLedThresholdsType0);
 }
 

@@ -60,15 +60,15 @@ void FrmTQ4_860::WireSettingsHandlers() {
 
 void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
     Shared& s = S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     const size_t c = static_cast<size_t>(s.CurDevice);
-    s.TrigEnable.at(c) = from.Value();
+    s.Slots.at(c).TrigEnable = from.Value();
     {
-        const FlagGuard<int16_t> filling(s.UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> filling(s.UiUpdating, true, false);
         other.SetValue(from.Value());
     }
     Handled(SendInputTrigger(s, Slot()));
-    ImageStandBy.SetToolTipText(s.TrigEnable[c] != 0 ? kTriggerTip : "");
+    ImageStandBy.SetToolTipText(s.Slots[c].TrigEnable ? kTriggerTip : "");
 }
 
 void FrmTQ4_860::Check3_Click() { InputTriggerClicked(Check3, Check1); }
@@ -77,28 +77,28 @@ void FrmTQ4_860::Check1_Click() { InputTriggerClicked(Check1, Check3); }
 
 void FrmTQ4_860::Check4_Click(int16_t index) {
     Shared& s = S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     const size_t c = static_cast<size_t>(s.CurDevice);
     const int16_t on = Check4[index].Value();
-    s.StbyMirroring.at(c) = on;
-    s.ParamImage860R.at(c).Data[kStbyMirrorAddr] = static_cast<uint8_t>(on);
+    s.Slots.at(c).StbyMirroring = on;
+    s.Slots.at(c).ParamImage860R.Data[kStbyMirrorAddr] = static_cast<uint8_t>(on);
     Handled(SendTriggerSettings(s, Slot()));
 }
 
 void FrmTQ4_860::CheckLineOut_Click() {
-    if (S().UiUpdating != kTrue) LineOutClicked(*this);
+    if (!S().UiUpdating) LineOutClicked(*this);
 }
 
 void FrmTQ4_860::CheckSleepMode_Click() {
-    if (S().UiUpdating != kTrue) SleepModeClicked(*this);
+    if (!S().UiUpdating) SleepModeClicked(*this);
 }
 
 void FrmTQ4_860::OptionMeterMode_Click(int16_t index) {
-    if (S().UiUpdating != kTrue) LedModeClicked(*this, index);
+    if (!S().UiUpdating) LedModeClicked(*this, index);
 }
 
 void FrmTQ4_860::CheckLinkOut_Click(int16_t index) {
-    if (S().UiUpdating != kTrue) LinkBoxClicked(*this, CheckLinkOut[index]);
+    if (!S().UiUpdating) LinkBoxClicked(*this, CheckLinkOut[index]);
 }
 
 void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this, S()); }
@@ -107,14 +107,14 @@ void FrmTQ4_860::LblBtnIP_Click() { OpenIpDialog(*this, S()); }
 
 void FrmTQ4_860::ImageStandBy_Click() {
     // The input trigger holds the standby.
-    if (S().TrigEnable.at(static_cast<size_t>(S().CurDevice)) == 1) return;
+    if (S().Slots.at(static_cast<size_t>(S().CurDevice)).TrigEnable) return;
     ToggleStandby(S(), Slot(), ImageStandBy);
 }
 
 void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), index); }
 
 int16_t FrmTQ4_860::MeterSelTarget(int16_t label) const {
-    return label < kPageLabel ? label : S().CurChannel.at(static_cast<size_t>(S().CurDevice));
+    return label < kPageLabel ? label : S().Slots.at(static_cast<size_t>(S().CurDevice)).CurChannel;
 }
 
 void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
@@ -134,7 +134,7 @@ void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
             index < kPageLabel ? (input ? MeterPointIn[p] : MeterPointOut[p]) : (input ? kPointNameIn[p] : kPointNameOut[p]);
         items[i].SetCaption(std::string(caption));
     }
-    const int16_t point = std::clamp<int16_t>(s.DevData.at(static_cast<size_t>(s.CurDevice)).MeterPoint[static_cast<size_t>(ch)], 0, 2);
+    const int16_t point = std::clamp<int16_t>(s.Slots.at(static_cast<size_t>(s.CurDevice)).DevData.MeterPoint[static_cast<size_t>(ch)], 0, 2);
     items[point].SetChecked(true);
     // The main window's items have no action of their own: a choice made in this popup is ours.
     const HandlerSwap choice(items.OnClick, [this](int16_t i) { SendMeterSelItem(i); });
@@ -148,7 +148,7 @@ void FrmTQ4_860::SendMeterSelItem(int16_t index) {
     const int16_t label = std::clamp<int16_t>(s.MeterSelChannel, 0, kPageLabel);
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
-    s.DevData.at(static_cast<size_t>(s.CurDevice)).MeterPoint[static_cast<size_t>(ch)] = index;
+    s.Slots.at(static_cast<size_t>(s.CurDevice)).DevData.MeterPoint[static_cast<size_t>(ch)] = index;
     ShowMeterPoint(s, Slot(), label);
 }
 

@@ -51,13 +51,13 @@ void ApplyDelay(EditorForm& f, int16_t ch) {
 
 void UpDownChange(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || !IsDelayChannel(s, f.Slot(), ch)) return;
+    if (s.UiUpdating || !IsDelayChannel(s, f.Slot(), ch)) return;
     // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
     // that run past it.
     ui::UpDown& whole = f.Ctl().UpDown2[ch];
     const int32_t limit = LimitsOf(s, ch).whole;
     if (whole.Value() > limit) {
-        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> updating(s.UiUpdating, true, false);
         whole.SetValue(limit);
     }
     ApplyDelay(f, ch);
@@ -70,7 +70,7 @@ bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& w
     if (!ReadTypedNumber(s, text, ' ', x)) return false;
     const DelayLimits lim = LimitsOf(s, ch);
     x = std::max(x, 0.0);
-    if (s.DevData[static_cast<size_t>(s.CurDevice)].DelayInMetres == 1) x = std::min(x, lim.metres) / kMetresPerMs;
+    if (s.Slots[static_cast<size_t>(s.CurDevice)].DevData.DelayInMetres == 1) x = std::min(x, lim.metres) / kMetresPerMs;
     x = std::min(x, lim.ms);
     const double a = std::floor(x);
     // Halves go to the even neighbour.
@@ -82,7 +82,7 @@ bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& w
 
 void Option1_Click(EditorForm& f, int16_t unit) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     ShowDelayUnit(s, f.Slot(), unit);
 }
 
@@ -92,7 +92,7 @@ void UpDown1_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
 
 void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || !IsDelayChannel(s, f.Slot(), ch)) return;
+    if (s.UiUpdating || !IsDelayChannel(s, f.Slot(), ch)) return;
     if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;
@@ -101,7 +101,7 @@ void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
         return;
     }
     {
-        const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> updating(s.UiUpdating, true, false);
         f.Ctl().UpDown2[ch].SetValue(whole);
         f.Ctl().UpDown1[ch].SetValue(fine);
     }

@@ -10,7 +10,7 @@
 namespace sonvela {
 namespace {
 
-bool Filling(const FrmNorvik& f) { return f.S().UiUpdating == kTrue; }
+bool Filling(const FrmNorvik& f) { return f.S().UiUpdating; }
 
 // Puts a control's mouse pointer back on every way out.
 class ControlPointer {
@@ -79,7 +79,7 @@ void LblBtnIP_Click(FrmNorvik& f) { OpenIpDialog(f, f.S()); }
 void ImageStandBy_Click(FrmNorvik& f) { ToggleStandby(f.S(), f.Slot(), f.ImageStandBy); }
 
 void OpenTriggerDialog(ui::Form& editor, Shared& s) {
-    const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
+    const FlagGuard<bool> modal(s.ModalOpen, true, false);
     ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s);
 }
 
@@ -88,13 +88,13 @@ void OpenIpDialog(ui::Form& editor, Shared& s) {
         editor.Rt().MsgBox(kUsbOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Information, kUsbOnlyTitle, &editor);
         return;
     }
-    const FlagGuard<int16_t> modal(s.ModalOpen, kTrue, kFalse);
+    const FlagGuard<bool> modal(s.ModalOpen, true, false);
     ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s);
 }
 
 void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {
     const ControlPointer busy(button, ui::kPointerArrowHourglass);
-    int16_t& standby = s.DevData.at(static_cast<size_t>(slot)).Standby;
+    int16_t& standby = s.Slots.at(static_cast<size_t>(slot)).DevData.Standby;
     const int16_t before = standby;
     standby = static_cast<int16_t>(1 - standby);
     if (SendStandby(s, slot).Failed()) TakeBackEdit(s, [&] { standby = before; }, [&] { return SendStandby(s, slot); });

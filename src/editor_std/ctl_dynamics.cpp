@@ -12,7 +12,7 @@ namespace {
 // The bypass path: sender, then (when it stood) the link call.
 void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), SendResult (*link)(Shared&, int16_t)) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s, f.Slot()); }))) Handled(link(s, f.Slot()));
 }
 

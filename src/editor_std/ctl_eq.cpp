@@ -55,13 +55,13 @@ void EqFlat(EditorForm& f) {
     const BusyPointers busy(f);
     if (ExchangeEnded(f, FlattenEq(s, f.Slot()))) return;
     if (ExchangeEnded(f, LinkEqFlat(s, f.Slot()))) return;
-    const int16_t tab = s.CurTab.at(static_cast<size_t>(f.Slot()));
+    const int16_t tab = s.Slots.at(static_cast<size_t>(f.Slot())).CurTab;
     if (tab < 8) RedrawChannelResp(s, f.Slot(), tab);
 }
 
 void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     // A refused key is still typed: the sender drops whatever is no whole number of Hz.
     if (FilterKey(f, kEqFreqKeys, keyAscii) == KeyAction::Typed) return;
     ui::TextBox& box = f.Ctl().TxtEqFreq[row];
@@ -78,13 +78,13 @@ void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
 
 void UDEqQ_Change(EditorForm& f, int16_t row) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     SendRow(s, f.Slot(), row);
 }
 
 void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
@@ -102,7 +102,7 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
 
 void CheckEqByp_Click(EditorForm& f) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     const BusyPointers busy(f);
     if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); }))) return;
     if (ExchangeEnded(f, LinkEqBypass(s, f.Slot()))) return;

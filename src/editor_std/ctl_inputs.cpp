@@ -15,39 +15,39 @@ namespace sonvela {
 
 void Option2_Click(FrmNorvik& f, int16_t index) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     Handled(SendInputSource(s, f.Slot(), index));
 }
 
 void OptionAnalMode_Click(FrmNorvik& f, int16_t index) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     Handled(SendAnalogInput(s, f.Slot(), index));
 }
 
 void OptionDigMode_Click(EditorForm& f, int16_t index) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     Handled(SendDigitalInput(s, f.Slot(), index));
 }
 
 // The sender reads which noise type is selected.
 void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     Handled(SendNoiseGenerator(s, f.Slot()));
 }
 
 void Check2_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue) return;
+    if (s.UiUpdating) return;
     if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().Check2[ch], [&] { return SendPolarity(s, f.Slot(), ch); }))) return;
     Handled(LinkPolarity(s, f.Slot(), ch));
 }
 
 void ImgMute_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating == kTrue || !FamilyOf(s, f.Slot()).IsChannel(ch)) return;
+    if (s.UiUpdating || !FamilyOf(s, f.Slot()).IsChannel(ch)) return;
     int16_t& mute = SlotDevRec(s, f.Slot()).Mute[static_cast<size_t>(ch)];
     const int16_t before = mute;
     mute = mute == 0 ? 1 : 0;

@@ -65,7 +65,7 @@ void Label5_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
 void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
     Shared& s = f.S();
     ui::Label& marker = f.Ctl().Label5[row];
-    if (s.Dragging != kTrue) return;
+    if (!s.Dragging) return;
     // Without the button that took hold of the marker, or without the mouse, its release was lost:
     // the drag is over and nothing is sent.
     if (!DragGoesOn(s, marker, button)) {
@@ -75,7 +75,7 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
     const auto b = static_cast<size_t>(band);
-    s.MarkerMoved = kTrue;
+    s.MarkerMoved = true;
     const double span = s.GraphDbSpan;
     // The centre comes under the mouse; the passes and the notch have no gain, so only their
     // frequency moves.
@@ -103,7 +103,7 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
 
 void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
     Shared& s = f.S();
-    const bool moved = s.MarkerMoved != 0;
+    const bool moved = s.MarkerMoved;
     CancelDrag(s);
     int16_t band = 0;
     if (moved && EqBandOfIndex(s, f.Slot(), row, band)) {

@@ -17,7 +17,7 @@ size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0
 
 void FindEditorSlot(Shared& s, int32_t handle) {
     for (size_t slot = 0; slot < kSlots; ++slot) {
-        if (s.EditorHwnd[slot] == handle) {
+        if (s.Slots[slot].EditorHwnd == handle) {
             s.CurDevice = static_cast<int16_t>(slot);
             return;
         }
@@ -31,7 +31,7 @@ void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heigh
 }
 
 void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
-    const DevRec& d = s.DevData[At(s.CurDevice)];
+    const DevRec& d = s.Slots[At(s.CurDevice)].DevData;
     const bool locked = d.Locked == 1.0;
     lockByte = locked ? 1 : 0;
     lblBtn[4].SetCaption(locked ? "Locked" : "Lock");
@@ -43,24 +43,24 @@ void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& l
 std::string EditorCaption(const Shared& s) {
     const size_t c = At(s.CurDevice);
     const std::string model(CurType(s).ModelName);
-    const std::string loaded = model + " - program loaded: " + s.DevData[c].CurProgName;
-    return s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.LinkState[c].IpAddress + " " + loaded;
+    const std::string loaded = model + " - program loaded: " + s.Slots[c].DevData.CurProgName;
+    return s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.Slots[c].LinkState.IpAddress + " " + loaded;
 }
 
 void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel) {
     FindEditorSlot(s, f.Handle());
     const size_t c = At(s.CurDevice);
-    if (s.DevOffline[c] != kTrue) {
+    if (!s.Slots[c].DevOffline) {
         const ui::MsgResult answer =
             f.Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, &f);
         if (answer != ui::MsgResult::Yes) {
-            cancel = kTrue;
+            cancel = 1;
             return;
         }
     }
     s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
-    s.LinkState[c].EditorOpen = kFalse;
-    s.EditorHwnd[c] = kNoEditorHwnd;
+    s.Slots[c].LinkState.EditorOpen = false;
+    s.Slots[c].EditorHwnd = kNoEditorHwnd;
 }
 
 void PaintTab(const TabBar& bar, int16_t tab, bool selected) {

@@ -47,16 +47,16 @@ void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel);
 template <class W>
 void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.ForgetOffline();
-    s.OfflineOnError = kTrue;
+    s.OfflineOnError = true;
     s.CurDevice = f.Slot();
-    s.EditorHwnd.at(static_cast<size_t>(s.CurDevice)) = f.Handle();
+    s.Slots.at(static_cast<size_t>(s.CurDevice)).EditorHwnd = f.Handle();
     KeepClientSize(f, s, widthPx, heightPx);
     f.ProgressBar1.SetVisible(false);
     if (!f.Timer1.Exists(s.CurDevice)) f.Timer1.Load(s.CurDevice);
     f.Picture1[0].SetBackColor(0);
     f.Command2.SetEnabled(false);
     f.Command2.SetVisible(false);
-    const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+    const FlagGuard<bool> busy(s.EditorBusy, true, s.EditorBusy);
     ApplyImageToEditor(s, f.Slot());
 }
 
@@ -69,8 +69,8 @@ void EndEditorLoad(W& f, Shared& s) {
         f.Timer1[cur].SetInterval(kMeterFirstTickMs);
         f.Timer1[cur].SetEnabled(true);
     }
-    s.LinkIdle = kTrue;
-    s.DevDataValid.at(static_cast<size_t>(cur)) = kTrue;
+    s.LinkIdle = true;
+    s.Slots.at(static_cast<size_t>(cur)).DevDataValid = true;
     ShowStandby(s, f.Slot());
     f.SetCaption(EditorCaption(s));
 }

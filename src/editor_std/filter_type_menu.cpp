@@ -32,9 +32,9 @@ struct Family {
 Family FamilyOf(Shared& s) {
     const auto slot = static_cast<size_t>(s.CurDevice);
     if (TypeOf(s, static_cast<int64_t>(slot)).Is860R) {
-        return {4, EqBandBase860R, EqBandLast860R, EqBandOfs860R, s.ParamImage860R[slot].Dsp};
+        return {4, EqBandBase860R, EqBandLast860R, EqBandOfs860R, s.Slots[slot].ParamImage860R.Dsp};
     }
-    return {2, EqBandBaseStd, EqBandLastStd, EqBandOfsStd, s.ParamImageStd[slot].Dsp};
+    return {2, EqBandBaseStd, EqBandLastStd, EqBandOfsStd, s.Slots[slot].ParamImageStd.Dsp};
 }
 
 }  // namespace
@@ -43,13 +43,13 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     if (index < 0 || index >= static_cast<int16_t>(FilterTypeName.size())) return;
     if (s.CurDevice < 0 || static_cast<size_t>(s.CurDevice) >= kSlots) return;
     const Family fam = FamilyOf(s);
-    const int16_t ch = s.CurChannel[static_cast<size_t>(s.CurDevice)];
+    const int16_t ch = s.Slots[static_cast<size_t>(s.CurDevice)].CurChannel;
     if (ch < 0 || static_cast<size_t>(ch) >= fam.bandBase.size()) return;
     const int16_t sel = s.SelEqBand;
     if (sel < 0 || sel > fam.bandLast[static_cast<size_t>(ch)]) return;
     const auto row = static_cast<int16_t>(ch < fam.inputs ? sel : kFirstOutputRow + sel);
     const auto band = static_cast<int16_t>(fam.bandBase[static_cast<size_t>(ch)] + sel);
-    DevRec& dev = s.DevData[static_cast<size_t>(s.CurDevice)];
+    DevRec& dev = s.Slots[static_cast<size_t>(s.CurDevice)].DevData;
     const auto* window = dynamic_cast<const EditorForm*>(&editor);
     if (window == nullptr) return;
     const EditorControls& c = window->Ctl();

@@ -35,7 +35,7 @@ size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0
 // Raises EditorBusy for a scope and puts back the value it had, on every way out.
 class BusyScope {
 public:
-    explicit BusyScope(Shared& s) : guard_(s.EditorBusy, kTrue, s.EditorBusy) {}
+    explicit BusyScope(Shared& s) : guard_(s.EditorBusy, true, s.EditorBusy) {}
 
 private:
     FlagGuard<int16_t> guard_;
@@ -82,15 +82,15 @@ void FrmNorvik::WireHandlers() {
 void FrmNorvik::Form_Load() {
     Shared& s = S();
     // Whatever ends the load, the guard flags get back the values they had.
-    const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
-    const FlagGuard<int16_t> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+    const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
+    const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
     const size_t c = At(s.CurDevice);
-    ShowLockCaptions(s, LblBtn, s.ParamImageStd[c].Data[23]);
+    ShowLockCaptions(s, LblBtn, s.Slots[c].ParamImageStd.Data[23]);
     LblFreqGain.SetVisible(false);
     ShowPageButtons(s, Slot());
-    s.CurTab[c] = kNoTab;
+    s.Slots[c].CurTab = kNoTab;
     SetPageTab(kTabLevels);
     for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
     for (int16_t i = 0; i < 5; ++i) ShapeLedLim[i].SetBackColor(kEdOff);
@@ -210,13 +210,13 @@ void FrmNorvik::Label100_Click(int16_t index) {
 // redraws this graph and sets the scale back.
 void FrmNorvik::ImgViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, 4);
+    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, 4);
     UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().CurChannel[At(S().CurDevice)], 0, 4);
+    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, 4);
     if (ch < 2) {
         UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
@@ -227,16 +227,16 @@ void FrmNorvik::LblViewAll_Click() {
 void FrmNorvik::SetPageTab(int16_t tab) {
     Shared& s = S();
     // An error ends the selection silently; EditorBusy gets back its value either way.
-    const FlagGuard<int16_t> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
+    const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     try {
         const size_t c = At(s.CurDevice);
-        if (s.CurTab[c] == tab) return;
+        if (s.Slots[c].CurTab == tab) return;
         const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
         PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
                   [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
         if (tab < kTabDelays) {
-            s.CurChannel[c] = tab;
-            s.CurTab[c] = tab;
+            s.Slots[c].CurChannel = tab;
+            s.Slots[c].CurTab = tab;
             SetPageChannel();
             {
                 const BusyScope busy(s);
@@ -244,10 +244,10 @@ void FrmNorvik::SetPageTab(int16_t tab) {
             }
             RedrawChannelResp(s, Slot(), tab);
         } else if (tab == kTabDelays) {
-            s.CurTab[c] = tab;
+            s.Slots[c].CurTab = tab;
             SetPageDelays();
         } else {
-            s.CurTab[c] = tab;
+            s.Slots[c].CurTab = tab;
             SetPageGains();
         }
         // Fails (harmlessly) while the window is not shown yet.
@@ -257,7 +257,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
 }
 
 void FrmNorvik::SetPageChannel() {
-    ArrangeChannelSections(*this, S().CurChannel[At(S().CurDevice)] < 2);
+    ArrangeChannelSections(*this, S().Slots[At(S().CurDevice)].CurChannel < 2);
     FramePage[0].ZOrder(0);
 }
 

@@ -45,7 +45,7 @@ std::string SingleText(const Shared& s, float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v + 0.0f));
     std::string t = buf;
-    if (s.DecimalIsComma == 1) std::replace(t.begin(), t.end(), '.', ',');
+    if (s.DecimalIsComma) std::replace(t.begin(), t.end(), '.', ',');
     return t;
 }
 
@@ -130,8 +130,8 @@ void FrmViewGraph::Form_Load() {
     Picture1[0].SetBackColor(0);
     LblFreqGain.SetVisible(false);
     {
-        const FlagGuard<int16_t> quiet(s_.UiUpdating, kTrue, kFalse);
-        const auto& names = s_.ChannelName[static_cast<size_t>(std::clamp<int16_t>(s_.CurDevice, 0, kSlots - 1))];
+        const FlagGuard<bool> quiet(s_.UiUpdating, true, false);
+        const auto& names = s_.Slots[static_cast<size_t>(std::clamp<int16_t>(s_.CurDevice, 0, kSlots - 1))].ChannelName;
         for (int16_t c = 0; c < family_.curves; ++c) {
             CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
             CheckView[c].SetValue(1);
@@ -145,7 +145,7 @@ void FrmViewGraph::Form_Load() {
 }
 
 void FrmViewGraph::CheckView_Click(int16_t index) {
-    if (s_.UiUpdating == kTrue) return;
+    if (s_.UiUpdating) return;
     if (index >= family_.inputs && index < family_.curves) {
         const bool shown = CheckView[index].Value() != 0;
         for (int16_t k = 0; k <= family_.inputs; ++k) Option1[OptionIndex(index, k)].SetEnabled(shown);
@@ -154,7 +154,7 @@ void FrmViewGraph::CheckView_Click(int16_t index) {
 }
 
 void FrmViewGraph::Option1_Click(int16_t /*index*/) {
-    if (s_.UiUpdating != kTrue) RedrawGraph();
+    if (!s_.UiUpdating) RedrawGraph();
 }
 
 void FrmViewGraph::RedrawGraph() {

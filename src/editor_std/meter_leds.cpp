@@ -9,7 +9,7 @@ void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& th
     if (ch < 0 || ch > 4 || point < 0 || point > 2) return;
     if (s.CurDevice < 0 || s.CurDevice >= static_cast<int16_t>(kSlots)) return;
     const double level =
-        s.MeterLevel[static_cast<size_t>(s.CurDevice)][static_cast<size_t>(ch)][static_cast<size_t>(point)];
+        s.Slots[static_cast<size_t>(s.CurDevice)].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
     PaintLadder(f.ShapeLed, static_cast<int16_t>(27 * ch + kLedsPerLadder * point), level, thresholds);
 }
 

@@ -40,8 +40,8 @@ void ShowDynamicsLamp(ui::Shape& lamp, bool active) {
 // for Input L, 1 for Input R, anything else for both.
 bool RoutedInputOverload(const Shared& s, size_t slot, int16_t ch) {
     const auto out = static_cast<size_t>(std::clamp<int16_t>(ch - kFamilyStd.firstOutput, 0, 2));
-    const uint8_t routing = s.ParamImageStd[slot].Dsp[static_cast<size_t>(OutBaseStd[out])];
-    const auto& status = s.StatusBit[slot];
+    const uint8_t routing = s.Slots[slot].ParamImageStd.Dsp[static_cast<size_t>(OutBaseStd[out])];
+    const auto& status = s.Slots[slot].StatusBit;
     if (routing == 0) return status[0] != 0;
     if (routing == 1) return status[1] != 0;
     return status[0] != 0 || status[1] != 0;
@@ -54,14 +54,14 @@ size_t WatchedPoint(const MeterReplyLayout& l, int16_t ch) { return ch < l.first
 // the clip level, or when an input routed to an output that follows the routing reports one.
 bool ClipRed(const Shared& s, size_t slot, const MeterReplyLayout& l, int16_t ch) {
     const auto c = static_cast<size_t>(ch);
-    if (s.StatusBit[slot][c] != 0) return true;
-    if (l.levelClips && s.MeterLevel[slot][c][WatchedPoint(l, ch)] > kClipLevelDb) return true;
+    if (s.Slots[slot].StatusBit[c] != 0) return true;
+    if (l.levelClips && s.Slots[slot].MeterLevel[c][WatchedPoint(l, ch)] > kClipLevelDb) return true;
     return ch >= l.routedOverloadFrom && RoutedInputOverload(s, slot, ch);
 }
 
 uint32_t ClipColour(const Shared& s, size_t slot, const MeterReplyLayout& l, int16_t ch) {
     if (ClipRed(s, slot, l, ch)) return kEdRed;
-    return s.MeterLevel[slot][static_cast<size_t>(ch)][WatchedPoint(l, ch)] > kSilentLevelDb ? kEdGreen : kEdOff;
+    return s.Slots[slot].MeterLevel[static_cast<size_t>(ch)][WatchedPoint(l, ch)] > kSilentLevelDb ? kEdGreen : kEdOff;
 }
 
 void SetCaption(ui::Label& label, const std::string& text, bool repaint) {
@@ -86,13 +86,13 @@ void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, cons
     const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
     const MeterReplyLayout& l = type.Meter;
     const int16_t n = l.channels;
-    const int16_t tab = s.CurTab[slot];
+    const int16_t tab = s.Slots[slot].CurTab;
     const bool pageShown = d.PageElement != kNoChannel && tab >= 0 && tab < n;
 
     for (int16_t i = 0; i < 3 * n; ++i) {
         const uint8_t b = ReplyByte(reply, kMeterLevelsAt + static_cast<size_t>(i));
         SetCaption(d.Label16[i], HexText(b), true);
-        s.MeterLevel[slot][static_cast<size_t>(i % n)][static_cast<size_t>(i / n)] = MeterLevelDb(b, type.Type);
+        s.Slots[slot].MeterLevel[static_cast<size_t>(i % n)][static_cast<size_t>(i / n)] = MeterLevelDb(b, type.Type);
     }
 
     for (int16_t ch = 0; ch < n; ++ch) {
@@ -107,26 +107,26 @@ void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, cons
     const bool debugBits = l.statusLabelsAt != kNoChannel;
     for (int16_t ch = 0; ch < n; ++ch) {
         const uint8_t bit = Bit(status, ch) ? 1 : 0;
-        s.StatusBit[slot][static_cast<size_t>(ch)] = bit;
+        s.Slots[slot].StatusBit[static_cast<size_t>(ch)] = bit;
         if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0", true);
     }
-    s.StandbyBit[slot] = (ReplyByte(reply, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
+    s.Slots[slot].StandbyBit = (ReplyByte(reply, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
     const bool sleeping = (status & l.sleepMask) != 0;
-    s.SleepBit[slot] = sleeping ? 1 : 0;
+    s.Slots[slot].SleepBit = sleeping ? 1 : 0;
     if (d.LabelSleep.Visible() != sleeping) d.LabelSleep.SetVisible(sleeping);
     if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0", true);
 
     const uint8_t dynamics = ReplyByte(reply, l.dynamicsAt);
     for (int16_t ch = 0; ch < n; ++ch) {
         const bool active = Bit(dynamics, ch);
-        s.LimBit[slot][static_cast<size_t>(ch)] = active ? 1 : 0;
+        s.Slots[slot].LimBit[static_cast<size_t>(ch)] = active ? 1 : 0;
         ShowDynamicsLamp(d.ShapeLedLim[ch], active);
         if (pageShown && tab == ch) ShowDynamicsLamp(d.ShapeLedLim[d.PageElement], active);
     }
 
     if (l.frontPanel) {
         const uint8_t panel = ReplyByte(reply, l.dynamicsAt + 1);
-        auto& clip = s.ClipBit[slot];
+        auto& clip = s.Slots[slot].ClipBit;
         for (int i = 0; i < 6; ++i) clip[static_cast<size_t>(i)] = Bit(panel, i) ? 1 : 0;
         if (d.FrontPanel != nullptr) {
             for (int16_t k = 0; k < 3; ++k) {
@@ -154,8 +154,8 @@ std::string HexText(uint8_t b) {
 }
 
 void TakeOverStandby(Shared& s, size_t slot) {
-    if (s.LinkState[slot].Connected == kTrue && s.DevData[slot].Standby != s.StandbyBit[slot]) {
-        s.DevData[slot].Standby = s.StandbyBit[slot];
+    if (s.Slots[slot].LinkState.Connected && s.Slots[slot].DevData.Standby != s.Slots[slot].StandbyBit) {
+        s.Slots[slot].DevData.Standby = s.Slots[slot].StandbyBit;
         ShowStandby(s, static_cast<int16_t>(slot));
     }
 }
@@ -163,8 +163,8 @@ void TakeOverStandby(Shared& s, size_t slot) {
 void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d) {
     if (index != s.CurDevice || index < 0 || index >= static_cast<int16_t>(kSlots)) return;
     const auto slot = static_cast<size_t>(index);
-    const bool paused = s.LinkIdle == kFalse || s.DevOffline[slot] == kTrue ||
-                        s.LinkState[slot].EditorOpen == kFalse || s.ModalOpen != 0;
+    const bool paused = !s.LinkIdle || s.Slots[slot].DevOffline ||
+                        !s.Slots[slot].LinkState.EditorOpen || s.ModalOpen;
     if (!paused) {
         // A device found silent, or a port that would not open, ends the tick (the user is told
         // once the event has been handled).
@@ -172,7 +172,7 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
         if (r.Lost()) return;
         if (r.Answered()) {
             ShowMeterReply(s, slot, r.Reply, d);
-        } else if (s.LinkState[slot].Connected == kFalse) {
+        } else if (!s.Slots[slot].LinkState.Connected) {
             ShowMeterReply(s, slot, IdleReply(TypeOf(s, index).Meter), d);
         }
     }

@@ -45,7 +45,7 @@ inline constexpr const char* kPicViewAll = "tool_view_all";
 
 // Buttons by index: 0 "Load" (preset), 1 "Save" (preset), 2 "Store", 3 "Recall", 6 " Version",
 // 8 "Copy" outputs, 11 "Copy" inputs, 12 "Save Prj", 13 "Load Prj" (the project dialog opens in
-// store mode only when a project was read). Any other index does nothing. ModalOpen is -1 for the
+// store mode only when a project was read). Any other index does nothing. ModalOpen is true for the
 // whole click and 0 after it, however it ends.
 void ImageBtn_Click(FrmNorvik& f, int16_t index);
 // The same for the editor of either family, on its slot.

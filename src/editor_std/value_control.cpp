@@ -24,7 +24,7 @@ KeyAction FilterKey(EditorForm& f, const KeyFilter& k, int16_t& keyAscii) {
                         k.passes.find(static_cast<char>(keyAscii)) != std::string_view::npos;
     if (digit || keyAscii == ui::kKeyBack || listed) return KeyAction::Typed;
     if (k.separator && (keyAscii == ',' || keyAscii == '.')) {
-        keyAscii = f.S().DecimalIsComma == 1 ? ',' : '.';
+        keyAscii = f.S().DecimalIsComma ? ',' : '.';
         return KeyAction::Typed;
     }
     if (k.refusedText != nullptr) ShowWarning(f, k.refusedText);
@@ -43,7 +43,7 @@ bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double&
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (cutAt != '\0') text = text.substr(0, text.find(cutAt));
     std::string plain(text);
-    if (s.DecimalIsComma == 1) std::replace(plain.begin(), plain.end(), '.', ',');
+    if (s.DecimalIsComma) std::replace(plain.begin(), plain.end(), '.', ',');
     double v = 0;
     if (!ParseNumberText(s, plain, v) || !std::isfinite(v)) return false;
     x = v;
@@ -55,11 +55,11 @@ bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double&
 void BeginDrag(Shared& s, int16_t button, double y) {
     s.DragY0 = static_cast<float>(y);
     s.DragButton = button;
-    s.Dragging = kTrue;
+    s.Dragging = true;
 }
 
 bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
-    if (s.Dragging != kTrue) return false;
+    if (!s.Dragging) return false;
     if ((button & s.DragButton) == 0 || source.Rt().Captured() != &source) {
         CancelDrag(s);
         return false;
@@ -68,9 +68,9 @@ bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
 }
 
 void CancelDrag(Shared& s) {
-    s.Dragging = kFalse;
+    s.Dragging = false;
     s.DragButton = 0;
-    s.MarkerMoved = kFalse;
+    s.MarkerMoved = false;
 }
 
 // ---- The mechanism --------------------------------------------------------------------------------
@@ -158,7 +158,7 @@ void ThumbMouseUp(EditorForm& f) { CancelDrag(f.S()); }
 
 void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;
-    if (fam.resetGuarded && f.S().UiUpdating == kTrue) return;
+    if (fam.resetGuarded && f.S().UiUpdating) return;
     SliderOf(f, fam, index).SetValue(fam.resetStep);
     [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
@@ -172,14 +172,14 @@ void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
 }
 
 void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    if ((fam.changeGuarded && f.S().UiUpdating == kTrue) || ParamOf(fam, index) == nullptr) return;
+    if ((fam.changeGuarded && f.S().UiUpdating) || ParamOf(fam, index) == nullptr) return;
     [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
 void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii) {
     Shared& s = f.S();
     const ValueParam* p = ParamOf(fam, index);
-    if (s.UiUpdating == kTrue || p == nullptr) return;
+    if (s.UiUpdating || p == nullptr) return;
     if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return;
     int32_t step = 0;
     if (!TypedStep(s, *p, BoxOf(f, fam, index).Text(), step)) {

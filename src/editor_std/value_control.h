@@ -177,10 +177,10 @@ bool ExchangeEnded(EditorForm& f, const SendResult& r);
 template <class Restore, class Send>
 void TakeBackEdit(Shared& s, Restore restore, Send send) {
     {
-        const FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
         restore();
     }
-    const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, s.EditorBusy);
+    const FlagGuard<bool> busy(s.EditorBusy, true, s.EditorBusy);
     [[maybe_unused]] const SendResult shown = send();
 }
 

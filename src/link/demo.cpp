@@ -20,7 +20,7 @@ constexpr int16_t kSeveralDemoDevices = 5;
 // The device-memory bytes both families' presets write. Data is the whole of device memory
 // 0..768 in either image record, so one body serves both.
 void PresetDeviceBytes(Shared& s, int16_t slot, std::array<uint8_t, kDataSize>& data) {
-    DevRec& d = s.DevData[static_cast<std::size_t>(slot)];
+    DevRec& d = s.Slots[static_cast<std::size_t>(slot)].DevData;
     data[16] = 1;
     data[17] = 0;
     data[18] = 1;
@@ -44,25 +44,25 @@ void PresetDeviceBytes(Shared& s, int16_t slot, std::array<uint8_t, kDataSize>& 
 
 void PresetPrograms(Shared& s, int16_t slot) {
     const auto i = static_cast<std::size_t>(slot);
-    DevRec& d = s.DevData[i];
+    DevRec& d = s.Slots[i].DevData;
     const int16_t last = TypeOf(s, slot).LastProgram;
     for (int16_t p = 0; p <= last; ++p) {
         d.ProgState[static_cast<std::size_t>(p)] = 255;
         d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);
     }
-    s.SleepCfg[i].fill(0);
+    s.Slots[i].SleepCfg.fill(0);
     d.CurProgName = "Factory Preset";
 }
 
 void SetUpDemoSlot(Shared& s, int16_t slot, int16_t type) {
     const auto i = static_cast<std::size_t>(slot);
     s.LastDevSlot = slot;
-    s.LinkState[i].Connected = kFalse;  // DemoMode alone keeps the link quiet
-    s.LinkState[i].InUse = kTrue;
-    s.LinkState[i].EditorOpen = kFalse;
-    s.DevType[i] = type;
+    s.Slots[i].LinkState.Connected = false;  // DemoMode alone keeps the link quiet
+    s.Slots[i].LinkState.InUse = true;
+    s.Slots[i].LinkState.EditorOpen = false;
+    s.Slots[i].DevType = type;
     LoadFactoryPreset(s, slot);
-    s.DevName[i] = std::string(TypeRow(type).ModelName);
+    s.Slots[i].DevName = std::string(TypeRow(type).ModelName);
 }
 
 }  // namespace
@@ -71,14 +71,14 @@ void LoadFactoryPreset(Shared& s, int16_t slot) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return;
     const auto i = static_cast<std::size_t>(slot);
     if (TypeOf(s, slot).Is860R) {
-        Image860RRec& img = s.ParamImage860R[i];
+        Image860RRec& img = s.Slots[i].ParamImage860R;
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), img.Dsp.begin());
         PresetDeviceBytes(s, slot, img.Data);
-        DevRec& d = s.DevData[i];
+        DevRec& d = s.Slots[i].DevData;
         d.NoiseGenOn = img.Data[34];
-        s.StbyMirroring[i] = img.Data[47];
+        s.Slots[i].StbyMirroring = img.Data[47];
     } else {
-        ImageStdRec& img = s.ParamImageStd[i];
+        ImageStdRec& img = s.Slots[i].ParamImageStd;
         std::copy(DefaultImageStd().begin(), DefaultImageStd().end(), img.Dsp.begin());
         PresetDeviceBytes(s, slot, img.Data);
     }
@@ -88,16 +88,16 @@ void LoadFactoryPreset(Shared& s, int16_t slot) {
 bool SetupDemoDevices(Shared& s) {
     try {
         if (s.LinkMode == 1) {
-            const int16_t count = s.ScanSeveral != 0 ? kSeveralDemoDevices : 1;
+            const int16_t count = s.ScanSeveral ? kSeveralDemoDevices : 1;
             for (int16_t slot = 0; slot < count; ++slot) {
-                LinkRec& link = s.LinkState[static_cast<std::size_t>(slot)];
-                link.IpAddress = s.ScanSeveral != 0 ? "192.168.0." + std::to_string(slot + 1) : "192.168.0.100";
+                LinkRec& link = s.Slots[static_cast<std::size_t>(slot)].LinkState;
+                link.IpAddress = s.ScanSeveral ? "192.168.0." + std::to_string(slot + 1) : "192.168.0.100";
                 link.LinkId = slot;
                 SetUpDemoSlot(s, slot, kDemoTcpType);
             }
         } else if (s.LinkMode == 0 && s.DemoDevType >= 0 && s.DemoDevType <= 3) {
-            s.LinkState[0].ViaTcp = 0;
-            s.LinkState[0].LinkId = 0;
+            s.Slots[0].LinkState.ViaTcp = 0;
+            s.Slots[0].LinkState.LinkId = 0;
             SetUpDemoSlot(s, 0, s.DemoDevType);
         }
         return true;

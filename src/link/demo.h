@@ -1,6 +1,6 @@
 #pragma once
 // Demo devices: when discovery finds nothing and the user agrees, the slots are filled with devices
-// that start from the factory preset. The transaction suppresses every request while DemoMode is -1,
+// that start from the factory preset. The transaction suppresses every request while DemoMode is true,
 // so neither routine here, nor anything the demo devices are used for, reaches a device.
 
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace sonvela {
 //   TCP/IP (1), one device:      slot 0, 860R, IpAddress 192.168.0.100, LinkId 0;
 //   USB (0):                     slot 0 of type DemoDevType, ViaTcp 0, LinkId 0.
 // Any other LinkMode, or a DemoDevType outside 0..3, sets up nothing. Each demo slot gets
-// Connected 0, InUse -1, EditorOpen 0, the factory preset and DevName = its ModelName (blanks
+// Connected false, InUse true, EditorOpen false, the factory preset and DevName = its ModelName (blanks
 // kept: the device list trims it); LastDevSlot ends as the highest demo slot.
 // False only when setting up failed: the message "      Devices not found!" (title "Exit") has then
 // been shown and the caller ends the program.

@@ -76,7 +76,7 @@ ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r) {
     SendResult result = SendCommand(s, slot, r);
     if (result.Answered()) return {ReadReply::Answered, std::move(result.Reply)};
     // An armed transaction has taken a silent device off-line itself.
-    if (result.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue) return {ReadReply::MissingReported, {}};
+    if (result.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError) return {ReadReply::MissingReported, {}};
     return {};
 }
 
@@ -84,20 +84,20 @@ void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
     if (how != ReadReply::Missing || !ValidSlot(slot)) return;
     const auto i = static_cast<std::size_t>(slot);
     // Cleared before the box so that link supervision leaves the slot alone while it is up.
-    s.LinkState[i].Connected = kFalse;
+    s.Slots[i].LinkState.Connected = false;
     if (s.Windows) {
         s.Windows->MsgBox(kDisconnectedText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
         s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
     }
-    s.DevOffline[i] = kTrue;
+    s.Slots[i].DevOffline = true;
 }
 
 ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress) {
     if (!ValidSlot(slot)) return ReadReply::Missing;
     const auto i = static_cast<std::size_t>(slot);
     const bool is860R = TypeOf(s, slot).Is860R;
-    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.ParamImage860R[i].Dsp.data(), kDsp860RUsed)
-                                          : std::span<uint8_t>(s.ParamImageStd[i].Dsp.data(), kDspStdUsed);
+    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.Slots[i].ParamImage860R.Dsp.data(), kDsp860RUsed)
+                                          : std::span<uint8_t>(s.Slots[i].ParamImageStd.Dsp.data(), kDspStdUsed);
     Reader r(s, slot, progress);
     for (std::size_t a = 0; a < dsp.size(); a += kBlockLen) {
         if (!r.Ask(req::ReadImageBlock(static_cast<int32_t>(a), kBlockLen))) return r.Result();
@@ -111,22 +111,22 @@ ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress)
 ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) {
     if (!ValidSlot(slot)) return ReadReply::Missing;
     const auto i = static_cast<std::size_t>(slot);
-    const int16_t type = s.DevType[i];
+    const int16_t type = s.Slots[i].DevType;
     const bool is860R = TypeOf(s, slot).Is860R;
     const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
-    auto& data = is860R ? s.ParamImage860R[i].Data : s.ParamImageStd[i].Data;
-    DevRec& d = s.DevData[i];
+    auto& data = is860R ? s.Slots[i].ParamImage860R.Data : s.Slots[i].ParamImageStd.Data;
+    DevRec& d = s.Slots[i].DevData;
     Reader r(s, slot, progress);
 
     // A device that does not answer for its versions keeps the demo ones.
-    s.DspVersion[i] = s.DemoDspVersion;
-    s.FwVersion[i] = s.DemoFwVersion;
+    s.Slots[i].DspVersion = s.DemoDspVersion;
+    s.Slots[i].FwVersion = s.DemoFwVersion;
     if (!r.Ask(req::ReadVersions())) return r.Result();
     const auto v = r.Reply(6);
     const std::span<const uint8_t> versions(v);
-    s.DspVersion[i] = VersionText(versions.first(3));
-    if (100 * v[0] + 10 * v[1] + v[2] >= 114) s.DspVersion[i] += "-B";
-    s.FwVersion[i] = VersionText(versions.subspan(3, 3));
+    s.Slots[i].DspVersion = VersionText(versions.first(3));
+    if (100 * v[0] + 10 * v[1] + v[2] >= 114) s.Slots[i].DspVersion += "-B";
+    s.Slots[i].FwVersion = VersionText(versions.subspan(3, 3));
     r.Step();
 
     for (int32_t a = 0; a < 48; a += kNameLen) {
@@ -136,7 +136,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     }
     r.Step();
 
-    s.DevName[i] = NameText(std::span<const uint8_t>(data.data(), kNameLen));
+    s.Slots[i].DevName = NameText(std::span<const uint8_t>(data.data(), kNameLen));
     d.Standby = data[16];
     d.SleepOn = data[17];
     d.DelayInMetres = data[18];
@@ -148,8 +148,8 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     if (is860R) {
         d.NoiseGenOn = data[34];
         data[47] = std::min<uint8_t>(data[47], 1);
-        s.StbyMirroring[i] = data[47];
-        s.TrigEnable[i] = (data[21] & 4) / 4;
+        s.Slots[i].StbyMirroring = data[47];
+        s.Slots[i].TrigEnable = (data[21] & 4) / 4;
     }
 
     if (TypeRow(type).IpAddress) {
@@ -192,8 +192,8 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     r.Step();
 
     if (!r.Mem(kSleepCfgAddr, kNameLen)) return r.Result();
-    const auto sleep = r.Reply(s.SleepCfg[i].size());
-    std::copy(sleep.begin(), sleep.end(), s.SleepCfg[i].begin());
+    const auto sleep = r.Reply(s.Slots[i].SleepCfg.size());
+    std::copy(sleep.begin(), sleep.end(), s.Slots[i].SleepCfg.begin());
     r.Step();
     return ReadReply::Answered;
 }
@@ -201,15 +201,15 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
 bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress) {
     if (!ValidSlot(slot)) return false;
     const auto i = static_cast<std::size_t>(slot);
-    if (s.DemoMode == kTrue) {
-        s.DspVersion[i] = s.DemoDspVersion;
-        s.FwVersion[i] = s.DemoFwVersion;
+    if (s.DemoMode) {
+        s.Slots[i].DspVersion = s.DemoDspVersion;
+        s.Slots[i].FwVersion = s.DemoFwVersion;
         return true;
     }
     ReadReply how = ReadDeviceImage(s, slot, progress);
     if (how == ReadReply::Answered) how = ReadDeviceInfo(s, slot, progress);
     if (how == ReadReply::Answered) return true;
-    s.DevDataValid[i] = kFalse;
+    s.Slots[i].DevDataValid = false;
     ReportLostDevice(s, slot, how);
     return false;
 }

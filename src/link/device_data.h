@@ -3,7 +3,7 @@
 // the parameter image, then the device memory, the device record, the name and the versions.
 //
 // The device list calls ReadDeviceData when it opens the editor of a slot whose data are not valid
-// (DevDataValid 0), after it has (re)connected and identified the device. No window code here: the
+// (DevDataValid false), after it has (re)connected and identified the device. No window code here: the
 // caller passes what it shows as progress, and the windows are reached only through Shared::Windows
 // (message box, device list row).
 //
@@ -40,9 +40,9 @@ struct ReadAnswer {
 
 // Reads the slot's whole state: ReadDeviceImage, then, only when it was complete, ReadDeviceInfo.
 // True when every request was answered; the caller then opens the editor, whose load makes the
-// data valid. False when the device stopped answering: DevDataValid is 0, and unless the
+// data valid. False when the device stopped answering: DevDataValid is false, and unless the
 // transaction reported it, the message "Device disconnected" (exclamation, title "Communication
-// problem") has been shown, Connected is 0, DevOffline -1 and the slot's row reads off-line.
+// problem") has been shown, Connected is false, DevOffline true and the slot's row reads off-line.
 // What was read before the stop stays in the records. In demo mode nothing is sent: the versions
 // become the demo versions and the result is true. A slot outside 0..32: false, nothing touched.
 bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress = {});
@@ -60,7 +60,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress =
 // One request of a reader through SendCommand, with its reply.
 ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r);
 
-// After a reader stopped with `how`: for Missing, Connected := 0, the message "Device
+// After a reader stopped with `how`: for Missing, Connected := false, the message "Device
 // disconnected" (exclamation, OK, title "Communication problem"), the off-line row and
 // DevOffline := -1. Answered and MissingReported: nothing (the transaction has done it).
 void ReportLostDevice(Shared& s, int16_t slot, ReadReply how);

@@ -101,7 +101,7 @@ std::string TrimBlanks(std::string_view text) {
 std::string DeviceRowText(const Shared& s, int16_t slot, std::string_view name, bool online) {
     const std::string state = online ? " - On-line" : " - Off-line";
     if (s.LinkMode == 0) return "USB - " + std::string(name) + state;
-    return "IP:" + s.LinkState[At(slot)].IpAddress + " - " + std::string(name) + state;
+    return "IP:" + s.Slots[At(slot)].LinkState.IpAddress + " - " + std::string(name) + state;
 }
 
 std::string OfflineRowText(const Shared& s, int16_t slot) {

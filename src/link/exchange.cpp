@@ -55,13 +55,13 @@ ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineS
 ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (!link) return {ExchangeOutcome::NoReply, {}};  // no transport: the missing reply's road
-    return ExchangeFrame(*link, SerialLine(s, s.DevType[slot]), frame, reply);
+    return ExchangeFrame(*link, SerialLine(s, s.Slots[slot].DevType), frame, reply);
 }
 
 int OpenSlotLink(Shared& s, int16_t slot) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (!link) return transport::kNotOpen;
-    return link->EnsureOpen(SerialLine(s, s.DevType[slot]));
+    return link->EnsureOpen(SerialLine(s, s.Slots[slot].DevType));
 }
 
 bool ProbeAnswered(const ExchangeResult& probe) {
@@ -74,12 +74,12 @@ ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const 
     ExchangeResult result = ExchangeFrame(s, slot, frame, reply);
     if (result.Outcome == ExchangeOutcome::Answered && r.Code == CmdHello && result.Reply.size() > 8 &&
         IsDeviceType(result.Reply[8]))
-        s.DevType[slot] = result.Reply[8];
+        s.Slots[slot].DevType = result.Reply[8];
     return result;
 }
 
 ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r) {
-    return ExchangeRequest(s, slot, r, ReplyFor(r.Code, r.P[2], s.DevType[slot]));
+    return ExchangeRequest(s, slot, r, ReplyFor(r.Code, r.P[2], s.Slots[slot].DevType));
 }
 
 void CloseSlotLink(Shared& s, int16_t slot) {

@@ -21,7 +21,7 @@ constexpr int16_t kLastComPort = 64;
 std::string InitCfgPath(const Shared& s) { return (std::filesystem::path(s.AppFolder) / "init.cfg").string(); }
 
 void ReadInitCfg(Shared& s) {
-    if (s.InitCfgUnsaved == kTrue) return;
+    if (s.InitCfgUnsaved) return;
     const std::string path = InitCfgPath(s);
     std::vector<uint8_t> raw;
     if (ReadFilePrefix(path, kInitCfgSize, raw) == FileRead::NotFound) {
@@ -36,7 +36,7 @@ void ReadInitCfg(Shared& s) {
 bool WriteInitCfg(Shared& s) {
     const auto bytes = ToBytes(s.InitCfg);
     const bool written = ReplaceFile(InitCfgPath(s), bytes);
-    s.InitCfgUnsaved = written ? kFalse : kTrue;
+    s.InitCfgUnsaved = !written;
     return written;
 }
 

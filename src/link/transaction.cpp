@@ -21,8 +21,8 @@ bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(k
 
 ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
     if (!ValidSlot(slot)) return ExchangeOutcome::Refused;
-    if (s.DemoMode == kTrue || s.EditorBusy == kTrue) return ExchangeOutcome::Suppressed;
-    if (s.LinkEnabled == kFalse || s.LinkState[slot].Connected == kFalse) return ExchangeOutcome::Refused;
+    if (s.DemoMode || s.EditorBusy) return ExchangeOutcome::Suppressed;
+    if (!s.LinkEnabled || !s.Slots[slot].LinkState.Connected) return ExchangeOutcome::Refused;
     return ExchangeOutcome::None;
 }
 
@@ -33,7 +33,7 @@ void Tell(Shared& s, const Shared::PendingOffline& p) {
         s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
         s.Windows->SetDeviceListRow(p.Slot, OfflineRowText(s, p.Slot));
     }
-    if (s.LinkState[p.Slot].EditorOpen == 0 || s.DevOffline[p.Slot] != kTrue || !s.Windows) return;
+    if (!s.Slots[p.Slot].LinkState.EditorOpen || !s.Slots[p.Slot].DevOffline || !s.Windows) return;
     // DevOffline is set, so the editor closes without asking; one that stays open takes no edits
     // until the device list reconnects the device.
     if (p.CloseEditor)
@@ -47,9 +47,9 @@ void Tell(Shared& s, const Shared::PendingOffline& p) {
 void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor) {
     if (!ValidSlot(slot)) return;
     // Connected first: link supervision leaves the slot alone while its message is up.
-    s.LinkState[slot].Connected = kFalse;
-    s.DevDataValid[slot] = kFalse;
-    s.DevOffline[slot] = kTrue;
+    s.Slots[slot].LinkState.Connected = false;
+    s.Slots[slot].DevDataValid = false;
+    s.Slots[slot].DevOffline = true;
     auto same = std::find_if(s.OfflinePending.begin(), s.OfflinePending.end(),
                              [&](const Shared::PendingOffline& p) { return p.Slot == slot; });
     if (same != s.OfflinePending.end())
@@ -76,14 +76,14 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
     // Back to -1 on every way out; the meter poll waits for it.
-    FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
+    FlagGuard<bool> idle(s.LinkIdle, false, true);
     Request request = r;
     if (request.Code == CmdHello) request.P[7] = static_cast<uint8_t>(s.LinkMode);
     SendResult result = ExchangeRequest(s, slot, request);
     if (result.Outcome != ExchangeOutcome::NoReply) return result;
 
-    if (s.OfflineOnError == kTrue) TakeSlotOffline(s, slot);
-    s.LinkIdle = kTrue;
+    if (s.OfflineOnError) TakeSlotOffline(s, slot);
+    s.LinkIdle = true;
     CloseSlotLink(s, slot);
     return result;
 }
@@ -91,7 +91,7 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
-    FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
+    FlagGuard<bool> idle(s.LinkIdle, false, true);
     const auto frame = CommandFrame(r.Code, r.P);
     // The caller (link supervision) does its own off-line handling.
     return ExchangeFrame(s, slot, frame, kQuietReply);
@@ -99,7 +99,7 @@ SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
 
 bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
     if (!ValidSlot(id)) return false;
-    const int16_t devType = s.DevType[id];
+    const int16_t devType = s.Slots[id].DevType;
     if (!IsDeviceType(devType)) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
     const auto frame = CommandFrame(TypeRow(devType).ProbeCmd, {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));

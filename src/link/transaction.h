@@ -35,7 +35,7 @@ SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r);
 // and leaves LinkIdle alone.
 bool ProbeDevice(Shared& s, int16_t id, uint8_t* type = nullptr);
 
-// A device stopped answering: Connected := 0, DevDataValid := 0, DevOffline := -1 at once; the
+// A device stopped answering: Connected := false, DevDataValid := false, DevOffline := true at once; the
 // user's side of it (the message "Communication problem", the off-line row, the editor closed when
 // `closeEditor`) follows when the running DeviceWork ends, or at once outside any.
 void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor = true);

@@ -13,12 +13,12 @@ void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome 
 
 void ClearSlots(Shared& s, bool usb) {
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
-        s.DevOffline[slot] = kTrue;
-        s.DevDataValid[slot] = kFalse;
-        LinkRec& link = s.LinkState[slot];
-        link.InUse = kFalse;
-        link.Connected = kFalse;
-        link.EditorOpen = kFalse;
+        s.Slots[slot].DevOffline = true;
+        s.Slots[slot].DevDataValid = false;
+        LinkRec& link = s.Slots[slot].LinkState;
+        link.InUse = false;
+        link.Connected = false;
+        link.EditorOpen = false;
         if (usb) link.ViaTcp = 0;
         link.LinkId = 255;
     }
@@ -26,17 +26,17 @@ void ClearSlots(Shared& s, bool usb) {
 
 void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp) {
     s.LastDevSlot = slot;
-    LinkRec& link = s.LinkState[static_cast<std::size_t>(slot)];
-    link.InUse = kTrue;
-    link.Connected = kTrue;
-    link.EditorOpen = kFalse;
+    LinkRec& link = s.Slots[static_cast<std::size_t>(slot)].LinkState;
+    link.InUse = true;
+    link.Connected = true;
+    link.EditorOpen = false;
     link.ViaTcp = viaTcp ? 1 : 0;
     link.LinkId = linkId;
 }
 
 bool ReadDeviceName(Shared& s, int16_t slot, const AskDevice& ask) {
     constexpr uint8_t kNameLength = 16;
-    std::string& name = s.DevName[static_cast<std::size_t>(slot)];
+    std::string& name = s.Slots[static_cast<std::size_t>(slot)].DevName;
     name.clear();
     const SendResult read = ask(req::ReadMemBlock(0, kNameLength));
     if (!read.Answered()) return false;

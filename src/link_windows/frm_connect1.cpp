@@ -125,12 +125,12 @@ void FrmConnect1::Timer1_Timer() {
     ClearSlots(s_, true);
 
     if (SearchNumCom()) {
-        s_.DemoMode = kFalse;
-        Label1.SetCaption("Reading device [ID:" + Format2Digits(s_.LinkState[kUsbSlot].LinkId) +
+        s_.DemoMode = false;
+        Label1.SetCaption("Reading device [ID:" + Format2Digits(s_.Slots[kUsbSlot].LinkState.LinkId) +
                           "], please wait.....");
         Label1.Refresh();
         if (ReadName(kUsbSlot)) {
-            s_.DevOffline[kUsbSlot] = kFalse;
+            s_.Slots[kUsbSlot].DevOffline = false;
             Finish(ConnectOutcome::DeviceList);
             return;
         }
@@ -145,7 +145,7 @@ void FrmConnect1::Timer1_Timer() {
         Finish(ConnectOutcome::NoDevice);
         return;
     }
-    s_.DemoMode = kTrue;
+    s_.DemoMode = true;
     s_.DemoDevType = 3;
     chooser_.Show(ui::ShowMode::Modal);
     if (hooks_.SetupDemoDevices && !hooks_.SetupDemoDevices(s_)) {
@@ -166,15 +166,15 @@ bool FrmConnect1::ProbeTwice(uint8_t& type) {
 }
 
 bool FrmConnect1::SearchNumCom() {
-    s_.EditorBusy = kFalse;
-    s_.LinkEnabled = kTrue;
-    s_.DemoMode = kFalse;
+    s_.EditorBusy = false;
+    s_.LinkEnabled = true;
+    s_.DemoMode = false;
     // The line the probes go out on.
     transport::DeviceLink* usb = SlotLink(s_, kUsbSlot);
     if (!usb) return false;
     for (int16_t a = 0; a >= 0;) {
         const Attempt& attempt = kAttempts[a];
-        s_.DevType[kUsbSlot] = attempt.type;
+        s_.Slots[kUsbSlot].DevType = attempt.type;
         // Each attempt asks whether the port opens at its type's rate. An open port would keep the
         // rate it has, so it is let go first, as opening a held port does anyway.
         usb->Close();
@@ -188,7 +188,7 @@ bool FrmConnect1::SearchNumCom() {
             continue;
         }
         TakeFoundSlot(s_, kUsbSlot, s_.ProbeId, false);
-        s_.DevType[kUsbSlot] = ProbedType(attempt.type, answered);
+        s_.Slots[kUsbSlot].DevType = ProbedType(attempt.type, answered);
         return true;
     }
     return false;

@@ -86,7 +86,7 @@ void FrmConnectTCP::Form_Load() {
 
 std::vector<std::string> FrmConnectTCP::ScanList(const Shared& s) {
     const InitCfgRec& cfg = s.InitCfg;
-    if (s.ScanSeveral == kFalse) {
+    if (!s.ScanSeveral) {
         return {std::to_string(Octet(cfg.SingleIp[0])) + "." + std::to_string(Octet(cfg.SingleIp[1])) + "." +
                 std::to_string(Octet(cfg.SingleIp[2])) + "." + std::to_string(Octet(cfg.SingleIp[3]))};
     }
@@ -100,7 +100,7 @@ std::vector<std::string> FrmConnectTCP::ScanList(const Shared& s) {
 
 void FrmConnectTCP::Timer1_Timer() {
     Timer1.SetEnabled(false);
-    s_.ScanCancelled = kFalse;
+    s_.ScanCancelled = false;
     s_.LastDevSlot = -1;
     ClearSlots(s_, false);
 
@@ -116,7 +116,7 @@ void FrmConnectTCP::Timer1_Timer() {
 }
 
 void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
-    if (s_.ScanCancelled == kTrue || !Loaded() || !tcp1_) return;
+    if (s_.ScanCancelled || !Loaded() || !tcp1_) return;
     if (found.empty() || found[0].empty()) {
         DemoQuestion(kNotFoundQuestion);
         return;
@@ -134,9 +134,9 @@ void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
 }
 
 void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
-    s_.DemoMode = kFalse;
+    s_.DemoMode = false;
     TakeFoundSlot(s_, slot, slot, true);
-    s_.LinkState[static_cast<std::size_t>(slot)].IpAddress = address;
+    s_.Slots[static_cast<std::size_t>(slot)].LinkState.IpAddress = address;
 
     // Without a reply to the hello the type stays as it was; the device is listed all the same.
     Request hello = req::Hello();
@@ -145,12 +145,12 @@ void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
 
     // A device that does not give its name is listed all the same, without one.
     ReadDeviceName(s_, slot, [this, slot](const Request& r) { return TxTmpCheckTcpIp(slot, r); });
-    s_.DevOffline[static_cast<std::size_t>(slot)] = kFalse;
+    s_.Slots[static_cast<std::size_t>(slot)].DevOffline = false;
 }
 
 bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
-    s_.EditorBusy = kFalse;
-    s_.LinkEnabled = kTrue;
+    s_.EditorBusy = false;
+    s_.LinkEnabled = true;
     if (!tcp1_) return false;
     if (tcp1_->TcpIsConnected(index)) tcp1_->TcpDisconnect(index);
     if (tcp1_->TcpConnect(index, address, transport::kDevicePort, kConnectWait) != 0) return false;
@@ -169,7 +169,7 @@ SendResult FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, const Request& r) {
     // plain failure.
     SendResult result = ExchangeFrame(*line, {}, frame, reply);
     if (r.Code == CmdHello && result.Answered() && IsDeviceType(result.At(8)) && s_.LastDevSlot >= 0)
-        s_.DevType[static_cast<std::size_t>(s_.LastDevSlot)] = result.At(8);
+        s_.Slots[static_cast<std::size_t>(s_.LastDevSlot)].DevType = result.At(8);
     return result;
 }
 
@@ -178,7 +178,7 @@ void FrmConnectTCP::DemoQuestion(const char* text) {
         Finish(ConnectOutcome::NoDevice);
         return;
     }
-    s_.DemoMode = kTrue;
+    s_.DemoMode = true;
     if (hooks_.SetupDemoDevices && !hooks_.SetupDemoDevices(s_)) {
         Unload();
         Rt().End();
@@ -188,7 +188,7 @@ void FrmConnectTCP::DemoQuestion(const char* text) {
 }
 
 void FrmConnectTCP::LblCancel_Click() {
-    s_.ScanCancelled = kTrue;
+    s_.ScanCancelled = true;
     Finish(ConnectOutcome::NoDevice);
 }
 

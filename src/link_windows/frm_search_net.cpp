@@ -41,7 +41,7 @@ std::string ModelOf(const Shared& s, int16_t slot) {
 bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }
 
 bool TcpOpen(Shared& s, int16_t slot) {
-    const LinkRec& link = s.LinkState[At(slot)];
+    const LinkRec& link = s.Slots[At(slot)].LinkState;
     return s.TcpLink &&
            s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
 }
@@ -83,7 +83,7 @@ void FrmSearchNet::Form_Load() {
     s_.OpenEditors = -1;
     ProgressBar1.SetVisible(false);
     Label2.SetVisible(false);
-    s_.DevListOpen = kTrue;
+    s_.DevListOpen = true;
     Timer1.SetInterval(kDeviceListRefreshMs);
     Timer1.SetEnabled(true);
     MSFlexGrid1.SetRows(std::max(s_.LastDevSlot + 1, 0));
@@ -93,7 +93,7 @@ void FrmSearchNet::Form_Load() {
 }
 
 void FrmSearchNet::ShowRow(int16_t slot, bool online) {
-    SetRow(slot, DeviceRowText(s_, slot, s_.DevName[At(slot)], online));
+    SetRow(slot, DeviceRowText(s_, slot, s_.Slots[At(slot)].DevName, online));
 }
 
 void FrmSearchNet::SetRow(int slot, const std::string& text) {
@@ -108,23 +108,23 @@ void FrmSearchNet::Timer1_Timer() {
     const auto rows = static_cast<int16_t>(std::min<int32_t>(MSFlexGrid1.Rows(), kSlots));
     for (int16_t r = 0; r < rows; ++r) {
         const size_t c = At(r);
-        s.DevName[c] = TrimBlanks(s.DevName[c]);
-        s.DevOffline[c] = kFalse;
-        if (s.DemoMode == kTrue) {
-            s.DevName[c] = ModelOf(s, r);
+        s.Slots[c].DevName = TrimBlanks(s.Slots[c].DevName);
+        s.Slots[c].DevOffline = false;
+        if (s.DemoMode) {
+            s.Slots[c].DevName = ModelOf(s, r);
             if (s.LinkMode == 0 || s.LinkMode == 1) ShowRow(r, false);
         } else if (s.LinkMode == 0) {
             (void)SendCommand(s, r, req::Hello());
             ShowRow(r, true);  // whatever the device answered
-        } else if (TcpUp(s, s.LinkState[c].LinkId)) {
+        } else if (TcpUp(s, s.Slots[c].LinkState.LinkId)) {
             ShowRow(r, true);
         } else if (TcpOpen(s, r)) {
             (void)SendCommand(s, r, req::Hello());
             ShowRow(r, true);
         } else {
-            s.DevName[c] = ModelOf(s, r);
+            s.Slots[c].DevName = ModelOf(s, r);
             ShowRow(r, false);
-            s.DevOffline[c] = kTrue;
+            s.Slots[c].DevOffline = true;
         }
         MSFlexGrid1.Refresh();
         Rt().Sleep(kRowPauseMs);
@@ -136,8 +136,8 @@ void FrmSearchNet::Timer1_Timer() {
 }
 
 void FrmSearchNet::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
-    if (s_.ClosingDevList == kTrue) return;
-    cancel = kTrue;
+    if (s_.ClosingDevList) return;
+    cancel = 1;
     SetWindowState(WindowState() == ui::kStateNormal ? ui::kStateMinimized : ui::kStateNormal);
 }
 
@@ -146,7 +146,7 @@ void FrmSearchNet::MSFlexGrid1_DblClick() {
     MSFlexGrid1.SetEnabled(false);
     {
         // The editors' meter poll and link supervision pause meanwhile.
-        const FlagGuard<int16_t> modal(s_.ModalOpen, kTrue, kFalse);
+        const FlagGuard<bool> modal(s_.ModalOpen, true, false);
         ConnectAndOpenEditor(static_cast<int16_t>(MSFlexGrid1.Row()));
     }
     MSFlexGrid1.SetEnabled(true);
@@ -158,18 +158,18 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
     const int16_t slot = row;
     const size_t c = At(slot);
     try {
-        if (s.DevOffline[c] == kTrue && !Reconnect(slot)) return;
+        if (s.Slots[c].DevOffline && !Reconnect(slot)) return;
 
-        if (s.DevIdentified[c] == kFalse) {
+        if (!s.Slots[c].DevIdentified) {
             Label2.SetVisible(true);
-            s.DevIdentified[c] = s.DemoMode == kTrue || ProbeDevice(s, s.LinkState[c].LinkId) ? kTrue : kFalse;
-            if (s.DevIdentified[c] == kFalse) {
+            s.Slots[c].DevIdentified = s.DemoMode || ProbeDevice(s, s.Slots[c].LinkState.LinkId);
+            if (!s.Slots[c].DevIdentified) {
                 Label2.SetVisible(false);
                 return;
             }
         }
 
-        if (s.LinkState[c].EditorOpen != 0) {
+        if (s.Slots[c].LinkState.EditorOpen) {
             Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
             Label2.SetVisible(false);
             return;
@@ -178,10 +178,10 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         SetMousePointer(ui::kPointerArrowHourglass);
         Label2.SetVisible(true);
         Label2.Refresh();
-        if (s.DevDataValid[c] == kFalse) {
-            if (s.DemoMode == kTrue) {
-                s.DspVersion[c] = s.DemoDspVersion;
-                s.FwVersion[c] = s.DemoFwVersion;
+        if (!s.Slots[c].DevDataValid) {
+            if (s.DemoMode) {
+                s.Slots[c].DspVersion = s.DemoDspVersion;
+                s.Slots[c].FwVersion = s.DemoFwVersion;
             } else if (!ReadData(slot)) {
                 SetMousePointer(ui::kPointerDefault);
                 ProgressBar1.SetVisible(false);
@@ -199,7 +199,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         Rt().Sleep(kRowPauseMs);
         const SendResult second = SendCommand(s, slot, req::Hello());
         if (first.Failed() || second.Failed()) {
-            if (s.DevOffline[c] != kTrue) TakeSlotOffline(s, slot, false);
+            if (!s.Slots[c].DevOffline) TakeSlotOffline(s, slot, false);
             ProgressBar1.SetVisible(false);
             Label2.SetVisible(false);
             return;
@@ -207,7 +207,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 
         if (OpenEditor(slot)) {
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-            s.LinkState[c].EditorOpen = kTrue;
+            s.Slots[c].LinkState.EditorOpen = true;
         }
         ProgressBar1.SetVisible(false);
         Label2.SetVisible(false);
@@ -231,7 +231,7 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     };
     bool linked = true;
     if (s.LinkMode == 1) {
-        if (!TcpUp(s, s.LinkState[c].LinkId)) linked = TcpOpen(s, slot);
+        if (!TcpUp(s, s.Slots[c].LinkState.LinkId)) linked = TcpOpen(s, slot);
     } else {
         linked = OpenSlotLink(s, slot) == 0;
     }
@@ -240,20 +240,20 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
         return false;
     }
 
-    const int16_t id = s.LinkState[c].LinkId;
+    const int16_t id = s.Slots[c].LinkState.LinkId;
     if (!ProbeDevice(s, id) && !ProbeDevice(s, id)) {
-        s.LinkState[c].Connected = kFalse;
+        s.Slots[c].LinkState.Connected = false;
         disconnected();
         Label2.SetVisible(false);
         return false;
     }
-    s.LinkState[c].Connected = kTrue;
+    s.Slots[c].LinkState.Connected = true;
 
     if (!ReadName(slot)) return false;
     ShowRow(slot, true);
-    s.DevOffline[c] = kFalse;
+    s.Slots[c].DevOffline = false;
     // An editor left open while the device was off-line takes edits again.
-    if (s.LinkState[c].EditorOpen != 0 && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, false);
+    if (s.Slots[c].LinkState.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, false);
     MSFlexGrid1.Refresh();
     rt.Sleep(kRowPauseMs);
     return true;
@@ -271,11 +271,11 @@ bool FrmSearchNet::ReadName(int16_t slot) {
                           std::move(answer.Reply)};
     });
     if (!named) {
-        s.DevDataValid[At(slot)] = kFalse;
+        s.Slots[At(slot)].DevDataValid = false;
         ReportLostDevice(s, slot, how);
         return false;
     }
-    s.DevName[At(slot)] = TrimBlanks(s.DevName[At(slot)]);
+    s.Slots[At(slot)].DevName = TrimBlanks(s.Slots[At(slot)].DevName);
     return true;
 }
 

@@ -160,7 +160,7 @@ void FrmSelPort::Design() {
 
 void FrmSelPort::Form_Load() {
     InitCfgRec& cfg = s_.InitCfg;
-    s_.ScanSeveral = kFalse;
+    s_.ScanSeveral = false;
     ReadInitCfg(s_);
 
     tcp_ = CreateWindowTcp(*this);
@@ -183,23 +183,23 @@ void FrmSelPort::Form_Load() {
     }
 
     serial_ = std::make_unique<transport::SerialLink>();
-    s_.OfflineOnError = kFalse;
-    s_.DevDataValid.fill(kFalse);
+    s_.OfflineOnError = false;
+    for (auto& dev : s_.Slots) dev.DevDataValid = false;
 
     Option1[kOptOneDevice].SetValue(true);
     Option2[kOptUsb].SetValue(true);
-    s_.ScanSeveral = kFalse;
+    s_.ScanSeveral = false;
     ReadInitCfg(s_);
 
     Combo1.SetListIndex(cfg.ComPort);
 
     Option2[cfg.Medium != 0 ? kOptTcp : kOptUsb].SetValue(true);
     ApplyLayout();
-    selPortCancelled_ = kTrue;
+    selPortCancelled_ = true;
 }
 
 void FrmSelPort::Form_QueryUnload(int16_t& /*cancel*/, int16_t reason) {
-    if (reason == ui::kUnloadControlMenu) selPortCancelled_ = kTrue;
+    if (reason == ui::kUnloadControlMenu) selPortCancelled_ = true;
 }
 
 void FrmSelPort::ApplyLayout() {
@@ -231,14 +231,14 @@ void FrmSelPort::ApplyLayout() {
     Frame3.SetEnabled(false);
     Frame3.SetVisible(false);
     s_.LinkMode = 1;
-    s_.ScanSeveral = several ? kTrue : kFalse;
+    s_.ScanSeveral = several;
     SetHeight(kTcpHeight);
 }
 
 void FrmSelPort::Option2_Click(int16_t /*index*/) { ApplyLayout(); }
 
 void FrmSelPort::Option1_Click(int16_t index) {
-    s_.ScanSeveral = index == kOptOneDevice ? kFalse : kTrue;
+    s_.ScanSeveral = index != kOptOneDevice;
     if (Option2[kOptTcp].Value()) ApplyLayout();
 }
 
@@ -327,7 +327,7 @@ bool FrmSelPort::ChosenBoxesValid() {
 
 void FrmSelPort::Command1_Click(int16_t index) {
     if (index == kExit) {
-        selPortCancelled_ = kTrue;
+        selPortCancelled_ = true;
         Unload();
         return;
     }
@@ -336,7 +336,7 @@ void FrmSelPort::Command1_Click(int16_t index) {
         return;
     }
     InitCfgRec& cfg = s_.InitCfg;
-    selPortCancelled_ = kFalse;
+    selPortCancelled_ = false;
     cfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
     cfg.Medium = s_.LinkMode;
     for (int16_t k = 0; k < 4; ++k) {
@@ -346,7 +346,7 @@ void FrmSelPort::Command1_Click(int16_t index) {
     }
     WriteInitCfg(s_);
     s_.LinkMode = Option2[kOptUsb].Value() ? 0 : 1;
-    s_.ScanSeveral = Option1[kOptOneDevice].Value() ? kFalse : kTrue;
+    s_.ScanSeveral = !Option1[kOptOneDevice].Value();
     Unload();
 }
 

@@ -61,7 +61,7 @@ public:
     // The dialog's own transport objects, created at each load.
     transport::SerialLink* Serial() const { return serial_.get(); }
     transport::TcpLink* Tcp() const { return tcp_.get(); }
-    // kTrue unless the last opening ended with OK; set from the load on.
+    // true unless the last opening ended with OK; set from the load on.
     int16_t SelPortCancelled() const { return selPortCancelled_; }
 
 protected:
@@ -74,7 +74,7 @@ private:
     Shared& s_;
     std::unique_ptr<transport::SerialLink> serial_;
     std::unique_ptr<transport::TcpLink> tcp_;
-    int16_t selPortCancelled_ = kFalse;
+    int16_t selPortCancelled_ = false;
 };
 
 }  // namespace sonvela

@@ -18,9 +18,9 @@ LinkMembers FindLinkMembers(const Shared& s, int16_t slot, int16_t ch, LinkKind 
     for (const LinkGroup& g : LinkGroupsOf(s, slot)) {
         if (ch < g.First || ch > g.Last) continue;
         if ((kind == LinkKind::Inputs && !g.Inputs) || (kind == LinkKind::Outputs && g.Inputs)) return members;
-        const auto& flags = s.ChanLink[at];
+        const auto& flags = s.Slots[at].ChanLink;
         const auto linked = [&](int16_t k) {
-            return g.PairFlag ? s.InputsLinked[at] == 1 : flags[static_cast<std::size_t>(k)] == 1;
+            return g.PairFlag ? s.Slots[at].InputsLinked : flags[static_cast<std::size_t>(k)] == 1;
         };
         if (!linked(ch)) return members;
         for (int16_t k = g.First; k <= g.Last; ++k) {

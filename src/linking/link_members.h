@@ -6,10 +6,10 @@
 // follows every other one, and a channel whose flag is clear neither follows nor leads.
 //
 //   family     group    channels                      the flag of a channel
-//   standard   inputs   0 InL, 1 InR                  InputsLinked(slot) = 1 (one flag for the pair)
-//   standard   outputs  2 Left, 3 Right, 4 Sub        ChanLink(slot, ch) = 1
-//   860R       inputs   0 In1L, 1 In1R, 2 In2L, 3 In2R ChanLink(slot, ch) = 1
-//   860R       outputs  4 Left, 5 Right, 6 Sub        ChanLink(slot, ch) = 1
+//   standard   inputs   0 InL, 1 InR                  InputsLinked(slot) = true (one flag for the pair)
+//   standard   outputs  2 Left, 3 Right, 4 Sub        ChanLink(slot, ch) = true
+//   860R       inputs   0 In1L, 1 In1R, 2 In2L, 3 In2R ChanLink(slot, ch) = true
+//   860R       outputs  4 Left, 5 Right, 6 Sub        ChanLink(slot, ch) = true
 //
 // Use in a link body (the edited channel E first, then each other member, ascending):
 //

@@ -25,7 +25,7 @@ SendResult MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mi
     SendResult last = NothingSent();
     for (int16_t k : FindLinkMembers(s, slot, ch, kind)) {
         {
-            FlagGuard<int16_t> quiet(s.UiUpdating, kTrue, kFalse);
+            FlagGuard<bool> quiet(s.UiUpdating, true, false);
             mirror(*f, k);
         }
         last = send(k);

@@ -88,7 +88,7 @@ void FrmIPSetting::Design() {
 }
 
 void FrmIPSetting::Form_Load() {
-    const auto& ip = s_.DevData[CurSlot(s_)].IpAddr;
+    const auto& ip = s_.Slots[CurSlot(s_)].DevData.IpAddr;
     for (int16_t i = 0; i < 4; ++i) {
         const std::string octet = std::to_string(ip[static_cast<std::size_t>(i)]);
         LabelIP[i].SetCaption(octet);
@@ -134,7 +134,7 @@ void FrmIPSetting::LblBtn_Click(int16_t index) {
     const std::size_t slot = CurSlot(s_);
     if (Delivered(SendCommand(s_, static_cast<int16_t>(slot), req::SetIpAddress(octets)))) {
         // The address the program holds changes once the device has it.
-        s_.DevData[slot].IpAddr = octets;
+        s_.Slots[slot].DevData.IpAddr = octets;
         Rt().Sleep(kSavePauseMs);
     } else {
         Rt().MsgBox("Ip not updated", ui::MsgButtons::OK, ui::MsgIcon::Critical, "Save");

@@ -51,7 +51,7 @@ void FrmRead::RecallButtonClick(int16_t index) {
     }
     const auto p = static_cast<int16_t>(List1.ListIndex());
     if (p < 0) return;
-    if (s_.DevData[CurSlot(s_)].ProgState[static_cast<std::size_t>(p)] > 63) {
+    if (s_.Slots[CurSlot(s_)].DevData.ProgState[static_cast<std::size_t>(p)] > 63) {
         Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
         return;
     }
@@ -91,16 +91,16 @@ void FrmRead::RecallProgram(int16_t prog) {
 
     if (LoadedEditor(s, dev) == nullptr) return;
     {
-        const FlagGuard<int16_t> noDraw(s.SkipCurveDraw, 1, 0);
-        const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
+        const FlagGuard<bool> noDraw(s.SkipCurveDraw, true, false);
+        const FlagGuard<bool> busy(s.EditorBusy, true, false);
         ApplyImageToEditor(s, dev);
-        const int16_t tab = s.CurTab[slot];
+        const int16_t tab = s.Slots[slot].CurTab;
         if (tab < 8) {
             ShowChannelPage(s, dev);
             RedrawChannelResp(s, dev, tab);
         }
     }
-    s.DevData[slot].CurProgName = s.DevData[slot].ProgName[static_cast<std::size_t>(prog)];
+    s.Slots[slot].DevData.CurProgName = s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(prog)];
     ShowProgramLoaded(s, prog);
     Label2.SetVisible(false);
     Label2.Refresh();

@@ -89,9 +89,9 @@ void FrmStore::StoreButtonClick(int16_t index) {
 }
 
 void FrmStore::List1_DblClick() {
-    if (s_.UiUpdating == kTrue || List1.ListIndex() < 0) return;
+    if (s_.UiUpdating || List1.ListIndex() < 0) return;
     Text1.SetText(List1.List(List1.ListIndex()).substr(4));
-    const FlagGuard<int16_t> updating(s_.UiUpdating, kTrue, kFalse);
+    const FlagGuard<bool> updating(s_.UiUpdating, true, false);
     Combo1.SetListIndex(List1.ListIndex());
 }
 
@@ -127,8 +127,8 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     const std::size_t slot = CurSlot(s);
     const auto dev = static_cast<int16_t>(slot);
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
-    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Dsp)
-                                          : std::span<uint8_t>(s.ParamImageStd[slot].Dsp);
+    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.Slots[slot].ParamImage860R.Dsp)
+                                          : std::span<uint8_t>(s.Slots[slot].ParamImageStd.Dsp);
     const int16_t nameAt = is860R ? ProgNameByte860R : ProgNameByteStd;
     const int16_t progAt = is860R ? ProgNumByte860R : ProgNumByteStd;
     const int16_t block4At = progAt - 3;
@@ -164,7 +164,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
         ProgressBar1.SetValue(ProgressBar1.Value() + 1);
     }
 
-    DevRec& d = s.DevData[slot];
+    DevRec& d = s.Slots[slot].DevData;
     d.ProgName[static_cast<std::size_t>(prog)] = NameText(std::span<const uint8_t>(
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     d.ProgState[static_cast<std::size_t>(prog)] = prog;

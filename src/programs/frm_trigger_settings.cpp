@@ -80,7 +80,7 @@ void FrmTriggerSettings::Design() {
 
 void FrmTriggerSettings::Form_Load() {
     const std::size_t slot = CurSlot(s_);
-    const auto& data = TypeOf(s_, static_cast<int64_t>(slot)).Is860R ? s_.ParamImage860R[slot].Data : s_.ParamImageStd[slot].Data;
+    const auto& data = TypeOf(s_, static_cast<int64_t>(slot)).Is860R ? s_.Slots[slot].ParamImage860R.Data : s_.Slots[slot].ParamImageStd.Data;
     StbyMirrorOn = data[kStbyMirrorAddr];
     InLinePolarity = data[kTriggerBitsAddr] & 1;
     OutLinePolarity = (data[kTriggerBitsAddr] >> 1) & 1;
@@ -118,11 +118,11 @@ void FrmTriggerSettings::Show860REditorTrigger() {
     const std::size_t slot = CurSlot(s);
     const EditorControls* editor = LoadedEditorControls(s, static_cast<int16_t>(slot));
     if (editor == nullptr) return;
-    const bool on = s.TrigEnable[slot] == 1;
-    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+    const bool on = s.Slots[slot].TrigEnable;
+    const FlagGuard<bool> updating(s.UiUpdating, true, false);
     const EditorControls860R& only = editor->Only860R();
     for (ui::CheckBox* box : {&only.Check1, &only.Check3}) {
-        box->SetValue(s.TrigEnable[slot] != 0 ? 1 : 0);
+        box->SetValue(s.Slots[slot].TrigEnable ? 1 : 0);
         box->SetForeColor(on ? kOrange : kGrey);
     }
     editor->ImageStandBy.SetToolTipText(on ? kTriggerTip : "");
@@ -132,16 +132,16 @@ void FrmTriggerSettings::Confirm() {
     Shared& s = s_;
     const std::size_t slot = CurSlot(s);
     const auto dev = static_cast<int16_t>(slot);
-    const int16_t type = s.DevType[slot];
+    const int16_t type = s.Slots[slot].DevType;
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
-    const std::span<uint8_t> data = is860R ? std::span<uint8_t>(s.ParamImage860R[slot].Data)
-                                           : std::span<uint8_t>(s.ParamImageStd[slot].Data);
-    const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.StbyMirroring[slot], s.TrigEnable[slot]};
+    const std::span<uint8_t> data = is860R ? std::span<uint8_t>(s.Slots[slot].ParamImage860R.Data)
+                                           : std::span<uint8_t>(s.Slots[slot].ParamImageStd.Data);
+    const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.Slots[slot].StbyMirroring, s.Slots[slot].TrigEnable};
     Keep({static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF),
           static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn, InTrigOn});
     if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
 
-    const uint8_t lineOut = is860R ? s.ParamImage860R[slot].Dsp[TriggerByte860R] : s.ParamImageStd[slot].Dsp[TriggerByteStd];
+    const uint8_t lineOut = is860R ? s.Slots[slot].ParamImage860R.Dsp[TriggerByte860R] : s.Slots[slot].ParamImageStd.Dsp[TriggerByteStd];
     SendResult r = SendCommand(s, dev, req::SetTrigger(data[kStbyMirrorAddr], lineOut, data[kTriggerBitsAddr]));
     if (Delivered(r)) r = SendCommand(s, dev, req::WriteMemByte(static_cast<int32_t>(kTriggerBitsAddr), data[kTriggerBitsAddr]));
     if (Delivered(r)) {
@@ -158,12 +158,12 @@ void FrmTriggerSettings::Keep(const TriggerState& t) {
     Shared& s = s_;
     const std::size_t slot = CurSlot(s);
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
-    auto& data = is860R ? s.ParamImage860R[slot].Data : s.ParamImageStd[slot].Data;
+    auto& data = is860R ? s.Slots[slot].ParamImage860R.Data : s.Slots[slot].ParamImageStd.Data;
     data[kTriggerBitsAddr] = t.TriggerBits;
     data[kStbyMirrorAddr] = t.StbyMirror;
     if (is860R) {
-        s.StbyMirroring[slot] = t.StbyMirroring;
-        s.TrigEnable[slot] = t.TrigEnable;
+        s.Slots[slot].StbyMirroring = t.StbyMirroring;
+        s.Slots[slot].TrigEnable = t.TrigEnable;
         Show860REditorTrigger();
     }
 }

@@ -30,8 +30,8 @@ const ProgramLayout& LayoutOf(const Shared& s) { return CurType(s).Programs; }
 std::span<uint8_t> Record(Shared& s, int16_t p) {
     const std::size_t slot = CurSlot(s);
     const auto i = static_cast<std::size_t>(p);
-    if (CurType(s).Is860R) return s.ProgImage860R[slot][i].Dsp;
-    return s.ProgImageStd[slot][i].Dsp;
+    if (CurType(s).Is860R) return s.Slots[slot].ProgImage860R[i].Dsp;
+    return s.Slots[slot].ProgImageStd[i].Dsp;
 }
 
 std::span<const uint8_t> FactoryImage(const Shared& s) {
@@ -48,10 +48,10 @@ std::vector<uint8_t> ProjectFileBytes(const Shared& s) {
     for (int16_t p = 0; p <= type.LastProgram; ++p) {
         const auto i = static_cast<std::size_t>(p);
         if (type.Is860R) {
-            const auto& r = s.ProgImage860R[slot][i].Dsp;
+            const auto& r = s.Slots[slot].ProgImage860R[i].Dsp;
             out.insert(out.end(), r.begin(), r.end());
         } else {
-            const auto& r = s.ProgImageStd[slot][i].Dsp;
+            const auto& r = s.Slots[slot].ProgImageStd[i].Dsp;
             out.insert(out.end(), r.begin(), r.end());
         }
     }
@@ -177,7 +177,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
         LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
         const std::span<uint8_t> rec = Record(s, p);
-        if (s.DevData[CurSlot(s)].ProgState[static_cast<std::size_t>(p)] < 64) {
+        if (s.Slots[CurSlot(s)].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
             ProgressBar1.SetValue(0);
             ProgressBar1.SetMax(20);
             // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
@@ -206,7 +206,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
 bool FrmUserSavePrj::StoreProgramsToDevice() {
     Shared& s = s_;
     const std::size_t slot = CurSlot(s);
-    DevRec& d = s.DevData[slot];
+    DevRec& d = s.Slots[slot].DevData;
     if (d.Locked == 1.0 || d.PasswordSet == 1.0) return false;
     const ProgramLayout& lay = LayoutOf(s);
     LabelWait.SetVisible(true);

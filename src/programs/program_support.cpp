@@ -22,7 +22,7 @@ ui::Form* LoadedEditor(Shared& s, int16_t slot) {
 }
 
 bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title) {
-    if (s.DemoMode == kTrue || s.LinkState[CurSlot(s)].Connected != kFalse) return false;
+    if (s.DemoMode || s.Slots[CurSlot(s)].LinkState.Connected) return false;
     rt.MsgBox(kOnlineOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, title);
     return true;
 }
@@ -30,12 +30,12 @@ bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title) {
 bool Delivered(const SendResult& r) { return r.Applied(); }
 
 bool EditorLost(const Shared& s, const SendResult& r) {
-    return r.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue;
+    return r.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError;
 }
 
 std::string ProgramItem(const Shared& s, int16_t p) {
     return Format2Digits(static_cast<int16_t>(p + 1)) + ": " +
-           s.DevData[CurSlot(s)].ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
+           s.Slots[CurSlot(s)].DevData.ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
 }
 
 void DesignProgramList(ui::ListBox& list, double left, double top) {
@@ -57,8 +57,8 @@ void ShowProgramLoaded(Shared& s, int16_t prog) {
     if (editor == nullptr) return;
     const std::string model(TypeOf(s, static_cast<int64_t>(slot)).ModelName);
     const std::string loaded =
-        model + " - program loaded: " + s.DevData[slot].ProgName[static_cast<std::size_t>(prog)];
-    editor->SetCaption(s.LinkMode != 0 ? "IP:" + s.LinkState[slot].IpAddress + " " + loaded : "USB " + loaded);
+        model + " - program loaded: " + s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(prog)];
+    editor->SetCaption(s.LinkMode != 0 ? "IP:" + s.Slots[slot].LinkState.IpAddress + " " + loaded : "USB " + loaded);
 }
 
 void DesignDialog(ui::Form& f, const std::string& caption, double width, double height) {

@@ -9,7 +9,7 @@ namespace sonvela {
 SendResult TxTmpProject(Shared& s, int16_t slot, const Request& r) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
-    const FlagGuard<int16_t> idle(s.LinkIdle, kFalse, kTrue);
+    const FlagGuard<bool> idle(s.LinkIdle, false, true);
     ExchangeResult exchange = ExchangeRequest(s, slot, r);
     if (exchange.Outcome == ExchangeOutcome::NoReply) TakeSlotOffline(s, slot, false);
     return {exchange.Outcome, std::move(exchange.Reply)};

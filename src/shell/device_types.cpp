@@ -255,7 +255,7 @@ bool IsProbeCode(uint8_t code) {
 
 const DeviceType& TypeOf(const Shared& s, int64_t slot) {
     const auto at = static_cast<size_t>(std::clamp<int64_t>(slot, 0, static_cast<int64_t>(kSlots) - 1));
-    return TypeRow(s.DevType[at]);
+    return TypeRow(s.Slots[at].DevType);
 }
 
 const DeviceType& CurType(const Shared& s) { return TypeOf(s, s.CurDevice); }

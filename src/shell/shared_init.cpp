@@ -7,7 +7,7 @@
 namespace sonvela {
 
 void ApplyStartupState(Shared& s) {
-    s.DevType.fill(0);
+    for (auto& dev : s.Slots) dev.DevType = 0;
     s.DemoDspVersion = kDemoDspVersion;
     s.DemoFwVersion = kDemoFwVersion;
     s.SwVersion = kSwVersion;
@@ -16,10 +16,10 @@ void ApplyStartupState(Shared& s) {
 void ApplyMainLoadState(Shared& s) {
     s.OpenEditors = -1;
     const auto& def = DefaultImageStd();
-    for (auto& programs : s.ProgImageStd)
+    for (auto& dev : s.Slots)
         for (std::size_t p = 0; p < kProgStates; ++p)  // programs 0..63; entry 64 stays empty
-            std::copy(def.begin(), def.end(), programs[p].Dsp.begin());
-    s.EditorHwnd.fill(kNoEditorHwnd);
+            std::copy(def.begin(), def.end(), dev.ProgImageStd[p].Dsp.begin());
+    for (auto& dev : s.Slots) dev.EditorHwnd = kNoEditorHwnd;
 }
 
 }  // namespace sonvela

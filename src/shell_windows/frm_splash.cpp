@@ -86,7 +86,7 @@ void FrmSplash::Form_Load() {
 
     // 6. Decimal separator; a failed query counts as ".".
     const std::string sep = GetLocaleString(rt, 0, kLocaleDecimalSep);
-    s.DecimalIsComma = (sep.empty() || sep == ".") ? 0 : 1;
+    s.DecimalIsComma = !(sep.empty() || sep == ".");
 
     // 7, 8. Device types and version texts.
     ApplyStartupState(s);

@@ -75,19 +75,19 @@ void FrmVersion::ShowAbout(ui::ShowMode mode) { Show(mode); }
 void FrmVersion::Form_Load() {
     const Shared& s = app_.State();
     const auto slot = static_cast<std::size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1));
-    const int16_t type = s.DevType[slot];
+    const int16_t type = s.Slots[slot].DevType;
     // A demo device is never connected, yet it has versions to show: the demo values.
-    const bool demo = s.DemoMode == kTrue;
-    const bool connected = s.LinkState[slot].Connected != 0;
+    const bool demo = s.DemoMode;
+    const bool connected = s.Slots[slot].LinkState.Connected;
 
     Label2.SetCaption(s.SwVersion);
-    Label3.SetCaption(demo ? s.DemoDspVersion : connected ? s.DspVersion[slot] : std::string());
+    Label3.SetCaption(demo ? s.DemoDspVersion : connected ? s.Slots[slot].DspVersion : std::string());
 
     const bool firmwareRow = TypeRow(type).FirmwareRow;
     Label4.SetVisible(firmwareRow);
     Label1[2].SetVisible(firmwareRow);
     if (firmwareRow)
-        Label4.SetCaption(demo ? s.DemoFwVersion : connected ? s.FwVersion[slot] : std::string());
+        Label4.SetCaption(demo ? s.DemoFwVersion : connected ? s.Slots[slot].FwVersion : std::string());
 }
 
 void FrmVersion::ImgBtn1_Click() { Unload(); }

@@ -98,17 +98,17 @@ void MDIFrmMain::ModeConnect_Click() {
     ui::Runtime& rt = Rt();
     if (s.OpenEditors >= 0 || app_.Connection().Busy()) return;
 
-    if (s.DevListOpen == kTrue) {
+    if (s.DevListOpen) {
         if (rt.MsgBox(kConnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kConnectTitle, this) !=
             ui::MsgResult::Yes)
             return;
         Timer3.SetEnabled(false);
         // A device that cannot be released over USB keeps the list and leaves supervision off.
         if (!ReleaseDevices(true)) return;
-        const FlagGuard<int16_t> closing(s.ClosingDevList, kTrue, kFalse);
+        const FlagGuard<bool> closing(s.ClosingDevList, true, false);
         app_.DeviceList().Unload();
-        s.DevListOpen = kFalse;
-        s.DevDataValid.fill(kFalse);
+        s.DevListOpen = false;
+        for (auto& dev : s.Slots) dev.DevDataValid = false;
     }
 
     app_.Connection().Run([this](ConnectOutcome outcome) {
@@ -125,21 +125,21 @@ bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
     Shared& s = app_.State();
     if (s.UsbLink && s.UsbLink->SerialIsOpen()) {
         for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
-            if (s.LinkState[slot].Connected != kTrue) continue;
+            if (!s.Slots[slot].LinkState.Connected) continue;
             const SendResult bye = SendCommand(s, slot, req::Bye());
             // A port that would not open, or a silent device the editors' off-line handling took
             // off-line; a silent one while it is off stays connected and is let go below.
             const bool failed = bye.Outcome == ExchangeOutcome::PortNotOpened ||
-                                (bye.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError == kTrue);
+                                (bye.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError);
             if (failed && stopAtUsbFailure) return false;
-            s.LinkState[slot].Connected = kFalse;
+            s.Slots[slot].LinkState.Connected = false;
         }
         s.UsbLink->SerialClose();
     }
     for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
-        if (s.LinkState[slot].ViaTcp != 1 || s.LinkState[slot].Connected != kTrue) continue;
+        if (s.Slots[slot].LinkState.ViaTcp != 1 || !s.Slots[slot].LinkState.Connected) continue;
         (void)SendCommand(s, slot, req::Bye());
-        s.LinkState[slot].Connected = kFalse;
+        s.Slots[slot].LinkState.Connected = false;
     }
     if (s.TcpLink) {
         for (int32_t i = 0; i < kTcpConnections; ++i)
@@ -180,18 +180,18 @@ void MDIFrmMain::ArmSupervision() {
 // its message boxes is up.
 void MDIFrmMain::Timer3_Timer() {
     Shared& s = app_.State();
-    if (s.ModalOpen == kTrue || s.DevListOpen != kTrue) return;
+    if (s.ModalOpen || !s.DevListOpen) return;
     for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
-        LinkRec& link = s.LinkState[slot];
-        if (link.InUse != kTrue || link.Connected != kTrue) continue;
+        LinkRec& link = s.Slots[slot].LinkState;
+        if (!link.InUse || !link.Connected) continue;
         if (!SendCommandQuiet(s, slot, req::Ping()).Lost()) continue;
-        link.Connected = kFalse;  // not pinged again until the device list reconnects it
+        link.Connected = false;  // not pinged again until the device list reconnects it
         Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
         app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
-        s.DevOffline[slot] = kTrue;
-        s.DevDataValid[slot] = kFalse;
+        s.Slots[slot].DevOffline = true;
+        s.Slots[slot].DevDataValid = false;
         // Its editor stays open but takes no edits until the device list reconnects the device.
-        if (link.EditorOpen != 0 && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
+        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
     }
     Timer3.SetInterval(kSupervisionMs);
 }
@@ -200,7 +200,7 @@ void MDIFrmMain::MDIForm_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
     ui::Runtime& rt = Rt();
     if (rt.MsgBox(kExitQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kExitTitle, this) !=
         ui::MsgResult::Yes) {
-        cancel = kTrue;
+        cancel = 1;
         return;
     }
 

@@ -87,8 +87,8 @@ protected:
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
         if (app) {
             // The editors close without asking.
-            app->State().DevOffline[kFront] = kTrue;
-            app->State().DevOffline[kBehind] = kTrue;
+            app->State().Slots[kFront].DevOffline = true;
+            app->State().Slots[kBehind].DevOffline = true;
         }
         app.reset();
         sims.clear();
@@ -98,7 +98,7 @@ protected:
 
     Shared& S() { return app->State(); }
     EditorForm& Editor(int16_t slot) {
-        if (S().DevType[slot] == 3) return app->Editors860().Form(slot);
+        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(slot);
         return app->Editors().Form(slot);
     }
     void DoubleClickRow(int row) {
@@ -185,9 +185,9 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     Activate(behind);
     sims[kBehind]->SetFailure(devsim::Failure::None);  // answering again changes nothing by itself
     for (auto& sim : sims) sim->ClearRequests();
-    const Bytes image = S().DevType[kBehind] == 3
-                            ? Bytes(S().ParamImage860R[kBehind].Dsp.begin(), S().ParamImage860R[kBehind].Dsp.end())
-                            : Bytes(S().ParamImageStd[kBehind].Dsp.begin(), S().ParamImageStd[kBehind].Dsp.end());
+    const Bytes image = S().Slots[kBehind].DevType == 3
+                            ? Bytes(S().Slots[kBehind].ParamImage860R.Dsp.begin(), S().Slots[kBehind].ParamImage860R.Dsp.end())
+                            : Bytes(S().Slots[kBehind].ParamImageStd.Dsp.begin(), S().Slots[kBehind].ParamImageStd.Dsp.end());
     const int32_t fader = c.Slider1[0].Value();
     const int16_t link = c.CheckLinkOut[4].Value();
     DragFader(c);
@@ -199,15 +199,15 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     EXPECT_EQ(c.Slider1[0].Value(), fader);
     EXPECT_EQ(c.GainText[0].Text(), "0");
     EXPECT_EQ(c.CheckLinkOut[4].Value(), link);
-    const Bytes now = S().DevType[kBehind] == 3
-                          ? Bytes(S().ParamImage860R[kBehind].Dsp.begin(), S().ParamImage860R[kBehind].Dsp.end())
-                          : Bytes(S().ParamImageStd[kBehind].Dsp.begin(), S().ParamImageStd[kBehind].Dsp.end());
+    const Bytes now = S().Slots[kBehind].DevType == 3
+                          ? Bytes(S().Slots[kBehind].ParamImage860R.Dsp.begin(), S().Slots[kBehind].ParamImage860R.Dsp.end())
+                          : Bytes(S().Slots[kBehind].ParamImageStd.Dsp.begin(), S().Slots[kBehind].ParamImageStd.Dsp.end());
     EXPECT_EQ(now, image);
     EXPECT_EQ(backend.Count(kSilentText), 1u);
 
     // Reconnected through the device list, the same touches reach the device.
     DoubleClickRow(kBehind);
-    ASSERT_EQ(S().DevOffline[kBehind], kFalse);
+    ASSERT_FALSE(S().Slots[kBehind].DevOffline);
     EXPECT_TRUE(ui::QtBackend::WidgetOf(c.GainText[0])->isEnabled());
     Activate(behind);
     sims[kBehind]->ClearRequests();

@@ -64,17 +64,17 @@ protected:
         app->Main().Show(ui::ShowMode::Modeless);
         Shared& s = app->State();
         s.LinkMode = 1;
-        s.DemoMode = kFalse;
-        s.LinkEnabled = kTrue;
+        s.DemoMode = false;
+        s.LinkEnabled = true;
         s.LastDevSlot = 0;
-        LinkRec& link = s.LinkState[0];
-        link.InUse = kTrue;
-        link.Connected = kTrue;
+        LinkRec& link = s.Slots[0].LinkState;
+        link.InUse = true;
+        link.Connected = true;
         link.ViaTcp = 1;
         link.LinkId = 0;
         link.IpAddress = "127.0.0.1";
-        s.DevType[0] = 0;
-        s.DevName[0] = "Hall";
+        s.Slots[0].DevType = 0;
+        s.Slots[0].DevName = "Hall";
     }
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
@@ -122,7 +122,7 @@ TEST_F(SupervisionOnQt, ASilentDeviceIsReportedWithinOnePingPeriodAndTheTimeOut)
     // It is the unanswered ping's time-out that reports it, not anything sooner. (How soon after
     // the silence it comes is a speed goal, measured where timings belong, not here.)
     EXPECT_GE(box.atMs - seen[2].atMs, kPingTimeOutMs - kSchedulingAllowanceMs);
-    EXPECT_EQ(app->State().LinkState[0].Connected, kFalse);
+    EXPECT_FALSE(app->State().Slots[0].LinkState.Connected);
     EXPECT_EQ(app->DeviceList().MSFlexGrid1.TextMatrix(0, 0), "IP:127.0.0.1 -  TQ4-860  - Off-line");
 }
 

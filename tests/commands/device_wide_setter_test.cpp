@@ -87,11 +87,11 @@ TEST_F(DeviceWideSetterTest, ChannelLinksFillTheLinkStateAndTheLinkByte) {
         SCOPED_TRACE(c.type);
         Open(c.type);
         EXPECT_TRUE(SetChannelLinks(S(), kSlot, c.inputs, c.members).Applied());
-        EXPECT_EQ(S().InputsLinked[kSlot], c.inputs);
+        EXPECT_EQ(S().Slots[kSlot].InputsLinked, c.inputs);
         const FamilyLayout& L = c.type == 3 ? kFamily860R : kFamilyStd;
         for (int ch = L.linkFirst; ch <= L.linkLast; ++ch) {
             const bool in = std::find(c.linked.begin(), c.linked.end(), ch) != c.linked.end();
-            EXPECT_EQ(S().ChanLink[kSlot][static_cast<size_t>(ch)], in ? 1 : 0) << ch;
+            EXPECT_EQ(S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)], in) << ch;
         }
         EXPECT_EQ(Dsp(c.type, L.linkByte), c.byte);
         EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, c.byte})});
@@ -102,18 +102,18 @@ TEST_F(DeviceWideSetterTest, DecodedLinksKeepOnlyTheFamilysBits) {
     Open(0);
     Img().Dsp[LinkByteStd] = 0xFF;
     DecodeChannelLinks(S(), kSlot);
-    EXPECT_EQ(S().InputsLinked[kSlot], 1);
-    for (size_t ch = 2; ch <= 4; ++ch) EXPECT_EQ(S().ChanLink[kSlot][ch], 1);
+    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
+    for (size_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(S().Slots[kSlot].ChanLink[ch]);
     EXPECT_EQ(Img().Dsp[LinkByteStd], 29);
 
     Open(3);
-    S().InputsLinked[kSlot] = 1;
+    S().Slots[kSlot].InputsLinked = true;
     Img860R().Dsp[LinkByte860R] = 0xA1;
     DecodeChannelLinks(S(), kSlot);
-    EXPECT_EQ(S().InputsLinked[kSlot], 0);  // no input pair bit on the 860R
-    EXPECT_EQ(S().ChanLink[kSlot][0], 1);
-    EXPECT_EQ(S().ChanLink[kSlot][5], 1);
-    EXPECT_EQ(S().ChanLink[kSlot][4], 0);
+    EXPECT_FALSE(S().Slots[kSlot].InputsLinked);  // no input pair bit on the 860R
+    EXPECT_TRUE(S().Slots[kSlot].ChanLink[0]);
+    EXPECT_TRUE(S().Slots[kSlot].ChanLink[5]);
+    EXPECT_FALSE(S().Slots[kSlot].ChanLink[4]);
     EXPECT_EQ(Img860R().Dsp[LinkByte860R], 0x21);
     EXPECT_TRUE(Sent().empty());
 }
@@ -128,7 +128,7 @@ TEST_F(DeviceWideSetterTest, TriggerSettingsAreSentByTheFirstModelAndThe860ROnly
     for (const Case& c : std::vector<Case>{{0, 1, 0, true}, {1, 1, 0, false}, {2, 5, 0, false}, {3, 1, 1, true}}) {
         SCOPED_TRACE(c.type);
         Open(c.type);
-        S().StbyMirroring[kSlot] = c.mirroring;
+        S().Slots[kSlot].StbyMirroring = c.mirroring;
         Data(c.type, kTriggerBitsAddr) = 3;
         Data(c.type, kStbyMirrorAddr) = 0;
         EXPECT_TRUE(SetTriggerSettings(S(), kSlot, c.lineOut).Applied());
@@ -149,7 +149,7 @@ TEST_F(DeviceWideSetterTest, InputTriggerIsBitTwoOfThe860RsTriggerBits) {
     Open(3);
     Img860R().Data[kTriggerBitsAddr] = 3;
     EXPECT_TRUE(SetInputTrigger(S(), kSlot, 1).Applied());
-    EXPECT_EQ(S().TrigEnable[kSlot], 1);
+    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
     EXPECT_EQ(Img860R().Data[kTriggerBitsAddr], 7);
     EXPECT_TRUE(SetInputTrigger(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img860R().Data[kTriggerBitsAddr], 3);
@@ -170,7 +170,7 @@ TEST_F(DeviceWideSetterTest, TheEditorOperationsSendNothingWithoutAnEditor) {
         SCOPED_TRACE(type);
         Open(type);
         Dev().Standby = 1;
-        S().TrigEnable[kSlot] = 1;
+        S().Slots[kSlot].TrigEnable = true;
         EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
         EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
         EXPECT_TRUE(SendStandby(S(), kSlot).Applied());

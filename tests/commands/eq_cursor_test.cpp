@@ -12,9 +12,9 @@ namespace {
 TEST(ToggleEqCursor, FlipsTheCursorOfTheCurrentChannelOnly) {
     auto s = std::make_unique<Shared>();
     for (int16_t type : {0, 2, 3}) {
-        s->DevType[7] = type;
-        s->CurChannel[7] = 4;
-        auto& cursor = s->DevData[7].EqCursor;
+        s->Slots[7].DevType = type;
+        s->Slots[7].CurChannel = 4;
+        auto& cursor = s->Slots[7].DevData.EqCursor;
         cursor = {};
         ToggleEqCursor(*s, 7);
         EXPECT_EQ(cursor[4], 1) << type;
@@ -33,12 +33,12 @@ TEST(ToggleEqCursor, FlipsTheCursorOfTheCurrentChannelOnly) {
 
 TEST(ToggleEqCursor, AChannelOrSlotOutOfRangeChangesNothing) {
     auto s = std::make_unique<Shared>();
-    s->CurChannel[1] = 8;
+    s->Slots[1].CurChannel = 8;
     ToggleEqCursor(*s, 1);
-    s->CurChannel[1] = -1;
+    s->Slots[1].CurChannel = -1;
     ToggleEqCursor(*s, 1);
     ToggleEqCursor(*s, 40);
-    for (int16_t v : s->DevData[1].EqCursor) EXPECT_EQ(v, 0);
+    for (int16_t v : s->Slots[1].DevData.EqCursor) EXPECT_EQ(v, 0);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(DynamicsEncoding, TextsOfEveryParameter) {
                                                  : LimiterText(s, c.k, c.byte);
         EXPECT_EQ(text, c.text) << kind << " " << c.k << " " << int{c.byte};
     }
-    s.DecimalIsComma = 1;
+    s.DecimalIsComma = true;
     EXPECT_EQ(CompressorText(s, 0, 1), "-17,8");
 }
 
@@ -212,13 +212,13 @@ TEST_P(DynamicsSetter, ChannelEqBypassSetsTheBitAndTheFlag) {
 }
 
 TEST_P(DynamicsSetter, TheEditorsOperationsSendNothingWithoutAnEditor) {
-    S().CurChannel[kSlot] = 0;
+    S().Slots[kSlot].CurChannel = 0;
     EXPECT_FALSE(SendNoiseGate(S(), kSlot, 0).Failed());
     EXPECT_FALSE(SendCompressorOnOff(S(), kSlot).Failed());
     EXPECT_FALSE(SendCompressor(S(), kSlot, 0).Failed());
     EXPECT_FALSE(SendEqBand(S(), kSlot, 0).Failed());
     EXPECT_FALSE(SendEqBypass(S(), kSlot).Failed());
-    S().CurChannel[kSlot] = FirstOutput();
+    S().Slots[kSlot].CurChannel = FirstOutput();
     EXPECT_FALSE(SendLimiterBypass(S(), kSlot).Failed());
     EXPECT_FALSE(SendLimiter(S(), kSlot).Failed());
     EXPECT_TRUE(Sent().empty());

@@ -144,8 +144,8 @@ TEST(DelayLimits, TheSetterHoldsTheWholeMillisecondsToTheType) {
     };
     for (const Case& c : {Case{0, 0, 960}, Case{0, 2, 540}, Case{1, 1, 80}, Case{2, 4, 50}, Case{3, 3, 850}, Case{3, 4, 540}}) {
         Shared s;
-        s.DevType[5] = static_cast<int16_t>(c.type);
-        s.DemoMode = kTrue;  // nothing goes out
+        s.Slots[5].DevType = static_cast<int16_t>(c.type);
+        s.DemoMode = true;  // nothing goes out
         SCOPED_TRACE(testing::Message() << c.type << "/" << c.ch);
         EXPECT_EQ(DelayWholeMax(s, 5, c.ch), c.longest);
         EXPECT_TRUE(SetDelay(s, 5, c.ch, 5000, 0).Applied());
@@ -153,7 +153,7 @@ TEST(DelayLimits, TheSetterHoldsTheWholeMillisecondsToTheType) {
                                        : std::array<int32_t, 5>{5, 85, 162, 210, 258}[static_cast<size_t>(c.ch)];
         const auto dsp = [&](int32_t i) {
             const auto at = static_cast<size_t>(i);
-            return c.type == 3 ? s.ParamImage860R[5].Dsp[at] : s.ParamImageStd[5].Dsp[at];
+            return c.type == 3 ? s.Slots[5].ParamImage860R.Dsp[at] : s.Slots[5].ParamImageStd.Dsp[at];
         };
         EXPECT_EQ(dsp(at) * 256 + dsp(at + 1), c.longest);
     }

@@ -33,9 +33,9 @@ TEST(NumberText, ShortestFormOfFifteenDigitsWithTheLocaleSeparator) {
         {-17.8, "-17.8", "-17,8"},
     };
     for (const auto& c : cases) {
-        s->DecimalIsComma = 0;
+        s->DecimalIsComma = false;
         EXPECT_EQ(NumberText(*s, c.v), c.dot) << c.dot;
-        s->DecimalIsComma = 1;
+        s->DecimalIsComma = true;
         EXPECT_EQ(NumberText(*s, c.v), c.comma) << c.dot;
     }
 }
@@ -52,10 +52,10 @@ TEST(NumberText, ScaledIntegersAreExact) {
         {7, 0, "7"},
     };
     for (const auto& c : cases) {
-        s->DecimalIsComma = 0;
+        s->DecimalIsComma = false;
         EXPECT_EQ(ScaledText(*s, c.units, c.decimals), c.dot);
     }
-    s->DecimalIsComma = 1;
+    s->DecimalIsComma = true;
     EXPECT_EQ(ScaledText(*s, 8104, 3), "8,104");
 }
 

@@ -133,7 +133,7 @@ TEST_F(OutputSetterTest, TheEditorOperationsSendNothingWithoutAnEditor) {
     for (int type : {0, 3}) {
         SCOPED_TRACE(type);
         Open(type);
-        S().CurChannel[kSlot] = type == 3 ? 4 : 2;
+        S().Slots[kSlot].CurChannel = type == 3 ? 4 : 2;
         const auto std = Img().Dsp;
         const auto r860 = Img860R().Dsp;
         EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());

@@ -60,9 +60,9 @@ inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
 // connected device of that address; `shownIp` is the address the device list and captions show.
 inline void LinkSlotOverTcp(Shared& s, int16_t slot, uint16_t port, const std::string& shownIp = "127.0.0.1") {
     s.LinkMode = 1;
-    s.LinkEnabled = kTrue;
-    LinkRec& link = s.LinkState[static_cast<size_t>(slot)];
-    link.Connected = kTrue;
+    s.LinkEnabled = true;
+    LinkRec& link = s.Slots[static_cast<size_t>(slot)].LinkState;
+    link.Connected = true;
     link.ViaTcp = 1;
     link.IpAddress = shownIp;
     s.TcpLink = std::make_unique<transport::TcpLink>();
@@ -75,10 +75,10 @@ inline void LinkSlotOverTcp(Shared& s, int16_t slot, uint16_t port, const std::s
 inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type, uint16_t port) {
     s.Windows = &windows;
     s.DpiScale = 1.0;
-    s.DevType[static_cast<size_t>(slot)] = static_cast<int16_t>(type);
+    s.Slots[static_cast<size_t>(slot)].DevType = static_cast<int16_t>(type);
     s.CurDevice = slot;
-    s.LinkIdle = kTrue;
-    s.LinkState[static_cast<size_t>(slot)].EditorOpen = kTrue;
+    s.LinkIdle = true;
+    s.Slots[static_cast<size_t>(slot)].LinkState.EditorOpen = true;
     LinkSlotOverTcp(s, slot, port);
 }
 
@@ -96,21 +96,21 @@ protected:
         Shared& s = *s_;
         if (type == 3) {
             const auto& img = DefaultImage860R();
-            std::copy(img.begin(), img.end(), s.ParamImage860R[kSlot].Dsp.begin());
+            std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImage860R.Dsp.begin());
             const auto& mixer = DefaultMixer860R();
-            std::copy(mixer.begin(), mixer.end(), s.ParamImage860R[kSlot].Data.begin() + kMixerAddr);
+            std::copy(mixer.begin(), mixer.end(), s.Slots[kSlot].ParamImage860R.Data.begin() + kMixerAddr);
         } else {
             const auto& img = DefaultImageStd();
-            std::copy(img.begin(), img.end(), s.ParamImageStd[kSlot].Dsp.begin());
+            std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImageStd.Dsp.begin());
         }
         ConnectSlot(s, windows_, kSlot, type, sim_->Port());
         sim_->ClearRequests();
     }
 
     Shared& S() { return *s_; }
-    ImageStdRec& Img() { return s_->ParamImageStd[kSlot]; }
-    Image860RRec& Img860R() { return s_->ParamImage860R[kSlot]; }
-    DevRec& Dev() { return s_->DevData[kSlot]; }
+    ImageStdRec& Img() { return s_->Slots[kSlot].ParamImageStd; }
+    Image860RRec& Img860R() { return s_->Slots[kSlot].ParamImage860R; }
+    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
 

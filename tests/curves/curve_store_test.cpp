@@ -32,7 +32,7 @@ std::size_t PointAt(int hz) {
 class CurveStoreTest : public testing::TestWithParam<int16_t> {
 protected:
     void SetUp() override {
-        S().DevType[kSlot] = GetParam();
+        S().Slots[kSlot].DevType = GetParam();
         S().CurDevice = kSlot;
         for (std::size_t b = 0; b < kEqBands; ++b) SetBand(static_cast<int16_t>(b), kBellType, 0, 1000, 1);
         for (std::size_t k = 0; k < kXovers; ++k) SetXover(static_cast<int16_t>(k), 0, 1000);
@@ -40,7 +40,7 @@ protected:
     static constexpr int16_t kBellType = 0;
 
     Shared& S() { return *s_; }
-    DevRec& Dev() { return s_->DevData[kSlot]; }
+    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     SlotCurves& C() { return CurvesOf(*s_, kSlot); }
     const CurveLayout& L() { return GetParam() == 3 ? kLayout860R : kLayoutStd; }
     int16_t Left() { return L().FirstOutput; }
@@ -225,8 +225,8 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
 TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     auto s = std::make_unique<Shared>();
     s->CurDevice = kSlot;
-    s->DevType[kSlot] = 3;
-    DevRec& d = s->DevData[kSlot];
+    s->Slots[kSlot].DevType = 3;
+    DevRec& d = s->Slots[kSlot].DevData;
     d.EqType[48] = 0;
     d.EqGain[48] = 12;
     d.EqFreq[48] = 1000;
@@ -258,7 +258,7 @@ TEST(CurveStoreWithoutEditor, ComputesAndCreatesNoWindow) {
     s->StdRegistry = &windows;
     s->Registry860R = &windows;
     s->CurDevice = kSlot;
-    DevRec& d = s->DevData[kSlot];
+    DevRec& d = s->Slots[kSlot].DevData;
     d.EqGain[24] = 6;
     d.EqFreq[24] = 1000;
     d.EqQ[24] = 2;

@@ -50,7 +50,7 @@ protected:
         return at;
     }
     Bytes Block(int16_t from, int16_t to) const {
-        const auto& dsp = s_->ParamImage860R[kSlot].Dsp;
+        const auto& dsp = s_->Slots[kSlot].ParamImage860R.Dsp;
         return Bytes(dsp.begin() + from, dsp.begin() + to);
     }
 
@@ -62,13 +62,13 @@ protected:
     }
 
     void OnView(int16_t tab) {
-        S().CurTab[kSlot] = tab;
+        S().Slots[kSlot].CurTab = tab;
         if (tab < 7) ShowChannel(tab);
     }
 
     // The bytes of the other channels' bits in the per-channel bit bytes and the speaker-drive byte.
     std::vector<int> OthersBits(int16_t dst) const {
-        const auto& dsp = s_->ParamImage860R[kSlot].Dsp;
+        const auto& dsp = s_->Slots[kSlot].ParamImage860R.Dsp;
         std::vector<int> bits;
         for (size_t at : kBitBytes) bits.push_back(dsp[at] & ~BitMask[static_cast<size_t>(dst)]);
         const int field = dst >= 4 ? 3 << (2 * (dst - 4)) : 0;
@@ -77,9 +77,9 @@ protected:
     }
 
     void ExpectGuardsClear() {
-        EXPECT_EQ(S().EditorBusy, kFalse);
-        EXPECT_EQ(S().UiUpdating, kFalse);
-        EXPECT_EQ(S().SkipCurveDraw, 0);
+        EXPECT_FALSE(S().EditorBusy);
+        EXPECT_FALSE(S().UiUpdating);
+        EXPECT_FALSE(S().SkipCurveDraw);
     }
 };
 
@@ -149,7 +149,7 @@ TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
     MakeDistinct(0, 77);
     int loudScrolls = 0;
     F().Slider1.OnChange = [&](int16_t) {
-        if (S().UiUpdating != kTrue) ++loudScrolls;
+        if (!S().UiUpdating) ++loudScrolls;
     };
     const Bytes partner = Block(160, 236);
     const int32_t partnerSlider = F().Slider1[2].Value();
@@ -168,7 +168,7 @@ TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
 TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
     MakeDistinct(5, 45);
     const Bytes device = DeviceWork();
-    S().DemoMode = kTrue;
+    S().DemoMode = true;
     OnView(kDelayTab);
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 5, 4).Applied());
     EXPECT_TRUE(Sent().empty());
@@ -215,7 +215,7 @@ TEST_F(ChannelCopy860RTest, WithTheDestinationsPageOnViewItsCommandsComeBeforeTh
 
 TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     OnView(5);
-    S().OfflineOnError = kTrue;
+    S().OfflineOnError = true;
     sim_->SetFailure(devsim::Failure::DropConnection);
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5).Lost());
     ASSERT_EQ(Sent().size(), 1u);

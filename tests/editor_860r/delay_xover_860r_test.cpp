@@ -48,12 +48,12 @@ protected:
     }
     // Whole milliseconds and fine steps as the image holds them for channel ch.
     std::pair<int32_t, int32_t> StoredDelay(int16_t ch) const {
-        const auto& dsp = s_->ParamImage860R[kSlot].Dsp;
+        const auto& dsp = s_->Slots[kSlot].ParamImage860R.Dsp;
         const auto o = static_cast<size_t>(DelayOfs860R[static_cast<size_t>(ch)]);
         return {dsp[o] * 256 + dsp[o + 1], dsp[o + 2]};
     }
     void SetDelayQuietly(int16_t ch, int32_t whole, int32_t fine) {
-        const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
         F().UpDown2[ch].SetValue(whole);
         F().UpDown1[ch].SetValue(fine);
     }
@@ -76,7 +76,7 @@ class TypedDelay860R : public DelayXover860R, public testing::WithParamInterface
 TEST_P(TypedDelay860R, LimitsSnapsShowsStoresAndSendsOnce) {
     const TypedDelayCase& c = GetParam();
     OpenOn(kTabDelays);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     if (c.metres) rt_.UserClick(F().Option1[1]);  // "Meter": sends nothing
     ui::TextBox& box = F().Text2[c.ch];
     Type(box, c.typed);
@@ -180,7 +180,7 @@ class BoxKeys860R : public DelayXover860R, public testing::WithParamInterface<Ke
 TEST_P(BoxKeys860R, KeysPassBecomeTheSeparatorOrAreReplaced) {
     const KeyCase& c = GetParam();
     OpenOn(c.xover ? 4 : kTabDelays);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     ui::TextBox& box = c.xover ? F().TextHpLpF[0] : F().Text2[0];
     rt_.UserSetText(box, "");
     rt_.UserType(box, std::string("12") + c.key);
@@ -219,7 +219,7 @@ class XoverEnter860R : public DelayXover860R, public testing::WithParamInterface
 TEST_P(XoverEnter860R, EnterLimitsCutsStoresAndSends) {
     const XoverCase& c = GetParam();
     OpenOn(c.ch);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     const auto k = static_cast<size_t>(2 * (c.ch - 4) + c.f);
     const int32_t slope = F().ComboHpLpS[c.f].ListIndex();
     Type(F().TextHpLpF[c.f], c.typed);
@@ -289,7 +289,7 @@ TEST_F(DelayXover860R, LinkedOutputsTakeTheFilter) {
 TEST_F(DelayXover860R, SpeakerDriveByteAndLinkedOutputs) {
     OpenOn(kTabLevels);
     {
-        const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
         for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(0);
         F().ComboVoltage[1].SetListIndex(1);
     }
@@ -317,7 +317,7 @@ TEST_F(DelayXover860R, SpeakerDriveByteAndLinkedOutputs) {
 TEST_F(DelayXover860R, ALostDeviceEndsTheChangeAtItsSender) {
     OpenOn(4);
     Link({4, 5});
-    S().OfflineOnError = kTrue;
+    S().OfflineOnError = true;
     F().TextHpLpF[0].SetText("500");
     const double rightHighPass = Dev().XoverFreq[2];
     const Curve before = CurvesOf(S(), kSlot).XoverResp[0];

@@ -39,19 +39,19 @@ protected:
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        for (auto& h : s.EditorHwnd) h = kNoEditorHwnd;
+        for (auto& dev : s.Slots) dev.EditorHwnd = kNoEditorHwnd;
         s.OpenEditors = -1;
-        s.DevType[kSlot] = 3;
-        s.LinkIdle = kTrue;
-        s.DevData[kSlot].CurProgName = "Hall A";
+        s.Slots[kSlot].DevType = 3;
+        s.LinkIdle = true;
+        s.Slots[kSlot].DevData.CurProgName = "Hall A";
         const auto& img = DefaultImage860R();
-        std::copy(img.begin(), img.end(), s.ParamImage860R[kSlot].Dsp.begin());
+        std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImage860R.Dsp.begin());
         if (linked) {
             sim_ = std::make_unique<devsim::Simulator>(3);
             EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
             LinkSlotOverTcp(s, kSlot, sim_->Port(), "127.0.0.2");
         } else {
-            s.DemoMode = kTrue;
+            s.DemoMode = true;
         }
         if (prepare) prepare(s);
         main_.Show();
@@ -60,7 +60,7 @@ protected:
         f_ = &editors_.Form(kSlot);
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.LinkState[kSlot].EditorOpen = kTrue;
+        s.Slots[kSlot].LinkState.EditorOpen = true;
         if (sim_) sim_->ClearRequests();
         return *f_;
     }
@@ -69,13 +69,13 @@ protected:
     // switched on; nothing sent yet.
     void OpenOn(int16_t tab) {
         Open(true, [](Shared& s) {
-            auto& dsp = s.ParamImage860R[kSlot].Dsp;
+            auto& dsp = s.Slots[kSlot].ParamImage860R.Dsp;
             for (const int16_t in : InBase860R) dsp[static_cast<size_t>(in)] = 0;
             dsp[DynBypassByte860R] = 0;
             dsp[EqBypassByte860R] = 0;
         });
-        if (tab != S().CurTab[kSlot]) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().CurTab[kSlot], tab);
+        if (tab != S().Slots[kSlot].CurTab) rt_.UserClick(F().ImgNameTab[tab]);
+        ASSERT_EQ(S().Slots[kSlot].CurTab, tab);
         ClearSent();
     }
     // Replaces the text of `box` by `text` typed key by key, then Enter.
@@ -91,8 +91,8 @@ protected:
 
     Shared& S() { return *s_; }
     FrmTQ4_860& F() { return *f_; }
-    DevRec& Dev() { return s_->DevData[kSlot]; }
-    Image860RRec& Img() { return s_->ParamImage860R[kSlot]; }
+    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
     std::vector<uint8_t> Codes() const {
@@ -102,8 +102,8 @@ protected:
     }
     // Selects page tab `tab` with the user's click unless it is selected already.
     void ShowTab(int16_t tab) {
-        if (tab != s_->CurTab[kSlot]) rt_.UserClick(f_->ImgNameTab[tab]);
-        ASSERT_EQ(s_->CurTab[kSlot], tab);
+        if (tab != s_->Slots[kSlot].CurTab) rt_.UserClick(f_->ImgNameTab[tab]);
+        ASSERT_EQ(s_->Slots[kSlot].CurTab, tab);
     }
     void SetMeters(const devsim::MeterValues& m) {
         sim_->WithDevice([&](devsim::Device& d) { d.Meters() = m; });
@@ -112,7 +112,7 @@ protected:
     void NextTick() { hb_.Advance(80); }
     int32_t Interval() { return f_->Timer1[kSlot].Interval(); }
     double Level(int ch, int point) const {
-        return s_->MeterLevel[kSlot][static_cast<size_t>(ch)][static_cast<size_t>(point)];
+        return s_->Slots[kSlot].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
     }
     // The colours of bar `bar`, top LED first.
     std::vector<uint32_t> Bar(int16_t bar) {
@@ -128,7 +128,7 @@ protected:
     const std::vector<ui::MessageBoxRecord>& Boxes() const { return hb_.MessageBoxes(); }
     // Sets the link flags of `channels`.
     void Link(std::initializer_list<int16_t> channels) {
-        for (const int16_t ch : channels) s_->ChanLink[kSlot][static_cast<size_t>(ch)] = 1;
+        for (const int16_t ch : channels) s_->Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
     }
 
     ui::HeadlessBackend hb_;

@@ -164,7 +164,7 @@ class EditorControlsBinding : public testing::Test {
 protected:
     EditorControlsBinding() {
         s->DpiScale = 1.0;
-        s->DevType[2] = 3;
+        s->Slots[2].DevType = 3;
     }
 
     ui::HeadlessBackend hb;

@@ -33,8 +33,8 @@ protected:
         Dev().EqType[static_cast<size_t>(band)] = type;
     }
     void Link(int16_t a, int16_t b) {
-        S().ChanLink[kSlot][static_cast<size_t>(a)] = 1;
-        S().ChanLink[kSlot][static_cast<size_t>(b)] = 1;
+        S().Slots[kSlot].ChanLink[static_cast<size_t>(a)] = true;
+        S().Slots[kSlot].ChanLink[static_cast<size_t>(b)] = true;
     }
     // The band frame the device receives for band `row` of channel `ch` as the image holds it.
     Bytes BandFrame(int16_t ch, int16_t row) {
@@ -126,7 +126,7 @@ class RefusedKeys860R : public Eq860R, public testing::WithParamInterface<Refuse
 TEST_P(RefusedKeys860R, ShowTheirMessageAndInsertWhatTheBoxMakesOfThem) {
     const RefusedKeyCase& c = GetParam();
     OpenOn(kIn1R);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     ui::TextBox& box = F().Array<ui::TextBox>(c.box)[7];
     box.SetText("1");
     rt_.UserFocus(box);
@@ -170,7 +170,7 @@ TEST_P(Typed860R, EnterSendsTheBandOnceWithTheValueLimitedOrSnapped) {
     const TypedCase& c = GetParam();
     const int16_t band = EqBand860R(kLeft) + 3;  // row 15 of Left
     OpenBandOn(kLeft, band, c.type);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     const auto o = static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(band)]);
     const int freqBefore = Img().Dsp[o + 1] * 256 + Img().Dsp[o + 2];
     const int qBefore = Img().Dsp[o + 3];
@@ -275,8 +275,8 @@ TEST_P(HandleDrag860R, StaysInsideTheGraphAndSendsOnceAtTheRelease) {
     EXPECT_EQ(std::to_string(sent[0][8] * 256 + sent[0][9]), freq);
     EXPECT_EQ(sent[0][11], c.gainByte >= 0 ? c.gainByte : gain0);
     EXPECT_FALSE(F().LblFreqGain.Visible());
-    EXPECT_EQ(S().Dragging, kFalse);
-    EXPECT_EQ(S().MarkerMoved, kFalse);
+    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(S().MarkerMoved);
 }
 
 // Centre of the graph's height: 1620; a Bell handle at g dB has its top at 1620 - (g + 0.1) x 60 + 60.
@@ -356,8 +356,8 @@ TEST_P(DragEnd860R, ClearsTheDragAndALaterMoveDoesNothing) {
     Press(h);
     MoveBy(h, 100, 0);
     GetParam().end(*this, rt_, F(), h);
-    EXPECT_EQ(S().Dragging, kFalse);
-    EXPECT_EQ(S().MarkerMoved, kFalse);
+    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(S().MarkerMoved);
     const double left = h.Left();
     MoveBy(h, 300, 0, 0);
     MoveBy(h, 300, 0);

@@ -22,15 +22,15 @@ TEST_F(EqButtonsOnQt860R, AClickOnABandsBypassButtonBypassesTheBandAndSendsIt) {
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui::QtBackend::WidgetOf(f->LblEQsByp[2])->isVisible(); }, 5000));
     Shared& s = app->State();
-    ASSERT_EQ(s.DevData[kSlot].EqBandBypass[2], 0.0);
+    ASSERT_EQ(s.Slots[kSlot].DevData.EqBandBypass[2], 0.0);
     const size_t sent = Frames(kCmdSetEqBand).size();
     QWidget* byp = ui::QtBackend::WidgetOf(f->LblEQsByp[2]);
     PressOn(f->LblEQsByp[2], byp->rect().center()).ReleaseBy(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, 5000));
-    EXPECT_EQ(s.DevData[kSlot].EqBandBypass[2], 1.0);
+    EXPECT_EQ(s.Slots[kSlot].DevData.EqBandBypass[2], 1.0);
     EXPECT_EQ(f->LblEQsByp[2].ForeColor(), 0x80FFu);  // orange while bypassed
     EXPECT_FALSE(f->TxtEqFreq[2].Enabled());
-    EXPECT_EQ(s.DevData[kSlot].EqBandBypass[1], 0.0);  // its neighbour stays
+    EXPECT_EQ(s.Slots[kSlot].DevData.EqBandBypass[1], 0.0);  // its neighbour stays
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ TEST_F(Editor860R, LoadSendsNothingAndTheFirstMeterRequestComesTwoSecondsLater) 
     EXPECT_EQ(f.Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Hall A");
     EXPECT_EQ(f.ScaleWidth(), 1046 * 15);
     EXPECT_EQ(f.ScaleHeight(), 589 * 15);
-    EXPECT_EQ(S().CurTab[kSlot], kTabLevels);
-    EXPECT_EQ(S().EditorHwnd[kSlot], f.Handle());
-    EXPECT_EQ(S().DevDataValid[kSlot], kTrue);
-    EXPECT_EQ(S().EditorBusy, kFalse);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_EQ(S().Slots[kSlot].CurTab, kTabLevels);
+    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, f.Handle());
+    EXPECT_TRUE(S().Slots[kSlot].DevDataValid);
+    EXPECT_FALSE(S().EditorBusy);
+    EXPECT_FALSE(S().UiUpdating);
     hb_.Advance(1999);
     EXPECT_TRUE(Sent().empty());
     hb_.Advance(1);
@@ -63,9 +63,9 @@ class LoadLock : public Editor860RFixture, public testing::WithParamInterface<Lo
 TEST_P(LoadLock, CaptionsLockByteAndStandbyControls) {
     const LockCase& c = GetParam();
     FrmTQ4_860& f = Open(true, [&](Shared& s) {
-        s.DevData[kSlot].Locked = c.locked;
-        s.DevData[kSlot].PasswordSet = c.password;
-        s.ParamImage860R[kSlot].Data[23] = 1 - c.lockByte;
+        s.Slots[kSlot].DevData.Locked = c.locked;
+        s.Slots[kSlot].DevData.PasswordSet = c.password;
+        s.Slots[kSlot].ParamImage860R.Data[23] = 1 - c.lockByte;
     });
     EXPECT_EQ(f.LblBtn[4].Caption(), c.lockCaption);
     EXPECT_EQ(f.LblBtn[4].ForeColor(), c.lockColour);
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(States, LoadLock,
                                          LockCase{0, 1, "Lock", kEdOff, kEdRed, 0, true}));
 
 TEST_F(Editor860R, InputTriggerBitOpensBothBoxesCheckedAndTheStandbyButtonInert) {
-    FrmTQ4_860& f = Open(true, [](Shared& s) { s.ParamImage860R[kSlot].Data[21] = 4; });
-    EXPECT_EQ(S().TrigEnable[kSlot], 1);
+    FrmTQ4_860& f = Open(true, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Data[21] = 4; });
+    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
     for (ui::CheckBox* box : {&f.Check1, &f.Check3}) {
         EXPECT_EQ(box->Value(), 1);
         EXPECT_EQ(box->ForeColor(), kEdOn);
@@ -108,7 +108,7 @@ class BlockDiagram : public Editor860RFixture, public testing::WithParamInterfac
 TEST_P(BlockDiagram, LabelSelectsItsTab) {
     FrmTQ4_860& f = Open();
     f.Label100.OnClick(GetParam().label);
-    EXPECT_EQ(S().CurTab[kSlot], GetParam().tab < 0 ? kTabLevels : GetParam().tab);
+    EXPECT_EQ(S().Slots[kSlot].CurTab, GetParam().tab < 0 ? kTabLevels : GetParam().tab);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     FrmTQ4_860& f = Open();
     f.ImgNameTab.OnClick(5);
-    EXPECT_EQ(S().CurChannel[kSlot], 5);
+    EXPECT_EQ(S().Slots[kSlot].CurChannel, 5);
     EXPECT_EQ(f.LblNameTab[5].ForeColor(), kEdOn);
     EXPECT_EQ(f.LblNameTab[kTabLevels].ForeColor(), kEdOff);
     EXPECT_EQ(f.FrameCmpView.Caption(), "Peak Limiter");
@@ -130,8 +130,8 @@ TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     EXPECT_FALSE(f.FrameCmpByp.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
     f.LblImgNameTab.OnClick(kTabDelays);
-    EXPECT_EQ(S().CurTab[kSlot], kTabDelays);
-    EXPECT_EQ(S().CurChannel[kSlot], 5);
+    EXPECT_EQ(S().Slots[kSlot].CurTab, kTabDelays);
+    EXPECT_EQ(S().Slots[kSlot].CurChannel, 5);
     f.ImgNameTab.OnClick(2);
     EXPECT_EQ(f.FrameCmpView.Caption(), "RMS Compressor");
     EXPECT_TRUE(f.FrameCmpByp.Visible());
@@ -146,7 +146,7 @@ TEST_F(Editor860R, TheShownTabClickedAgainChangesNothing) {
     f.LblNameTab[3].SetForeColor(kEdBlue);
     f.ImgNameTab.OnClick(3);
     EXPECT_EQ(f.LblNameTab[3].ForeColor(), kEdBlue);
-    EXPECT_EQ(S().CurTab[kSlot], 3);
+    EXPECT_EQ(S().Slots[kSlot].CurTab, 3);
 }
 
 TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
@@ -154,10 +154,10 @@ TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
     f.ImgNameTab.OnClick(2);
     f.SetPageTab(7);
     f.Label200.OnClick(3);  // tab 7 as well
-    EXPECT_EQ(S().CurTab[kSlot], 2);
-    EXPECT_EQ(S().CurChannel[kSlot], 2);
-    EXPECT_EQ(S().EditorBusy, kFalse);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_EQ(S().Slots[kSlot].CurTab, 2);
+    EXPECT_EQ(S().Slots[kSlot].CurChannel, 2);
+    EXPECT_FALSE(S().EditorBusy);
+    EXPECT_FALSE(S().UiUpdating);
     f.OptionMeterMode.OnClick(1);
     EXPECT_EQ(Codes(), std::vector<uint8_t>{CmdSetLedMode});
 }
@@ -171,18 +171,18 @@ TEST_F(Editor860R, ClosingOnLineAsksAndNoKeepsTheWindow) {
     ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
     EXPECT_EQ(hb_.MessageBoxes()[0].text, "               Are you sure ? ");
     EXPECT_EQ(hb_.MessageBoxes()[0].title, "Close edit window");
-    EXPECT_EQ(S().LinkState[kSlot].EditorOpen, kTrue);
+    EXPECT_TRUE(S().Slots[kSlot].LinkState.EditorOpen);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
-    EXPECT_EQ(S().EditorHwnd[kSlot], kNoEditorHwnd);
-    EXPECT_EQ(S().LinkState[kSlot].EditorOpen, kFalse);
+    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, kNoEditorHwnd);
+    EXPECT_FALSE(S().Slots[kSlot].LinkState.EditorOpen);
     EXPECT_EQ(S().OpenEditors, -1);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(Editor860R, ClosingOffLineAsksNothing) {
     FrmTQ4_860& f = Open();
-    S().DevOffline[kSlot] = kTrue;
+    S().Slots[kSlot].DevOffline = true;
     EXPECT_TRUE(f.Unload());
     EXPECT_TRUE(hb_.MessageBoxes().empty());
 }
@@ -198,7 +198,7 @@ TEST_P(Settings, EitherInputTriggerBoxChecksTheOtherAndSendsOnce) {
     ui::CheckBox& other = GetParam() ? f.Check3 : f.Check1;
     box.SetValue(1);  // runs the click handler
     EXPECT_EQ(other.Value(), 1);
-    EXPECT_EQ(S().TrigEnable[kSlot], 1);
+    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
     EXPECT_EQ(Img().Data[21] & 4, 4);
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetTrigger, CmdWriteMemByte}));
     EXPECT_EQ(f.ImageStandBy.ToolTipText(), "Input Trigger Enabled: Button Disabled");
@@ -246,7 +246,7 @@ TEST_F(Editor860R, IpSettingOverTcpOnlySaysUsbOnly) {
     ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
     EXPECT_EQ(hb_.MessageBoxes()[0].text, "Function available only in USB Mode");
     EXPECT_EQ(hb_.MessageBoxes()[0].title, "IP Setting");
-    EXPECT_EQ(S().ModalOpen, 0);
+    EXPECT_FALSE(S().ModalOpen);
 }
 
 // ---- Toolbar -------------------------------------------------------------------------------
@@ -257,9 +257,9 @@ TEST_F(Editor860R, ToolbarHoldsModalOpenDuringEveryButtonAndSetsTheCopyDirection
     for (int16_t i : {0, 1, 13}) {  // a cancelled "Load Prj" too
         hb_.QueueFileDialogAnswer({true, "", [&] { inside.push_back(S().ModalOpen); }, {}});
         f.ImageBtn.OnClick(i);
-        EXPECT_EQ(S().ModalOpen, 0) << i;
+        EXPECT_FALSE(S().ModalOpen) << i;
     }
-    EXPECT_EQ(inside, (std::vector<int16_t>{kTrue, kTrue, kTrue}));
+    EXPECT_EQ(inside, (std::vector<int16_t>{true, true, true}));
     for (int16_t i : {11, 8}) {
         std::string caption;
         hb_.QueueModal([&](ui::Form& w) {
@@ -267,7 +267,7 @@ TEST_F(Editor860R, ToolbarHoldsModalOpenDuringEveryButtonAndSetsTheCopyDirection
             w.Unload();
         });
         f.ImageBtn.OnClick(i);
-        EXPECT_EQ(S().ModalOpen, 0) << i;
+        EXPECT_FALSE(S().ModalOpen) << i;
         EXPECT_EQ(caption, i == 8 ? "Output Copy" : "Input Copy");
     }
     EXPECT_TRUE(Sent().empty());

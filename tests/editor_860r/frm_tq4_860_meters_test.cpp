@@ -58,16 +58,16 @@ TEST_P(MeterPause, NoRequestAndTheIntervalBecomes80) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, MeterPause,
-    testing::Values(PauseCase{"ModalOpen", [](Shared& s) { s.ModalOpen = kTrue; }},
-                    PauseCase{"Exchange", [](Shared& s) { s.LinkIdle = kFalse; }},
-                    PauseCase{"Offline", [](Shared& s) { s.DevOffline[testing_support::k860RSlot] = kTrue; }}),
+    testing::Values(PauseCase{"ModalOpen", [](Shared& s) { s.ModalOpen = true; }},
+                    PauseCase{"Exchange", [](Shared& s) { s.LinkIdle = false; }},
+                    PauseCase{"Offline", [](Shared& s) { s.Slots[testing_support::k860RSlot].DevOffline = true; }}),
     [](const testing::TestParamInfo<PauseCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Meters860R, AFailedFirstRequestLeavesTheIntervalAt2000) {
     Open();
     sim_.reset();  // the device goes silent
     FirstTick();
-    EXPECT_EQ(S().DevOffline[kSlot], kTrue);
+    EXPECT_TRUE(S().Slots[kSlot].DevOffline);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().Timer1[kSlot].Interval(), kMeterFirstTickMs);
 }
@@ -77,7 +77,7 @@ TEST_F(Meters860R, ASuppressedRequestDecodesNothing) {
     devsim::MeterValues m;
     m.level[0][0] = 200;
     SetMeters(m);
-    S().LinkEnabled = kFalse;  // the link sends nothing
+    S().LinkEnabled = false;  // the link sends nothing
     FirstTick();
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(f.Label16[0].Caption(), "");
@@ -125,7 +125,7 @@ TEST_F(Meters860R, AStatusFlagTurnsTheLampRedAtSilence) {
     FirstTick();
     EXPECT_EQ(f.ShapeLedClip[3].BackColor(), kEdRed);
     EXPECT_EQ(f.ShapeLedClip[2].BackColor(), kEdOff);
-    EXPECT_EQ(S().StatusBit[kSlot][3], 1);
+    EXPECT_EQ(S().Slots[kSlot].StatusBit[3], 1);
 }
 
 TEST_F(Meters860R, GainReductionWords) {
@@ -170,14 +170,14 @@ TEST_F(Meters860R, TopBytesAndAStrayTabDecodeWithinRange) {
     SetMeters(devsim::MeterValues::AllTop());
     const uint32_t pageLamp = f.ShapeLedClip[kPageBar].BackColor();
     const std::string pageText = f.LabelActivity[kPageBar].Caption();
-    S().CurTab[kSlot] = -3;
+    S().Slots[kSlot].CurTab = -3;
     FirstTick();
     for (int16_t ch = 0; ch < 7; ++ch) {
         const auto c = static_cast<size_t>(ch);
-        EXPECT_NEAR(S().MeterLevel[kSlot][c][2], 16.65, 0.005) << ch;
+        EXPECT_NEAR(S().Slots[kSlot].MeterLevel[c][2], 16.65, 0.005) << ch;
         EXPECT_EQ(f.ShapeLedClip[ch].BackColor(), kEdRed) << ch;
         EXPECT_EQ(f.LabelActivity[ch].Caption(), "0") << ch;
-        EXPECT_EQ(S().LimBit[kSlot][c], 1) << ch;
+        EXPECT_EQ(S().Slots[kSlot].LimBit[c], 1) << ch;
     }
     EXPECT_EQ(f.ShapeLedClip[kPageBar].BackColor(), pageLamp);
     EXPECT_EQ(f.LabelActivity[kPageBar].Caption(), pageText);
@@ -219,7 +219,7 @@ TEST_F(Meters860R, ADemoSlotShowsSilenceAndNoStaleFlags) {
         EXPECT_EQ(Bar(ch), LitFromBottom(0));
     }
     EXPECT_FALSE(f.LabelSleep.Visible());
-    EXPECT_EQ(S().StandbyBit[kSlot], 0);
+    EXPECT_EQ(S().Slots[kSlot].StandbyBit, 0);
     EXPECT_EQ(Interval(), kMeterPollMs);
 }
 
@@ -235,7 +235,7 @@ class BarLevels : public Editor860RFixture, public testing::WithParamInterface<B
 TEST_P(BarLevels, LightFromTheBottomUpToTheLevel) {
     Open(false);
     auto show = [this](double level) {
-        S().MeterLevel[kSlot][4][2] = level;
+        S().Slots[kSlot].MeterLevel[4][2] = level;
         F().ShowMeterLeds(4, 2);
         return Bar(4);
     };
@@ -256,7 +256,7 @@ TEST_F(Meters860R, EachLedLightsExactlyFromItsOwnThreshold) {
     for (int k = 0; k < 9; ++k) {
         SCOPED_TRACE("LED " + std::to_string(k));
         for (const auto& [level, lit] : {std::pair{thresholds[k], 9 - k}, std::pair{thresholds[k] - 0.01, 8 - k}}) {
-            S().MeterLevel[kSlot][5][1] = level;
+            S().Slots[kSlot].MeterLevel[5][1] = level;
             f.ShowMeterLeds(5, 1);
             f.ShowPageMeterLeds(5, 1);
             EXPECT_EQ(Bar(5), LitFromBottom(lit)) << level;
@@ -268,15 +268,15 @@ TEST_F(Meters860R, EachLedLightsExactlyFromItsOwnThreshold) {
 TEST_F(Meters860R, ABarWritesOnlyWhatChangesAndKeepsForeignColours) {
     hb_.SetRecordPeers(true);
     FrmTQ4_860& f = Open(false);
-    S().MeterLevel[kSlot][0][0] = 0.0;
+    S().Slots[kSlot].MeterLevel[0][0] = 0.0;
     f.ShowMeterLeds(0, 0);
     hb_.PeerLog().clear();
     f.ShowMeterLeds(0, 0);
-    S().MeterLevel[kSlot][0][0] = 1.0;  // the same band
+    S().Slots[kSlot].MeterLevel[0][0] = 1.0;  // the same band
     f.ShowMeterLeds(0, 0);
     EXPECT_TRUE(hb_.PeerLog().empty());
     f.ShapeLed[0].SetBackColor(kEdBlue);
-    S().MeterLevel[kSlot][0][0] = 20.0;
+    S().Slots[kSlot].MeterLevel[0][0] = 20.0;
     f.ShowMeterLeds(0, 0);
     EXPECT_EQ(f.ShapeLed[0].BackColor(), kEdBlue);
     // The page's bar is painted from the same level, and only by its own routine.

@@ -26,14 +26,14 @@ TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForE
         Shared& s = app->State();
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
-        s.DevType[3] = 3;
+        s.Slots[3].DevType = 3;
         s.DpiScale = 1.0;
-        s.DevData[3].CurProgName = "Stage";
+        s.Slots[3].DevData.CurProgName = "Stage";
         FrmTQ4_860& f = app->Editors860().Form(3);
         f.Show();
         ASSERT_TRUE(f.Loaded());
         EXPECT_EQ(f.Caption(), "USB  TQ4-860  - program loaded: Stage");
-        EXPECT_EQ(s.CurTab[3], 9);
+        EXPECT_EQ(s.Slots[3].CurTab, 9);
         ASSERT_NE(ui::QtBackend::ClientOf(f), nullptr);
         for (const ui::Control* c : f.Controls()) {
             if (c->Kind() == ui::ControlKind::Timer) continue;
@@ -42,7 +42,7 @@ TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForE
                 EXPECT_TRUE(ui::HasPicture(img->Picture().key)) << c->Name() << ": " << img->Picture().key;
             }
         }
-        s.DevOffline[3] = kTrue;  // closes unasked
+        s.Slots[3].DevOffline = true;  // closes unasked
         f.Unload();
         EXPECT_FALSE(f.Loaded());
         EXPECT_TRUE(rt.HandlerErrors().empty());

@@ -34,7 +34,7 @@ class Window860R : public testing::Test {
 protected:
     Window860R() {
         // The window loads as the device list opens it: for an 860R slot.
-        s->DevType[5] = 3;
+        s->Slots[5].DevType = 3;
         s->DpiScale = 1.0;
         f = &Editor860R(*s, 5);
         f->Load();

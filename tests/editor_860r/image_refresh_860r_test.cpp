@@ -29,22 +29,22 @@ protected:
         const auto work = DeviceWork();
         ASSERT_LE(work.size(), Img().Dsp.size());
         std::copy(work.begin(), work.end(), Img().Dsp.begin());
-        S().EditorBusy = kTrue;
+        S().EditorBusy = true;
     }
 
     void Refresh() {
-        S().SkipCurveDraw = 1;
+        S().SkipCurveDraw = true;
         ApplyImageToEditor(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
-        EXPECT_EQ(S().UiUpdating, 0);
-        EXPECT_EQ(S().SkipCurveDraw, 0);
+        EXPECT_FALSE(S().UiUpdating);
+        EXPECT_FALSE(S().SkipCurveDraw);
     }
 
     void Page(int16_t ch) {
         ShowChannel(ch);
         ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
-        EXPECT_EQ(S().UiUpdating, 0);
+        EXPECT_FALSE(S().UiUpdating);
     }
 
 public:
@@ -60,7 +60,7 @@ TEST_F(ImageRefresh860RTest, TheDevicesImageFillsEveryControlAndSendsNothing) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(f.GainText[ch].Text(), "0");
         EXPECT_EQ(f.Slider1[ch].Value(), 145 - Img().Dsp[static_cast<size_t>(GainOfs860R[static_cast<size_t>(ch)])]);
-        EXPECT_EQ(S().ChannelName[Slot()][static_cast<size_t>(ch)].empty(), false);
+        EXPECT_EQ(S().Slots[Slot()].ChannelName[static_cast<size_t>(ch)].empty(), false);
     }
     for (size_t i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
@@ -144,10 +144,10 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
          [](T& t) {
              for (int16_t ch = 0; ch < 7; ++ch) {
                  const int16_t linked = ch >= 4 ? 1 : 0;
-                 EXPECT_EQ(t.S().ChanLink[t.Slot()][static_cast<size_t>(ch)], linked) << ch;
+                 EXPECT_EQ(t.S().Slots[t.Slot()].ChanLink[static_cast<size_t>(ch)], linked) << ch;
                  EXPECT_EQ(t.F().CheckLinkOut[ch].Value(), linked) << ch;
              }
-             EXPECT_EQ(t.S().InputsLinked[t.Slot()], 0);
+             EXPECT_FALSE(t.S().Slots[t.Slot()].InputsLinked);
          }},
         {"delay bytes 1, 244, 12",
          [&](T& t) {
@@ -203,7 +203,7 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
          }},
         {"standby mirroring 2", [](T& t) { t.Img().Data[47] = 2; },
          [](T& t) {
-             EXPECT_EQ(t.S().StbyMirroring[t.Slot()], 1);
+             EXPECT_TRUE(t.S().Slots[t.Slot()].StbyMirroring);
              EXPECT_EQ(t.F().Check4[0].Value(), 1);
              EXPECT_EQ(t.F().Check4[1].Value(), 1);
          }},
@@ -230,14 +230,14 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
 }
 
 TEST_F(ImageRefresh860RTest, LinkedInputsDoNotSpreadTheirGainsDuringARefresh) {
-    for (size_t ch = 0; ch < 7; ++ch) S().ChanLink[Slot()][ch] = 1;
+    for (size_t ch = 0; ch < 7; ++ch) S().Slots[Slot()].ChanLink[ch] = true;
     Img().Dsp[LinkByte860R] = 0;
     const uint8_t gains[] = {100, 110, 120, 130, 90, 95, 125};
     for (size_t ch = 0; ch < 7; ++ch) Img().Dsp[static_cast<size_t>(GainOfs860R[ch])] = gains[ch];
     Refresh();
     for (size_t ch = 0; ch < 7; ++ch) {
         EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[ch])], gains[ch]) << ch;
-        EXPECT_EQ(S().ChanLink[Slot()][ch], 0) << ch;
+        EXPECT_FALSE(S().Slots[Slot()].ChanLink[ch]) << ch;
     }
 }
 
@@ -246,8 +246,8 @@ TEST_F(ImageRefresh860RTest, SwitchingPagesBetweenLinkedChannelsKeepsTheirEqBypa
     Dev().ChanEqBypass[4] = 1;
     Dev().ChanEqBypass[5] = 0;
     Img().Dsp[EqBypassByte860R] = 0x10;
-    S().ChanLink[Slot()][4] = 1;
-    S().ChanLink[Slot()][5] = 1;
+    S().Slots[Slot()].ChanLink[4] = true;
+    S().Slots[Slot()].ChanLink[5] = true;
     Page(4);
     Page(5);
     Page(4);

@@ -14,7 +14,7 @@ namespace {
 using KnobsOnQt860R = testing_support::EditorOnSimQtOf<FrmTQ4_860>;
 
 TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) {
-    ASSERT_EQ(app->State().CurTab[kSlot], 9);  // the level page with the faders
+    ASSERT_EQ(app->State().Slots[kSlot].CurTab, 9);  // the level page with the faders
     ASSERT_EQ(f->Slider1[1].Value(), 25);      // 0 dB
     const Press press = PressOn(f->GainSl[1], QPoint(8, 8));
     // Three pixels (45 twips) down: step 30, -2.5 dB.
@@ -29,7 +29,7 @@ TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) 
     EXPECT_EQ(Frames(1)[1][11], 145 - f->Slider1[1].Value());
     press.ReleaseBy(QPoint(0, 4));
     EXPECT_TRUE(f->Slider1[1].HasFocus());
-    EXPECT_EQ(app->State().Dragging, 0);
+    EXPECT_FALSE(app->State().Dragging);
     // After the release the pointer moves freely.
     press.MoveBy(QPoint(0, 30));
     QTest::qWait(50);
@@ -37,7 +37,7 @@ TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) 
 }
 
 TEST_F(KnobsOnQt860R, AMixerLevelDraggedWithTheMouseStepsOnceForEachMove) {
-    ASSERT_EQ(app->State().CurTab[kSlot], 9);  // the level page with the mixer
+    ASSERT_EQ(app->State().Slots[kSlot].CurTab, 9);  // the level page with the mixer
     ASSERT_EQ(f->TextRoutIn[1].Text(), "-30");  // the mixer bytes of a device not yet read are 0
     const Press press = PressOn(f->TextRoutIn[1], QPoint(6, 10));
     // A short move and a long one: one dB louder each.
@@ -49,7 +49,7 @@ TEST_F(KnobsOnQt860R, AMixerLevelDraggedWithTheMouseStepsOnceForEachMove) {
     EXPECT_EQ(f->TextRoutIn[1].Text(), "-28");
     // Row 0, cell 1 (analog 1 right, off): level code 2.
     EXPECT_EQ(Frames(28).back(), (Bytes{0x8D, 0x1F, 0x00, 28, 0, 0, 0, 0, 0, 2, 0, 0, 0xF7}));
-    EXPECT_EQ(app->State().Dragging, 0);
+    EXPECT_FALSE(app->State().Dragging);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ protected:
     }
     // Sets a box as the page refresh does, without raising its handler.
     void SetQuietly(ui::CheckBox& box, int16_t v) {
-        S().UiUpdating = kTrue;
+        S().UiUpdating = true;
         box.SetValue(v);
-        S().UiUpdating = kFalse;
+        S().UiUpdating = false;
     }
     Bytes ImageBytes(int32_t at, int n) {
         return Bytes(Img().Dsp.begin() + at, Img().Dsp.begin() + at + n);
@@ -95,7 +95,7 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     F().TextHpLpF[1].SetText("3000");
     {
         // Chosen as the page refresh chooses, without the list's handler.
-        const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
         F().ComboHpLpS[1].SetListIndex(6);
     }
     EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
@@ -111,7 +111,7 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
 TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     Tick({0, 2, 3});
     ShowChannel(0);
-    S().OfflineOnError = kTrue;
+    S().OfflineOnError = true;
     const uint8_t before = Img().Dsp[GainOfs860R[3]];
     sim_->FallSilentAfter(1, devsim::Failure::DropConnection);
     F().Slider1[0].SetValue(50);
@@ -119,7 +119,7 @@ TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     EXPECT_TRUE(LinkGain(S(), kSlot, 0).Lost());
     EXPECT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Img().Dsp[GainOfs860R[3]], before);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().UiUpdating);
 }
 
 }  // namespace

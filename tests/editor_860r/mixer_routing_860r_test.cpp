@@ -36,7 +36,7 @@ protected:
     // changes; nothing sent yet.
     void OpenMixerOn(int16_t tab, const std::function<void(Shared&)>& prepare = {}) {
         Open(true, [&](Shared& s) {
-            auto& data = s.ParamImage860R[kSlot].Data;
+            auto& data = s.Slots[kSlot].ParamImage860R.Data;
             std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), data.begin() + kMixerAt);
             data[34] = 0;
             if (prepare) prepare(s);
@@ -131,7 +131,7 @@ TEST_F(Mixer860R, EachMoveOfALevelDragIsOneStepWhateverTheDistance) {
             expected.push_back(Frame(kCmdInputSource, 1, {30, static_cast<uint8_t>(128 + 30 - step), 30, 30}));
         }
         rt_.UserMouseUp(box, ui::kLeftButton, 0, 100, c.moves.back());
-        EXPECT_EQ(S().Dragging, kFalse);
+        EXPECT_FALSE(S().Dragging);
         EXPECT_EQ(F().SliderRoutIn[5].Value(), c.stepAfter);
         EXPECT_EQ(box.Text(), std::to_string(-c.stepAfter));
         EXPECT_EQ(Cell(5), 128 + 30 - c.stepAfter);
@@ -155,11 +155,11 @@ TEST_F(Mixer860R, ALevelDragEndsWithTheButtonOrTheCapture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rt_.UserMouseDown(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 100);
-        ASSERT_EQ(S().Dragging, kTrue);
+        ASSERT_TRUE(S().Dragging);
         c.end();
         // A lost capture raises nothing: the next move finds the drag lost and ends it.
         rt_.UserMouseMove(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 20);
-        EXPECT_EQ(S().Dragging, kFalse);
+        EXPECT_FALSE(S().Dragging);
         EXPECT_EQ(F().SliderRoutIn[5].Value(), 10);
         EXPECT_TRUE(Sent().empty());
         rt_.UserMouseUp(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 20);
@@ -169,10 +169,10 @@ TEST_F(Mixer860R, ALevelDragEndsWithTheButtonOrTheCapture) {
 TEST_F(Mixer860R, ClosingTheWindowEndsALevelDrag) {
     OpenMixerOn(kTabLevels);
     rt_.UserMouseDown(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 100);
-    ASSERT_EQ(S().Dragging, kTrue);
+    ASSERT_TRUE(S().Dragging);
     rt_.UserCloseForm(F());
     ASSERT_FALSE(F().Loaded());
-    EXPECT_EQ(S().Dragging, kFalse);
+    EXPECT_FALSE(S().Dragging);
 }
 
 // ---- Typed levels: mixer and routing cells alike ---------------------------------------------------
@@ -200,7 +200,7 @@ TEST_F(Mixer860R, EnterInAMixerCellSnapsTheLevelAndSendsTheRow) {
 }
 
 TEST_F(Mixer860R, EnterInARoutingCellSnapsTheLevelAndSendsTheOutput) {
-    OpenMixerOn(kTabLeft, [](Shared& s) { s.ParamImage860R[kSlot].Dsp[static_cast<size_t>(OutBase860R[0] + 1)] |= 128; });
+    OpenMixerOn(kTabLeft, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] |= 128; });
     ASSERT_EQ(F().CheckRoutOut[1].Value(), 1);
     for (const TypedLevel& c : kTypedLevels) {
         SCOPED_TRACE(c.typed);
@@ -249,7 +249,7 @@ TEST_F(Mixer860R, TextThatIsNoNumberChangesNoCell) {
 // ---- Routing cells --------------------------------------------------------------------------------
 
 TEST_F(Mixer860R, UncheckingARoutingCellKeepsItsLevelAndHidesItsLines) {
-    OpenMixerOn(kTabLeft, [](Shared& s) { s.ParamImage860R[kSlot].Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 128 + 20; });
+    OpenMixerOn(kTabLeft, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 128 + 20; });
     const auto lines = [&] {
         return std::vector<bool>{F().LineRoutOut[1].Visible(), F().LineRoutDly[1].Visible(), F().LineRoutRout[1].Visible()};
     };
@@ -298,9 +298,9 @@ TEST_F(Mixer860R, OpticalIsLitAndSent) {
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(kCmdDigitalInput, 0, {0, 0, 0, 1})});
     ClearSent();
-    S().UiUpdating = kTrue;
+    S().UiUpdating = true;
     rt_.UserClick(F().OptionDigMode[0]);
-    S().UiUpdating = kFalse;
+    S().UiUpdating = false;
     EXPECT_EQ(Img().Data[38], 1);
     EXPECT_TRUE(Sent().empty());
 }
@@ -309,7 +309,7 @@ TEST_F(Mixer860R, OpticalIsLitAndSent) {
 
 TEST_F(Mixer860R, TheGeneratorSwitchSendsItsSettingAndSwapsTheDiagramLines) {
     OpenMixerOn(kTabLevels, [](Shared& s) {
-        auto& data = s.ParamImage860R[kSlot].Data;
+        auto& data = s.Slots[kSlot].ParamImage860R.Data;
         data[32] = 1;   // pink
         data[33] = 40;  // 0 dB
     });

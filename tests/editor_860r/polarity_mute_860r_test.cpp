@@ -27,7 +27,7 @@ protected:
     // Nothing inverted or muted, nothing linked, the editor on `tab`; nothing sent yet.
     void OpenClearedOn(int16_t tab) {
         Open(true, [](Shared& s) {
-            auto& dsp = s.ParamImage860R[kSlot].Dsp;
+            auto& dsp = s.Slots[kSlot].ParamImage860R.Dsp;
             dsp[PolarityByte860R] = 0;
             dsp[MuteByte860R] = 0;
         });
@@ -35,7 +35,7 @@ protected:
         ClearSent();
     }
     void Link(const std::vector<int>& channels) {
-        for (const int ch : channels) S().ChanLink[kSlot][static_cast<size_t>(ch)] = 1;
+        for (const int ch : channels) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
     }
     uint8_t Dsp(int16_t at) { return Img().Dsp[static_cast<size_t>(at)]; }
 };
@@ -87,7 +87,7 @@ TEST_F(PolarityMute860R, LinkedChannelsFollowInOrder) {
     OpenClearedOn(kTabLevels);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        S().ChanLink[kSlot].fill(0);
+        S().Slots[kSlot].ChanLink.fill(false);
         Link(c.linked);
         ShowTab(c.tab);
         ClearSent();
@@ -103,18 +103,18 @@ TEST_F(PolarityMute860R, ALinkedPolarityTicksThePartnersBoxQuietly) {
     EXPECT_EQ(F().Check2[1].Value(), 1);
     EXPECT_EQ(F().Check2[1].ForeColor(), kEdOn);
     EXPECT_EQ(Dsp(PolarityByte860R), 3);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().UiUpdating);
     // In1R's own click would have sent it a second time and linked back to In1L.
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(kCmdPolarity, 0, 1), Frame(kCmdPolarity, 1, 1)}));
 }
 
 TEST_F(PolarityMute860R, NothingActsWhileCodeFillsTheControls) {
     OpenClearedOn(kTabDelays);
-    S().UiUpdating = kTrue;
+    S().UiUpdating = true;
     rt_.UserClick(F().Check2[4]);
     ShowTab(kTabLevels);
     rt_.UserClick(F().ImgMute[2]);
-    S().UiUpdating = kFalse;
+    S().UiUpdating = false;
     EXPECT_EQ(Dev().Mute[2], 0);
     EXPECT_EQ(Dsp(PolarityByte860R), 0);
     EXPECT_EQ(Dsp(MuteByte860R), 0);

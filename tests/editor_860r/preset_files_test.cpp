@@ -31,7 +31,7 @@ protected:
     // The whole image record of the slot as the file holds it.
     Bytes Record(int type) {
         if (type == 3) {
-            const auto b = ToBytes(S().ParamImage860R[kSlot]);
+            const auto b = ToBytes(S().Slots[kSlot].ParamImage860R);
             return Bytes(b.begin(), b.end());
         }
         const auto b = ToBytes(Img());
@@ -40,7 +40,7 @@ protected:
     void FillImage(int type, int offset) {
         const Bytes b = Pattern(type == 3 ? kImage860RSize : kImageStdSize, offset);
         if (type == 3) {
-            FromBytes(b, S().ParamImage860R[kSlot]);
+            FromBytes(b, S().Slots[kSlot].ParamImage860R);
         } else {
             FromBytes(b, Img());
         }
@@ -61,7 +61,7 @@ protected:
             img.Data[18] = 1;  // delays in metres
         };
         if (type == 3) {
-            fill(S().ParamImage860R[kSlot], DefaultImage860R(), GainOfs860R[4], MuteByte860R);
+            fill(S().Slots[kSlot].ParamImage860R, DefaultImage860R(), GainOfs860R[4], MuteByte860R);
         } else {
             fill(Img(), DefaultImageStd(), GainOfsStd[2], MuteByteStd);
         }
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Families, PresetRoundTrip, testing::Values(RoundTrip{0,
 TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     Open(0);
     F().Show();
-    S().LinkState[kSlot].IpAddress = "127.0.0.2";
+    S().Slots[kSlot].LinkState.IpAddress = "127.0.0.2";
     Bytes file = Record(0);
     file[GainOfsStd[2]] = 100;  // Left at 100 / 2 - 60 = -10 dB
     file[MuteByteStd] = 0x04;   // Left muted
@@ -190,7 +190,7 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
     EXPECT_EQ(F().GainText[2].Text(), "-10");
     EXPECT_EQ(Dev().Mute[2], 1);
-    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_FALSE(S().EditorBusy);
     EXPECT_FALSE(F().ProgressBar1.Visible());
     EXPECT_EQ(F().ProgressBar1.Max(), 14);
     EXPECT_EQ(F().ProgressBar1.Value(), 12);  // 11 blocks and the apply command: never the maximum
@@ -204,7 +204,7 @@ TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     Open(1);
     S().LinkMode = 0;
     // Demo mode: the sends do nothing, the image and the editor still follow.
-    S().DemoMode = kTrue;
+    S().DemoMode = true;
     Bytes file = Record(1);
     file[MuteByteStd] = 0x08;
     const std::string path = PathOf("b.240");
@@ -216,12 +216,12 @@ TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     EXPECT_TRUE(Sent().empty());
 }
 
-// A slot whose link supervision found it gone (Connected 0): the device takes nothing, so the
+// A slot whose link supervision found it gone (Connected false): the device takes nothing, so the
 // editor and the image keep what the device has and the caption names no file.
 TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
     Open(1);
     F().SetCaption("before");
-    S().LinkState[kSlot].Connected = kFalse;
+    S().Slots[kSlot].LinkState.Connected = false;
     Bytes file = Record(1);
     file[MuteByteStd] = 0x08;
     const std::string path = PathOf("c.240");
@@ -243,7 +243,7 @@ TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     Editors860R windows(rt_, S());
     FrmTQ4_860& editor = Editor860R(S(), kSlot);
     editor.Load();
-    S().EditorHwnd[kSlot] = editor.Handle();
+    S().Slots[kSlot].EditorHwnd = editor.Handle();
     const std::string path = PathOf("r.86r");
     WriteFile(path, Pattern(kImage860RSize, 8));
     hb_.QueueFileDialogPath(path);
@@ -387,7 +387,7 @@ TEST_F(PresetTest, CancelChangesNothing) {
 // sends nothing more, applies nothing and writes no caption.
 TEST_F(PresetTest, LostDeviceEndsTheLoad) {
     Open(0);
-    S().OfflineOnError = kTrue;
+    S().OfflineOnError = true;
     F().SetCaption("before");
     const std::string path = PathOf("a.860");
     WriteFile(path, Pattern(1203, 1));
@@ -402,15 +402,15 @@ TEST_F(PresetTest, LostDeviceEndsTheLoad) {
     ASSERT_EQ(sent.size(), 4u);  // three answered blocks, the fourth unanswered
     for (const auto& r : sent) EXPECT_EQ(r[3], CmdWriteImageBlock);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
-    EXPECT_EQ(S().DevOffline[kSlot], kTrue);
+    EXPECT_TRUE(S().Slots[kSlot].DevOffline);
     EXPECT_EQ(F().Caption(), "before");
-    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_FALSE(S().EditorBusy);
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
 }
 
 TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     Open(0);
-    S().OfflineOnError = kTrue;
+    S().OfflineOnError = true;
     // The device link closes the editor as the program's windows do.
     struct ClosingWindows : testing_support::RecordingWindows {
         EditorsStd* editors = nullptr;
@@ -427,7 +427,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     hb_.QueueFileDialogPath(path);
     EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Lost());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(S().EditorHwnd[kSlot], kNoEditorHwnd);
+    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, kNoEditorHwnd);
     EXPECT_EQ(Sent().size(), 4u);
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
     S().Windows = &windows_;

@@ -1,4 +1,4 @@
-// A user's edit in the 860R editor on a slot that link supervision has found gone (Connected 0,
+// A user's edit in the 860R editor on a slot that link supervision has found gone (Connected false,
 // the editor still open): nothing reaches the device, and the control, its text and picture and
 // the image keep the value the device has.
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ const RefusedEdit860RCase kCases[] = {
          EXPECT_EQ(e.F().Slider1[1].Value(), 25);
          EXPECT_EQ(e.F().GainText[1].Text(), "0");
          EXPECT_NEAR(e.F().GainSl[1].Top(), kZeroDbFaderTop, 1e-9);
-         EXPECT_EQ(e.S().Dragging, kFalse);
+         EXPECT_FALSE(e.S().Dragging);
      }},
     {"TypedGain", [](Image860RRec& img) { img.Dsp[GainOfs860R[6]] = 120; },
      [](RefusedEdit860R& e) { e.TypeIn(e.F().GainText[6], "-20"); },
@@ -72,11 +72,11 @@ const RefusedEdit860RCase kCases[] = {
 
 TEST_P(RefusedEdit860R, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
     const RefusedEdit860RCase& c = GetParam();
-    Open(true, [&](Shared& s) { c.prepare(s.ParamImage860R[kSlot]); });
+    Open(true, [&](Shared& s) { c.prepare(s.Slots[kSlot].ParamImage860R); });
     // What link supervision leaves when a device stops answering its ping.
-    S().LinkState[kSlot].Connected = kFalse;
-    S().DevOffline[kSlot] = kTrue;
-    S().DevDataValid[kSlot] = kFalse;
+    S().Slots[kSlot].LinkState.Connected = false;
+    S().Slots[kSlot].DevOffline = true;
+    S().Slots[kSlot].DevDataValid = false;
     const Image860RRec before = Img();
     c.edit(*this);
     EXPECT_TRUE(Sent().empty());
@@ -84,8 +84,8 @@ TEST_P(RefusedEdit860R, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
     EXPECT_EQ(Img().Data, before.Data);
     EXPECT_TRUE(F().Loaded());
     EXPECT_TRUE(windows_.closed.empty());
-    EXPECT_EQ(S().EditorBusy, kFalse);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().EditorBusy);
+    EXPECT_FALSE(S().UiUpdating);
     c.expectShown(*this);
 }
 

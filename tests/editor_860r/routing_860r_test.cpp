@@ -37,9 +37,9 @@ protected:
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        s.DevType[kSlot] = 3;
+        s.Slots[kSlot].DevType = 3;
         s.CurDevice = kSlot;
-        s.LinkIdle = kTrue;
+        s.LinkIdle = true;
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), Img().Dsp.begin());
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);
         EXPECT_TRUE(sim_.ListenTcp("127.0.0.1", 0));
@@ -51,8 +51,8 @@ protected:
 
     Shared& S() { return *s_; }
     FrmTQ4_860& F() { return *f_; }
-    Image860RRec& Img() { return s_->ParamImage860R[kSlot]; }
-    DevRec& Dev() { return s_->DevData[kSlot]; }
+    Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
+    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     std::vector<Bytes> Sent() const { return sim_.Requests(); }
     void ClearSent() { sim_.ClearRequests(); }
     // The mixer cell picture's click: toggles the on bit, then sends.
@@ -147,7 +147,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
         ClearSent();
-        S().CurChannel[kSlot] = c.ch;
+        S().Slots[kSlot].CurChannel = c.ch;
         Refreshing(S(), [&] {
             F().CheckRoutOut[c.k].SetValue(c.checked);
             F().UpDownRoutOut[c.k].SetValue(c.updown);
@@ -177,7 +177,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
 }
 
 TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
-    S().CurChannel[kSlot] = 2;
+    S().Slots[kSlot].CurChannel = 2;
     const Image860RRec before = Img();
     Refreshing(S(), [&] { F().CheckRoutOut[0].SetValue(1); });
     EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 0).Applied());
@@ -266,11 +266,11 @@ TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
 // With EditorBusy set every body refreshes the window and the image and sends nothing: the whole
 // editor refresh relies on it.
 TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing) {
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     ClickCell(5);
     EXPECT_EQ(Img().Data[kMixer + 5], 30);
     EXPECT_FALSE(F().Line4[5].Visible());
-    S().CurChannel[kSlot] = 4;
+    S().Slots[kSlot].CurChannel = 4;
     F().CheckRoutOut[3].SetValue(1);
     F().UpDownRoutOut[3].SetValue(20);
     EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 3).Applied());
@@ -284,13 +284,13 @@ TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing)
     EXPECT_EQ(Img().Data[34], 1);
     EXPECT_TRUE(F().Line5[0].Visible());
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(S().EditorBusy, kTrue);
+    EXPECT_TRUE(S().EditorBusy);
 }
 
 // A standard slot never reaches the 860R window.
 TEST_F(Routing860R, AStandardSlotLeavesThe860RWindowAlone) {
     constexpr int16_t kOther = 7;
-    S().DevType[kOther] = 0;
+    S().Slots[kOther].DevType = 0;
     // Slot 7 has no device and no editor: nothing goes out, and no window is made for it.
     EXPECT_EQ(SendDigitalInput(S(), kOther, 1).Outcome, ExchangeOutcome::Suppressed);
     EXPECT_EQ(SendNoiseGenerator(S(), kOther).Outcome, ExchangeOutcome::Suppressed);

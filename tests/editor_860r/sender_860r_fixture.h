@@ -35,17 +35,17 @@ protected:
         ConnectSlot(s, windows_, kSlot, 3, sim_->Port());
         f_ = &editors_.Form(kSlot);
         f_->Load();
-        s.EditorBusy = kFalse;
-        s.UiUpdating = kFalse;
+        s.EditorBusy = false;
+        s.UiUpdating = false;
         sim_->ClearRequests();
     }
 
-    void ShowChannel(int16_t ch) { S().CurChannel[kSlot] = ch; }
+    void ShowChannel(int16_t ch) { S().Slots[kSlot].CurChannel = ch; }
 
     Shared& S() { return *s_; }
     FrmTQ4_860& F() { return *f_; }
-    Image860RRec& Img() { return s_->ParamImage860R[kSlot]; }
-    DevRec& Dev() { return s_->DevData[kSlot]; }
+    Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
+    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
     Bytes DeviceWork() {

@@ -69,9 +69,9 @@ protected:
         f.CheckLinkOut[4].SetValue(1);
         EXPECT_TRUE(SendChannelLinks(s, kSlot).Applied());
         f.CheckLineOut.SetValue(1);
-        s.StbyMirroring[static_cast<size_t>(s.CurDevice)] = 1;
+        s.Slots[static_cast<size_t>(s.CurDevice)].StbyMirroring = true;
         EXPECT_TRUE(SendTriggerSettings(s, kSlot).Applied());
-        s.TrigEnable[static_cast<size_t>(s.CurDevice)] = 1;
+        s.Slots[static_cast<size_t>(s.CurDevice)].TrigEnable = true;
         EXPECT_TRUE(SendInputTrigger(s, kSlot).Applied());
     }
 };
@@ -102,7 +102,7 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
     ClearSent();
     EXPECT_TRUE(SendGain(S(), kSlot, 4).Applied());
     EXPECT_EQ(Sent()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x04, 0, 0, 0, 0, 0, 0, 0x78, 0xF7}));
-    S().DecimalIsComma = 1;
+    S().DecimalIsComma = true;
     F().Slider1[2].SetValue(100);
     EXPECT_TRUE(SendGain(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "-37,5");
@@ -367,7 +367,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     F().CheckLinkOut[6].SetValue(1);
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[LinkByte860R], 73);
-    EXPECT_EQ(S().ChanLink[kSlot][3], 1);
+    EXPECT_TRUE(S().Slots[kSlot].ChanLink[3]);
     EXPECT_EQ(F().LblLinkOut[6].ForeColor(), kEdOn);
     EXPECT_EQ(F().LblLinkOut[1].ForeColor(), kEdOff);
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 73}));
@@ -377,9 +377,9 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(Dev().LedMode, 2);
-    S().UiUpdating = kTrue;  // set as a refresh sets it: the box's own click handler stays out
+    S().UiUpdating = true;  // set as a refresh sets it: the box's own click handler stays out
     F().CheckSleepMode.SetValue(1);
-    S().UiUpdating = kFalse;
+    S().UiUpdating = false;
     EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
     EXPECT_EQ(Dev().SleepOn, 1);
     const auto sent = Sent();
@@ -403,7 +403,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
 
 TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     Img().Data[21] = 3;
-    S().TrigEnable[kSlot] = 1;
+    S().Slots[kSlot].TrigEnable = true;
     EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
     const uint8_t lineOut = Img().Dsp[TriggerByte860R];
     auto sent = Sent();
@@ -413,26 +413,26 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(F().Check1.ForeColor(), kEdOn);
     EXPECT_EQ(F().Check3.ForeColor(), kEdOn);
     ClearSent();
-    S().TrigEnable[kSlot] = 0;
+    S().Slots[kSlot].TrigEnable = false;
     EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
     EXPECT_EQ(Img().Data[21], 3);
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
     EXPECT_EQ(F().Check3.ForeColor(), kEdOff);
 
-    S().DevType[kSlot] = 0;  // another family: nothing
+    S().Slots[kSlot].DevType = 0;  // another family: nothing
     ClearSent();
-    S().TrigEnable[kSlot] = 1;
+    S().Slots[kSlot].TrigEnable = true;
     EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Data[21], 3);
 }
 
 TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
-    for (const int16_t guard : {kTrue, kFalse}) {
+    for (const bool guard : {true, false}) {
         SCOPED_TRACE(guard);
         ClearSent();
-        S().StbyMirroring[kSlot] = 1;
-        S().UiUpdating = kTrue;  // the box's own click handler stays out
+        S().Slots[kSlot].StbyMirroring = true;
+        S().UiUpdating = true;  // the box's own click handler stays out
         F().CheckLineOut.SetValue(1);
         S().UiUpdating = guard;
         EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
@@ -445,8 +445,8 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
         EXPECT_FALSE(F().CheckLineOut.Enabled());
         ASSERT_EQ(Sent().size(), 2u);
         EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
-        S().UiUpdating = kFalse;
-        S().StbyMirroring[kSlot] = 0;
+        S().UiUpdating = false;
+        S().Slots[kSlot].StbyMirroring = false;
         EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
         EXPECT_TRUE(F().CheckLineOut.Enabled());
         EXPECT_EQ(F().Check4[0].ForeColor(), kEdOff);
@@ -488,13 +488,13 @@ TEST_F(Senders860RTest, DeviceLockMatrix) {
 }
 
 TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
-    auto& names = S().ChannelName[kSlot];
+    auto& names = S().Slots[kSlot].ChannelName;
     for (size_t ch = 0; ch < 7; ++ch) names[ch] = std::string(ChanNames860R[ch]);
     names[2] = "";
     names[3] = "Seven77";
     ShowNameTabs(S(), kSlot);
     EXPECT_EQ(names[0], " In1L ");
-    EXPECT_EQ(S().TabName[kSlot][6], "  Sub ");
+    EXPECT_EQ(S().Slots[kSlot].TabName[6], "  Sub ");
     EXPECT_EQ(F().LblNameTab[6].Caption(), "Sub");
     EXPECT_EQ(F().FrameGain[0].Caption(), "In1L");
     EXPECT_EQ(F().Label300[4].Caption(), "Left");
@@ -528,7 +528,7 @@ TEST_F(Senders860RTest, AfterARunOfSendsTheDeviceHoldsTheImage) {
 }
 
 TEST_F(Senders860RTest, WithEditorBusyEveryBodyOnlyRefreshes) {
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     const Image860RRec before = Img();
     RunOfSends();
     ShowDelayUnit(S(), kSlot, 1);
@@ -548,12 +548,12 @@ TEST_F(Senders860RTest, WithEditorBusyEveryBodyOnlyRefreshes) {
 }
 
 TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
-    S().DevType[kSlot] = 0;
+    S().Slots[kSlot].DevType = 0;
     const std::string gainText = F().GainText[0].Text();
     const std::string tab = F().LblNameTab[0].Caption();
     const std::string meter = F().LabelMeterSel[0].Caption();
     const Image860RRec before = Img();
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     F().Slider1[0].SetValue(1);
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
     EXPECT_TRUE(SendDelay(S(), kSlot, 0).Applied());

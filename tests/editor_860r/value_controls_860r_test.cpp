@@ -119,7 +119,7 @@ TEST_P(KnobTrack, ADragGivesTheStepOfTheTopAndEveryMoveSends) {
         rt_.UserMouseMove(Thumb(), ui::kLeftButton, 0, 100, 100);
         EXPECT_EQ(Slider().Value(), m.step);
         Release(Thumb());
-        EXPECT_EQ(S().Dragging, 0);
+        EXPECT_FALSE(S().Dragging);
         EXPECT_EQ(Sent(), (std::vector<Bytes>{c.frame(m.step), c.frame(m.step)}));
     }
 }
@@ -130,7 +130,7 @@ TEST_P(KnobTrack, AClickWithoutAMoveSendsNothing) {
     rt_.UserClick(Thumb());
     EXPECT_TRUE(Slider().HasFocus());
     EXPECT_EQ(Thumb().Top(), top);
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -184,7 +184,7 @@ class EnterTable : public Knobs860R, public testing::WithParamInterface<EnterCas
 TEST_P(EnterTable, SnapsShowsAndSendsOnce) {
     const EnterCase& c = GetParam();
     OpenOn(c.tab);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     ui::TextBox& box = BoxOf(F(), *c.fam, c.index);
     Type(box, c.text);
     EXPECT_TRUE(Boxes().empty());
@@ -266,7 +266,7 @@ TEST_F(Knobs860R, PointAndCommaTypeTheLocalesSeparator) {
     OpenOn(kTabLevels);
     Keys(F().TextNoiseLev, "1,5");
     EXPECT_EQ(F().TextNoiseLev.Text(), "1.5");
-    S().DecimalIsComma = 1;
+    S().DecimalIsComma = true;
     Keys(F().GainText[3], "-1.5");
     EXPECT_EQ(F().GainText[3].Text(), "-1,5");
     Enter();
@@ -405,23 +405,23 @@ TEST_F(Knobs860R, ADragEndsOnReleaseLostCaptureOrClosingAndNeedsItsButton) {
     EXPECT_EQ(thumb.Top(), top);
     rt_.UserMouseDown(thumb, ui::kRightButton, 0, 100, 100);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 600);  // not the button that began it
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     rt_.UserMouseUp(thumb, ui::kRightButton, 0, 100, 600);
     EXPECT_EQ(thumb.Top(), top);
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     rt_.UserCancelCapture();
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 600);
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     EXPECT_TRUE(Sent().empty());
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 100);
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
-    ASSERT_EQ(S().Dragging, kTrue);
+    ASSERT_TRUE(S().Dragging);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt_.UserCloseForm(F());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -432,7 +432,7 @@ TEST_F(Knobs860R, ADeviceThatFallsSilentEndsTheDragBeforeTheLinkedChannels) {
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     sim_->SetFailure(devsim::Failure::Silent);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 200);
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 300);
     rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 300);
     // In1R's frame went out unanswered; In1L's never did.

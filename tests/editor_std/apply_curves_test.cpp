@@ -39,7 +39,7 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     dsp[BandBypassOfsStd[3] + 1] = 0b10;
     dsp[EqBypassByteStd] = 0b10010;  // InR and Right
     {
-        const FlagGuard<int16_t> busy(S().EditorBusy, kTrue, kFalse);
+        const FlagGuard<bool> busy(S().EditorBusy, true, false);
         ApplyImageToEditor(S(), kSlot);
     }
     const SlotCurves rebuilt = CurvesOf(S(), kSlot);

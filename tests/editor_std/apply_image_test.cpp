@@ -16,7 +16,7 @@ class ApplyImageTest : public testing_support::SenderFixture {
 protected:
     // Runs the refresh as its callers do, with EditorBusy held.
     void Refresh() {
-        const FlagGuard<int16_t> busy(S().EditorBusy, kTrue, kFalse);
+        const FlagGuard<bool> busy(S().EditorBusy, true, false);
         ApplyImageToEditor(S(), kSlot);
     }
 
@@ -65,12 +65,12 @@ TEST_F(ApplyImageTest, FactoryImageSendsNothingKeepsTheImageAndRestoresTheGuards
         Img().Data[32] = 1;
         Img().Data[33] = 20;
         const auto before = Img();
-        for (int16_t entry : {kFalse, kTrue}) {
+        for (const bool entry : {false, true}) {
             S().UiUpdating = entry;
             ClearSent();
             Refresh();
             EXPECT_EQ(S().UiUpdating, entry);
-            EXPECT_EQ(S().EditorBusy, kFalse);
+            EXPECT_FALSE(S().EditorBusy);
             EXPECT_TRUE(Sent().empty());
             EXPECT_EQ(Img().Dsp, before.Dsp);
             EXPECT_EQ(Img().Data, before.Data);
@@ -95,11 +95,11 @@ TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
         Img().Data.fill(0xFF);
         Dev().LedMode = 255;
         Dev().SleepOn = -7;
-        S().SkipCurveDraw = 1;
+        S().SkipCurveDraw = true;
         Refresh();
         EXPECT_TRUE(Sent().empty());
-        EXPECT_EQ(S().UiUpdating, kFalse);
-        EXPECT_EQ(S().SkipCurveDraw, 0);
+        EXPECT_FALSE(S().UiUpdating);
+        EXPECT_FALSE(S().SkipCurveDraw);
         ExpectControlsInRange();
         const auto& dsp = Img().Dsp;
         EXPECT_EQ(dsp[GainOfsStd[0]], 144);
@@ -154,8 +154,8 @@ TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
     EXPECT_EQ(Dev().EqQ[3], 0.15);
     EXPECT_EQ(Dev().EqBandBypass[12], 1.0);
     for (size_t b = 13; b < 24; ++b) EXPECT_EQ(Dev().EqBandBypass[b], 0.0) << b;
-    EXPECT_EQ(S().InputsLinked[kSlot], 1);
-    for (size_t ch = 2; ch <= 4; ++ch) EXPECT_EQ(S().ChanLink[kSlot][ch], 1);
+    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
+    for (size_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(S().Slots[kSlot].ChanLink[ch]);
     EXPECT_EQ(F().CheckLinkOut[3].Value(), 1);
     EXPECT_EQ(Dev().Mute[1], 1);
     EXPECT_EQ(Dev().Mute[4], 1);
@@ -166,7 +166,7 @@ TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
     EXPECT_TRUE(F().LineRoutR[1].Visible());
     dsp[LinkByteStd] = 2;
     Refresh();
-    EXPECT_EQ(S().InputsLinked[kSlot], 0);
+    EXPECT_FALSE(S().Slots[kSlot].InputsLinked);
     EXPECT_EQ(dsp[LinkByteStd], 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ApplyImageTest, SmallModelsLimitDelaysTheLargeOneKeepsThem) {
 
 TEST_F(ApplyImageTest, TypeThreeTouchesNothingOfTheStandardEditor) {
     Open(0);
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     Img().Dsp.fill(0xFF);
     const auto before = Img();
     F().GainText[0].SetText("x");

@@ -48,7 +48,7 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
     });
     EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     ClearSent();
-    ASSERT_EQ(S().CurTab[kSlot], 9);
+    ASSERT_EQ(S().Slots[kSlot].CurTab, 9);
 
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
 
@@ -70,9 +70,9 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
     EXPECT_EQ(Dev().ChanEqBypass[4], 1);
     EXPECT_EQ(Dev().Polarity[4], 1);
     EXPECT_EQ(Dev().Mute[4], 1);
-    EXPECT_EQ(S().EditorBusy, kFalse);
-    EXPECT_EQ(S().UiUpdating, kFalse);
-    EXPECT_EQ(S().SkipCurveDraw, 0);
+    EXPECT_FALSE(S().EditorBusy);
+    EXPECT_FALSE(S().UiUpdating);
+    EXPECT_FALSE(S().SkipCurveDraw);
 }
 
 TEST_F(ChannelCopyTest, InROntoInLCopiesTheInputBlocks) {
@@ -125,7 +125,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     int loudScrolls = 0;
     F().Slider1.OnChange = [&](int16_t) {
-        if (S().UiUpdating != kTrue) ++loudScrolls;
+        if (!S().UiUpdating) ++loudScrolls;
     };
     MakeDistinct(2, 77);
     const uint8_t right = Img().Dsp[static_cast<size_t>(GainOfsStd[3])];
@@ -141,7 +141,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
 TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
     MakeDistinct(3, 45);
     const Bytes device = DeviceWork();
-    S().DemoMode = kTrue;
+    S().DemoMode = true;
     F().SetPageTab(2);
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 3, 2).Applied());
     EXPECT_TRUE(Sent().empty());
@@ -170,14 +170,14 @@ TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0][3], CmdSetDynamics);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
-    EXPECT_EQ(S().EditorBusy, kFalse);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().EditorBusy);
+    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(ChannelCopyTest, An860RSlotLeavesTheStandardEditorAlone) {
     MakeDistinct(2, 70);
     const ImageStdRec before = Img();
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5).Applied());
     EXPECT_TRUE(CopyInputChannel(S(), kSlot, 3, 0).Applied());
     EXPECT_TRUE(Sent().empty());

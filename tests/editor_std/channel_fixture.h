@@ -10,10 +10,10 @@ class ChannelFixture : public SenderFixture {
 protected:
     void SetUp() override {
         Open(0);
-        S().OfflineOnError = kTrue;  // as the editor's load arms it
+        S().OfflineOnError = true;  // as the editor's load arms it
     }
 
-    void ShowChannel(int16_t ch) { S().CurChannel[kSlot] = ch; }
+    void ShowChannel(int16_t ch) { S().Slots[kSlot].CurChannel = ch; }
     Bytes LastSent() const {
         const auto r = Sent();
         return r.empty() ? Bytes{} : r.back();

@@ -24,7 +24,7 @@ TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
         SCOPED_TRACE(ch);
         const ImageStdRec before = Img();
         const DevRec dev = Dev();
-        S().EditorBusy = kTrue;
+        S().EditorBusy = true;
         ShowChannel(ch);
         ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
@@ -36,8 +36,8 @@ TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
         EXPECT_EQ(Dev().EqQ, dev.EqQ);
         EXPECT_EQ(Dev().XoverFreq, dev.XoverFreq);
         EXPECT_EQ(Dev().XoverSlope, dev.XoverSlope);
-        EXPECT_EQ(S().UiUpdating, kFalse);
-        EXPECT_EQ(S().EditorBusy, kTrue);
+        EXPECT_FALSE(S().UiUpdating);
+        EXPECT_TRUE(S().EditorBusy);
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
     const auto o = static_cast<size_t>(EqBandOfsStd[34 + 4]);
     PutWork(o + 1, 0x03);
     PutWork(o + 2, 0xE8);
-    S().EditorBusy = kFalse;
+    S().EditorBusy = false;
     ShowChannel(4);
     ShowChannelPage(S(), kSlot);
     const auto sent = Sent();
@@ -125,7 +125,7 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     Img().Dsp[o + 3] = 200;
     Img().Dsp[o + 4] = 200;
     Dev().DynFlag[0] = 7;
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     ShowChannel(0);
     ShowChannelPage(S(), kSlot);
     EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes({1, 6, 12, 28}));
@@ -162,8 +162,8 @@ TEST_F(ChannelPageTest, AnImageOfAllOnesRefreshesEveryPageAndSendsNothing) {
     for (int16_t ch = 0; ch < 5; ++ch) {
         SCOPED_TRACE(ch);
         SelectTab(ch);
-        EXPECT_EQ(S().UiUpdating, kFalse);
-        EXPECT_EQ(S().EditorBusy, kFalse);
+        EXPECT_FALSE(S().UiUpdating);
+        EXPECT_FALSE(S().EditorBusy);
         for (int16_t i = 0; i <= 16; ++i) {
             EXPECT_GE(F().Slider2[i].Value(), 1);
             EXPECT_GE(F().UDEqQ[i].Value(), 0);
@@ -174,19 +174,19 @@ TEST_F(ChannelPageTest, AnImageOfAllOnesRefreshesEveryPageAndSendsNothing) {
 }
 
 TEST_F(ChannelPageTest, GuardsComeBackToTheirValueOnEntry) {
-    for (int16_t entry : {kFalse, kTrue}) {
+    for (const bool entry : {false, true}) {
         SCOPED_TRACE(entry);
-        S().EditorBusy = kTrue;
+        S().EditorBusy = true;
         S().UiUpdating = entry;
-        ShowChannel(entry == kTrue ? 0 : 3);
+        ShowChannel(entry == true ? 0 : 3);
         ShowChannelPage(S(), kSlot);
         EXPECT_EQ(S().UiUpdating, entry);
-        EXPECT_EQ(S().EditorBusy, kTrue);
+        EXPECT_TRUE(S().EditorBusy);
     }
 }
 
 TEST_F(ChannelPageTest, TabSwitchLeavesALinkedChannelWithAnotherEqBypassAlone) {
-    S().InputsLinked[kSlot] = 1;
+    S().Slots[kSlot].InputsLinked = true;
     PutWork(EqBypassByteStd, 1);  // InL bypassed, InR active
     Dev().ChanEqBypass[0] = 1;
     Dev().ChanEqBypass[1] = 0;
@@ -194,7 +194,7 @@ TEST_F(ChannelPageTest, TabSwitchLeavesALinkedChannelWithAnotherEqBypassAlone) {
     // would send and repeat the bypass on the linked input.
     int loudClicks = 0;
     F().CheckEqByp.OnClick = [&] {
-        if (S().UiUpdating != kTrue) ++loudClicks;
+        if (!S().UiUpdating) ++loudClicks;
     };
     const ImageStdRec before = Img();
     SelectTab(0);
@@ -218,11 +218,11 @@ TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().NGText[1].Text(), "untouched");
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(ChannelPageTest, An860RSlotLeavesTheStandardEditorAlone) {
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     const ImageStdRec before = Img();
     F().SliderNG[0].SetValue(3);
     ShowChannel(0);

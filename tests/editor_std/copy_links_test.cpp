@@ -151,7 +151,7 @@ TEST_F(CopyLinksTest, CrossoverOfLeftReachesRightThenSubAndLeavesTheirLowPass) {
                                           Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 3})}));
     // The members' sums were recomputed: they carry the same high-pass as the edited output.
     EXPECT_EQ(CurvesOf(S(), kSlot).XoverResp[2], CurvesOf(S(), kSlot).XoverResp[0]);
-    EXPECT_EQ(S().SkipCurveDraw, 0);
+    EXPECT_FALSE(S().SkipCurveDraw);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -176,7 +176,7 @@ TEST_F(CopyLinksTest, EqColumnFourteenOnRightWritesBandTwoOfLeftAndSub) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetEqBand, {3, 2, 0, b[0], b[1], b[2], b[3], b[4]}),
                                           Frame(CmdSetEqBand, {2, 2, 0, b[0], b[1], b[2], b[3], b[4]}),
                                           Frame(CmdSetEqBand, {4, 2, 0, b[0], b[1], b[2], b[3], b[4]})}));
-    EXPECT_EQ(S().SkipCurveDraw, 0);
+    EXPECT_FALSE(S().SkipCurveDraw);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -252,7 +252,7 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     EXPECT_EQ(Sent()[2], Frame(CmdSetEqBand, {4, 2, 1, 1, 0x0F, 0xA0, 33, 30}));
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[subBand], 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[4], 2), Bytes({0, 4}));
-    EXPECT_EQ(S().SkipCurveDraw, 0);
+    EXPECT_FALSE(S().SkipCurveDraw);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -282,9 +282,9 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        S().DevOffline[kSlot] = kFalse;
+        S().Slots[kSlot].DevOffline = false;
         Open(0);
-        S().OfflineOnError = kTrue;
+        S().OfflineOnError = true;
         S().Windows = &closing_;
         closing_.closed.clear();
         Tick(false, {2, 3, 4});
@@ -305,15 +305,15 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         EXPECT_EQ(ChanCurve(4), subCurve);
         EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
         EXPECT_FALSE(F().Loaded());
-        EXPECT_EQ(S().SkipCurveDraw, 0);
-        EXPECT_EQ(S().UiUpdating, kFalse);
+        EXPECT_FALSE(S().SkipCurveDraw);
+        EXPECT_FALSE(S().UiUpdating);
     }
 }
 
 TEST_F(CopyLinksTest, DemoModeAndABusyEditorUpdateEveryMemberAndSendNothing) {
     Tick(false, {2, 3, 4});
     for (int16_t* flag : {&S().DemoMode, &S().EditorBusy}) {
-        *flag = kTrue;
+        *flag = true;
         ChangeXover(3, 0, "120", 2);
         ChangeBand(3, 16, "8000", 20, 21);
         EXPECT_EQ(ImageBytes(168, 3), Bytes({0, 120, 2}));
@@ -322,7 +322,7 @@ TEST_F(CopyLinksTest, DemoModeAndABusyEditorUpdateEveryMemberAndSendNothing) {
         EXPECT_EQ(ImageBytes(BandOfs(38), 5), ImageBytes(BandOfs(33), 5));
         EXPECT_DOUBLE_EQ(Dev().EqFreq[38], 8000);
         EXPECT_TRUE(Sent().empty());
-        *flag = kFalse;
+        *flag = false;
         ChangeXover(3, 0, "20", 0);
         ChangeBand(3, 16, "1000", 20, 31);
         ClearSent();

@@ -27,7 +27,7 @@ class TypedDelayEntry : public EditorSim, public testing::WithParamInterface<Typ
 TEST_P(TypedDelayEntry, SnapsLimitsShowsAndSendsOnce) {
     const TypedDelayCase& c = GetParam();
     Open(c.type, kDelayTab, [&](ImageStdRec& img) { img.Data[18] = c.metres ? 1 : 0; });
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     ui::TextBox& box = F().Text2[c.ch];
     box.SetText("");
     if (c.paste) {
@@ -93,7 +93,7 @@ TEST_F(EditorSim, SmallerModelsStopTheWholeMillisecondsAtTheirLimit) {
     for (const int16_t ch : {0, 3}) {
         const int32_t limit = ch < 2 ? 80 : 50;
         {
-            const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+            const FlagGuard<bool> quiet(S().UiUpdating, true, false);
             F().UpDown2[ch].SetValue(limit);
         }
         ClearSent();
@@ -111,7 +111,7 @@ TEST_F(EditorSim, SmallerModelsStopTheWholeMillisecondsAtTheirLimit) {
 TEST_F(EditorSim, TheUnitOptionsRewriteEveryBoxAndSendNothing) {
     Open(0, kDelayTab);
     {
-        const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
         F().UpDown2[2].SetValue(5);
         F().UpDown1[2].SetValue(10);
     }
@@ -138,7 +138,7 @@ TEST_F(EditorSim, ADelayTypedToALostDeviceLeavesOtherEditorsTakingInput) {
     FrmNorvik* second = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenOn(kOtherSlot, 0, other, kDelayTab, {}, second));
     Shared& s = S();
-    ASSERT_EQ(s.OfflineOnError, kTrue);  // armed by the editors' load
+    ASSERT_TRUE(s.OfflineOnError);  // armed by the editors' load
     other.ClearRequests();
     const size_t boxes = Boxes();
 
@@ -146,10 +146,10 @@ TEST_F(EditorSim, ADelayTypedToALostDeviceLeavesOtherEditorsTakingInput) {
     Enter(F().Text2[1], "12.5");
     EXPECT_EQ(SentOf(2).size(), 1u);
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(s.LinkState[kSlot].Connected, kFalse);
+    EXPECT_FALSE(s.Slots[kSlot].LinkState.Connected);
     ASSERT_EQ(Boxes(), boxes + 1);
     EXPECT_EQ(hb_.MessageBoxes().back().title, "Communication problem");
-    EXPECT_EQ(s.UiUpdating, kFalse);
+    EXPECT_FALSE(s.UiUpdating);
 
     Enter(second->Text2[2], "7");
     const auto& sent = other.Requests();

@@ -28,7 +28,7 @@ TEST_F(DeviceWideControls, LinkBoxesSendTheLinkByte) {
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 20}));
     rt_.UserClick(F().CheckLinkIn);
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 21}));
-    EXPECT_EQ(S().InputsLinked[kSlot], 1);
+    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
     EXPECT_EQ(Img().Dsp[LinkByteStd], 21);
     rt_.UserClick(F().CheckLinkOut[2]);
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 17}));
@@ -70,15 +70,15 @@ TEST_F(DeviceWideControls, LedAndSleepModes) {
 
 TEST_F(DeviceWideControls, NothingIsSentWhileTheEditorIsFilled) {
     OpenShown(0);
-    S().UiUpdating = kTrue;
+    S().UiUpdating = true;
     F().CheckLineOut.SetValue(1);
     F().CheckSleepMode.SetValue(1);
     F().OptionMeterMode[1].SetValue(true);
     F().CheckLinkIn.SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
-    S().UiUpdating = kFalse;
+    S().UiUpdating = false;
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(S().InputsLinked[kSlot], 0);
+    EXPECT_FALSE(S().Slots[kSlot].InputsLinked);
 }
 
 TEST_F(DeviceWideControls, TwoStandbyClicksSendOnThenOff) {
@@ -108,7 +108,7 @@ TEST_F(DeviceWideControls, IpSettingOverTcpOnlyExplains) {
     EXPECT_EQ(box.title, "IP Setting");
     EXPECT_EQ(box.icon, ui::MsgIcon::Information);
     EXPECT_EQ(box.buttons, ui::MsgButtons::OK);
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_FALSE(S().ModalOpen);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -124,9 +124,9 @@ TEST_F(DeviceWideControls, SettingDialogsHoldModalOpen) {
             w.Unload();
         });
         rt_.UserClick(*c);
-        EXPECT_EQ(S().ModalOpen, kFalse) << c->Name();
+        EXPECT_FALSE(S().ModalOpen) << c->Name();
     }
-    for (int16_t m : inside) EXPECT_EQ(m, kTrue);
+    for (int16_t m : inside) EXPECT_EQ(m, true);
     EXPECT_TRUE(hb_.MessageBoxes().empty());
 }
 

@@ -31,7 +31,7 @@ class TypedQ : public EditorSim, public testing::WithParamInterface<TypedQCase> 
 TEST_P(TypedQ, EnterMovesTheUpDownWhichSendsTheBand) {
     const TypedQCase& c = GetParam();
     Open(0, 0, TypeOf(2, c.type));
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     Enter(F().TxtEqQ[2], c.typed);
     EXPECT_EQ(F().UDEqQ[2].Value(), c.index);
     EXPECT_EQ(F().TxtEqQ[2].Text(), c.shown);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Eq, TypedQ, testing::ValuesIn(kTypedQ),
 TEST_F(EditorSim, TheSameQIndexSendsNothingAndAnUnreadableQWarns) {
     Open(0, 0, TypeOf(0, 5));
     {
-        const FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
         F().UDEqQ[0].SetValue(6);
     }
     Enter(F().TxtEqQ[0], "10.2");
@@ -106,7 +106,7 @@ class RefusedKeys : public EditorSim, public testing::WithParamInterface<Refused
 TEST_P(RefusedKeys, ShowTheirMessageAndInsertWhatTheBoxMakesOfThem) {
     const RefusedKeyCase& c = GetParam();
     Open(0, c.tab);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     ui::TextBox& box = F().Array<ui::TextBox>(c.box)[c.index];
     box.SetText("1");
     rt_.UserType(box, std::string(1, c.key));
@@ -266,13 +266,13 @@ TEST_P(UiUpdatingGuard, ActsOnlyWhereTheHandlerIsUnguarded) {
     Open(0, c.tab);
     hb_.SetDefaultMsgBoxAnswer(ui::MsgResult::Yes);
     hb_.QueuePopupChoice("Notch Filter");
-    S().UiUpdating = kTrue;
+    S().UiUpdating = true;
     const int16_t cursor = Dev().EqCursor[static_cast<size_t>(c.tab < 5 ? c.tab : 0)];
     c.input(*this, F(), rt_);
     const bool acted = !Sent().empty() || !hb_.Popups().empty() || Boxes() != 0 ||
                        Dev().EqCursor[static_cast<size_t>(c.tab < 5 ? c.tab : 0)] != cursor;
     EXPECT_EQ(acted, c.acts);
-    S().UiUpdating = kFalse;
+    S().UiUpdating = false;
 }
 
 const GuardCase kGuards[] = {
@@ -295,7 +295,7 @@ const GuardCase kGuards[] = {
     {"DelayUnit", 8, false,
      [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) {
          rt.UserClick(f.Option1[1]);
-         EXPECT_EQ(f.S().DevData[static_cast<size_t>(f.Slot())].DelayInMetres, 0);
+         EXPECT_EQ(f.S().Slots[static_cast<size_t>(f.Slot())].DevData.DelayInMetres, 0);
      }},
     {"Polarity", 8, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.Check2[1]); }},
     {"Mute", 9, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.ImgMute[1]); }},

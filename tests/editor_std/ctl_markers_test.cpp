@@ -35,7 +35,7 @@ TEST_F(Markers, TwentyMovesSendTheBandOnceAtTheRelease) {
     ASSERT_GT(S().MarkerFreqScale, 0);
     rt_.UserMouseDown(m, 1, 0, 60, 60);
     EXPECT_TRUE(F().LblFreqGain.Visible());
-    EXPECT_EQ(S().Dragging, kTrue);
+    EXPECT_TRUE(S().Dragging);
     for (int i = 0; i < 20; ++i) MoveBy(m, 30, -6);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().LblFreqGain.Caption(),
@@ -45,8 +45,8 @@ TEST_F(Markers, TwentyMovesSendTheBandOnceAtTheRelease) {
     const auto sent = SentOf(kCmdEqBand);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::to_string(sent[0][8] * 256 + sent[0][9]), freq);
-    EXPECT_EQ(S().Dragging, kFalse);
-    EXPECT_EQ(S().MarkerMoved, kFalse);
+    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(S().MarkerMoved);
     EXPECT_FALSE(F().LblFreqGain.Visible());
 }
 
@@ -57,7 +57,7 @@ TEST_F(Markers, APlainClickShowsTheReadoutAndSendsNothing) {
     EXPECT_EQ(F().LblFreqGain.Caption().rfind("Freq=", 0), 0u);
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     EXPECT_FALSE(F().LblFreqGain.Visible());
-    EXPECT_EQ(S().MarkerMoved, kFalse);
+    EXPECT_FALSE(S().MarkerMoved);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -113,8 +113,8 @@ TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     MoveBy(m, 100, 0);
     rt_.UserCancelCapture();
     MoveBy(m, 100, 0, 0);
-    EXPECT_EQ(S().Dragging, kFalse);
-    EXPECT_EQ(S().MarkerMoved, kFalse);
+    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(S().MarkerMoved);
     EXPECT_FALSE(F().LblFreqGain.Visible());
     const double left = m.Left();
     MoveBy(m, 100, 0, 0);
@@ -130,8 +130,8 @@ TEST_F(Markers, ASilentDeviceAtTheReleaseClosesTheEditorAndLeavesNothingHeld) {
     sim_->SetFailure(devsim::Failure::Silent);
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(S().Dragging, kFalse);
-    EXPECT_EQ(S().MarkerMoved, kFalse);
+    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(S().MarkerMoved);
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(hb_.MessageBoxes()[0].title, "Communication problem");
     EXPECT_EQ(SentOf(kCmdEqBand).size(), 1u);

@@ -63,7 +63,7 @@ TEST_F(DelayTest, EveryFinePairIsCutToWholeThousandthsExactly) {
             std::string frac = std::to_string(1000 + t % 1000).substr(1);
             while (!frac.empty() && frac.back() == '0') frac.pop_back();
             if (!frac.empty()) want += "," + frac;
-            S().DecimalIsComma = 1;
+            S().DecimalIsComma = true;
             EXPECT_EQ(DelayText(S(), w, f, false), want) << w << " " << f;
         }
     }
@@ -76,7 +76,7 @@ TEST_F(DelayTest, UnitSwitchRewritesAllTextsAndCaptionsAndSendsNothing) {
         F().UpDown1[ch].SetValue(1);
     }
     const auto dsp = Img().Dsp;
-    S().DecimalIsComma = 1;
+    S().DecimalIsComma = true;
     ShowDelayUnit(S(), kSlot, 1);
     EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
@@ -100,7 +100,7 @@ TEST_F(DelayTest, WhileEditorBusyTheTextAndImageChangeAndNothingIsSent) {
     const auto filling = Filling();
     F().UpDown2[1].SetValue(8);
     F().UpDown1[1].SetValue(5);
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     EXPECT_TRUE(SendDelay(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().Text2[1].Text(), "8.104");
     EXPECT_EQ(Img().Dsp[DelayOfsStd[1] + 1], 8);

@@ -16,9 +16,9 @@ protected:
     // Puts a value into a box as the editor's refresh does, so that its click handler stays quiet
     // and the sender under test runs alone.
     void Put(ui::CheckBox& box, int16_t value) {
-        S().UiUpdating = kTrue;
+        S().UiUpdating = true;
         box.SetValue(value);
-        S().UiUpdating = kFalse;
+        S().UiUpdating = false;
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(DeviceWideTest, LineOutputOnTypesOneAndTwoIsStoredButNeverSent) {
 
 TEST_F(DeviceWideTest, LostTriggerReplyClosesTheEditorAndSkipsTheSecondWrite) {
     Open(0);
-    S().OfflineOnError = kTrue;
+    S().OfflineOnError = true;
     sim_->SetFailure(devsim::Failure::DropConnection);
     Put(F().CheckLineOut, 1);
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Lost());
@@ -110,10 +110,10 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
     Put(F().CheckLinkOut[3], 0);
     Put(F().CheckLinkOut[4], 1);
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
-    EXPECT_EQ(S().InputsLinked[kSlot], 1);
-    EXPECT_EQ(S().ChanLink[kSlot][2], 1);
-    EXPECT_EQ(S().ChanLink[kSlot][3], 0);
-    EXPECT_EQ(S().ChanLink[kSlot][4], 1);
+    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
+    EXPECT_TRUE(S().Slots[kSlot].ChanLink[2]);
+    EXPECT_FALSE(S().Slots[kSlot].ChanLink[3]);
+    EXPECT_TRUE(S().Slots[kSlot].ChanLink[4]);
     EXPECT_EQ(F().LblLinkIn.ForeColor(), kEdOn);
     EXPECT_EQ(F().LblLinkOut[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().LblLinkOut[3].ForeColor(), kEdOff);
@@ -124,7 +124,7 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
 
 TEST_F(DeviceWideTest, WhileEditorBusyTheDisplayFollowsAndNothingIsSent) {
     Open(0);
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     Put(F().CheckLineOut, 1);
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
     EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());

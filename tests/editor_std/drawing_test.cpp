@@ -17,7 +17,7 @@ using testing_support::GraphFixture;
 class DrawingTest : public GraphFixture {
 protected:
     Curve& Chan(int16_t ch) {
-        auto& slot = S().Curves[kSlot];
+        auto& slot = S().Slots[kSlot].Curves;
         if (!slot) slot = std::make_unique<SlotCurves>();
         return slot->ChanResp[static_cast<size_t>(ch)];
     }
@@ -69,7 +69,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
 
 TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
     Open();
-    S().Curves[kSlot].reset();
+    S().Slots[kSlot].Curves.reset();
     RedrawChannelResp(S(), kSlot, 0);
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1584);
@@ -78,13 +78,13 @@ TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
         ASSERT_EQ(d[i].y2, 1620);
         ASSERT_EQ(d[i].color, 0x0000FFu);  // InL red
     }
-    EXPECT_FALSE(S().Curves[kSlot]);
+    EXPECT_FALSE(S().Slots[kSlot].Curves);
 }
 
 TEST_F(DrawingTest, SkipCurveDrawLeavesTheGridAlone) {
     Open();
     Chan(2).fill(3);
-    S().SkipCurveDraw = 1;
+    S().SkipCurveDraw = true;
     RedrawChannelResp(S(), kSlot, 2);
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().DrawWidth(), 1);
@@ -92,7 +92,7 @@ TEST_F(DrawingTest, SkipCurveDrawLeavesTheGridAlone) {
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().ForeColor(), kGridPen);
 
-    S().SkipCurveDraw = 0;
+    S().SkipCurveDraw = false;
     DrawRespSegment(S(), kSlot, 5, 2);
     ASSERT_EQ(Drawn().size(), 38u);
     EXPECT_EQ(Drawn().back().color, 0xFF00FFu);  // Left magenta
@@ -130,13 +130,13 @@ TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
     FrmNorvik& f = Open();
     RedrawChannelResp(S(), kSlot, 0);
     const size_t shown = Drawn().size();
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     RedrawChannelResp(S(), kSlot, 5);
     DrawRespSegment(S(), kSlot, 3, 5);
     EXPECT_EQ(Drawn().size(), shown);
 
-    S().DevType[kSlot] = 0;
-    S().DevOffline[kSlot] = kTrue;
+    S().Slots[kSlot].DevType = 0;
+    S().Slots[kSlot].DevOffline = true;
     ASSERT_TRUE(f.Unload());
     RedrawChannelResp(S(), kSlot, 0);
     EXPECT_FALSE(f.Loaded());

@@ -119,7 +119,7 @@ TEST_F(DynamicsTest, CompressorOfInLColumnByColumn) {
 
 TEST_F(DynamicsTest, DecimalTextsFollowTheLocaleSeparator) {
     ShowChannel(1);
-    S().DecimalIsComma = 1;
+    S().DecimalIsComma = true;
     F().SliderCmp[0].SetValue(60);   // (151 - 60) / 5 - 18
     F().SliderCmp[3].SetValue(28);   // release 0.3 s
     F().SliderCmp[5].SetValue(24);   // make-up 0.5 dB
@@ -197,7 +197,7 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
 }
 
 TEST_F(DynamicsTest, WhileTheEditorIsBusyOnlyTheWindowAndImageChange) {
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     ShowChannel(0);
     F().SliderNG[0].SetValue(2);
     F().SliderCmp[1].SetValue(1);
@@ -213,12 +213,12 @@ TEST_F(DynamicsTest, WhileTheEditorIsBusyOnlyTheWindowAndImageChange) {
     EXPECT_EQ(Img().Dsp[1], 5);
     EXPECT_EQ(Img().Dsp[9], 30);
     EXPECT_EQ(Img().Dsp[165], 150);
-    EXPECT_EQ(S().EditorBusy, kTrue);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_TRUE(S().EditorBusy);
+    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     const ImageStdRec before = Img();
     ShowChannel(0);
     F().SliderNG[0].SetValue(3);

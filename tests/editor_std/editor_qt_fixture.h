@@ -49,19 +49,19 @@ protected:
         Shared& s = app->State();
         s.DpiScale = 1.0;
         s.LinkMode = 1;
-        s.LinkEnabled = kTrue;
+        s.LinkEnabled = true;
         if constexpr (k860R) {
-            s.DevType[kSlot] = 3;
-            std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), s.ParamImage860R[kSlot].Dsp.begin());
-            s.ParamImage860R[kSlot].Dsp[EqBypassByte860R] = 0;
+            s.Slots[kSlot].DevType = 3;
+            std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), s.Slots[kSlot].ParamImage860R.Dsp.begin());
+            s.Slots[kSlot].ParamImage860R.Dsp[EqBypassByte860R] = 0;
         } else {
-            s.DevType[kSlot] = 0;
-            s.ParamImageStd[kSlot].Dsp = s.ProgImageStd[kSlot][0].Dsp;
-            s.ParamImageStd[kSlot].Dsp[EqBypassByteStd] = 0;
+            s.Slots[kSlot].DevType = 0;
+            s.Slots[kSlot].ParamImageStd.Dsp = s.Slots[kSlot].ProgImageStd[0].Dsp;
+            s.Slots[kSlot].ParamImageStd.Dsp[EqBypassByteStd] = 0;
         }
-        s.LinkState[kSlot].Connected = kTrue;
-        s.LinkState[kSlot].ViaTcp = 1;
-        s.LinkState[kSlot].IpAddress = "127.0.0.1";
+        s.Slots[kSlot].LinkState.Connected = true;
+        s.Slots[kSlot].LinkState.ViaTcp = 1;
+        s.Slots[kSlot].LinkState.IpAddress = "127.0.0.1";
         ASSERT_NE(s.TcpLink, nullptr);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 5000), 0);
         if constexpr (k860R) {
@@ -71,13 +71,13 @@ protected:
         }
         f->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.LinkState[kSlot].EditorOpen = kTrue;
+        s.Slots[kSlot].LinkState.EditorOpen = true;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*f)));
         sim.ClearRequests();
     }
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
-        app->State().DevOffline[kSlot] = kTrue;  // closes without asking
+        app->State().Slots[kSlot].DevOffline = true;  // closes without asking
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

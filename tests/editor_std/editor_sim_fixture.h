@@ -53,17 +53,17 @@ protected:
         Shared& s = S();
         const auto i = static_cast<size_t>(slot);
         s.DpiScale = 1.0;
-        s.DevType[i] = static_cast<int16_t>(type);
+        s.Slots[i].DevType = static_cast<int16_t>(type);
         s.LinkMode = 1;
-        s.LinkEnabled = kTrue;
-        s.LinkIdle = kTrue;
-        LinkRec& link = s.LinkState[i];
-        link.Connected = kTrue;
-        link.EditorOpen = kTrue;
-        link.InUse = kTrue;
+        s.LinkEnabled = true;
+        s.LinkIdle = true;
+        LinkRec& link = s.Slots[i].LinkState;
+        link.Connected = true;
+        link.EditorOpen = true;
+        link.InUse = true;
         link.ViaTcp = 1;
         link.IpAddress = "127.0.0.1";
-        ImageStdRec& image = s.ParamImageStd[i];
+        ImageStdRec& image = s.Slots[i].ParamImageStd;
         const auto& img = DefaultImageStd();
         std::copy(img.begin(), img.end(), image.Dsp.begin());
         // The factory image bypasses the channels' EQ; the tests work on the bands.
@@ -98,8 +98,8 @@ protected:
 
     Shared& S() { return app_->State(); }
     FrmNorvik& F() { return *f_; }
-    ImageStdRec& Img() { return S().ParamImageStd[kSlot]; }
-    DevRec& Dev() { return S().DevData[kSlot]; }
+    ImageStdRec& Img() { return S().Slots[kSlot].ParamImageStd; }
+    DevRec& Dev() { return S().Slots[kSlot].DevData; }
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};

@@ -206,7 +206,7 @@ TEST_F(EqBandTest, PassesAndNotchHaveNoGainControls) {
 }
 
 TEST_F(EqBandTest, BusyEditorRefreshesWithoutSending) {
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     ShowChannel(1);
     SetRow(5, "25000", 50, 41);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 5).Applied());
@@ -215,7 +215,7 @@ TEST_F(EqBandTest, BusyEditorRefreshesWithoutSending) {
     EXPECT_EQ(F().TxtEqGain[5].Text(), "-5");
     EXPECT_EQ(BandBytes(17), Bytes({0, 0x4E, 0x20, 50, 20}));
     EXPECT_DOUBLE_EQ(Dev().EqFreq[17], 20000);
-    EXPECT_EQ(S().EditorBusy, kTrue);
+    EXPECT_TRUE(S().EditorBusy);
 }
 
 TEST_F(EqBandTest, IndexOffThePageOrAn860RDoesNothing) {
@@ -226,7 +226,7 @@ TEST_F(EqBandTest, IndexOffThePageOrAn860RDoesNothing) {
     ShowChannel(2);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 11).Applied());
     EXPECT_TRUE(SendEqBand(S(), kSlot, 17).Applied());
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);

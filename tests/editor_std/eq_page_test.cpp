@@ -166,7 +166,7 @@ TEST_F(EqPageTest, FlattenStopsWhenTheDeviceIsLost) {
 }
 
 TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
     const ImageStdRec before = Img();

@@ -69,7 +69,7 @@ protected:
         sim_ = std::make_unique<devsim::Simulator>(3);
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
         ASSERT_EQ(s_->TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
-        s_->DevType[kSlot] = 3;
+        s_->Slots[kSlot].DevType = 3;
         sim_->ClearRequests();
     }
 

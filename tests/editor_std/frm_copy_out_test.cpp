@@ -30,7 +30,7 @@ class FrmCopyOutTest : public testing_support::LinkFixture {
 protected:
     // Shows the dialog for `type` and kind `outputs`; `script` drives it while it is open.
     void Show(int16_t type, bool outputs, std::function<void(FrmCopyOut&)> script) {
-        S().DevType[kSlot] = type;
+        S().Slots[kSlot].DevType = type;
         shown_ = false;
         boxesBefore_ = hb_.MessageBoxes().size();
         hb_.QueueModal([this, script](ui::Form& f) {
@@ -74,7 +74,7 @@ TEST_P(CopyDialogTable, OffersTheFamilysChannelsAndCopiesTheChosenPair) {
     const DialogCase& c = GetParam();
     if (c.type != 3) {
         Open(c.type);
-        S().OfflineOnError = kTrue;
+        S().OfflineOnError = true;
     }
     Show(c.type, c.outputs, [&](FrmCopyOut& d) {
         EXPECT_EQ(Items(d.Combo1[0]), c.entries);

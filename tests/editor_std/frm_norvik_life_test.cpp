@@ -17,16 +17,16 @@ class Editor : public testing::Test {
 protected:
     Editor() {
         s->DpiScale = 1.0;
-        for (auto& h : s->EditorHwnd) h = kNoEditorHwnd;
+        for (auto& dev : s->Slots) dev.EditorHwnd = kNoEditorHwnd;
         s->OpenEditors = -1;
     }
     // Opens the slot's editor as the device list does.
     FrmNorvik& Open(int16_t slot, int16_t type = 0) {
-        s->DevType[slot] = type;
+        s->Slots[slot].DevType = type;
         FrmNorvik& f = editors.Form(slot);
         f.Show();
         s->OpenEditors = static_cast<int16_t>(s->OpenEditors + 1);
-        s->LinkState[slot].EditorOpen = kTrue;
+        s->Slots[slot].LinkState.EditorOpen = true;
         return f;
     }
     ui::PixelRect Client(const FrmNorvik& f) {
@@ -42,19 +42,19 @@ protected:
 };
 
 TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
-    s->LinkState[4].Connected = kTrue;
-    s->LinkEnabled = kTrue;
+    s->Slots[4].LinkState.Connected = true;
+    s->LinkEnabled = true;
     s->CurDevice = 9;
     FrmNorvik& f = Open(4);
     ASSERT_TRUE(f.Loaded());
     EXPECT_EQ(s->CurDevice, 4);
-    EXPECT_EQ(s->EditorHwnd[4], f.Handle());
-    EXPECT_EQ(s->OfflineOnError, kTrue);
-    EXPECT_EQ(s->LinkIdle, kTrue);
-    EXPECT_EQ(s->DevDataValid[4], kTrue);
-    EXPECT_EQ(s->CurTab[4], 9);
-    EXPECT_EQ(s->EditorBusy, 0);
-    EXPECT_EQ(s->UiUpdating, 0);
+    EXPECT_EQ(s->Slots[4].EditorHwnd, f.Handle());
+    EXPECT_TRUE(s->OfflineOnError);
+    EXPECT_TRUE(s->LinkIdle);
+    EXPECT_TRUE(s->Slots[4].DevDataValid);
+    EXPECT_EQ(s->Slots[4].CurTab, 9);
+    EXPECT_FALSE(s->EditorBusy);
+    EXPECT_FALSE(s->UiUpdating);
     // The refresh runs the senders with EditorBusy set: each request is suppressed, none goes out
     // (the senders' own tests check that against the device simulator).
     EXPECT_FALSE(f.ProgressBar1.Visible());
@@ -77,11 +77,11 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
 }
 
 TEST_F(Editor, GuardFlagsKeepTheirValueOnEntry) {
-    s->EditorBusy = kTrue;
-    s->UiUpdating = kTrue;
+    s->EditorBusy = true;
+    s->UiUpdating = true;
     Open(2);
-    EXPECT_EQ(s->EditorBusy, kTrue);
-    EXPECT_EQ(s->UiUpdating, kTrue);
+    EXPECT_TRUE(s->EditorBusy);
+    EXPECT_TRUE(s->UiUpdating);
 }
 
 TEST_F(Editor, ClientSizeFollowsTheDpiScaleHalvesToEven) {
@@ -123,8 +123,8 @@ class Caption : public Editor, public testing::WithParamInterface<CaptionCase> {
 TEST_P(Caption, NamesLinkModelAndProgram) {
     const CaptionCase& c = GetParam();
     s->LinkMode = c.linkMode;
-    s->LinkState[6].IpAddress = c.ip;
-    s->DevData[6].CurProgName = "Hall A";
+    s->Slots[6].LinkState.IpAddress = c.ip;
+    s->Slots[6].DevData.CurProgName = "Hall A";
     EXPECT_EQ(Open(6, c.type).Caption(), c.caption);
 }
 
@@ -150,11 +150,11 @@ class LockOnLoad : public Editor, public testing::WithParamInterface<LockCase> {
 
 TEST_P(LockOnLoad, WritesTheLockByteCaptionsAndPages) {
     const LockCase& c = GetParam();
-    s->DevData[1].PasswordSet = c.passwordSet;
-    s->DevData[1].Locked = c.locked;
-    s->ParamImageStd[1].Data[23] = 77;
+    s->Slots[1].DevData.PasswordSet = c.passwordSet;
+    s->Slots[1].DevData.Locked = c.locked;
+    s->Slots[1].ParamImageStd.Data[23] = 77;
     FrmNorvik& f = Open(1);
-    EXPECT_EQ(s->ParamImageStd[1].Data[23], c.byte23);
+    EXPECT_EQ(s->Slots[1].ParamImageStd.Data[23], c.byte23);
     EXPECT_EQ(f.LblBtn[4].Caption(), c.lockCaption);
     EXPECT_EQ(f.LblBtn[4].ForeColor(), c.lockColour);
     EXPECT_EQ(f.LblBtn[5].Caption(), "Password");
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Types, Layout, testing::Values(0, 1, 2));
 
 TEST_F(Editor, ALoadAfterATypeTwoGetsTheThreeOutputLayoutBack) {
     FrmNorvik& f = Open(3, 2);
-    s->DevOffline[3] = kTrue;
+    s->Slots[3].DevOffline = true;
     ASSERT_TRUE(f.Unload());
     Open(3, 0);
     EXPECT_TRUE(f.LblNameTab[2].Visible());
@@ -253,8 +253,8 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_GT(f.FramePage[2].ZRank(), f.FramePage[0].ZRank());
 
     rt.UserClick(f.ImgNameTab[1]);
-    EXPECT_EQ(s->CurTab[0], 1);
-    EXPECT_EQ(s->CurChannel[0], 1);
+    EXPECT_EQ(s->Slots[0].CurTab, 1);
+    EXPECT_EQ(s->Slots[0].CurChannel, 1);
     EXPECT_EQ(f.LblNameTab[9].ForeColor(), kEdOff);
     EXPECT_EQ(f.ImgNameTab[9].Picture(), f.TabOff.Picture());
     EXPECT_EQ(f.LblImgNameTab[1].ForeColor(), kEdOn);
@@ -266,10 +266,10 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_FALSE(f.FrameLimByp.Visible());
     EXPECT_EQ(f.FrameCmpByp.Caption(), "Compressor");
     EXPECT_TRUE(f.TextSetFocus[1].HasFocus());
-    EXPECT_EQ(s->EditorBusy, 0);
+    EXPECT_FALSE(s->EditorBusy);
 
     rt.UserClick(f.LblImgNameTab[4]);
-    EXPECT_EQ(s->CurChannel[0], 4);
+    EXPECT_EQ(s->Slots[0].CurChannel, 4);
     EXPECT_TRUE(f.FrameOut.Visible());
     EXPECT_FALSE(f.FrameIn0.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
@@ -279,8 +279,8 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
 
     // The delay page keeps the channel.
     rt.UserClick(f.ImgNameTab[8]);
-    EXPECT_EQ(s->CurTab[0], 8);
-    EXPECT_EQ(s->CurChannel[0], 4);
+    EXPECT_EQ(s->Slots[0].CurTab, 8);
+    EXPECT_EQ(s->Slots[0].CurChannel, 4);
     EXPECT_GT(f.FramePage[1].ZRank(), f.FramePage[0].ZRank());
 
     // The selected tab again changes nothing.
@@ -300,9 +300,9 @@ TEST_F(Editor, BlockDiagramLabelsAreShortCuts) {
         {1, -1},  {11, -1}, {104, -1}, {204, -1}, {304, -1},
     };
     for (const auto& c : cases) {
-        s->CurTab[0] = 200;
+        s->Slots[0].CurTab = 200;
         rt.UserClick(f.Label100[c.label]);
-        EXPECT_EQ(s->CurTab[0], c.tab < 0 ? 200 : c.tab) << c.label;
+        EXPECT_EQ(s->Slots[0].CurTab, c.tab < 0 ? 200 : c.tab) << c.label;
     }
 }
 
@@ -319,8 +319,8 @@ TEST_F(Editor, AnUnknownTabEndsSilentlyWithTheGuardsBack) {
     FrmNorvik& f = Open(0);
     f.SetPageTab(12);
     f.SetPageTab(-3);
-    EXPECT_EQ(s->CurTab[0], 9);
-    EXPECT_EQ(s->EditorBusy, 0);
+    EXPECT_EQ(s->Slots[0].CurTab, 9);
+    EXPECT_FALSE(s->EditorBusy);
 }
 
 TEST_F(Editor, ClosingAsksUnlessOffline) {
@@ -335,19 +335,19 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
     EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(s->OpenEditors, 1);
-    EXPECT_EQ(s->EditorHwnd[8], f.Handle());
+    EXPECT_EQ(s->Slots[8].EditorHwnd, f.Handle());
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(s->OpenEditors, 0);
-    EXPECT_EQ(s->LinkState[8].EditorOpen, 0);
-    EXPECT_EQ(s->EditorHwnd[8], kNoEditorHwnd);
+    EXPECT_FALSE(s->Slots[8].LinkState.EditorOpen);
+    EXPECT_EQ(s->Slots[8].EditorHwnd, kNoEditorHwnd);
     EXPECT_FALSE(f.Timer1.Exists(8));
-    EXPECT_EQ(s->DevDataValid[8], kTrue);
+    EXPECT_TRUE(s->Slots[8].DevDataValid);
 
     Open(8);
-    s->DevOffline[8] = kTrue;
+    s->Slots[8].DevOffline = true;
     editors.Close(8);
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(hb.MessageBoxes().size(), 2u);
@@ -363,27 +363,27 @@ TEST_F(Editor, TwoEditorsFollowTheActiveWindow) {
     EXPECT_EQ(s->CurDevice, 2);
     // Closing asks the window's own slot.
     s->CurDevice = 1;
-    s->DevOffline[2] = kTrue;
+    s->Slots[2].DevOffline = true;
     EXPECT_TRUE(b.Unload());
-    EXPECT_EQ(s->EditorHwnd[2], kNoEditorHwnd);
-    EXPECT_EQ(s->EditorHwnd[1], a.Handle());
+    EXPECT_EQ(s->Slots[2].EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(s->Slots[1].EditorHwnd, a.Handle());
     EXPECT_TRUE(a.Loaded());
 }
 
 TEST_F(Editor, ReopeningRunsTheWholeLoadWithAFreshTimer) {
     FrmNorvik& f = Open(5);
     const int32_t first = f.Handle();
-    s->DevOffline[5] = kTrue;
+    s->Slots[5].DevOffline = true;
     ASSERT_TRUE(f.Unload());
-    s->CurTab[5] = 9;
-    s->OfflineOnError = 0;
+    s->Slots[5].CurTab = 9;
+    s->OfflineOnError = false;
     hb.Advance(1000);
     FrmNorvik& g = Open(5);
     EXPECT_EQ(&g, &f);
     EXPECT_NE(g.Handle(), first);
-    EXPECT_EQ(s->EditorHwnd[5], g.Handle());
-    EXPECT_EQ(s->OfflineOnError, kTrue);
-    EXPECT_EQ(s->CurTab[5], 9);
+    EXPECT_EQ(s->Slots[5].EditorHwnd, g.Handle());
+    EXPECT_TRUE(s->OfflineOnError);
+    EXPECT_EQ(s->Slots[5].CurTab, 9);
     ASSERT_TRUE(g.Timer1.Exists(5));
     EXPECT_EQ(g.Timer1[5].Interval(), kMeterFirstTickMs);
     EXPECT_TRUE(g.Timer1[5].Running());
@@ -391,7 +391,7 @@ TEST_F(Editor, ReopeningRunsTheWholeLoadWithAFreshTimer) {
 
 TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
     FrmNorvik& f = editors.Form(7);
-    s->DevOffline[7] = kTrue;
+    s->Slots[7].DevOffline = true;
     f.OnLoad = [&] {
         f.Form_Load();
         editors.Close(7);
@@ -400,7 +400,7 @@ TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
     hb.RunPending();
     EXPECT_FALSE(f.Loaded());
     EXPECT_FALSE(f.Visible());
-    EXPECT_EQ(s->EditorHwnd[7], kNoEditorHwnd);
+    EXPECT_EQ(s->Slots[7].EditorHwnd, kNoEditorHwnd);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class LinesTest : public testing::TestWithParam<int16_t> {
 protected:
     LinesTest() {
         editors = std::make_unique<EditorsStd>(rt, *s);
-        s->DevType[3] = GetParam();
+        s->Slots[3].DevType = GetParam();
         f = &editors->Form(3);
         f->Load();
     }

@@ -72,13 +72,13 @@ protected:
     FrmNorvik& Open(int16_t type) {
         Shared& s = S();
         s.DpiScale = 1.0;
-        s.DevType[kSlot] = type;
-        s.ParamImageStd[kSlot].Dsp = s.ProgImageStd[kSlot][0].Dsp;
-        s.DevData[kSlot].CurProgName = "Hall A";
+        s.Slots[kSlot].DevType = type;
+        s.Slots[kSlot].ParamImageStd.Dsp = s.Slots[kSlot].ProgImageStd[0].Dsp;
+        s.Slots[kSlot].DevData.CurProgName = "Hall A";
         FrmNorvik& f = EditFormStd(s, kSlot);
         f.Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.LinkState[kSlot].EditorOpen = kTrue;
+        s.Slots[kSlot].LinkState.EditorOpen = true;
         return f;
     }
     Shared& S() { return app->State(); }
@@ -108,7 +108,7 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     ASSERT_TRUE(rt.GetClientRect(f.Handle(), r));
     EXPECT_EQ(r.right - r.left, kEditorClientWPx);
     EXPECT_EQ(r.bottom - r.top, kEditorClientHPx);
-    EXPECT_EQ(S().EditorHwnd[kSlot], f.Handle());
+    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, f.Handle());
 
     const QImage shot = client->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(kEditorClientWPx, kEditorClientHPx));
@@ -153,9 +153,9 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     EXPECT_TRUE(outer.isNull());
     EXPECT_EQ(ui::QtBackend::WindowOf(f), nullptr);
     EXPECT_TRUE(Area()->subWindowList().isEmpty());
-    EXPECT_EQ(S().EditorHwnd[kSlot], kNoEditorHwnd);
+    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, kNoEditorHwnd);
     EXPECT_EQ(S().OpenEditors, -1);
-    EXPECT_EQ(S().LinkState[kSlot].EditorOpen, kFalse);
+    EXPECT_FALSE(S().Slots[kSlot].LinkState.EditorOpen);
     EXPECT_TRUE(app->Main().Loaded());
 }
 
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Types, EditorOnQt, testing::Values(0, 1, 2));
 
 TEST_F(EditorOnQt, EveryPictureTheWindowShowsIsDrawnByItsOwnPainter) {
     // An off-line slot closes without asking.
-    S().DevOffline[kSlot] = kTrue;
+    S().Slots[kSlot].DevOffline = true;
     FrmNorvik& f = Open(0);
     const std::vector<std::string> listed = ui::BuiltInPictureKeys();
     const std::set<std::string> builtIn(listed.begin(), listed.end());

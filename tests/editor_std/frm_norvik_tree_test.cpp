@@ -23,7 +23,7 @@ protected:
     TreeTest() {
         editors = std::make_unique<EditorsStd>(rt, *s);
         // The load refreshes the window from the image: a 0 dB noise level keeps the design text.
-        s->ParamImageStd[3].Data[33] = 40;
+        s->Slots[3].ParamImageStd.Data[33] = 40;
         f = &editors->Form(3);
         // The design state, as it stands when the load sequence begins.
         f->OnLoad = [this] {

@@ -55,7 +55,7 @@ TEST_F(GainTest, WhileEditorBusyOnlyTheWindowAndImageChange) {
     F().GainText[2].SetText("x");
     const int32_t repaints = F().GainText[2].RefreshCount();
     Img().Dsp[GainOfsStd[2]] = 7;
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     EXPECT_TRUE(SendGain(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "0");
     EXPECT_GT(F().GainText[2].RefreshCount(), repaints);
@@ -67,7 +67,7 @@ TEST_F(GainTest, TypeThreeLeavesTheStandardEditorAndImageAlone) {
     F().Slider1[0].SetValue(25);
     F().GainText[0].SetText("x");
     const auto before = Img().Dsp;
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
     EXPECT_EQ(F().GainText[0].Text(), "x");
     EXPECT_EQ(Img().Dsp, before);

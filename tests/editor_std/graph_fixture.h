@@ -19,15 +19,15 @@ protected:
 
     GraphFixture() {
         s_->DpiScale = 1.0;
-        for (auto& h : s_->EditorHwnd) h = kNoEditorHwnd;
+        for (auto& dev : s_->Slots) dev.EditorHwnd = kNoEditorHwnd;
         s_->OpenEditors = -1;
     }
 
     FrmNorvik& Open(int16_t type = 0) {
-        s_->DevType[kSlot] = type;
+        s_->Slots[kSlot].DevType = type;
         FrmNorvik& f = editors_.Form(kSlot);
         f.Show();
-        s_->LinkState[kSlot].EditorOpen = kTrue;
+        s_->Slots[kSlot].LinkState.EditorOpen = true;
         s_->CurDevice = kSlot;
         return f;
     }

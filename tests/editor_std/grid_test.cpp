@@ -131,7 +131,7 @@ TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
     EXPECT_EQ(S().GraphFreqScale, 7);
 
     FrmNorvik& f = Open();
-    S().DevOffline[kSlot] = kTrue;  // closes without asking
+    S().Slots[kSlot].DevOffline = true;  // closes without asking
     ASSERT_TRUE(f.Unload());
     S().GraphFreqScale = 7;
     DrawRespGrid(S(), kSlot);
@@ -143,7 +143,7 @@ TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
     Open();
     Redraw();
     const size_t before = Drawn().size();
-    S().DevType[5] = 3;
+    S().Slots[5].DevType = 3;
     S().GraphY0 = 1;
     DrawRespGrid(S(), 5);
     EXPECT_EQ(Drawn().size(), before);

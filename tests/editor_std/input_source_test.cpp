@@ -121,7 +121,7 @@ TEST_F(InputSourceTest, OutOfRangeModeBytesLightTheLastOptionWithoutFailing) {
 
 TEST_F(InputSourceTest, TypeThreeHasNoSourceOrAnalogChoice) {
     const auto dsp = Img().Dsp;
-    S().DevType[kSlot] = 3;
+    S().Slots[kSlot].DevType = 3;
     EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
     EXPECT_TRUE(SendAnalogInput(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Dsp, dsp);
@@ -129,7 +129,7 @@ TEST_F(InputSourceTest, TypeThreeHasNoSourceOrAnalogChoice) {
 }
 
 TEST_F(InputSourceTest, WhileEditorBusyAllFourRefreshAndSendNothing) {
-    S().EditorBusy = kTrue;
+    S().EditorBusy = true;
     F().SliderNoiseLev.SetValue(21);
     EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
     EXPECT_TRUE(SendAnalogInput(S(), kSlot, 1).Applied());

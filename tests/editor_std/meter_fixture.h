@@ -30,23 +30,23 @@ protected:
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        for (auto& h : s.EditorHwnd) h = kNoEditorHwnd;
+        for (auto& dev : s.Slots) dev.EditorHwnd = kNoEditorHwnd;
         s.OpenEditors = -1;
-        s.DevType[kSlot] = static_cast<int16_t>(type);
-        s.LinkIdle = kTrue;
+        s.Slots[kSlot].DevType = static_cast<int16_t>(type);
+        s.LinkIdle = true;
         const auto& img = DefaultImageStd();
-        std::copy(img.begin(), img.end(), s.ParamImageStd[kSlot].Dsp.begin());
+        std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImageStd.Dsp.begin());
         if (linked) {
             sim_ = std::make_unique<devsim::Simulator>(type);
             EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
             LinkSlotOverTcp(s, kSlot, sim_->Port());
         } else {
-            s.DemoMode = kTrue;
+            s.DemoMode = true;
         }
         f_ = &editors_.Form(kSlot);
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.LinkState[kSlot].EditorOpen = kTrue;
+        s.Slots[kSlot].LinkState.EditorOpen = true;
         if (sim_) sim_->ClearRequests();
         return *f_;
     }
@@ -61,7 +61,7 @@ protected:
 
     int32_t Interval() { return f_->Timer1[kSlot].Interval(); }
     double Level(int ch, int point) const {
-        return s_->MeterLevel[kSlot][static_cast<size_t>(ch)][static_cast<size_t>(point)];
+        return s_->Slots[kSlot].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
     }
     // The colours of the ladder of channel `ch` and meter point `point`, top LED first.
     std::vector<uint32_t> Ladder(int16_t ch, int16_t point) {

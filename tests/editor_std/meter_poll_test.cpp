@@ -137,7 +137,7 @@ TEST_F(MeterPoll, GainReductionReadouts) {
             }
         }
     }
-    S().DecimalIsComma = 1;
+    S().DecimalIsComma = true;
     EXPECT_EQ(GainReductionText(S(), 0x4000), "-6,1");
 }
 
@@ -150,11 +150,11 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
     FirstTick();
     const std::vector<uint8_t> overload = {1, 0, 1, 0, 1};
     for (int16_t ch = 0; ch < 5; ++ch) {
-        EXPECT_EQ(S().StatusBit[kSlot][static_cast<size_t>(ch)], overload[static_cast<size_t>(ch)]);
+        EXPECT_EQ(S().Slots[kSlot].StatusBit[static_cast<size_t>(ch)], overload[static_cast<size_t>(ch)]);
         EXPECT_EQ(F().Label16[static_cast<int16_t>(15 + ch)].Caption(), overload[static_cast<size_t>(ch)] ? "1" : "0");
     }
-    EXPECT_EQ(S().SleepBit[kSlot], 1);
-    EXPECT_EQ(S().StandbyBit[kSlot], 0);
+    EXPECT_EQ(S().Slots[kSlot].SleepBit, 1);
+    EXPECT_EQ(S().Slots[kSlot].StandbyBit, 0);
     EXPECT_TRUE(F().LabelSleep.Visible());
     EXPECT_EQ(F().Label16[20].Caption(), "1");
 
@@ -163,8 +163,8 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
         d.SetStandby(true);
     });
     NextTick();
-    EXPECT_EQ(S().SleepBit[kSlot], 0);
-    EXPECT_EQ(S().StandbyBit[kSlot], 1);
+    EXPECT_EQ(S().Slots[kSlot].SleepBit, 0);
+    EXPECT_EQ(S().Slots[kSlot].StandbyBit, 1);
     EXPECT_FALSE(F().LabelSleep.Visible());
     EXPECT_EQ(F().Label16[20].Caption(), "0");
 }
@@ -176,28 +176,28 @@ TEST_F(MeterPoll, TopBytesDecodeWithinRange) {
     FirstTick();
     for (int16_t ch = 0; ch < 5; ++ch) {
         const auto c = static_cast<size_t>(ch);
-        EXPECT_NEAR(S().MeterLevel[kSlot][c][0], 16.65, 0.005) << ch;
+        EXPECT_NEAR(S().Slots[kSlot].MeterLevel[c][0], 16.65, 0.005) << ch;
         EXPECT_EQ(F().ShapeLedClip[ch].BackColor(), kEdRed) << ch;
         EXPECT_EQ(F().LabelActivity[ch].Caption(), "0") << ch;
-        EXPECT_EQ(S().StatusBit[kSlot][c], 1) << ch;
+        EXPECT_EQ(S().Slots[kSlot].StatusBit[c], 1) << ch;
     }
-    EXPECT_EQ(S().StatusBit[kSlot][5], 0);
-    EXPECT_EQ(S().LimBit[kSlot][5], 0);
+    EXPECT_EQ(S().Slots[kSlot].StatusBit[5], 0);
+    EXPECT_EQ(S().Slots[kSlot].LimBit[5], 0);
 }
 
 TEST_F(MeterPoll, ADeviceInStandbyShowsTheStandbyPageAndNothingIsSentBack) {
     Open(0);
-    ASSERT_EQ(S().DevData[kSlot].Standby, 0);
+    ASSERT_EQ(S().Slots[kSlot].DevData.Standby, 0);
     ASSERT_FALSE(F().FrameStandByON.Visible());
     sim_->WithDevice([](devsim::Device& d) { d.SetStandby(true); });
     FirstTick();
-    EXPECT_EQ(S().DevData[kSlot].Standby, 1);
+    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 1);
     EXPECT_TRUE(F().FrameStandByON.Visible());
     EXPECT_FALSE(F().FrameBtnIcon.Visible());
-    EXPECT_EQ(S().EditorBusy, kFalse);
+    EXPECT_FALSE(S().EditorBusy);
     sim_->WithDevice([](devsim::Device& d) { d.SetStandby(false); });
     NextTick();
-    EXPECT_EQ(S().DevData[kSlot].Standby, 0);
+    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 0);
     EXPECT_FALSE(F().FrameStandByON.Visible());
     EXPECT_TRUE(F().FrameBtnIcon.Visible());
     // Only meter requests went out: no standby command.
@@ -215,15 +215,15 @@ TEST_F(MeterPoll, DynamicsLedsFollowTheBitsAndLeaveThirdColoursAlone) {
     EXPECT_EQ(F().ShapeLedLim[0].BackColor(), kEdYellow);
     EXPECT_EQ(F().ShapeLedLim[1].BackColor(), kEdOff);
     EXPECT_EQ(F().ShapeLedLim[2].BackColor(), kEdYellow);
-    EXPECT_EQ(S().LimBit[kSlot][2], 1);
-    EXPECT_EQ(S().LimBit[kSlot][3], 0);
+    EXPECT_EQ(S().Slots[kSlot].LimBit[2], 1);
+    EXPECT_EQ(S().Slots[kSlot].LimBit[3], 0);
     m.limiter = 0x11;  // InL, Sub
     SetMeters(m);
     NextTick();
     EXPECT_EQ(F().ShapeLedLim[0].BackColor(), kEdYellow);
     EXPECT_EQ(F().ShapeLedLim[2].BackColor(), kEdOff);
     EXPECT_EQ(F().ShapeLedLim[4].BackColor(), kEdBlue);
-    EXPECT_EQ(S().LimBit[kSlot][4], 1);
+    EXPECT_EQ(S().Slots[kSlot].LimBit[4], 1);
 }
 
 TEST_F(MeterPoll, FrontPanelIndicators) {
@@ -248,7 +248,7 @@ TEST_F(MeterPoll, FrontPanelIndicators) {
         EXPECT_EQ(F().Shape2[0].BackColor(), c.led1);
         EXPECT_EQ(F().Shape2[1].BackColor(), c.led2);
         EXPECT_EQ(F().Shape2[2].BackColor(), c.led3);
-        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(S().ClipBit[kSlot][i], (c.byte >> i) & 1);
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(S().Slots[kSlot].ClipBit[i], (c.byte >> i) & 1);
     }
 }
 
@@ -268,7 +268,7 @@ class ClipRules : public MeterPoll, public testing::WithParamInterface<ClipCase>
 TEST_P(ClipRules, ColourOfTheChannelsClipLed) {
     const ClipCase& c = GetParam();
     Open(c.type);
-    if (c.ch >= 2) S().ParamImageStd[kSlot].Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(c.ch - 2)])] = c.routing;
+    if (c.ch >= 2) S().Slots[kSlot].ParamImageStd.Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(c.ch - 2)])] = c.routing;
     devsim::MeterValues m;
     m.level[static_cast<size_t>(c.point)][static_cast<size_t>(c.ch)] = c.level;
     m.status = c.status;
@@ -330,10 +330,10 @@ TEST_P(Gating, NothingIsRequestedOrShown) {
 
 const GateCase kGates[] = {
     {"OtherSlotCurrent", [](Shared& s, int16_t) { s.CurDevice = 7; }, false},
-    {"ModalOpen", [](Shared& s, int16_t) { s.ModalOpen = kTrue; }, true},
-    {"ExchangeInProgress", [](Shared& s, int16_t) { s.LinkIdle = kFalse; }, true},
-    {"Offline", [](Shared& s, int16_t slot) { s.DevOffline[slot] = kTrue; }, true},
-    {"NotMarkedOpen", [](Shared& s, int16_t slot) { s.LinkState[slot].EditorOpen = kFalse; }, true},
+    {"ModalOpen", [](Shared& s, int16_t) { s.ModalOpen = true; }, true},
+    {"ExchangeInProgress", [](Shared& s, int16_t) { s.LinkIdle = false; }, true},
+    {"Offline", [](Shared& s, int16_t slot) { s.Slots[slot].DevOffline = true; }, true},
+    {"NotMarkedOpen", [](Shared& s, int16_t slot) { s.Slots[slot].LinkState.EditorOpen = false; }, true},
 };
 INSTANTIATE_TEST_SUITE_P(Poll, Gating, testing::ValuesIn(kGates),
                          [](const testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
@@ -341,10 +341,10 @@ INSTANTIATE_TEST_SUITE_P(Poll, Gating, testing::ValuesIn(kGates),
 TEST_F(MeterPoll, ResumesOnTheNextTickOnceAModalDialogHasClosed) {
     Open(0);
     SetMeters(Busy());
-    S().ModalOpen = kTrue;
+    S().ModalOpen = true;
     FirstTick();
     EXPECT_TRUE(Sent().empty());
-    S().ModalOpen = kFalse;
+    S().ModalOpen = false;
     NextTick();
     EXPECT_EQ(MeterRequests(), 1u);
     EXPECT_EQ(F().ShapeLedClip[0].BackColor(), kEdRed);
@@ -360,7 +360,7 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     const SendResult other = SendCommand(S(), kSlot, req::SetGain(0, 120));
     ASSERT_TRUE(other.Answered());
     ASSERT_EQ(other.At(4), 0);
-    for (auto suppress : {+[](Shared& s) { s.EditorBusy = kTrue; }, +[](Shared& s) { s.LinkEnabled = kFalse; }}) {
+    for (auto suppress : {+[](Shared& s) { s.EditorBusy = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {
         sim_->ClearRequests();
         suppress(S());
         NextTick();
@@ -368,8 +368,8 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
         EXPECT_EQ(Snapshot(), shown);
         EXPECT_NEAR(Level(0, 0), MeterLevelDb(120, 0), 1e-9);
         EXPECT_EQ(Interval(), kMeterPollMs);
-        S().EditorBusy = kFalse;
-        S().LinkEnabled = kTrue;
+        S().EditorBusy = false;
+        S().LinkEnabled = true;
     }
 }
 
@@ -382,10 +382,10 @@ TEST_F(MeterPoll, ASilentDeviceEndsTheTickOffLineWithNothingShown) {
     SetMeters(devsim::MeterValues{});
     NextTick();  // waits out the 3 s reply time-out
     EXPECT_EQ(Snapshot(), shown);
-    EXPECT_EQ(S().DevOffline[kSlot], kTrue);
-    EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
+    EXPECT_TRUE(S().Slots[kSlot].DevOffline);
+    EXPECT_FALSE(S().Slots[kSlot].LinkState.Connected);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
-    EXPECT_EQ(S().LinkIdle, kTrue);
+    EXPECT_TRUE(S().LinkIdle);
 }
 
 TEST_F(MeterPoll, ADemoDeviceShowsTheIdleReply) {
@@ -399,7 +399,7 @@ TEST_F(MeterPoll, ADemoDeviceShowsTheIdleReply) {
     }
     f.Shape2[0].SetBackColor(kEdRed);
     f.LabelSleep.SetVisible(true);
-    S().DevData[kSlot].Standby = 1;
+    S().Slots[kSlot].DevData.Standby = 1;
     FirstTick();
     for (int16_t i = 0; i < 135; ++i) ASSERT_EQ(f.ShapeLed[i].BackColor(), kEdOff) << i;
     for (int16_t i = 0; i < 5; ++i) {
@@ -410,7 +410,7 @@ TEST_F(MeterPoll, ADemoDeviceShowsTheIdleReply) {
     }
     for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(f.Shape2[i].BackColor(), kEdOff);
     EXPECT_FALSE(f.LabelSleep.Visible());
-    EXPECT_EQ(S().DevData[kSlot].Standby, 1);
+    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 1);
     EXPECT_EQ(Interval(), kMeterPollMs);
 }
 
@@ -419,10 +419,10 @@ TEST_F(MeterPoll, OnlyTheCurrentEditorPolls) {
     SetMeters(Busy());
     // A second editor (a demo slot) opens and becomes current: this one waits with its 2000 ms.
     constexpr int16_t kOther = 9;
-    S().DevType[kOther] = 0;
+    S().Slots[kOther].DevType = 0;
     FrmNorvik& other = editors_.Form(kOther);
     other.Show();
-    S().LinkState[kOther].EditorOpen = kTrue;
+    S().Slots[kOther].LinkState.EditorOpen = true;
     ASSERT_EQ(S().CurDevice, kOther);
     hb_.Advance(4000);
     EXPECT_TRUE(Sent().empty());

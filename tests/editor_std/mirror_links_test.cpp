@@ -38,13 +38,13 @@ protected:
 
 TEST_F(MirrorLinksTest, TickingTheInputPairSendsTheLinkByte) {
     {
-        FlagGuard<int16_t> quiet(S().UiUpdating, kTrue, kFalse);
+        FlagGuard<bool> quiet(S().UiUpdating, true, false);
         F().CheckLinkIn.SetValue(1);
     }
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(S().InputsLinked[kSlot], 1);
+    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
 }
 
 struct GainCase {
@@ -62,8 +62,8 @@ class GainMembersTest : public MirrorLinksTest, public testing::WithParamInterfa
 TEST_P(GainMembersTest, EveryMemberTakesTheGainAndIsSentInChannelOrder) {
     const GainCase& c = GetParam();
     Tick(c.inputs, c.outputs);
-    S().ChanLink[kSlot][0] = c.chanLinkInputs[0];
-    S().ChanLink[kSlot][1] = c.chanLinkInputs[1];
+    S().Slots[kSlot].ChanLink[0] = c.chanLinkInputs[0];
+    S().Slots[kSlot].ChanLink[1] = c.chanLinkInputs[1];
     ClearSent();
     const ImageStdRec before = Img();
 
@@ -78,7 +78,7 @@ TEST_P(GainMembersTest, EveryMemberTakesTheGainAndIsSentInChannelOrder) {
         EXPECT_EQ(GainByte(ch), follows ? 131 : before.Dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]);
     }
     EXPECT_EQ(DeviceWork(), ImageWork());
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().UiUpdating);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +95,7 @@ TEST_F(MirrorLinksTest, LinkedGainShowsOnTheMembersBoxAndThumb) {
     Tick(true, {});
     int loudScrolls = 0;
     F().Slider1.OnChange = [&](int16_t) {
-        if (S().UiUpdating != kTrue) ++loudScrolls;
+        if (!S().UiUpdating) ++loudScrolls;
     };
     ChangeGain(0, 14);
     EXPECT_EQ(F().Slider1[1].Value(), 14);
@@ -150,7 +150,7 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     Tick(true, {});
     int loudClicks = 0;
     F().Check2.OnClick = [&](int16_t) {
-        if (S().UiUpdating != kTrue) ++loudClicks;
+        if (!S().UiUpdating) ++loudClicks;
     };
     Quietly([&] { F().Check2[1].SetValue(1); });
     EXPECT_TRUE(SendPolarity(S(), kSlot, 1).Applied());
@@ -162,7 +162,7 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     EXPECT_EQ(Img().Dsp[PolarityByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[1], Frame(CmdSetPolarity, {0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
@@ -173,7 +173,7 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     Tick(false, {2, 3});
     int loudClicks = 0;
     F().ComboVoltage.OnClick = [&](int16_t) {
-        if (S().UiUpdating != kTrue) ++loudClicks;
+        if (!S().UiUpdating) ++loudClicks;
     };
 
     Quietly([&] { F().ComboVoltage[1].SetListIndex(0); });  // Right
@@ -196,7 +196,7 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
 
 TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
     Tick(true, {2, 3, 4});
-    S().ChanLink[kSlot].fill(1);
+    S().Slots[kSlot].ChanLink.fill(true);
     const ImageStdRec before = Img();
     for (int16_t ch : {-1, 5, 6, 7, 200}) {
         SCOPED_TRACE(ch);
@@ -206,11 +206,11 @@ TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
         EXPECT_TRUE(LinkMute(S(), kSlot, ch).Applied());
     }
     for (int16_t pos : {-3, -1, 3, 4}) EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, pos).Applied());
-    S().UiUpdating = kTrue;
-    S().SkipCurveDraw = 1;
+    S().UiUpdating = true;
+    S().SkipCurveDraw = true;
     EXPECT_TRUE(LinkGain(S(), kSlot, 9).Applied());
-    EXPECT_EQ(S().UiUpdating, kFalse);
-    EXPECT_EQ(S().SkipCurveDraw, 0);
+    EXPECT_FALSE(S().UiUpdating);
+    EXPECT_FALSE(S().SkipCurveDraw);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -225,7 +225,7 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
     EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().UiUpdating);
 
     // The handler of a closed editor may still call the link: nothing happens.
     EXPECT_TRUE(LinkGain(S(), kSlot, 2).Applied());
@@ -238,7 +238,7 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
 TEST_F(MirrorLinksTest, DemoModeAndABusyEditorBringMembersInLineWithoutSending) {
     Tick(true, {});
     for (int16_t* flag : {&S().DemoMode, &S().EditorBusy}) {
-        *flag = kTrue;
+        *flag = true;
         ChangeGain(0, 25);
         EXPECT_EQ(GainByte(1), 120);
         EXPECT_EQ(F().GainText[1].Text(), "0");
@@ -247,7 +247,7 @@ TEST_F(MirrorLinksTest, DemoModeAndABusyEditorBringMembersInLineWithoutSending) 
         EXPECT_TRUE(LinkMute(S(), kSlot, 0).Applied());
         EXPECT_EQ(Dev().Mute[1], 1);
         EXPECT_TRUE(Sent().empty());
-        *flag = kFalse;
+        *flag = false;
         ChangeGain(0, 14);
         Dev().Mute[0] = 0;
         EXPECT_TRUE(SendMute(S(), kSlot, 0).Applied());

@@ -36,7 +36,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        S().CurChannel[kSlot] = c.ch;
+        S().Slots[kSlot].CurChannel = c.ch;
         F().TextHpLpF[c.k].SetText(c.text);
         F().ComboHpLpS[c.k].SetListIndex(c.slope);
         ClearSent();
@@ -59,7 +59,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
 }
 
 TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked) {
-    S().CurChannel[kSlot] = 3;
+    S().Slots[kSlot].CurChannel = 3;
     Img().Dsp[XoverOfsStd[3] + 2] = 11;
     F().TextHpLpF[1].SetText("500");
     F().ComboHpLpS[1].SetListIndex(8);
@@ -93,7 +93,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
         int32_t r;
         bool left, right;
     } const cases[] = {{0, true, false}, {1, false, true}, {2, true, true}};
-    S().CurChannel[kSlot] = 3;  // Right
+    S().Slots[kSlot].CurChannel = 3;  // Right
     for (const auto& c : cases) {
         F().ComboRout.SetListIndex(c.r);
         ClearSent();
@@ -109,8 +109,8 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
 }
 
 TEST_F(OutputSendersTest, WhileEditorBusyEverythingChangesAndNothingIsSent) {
-    S().EditorBusy = kTrue;
-    S().CurChannel[kSlot] = 2;
+    S().EditorBusy = true;
+    S().Slots[kSlot].CurChannel = 2;
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);
     EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());

@@ -20,7 +20,7 @@ protected:
     EditorCommands() {
         s->DpiScale = 1.0;
         s->CurDevice = kSlot;
-        s->DevType[kSlot] = 0;
+        s->Slots[kSlot].DevType = 0;
         f.Load();
     }
     ui::HeadlessBackend hb;
@@ -41,8 +41,8 @@ class LockTable : public EditorCommands, public testing::WithParamInterface<Lock
 
 TEST_P(LockTable, DisablesWhatALockedDeviceMustNotChange) {
     const LockCase& c = GetParam();
-    s->DevData[kSlot].PasswordSet = c.passwordSet;
-    s->DevData[kSlot].Locked = c.locked;
+    s->Slots[kSlot].DevData.PasswordSet = c.passwordSet;
+    s->Slots[kSlot].DevData.Locked = c.locked;
     // Start from the opposite state so that every control the routine sets shows it.
     for (int16_t p = 0; p < 3; ++p) f.FramePage[p].SetEnabled(c.isLocked);
     for (int16_t i = 0; i <= 10; ++i) f.ImageBtn[i].SetEnabled(c.isLocked);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Lock, LockTable, testing::ValuesIn(kLockCases),
                          [](const testing::TestParamInfo<LockCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EditorCommands, TheOtherLockButtonKeepsItsState) {
-    s->DevData[kSlot].PasswordSet = 1.0;
+    s->Slots[kSlot].DevData.PasswordSet = 1.0;
     f.ImageBtn[5].SetEnabled(false);
     ShowPageButtons(*s, kSlot);
     EXPECT_FALSE(f.ImageBtn[4].Enabled());
@@ -91,7 +91,7 @@ TEST_F(EditorCommands, TheOtherLockButtonKeepsItsState) {
 }
 
 TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
-    auto& names = s->ChannelName[kSlot];
+    auto& names = s->Slots[kSlot].ChannelName;
     const std::string given[] = {"InL", "", "Left-Outer", " R", "Sub"};
     for (size_t ch = 0; ch < 5; ++ch) names[ch] = given[ch];
     ShowNameTabs(*s, kSlot);
@@ -114,13 +114,13 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
 }
 
 TEST_F(EditorCommands, An860RGoesToItsOwnBodies) {
-    s->DevType[kSlot] = 3;
-    s->DevData[kSlot].Locked = 1.0;
-    s->ChannelName[kSlot][0] = std::string(1, 'X');
+    s->Slots[kSlot].DevType = 3;
+    s->Slots[kSlot].DevData.Locked = 1.0;
+    s->Slots[kSlot].ChannelName[0] = std::string(1, 'X');
     ShowPageButtons(*s, kSlot);
     ShowNameTabs(*s, kSlot);
     EXPECT_TRUE(f.FramePage[0].Enabled());
-    EXPECT_EQ(s->ChannelName[kSlot][0], "X");
+    EXPECT_EQ(s->Slots[kSlot].ChannelName[0], "X");
 }
 
 TEST(CenterName6, ExtraBlankGoesLeft) {

@@ -1,4 +1,4 @@
-// A user's edit on a slot that link supervision has found gone (Connected 0, the editor still
+// A user's edit on a slot that link supervision has found gone (Connected false, the editor still
 // open): nothing reaches the device, and the control, its text and picture and the image keep the
 // value the device has.
 #include <gtest/gtest.h>
@@ -44,9 +44,9 @@ public:
     void Click(ui::Control& c) { rt_.UserClick(c); }
     // What link supervision leaves when a device stops answering its ping.
     void LoseSlot() {
-        S().LinkState[kSlot].Connected = kFalse;
-        S().DevOffline[kSlot] = kTrue;
-        S().DevDataValid[kSlot] = kFalse;
+        S().Slots[kSlot].LinkState.Connected = false;
+        S().Slots[kSlot].DevOffline = true;
+        S().Slots[kSlot].DevDataValid = false;
     }
 };
 
@@ -62,7 +62,7 @@ const RefusedEditCase kCases[] = {
          EXPECT_EQ(e.F().Slider1[0].Value(), 25);
          EXPECT_EQ(e.F().GainText[0].Text(), "0");
          EXPECT_NEAR(e.F().GainSl[0].Top(), kZeroDbFaderTop, 1e-9);
-         EXPECT_EQ(e.S().Dragging, kFalse);
+         EXPECT_FALSE(e.S().Dragging);
      }},
     {"TypedGain", kTabLevels, [](ImageStdRec& img) { img.Dsp[GainOfsStd[3]] = 120; },
      [](RefusedEdit& e) { e.Type(e.F().GainText[3], "-20"); },
@@ -106,8 +106,8 @@ TEST_P(RefusedEdit, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
     EXPECT_EQ(Img().Data, before.Data);
     EXPECT_TRUE(F().Loaded());
     EXPECT_EQ(Boxes(), 0u);
-    EXPECT_EQ(S().EditorBusy, kFalse);
-    EXPECT_EQ(S().UiUpdating, kFalse);
+    EXPECT_FALSE(S().EditorBusy);
+    EXPECT_FALSE(S().UiUpdating);
     c.expectShown(*this);
 }
 

@@ -32,8 +32,8 @@ inline std::unique_ptr<Shared> NewShared() {
 // whatever handler a write raises sends nothing, so a test can drive a sender on its own.
 template <class Write>
 void Refreshing(Shared& s, Write write) {
-    const FlagGuard<int16_t> busy(s.EditorBusy, kTrue, kFalse);
-    const FlagGuard<int16_t> updating(s.UiUpdating, kTrue, kFalse);
+    const FlagGuard<bool> busy(s.EditorBusy, true, false);
+    const FlagGuard<bool> updating(s.UiUpdating, true, false);
     write();
 }
 
@@ -50,23 +50,23 @@ protected:
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
         Shared& s = *s_;
         const auto& img = DefaultImageStd();
-        std::copy(img.begin(), img.end(), s.ParamImageStd[kSlot].Dsp.begin());
+        std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImageStd.Dsp.begin());
         ConnectSlot(s, windows_, kSlot, type, sim_->Port());
         f_ = &editors_.Form(kSlot);
         f_->Load();
-        s.EditorBusy = kFalse;
-        s.UiUpdating = kFalse;
+        s.EditorBusy = false;
+        s.UiUpdating = false;
         sim_->ClearRequests();
     }
 
     // Control writes made the way code fills the window: with UiUpdating set, so that the
     // window's own handlers stay quiet while the senders are driven directly.
-    [[nodiscard]] FlagGuard<int16_t> Filling() { return {s_->UiUpdating, kTrue, kFalse}; }
+    [[nodiscard]] FlagGuard<int16_t> Filling() { return {s_->UiUpdating, true, false}; }
 
     Shared& S() { return *s_; }
     FrmNorvik& F() { return *f_; }
-    ImageStdRec& Img() { return s_->ParamImageStd[kSlot]; }
-    DevRec& Dev() { return s_->DevData[kSlot]; }
+    ImageStdRec& Img() { return s_->Slots[kSlot].ParamImageStd; }
+    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
 

@@ -73,8 +73,8 @@ TEST_P(ToolbarModal, HoldsModalOpenDuringTheClickAndLowersItAfter) {
     hb_.QueueFileDialogAnswer({true, "", Record(), {}});
     QueueModalRecord();
     rt_.UserClick(F().ImageBtn[index]);
-    EXPECT_EQ(S().ModalOpen, kFalse);
-    for (int16_t m : inside_) EXPECT_EQ(m, kTrue);
+    EXPECT_FALSE(S().ModalOpen);
+    for (int16_t m : inside_) EXPECT_EQ(m, true);
     if (index == 0 || index == 1 || index == 13 || index == 6) {
         EXPECT_EQ(inside_.size(), 1u);
     }
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ToolbarModal, testing::Values<int16_t>(0, 1, 2
 TEST_F(ToolbarTest, IndexesWithoutActionStillEndWithModalOpenLowered) {
     OpenShown(0);
     for (int16_t index : {4, 5, 7, 9, 10, 14, -1}) {
-        S().ModalOpen = kTrue;
+        S().ModalOpen = true;
         ImageBtn_Click(F(), index);
-        EXPECT_EQ(S().ModalOpen, kFalse) << index;
+        EXPECT_FALSE(S().ModalOpen) << index;
     }
     EXPECT_TRUE(hb_.FileDialogs().empty());
     EXPECT_TRUE(Sent().empty());
@@ -101,22 +101,22 @@ TEST_F(ToolbarTest, AFailedLoadAlsoLowersModalOpen) {
     hb_.QueueFileDialogPath(PathOf("missing.860"));
     hb_.QueueMsgBoxAnswer(ui::MsgResult::OK, Record());
     rt_.UserClick(F().ImageBtn[0]);
-    EXPECT_EQ(inside_, std::vector<int16_t>{kTrue});
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_EQ(inside_, std::vector<int16_t>{true});
+    EXPECT_FALSE(S().ModalOpen);
 
     // The device is lost half-way through the blocks.
-    S().OfflineOnError = kTrue;
+    S().OfflineOnError = true;
     WriteFile(PathOf("a.860"), Pattern(1203, 4));
     sim_->FallSilentAfter(2, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(PathOf("a.860"));
     rt_.UserClick(F().ImageBtn[0]);
     EXPECT_EQ(about_.closed, std::vector<int>{kSlot});
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_FALSE(S().ModalOpen);
 }
 
 TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
     OpenShown(0);
-    S().LinkState[kSlot].IpAddress = "127.0.0.2";
+    S().Slots[kSlot].LinkState.IpAddress = "127.0.0.2";
     const std::string path = PathOf("a.860");
     hb_.QueueFileDialogPath(path);
     rt_.UserClick(F().ImageBtn[1]);
@@ -162,13 +162,13 @@ TEST_F(ToolbarTest, ProjectButtons) {
     hb_.QueueFileDialogPath(PathOf("p.pj4"));
     rt_.UserClick(F().ImageBtn[13]);
     EXPECT_EQ(captions_, std::vector<std::string>{"Store Project"});
-    EXPECT_TRUE(std::equal(file.begin() + 1, file.begin() + 354, S().ProgImageStd[kSlot][0].Dsp.begin()));
+    EXPECT_TRUE(std::equal(file.begin() + 1, file.begin() + 354, S().Slots[kSlot].ProgImageStd[0].Dsp.begin()));
 
     // "Save Prj" always opens it in save mode.
     QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[12]);
     EXPECT_EQ(captions_, (std::vector<std::string>{"Store Project", "Save Project"}));
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_FALSE(S().ModalOpen);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -177,7 +177,7 @@ class ToolbarLock : public ToolbarTest, public testing::WithParamInterface<bool>
 
 TEST_P(ToolbarLock, LockedDeviceRefusesCopyInputsLoadProjectAndStandby) {
     const bool locked = GetParam();
-    S().DevData[kSlot].Locked = locked ? 1.0 : 0.0;
+    S().Slots[kSlot].DevData.Locked = locked ? 1.0 : 0.0;
     OpenShown(0);
     QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[11]);
@@ -194,7 +194,7 @@ TEST_P(ToolbarLock, LockedDeviceRefusesCopyInputsLoadProjectAndStandby) {
     rt_.UserClick(F().ImageStandBy);
     EXPECT_EQ(Dev().Standby, locked ? 0 : 1);
     EXPECT_EQ(Sent().size(), locked ? 0u : 1u);
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_FALSE(S().ModalOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lock, ToolbarLock, testing::Bool(),
@@ -207,8 +207,8 @@ TEST_F(ToolbarTest, ViewAllLeavesModalOpenAlone) {
         QueueModalRecord();
         rt_.UserClick(*c);
     }
-    EXPECT_EQ(inside_, (std::vector<int16_t>{kFalse, kFalse}));
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_EQ(inside_, (std::vector<int16_t>{false, false}));
+    EXPECT_FALSE(S().ModalOpen);
 }
 
 }  // namespace

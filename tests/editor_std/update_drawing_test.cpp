@@ -16,7 +16,7 @@ class UpdateDrawingTest : public GraphFixture {};
 
 TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid) {
     Open();
-    DevRec& d = S().DevData[kSlot];
+    DevRec& d = S().Slots[kSlot].DevData;
     d.EqType[30] = 0;  // Right's second band
     d.EqGain[30] = 9;
     d.EqFreq[30] = 400;
@@ -41,7 +41,7 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
             }
         }
     }
-    S().SkipCurveDraw = 0;
+    S().SkipCurveDraw = false;
     ASSERT_EQ(PointFreq[380], 400);
     EXPECT_DOUBLE_EQ(CurvesOf(S(), kSlot).BandResp[30][380], 9.0);
 }

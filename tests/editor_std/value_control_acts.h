@@ -127,11 +127,11 @@ inline void ExpectOnlyUnguardedRowsAct(Shared& s, std::span<const GuardRow> rows
         SCOPED_TRACE(r.name);
         openOn(r.tab);
         const std::size_t messages = messagesShown();
-        s.UiUpdating = kTrue;
+        s.UiUpdating = true;
         r.act();
         EXPECT_EQ(framesSent(), r.acts ? 1u : 0u);
         EXPECT_EQ(messagesShown(), messages);
-        s.UiUpdating = kFalse;
+        s.UiUpdating = false;
     }
 }
 

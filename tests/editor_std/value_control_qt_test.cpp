@@ -47,23 +47,23 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
     press.MoveBy(QPoint(0, 30));
     QTest::qWait(50);
     EXPECT_EQ(GainFrames().size(), sent);
-    EXPECT_EQ(app->State().Dragging, 0);
+    EXPECT_FALSE(app->State().Dragging);
 }
 
-// A slot that link supervision found gone (Connected 0, the editor still open): a typed gain and a
+// A slot that link supervision found gone (Connected false, the editor still open): a typed gain and a
 // dragged fader send nothing, and the box, the fader and the image keep the device's 0 dB.
 TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGain) {
     Shared& s = app->State();
-    auto& dsp = s.ParamImageStd[kSlot].Dsp;
+    auto& dsp = s.Slots[kSlot].ParamImageStd.Dsp;
     for (int16_t ch : {0, 1}) {
         dsp[GainOfsStd[static_cast<size_t>(ch)]] = 120;
         f->Slider1[ch].SetValue(25);
         EXPECT_TRUE(SendGain(s, kSlot, ch).Applied());
     }
     sim.ClearRequests();
-    s.LinkState[kSlot].Connected = kFalse;
-    s.DevOffline[kSlot] = kTrue;
-    s.DevDataValid[kSlot] = kFalse;
+    s.Slots[kSlot].LinkState.Connected = false;
+    s.Slots[kSlot].DevOffline = true;
+    s.Slots[kSlot].DevDataValid = false;
     const auto before = dsp;
 
     QWidget* box = ui::QtBackend::WidgetOf(f->GainText[0]);
@@ -80,10 +80,10 @@ TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGa
 
     // Twenty pixels down from 0 dB.
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Dragging == kTrue; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Dragging; }, 5000));
     press.MoveBy(QPoint(0, 20));
     // The failed send ends the drag.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Dragging == kFalse; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.Dragging; }, 5000));
     press.ReleaseBy(QPoint(0, 20));
     EXPECT_EQ(f->Slider1[1].Value(), 25);
     EXPECT_EQ(f->GainText[1].Text(), "0");

@@ -56,12 +56,12 @@ protected:
         Img().Dsp[DynBypassByteStd] = 0;
         Img().Dsp[EqBypassByteStd] = 0;
         {
-            const FlagGuard<int16_t> busy(S().EditorBusy, kTrue, kFalse);
+            const FlagGuard<bool> busy(S().EditorBusy, true, false);
             ApplyImageToEditor(S(), kSlot);
         }
         F().Show();
         if (tab != kTabLevels) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().CurTab[kSlot], tab);
+        ASSERT_EQ(S().Slots[kSlot].CurTab, tab);
         ClearSent();
     }
     void Type(ui::TextBox& box, const std::string& text) { testing_support::TypeOver(rt_, box, text); }
@@ -114,7 +114,7 @@ class TypedEntryTable : public ValueControls, public testing::WithParamInterface
 TEST_P(TypedEntryTable, GivesTheBoxTextStepImageByteAndFrame) {
     const TypedCase& c = GetParam();
     OpenOn(c.tab);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     ui::TextBox& box = BoxOf(F(), *c.fam, c.index);
     if (c.pasted) {
         Paste(box, c.text);
@@ -246,7 +246,7 @@ class KeyFilters : public ValueControls, public testing::WithParamInterface<KeyC
 TEST_P(KeyFilters, PassReplaceOrRefuse) {
     const KeyCase& c = GetParam();
     OpenOn(kTabLevels);
-    S().DecimalIsComma = c.comma ? 1 : 0;
+    S().DecimalIsComma = c.comma;
     int16_t key = c.key;
     EXPECT_EQ(FilterKey(F(), *c.filter, key) == KeyAction::Apply, c.apply);
     EXPECT_EQ(key, c.becomes);
@@ -294,7 +294,7 @@ TEST(TypedNumbers, OnlyFiniteNumbersAreRead) {
     EXPECT_EQ(x, 12.5);
     EXPECT_TRUE(ReadTypedNumber(*s, "0.1799", '\0', x));
     EXPECT_EQ(x, 0.1799);
-    s->DecimalIsComma = 1;
+    s->DecimalIsComma = true;
     EXPECT_TRUE(ReadTypedNumber(*s, "2,34", '\0', x));
     EXPECT_EQ(x, 2.34);
     EXPECT_TRUE(ReadTypedNumber(*s, "2.34", '\0', x));  // pasted with a full stop
@@ -327,7 +327,7 @@ TEST_P(ThumbTable, ADragSetsTheStepAndTheSenderPlacesTheThumb) {
     EXPECT_TRUE(SliderOf(F(), *c.fam, c.index).HasFocus());
     EXPECT_EQ(thumb.Picture().key, kPicThumbFocus);
     Release(thumb);
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
 }
 
 const ThumbCase kThumbs[] = {
@@ -487,31 +487,31 @@ TEST_F(ValueControls, AMoveActsOnlyWhileTheDragsButtonIsHeldAndCaptured) {
     rt_.UserMouseMove(thumb, ui::kRightButton, 0, 150, 400);
     EXPECT_EQ(Sent().size(), 1u);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 500);
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     EXPECT_EQ(Sent().size(), 1u);
     rt_.UserMouseUp(thumb, ui::kRightButton, 0, 150, 500);
     // A capture lost to a nested loop ends the drag too.
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 150, 300);
     rt_.UserCancelCapture();
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 600);
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     EXPECT_EQ(Sent().size(), 1u);
 }
 
 TEST_F(ValueControls, ClosingTheWindowEndsTheDrag) {
     OpenOn(kTabLevels);
     rt_.UserMouseDown(F().GainSl[2], ui::kLeftButton, 0, 150, 300);
-    S().MarkerMoved = kTrue;
-    ASSERT_EQ(S().Dragging, kTrue);
+    S().MarkerMoved = true;
+    ASSERT_TRUE(S().Dragging);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
     rt_.UserCloseForm(F());
     EXPECT_TRUE(F().Loaded());
-    EXPECT_EQ(S().Dragging, kTrue);
+    EXPECT_TRUE(S().Dragging);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt_.UserCloseForm(F());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(S().Dragging, 0);
-    EXPECT_EQ(S().MarkerMoved, 0);
+    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(S().MarkerMoved);
 }
 
 // ---- UiUpdating: which handlers act while code fills the window --------------------------------
@@ -559,7 +559,7 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     sim_->SetFailure(devsim::Failure::Silent);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 360);
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
     EXPECT_EQ(windows.titles, std::vector<std::string>{kOfflineTitle});
     EXPECT_EQ(windows.closed, std::vector<int>{kSlot});
     EXPECT_EQ(Sent().size(), 2u);
@@ -575,7 +575,7 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     rt_.UserMouseMove(F().GainSl[0], 0, 0, 150, 300);
     rt_.UserMouseMove(F().GainSl[0], 0, 0, 150, 700);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(S().Dragging, 0);
+    EXPECT_FALSE(S().Dragging);
 }
 
 }  // namespace

@@ -22,15 +22,15 @@ protected:
     // Channel c of the slot at a flat c + 1 dB, names padded with spaces.
     void Prepare(int16_t type) {
         Open(type);
-        S().DevType[kSlot] = type;
-        auto& slot = S().Curves[kSlot];
+        S().Slots[kSlot].DevType = type;
+        auto& slot = S().Slots[kSlot].Curves;
         slot = std::make_unique<SlotCurves>();
         const char* std[] = {"InL", "InR", "Left", "Right", "Sub"};
         const char* r860[] = {"In1L", "In1R", "In2L", "In2R", "Left", "Right", "Sub"};
         const int16_t n = type == 3 ? 7 : 5;
         for (int16_t c = 0; c < n; ++c) {
             slot->ChanResp[static_cast<size_t>(c)].fill(c + 1.0);
-            S().ChannelName[kSlot][static_cast<size_t>(c)] = std::string(" ") + (type == 3 ? r860[c] : std[c]) + "  ";
+            S().Slots[kSlot].ChannelName[static_cast<size_t>(c)] = std::string(" ") + (type == 3 ? r860[c] : std[c]) + "  ";
         }
     }
     FrmViewGraph& Show(int16_t type = 0) {
@@ -89,8 +89,8 @@ TEST_F(ViewGraphTest, OpensWithEveryCurveShownAndEveryOutputAlone) {
 
 TEST_F(ViewGraphTest, AnOutputSummedWithAnInputDrawsTheSumInItsOwnColour) {
     FrmViewGraph& v = Show();
-    S().Curves[kSlot]->ChanResp[0].fill(6);   // InL
-    S().Curves[kSlot]->ChanResp[2].fill(-3);  // Left
+    S().Slots[kSlot].Curves->ChanResp[0].fill(6);   // InL
+    S().Slots[kSlot].Curves->ChanResp[2].fill(-3);  // Left
     rt_.UserClick(v.Option1[7]);              // Left + InL
     ASSERT_TRUE(v.Option1[7].Value());
     EXPECT_DOUBLE_EQ(CurveY(v, 2), 2880 - 96.0 * 3);
@@ -174,7 +174,7 @@ TEST_F(ViewGraphTest, ReadoutTexts) {
         {-500, 7000, "-30dB; 20Hz"},
     };
     for (const Case& c : cases) EXPECT_EQ(v.FormatCursorReadout(c.x, c.y), c.text) << c.x << ", " << c.y;
-    S().DecimalIsComma = 1;
+    S().DecimalIsComma = true;
     EXPECT_EQ(v.FormatCursorReadout(12590.9, 5740.8), "-29,8dB; 19900,5Hz");
     EXPECT_EQ(v.FormatCursorReadout(6300, 2880), "0dB; 632,5Hz");
 }
@@ -211,7 +211,7 @@ TEST_F(ViewGraphTest, ReadoutFollowsAHeldButtonAndEndsWithAnyRelease) {
 TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     Prepare(0);
     FrmNorvik& f = editors_.Form(kSlot);
-    S().CurChannel[kSlot] = 3;
+    S().Slots[kSlot].CurChannel = 3;
     std::string opened;
     hb_.QueueModal([&](ui::Form& w) {
         opened = w.Name();

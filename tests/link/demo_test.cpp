@@ -25,20 +25,20 @@ std::unique_ptr<Shared> MarkedShared() {
     auto s = std::make_unique<Shared>();
     s->LastDevSlot = kUntouchedSlot;
     for (std::size_t i = 0; i < kSlots; ++i) {
-        s->LinkState[i].ViaTcp = 7;
-        s->LinkState[i].Connected = kTrue;
-        s->LinkState[i].EditorOpen = kTrue;
-        s->DevType[i] = 1;
-        s->DevName[i] = "untouched";
-        s->DspVersion[i] = "dsp";
-        s->FwVersion[i] = "fw";
-        s->DevDataValid[i] = kTrue;
-        s->SleepCfg[i].fill(kUntouched);
-        s->ParamImageStd[i].Data.fill(kUntouched);
-        s->ParamImageStd[i].UiState.fill(kUntouched);
-        s->ParamImage860R[i].Data.fill(kUntouched);
-        s->ParamImage860R[i].UiState.fill(kUntouched);
-        for (auto& name : s->DevData[i].ProgName) name = "kept";
+        s->Slots[i].LinkState.ViaTcp = 7;
+        s->Slots[i].LinkState.Connected = true;
+        s->Slots[i].LinkState.EditorOpen = true;
+        s->Slots[i].DevType = 1;
+        s->Slots[i].DevName = "untouched";
+        s->Slots[i].DspVersion = "dsp";
+        s->Slots[i].FwVersion = "fw";
+        s->Slots[i].DevDataValid = true;
+        s->Slots[i].SleepCfg.fill(kUntouched);
+        s->Slots[i].ParamImageStd.Data.fill(kUntouched);
+        s->Slots[i].ParamImageStd.UiState.fill(kUntouched);
+        s->Slots[i].ParamImage860R.Data.fill(kUntouched);
+        s->Slots[i].ParamImage860R.UiState.fill(kUntouched);
+        for (auto& name : s->Slots[i].DevData.ProgName) name = "kept";
     }
     return s;
 }
@@ -54,13 +54,13 @@ struct DemoCase {
 
 TEST(SetupDemoDevices, FillsTheSlotsOfEachConfiguration) {
     const DemoCase cases[] = {
-        {"TCP/IP, several", 1, kTrue, 0,
+        {"TCP/IP, several", 1, true, 0,
          {"192.168.0.1", "192.168.0.2", "192.168.0.3", "192.168.0.4", "192.168.0.5"}, 3},
         {"TCP/IP, one", 1, 0, 1, {"192.168.0.100"}, 3},
-        {"USB type 0", 0, kTrue, 0, {""}, 0},
+        {"USB type 0", 0, true, 0, {""}, 0},
         {"USB type 2", 0, 0, 2, {""}, 2},
         {"USB 860R", 0, 0, 3, {""}, 3},
-        {"unknown medium", 2, kTrue, 0, {}, 0},
+        {"unknown medium", 2, true, 0, {}, 0},
         {"USB, unknown type", 0, 0, 4, {}, 0},
     };
     for (const auto& c : cases) {
@@ -78,38 +78,38 @@ TEST(SetupDemoDevices, FillsTheSlotsOfEachConfiguration) {
         for (int16_t slot = 0; slot < count; ++slot) {
             SCOPED_TRACE(slot);
             const auto i = static_cast<std::size_t>(slot);
-            const LinkRec& link = s.LinkState[i];
-            EXPECT_EQ(link.Connected, 0);
-            EXPECT_EQ(link.InUse, kTrue);
-            EXPECT_EQ(link.EditorOpen, 0);
+            const LinkRec& link = s.Slots[i].LinkState;
+            EXPECT_FALSE(link.Connected);
+            EXPECT_TRUE(link.InUse);
+            EXPECT_FALSE(link.EditorOpen);
             EXPECT_EQ(link.LinkId, slot);
-            EXPECT_EQ(s.DevType[i], c.type);
-            EXPECT_EQ(s.DevName[i], ModelName[static_cast<std::size_t>(c.type)]);
+            EXPECT_EQ(s.Slots[i].DevType, c.type);
+            EXPECT_EQ(s.Slots[i].DevName, ModelName[static_cast<std::size_t>(c.type)]);
             if (c.linkMode == 1) {
                 EXPECT_EQ(link.IpAddress, c.addresses[i]);
                 EXPECT_EQ(link.ViaTcp, 7);  // not written for the TCP/IP demo
             } else {
                 EXPECT_EQ(link.ViaTcp, 0);
             }
-            EXPECT_EQ(s.DevData[i].CurProgName, "Factory Preset");
+            EXPECT_EQ(s.Slots[i].DevData.CurProgName, "Factory Preset");
         }
         // The first slot past the demo keeps everything.
         const auto next = static_cast<std::size_t>(count);
-        EXPECT_EQ(s.DevName[next], "untouched");
-        EXPECT_EQ(s.LinkState[next].Connected, kTrue);
-        EXPECT_EQ(s.DevData[next].CurProgName, "");
+        EXPECT_EQ(s.Slots[next].DevName, "untouched");
+        EXPECT_TRUE(s.Slots[next].LinkState.Connected);
+        EXPECT_EQ(s.Slots[next].DevData.CurProgName, "");
     }
 }
 
 TEST(LoadFactoryPreset, StandardSlotGetsTheFactoryImageAndEmptyPrograms) {
     auto owner = MarkedShared();
     Shared& s = *owner;
-    s.DevType[4] = 2;
-    s.DevData[4].NoiseGenOn = 9;
+    s.Slots[4].DevType = 2;
+    s.Slots[4].DevData.NoiseGenOn = 9;
 
     LoadFactoryPreset(s, 4);
 
-    const ImageStdRec& img = s.ParamImageStd[4];
+    const ImageStdRec& img = s.Slots[4].ParamImageStd;
     EXPECT_TRUE(std::equal(DefaultImageStd().begin(), DefaultImageStd().end(), img.Dsp.begin()));
     const std::vector<std::pair<int, uint8_t>> written = {{16, 1}, {17, 0}, {18, 1}, {21, 0},
                                                           {32, 0}, {33, 0}, {45, 2}, {47, 0}};
@@ -120,7 +120,7 @@ TEST(LoadFactoryPreset, StandardSlotGetsTheFactoryImageAndEmptyPrograms) {
     }
     EXPECT_TRUE(std::all_of(img.UiState.begin(), img.UiState.end(), [](uint8_t b) { return b == kUntouched; }));
 
-    const DevRec& d = s.DevData[4];
+    const DevRec& d = s.Slots[4].DevData;
     EXPECT_EQ(d.Standby, 1);
     EXPECT_EQ(d.SleepOn, 0);
     EXPECT_EQ(d.DelayInMetres, 1);
@@ -142,40 +142,40 @@ TEST(LoadFactoryPreset, StandardSlotGetsTheFactoryImageAndEmptyPrograms) {
         }
     }
     EXPECT_EQ(d.CurProgName, "Factory Preset");
-    EXPECT_EQ(s.SleepCfg[4], (std::array<uint8_t, 15>{}));
-    EXPECT_EQ(s.SleepCfg[3][0], kUntouched);  // the sleep settings are the slot's own
-    EXPECT_EQ(s.DspVersion[4], "dsp");
-    EXPECT_EQ(s.DevDataValid[4], kTrue);
-    EXPECT_EQ(s.ParamImage860R[4].Data[16], kUntouched);
+    EXPECT_EQ(s.Slots[4].SleepCfg, (std::array<uint8_t, 15>{}));
+    EXPECT_EQ(s.Slots[3].SleepCfg[0], kUntouched);  // the sleep settings are the slot's own
+    EXPECT_EQ(s.Slots[4].DspVersion, "dsp");
+    EXPECT_TRUE(s.Slots[4].DevDataValid);
+    EXPECT_EQ(s.Slots[4].ParamImage860R.Data[16], kUntouched);
 }
 
 TEST(LoadFactoryPreset, The860RAlsoGetsItsMixerNoiseSwitchAndMirroring) {
     auto owner = MarkedShared();
     Shared& s = *owner;
-    s.DevType[2] = 3;
-    s.ParamImage860R[2].Data[34] = 1;
+    s.Slots[2].DevType = 3;
+    s.Slots[2].ParamImage860R.Data[34] = 1;
 
     LoadFactoryPreset(s, 2);
 
-    const Image860RRec& img = s.ParamImage860R[2];
+    const Image860RRec& img = s.Slots[2].ParamImage860R;
     EXPECT_TRUE(std::equal(DefaultImage860R().begin(), DefaultImage860R().end(), img.Dsp.begin()));
     EXPECT_TRUE(std::equal(DefaultMixer860R().begin(), DefaultMixer860R().end(), img.Data.begin() + 608));
     EXPECT_EQ(img.Data[607], kUntouched);
     EXPECT_EQ(img.Data[624], kUntouched);
     EXPECT_EQ(img.Data[47], 0);
     EXPECT_EQ(img.Data[16], 1);
-    EXPECT_EQ(s.DevData[2].NoiseGenOn, 1);  // byte 34 as it was
-    EXPECT_EQ(s.StbyMirroring[2], 0);
-    for (int p = 0; p <= 55; ++p) EXPECT_EQ(s.DevData[2].ProgState[static_cast<std::size_t>(p)], 255.0);
-    EXPECT_EQ(s.DevData[2].ProgName[56], "kept");
-    EXPECT_EQ(s.ParamImageStd[2].Data[16], kUntouched);
+    EXPECT_EQ(s.Slots[2].DevData.NoiseGenOn, 1);  // byte 34 as it was
+    EXPECT_FALSE(s.Slots[2].StbyMirroring);
+    for (int p = 0; p <= 55; ++p) EXPECT_EQ(s.Slots[2].DevData.ProgState[static_cast<std::size_t>(p)], 255.0);
+    EXPECT_EQ(s.Slots[2].DevData.ProgName[56], "kept");
+    EXPECT_EQ(s.Slots[2].ParamImageStd.Data[16], kUntouched);
 }
 
 TEST(LoadFactoryPreset, SlotOutsideTheTableIsIgnored) {
     auto owner = MarkedShared();
     LoadFactoryPreset(*owner, -1);
     LoadFactoryPreset(*owner, static_cast<int16_t>(kSlots));
-    for (std::size_t i = 0; i < kSlots; ++i) EXPECT_EQ(owner->DevData[i].CurProgName, "");
+    for (std::size_t i = 0; i < kSlots; ++i) EXPECT_EQ(owner->Slots[i].DevData.CurProgName, "");
 }
 
 // With both links pointing at listening devices, no demo configuration reaches either of them.
@@ -187,7 +187,7 @@ TEST(SetupDemoDevices, SendsNothing) {
     ASSERT_TRUE(tcpDevice.ListenTcp("127.0.0.2", 0));
 
     for (const int16_t mode : {int16_t{0}, int16_t{1}}) {
-        for (const int16_t several : {int16_t{0}, kTrue}) {
+        for (const bool several : {false, true}) {
             auto owner = std::make_unique<Shared>();
             Shared& s = *owner;
             s.InitCfg.ComPort = 1;
@@ -196,7 +196,7 @@ TEST(SetupDemoDevices, SendsNothing) {
             s.TcpLink = std::make_unique<transport::TcpLink>();
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             s.TcpLink->SetPortOverride(tcpDevice.Port());
-            s.DemoMode = kTrue;
+            s.DemoMode = true;
             s.LinkMode = mode;
             s.ScanSeveral = several;
             s.DemoDevType = 1;

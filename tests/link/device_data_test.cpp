@@ -65,8 +65,8 @@ protected:
         ASSERT_TRUE(sim_->ListenTcp(address, 0));
         Shared& s = *s_;
         s.LinkMode = 1;
-        s.LinkState[kSlot].IpAddress = address;
-        s.LinkState[kSlot].ViaTcp = 1;
+        s.Slots[kSlot].LinkState.IpAddress = address;
+        s.Slots[kSlot].LinkState.ViaTcp = 1;
         s.TcpLink = std::make_unique<transport::TcpLink>();
         ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, address, sim_->Port(), 5000), 0);
@@ -119,20 +119,20 @@ private:
         s_ = std::make_unique<Shared>();
         Shared& s = *s_;
         s.Windows = &windows_;
-        s.DevType[kSlot] = static_cast<int16_t>(type);
-        s.LinkState[kSlot].Connected = kTrue;
-        s.LinkEnabled = kTrue;
-        s.LinkIdle = kTrue;
+        s.Slots[kSlot].DevType = static_cast<int16_t>(type);
+        s.Slots[kSlot].LinkState.Connected = true;
+        s.LinkEnabled = true;
+        s.LinkIdle = true;
         s.DemoDspVersion = "demo dsp";
         s.DemoFwVersion = "demo fw";
-        s.DspVersion[kSlot] = "old dsp";
-        s.FwVersion[kSlot] = "old fw";
-        s.ParamImageStd[kSlot].Dsp.fill(kStale);
-        s.ParamImageStd[kSlot].Data.fill(kStale);
-        s.ParamImage860R[kSlot].Dsp.fill(kStale);
-        s.ParamImage860R[kSlot].Data.fill(kStale);
-        s.SleepCfg[kSlot].fill(kStale);
-        DevRec& d = s.DevData[kSlot];
+        s.Slots[kSlot].DspVersion = "old dsp";
+        s.Slots[kSlot].FwVersion = "old fw";
+        s.Slots[kSlot].ParamImageStd.Dsp.fill(kStale);
+        s.Slots[kSlot].ParamImageStd.Data.fill(kStale);
+        s.Slots[kSlot].ParamImage860R.Dsp.fill(kStale);
+        s.Slots[kSlot].ParamImage860R.Data.fill(kStale);
+        s.Slots[kSlot].SleepCfg.fill(kStale);
+        DevRec& d = s.Slots[kSlot].DevData;
         d.ProgState.fill(kStaleState);
         for (auto& n : d.ProgName) n = kKept;
         d.CurProgName = kKept;
@@ -162,16 +162,16 @@ TEST_F(DeviceRead, Type2WithProgramsThreeAndNineStored) {
     EXPECT_EQ(steps_, 33);
     EXPECT_TRUE(windows_.boxes.empty());
     const Shared& s = *s_;
-    const ImageStdRec& img = s.ParamImageStd[kSlot];
+    const ImageStdRec& img = s.Slots[kSlot].ParamImageStd;
     EXPECT_TRUE(std::equal(work.begin(), work.end(), img.Dsp.begin()));
     EXPECT_EQ(img.Dsp[352], kStale);
     EXPECT_TRUE(std::equal(memory.begin(), memory.end(), img.Data.begin()));
     EXPECT_EQ(img.Data[48], kStale);
-    EXPECT_EQ(s.DevName[kSlot], "Hall B          ");
-    EXPECT_EQ(s.DspVersion[kSlot], "1.1.3");
-    EXPECT_EQ(s.FwVersion[kSlot], "2.0.7");
+    EXPECT_EQ(s.Slots[kSlot].DevName, "Hall B          ");
+    EXPECT_EQ(s.Slots[kSlot].DspVersion, "1.1.3");
+    EXPECT_EQ(s.Slots[kSlot].FwVersion, "2.0.7");
 
-    const DevRec& d = s.DevData[kSlot];
+    const DevRec& d = s.Slots[kSlot].DevData;
     EXPECT_EQ(d.Standby, 16);
     EXPECT_EQ(d.SleepOn, 17);
     EXPECT_EQ(d.DelayInMetres, 18);
@@ -196,10 +196,10 @@ TEST_F(DeviceRead, Type2WithProgramsThreeAndNineStored) {
     }
     EXPECT_EQ(d.CurProgName, Padded("Ninth"));
     const Bytes sleep = DevMem(480, 15);
-    EXPECT_TRUE(std::equal(sleep.begin(), sleep.end(), s.SleepCfg[kSlot].begin()));
-    EXPECT_EQ(s.SleepCfg[kSlot - 1][0], 0);  // another slot's sleep settings are its own
-    EXPECT_EQ(s.DevDataValid[kSlot], 0);      // the editor's load makes them valid
-    EXPECT_EQ(s.LinkState[kSlot].Connected, kTrue);
+    EXPECT_TRUE(std::equal(sleep.begin(), sleep.end(), s.Slots[kSlot].SleepCfg.begin()));
+    EXPECT_EQ(s.Slots[kSlot - 1].SleepCfg[0], 0);  // another slot's sleep settings are its own
+    EXPECT_FALSE(s.Slots[kSlot].DevDataValid);      // the editor's load makes them valid
+    EXPECT_TRUE(s.Slots[kSlot].LinkState.Connected);
 }
 
 // The reads of a double-click on a type-0 row whose data are not valid yet.
@@ -218,10 +218,10 @@ TEST_F(DeviceRead, Type0RequestSequence) {
               Join({ImageReads(320), {Req(CmdReadVersions), Mem(0, 16), Mem(16, 16), Mem(32, 16), Mem(40, 8)},
                     states, {Mem(384, 16), Mem(480, 16)}}));
     EXPECT_EQ(steps_, 87);
-    EXPECT_EQ(s_->DevData[kSlot].IpAddr, (std::array<uint8_t, 4>{10, 1, 2, 3}));
-    EXPECT_EQ(s_->DevData[kSlot].CurProgName, "Default         ");
-    EXPECT_EQ(s_->DspVersion[kSlot], "1.1.5-B");
-    EXPECT_EQ(s_->FwVersion[kSlot], "1.0.4");
+    EXPECT_EQ(s_->Slots[kSlot].DevData.IpAddr, (std::array<uint8_t, 4>{10, 1, 2, 3}));
+    EXPECT_EQ(s_->Slots[kSlot].DevData.CurProgName, "Default         ");
+    EXPECT_EQ(s_->Slots[kSlot].DspVersion, "1.1.5-B");
+    EXPECT_EQ(s_->Slots[kSlot].FwVersion, "1.0.4");
 }
 
 TEST_F(DeviceRead, The860RClampsMirroringAndReadsItsMixerAndNames) {
@@ -246,20 +246,20 @@ TEST_F(DeviceRead, The860RClampsMirroringAndReadsItsMixerAndNames) {
                     states, {Mem(1232 + 512 * 2, 16), Mem(528, 16), Mem(480, 16)}}));
     EXPECT_EQ(steps_, 83);
     const Shared& s = *s_;
-    const Image860RRec& img = s.ParamImage860R[kSlot];
+    const Image860RRec& img = s.Slots[kSlot].ParamImage860R;
     EXPECT_TRUE(std::equal(work.begin(), work.end(), img.Dsp.begin()));
     EXPECT_EQ(img.Data[47], 1);
-    EXPECT_EQ(s.StbyMirroring[kSlot], 1);
-    EXPECT_EQ(s.TrigEnable[kSlot], 1);
-    EXPECT_EQ(s.DevData[kSlot].NoiseGenOn, 1);
+    EXPECT_TRUE(s.Slots[kSlot].StbyMirroring);
+    EXPECT_TRUE(s.Slots[kSlot].TrigEnable);
+    EXPECT_EQ(s.Slots[kSlot].DevData.NoiseGenOn, 1);
     EXPECT_TRUE(std::equal(mixer.begin(), mixer.end(), img.Data.begin() + 608));
     EXPECT_EQ(img.Data[624], kStale);
-    EXPECT_EQ(s.DevData[kSlot].IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));
-    EXPECT_EQ(s.DevData[kSlot].ProgName[2], Padded("Two"));
-    EXPECT_EQ(s.DevData[kSlot].ProgName[3], "Program Empty   ");
-    EXPECT_EQ(s.DevData[kSlot].ProgName[56], kKept);
-    EXPECT_EQ(s.DevData[kSlot].CurProgName, Padded("Two"));
-    EXPECT_EQ(s.ParamImageStd[kSlot].Data[47], kStale);
+    EXPECT_EQ(s.Slots[kSlot].DevData.IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));
+    EXPECT_EQ(s.Slots[kSlot].DevData.ProgName[2], Padded("Two"));
+    EXPECT_EQ(s.Slots[kSlot].DevData.ProgName[3], "Program Empty   ");
+    EXPECT_EQ(s.Slots[kSlot].DevData.ProgName[56], kKept);
+    EXPECT_EQ(s.Slots[kSlot].DevData.CurProgName, Padded("Two"));
+    EXPECT_EQ(s.Slots[kSlot].ParamImageStd.Data[47], kStale);
 }
 
 TEST_F(DeviceRead, VersionTexts) {
@@ -272,8 +272,8 @@ TEST_F(DeviceRead, VersionTexts) {
         AttachTcp(1);
         sim_->WithDevice([&](devsim::Device& d) { d.SetVersions(c.dsp, {3, 2, 1}); });
         EXPECT_EQ(ReadDeviceInfo(*s_, kSlot), ReadReply::Answered);
-        EXPECT_EQ(s_->DspVersion[kSlot], c.text);
-        EXPECT_EQ(s_->FwVersion[kSlot], "3.2.1");
+        EXPECT_EQ(s_->Slots[kSlot].DspVersion, c.text);
+        EXPECT_EQ(s_->Slots[kSlot].FwVersion, "3.2.1");
     }
 }
 
@@ -308,10 +308,10 @@ TEST_F(DeviceRead, NamesShowNoControlCharactersAndTheImageKeepsTheBytes) {
         ASSERT_TRUE(Read());
 
         const Shared& s = *s_;
-        EXPECT_EQ(s.DevName[kSlot], c.text);
-        EXPECT_EQ(s.DevData[kSlot].CurProgName, c.text);
-        EXPECT_EQ(s.DevData[kSlot].ProgName[1], c.text);
-        const auto& data = s.ParamImageStd[kSlot].Data;
+        EXPECT_EQ(s.Slots[kSlot].DevName, c.text);
+        EXPECT_EQ(s.Slots[kSlot].DevData.CurProgName, c.text);
+        EXPECT_EQ(s.Slots[kSlot].DevData.ProgName[1], c.text);
+        const auto& data = s.Slots[kSlot].ParamImageStd.Data;
         EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), data.begin()));
         EXPECT_EQ(DevMem(0, 16), c.bytes);
         EXPECT_EQ(DevMem(384, 16), c.bytes);
@@ -326,47 +326,47 @@ struct StopCase {
 };
 
 TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
-    const auto& img = [](const Shared& s) -> const ImageStdRec& { return s.ParamImageStd[kSlot]; };
+    const auto& img = [](const Shared& s) -> const ImageStdRec& { return s.Slots[kSlot].ParamImageStd; };
     const StopCase cases[] = {
         {0, 0, [&](const Shared& s, const Bytes&) {
              EXPECT_TRUE(std::all_of(img(s).Dsp.begin(), img(s).Dsp.end(), [](uint8_t b) { return b == kStale; }));
-             EXPECT_EQ(s.DspVersion[kSlot], "old dsp");  // the information read never started
+             EXPECT_EQ(s.Slots[kSlot].DspVersion, "old dsp");  // the information read never started
          }},
         {5, 5, [&](const Shared& s, const Bytes& work) {
              EXPECT_TRUE(std::equal(work.begin(), work.begin() + 160, img(s).Dsp.begin()));
              EXPECT_TRUE(std::all_of(img(s).Dsp.begin() + 160, img(s).Dsp.end(), [](uint8_t b) { return b == kStale; }));
-             EXPECT_EQ(s.DspVersion[kSlot], "old dsp");
+             EXPECT_EQ(s.Slots[kSlot].DspVersion, "old dsp");
              EXPECT_EQ(img(s).Data[0], kStale);
          }},
         {11, 11, [&](const Shared& s, const Bytes&) {
-             EXPECT_EQ(s.DspVersion[kSlot], "demo dsp");
-             EXPECT_EQ(s.FwVersion[kSlot], "demo fw");
+             EXPECT_EQ(s.Slots[kSlot].DspVersion, "demo dsp");
+             EXPECT_EQ(s.Slots[kSlot].FwVersion, "demo fw");
              EXPECT_EQ(img(s).Data[0], kStale);
          }},
         {13, 12, [&](const Shared& s, const Bytes&) {
-             EXPECT_EQ(s.DspVersion[kSlot], "1.1.5-B");
+             EXPECT_EQ(s.Slots[kSlot].DspVersion, "1.1.5-B");
              EXPECT_NE(img(s).Data[0], kStale);
              EXPECT_EQ(img(s).Data[16], kStale);
-             EXPECT_EQ(s.DevName[kSlot], "");
+             EXPECT_EQ(s.Slots[kSlot].DevName, "");
          }},
         {16, 14, [&](const Shared& s, const Bytes&) {
-             const DevRec& d = s.DevData[kSlot];
+             const DevRec& d = s.Slots[kSlot].DevData;
              EXPECT_EQ(d.ProgState[7], 255.0);
              for (std::size_t p = 8; p < 16; ++p) EXPECT_EQ(d.ProgState[p], kStaleState) << p;
              for (std::size_t p = 0; p < 16; ++p) EXPECT_EQ(d.ProgName[p], kKept) << p;
              EXPECT_EQ(d.CurProgName, kKept);
-             EXPECT_EQ(s.SleepCfg[kSlot][0], kStale);
+             EXPECT_EQ(s.Slots[kSlot].SleepCfg[0], kStale);
          }},
         {18, 24, [&](const Shared& s, const Bytes&) {
-             const DevRec& d = s.DevData[kSlot];
+             const DevRec& d = s.Slots[kSlot].DevData;
              EXPECT_EQ(d.ProgName[3], Padded("Third"));
              EXPECT_EQ(d.ProgName[8], "Program Empty   ");
              EXPECT_EQ(d.ProgName[9], kKept);
              EXPECT_EQ(d.ProgName[10], kKept);
          }},
         {20, 32, [&](const Shared& s, const Bytes&) {
-             EXPECT_EQ(s.DevData[kSlot].CurProgName, Padded("Ninth"));
-             EXPECT_TRUE(std::all_of(s.SleepCfg[kSlot].begin(), s.SleepCfg[kSlot].end(),
+             EXPECT_EQ(s.Slots[kSlot].DevData.CurProgName, Padded("Ninth"));
+             EXPECT_TRUE(std::all_of(s.Slots[kSlot].SleepCfg.begin(), s.Slots[kSlot].SleepCfg.end(),
                                      [](uint8_t b) { return b == kStale; }));
          }},
     };
@@ -377,7 +377,7 @@ TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
             AttachTcp(2);
             StoreProgram(3, "Third");
             StoreProgram(9, "Ninth");
-            s_->OfflineOnError = armed ? kTrue : kFalse;
+            s_->OfflineOnError = armed;
             // A dropped connection is a missing reply the link notices at once.
             sim_->FallSilentAfter(c.k, Failure::DropConnection);
             const Bytes work = WorkMem();
@@ -387,7 +387,7 @@ TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
             EXPECT_EQ(sim_->Requests().size(), c.k + 1);
             EXPECT_EQ(steps_, c.steps);
             const Shared& s = *s_;
-            EXPECT_EQ(s.DevDataValid[kSlot], 0);
+            EXPECT_FALSE(s.Slots[kSlot].DevDataValid);
             ASSERT_EQ(windows_.boxes.size(), 1u);
             EXPECT_EQ(windows_.boxes[0].text, armed ? kTransactionText : "Device disconnected");
             EXPECT_EQ(windows_.boxes[0].title, "Communication problem");
@@ -395,8 +395,8 @@ TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
             EXPECT_EQ(windows_.boxes[0].buttons, MsgButtons::Ok);
             EXPECT_EQ(windows_.rows, (std::vector<std::pair<int, std::string>>{
                                          {kSlot, "IP:127.0.0.2 -  TQ2-5400  - Off-line"}}));
-            EXPECT_EQ(s.LinkState[kSlot].Connected, 0);
-            EXPECT_EQ(s.DevOffline[kSlot], kTrue);
+            EXPECT_FALSE(s.Slots[kSlot].LinkState.Connected);
+            EXPECT_TRUE(s.Slots[kSlot].DevOffline);
             c.check(s, work);
         }
     }
@@ -410,7 +410,7 @@ TEST_F(DeviceRead, InsideAnEventsWorkTheLostDeviceIsToldOnce) {
         SCOPED_TRACE(armed ? "armed" : "not armed");
         windows_ = {};
         AttachTcp(2);
-        s_->OfflineOnError = armed ? kTrue : kFalse;
+        s_->OfflineOnError = armed;
         sim_->FallSilentAfter(3, Failure::DropConnection);
         {
             DeviceWork work(*s_);
@@ -423,8 +423,8 @@ TEST_F(DeviceRead, InsideAnEventsWorkTheLostDeviceIsToldOnce) {
         ASSERT_EQ(windows_.boxes.size(), 1u);
         EXPECT_EQ(windows_.boxes[0].text, armed ? kTransactionText : "Device disconnected");
         EXPECT_EQ(windows_.rows.size(), 1u);
-        EXPECT_EQ(s_->DevOffline[kSlot], kTrue);
-        EXPECT_EQ(s_->DevDataValid[kSlot], 0);
+        EXPECT_TRUE(s_->Slots[kSlot].DevOffline);
+        EXPECT_FALSE(s_->Slots[kSlot].DevDataValid);
     }
 }
 
@@ -441,27 +441,27 @@ TEST_F(DeviceRead, SilentUsbDeviceCostsOneTimeOut) {
     ASSERT_EQ(windows_.boxes.size(), 1u);
     EXPECT_EQ(windows_.boxes[0].text, "Device disconnected");
     EXPECT_EQ(windows_.rows, (std::vector<std::pair<int, std::string>>{{kSlot, "USB -  TQ4-240  - Off-line"}}));
-    EXPECT_EQ(s_->DevOffline[kSlot], kTrue);
-    EXPECT_EQ(s_->DevName[kSlot], "");
+    EXPECT_TRUE(s_->Slots[kSlot].DevOffline);
+    EXPECT_EQ(s_->Slots[kSlot].DevName, "");
 }
 
 TEST_F(DeviceRead, NothingReachesTheDeviceInDemoModeOrWhenNotConnected) {
     AttachTcp(0);
-    s_->DemoMode = kTrue;
+    s_->DemoMode = true;
     EXPECT_TRUE(Read());
-    EXPECT_EQ(s_->DspVersion[kSlot], "demo dsp");
-    EXPECT_EQ(s_->FwVersion[kSlot], "demo fw");
+    EXPECT_EQ(s_->Slots[kSlot].DspVersion, "demo dsp");
+    EXPECT_EQ(s_->Slots[kSlot].FwVersion, "demo fw");
     EXPECT_EQ(steps_, 0);
     EXPECT_TRUE(windows_.boxes.empty());
 
     // A slot marked off-line earlier: its requests are suppressed, so the read reports the device lost.
-    s_->DemoMode = kFalse;
-    s_->LinkState[kSlot].Connected = kFalse;
+    s_->DemoMode = false;
+    s_->Slots[kSlot].LinkState.Connected = false;
     EXPECT_FALSE(Read());
     EXPECT_EQ(steps_, 0);
     ASSERT_EQ(windows_.boxes.size(), 1u);
     EXPECT_EQ(windows_.boxes[0].text, "Device disconnected");
-    EXPECT_EQ(s_->DevOffline[kSlot], kTrue);
+    EXPECT_TRUE(s_->Slots[kSlot].DevOffline);
 
     EXPECT_FALSE(ReadDeviceData(*s_, -1));
     EXPECT_FALSE(ReadDeviceData(*s_, static_cast<int16_t>(kSlots)));

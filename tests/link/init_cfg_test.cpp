@@ -66,7 +66,7 @@ TEST_F(InitCfgWrite, FailedWriteLeavesTheOldFile) {
     s_->InitCfg = cfg_[1];
     const bool written = testing_support::WithFileSizeLimit(16, [&] { return WriteInitCfg(*s_); });
     EXPECT_FALSE(written);
-    EXPECT_EQ(s_->InitCfgUnsaved, kTrue);
+    EXPECT_TRUE(s_->InitCfgUnsaved);
     EXPECT_EQ(FileBytes(Path()), kOld);
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"init.cfg"});
 }
@@ -78,7 +78,7 @@ TEST_F(InitCfgWrite, WriteIntoAReadOnlyFolderLeavesTheOldFile) {
     if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
     s_->InitCfg = cfg_[1];
     EXPECT_FALSE(WriteInitCfg(*s_));
-    EXPECT_EQ(s_->InitCfgUnsaved, kTrue);
+    EXPECT_TRUE(s_->InitCfgUnsaved);
     EXPECT_EQ(FileBytes(Path()), kOld);
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"init.cfg"});
 }

@@ -53,7 +53,7 @@ struct FakeWindows : WindowHooks {
     FakeWindows(const Shared& s, int16_t slot) : s_(s), slot_(slot) {}
     MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                      const std::string& title) override {
-        boxes.push_back({text, buttons, icon, title, s_.LinkIdle, s_.LinkState[slot_].Connected});
+        boxes.push_back({text, buttons, icon, title, s_.LinkIdle, s_.Slots[slot_].LinkState.Connected});
         return MsgAnswer::Ok;
     }
     void SetDeviceListRow(int slot, const std::string& text) override { rows.emplace_back(slot, text); }
@@ -81,15 +81,15 @@ protected:
         windows_ = std::make_unique<FakeWindows>(*s_, slot_);
         Shared& s = *s_;
         s.Windows = windows_.get();
-        s.DevType[slot_] = static_cast<int16_t>(type);
-        s.LinkState[slot_].Connected = -1;
-        s.LinkEnabled = -1;
-        s.LinkIdle = -1;
+        s.Slots[slot_].DevType = static_cast<int16_t>(type);
+        s.Slots[slot_].LinkState.Connected = true;
+        s.LinkEnabled = true;
+        s.LinkIdle = true;
         if (medium_ == Medium::Tcp) {
             ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
             s.LinkMode = 1;
-            s.LinkState[slot_].IpAddress = "127.0.0.1";
-            s.LinkState[slot_].ViaTcp = 1;
+            s.Slots[slot_].LinkState.IpAddress = "127.0.0.1";
+            s.Slots[slot_].LinkState.ViaTcp = 1;
             s.TcpLink = std::make_unique<transport::TcpLink>();
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             Reconnect();
@@ -203,7 +203,7 @@ TEST_P(LinkTest, RequestBytesAndReplyLengths) {
         EXPECT_EQ(LastRequest(), c.request);
         ExpectReplyLength(sent, c.replyLen);
         EXPECT_EQ(sent.At(3), c.code);
-        EXPECT_EQ(s.LinkIdle, -1);
+        EXPECT_TRUE(s.LinkIdle);
         EXPECT_TRUE(LinkOpen());
     }
 }
@@ -217,17 +217,17 @@ TEST_P(LinkTest, HelloCarriesLinkKindAndUpdatesDevTypeFromByte8) {
     hello.P[7] = 0x55;  // replaced by the link kind
     EXPECT_TRUE(SendCommand(s, slot_, hello).Answered());
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, kind, 0xF7}));
-    EXPECT_EQ(s.DevType[slot_], 3);
+    EXPECT_EQ(s.Slots[slot_].DevType, 3);
 
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(9); });
     EXPECT_EQ(SendCommand(s, slot_, req::Hello()).At(8), 9);
-    EXPECT_EQ(s.DevType[slot_], 3);
+    EXPECT_EQ(s.Slots[slot_].DevType, 3);
 
     // Only the hello sets the type.
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(1); });
     EXPECT_EQ(SendCommandQuiet(s, slot_, req::Hello()).At(8), 1);
     EXPECT_EQ(LastRequest()[11], 0);  // the quiet variant sends p8 as given
-    EXPECT_EQ(s.DevType[slot_], 3);
+    EXPECT_EQ(s.Slots[slot_].DevType, 3);
 }
 
 TEST_P(LinkTest, SetCommandReachesTheDevice) {
@@ -282,7 +282,7 @@ TEST_P(LinkTest, MeterReplyLengthFollowsDeviceType) {
 
 TEST_P(LinkTest, ProbeAnsweredWrongByteAndSilent) {
     Shared& s = *s_;
-    s.LinkIdle = 0;  // the probe leaves it alone
+    s.LinkIdle = false;  // the probe leaves it alone
 
     uint8_t type = kUnset;
     EXPECT_TRUE(ProbeDevice(s, slot_, &type));
@@ -298,12 +298,12 @@ TEST_P(LinkTest, ProbeAnsweredWrongByteAndSilent) {
     sim_->SetFailure(Failure::Silent);
     EXPECT_FALSE(ProbeDevice(s, slot_, &type));
     EXPECT_EQ(type, kUnset);
-    EXPECT_EQ(s.LinkIdle, 0);
+    EXPECT_FALSE(s.LinkIdle);
     EXPECT_TRUE(windows_->boxes.empty());
 
     // The probe code and rate follow DevType: a type-0 device ignores the other family's probe.
     sim_->SetFailure(Failure::None);
-    s.DevType[slot_] = 1;
+    s.Slots[slot_].DevType = 1;
     EXPECT_FALSE(ProbeDevice(s, slot_));
     EXPECT_EQ(LastRequest()[3], 0x7F);
 }
@@ -342,8 +342,8 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
     {
         SCOPED_TRACE("armed");
         Shared& s = *s_;
-        s.OfflineOnError = -1;
-        s.LinkState[slot_].EditorOpen = -1;
+        s.OfflineOnError = true;
+        s.Slots[slot_].LinkState.EditorOpen = true;
         sim_->SetFailure(Failure::Silent);
 
         const SendResult silent = SendCommand(s, slot_, Request{kCmd2000ms, {}, {}});
@@ -365,10 +365,10 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
                                                        : "USB -  TQ4-860  - Off-line";
         EXPECT_EQ(windows_->rows, (std::vector<std::pair<int, std::string>>{{slot_, row}}));
         EXPECT_EQ(windows_->closed, std::vector<int>{slot_});
-        EXPECT_EQ(s.LinkState[slot_].Connected, 0);
-        EXPECT_EQ(s.DevOffline[slot_], -1);
-        EXPECT_EQ(s.DevDataValid[slot_], 0);
-        EXPECT_EQ(s.LinkIdle, -1);
+        EXPECT_FALSE(s.Slots[slot_].LinkState.Connected);
+        EXPECT_TRUE(s.Slots[slot_].DevOffline);
+        EXPECT_FALSE(s.Slots[slot_].DevDataValid);
+        EXPECT_TRUE(s.LinkIdle);
         EXPECT_FALSE(LinkOpen());
 
         // Off-line now: the next request is refused, reaches nothing and says so.
@@ -382,9 +382,9 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         SCOPED_TRACE("not armed");
         Attach(3);
         Shared& s = *s_;
-        s.OfflineOnError = 0;
-        s.LinkState[slot_].EditorOpen = -1;
-        s.DevDataValid[slot_] = -1;
+        s.OfflineOnError = false;
+        s.Slots[slot_].LinkState.EditorOpen = true;
+        s.Slots[slot_].DevDataValid = true;
         sim_->SetFailure(Failure::Silent);
 
         // Not armed the device stays on-line; the caller still gets the failure.
@@ -393,10 +393,10 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         EXPECT_TRUE(windows_->boxes.empty());
         EXPECT_TRUE(windows_->rows.empty());
         EXPECT_TRUE(windows_->closed.empty());
-        EXPECT_EQ(s.LinkState[slot_].Connected, -1);
-        EXPECT_EQ(s.DevOffline[slot_], 0);
-        EXPECT_EQ(s.DevDataValid[slot_], -1);
-        EXPECT_EQ(s.LinkIdle, -1);
+        EXPECT_TRUE(s.Slots[slot_].LinkState.Connected);
+        EXPECT_FALSE(s.Slots[slot_].DevOffline);
+        EXPECT_TRUE(s.Slots[slot_].DevDataValid);
+        EXPECT_TRUE(s.LinkIdle);
         EXPECT_FALSE(LinkOpen());
     }
 }
@@ -426,8 +426,8 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     sim_->SetFailure(Failure::Delay, 3500);
     EXPECT_EQ(SendCommandQuiet(s, slot_, req::Ping()).Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(LinkOpen());
-    EXPECT_EQ(s.LinkState[slot_].Connected, -1);
-    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(s.Slots[slot_].LinkState.Connected);
+    EXPECT_TRUE(s.LinkIdle);
     sim_->SetFailure(Failure::None);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     nextExchangeGetsItsOwnReply();
@@ -444,32 +444,32 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
         bool applied;
     };
     const Case cases[] = {
-        {"demo mode", [](Shared& s, int16_t) { s.DemoMode = -1; }, ExchangeOutcome::Suppressed, true},
-        {"editor busy", [](Shared& s, int16_t) { s.EditorBusy = -1; }, ExchangeOutcome::Suppressed, true},
-        {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = 0; }, ExchangeOutcome::Refused, false},
-        {"slot not connected", [](Shared& s, int16_t slot) { s.LinkState[slot].Connected = 0; },
+        {"demo mode", [](Shared& s, int16_t) { s.DemoMode = true; }, ExchangeOutcome::Suppressed, true},
+        {"editor busy", [](Shared& s, int16_t) { s.EditorBusy = true; }, ExchangeOutcome::Suppressed, true},
+        {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = false; }, ExchangeOutcome::Refused, false},
+        {"slot not connected", [](Shared& s, int16_t slot) { s.Slots[slot].LinkState.Connected = false; },
          ExchangeOutcome::Refused, false},
     };
     Shared& s = *s_;
-    s.OfflineOnError = -1;
+    s.OfflineOnError = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.apply(s, slot_);
-        s.LinkIdle = 0;  // untouched by a request that does not go out
+        s.LinkIdle = false;  // untouched by a request that does not go out
         const SendResult sent = SendCommand(s, slot_, req::SetGain(1, 100));
         EXPECT_EQ(sent.Outcome, c.outcome);
         EXPECT_EQ(sent.Applied(), c.applied);
         EXPECT_TRUE(sent.Reply.empty());
         const SendResult ping = SendCommandQuiet(s, slot_, req::Ping());
         EXPECT_EQ(ping.Outcome, c.outcome);
-        EXPECT_EQ(s.LinkIdle, 0);
-        s.DemoMode = 0;
-        s.LinkEnabled = -1;
-        s.EditorBusy = 0;
-        s.LinkState[slot_].Connected = -1;
+        EXPECT_FALSE(s.LinkIdle);
+        s.DemoMode = false;
+        s.LinkEnabled = true;
+        s.EditorBusy = false;
+        s.Slots[slot_].LinkState.Connected = true;
     }
     // Nothing got through: the device's first request is this one.
-    s.LinkIdle = -1;
+    s.LinkIdle = true;
     const SendResult mute = SendCommand(s, slot_, req::SetMute(1, 1));
     EXPECT_TRUE(mute.Answered());
     EXPECT_EQ(mute.At(3), CmdSetMute);
@@ -482,16 +482,16 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
 // and told to the user once, when the work has returned.
 TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
     Shared& s = *s_;
-    s.OfflineOnError = -1;
-    s.LinkState[slot_].EditorOpen = -1;
+    s.OfflineOnError = true;
+    s.Slots[slot_].LinkState.EditorOpen = true;
     {
         DeviceWork work(s);
         sim_->SetFailure(Failure::Silent);
         const SendResult first = SendCommand(s, slot_, Request{kCmd2000ms, {}, {}});
         EXPECT_TRUE(first.Lost());
         EXPECT_TRUE(first.Failed());
-        EXPECT_EQ(s.LinkState[slot_].Connected, 0);
-        EXPECT_EQ(s.DevOffline[slot_], -1);
+        EXPECT_FALSE(s.Slots[slot_].LinkState.Connected);
+        EXPECT_TRUE(s.Slots[slot_].DevOffline);
         EXPECT_TRUE(windows_->boxes.empty());
         EXPECT_TRUE(windows_->closed.empty());
 
@@ -511,14 +511,14 @@ TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
 
 TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     Shared& s = *s_;
-    s.OfflineOnError = -1;
+    s.OfflineOnError = true;
     const SendResult sent = SendCommand(s, slot_, Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}});
     EXPECT_EQ(sent.Outcome, ExchangeOutcome::SentNoReply);
     EXPECT_TRUE(sent.Applied());
     EXPECT_TRUE(sent.Reply.empty());
     ASSERT_TRUE(sim_->WaitForRequests(1, 10000));
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0, 143, 1, 2, 0, 0, 0, 0, 0, 0, 0xF7}));
-    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(s.LinkIdle);
     EXPECT_TRUE(LinkOpen());  // no read was attempted, so none failed
     const SendResult mute = SendCommand(s, slot_, req::SetMute(0, 1));
     EXPECT_TRUE(mute.Answered());
@@ -532,16 +532,16 @@ TEST_P(LinkTest, BadSlotOrBlockLengthFailsWithoutSending) {
         EXPECT_EQ(SendCommandQuiet(s, slot, req::Ping()).Outcome, ExchangeOutcome::Refused);
         EXPECT_FALSE(ProbeDevice(s, slot));
     }
-    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(s.LinkIdle);
 
     // A block longer than a frame carries takes the missing-reply road.
     EXPECT_EQ(SendCommand(s, slot_, req::WriteImageBlock(0, Bytes(66, 1))).Outcome, ExchangeOutcome::NoReply);
-    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(s.LinkIdle);
     EXPECT_FALSE(LinkOpen());
     Reconnect();
-    s.OfflineOnError = -1;
+    s.OfflineOnError = true;
     EXPECT_TRUE(SendCommand(s, slot_, req::WriteMemBlock(0, Bytes(200, 1))).Lost());
-    EXPECT_EQ(s.DevOffline[slot_], -1);
+    EXPECT_TRUE(s.Slots[slot_].DevOffline);
     EXPECT_EQ(windows_->boxes.size(), 1u);
     EXPECT_TRUE(sim_->Requests().empty());
 }
@@ -584,7 +584,7 @@ INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::S
 // never a request that went out.
 TEST_F(SerialLinkTest, ANoReplyCodeThatCannotBeWrittenFailsAsAMissingReplyWould) {
     Shared& s = *s_;
-    s.OfflineOnError = -1;
+    s.OfflineOnError = true;
     ASSERT_TRUE(SendCommand(s, slot_, req::SetMute(0, 1)).Answered());  // the port is open
     sim_->Stop();  // the device's end of the line is gone; the port stays open on this side
     EXPECT_TRUE(SendCommand(s, slot_, Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}}).Lost());
@@ -594,19 +594,19 @@ TEST_F(SerialLinkTest, ANoReplyCodeThatCannotBeWrittenFailsAsAMissingReplyWould)
 TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
     Shared& s = *s_;
     s.InitCfg.ComPort = kComPort + 1;  // resolves to no device
-    s.OfflineOnError = -1;
-    s.LinkState[slot_].EditorOpen = -1;
+    s.OfflineOnError = true;
+    s.Slots[slot_].LinkState.EditorOpen = true;
 
     EXPECT_EQ(SendCommand(s, slot_, req::SetGain(0, 5)).Outcome, ExchangeOutcome::PortNotOpened);
-    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(s.LinkIdle);
     EXPECT_EQ(SendCommandQuiet(s, slot_, req::Ping()).Outcome, ExchangeOutcome::PortNotOpened);
-    EXPECT_EQ(s.LinkIdle, -1);
+    EXPECT_TRUE(s.LinkIdle);
     EXPECT_FALSE(ProbeDevice(s, slot_));
 
     EXPECT_TRUE(windows_->boxes.empty());
     EXPECT_TRUE(windows_->closed.empty());
-    EXPECT_EQ(s.LinkState[slot_].Connected, -1);
-    EXPECT_EQ(s.DevOffline[slot_], 0);
+    EXPECT_TRUE(s.Slots[slot_].LinkState.Connected);
+    EXPECT_FALSE(s.Slots[slot_].DevOffline);
     EXPECT_TRUE(sim_->Requests().empty());
 }
 
@@ -631,7 +631,7 @@ TEST_F(SerialLinkTest, OpensAtTheRateOfTheTypeAndReusesAnOpenPort) {
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         // An open port is used as it is: pointing COM elsewhere changes nothing until it closes.
         s.InitCfg.ComPort = kComPort + 1;
-        s.DevType[slot_] = static_cast<int16_t>(speed == B9600 ? 0 : 1);  // the other rate
+        s.Slots[slot_].DevType = static_cast<int16_t>(speed == B9600 ? 0 : 1);  // the other rate
         EXPECT_TRUE(SendCommand(s, slot_, req::SetMute(0, 0)).Answered());
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         EXPECT_EQ(sim_->Requests().size(), 2u);
@@ -665,11 +665,11 @@ protected:
         windows_ = std::make_unique<FakeWindows>(s_, kSlot);
         s_.Windows = windows_.get();
         s_.LinkMode = 1;
-        s_.LinkEnabled = -1;
-        s_.LinkIdle = -1;
-        s_.LinkState[kSlot].Connected = -1;
-        s_.LinkState[kSlot].ViaTcp = 1;
-        s_.LinkState[kSlot].IpAddress = "127.0.0.1";
+        s_.LinkEnabled = true;
+        s_.LinkIdle = true;
+        s_.Slots[kSlot].LinkState.Connected = true;
+        s_.Slots[kSlot].LinkState.ViaTcp = 1;
+        s_.Slots[kSlot].LinkState.IpAddress = "127.0.0.1";
         s_.TcpLink = std::make_unique<transport::TcpLink>();
         ASSERT_EQ(s_.TcpLink->TcpInit(33), 0);
         s_.TcpLink->SetPortOverride(listener_.port());
@@ -707,8 +707,8 @@ TEST_F(RawPeerTest, PeerThatClosesOrResetsMidReplyTakesTheMissingReplyRoad) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        s_.OfflineOnError = c.armed ? -1 : 0;
-        s_.LinkState[kSlot].Connected = -1;
+        s_.OfflineOnError = c.armed;
+        s_.Slots[kSlot].LinkState.Connected = true;
         windows_->boxes.clear();
         auto device = Connect();
         ASSERT_TRUE(device.valid());
@@ -723,8 +723,8 @@ TEST_F(RawPeerTest, PeerThatClosesOrResetsMidReplyTakesTheMissingReplyRoad) {
         EXPECT_EQ(failed.Outcome, ExchangeOutcome::NoReply);
         EXPECT_TRUE(failed.Reply.empty());
         EXPECT_EQ(windows_->boxes.size(), c.armed ? 1u : 0u);
-        EXPECT_EQ(s_.LinkState[kSlot].Connected, c.armed ? 0 : -1);
-        EXPECT_EQ(s_.LinkIdle, -1);
+        EXPECT_EQ(s_.Slots[kSlot].LinkState.Connected, !c.armed);
+        EXPECT_TRUE(s_.LinkIdle);
         EXPECT_FALSE(s_.TcpLink->TcpIsConnected(kSlot));
     }
 }
@@ -732,7 +732,7 @@ TEST_F(RawPeerTest, PeerThatClosesOrResetsMidReplyTakesTheMissingReplyRoad) {
 // Nothing in a reply is checked, so junk of a reply's length is a reply; what follows it is dropped
 // before the next request, which gets its own reply.
 TEST_F(RawPeerTest, JunkBeyondTheReplyIsNotTakenForTheNextOne) {
-    s_.OfflineOnError = -1;
+    s_.OfflineOnError = true;
     auto device = Connect();
     ASSERT_TRUE(device.valid());
     Bytes junk(600);

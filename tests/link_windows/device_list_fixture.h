@@ -67,13 +67,13 @@ protected:
         test::MapComPort(*s.UsbLink, 1, pty);
         s.InitCfg.ComPort = 1;
         s.LinkMode = 0;
-        s.LinkEnabled = kTrue;
+        s.LinkEnabled = true;
         s.LastDevSlot = static_cast<int16_t>(slots - 1);
         for (int16_t i = 0; i < slots; ++i) {
-            s.DevType[i] = static_cast<int16_t>(type);
-            s.DevName[i] = sims.back()->WithDevice([](devsim::Device& d) { return d.Name(); });
-            s.LinkState[i].Connected = kTrue;
-            s.LinkState[i].InUse = kTrue;
+            s.Slots[i].DevType = static_cast<int16_t>(type);
+            s.Slots[i].DevName = sims.back()->WithDevice([](devsim::Device& d) { return d.Name(); });
+            s.Slots[i].LinkState.Connected = true;
+            s.Slots[i].LinkState.InUse = true;
         }
     }
 
@@ -101,7 +101,7 @@ protected:
 
     // The editor window of the slot, of its device's family.
     EditorForm& Editor(int16_t slot) {
-        if (S().DevType[slot] == 3) return app->Editors860().Form(slot);
+        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(slot);
         return app->Editors().Form(slot);
     }
 

@@ -38,7 +38,7 @@ protected:
     }
 
     uint8_t& GainByte(int16_t slot) {
-        return S().DevType[slot] == 3 ? S().ParamImage860R[slot].Dsp[kGainByte0] : S().ParamImageStd[slot].Dsp[kGainByte0];
+        return S().Slots[slot].DevType == 3 ? S().Slots[slot].ParamImage860R.Dsp[kGainByte0] : S().Slots[slot].ParamImageStd.Dsp[kGainByte0];
     }
 
     std::vector<std::vector<uint8_t>> Sent(int16_t slot) { return sims[static_cast<size_t>(slot)]->Requests(); }
@@ -60,7 +60,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     const Shown frontBefore = GainShown(kFront);
     const uint8_t frontByte = GainByte(kFront);
     {
-        const FlagGuard<int16_t> filling(S().UiUpdating, kTrue, kFalse);
+        const FlagGuard<bool> filling(S().UiUpdating, true, false);
         Editor(kBehind).Ctl().Slider1[0].SetValue(45);
     }
     EXPECT_TRUE(SendGain(S(), kBehind, 0).Applied());
@@ -86,7 +86,7 @@ TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
     const Shown frontBefore = GainShown(kFront);
     GainByte(kBehind) = 120;
     {
-        const FlagGuard<int16_t> busy(S().EditorBusy, kTrue, kFalse);
+        const FlagGuard<bool> busy(S().EditorBusy, true, false);
         EXPECT_TRUE(ApplyImageToEditor(S(), kBehind));
     }
     // Byte 120: slider 145 - 120, text 120 / 2 - 60 dB.

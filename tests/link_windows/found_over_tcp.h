@@ -47,21 +47,21 @@ inline bool ListenOnOnePort(Simulators& sims, const std::vector<int>& types,
 // connected, on-line, with each device's type and name.
 inline void FillFoundSlots(Shared& s, const Simulators& sims) {
     s.LinkMode = 1;
-    s.DemoMode = kFalse;
-    s.LinkEnabled = kTrue;
-    s.EditorBusy = kFalse;
+    s.DemoMode = false;
+    s.LinkEnabled = true;
+    s.EditorBusy = false;
     s.LastDevSlot = static_cast<int16_t>(sims.size()) - 1;
     for (size_t i = 0; i < sims.size(); ++i) {
-        LinkRec& link = s.LinkState[i];
-        link.InUse = kTrue;
-        link.Connected = kTrue;
-        link.EditorOpen = kFalse;
+        LinkRec& link = s.Slots[i].LinkState;
+        link.InUse = true;
+        link.Connected = true;
+        link.EditorOpen = false;
         link.ViaTcp = 1;
         link.LinkId = static_cast<int16_t>(i);
         link.IpAddress = FoundAddress(i);
-        s.DevType[i] = static_cast<int16_t>(sims[i]->WithDevice([](devsim::Device& d) { return d.Type(); }));
-        s.DevName[i] = sims[i]->WithDevice([](devsim::Device& d) { return d.Name(); });
-        s.DevOffline[i] = kFalse;
+        s.Slots[i].DevType = static_cast<int16_t>(sims[i]->WithDevice([](devsim::Device& d) { return d.Type(); }));
+        s.Slots[i].DevName = sims[i]->WithDevice([](devsim::Device& d) { return d.Name(); });
+        s.Slots[i].DevOffline = false;
     }
 }
 

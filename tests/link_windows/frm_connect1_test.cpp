@@ -64,7 +64,7 @@ TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
         const Shared& s = *s_;
         EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});
         EXPECT_EQ(deviceListShown_, 1);
-        EXPECT_EQ(s.DevType[0], c.type);
+        EXPECT_EQ(s.Slots[0].DevType, c.type);
         EXPECT_EQ(Codes(), c.codes);
         const auto requests = sim_->Requests();
         for (const auto& r : requests) EXPECT_EQ(r[2], 0) << "bus id";
@@ -72,14 +72,14 @@ TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
         EXPECT_EQ(LineSpeed(ptyPath_), c.speed);
         EXPECT_TRUE(s.UsbLink->SerialIsOpen());
         EXPECT_EQ(s.LastDevSlot, 0);
-        EXPECT_EQ(s.LinkState[0].InUse, kTrue);
-        EXPECT_EQ(s.LinkState[0].Connected, kTrue);
-        EXPECT_EQ(s.LinkState[0].LinkId, 0);
-        EXPECT_EQ(s.LinkState[0].ViaTcp, 0);
-        EXPECT_EQ(s.DevOffline[0], kFalse);
-        EXPECT_EQ(s.DevName[0], "Hall Left       ");
-        EXPECT_EQ(s.DemoMode, kFalse);
-        EXPECT_EQ(s.LinkState[1].LinkId, 255);
+        EXPECT_TRUE(s.Slots[0].LinkState.InUse);
+        EXPECT_TRUE(s.Slots[0].LinkState.Connected);
+        EXPECT_EQ(s.Slots[0].LinkState.LinkId, 0);
+        EXPECT_EQ(s.Slots[0].LinkState.ViaTcp, 0);
+        EXPECT_FALSE(s.Slots[0].DevOffline);
+        EXPECT_EQ(s.Slots[0].DevName, "Hall Left       ");
+        EXPECT_FALSE(s.DemoMode);
+        EXPECT_EQ(s.Slots[1].LinkState.LinkId, 255);
         EXPECT_TRUE(hb_.MessageBoxes().empty());
         road_.reset();
         outcomes_.clear();
@@ -102,8 +102,8 @@ TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) 
     EXPECT_EQ(deviceListShown_, 0);
     EXPECT_TRUE(demoSetups_.empty());
     EXPECT_EQ(s_->LastDevSlot, -1);
-    EXPECT_EQ(s_->LinkState[0].InUse, kFalse);
-    EXPECT_EQ(s_->DevOffline[0], kTrue);
+    EXPECT_FALSE(s_->Slots[0].LinkState.InUse);
+    EXPECT_TRUE(s_->Slots[0].DevOffline);
 }
 
 // The device answers its probe, then falls silent: nothing half-found is left for the question.
@@ -117,16 +117,16 @@ TEST_F(UsbDiscoveryTest, FailedNameReadClearsSlot0AndClosesThePortBeforeTheDemoQ
     std::optional<AtQuestion> seen;
     hb_.QueueMsgBoxAnswer(ui::MsgResult::No, [&] {
         const Shared& s = *s_;
-        seen = AtQuestion{s.LinkState[0].InUse, s.LinkState[0].Connected, s.LastDevSlot, s.UsbLink->SerialIsOpen()};
+        seen = AtQuestion{s.Slots[0].LinkState.InUse, s.Slots[0].LinkState.Connected, s.LastDevSlot, s.UsbLink->SerialIsOpen()};
     });
     RunSearch();
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{0x77, CmdReadMemBlock}));
     ASSERT_TRUE(seen.has_value());
-    EXPECT_EQ(seen->inUse, kFalse);
-    EXPECT_EQ(seen->connected, kFalse);
+    EXPECT_EQ(seen->inUse, false);
+    EXPECT_EQ(seen->connected, false);
     EXPECT_EQ(seen->lastDevSlot, -1);
     EXPECT_FALSE(seen->portOpen);
-    EXPECT_EQ(s_->DevOffline[0], kTrue);
+    EXPECT_TRUE(s_->Slots[0].DevOffline);
     EXPECT_EQ(hb_.MessageBoxes().size(), 1u) << "only the demo question";
     EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::NoDevice});
     EXPECT_EQ(deviceListShown_, 0);
@@ -152,9 +152,9 @@ TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {
             rt_->UserClick(chooser.LblBtnIP);
         });
         const int16_t type = choice >= 0 ? choice : 3;
-        EXPECT_EQ(s_->DemoMode, kTrue);
+        EXPECT_TRUE(s_->DemoMode);
         EXPECT_EQ(s_->DemoDevType, type);
-        EXPECT_EQ(demoSetups_, (std::vector<DemoSetup>{{0, kFalse, type}}));
+        EXPECT_EQ(demoSetups_, (std::vector<DemoSetup>{{0, false, type}}));
         EXPECT_EQ(deviceListShown_, 1);
         EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});
         road_.reset();

@@ -70,12 +70,12 @@ TEST_F(TcpDiscoveryTest, ScanListCoversTheSingleAddressOrTheRangeWithOctetsKeptI
     Build();
     Shared& s = *s_;
     using List = std::vector<std::string>;
-    s.ScanSeveral = kFalse;
+    s.ScanSeveral = false;
     s.InitCfg.SingleIp = {192, 168, 0, 100};
     EXPECT_EQ(FrmConnectTCP::ScanList(s), List{"192.168.0.100"});
     s.InitCfg.SingleIp = {300, -4, 0, 1};
     EXPECT_EQ(FrmConnectTCP::ScanList(s), List{"255.0.0.1"});
-    s.ScanSeveral = kTrue;
+    s.ScanSeveral = true;
     s.InitCfg.ScanFrom = {192, 168, 1, 10};
     s.InitCfg.ScanTo = {192, 168, 1, 12};
     EXPECT_EQ(FrmConnectTCP::ScanList(s), (List{"192.168.1.10", "192.168.1.11", "192.168.1.12"}));
@@ -106,15 +106,15 @@ TEST_F(TcpDiscoveryTest, ProbesGreetsAndNamesEachDeviceAndSkipsAWrongProbeReply)
     for (int16_t slot = 0; slot < 2; ++slot) {
         SCOPED_TRACE(slot);
         const auto& f = found[slot];
-        const LinkRec& link = s.LinkState[static_cast<std::size_t>(slot)];
+        const LinkRec& link = s.Slots[static_cast<std::size_t>(slot)].LinkState;
         EXPECT_EQ(link.IpAddress, Loopback(2 + static_cast<int>(f.sim)));
         EXPECT_EQ(link.LinkId, slot);
-        EXPECT_EQ(link.InUse, kTrue);
-        EXPECT_EQ(link.Connected, kTrue);
+        EXPECT_TRUE(link.InUse);
+        EXPECT_TRUE(link.Connected);
         EXPECT_EQ(link.ViaTcp, 1);
-        EXPECT_EQ(s.DevType[static_cast<std::size_t>(slot)], f.type);
-        EXPECT_EQ(s.DevName[static_cast<std::size_t>(slot)], f.name);
-        EXPECT_EQ(s.DevOffline[static_cast<std::size_t>(slot)], kFalse);
+        EXPECT_EQ(s.Slots[static_cast<std::size_t>(slot)].DevType, f.type);
+        EXPECT_EQ(s.Slots[static_cast<std::size_t>(slot)].DevName, f.name);
+        EXPECT_FALSE(s.Slots[static_cast<std::size_t>(slot)].DevOffline);
         EXPECT_EQ(Codes(f.sim), (std::vector<uint8_t>{0x77, CmdHello, CmdReadMemBlock}));
         const auto requests = sims_[f.sim]->Requests();
         EXPECT_EQ(requests[1][11], 1) << "hello p8: TCP/IP";
@@ -122,8 +122,8 @@ TEST_F(TcpDiscoveryTest, ProbesGreetsAndNamesEachDeviceAndSkipsAWrongProbeReply)
         for (const auto& r : requests) EXPECT_EQ(r[2], 0);
     }
     EXPECT_EQ(Codes(1), (std::vector<uint8_t>{0x77, 0x77})) << "checked twice, then skipped";
-    EXPECT_EQ(s.LinkState[2].InUse, kFalse);
-    EXPECT_EQ(s.LinkState[2].LinkId, 255);
+    EXPECT_FALSE(s.Slots[2].LinkState.InUse);
+    EXPECT_EQ(s.Slots[2].LinkState.LinkId, 255);
 }
 
 // The middle one of three answering addresses accepts the connection and then fails in its own way.
@@ -152,7 +152,7 @@ TEST_F(TcpDiscoveryTest, ADeviceThatStopsAnsweringIsSkippedAtTheCheckAndListedAf
         sims_[2]->WithDevice([](devsim::Device& d) { d.SetName("Foyer"); });
         SetHost("127.0.0.1");
         Build();
-        s_->DevType[1] = 2;  // left from an earlier discovery
+        s_->Slots[1].DevType = 2;  // left from an earlier discovery
         Connect(
             [&](FrmSelPort& d) {
                 ChooseTcp(d, true);
@@ -173,14 +173,14 @@ TEST_F(TcpDiscoveryTest, ADeviceThatStopsAnsweringIsSkippedAtTheCheckAndListedAf
         EXPECT_EQ(s.LastDevSlot, static_cast<int16_t>(rows.size()) - 1);
         for (std::size_t slot = 0; slot < rows.size(); ++slot) {
             SCOPED_TRACE(slot);
-            EXPECT_EQ(s.LinkState[slot].IpAddress, Loopback(rows[slot].address));
-            EXPECT_EQ(s.LinkState[slot].LinkId, static_cast<int16_t>(slot));
-            EXPECT_EQ(s.LinkState[slot].Connected, kTrue);
-            EXPECT_EQ(s.DevType[slot], rows[slot].type);
-            EXPECT_EQ(s.DevName[slot], rows[slot].name);
-            EXPECT_EQ(s.DevOffline[slot], kFalse);
+            EXPECT_EQ(s.Slots[slot].LinkState.IpAddress, Loopback(rows[slot].address));
+            EXPECT_EQ(s.Slots[slot].LinkState.LinkId, static_cast<int16_t>(slot));
+            EXPECT_TRUE(s.Slots[slot].LinkState.Connected);
+            EXPECT_EQ(s.Slots[slot].DevType, rows[slot].type);
+            EXPECT_EQ(s.Slots[slot].DevName, rows[slot].name);
+            EXPECT_FALSE(s.Slots[slot].DevOffline);
         }
-        EXPECT_EQ(s.LinkState[rows.size()].InUse, kFalse);
+        EXPECT_FALSE(s.Slots[rows.size()].LinkState.InUse);
         road_.reset();
         outcomes_.clear();
     }
@@ -192,8 +192,8 @@ TEST_F(TcpDiscoveryTest, OverThirtyThreeDevicesFillSlots0To32AndTheRestAreNotCon
     const Shared& s = *s_;
     EXPECT_EQ(s.LastDevSlot, 32);
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
-        EXPECT_EQ(s.LinkState[slot].IpAddress, Loopback(static_cast<int>(slot) + 2)) << slot;
-        EXPECT_EQ(s.LinkState[slot].LinkId, static_cast<int16_t>(slot));
+        EXPECT_EQ(s.Slots[slot].LinkState.IpAddress, Loopback(static_cast<int>(slot) + 2)) << slot;
+        EXPECT_EQ(s.Slots[slot].LinkState.LinkId, static_cast<int16_t>(slot));
     }
     EXPECT_EQ(Codes(32).size(), 3u);
     EXPECT_TRUE(sims_[33]->Requests().empty());
@@ -212,10 +212,10 @@ TEST_F(TcpDiscoveryTest, NothingAnsweringAsksForDemoMode) {
         EXPECT_EQ(box.title, "Warning");
         EXPECT_EQ(box.buttons, ui::MsgButtons::YesNo);
         const bool yes = answer == ui::MsgResult::Yes;
-        EXPECT_EQ(s_->DemoMode, yes ? kTrue : kFalse);
+        EXPECT_EQ(s_->DemoMode, yes);
         EXPECT_EQ(demoSetups_.size(), yes ? 1u : 0u);
         if (yes) {
-            EXPECT_EQ(demoSetups_[0], (DemoSetup{1, kFalse, 0}));
+            EXPECT_EQ(demoSetups_[0], (DemoSetup{1, false, 0}));
         }
         EXPECT_EQ(deviceListShown_, yes ? 1 : 0);
         EXPECT_EQ(outcomes_.back(), yes ? ConnectOutcome::DeviceList : ConnectOutcome::NoDevice);
@@ -239,11 +239,11 @@ TEST_F(TcpDiscoveryTest, DemoAfterSeveralDevicesFoundNoneGivesFiveDemoDevices) {
         },
         true, RunUntilClosed());
     EXPECT_EQ(deviceListShown_, 1);
-    EXPECT_EQ(s_->DemoMode, kTrue);
+    EXPECT_TRUE(s_->DemoMode);
     EXPECT_EQ(s_->LastDevSlot, 4);
     for (std::size_t slot = 0; slot < 5; ++slot) {
-        EXPECT_EQ(s_->LinkState[slot].IpAddress, "192.168.0." + std::to_string(slot + 1));
-        EXPECT_EQ(s_->DevType[slot], 3);
+        EXPECT_EQ(s_->Slots[slot].LinkState.IpAddress, "192.168.0." + std::to_string(slot + 1));
+        EXPECT_EQ(s_->Slots[slot].DevType, 3);
     }
 }
 
@@ -263,8 +263,8 @@ TEST_F(TcpDiscoveryTest, ExitFillsNothingAndShowsNothing) {
             hb_.Advance(200);
         });
     EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::NoDevice});
-    EXPECT_EQ(s_->ScanCancelled, kTrue);
-    EXPECT_EQ(s_->LinkState[0].InUse, kFalse);
+    EXPECT_TRUE(s_->ScanCancelled);
+    EXPECT_FALSE(s_->Slots[0].LinkState.InUse);
     EXPECT_EQ(deviceListShown_, 0);
     EXPECT_TRUE(hb_.MessageBoxes().empty());
     EXPECT_TRUE(sims_[0]->Requests().empty());

@@ -29,7 +29,7 @@ TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOf
     const Shared& s = S();
     EXPECT_EQ(list.Caption(), "Device List");
     EXPECT_EQ(list.Kind(), ui::FormKind::MdiChild);
-    EXPECT_EQ(s.DevListOpen, kTrue);
+    EXPECT_TRUE(s.DevListOpen);
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_TRUE(list.Label1.Visible());
     EXPECT_EQ(list.Label1.Caption(), "Please wait, searching device......");
@@ -44,11 +44,11 @@ TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOf
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
     EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ4-240 - Off-line");
     EXPECT_EQ(Row(2), "IP:127.0.0.4 - TQ4-860 - On-line");
-    EXPECT_EQ(s.DevOffline[0], kFalse);
-    EXPECT_EQ(s.DevOffline[1], kTrue);
-    EXPECT_EQ(s.DevOffline[2], kFalse);
-    EXPECT_EQ(s.DevName[0], "TQ4-860");  // trimmed
-    EXPECT_EQ(s.DevName[1], "TQ4-240");
+    EXPECT_FALSE(s.Slots[0].DevOffline);
+    EXPECT_TRUE(s.Slots[1].DevOffline);
+    EXPECT_FALSE(s.Slots[2].DevOffline);
+    EXPECT_EQ(s.Slots[0].DevName, "TQ4-860");  // trimmed
+    EXPECT_EQ(s.Slots[1].DevName, "TQ4-240");
     // One hello per reachable device, marked as coming over TCP/IP.
     for (size_t i : {0u, 2u}) {
         const auto requests = sims[i]->Requests();
@@ -75,11 +75,11 @@ TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOf
 
 TEST_F(DeviceList, RefreshGreetsNobodyInDemoModeAndListsTheModelsOffLine) {
     StartFound({0, 2});
-    S().DemoMode = kTrue;
+    S().DemoMode = true;
     ShowList();
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - Off-line");
     EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ2-5400 - Off-line");
-    EXPECT_EQ(S().DevOffline[0], kFalse);
+    EXPECT_FALSE(S().Slots[0].DevOffline);
     EXPECT_TRUE(sims[0]->Requests().empty());
     EXPECT_TRUE(sims[1]->Requests().empty());
 }
@@ -122,11 +122,11 @@ TEST_F(DeviceList, SupervisionMarksEachSilentDeviceOffLine) {
     EXPECT_EQ(Row(2), "IP:127.0.0.4 -  TQ4-860  - Off-line");
     const std::vector<std::pair<int16_t, int16_t>> connectedOffline = {{0, -1}, {-1, 0}, {0, -1}};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(s.LinkState[i].Connected, connectedOffline[i].first) << i;
-        EXPECT_EQ(s.DevOffline[i], connectedOffline[i].second) << i;
-        EXPECT_EQ(s.LinkState[i].InUse, kTrue) << i;
+        EXPECT_EQ(s.Slots[i].LinkState.Connected, connectedOffline[i].first) << i;
+        EXPECT_EQ(s.Slots[i].DevOffline, connectedOffline[i].second) << i;
+        EXPECT_TRUE(s.Slots[i].LinkState.InUse) << i;
     }
-    EXPECT_EQ(s.DevDataValid[0], kFalse);
+    EXPECT_FALSE(s.Slots[0].DevDataValid);
     EXPECT_EQ(app->Main().Timer3.Interval(), 1000);
 
     // The silent slots are left alone from now on.
@@ -144,7 +144,7 @@ TEST_F(DeviceList, SupervisionSkipsTicksWhileAModalDialogIsOpenOrTheListIsClosed
     ASSERT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdPing}));
     // {ModalOpen, DevListOpen, pinged}
     const std::vector<std::tuple<int16_t, int16_t, bool>> cases = {
-        {kTrue, kTrue, false}, {kFalse, kFalse, false}, {kFalse, kTrue, true}};
+        {true, true, false}, {false, false, false}, {false, true, true}};
     for (const auto& [modal, listOpen, pinged] : cases) {
         S().ModalOpen = modal;
         S().DevListOpen = listOpen;
@@ -160,7 +160,7 @@ TEST_F(DeviceList, UsbRowIsOnLineWhetherOrNotTheDeviceAnswersTheHello) {
     ShowList();
     EXPECT_EQ(Row(0), "USB - TQ4-240 - On-line");
     EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello}));
-    EXPECT_EQ(S().DevOffline[0], kFalse);
+    EXPECT_FALSE(S().Slots[0].DevOffline);
 }
 
 TEST_F(DeviceList, DoubleClickOnAListWithoutRowsDoesNothing) {
@@ -170,7 +170,7 @@ TEST_F(DeviceList, DoubleClickOnAListWithoutRowsDoesNothing) {
     rt->UserDblClick(app->DeviceList().MSFlexGrid1);
     EXPECT_TRUE(hb.MessageBoxes().empty());
     EXPECT_EQ(S().OpenEditors, -1);
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_FALSE(S().ModalOpen);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
@@ -202,7 +202,7 @@ TEST_F(DeviceList, OffLineRowAsksBeforeReconnecting) {
     EXPECT_TRUE(sims[1]->Requests().empty());
     EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ2-5400 - Off-line");
     EXPECT_EQ(S().OpenEditors, -1);
-    EXPECT_EQ(S().ModalOpen, kFalse);
+    EXPECT_FALSE(S().ModalOpen);
     EXPECT_TRUE(app->DeviceList().MSFlexGrid1.Enabled());
 }
 
@@ -216,15 +216,15 @@ TEST_F(DeviceList, ReconnectFailsWhenTheDeviceCannotBeReached) {
     EXPECT_EQ(hb.MessageBoxes()[1].text, "Device disconnected");
     EXPECT_EQ(hb.MessageBoxes()[1].title, "Communication problem");
     EXPECT_EQ(hb.MessageBoxes()[1].icon, ui::MsgIcon::Exclamation);
-    EXPECT_EQ(S().DevOffline[0], kTrue);
+    EXPECT_TRUE(S().Slots[0].DevOffline);
     EXPECT_EQ(S().OpenEditors, -1);
 }
 
 TEST_F(DeviceList, AnOpenEditorIsNotOpenedAgain) {
     StartFound({0});
     ShowList();
-    S().DevIdentified[0] = kTrue;
-    S().LinkState[0].EditorOpen = kTrue;
+    S().Slots[0].DevIdentified = true;
+    S().Slots[0].LinkState.EditorOpen = true;
     sims[0]->ClearRequests();
     DoubleClick(0);
     ASSERT_EQ(hb.MessageBoxes().size(), 1u);
@@ -238,29 +238,29 @@ TEST_F(DeviceList, AnOpenEditorIsNotOpenedAgain) {
 TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
     StartFound({2});
     Shared& s = S();
-    s.DemoMode = kTrue;
-    s.LinkState[0].Connected = kFalse;
+    s.DemoMode = true;
+    s.Slots[0].LinkState.Connected = false;
     ShowList();
     DoubleClick(0);
     EXPECT_TRUE(hb.MessageBoxes().empty());
     EXPECT_TRUE(sims[0]->Requests().empty());
-    EXPECT_EQ(s.DspVersion[0], s.DemoDspVersion);
-    EXPECT_EQ(s.FwVersion[0], s.DemoFwVersion);
+    EXPECT_EQ(s.Slots[0].DspVersion, s.DemoDspVersion);
+    EXPECT_EQ(s.Slots[0].FwVersion, s.DemoFwVersion);
     ASSERT_NE(app->Editors().Find(0), nullptr);
     EXPECT_TRUE(app->Editors().Find(0)->Loaded());
     EXPECT_EQ(s.OpenEditors, 0);
-    EXPECT_EQ(s.LinkState[0].EditorOpen, kTrue);
+    EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
 }
 
 // An 860R opens its own editor window, never the standard one, and counts as open.
 TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     StartFound({3});
-    S().DemoMode = kTrue;
+    S().DemoMode = true;
     ShowList();
     DoubleClick(0);
     EXPECT_EQ(S().OpenEditors, 0);
-    EXPECT_EQ(S().LinkState[0].EditorOpen, kTrue);
+    EXPECT_TRUE(S().Slots[0].LinkState.EditorOpen);
     EXPECT_EQ(app->Editors().Find(0), nullptr);
     ASSERT_NE(app->Editors860().Find(0), nullptr);
     EXPECT_TRUE(app->Editors860().Find(0)->Loaded());
@@ -309,10 +309,10 @@ TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWith
     EXPECT_EQ(editor->Slider1[0].Value(), 45);
     EXPECT_NE(editor->Caption().find("program loaded: Evening show"), std::string::npos);
     EXPECT_EQ(s.OpenEditors, 0);
-    EXPECT_EQ(s.LinkState[0].EditorOpen, kTrue);
-    EXPECT_EQ(s.DevIdentified[0], kTrue);
-    EXPECT_EQ(s.DevDataValid[0], kTrue);
-    EXPECT_EQ(s.ModalOpen, kFalse);
+    EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
+    EXPECT_TRUE(s.Slots[0].DevIdentified);
+    EXPECT_TRUE(s.Slots[0].DevDataValid);
+    EXPECT_FALSE(s.ModalOpen);
     EXPECT_EQ(list.ProgressBar1.Max(), 90);
     EXPECT_EQ(list.ProgressBar1.Value(), 87);
     EXPECT_FALSE(list.ProgressBar1.Visible());
@@ -357,14 +357,14 @@ TEST_F(DeviceListRoad, FromConnectOverUsbTheNameIsReadOnceAndListed) {
     EXPECT_EQ(search.Label1.Caption(), "Searching COM, please wait.....");
     hb.Advance(100);
     EXPECT_FALSE(search.Loaded());
-    EXPECT_EQ(S().DevName[0], " Hall Left      ");
+    EXPECT_EQ(S().Slots[0].DevName, " Hall Left      ");
 
     FrmSearchNet& list = app->DeviceList();
     ASSERT_TRUE(list.Loaded());
     hb.Advance(kDeviceListRefreshMs);
     EXPECT_EQ(Row(0), "USB - Hall Left - On-line");
     EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{kProbe860, CmdReadMemBlock, CmdHello}));
-    EXPECT_EQ(S().DevType[0], 3);
+    EXPECT_EQ(S().Slots[0].DevType, 3);
     EXPECT_TRUE(hb.MessageBoxes().empty());
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
@@ -383,7 +383,7 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
         StartFound({0});
         ShowList();
         const size_t boxesBefore = hb.MessageBoxes().size();
-        S().OfflineOnError = armed ? kTrue : kFalse;
+        S().OfflineOnError = armed;
         sims[0]->ClearRequests();
         sims[0]->FallSilentAfter(answered, Failure::DropConnection);
         DoubleClick(0);
@@ -395,14 +395,14 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
         EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
         EXPECT_EQ(app->Editors().Find(0), nullptr);
         EXPECT_EQ(s.OpenEditors, -1);
-        EXPECT_EQ(s.LinkState[0].EditorOpen, kFalse);
-        EXPECT_EQ(s.DevDataValid[0], kFalse);
-        EXPECT_EQ(s.DevOffline[0], kTrue);
-        EXPECT_EQ(s.LinkState[0].Connected, kFalse);
+        EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
+        EXPECT_FALSE(s.Slots[0].DevDataValid);
+        EXPECT_TRUE(s.Slots[0].DevOffline);
+        EXPECT_FALSE(s.Slots[0].LinkState.Connected);
         EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
         EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
         EXPECT_FALSE(app->DeviceList().Label2.Visible());
-        EXPECT_EQ(s.ModalOpen, kFalse);
+        EXPECT_FALSE(s.ModalOpen);
         sims.clear();
     }
 }
@@ -433,7 +433,7 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         sims[0]->WithDevice([&c](devsim::Device& d) { d.SetName(c.name); });
         ShowList();
         Shared& s = S();
-        s.OfflineOnError = c.armed ? kTrue : kFalse;
+        s.OfflineOnError = c.armed;
         const size_t boxes = hb.MessageBoxes().size();
         sims[0]->ClearRequests();
         sims[0]->FallSilentAfter(1, c.how, CmdHello);
@@ -450,16 +450,16 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         EXPECT_EQ(app->Editors().Find(0), nullptr);
         EXPECT_EQ(app->Editors860().Find(0), nullptr);
         EXPECT_EQ(s.OpenEditors, -1);
-        EXPECT_EQ(s.LinkState[0].EditorOpen, kFalse);
-        EXPECT_EQ(s.LinkState[0].Connected, kFalse);
-        EXPECT_EQ(s.DevOffline[0], kTrue);
-        EXPECT_EQ(s.DevDataValid[0], kFalse);
-        EXPECT_EQ(s.DevType[0], c.type);
+        EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
+        EXPECT_FALSE(s.Slots[0].LinkState.Connected);
+        EXPECT_TRUE(s.Slots[0].DevOffline);
+        EXPECT_FALSE(s.Slots[0].DevDataValid);
+        EXPECT_EQ(s.Slots[0].DevType, c.type);
         EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
         EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
         EXPECT_FALSE(app->DeviceList().Label2.Visible());
         EXPECT_EQ(app->DeviceList().MousePointer(), ui::kPointerDefault);
-        EXPECT_EQ(s.ModalOpen, kFalse);
+        EXPECT_FALSE(s.ModalOpen);
         // Nothing reaches the device afterwards: no editor polls it, supervision leaves it alone.
         hb.Advance(6000);
         EXPECT_EQ(sims[0]->Requests().size(), codes.size());
@@ -478,9 +478,9 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         EXPECT_EQ(again[2], CmdReadImageBlock);
         EXPECT_EQ(again.back(), CmdHello);
         EXPECT_EQ(Row(0), std::string("IP:127.0.0.2 - ") + c.name + " - On-line");
-        EXPECT_EQ(s.LinkState[0].Connected, kTrue);
-        EXPECT_EQ(s.DevOffline[0], kFalse);
-        EXPECT_EQ(s.LinkState[0].EditorOpen, kTrue);
+        EXPECT_TRUE(s.Slots[0].LinkState.Connected);
+        EXPECT_FALSE(s.Slots[0].DevOffline);
+        EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_EQ(s.OpenEditors, 0);
         const ui::Form* editor = c.type == 3 ? static_cast<const ui::Form*>(app->Editors860().Find(0))
                                              : static_cast<const ui::Form*>(app->Editors().Find(0));
@@ -501,7 +501,7 @@ TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
     sims[0]->SetFailure(Failure::Silent);
     hb.Advance(4000);  // supervision finds it silent
     ASSERT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
-    ASSERT_EQ(s.DevOffline[0], kTrue);
+    ASSERT_TRUE(s.Slots[0].DevOffline);
     sims[0]->SetFailure(Failure::None);
     sims[0]->ClearRequests();
     const size_t boxes = hb.MessageBoxes().size();
@@ -518,8 +518,8 @@ TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
     EXPECT_EQ(codes[2], kProbe860);        // identification
     EXPECT_EQ(codes[3], CmdReadImageBlock);
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - Stage left - On-line");
-    EXPECT_EQ(s.DevOffline[0], kFalse);
-    EXPECT_EQ(s.LinkState[0].Connected, kTrue);
+    EXPECT_FALSE(s.Slots[0].DevOffline);
+    EXPECT_TRUE(s.Slots[0].LinkState.Connected);
     EXPECT_EQ(s.OpenEditors, 0);
     ASSERT_NE(app->Editors().Find(0), nullptr);
     EXPECT_TRUE(app->Editors().Find(0)->Loaded());

@@ -40,11 +40,11 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
         EXPECT_EQ(d.LblRangeHost.Caption(), "10.0.0.5");
         EXPECT_EQ(BoxTexts(d.TextSngIP), (std::vector<std::string>{"10", "1", "2", "3"}));
         EXPECT_EQ(BoxTexts(d.TextSeveralIP), (std::vector<std::string>{"127", "0", "0", "2", "127", "0", "0", "9"}));
-        EXPECT_EQ(road_->SelPort.SelPortCancelled(), kTrue);
+        EXPECT_EQ(road_->SelPort.SelPortCancelled(), true);
         Press(d, 1);
     });
     EXPECT_EQ(CfgBytes(), kStored);
-    EXPECT_EQ(road_->SelPort.SelPortCancelled(), kTrue);
+    EXPECT_EQ(road_->SelPort.SelPortCancelled(), true);
 
     ShowDialog([&](FrmSelPort& d) {
         rt_->UserClick(d.Option2[0]);
@@ -59,9 +59,9 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
     });
     EXPECT_FALSE(road_->SelPort.Loaded());
     EXPECT_EQ(CfgBytes(), (Bytes{7, 0, 1, 0, 10, 0, 1, 0, 2, 0, 3, 0, 127, 0, 0, 0, 0, 0, 5, 0, 127, 0, 0, 0, 0, 0, 9, 0}));
-    EXPECT_EQ(road_->SelPort.SelPortCancelled(), kFalse);
+    EXPECT_EQ(road_->SelPort.SelPortCancelled(), false);
     EXPECT_EQ(s_->LinkMode, 1);
-    EXPECT_EQ(s_->ScanSeveral, kTrue);
+    EXPECT_TRUE(s_->ScanSeveral);
 
     // Back to USB: the address groups are written all the same.
     ShowDialog([&](FrmSelPort& d) {
@@ -74,7 +74,7 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
     });
     EXPECT_EQ(CfgBytes(), (Bytes{7, 0, 0, 0, 10, 0, 1, 0, 2, 0, 3, 0, 127, 0, 0, 0, 0, 0, 5, 0, 127, 0, 0, 0, 0, 0, 9, 0}));
     EXPECT_EQ(s_->LinkMode, 0);
-    EXPECT_EQ(s_->ScanSeveral, kFalse);
+    EXPECT_FALSE(s_->ScanSeveral);
     EXPECT_TRUE(rt_->HandlerErrors().empty());
 }
 
@@ -89,7 +89,7 @@ TEST_F(SelPortTest, MissingOrShortFileReadsZerosAndComPortIsKeptWithin1To64) {
     });
     EXPECT_TRUE(std::filesystem::exists(CfgPath()));
     EXPECT_TRUE(CfgBytes().empty());
-    EXPECT_EQ(road_->SelPort.SelPortCancelled(), kTrue);
+    EXPECT_EQ(road_->SelPort.SelPortCancelled(), true);
 
     const struct {
         Bytes file;
@@ -152,7 +152,7 @@ TEST_F(SelPortTest, OkRefusesABoxOfTheChosenConnectionWithoutAnOctetAndStoresOth
         EXPECT_EQ(hb_.MessageBoxes()[0].title, "Select Port");
         EXPECT_EQ(hb_.MessageBoxes()[0].icon, ui::MsgIcon::Exclamation);
         EXPECT_EQ(CfgBytes(), kStored);
-        EXPECT_EQ(road_->SelPort.SelPortCancelled(), kTrue);
+        EXPECT_EQ(road_->SelPort.SelPortCancelled(), true);
 
         d.TextSngIP[1].SetText("");
         Press(d, 0);
@@ -164,7 +164,7 @@ TEST_F(SelPortTest, OkRefusesABoxOfTheChosenConnectionWithoutAnOctetAndStoresOth
     });
     EXPECT_EQ(hb_.MessageBoxes().size(), 2u);
     EXPECT_EQ(CfgBytes(), (Bytes{3, 0, 1, 0, 10, 0, 11, 0, 2, 0, 3, 0, 127, 0, 0, 0, 0, 0, 2, 0, 127, 0, 0, 0, 0, 0, 9, 0}));
-    EXPECT_EQ(road_->SelPort.SelPortCancelled(), kFalse);
+    EXPECT_EQ(road_->SelPort.SelPortCancelled(), false);
 }
 
 TEST_F(SelPortTest, UnwritableFileLeavesTheChoiceInMemoryForTheReaders) {
@@ -175,8 +175,8 @@ TEST_F(SelPortTest, UnwritableFileLeavesTheChoiceInMemoryForTheReaders) {
         Press(d, 0);
     });
     EXPECT_FALSE(road_->SelPort.Loaded());
-    EXPECT_EQ(road_->SelPort.SelPortCancelled(), kFalse);
-    EXPECT_EQ(s_->InitCfgUnsaved, kTrue);
+    EXPECT_EQ(road_->SelPort.SelPortCancelled(), false);
+    EXPECT_TRUE(s_->InitCfgUnsaved);
     ReadInitCfg(*s_);
     EXPECT_EQ(s_->InitCfg.SingleIp, (std::array<int16_t, 4>{127, 0, 0, 3}));
     EXPECT_EQ(s_->InitCfg.Medium, 1);
@@ -186,7 +186,7 @@ TEST_F(SelPortTest, UnwritableFileLeavesTheChoiceInMemoryForTheReaders) {
         EXPECT_EQ(d.TextSngIP[3].Text(), "3");
         Press(d, 0);
     });
-    EXPECT_EQ(s_->InitCfgUnsaved, kFalse);
+    EXPECT_FALSE(s_->InitCfgUnsaved);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(s_->AppFolder) / "init.cfg"));
 }
 

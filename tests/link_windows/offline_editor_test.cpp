@@ -65,10 +65,10 @@ protected:
             out.insert(out.end(), rec.Data.begin(), rec.Data.end());
             out.insert(out.end(), rec.UiState.begin(), rec.UiState.end());
         };
-        if (S().DevType[slot] == 3)
-            add(S().ParamImage860R[slot]);
+        if (S().Slots[slot].DevType == 3)
+            add(S().Slots[slot].ParamImage860R);
         else
-            add(S().ParamImageStd[slot]);
+            add(S().Slots[slot].ParamImageStd);
         return out;
     }
 
@@ -129,11 +129,11 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
         EXPECT_EQ(box.title, "Communication problem");
         EXPECT_EQ(box.icon, ui::MsgIcon::Exclamation);
         EXPECT_EQ(Row(kBehind), kBehindOffLineRow);
-        EXPECT_EQ(s.DevOffline[kBehind], kTrue);
+        EXPECT_TRUE(s.Slots[kBehind].DevOffline);
         EXPECT_EQ(Row(kFront), "IP:127.0.0.2 - TQ4-860 - On-line");
         // Open, and nothing in it that edits or sends takes input; its tabs still show the pages.
         EXPECT_TRUE(behind.Loaded());
-        EXPECT_EQ(s.LinkState[kBehind].EditorOpen, kTrue);
+        EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
         for (const ui::Control* edit : std::vector<const ui::Control*>{
                  &c.GainSl[0], &c.GainText[0], &c.Slider1[0], &c.CheckLinkOut[4], &c.ImageStandBy,
                  &c.ImageBtn[0], &c.Picture1[0]})
@@ -170,8 +170,8 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
         DoubleClick(kBehind);
         ASSERT_GE(hb.MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(hb.MessageBoxes()[boxes].title, "Connect device");
-        EXPECT_EQ(s.LinkState[kBehind].Connected, kTrue);
-        EXPECT_EQ(s.DevOffline[kBehind], kFalse);
+        EXPECT_TRUE(s.Slots[kBehind].LinkState.Connected);
+        EXPECT_FALSE(s.Slots[kBehind].DevOffline);
         EXPECT_EQ(Row(kBehind), "IP:127.0.0.3 - TQ4-860 - On-line");
         for (const ui::Control* edit : std::vector<const ui::Control*>{
                  &c.GainSl[0], &c.GainText[0], &c.CheckLinkOut[4], &c.ImageStandBy, &c.ImageBtn[0], &c.Picture1[0]})
@@ -216,7 +216,7 @@ TEST_F(OfflineEditor, ControlsDisabledForOtherReasonsStayDisabledAfterReconnecti
         sims[kBehind]->SetFailure(Failure::None);
         hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
         DoubleClick(kBehind);
-        ASSERT_EQ(S().DevOffline[kBehind], kFalse);
+        ASSERT_FALSE(S().Slots[kBehind].DevOffline);
 
         std::vector<bool> after;
         for (const ui::Control* c : behind.Controls()) after.push_back(c->EffectivelyEnabled());
@@ -241,7 +241,7 @@ TEST_F(OfflineEditor, ClosedOffLineItAsksNothingAndReopensLive) {
         rt->UserCloseForm(behind);
         EXPECT_FALSE(behind.Loaded());
         EXPECT_EQ(hb.MessageBoxes().size(), boxes);
-        EXPECT_EQ(S().LinkState[kBehind].EditorOpen, kFalse);
+        EXPECT_FALSE(S().Slots[kBehind].LinkState.EditorOpen);
 
         sims[kBehind]->SetFailure(Failure::None);
         hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);

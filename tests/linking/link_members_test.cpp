@@ -17,7 +17,7 @@ struct MembersCase {
     const char* name;
     int16_t type;
     int16_t inputsLinked;
-    std::vector<int16_t> ticked;  // channels whose ChanLink is 1
+    std::vector<int16_t> ticked;  // channels whose ChanLink is true
     int16_t edited;
     LinkKind kind;
     std::vector<int16_t> members;
@@ -29,12 +29,12 @@ class LinkMembersTest : public testing::TestWithParam<MembersCase> {};
 TEST_P(LinkMembersTest, FindsTheOtherMembersInAscendingOrder) {
     const MembersCase& c = GetParam();
     auto s = std::make_unique<Shared>();
-    s->DevType[7] = c.type;
-    s->InputsLinked[7] = c.inputsLinked;
-    for (int16_t ch : c.ticked) s->ChanLink[7][static_cast<size_t>(ch)] = 1;
+    s->Slots[7].DevType = c.type;
+    s->Slots[7].InputsLinked = c.inputsLinked;
+    for (int16_t ch : c.ticked) s->Slots[7].ChanLink[static_cast<size_t>(ch)] = true;
     // Another slot's flags never count.
-    s->InputsLinked[8] = 1;
-    s->ChanLink[8].fill(1);
+    s->Slots[8].InputsLinked = true;
+    s->Slots[8].ChanLink.fill(true);
 
     const LinkMembers found = FindLinkMembers(*s, 7, c.edited, c.kind);
     EXPECT_EQ(std::vector<int16_t>(found.begin(), found.end()), c.members);
@@ -79,9 +79,9 @@ TEST(LinkMembersSlot, ASlotOutsideTheDevicesHasNoMembers) {
 
 TEST(LinkMembersSlot, TheOutputGroupStartsAtTheFamilysFirstOutput) {
     auto s = std::make_unique<Shared>();
-    s->DevType[2] = 1;
+    s->Slots[2].DevType = 1;
     EXPECT_EQ(OutputGroupOf(*s, 2).First, 2);
-    s->DevType[2] = 3;
+    s->Slots[2].DevType = 3;
     EXPECT_EQ(OutputGroupOf(*s, 2).First, 4);
     EXPECT_EQ(OutputGroupOf(*s, 2).Last, 6);
 }

@@ -76,10 +76,10 @@ protected:
 class DialogsOnQt : public OnQt<DialogCase> {};
 
 TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
-    s->DemoMode = kTrue;
-    s->DevType[0] = 0;
-    for (auto& name : s->DevData[0].ProgName) name = "Program Empty   ";
-    s->DevData[0].ProgState.fill(255);
+    s->DemoMode = true;
+    s->Slots[0].DevType = 0;
+    for (auto& name : s->Slots[0].DevData.ProgName) name = "Program Empty   ";
+    s->Slots[0].DevData.ProgState.fill(255);
     std::string caption;
     const bool seen = WhileShown(GetParam().show, [&](ui::Form& f) {
         caption = f.Caption();
@@ -112,10 +112,10 @@ class ProgramListOnQt : public OnQt<std::tuple<DialogCase, const char*>> {};
 
 TEST_P(ProgramListOnQt, SixteenCharacterNamesShowWhole) {
     const auto& [dialog, name] = GetParam();
-    s->DemoMode = kTrue;
-    s->DevType[0] = 0;
-    for (auto& n : s->DevData[0].ProgName) n = name;
-    s->DevData[0].ProgState.fill(0);
+    s->DemoMode = true;
+    s->Slots[0].DevType = 0;
+    for (auto& n : s->Slots[0].DevData.ProgName) n = name;
+    s->Slots[0].DevData.ProgState.fill(0);
     int checked = 0;
     WhileShown(dialog.show, [&](ui::Form& f) {
         for (const ui::Control* c : f.Controls()) {
@@ -155,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
 class SleepOnQt : public OnQt<int> {};
 
 TEST_F(SleepOnQt, AClickTheDeviceDidNotTakeSpringsBack) {
-    s->DevType[0] = 0;
-    s->LinkEnabled = kTrue;
-    s->LinkState[0].Connected = kFalse;  // as link supervision leaves a lost slot
-    s->SleepCfg[0] = {1, 2, 3, 10, 20, 30};
+    s->Slots[0].DevType = 0;
+    s->LinkEnabled = true;
+    s->Slots[0].LinkState.Connected = false;  // as link supervision leaves a lost slot
+    s->Slots[0].SleepCfg = {1, 2, 3, 10, 20, 30};
     int before = -1, after = -1;
     std::string text;
     WhileShown(ShowFrmSleepEdit, [&](ui::Form& f) {
@@ -173,7 +173,7 @@ TEST_F(SleepOnQt, AClickTheDeviceDidNotTakeSpringsBack) {
     EXPECT_EQ(before, 235);
     EXPECT_EQ(after, 235);
     EXPECT_EQ(text, "14");
-    EXPECT_EQ(s->SleepCfg[0][4], 20);
+    EXPECT_EQ(s->Slots[0].SleepCfg[4], 20);
 }
 
 }  // namespace

@@ -110,14 +110,14 @@ TEST_F(IpSettingTest, AddressChangesOnlyWhenTheDeviceTookIt) {
     // Nothing sent to a slot that is not connected.
     Open(0);
     Dev().IpAddr = {192, 168, 0, 100};
-    S().LinkState[kSlot].Connected = kFalse;
+    S().Slots[kSlot].LinkState.Connected = false;
     SaveAddress({"10", "0", "0", "7"});
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Boxes().back(), "Ip not updated");
     EXPECT_EQ(Dev().IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));
 
     // Demo mode completes without a device.
-    S().DemoMode = kTrue;
+    S().DemoMode = true;
     SaveAddress({"10", "0", "0", "8"});
     EXPECT_EQ(Boxes().back(), "       Are you sure?");
     EXPECT_EQ(Dev().IpAddr, (std::array<uint8_t, 4>{10, 0, 0, 8}));

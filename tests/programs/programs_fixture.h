@@ -97,11 +97,11 @@ protected:
         if (editor && type != 3) {
             f_ = &editors_.Form(kSlot);
             f_->Load();
-            s.LinkState[kSlot].EditorOpen = kTrue;
+            s.Slots[kSlot].LinkState.EditorOpen = true;
         }
-        s.OfflineOnError = kTrue;
-        s.EditorBusy = kFalse;
-        s.UiUpdating = kFalse;
+        s.OfflineOnError = true;
+        s.EditorBusy = false;
+        s.UiUpdating = false;
         Sim().ClearRequests();
     }
 
@@ -111,17 +111,17 @@ protected:
         Shared& s = S();
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        s.LinkEnabled = kTrue;
-        s.LinkIdle = kTrue;
-        s.DevType[slot] = static_cast<int16_t>(type);
-        auto& link = s.LinkState[slot];
-        link.Connected = kTrue;
+        s.LinkEnabled = true;
+        s.LinkIdle = true;
+        s.Slots[slot].DevType = static_cast<int16_t>(type);
+        auto& link = s.Slots[slot].LinkState;
+        link.Connected = true;
         if (type == 3) {
-            std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), s.ParamImage860R[slot].Dsp.begin());
+            std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), s.Slots[slot].ParamImage860R.Dsp.begin());
         } else {
-            std::copy(DefaultImageStd().begin(), DefaultImageStd().end(), s.ParamImageStd[slot].Dsp.begin());
+            std::copy(DefaultImageStd().begin(), DefaultImageStd().end(), s.Slots[slot].ParamImageStd.Dsp.begin());
         }
-        auto& d = s.DevData[slot];
+        auto& d = s.Slots[slot].DevData;
         for (std::size_t p = 0; p < kProgStates; ++p) {
             d.ProgState[p] = 255;
             d.ProgName[p] = "Program Empty   ";
@@ -151,7 +151,7 @@ protected:
     // gain on channel 0, another frequency of its band 0 and the name "Recalled"), lists it as
     // stored and returns its bytes.
     std::vector<uint8_t> StoreInDevice(int p, std::size_t sim = 0) {
-        const bool is860R = S().DevType[kSlot] == 3;
+        const bool is860R = S().Slots[kSlot].DevType == 3;
         std::vector<uint8_t> prog;
         Sim(sim).WithDevice([&](devsim::Device& d) {
             prog = d.WorkMem();
@@ -208,8 +208,8 @@ protected:
     Shared& S() { return *s_; }
     FrmNorvik& F() { return *f_; }
     devsim::Simulator& Sim(std::size_t i = 0) { return *sims_.at(i); }
-    DevRec& Dev() { return s_->DevData[kSlot]; }
-    ImageStdRec& Img() { return s_->ParamImageStd[kSlot]; }
+    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    ImageStdRec& Img() { return s_->Slots[kSlot].ParamImageStd; }
     std::vector<Bytes> Sent(std::size_t i = 0) const { return sims_.at(i)->Requests(); }
     // The codes of the requests received so far.
     std::vector<uint8_t> Codes(std::size_t i = 0) const {

@@ -24,7 +24,7 @@ TEST_P(ProjectExchangeTest, BlockReadTakesExactlyItsReply) {
     EXPECT_EQ(r.Reply[3], CmdReadMemBlock);
     EXPECT_EQ(r.Reply[4], 0x42);
     EXPECT_EQ(r.Reply[36], 0xF7);
-    EXPECT_EQ(S().LinkIdle, kTrue);
+    EXPECT_TRUE(S().LinkIdle);
     EXPECT_EQ(Sent(), (std::vector<testing_support::Bytes>{Cmd(CmdReadMemBlock, {0x03, 0x00, 32})}));
 }
 
@@ -40,14 +40,14 @@ TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
         std::function<void(Shared&)> close;
         ExchangeOutcome outcome;
     } gates[] = {
-        {[](Shared& s) { s.DemoMode = kTrue; }, ExchangeOutcome::Suppressed},
-        {[](Shared& s) { s.LinkEnabled = kFalse; }, ExchangeOutcome::Refused},
-        {[](Shared& s) { s.EditorBusy = kTrue; }, ExchangeOutcome::Suppressed},
-        {[](Shared& s) { s.LinkState[kSlot].Connected = kFalse; }, ExchangeOutcome::Refused},
+        {[](Shared& s) { s.DemoMode = true; }, ExchangeOutcome::Suppressed},
+        {[](Shared& s) { s.LinkEnabled = false; }, ExchangeOutcome::Refused},
+        {[](Shared& s) { s.EditorBusy = true; }, ExchangeOutcome::Suppressed},
+        {[](Shared& s) { s.Slots[kSlot].LinkState.Connected = false; }, ExchangeOutcome::Refused},
     };
     for (const auto& gate : gates) {
         Open(0);
-        S().DemoMode = kFalse;
+        S().DemoMode = false;
         gate.close(S());
         S().LinkIdle = 7;
         const SendResult r = TxTmpProject(S(), kSlot, req::WriteMemByte(21, 0));
@@ -60,11 +60,11 @@ TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
 }
 
 TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmingAndLeavesLinkAndEditorOpen) {
-    for (int16_t armed : {kFalse, kTrue}) {
+    for (const bool armed : {false, true}) {
         SCOPED_TRACE(armed);
         Open(0, Medium::Pty);
         S().OfflineOnError = armed;
-        S().DevDataValid[kSlot] = kTrue;
+        S().Slots[kSlot].DevDataValid = true;
         Sim().SetFailure(devsim::Failure::Silent);
         const std::size_t boxes = hb_.MessageBoxes().size();
         // A code with the shortest reply time-out of the shared table.
@@ -73,10 +73,10 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
         EXPECT_EQ(hb_.MessageBoxes().back().text, testing_support::kOfflineBox);
         EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Exclamation);
         EXPECT_EQ(windows_.rows.back(), (std::pair<int, std::string>{kSlot, "USB -  TQ4-860  - Off-line"}));
-        EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
-        EXPECT_EQ(S().DevDataValid[kSlot], kFalse);
-        EXPECT_EQ(S().DevOffline[kSlot], kTrue);
-        EXPECT_EQ(S().LinkIdle, kTrue);
+        EXPECT_FALSE(S().Slots[kSlot].LinkState.Connected);
+        EXPECT_FALSE(S().Slots[kSlot].DevDataValid);
+        EXPECT_TRUE(S().Slots[kSlot].DevOffline);
+        EXPECT_TRUE(S().LinkIdle);
         EXPECT_TRUE(S().UsbLink->SerialIsOpen());
         EXPECT_TRUE(EditorLoaded());
         EXPECT_TRUE(windows_.closed.empty());
@@ -92,8 +92,8 @@ TEST_F(ProjectExchangeFailures, PortThatWillNotOpenFailsWithoutAMessage) {
     S().UsbLink->SetPortResolver([](int) -> std::optional<std::string> { return std::nullopt; });
     EXPECT_EQ(TxTmpProject(S(), kSlot, req::WriteMemByte(0, 0)).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_TRUE(hb_.MessageBoxes().empty());
-    EXPECT_EQ(S().LinkState[kSlot].Connected, kTrue);
-    EXPECT_EQ(S().LinkIdle, kTrue);
+    EXPECT_TRUE(S().Slots[kSlot].LinkState.Connected);
+    EXPECT_TRUE(S().LinkIdle);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ protected:
 
     // Every record of the slot's standard program store empty (factory image, status 255).
     void EmptyStoreStd() {
-        for (auto& rec : S().ProgImageStd[kSlot]) {
+        for (auto& rec : S().Slots[kSlot].ProgImageStd) {
             std::copy(DefaultImageStd().begin(), DefaultImageStd().end(), rec.Dsp.begin());
             rec.Dsp[351] = 255;
         }
@@ -205,7 +205,7 @@ TEST_F(ProjectTest, CancelInTheFileDialogReadsAndWritesNothing) {
 
 TEST_F(ProjectTest, OffLineDeviceIsRefusedInEitherFrame) {
     Open(0);
-    S().LinkState[kSlot].Connected = kFalse;
+    S().Slots[kSlot].LinkState.Connected = false;
     EXPECT_TRUE(Save(TempDir() / "x.pj8"));
     EXPECT_TRUE(StoreProject());
     ASSERT_EQ(hb_.MessageBoxes().size(), 2u);
@@ -222,7 +222,7 @@ TEST_F(ProjectTest, OffLineDeviceIsRefusedInEitherFrame) {
 
 TEST_F(ProjectTest, DeviceLostDuringSaveGoesOffLineButTheEditorStaysOpen) {
     for (const bool app : {false, true})
-    for (int16_t armed : {kTrue, kFalse}) {
+    for (const bool armed : {true, false}) {
         SCOPED_TRACE(testing::Message() << (app ? "application, " : "direct, ") << "armed " << armed);
         Open(0);
         if (app) WorkAsTheApp();
@@ -241,17 +241,17 @@ TEST_F(ProjectTest, DeviceLostDuringSaveGoesOffLineButTheEditorStaysOpen) {
         EXPECT_TRUE(EditorLoaded());
         EXPECT_TRUE(windows_.closed.empty());
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
-        EXPECT_EQ(S().DevOffline[kSlot], kTrue);
-        EXPECT_EQ(S().DevDataValid[kSlot], kFalse);
-        EXPECT_EQ(S().LinkIdle, kTrue);
+        EXPECT_FALSE(S().Slots[kSlot].LinkState.Connected);
+        EXPECT_TRUE(S().Slots[kSlot].DevOffline);
+        EXPECT_FALSE(S().Slots[kSlot].DevDataValid);
+        EXPECT_TRUE(S().LinkIdle);
     }
 }
 
 TEST_F(ProjectTest, StoreWritesStatusBytesOfEmptyRecordsAndBlocksOfUsedOnes) {
     Open(1);
     EmptyStoreStd();
-    auto& rec = S().ProgImageStd[kSlot][3].Dsp;
+    auto& rec = S().Slots[kSlot].ProgImageStd[3].Dsp;
     rec[100] = 0x5A;
     rec[351] = 3;
     const std::string name = "Imported 3      ";
@@ -293,7 +293,7 @@ TEST_F(ProjectTest, StoreWritesStatusBytesOfEmptyRecordsAndBlocksOfUsedOnes) {
 TEST_F(ProjectTest, StoreFailsOnALostDeviceAndOnALockedOne) {
     Open(0);
     EmptyStoreStd();
-    S().OfflineOnError = kFalse;
+    S().OfflineOnError = false;
     Sim().FallSilentAfter(2, devsim::Failure::DropConnection);
     StoreProject();
     EXPECT_EQ(Sent().size(), 3u);
@@ -318,12 +318,12 @@ TEST_F(ProjectTest, StoreStopsAtTheSilentWriteAndTellsTheLostDeviceOnce) {
     Open(0);
     WorkAsTheApp();
     EmptyStoreStd();
-    S().ProgImageStd[kSlot][3].Dsp[351] = 3;
+    S().Slots[kSlot].ProgImageStd[3].Dsp[351] = 3;
     for (int p = 0; p <= 4; ++p) {
         Dev().ProgState[static_cast<std::size_t>(p)] = p;
         Dev().ProgName[static_cast<std::size_t>(p)] = "Kept            ";
     }
-    S().OfflineOnError = kFalse;
+    S().OfflineOnError = false;
     Sim().FallSilentAfter(3 + 4, devsim::Failure::DropConnection);  // three status bytes, four blocks
     StoreProject();
 
@@ -343,7 +343,7 @@ TEST_F(ProjectTest, StoreStopsAtTheSilentWriteAndTellsTheLostDeviceOnce) {
     EXPECT_EQ(windows_.rows, (std::vector<std::pair<int, std::string>>{{kSlot, "IP:127.0.0.2 -  TQ4-860  - Off-line"}}));
     EXPECT_TRUE(EditorLoaded());
     EXPECT_TRUE(windows_.closed.empty());
-    EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
+    EXPECT_FALSE(S().Slots[kSlot].LinkState.Connected);
 }
 
 TEST_F(ProjectTest, ASavedProjectStoresIntoAnotherDevice) {
@@ -357,7 +357,7 @@ TEST_F(ProjectTest, ASavedProjectStoresIntoAnotherDevice) {
     Open(0);  // a fresh device, every program empty
     EmptyStoreStd();
     for (int p = 0; p <= 63; ++p)  // what the project loader does with the file
-        FromBytes(std::span<const uint8_t>(bytes).subspan(1 + 353 * static_cast<std::size_t>(p)), S().ProgImageStd[kSlot][static_cast<std::size_t>(p)]);
+        FromBytes(std::span<const uint8_t>(bytes).subspan(1 + 353 * static_cast<std::size_t>(p)), S().Slots[kSlot].ProgImageStd[static_cast<std::size_t>(p)]);
     StoreProject();
     std::size_t bytes17 = 0, blocks = 0;
     for (const Bytes& r : Sent()) {

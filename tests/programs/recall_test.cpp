@@ -41,8 +41,8 @@ protected:
 TEST_F(RecallTest, RecallsReadsBackAndRefreshesTheEditorWithoutSending) {
     Open(0);
     StoreInDevice(2);
-    S().CurTab[kSlot] = 0;
-    S().CurChannel[kSlot] = 0;
+    S().Slots[kSlot].CurTab = 0;
+    S().Slots[kSlot].CurChannel = 0;
     EXPECT_FALSE(Recall(2));
 
     const auto sent = Sent();
@@ -61,8 +61,8 @@ TEST_F(RecallTest, RecallsReadsBackAndRefreshesTheEditorWithoutSending) {
     EXPECT_EQ(F().GainText[0].Text(), "-10");
     EXPECT_EQ(F().TxtEqFreq[0].Text(), "1234");
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Recalled        ");
-    EXPECT_EQ(S().EditorBusy, kFalse);
-    EXPECT_EQ(S().SkipCurveDraw, 0);
+    EXPECT_FALSE(S().EditorBusy);
+    EXPECT_FALSE(S().SkipCurveDraw);
 }
 
 TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {
@@ -116,8 +116,8 @@ TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {
 TEST_F(RecallTest, WithTheDelayOrGainPageShownTheChannelPageIsNotRefreshed) {
     Open(0);
     StoreInDevice(1);
-    S().CurTab[kSlot] = 9;
-    S().CurChannel[kSlot] = 0;
+    S().Slots[kSlot].CurTab = 9;
+    S().Slots[kSlot].CurChannel = 0;
     const std::string freqShown = F().TxtEqFreq[0].Text();
     Recall(1);
     EXPECT_EQ(F().GainText[0].Text(), "-10");
@@ -135,7 +135,7 @@ TEST_F(RecallTest, EmptyPositionNoAnswerAndOffLineSlotSendNothing) {
     EXPECT_TRUE(Recall(4));
     EXPECT_EQ(hb_.MessageBoxes().back().text, "Overwrite current editing, are you sure ? ");
 
-    S().LinkState[kSlot].Connected = kFalse;
+    S().Slots[kSlot].LinkState.Connected = false;
     EXPECT_TRUE(Recall(4));
     EXPECT_EQ(hb_.MessageBoxes().back().text, "Function available only in On-line mode");
     EXPECT_TRUE(Sent().empty());
@@ -143,8 +143,8 @@ TEST_F(RecallTest, EmptyPositionNoAnswerAndOffLineSlotSendNothing) {
 
 TEST_F(RecallTest, DemoModeRefreshesFromTheImageItHolds) {
     Open(0);
-    S().DemoMode = kTrue;
-    S().LinkState[kSlot].Connected = kFalse;
+    S().DemoMode = true;
+    S().Slots[kSlot].LinkState.Connected = false;
     Dev().ProgState[3] = 3;
     Dev().ProgName[3] = "Demo Program    ";
     Img().Dsp[GainOfsStd[1]] = kRecalledGain;
@@ -159,8 +159,8 @@ TEST_F(RecallTest, An860RReadsSixteenBlocks) {
     StoreInDevice(9);
     Recall(9);
     EXPECT_EQ(ReadAddresses(), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(S().ParamImage860R[kSlot].Dsp[GainOfs860R[0]], kRecalledGain);
-    EXPECT_EQ(S().ParamImage860R[kSlot].Dsp[ProgNumByte860R], 9);
+    EXPECT_EQ(S().Slots[kSlot].ParamImage860R.Dsp[GainOfs860R[0]], kRecalledGain);
+    EXPECT_EQ(S().Slots[kSlot].ParamImage860R.Dsp[ProgNumByte860R], 9);
 }
 
 }  // namespace

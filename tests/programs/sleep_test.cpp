@@ -56,14 +56,14 @@ TEST_F(SleepTest, MovingASliderSendsItsGroup) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Open(0);
-        S().SleepCfg[kSlot] = c.loaded;
+        S().Slots[kSlot].SleepCfg = c.loaded;
         S().DecimalIsComma = c.comma;
         Edit([&](FrmSleepEdit& f) {
             Sim().ClearRequests();
             for (const auto& [slider, value] : c.moves) f.Rt().UserSliderSet(f.Slider1[slider], value);
             const auto g = static_cast<uint8_t>(c.moves.front().first / 3);
             for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(S().SleepCfg[kSlot][3u * g + k], c.group[static_cast<std::size_t>(k)]);
+                EXPECT_EQ(S().Slots[kSlot].SleepCfg[3u * g + k], c.group[static_cast<std::size_t>(k)]);
                 EXPECT_EQ(f.Text1[static_cast<int16_t>(3 * g + k)].Text(), c.hex[static_cast<std::size_t>(k)]);
             }
             EXPECT_EQ(f.Frame1[0].Caption(), c.time);
@@ -78,8 +78,8 @@ TEST_F(SleepTest, TwoSlotsEachSendTheirOwnValues) {
     constexpr int16_t kOther = 9;
     OpenSlot(kOther, 0, testing_support::Medium::Tcp);
     for (uint8_t i = 0; i < 15; ++i) {
-        S().SleepCfg[kSlot][i] = i;
-        S().SleepCfg[kOther][i] = static_cast<uint8_t>(100 + i);
+        S().Slots[kSlot].SleepCfg[i] = i;
+        S().Slots[kOther].SleepCfg[i] = static_cast<uint8_t>(100 + i);
     }
     Sim(1).ClearRequests();
     for (int16_t slot : {kSlot, kOther}) {
@@ -106,10 +106,10 @@ TEST_F(SleepTest, AMoveTheDeviceDidNotTakeSpringsBack) {
         std::size_t sent;            // requests that reached the simulator
     } cases[] = {
         // As link supervision leaves a slot it lost: the editor open.
-        {"slot not connected", [this] { S().LinkState[kSlot].Connected = kFalse; }, 0},
+        {"slot not connected", [this] { S().Slots[kSlot].LinkState.Connected = false; }, 0},
         {"silent after the opening, off-line handling disarmed",
          [this] {
-             S().OfflineOnError = kFalse;
+             S().OfflineOnError = false;
              Sim().FallSilentAfter(5, devsim::Failure::DropConnection);
          },
          6},
@@ -117,14 +117,14 @@ TEST_F(SleepTest, AMoveTheDeviceDidNotTakeSpringsBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Open(0);
-        S().SleepCfg[kSlot] = {1, 2, 3, 10, 20, 30};
+        S().Slots[kSlot].SleepCfg = {1, 2, 3, 10, 20, 30};
         c.lose();
         Edit([&](FrmSleepEdit& f) {
             EXPECT_EQ(f.Slider1[4].Value(), 235);
             f.Rt().UserSliderSet(f.Slider1[4], 55);
             EXPECT_EQ(f.Slider1[4].Value(), 235);
             EXPECT_EQ(f.Text1[4].Text(), "14");
-            EXPECT_EQ((std::array<uint8_t, 3>{S().SleepCfg[kSlot][3], S().SleepCfg[kSlot][4], S().SleepCfg[kSlot][5]}),
+            EXPECT_EQ((std::array<uint8_t, 3>{S().Slots[kSlot].SleepCfg[3], S().Slots[kSlot].SleepCfg[4], S().Slots[kSlot].SleepCfg[5]}),
                       (std::array<uint8_t, 3>{10, 20, 30}));
             EXPECT_TRUE(f.Loaded());
         });

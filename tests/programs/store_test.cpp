@@ -169,7 +169,7 @@ TEST_F(StoreTest, DoubleClickCopiesNameAndPosition) {
         rt_.UserDblClick(f.List1);
         EXPECT_EQ(f.Text1.Text(), "Main Hall 2     ");
         EXPECT_EQ(f.Combo1.Text(), "12");
-        EXPECT_EQ(S().UiUpdating, kFalse);
+        EXPECT_FALSE(S().UiUpdating);
         rt_.UserClick(f.LblShowCursor[0]);
     });
 }
@@ -194,7 +194,7 @@ TEST_F(StoreTest, DeviceSilentAtEachCommandStopsThereAndNothingCountsAsStored) {
             ASSERT_EQ(hb_.MessageBoxes().size(), boxes + 2);
             EXPECT_EQ(Boxes().back(), testing_support::kOfflineBox);
             EXPECT_EQ(windows_.closed.back(), kSlot);
-            EXPECT_EQ(S().LinkState[kSlot].Connected, kFalse);
+            EXPECT_FALSE(S().Slots[kSlot].LinkState.Connected);
             // The frames carried the name and number: the image has them.
             EXPECT_EQ(Img().Dsp[ProgNumByteStd], 5);
         }
@@ -211,7 +211,7 @@ TEST_F(StoreTest, DisarmedSilentDeviceLeavesTheImageAsTheWorkingMemoryHoldsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.silentAt);
         Open(0);
-        S().OfflineOnError = kFalse;
+        S().OfflineOnError = false;
         const std::string oldName(Img().Dsp.begin() + 320, Img().Dsp.begin() + 336);
         const uint8_t oldNumber = Img().Dsp[351];
         const std::string oldCaption = F().Caption();
@@ -234,7 +234,7 @@ TEST_F(StoreTest, DisarmedSilentDeviceLeavesTheImageAsTheWorkingMemoryHoldsIt) {
 
 TEST_F(StoreTest, OffLineSlotIsRefusedOutsideDemoModeAndStoredInDemoMode) {
     Open(0);
-    S().LinkState[kSlot].Connected = kFalse;  // supervision leaves the editor open
+    S().Slots[kSlot].LinkState.Connected = false;  // supervision leaves the editor open
     bool open = false;
     Store(3, "Late", [&](FrmStore& f) { open = f.Loaded(); });
     EXPECT_TRUE(open);
@@ -244,7 +244,7 @@ TEST_F(StoreTest, OffLineSlotIsRefusedOutsideDemoModeAndStoredInDemoMode) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Dev().ProgState[3], 255.0);
 
-    S().DemoMode = kTrue;
+    S().DemoMode = true;
     Store(3, "Demo");
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Dev().ProgState[3], 3.0);
@@ -267,7 +267,7 @@ TEST_F(StoreTest, EachFamilyOffersItsPositionsAndThe860RItsAddresses) {
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0], BlockFrame92(0x01D0, "R               "));
-    const auto& dsp = S().ParamImage860R[kSlot].Dsp;
+    const auto& dsp = S().Slots[kSlot].ParamImage860R.Dsp;
     EXPECT_EQ(sent[1], Cmd(CmdWriteImage4, {0x01, 0xFC, 0, 0, dsp[508], dsp[509], dsp[510], 55}));
     EXPECT_EQ(sent[2], Cmd(CmdStoreProgram, {55}));
     EXPECT_EQ(Dev().ProgState[55], 55.0);

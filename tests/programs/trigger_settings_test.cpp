@@ -26,7 +26,7 @@ protected:
             rt_.UserClick(f.LabelCancel[1]);
         });
     }
-    auto& Data() { return S().DevType[kSlot] == 3 ? S().ParamImage860R[kSlot].Data : S().ParamImageStd[kSlot].Data; }
+    auto& Data() { return S().Slots[kSlot].DevType == 3 ? S().Slots[kSlot].ParamImage860R.Data : S().Slots[kSlot].ParamImageStd.Data; }
 };
 
 TEST_F(TriggerTest, ConfirmBuildsTheTriggerByteAndATQ4860SendsIt) {
@@ -88,7 +88,7 @@ TEST_F(TriggerTest, TheOtherStandardModelsKeepItInTheImage) {
 TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
     Open(3, Medium::Tcp, false);
     Data()[21] = 3;
-    S().TrigEnable[kSlot] = 0;
+    S().Slots[kSlot].TrigEnable = false;
     Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
         rt_.UserClick(f.Check1);
         rt_.UserClick(f.Check4);
@@ -96,14 +96,14 @@ TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
     });
     EXPECT_EQ(Data()[21], 3);
     EXPECT_EQ(Data()[47], 0);
-    EXPECT_EQ(S().TrigEnable[kSlot], 0);
-    EXPECT_EQ(S().StbyMirroring[kSlot], 0);
+    EXPECT_FALSE(S().Slots[kSlot].TrigEnable);
+    EXPECT_FALSE(S().Slots[kSlot].StbyMirroring);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
     Open(3, Medium::Pty, false);
-    S().ParamImage860R[kSlot].Dsp[TriggerByte860R] = 1;
+    S().Slots[kSlot].ParamImage860R.Dsp[TriggerByte860R] = 1;
     Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
         rt_.UserClick(f.Check1);
         rt_.UserClick(f.Check4);
@@ -111,8 +111,8 @@ TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
     });
     EXPECT_EQ(Data()[21], 4);
     EXPECT_EQ(Data()[47], 1);
-    EXPECT_EQ(S().TrigEnable[kSlot], 1);
-    EXPECT_EQ(S().StbyMirroring[kSlot], 1);
+    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
+    EXPECT_TRUE(S().Slots[kSlot].StbyMirroring);
     const auto sent = Sent();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 4}));
@@ -137,13 +137,13 @@ TEST_F(TriggerTest, SettingsTheDeviceDidNotTakeAreNotKept) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Open(c.type, Medium::Tcp, c.type != 3);
-        S().OfflineOnError = kFalse;
-        S().LinkState[kSlot].Connected = c.connected ? kTrue : kFalse;
+        S().OfflineOnError = false;
+        S().Slots[kSlot].LinkState.Connected = c.connected;
         Sim().FallSilentAfter(c.answered, devsim::Failure::DropConnection);
         Data()[21] = 2;
         Data()[47] = 0;
-        S().TrigEnable[kSlot] = 0;
-        S().StbyMirroring[kSlot] = 0;
+        S().Slots[kSlot].TrigEnable = false;
+        S().Slots[kSlot].StbyMirroring = false;
         Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
             rt_.UserClick(f.Check1);
             rt_.UserClick(f.Check4);
@@ -152,8 +152,8 @@ TEST_F(TriggerTest, SettingsTheDeviceDidNotTakeAreNotKept) {
         EXPECT_EQ(Sent().size(), c.sent);
         EXPECT_EQ(Data()[21], 2);
         EXPECT_EQ(Data()[47], 0);
-        EXPECT_EQ(S().TrigEnable[kSlot], 0);
-        EXPECT_EQ(S().StbyMirroring[kSlot], 0);
+        EXPECT_FALSE(S().Slots[kSlot].TrigEnable);
+        EXPECT_FALSE(S().Slots[kSlot].StbyMirroring);
         EXPECT_TRUE(hb_.MessageBoxes().empty());
     }
 }

@@ -210,7 +210,7 @@ void WalkWindows(const Visitor& visit) {
     // One simulated device of each type, linked over loopback TCP and read as the device list
     // reads it.
     s.LinkMode = 1;
-    s.LinkEnabled = kTrue;
+    s.LinkEnabled = true;
     std::vector<Device> devices;
     for (int type = 0; type < 4; ++type) {
         const auto slot = static_cast<int16_t>(type);
@@ -226,10 +226,10 @@ void WalkWindows(const Visitor& visit) {
                 dev.DevMem()[base + dev.ProgramSize() - 1] = 0;  // stored
             }
         });
-        s.DevType[slot] = static_cast<int16_t>(type);
-        LinkRec& link = s.LinkState[slot];
-        link.Connected = kTrue;
-        link.InUse = kTrue;
+        s.Slots[slot].DevType = static_cast<int16_t>(type);
+        LinkRec& link = s.Slots[slot].LinkState;
+        link.Connected = true;
+        link.InUse = true;
         link.ViaTcp = 1;
         link.IpAddress = "127.0.0.1";
         if (s.TcpLink == nullptr || s.TcpLink->TcpConnect(slot, "127.0.0.1", d.sim->Port(), 5000) != 0) {
@@ -247,10 +247,10 @@ void WalkWindows(const Visitor& visit) {
     }
     app->SetDeviceListRow(4, "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
     VisitModeless(app->DeviceList(), "device-list", visit);
-    s.ClosingDevList = kTrue;
+    s.ClosingDevList = true;
     app->DeviceList().Unload();
-    s.ClosingDevList = 0;
-    s.DevListOpen = 0;
+    s.ClosingDevList = false;
+    s.DevListOpen = false;
 
     for (const Device& d : devices) {
         const auto slot = static_cast<int16_t>(d.type);
@@ -259,7 +259,7 @@ void WalkWindows(const Visitor& visit) {
                                   : static_cast<ui::Form&>(EditFormStd(s, slot));
         f.Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.LinkState[slot].EditorOpen = kTrue;
+        s.Slots[slot].LinkState.EditorOpen = true;
         for (int16_t tab : ReachableTabs(f)) {
             rt.UserClick(f.Array<ui::Image>("ImgNameTab")[tab]);
             VisitModeless(f, "editor-" + type + "-tab" + std::to_string(tab), visit);
@@ -288,7 +288,7 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s); }, visit);
         WhileModal(rt, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
         WhileModal(rt, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit);
-        s.DevOffline[slot] = kTrue;  // closes without asking
+        s.Slots[slot].DevOffline = true;  // closes without asking
         // Off-line as link supervision leaves it, on its level page, once per family.
         if (d.type == 0 || d.type == 3) {
             rt.UserClick(f.Array<ui::Image>("ImgNameTab")[9]);
@@ -296,7 +296,7 @@ void WalkWindows(const Visitor& visit) {
             VisitModeless(f, "editor-" + type + "-offline", visit);
         }
         f.Unload();
-        s.DevOffline[slot] = 0;
+        s.Slots[slot].DevOffline = false;
     }
 
     WhileModal(rt, "message-communication",

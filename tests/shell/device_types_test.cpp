@@ -122,12 +122,12 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsAreClamped) {
     };
     const Case cases[] = {{3, 5, 3}, {-1, 5, 0}, {4, 5, 0}, {255, 5, 0}, {-32768, 5, 0}, {1, 32, 1}};
     for (const Case& c : cases) {
-        s->DevType[static_cast<size_t>(c.slot)] = c.devType;
+        s->Slots[static_cast<size_t>(c.slot)].DevType = c.devType;
         EXPECT_EQ(TypeOf(*s, c.slot).Type, c.row) << c.devType;
         EXPECT_EQ(TypeRow(c.devType).Type, c.row) << c.devType;
     }
-    s->DevType[0] = 2;
-    s->DevType[32] = 3;
+    s->Slots[0].DevType = 2;
+    s->Slots[32].DevType = 3;
     EXPECT_EQ(TypeOf(*s, -1).Type, 2);
     EXPECT_EQ(TypeOf(*s, 33).Type, 3);
     s->CurDevice = 40;

@@ -53,10 +53,10 @@ TEST(SharedState, StartsAtZeroEmptyFalse) {
     auto s = std::make_unique<Shared>();
     EXPECT_EQ(s->CurDevice, 0);
     EXPECT_EQ(s->OpenEditors, 0);
-    EXPECT_EQ(s->LinkIdle, 0);
-    EXPECT_EQ(s->EditorBusy, 0);
-    EXPECT_EQ(s->UiUpdating, 0);
-    EXPECT_EQ(s->SkipCurveDraw, 0);
+    EXPECT_FALSE(s->LinkIdle);
+    EXPECT_FALSE(s->EditorBusy);
+    EXPECT_FALSE(s->UiUpdating);
+    EXPECT_FALSE(s->SkipCurveDraw);
     EXPECT_EQ(s->DpiScale, 0.0);
     EXPECT_TRUE(s->AppFolder.empty());
     EXPECT_TRUE(s->SwVersion.empty());
@@ -64,39 +64,39 @@ TEST(SharedState, StartsAtZeroEmptyFalse) {
     EXPECT_EQ(s->TcpLink, nullptr);
     EXPECT_EQ(s->Windows, nullptr);
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
-        EXPECT_EQ(s->EditorHwnd[slot], 0);
-        EXPECT_EQ(s->LinkState[slot].Connected, 0);
-        EXPECT_TRUE(s->DevName[slot].empty());
-        EXPECT_TRUE(std::all_of(s->ParamImageStd[slot].Dsp.begin(), s->ParamImageStd[slot].Dsp.end(),
+        EXPECT_EQ(s->Slots[slot].EditorHwnd, 0);
+        EXPECT_FALSE(s->Slots[slot].LinkState.Connected);
+        EXPECT_TRUE(s->Slots[slot].DevName.empty());
+        EXPECT_TRUE(std::all_of(s->Slots[slot].ParamImageStd.Dsp.begin(), s->Slots[slot].ParamImageStd.Dsp.end(),
                                 [](uint8_t b) { return b == 0; }));
     }
-    EXPECT_TRUE(std::all_of(s->ProgImageStd[32][63].Dsp.begin(), s->ProgImageStd[32][63].Dsp.end(),
+    EXPECT_TRUE(std::all_of(s->Slots[32].ProgImageStd[63].Dsp.begin(), s->Slots[32].ProgImageStd[63].Dsp.end(),
                             [](uint8_t b) { return b == 0; }));
 }
 
 TEST(SharedState, StartupAndLoadSteps) {
     auto s = std::make_unique<Shared>();
-    s->DevType[5] = 3;
+    s->Slots[5].DevType = 3;
     ApplyStartupState(*s);
-    EXPECT_TRUE(std::all_of(s->DevType.begin(), s->DevType.end(), [](int16_t t) { return t == 0; }));
+    EXPECT_TRUE(std::ranges::all_of(s->Slots, [](int16_t t) { return t == 0; }, &DeviceSlot::DevType));
     EXPECT_EQ(s->SwVersion, "1.3.3");
     EXPECT_EQ(s->DemoDspVersion, "1.1.5-B");
     EXPECT_EQ(s->DemoFwVersion, "1.0.4");
 
     ApplyMainLoadState(*s);
     EXPECT_EQ(s->OpenEditors, -1);
-    EXPECT_TRUE(std::all_of(s->EditorHwnd.begin(), s->EditorHwnd.end(), [](int32_t h) { return h == 255; }));
+    EXPECT_TRUE(std::ranges::all_of(s->Slots, [](int32_t h) { return h == 255; }, &DeviceSlot::EditorHwnd));
 
     const auto& def = DefaultImageStd();
     for (std::size_t slot : {std::size_t{0}, std::size_t{17}, std::size_t{32}}) {
         for (std::size_t p : {std::size_t{0}, std::size_t{15}, std::size_t{63}}) {
-            const auto& rec = s->ProgImageStd[slot][p];
+            const auto& rec = s->Slots[slot].ProgImageStd[p];
             EXPECT_TRUE(std::equal(def.begin(), def.end(), rec.Dsp.begin())) << slot << "," << p;
             EXPECT_EQ(rec.Dsp[352], 0);
         }
-        const auto& unused = s->ProgImageStd[slot][64].Dsp;
+        const auto& unused = s->Slots[slot].ProgImageStd[64].Dsp;
         EXPECT_TRUE(std::all_of(unused.begin(), unused.end(), [](uint8_t b) { return b == 0; })) << slot;
-        for (const auto& rec : s->ProgImage860R[slot])
+        for (const auto& rec : s->Slots[slot].ProgImage860R)
             EXPECT_TRUE(std::all_of(rec.Dsp.begin(), rec.Dsp.end(), [](uint8_t b) { return b == 0; })) << slot;
     }
 }

@@ -100,7 +100,7 @@ TEST_F(Splash, SetsTheStartupStateAndShowsThePicture) {
     EXPECT_EQ(s.SwVersion, "1.3.3");
     EXPECT_EQ(s.DemoDspVersion, "1.1.5-B");
     EXPECT_EQ(s.DemoFwVersion, "1.0.4");
-    for (int16_t type : s.DevType) EXPECT_EQ(type, 0);
+    for (const auto& dev : s.Slots) EXPECT_EQ(dev.DevType, 0);
     const FrmSplash& splash = app->Splash();
     EXPECT_EQ(splash.Image1.Picture(), (ui::Picture{kSplashPictureKey, 650, 649}));
     EXPECT_FALSE(splash.Label1.Visible());

@@ -28,11 +28,11 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
     Shared& s = S();
     constexpr int16_t kSlot = 7;
     s.CurDevice = kSlot;
-    s.DevType[kSlot] = c.type;
-    s.LinkState[kSlot].Connected = c.connected;
+    s.Slots[kSlot].DevType = c.type;
+    s.Slots[kSlot].LinkState.Connected = c.connected;
     s.DemoMode = c.demo;
-    s.DspVersion[kSlot] = c.dsp;
-    s.FwVersion[kSlot] = c.fw;
+    s.Slots[kSlot].DspVersion = c.dsp;
+    s.Slots[kSlot].FwVersion = c.fw;
 
     bool scriptRan = false;
     hb.QueueModal([&](ui::Form& f) {

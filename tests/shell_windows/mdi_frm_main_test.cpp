@@ -52,19 +52,19 @@ TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
     EXPECT_FALSE(m.Timer3.Running());
 
     EXPECT_EQ(s.OpenEditors, -1);
-    EXPECT_TRUE(std::all_of(s.EditorHwnd.begin(), s.EditorHwnd.end(), [](int32_t h) { return h == 255; }));
+    EXPECT_TRUE(std::ranges::all_of(s.Slots, [](int32_t h) { return h == 255; }, &DeviceSlot::EditorHwnd));
     EXPECT_EQ(ModelName[3], ModelName[0]);
     // Program memory: 0..63 of every slot from the factory image, entry 64 and the 860R store empty.
     const auto& def = DefaultImageStd();
-    const auto& last = s.ProgImageStd[32][63].Dsp;
+    const auto& last = s.Slots[32].ProgImageStd[63].Dsp;
     EXPECT_TRUE(std::equal(def.begin(), def.end(), last.begin()));
     EXPECT_EQ(last[352], 0);
     const auto zero = [](const auto& rec) {
         return std::all_of(rec.Dsp.begin(), rec.Dsp.end(), [](uint8_t b) { return b == 0; });
     };
-    EXPECT_TRUE(zero(s.ProgImageStd[0][64]));
-    EXPECT_TRUE(zero(s.ProgImage860R[0][0]));
-    EXPECT_TRUE(zero(s.ProgImage860R[32][55]));
+    EXPECT_TRUE(zero(s.Slots[0].ProgImageStd[64]));
+    EXPECT_TRUE(zero(s.Slots[0].ProgImage860R[0]));
+    EXPECT_TRUE(zero(s.Slots[32].ProgImage860R[55]));
 
     ASSERT_TRUE(s.UsbLink);
     ASSERT_TRUE(s.TcpLink);
@@ -97,8 +97,8 @@ TEST_F(MainWindow, SharedTcpLinkHasAConnectionForEverySlot) {
     EXPECT_NE(s.TcpLink->TcpConnect(kLastSlot + 1, address, sim.Port(), 5000), 0);
     ASSERT_EQ(s.TcpLink->TcpConnect(kLastSlot, address, sim.Port(), 5000), 0);
     s.LinkMode = 1;
-    s.LinkEnabled = -1;
-    s.LinkState[kLastSlot].Connected = -1;
+    s.LinkEnabled = true;
+    s.Slots[kLastSlot].LinkState.Connected = true;
     EXPECT_TRUE(SendCommand(s, kLastSlot, req::Ping()).Answered());
     ASSERT_EQ(sim.Requests().size(), 1u);
     EXPECT_EQ(sim.Requests()[0][3], CmdPing);
@@ -165,14 +165,14 @@ TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
     devsim::Simulator sim(0);
     StartToMain();
     Shared& s = S();
-    s.LinkEnabled = -1;
+    s.LinkEnabled = true;
     constexpr int16_t kSlot = 2;
     if (viaTcp) {
         ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
         s.LinkMode = 1;
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 10000), 0);
-        s.LinkState[kSlot].ViaTcp = 1;
-        s.LinkState[4].ViaTcp = 1;  // found but not connected: left alone
+        s.Slots[kSlot].LinkState.ViaTcp = 1;
+        s.Slots[4].LinkState.ViaTcp = 1;  // found but not connected: left alone
     } else {
         const std::string pty = sim.OpenPty();
         ASSERT_FALSE(pty.empty());
@@ -184,8 +184,8 @@ TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
         });
         ASSERT_EQ(s.UsbLink->SerialOpen("COM1", BaudRate[0]), 0);
     }
-    s.LinkState[kSlot].Connected = -1;
-    s.LinkState[kSlot].InUse = -1;
+    s.Slots[kSlot].LinkState.Connected = true;
+    s.Slots[kSlot].LinkState.InUse = true;
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt->UserCloseForm(app->Main());
@@ -258,9 +258,9 @@ TEST_F(Connect, AnsweredNoLeavesDevicesLinksListAndSupervisionAlone) {
     for (auto& sim : sims) EXPECT_TRUE(sim->Requests().empty());
     const Shared& s = S();
     EXPECT_TRUE(app->DeviceList().Loaded());
-    EXPECT_EQ(s.DevListOpen, kTrue);
+    EXPECT_TRUE(s.DevListOpen);
     EXPECT_TRUE(app->Main().Timer3.Running());
-    EXPECT_EQ(s.LinkState[1].Connected, kTrue);
+    EXPECT_TRUE(s.Slots[1].LinkState.Connected);
     EXPECT_TRUE(s.TcpLink->TcpIsConnected(1));
     EXPECT_FALSE(app->Connection().SelPort.Loaded());
     EXPECT_TRUE(hb.Errors().empty());
@@ -270,7 +270,7 @@ TEST_F(Connect, AnsweredYesReleasesEveryDeviceClosesTheListAndStartsANewConnecti
     StartFound({0, 3, 1});
     ShowList();
     Shared& s = S();
-    s.LinkState[2].Connected = kFalse;  // off-line: no Bye
+    s.Slots[2].LinkState.Connected = false;  // off-line: no Bye
     for (auto& sim : sims) sim->ClearRequests();
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     std::string shown;
@@ -285,17 +285,17 @@ TEST_F(Connect, AnsweredYesReleasesEveryDeviceClosesTheListAndStartsANewConnecti
     for (size_t i : {0u, 1u}) {
         ASSERT_EQ(sims[i]->Requests().size(), 1u) << i;
         EXPECT_EQ(sims[i]->Requests()[0][3], CmdBye);
-        EXPECT_EQ(s.LinkState[i].Connected, kFalse);
+        EXPECT_FALSE(s.Slots[i].LinkState.Connected);
     }
     EXPECT_TRUE(sims[2]->Requests().empty());
     for (int32_t i = 0; i < kTcpConnections; ++i) EXPECT_FALSE(s.TcpLink->TcpIsConnected(i));
     EXPECT_FALSE(app->DeviceList().Loaded());
-    EXPECT_EQ(s.DevListOpen, kFalse);
-    EXPECT_EQ(s.ClosingDevList, kFalse);
-    EXPECT_TRUE(std::all_of(s.DevDataValid.begin(), s.DevDataValid.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_FALSE(s.DevListOpen);
+    EXPECT_FALSE(s.ClosingDevList);
+    EXPECT_TRUE(std::ranges::all_of(s.Slots, [](int16_t v) { return v == 0; }, &DeviceSlot::DevDataValid));
     EXPECT_FALSE(app->Main().Timer3.Enabled());
     EXPECT_EQ(shown, "FrmSelPort");
-    EXPECT_EQ(listOpenAtDialog, kFalse);
+    EXPECT_EQ(listOpenAtDialog, false);
     EXPECT_TRUE(app->Main().Timer1.Running());
     EXPECT_TRUE(hb.Errors().empty());
 }
@@ -318,7 +318,7 @@ TEST_F(Connect, DoesNothingWhileAnEditorOrADiscoveryWindowIsOpen) {
         EXPECT_EQ(hb.MessageBoxes().size(), boxes);
         EXPECT_TRUE(sims[0]->Requests().empty());
         EXPECT_TRUE(app->DeviceList().Loaded());
-        EXPECT_EQ(S().LinkState[0].Connected, kTrue);
+        EXPECT_TRUE(S().Slots[0].LinkState.Connected);
         EXPECT_FALSE(app->Connection().SelPort.Loaded());
         sims.clear();
     }
@@ -332,7 +332,7 @@ TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
     ShowList();
     ASSERT_TRUE(s.UsbLink->SerialIsOpen());
     ASSERT_TRUE(app->Main().Timer3.Running());
-    s.OfflineOnError = kTrue;  // an editor was opened since
+    s.OfflineOnError = true;  // an editor was opened since
     sim.SetFailure(Failure::Silent);
     sim.ClearRequests();
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
@@ -344,10 +344,10 @@ TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
     EXPECT_EQ(requests[0][3], CmdBye);
     ASSERT_EQ(hb.MessageBoxes().size(), 2u);
     EXPECT_EQ(hb.MessageBoxes()[1].title, "Communication problem");
-    EXPECT_EQ(s.LinkState[1].Connected, kTrue);
+    EXPECT_TRUE(s.Slots[1].LinkState.Connected);
     EXPECT_FALSE(app->Main().Timer3.Enabled());
     EXPECT_TRUE(app->DeviceList().Loaded());
-    EXPECT_EQ(s.DevListOpen, kTrue);
+    EXPECT_TRUE(s.DevListOpen);
     EXPECT_FALSE(app->Connection().SelPort.Loaded());
     EXPECT_TRUE(hb.Errors().empty());
 }
