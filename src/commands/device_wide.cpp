@@ -74,9 +74,9 @@ void ShowChannelLinksOf(const Family& fam) {
         fam.CtlStd().LblLinkIn.SetForeColor(StateColour(s.Slots[slot].InputsLinked));
     }
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
-        const uint8_t link = s.Slots[slot].ChanLink[static_cast<size_t>(k)];
+        const bool link = s.Slots[slot].ChanLink[static_cast<size_t>(k)];
         TickQuietly(s, fam.Ctl().CheckLinkOut[k], link);
-        fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link != 0));
+        fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link));
     }
 }
 
@@ -91,7 +91,7 @@ void ShowTriggerSettingsOf(const Family& fam) {
     {
         // Holds off the boxes' click handlers; a caller's own guard stays as it was.
         const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
-        const int16_t mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
+        const bool mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
         mirrorBoxes[0].SetValue(mirroring);
         mirrorBoxes[1].SetValue(mirroring);
     }
@@ -176,7 +176,7 @@ void DecodeChannelLinks(Shared& s, int16_t slot) {
     const Family fam = FamilyOf(s, slot);
     const auto at = static_cast<size_t>(slot);
     uint8_t& stored = fam.At(fam.L.linkByte);
-    s.Slots[at].InputsLinked = fam.L.inputsLinkBit ? static_cast<int16_t>(stored & 1) : 0;
+    s.Slots[at].InputsLinked = fam.L.inputsLinkBit && (stored & 1) != 0;
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
         s.Slots[at].ChanLink[static_cast<size_t>(k)] = (stored & BitMask[static_cast<size_t>(k)]) != 0;
     stored = ChannelLinkByte(fam.L, s.Slots[at].InputsLinked, stored);
@@ -204,7 +204,7 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
     const bool is860R = &fam.L == &kFamily860R;
     fam.At(fam.L.triggerByte) = lineOut != 0 ? 1 : 0;
-    if (is860R) fam.Data()[kStbyMirrorAddr] = static_cast<uint8_t>(s.Slots[static_cast<size_t>(slot)].StbyMirroring);
+    if (is860R) fam.Data()[kStbyMirrorAddr] = s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0;
     if (!is860R && !TypeOf(s, slot).TriggerSettings) return NothingSent();
     return SendTriggerPair(fam);
 }
@@ -217,13 +217,12 @@ SendResult SendTriggerSettings(Shared& s, int16_t slot) {
         ShowTriggerSettings);
 }
 
-SendResult SetInputTrigger(Shared& s, int16_t slot, int16_t enabled) {
+SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
     if (!Is860R(s, slot)) return NothingSent();
     const Family fam = Family860R(s, slot);
-    int16_t& stored = s.Slots[static_cast<size_t>(slot)].TrigEnable;
-    stored = enabled;
+    s.Slots[static_cast<size_t>(slot)].TrigEnable = enabled;
     uint8_t& bits = fam.Data()[kTriggerBitsAddr];
-    bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (stored == 1 ? kInputTriggerBit : 0));
+    bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
     return SendTriggerPair(fam);
 }
 

@@ -74,7 +74,7 @@ void ShowTriggerSettings(Shared& s, int16_t slot);
 SendResult SendTriggerSettings(Shared& s, int16_t slot);
 // 860R only: TrigEnable of `slot` takes `enabled`, bit 2 of the trigger bits follows it (1 on) and
 // the trigger settings are sent. Nothing for the other types.
-SendResult SetInputTrigger(Shared& s, int16_t slot, int16_t enabled);
+SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled);
 // 860R only: Check1 and Check3 coloured from TrigEnable.
 void ShowInputTrigger(Shared& s, int16_t slot);
 // 860R only: TrigEnable (set by the caller) sent and shown; nothing without an editor.

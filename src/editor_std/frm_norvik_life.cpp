@@ -38,7 +38,7 @@ public:
     explicit BusyScope(Shared& s) : guard_(s.EditorBusy, true, s.EditorBusy) {}
 
 private:
-    FlagGuard<int16_t> guard_;
+    FlagGuard<bool> guard_;
 };
 
 // The tab a block-diagram label selects; -1 for none.

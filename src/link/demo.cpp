@@ -76,7 +76,7 @@ void LoadFactoryPreset(Shared& s, int16_t slot) {
         PresetDeviceBytes(s, slot, img.Data);
         DevRec& d = s.Slots[i].DevData;
         d.NoiseGenOn = img.Data[34];
-        s.Slots[i].StbyMirroring = img.Data[47];
+        s.Slots[i].StbyMirroring = img.Data[47] != 0;
     } else {
         ImageStdRec& img = s.Slots[i].ParamImageStd;
         std::copy(DefaultImageStd().begin(), DefaultImageStd().end(), img.Dsp.begin());

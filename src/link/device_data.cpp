@@ -148,8 +148,8 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     if (is860R) {
         d.NoiseGenOn = data[34];
         data[47] = std::min<uint8_t>(data[47], 1);
-        s.Slots[i].StbyMirroring = data[47];
-        s.Slots[i].TrigEnable = (data[21] & 4) / 4;
+        s.Slots[i].StbyMirroring = data[47] != 0;
+        s.Slots[i].TrigEnable = (data[21] & 4) != 0;
     }
 
     if (TypeRow(type).IpAddress) {

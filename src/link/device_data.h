@@ -62,7 +62,7 @@ ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r);
 
 // After a reader stopped with `how`: for Missing, Connected := false, the message "Device
 // disconnected" (exclamation, OK, title "Communication problem"), the off-line row and
-// DevOffline := -1. Answered and MissingReported: nothing (the transaction has done it).
+// DevOffline := true. Answered and MissingReported: nothing (the transaction has done it).
 void ReportLostDevice(Shared& s, int16_t slot, ReadReply how);
 
 }  // namespace sonvela

@@ -19,7 +19,7 @@ void ConnectWindows::Run(std::function<void(ConnectOutcome)> done) {
     if (Busy()) return;
     Hooks.Finished = std::move(done);
     SelPort.Show(ui::ShowMode::Modal);
-    if (SelPort.SelPortCancelled() == true) {
+    if (SelPort.SelPortCancelled()) {
         if (Hooks.Finished) Hooks.Finished(ConnectOutcome::Cancelled);
         return;
     }

@@ -21,7 +21,7 @@ enum class ConnectOutcome {
 
 struct DiscoveryHooks {
     std::function<void()> ShowDeviceList;           // the device list, modeless
-    // Fills the demo slots (DemoMode is already -1); false: it failed and told the user, the program
+    // Fills the demo slots (DemoMode is already set); false: it failed and told the user, the program
     // ends.
     std::function<bool(Shared&)> SetupDemoDevices;
     std::function<void(ConnectOutcome)> Finished;   // once per discovery, after its window closed

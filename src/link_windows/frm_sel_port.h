@@ -62,7 +62,7 @@ public:
     transport::SerialLink* Serial() const { return serial_.get(); }
     transport::TcpLink* Tcp() const { return tcp_.get(); }
     // true unless the last opening ended with OK; set from the load on.
-    int16_t SelPortCancelled() const { return selPortCancelled_; }
+    bool SelPortCancelled() const { return selPortCancelled_; }
 
 protected:
     void Design() override;
@@ -74,7 +74,7 @@ private:
     Shared& s_;
     std::unique_ptr<transport::SerialLink> serial_;
     std::unique_ptr<transport::TcpLink> tcp_;
-    int16_t selPortCancelled_ = false;
+    bool selPortCancelled_ = false;
 };
 
 }  // namespace sonvela

@@ -20,7 +20,7 @@ LinkMembers FindLinkMembers(const Shared& s, int16_t slot, int16_t ch, LinkKind 
         if ((kind == LinkKind::Inputs && !g.Inputs) || (kind == LinkKind::Outputs && g.Inputs)) return members;
         const auto& flags = s.Slots[at].ChanLink;
         const auto linked = [&](int16_t k) {
-            return g.PairFlag ? s.Slots[at].InputsLinked : flags[static_cast<std::size_t>(k)] == 1;
+            return g.PairFlag ? s.Slots[at].InputsLinked : flags[static_cast<std::size_t>(k)];
         };
         if (!linked(ch)) return members;
         for (int16_t k = g.First; k <= g.Last; ++k) {

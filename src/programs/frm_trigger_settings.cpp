@@ -138,7 +138,7 @@ void FrmTriggerSettings::Confirm() {
                                            : std::span<uint8_t>(s.Slots[slot].ParamImageStd.Data);
     const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.Slots[slot].StbyMirroring, s.Slots[slot].TrigEnable};
     Keep({static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF),
-          static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn, InTrigOn});
+          static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn != 0, InTrigOn != 0});
     if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
 
     const uint8_t lineOut = is860R ? s.Slots[slot].ParamImage860R.Dsp[TriggerByte860R] : s.Slots[slot].ParamImageStd.Dsp[TriggerByteStd];

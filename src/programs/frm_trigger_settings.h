@@ -42,8 +42,8 @@ private:
     struct TriggerState {
         uint8_t TriggerBits = 0;
         uint8_t StbyMirror = 0;
-        int16_t StbyMirroring = 0;
-        int16_t TrigEnable = 0;
+        bool StbyMirroring = false;
+        bool TrigEnable = false;
     };
     void Confirm();
     void Keep(const TriggerState& t);

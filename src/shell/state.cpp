@@ -7,6 +7,9 @@
 
 namespace sonvela {
 
+DeviceSlot::DeviceSlot() = default;
+DeviceSlot::~DeviceSlot() = default;
+
 Shared::Shared() = default;
 Shared::~Shared() = default;
 

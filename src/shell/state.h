@@ -1,5 +1,5 @@
 #pragma once
-// Shared per-device records, per-slot arrays, singletons and guard flags.
+// Shared state: one `DeviceSlot` per device slot, singletons and guard flags.
 //
 // Everything lives in one `Shared` object for the whole run. It is large
 // (the program memory of 33 slots alone is about 2 MB), so create it on the
@@ -7,8 +7,8 @@
 // Every field starts at 0 / empty / false; start-up and the main window's
 // load then set what they set (see shared_init.h).
 //
-// Boolean state is -1 / 0 unless a field says 1 / 0 (the values that go
-// into image and frame bytes unchanged, and SkipCurveDraw).
+// Flags are bool. Where one goes into an image byte, a frame or a file, the
+// code writing it turns it into that byte's value there.
 
 #include <array>
 #include <cstddef>
@@ -47,8 +47,6 @@ inline constexpr std::size_t kProgStates = 64;     // ProgState / ProgName 0..63
 inline constexpr std::size_t kChanNameSlots = 9;   // ChannelName / TabName 0..8
 inline constexpr std::size_t kMeterPoints = 3;     // meter points 0..2
 inline constexpr int32_t kNoEditorHwnd = 255;      // EditorHwnd of a slot without an editor
-inline constexpr int16_t kTrue = -1;               // Boolean state held as -1 / 0
-inline constexpr int16_t kFalse = 0;
 
 // Values an editor shows, in engineering units.
 struct DevRec {
@@ -82,12 +80,12 @@ struct DevRec {
 
 // State of a slot's link.
 struct LinkRec {
-    int16_t Connected = 0;   // -1 / 0
-    int16_t EditorOpen = 0;  // -1 / 0
+    bool Connected = false;
+    bool EditorOpen = false;
     int16_t LinkId = 0;      // 0..32; 255 none
     std::string IpAddress;   // dotted text
     int16_t ViaTcp = 0;      // 1 TCP/IP, 0 USB
-    int16_t InUse = 0;       // -1 / 0
+    bool InUse = false;
 };
 
 // init.cfg: fourteen 16-bit signed little-endian integers, 28 bytes, no header.
@@ -110,6 +108,49 @@ std::size_t FromBytes(std::span<const uint8_t> bytes, InitCfgRec& cfg);
 // SentNoReply: the request went out and its code has no reply to wait for (code 143).
 // Suppressed: nothing was meant to go out (demo mode, an editor refresh); Refused: the slot cannot be
 // reached (not connected, the link not enabled, no such slot), so nothing went out that should have.
+// Everything held per device slot.
+struct DeviceSlot {
+    DeviceSlot();
+    ~DeviceSlot();  // defined where SlotCurves is complete
+    DeviceSlot(const DeviceSlot&) = delete;
+    DeviceSlot& operator=(const DeviceSlot&) = delete;
+
+    int16_t DevType = 0;            // 0 TQ4-860, 1 TQ4-240, 2 TQ2-5400, 3 860R
+    std::string DevName;
+    LinkRec LinkState{};
+    DevRec DevData{};
+    // Program memory: the working image of each family and the stored programs.
+    ImageStdRec ParamImageStd{};
+    Image860RRec ParamImage860R{};
+    std::array<ProgRecStd, kProgSlots> ProgImageStd{};
+    std::array<ProgRec860R, kProgSlots> ProgImage860R{};
+    bool DevOffline = false;
+    bool DevDataValid = false;
+    bool DevIdentified = false;
+    std::string DspVersion;
+    std::string FwVersion;
+    int32_t EditorHwnd = 0;         // window handle; 255 none
+    int16_t CurChannel = 0;
+    int16_t CurTab = 0;             // 0..7 channels, 8 delays, 9 gains; 255 none
+    std::array<std::string, kChanNameSlots> ChannelName{};
+    std::array<std::string, kChanNameSlots> TabName{};
+    bool InputsLinked = false;
+    std::array<bool, kChannels> ChanLink{};
+    bool TrigEnable = false;
+    bool StbyMirroring = false;
+    // The last meter reading and the status bits that came with it.
+    std::array<std::array<double, kMeterPoints>, kChannels> MeterLevel{};
+    std::array<uint8_t, kChannels> StatusBit{};
+    std::array<uint8_t, kChannels> LimBit{};
+    std::array<int16_t, kChannels> ClipBit{};
+    int16_t StandbyBit = 0;
+    int16_t SleepBit = 0;
+    // Sleep settings (5 groups x 3 bytes), read from device memory 480 with the device's data.
+    std::array<uint8_t, 15> SleepCfg{};
+    // Response curves (shell/slot_curves.h), made on first use.
+    std::unique_ptr<SlotCurves> Curves;
+};
+
 enum class ExchangeOutcome { None, Answered, Suppressed, Refused, PortNotOpened, NoReply, SentNoReply };
 
 struct Shared {
@@ -118,37 +159,8 @@ struct Shared {
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 
-    // --- per-device records -------------------------------------------------
-    std::array<DevRec, kSlots> DevData{};
-    std::array<LinkRec, kSlots> LinkState{};
-    std::array<std::array<ProgRecStd, kProgSlots>, kSlots> ProgImageStd{};
-    std::array<std::array<ProgRec860R, kProgSlots>, kSlots> ProgImage860R{};
+    std::array<DeviceSlot, kSlots> Slots;
 
-    // --- per-slot arrays ----------------------------------------------------
-    std::array<int16_t, kSlots> DevType{};        // 0 TQ4-860, 1 TQ4-240, 2 TQ2-5400, 3 860R
-    std::array<std::string, kSlots> DevName{};
-    std::array<int16_t, kSlots> DevOffline{};     // -1 / 0
-    std::array<int16_t, kSlots> DevDataValid{};   // -1 / 0
-    std::array<int16_t, kSlots> DevIdentified{};  // -1 / 0
-    std::array<std::string, kSlots> DspVersion{};
-    std::array<std::string, kSlots> FwVersion{};
-    std::array<int32_t, kSlots> EditorHwnd{};     // window handle; 255 none
-    std::array<int16_t, kSlots> CurChannel{};
-    std::array<int16_t, kSlots> CurTab{};         // 0..7 channels, 8 delays, 9 gains; 255 none
-    std::array<std::array<std::string, kChanNameSlots>, kSlots> ChannelName{};
-    std::array<std::array<std::string, kChanNameSlots>, kSlots> TabName{};
-    std::array<int16_t, kSlots> InputsLinked{};   // 1 / 0
-    std::array<std::array<uint8_t, kChannels>, kSlots> ChanLink{};  // 1 / 0
-    std::array<int16_t, kSlots> TrigEnable{};     // 1 / 0
-    std::array<int16_t, kSlots> StbyMirroring{};  // 0 / 1
-    std::array<std::array<std::array<double, kMeterPoints>, kChannels>, kSlots> MeterLevel{};
-    std::array<std::array<uint8_t, kChannels>, kSlots> StatusBit{};
-    std::array<std::array<uint8_t, kChannels>, kSlots> LimBit{};
-    std::array<std::array<int16_t, kChannels>, kSlots> ClipBit{};
-    std::array<int16_t, kSlots> StandbyBit{};
-    std::array<int16_t, kSlots> SleepBit{};
-    std::array<ImageStdRec, kSlots> ParamImageStd{};
-    std::array<Image860RRec, kSlots> ParamImage860R{};
     // Devices found silent while an event's work was running; what that means for the user (message,
     // off-line row, editor closed) is decided once the event's handler has returned (DeviceWork).
     struct PendingOffline {
@@ -164,19 +176,19 @@ struct Shared {
     int16_t LastDevSlot = 0;       // -1 none, else 0..32
     int16_t ProbeId = 0;
     int16_t LinkMode = 0;          // 1 TCP/IP, 0 USB
-    int16_t DemoMode = 0;
+    bool DemoMode = false;
     int16_t DemoDevType = 0;
-    int16_t LinkEnabled = 0;
-    int16_t LinkIdle = 0;
-    int16_t EditorBusy = 0;
-    int16_t UiUpdating = 0;
-    int16_t OfflineOnError = 0;
-    int16_t ModalOpen = 0;
-    int16_t DevListOpen = 0;
-    int16_t ClosingDevList = 0;
-    int16_t ScanSeveral = 0;
-    int16_t ScanCancelled = 0;
-    int16_t SkipCurveDraw = 0;     // 1 / 0 (not -1): the drawing compares it with 1
+    bool LinkEnabled = false;
+    bool LinkIdle = false;
+    bool EditorBusy = false;
+    bool UiUpdating = false;
+    bool OfflineOnError = false;
+    bool ModalOpen = false;
+    bool DevListOpen = false;
+    bool ClosingDevList = false;
+    bool ScanSeveral = false;
+    bool ScanCancelled = false;
+    bool SkipCurveDraw = false;
     int16_t SelEqBand = 0;
     // Scale of the editor's response graph, set each time its grid is drawn.
     double GraphWidth = 0.0;
@@ -191,26 +203,21 @@ struct Shared {
     double GraphFreqScale = 0.0;   // graph units per decade
     int16_t MeterSelChannel = 0;
     int16_t PollPhase = 0;
-    int16_t Dragging = 0;
+    bool Dragging = false;
     float DragY0 = 0.0f;
-    int16_t MarkerMoved = 0;
+    bool MarkerMoved = false;
     int16_t DragButton = 0;        // the mouse button that began the drag
     std::string AppFolder;
     double DpiScale = 0.0;
-    int32_t DecimalIsComma = 0;    // 1 / 0
+    bool DecimalIsComma = false;
     std::string SwVersion;
     std::string DemoDspVersion;
     std::string DemoFwVersion;
-    // Sleep settings (5 groups x 3 bytes) of each slot, read from device memory 480 with its data.
-    std::array<std::array<uint8_t, 15>, kSlots> SleepCfg{};
     InitCfgRec InitCfg{};
-    int16_t InitCfgUnsaved = 0;    // -1: the last OK could not write init.cfg; InitCfg holds its choice
+    bool InitCfgUnsaved = false;   // the last OK could not write init.cfg; InitCfg holds its choice
 
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
-
-    // Response curves of each slot (shell/slot_curves.h), made on first use.
-    std::array<std::unique_ptr<SlotCurves>, kSlots> Curves;
 
     WindowHooks* Windows = nullptr;  // not owned
     ProgramDialogs* Dialogs = nullptr;  // the program dialogs the editors open; not owned
@@ -225,7 +232,7 @@ struct Shared {
 };
 
 // Sets a guard flag for the life of a scope and lowers it on every way out,
-// to the value the paired write would give (e.g. EditorBusy -1 then 0).
+// to the value the paired write would give (e.g. EditorBusy true then false).
 template <typename T>
 class FlagGuard {
 public:

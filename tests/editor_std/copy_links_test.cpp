@@ -312,7 +312,7 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
 
 TEST_F(CopyLinksTest, DemoModeAndABusyEditorUpdateEveryMemberAndSendNothing) {
     Tick(false, {2, 3, 4});
-    for (int16_t* flag : {&S().DemoMode, &S().EditorBusy}) {
+    for (bool* flag : {&S().DemoMode, &S().EditorBusy}) {
         *flag = true;
         ChangeXover(3, 0, "120", 2);
         ChangeBand(3, 16, "8000", 20, 21);

@@ -237,7 +237,7 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
 
 TEST_F(MirrorLinksTest, DemoModeAndABusyEditorBringMembersInLineWithoutSending) {
     Tick(true, {});
-    for (int16_t* flag : {&S().DemoMode, &S().EditorBusy}) {
+    for (bool* flag : {&S().DemoMode, &S().EditorBusy}) {
         *flag = true;
         ChangeGain(0, 25);
         EXPECT_EQ(GainByte(1), 120);

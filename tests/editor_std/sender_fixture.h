@@ -61,7 +61,7 @@ protected:
 
     // Control writes made the way code fills the window: with UiUpdating set, so that the
     // window's own handlers stay quiet while the senders are driven directly.
-    [[nodiscard]] FlagGuard<int16_t> Filling() { return {s_->UiUpdating, true, false}; }
+    [[nodiscard]] FlagGuard<bool> Filling() { return {s_->UiUpdating, true, false}; }
 
     Shared& S() { return *s_; }
     FrmNorvik& F() { return *f_; }

@@ -120,7 +120,7 @@ TEST_F(DeviceList, SupervisionMarksEachSilentDeviceOffLine) {
     EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
     EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ4-860 - On-line");
     EXPECT_EQ(Row(2), "IP:127.0.0.4 -  TQ4-860  - Off-line");
-    const std::vector<std::pair<int16_t, int16_t>> connectedOffline = {{0, -1}, {-1, 0}, {0, -1}};
+    const std::vector<std::pair<bool, bool>> connectedOffline = {{false, true}, {true, false}, {false, true}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(s.Slots[i].LinkState.Connected, connectedOffline[i].first) << i;
         EXPECT_EQ(s.Slots[i].DevOffline, connectedOffline[i].second) << i;

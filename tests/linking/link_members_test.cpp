@@ -16,7 +16,7 @@ namespace {
 struct MembersCase {
     const char* name;
     int16_t type;
-    int16_t inputsLinked;
+    bool inputsLinked;
     std::vector<int16_t> ticked;  // channels whose ChanLink is true
     int16_t edited;
     LinkKind kind;
@@ -49,7 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
         MembersCase{"InputsLinkedInL", 0, 1, {}, 0, LinkKind::Any, {1}},
         MembersCase{"InputsLinkedInR", 1, 1, {}, 1, LinkKind::Any, {0}},
         MembersCase{"InputsNotLinkedDespiteChanLink", 0, 0, {0, 1}, 0, LinkKind::Any, kNone},
-        MembersCase{"InputsLinkedValueOtherThanOne", 2, -1, {0, 1}, 1, LinkKind::Any, kNone},
         MembersCase{"InputsLinkedNeverReachOutputs", 0, 1, {2, 3, 4}, 0, LinkKind::Any, {1}},
         // Standard outputs.
         MembersCase{"LeftAndSubLeftReachesSub", 0, 0, {2, 4}, 2, LinkKind::Any, {4}},

@@ -49,11 +49,11 @@ TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
         Open(0);
         S().DemoMode = false;
         gate.close(S());
-        S().LinkIdle = 7;
+        S().LinkIdle = false;  // an exchange that ran would leave it true
         const SendResult r = TxTmpProject(S(), kSlot, req::WriteMemByte(21, 0));
         EXPECT_EQ(r.Outcome, gate.outcome);
         EXPECT_TRUE(r.Reply.empty());
-        EXPECT_EQ(S().LinkIdle, 7);
+        EXPECT_FALSE(S().LinkIdle);
         EXPECT_TRUE(Sent().empty());
         EXPECT_TRUE(hb_.MessageBoxes().empty());
     }
