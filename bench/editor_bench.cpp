@@ -127,6 +127,7 @@ struct Model {
   QSize mainSize;
   QStringList menus;
   QString title;
+  QRect frame;  // the MDI child in the area
   QSize clientSize;
   QColor clientBack;
   QList<Node> nodes;
@@ -143,10 +144,10 @@ QDataStream& operator>>(QDataStream& i, Node& n) {
          n.fore >> n.picture >> n.pictureAt >> n.rows >> n.columns >> n.items >> n.traces;
 }
 QDataStream& operator<<(QDataStream& o, const Model& m) {
-  return o << m.mainSize << m.menus << m.title << m.clientSize << m.clientBack << m.nodes;
+  return o << m.mainSize << m.menus << m.title << m.frame << m.clientSize << m.clientBack << m.nodes;
 }
 QDataStream& operator>>(QDataStream& i, Model& m) {
-  return i >> m.mainSize >> m.menus >> m.title >> m.clientSize >> m.clientBack >> m.nodes;
+  return i >> m.mainSize >> m.menus >> m.title >> m.frame >> m.clientSize >> m.clientBack >> m.nodes;
 }
 
 QString ModelFile(const QString& dir, const char* family) { return dir + "/" + family + ".tree"; }
@@ -289,6 +290,7 @@ Model ModelOf(const ui::Form& mainForm, const ui::Form& editor, const QString& d
     for (const QAction* a : bar->actions()) m.menus << a->text();
   }
   m.title = ui::QtBackend::WindowOf(editor)->windowTitle();
+  m.frame = ui::QtBackend::WindowOf(editor)->geometry();
   QWidget* client = ui::QtBackend::ClientOf(editor);
   m.clientSize = client->size();
   m.clientBack = ui::ToQColor(editor.BackColor());
@@ -464,6 +466,7 @@ QMdiSubWindow* BuildBare(const Model& m, QMdiArea& area) {
   }
   QMdiSubWindow* sub = area.addSubWindow(root);
   sub->setWindowTitle(m.title);
+  sub->setGeometry(m.frame);
   sub->show();
   return sub;
 }
@@ -499,9 +502,14 @@ int RunBare(const QString& treeFile) {
 // This program again with `args`: the number it printed, or a negative number when it failed.
 double RunChild(const QStringList& args) {
   QProcess child;
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(), args);
-  if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+  const bool finished = child.waitForFinished(120000);
+  // What the child said on its error output, but Qt's note on a missing runtime directory, which
+  // every fresh process would repeat.
+  for (const QByteArray& line : child.readAllStandardError().split('\n')) {
+    if (!line.isEmpty() && !line.contains("XDG_RUNTIME_DIR")) std::fprintf(stderr, "%s\n", line.constData());
+  }
+  if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
     std::fprintf(stderr, "%s failed (exit %d)\n", qPrintable(args.join(' ')), child.exitCode());
     return -1;
   }
