@@ -1,51 +1,78 @@
-// The standard editor window on the Qt backend (offscreen platform), opened as the program opens it:
-// an MDI child of the loaded main window. Its first opening for a slot (the window and its rows
-// built, the load with the whole-window refresh, the widgets, the first paint) with the device on
-// line at a simulator, each time a slot not opened before; its re-opening, the window already
-// built; and its closing. Beside them the same tree of bare Qt widgets, each the stock widget of
-// its control's kind, at the same places, in one MDI child of the same main window, created, shown
-// and painted the same way.
-// The lines before last give the opening times, the re-opening's ratio and the resident memory one
-// more open editor adds; the last line the ratio of the median first opening to the bare widgets.
+// The first opening of an editor window, timed where a user meets it: in a fresh process whose main
+// window has just been shown, on the Qt backend (offscreen platform), with the device on line at a
+// simulator, for a standard device and for an 860R. Each opening runs in a process of its own (this
+// program started again with --open); the median of five processes is the program's side.
+//
+// The baseline is a bare Qt program (this program started with --bare), also fresh and also the
+// median of five: a main window with the same menus and an MDI area, then in one MDI child the same
+// widgets as the editor has, in the same tree, at the same places and sizes, one stock Qt widget per
+// control of its kind, with the same texts, fonts and colours, the same pictures loaded from image
+// files, the same list items and grid cells, and the same curves drawn with QPainter. The tree,
+// texts, pictures and curves are taken from an editor this program opens first, so that both sides
+// show the same thing.
+//
+// Memory: one more process (--memory) shows its main window, then opens and keeps open twelve
+// editors; its resident size grows by the line's figure per editor, as the program's own does.
+//
+// Lines before the last: each family's opening times, its ratio and its memory per editor. The last
+// line: the ratio of the standard editor's median first opening to the bare program's.
+// Goal: editor_first_open/bare_widgets <= 2.0 (and the same for the 860R's line).
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPolygonF>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "devsim.h"
+#include "editor_860r/edit_form_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
 #include "transport/tcp_link.h"
+#include "ui/controls.h"
+#include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_widgets.h"
 #include "ui/runtime.h"
 
 namespace {
@@ -54,237 +81,135 @@ using namespace sonvela;
 using Clock = std::chrono::steady_clock;
 
 using bench::Painted;
-using bench::Settle;
 
-constexpr int16_t kSlot = 3;        // re-opened
-constexpr int16_t kMemorySlot = 4;  // opened once, for the memory figure
 constexpr const char* kDeviceAddress = "127.0.0.1";
+constexpr int kProcesses = 5;        // fresh processes per side
+constexpr int kMemoryEditors = 12;   // editors kept open for the memory figure
 
-std::unique_ptr<devsim::Simulator> g_sim;
+struct Family {
+  const char* name;     // on the lines printed and the files written
+  int16_t devType;
+};
+constexpr Family kFamilies[] = {{"std", 0}, {"860r", 3}};
 
-// One control of the editor as a bare widget: where it is, in which container, what it shows.
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// ---- What the bare program builds ------------------------------------------------------------
+
+// A run of lines or points drawn with one pen: a chain of lines is one polyline.
+struct Trace {
+  QColor colour;
+  qint32 width = 1;
+  bool points = false;
+  QPolygonF path;
+};
+
+// One control of the editor as the bare program makes it.
 struct Node {
-  ui::ControlKind kind = ui::ControlKind::Label;
-  int parent = -1;  // index of the container's node; -1 the client area
+  qint32 kind = 0;     // ui::ControlKind
+  qint32 parent = -1;  // index of the container's node; -1 the client area
   QRect geometry;
   bool hidden = false;
-  QString caption;
-  QColor back;
+  bool enabled = true;
+  bool opaque = false;  // fills its area with its back colour
+  QStringList texts;    // what it shows, in the order it paints them
+  QFont font;
+  QColor back, fore;
+  QString picture;  // image file, empty for none
+  QRect pictureAt;
+  qint32 rows = 0, columns = 0;  // list items and grid cells
+  QStringList items;
+  QList<Trace> traces;
 };
+
+// The main window and the editor's client area.
+struct Model {
+  QSize mainSize;
+  QStringList menus;
+  QString title;
+  QRect frame;  // the MDI child in the area
+  QSize clientSize;
+  QColor clientBack;
+  QList<Node> nodes;
+};
+
+QDataStream& operator<<(QDataStream& o, const Trace& t) { return o << t.colour << t.width << t.points << t.path; }
+QDataStream& operator>>(QDataStream& i, Trace& t) { return i >> t.colour >> t.width >> t.points >> t.path; }
+QDataStream& operator<<(QDataStream& o, const Node& n) {
+  return o << n.kind << n.parent << n.geometry << n.hidden << n.enabled << n.opaque << n.texts << n.font << n.back
+           << n.fore << n.picture << n.pictureAt << n.rows << n.columns << n.items << n.traces;
+}
+QDataStream& operator>>(QDataStream& i, Node& n) {
+  return i >> n.kind >> n.parent >> n.geometry >> n.hidden >> n.enabled >> n.opaque >> n.texts >> n.font >> n.back >>
+         n.fore >> n.picture >> n.pictureAt >> n.rows >> n.columns >> n.items >> n.traces;
+}
+QDataStream& operator<<(QDataStream& o, const Model& m) {
+  return o << m.mainSize << m.menus << m.title << m.frame << m.clientSize << m.clientBack << m.nodes;
+}
+QDataStream& operator>>(QDataStream& i, Model& m) {
+  return i >> m.mainSize >> m.menus >> m.title >> m.frame >> m.clientSize >> m.clientBack >> m.nodes;
+}
+
+QString ModelFile(const QString& dir, const char* family) { return dir + "/" + family + ".tree"; }
+
+// ---- The program's side ---------------------------------------------------------------------
 
 struct Program {
   ui::QtBackend backend;
   ui::Runtime rt{backend};
-  std::unique_ptr<App> app = std::make_unique<App>(rt);
-  std::vector<int16_t> freshSlots;  // not opened yet
+  App app{rt};
+
+  Program() {
+    app.Main().Show(ui::ShowMode::Modeless);
+    Painted(ui::QtBackend::WindowOf(app.Main()));
+    app.State().DpiScale = 1.0;
+  }
+  ~Program() {
+    // Off-line, so that closing the editors asks nothing.
+    for (DeviceSlot& slot : app.State().Slots) slot.DevOffline = true;
+  }
+
+  // The slot on line at the simulator, as the device list leaves a device it found.
+  bool Connect(int16_t slot, const Family& family, uint16_t port) {
+    Shared& s = app.State();
+    s.LinkMode = 1;
+    s.LinkEnabled = true;
+    DeviceSlot& d = s.Slots[slot];
+    d.DevType = family.devType;
+    d.DevOffline = false;
+    d.ParamImageStd.Dsp = d.ProgImageStd[0].Dsp;
+    d.ParamImage860R.Dsp = d.ProgImage860R[0].Dsp;
+    d.LinkState.Connected = true;
+    d.LinkState.IpAddress = kDeviceAddress;
+    return s.TcpLink && s.TcpLink->TcpConnect(slot, kDeviceAddress, port, 5000) == 0;
+  }
+
+  // The slot's editor shown as the device list's double-click shows it, and painted; nullptr when
+  // no window opened.
+  ui::Form* Open(int16_t slot) {
+    Shared& s = app.State();
+    ui::Form* editor = TypeOf(s, slot).Is860R ? EditForm860R(s, slot) : &EditFormStd(s, slot);
+    if (editor == nullptr) return nullptr;
+    editor->Show();
+    if (!editor->Loaded()) return nullptr;
+    s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+    s.Slots[slot].LinkState.EditorOpen = true;
+    Painted(ui::QtBackend::WindowOf(*editor));
+    return editor;
+  }
 };
-std::unique_ptr<Program> g_program;
-std::vector<Node> g_tree;
 
-QMdiArea* Area(Program& p) { return qobject_cast<QMdiArea*>(ui::QtBackend::ClientOf(p.app->Main())); }
-
-// The slot as the device list leaves it (by default off-line, so that closing does not ask), then
-// Show.
-FrmNorvik& OpenEditor(Program& p, int16_t slot, bool offline = true) {
-  Shared& s = p.app->State();
-  s.DpiScale = 1.0;
-  s.Slots[slot].DevType = 0;
-  s.Slots[slot].DevOffline = offline;
-  s.Slots[slot].ParamImageStd.Dsp = s.Slots[slot].ProgImageStd[0].Dsp;
-  FrmNorvik& f = EditFormStd(s, slot);
-  f.Show();
-  s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-  s.Slots[slot].LinkState.EditorOpen = true;
-  Painted(ui::QtBackend::WindowOf(f));
-  return f;
-}
-
-void CloseEditor(FrmNorvik& f) {
-  f.Unload();
-  Settle();
-}
-
-// The editor's controls that have a widget, as nodes in the order they were made.
-std::vector<Node> TreeOf(const FrmNorvik& f) {
-  QWidget* client = ui::QtBackend::ClientOf(f);
-  std::map<const QWidget*, int> index;
-  std::vector<Node> tree;
-  for (const ui::Control* c : f.Controls()) {
-    QWidget* w = ui::QtBackend::WidgetOf(*c);
-    if (w == nullptr) continue;
-    Node n;
-    for (QWidget* up = w->parentWidget(); up != nullptr && up != client; up = up->parentWidget()) {
-      if (auto it = index.find(up); it != index.end()) {
-        n.parent = it->second;
-        break;
-      }
-    }
-    n.kind = c->Kind();
-    n.geometry = w->geometry();
-    n.hidden = w->isHidden();
-    n.caption = QString::fromStdString(c->Caption());
-    n.back = w->palette().color(QPalette::Window);
-    index[w] = static_cast<int>(tree.size());
-    tree.push_back(n);
-  }
-  return tree;
-}
-
-// The stock Qt widget of a control's kind.
-QWidget* BareWidget(const Node& n, QWidget* parent) {
-  using K = ui::ControlKind;
-  switch (n.kind) {
-    case K::Label: return new QLabel(n.caption, parent);
-    case K::Frame: {
-      auto* f = new QFrame(parent);
-      f->setFrameShape(QFrame::Box);
-      return f;
-    }
-    case K::Shape:
-    case K::Line: {
-      auto* f = new QFrame(parent);
-      f->setFrameShape(n.kind == K::Line ? QFrame::HLine : QFrame::Box);
-      return f;
-    }
-    case K::CheckBox: return new QCheckBox(n.caption, parent);
-    case K::OptionButton: return new QRadioButton(n.caption, parent);
-    case K::ComboBox: return new QComboBox(parent);
-    case K::ListBox: return new QListWidget(parent);
-    case K::TextBox: return new QLineEdit(n.caption, parent);
-    case K::CommandButton: return new QPushButton(n.caption, parent);
-    case K::Slider: return new QSlider(Qt::Vertical, parent);
-    case K::UpDown: return new QSpinBox(parent);
-    case K::ProgressBar: return new QProgressBar(parent);
-    case K::Grid: return new QTableWidget(parent);
-    default: {  // pictures and picture boxes: a filled area
-      auto* w = new QWidget(parent);
-      w->setAutoFillBackground(true);
-      w->setPalette(QPalette(n.back));
-      return w;
-    }
-  }
-}
-
-// The bare widgets of the editor's tree in one MDI child of the main window's area.
-QMdiSubWindow* OpenBare(Program& p) {
-  auto* root = new QWidget;
-  root->setFixedSize(kEditorClientWPx, kEditorClientHPx);
-  root->setAutoFillBackground(true);
-  root->setPalette(QPalette(QColor(0x40, 0x40, 0x40)));
-  std::vector<QWidget*> made;
-  made.reserve(g_tree.size());
-  for (const Node& n : g_tree) {
-    QWidget* parent = n.parent < 0 ? root : made[static_cast<size_t>(n.parent)];
-    QWidget* w = BareWidget(n, parent);
-    w->setGeometry(n.geometry);
-    w->setHidden(n.hidden);
-    made.push_back(w);
-  }
-  QMdiSubWindow* sub = Area(p)->addSubWindow(root);
-  sub->show();
-  Painted(sub);
-  return sub;
-}
-
-void CloseBare(QMdiSubWindow* sub) {
-  delete sub;
-  Settle();
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The program with its main window shown, the re-opened slot's window built once, and every other
-// slot free for a first opening.
-std::unique_ptr<Program> MakeProgram() {
-  auto p = std::make_unique<Program>();
-  p->app->Main().Show(ui::ShowMode::Modeless);
-  Painted(ui::QtBackend::WindowOf(p->app->Main()));
-  CloseEditor(OpenEditor(*p, kSlot));
-  for (int16_t slot = kSlots - 1; slot >= 0; --slot) {
-    if (slot != kSlot && slot != kMemorySlot) p->freshSlots.push_back(slot);
-  }
-  return p;
-}
-
-// A slot whose editor was never opened, on line at the simulator; a fresh program when every slot
-// has had its first opening.
-int16_t ConnectedFreshSlot() {
-  if (g_program->freshSlots.empty()) {
-    g_program.reset();
-    g_program = MakeProgram();
-  }
-  const int16_t slot = g_program->freshSlots.back();
-  g_program->freshSlots.pop_back();
-  Shared& s = g_program->app->State();
-  s.LinkMode = 1;
-  s.LinkEnabled = true;
-  s.Slots[slot].LinkState.Connected = true;
-  s.Slots[slot].LinkState.IpAddress = kDeviceAddress;
-  if (!s.TcpLink || s.TcpLink->TcpConnect(slot, kDeviceAddress, g_sim->Port(), 5000) != 0) return -1;
-  return slot;
-}
-
-// The first opening: the window of a slot opened for the first time, its device on line.
-void MeasureFirstOpen(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    const int16_t slot = ConnectedFreshSlot();
-    state.ResumeTiming();
-    if (slot < 0) {
-      state.SkipWithError("cannot connect to the simulator");
-      break;
-    }
-    const auto start = Clock::now();
-    FrmNorvik& f = OpenEditor(*g_program, slot, false);
-    const auto shown = Clock::now();
-    const QWidget* window = ui::QtBackend::WindowOf(f);
-    const bool opened = f.Loaded() && window != nullptr && window->isVisible();
-    g_program->app->State().Slots[slot].DevOffline = true;  // so that closing does not ask
-    CloseEditor(f);
-    state.SetIterationTime(Seconds(shown - start));
-    if (!opened) {
-      state.SkipWithError("the editor did not open");
-      break;
-    }
-  }
-}
-
-void MeasureOpen(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    FrmNorvik& f = OpenEditor(*g_program, kSlot);
-    const auto shown = Clock::now();
-    CloseEditor(f);
-    state.SetIterationTime(Seconds(shown - start));
-  }
-}
-
-void MeasureClose(benchmark::State& state) {
-  for (auto _ : state) {
-    FrmNorvik& f = OpenEditor(*g_program, kSlot);
-    const auto start = Clock::now();
-    CloseEditor(f);
-    state.SetIterationTime(Seconds(Clock::now() - start));
-  }
-}
-
-void MeasureBareOpen(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    QMdiSubWindow* sub = OpenBare(*g_program);
-    const auto shown = Clock::now();
-    CloseBare(sub);
-    state.SetIterationTime(Seconds(shown - start));
-  }
-}
-
-void MeasureBareClose(benchmark::State& state) {
-  for (auto _ : state) {
-    QMdiSubWindow* sub = OpenBare(*g_program);
-    const auto start = Clock::now();
-    CloseBare(sub);
-    state.SetIterationTime(Seconds(Clock::now() - start));
-  }
+// --open <family> <port>: the first editor of a fresh process; prints its time in ms.
+int RunOpen(const Family& family, uint16_t port) {
+  Program p;
+  constexpr int16_t kSlot = 0;
+  if (!p.Connect(kSlot, family, port)) return 2;
+  const auto start = Clock::now();
+  ui::Form* editor = p.Open(kSlot);
+  const auto shown = Clock::now();
+  if (editor == nullptr || !ui::QtBackend::WindowOf(*editor)->isVisible()) return 3;
+  std::printf("%.3f\n", Ms(shown - start));
+  return 0;
 }
 
 double ResidentMb() {
@@ -296,15 +221,386 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// What one more open editor adds: a slot's first window (its controls and its widgets), measured
-// with the freed heap handed back first so that reused memory does not hide it.
-double EditorMemoryMb(Program& p) {
-  malloc_trim(0);
+// --memory <family> <port>: the resident growth per editor while kMemoryEditors of them are open,
+// from the main window alone.
+int RunMemory(const Family& family, uint16_t port) {
+  Program p;
   const double before = ResidentMb();
-  FrmNorvik& f = OpenEditor(p, kMemorySlot);
-  const double open = ResidentMb();
-  CloseEditor(f);
-  return open - before;
+  for (int16_t slot = 0; slot < kMemoryEditors; ++slot) {
+    if (!p.Connect(slot, family, port)) return 2;
+    if (p.Open(slot) == nullptr) return 3;
+  }
+  std::printf("%.3f\n", (ResidentMb() - before) / kMemoryEditors);
+  return 0;
+}
+
+// The runs of the box's drawn items, in pixels of its widget: a line that starts where the one
+// before it ended, with the same pen, continues its chain.
+QList<Trace> TracesOf(const ui::PictureBox& pb, const QWidget& w) {
+  QList<Trace> traces;
+  const auto& items = pb.DrawnItems();
+  const auto& twips = pb.DrawnTwips();
+  if (pb.Width() <= 0) return traces;
+  const double perTwip = w.width() / pb.Width();
+  const double off = pb.ClientInsetTwips() * perTwip;
+  const auto at = [&](double x, double y) { return QPointF(off + x * perTwip, off + y * perTwip); };
+  for (size_t i = 0; i < std::min(items.size(), twips.size()); ++i) {
+    const ui::DrawItem& it = items[i];
+    const auto& s = twips[i];
+    const bool point = it.type == ui::DrawItem::Type::Point;
+    const QColor colour = ui::ToQColor(it.color);
+    Trace* last = traces.isEmpty() ? nullptr : &traces.last();
+    const bool same = last != nullptr && last->colour == colour && last->width == it.width && last->points == point;
+    if (point) {
+      if (!same) traces.append({colour, it.width, true, {}});
+      traces.last().path << at(s.x1, s.y1);
+      continue;
+    }
+    // A curve records each line from its later point back to the earlier one.
+    if (!same || last->path.isEmpty() || last->path.last() != at(s.x2, s.y2)) {
+      traces.append({colour, it.width, false, {}});
+      traces.last().path << at(s.x2, s.y2);
+    }
+    traces.last().path << at(s.x1, s.y1);
+  }
+  return traces;
+}
+
+// A picture as the file the bare program loads, painted once at the size it is shown.
+QString PictureFile(const QString& dir, const std::string& key, const QSize& size, std::map<QString, bool>& written) {
+  const QString file =
+      QString("%1/%2_%3x%4.png").arg(dir, QString::fromStdString(key)).arg(size.width()).arg(size.height());
+  if (written.emplace(file, true).second) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    ui::PaintPicture(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), key);
+    painter.end();
+    image.save(file);
+  }
+  return file;
+}
+
+// The editor's tree as the bare program builds it, with its pictures written to `dir`.
+Model ModelOf(const ui::Form& mainForm, const ui::Form& editor, const QString& dir) {
+  Model m;
+  const QWidget* main = ui::QtBackend::WindowOf(mainForm);
+  m.mainSize = main->size();
+  if (const auto* bar = main->findChild<QMenuBar*>()) {
+    for (const QAction* a : bar->actions()) m.menus << a->text();
+  }
+  m.title = ui::QtBackend::WindowOf(editor)->windowTitle();
+  m.frame = ui::QtBackend::WindowOf(editor)->geometry();
+  QWidget* client = ui::QtBackend::ClientOf(editor);
+  m.clientSize = client->size();
+  m.clientBack = ui::ToQColor(editor.BackColor());
+  std::map<const QWidget*, int> index;
+  std::map<QString, bool> written;
+  for (const ui::Control* c : editor.Controls()) {
+    QWidget* w = ui::QtBackend::WidgetOf(*c);
+    auto* cw = dynamic_cast<ui::ControlWidget*>(w);
+    if (cw == nullptr) continue;
+    Node n;
+    for (QWidget* up = w->parentWidget(); up != nullptr && up != client; up = up->parentWidget()) {
+      if (auto it = index.find(up); it != index.end()) {
+        n.parent = it->second;
+        break;
+      }
+    }
+    using K = ui::ControlKind;
+    n.kind = static_cast<qint32>(c->Kind());
+    n.geometry = w->geometry();
+    n.hidden = w->isHidden();
+    n.enabled = c->Enabled();
+    for (const auto& room : cw->TextRooms()) n.texts << room.text;
+    n.font = w->font();
+    n.back = ui::ToQColor(c->BackColor());
+    n.fore = ui::ToQColor(c->ForeColor());
+    if (const auto* label = dynamic_cast<const ui::Label*>(c)) n.opaque = label->BackStyle() == 1;
+    n.opaque = n.opaque || c->Kind() == K::Frame || c->Kind() == K::PictureBox || c->Kind() == K::Shape;
+    const ui::Picture* picture = nullptr;
+    bool stretch = true;
+    if (const auto* image = dynamic_cast<const ui::Image*>(c)) {
+      picture = &image->Picture();
+      stretch = image->Stretch();
+    } else if (const auto* pb = dynamic_cast<const ui::PictureBox*>(c)) {
+      picture = &pb->Picture();
+      n.traces = TracesOf(*pb, *w);
+    }
+    if (picture != nullptr && !picture->Empty()) {
+      n.pictureAt = stretch || picture->widthPx <= 0 || picture->heightPx <= 0
+                        ? QRect(QPoint(0, 0), w->size())
+                        : QRect(0, 0, picture->widthPx, picture->heightPx);
+      n.picture = PictureFile(dir, picture->key, n.pictureAt.size(), written);
+    }
+    if (cw->HasItems()) {
+      n.rows = cw->ItemRows();
+      n.columns = cw->ItemColumns();
+      for (int r = 0; r < n.rows; ++r)
+        for (int col = 0; col < n.columns; ++col) n.items << cw->ItemText(r, col);
+    }
+    index[w] = static_cast<int>(m.nodes.size());
+    m.nodes.push_back(n);
+  }
+  return m;
+}
+
+// ---- The bare side ----------------------------------------------------------------------------
+
+// A picture box: its ground, its picture and its curves, painted with QPainter.
+class CurveBox : public QWidget {
+ public:
+  CurveBox(const Node& n, QWidget* parent) : QWidget(parent), node_(n) {
+    if (!n.picture.isEmpty()) picture_.load(n.picture);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), node_.back);
+    if (!picture_.isNull()) p.drawPixmap(node_.pictureAt, picture_);
+    for (const Trace& t : node_.traces) {
+      if (t.points) {
+        p.setPen(QPen(t.colour, t.width));
+        p.drawPoints(t.path);
+        continue;
+      }
+      p.setPen(QPen(t.colour, t.width, Qt::SolidLine, t.width <= 2 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
+      p.drawPolyline(t.path);
+    }
+  }
+
+ private:
+  const Node& node_;
+  QPixmap picture_;
+};
+
+QString Text(const Node& n) { return n.texts.isEmpty() ? QString() : n.texts.front(); }
+
+// The stock Qt widget of a control's kind, showing what the control shows.
+QWidget* BareWidget(const Node& n, QWidget* parent) {
+  using K = ui::ControlKind;
+  switch (static_cast<K>(n.kind)) {
+    case K::Label: {
+      auto* l = new QLabel(Text(n), parent);
+      l->setWordWrap(true);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return l;
+    }
+    case K::Frame: {
+      if (!n.texts.isEmpty()) return new QGroupBox(Text(n), parent);
+      auto* f = new QFrame(parent);
+      f->setFrameShape(QFrame::Box);
+      return f;
+    }
+    case K::Shape:
+    case K::Line: {
+      auto* f = new QFrame(parent);
+      f->setFrameShape(n.kind == static_cast<qint32>(K::Line) ? QFrame::HLine : QFrame::Box);
+      return f;
+    }
+    case K::Image: {
+      auto* l = new QLabel(parent);
+      if (!n.picture.isEmpty()) l->setPixmap(QPixmap(n.picture));
+      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return l;
+    }
+    case K::PictureBox: return new CurveBox(n, parent);
+    case K::CheckBox: return new QCheckBox(Text(n), parent);
+    case K::OptionButton: return new QRadioButton(Text(n), parent);
+    case K::ComboBox: {
+      auto* c = new QComboBox(parent);
+      c->addItems(n.items);
+      return c;
+    }
+    case K::ListBox: {
+      auto* l = new QListWidget(parent);
+      l->addItems(n.items);
+      return l;
+    }
+    case K::TextBox: return new QLineEdit(Text(n), parent);
+    case K::CommandButton: return new QPushButton(Text(n), parent);
+    case K::Slider:
+      return new QSlider(n.geometry.height() > n.geometry.width() ? Qt::Vertical : Qt::Horizontal, parent);
+    case K::UpDown: return new QSpinBox(parent);
+    case K::ProgressBar: return new QProgressBar(parent);
+    case K::Grid: {
+      auto* g = new QTableWidget(n.rows, n.columns, parent);
+      g->horizontalHeader()->hide();
+      g->verticalHeader()->hide();
+      for (int r = 0; r < n.rows; ++r)
+        for (int c = 0; c < n.columns; ++c) {
+          const qsizetype i = static_cast<qsizetype>(r) * n.columns + c;
+          if (i < n.items.size()) g->setItem(r, c, new QTableWidgetItem(n.items[i]));
+        }
+      return g;
+    }
+    default: return new QWidget(parent);
+  }
+}
+
+// The editor's widgets in one MDI child of `area`.
+QMdiSubWindow* BuildBare(const Model& m, QMdiArea& area) {
+  auto* root = new QWidget;
+  root->setFixedSize(m.clientSize);
+  root->setAutoFillBackground(true);
+  root->setPalette(QPalette(m.clientBack));
+  const QFont rootFont = root->font();
+  std::vector<QWidget*> made;
+  made.reserve(static_cast<size_t>(m.nodes.size()));
+  for (const Node& n : m.nodes) {
+    QWidget* parent = n.parent < 0 ? root : made[static_cast<size_t>(n.parent)];
+    QWidget* w = BareWidget(n, parent);
+    if (n.font != rootFont) w->setFont(n.font);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, n.back);
+    pal.setColor(QPalette::WindowText, n.fore);
+    pal.setColor(QPalette::ButtonText, n.fore);
+    w->setPalette(pal);
+    w->setAutoFillBackground(n.opaque);
+    w->setGeometry(n.geometry);
+    w->setEnabled(n.enabled);
+    w->setHidden(n.hidden);
+    made.push_back(w);
+  }
+  QMdiSubWindow* sub = area.addSubWindow(root);
+  sub->setWindowTitle(m.title);
+  sub->setGeometry(m.frame);
+  sub->show();
+  return sub;
+}
+
+// --bare <tree file>: the bare program's first window after its main window; prints its time in ms.
+int RunBare(const QString& treeFile) {
+  Model m;
+  QFile file(treeFile);
+  if (!file.open(QIODevice::ReadOnly)) return 2;
+  QDataStream in(&file);
+  in >> m;
+  if (in.status() != QDataStream::Ok || m.nodes.isEmpty()) return 2;
+
+  QMainWindow main;
+  for (const QString& menu : m.menus) main.menuBar()->addMenu(menu);
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  main.resize(m.mainSize);
+  main.show();
+  Painted(&main);
+
+  const auto start = Clock::now();
+  QMdiSubWindow* sub = BuildBare(m, *area);
+  Painted(sub);
+  const auto shown = Clock::now();
+  if (!sub->isVisible()) return 3;
+  std::printf("%.3f\n", Ms(shown - start));
+  return 0;
+}
+
+// ---- The driver ---------------------------------------------------------------------------------
+
+// This program again with `args`: the number it printed, or a negative number when it failed.
+double RunChild(const QStringList& args) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), args);
+  const bool finished = child.waitForFinished(120000);
+  // What the child said on its error output, but Qt's note on a missing runtime directory, which
+  // every fresh process would repeat.
+  for (const QByteArray& line : child.readAllStandardError().split('\n')) {
+    if (!line.isEmpty() && !line.contains("XDG_RUNTIME_DIR")) std::fprintf(stderr, "%s\n", line.constData());
+  }
+  if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    std::fprintf(stderr, "%s failed (exit %d)\n", qPrintable(args.join(' ')), child.exitCode());
+    return -1;
+  }
+  bool ok = false;
+  const double value = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+  return ok ? value : -1;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t h = v.size() / 2;
+  return v.size() % 2 == 1 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+QString Joined(const std::vector<double>& v) {
+  QStringList parts;
+  for (double x : v) parts << QString::number(x, 'f', 1);
+  return parts.join(' ');
+}
+
+const Family* FamilyNamed(const char* name) {
+  for (const Family& f : kFamilies)
+    if (std::strcmp(f.name, name) == 0) return &f;
+  return nullptr;
+}
+
+int Drive() {
+  std::vector<std::unique_ptr<devsim::Simulator>> sims;
+  for (const Family& f : kFamilies) {
+    sims.push_back(std::make_unique<devsim::Simulator>(f.devType));
+    if (!sims.back()->ListenTcp(kDeviceAddress, 0)) {
+      std::fprintf(stderr, "cannot start the simulator\n");
+      return 1;
+    }
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) return 1;
+
+  // The editors the bare program copies.
+  std::vector<size_t> widgets;
+  {
+    Program p;
+    for (size_t i = 0; i < std::size(kFamilies); ++i) {
+      const auto slot = static_cast<int16_t>(i);
+      ui::Form* editor = p.Connect(slot, kFamilies[i], sims[i]->Port()) ? p.Open(slot) : nullptr;
+      if (editor == nullptr) {
+        std::fprintf(stderr, "the %s editor did not open\n", kFamilies[i].name);
+        return 1;
+      }
+      const Model m = ModelOf(p.app.Main(), *editor, dir.path());
+      QFile file(ModelFile(dir.path(), kFamilies[i].name));
+      if (!file.open(QIODevice::WriteOnly)) return 1;
+      QDataStream out(&file);
+      out << m;
+      widgets.push_back(static_cast<size_t>(m.nodes.size()));
+    }
+  }
+
+  // Fresh processes, the two sides and the families taking turns, so that a slow spell of the
+  // machine hits them alike.
+  std::vector<std::vector<double>> opens(std::size(kFamilies)), bares(std::size(kFamilies));
+  for (int run = 0; run < kProcesses; ++run) {
+    for (size_t i = 0; i < std::size(kFamilies); ++i) {
+      const QString port = QString::number(sims[i]->Port());
+      const double open = RunChild({"--open", kFamilies[i].name, port});
+      const double bare = RunChild({"--bare", ModelFile(dir.path(), kFamilies[i].name)});
+      if (open > 0) opens[i].push_back(open);
+      if (bare > 0) bares[i].push_back(bare);
+    }
+  }
+  std::vector<double> memory;
+  for (size_t i = 0; i < std::size(kFamilies); ++i)
+    memory.push_back(RunChild({"--memory", kFamilies[i].name, QString::number(sims[i]->Port())}));
+
+  bool ok = true;
+  for (size_t i = 0; i < std::size(kFamilies); ++i) {
+    const bool complete = opens[i].size() == kProcesses && bares[i].size() == kProcesses;
+    std::printf("%s: widgets = %zu, editor_first_open_ms = %s, bare_widgets_ms = %s\n", kFamilies[i].name,
+                widgets[i], qPrintable(Joined(opens[i])), qPrintable(Joined(bares[i])));
+    std::printf("%s: editor_memory_mb = %.2f per editor (%d open, resident growth from the main window)\n",
+                kFamilies[i].name, memory[i], kMemoryEditors);
+    ok = complete && memory[i] > 0 && ok;
+  }
+  // Goal <= 2.0; the standard family's line last.
+  for (size_t k = std::size(kFamilies); k-- > 0;) {
+    const std::string label =
+        k == 0 ? "editor_first_open/bare_widgets" : std::string("editor_first_open_") + kFamilies[k].name + "/bare_widgets";
+    ok = sonvela::bench::PrintRatio(label.c_str(), Median(opens[k]), Median(bares[k])) && ok;
+  }
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -313,46 +609,13 @@ int main(int argc, char** argv) {
   sonvela::bench::UseOffscreenQuietly();
   sonvela::ui::PrepareQtEnvironment();
   QApplication qapp(argc, argv);
-  sonvela::bench::InitializeInterleaved(argc, argv);
-
-  g_sim = std::make_unique<devsim::Simulator>(0);
-  if (!g_sim->ListenTcp(kDeviceAddress, 0)) {
-    std::fprintf(stderr, "cannot start the simulator\n");
-    return 1;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--bare" && argc == 3) return RunBare(QString::fromLocal8Bit(argv[2]));
+  if ((mode == "--open" || mode == "--memory") && argc == 4) {
+    const Family* family = FamilyNamed(argv[2]);
+    const auto port = static_cast<uint16_t>(std::atoi(argv[3]));
+    if (family == nullptr || port == 0) return 2;
+    return mode == "--open" ? RunOpen(*family, port) : RunMemory(*family, port);
   }
-  // The first program warms fonts and styles; its editor's widget tree is the model of the bare one.
-  g_program = MakeProgram();
-  {
-    FrmNorvik& model = OpenEditor(*g_program, kSlot);
-    g_tree = TreeOf(model);
-    CloseEditor(model);
-  }
-  CloseBare(OpenBare(*g_program));
-  const double memoryMb = EditorMemoryMb(*g_program);
-
-  using benchmark::RegisterBenchmark;
-  using benchmark::internal::Benchmark;
-  auto passes = [](Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(9);
-  };
-  passes(RegisterBenchmark("editor_first_open", MeasureFirstOpen));
-  passes(RegisterBenchmark("editor_open", MeasureOpen));
-  passes(RegisterBenchmark("editor_close", MeasureClose));
-  passes(RegisterBenchmark("bare_widgets", MeasureBareOpen));
-  passes(RegisterBenchmark("bare_close", MeasureBareClose));
-
-  sonvela::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  g_program.reset();
-  g_sim.reset();
-
-  std::printf("widgets = %zu\n", g_tree.size());
-  std::printf("editor_first_open_ms = %.2f, editor_open_ms = %.2f, editor_memory_mb = %.2f\n",
-              reporter.Median("editor_first_open"), reporter.Median("editor_open"), memoryMb);
-  const bool reopen = sonvela::bench::PrintRatio("editor_open/bare_widgets", reporter.Median("editor_open"),
-                                                 reporter.Median("bare_widgets"));
-  const bool first = sonvela::bench::PrintRatio("editor_first_open/bare_widgets",
-                                                reporter.Median("editor_first_open"), reporter.Median("bare_widgets"));
-  return reopen && first ? 0 : 1;
+  return Drive();
 }
