@@ -1,19 +1,30 @@
 // The response curves on the user's two paths, on the Qt offscreen backend with a standard editor
 // open and shown, the slot's image using all six band types and six slope codes:
-//  (a) the curve work of a whole-image refresh: the graph cleared and gridded, the 6 filters and 39
-//      bands recomputed with drawing off, then the channel on view redrawn from the store and
-//      painted;
-//  (b) one band change: a band of the channel on view moved, its band and channel recomputed and
-//      the graph redrawn (cleared, gridded, the channel's curve), then painted;
-// each beside the same formulas evaluated on the same 1584 points into plain arrays, no window:
-// all bands and filters summed per channel for (a), the band and its channel's sum for (b).
+//  (a) refresh, the curves after an image load (a preset): the graph cleared and gridded, the 6
+//      filters and 39 bands recomputed with drawing off, then the channel on view redrawn from the
+//      store, and the graph painted;
+//  (b) band change: a band of the channel on view moved, its band and channel recomputed and the
+//      graph redrawn (cleared, gridded, the channel's curve), and painted.
+// Each is timed twice: as it runs again and again (the graph starts each frame from its kept copy
+// of the grid) and as a first draw after the editor opened or the graph was resized (before each
+// step the graph is shown cleared at another size, so nothing of the grid is kept and the canvas
+// is made anew).
+// Beside each, a plain Qt program does the same visible work: the same formulas on the same 1584
+// points into plain arrays (all bands and filters summed per channel for (a), the band and its
+// channel's sum for (b)), then a plain widget of the graph's size painted with QPainter: ground,
+// sunken border when the graph has one, the same 13 + 24 grid lines, the dot and the 1584-point
+// polyline with the same pens (its 1583 segments in one drawLines call, the quickest of Qt's ways to
+// draw it). Its first draws get the same resize beforehand.
 // Before and after the measurements the graph must hold exactly what the path draws (13 + 24 grid
 // lines, the dot at point 0 and 1583 segments in the channel's colour) and the widget must show the
-// curve; otherwise the bench fails. Lines printed: the medians and each path's ratio, then last the
-// ratio of both paths together over both plain sides.
+// curve; a first draw must show the same pixels as a draw from the kept copy; the plain widget
+// must show the curve too. Otherwise the bench fails.
+// Lines printed: the medians, then last the four ratios, program over plain, goal <= 1.5 each:
+//   curves_refresh/plain, curves_refresh_first/plain, curves_band/plain, curves_band_first/plain
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -22,13 +33,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "curves/curves.h"
 #include "curves/graph.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -47,6 +63,7 @@ constexpr int16_t kChannelOnView = 2;  // Left: five bands and both its filters
 constexpr int16_t kMovedBand = 26;     // Left's third band, a low shelf in this image
 constexpr std::size_t kGridLines = 13 + 24;
 constexpr std::size_t kCurveSegments = 1583;
+constexpr double kGoal = 1.5;
 
 // Every band type in turn, spread frequencies, gains and Qs; six different slope codes.
 void SetImage(DevRec& d) {
@@ -213,17 +230,91 @@ void PlainBandChange(const DevRec& d, std::size_t b, BandStore& st) {
     }
 }
 
+// --- the plain Qt side ---------------------------------------------------------------------------
+
+// 0xBBGGRR to a colour.
+QColor Rgb(uint32_t c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
+}
+
+// The graph as a plain Qt program paints it: +30 dB to -30 dB over the height, 20 Hz to 20 kHz on a
+// log axis over the width, inside a two-pixel sunken border.
+class PlainGraph : public QWidget {
+public:
+    PlainGraph(QColor back, QColor curve, bool border) : back_(back), curve_(curve), border_(border) {
+        setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
+        points_.resize(kPointCount);
+        lines_.reserve(kGridLines);
+        segments_.reserve(kCurveSegments);
+    }
+    const Points* db = nullptr;  // the curve on view, in dB
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect all = rect();
+        const QRect in = border_ ? all.adjusted(2, 2, -2, -2) : all;
+        p.fillRect(in, back_);
+        if (border_) {
+            const QPalette& pal = palette();
+            const QRect r = all.adjusted(0, 0, -1, -1), r1 = r.adjusted(1, 1, -1, -1);
+            p.setPen(pal.color(QPalette::Dark));
+            p.drawPolyline(std::array{r.bottomLeft(), r.topLeft(), r.topRight()}.data(), 3);
+            p.setPen(pal.color(QPalette::Light));
+            p.drawPolyline(std::array{r.bottomLeft(), r.bottomRight(), r.topRight()}.data(), 3);
+            p.setPen(pal.color(QPalette::Shadow));
+            p.drawPolyline(std::array{r1.bottomLeft(), r1.topLeft(), r1.topRight()}.data(), 3);
+            p.setPen(pal.color(QPalette::Midlight));
+            p.drawPolyline(std::array{r1.bottomLeft(), r1.bottomRight(), r1.topRight()}.data(), 3);
+        }
+        p.translate(in.topLeft());
+        const double w = in.width(), h = in.height();
+        const double perDecade = w / 3.0, perDb = h / 60.0, y0 = h / 2.0;
+        lines_.clear();
+        lines_.emplace_back(0.0, y0 + 29.8 * perDb, w, y0 + 29.8 * perDb);
+        for (int i = 1; i <= 12; ++i) {
+            const double y = y0 - (i * 5.0 - 30.0) * perDb;
+            lines_.emplace_back(0.0, y, w, y);
+        }
+        for (double f : {20, 30, 40, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000, 3000, 4000, 5000,
+                         6000, 7000, 8000, 9000, 10000, 19900}) {
+            const double x = std::log10(f / 20.0) * perDecade;
+            lines_.emplace_back(x, 0.0, x, h);
+        }
+        p.setPen(QPen(Rgb(kGridPen), 1));
+        p.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+        const Points& hz = Hz();
+        for (std::size_t k = 0; k < kPointCount; ++k)
+            points_[k] = QPointF(std::log10(hz[k] / 20.0) * perDecade, y0 - (*db)[k] * perDb);
+        p.setPen(QPen(Rgb(kGridPen), 2, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(QPointF(0, points_[0].y()), points_[0]);
+        // The polyline as its 1583 segments in one call: Qt strokes a wide pen's polyline as a path,
+        // several times slower than the same segments as lines.
+        segments_.clear();
+        for (std::size_t k = 1; k < kPointCount; ++k) segments_.emplace_back(points_[k], points_[k - 1]);
+        p.setPen(QPen(curve_, 2, Qt::SolidLine, Qt::SquareCap));
+        p.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+        p.end();
+        // Qt's raster code leaves the upper vector registers in use, which slows the next step's
+        // arithmetic several times over; the program clears them after painting, and so does this.
+        ui::ClearUpperVectorState();
+    }
+
+private:
+    QColor back_, curve_;
+    bool border_;
+    std::vector<QPointF> points_;
+    std::vector<QLineF> lines_;
+    std::vector<QLineF> segments_;
+};
+
 // --- the measurements ----------------------------------------------------------------------------
 
 std::unique_ptr<Editor> g_editor;
+std::unique_ptr<QWidget> g_plainWindow;
+PlainGraph* g_plain = nullptr;
 
 QWidget* GraphWidget() { return ui::QtBackend::WidgetOf(g_editor->form->Picture1[0]); }
-
-// Lets Qt deliver what is pending (exposure, posted update requests).
-void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 // What an image load does with the curves, then the page's redraw of the channel on view.
 void RefreshCurves(Shared& s) {
@@ -243,53 +334,70 @@ void MoveBand(Shared& s, int step) {
     UpdateBandResp(s, kSlot, kMovedBand);
 }
 
-void MeasureRefresh(benchmark::State& state) {
-    Shared& s = *g_editor->s;
+// Shown one pixel narrower, then given its size back unpainted: the next paint starts on a new
+// canvas. The graph is shown cleared first, so that no frame before begins as the next will.
+void ForgetFrames(QWidget* w, ui::PictureBox* graph) {
+    const QSize size = w->size();
+    if (graph != nullptr) graph->Cls();
+    w->resize(size.width() - 1, size.height());
+    bench::Settle();
+    w->resize(size);
+}
+
+// Times `step` and the widget's paint; between steps Qt delivers what is pending, and a first draw
+// is prepared, untimed.
+void Measure(benchmark::State& state, QWidget* w, bool first, ui::PictureBox* graph,
+             const std::function<void(int)>& step) {
+    int n = 0;
     for (auto _ : state) {
+        if (first) ForgetFrames(w, graph);
         const auto start = Clock::now();
-        RefreshCurves(s);
-        GraphWidget()->repaint();
+        step(++n);
+        w->repaint();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        Settle();
+        bench::Settle();
     }
 }
 
-void MeasureBandChange(benchmark::State& state) {
+void MeasureRefresh(benchmark::State& state, bool first) {
     Shared& s = *g_editor->s;
-    int step = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        MoveBand(s, ++step);
-        GraphWidget()->repaint();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        Settle();
-    }
+    Measure(state, GraphWidget(), first, EditorGraph(s, kSlot).picture, [&s](int) { RefreshCurves(s); });
+}
+
+void MeasureBandChange(benchmark::State& state, bool first) {
+    Shared& s = *g_editor->s;
+    Measure(state, GraphWidget(), first, EditorGraph(s, kSlot).picture, [&s](int n) { MoveBand(s, n); });
     MoveBand(s, 0);
 }
 
-void MeasurePlainRefresh(benchmark::State& state) {
+void MeasurePlainRefresh(benchmark::State& state, bool first) {
     static Sums sums;
     const DevRec& d = g_editor->s->Slots[kSlot].DevData;
-    ui::ClearUpperVectorState();  // as a program that never painted
-    for (auto _ : state) {
-        PlainRefresh(d, sums);
-        benchmark::DoNotOptimize(sums.data());
-        benchmark::ClobberMemory();
-    }
+    g_plain->db = &sums[static_cast<std::size_t>(kChannelOnView)];
+    Measure(state, g_plain, first, nullptr, [&d](int) { PlainRefresh(d, sums); });
 }
 
-void MeasurePlainBandChange(benchmark::State& state) {
+void MeasurePlainBandChange(benchmark::State& state, bool first) {
     static BandStore st;
     const DevRec& d = g_editor->s->Slots[kSlot].DevData;
     for (std::size_t k = 0; k < 6; ++k) PlainXover(d, k, st.xover[k], false);
     for (std::size_t b = 0; b < kBands; ++b) PlainBand(d, b, st.band[b], false);
-    ui::ClearUpperVectorState();
-    for (auto _ : state) {
-        PlainBandChange(d, kMovedBand, st);
-        benchmark::DoNotOptimize(st.chan.data());
-        benchmark::ClobberMemory();
-    }
+    g_plain->db = &st.chan;
+    Measure(state, g_plain, first, nullptr, [&d](int) { PlainBandChange(d, kMovedBand, st); });
 }
+
+// Pixels of `colour` (0xBBGGRR) the widget shows.
+int PixelsOf(QWidget* w, uint32_t colour) {
+    const QImage shown = w->grab().toImage();
+    const QColor want = Rgb(colour);
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) n += shown.pixelColor(x, y) == want ? 1 : 0;
+    return n;
+}
+
+// A curve across the graph covers at least one pixel in every column.
+bool ShowsCurve(QWidget* w, int curvePixels) { return curvePixels >= w->width() / 2; }
 
 // The graph holds the grid, the dot and the channel on view's segments, nothing else, and the
 // widget shows pixels of the curve's colour.
@@ -305,15 +413,8 @@ bool GraphHoldsOneCurve(const char* when) {
     }
     const bool items = s.Slots[kSlot].CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
                        segments == kCurveSegments && graph.DrawnItems().size() == kGridLines + 1 + kCurveSegments;
-    const QImage shown = GraphWidget()->grab().toImage();
-    // 0xBBGGRR to the widget's colour.
-    const QColor curve(static_cast<int>(colour & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
-                       static_cast<int>(colour >> 16 & 0xFF));
-    int curvePixels = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) curvePixels += shown.pixelColor(x, y) == curve ? 1 : 0;
-    // A curve across the graph covers at least one pixel in every column.
-    const bool painted = curvePixels >= shown.width() / 2;
+    const int curvePixels = PixelsOf(GraphWidget(), colour);
+    const bool painted = ShowsCurve(GraphWidget(), curvePixels);
     if (!items || !painted) {
         std::fprintf(stderr, "%s: grid %zu, dots %zu, segments %zu of %zu items; %d curve pixels\n", when, grid, dots,
                      segments, graph.DrawnItems().size(), curvePixels);
@@ -321,20 +422,50 @@ bool GraphHoldsOneCurve(const char* when) {
     return items && painted;
 }
 
+// A first draw shows what a draw from the kept grid shows, on both paths.
+bool FirstDrawsAlike() {
+    Shared& s = *g_editor->s;
+    ui::PictureBox* graph = EditorGraph(s, kSlot).picture;
+    QWidget* w = GraphWidget();
+    bool alike = true;
+    for (const bool band : {false, true}) {
+        const auto step = [&] {
+            if (band) {
+                MoveBand(s, 3);
+            } else {
+                RefreshCurves(s);
+            }
+            w->repaint();
+            bench::Settle();
+        };
+        step();
+        step();  // from the kept copy
+        const QImage kept = w->grab().toImage();
+        ForgetFrames(w, graph);
+        step();
+        if (w->grab().toImage() != kept) {
+            std::fprintf(stderr, "%s: a first draw shows other pixels than a draw from the kept grid\n",
+                         band ? "band change" : "refresh");
+            alike = false;
+        }
+    }
+    return alike;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    sonvela::ui::PrepareQtEnvironment();
+    bench::UseOffscreenQuietly();
+    ui::PrepareQtEnvironment();
     QApplication qapp(argc, argv);
-    sonvela::bench::InitializeInterleaved(argc, argv);
+    bench::InitializeInterleaved(argc, argv);
 
     ui::QtBackend qt;
     g_editor = std::make_unique<Editor>(qt);
-    for (int i = 0; i < 1000 && !GraphWidget()->window()->windowHandle()->isExposed(); ++i) Settle();
+    bench::Painted(GraphWidget());
     Shared& s = *g_editor->s;
     RefreshCurves(s);
-    Settle();
+    bench::Settle();
     {
         // Both plain sides agree with the store, so they do the same arithmetic.
         Sums sums;
@@ -354,27 +485,66 @@ int main(int argc, char** argv) {
     }
     if (!GraphHoldsOneCurve("refresh")) return 1;
     MoveBand(s, 7);
-    Settle();
+    bench::Settle();
     if (!GraphHoldsOneCurve("band change")) return 1;
+    if (!FirstDrawsAlike()) return 1;
+
+    // The plain widget: the graph's size, ground, border and curve colour, in a window of its own.
+    const ui::PictureBox& graph = g_editor->form->Picture1[0];
+    const uint32_t colour = CurveColourStd[static_cast<std::size_t>(kChannelOnView)];
+    g_plainWindow = std::make_unique<QWidget>();
+    g_plain = new PlainGraph(Rgb(graph.BackColor()), Rgb(colour), graph.BorderStyle() != 0);
+    g_plain->setParent(g_plainWindow.get());
+    g_plain->setGeometry(QRect(QPoint(0, 0), GraphWidget()->size()));
+    g_plainWindow->resize(GraphWidget()->size());
+    Sums shownSums;
+    PlainRefresh(s.Slots[kSlot].DevData, shownSums);
+    g_plain->db = &shownSums[static_cast<std::size_t>(kChannelOnView)];
+    g_plainWindow->show();
+    bench::Painted(g_plain);
+    if (const int n = PixelsOf(g_plain, colour); !ShowsCurve(g_plain, n)) {
+        std::fprintf(stderr, "the plain widget shows %d curve pixels\n", n);
+        return 1;
+    }
 
     using benchmark::RegisterBenchmark;
-    RegisterBenchmark("refresh", MeasureRefresh)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
-    RegisterBenchmark("refresh_plain", MeasurePlainRefresh)->Unit(benchmark::kMicrosecond)->Repetitions(9);
-    RegisterBenchmark("band", MeasureBandChange)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
-    RegisterBenchmark("band_plain", MeasurePlainBandChange)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+    const auto add = [](const char* name, void (*fn)(benchmark::State&, bool), bool first) {
+        RegisterBenchmark(name, fn, first)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.2)
+            ->Repetitions(9);
+    };
+    add("refresh", MeasureRefresh, false);
+    add("refresh_plain", MeasurePlainRefresh, false);
+    add("refresh_first", MeasureRefresh, true);
+    add("refresh_first_plain", MeasurePlainRefresh, true);
+    add("band", MeasureBandChange, false);
+    add("band_plain", MeasurePlainBandChange, false);
+    add("band_first", MeasureBandChange, true);
+    add("band_first_plain", MeasurePlainBandChange, true);
 
-    sonvela::bench::RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    RefreshCurves(s);
+    bench::Settle();
     const bool measured = GraphHoldsOneCurve("after the runs");
+    g_plainWindow.reset();
     g_editor.reset();
 
-    const double refresh = reporter.Median("refresh"), refreshPlain = reporter.Median("refresh_plain");
-    const double band = reporter.Median("band"), bandPlain = reporter.Median("band_plain");
-    std::printf("refresh_us = %.1f, refresh_plain_us = %.1f, band_us = %.1f, band_plain_us = %.1f\n", refresh,
-                refreshPlain, band, bandPlain);
-    std::printf("refresh/plain = %.2f, band/plain = %.2f\n", refreshPlain > 0 ? refresh / refreshPlain : 0.0,
-                bandPlain > 0 ? band / bandPlain : 0.0);
-    const bool ratio = sonvela::bench::PrintRatio("curves/plain", refresh + band, refreshPlain + bandPlain);
-    return measured && ratio ? 0 : 1;
+    std::printf("medians in us:");
+    for (const char* name : {"refresh", "refresh_plain", "refresh_first", "refresh_first_plain", "band", "band_plain",
+                             "band_first", "band_first_plain"})
+        std::printf(" %s %.1f", name, reporter.Median(name));
+    std::printf("; goal <= %.1f each\n", kGoal);
+    bool ratios = true;
+    for (const auto& [label, path] : {std::pair{"curves_refresh/plain", "refresh"},
+                                      std::pair{"curves_refresh_first/plain", "refresh_first"},
+                                      std::pair{"curves_band/plain", "band"},
+                                      std::pair{"curves_band_first/plain", "band_first"}}) {
+        const std::string name = path;
+        ratios = bench::PrintRatio(label, reporter.Median(name), reporter.Median(name + "_plain")) && ratios;
+    }
+    return measured && ratios ? 0 : 1;
 }
