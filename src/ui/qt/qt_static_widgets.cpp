@@ -167,7 +167,7 @@ void ShapeWidget::MarkOpaque() {
   if (Attached() && Ctl().Kind() == ControlKind::Shape) {
     const auto& s = static_cast<const Shape&>(Ctl());
     covers = s.ShapeType() == 0 && s.BackStyle() == 1 && (s.BorderStyle() == 1 || s.BorderStyle() == 6) &&
-             s.BorderWidth() <= 1;
+             s.BorderWidth() <= 1 && width() >= 2 && height() >= 2;
   }
   setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }

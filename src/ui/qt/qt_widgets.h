@@ -205,8 +205,8 @@ class ShapeWidget : public ControlWidget {
   void Paint(QPainter& p) override;
 
  private:
-  // A filled rectangle with a solid one-pixel border covers every pixel of the widget: what lies
-  // beneath it (its frame, a LED it overlaps) is not painted with it.
+  // A filled rectangle of at least 2 x 2 pixels with a solid one-pixel border covers every pixel of
+  // the widget: what lies beneath it (its frame, a LED it overlaps) is not painted with it.
   void MarkOpaque();
 };
 
