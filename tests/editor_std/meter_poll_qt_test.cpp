@@ -60,6 +60,8 @@ protected:
 
 TEST_F(MeterPollQt, DebugLabelsGetTheirValuesButAreRepaintedOnlyWhileInSight) {
     ASSERT_EQ(app->State().CurDevice, kSlot);
+    // The ticks are raised here: none of the clock's may come between.
+    f->Timer1[kSlot].SetEnabled(false);
     sim.WithDevice([&](devsim::Device& d) { d.Meters() = Readings(); });
     PaintCounter counter;
     qApp->installEventFilter(&counter);
