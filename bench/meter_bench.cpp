@@ -1,23 +1,29 @@
-// The meter poll of a standard (type-0) editor against the simulator over loopback TCP, whose readings
-// alternate each tick between two sets 3 dB apart (levels and gain-reduction words), so that every
-// tick moves LEDs and rewrites readouts: (a) whole poll ticks (request, decode, control writes)
-// fired by the headless backend's clock, beside (b) the bare meter exchange, the 13-byte request
-// and its 33-byte reply, over a plain socket. The poll must send exactly that request.
-// The line before last gives the same ticks on the Qt offscreen backend with their repaint, in µs
-// per tick; the last line the ratio of the medians, (a) over (b).
+// The meter poll of a shown standard (type-0) editor on the Qt backend (offscreen platform), opened
+// as the device list opens it under the main window, against the simulator over loopback TCP. The
+// simulator's readings alternate each tick between two sets 3 dB apart (levels and gain-reduction
+// words), so that every tick moves LEDs and rewrites readouts.
+//  (a) qt_tick: whole ticks as the timer raises them (request, decode, control writes) and the
+//      painting they cause;
+//  (b) bare: the same exchange over a plain socket (the 13-byte meter request, its 33-byte reply),
+//      then the same labels' texts and lamps' colours changed on plain Qt widgets at the same places
+//      in a window of the same size, and painted.
+// Which labels and lamps a tick changes in sight is found by watching two ticks; the debug frame
+// beyond the window's right edge is out of sight, so it has no part in (b).
+// Goal: meter_tick/bare <= 1.5, the last line.
 
 #include <QApplication>
+#include <QLabel>
+#include <QPainter>
 #include <QWidget>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "bare_socket.h"
@@ -25,24 +31,21 @@
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/meter_poll.h"
+#include "qt_bench.h"
 #include "ratio_reporter.h"
-#include "shell/factory_images.h"
-#include "shell/state.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
 #include "transport/tcp_link.h"
-#include "ui/headless/headless_backend.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
 namespace {
 
 using namespace sonvela;
-using Clock = std::chrono::steady_clock;
 
 constexpr int16_t kSlot = 0;
 constexpr const char* kAddress = "127.0.0.1";
 constexpr int32_t kMeterReplyLen = 33;
-
-std::unique_ptr<devsim::Simulator> g_sim;
 
 // Two sets of readings 3 dB apart: every level byte and gain-reduction word of the second is the
 // first's times 10^(3/20).
@@ -65,174 +68,286 @@ std::vector<devsim::MeterValues> AlternatingReadings() {
     return {low, high};
 }
 
-// A TQ4-860 editor of kSlot on a backend, opened as the device list opens it, its link to the
-// simulator made by Connect.
-struct Editor {
-    explicit Editor(ui::Backend& backend) : rt(backend) {
-        Shared& st = *s;
-        st.DpiScale = 1.0;
-        for (auto& dev : st.Slots) dev.EditorHwnd = kNoEditorHwnd;
-        st.OpenEditors = -1;
-        st.Slots[kSlot].DevType = 0;
-        st.LinkMode = 1;
-        st.LinkEnabled = true;
-        st.LinkIdle = true;
-        st.Slots[kSlot].LinkState.ViaTcp = 1;
-        st.Slots[kSlot].LinkState.IpAddress = kAddress;
-        const auto& img = DefaultImageStd();
-        std::copy(img.begin(), img.end(), st.Slots[kSlot].ParamImageStd.Dsp.begin());
-        st.TcpLink = std::make_unique<transport::TcpLink>();
-        st.TcpLink->TcpInit(33);
-        form = &editors.Form(kSlot);
+// A simulated TQ4-860 on loopback with the alternating readings; each side of the ratio has its own,
+// since a simulator serves one connection at a time.
+std::unique_ptr<devsim::Simulator> StartSimulator() {
+    auto sim = std::make_unique<devsim::Simulator>(0);
+    if (!sim->ListenTcp(kAddress, 0)) return nullptr;
+    sim->WithDevice([](devsim::Device& d) { d.SetMeterCycle(AlternatingReadings()); });
+    return sim;
+}
+
+// The program with its main window shown and a TQ4-860 editor of kSlot opened on it as the device
+// list opens one, linked to `sim`.
+struct Program {
+    explicit Program(devsim::Simulator& sim) {
+        app->Main().Show(ui::ShowMode::Modeless);
+        bench::Painted(ui::QtBackend::WindowOf(app->Main()));
+        Shared& s = app->State();
+        s.DpiScale = 1.0;
+        s.LinkMode = 1;
+        s.LinkEnabled = true;
+        s.LinkIdle = true;
+        s.Slots[kSlot].DevType = 0;
+        s.Slots[kSlot].ParamImageStd.Dsp = s.Slots[kSlot].ProgImageStd[0].Dsp;
+        s.Slots[kSlot].LinkState.Connected = true;
+        s.Slots[kSlot].LinkState.ViaTcp = 1;
+        s.Slots[kSlot].LinkState.IpAddress = kAddress;
+        linked = s.TcpLink != nullptr && s.TcpLink->TcpConnect(kSlot, kAddress, sim.Port(), 5000) == 0;
+        form = &EditFormStd(s, kSlot);
         form->Show();
-        st.OpenEditors = 0;
-        st.Slots[kSlot].LinkState.EditorOpen = true;
+        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+        s.Slots[kSlot].LinkState.EditorOpen = true;
+        bench::Painted(ui::QtBackend::WindowOf(*form));
     }
-    ~Editor() { s->TcpLink.reset(); }
-
-    // The simulator serves one connection at a time: each run connects afresh.
-    bool Connect() {
-        Shared& st = *s;
-        st.Slots[kSlot].DevOffline = false;
-        st.Slots[kSlot].LinkState.Connected = true;
-        return st.TcpLink->TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) == 0;
+    ~Program() {
+        app->State().Slots[kSlot].DevOffline = true;  // closes without asking
+        app.reset();
+        bench::Settle();
     }
-    // A lost meter request takes the slot off-line (the editor arms that on load).
-    bool Answered() const { return s->Slots[kSlot].LinkState.Connected && !s->Slots[kSlot].DevOffline; }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
-    ui::Runtime rt;
-    std::unique_ptr<Shared> s = std::make_unique<Shared>();
-    EditorsStd editors{rt, *s};
+    // One tick of the editor's meter timer, raised through the runtime as the timer raises it.
+    void Tick() { rt.Dispatch(form->Timer1[kSlot].OnTimer); }
+    bool Answered() const {
+        const Shared& s = app->State();
+        return s.Slots[kSlot].LinkState.Connected && !s.Slots[kSlot].DevOffline;
+    }
+
+    ui::QtBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app = std::make_unique<App>(rt);
     FrmNorvik* form = nullptr;
+    bool linked = false;
 };
 
-ui::HeadlessBackend* g_headlessBackend = nullptr;
-
-// Every request the simulator got since the last clearing is the meter request.
-bool OnlyMeterRequests() {
+// Every request `sim` got since the last clearing is the meter request, and there were `count`.
+bool OnlyMeterRequests(const devsim::Simulator& sim, size_t count) {
     const auto meter = bench::RequestFrame(0x39);
-    const auto seen = g_sim->Requests();
-    return !seen.empty() && std::all_of(seen.begin(), seen.end(), [&](const auto& r) { return r == meter; });
+    const auto seen = sim.Requests();
+    return seen.size() == count && std::all_of(seen.begin(), seen.end(), [&](const auto& r) { return r == meter; });
 }
-std::unique_ptr<Editor> g_headless;
-std::unique_ptr<Editor> g_qt;
 
-// (a) The ticks as the clock fires them.
-void MeasureTicks(benchmark::State& state) {
-    if (!g_headless->Connect()) {
-        state.SkipWithError("cannot connect to the simulator");
-        return;
+// ---- What a tick changes in sight ------------------------------------------------------------------
+
+// A label's caption or a shape's colour.
+using Shown = std::variant<std::string, uint32_t>;
+
+// In sight: on the shown window, the control and its containers visible and some of it inside the
+// client area.
+bool InSight(const ui::Control& c) {
+    return c.Owner().Visible() && c.EffectivelyVisible() && !c.ClippedOut();
+}
+
+std::vector<Shown> Snapshot(const ui::Form& form) {
+    std::vector<Shown> out;
+    for (const ui::Control* c : form.Controls()) {
+        if (c->Kind() == ui::ControlKind::Label) {
+            out.emplace_back(c->Caption());
+        } else if (c->Kind() == ui::ControlKind::Shape) {
+            out.emplace_back(c->BackColor());
+        } else {
+            out.emplace_back(std::string());
+        }
     }
-    g_sim->ClearRequests();
+    return out;
+}
+
+// A control in sight that changes on every tick, with what it shows after an even and an odd tick.
+struct Changing {
+    const ui::Control* control;
+    std::array<Shown, 2> shown;
+};
+
+// ---- The bare side's widgets -------------------------------------------------------------------
+
+QColor FromBgr(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// A plain lamp: a filled rectangle or circle with its border.
+class Lamp : public QWidget {
+public:
+    Lamp(QWidget* parent, bool round, QColor border) : QWidget(parent), round_(round), border_(border) {}
+    void SetColour(QColor c) {
+        colour_ = c;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setBrush(colour_);
+        p.setPen(border_);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        if (round_) {
+            p.drawEllipse(r);
+        } else {
+            p.drawRect(r);
+        }
+    }
+
+private:
+    bool round_;
+    QColor border_;
+    QColor colour_;
+};
+
+// A window of the editor window's size holding, at the same places, one plain QLabel or Lamp for
+// every control a tick changes in sight; Show(phase) writes what the program's tick of that phase
+// wrote.
+class BareWindow {
+public:
+    BareWindow(QWidget* editorWindow, const std::vector<Changing>& changing) {
+        window_.setPalette(editorWindow->palette());
+        window_.resize(editorWindow->size());
+        for (const Changing& c : changing) {
+            QWidget* program = ui::QtBackend::WidgetOf(*c.control);
+            const QRect at(program->mapTo(program->window(), QPoint(0, 0)), program->size());
+            if (c.control->Kind() == ui::ControlKind::Label) {
+                const auto& l = static_cast<const ui::Label&>(*c.control);
+                auto* label = new QLabel(&window_);
+                label->setFont(program->font());
+                label->setGeometry(at);
+                QPalette pal = label->palette();
+                pal.setColor(QPalette::WindowText, FromBgr(l.ForeColor()));
+                pal.setColor(QPalette::Window, FromBgr(l.BackColor()));
+                label->setPalette(pal);
+                label->setAutoFillBackground(l.BackStyle() == 1);
+                label->setAlignment(l.Alignment() == 1   ? Qt::AlignRight | Qt::AlignTop
+                                    : l.Alignment() == 2 ? Qt::AlignHCenter | Qt::AlignTop
+                                                         : Qt::AlignLeft | Qt::AlignTop);
+                label->setWordWrap(!l.AutoSize());
+                std::array<QString, 2> texts;
+                for (size_t k = 0; k < 2; ++k) texts[k] = QString::fromStdString(std::get<std::string>(c.shown[k]));
+                labels_.push_back({label, texts});
+            } else {
+                const auto& s = static_cast<const ui::Shape&>(*c.control);
+                const int16_t type = s.ShapeType();
+                auto* lamp = new Lamp(&window_, type == 2 || type == 3, FromBgr(s.BorderColor()));
+                lamp->setGeometry(at);
+                lamps_.push_back({lamp, {FromBgr(std::get<uint32_t>(c.shown[0])), FromBgr(std::get<uint32_t>(c.shown[1]))}});
+            }
+        }
+        Show(1);
+        window_.show();
+        bench::Painted(&window_);
+    }
+
+    void Show(size_t phase) {
+        for (auto& [label, texts] : labels_) label->setText(texts[phase]);
+        for (auto& [lamp, colours] : lamps_) lamp->SetColour(colours[phase]);
+    }
+    size_t Labels() const { return labels_.size(); }
+    size_t Lamps() const { return lamps_.size(); }
+
+private:
+    QWidget window_;
+    std::vector<std::pair<QLabel*, std::array<QString, 2>>> labels_;
+    std::vector<std::pair<Lamp*, std::array<QColor, 2>>> lamps_;
+};
+
+std::unique_ptr<devsim::Simulator> g_programSim;
+std::unique_ptr<devsim::Simulator> g_bareSim;
+std::unique_ptr<Program> g_program;
+std::unique_ptr<BareWindow> g_bareWindow;
+
+// (a) Whole ticks with their painting.
+void MeasureTicks(benchmark::State& state) {
+    g_programSim->ClearRequests();
+    size_t ticks = 0;
     for (auto _ : state) {
-        g_headlessBackend->Advance(kMeterPollMs);
-        if (!g_headless->Answered()) {
+        g_program->Tick();
+        bench::Settle();
+        ++ticks;
+        if (!g_program->Answered()) {
             state.SkipWithError("no reply");
             break;
         }
     }
-    if (!OnlyMeterRequests()) state.SkipWithError("the poll sent another request than the meter request");
+    if (!OnlyMeterRequests(*g_programSim, ticks)) state.SkipWithError("a tick sent other than one meter request");
 }
 
-// (b) The same exchange over a plain socket: the meter request (code 57, no parameters) and the
-// 33-byte reply of a type-0 device.
+// (b) The bare exchange, then the same labels and lamps changed and painted.
 void MeasureBare(benchmark::State& state) {
     bench::BareSocket socket;
-    if (!socket.Connect(kAddress, g_sim->Port())) {
+    if (!socket.Connect(kAddress, g_bareSim->Port())) {
         state.SkipWithError("cannot connect to the simulator");
         return;
     }
-    g_sim->ClearRequests();
     const auto request = bench::RequestFrame(0x39);
     std::array<uint8_t, kMeterReplyLen> reply{};
+    size_t phase = 0;
     for (auto _ : state) {
         if (!socket.Exchange(request, reply, 3000)) {
             state.SkipWithError("no reply");
             break;
         }
         benchmark::DoNotOptimize(reply.data());
-    }
-}
-
-// Lets Qt deliver what is pending (exposure, posted update requests: the repaint).
-void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-// The ticks on the Qt backend, each with the repaint it causes. The tick is fired through the
-// runtime at once rather than waited for.
-void MeasureQtTicks(benchmark::State& state) {
-    if (!g_qt->Connect()) {
-        state.SkipWithError("cannot connect to the simulator");
-        return;
-    }
-    g_sim->ClearRequests();
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        g_qt->rt.FireNextTimer(std::numeric_limits<int64_t>::max());
-        Settle();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (!g_qt->Answered()) {
-            state.SkipWithError("no reply");
-            break;
-        }
+        g_bareWindow->Show(phase);
+        bench::Settle();
+        phase ^= 1;
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    sonvela::ui::PrepareQtEnvironment();
+    bench::UseOffscreenQuietly();
+    ui::PrepareQtEnvironment();
     QApplication qapp(argc, argv);
-    sonvela::bench::InitializeInterleaved(argc, argv);
+    bench::InitializeInterleaved(argc, argv);
 
-    g_sim = std::make_unique<devsim::Simulator>(0);
-    if (!g_sim->ListenTcp(kAddress, 0)) {
-        std::fprintf(stderr, "cannot start the simulator\n");
-        return 1;
-    }
-    g_sim->WithDevice([](devsim::Device& d) { d.SetMeterCycle(AlternatingReadings()); });
-
-    ui::HeadlessBackend headless;
-    g_headlessBackend = &headless;
-    g_headless = std::make_unique<Editor>(headless);
-    // The first tick, 2000 ms after the load, sets the 80 ms period.
-    if (!g_headless->Connect()) return 1;
-    headless.Advance(kMeterFirstTickMs);
-    if (!g_headless->Answered() || g_headless->form->Timer1[kSlot].Interval() != kMeterPollMs) {
-        std::fprintf(stderr, "the headless editor does not poll\n");
+    g_programSim = StartSimulator();
+    g_bareSim = StartSimulator();
+    if (!g_programSim || !g_bareSim) {
+        std::fprintf(stderr, "cannot start the simulators\n");
         return 1;
     }
 
-    ui::QtBackend qt;
-    g_qt = std::make_unique<Editor>(qt);
-    QWidget* window = ui::QtBackend::WindowOf(*g_qt->form);
-    for (int i = 0; i < 1000 && !(window->windowHandle() != nullptr && window->windowHandle()->isExposed()); ++i)
-        Settle();
-    if (!g_qt->Connect()) return 1;
-    g_qt->rt.FireNextTimer(std::numeric_limits<int64_t>::max());
-    Settle();
-    if (!g_qt->Answered()) {
-        std::fprintf(stderr, "the Qt editor does not poll\n");
+    g_program = std::make_unique<Program>(*g_programSim);
+    FrmNorvik& form = *g_program->form;
+    if (!g_program->linked) {
+        std::fprintf(stderr, "the editor cannot reach the simulator\n");
         return 1;
     }
+    // The ticks are raised here, not by the clock: a tick due during the bare side would count there.
+    form.Timer1[kSlot].SetEnabled(false);
+
+    // Two ticks, one of each phase, show which controls in sight change on every tick.
+    g_programSim->ClearRequests();
+    std::array<std::vector<Shown>, 3> seen;
+    seen[0] = Snapshot(form);
+    for (size_t k = 1; k < 3; ++k) {
+        g_program->Tick();
+        bench::Settle();
+        seen[k] = Snapshot(form);
+    }
+    if (!g_program->Answered() || !OnlyMeterRequests(*g_programSim, 2)) {
+        std::fprintf(stderr, "the editor does not poll\n");
+        return 1;
+    }
+    std::vector<Changing> changing;
+    for (size_t i = 0; i < form.Controls().size(); ++i) {
+        const ui::Control* c = form.Controls()[i];
+        if (seen[1][i] != seen[2][i] && InSight(*c)) changing.push_back({c, {seen[2][i], seen[1][i]}});
+    }
+    g_bareWindow = std::make_unique<BareWindow>(ui::QtBackend::WindowOf(form), changing);
 
     using benchmark::RegisterBenchmark;
-    RegisterBenchmark("meter_tick", MeasureTicks)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
+    RegisterBenchmark("qt_tick", MeasureTicks)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
     RegisterBenchmark("bare", MeasureBare)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
-    RegisterBenchmark("qt_tick", MeasureQtTicks)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
 
-    sonvela::bench::RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    g_qt.reset();
-    g_headless.reset();
-    g_sim.reset();
+    const size_t labels = g_bareWindow->Labels(), lamps = g_bareWindow->Lamps();
+    g_bareWindow.reset();
+    g_program.reset();
+    g_programSim.reset();
+    g_bareSim.reset();
 
-    std::printf("qt_offscreen: tick_with_repaint_us = %.1f\n", reporter.Median("qt_tick"));
-    const bool ratio =
-        sonvela::bench::PrintRatio("meter_tick/bare", reporter.Median("meter_tick"), reporter.Median("bare"));
+    std::printf("per tick in sight: %zu labels, %zu lamps\n", labels, lamps);
+    // Goal: <= 1.5.
+    const bool ratio = bench::PrintRatio("meter_tick/bare", reporter.Median("qt_tick"), reporter.Median("bare"));
     return ratio ? 0 : 1;
 }

@@ -64,9 +64,11 @@ uint32_t ClipColour(const Shared& s, size_t slot, const MeterReplyLayout& l, int
     return s.Slots[slot].MeterLevel[static_cast<size_t>(ch)][WatchedPoint(l, ch)] > kSilentLevelDb ? kEdGreen : kEdOff;
 }
 
-void SetCaption(ui::Label& label, const std::string& text, bool repaint) {
+// A debug label is written on every tick but repainted at once only while it can be seen: its frame
+// lies beyond the right edge of the client area, which only a window made wide enough reaches.
+void ShowDebugCaption(ui::Label& label, const std::string& text) {
     label.SetCaption(text);
-    if (repaint) label.Refresh();
+    if (!label.ClippedOut()) label.Refresh();
 }
 
 // What a slot without a connected link shows: silence, no flags, no gain reduction.
@@ -91,7 +93,7 @@ void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, cons
 
     for (int16_t i = 0; i < 3 * n; ++i) {
         const uint8_t b = ReplyByte(reply, kMeterLevelsAt + static_cast<size_t>(i));
-        SetCaption(d.Label16[i], HexText(b), true);
+        ShowDebugCaption(d.Label16[i], HexText(b));
         s.Slots[slot].MeterLevel[static_cast<size_t>(i % n)][static_cast<size_t>(i / n)] = MeterLevelDb(b, type.Type);
     }
 
@@ -108,13 +110,13 @@ void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, cons
     for (int16_t ch = 0; ch < n; ++ch) {
         const uint8_t bit = Bit(status, ch) ? 1 : 0;
         s.Slots[slot].StatusBit[static_cast<size_t>(ch)] = bit;
-        if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0", true);
+        if (debugBits) ShowDebugCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0");
     }
     s.Slots[slot].StandbyBit = (ReplyByte(reply, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
     const bool sleeping = (status & l.sleepMask) != 0;
     s.Slots[slot].SleepBit = sleeping ? 1 : 0;
     if (d.LabelSleep.Visible() != sleeping) d.LabelSleep.SetVisible(sleeping);
-    if (debugBits) SetCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0", true);
+    if (debugBits) ShowDebugCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0");
 
     const uint8_t dynamics = ReplyByte(reply, l.dynamicsAt);
     for (int16_t ch = 0; ch < n; ++ch) {

@@ -40,7 +40,8 @@ struct MeterDisplays {
 
 // Decodes `reply` of `slot` by the slot's meter-reply layout into the meter globals (MeterLevel,
 // StatusBit, LimBit, StandbyBit, SleepBit and, with a front panel, ClipBit), shows it on `d` and
-// takes over a standby state the device reports. A byte past the reply's end reads as 0.
+// takes over a standby state the device reports. A byte past the reply's end reads as 0. The debug
+// labels are repainted at once only while they lie inside the window's client area.
 void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, const MeterDisplays& d);
 
 // The tick of an editor's meter timer element `index` (the window's slot), for either family: only

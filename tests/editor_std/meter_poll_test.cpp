@@ -113,7 +113,8 @@ TEST_F(MeterPoll, DecodesLevelBytesOfEachFamily) {
             EXPECT_EQ(F().Label16[static_cast<int16_t>(i)].Caption(), c.hex);
             ++i;
         }
-        EXPECT_GT(F().Label16[0].RefreshCount(), repaints);
+        // The debug frame lies beyond the window's right edge: written, not repainted.
+        EXPECT_EQ(F().Label16[0].RefreshCount(), repaints);
         F().Unload();
     }
 }

@@ -88,8 +88,9 @@ void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, 
   p.restore();
 }
 
-void ControlWidget::paintEvent(QPaintEvent*) {
+void ControlWidget::paintEvent(QPaintEvent* e) {
   if (peer_ == nullptr) return;
+  painted_ = e->rect();
   QPainter p(this);
   // The focus frame is drawn with the painter as it started; only then is its state kept.
   const bool focus = Ctl().HasFocus();

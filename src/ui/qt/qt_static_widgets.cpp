@@ -139,9 +139,11 @@ void FrameWidget::Paint(QPainter& p) {
   p.fillRect(rect(), ToQColor(f.BackColor()));
   if (f.BorderStyle() == 0) return;  // a plain area without caption or border
   const QFontMetrics fm = fontMetrics();
-  const QString caption = ShownText(f.Caption());
   const int top = fm.height() / 2;
   const QRect box = rect().adjusted(0, top, -1, -1);
+  // A control inside repainting (a readout, a lamp) leaves border and caption as they are.
+  if (box.adjusted(2, 2, -2, -2).contains(PaintedRect()) && PaintedRect().top() >= fm.height()) return;
+  const QString caption = ShownText(f.Caption());
   p.setPen(palette().color(QPalette::Dark));
   p.drawRect(box.adjusted(0, 0, -1, -1));
   p.setPen(palette().color(QPalette::Light));
@@ -157,6 +159,22 @@ void FrameWidget::Paint(QPainter& p) {
 
 ShapeWidget::ShapeWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  MarkOpaque();
+}
+
+void ShapeWidget::MarkOpaque() {
+  bool covers = false;
+  if (Attached() && Ctl().Kind() == ControlKind::Shape) {
+    const auto& s = static_cast<const Shape&>(Ctl());
+    covers = s.ShapeType() == 0 && s.BackStyle() == 1 && (s.BorderStyle() == 1 || s.BorderStyle() == 6) &&
+             s.BorderWidth() <= 1 && width() >= 2 && height() >= 2;
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+void ShapeWidget::ModelChanged(Prop what) {
+  MarkOpaque();
+  ControlWidget::ModelChanged(what);
 }
 
 void ShapeWidget::Paint(QPainter& p) {

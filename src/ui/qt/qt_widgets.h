@@ -106,6 +106,8 @@ class ControlWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) final;
   virtual void Paint(QPainter& p) = 0;
+  // The bounds of what the paint under way covers (widget coordinates).
+  const QRect& PaintedRect() const { return painted_; }
   void PaintFocus(QPainter& p);
   // Where the focus rectangle goes while the control has the model's focus (empty: the kind shows
   // its focus otherwise).
@@ -142,6 +144,7 @@ class ControlWidget : public QWidget {
   void ReleaseLostInNestedLoop(Qt::MouseButton qtButton);
 
   QtControlPeer* peer_;
+  QRect painted_;
   bool swallowRelease_ = false;  // the press was ended already
   Qt::MouseButtons held_;  // buttons that went down on this widget and are still down
   std::unique_ptr<AccessibleItems> items_;
@@ -196,9 +199,15 @@ class ShapeWidget : public ControlWidget {
  public:
   ShapeWidget(QtControlPeer& peer, QWidget* parent);
   QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
+  void ModelChanged(Prop what) override;
 
  protected:
   void Paint(QPainter& p) override;
+
+ private:
+  // A filled rectangle of at least 2 x 2 pixels with a solid one-pixel border covers every pixel of
+  // the widget: what lies beneath it (its frame, a LED it overlaps) is not painted with it.
+  void MarkOpaque();
 };
 
 class LineWidget : public ShapeWidget {

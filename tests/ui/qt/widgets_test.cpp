@@ -780,5 +780,55 @@ TEST_F(QtUiTest, TheCloseBoxAsksQueryUnload) {
   EXPECT_TRUE(backend.ProgramHasEnded());  // its last form is gone
 }
 
+// A shape the toolkit takes as opaque has nothing painted beneath it, so its own painting must
+// cover every pixel of its widget; any other shape leaves its surroundings to show through.
+class ShapesForm : public Form {
+ public:
+  explicit ShapesForm(Runtime& rt) : Form(rt, "FrmShapes") {}
+  Shape shape{*this, "Shape1"};
+
+ protected:
+  void Design() override { SetClientSizeTwips(4000, 3000); }
+};
+
+struct ShapeCase {
+  int16_t type, backStyle, borderStyle, borderWidth;
+  double width, height;  // twips
+  bool opaque;
+};
+
+TEST_F(QtUiTest, AnOpaqueShapeCoversEveryPixelItsWidgetHas) {
+  const ShapeCase cases[] = {
+      {0, 1, 1, 1, 255, 135, true},  {0, 1, 1, 1, 240, 120, true},  {0, 1, 6, 1, 1005, 495, true},
+      {0, 1, 1, 1, 30, 30, true},  {0, 1, 1, 1, 15, 15, false},   {0, 0, 1, 1, 255, 135, false}, {0, 1, 0, 1, 255, 135, false},
+      {0, 1, 2, 1, 255, 135, false}, {0, 1, 1, 3, 255, 135, false}, {2, 1, 1, 1, 255, 135, false},
+      {3, 1, 1, 1, 255, 255, false}, {4, 1, 1, 1, 255, 135, false},
+  };
+  ShapesForm f{rt};
+  ShowAndWait(f);
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " back " << c.backStyle << " border " << c.borderStyle
+                                    << "/" << c.borderWidth << " " << c.width << "x" << c.height);
+    f.shape.Move(150, 150, c.width, c.height);
+    f.shape.SetShapeType(c.type);
+    f.shape.SetBackStyle(c.backStyle);
+    f.shape.SetBorderStyle(c.borderStyle);
+    f.shape.SetBorderWidth(c.borderWidth);
+    f.shape.SetBackColor(0x00FF00);
+    QWidget* w = QtBackend::WidgetOf(f.shape);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->testAttribute(Qt::WA_OpaquePaintEvent), c.opaque);
+    if (!c.opaque) continue;
+    QImage shot(w->size(), QImage::Format_RGB32);
+    shot.fill(QColor(255, 0, 255));
+    w->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+    int uncovered = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) uncovered += shot.pixelColor(x, y) == QColor(255, 0, 255) ? 1 : 0;
+    }
+    EXPECT_EQ(uncovered, 0);
+  }
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing
