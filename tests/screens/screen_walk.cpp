@@ -201,10 +201,18 @@ void WalkWindows(const Visitor& visit) {
     if (road.SelPort.Loaded()) road.SelPort.Unload();
     WhileModal(rt, "select-device", [&] { road.SelDevice.Show(ui::ShowMode::Modal); }, visit);
     if (road.SelDevice.Loaded()) road.SelDevice.Unload();
+    // The discovery windows as they first show, before their search starts: a search of no device
+    // would ask about demo mode whenever a loaded machine lets the start timer fire during the visit.
+    road.Connect1.Load();
+    road.Connect1.Timer1.SetEnabled(false);
     road.Connect1.Show();
     VisitModeless(road.Connect1, "usb-discovery", visit);
     road.Connect1.Unload();
-    WhileModal(rt, "tcp-discovery", [&] { road.ConnectTcp.Show(ui::ShowMode::Modal); }, visit);
+    WhileModal(rt, "tcp-discovery", [&] {
+        road.ConnectTcp.Load();
+        road.ConnectTcp.Timer1.SetEnabled(false);
+        road.ConnectTcp.Show(ui::ShowMode::Modal);
+    }, visit);
     if (road.ConnectTcp.Loaded()) road.ConnectTcp.Unload();
 
     // One simulated device of each type, linked over loopback TCP and read as the device list
