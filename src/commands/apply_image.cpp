@@ -27,7 +27,6 @@ using ui::OptionButton;
 using ui::Slider;
 using ui::UpDown;
 
-constexpr int32_t kMinHz = 20, kMaxHz = 20000;
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 // 860R only: the input-source mixer cells in Data, the routing level codes.
 constexpr size_t kMixerData = 608;
@@ -38,11 +37,12 @@ uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
 uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
 bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
 
-// A 16-bit big-endian frequency clamped into 20..20000 Hz and written back.
-int32_t FrequencyAt(const Family& fam, int32_t at) {
+// A 16-bit big-endian frequency held to its range by `clamp` and written back.
+template <class Clamp>
+int32_t FrequencyAt(const Family& fam, int32_t at, Clamp clamp) {
     uint8_t& hi = fam.At(at);
     uint8_t& lo = fam.At(at + 1);
-    const int32_t hz = std::clamp(hi * 256 + lo, kMinHz, kMaxHz);
+    const auto hz = static_cast<int32_t>(clamp(hi * 256 + lo));
     hi = static_cast<uint8_t>(hz >> 8);
     lo = static_cast<uint8_t>(hz & 0xFF);
     return hz;
@@ -72,7 +72,7 @@ void DecodeBands(const Family& fam, DevRec& d) {
         uint8_t& type = fam.At(p);
         type = static_cast<uint8_t>(EqFilterType(type));
         d.EqType.at(band) = type;
-        d.EqFreq.at(band) = FrequencyAt(fam, p + 1);
+        d.EqFreq.at(band) = FrequencyAt(fam, p + 1, EqClampHz);
         uint8_t& q = fam.At(p + 3);
         q = std::min(q, kLastQIndex);
         d.EqQ[band] = EqQValue(type, q);
@@ -85,7 +85,7 @@ void DecodeBands(const Family& fam, DevRec& d) {
 void DecodeCrossovers(const Family& fam, DevRec& d) {
     for (size_t k = 0; k < fam.L.xoverOfs.size(); ++k) {
         const int32_t x = fam.L.xoverOfs[k];
-        d.XoverFreq.at(k) = FrequencyAt(fam, x);
+        d.XoverFreq.at(k) = FrequencyAt(fam, x, XoverHzOf);
         uint8_t& slope = fam.At(x + 2);
         slope = std::min(slope, kLastSlopeCode);
         d.XoverSlope[k] = slope;

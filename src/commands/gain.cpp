@@ -7,7 +7,7 @@
 
 namespace sonvela {
 
-std::string GainText(const Shared& s, uint8_t byte) { return NumberText(s, byte / 2.0 - 60); }
+std::string GainText(const Shared& s, uint8_t byte) { return NumberText(s, GainDb(byte)); }
 
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
     const Family fam = FamilyOf(s, slot);

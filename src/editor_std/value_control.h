@@ -91,6 +91,9 @@ void RefuseText(EditorForm& f, const KeyFilter& k, int16_t& keyAscii);
 // point, and on a comma locale a full stop as well (only pasting brings one in). False for anything
 // else: empty, a lone sign, letters, an exponent, a number too large for a double.
 bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x);
+// A frequency box's typed text held to lo..hi Hz: a number above hi is replaced by hi's text, then
+// one below lo by lo's (whole Hz). False, the text kept, when it is no number.
+bool HoldTypedHz(const Shared& s, ui::TextBox& box, int32_t lo, int32_t hi);
 
 // ---- Drags ----------------------------------------------------------------------------------------
 // One drag at a time for the whole program (Shared::Dragging, DragY0, DragButton).
