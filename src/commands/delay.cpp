@@ -33,11 +33,17 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
     return metres ? ScaledText(s, thousandths * kCentimetresPerMs, 5) : ScaledText(s, thousandths, 3);
 }
 
-SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
+void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
     const Family fam = FamilyOf(s, slot);
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     const auto bytes = DelayBytes(std::min(w, DelayWholeMax(s, slot, ch)), f);
     for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
+}
+
+SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
+    StoreDelay(s, slot, ch, w, f);
+    const Family fam = FamilyOf(s, slot);
+    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     return SendCommand(s, slot, req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}));
 }
 

@@ -24,6 +24,8 @@ constexpr double GainDb(uint8_t byte) { return byte / 2.0 - 60; }
 // The same as shown, with the locale's decimal separator.
 std::string GainText(const Shared& s, uint8_t byte);
 
+// The model part of SetGain: the image byte, nothing sent.
+void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
 // Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
 // (p1 ch, p8 the byte). Reaches no window.
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
