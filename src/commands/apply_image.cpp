@@ -150,7 +150,7 @@ void ApplyTrigger(const Family& fam, const DeviceType& type) {
     ShowTriggerSettings(s, slot);
 }
 
-// One body for both families; the first failed send ends it.
+// One body for both families; it only shows, so nothing is sent.
 SendResult ApplyImageOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
@@ -160,7 +160,7 @@ SendResult ApplyImageOf(const Family& fam) {
     const auto channels = fam.L.channels;
     auto data = fam.Data();
 
-    // Link propagation reaches no other channel while the senders run.
+    // The channel links are cleared, then read again from the image below.
     s.Slots[slot].InputsLinked = false;
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
@@ -183,15 +183,12 @@ SendResult ApplyImageOf(const Family& fam) {
     for (int16_t ch = 0; ch < channels; ++ch) {
         // Each delay held to the channel's longest and to its fine steps.
         const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-        const int32_t whole = std::min(DelayWhole(fam.At(o), fam.At(o + 1)), DelayWholeMax(s, slot, ch));
-        const auto bytes = DelayBytes(whole, fam.At(o + 2));
-        for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
+        StoreDelay(s, slot, ch, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
         ShowDelay(fam, ch);
     }
     ShowDelayUnit(fam);
     for (int16_t ch = 0; ch < channels; ++ch) {
-        uint8_t& gain = fam.At(fam.L.gainOfs, ch);
-        gain = GainByte(GainStep(gain));
+        StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
         ShowGain(fam, ch);
     }
     if (is860R) ShowMixer(fam);
@@ -231,8 +228,8 @@ SendResult ApplyImageOf(const Family& fam) {
     return NothingSent();
 }
 
-// Every control is written with the editor's handlers held off; the senders are called
-// explicitly. The caller's value comes back on every way out.
+// Every control is written with the editor's handlers held off; the caller's value comes back on
+// every way out.
 bool ApplyImageGuarded(const Family& fam) {
     if (fam.Window() == nullptr) return true;
     Shared& s = fam.S();

@@ -8,7 +8,7 @@
 // the thumb position and sends the frame), then its link call, then its curve update. The families
 // (gain, noise level, noise gate, compressor, limiter, EQ gain) differ only in data: a ValueFamily
 // row picks their controls, track, steps, typed-entry rule, sender, link call and curve update.
-// Both editor windows bind these controls alike and the senders serve the family of CurDevice, so
+// Both editor windows bind these controls alike and the senders serve the window's own slot, so
 // one set of rows drives the standard window and the 860R window (whose noise gate row differs
 // only in which handlers heed UiUpdating).
 //
