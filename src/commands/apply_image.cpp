@@ -27,7 +27,6 @@ using ui::OptionButton;
 using ui::Slider;
 using ui::UpDown;
 
-constexpr int32_t kMinHz = 20, kMaxHz = 20000;
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 // 860R only: the input-source mixer cells in Data, the routing level codes.
 constexpr size_t kMixerData = 608;
@@ -38,11 +37,12 @@ uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
 uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
 bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
 
-// A 16-bit big-endian frequency clamped into 20..20000 Hz and written back.
-int32_t FrequencyAt(const Family& fam, int32_t at) {
+// A 16-bit big-endian frequency held to its range by `clamp` and written back.
+template <class Clamp>
+int32_t FrequencyAt(const Family& fam, int32_t at, Clamp clamp) {
     uint8_t& hi = fam.At(at);
     uint8_t& lo = fam.At(at + 1);
-    const int32_t hz = std::clamp(hi * 256 + lo, kMinHz, kMaxHz);
+    const auto hz = static_cast<int32_t>(clamp(hi * 256 + lo));
     hi = static_cast<uint8_t>(hz >> 8);
     lo = static_cast<uint8_t>(hz & 0xFF);
     return hz;
@@ -72,7 +72,7 @@ void DecodeBands(const Family& fam, DevRec& d) {
         uint8_t& type = fam.At(p);
         type = static_cast<uint8_t>(EqFilterType(type));
         d.EqType.at(band) = type;
-        d.EqFreq.at(band) = FrequencyAt(fam, p + 1);
+        d.EqFreq.at(band) = FrequencyAt(fam, p + 1, EqClampHz);
         uint8_t& q = fam.At(p + 3);
         q = std::min(q, kLastQIndex);
         d.EqQ[band] = EqQValue(type, q);
@@ -85,7 +85,7 @@ void DecodeBands(const Family& fam, DevRec& d) {
 void DecodeCrossovers(const Family& fam, DevRec& d) {
     for (size_t k = 0; k < fam.L.xoverOfs.size(); ++k) {
         const int32_t x = fam.L.xoverOfs[k];
-        d.XoverFreq.at(k) = FrequencyAt(fam, x);
+        d.XoverFreq.at(k) = FrequencyAt(fam, x, XoverHzOf);
         uint8_t& slope = fam.At(x + 2);
         slope = std::min(slope, kLastSlopeCode);
         d.XoverSlope[k] = slope;
@@ -150,7 +150,7 @@ void ApplyTrigger(const Family& fam, const DeviceType& type) {
     ShowTriggerSettings(s, slot);
 }
 
-// One body for both families; the first failed send ends it.
+// One body for both families; it only shows, so nothing is sent.
 SendResult ApplyImageOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
@@ -160,7 +160,7 @@ SendResult ApplyImageOf(const Family& fam) {
     const auto channels = fam.L.channels;
     auto data = fam.Data();
 
-    // Link propagation reaches no other channel while the senders run.
+    // The channel links are cleared, then read again from the image below.
     s.Slots[slot].InputsLinked = false;
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
@@ -183,15 +183,12 @@ SendResult ApplyImageOf(const Family& fam) {
     for (int16_t ch = 0; ch < channels; ++ch) {
         // Each delay held to the channel's longest and to its fine steps.
         const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-        const int32_t whole = std::min(DelayWhole(fam.At(o), fam.At(o + 1)), DelayWholeMax(s, slot, ch));
-        const auto bytes = DelayBytes(whole, fam.At(o + 2));
-        for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
+        StoreDelay(s, slot, ch, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
         ShowDelay(fam, ch);
     }
     ShowDelayUnit(fam);
     for (int16_t ch = 0; ch < channels; ++ch) {
-        uint8_t& gain = fam.At(fam.L.gainOfs, ch);
-        gain = GainByte(GainStep(gain));
+        StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
         ShowGain(fam, ch);
     }
     if (is860R) ShowMixer(fam);
@@ -231,8 +228,8 @@ SendResult ApplyImageOf(const Family& fam) {
     return NothingSent();
 }
 
-// Every control is written with the editor's handlers held off; the senders are called
-// explicitly. The caller's value comes back on every way out.
+// Every control is written with the editor's handlers held off; the caller's value comes back on
+// every way out.
 bool ApplyImageGuarded(const Family& fam) {
     if (fam.Window() == nullptr) return true;
     Shared& s = fam.S();

@@ -27,12 +27,10 @@ public:
         : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs) {}
 
     SendResult Run() {
-        {
-            // Nothing is sent until the device makes the same copy on one command.
-            FlagGuard<bool> busy(s_.EditorBusy, true, false);
-            CopyImage();
-            if (SendResult r = TakeOverControls(); r.Failed()) return r;
-        }
+        // Nothing is sent until the device makes the same copy on one command.
+        CopyImage();
+        CopySettings();
+        ShowSettings();
         const int16_t tab = s_.Slots[At(slot_)].CurTab;
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
@@ -88,42 +86,27 @@ private:
         }
     }
 
-    // The settings held in controls, written quietly (no handler runs, so nothing spreads to the
-    // channels linked to the destination), then rebuilt into the image by their senders.
-    template <class Write>
-    void Quietly(Write write) {
-        FlagGuard<bool> quiet(s_.UiUpdating, true, false);
-        write();
-    }
-
-    SendResult TakeOverControls() {
-        Quietly([&] {
-            auto& ms = fam_.Ctl().UpDown2;
-            auto& fine = fam_.Ctl().UpDown1;
-            ms[dst_].SetValue(ms[src_].Value());
-            fine[dst_].SetValue(fine[src_].Value());
-        });
-        if (SendResult r = SendDelay(s_, slot_, dst_); r.Failed()) return r;
-        Quietly([&] {
-            auto& gain = fam_.Ctl().Slider1;
-            gain[dst_].SetValue(gain[src_].Value());
-        });
-        if (SendResult r = SendGain(s_, slot_, dst_); r.Failed()) return r;
-        Quietly([&] {
-            d_.Polarity[At(dst_)] = d_.Polarity[At(src_)];
-            auto& inverted = fam_.Ctl().Check2;
-            inverted[dst_].SetValue(inverted[src_].Value());
-        });
-        if (SendResult r = SendPolarity(s_, slot_, dst_); r.Failed()) return r;
+    // Delay, gain, polarity, (outputs) speaker drive and mute through their stores, then shown on
+    // the destination's controls. Nothing is sent: the device copies them itself.
+    void CopySettings() {
+        const int32_t delay = Family::Entry(fam_.L.delayOfs, src_);
+        StoreDelay(s_, slot_, dst_, DelayWhole(fam_.At(delay), fam_.At(delay + 1)), fam_.At(delay + 2));
+        StoreGain(s_, slot_, dst_, fam_.At(fam_.L.gainOfs, src_));
+        StorePolarity(s_, slot_, dst_, d_.Polarity[At(src_)] != 0);
         if (outputs_) {
             const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
             const auto to = static_cast<int16_t>(dst_ - fam_.L.firstOutput);
-            SendResult r = SetSpeakerDrive(s_, slot_, SpeakerDriveCopied(fam_.At(fam_.L.voltageByte), from, to));
-            ShowSpeakerDrive(s_, slot_);
-            if (r.Failed()) return r;
+            StoreSpeakerDrive(s_, slot_, SpeakerDriveCopied(fam_.At(fam_.L.voltageByte), from, to));
         }
-        d_.Mute[At(dst_)] = d_.Mute[At(src_)];
-        return SendMute(s_, slot_, dst_);
+        StoreMute(s_, slot_, dst_, d_.Mute[At(src_)] != 0);
+    }
+
+    void ShowSettings() {
+        ShowDelay(fam_, dst_);
+        ShowGain(fam_, dst_);
+        ShowPolarity(fam_, dst_);
+        if (outputs_) ShowSpeakerDrive(s_, slot_);
+        ShowMute(fam_, dst_);
     }
 
     Shared& s_;

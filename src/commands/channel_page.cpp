@@ -21,7 +21,6 @@ namespace {
 using ui::CheckBox;
 using ui::Slider;
 
-constexpr int16_t kOutputEqRow = 12;
 // 860R only: the output's routing cells, the meter-point label of the page's channel, and the
 // routing caption's colour per output.
 constexpr int16_t kRoutingCells = 4;
@@ -91,7 +90,7 @@ public:
             if (SendResult r = RoutingStd(out); r.Failed()) return r;
         }
 
-        return EqRows(kOutputEqRow);
+        return EqRows(kFirstOutputBandIndex);
     }
 
 private:

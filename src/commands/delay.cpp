@@ -1,5 +1,7 @@
 #include "commands/delay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -16,17 +18,32 @@ int32_t DelayWholeMax(const Shared& s, int16_t slot, int16_t ch) {
     return ch < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs;
 }
 
-std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
-    const int64_t thousandths = (10000 * static_cast<int64_t>(w) + 208 * static_cast<int64_t>(f)) / 10;
-    // 0.34 m per ms: thousandths of a ms times 34 are hundred-thousandths of a metre.
-    return metres ? ScaledText(s, thousandths * 34, 5) : ScaledText(s, thousandths, 3);
+DelaySteps TypedDelaySteps(double x, bool metres, int32_t wholeMax) {
+    x = std::max(x, 0.0);
+    if (metres) x = std::min(x, (wholeMax + 0.998) * kMetresPerMs) / kMetresPerMs;
+    x = std::min(x, wholeMax + 0.9981);
+    const double a = std::floor(x);
+    const double steps = std::nearbyint((x - a) / kDelayFineStepMs);
+    return {std::clamp(static_cast<int32_t>(a), 0, wholeMax), std::clamp(static_cast<int32_t>(steps), 0, kDelayFineSteps)};
 }
 
-SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
+std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
+    const int64_t thousandths = (10000 * static_cast<int64_t>(w) + kDelayFineStepE4 * static_cast<int64_t>(f)) / 10;
+    // Thousandths of a ms times the hundredths of a metre per ms are hundred-thousandths of a metre.
+    return metres ? ScaledText(s, thousandths * kCentimetresPerMs, 5) : ScaledText(s, thousandths, 3);
+}
+
+void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
     const Family fam = FamilyOf(s, slot);
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     const auto bytes = DelayBytes(std::min(w, DelayWholeMax(s, slot, ch)), f);
     for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
+}
+
+SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
+    StoreDelay(s, slot, ch, w, f);
+    const Family fam = FamilyOf(s, slot);
+    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     return SendCommand(s, slot, req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}));
 }
 

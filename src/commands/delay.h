@@ -14,8 +14,13 @@ namespace sonvela {
 
 class Family;
 
-// Fine steps run 0..kDelayFineSteps.
+// Fine steps run 0..kDelayFineSteps, each 208 ten-thousandths of a ms exactly (not 1/48 ms); sound
+// travels 34 cm per ms. The integer forms keep the shown texts exact.
 inline constexpr int32_t kDelayFineSteps = 48;
+inline constexpr int32_t kDelayFineStepE4 = 208;
+inline constexpr int32_t kCentimetresPerMs = 34;
+inline constexpr double kDelayFineStepMs = kDelayFineStepE4 / 10000.0;
+inline constexpr double kMetresPerMs = kCentimetresPerMs / 100.0;
 
 // The longest whole delay of channel ch on the device type of `slot` (inputs and outputs differ).
 int32_t DelayWholeMax(const Shared& s, int16_t slot, int16_t ch);
@@ -28,10 +33,22 @@ constexpr std::array<uint8_t, 3> DelayBytes(int32_t w, int32_t f) {
 // The whole milliseconds of the image bytes hi, lo.
 constexpr int32_t DelayWhole(uint8_t hi, uint8_t lo) { return hi * 256 + lo; }
 
+// A typed delay x (ms, or metres when `metres`) on a channel whose whole ms stop at `wholeMax`: x
+// is held to 0 and to the largest typed time (the whole ms and 48 fine steps, 0.9984 ms, a hair
+// below; in metres the largest shown time, cut to thousandths, times 0.34), metres turned into ms;
+// then the whole ms and the nearest fine step (a half to the even one), each held to its range.
+struct DelaySteps {
+    int32_t whole;
+    int32_t fine;
+};
+DelaySteps TypedDelaySteps(double x, bool metres, int32_t wholeMax);
+
 // The shown delay of w whole ms and f fine steps: the time cut to whole thousandths,
 // (10000 w + 208 f) / 10, then times 0.34 in metres; all in integers, so w 8, f 5 is "8.104".
 std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres);
 
+// The model part of SetDelay: the three image bytes, nothing sent.
+void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
 // Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
 // and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);

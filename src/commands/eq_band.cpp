@@ -31,8 +31,9 @@ double Round15(double x) {
 bool BandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
     if (ch < 0 || ch >= l.channels) return false;
     const bool outputPage = ch >= l.firstOutput;
-    if (outputPage ? (index < 12 || index > 16) : (index < 0 || index > 11)) return false;
-    const int16_t row = static_cast<int16_t>(outputPage ? index - 12 : index);
+    const int16_t first = outputPage ? kFirstOutputBandIndex : 0;
+    const int16_t row = static_cast<int16_t>(index - first);
+    if (row < 0 || row >= (outputPage ? kOutputBands : kInputBands)) return false;
     if (row > l.eqBandLast[At(ch)]) return false;
     band = static_cast<int16_t>(l.eqBandBase[At(ch)] + row);
     return true;
@@ -56,11 +57,11 @@ void ShowEqBandOf(const Family& fam, int16_t index) {
     ShowText(gainBox, EqGainText(s, v.gain));
     ShowText(freqBox, NumberText(s, v.hz));
 
-    // The marker follows the gain byte even while the band is bypassed: 60 units per dB.
+    // The marker follows the gain byte even while the band is bypassed.
     const double gain = EqGainDb(v.gain);
     ui::Label& marker = fam.Ctl().Label5[index];
-    marker.SetTop(static_cast<float>(s.GraphMidY - 60 * (gain + 0.1) + s.GraphDbSpan));
-    marker.SetLeft(static_cast<float>(Log10(v.hz / 20.0) * s.MarkerFreqScale - s.GraphDbSpan));
+    marker.SetTop(static_cast<float>(s.GraphMidY - kEqMarkerUnitsPerDb * (gain + 0.1) + s.GraphDbSpan));
+    marker.SetLeft(static_cast<float>(Log10(v.hz / static_cast<double>(kEqMinHz)) * s.MarkerFreqScale - s.GraphDbSpan));
     ui::Image& knob = fam.Ctl().ImgEQGain[index];
     knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, EqGainStep(v.gain), kEqGainLast + 1));
 
@@ -97,6 +98,10 @@ SendResult SendEqBandOf(const Family& fam, int16_t index) {
 }
 
 }  // namespace
+
+uint8_t EqGainByteOfDb(double db) {
+    return static_cast<uint8_t>(std::clamp<long>(kEqZeroDbByte + std::lround(2 * db), 0, kEqGainLast));
+}
 
 int32_t EqClampHz(double hz) { return static_cast<int32_t>(std::floor(std::clamp<double>(hz, kEqMinHz, kEqMaxHz))); }
 

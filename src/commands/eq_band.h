@@ -11,6 +11,7 @@
 #include <string>
 
 #include "link/transaction.h"
+#include "shell/device_types.h"
 
 namespace sonvela {
 
@@ -26,12 +27,21 @@ inline constexpr int32_t kEqMinHz = 20, kEqMaxHz = 20000;
 
 inline constexpr uint8_t kEqZeroDbByte = 30;
 
+// The EQ markers' own vertical scale, whatever the graph's height.
+inline constexpr double kEqMarkerUnitsPerDb = 60;
+
+// The control index of an output page's first band: input pages use 0..kInputBands - 1, output
+// pages kFirstOutputBandIndex .. kFirstOutputBandIndex + kOutputBands - 1.
+inline constexpr int16_t kFirstOutputBandIndex = kInputBands;
+
 // A filter type outside 0..5 counts as 0 (Bell).
 constexpr int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code >= 0 && code <= kLastFilterType ? code : 0); }
 // Gain byte (clamped) in dB, the byte of a gain slider value (clamped) and the slider value of a byte.
 constexpr double EqGainDb(uint8_t b) { return std::min<int32_t>(b, kEqGainLast) / 2.0 - 15; }
 constexpr uint8_t EqGainByte(int32_t v) { return static_cast<uint8_t>(std::clamp(kEqGainLast + 1 - v, 0, kEqGainLast)); }
 constexpr int32_t EqGainStep(uint8_t b) { return kEqGainLast + 1 - std::min<int32_t>(b, kEqGainLast); }
+// The byte of a gain in dB: the nearest half dB (a quarter dB rounds away from 0 dB), held to the scale.
+uint8_t EqGainByteOfDb(double db);
 // A frequency clamped to 20..20000 Hz and cut to whole Hz.
 int32_t EqClampHz(double hz);
 // Q value of Q index q (clamped) for a filter type: the bell table, 0.1 .. 5.1 in 0.05 steps for

@@ -11,12 +11,11 @@
 namespace sonvela {
 namespace {
 
-constexpr int16_t kFirstOutputIndex = 12;
-constexpr int16_t kLastIndex = 16;
+constexpr int16_t kLastIndex = kFirstOutputBandIndex + kOutputBands - 1;
 constexpr uint32_t kBandBypassedBack = 0xFF;  // red
 
 // Control indexes of the page of channel ch: 0..11 for an input, 12..16 for an output.
-int16_t FirstIndex(const Family& fam, int16_t ch) { return fam.IsInput(ch) ? 0 : kFirstOutputIndex; }
+int16_t FirstIndex(const Family& fam, int16_t ch) { return fam.IsInput(ch) ? 0 : kFirstOutputBandIndex; }
 int16_t LastIndex(const Family& fam, int16_t ch) {
     return static_cast<int16_t>(FirstIndex(fam, ch) + fam.L.eqBandLast[static_cast<size_t>(ch)]);
 }
@@ -78,7 +77,7 @@ SendResult FlattenEqOf(const Family& fam) {
     const ui::Picture& normal = fam.Ctl().Image12[0].Picture();
     const int16_t first = FirstIndex(fam, ch);
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
-        sliders[i].SetValue(31);
+        sliders[i].SetValue(EqGainStep(kEqZeroDbByte));
         knobs[i].SetPicture(normal);
         if (SendResult r = SendEqBand(s, slot, i); r.Failed()) return r;
         UpdateBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));

@@ -7,13 +7,17 @@
 
 namespace sonvela {
 
-std::string GainText(const Shared& s, uint8_t byte) { return NumberText(s, byte / 2.0 - 60); }
+std::string GainText(const Shared& s, uint8_t byte) { return NumberText(s, GainDb(byte)); }
+
+void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
+    const Family fam = FamilyOf(s, slot);
+    fam.At(fam.L.gainOfs, ch) = GainByte(GainStep(byte));
+}
 
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
+    StoreGain(s, slot, ch, byte);
     const Family fam = FamilyOf(s, slot);
-    uint8_t& stored = fam.At(fam.L.gainOfs, ch);
-    stored = GainByte(GainStep(byte));
-    return SendCommand(s, slot, req::SetGain(static_cast<uint8_t>(ch), stored));
+    return SendCommand(s, slot, req::SetGain(static_cast<uint8_t>(ch), fam.At(fam.L.gainOfs, ch)));
 }
 
 void ShowGain(const Family& fam, int16_t ch) {

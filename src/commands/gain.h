@@ -13,14 +13,19 @@ class Family;
 
 // The gain scale: byte b = kGainSteps + 1 - slider step, the slider running 1..kGainSteps + 1.
 inline constexpr int32_t kGainSteps = 144;
+inline constexpr uint8_t kGainZeroDbByte = 120;
 
 // Byte of slider step `step`, held to 0..kGainSteps.
 constexpr uint8_t GainByte(int32_t step) { return static_cast<uint8_t>(std::clamp(kGainSteps + 1 - step, 0, kGainSteps)); }
 // Slider step of byte `byte`; a byte past the scale stands for its top.
 constexpr int32_t GainStep(uint8_t byte) { return kGainSteps + 1 - std::min<int32_t>(byte, kGainSteps); }
-// The gain of `byte` in dB as shown: b / 2 - 60, the locale's decimal separator.
+// The gain of `byte` in dB: b / 2 - 60.
+constexpr double GainDb(uint8_t byte) { return byte / 2.0 - 60; }
+// The same as shown, with the locale's decimal separator.
 std::string GainText(const Shared& s, uint8_t byte);
 
+// The model part of SetGain: the image byte, nothing sent.
+void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
 // Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
 // (p1 ch, p8 the byte). Reaches no window.
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);

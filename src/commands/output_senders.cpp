@@ -148,11 +148,15 @@ SendResult SendXover(Shared& s, int16_t slot, int16_t k) {
     return FromEditor(s, slot, read, set, [k](Shared& sh, int16_t at) { ShowXover(sh, at, k); });
 }
 
-SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
+void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
-    uint8_t& stored = fam.At(fam.L.voltageByte);
-    stored = static_cast<uint8_t>(b & kDriveBits);
-    return SendCommand(s, slot, req::SetSpeakerDrive(stored));
+    fam.At(fam.L.voltageByte) = static_cast<uint8_t>(b & kDriveBits);
+}
+
+SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
+    StoreSpeakerDrive(s, slot, b);
+    const Family fam = FamilyOf(s, slot);
+    return SendCommand(s, slot, req::SetSpeakerDrive(fam.At(fam.L.voltageByte)));
 }
 
 void ShowSpeakerDrive(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowSpeakerDriveOf); }

@@ -59,7 +59,9 @@ void ShowXover(Shared& s, int16_t slot, int16_t k);
 // ComboHpLpS(k); set and shown. Nothing without an editor.
 SendResult SendXover(Shared& s, int16_t slot, int16_t k);
 
-// The speaker-drive byte of `slot` (bits 6 and 7 cleared), then CmdSetSpeakerDrive.
+// The speaker-drive byte of `slot` (bits 6 and 7 cleared) in the image, nothing sent.
+void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
+// The same, then CmdSetSpeakerDrive.
 SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
 // ComboVoltage(0..2) from the image's drive byte.
 void ShowSpeakerDrive(Shared& s, int16_t slot);

@@ -17,21 +17,29 @@ uint8_t ChannelBits(int16_t channels, const std::array<int16_t, kChannels>& flag
 
 namespace {
 
-// Flag ch of one per-channel flag array of DevData, its bit byte in the image rebuilt, then its
-// command.
-SendResult SetChannelFlag(Shared& s, int16_t slot, int16_t ch, bool on, std::array<int16_t, kChannels> DevRec::*flags,
-                          int16_t FamilyLayout::*byte, Request (*command)(uint8_t, uint8_t)) {
+using ChannelFlags = std::array<int16_t, kChannels> DevRec::*;
+
+// Flag ch of one per-channel flag array of DevData, its bit byte in the image rebuilt.
+void StoreChannelFlag(Shared& s, int16_t slot, int16_t ch, bool on, ChannelFlags flags, int16_t FamilyLayout::*byte) {
     const Family fam = FamilyOf(s, slot);
     auto& all = fam.Dev().*flags;
     all.at(static_cast<size_t>(ch)) = on ? 1 : 0;
     fam.At(fam.L.*byte) = ChannelBits(fam.L.channels, all);
-    return SendCommand(s, slot, command(static_cast<uint8_t>(ch), on ? 1 : 0));
 }
 
 }  // namespace
 
+void StorePolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
+    StoreChannelFlag(s, slot, ch, inverted, &DevRec::Polarity, &FamilyLayout::polarityByte);
+}
+
+void StoreMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
+    StoreChannelFlag(s, slot, ch, muted, &DevRec::Mute, &FamilyLayout::muteByte);
+}
+
 SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
-    return SetChannelFlag(s, slot, ch, inverted, &DevRec::Polarity, &FamilyLayout::polarityByte, req::SetPolarity);
+    StorePolarity(s, slot, ch, inverted);
+    return SendCommand(s, slot, req::SetPolarity(static_cast<uint8_t>(ch), inverted ? 1 : 0));
 }
 
 void ShowPolarity(const Family& fam, int16_t ch) {
@@ -46,7 +54,8 @@ void ShowPolarity(const Family& fam, int16_t ch) {
 }
 
 SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
-    return SetChannelFlag(s, slot, ch, muted, &DevRec::Mute, &FamilyLayout::muteByte, req::SetMute);
+    StoreMute(s, slot, ch, muted);
+    return SendCommand(s, slot, req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0));
 }
 
 void ShowMute(const Family& fam, int16_t ch) {

@@ -15,6 +15,10 @@ class Family;
 // The bit byte of the first `channels` flags; rebuilt whole, so stray bits never survive.
 uint8_t ChannelBits(int16_t channels, const std::array<int16_t, kChannels>& flags);
 
+// The model parts of SetPolarity and SetMute: DevData and the bit byte, nothing sent.
+void StorePolarity(Shared& s, int16_t slot, int16_t ch, bool inverted);
+void StoreMute(Shared& s, int16_t slot, int16_t ch, bool muted);
+
 // Polarity of channel ch of `slot` (inverted when `inverted`): DevData.Polarity(ch), the polarity
 // byte, then CmdSetPolarity (p1 ch, p8 the flag). Reaches no window.
 SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted);

@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 
+#include "commands/delay.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
+#include "commands/routing_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_look.h"
 #include "editor_std/toolbar.h"
@@ -437,7 +439,7 @@ void FrmTQ4_860::BuildEqColumns() {
             {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
         Row(K::TextBox, "TxtEqQ", c, col, 30, 2820, w - 180, 270,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::UpDown, "UDEqQ", c, col, 30 + w - 180, 2820, 180, 270, {{"Min", 0}, {"Max", 100}});
+        Row(K::UpDown, "UDEqQ", c, col, 30 + w - 180, 2820, 180, 270, {{"Min", 0}, {"Max", kLastQIndex}});
         Row(K::Image, "ImgEQSByps", c, col, 30, 3120, w, 270, {{"Picture", kSmallButton}, {"Stretch", true}});
         Row(K::Label, "LblEQsByp", c, col, 30, 3135, w, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
@@ -460,7 +462,7 @@ void FrmTQ4_860::BuildOutputSections() {
         Row(K::Label, "LblWinDly", kRowCaption[k], row, 0, 180, 720, 240,
             {{"Caption", kMixCaption[k]}, {"ForeColor", kInputColour[k]}});
         Row(K::TextBox, "TextRoutOut", k, row, 780, 150, 540, 285, {{"Text", "-30"}, {"Alignment", 2}});
-        Row(K::UpDown, "UpDownRoutOut", k, row, 1320, 150, 240, 285, {{"Min", 0}, {"Max", 30}, {"Increment", 1}});
+        Row(K::UpDown, "UpDownRoutOut", k, row, 1320, 150, 240, 285, {{"Min", 0}, {"Max", kRoutingCellLevels}, {"Increment", 1}});
         Row(K::CheckBox, "CheckRoutOut", k, row, 1740, 165, 255, 255);
         Row(K::Line, "LineRoutOut", k, {"FrameRouting"}, 0, 0, 0, 0,
             {{"X1", 2220}, {"Y1", top + 300}, {"X2", 2760}, {"Y2", 3240}, {"BorderColor", kEdOn}});
@@ -478,7 +480,7 @@ void FrmTQ4_860::BuildDelayPage() {
         Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1140, 420, 240, 330,
             {{"Min", 0}, {"Max", input ? 850 : 540}, {"Increment", 1}});
         Row(K::Label, "LblFine", ch, {"FrameDly", ch}, 1470, 210, 420, 195, {{"Caption", "Fine"}, {"Alignment", 2}});
-        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 1560, 420, 240, 330, {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
+        Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 1560, 420, 240, 330, {{"Min", 0}, {"Max", kDelayFineSteps}, {"Increment", 1}});
         Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kPhaseLeft[ch], top, 1800, 900, {{"Caption", "Polarity"}});
         Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 360, 1400, 255, {{"Caption", "Inverted"}});
         Row(K::Label, "LblWinDly", ch, {"FramePage", 1}, input ? 600 : kDlyOutNameX, top + 360,
@@ -574,7 +576,7 @@ void FrmTQ4_860::BuildMixer() {
                  {"BackColor", kEdGraphBack}, {"FontBold", true}});
             Row(K::Image, "ImgCheckRoutIn", idx, {"Frame2", r}, x + 405, 593, 240, 240,
                 {{"Picture", kRoutOff}, {"Stretch", true}, {"MousePointer", 99}});
-            Row(K::Slider, "SliderRoutIn", idx, {"Frame2", r}, x, kHiddenTop, 600, 300, {{"Min", 0}, {"Max", 30}});
+            Row(K::Slider, "SliderRoutIn", idx, {"Frame2", r}, x, kHiddenTop, 600, 300, {{"Min", 0}, {"Max", kRoutingCellLevels}});
         }
     }
 }

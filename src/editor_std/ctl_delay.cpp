@@ -1,8 +1,5 @@
 #include "editor_std/ctl_delay.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -12,34 +9,10 @@
 #include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
-#include "shell/device_types.h"
 #include "shell/state.h"
 
 namespace sonvela {
 namespace {
-
-constexpr double kFineStepMs = 0.0208;
-constexpr int32_t kFineMax = 48;
-constexpr double kMetresPerMs = 0.34;
-
-// Limits of one channel: whole milliseconds, the largest typed time (the whole milliseconds and
-// 48 fine steps, 0.9984 ms, a hair below) and the same in metres (the largest shown time, cut to
-// thousandths, times 0.34).
-struct DelayLimits {
-    int32_t whole;
-    double ms;
-    double metres;
-};
-
-constexpr DelayLimits LimitsOfWhole(int32_t whole) {
-    return {whole, whole + 0.9981, (whole + 0.998) * kMetresPerMs};
-}
-
-
-DelayLimits LimitsOf(const Shared& s, int16_t ch) {
-    const DeviceType& type = CurType(s);
-    return LimitsOfWhole(ch < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs);
-}
 
 bool IsDelayChannel(const Shared& s, int16_t slot, int16_t ch) { return ch >= 0 && ch < LayoutOf(s, slot).channels; }
 
@@ -55,7 +28,7 @@ void UpDownChange(EditorForm& f, int16_t ch) {
     // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
     // that run past it.
     ui::UpDown& whole = f.Ctl().UpDown2[ch];
-    const int32_t limit = LimitsOf(s, ch).whole;
+    const int32_t limit = DelayWholeMax(s, f.Slot(), ch);
     if (whole.Value() > limit) {
         const FlagGuard<bool> updating(s.UiUpdating, true, false);
         whole.SetValue(limit);
@@ -65,18 +38,13 @@ void UpDownChange(EditorForm& f, int16_t ch) {
 
 }  // namespace
 
-bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
+bool TypedDelay(const Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
     double x = 0;
     if (!ReadTypedNumber(s, text, ' ', x)) return false;
-    const DelayLimits lim = LimitsOf(s, ch);
-    x = std::max(x, 0.0);
-    if (s.Slots[static_cast<size_t>(s.CurDevice)].DevData.DelayInMetres == 1) x = std::min(x, lim.metres) / kMetresPerMs;
-    x = std::min(x, lim.ms);
-    const double a = std::floor(x);
-    // Halves go to the even neighbour.
-    const double steps = std::nearbyint((x - a) / kFineStepMs);
-    whole = std::clamp(static_cast<int32_t>(a), 0, lim.whole);
-    fine = std::clamp(static_cast<int32_t>(steps), 0, kFineMax);
+    const DelaySteps d = TypedDelaySteps(x, s.Slots.at(static_cast<size_t>(slot)).DevData.DelayInMetres == 1,
+                                         DelayWholeMax(s, slot, ch));
+    whole = d.whole;
+    fine = d.fine;
     return true;
 }
 
@@ -96,7 +64,7 @@ void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
     if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;
-    if (!TypedDelay(s, ch, f.Ctl().Text2[ch].Text(), whole, fine)) {
+    if (!TypedDelay(s, f.Slot(), ch, f.Ctl().Text2[ch].Text(), whole, fine)) {
         RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
         return;
     }

@@ -2,7 +2,7 @@
 // Delay page handlers of both editor windows: the unit options, the two up-downs of each channel
 // and its delay box. All return at once while UiUpdating is set. The windows name these controls
 // alike (Option1, UpDown2, UpDown1, Text2); the channel count and the limits come from the family
-// and the device type of CurDevice.
+// and the device type of the window's own slot.
 
 #include <cstdint>
 #include <string>
@@ -17,10 +17,10 @@ void UpDown2_Change(EditorForm& f, int16_t ch);
 void UpDown1_Change(EditorForm& f, int16_t ch);
 void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii);
 
-// The delay of a typed text on channel ch of CurDevice: whole milliseconds and fine steps of
-// 0.0208 ms, within the limits of the device type (metres when DelayInMetres is 1). Only the text
-// before the first blank counts; false when it is no finite number. A negative delay is 0 ms.
-bool TypedDelay(const Shared& s, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine);
+// The delay of a typed text on channel ch of `slot` (TypedDelaySteps, metres when the slot's
+// DelayInMetres is 1). Only the text before the first blank counts; false when it is no finite
+// number.
+bool TypedDelay(const Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine);
 
 void WireDelayHandlers(EditorForm& f);
 

@@ -64,15 +64,10 @@ void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     if (s.UiUpdating) return;
     // A refused key is still typed: the sender drops whatever is no whole number of Hz.
     if (FilterKey(f, kEqFreqKeys, keyAscii) == KeyAction::Typed) return;
-    ui::TextBox& box = f.Ctl().TxtEqFreq[row];
-    double freq = 0;
-    if (!ReadTypedNumber(s, box.Text(), '\0', freq)) {
+    if (!HoldTypedHz(s, f.Ctl().TxtEqFreq[row], kEqMinHz, kEqMaxHz)) {
         RefuseText(f, kEqFreqKeys, keyAscii);
         return;
     }
-    if (freq > kEqMaxHz) box.SetText(NumberText(s, kEqMaxHz));
-    ReadTypedNumber(s, box.Text(), '\0', freq);
-    if (freq < kEqMinHz) box.SetText(NumberText(s, kEqMinHz));
     SendRow(s, f.Slot(), row);
 }
 
@@ -121,11 +116,11 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t sel = 0;
     double left = 0;
-    if (row >= 0 && row <= 11) {
+    if (row >= 0 && row < kInputBands) {
         sel = row;
         left = kFilterMenuInputLeft + kFilterMenuInputStep * row;
-    } else if (row >= 12 && row <= 16) {
-        sel = static_cast<int16_t>(row - 12);
+    } else if (row >= kFirstOutputBandIndex && row < kFirstOutputBandIndex + kOutputBands) {
+        sel = static_cast<int16_t>(row - kFirstOutputBandIndex);
         left = kFilterMenuOutputLeft + kFilterMenuOutputStep * sel;
     } else {
         return;

@@ -18,11 +18,11 @@
 namespace sonvela {
 namespace {
 
-constexpr double kUnitsPerDb = 60;  // the markers' own vertical scale, whatever the graph's height
-constexpr double kMaxGain = 15;
+constexpr double kUnitsPerDb = kEqMarkerUnitsPerDb;
+constexpr double kMaxGain = EqGainDb(kEqGainLast);
 // Added before a whole part is taken, so that a gain such as 2.4 - 0.1 stays 2.3.
 constexpr double kStepSlack = 1e-7;
-constexpr int16_t kEqRows = 17;  // 0..11 input page, 12..16 output page
+constexpr int16_t kEqRows = kFirstOutputBandIndex + kOutputBands;  // input page rows, then output page rows
 
 // Gain of a marker at top y before it is cut to 0.1 dB steps, within -15..+15 dB.
 double MarkerGainRaw(const Shared& s, double top) {
@@ -91,8 +91,8 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
     marker.SetTop(s.GraphMidY - (raw + 0.1) * kUnitsPerDb + span);  // back where the gain was limited
     const double gain = MarkerGain(s, top);
     ShowText(f.Ctl().TxtEqGain[row], NumberText(s, gain));
-    f.Ctl().Slider2[row].SetValue(static_cast<int32_t>(std::lround(31 - 2 * gain)));
-    const double freq = std::floor(20 * std::pow(10.0, (left + span) / s.MarkerFreqScale));
+    f.Ctl().Slider2[row].SetValue(EqGainStep(EqGainByteOfDb(gain)));
+    const double freq = std::floor(kEqMinHz * std::pow(10.0, (left + span) / s.MarkerFreqScale));
     ShowText(f.Ctl().TxtEqFreq[row], NumberText(s, freq));
     DevRec& dev = SlotDevRec(s, f.Slot());
     dev.EqGain[b] = gain;

@@ -12,16 +12,9 @@
 namespace sonvela {
 namespace {
 
-// Keeps the frequency text of filter k within 20..20000 Hz; false when it is no number.
+// Keeps the frequency text of filter k within the crossover range; false when it is no number.
 bool LimitXoverText(EditorForm& f, int16_t k) {
-    Shared& s = f.S();
-    ui::TextBox& box = f.Ctl().TextHpLpF[k];
-    double freq = 0;
-    if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;
-    if (freq > kMaxXoverHz) box.SetText(XoverHzText(kMaxXoverHz));
-    ReadTypedNumber(s, box.Text(), '\0', freq);
-    if (freq < kMinXoverHz) box.SetText(XoverHzText(kMinXoverHz));
-    return true;
+    return HoldTypedHz(f.S(), f.Ctl().TextHpLpF[k], static_cast<int32_t>(kMinXoverHz), static_cast<int32_t>(kMaxXoverHz));
 }
 
 // Sender, link, then the filter's curve: filter number 2 * output + k.

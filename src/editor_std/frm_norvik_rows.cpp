@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "commands/delay.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/gain.h"
@@ -459,7 +460,7 @@ void FrmNorvik::BuildEqRows() {
             {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
         Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, kEqBoxTop + 2 * kEqBoxH, w - 240, kEqBoxH,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, kEqBoxTop + 2 * kEqBoxH, 180, kEqBoxH, {{"Min", 0}, {"Max", 100}});
+        Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, kEqBoxTop + 2 * kEqBoxH, 180, kEqBoxH, {{"Min", 0}, {"Max", kLastQIndex}});
         Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30 - kIn, 30, w - 60, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}});
         Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30 - kIn, 45, w - 60, 240,
@@ -485,7 +486,7 @@ void FrmNorvik::BuildDelayPage() {
             {{"Min", 0}, {"Max", kDelayMax[ch]}, {"Increment", 1}});
         Row(K::Label, "LblFine", ch, {"FrameDly", ch}, 1680, 330, 390, 240, {{"Caption", "Fine"}});
         Row(K::UpDown, "UpDown1", ch, {"FrameDly", ch}, 2070, 270, 240, 330,
-            {{"Min", 0}, {"Max", 48}, {"Increment", 1}});
+            {{"Min", 0}, {"Max", kDelayFineSteps}, {"Increment", 1}});
         Row(K::Frame, "FramePhase", ch, {"FramePage", 1}, kDlyLeft[ch] + 2520, kDlyTop[ch], 2160, 900,
             {{"Caption", "Polarity"}});
         Row(K::CheckBox, "Check2", ch, {"FramePhase", ch}, 240, 330, 1680, 255, {{"Caption", "Inverted"}});

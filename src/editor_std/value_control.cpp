@@ -50,6 +50,15 @@ bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double&
     return true;
 }
 
+bool HoldTypedHz(const Shared& s, ui::TextBox& box, int32_t lo, int32_t hi) {
+    double freq = 0;
+    if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;
+    if (freq > hi) box.SetText(NumberText(s, hi));
+    ReadTypedNumber(s, box.Text(), '\0', freq);
+    if (freq < lo) box.SetText(NumberText(s, lo));
+    return true;
+}
+
 // ---- Drags ----------------------------------------------------------------------------------------
 
 void BeginDrag(Shared& s, int16_t button, double y) {

@@ -8,7 +8,7 @@
 // the thumb position and sends the frame), then its link call, then its curve update. The families
 // (gain, noise level, noise gate, compressor, limiter, EQ gain) differ only in data: a ValueFamily
 // row picks their controls, track, steps, typed-entry rule, sender, link call and curve update.
-// Both editor windows bind these controls alike and the senders serve the family of CurDevice, so
+// Both editor windows bind these controls alike and the senders serve the window's own slot, so
 // one set of rows drives the standard window and the 860R window (whose noise gate row differs
 // only in which handlers heed UiUpdating).
 //
@@ -91,6 +91,9 @@ void RefuseText(EditorForm& f, const KeyFilter& k, int16_t& keyAscii);
 // point, and on a comma locale a full stop as well (only pasting brings one in). False for anything
 // else: empty, a lone sign, letters, an exponent, a number too large for a double.
 bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x);
+// A frequency box's typed text held to lo..hi Hz: a number above hi is replaced by hi's text, then
+// one below lo by lo's (whole Hz). False, the text kept, when it is no number.
+bool HoldTypedHz(const Shared& s, ui::TextBox& box, int32_t lo, int32_t hi);
 
 // ---- Drags ----------------------------------------------------------------------------------------
 // One drag at a time for the whole program (Shared::Dragging, DragY0, DragButton).

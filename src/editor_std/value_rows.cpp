@@ -43,10 +43,10 @@ constexpr TypedEntry List(double (*index)(double), int32_t steps, char cutAt = '
 }
 
 const std::array<ValueParam, 1> kGainParams = {{
-    {0, 6, kGainSteps, Grid(-60, 12, RoundM60To12ByHalf, 25, -2)},  // 0 dB is step 25
+    {0, 6, kGainSteps, Grid(GainDb(0), GainDb(kGainSteps), RoundM60To12ByHalf, GainStep(kGainZeroDbByte), -2)},
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
-    {0, 0, kNoiseLevels, Grid(-40, 0, RoundM40To0By1, 1, -1)},
+    {0, 0, kNoiseLevels, Grid(-kNoiseLevels, 0, RoundM40To0By1, NoiseLevelStep(kNoiseLevels), -1)},
 }};
 // The steps are the parameters' last bytes (commands/dynamics.h, commands/eq_band.h).
 const std::array<ValueParam, 3> kNoiseGateParams = {{
@@ -68,7 +68,7 @@ const std::array<ValueParam, 3> kLimiterParams = {{
     {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2])},
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
-    {0, 16, kEqGainLast, Grid(-15, 15, RoundM15To15ByHalf, 31, -2)},  // 0 dB is step 31
+    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Grid(EqGainDb(0), EqGainDb(kEqGainLast), RoundM15To15ByHalf, EqGainStep(kEqZeroDbByte), -2)},
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
@@ -135,7 +135,7 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
 const ValueFamily kGainFamily{
     "Gain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.Slider1[i], c.GainText[i]}; },
-    kGainThumbTop, kGainThumbTravel, kGainParams, 25, true, true,
+    kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte), true, true,
     SendGain, LinkGain, nullptr, HeldGain,
 };
 
@@ -177,7 +177,7 @@ const ValueFamily kLimiterFamily{
 const ValueFamily kEqGainFamily{
     "EqGain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.Slider2[i], c.TxtEqGain[i]}; },
-    kEqThumbTop, kEqThumbTravel, kEqGainParams, 31, false, true,
+    kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte), false, true,
     SendEqBand, LinkEqBand, EqBandCurve, HeldEqGain,
 };
 

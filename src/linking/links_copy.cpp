@@ -7,6 +7,7 @@
 #include <span>
 
 #include "commands/eq_band.h"
+#include "commands/output_senders.h"
 #include "curves/curves.h"
 #include "link/transaction.h"
 #include "linking/link_members.h"
@@ -85,10 +86,9 @@ SendResult LinkXoverOf(const Family& fam, int16_t f) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     int16_t e = 0;
-    const int16_t first = OutputGroupOf(s, slot).First;
     for (int16_t k : PageMembers(s, slot, LinkKind::Outputs, e)) {
-        const auto src = static_cast<int16_t>(2 * (e - first) + f);
-        const auto dst = static_cast<int16_t>(2 * (k - first) + f);
+        const int16_t src = XoverFilter(fam.L, e, f);
+        const int16_t dst = XoverFilter(fam.L, k, f);
         DevRec& d = SlotDevRec(s, slot);
         d.XoverFreq[At(dst)] = d.XoverFreq[At(src)];
         d.XoverSlope[At(dst)] = d.XoverSlope[At(src)];
