@@ -1,8 +1,9 @@
 // The device list's first refresh on the Qt backend (offscreen platform) with 33 simulated devices
 // found over TCP/IP on 127.0.0.2 .. 127.0.0.34: each row connects its device, greets it, shows it
 // on-line and pauses 50 ms. The refresh is timed from its start to its end, the last row on-line,
-// against the pauses alone (33 x 50 ms): the last line gives the ratio, the rows' own cost.
-// Each run is a fresh program, the list shown as discovery shows it.
+// against the pauses alone (33 x 50 ms): the last line gives the ratio, the rows' own cost
+// (goal: rows/pauses <= 1.10). Each run is a fresh program, the list shown as discovery shows it;
+// the time ends only once every row is painted.
 
 #include <QApplication>
 
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   const double median = runs[runs.size() / 2];
   const double pauses = kRowPauseMs * static_cast<double>(kDevices);
   std::printf("per row beyond the pause: %.1f ms\n", (median - pauses) / static_cast<double>(kDevices));
+  // Goal: <= 1.10.
   std::printf("rows/pauses = %.2f\n", median / pauses);
   return 0;
 }

@@ -5,8 +5,6 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QNetworkInterface>
-#include <QNetworkProxy>
-#include <QTcpSocket>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -38,6 +36,47 @@ std::optional<in_addr> ParseIpv4(const std::string& text) {
 }
 
 bool ValidPort(int32_t port) { return port >= 1 && port <= 65535; }
+
+// Starts a non-blocking connect of a new socket, kept in `fd` (-1 when none could be made).
+// Connected: at once; Pending: to be waited for (AwaitConnects); Failed: refused outright.
+enum class Dial { Connected, Pending, Failed };
+Dial StartConnect(const in_addr& addr, int32_t port, int& fd) {
+  fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Dial::Failed;
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(static_cast<uint16_t>(port));
+  sa.sin_addr = addr;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0) return Dial::Connected;
+  return errno == EINPROGRESS ? Dial::Pending : Dial::Failed;
+}
+
+// Waits for the pending connects (indexes into `fds`) together against one deadline; each one that
+// comes up is marked in `answered`. What is still pending when the time is up stays unmarked.
+template <typename Fds>
+void AwaitConnects(Fds&& fds, std::vector<size_t> pending, std::vector<bool>& answered, int32_t timeoutMs) {
+  QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));
+  std::vector<pollfd> pfds;
+  while (!pending.empty()) {
+    pfds.clear();
+    for (size_t i : pending) pfds.push_back({fds[i], POLLOUT, 0});
+    const int ready = ::poll(pfds.data(), pfds.size(), static_cast<int>(deadline.remainingTime()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    std::vector<size_t> still;
+    for (size_t k = 0; k < pending.size(); ++k) {
+      if (pfds[k].revents == 0) {
+        still.push_back(pending[k]);
+        continue;
+      }
+      int err = 0;
+      socklen_t len = sizeof err;
+      answered[pending[k]] = ::getsockopt(pfds[k].fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+    }
+    pending.swap(still);
+    if (deadline.hasExpired()) break;
+  }
+}
 
 // Closes the scan's trial sockets on every way out.
 class ScanFds {
@@ -93,22 +132,24 @@ int TcpConnection::Connect(const std::string& address, int32_t port, int32_t tim
   const auto addr = ParseIpv4(address);
   if (!addr || !ValidPort(port)) return kBadArgument;
 
-  QTcpSocket socket;
-  // Devices sit on the local network; an application-wide proxy must never be used for them.
-  socket.setProxy(QNetworkProxy::NoProxy);
-  socket.connectToHost(QHostAddress(ntohl(addr->s_addr)), static_cast<quint16>(port));
-  if (!socket.waitForConnected(std::max<int32_t>(timeoutMs, 1))) return kOpenFailed;
-  // Our own descriptor of the connection; aborting the Qt socket then only closes Qt's descriptor,
-  // the connection itself stays up (no shutdown, no reset).
-  const int fd = ::fcntl(static_cast<int>(socket.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-  socket.abort();
-  if (fd < 0) return kOpenFailed;
+  // The same non-blocking connect as a scan's, for one address: the thread only waits in poll.
+  int fd = -1;
+  std::vector<bool> up(1, false);
+  switch (StartConnect(*addr, port, fd)) {
+    case Dial::Connected: up[0] = true; break;
+    case Dial::Pending: AwaitConnects(&fd, {0}, up, std::max<int32_t>(timeoutMs, 1)); break;
+    case Dial::Failed: break;
+  }
+  if (!up[0]) {
+    if (fd >= 0) ::close(fd);
+    return kOpenFailed;
+  }
   // Frames are small request/reply pairs: send each at once.
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   // Blocking, so that the reply is waited for and read in one call; every other call says
-  // MSG_DONTWAIT.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // MSG_DONTWAIT. O_NONBLOCK is the only status flag the socket was given.
+  ::fcntl(fd, F_SETFL, 0);
   fd_ = fd;
   receiveTimeoutMs_ = 0;  // the socket's default: no time-out
   return kTransportOk;
@@ -265,40 +306,14 @@ void TcpLink::TcpScan(const std::vector<std::string>& addresses, int32_t port, i
     for (size_t i = 0; i < addresses.size(); ++i) {
       const auto addr = ParseIpv4(addresses[i]);
       if (!addr) continue;
-      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      if (fd < 0) continue;
-      fds[i] = fd;
-      sockaddr_in sa{};
-      sa.sin_family = AF_INET;
-      sa.sin_port = htons(static_cast<uint16_t>(port));
-      sa.sin_addr = *addr;
-      if (::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0)
+      const Dial dial = StartConnect(*addr, port, fds[i]);
+      if (dial == Dial::Connected)
         answered[i] = true;
-      else if (errno == EINPROGRESS)
+      else if (dial == Dial::Pending)
         pending.push_back(i);
     }
-
-    // All connects run at once; wait for them together against one deadline.
-    QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));
-    while (!pending.empty()) {
-      std::vector<pollfd> pfds;
-      for (size_t i : pending) pfds.push_back({fds[i], POLLOUT, 0});
-      const int ready = ::poll(pfds.data(), pfds.size(), static_cast<int>(deadline.remainingTime()));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) break;
-      std::vector<size_t> still;
-      for (size_t k = 0; k < pending.size(); ++k) {
-        if (pfds[k].revents == 0) {
-          still.push_back(pending[k]);
-          continue;
-        }
-        int err = 0;
-        socklen_t len = sizeof err;
-        answered[pending[k]] = ::getsockopt(pfds[k].fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-      }
-      pending.swap(still);
-      if (deadline.hasExpired()) break;
-    }
+    // All connects run at once; they are waited for together.
+    AwaitConnects(fds, std::move(pending), answered, timeoutMs);
   }  // the trial connections close here
 
   std::vector<std::string> result;

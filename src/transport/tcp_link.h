@@ -30,10 +30,10 @@ TcpSetting& ProgramTcpSetting();
 // system lists them; {"127.0.0.1"} when there are none (no network).
 std::vector<std::string> DefaultLocalAddresses();
 
-// One numbered connection of a TcpLink. The connection is made through Qt Network; once it is up
-// the descriptor is taken over from the Qt socket, which is let go, so no Qt notifier or buffer can
-// read, keep or close anything behind an exchange's back. An exchange then costs three system calls:
-// a non-blocking read that finds no stale input, the send, and one blocking read of the whole reply.
+// One numbered connection of a TcpLink, a plain socket of its own: no Qt notifier or buffer can read,
+// keep or close anything behind an exchange's back. It connects without blocking, as a scan does,
+// waiting only in poll; once up the socket blocks, so that an exchange costs three system calls: a
+// non-blocking read that finds no stale input, the send, and one blocking read of the whole reply.
 class TcpConnection final : public DeviceLink {
 public:
   TcpConnection() = default;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <iterator>
 
 #include <netinet/tcp.h>
 #include <memory>
@@ -53,6 +55,22 @@ int SendOn(TcpLink& link, int32_t index, const Bytes& frame) {
 int ReadOn(TcpLink& link, int32_t index, Bytes& buf, int32_t timeoutMs) {
   DeviceLink* line = link.Connection(index);
   return line ? line->Read(buf, timeoutMs) : kBadIndex;
+}
+
+// Connections that fill the accept queue of a listener with a backlog of 0, so that it drops the
+// next connection requests: they neither succeed nor fail.
+std::vector<UniqueFd> FillAcceptQueue(const std::string& ip, uint16_t port) {
+  std::vector<UniqueFd> fillers;
+  for (int i = 0; i < 3; ++i) {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    ::inet_pton(AF_INET, ip.c_str(), &sa.sin_addr);
+    ::connect(fd.get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    fillers.push_back(std::move(fd));
+  }
+  return fillers;
 }
 
 class TcpLinkTest : public ::testing::Test {
@@ -143,6 +161,44 @@ TEST_F(TcpLinkTest, ConnectFailsForBadAddressesPortsAndClosedPorts) {
   server_.Close();
   EXPECT_NE(link_.TcpConnect(0, "127.0.0.1", kDevicePort, 2000), 0);
   EXPECT_FALSE(link_.TcpIsConnected(0));
+}
+
+// A connect that is refused or never answered fails, without running the event loop, and leaves
+// no socket behind; the index connects again afterwards.
+TEST_F(TcpLinkTest, FailedConnectsLeaveNoSocketAndRunNoEvents) {
+  const auto openFds = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  Listener full("127.0.0.7", 0, 0);
+  ASSERT_TRUE(full.ok());
+  const auto fillers = FillAcceptQueue("127.0.0.7", full.port());
+  Listener closed("127.0.0.8");
+  ASSERT_TRUE(closed.ok());
+  const uint16_t closedPort = closed.port();
+  closed.Close();
+
+  bool timerFired = false;
+  QTimer::singleShot(0, [&] { timerFired = true; });
+  const auto before = openFds();
+  const struct {
+    const char* address;
+    uint16_t port;
+  } cases[] = {{"127.0.0.7", full.port()}, {"127.0.0.8", closedPort}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    link_.SetPortOverride(c.port);
+    EXPECT_NE(link_.TcpConnect(3, c.address, kDevicePort, 200), 0);
+    EXPECT_FALSE(link_.TcpIsConnected(3));
+    EXPECT_EQ(openFds(), before);
+  }
+  EXPECT_FALSE(timerFired);
+
+  link_.SetPortOverride(server_.port());
+  UniqueFd device = Connect(3);
+  ASSERT_TRUE(device.valid());
+  SendAndExpect(3, Frame(2, 0), device.get());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(timerFired);
 }
 
 TEST_F(TcpLinkTest, ReplyArrivingDuringTheWaitIsReadWithoutRunningTheEventLoop) {
@@ -491,16 +547,7 @@ TEST_F(TcpScanTest, AnAddressThatNeverAnswersDoesNotStarveTheOthers) {
   // A listener whose accept queue is full drops new connection requests: they neither succeed nor fail.
   Listener full("127.0.0.5", port_, 0);
   ASSERT_TRUE(full.ok());
-  std::vector<UniqueFd> fillers;
-  for (int i = 0; i < 3; ++i) {
-    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port_);
-    ::inet_pton(AF_INET, "127.0.0.5", &sa.sin_addr);
-    ::connect(fd.get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    fillers.push_back(std::move(fd));
-  }
+  const auto fillers = FillAcceptQueue("127.0.0.5", port_);
   link_.TcpScan({"127.0.0.5", "127.0.0.2", "127.0.0.5", "127.0.0.4"}, kDevicePort, 300);
   RunPosted();
   ASSERT_EQ(responses_.size(), 1u);

@@ -373,6 +373,7 @@ QtBackend::~QtBackend() {
   d_->timer->stop();
   d_->ended = true;
   for (auto& box : d_->errorBoxes) delete box.data();
+  for (auto& w : d_->leaving) delete w.data();
 }
 
 void QtBackend::Attach(Runtime& rt) { d_->rt = &rt; }
@@ -575,7 +576,14 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
     const qsizetype fi = filters.indexOf(dlg->selectedNameFilter());
     result.filterIndex = static_cast<int16_t>(fi >= 0 ? fi + 1 : std::max<int16_t>(request.filterIndex, 1));
   }
-  delete dlg.data();
+  // Deleting the dialog waits for its directory reader to stop, which can take a while: the name
+  // goes back at once, and the hidden dialog is deleted once the loop is idle again.
+  if (dlg) {
+    dlg->hide();
+    dlg->deleteLater();
+    std::erase_if(d_->leaving, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    d_->leaving.emplace_back(dlg.data());
+  }
   return result;
 }
 

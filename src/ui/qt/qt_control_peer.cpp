@@ -162,7 +162,7 @@ void QtControlPeer::Do(PeerCommand what) {
       break;
     }
     case PeerCommand::Refresh:
-      w_->repaint();
+      w_->RepaintNow();
       break;
     case PeerCommand::Activate:
       break;

@@ -90,6 +90,8 @@ struct QtBackend::Impl {
   // Handler errors told to the user already (event, control), and the boxes still open.
   std::set<std::pair<std::string, std::string>> errorsShown;
   std::vector<QPointer<QWidget>> errorBoxes;
+  // Dialogs closed and hidden whose deletion waits for the event loop (or for the backend's end).
+  std::vector<QPointer<QWidget>> leaving;
 
   double Tpp() const;  // twips per pixel
   int Px(double twips) const;

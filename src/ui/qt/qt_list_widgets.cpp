@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QWheelEvent>
@@ -311,6 +312,10 @@ void ListWidget::Press(QMouseEvent* e) {
 
 // ---- Grid ----------------------------------------------------------------------------------------
 
+GridWidget::GridWidget(QtControlPeer& peer, QWidget* parent) : RowsWidget(peer, parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 int GridWidget::RowPx(int32_t row) const {
   const double rh = static_cast<Grid&>(Ctl()).RowHeight(row);
   return rh >= 0 ? D().Px(rh) : RowHeightPx() + 3;
@@ -378,8 +383,75 @@ std::vector<ControlWidget::TextRoom> GridWidget::TextRooms() const {
   return out;
 }
 
+std::vector<int> GridWidget::Layout() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  std::vector<int> out{g.Rows(), g.Cols(), g.FixedRows(), g.FixedCols(), g.Row(), g.Col(), g.Redraw() ? 1 : 0,
+                       top_, width(), height(), RowHeightPx()};
+  for (int32_t c = 0; c < g.Cols(); ++c) out.push_back(ColPx(c));
+  for (int32_t r = 0; r < g.Rows(); ++r) out.push_back(RowPx(r));
+  return out;
+}
+
+void GridWidget::MarkUnpainted(const QRect& r) {
+  unpainted_ += r;
+  update(r);
+}
+
+std::vector<QString> GridWidget::Texts() const {
+  auto& g = static_cast<Grid&>(Ctl());
+  std::vector<QString> texts;
+  texts.reserve(static_cast<size_t>(g.Rows()) * static_cast<size_t>(std::max(g.Cols(), 0)));
+  for (int32_t r = 0; r < g.Rows(); ++r)
+    for (int32_t c = 0; c < g.Cols(); ++c) texts.push_back(Q(g.TextMatrix(r, c)));
+  return texts;
+}
+
+void GridWidget::ModelChanged(Prop what) {
+  auto& g = static_cast<Grid&>(Ctl());
+  if (what == Prop::Grid) ScrollToCurrent();
+  std::vector<int> layout = Layout();
+  std::vector<QString> texts = Texts();
+  if (what == Prop::Grid && !layout_.empty() && layout == layout_ && texts.size() == texts_.size()) {
+    // Only texts changed: the whole width of each row touched, as a long text runs on past its cell.
+    const QRect area = RowArea();
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i] == texts_[i]) continue;
+      const QRect cell = ItemRect(static_cast<int>(i) / g.Cols(), static_cast<int>(i) % g.Cols());
+      if (!cell.isEmpty()) MarkUnpainted(QRect(area.left(), cell.top(), area.width(), cell.height()));
+    }
+  } else {
+    MarkUnpainted(rect());
+  }
+  layout_ = std::move(layout);
+  texts_ = std::move(texts);
+}
+
+void GridWidget::RepaintNow() {
+  // Nothing known to have changed: an explicit refresh still paints everything.
+  if (unpainted_.isEmpty()) {
+    repaint();
+  } else {
+    repaint(unpainted_);
+  }
+}
+
+bool GridWidget::event(QEvent* e) {
+  if (e->type() == QEvent::Paint) unpainted_ -= static_cast<QPaintEvent*>(e)->region();
+  return RowsWidget::event(e);
+}
+
+void GridWidget::resizeEvent(QResizeEvent* e) {
+  RowsWidget::resizeEvent(e);
+  unpainted_ += rect();
+}
+
 void GridWidget::Paint(QPainter& p) {
   auto& g = static_cast<Grid&>(Ctl());
+  // The first paint shows the model as it is: later changes are told apart from it.
+  if (layout_.empty()) {
+    layout_ = Layout();
+    texts_ = Texts();
+  }
   p.fillRect(rect(), ToQColor(g.BackColor()));
   SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
   if (!g.Redraw()) return;

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyleOption>
@@ -64,6 +65,8 @@ class ControlWidget : public QWidget {
   virtual std::vector<TextRoom> TextRooms() const { return {}; }
   // A property changed (after the peer's common handling). Repaints by default.
   virtual void ModelChanged(Prop what);
+  // Refresh: paints at once what the model changed (by default the whole widget).
+  virtual void RepaintNow() { repaint(); }
   // Containers: true when the units their controls are placed in changed since the last call.
   virtual bool ChildMappingChanged() { return false; }
 
@@ -354,8 +357,9 @@ class ListWidget : public ListItemsWidget<RowsWidget> {
 
 class GridWidget : public RowsWidget {
  public:
+  // Its paint covers all of it: a row painted alone leaves what lies behind unpainted.
+  GridWidget(QtControlPeer& peer, QWidget* parent);
   std::vector<TextRoom> TextRooms() const override;
-  using RowsWidget::RowsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::Table; }
   QString AccessibleValue() const override;
   bool HasItems() const override { return true; }
@@ -372,8 +376,13 @@ class GridWidget : public RowsWidget {
   void PressItem(int row, int col) override;
   QAccessibleInterface* CreateAccessible() override;
   void Announce(Prop what) override;
+  // A change of cell texts alone marks only the rows it touched, and a refresh paints just those.
+  void ModelChanged(Prop what) override;
+  void RepaintNow() override;
 
  protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void Paint(QPainter& p) override;
   QRect FocusRect() const override;
   void Press(QMouseEvent* e) override;
@@ -385,7 +394,15 @@ class GridWidget : public RowsWidget {
   int RowPx(int32_t row) const;
   int ColPx(int32_t col) const;
   bool CellAt(const QPoint& pt, int32_t& row, int32_t& col) const;
+  // Everything but the texts that decides where and how cells are drawn.
+  std::vector<int> Layout() const;
+  std::vector<QString> Texts() const;
+  void MarkUnpainted(const QRect& r);
   int32_t announcedRows_ = -1, announcedCols_ = -1;  // the shape assistive technology was told
+  // What the model showed when it last changed, to tell which rows a change touched.
+  std::vector<int> layout_;
+  std::vector<QString> texts_;
+  QRegion unpainted_;  // what the model changed that has not been painted since
 };
 
 // ---- Input -------------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 // forms and popup menus.
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <thread>
 
 #include "qt_test_support.h"
@@ -351,6 +353,61 @@ TEST_F(QtUiTest, ANameSavedWithoutAnExtensionGetsTheChosenFiltersOne) {
     EXPECT_FALSE(WatchdogFired());
     EXPECT_EQ(f.dialog.FileName(), S(QDir(dir.path()).filePath(c.saved))) << c.typed;
     EXPECT_EQ(f.dialog.FileTitle(), c.saved);
+  }
+}
+
+// Enter or Escape in the real dialog: the caller has the name (or the cancel) while the dialog is
+// already gone from the screen; deleting it is left to the event loop, so it cannot hold up the
+// file's writing or reading that follows.
+TEST_F(QtUiTest, AFileDialogClosedByKeysAnswersAtOnceAndIsDeletedLater) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  {
+    QFile existing(QDir(dir.path()).filePath("stored.860"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    bool save;
+    const char* typed;
+    Qt::Key key;
+    const char* chosen;  // nullptr: cancelled
+  } cases[] = {
+      {true, "new.860", Qt::Key_Return, "new.860"},
+      {false, "stored.860", Qt::Key_Return, "stored.860"},
+      {true, "never.860", Qt::Key_Escape, nullptr},
+      {false, "stored.860", Qt::Key_Escape, nullptr},
+  };
+  FileForm f(rt);
+  f.Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.save ? "save " : "open ") + c.typed);
+    f.dialog.SetFilter("file preset (*.860)|*.860");
+    f.dialog.SetFilterIndex(1);
+    f.dialog.SetInitDir(S(dir.path()));
+    f.dialog.SetFileName("");
+    QPointer<QFileDialog> shown;
+    Repeatedly([&] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dlg == nullptr) return false;
+      auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (name == nullptr) return false;
+      shown = dlg;
+      name->clear();
+      QTest::keyClicks(name, c.typed);
+      QTest::keyClick(name, c.key);
+      return true;
+    });
+    const bool chosen = c.save ? f.dialog.ShowSave() : f.dialog.ShowOpen();
+    EXPECT_FALSE(WatchdogFired());
+    EXPECT_EQ(chosen, c.chosen != nullptr);
+    if (c.chosen != nullptr) {
+      EXPECT_EQ(f.dialog.FileName(), S(QDir(dir.path()).filePath(c.chosen)));
+    }
+    ASSERT_FALSE(shown.isNull()) << "deleted before the answer came back";
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull()) << "never deleted";
   }
 }
 

@@ -8,11 +8,13 @@
 #include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "contrast.h"
@@ -827,6 +829,79 @@ TEST_F(QtUiTest, AnOpaqueShapeCoversEveryPixelItsWidgetHas) {
       for (int x = 0; x < shot.width(); ++x) uncovered += shot.pixelColor(x, y) == QColor(255, 0, 255) ? 1 : 0;
     }
     EXPECT_EQ(uncovered, 0);
+
+class GridForm : public Form {
+ public:
+  explicit GridForm(Runtime& rt) : Form(rt, "FrmRows") {}
+  Grid grid{*this, "Grid1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4500, 3000);
+    grid.Move(150, 150, 3000, 2460);  // room for all six rows: no scroll bar
+    grid.SetFixedRows(0);
+    grid.SetFixedCols(0);
+    grid.SetRows(6);
+    grid.SetCols(1);
+    grid.SetColWidth(0, 2985);
+    for (int r = 0; r < grid.Rows(); ++r) {
+      grid.SetRowHeight(r, 300);  // 20 px
+      grid.SetTextMatrix(r, 0, "row " + std::to_string(r));
+    }
+  }
+};
+
+// Collects the regions a widget paints.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* w) { w->installEventFilter(this); }
+  std::vector<QRegion> regions;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+    return false;
+  }
+};
+
+// A refresh paints at once what the model changed: after a new cell text only that row, after
+// anything else as much as it shows.
+TEST_F(QtUiTest, AGridRefreshPaintsTheRowsThatChanged) {
+  ASSERT_EQ(rt.LogicalDpi(), 96) << "the offscreen platform reports 96 dpi";
+  constexpr int kRows = 6;
+  struct Case {
+    const char* what;
+    std::function<void(Grid&)> change;
+    std::vector<int> painted;  // rows whose middles the refresh paints; the others it leaves
+  };
+  const Case cases[] = {
+      {"one cell's text", [](Grid& g) { g.SetTextMatrix(3, 0, "IP:127.0.0.5 - changed - On-line"); }, {3}},
+      {"two cells' texts", [](Grid& g) {
+         g.SetTextMatrix(0, 0, "first");
+         g.SetTextMatrix(5, 0, "last");
+       }, {0, 5}},
+      {"the same text again", [](Grid& g) { g.SetTextMatrix(2, 0, "row 2"); }, {0, 1, 2, 3, 4, 5}},
+      {"the current row", [](Grid& g) { g.SetRow(4); }, {0, 1, 2, 3, 4, 5}},
+      {"enabled", [](Grid& g) { g.SetEnabled(false); }, {0, 1, 2, 3, 4, 5}},
+      {"a column width", [](Grid& g) { g.SetColWidth(0, 1500); }, {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridForm f(rt);
+    ShowAndWait(f);
+    QWidget* w = QtBackend::WidgetOf(f.grid);
+    QCoreApplication::processEvents();
+    PaintLog paints(w);
+    c.change(f.grid);
+    f.grid.Refresh();
+    ASSERT_EQ(paints.regions.size(), 1u) << "painted before the refresh returned";
+    const QRegion& painted = paints.regions.front();
+    for (int r = 0; r < kRows; ++r) {
+      const QPoint middle(w->width() / 2, 2 + 20 * r + 10);
+      const bool expected = std::find(c.painted.begin(), c.painted.end(), r) != c.painted.end();
+      EXPECT_EQ(painted.contains(middle), expected) << "row " << r;
+    }
+    f.Unload();
   }
 }
 
