@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "editor_860r/edit_form_860r.h"
+#include "editor_860r/editors_860r.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
@@ -45,6 +47,128 @@ bool TcpOpen(Shared& s, int16_t slot) {
     return s.TcpLink &&
            s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
 }
+
+// The slot's editor window of its device's family (made, not loaded, on first use); nullptr when
+// that family has no windows.
+ui::Form* EditorOf(Shared& s, int16_t slot) {
+    return TypeOf(s, slot).Is860R ? EditForm860R(s, slot) : &EditFormStd(s, slot);
+}
+
+// Shows an editor window; true when it opened (its load may have unloaded it).
+bool ShowEditor(ui::Form& editor) {
+    editor.Show();
+    return editor.Loaded();
+}
+
+// Sleeps what is left of the pause between the hellos begun at `from`, so that the second follows
+// the first by at least the pause. The clock counts whole milliseconds: one more is slept than it
+// shows elapsed, lest a tick just after the start count as a whole one.
+void SleepRestOfPause(ui::Runtime& rt, int64_t from) {
+    const int64_t elapsed = rt.NowMs() - from;
+    const int64_t rest = kRowPauseMs - std::max<int64_t>(elapsed - 1, 0);
+    if (rest > 0) rt.Sleep(static_cast<int32_t>(rest));
+}
+
+// What an editor's load writes into Shared that a window not yet shown must not have written: the
+// current device, the slot's window handle and valid data, and the armed off-line handling (which
+// decides how a missing reply to the second hello is handled).
+struct LoadMarks {
+    int16_t CurDevice;
+    int32_t EditorHwnd;
+    bool DevDataValid;
+    bool OfflineOnError;
+
+    static LoadMarks Of(const Shared& s, size_t c) {
+        return {s.CurDevice, s.Slots[c].EditorHwnd, s.Slots[c].DevDataValid, s.OfflineOnError};
+    }
+    void Put(Shared& s, size_t c) const {
+        s.CurDevice = CurDevice;
+        s.Slots[c].EditorHwnd = EditorHwnd;
+        s.Slots[c].DevDataValid = DevDataValid;
+        s.OfflineOnError = OfflineOnError;
+    }
+};
+
+// The slot's editor, built and loaded unseen during the pause between the hellos so that only its
+// showing is left once the device has taken the second. Its load's marks in Shared are held back
+// until then. A window that is not taken goes again unseen: unloaded without the closing question
+// (it was never open), and destroyed when the build made it.
+class EarlyEditor {
+public:
+    EarlyEditor(Shared& s, int16_t slot) : s_(s), slot_(slot), c_(At(slot)) {}
+    ~EarlyEditor() {
+        try {
+            Discard();
+        } catch (...) {
+            // Only an unseen window is lost; a later double-click builds it afresh.
+        }
+    }
+    EarlyEditor(const EarlyEditor&) = delete;
+    EarlyEditor& operator=(const EarlyEditor&) = delete;
+
+    // Builds and loads the window; a window already loaded is left to the usual showing. Throws what
+    // the load throws, Shared's marks put back.
+    void Build() {
+        type_ = s_.Slots[c_].DevType;
+        is860R_ = TypeOf(s_, slot_).Is860R;
+        const bool made = is860R_ ? s_.Windows860R != nullptr && s_.Windows860R->Find(slot_) != nullptr
+                                  : s_.StdEditors != nullptr && s_.StdEditors->Find(slot_) != nullptr;
+        ui::Form* editor = EditorOf(s_, slot_);
+        if (editor == nullptr || editor->Loaded()) return;
+        editor_ = editor;
+        fresh_ = !made;
+        const LoadMarks before = LoadMarks::Of(s_, c_);
+        try {
+            editor_->Load();
+        } catch (...) {
+            before.Put(s_, c_);
+            throw;
+        }
+        loaded_ = LoadMarks::Of(s_, c_);
+        before.Put(s_, c_);
+    }
+
+    // The built window with its load's marks in Shared, to be shown; nullptr (the window discarded)
+    // when none was built or the device's type has changed since, which wants a fresh load.
+    ui::Form* Take() {
+        if (editor_ == nullptr || !editor_->Loaded() || s_.Slots[c_].DevType != type_) {
+            Discard();
+            return nullptr;
+        }
+        loaded_.Put(s_, c_);
+        return std::exchange(editor_, nullptr);
+    }
+
+    void Discard() {
+        ui::Form* editor = std::exchange(editor_, nullptr);
+        if (editor == nullptr) return;
+        if (editor->Loaded()) {
+            auto ask = std::exchange(editor->OnQueryUnload, nullptr);
+            struct Back {
+                ui::Form& f;
+                decltype(ask)& a;
+                ~Back() { f.OnQueryUnload = std::move(a); }
+            } back{*editor, ask};
+            editor->Unload();
+        }
+        if (!fresh_) return;
+        if (is860R_) {
+            if (s_.Windows860R != nullptr) s_.Windows860R->Discard(slot_);
+        } else if (s_.StdEditors != nullptr) {
+            s_.StdEditors->Discard(slot_);
+        }
+    }
+
+private:
+    Shared& s_;
+    const int16_t slot_;
+    const size_t c_;
+    ui::Form* editor_ = nullptr;
+    bool fresh_ = false;
+    bool is860R_ = false;
+    int16_t type_ = 0;
+    LoadMarks loaded_{};
+};
 
 }  // namespace
 
@@ -195,17 +319,31 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // both gets no editor, which would send nothing and say nothing, whatever was connected
         // before. Where the missing reply has not already taken the device off-line (message and row
         // included), it is taken off-line here the same way; a double-click reconnects.
+        // The pause between the hellos builds the editor unseen and sleeps only what is left of it.
         const SendResult first = SendCommand(s, slot, req::Hello());
-        Rt().Sleep(kRowPauseMs);
+        const int64_t pauseFrom = Rt().NowMs();
+        EarlyEditor early(s, slot);
+        std::exception_ptr buildError;
+        if (!first.Failed()) {
+            try {
+                early.Build();
+            } catch (...) {
+                buildError = std::current_exception();
+            }
+        }
+        SleepRestOfPause(Rt(), pauseFrom);
         const SendResult second = SendCommand(s, slot, req::Hello());
         if (first.Failed() || second.Failed()) {
+            early.Discard();
             if (!s.Slots[c].DevOffline) TakeSlotOffline(s, slot, false);
             ProgressBar1.SetVisible(false);
             Label2.SetVisible(false);
             return;
         }
+        if (buildError) std::rethrow_exception(buildError);
 
-        if (OpenEditor(slot)) {
+        ui::Form* built = early.Take();
+        if (built != nullptr ? ShowEditor(*built) : OpenEditor(slot)) {
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
             s.Slots[c].LinkState.EditorOpen = true;
         }
@@ -288,10 +426,8 @@ bool FrmSearchNet::ReadData(int16_t slot) {
 
 // Shows the slot's editor; true when a window opened.
 bool FrmSearchNet::OpenEditor(int16_t slot) {
-    ui::Form* editor = TypeOf(s_, slot).Is860R ? EditForm860R(s_, slot) : &EditFormStd(s_, slot);
-    if (editor == nullptr) return false;
-    editor->Show();
-    return editor->Loaded();
+    ui::Form* editor = EditorOf(s_, slot);
+    return editor != nullptr && ShowEditor(*editor);
 }
 
 }  // namespace sonvela

@@ -33,6 +33,8 @@ public:
     // Closes the slot's window (asking unless its device is off-line). Safe from inside the
     // window's own handlers, its load included.
     void Close(int16_t slot);
+    // Destroys the slot's window unless it is loaded; the next Form(slot) makes it afresh.
+    void Discard(int16_t slot);
 
 protected:
     SlotWindows(ui::Runtime& rt, Shared& s);

@@ -45,4 +45,11 @@ void SlotWindows<W>::Close(int16_t slot) {
     if (f != nullptr && f->Loaded()) f->Unload();
 }
 
+template <class W>
+void SlotWindows<W>::Discard(int16_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return;
+    auto& f = forms_[static_cast<size_t>(slot)];
+    if (f && !f->Loaded()) f.reset();
+}
+
 }  // namespace sonvela
