@@ -829,6 +829,8 @@ TEST_F(QtUiTest, AnOpaqueShapeCoversEveryPixelItsWidgetHas) {
       for (int x = 0; x < shot.width(); ++x) uncovered += shot.pixelColor(x, y) == QColor(255, 0, 255) ? 1 : 0;
     }
     EXPECT_EQ(uncovered, 0);
+  }
+}
 
 class GridForm : public Form {
  public:
