@@ -33,6 +33,9 @@ constexpr const char* kAlreadyOpenTitle = "Edit window";
 constexpr double kColumnWidth = 2985;
 constexpr double kRowPoints = 7.0;  // the rows' font
 constexpr int32_t kRowPauseMs = 50;
+// What readying a built editor for its showing takes at most; with less of the pause left it would
+// lengthen the wait instead of shortening it.
+constexpr int64_t kReadyRoomMs = 8;
 
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
@@ -126,6 +129,11 @@ public:
         }
         loaded_ = LoadMarks::Of(s_, c_);
         before.Put(s_, c_);
+    }
+
+    // Does for the built window, still unseen, what its showing would otherwise do first.
+    void Ready() {
+        if (editor_ != nullptr) editor_->Prepare();
     }
 
     // The built window with its load's marks in Shared, to be shown; nullptr (the window discarded)
@@ -319,7 +327,8 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // both gets no editor, which would send nothing and say nothing, whatever was connected
         // before. Where the missing reply has not already taken the device off-line (message and row
         // included), it is taken off-line here the same way; a double-click reconnects.
-        // The pause between the hellos builds the editor unseen and sleeps only what is left of it.
+        // The pause between the hellos builds the editor unseen (and readies it for its showing where
+        // the pause has room) and sleeps only what is left of it.
         const SendResult first = SendCommand(s, slot, req::Hello());
         const int64_t pauseFrom = Rt().NowMs();
         EarlyEditor early(s, slot);
@@ -327,6 +336,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         if (!first.Failed()) {
             try {
                 early.Build();
+                if (Rt().NowMs() - pauseFrom <= kRowPauseMs - kReadyRoomMs) early.Ready();
             } catch (...) {
                 buildError = std::current_exception();
             }

@@ -85,6 +85,7 @@ enum class PeerCommand : uint8_t {
   Focus,     // the control received the keyboard focus: show it there
   Refresh,   // repaint at once
   Activate,  // forms: bring to the front and activate
+  Prepare,   // forms: ready a loaded window that is still hidden for a quick showing; shows nothing
 };
 
 class ControlPeer {

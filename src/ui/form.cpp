@@ -389,4 +389,8 @@ void Form::Refresh() {
   if (loaded_ && peer_) peer_->Do(PeerCommand::Refresh);
 }
 
+void Form::Prepare() {
+  if (loaded_ && !visible_ && peer_) peer_->Do(PeerCommand::Prepare);
+}
+
 }  // namespace sonvela::ui

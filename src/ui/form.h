@@ -122,6 +122,9 @@ class Form {
                  double y = std::numeric_limits<double>::quiet_NaN());
   void ZOrder(int16_t position = 0);
   void Refresh();
+  // Readies a loaded window that is not shown yet so that its showing does less; changes nothing
+  // that can be seen or read.
+  void Prepare();
 
   // Every control of the form, in creation order (run-time array elements included).
   const std::vector<Control*>& Controls() const { return controls_; }

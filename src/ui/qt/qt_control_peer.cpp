@@ -165,6 +165,7 @@ void QtControlPeer::Do(PeerCommand what) {
       w_->RepaintNow();
       break;
     case PeerCommand::Activate:
+    case PeerCommand::Prepare:
       break;
   }
 }

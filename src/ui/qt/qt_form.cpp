@@ -1,6 +1,8 @@
 // Form peers: the window of a form, its client area, its menu bar and its place in the MDI area.
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -408,7 +410,25 @@ void QtFormPeer::Do(PeerCommand what) {
       break;
     case PeerCommand::Focus:
       break;
+    case PeerCommand::Prepare:
+      PrepareHidden();
+      break;
   }
+}
+
+// What Qt would otherwise do for every widget at the first showing: polishing, and the accessible
+// interface each shown widget announces itself through.
+void QtFormPeer::PrepareHidden() {
+  QWidget* outer = Outer();
+  if (outer == nullptr || outer->isVisible()) return;
+  outer->ensurePolished();
+  for (QWidget* w : outer->findChildren<QWidget*>()) {
+    if (w->isVisibleTo(outer)) QAccessible::queryAccessibleInterface(w);
+  }
+  // Rendering a hidden widget first delivers the moves and resizes its widgets still owe; one pixel
+  // of a throw-away image is enough for that.
+  QImage scrap(1, 1, QImage::Format_ARGB32_Premultiplied);
+  outer->render(&scrap, QPoint(), QRegion(0, 0, 1, 1), QWidget::RenderFlags());
 }
 
 void QtFormPeer::MenusChanged() { RebuildMenus(); }

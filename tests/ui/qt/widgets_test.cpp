@@ -221,6 +221,72 @@ TEST_F(QtUiTest, WindowServicesAndMdiChildren) {
   EXPECT_FALSE(main.Loaded());
 }
 
+class ReadiedChild : public Form {
+ public:
+  explicit ReadiedChild(Runtime& rt) : Form(rt, "FrmReadied", FormKind::MdiChild) {}
+  Frame frame{*this, "Frame1"};
+  Label inFrame{*this, "Label1", &frame};
+  Label hidden{*this, "Label2"};
+
+ protected:
+  void Design() override {
+    SetCaption("Readied");
+    Move(300, 300, 4800, 3600);
+    frame.Move(150, 150, 3000, 1500);
+    inFrame.Move(150, 300, 1500, 300);
+    inFrame.SetCaption("Gain");
+    hidden.Move(150, 2000, 1500, 300);
+    hidden.SetCaption("Hidden");
+    hidden.SetVisible(false);
+  }
+};
+
+// Counts the widgets the toolkit shows.
+class ShowCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && watched->isWidgetType()) ++shows;
+    return QObject::eventFilter(watched, e);
+  }
+  int shows = 0;
+};
+
+// A child window loaded and readied while hidden shows nothing, nor does one unloaded after being
+// readied; shown, it is where a window never readied would be: each control in place, a hidden
+// control still hidden.
+TEST_F(QtUiTest, AChildReadiedWhileHiddenShowsNothingUntilShown) {
+  MainForm main(rt);
+  ShowAndWait(main);
+  ShowCounter counter;
+  qApp->installEventFilter(&counter);
+  ReadiedChild child(rt);
+  for (int round = 0; round < 2; ++round) {
+    child.Load();
+    child.Prepare();
+    QCoreApplication::processEvents();
+    QWidget* outer = QtBackend::WindowOf(child);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_FALSE(outer->isVisible()) << round;
+    for (const Control* c : child.Controls()) EXPECT_FALSE(QtBackend::WidgetOf(*c)->isVisible()) << c->Name();
+    EXPECT_EQ(counter.shows, 0) << round;
+    if (round == 0) child.Unload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.shows, 0) << round;
+  }
+  child.Show();
+  QCoreApplication::processEvents();
+  qApp->removeEventFilter(&counter);
+  EXPECT_GT(counter.shows, 0);
+  EXPECT_TRUE(QtBackend::WindowOf(child)->isVisible());
+  EXPECT_EQ(QtBackend::WindowOf(child)->geometry(), QRect(20, 20, 320, 240));
+  EXPECT_EQ(Geometry(child.frame), QRect(10, 10, 200, 100));
+  EXPECT_EQ(Geometry(child.inFrame), QRect(10, 20, 100, 20));
+  EXPECT_TRUE(QtBackend::WidgetOf(child.frame)->isVisible());
+  EXPECT_TRUE(QtBackend::WidgetOf(child.inFrame)->isVisible());
+  EXPECT_FALSE(QtBackend::WidgetOf(child.hidden)->isVisible());
+  EXPECT_EQ(rt.ActiveForm(), &child);
+}
+
 class DesignSizeMain : public Form {
  public:
   explicit DesignSizeMain(Runtime& rt) : Form(rt, "FrmMain", FormKind::MdiMain) {}
