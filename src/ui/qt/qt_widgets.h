@@ -158,13 +158,18 @@ class ControlWidget : public QWidget {
 class LabelWidget : public ControlWidget {
  public:
   std::vector<TextRoom> TextRooms() const override;
-  using ControlWidget::ControlWidget;
+  LabelWidget(QtControlPeer& peer, QWidget* parent);
   QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
+  void ModelChanged(Prop what) override;
 
  protected:
   void Paint(QPainter& p) override;
 
  private:
+  // A label with an opaque back colour fills every pixel of the widget: its frame is not painted
+  // beneath it when only its text changes.
+  void MarkOpaque();
+
   // The text laid out once and kept while text, room, flags and font stay: a graph's scale and
   // marker labels are painted again with every curve, and laying their text out each time cost more
   // than drawing it.
