@@ -63,8 +63,12 @@ class ControlWidget : public QWidget {
     std::optional<int> origin;
   };
   virtual std::vector<TextRoom> TextRooms() const { return {}; }
-  // A property changed (after the peer's common handling). Repaints by default.
+  // A property changed (after the peer's common handling). Repaints by default, unless no pixel of
+  // the widget lies inside its containers.
   virtual void ModelChanged(Prop what);
+  // No pixel of the widget lies inside its containers' rectangles: an update would paint nothing,
+  // and whatever brings it into sight (a resize or move of it or a container) repaints it anyway.
+  bool OutOfSight() const;
   // Refresh: paints at once what the model changed (by default the whole widget).
   virtual void RepaintNow() { repaint(); }
   // Containers: true when the units their controls are placed in changed since the last call.

@@ -910,6 +910,39 @@ class PaintLog : public QObject {
   }
 };
 
+// A label beyond the client area's right edge is not repainted when its caption changes; whatever
+// brings it into sight paints all of it, with the caption it has then.
+TEST_F(QtUiTest, ALabelOutOfSightIsPaintedWhenItComesIntoSight) {
+  struct Case {
+    const char* how;
+    std::function<void(LabelsForm&)> bring;
+  };
+  const Case cases[] = {
+      {"the window widened", [](LabelsForm& f) { f.SetClientSizeTwips(6000, 3000); }},
+      {"the label moved in", [](LabelsForm& f) { f.label.Move(150, 150); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LabelsForm f{rt};
+    ShowAndWait(f);
+    f.label.Move(4500, 150);  // the client area is 4000 twips wide
+    f.label.SetBackStyle(1);
+    f.label.SetCaption("before");
+    QCoreApplication::processEvents();
+    QWidget* w = QtBackend::WidgetOf(f.label);
+    ASSERT_NE(w, nullptr);
+    PaintLog log(w);
+    f.label.SetCaption("-12.5");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.regions.empty());
+    c.bring(f);
+    for (int i = 0; i < 50 && log.regions.empty(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(log.regions.empty());
+    EXPECT_EQ(log.regions.back().boundingRect(), w->rect());
+    f.Unload();
+  }
+}
+
 // A refresh paints at once what the model changed: after a new cell text only that row, after
 // anything else as much as it shows.
 TEST_F(QtUiTest, AGridRefreshPaintsTheRowsThatChanged) {
