@@ -8,11 +8,14 @@
 //      then the same labels' texts and lamps' colours changed on plain Qt widgets at the same places
 //      in a window of the same size, and painted.
 // Which labels and lamps a tick changes in sight is found by watching two ticks; the debug frame
-// beyond the window's right edge is out of sight, so it has no part in (b).
+// beyond the window's right edge is out of sight, so it has no part in (b). A bare lamp is opaque
+// where the program's is, so that both sides paint the same widgets over the same area: the line
+// "painted per tick" shows the counts, and the bench fails when the widgets painted differ.
 // Goal: meter_tick/bare <= 1.5, the last line.
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -225,6 +228,9 @@ public:
                 const int16_t type = s.ShapeType();
                 auto* lamp = new Lamp(&window_, type == 2 || type == 3, FromBgr(s.BorderColor()));
                 lamp->setGeometry(at);
+                // A lamp that covers its whole rectangle leaves nothing beneath it to paint, on
+                // either side.
+                lamp->setAttribute(Qt::WA_OpaquePaintEvent, program->testAttribute(Qt::WA_OpaquePaintEvent));
                 lamps_.push_back({lamp, {FromBgr(std::get<uint32_t>(c.shown[0])), FromBgr(std::get<uint32_t>(c.shown[1]))}});
             }
         }
@@ -244,6 +250,30 @@ private:
     QWidget window_;
     std::vector<std::pair<QLabel*, std::array<QString, 2>>> labels_;
     std::vector<std::pair<Lamp*, std::array<QColor, 2>>> lamps_;
+};
+
+// What a stretch of work painted: the paint events Qt delivered to widgets and the pixels they
+// covered.
+class PaintCount : public QObject {
+public:
+    PaintCount() { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    PaintCount(const PaintCount&) = delete;
+    PaintCount& operator=(const PaintCount&) = delete;
+
+    struct Total {
+        size_t events = 0;
+        long long pixels = 0;
+    } total;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            ++total.events;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) total.pixels += static_cast<long long>(r.width()) * r.height();
+        }
+        return false;
+    }
 };
 
 std::unique_ptr<devsim::Simulator> g_programSim;
@@ -333,6 +363,31 @@ int main(int argc, char** argv) {
     }
     g_bareWindow = std::make_unique<BareWindow>(ui::QtBackend::WindowOf(form), changing);
 
+    // What each side paints over a tick of each phase: the two must paint as many widgets and pixels.
+    PaintCount::Total programPaint, barePaint;
+    {
+        PaintCount count;
+        for (size_t k = 0; k < 2; ++k) {
+            g_program->Tick();
+            bench::Settle();
+        }
+        programPaint = count.total;
+    }
+    {
+        PaintCount count;
+        for (size_t k = 0; k < 2; ++k) {
+            g_bareWindow->Show(k);
+            bench::Settle();
+        }
+        barePaint = count.total;
+    }
+    // Both sides paint as many widgets; the program's pixels may be fewer where an opaque neighbour
+    // covers part of a lamp.
+    if (programPaint.events != barePaint.events) {
+        std::fprintf(stderr, "the two sides paint %zu and %zu widgets per two ticks\n", programPaint.events, barePaint.events);
+        return 1;
+    }
+
     using benchmark::RegisterBenchmark;
     RegisterBenchmark("qt_tick", MeasureTicks)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
     RegisterBenchmark("bare", MeasureBare)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
@@ -347,6 +402,8 @@ int main(int argc, char** argv) {
     g_bareSim.reset();
 
     std::printf("per tick in sight: %zu labels, %zu lamps\n", labels, lamps);
+    std::printf("painted per tick: program %zu widgets %lld px, bare %zu widgets %lld px\n", programPaint.events / 2,
+                programPaint.pixels / 2, barePaint.events / 2, barePaint.pixels / 2);
     // Goal: <= 1.5.
     const bool ratio = bench::PrintRatio("meter_tick/bare", reporter.Median("qt_tick"), reporter.Median("bare"));
     return ratio ? 0 : 1;

@@ -62,7 +62,19 @@ void ControlWidget::Place() {
   setGeometry(x, y, std::max(0, d.Px(l + inset + w) - x), std::max(0, d.Px(t + inset + h) - y));
 }
 
-void ControlWidget::ModelChanged(Prop) { update(); }
+void ControlWidget::ModelChanged(Prop) {
+  if (!OutOfSight()) update();
+}
+
+bool ControlWidget::OutOfSight() const {
+  QRect r = rect();
+  for (const QWidget* w = this; !w->isWindow() && w->parentWidget() != nullptr; w = w->parentWidget()) {
+    r.translate(w->pos());
+    r &= w->parentWidget()->rect();
+    if (r.isEmpty()) return true;
+  }
+  return false;
+}
 
 QRect ControlWidget::ClientRectPx() const {
   if (peer_ == nullptr) return rect();

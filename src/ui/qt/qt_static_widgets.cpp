@@ -26,6 +26,22 @@ Qt::PenStyle PenStyleFor(int16_t borderStyle) {
 
 // ---- Label ---------------------------------------------------------------------------------------
 
+LabelWidget::LabelWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) { MarkOpaque(); }
+
+void LabelWidget::MarkOpaque() {
+  bool covers = false;
+  if (Attached() && Ctl().Kind() == ControlKind::Label) {
+    const auto& l = static_cast<const Label&>(Ctl());
+    covers = l.BackStyle() == 1 && ToQColor(l.BackColor()).alpha() == 255;
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+void LabelWidget::ModelChanged(Prop what) {
+  MarkOpaque();
+  ControlWidget::ModelChanged(what);
+}
+
 std::vector<ControlWidget::TextRoom> LabelWidget::TextRooms() const {
   auto& l = static_cast<Label&>(Ctl());
   QRect r = rect();

@@ -63,8 +63,12 @@ class ControlWidget : public QWidget {
     std::optional<int> origin;
   };
   virtual std::vector<TextRoom> TextRooms() const { return {}; }
-  // A property changed (after the peer's common handling). Repaints by default.
+  // A property changed (after the peer's common handling). Repaints by default, unless no pixel of
+  // the widget lies inside its containers.
   virtual void ModelChanged(Prop what);
+  // No pixel of the widget lies inside its containers' rectangles: an update would paint nothing,
+  // and whatever brings it into sight (a resize or move of it or a container) repaints it anyway.
+  bool OutOfSight() const;
   // Refresh: paints at once what the model changed (by default the whole widget).
   virtual void RepaintNow() { repaint(); }
   // Containers: true when the units their controls are placed in changed since the last call.
@@ -158,13 +162,18 @@ class ControlWidget : public QWidget {
 class LabelWidget : public ControlWidget {
  public:
   std::vector<TextRoom> TextRooms() const override;
-  using ControlWidget::ControlWidget;
+  LabelWidget(QtControlPeer& peer, QWidget* parent);
   QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
+  void ModelChanged(Prop what) override;
 
  protected:
   void Paint(QPainter& p) override;
 
  private:
+  // A label with an opaque back colour fills every pixel of the widget: its frame is not painted
+  // beneath it when only its text changes.
+  void MarkOpaque();
+
   // The text laid out once and kept while text, room, flags and font stay: a graph's scale and
   // marker labels are painted again with every curve, and laying their text out each time cost more
   // than drawing it.

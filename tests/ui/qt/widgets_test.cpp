@@ -848,6 +848,18 @@ TEST_F(QtUiTest, TheCloseBoxAsksQueryUnload) {
   EXPECT_TRUE(backend.ProgramHasEnded());  // its last form is gone
 }
 
+// The pixels a widget leaves unpainted when rendered alone onto magenta.
+int UncoveredPixels(QWidget& w) {
+  QImage shot(w.size(), QImage::Format_RGB32);
+  shot.fill(QColor(255, 0, 255));
+  w.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
+  int uncovered = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) uncovered += shot.pixelColor(x, y) == QColor(255, 0, 255) ? 1 : 0;
+  }
+  return uncovered;
+}
+
 // A shape the toolkit takes as opaque has nothing painted beneath it, so its own painting must
 // cover every pixel of its widget; any other shape leaves its surroundings to show through.
 class ShapesForm : public Form {
@@ -887,14 +899,46 @@ TEST_F(QtUiTest, AnOpaqueShapeCoversEveryPixelItsWidgetHas) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->testAttribute(Qt::WA_OpaquePaintEvent), c.opaque);
     if (!c.opaque) continue;
-    QImage shot(w->size(), QImage::Format_RGB32);
-    shot.fill(QColor(255, 0, 255));
-    w->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
-    int uncovered = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-      for (int x = 0; x < shot.width(); ++x) uncovered += shot.pixelColor(x, y) == QColor(255, 0, 255) ? 1 : 0;
-    }
-    EXPECT_EQ(uncovered, 0);
+    EXPECT_EQ(UncoveredPixels(*w), 0);
+  }
+}
+
+// The same for a label: with an opaque back colour it fills its widget, with a transparent back the
+// frame beneath shows through. One label takes the cases in turn, as a program changes its style.
+class LabelsForm : public Form {
+ public:
+  explicit LabelsForm(Runtime& rt) : Form(rt, "FrmLabels") {}
+  Label label{*this, "Label1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4000, 3000);
+    label.Move(150, 150, 1200, 240);
+  }
+};
+
+TEST_F(QtUiTest, AnOpaqueLabelCoversEveryPixelItsWidgetHas) {
+  struct LabelCase {
+    int16_t backStyle, borderStyle;
+    const char* caption;
+    bool opaque;
+  };
+  const LabelCase cases[] = {
+      {1, 0, "-3.5", true}, {0, 0, "-3.5", false}, {1, 1, "A1", true}, {1, 0, "", true}, {0, 1, "", false},
+  };
+  LabelsForm f{rt};
+  ShowAndWait(f);
+  for (const LabelCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "back " << c.backStyle << " border " << c.borderStyle << " \"" << c.caption << "\"");
+    f.label.SetBackStyle(c.backStyle);
+    f.label.SetBorderStyle(c.borderStyle);
+    f.label.SetBackColor(0xC0C0C0);
+    f.label.SetCaption(c.caption);
+    QWidget* w = QtBackend::WidgetOf(f.label);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->testAttribute(Qt::WA_OpaquePaintEvent), c.opaque);
+    if (!c.opaque) continue;
+    EXPECT_EQ(UncoveredPixels(*w), 0);
   }
 }
 
@@ -931,6 +975,39 @@ class PaintLog : public QObject {
     return false;
   }
 };
+
+// A label beyond the client area's right edge is not repainted when its caption changes; whatever
+// brings it into sight paints all of it, with the caption it has then.
+TEST_F(QtUiTest, ALabelOutOfSightIsPaintedWhenItComesIntoSight) {
+  struct Case {
+    const char* how;
+    std::function<void(LabelsForm&)> bring;
+  };
+  const Case cases[] = {
+      {"the window widened", [](LabelsForm& f) { f.SetClientSizeTwips(6000, 3000); }},
+      {"the label moved in", [](LabelsForm& f) { f.label.Move(150, 150); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    LabelsForm f{rt};
+    ShowAndWait(f);
+    f.label.Move(4500, 150);  // the client area is 4000 twips wide
+    f.label.SetBackStyle(1);
+    f.label.SetCaption("before");
+    QCoreApplication::processEvents();
+    QWidget* w = QtBackend::WidgetOf(f.label);
+    ASSERT_NE(w, nullptr);
+    PaintLog log(w);
+    f.label.SetCaption("-12.5");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.regions.empty());
+    c.bring(f);
+    for (int i = 0; i < 50 && log.regions.empty(); ++i) QTest::qWait(10);
+    ASSERT_FALSE(log.regions.empty());
+    EXPECT_EQ(log.regions.back().boundingRect(), w->rect());
+    f.Unload();
+  }
+}
 
 // A refresh paints at once what the model changed: after a new cell text only that row, after
 // anything else as much as it shows.
