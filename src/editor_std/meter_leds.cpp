@@ -14,16 +14,16 @@ void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& th
 }
 
 void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level, const LedThresholds& thresholds) {
-    for (int16_t k = 0; k < kLedsPerLadder; ++k) {
-        ui::Shape& led = leds[static_cast<int16_t>(first + k)];
-        const uint32_t lit = LedLitColour(k);
+    leds.ForEachIn(first, static_cast<int16_t>(first + kLedsPerLadder - 1), [&](int16_t index, ui::Shape& led) {
+        const auto k = static_cast<size_t>(index - first);
+        const uint32_t lit = LedLitColour(static_cast<int16_t>(k));
         const uint32_t now = led.BackColor();
-        if (level >= thresholds[static_cast<size_t>(k)]) {
+        if (level >= thresholds[k]) {
             if (now == kEdOff) led.SetBackColor(lit);
         } else if (now == lit) {
             led.SetBackColor(kEdOff);
         }
-    }
+    });
 }
 
 void ShowMeterLedsType0(FrmNorvik& f, int16_t ch, int16_t point) {

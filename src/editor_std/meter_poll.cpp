@@ -65,11 +65,27 @@ uint32_t ClipColour(const Shared& s, size_t slot, const MeterReplyLayout& l, int
 }
 
 // A debug label is written on every tick but repainted at once only while it can be seen: its frame
-// lies beyond the right edge of the client area, which only a window made wide enough reaches.
-void ShowDebugCaption(ui::Label& label, const std::string& text) {
-    label.SetCaption(text);
-    if (!label.ClippedOut()) label.Refresh();
-}
+// lies beyond the right edge of the client area, which only a window made wide enough reaches. The
+// labels share that frame, so a tick looks once at whether the frame is out of sight (and all in
+// it with it); only a label whose frame is in sight is asked itself.
+class DebugCaptions {
+public:
+    void Show(ui::Label& label, const std::string& text) {
+        label.SetCaption(text);
+        const ui::Control* box = label.Container();
+        if (!looked_ || box != box_) {
+            looked_ = true;
+            box_ = box;
+            boxOut_ = box != nullptr && box->ClippedOut();
+        }
+        if (!boxOut_ && !label.ClippedOut()) label.Refresh();
+    }
+
+private:
+    bool looked_ = false;
+    const ui::Control* box_ = nullptr;
+    bool boxOut_ = false;
+};
 
 // What a slot without a connected link shows: silence, no flags, no gain reduction.
 std::vector<uint8_t> IdleReply(const MeterReplyLayout& layout) {
@@ -91,9 +107,10 @@ void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, cons
     const int16_t tab = s.Slots[slot].CurTab;
     const bool pageShown = d.PageElement != kNoChannel && tab >= 0 && tab < n;
 
+    DebugCaptions debug;
     for (int16_t i = 0; i < 3 * n; ++i) {
         const uint8_t b = ReplyByte(reply, kMeterLevelsAt + static_cast<size_t>(i));
-        ShowDebugCaption(d.Label16[i], HexText(b));
+        debug.Show(d.Label16[i], HexText(b));
         s.Slots[slot].MeterLevel[static_cast<size_t>(i % n)][static_cast<size_t>(i / n)] = MeterLevelDb(b, type.Type);
     }
 
@@ -110,13 +127,13 @@ void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, cons
     for (int16_t ch = 0; ch < n; ++ch) {
         const uint8_t bit = Bit(status, ch) ? 1 : 0;
         s.Slots[slot].StatusBit[static_cast<size_t>(ch)] = bit;
-        if (debugBits) ShowDebugCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0");
+        if (debugBits) debug.Show(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0");
     }
     s.Slots[slot].StandbyBit = (ReplyByte(reply, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
     const bool sleeping = (status & l.sleepMask) != 0;
     s.Slots[slot].SleepBit = sleeping ? 1 : 0;
     if (d.LabelSleep.Visible() != sleeping) d.LabelSleep.SetVisible(sleeping);
-    if (debugBits) ShowDebugCaption(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0");
+    if (debugBits) debug.Show(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0");
 
     const uint8_t dynamics = ReplyByte(reply, l.dynamicsAt);
     for (int16_t ch = 0; ch < n; ++ch) {

@@ -112,6 +112,14 @@ class ControlArray : public ControlArrayBase {
     return *it->second.control;
   }
   bool Exists(int16_t index) const { return elements_.count(index) != 0; }
+  // fn(index, element) for every element from `first` to `last`, both included, in ascending order:
+  // one search for the whole run (a meter tick walks 135 lamps).
+  template <class Fn>
+  void ForEachIn(int16_t first, int16_t last, Fn&& fn) const {
+    for (auto it = elements_.lower_bound(first); it != elements_.end() && it->first <= last; ++it) {
+      fn(it->first, *it->second.control);
+    }
+  }
   bool IsDesignElement(int16_t index) const {
     auto it = elements_.find(index);
     return it != elements_.end() && it->second.design;

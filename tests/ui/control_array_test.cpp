@@ -51,6 +51,25 @@ TEST_F(ControlArrayTest, SparseIndexesAndMissingOnesThrow) {
   EXPECT_EQ(f.Options.Indexes(), (std::vector<int16_t>{1, 4, 5}));
 }
 
+TEST_F(ControlArrayTest, ARunOfIndexesVisitsOnlyTheElementsThatExistInIt) {
+  struct Case {
+    int16_t first, last;
+    std::vector<int16_t> visited;
+  };
+  const Case cases[] = {
+      {3, 11, {3, 4, 5, 10, 11}}, {6, 9, {}},  {104, 200, {104, 105}},
+      {0, 0, {0}},                {15, 14, {}}, {-5, 1, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int16_t> visited;
+    f.Labels.ForEachIn(c.first, c.last, [&](int16_t i, Label& l) {
+      visited.push_back(i);
+      EXPECT_EQ(&l, &f.Labels[i]);
+    });
+    EXPECT_EQ(visited, c.visited) << c.first << ".." << c.last;
+  }
+}
+
 TEST_F(ControlArrayTest, OneHandlerPerEventReceivesTheIndex) {
   std::vector<int16_t> clicked;
   f.Labels.OnClick = [&](int16_t i) { clicked.push_back(i); };

@@ -64,9 +64,15 @@ void LabelWidget::Paint(QPainter& p) {
     PaintText(p, t.room, t.text, t.flags, l.ForeColor());
     return;
   }
-  const bool wrap = (t.flags & Qt::TextWordWrap) != 0;
   if (t.text != laidText_ || t.room.size() != laidRoom_ || t.flags != laidFlags_ || font() != laidFont_) {
     laidText_ = t.text, laidRoom_ = t.room.size(), laidFlags_ = t.flags, laidFont_ = font();
+    laidReady_ = false;
+    PaintText(p, t.room, t.text, t.flags, l.ForeColor());
+    return;
+  }
+  const bool wrap = (t.flags & Qt::TextWordWrap) != 0;
+  if (!laidReady_) {
+    laidReady_ = true;
     laidOut_ = QStaticText(t.text);
     laidOut_.setTextFormat(Qt::PlainText);
     QTextOption option(Qt::Alignment(t.flags & Qt::AlignHorizontal_Mask));

@@ -176,8 +176,10 @@ class LabelWidget : public ControlWidget {
 
   // The text laid out once and kept while text, room, flags and font stay: a graph's scale and
   // marker labels are painted again with every curve, and laying their text out each time cost more
-  // than drawing it.
+  // than drawing it. A text is kept only when painted a second time unchanged: one that changes with
+  // every paint (a meter readout) costs less drawn at once than laid out and kept.
   QStaticText laidOut_;
+  bool laidReady_ = false;
   QString laidText_;
   QSize laidRoom_;
   int laidFlags_ = -1;

@@ -584,8 +584,9 @@ TEST_F(QtUiTest, AnEnabledCaptionOnAButtonFaceReadsAtLeastAsWellAsADisabledOne) 
 }
 
 TEST_F(QtUiTest, ALabelShowsItsTextExactlyAsThePainterLaysItOut) {
-  // Each change is followed by a paint; the label must match the painter's own drawText of the
-  // same text in the same room, wrapped, aligned and cut off at its edges alike.
+  // Each change is followed by two paints, the first of a new text and the second of the same one;
+  // both must match the painter's own drawText of the same text in the same room, wrapped, aligned
+  // and cut off at its edges alike.
   PanelForm f(rt);
   ShowAndWait(f);
   QWidget* w = QtBackend::WidgetOf(f.label);
@@ -617,7 +618,8 @@ TEST_F(QtUiTest, ALabelShowsItsTextExactlyAsThePainterLaysItOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.change();
-    const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage first = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage again = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage expected(w->size(), QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter p(&expected);
@@ -625,7 +627,8 @@ TEST_F(QtUiTest, ALabelShowsItsTextExactlyAsThePainterLaysItOut) {
     p.setPen(Qt::black);
     p.drawText(QRect(QPoint(0, 0), w->size()), c.align | Qt::AlignTop | Qt::TextWordWrap, c.shown);
     p.end();
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(again, expected);
   }
 }
 
