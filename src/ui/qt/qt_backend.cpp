@@ -61,6 +61,10 @@ void PrepareQtEnvironment() {
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+  // Qt's own event loop, not GLib's: GLib's wakes itself with a system call for every posted event,
+  // and showing a window posts one for each of its hundreds of controls (4-6 ms of an editor's
+  // showing, against 2 ms).
+  qputenv("QT_NO_GLIB", "1");
 }
 
 // ---- Conversions ---------------------------------------------------------------------------

@@ -29,7 +29,8 @@ inline constexpr const char* kProgramFontFamily = "Liberation Sans";
 inline constexpr double kProgramFontPoints = 8.25;
 
 // Turns Qt's own high-dpi scaling off (we convert twips to pixels at the display's dots per inch
-// ourselves, so nothing must be scaled twice). Call before the QApplication is constructed.
+// ourselves, so nothing must be scaled twice) and chooses Qt's own event loop. Call before the
+// QApplication is constructed.
 void PrepareQtEnvironment();
 
 // Qt's wide-vector drawing routines can return with the upper halves of the vector registers in
