@@ -151,7 +151,7 @@ void ApplyTrigger(const Family& fam, const DeviceType& type) {
 }
 
 // One body for both families; it only shows, so nothing is sent.
-SendResult ApplyImageOf(const Family& fam) {
+void ApplyImageOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     DevRec& d = fam.Dev();
@@ -225,20 +225,19 @@ SendResult ApplyImageOf(const Family& fam) {
     if (is860R) {
         for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, slot, ch);
     }
-    return NothingSent();
 }
 
 // Every control is written with the editor's handlers held off; the caller's value comes back on
 // every way out.
-bool ApplyImageGuarded(const Family& fam) {
-    if (fam.Window() == nullptr) return true;
+void ApplyImageGuarded(const Family& fam) {
+    if (fam.Window() == nullptr) return;
     Shared& s = fam.S();
     const FlagGuard<bool> updating(s.UiUpdating, true, s.UiUpdating);
-    return ApplyImageOf(fam).Applied();
+    ApplyImageOf(fam);
 }
 
 }  // namespace
 
-bool ApplyImageToEditor(Shared& s, int16_t slot) { return ApplyImageGuarded(FamilyOf(s, slot)); }
+void ApplyImageToEditor(Shared& s, int16_t slot) { ApplyImageGuarded(FamilyOf(s, slot)); }
 
 }  // namespace sonvela

@@ -87,7 +87,7 @@ TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
     GainByte(kBehind) = 120;
     {
         const FlagGuard<bool> busy(S().EditorBusy, true, false);
-        EXPECT_TRUE(ApplyImageToEditor(S(), kBehind));
+        ApplyImageToEditor(S(), kBehind);
     }
     // Byte 120: slider 145 - 120, text 120 / 2 - 60 dB.
     EXPECT_EQ(GainShown(kBehind), (Shown{25, "0"}));
