@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
   using benchmark::RegisterBenchmark;
   using benchmark::internal::Benchmark;
   auto passes = [](Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(11);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(31);
   };
   auto timed = [](Benchmark* b) {
     b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(11);
