@@ -130,9 +130,17 @@ SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) {
 
 void ShowLedMode(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowLedModeOf); }
 
-SendResult SendLedMode(Shared& s, int16_t slot, int16_t index) {
-    return FromEditor(s, slot, [index](const EditorControls&) { return index; }, SetLedMode, ShowLedMode);
+namespace {
+
+SendResult SendLedModeOf(const Family& fam, int16_t index) {
+    const SendResult r = SetLedMode(fam.S(), fam.Slot(), index);
+    ShowLedModeOf(fam);
+    return r;
 }
+
+}  // namespace
+
+SendResult SendLedMode(Shared& s, int16_t slot, int16_t index) { return OnEditor(FamilyOf(s, slot), SendLedModeOf, index); }
 
 SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) {
     int16_t& stored = SlotDevRec(s, slot).SleepOn;
@@ -142,10 +150,17 @@ SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) {
 
 void ShowSleepMode(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowSleepModeOf); }
 
-SendResult SendSleepMode(Shared& s, int16_t slot) {
-    return FromEditor(
-        s, slot, [](const EditorControls& c) { return TickedBit(c.CheckSleepMode.Value()); }, SetSleepMode, ShowSleepMode);
+namespace {
+
+SendResult SendSleepModeOf(const Family& fam) {
+    const SendResult r = SetSleepMode(fam.S(), fam.Slot(), TickedBit(fam.Ctl().CheckSleepMode.Value()));
+    ShowSleepModeOf(fam);
+    return r;
 }
+
+}  // namespace
+
+SendResult SendSleepMode(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendSleepModeOf); }
 
 SendResult SetStandby(Shared& s, int16_t slot, int16_t standby) {
     int16_t& stored = SlotDevRec(s, slot).Standby;
@@ -184,21 +199,23 @@ void DecodeChannelLinks(Shared& s, int16_t slot) {
 
 void ShowChannelLinks(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowChannelLinksOf); }
 
-SendResult SendChannelLinks(Shared& s, int16_t slot) {
-    const FamilyLayout& L = LayoutOf(s, slot);
+namespace {
+
+SendResult SendChannelLinksOf(const Family& fam) {
+    const EditorControls& c = fam.Ctl();
     // The boxes as the link byte's bits; the input pair box apart.
-    const auto boxes = [&L](const EditorControls& c) {
-        uint8_t members = 0;
-        for (int16_t k = L.linkFirst; k <= L.linkLast; ++k) {
-            if (TickedBit(c.CheckLinkOut[k].Value()) != 0) members = static_cast<uint8_t>(members | BitMask[static_cast<size_t>(k)]);
-        }
-        return std::pair<int16_t, uint8_t>(TickedBit(c.CheckLinkIn.Value()), members);
-    };
-    const auto set = [](Shared& sh, int16_t at, std::pair<int16_t, uint8_t> links) {
-        return SetChannelLinks(sh, at, links.first, links.second);
-    };
-    return FromEditor(s, slot, boxes, set, ShowChannelLinks);
+    uint8_t members = 0;
+    for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
+        if (TickedBit(c.CheckLinkOut[k].Value()) != 0) members = static_cast<uint8_t>(members | BitMask[static_cast<size_t>(k)]);
+    }
+    const SendResult r = SetChannelLinks(fam.S(), fam.Slot(), TickedBit(c.CheckLinkIn.Value()), members);
+    ShowChannelLinksOf(fam);
+    return r;
 }
+
+}  // namespace
+
+SendResult SendChannelLinks(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendChannelLinksOf); }
 
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
@@ -211,11 +228,18 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
 
 void ShowTriggerSettings(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowTriggerSettingsOf); }
 
-SendResult SendTriggerSettings(Shared& s, int16_t slot) {
-    return FromEditor(
-        s, slot, [](const EditorControls& c) { return TickedBit(c.CheckLineOut.Value()); }, SetTriggerSettings,
-        ShowTriggerSettings);
+namespace {
+
+SendResult SendTriggerSettingsOf(const Family& fam) {
+    const SendResult r =
+        SetTriggerSettings(fam.S(), fam.Slot(), static_cast<uint8_t>(TickedBit(fam.Ctl().CheckLineOut.Value())));
+    ShowTriggerSettingsOf(fam);
+    return r;
 }
+
+}  // namespace
+
+SendResult SendTriggerSettings(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendTriggerSettingsOf); }
 
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
     if (!Is860R(s, slot)) return NothingSent();

@@ -89,17 +89,6 @@ R OnEditor(const Family& fam, R (*body)(const Family&, A...), std::type_identity
         return R();
     }
 }
-// An editor's operation on a parameter: `read(controls)` gives the value, `set(s, slot, value)`
-// puts it into the model and sends it, `show(s, slot)` shows the model's value; how the send ended.
-// Nothing is sent for a slot without an editor.
-template <class Read, class Set, class Show>
-SendResult FromEditor(Shared& s, int16_t slot, Read read, Set set, Show show) {
-    const Family fam = FamilyOf(s, slot);
-    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Suppressed, {}};
-    SendResult r = set(s, slot, read(fam.Ctl()));
-    show(s, slot);
-    return r;
-}
 template <class R, class... A>
 R OnStd(Shared& s, int16_t slot, R (*body)(const Family&, A...), std::type_identity_t<A>... args) {
     return OnEditor(StdFamily(s, slot), body, args...);

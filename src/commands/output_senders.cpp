@@ -135,18 +135,21 @@ SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, u
 
 void ShowXover(Shared& s, int16_t slot, int16_t k) { OnEditor(FamilyOf(s, slot), ShowXoverOf, k); }
 
-SendResult SendXover(Shared& s, int16_t slot, int16_t k) {
-    const Family fam = FamilyOf(s, slot);
-    const int16_t ch = SlotChannel(s, slot);
-    const auto read = [&fam, ch, k](const EditorControls& c) {
-        const uint8_t stored = fam.At(XoverBase(fam, ch, k) + 2);
-        return std::pair<double, uint8_t>(XoverHz(c.TextHpLpF[k].Text()), XoverSlopeCode(c.ComboHpLpS[k].ListIndex(), stored));
-    };
-    const auto set = [ch, k](Shared& sh, int16_t at, std::pair<double, uint8_t> filter) {
-        return SetXover(sh, at, ch, k, filter.first, filter.second);
-    };
-    return FromEditor(s, slot, read, set, [k](Shared& sh, int16_t at) { ShowXover(sh, at, k); });
+namespace {
+
+SendResult SendXoverOf(const Family& fam, int16_t k) {
+    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    const EditorControls& c = fam.Ctl();
+    const uint8_t stored = fam.At(XoverBase(fam, ch, k) + 2);
+    const SendResult r = SetXover(fam.S(), fam.Slot(), ch, k, XoverHz(c.TextHpLpF[k].Text()),
+                                  XoverSlopeCode(c.ComboHpLpS[k].ListIndex(), stored));
+    ShowXoverOf(fam, k);
+    return r;
 }
+
+}  // namespace
+
+SendResult SendXover(Shared& s, int16_t slot, int16_t k) { return OnEditor(FamilyOf(s, slot), SendXoverOf, k); }
 
 void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
@@ -161,16 +164,21 @@ SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
 
 void ShowSpeakerDrive(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowSpeakerDriveOf); }
 
-SendResult SendSpeakerDrive(Shared& s, int16_t slot) {
-    const auto read = [](const EditorControls& c) {
-        auto& combos = c.ComboVoltage;
-        const int32_t l2 = Selected(combos[2], kDriveFieldMax);
-        const int32_t l1 = Selected(combos[1], kDriveFieldMax);
-        const int32_t l0 = Selected(combos[0], kDriveFieldMax);
-        return SpeakerDriveByte(l0, l1, l2);
-    };
-    return FromEditor(s, slot, read, SetSpeakerDrive, ShowSpeakerDrive);
+namespace {
+
+SendResult SendSpeakerDriveOf(const Family& fam) {
+    auto& combos = fam.Ctl().ComboVoltage;
+    const int32_t l2 = Selected(combos[2], kDriveFieldMax);
+    const int32_t l1 = Selected(combos[1], kDriveFieldMax);
+    const int32_t l0 = Selected(combos[0], kDriveFieldMax);
+    const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), SpeakerDriveByte(l0, l1, l2));
+    ShowSpeakerDriveOf(fam);
+    return r;
 }
+
+}  // namespace
+
+SendResult SendSpeakerDrive(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendSpeakerDriveOf); }
 
 SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r) {
     const Family fam = StdFamily(s, slot);
@@ -184,13 +192,18 @@ void ShowOutputRouting(Shared& s, int16_t slot) { OnStd(s, slot, ShowOutputRouti
 
 void ShowRoutingLines(Shared& s, int16_t slot, int16_t o) { OnStd(s, slot, ShowRoutingLinesOf, o); }
 
-SendResult SendOutputRoutingStd(Shared& s, int16_t slot) {
-    const Family fam = StdFamily(s, slot);
-    if (fam.Window() == nullptr) return NothingSent();
+namespace {
+
+SendResult SendOutputRoutingOf(const Family& fam) {
+    Shared& s = fam.S();
     const auto r = static_cast<uint8_t>(Selected(fam.CtlStd().ComboRout, kLastRoutingItem));
-    SendResult sent = SetOutputRouting(s, slot, SlotChannel(s, slot), r);
-    ShowRoutingLines(s, slot, PageOutputStd(s, slot));
+    const SendResult sent = SetOutputRouting(s, fam.Slot(), SlotChannel(s, fam.Slot()), r);
+    ShowRoutingLinesOf(fam, PageOutputStd(s, fam.Slot()));
     return sent;
 }
+
+}  // namespace
+
+SendResult SendOutputRoutingStd(Shared& s, int16_t slot) { return OnStd(s, slot, SendOutputRoutingOf); }
 
 }  // namespace sonvela
