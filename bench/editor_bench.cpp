@@ -39,7 +39,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPolygonF>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +54,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -501,28 +501,11 @@ int RunBare(const QString& treeFile) {
 
 // This program again with `args`: the number it printed, or a negative number when it failed.
 double RunChild(const QStringList& args) {
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), args);
-  const bool finished = child.waitForFinished(120000);
-  // What the child said on its error output, but Qt's note on a missing runtime directory, which
-  // every fresh process would repeat.
-  for (const QByteArray& line : child.readAllStandardError().split('\n')) {
-    if (!line.isEmpty() && !line.contains("XDG_RUNTIME_DIR")) std::fprintf(stderr, "%s\n", line.constData());
-  }
-  if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-    std::fprintf(stderr, "%s failed (exit %d)\n", qPrintable(args.join(' ')), child.exitCode());
-    return -1;
-  }
+  const std::optional<QString> printed = sonvela::bench::RunSelf(args);
+  if (!printed) return -1;
   bool ok = false;
-  const double value = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+  const double value = printed->trimmed().toDouble(&ok);
   return ok ? value : -1;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t h = v.size() / 2;
-  return v.size() % 2 == 1 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
 QString Joined(const std::vector<double>& v) {
@@ -598,7 +581,7 @@ int Drive() {
   for (size_t k = std::size(kFamilies); k-- > 0;) {
     const std::string label =
         k == 0 ? "editor_first_open/bare_widgets" : std::string("editor_first_open_") + kFamilies[k].name + "/bare_widgets";
-    ok = sonvela::bench::PrintRatio(label.c_str(), Median(opens[k]), Median(bares[k])) && ok;
+    ok = sonvela::bench::PrintRatio(label.c_str(), bench::Median(opens[k]), bench::Median(bares[k])) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -7,10 +7,6 @@
 // simulator over a bare blocking socket, with the 50 ms pause between the two hellos, which come
 // last. Goal: editor_open_wait/floor <= 1.3 for each family (the last line gives the worse one).
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -22,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +37,6 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
-extern char** environ;
 
 namespace {
 
@@ -55,10 +51,6 @@ constexpr double kGoal = 1.3;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The program with its main window shown and the device list refreshed, as after a TCP/IP search.
 struct Program {
@@ -154,34 +146,14 @@ int Child(int type, int argc, char** argv) {
     }
     floors.push_back(ms);
   }
-  std::printf("%.3f %.3f %zu\n", openMs, Median(floors), open.size());
+  std::printf("%.3f %.3f %zu\n", openMs, bench::Median(floors), open.size());
   return 0;
 }
 
 // Runs this program as a child for `type`; false when it failed.
 bool RunChild(int type, double& openMs, double& floorMs, size_t& exchanges) {
-  const std::string self = "/proc/self/exe";
-  const std::string arg = "--open-child=" + std::to_string(type);
-  int out[2];
-  if (::pipe(out) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char* args[] = {const_cast<char*>(self.c_str()), const_cast<char*>(arg.c_str()), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  ::close(out[0]);
-  if (spawned != 0) return false;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  return std::sscanf(text.c_str(), "%lf %lf %zu", &openMs, &floorMs, &exchanges) == 3;
+  const std::optional<QString> printed = bench::RunSelf({QStringLiteral("--open-child=%1").arg(type)});
+  return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %zu", &openMs, &floorMs, &exchanges) == 3;
 }
 
 }  // namespace
@@ -190,6 +162,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--open-child=", 13) == 0) return Child(std::atoi(argv[i] + 13), argc, argv);
   }
+  QCoreApplication driver(argc, argv);  // runs the children
   struct Family {
     const char* name;
     const char* label;
@@ -213,8 +186,8 @@ int main(int argc, char** argv) {
       opens.push_back(openMs);
       floors.push_back(floorMs);
     }
-    const double ratio = Median(opens) / Median(floors);
-    std::printf("%s: median %.1f ms against %.1f ms\n", f.name, Median(opens), Median(floors));
+    const double ratio = bench::Median(opens) / bench::Median(floors);
+    std::printf("%s: median %.1f ms against %.1f ms\n", f.name, bench::Median(opens), bench::Median(floors));
     lines.emplace_back(f.label, ratio);
     worst = std::max(worst, ratio);
   }

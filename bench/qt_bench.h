@@ -1,11 +1,20 @@
-// What the benchmarks on the Qt backend share: the offscreen platform set up quietly, and waits for
-// a window to be exposed and for Qt to deliver what is pending.
+// What the benchmarks on the Qt backend share: the offscreen platform set up quietly, waits for a
+// window to be exposed and for Qt to deliver what is pending, and runs of this program in fresh
+// processes with the median of what they measured.
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace sonvela::bench {
 
@@ -37,6 +46,31 @@ inline void WithoutPlatformWarnings(QtMsgType type, const QMessageLogContext& co
   g_qtHandler(type, context, text);
 }
 }  // namespace detail
+
+// The median of `v`; of an even count, the mean of the middle two. 0 when `v` is empty.
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t h = v.size() / 2;
+  return v.size() % 2 == 1 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+// This program run again with `args`, in a fresh process (so that nothing an earlier run did has
+// warmed it): what it printed, or nothing when it failed or ran past two minutes. Its error output
+// is passed on, but Qt's note on a missing runtime directory, which every fresh process repeats.
+inline std::optional<QString> RunSelf(const QStringList& args) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), args);
+  const bool finished = child.waitForFinished(120000);
+  for (const QByteArray& line : child.readAllStandardError().split('\n')) {
+    if (!line.isEmpty() && !line.contains("XDG_RUNTIME_DIR")) std::fprintf(stderr, "%s\n", line.constData());
+  }
+  if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    std::fprintf(stderr, "%s failed (exit %d)\n", qPrintable(args.join(' ')), child.exitCode());
+    return std::nullopt;
+  }
+  return QString::fromLocal8Bit(child.readAllStandardOutput());
+}
 
 // Before the QApplication: the offscreen platform unless another was asked for, without its
 // warnings.

@@ -5,8 +5,6 @@
 // around the picture).
 
 #include <QApplication>
-#include <QWidget>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
@@ -113,21 +112,12 @@ struct Program {
 };
 std::unique_ptr<Program> g_program;
 
-// Lets Qt deliver what is pending: window system events (exposure), posted update requests (the
-// painting itself) and deferred deletions.
-void Settle() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using sonvela::bench::Settle;
 
 // Load and Show, until the window has been exposed and painted.
 void ShowPainted(Form& f) {
   f.Show();
-  const QWindow* window = QtBackend::WindowOf(f)->window()->windowHandle();
-  for (int i = 0; i < 1000 && !(window != nullptr && window->isExposed()); ++i) {
-    QCoreApplication::processEvents();
-  }
-  Settle();
+  sonvela::bench::Painted(QtBackend::WindowOf(f));
 }
 
 // Unload and the deferred destruction of every peer.
