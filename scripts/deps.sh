@@ -1,5 +1,5 @@
 # Installs the Debian packages the build needs, only those that are missing.
-SONVELA_PACKAGES=(build-essential cmake ninja-build pkg-config fonts-liberation2
+SONVELA_PACKAGES=(build-essential ccache cmake ninja-build pkg-config fonts-liberation2
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 
@@ -15,3 +15,8 @@ sonvela_ensure_deps() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
+
+# The compiler cache keys on paths relative to the checkout, so another clone or work tree of the
+# same sources hits it too.
+export CCACHE_BASEDIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export CCACHE_NOHASHDIR=1
