@@ -109,8 +109,8 @@ void QtControlPeer::ApplyGeometry() {
   if (!w_) return;
   w_->Place();
   // A container's new size may change the units its controls are placed in (a picture box's
-  // user scale).
-  if (w_->ChildMappingChanged()) ApplyChildGeometry();
+  // user scale), and a frame's where its border cuts them off.
+  if (w_->ChildMappingChanged() || dynamic_cast<FrameWidget*>(w_.data()) != nullptr) ApplyChildGeometry();
 }
 
 void QtControlPeer::ApplyChildGeometry() {
