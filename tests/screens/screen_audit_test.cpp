@@ -831,7 +831,7 @@ TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
         "editor-type3-tab9",
         "view-all-type0", "view-all-type3", "about-type1", "store-type2", "recall-type3", "project-save-type0",
         "project-store-type3", "copy-inputs-type0", "copy-outputs-type3", "sleep-type0", "ip-type3",
-        "trigger-type0", "message-communication", "message-exit"};
+        "trigger-type0", "trigger-type3-mirroring", "message-communication", "message-exit"};
     for (const std::string& name : expected) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name << " was not shown";
     }

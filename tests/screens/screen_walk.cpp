@@ -311,7 +311,13 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels); }, visit);
         WhileModal(rt, editorWindow, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s); }, visit);
         WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
-        WhileModal(rt, editorWindow, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit);
+        // The trigger dialog also with "Standby Mirroring" ticked: the output's mode list greyed.
+        WhileModal(rt, editorWindow, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit, [&](ui::Form& f) {
+            ui::Control& mirroring = *f.FindControl("Check4");
+            rt.UserClick(mirroring);
+            VisitModeless(f, "trigger-" + type + "-mirroring", visit, editorWindow);
+            rt.UserClick(mirroring);
+        });
         s.Slots[slot].DevOffline = true;  // closes without asking
         // Off-line as link supervision leaves it, on its level page, once per family.
         if (d.type == 0 || d.type == 3) {
