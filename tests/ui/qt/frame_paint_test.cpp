@@ -1,9 +1,11 @@
 // A frame repaints only what a change beneath a transparent control inside it needs, and never
 // loses its caption or border to it: the screen shows the frame as a full paint would.
 #include <QImage>
+#include <QRegion>
 #include <QScreen>
 
 #include "qt_test_support.h"
+#include "ui/qt/qt_widgets.h"
 
 namespace sonvela::ui::testing {
 namespace {
@@ -49,6 +51,31 @@ TEST_F(QtUiTest, ATransparentControlsChangeInTheCaptionBandKeepsTheCaption) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(OnScreen(frame).convertToFormat(QImage::Format_RGB32) == whole) << "after \"" << caption << "\"";
   }
+  f.Unload();
+}
+
+// A caption that the frame's border lines would cross shows only within them, also once the frame
+// has shrunk under it.
+TEST_F(QtUiTest, AControlInAFrameShowsOnlyWithinItsBorderLines) {
+  CaptionForm f(rt);
+  ShowAndWait(f);
+  const double tpp = rt.TwipsPerPixelX();
+  f.inside.SetCaption("EQ Flat");
+  f.inside.Move(0, 60 * tpp, 200 * tpp, 16 * tpp);
+  QCoreApplication::processEvents();
+  auto* frame = dynamic_cast<FrameWidget*>(QtBackend::WidgetOf(f.frame));
+  QWidget* label = QtBackend::WidgetOf(f.inside);
+  ASSERT_TRUE(frame != nullptr && label != nullptr);
+  const auto shownOver = [&] {
+    QRegion shown(label->geometry());
+    if (!label->mask().isEmpty()) shown &= label->mask().translated(label->pos());
+    return shown - QRegion(frame->InnerRect());
+  };
+  EXPECT_TRUE(shownOver().isEmpty()) << "the left border";
+  f.frame.SetWidth(150 * tpp);  // now the right border runs through it too
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(shownOver().isEmpty()) << "the right border";
+  EXPECT_FALSE(label->mask().isEmpty());
   f.Unload();
 }
 
