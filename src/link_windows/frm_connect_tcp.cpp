@@ -55,13 +55,19 @@ void FrmConnectTCP::Design() {
     Label1.SetForeColor(kGrey);
     Label1.SetVisible(false);
     Label1.Move(180, 5760, 4455, 255);
+    // The button's face is centred on its caption and stays within the window's right edge.
+    constexpr double kExitLeft = 4740, kExitTop = 5700, kExitWidth = 435, kExitHeight = 255;
+    constexpr double kFaceWidth = 555, kFaceHeight = 375;
     ImgCancel.SetPicture(ui::Picture{"button", 48, 28});
-    ImgCancel.Move(4620, 5640, 600, 375);
+    ImgCancel.SetStretch(true);
+    ImgCancel.Move(kExitLeft + (kExitWidth - kFaceWidth) / 2, kExitTop + (kExitHeight - kFaceHeight) / 2, kFaceWidth,
+                   kFaceHeight);
     ImgCancel.SetVisible(false);
     LblCancel.SetCaption("Exit");
     LblCancel.SetBackStyle(0);
+    LblCancel.SetAlignment(2);
     LblCancel.SetForeColor(kGrey);
-    LblCancel.Move(4740, 5700, 435, 255);
+    LblCancel.Move(kExitLeft, kExitTop, kExitWidth, kExitHeight);
     LblCancel.SetVisible(false);
     Timer1.SetEnabled(false);
 }

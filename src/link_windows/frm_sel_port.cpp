@@ -173,13 +173,13 @@ void FrmSelPort::Form_Load() {
     LblRangeHost.SetCaption(host);
 
     // Each box's rule runs as its text is set. The range end goes before the range start, so the
-    // start is compared with the end from the file rather than with an empty box.
+    // start is compared with the end from the file rather than with an empty box. The grey boxes
+    // of the range end are copies that the first three boxes' rules fill: the file's own values
+    // there could show a range that ends before it starts (1.0.0.0 to 0.0.0.1 from zeros).
+    TextSeveralIP[7].SetText(Number(cfg.ScanTo[3]));
     for (int16_t k = 0; k < 4; ++k) {
-        const auto to = static_cast<int16_t>(k + 4);
         TextSngIP[k].SetText(Number(cfg.SingleIp[k]));
-        if (k == 3) TextSeveralIP[to].SetText(Number(cfg.ScanTo[k]));
         TextSeveralIP[k].SetText(Number(cfg.ScanFrom[k]));
-        if (k != 3) TextSeveralIP[to].SetText(Number(cfg.ScanTo[k]));
     }
 
     serial_ = std::make_unique<transport::SerialLink>();
@@ -274,17 +274,25 @@ void FrmSelPort::BtnSearchCom_Click() {
 }
 
 // Rewrites run this handler again for the same box; each rule only ever moves a value into its
-// range or onto the other end's value, so the rewriting stops after a step or two.
+// range or onto the other end's value, so the rewriting stops after a step or two. A value the
+// user is typing that a rule rewrites shows at once, selected: the change is seen, and the next
+// digit typed starts the octet afresh instead of adding to a number the user never typed.
 void FrmSelPort::TextSeveralIP_Change(int16_t index) {
     ui::TextBox& box = TextSeveralIP[index];
+    const auto rewrite = [&box](const std::string& text) {
+        box.SetText(text);
+        if (!box.HasFocus()) return;
+        box.SetSelStart(0);
+        box.SetSelLength(static_cast<int32_t>(box.Text().size()));
+    };
     const auto value = BoxNumber(box.Text());
     if (!value) {
         box.SetText("");
         return;
     }
     const auto clampTo = [&](double lo, double hi) {
-        if (*value < lo) box.SetText(Number(static_cast<int>(lo)));
-        else if (*value > hi) box.SetText(Number(static_cast<int>(hi)));
+        if (*value < lo) rewrite(Number(static_cast<int>(lo)));
+        else if (*value > hi) rewrite(Number(static_cast<int>(hi)));
         else return false;
         return true;
     };
@@ -298,13 +306,13 @@ void FrmSelPort::TextSeveralIP_Change(int16_t index) {
     case 3: {
         if (clampTo(0, 254)) return;  // 255 is no device address
         const auto end = BoxNumber(TextSeveralIP[7].Text());
-        if (end && *value > *end) box.SetText(TextSeveralIP[7].Text());
+        if (end && *value > *end) rewrite(TextSeveralIP[7].Text());
         return;
     }
     case 7: {
         if (clampTo(1, 254)) return;
         const auto start = BoxNumber(TextSeveralIP[3].Text());
-        if (start && *value < *start) box.SetText(TextSeveralIP[3].Text());
+        if (start && *value < *start) rewrite(TextSeveralIP[3].Text());
         return;
     }
     default:

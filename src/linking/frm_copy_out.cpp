@@ -8,6 +8,7 @@
 #include "commands/copy_support.h"
 #include "linking/copy_dialog.h"
 #include "linking/link_members.h"
+#include "ui/dialog_button.h"
 #include "ui/pointer_scope.h"
 
 namespace sonvela {
@@ -47,15 +48,7 @@ void FrmCopyOut::Design() {
     Combo1[0].Move(240, 480, 2055, 315);
     Label1[1].Move(240, 960, 1575, 255);
     Combo1[1].Move(240, 1200, 2055, 315);
-    for (int16_t i : {kConfirm, kCancel}) {
-        ImgBtnCursor[i].SetPicture(ui::Picture{"button", 65, 30});
-        // The face fills the button at any resolution, under the whole of its caption.
-        ImgBtnCursor[i].SetStretch(true);
-        LblShowCursor[i].SetBackStyle(0);
-        LblShowCursor[i].SetAlignment(2);
-        // White on the dark button face, as the other dialogs' picture buttons.
-        LblShowCursor[i].SetForeColor(ui::kWhite);
-    }
+    for (int16_t i : {kConfirm, kCancel}) ui::StyleDialogButton(ImgBtnCursor[i], LblShowCursor[i]);
     ImgBtnCursor[kCancel].Move(2640, 480, 975, 450);
     LblShowCursor[kCancel].Move(2640, 600, 975, 255);
     LblShowCursor[kCancel].SetCaption("Cancel");

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "commands/device_wide.h"
+#include "editor_std/frm_norvik.h"
 #include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
@@ -15,10 +16,10 @@ namespace sonvela {
 namespace {
 
 constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
-// The check boxes' captions are orange when on and light grey when off; both read only on a dark
-// face, so the boxes have one of their own. The rest of the dialog keeps the light face, on which
-// a disabled caption still looks disabled.
-constexpr uint32_t kCheckFace = 0x202020;
+// The check boxes' captions are orange when on and light grey when off, as on the editors; both
+// read only on a dark ground, so the whole dialog has the editors' dark ground, grey texts and dark
+// buttons: one look, with no dark patch on a light dialog.
+constexpr uint32_t kGround = 0x202020;
 
 }  // namespace
 
@@ -35,16 +36,14 @@ FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s)
 
 void FrmTriggerSettings::Design() {
     DesignDialog(*this, "Trigger Settings", 7440, 5040);
+    SetBackColor(kGround);
     FrameIn.SetCaption("Input Trigger");
     FrameIn.Move(120, 120, 3540, 1920);
     FrameOut.SetCaption("Output Trigger");
     FrameOut.Move(3780, 120, 3540, 1920);
     Check1.SetCaption("Enable Trigger");
     Check4.SetCaption("Standby Mirroring");
-    for (ui::CheckBox* c : {&Check1, &Check4}) {
-        c->Move(120, 300, 2040, 255);
-        c->SetBackColor(kCheckFace);
-    }
+    for (ui::CheckBox* c : {&Check1, &Check4}) c->Move(120, 300, 2040, 255);
     for (int16_t f = 0; f < 2; ++f) {
         Label1[f].SetContainer(f == 0 ? &FrameIn : &FrameOut);
         Label1[f].SetCaption("Configure Mode");
@@ -76,6 +75,15 @@ void FrmTriggerSettings::Design() {
     }
     DesignPictureButton(ImageButton[0], LabelCancel[0], "Cancel", 2040, 4440);
     DesignPictureButton(ImageButton[1], LabelCancel[1], "Confirm", 4200, 4440);
+    for (int16_t i = 0; i < 2; ++i) {
+        ImageButton[i].SetPicture(ui::Picture{kPicButton, 80, 28});
+        LabelCancel[i].SetForeColor(ui::kWhite);
+    }
+    for (ui::Control* c : Controls()) {
+        if (c->Kind() == ui::ControlKind::ComboBox || c->Kind() == ui::ControlKind::Image) continue;
+        c->SetBackColor(kGround);
+        if (c != &Check1 && c != &Check4 && c->Name() != "LabelCancel") c->SetForeColor(kGrey);
+    }
 }
 
 void FrmTriggerSettings::Form_Load() {

@@ -6,6 +6,7 @@
 #include "shell/device_types.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
+#include "ui/dialog_button.h"
 
 namespace sonvela {
 
@@ -70,13 +71,9 @@ void DesignDialog(ui::Form& f, const std::string& caption, double width, double 
 }
 
 void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& caption, double left, double top) {
-    img.SetPicture(ui::Picture{kPicButton, 80, 28});
-    img.SetStretch(true);
+    ui::StyleDialogButton(img, lbl);
     img.Move(left, top, 1200, 420);
     lbl.SetCaption(caption);
-    lbl.SetBackStyle(0);
-    lbl.SetAlignment(2);
-    lbl.SetForeColor(ui::kWhite);
     lbl.Move(left, top + 75, 1200, 270);
 }
 

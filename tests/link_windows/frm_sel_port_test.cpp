@@ -83,8 +83,9 @@ TEST_F(SelPortTest, MissingOrShortFileReadsZerosAndComPortIsKeptWithin1To64) {
         EXPECT_EQ(d.Combo1.Text(), "COM 1");
         EXPECT_TRUE(d.Option2[0].Value());
         EXPECT_EQ(BoxTexts(d.TextSngIP), (std::vector<std::string>{"0", "0", "0", "0"}));
-        // What the range rules make of zeros; box 4 is set after box 0 copied into it.
-        EXPECT_EQ(BoxTexts(d.TextSeveralIP), (std::vector<std::string>{"1", "0", "0", "0", "0", "0", "0", "1"}));
+        // What the range rules make of zeros: the grey end boxes copy the start's first three, so
+        // the range 1.0.0.0 - 1.0.0.1 never ends before it starts.
+        EXPECT_EQ(BoxTexts(d.TextSeveralIP), (std::vector<std::string>{"1", "0", "0", "0", "1", "0", "0", "1"}));
         rt_->UserCloseForm(d);  // counts as Exit
     });
     EXPECT_TRUE(std::filesystem::exists(CfgPath()));

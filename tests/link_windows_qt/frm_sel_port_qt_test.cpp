@@ -163,5 +163,46 @@ TEST_F(SelPortOnQt, EachLayoutKeepsItsFramesPlacesAndCoversNothing) {
     });
 }
 
+// A new user's first range: the grey end boxes copy the start's first three from the first showing,
+// so the range never ends before it starts; a last octet typed past the range's end is rewritten
+// where the user sees it, selected, and the next digit starts it afresh.
+TEST_F(SelPortOnQt, RangeShowsWholeAndATypedOctetThatARuleRewritesShowsSelected) {
+    WhileShown([&](FrmSelPort& d) {
+        Click(d.Option2[1]);
+        Click(d.Option1[3]);
+        ASSERT_TRUE(d.Option1[3].Value());
+        const auto text = [&](int16_t k) { return d.TextSeveralIP[k].Text(); };
+        for (int16_t k = 0; k < 3; ++k) EXPECT_EQ(text(static_cast<int16_t>(k + 4)), text(k)) << "box " << k;
+        EXPECT_EQ(text(0), "1");
+        EXPECT_LE(std::stoi(text(3)), std::stoi(text(7)));
+
+        const auto retype = [&](int16_t k, const char* keys) {
+            QWidget* w = ui::QtBackend::WidgetOf(d.TextSeveralIP[k]);
+            Click(d.TextSeveralIP[k]);
+            QTest::keyClick(w, Qt::Key_End);
+            for (std::size_t n = d.TextSeveralIP[k].Text().size(); n > 0; --n) QTest::keyClick(w, Qt::Key_Backspace);
+            QTest::keyClicks(w, QString::fromLatin1(keys));
+        };
+        retype(7, "100");
+        EXPECT_EQ(text(7), "100");
+        EXPECT_EQ(d.TextSeveralIP[7].SelLength(), 0);
+
+        retype(3, "150");  // past the range's end
+        ui::TextBox& start = d.TextSeveralIP[3];
+        EXPECT_EQ(start.Text(), "100");
+        EXPECT_TRUE(start.HasFocus());
+        EXPECT_EQ(start.SelStart(), 0);
+        EXPECT_EQ(start.SelLength(), 3);
+        QTest::keyClick(ui::QtBackend::WidgetOf(start), Qt::Key_7);
+        EXPECT_EQ(start.Text(), "7");
+        EXPECT_EQ(start.SelLength(), 0);
+
+        retype(1, "300");  // above any octet: the box and its grey copy read 255
+        EXPECT_EQ(text(1), "255");
+        EXPECT_EQ(text(5), "255");
+        EXPECT_EQ(d.TextSeveralIP[1].SelLength(), 3);
+    });
+}
+
 }  // namespace
 }  // namespace sonvela

@@ -3,9 +3,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineF>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
@@ -640,6 +644,109 @@ void CheckContrast(const std::vector<Shown>& shown, const Sight& sight, std::vec
     }
 }
 
+// ---- Dialogs -------------------------------------------------------------------------------------
+
+QRect GlobalRect(const QWidget* w) {
+    return w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// A window opened over another stands over it, where no window manager moves it: its middle on
+// that window, clear of the main window's menu bar.
+void CheckPlacement(const Sight& sight, std::vector<std::string>& faults) {
+    if (sight.owner == nullptr || !sight.window->isWindow()) return;
+    const QRect placed = sight.window->frameGeometry(), owner = GlobalRect(sight.owner);
+    if (!owner.contains(placed.center())) {
+        faults.push_back(sight.name + ": placement: the window " + Box(placed) +
+                         " does not lie over the window that opened it " + Box(owner));
+    }
+    const auto* main = qobject_cast<const QMainWindow*>(sight.owner->window());
+    const QWidget* bar = main != nullptr ? main->menuWidget() : nullptr;
+    if (bar != nullptr && bar->isVisible() && GlobalRect(bar).intersects(placed)) {
+        faults.push_back(sight.name + ": placement: the window " + Box(placed) + " covers the main window's menu bar " +
+                         Box(GlobalRect(bar)));
+    }
+}
+
+// Dark and light as a person tells faces apart: the editors' ground against a dialog's.
+bool Dark(QRgb c) { return Luminance(c) < 0.1; }
+bool Light(QRgb c) { return Luminance(c) > 0.5; }
+
+// A dark face pasted on a light window. (A light push button on a dark window is the toolkit's own
+// and reads as a button.)
+std::optional<std::string> FaceAgainstGround(QRgb face, QRgb ground) {
+    if (Dark(face) && Light(ground)) return "a dark face on a light dialog";
+    return std::nullopt;
+}
+
+bool IsDialog(const Sight& sight) {
+    return sight.window->isWindow() && (sight.form == nullptr || sight.form->Kind() == ui::FormKind::Dialog);
+}
+
+// A dialog's buttons and checks share its look: their faces of its kind (a picture button counts
+// by its picture's name).
+void CheckDialogStyle(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
+    if (!IsDialog(sight)) return;
+    const QImage whole = sight.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = MostCommon(whole);
+    for (const Shown& s : shown) {
+        const ControlKind k = s.c->Kind();
+        const bool button = k == ControlKind::CommandButton || k == ControlKind::CheckBox ||
+                            k == ControlKind::OptionButton ||
+                            (k == ControlKind::Image &&
+                             static_cast<const ui::Image&>(*s.c).Picture().key.find("button") != std::string::npos);
+        const QRect r = s.clip & whole.rect();
+        if (!button || r.isEmpty()) continue;
+        if (const auto wrong = FaceAgainstGround(MostCommon(whole.copy(r)), ground)) {
+            faults.push_back(sight.name + ": " + s.name + " style: " + *wrong);
+        }
+    }
+}
+
+// A message box's buttons: the box's look, their texts readable.
+void CheckBoxButtons(const Sight& sight, std::vector<std::string>& faults) {
+    auto* box = qobject_cast<QMessageBox*>(sight.window);
+    if (box == nullptr) return;
+    const QImage whole = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = MostCommon(whole);
+    for (QAbstractButton* b : box->buttons()) {
+        // Within the box's picture: a button's own has no ground around its rounded face.
+        const QRgb faceColour = MostCommon(whole.copy(QRect(b->mapTo(box, QPoint(0, 0)), b->size()).adjusted(2, 2, -2, -2)));
+        const std::string name = sight.name + ": button \"" + Str(b->text()) + "\" style: ";
+        if (const auto wrong = FaceAgainstGround(faceColour, ground)) faults.push_back(name + *wrong);
+        const double reads = Contrast(b->palette().color(QPalette::ButtonText).rgb(), faceColour);
+        if (reads < 4.5) faults.push_back(name + "its text reads " + Ratio(reads) + " on its face, needs 4.5:1");
+    }
+}
+
+// ---- Frame borders -------------------------------------------------------------------------------
+
+// A control that paints its own ground over all of its area.
+bool PaintsItsGround(const ui::Control& c) {
+    switch (c.Kind()) {
+        case ControlKind::Label: return static_cast<const ui::Label&>(c).BackStyle() != 0;
+        case ControlKind::Shape: return static_cast<const ui::Shape&>(c).BackStyle() != 0;
+        case ControlKind::Line: return false;
+        default: return true;
+    }
+}
+
+// What a person sees of a frame's border stays: no control inside paints its ground over the lines.
+void CheckFrameBorders(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
+    for (const Shown& s : shown) {
+        const auto* frame = dynamic_cast<const ui::FrameWidget*>(s.w->parentWidget());
+        if (frame == nullptr || !frame->Attached() || !PaintsItsGround(*s.c)) continue;
+        if (static_cast<const ui::Frame&>(frame->Ctl()).BorderStyle() == 0) continue;
+        QRegion painted(s.w->geometry());
+        if (!s.w->mask().isEmpty()) painted &= s.w->mask().translated(s.w->pos());
+        const QRegion border = QRegion(frame->rect()) - QRegion(frame->InnerRect());
+        const QRegion over = painted & border;
+        if (!over.isEmpty()) {
+            faults.push_back(sight.name + ": " + s.name + " border: its ground covers the border of " +
+                             ControlName(frame->Ctl()) + " at " + Box(over.boundingRect()));
+        }
+    }
+}
+
 // ---- Names ---------------------------------------------------------------------------------------
 
 // What a person can act on: the kinds that take input. (Every control of an editor answers a click,
@@ -729,8 +836,12 @@ std::vector<std::string> AuditWindow(const Sight& sight, std::vector<std::string
             faults.push_back(where + "the window is larger than the workspace, which does not scroll to it");
         }
     }
+    CheckPlacement(sight, faults);
+    CheckBoxButtons(sight, faults);
     if (sight.form == nullptr) return faults;
     const std::vector<Shown> shown = ShownControls(sight);
+    CheckDialogStyle(shown, sight, faults);
+    CheckFrameBorders(shown, sight, faults);
     CheckFit(shown, sight, faults);
     CheckOverlap(shown, sight, faults);
     CheckLines(shown, sight, faults);

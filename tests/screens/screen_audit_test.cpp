@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -14,10 +16,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "screen_walk.h"
 #include "ui/controls.h"
+#include "ui/dialog_button.h"
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
@@ -613,6 +617,190 @@ TEST(ScreenAudit, NamesMeterLaddersWithoutExactlyOneHeaderWordCentredOnThem) {
     EXPECT_TRUE(Names(faults, "LadderC")) << ::testing::PrintToString(faults);
 }
 
+// The main window with its menu bar, a window that opens a dialog, and dialogs: one given a place in
+// the screen's corner, one given none (placed over its owner), one far from its owner.
+class MenuMain : public ui::Form {
+public:
+    explicit MenuMain(ui::Runtime& rt) : ui::Form(rt, "FrmMenuMain", ui::FormKind::MdiMain) {}
+    ui::Menu connect{*this, "MnuConnect"};
+
+protected:
+    void Design() override {
+        SetCaption("Main");
+        connect.SetCaption("Connect");
+    }
+};
+
+class PlacedDialog : public ui::Form {
+public:
+    PlacedDialog(ui::Runtime& rt, double leftPx, double topPx)
+        : ui::Form(rt, "FrmPlaced", ui::FormKind::Dialog), leftPx_(leftPx), topPx_(topPx) {}
+    ui::Label text{*this, "LblText"};
+
+protected:
+    void Design() override {
+        SetCaption("Placed");
+        SetBorderStyle(3);
+        const double tpp = Rt().TwipsPerPixelX();
+        Move(leftPx_ * tpp, topPx_ * tpp);
+        SetClientSizeTwips(3000, 1500);
+        text.Move(120, 120, 2000, 255);
+        text.SetCaption("Are you sure ?");
+    }
+
+private:
+    double leftPx_, topPx_;
+};
+
+std::vector<std::string> Matching(const std::vector<std::string>& faults, const std::string& part) {
+    std::vector<std::string> out;
+    for (const std::string& f : faults)
+        if (f.find(part) != std::string::npos) out.push_back(f);
+    return out;
+}
+
+TEST(ScreenAudit, NamesDialogsThatDoNotLieOverTheirOwnerOrCoverTheMenuBar) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    MenuMain main(rt);
+    main.Show();
+    QCoreApplication::processEvents();
+    QWidget* mainWindow = ui::QtBackend::WindowOf(main);
+    const auto audit = [&](ui::Form& dialog, QWidget* owner) {
+        dialog.Show();
+        QCoreApplication::processEvents();
+        auto faults = Matching(AuditWindow({"form", ui::QtBackend::WindowOf(dialog), &dialog, owner}), " placement:");
+        dialog.Unload();
+        return faults;
+    };
+    PlacedDialog corner(rt, 1, 1);  // where no window manager runs: over the menu bar
+    const auto cornerFaults = audit(corner, mainWindow);
+    ASSERT_EQ(cornerFaults.size(), 1u) << ::testing::PrintToString(cornerFaults);
+    EXPECT_NE(cornerFaults[0].find("covers the main window's menu bar"), std::string::npos) << cornerFaults[0];
+
+    PlacedDialog none(rt, 0, 0);  // no place of its own: over its owner
+    EXPECT_TRUE(audit(none, mainWindow).empty());
+
+    PlacedDialog owner(rt, 900, 700);
+    owner.Show();
+    QCoreApplication::processEvents();
+    PlacedDialog far(rt, 100, 300);
+    const auto farFaults = audit(far, ui::QtBackend::WindowOf(owner));
+    ASSERT_EQ(farFaults.size(), 1u) << ::testing::PrintToString(farFaults);
+    EXPECT_NE(farFaults[0].find("does not lie over the window that opened it"), std::string::npos) << farFaults[0];
+    owner.Unload();
+    main.Unload();
+}
+
+// A light dialog with a dark picture button and a check box on a dark bar of its own, beside a
+// button and a check in the dialog's look.
+class PatchedDialog : public ui::Form {
+public:
+    explicit PatchedDialog(ui::Runtime& rt) : ui::Form(rt, "FrmPatched", ui::FormKind::Dialog) {}
+    ui::Image darkFace{*this, "ImgDark"};
+    ui::Label darkCaption{*this, "LblDark"};
+    ui::Image ownFace{*this, "ImgOwn"};
+    ui::Label ownCaption{*this, "LblOwn"};
+    ui::CheckBox barred{*this, "ChkBarred"};
+    ui::CheckBox plain{*this, "ChkPlain"};
+
+protected:
+    void Design() override {
+        SetCaption("Patched");
+        SetBorderStyle(3);
+        SetClientSizeTwips(4000, 2000);
+        darkFace.SetPicture(ui::Picture{"button", 80, 28});
+        darkFace.SetStretch(true);
+        darkCaption.SetForeColor(ui::kWhite);
+        ui::StyleDialogButton(ownFace, ownCaption);
+        darkCaption.SetBackStyle(0);
+        for (auto [face, caption, left, text] :
+             {std::tuple{&darkFace, &darkCaption, 240.0, "No"}, std::tuple{&ownFace, &ownCaption, 2040.0, "Yes"}}) {
+            face->Move(left, 1200, 1200, 420);
+            caption->Move(left, 1275, 1200, 270);
+            caption->SetAlignment(2);
+            caption->SetCaption(text);
+        }
+        barred.Move(240, 240, 1800, 255);
+        barred.SetCaption("Enable Trigger");
+        barred.SetBackColor(0x202020);
+        barred.SetForeColor(0xC0C0C0);
+        plain.Move(240, 600, 1800, 255);
+        plain.SetCaption("Standby Mirroring");
+    }
+};
+
+TEST(ScreenAudit, NamesDarkFacesOnALightDialogAndMessageBoxButtonsOfAnotherLook) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    PatchedDialog dialog(rt);
+    const std::vector<std::string> faults = RuleFaults(dialog, "style");
+    EXPECT_TRUE(Names(faults, "ImgDark")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(Names(faults, "ChkBarred")) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+
+    // A message box whose button was given a dark face with dim text, and one as the toolkit draws it.
+    for (const bool patched : {true, false}) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Copy"), QStringLiteral("Are you sure ?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        if (patched) box.button(QMessageBox::Yes)->setStyleSheet(QStringLiteral("background: #202020; color: #404040"));
+        box.show();
+        QCoreApplication::processEvents();
+        const auto boxFaults = Matching(AuditWindow({"box", &box, nullptr}), " style:");
+        if (patched) {
+            ASSERT_EQ(boxFaults.size(), 2u) << ::testing::PrintToString(boxFaults);
+            EXPECT_NE(boxFaults[0].find("a dark face on a light dialog"), std::string::npos) << boxFaults[0];
+            EXPECT_NE(boxFaults[1].find("its text reads"), std::string::npos) << boxFaults[1];
+        } else {
+            EXPECT_TRUE(boxFaults.empty()) << ::testing::PrintToString(boxFaults);
+        }
+        box.hide();
+    }
+}
+
+// A caption as wide as its frame on a ground of its own, one without a ground, and one inside the
+// border lines.
+class BorderForm : public ui::Form {
+public:
+    explicit BorderForm(ui::Runtime& rt) : ui::Form(rt, "FrmBorder") {}
+    ui::Frame frame{*this, "FrameEq"};
+    ui::Label wide{*this, "LblWide", &frame};
+    ui::Label clear{*this, "LblClear", &frame};
+    ui::Label inside{*this, "LblInside", &frame};
+
+protected:
+    void Design() override {
+        SetClientSizeTwips(3000, 2400);
+        frame.Move(120, 120, 1080, 1800);
+        frame.SetCaption("EQ Filters");
+        wide.Move(0, 850, 1080, 240);
+        wide.SetCaption("EQ Flat");
+        wide.SetAlignment(2);
+        clear.Move(0, 1200, 1080, 240);
+        clear.SetBackStyle(0);
+        clear.SetCaption("Flat");
+        inside.Move(120, 400, 600, 240);
+        inside.SetCaption("Bypass");
+    }
+};
+
+TEST(ScreenAudit, NamesGroundsThatCoverAFramesBorder) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    BorderForm form(rt);
+    form.Show();
+    QCoreApplication::processEvents();
+    const auto audit = [&] { return Matching(AuditWindow({"form", ui::QtBackend::WindowOf(form), &form}), " border:"); };
+    // The window keeps every control within its frame's border lines.
+    EXPECT_TRUE(audit().empty()) << ::testing::PrintToString(audit());
+    // Without that, the wide caption's ground lies over both side lines.
+    ui::QtBackend::WidgetOf(form.wide)->clearMask();
+    const std::vector<std::string> faults = audit();
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind("form: LblWide border: its ground covers the border of FrameEq", 0), 0u) << faults[0];
+    form.Unload();
+}
+
 TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
     std::vector<std::string> seen, faults;
     QRect mainWindow, available;
@@ -643,7 +831,7 @@ TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
         "editor-type3-tab9",
         "view-all-type0", "view-all-type3", "about-type1", "store-type2", "recall-type3", "project-save-type0",
         "project-store-type3", "copy-inputs-type0", "copy-outputs-type3", "sleep-type0", "ip-type3",
-        "trigger-type0", "message-communication", "message-exit"};
+        "trigger-type0", "trigger-type3-mirroring", "message-communication", "message-exit"};
     for (const std::string& name : expected) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name << " was not shown";
     }

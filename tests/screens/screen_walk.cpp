@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QAbstractButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -84,7 +85,8 @@ private:
 // Runs `open`, which shows a modal window (form or message box) and returns once it has closed:
 // the window is visited from inside its own loop, then `more` (when given) visits its other
 // layouts, then it is closed.
-void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<void()>& open,
+// `owner` is the window it opens over.
+void WhileModal(ui::Runtime& rt, QWidget* owner, const std::string& name, const std::function<void()>& open,
                 const Visitor& visit, const std::function<void(ui::Form&)>& more = {}) {
     bool seen = false;
     g_awaitingModal = true;
@@ -100,7 +102,7 @@ void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<vo
             poll.stop();
             seen = true;
             Settle();
-            visit({name, w, f});
+            visit({name, w, f, owner});
             if (more) more(*f);
             f->Hide();
             return;
@@ -109,7 +111,7 @@ void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<vo
             poll.stop();
             seen = true;
             Settle();
-            visit({name, box, nullptr});
+            visit({name, box, nullptr, owner});
             if (QAbstractButton* b = box->escapeButton()) {
                 b->click();
             } else {
@@ -123,9 +125,9 @@ void WhileModal(ui::Runtime& rt, const std::string& name, const std::function<vo
     if (!seen) throw std::runtime_error(name + " did not open");
 }
 
-void VisitModeless(ui::Form& f, const std::string& name, const Visitor& visit) {
+void VisitModeless(ui::Form& f, const std::string& name, const Visitor& visit, QWidget* owner = nullptr) {
     Settle();
-    visit({name, ui::QtBackend::WindowOf(f), &f});
+    visit({name, ui::QtBackend::WindowOf(f), &f, owner});
 }
 
 // The tab buttons the user can reach: shown and within the window.
@@ -169,6 +171,18 @@ void UseScreen(int dpi) {
     ui::PrepareQtEnvironment();
 }
 
+QImage AsSeen(const Sight& sight) {
+    if (sight.owner == nullptr || !sight.window->isWindow()) return sight.window->grab().toImage();
+    QWidget* under = sight.owner->window();
+    QImage seen(under->frameGeometry().united(sight.window->frameGeometry()).size(), QImage::Format_RGB32);
+    seen.fill(Qt::black);
+    const QPoint origin = under->frameGeometry().topLeft();
+    QPainter p(&seen);
+    p.drawPixmap(under->geometry().topLeft() - origin, under->grab());
+    p.drawPixmap(sight.window->geometry().topLeft() - origin, sight.window->grab());
+    return seen;
+}
+
 void WalkWindows(const Visitor& visit) {
     ui::QtBackend backend;
     ui::Runtime rt(backend);
@@ -186,29 +200,30 @@ void WalkWindows(const Visitor& visit) {
     // The connection road's windows, each on its own.
     ConnectWindows& road = app->Connection();
     // Select Port's layouts as the user switches them: USB, TCP/IP with one device, with several.
-    WhileModal(rt, "select-port", [&] { road.SelPort.Show(ui::ShowMode::Modal); }, visit, [&](ui::Form& f) {
+    QWidget* mainWindow = ui::QtBackend::WindowOf(app->Main());
+    WhileModal(rt, mainWindow, "select-port", [&] { road.SelPort.Show(ui::ShowMode::Modal); }, visit, [&](ui::Form& f) {
         auto& medium = f.Array<ui::OptionButton>("Option2");
         auto& devices = f.Array<ui::OptionButton>("Option1");
         rt.UserClick(medium[0]);
-        VisitModeless(f, "select-port-usb", visit);
+        VisitModeless(f, "select-port-usb", visit, mainWindow);
         rt.UserClick(medium[1]);
         rt.UserClick(devices[0]);
-        VisitModeless(f, "select-port-tcp", visit);
+        VisitModeless(f, "select-port-tcp", visit, mainWindow);
         rt.UserClick(devices[3]);
-        VisitModeless(f, "select-port-tcp-several", visit);
+        VisitModeless(f, "select-port-tcp-several", visit, mainWindow);
         rt.UserClick(devices[0]);
     });
     if (road.SelPort.Loaded()) road.SelPort.Unload();
-    WhileModal(rt, "select-device", [&] { road.SelDevice.Show(ui::ShowMode::Modal); }, visit);
+    WhileModal(rt, mainWindow, "select-device", [&] { road.SelDevice.Show(ui::ShowMode::Modal); }, visit);
     if (road.SelDevice.Loaded()) road.SelDevice.Unload();
     // The discovery windows as they first show, before their search starts: a search of no device
     // would ask about demo mode whenever a loaded machine lets the start timer fire during the visit.
     road.Connect1.Load();
     road.Connect1.Timer1.SetEnabled(false);
     road.Connect1.Show();
-    VisitModeless(road.Connect1, "usb-discovery", visit);
+    VisitModeless(road.Connect1, "usb-discovery", visit, mainWindow);
     road.Connect1.Unload();
-    WhileModal(rt, "tcp-discovery", [&] {
+    WhileModal(rt, mainWindow, "tcp-discovery", [&] {
         road.ConnectTcp.Load();
         road.ConnectTcp.Timer1.SetEnabled(false);
         road.ConnectTcp.Show(ui::ShowMode::Modal);
@@ -266,6 +281,7 @@ void WalkWindows(const Visitor& visit) {
         ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(slot))
                                   : static_cast<ui::Form&>(EditFormStd(s, slot));
         f.Show();
+        QWidget* editorWindow = ui::QtBackend::WindowOf(f);
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slots[slot].LinkState.EditorOpen = true;
         for (int16_t tab : ReachableTabs(f)) {
@@ -285,17 +301,23 @@ void WalkWindows(const Visitor& visit) {
         rt.UserClick(standby);
         VisitModeless(f, "editor-" + type + "-standby", visit);
         rt.UserClick(standby);
-        WhileModal(rt, "view-all-" + type, [&] { ShowViewAll(s); }, visit);
-        WhileModal(rt, "about-" + type, [&] { app->ShowAbout(); }, visit);
-        WhileModal(rt, "store-" + type, [&] { ShowFrmStore(rt, s); }, visit);
-        WhileModal(rt, "recall-" + type, [&] { ShowFrmRead(rt, s); }, visit);
-        WhileModal(rt, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, kProjectSave); }, visit);
-        WhileModal(rt, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s, kProjectStore); }, visit);
-        WhileModal(rt, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyInputChannels); }, visit);
-        WhileModal(rt, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels); }, visit);
-        WhileModal(rt, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s); }, visit);
-        WhileModal(rt, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
-        WhileModal(rt, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit);
+        WhileModal(rt, editorWindow, "view-all-" + type, [&] { ShowViewAll(s); }, visit);
+        WhileModal(rt, editorWindow, "about-" + type, [&] { app->ShowAbout(); }, visit);
+        WhileModal(rt, editorWindow, "store-" + type, [&] { ShowFrmStore(rt, s); }, visit);
+        WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowFrmRead(rt, s); }, visit);
+        WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, kProjectSave); }, visit);
+        WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s, kProjectStore); }, visit);
+        WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyInputChannels); }, visit);
+        WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels); }, visit);
+        WhileModal(rt, editorWindow, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s); }, visit);
+        WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowFrmIPSetting(rt, s); }, visit);
+        // The trigger dialog also with "Standby Mirroring" ticked: the output's mode list greyed.
+        WhileModal(rt, editorWindow, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s); }, visit, [&](ui::Form& f) {
+            ui::Control& mirroring = *f.FindControl("Check4");
+            rt.UserClick(mirroring);
+            VisitModeless(f, "trigger-" + type + "-mirroring", visit, editorWindow);
+            rt.UserClick(mirroring);
+        });
         s.Slots[slot].DevOffline = true;  // closes without asking
         // Off-line as link supervision leaves it, on its level page, once per family.
         if (d.type == 0 || d.type == 3) {
@@ -307,14 +329,14 @@ void WalkWindows(const Visitor& visit) {
         s.Slots[slot].DevOffline = false;
     }
 
-    WhileModal(rt, "message-communication",
+    WhileModal(rt, mainWindow, "message-communication",
                [&] {
                    app->MsgBox("The system will be close the communication with the device. \r\n"
                                "To reconnect with device, please select device from the Device List window.",
                                MsgButtons::Ok, MsgIcon::Exclamation, "Communication problem");
                },
                visit);
-    WhileModal(rt, "message-exit",
+    WhileModal(rt, mainWindow, "message-exit",
                [&] { app->MsgBox("               Are you sure ? ", MsgButtons::YesNo, MsgIcon::None, "Exit"); },
                visit);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QWidget;
 
 namespace sonvela {
@@ -25,12 +26,18 @@ namespace screens {
 void UseScreen(int dpi);
 
 // A window while it is shown: a name fit for a file name ("editor-type3-tab2"), its outer widget
-// (a top-level window, or the MDI sub-window of an editor) and its form (none for a message box).
+// (a top-level window, or the MDI sub-window of an editor), its form (none for a message box) and,
+// for a window opened over another (a dialog, a message box), the outer widget of that one.
 struct Sight {
     std::string name;
     QWidget* window = nullptr;
     const ui::Form* form = nullptr;
+    QWidget* owner = nullptr;
 };
+
+// What a person sees of the sight: a window opened over another is drawn over that one's whole
+// top-level window, where each stands; any other window alone.
+QImage AsSeen(const Sight& sight);
 
 // Opens every window in turn and calls `visit` while it is shown. Modal windows are visited from
 // inside their own loop and closed afterwards.
@@ -42,6 +49,10 @@ void WalkWindows(const std::function<void(const Sight&)>& visit);
 // control is kept out of sight), a top-level window not wholly on the screen's available area;
 // "contrast": a text whose rendered strokes read below 4.5:1 (3:1 large) against the pixels behind
 // them; "fainter than disabled": a control whose text reads weaker enabled than disabled;
+// "placement": a window opened over another that does not lie over it, or that covers the main
+// window's menu bar; "style": on a dialog or message box, a button or check whose face is dark on
+// a light dialog, or a message box button whose text reads below 4.5:1 on its face;
+// "border": a control in a frame whose own ground covers the frame's border lines;
 // "overlap": a control that covers what a person sees of a sibling below it; "line": a line drawn
 // over a sibling control or through a text; "placeholder picture": a picture key without a
 // drawing; "header": a meter ladder without exactly one header word centred on it; "unnamed": an

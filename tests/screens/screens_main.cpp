@@ -4,6 +4,7 @@
 //   sonvela-screens build/screens        (one run per dpi: --dpi=96 or --dpi=120)
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     sonvela::screens::WalkWindows([&](const sonvela::screens::Sight& sight) {
         const QString file = QDir(QString::fromStdString(folder))
                                  .filePath(QStringLiteral("%1-%2dpi.png").arg(QString::fromStdString(sight.name)).arg(dpi));
-        if (!sight.window->grab().save(file)) std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
+        // A dialog over the window it opens from, where it stands: as a person sees it.
+        if (!sonvela::screens::AsSeen(sight).save(file)) std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
         std::printf("%s\n", file.toUtf8().constData());
         std::vector<std::string> notes;
         for (const std::string& f : sonvela::screens::AuditWindow(sight, &notes)) {

@@ -1,11 +1,14 @@
 #include "ui/qt/pictures.h"
 
+#include <QApplication>
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRectF>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -131,6 +134,15 @@ void Search(QPainter& p, const QRectF& r) {
     p.setBrush(green);
     p.drawEllipse(QPointF(at.x() + uw * 0.32, at.y()), uh * 0.22, uh * 0.22);
   }
+}
+
+// The toolkit's own push-button face, as its message boxes draw their buttons.
+void DialogButton(QPainter& p, const QRectF& r) {
+  QStyleOptionButton opt;
+  opt.rect = r.toAlignedRect();
+  opt.palette = QApplication::palette();
+  opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+  QApplication::style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, nullptr);
 }
 
 void Button(QPainter& p, const QRectF& r, bool down, const QColor& face) {
@@ -326,6 +338,7 @@ Table BuiltIns() {
       {"button", [](QPainter& p, const QRectF& r) { Button(p, r, false, kCaptionFace); }},
       {"button_down", [](QPainter& p, const QRectF& r) { Button(p, r, true, kCaptionFace); }},
       {"button_block", Block},
+      {"dialog_button", DialogButton},
       {"tab_on", [](QPainter& p, const QRectF& r) { Tab(p, r, true); }},
       {"tab_off", [](QPainter& p, const QRectF& r) { Tab(p, r, false); }},
       {"mute_on", [](QPainter& p, const QRectF& r) { Mute(p, r, true); }},

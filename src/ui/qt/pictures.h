@@ -19,7 +19,7 @@ using PicturePainter = std::function<void(QPainter& painter, const QRectF& targe
 // True when `key` has a painter of its own, false for the placeholder.
 bool HasPicture(const std::string& key);
 // The built-in keys: "knob", "fader", "fader_knob", "fader_knob_focus", "button", "button_down",
-// "button_block", "tab_on", "tab_off", "mute_on", "mute_off", "standby_on", "standby_off",
+// "button_block", "dialog_button" (the toolkit's own push-button face), "tab_on", "tab_off", "mute_on", "mute_off", "standby_on", "standby_off",
 // "standby_cover", "led_off", "led_green", "led_yellow", "led_red", "splash", "icon", "about",
 // "fader_track" and "cmpbase" (a fader's travel: its end stops lie on the picture's top and bottom
 // edge), "search" (a search for devices), and the

@@ -493,22 +493,17 @@ MsgResult QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
 
 namespace {
 
-// "Preset|*.860|All|*.a;*.b" -> "Preset (*.860)", "All (*.a *.b)".
+// "Preset (*.860)|*.860|All|*.a;*.b" -> "Preset (*.860) (*.860)", "All (*.a *.b)". The toolkit reads
+// the patterns from the last parentheses; the dialog hides them (HideNameFilterDetails), so each
+// filter shows its description as written, with a pattern of its own only where it names one
+// ("file project (*.Pj8)" once, not again as "(*.pj8)").
 QStringList NameFilters(const std::string& filter) {
   QStringList parts = Q(filter).split(u'|');
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(u';', u' ');
-    patterns = patterns.trimmed();
-    // The toolkit reads the patterns from the last parentheses; a description that ends with
-    // them already is taken as it is.
-    const QString description = parts[i].trimmed();
-    if (description.endsWith(QStringLiteral("(%1)").arg(patterns))) {
-      out << description;
-    } else {
-      out << QStringLiteral("%1 (%2)").arg(description, patterns);
-    }
+    out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.trimmed());
   }
   return out;
 }
@@ -546,6 +541,7 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
     dlg->setWindowTitle(request.save ? QStringLiteral("Save As") : QStringLiteral("Open"));
   }
   const QStringList filters = NameFilters(request.filter);
+  dlg->setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.isEmpty()) {
     dlg->setNameFilters(filters);
     // FilterIndex counts from 1; 0 means the first filter.

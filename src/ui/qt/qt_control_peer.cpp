@@ -110,7 +110,14 @@ void QtControlPeer::ApplyGeometry() {
   w_->Place();
   // A container's new size may change the units its controls are placed in (a picture box's
   // user scale).
-  if (w_->ChildMappingChanged()) ApplyChildGeometry();
+  if (w_->ChildMappingChanged()) {
+    ApplyChildGeometry();
+  } else if (dynamic_cast<FrameWidget*>(w_.data()) != nullptr) {
+    // ... and a frame's size where its border cuts its controls off.
+    for (QObject* o : w_->children()) {
+      if (auto* child = dynamic_cast<ControlWidget*>(o); child != nullptr && child->Attached()) child->ClipToFrame();
+    }
+  }
 }
 
 void QtControlPeer::ApplyChildGeometry() {

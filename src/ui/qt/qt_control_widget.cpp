@@ -60,6 +60,22 @@ void ControlWidget::Place() {
   const QtBackend::Impl& d = D();
   const int x = d.Px(l + inset), y = d.Px(t + inset);
   setGeometry(x, y, std::max(0, d.Px(l + inset + w) - x), std::max(0, d.Px(t + inset + h) - y));
+  ClipToFrame();
+}
+
+// A control in a frame never paints over the frame's border: a caption as wide as its frame, or a
+// label in a corner, shows only within the border lines. One wholly outside is out of sight anyway.
+void ControlWidget::ClipToFrame() {
+  QRegion keep;
+  if (const auto* frame = dynamic_cast<const FrameWidget*>(parentWidget()); frame != nullptr && frame->Attached()) {
+    const QRect inner = frame->InnerRect();
+    if (!inner.contains(geometry()) && inner.intersects(geometry())) keep = QRegion(inner.translated(-pos()) & rect());
+  }
+  if (keep.isEmpty()) {
+    if (!mask().isEmpty()) clearMask();
+  } else if (mask() != keep) {
+    setMask(keep);
+  }
 }
 
 void ControlWidget::ModelChanged(Prop) {

@@ -312,10 +312,33 @@ void QtFormPeer::ApplyGeometry() {
   window_->resize(size);
 }
 
+// A window of its own with no place given opens centred on the window it was opened from (the
+// modal window in front, else the active one, else the main window), as a window manager places
+// a dialog; where none runs it would open in the screen's corner, over the main window's menu bar.
+void QtFormPeer::PlaceOverOwner() {
+  if (sub_ || mdi_ || d_.rt == nullptr || d_.self == nullptr) return;
+  if (form_.Kind() == FormKind::MdiMain || form_.Left() != 0 || form_.Top() != 0) return;
+  PixelRect owner{};
+  const auto ownerRect = [&](Form* f) {
+    if (f == nullptr || f == &form_ || !f->Loaded() || !f->Visible()) return false;
+    QtFormPeer* p = d_.FormPeerOf(*f);
+    if (p == nullptr || p->Outer() == nullptr || !p->Outer()->isVisible()) return false;
+    return d_.self->WindowRect(*f, owner);
+  };
+  if (!ownerRect(d_.rt->TopModal()) && !ownerRect(d_.rt->ActiveForm()) && !ownerRect(d_.rt->MdiMain())) return;
+  const int w = d_.Px(form_.Width()), h = d_.Px(form_.Height());
+  const int l = (owner.left + owner.right - w) / 2, t = (owner.top + owner.bottom - h) / 2;
+  const double tpp = d_.Tpp();
+  // The screen's available area still bounds it (ApplyGeometry); a place of 0, 0 would read as
+  // none given, so the window keeps at least one pixel of it.
+  form_.Move(std::max(l, 1) * tpp, std::max(t, 1) * tpp);
+}
+
 void QtFormPeer::ApplyVisible() {
   QWidget* outer = Outer();
   if (outer == nullptr) return;
   if (form_.Visible()) {
+    if (!outer->isVisible()) PlaceOverOwner();
     if (sub_) window_->show();
     // The main window opens filling the screen's available area.
     const bool fill = mdi_ && !shownOnce_ && form_.WindowState() == kStateNormal;

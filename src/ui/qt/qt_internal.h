@@ -213,6 +213,7 @@ class QtFormPeer : public FormPeer {
   void BuildWindow();
   void ApplyStyle();
   void ApplyVisible();
+  void PlaceOverOwner();
   void PrepareHidden();
   void RebuildMenus();
   void EndModal();

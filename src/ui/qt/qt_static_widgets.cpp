@@ -156,6 +156,13 @@ std::vector<ControlWidget::TextRoom> FrameWidget::TextRooms() const {
   return {{caption, QRect(10, 0, width() - 12, fm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, 10}};
 }
 
+QRect FrameWidget::InnerRect() const {
+  if (static_cast<const Frame&>(Ctl()).BorderStyle() == 0) return rect();
+  // The border's two lines on each side; the top ones run through the caption's middle.
+  const int top = fontMetrics().height() / 2;
+  return QRect(2, top + 2, width() - 4, height() - top - 4);
+}
+
 void FrameWidget::Paint(QPainter& p) {
   auto& f = static_cast<Frame&>(Ctl());
   p.fillRect(rect(), ToQColor(f.BackColor()));

@@ -54,6 +54,8 @@ class ControlWidget : public QWidget {
 
   // Places the widget where the model puts the control.
   virtual void Place();
+  // Cuts off what of the widget reaches into the border lines of the frame it lies in.
+  void ClipToFrame();
   // A text the widget shows, the room it is given there and how it is laid out in it (flags as
   // for QFontMetrics::boundingRect); origin: x of its first character where it is drawn at one.
   struct TextRoom {
@@ -203,6 +205,8 @@ class FrameWidget : public ControlWidget {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
   }
   QAccessible::Role AccessibleRole() const override { return QAccessible::Grouping; }
+  // Within the border lines (the whole area for a frame without border); its own coordinates.
+  QRect InnerRect() const;
 
  protected:
   void Paint(QPainter& p) override;

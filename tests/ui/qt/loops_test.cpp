@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -296,14 +297,17 @@ TEST_F(QtUiTest, TheFileDialogReturnsTheChosenPathOrCancel) {
   Repeatedly([&] {
     auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dlg == nullptr) return false;
-    filters = dlg->nameFilters();
+    if (auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+      for (int i = 0; i < types->count(); ++i) filters << types->itemText(i);
+    }
     dlg->selectFile("sonvela_test_preset.860");
     static_cast<QDialog*>(dlg)->accept();
     return true;
   });
   EXPECT_TRUE(f.dialog.ShowSave());
   EXPECT_FALSE(WatchdogFired());
-  EXPECT_EQ(filters, (QStringList{"Preset 860 (*.860)", "All files (*.*)"}));
+  // Each filter as the caller wrote it: a pattern shows where the description names one, once.
+  EXPECT_EQ(S(filters.join(u'|')), "Preset 860 (*.860)|All files");
   EXPECT_EQ(f.dialog.FileName(), S(QDir(dir).filePath("sonvela_test_preset.860")));
   EXPECT_EQ(f.dialog.FileTitle(), "sonvela_test_preset.860");
   EXPECT_EQ(f.dialog.FilterIndex(), 1);
@@ -336,6 +340,7 @@ TEST_F(QtUiTest, ANameSavedWithoutAnExtensionGetsTheChosenFiltersOne) {
   FileForm f(rt);
   f.Show();
   for (const auto& c : cases) {
+    QString shown;
     f.dialog.SetFilter(c.filter);
     f.dialog.SetFilterIndex(c.index);
     f.dialog.SetInitDir(S(dir.path()));
@@ -344,6 +349,8 @@ TEST_F(QtUiTest, ANameSavedWithoutAnExtensionGetsTheChosenFiltersOne) {
       if (dlg == nullptr) return false;
       auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       if (name == nullptr) return false;
+      // The chosen filter reads as written, its pattern once ("file project (*.Pj8)").
+      if (auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) shown = types->currentText();
       name->clear();
       QTest::keyClicks(name, c.typed);
       QTest::keyClick(name, Qt::Key_Return);
@@ -353,6 +360,7 @@ TEST_F(QtUiTest, ANameSavedWithoutAnExtensionGetsTheChosenFiltersOne) {
     EXPECT_FALSE(WatchdogFired());
     EXPECT_EQ(f.dialog.FileName(), S(QDir(dir.path()).filePath(c.saved))) << c.typed;
     EXPECT_EQ(f.dialog.FileTitle(), c.saved);
+    EXPECT_EQ(S(shown), S(QString::fromLatin1(c.filter).split(u'|')[2 * (c.index - 1)])) << c.filter;
   }
 }
 

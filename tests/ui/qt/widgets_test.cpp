@@ -1053,5 +1053,73 @@ TEST_F(QtUiTest, AGridRefreshPaintsTheRowsThatChanged) {
   }
 }
 
+
+
+class PlacedDialog : public Form {
+ public:
+  PlacedDialog(Runtime& rt, double left, double top) : Form(rt, "FrmPlaced", FormKind::Dialog), left_(left), top_(top) {}
+
+ protected:
+  void Design() override {
+    SetCaption("Dialog");
+    SetBorderStyle(3);
+    Move(left_, top_, 3000, 2000);
+  }
+
+ private:
+  double left_, top_;
+};
+
+// Without a window manager a dialog that names no place opens centred on the window it was opened
+// from (the active child window here), not in the screen's corner; one that
+// names its place keeps it; a second showing keeps where the first put it.
+TEST_F(QtUiTest, ADialogWithNoPlaceOfItsOwnOpensCentredOnItsOwner) {
+  MainForm main(rt);
+  ShowAndWait(main);
+  main.SetCaption("Main");
+  ChildForm child(rt);
+  ShowAndWait(child);
+  rt.UserActivateForm(child);
+  ASSERT_EQ(rt.ActiveForm(), &child);
+  const auto rectOf = [&](const Form& f) {
+    PixelRect r;
+    EXPECT_TRUE(backend.WindowRect(f, r)) << f.Name();
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+  };
+
+  // A window placed before it first shows stands off by the offscreen platform's frame, which
+  // the toolkit learns only once the window exists: 2 pixels.
+  constexpr int kFrame = 2;
+  PlacedDialog unplaced(rt, 0, 0);
+  const QRect owner = rectOf(child);
+  bool seen = false;
+  Repeatedly([&] {
+    QWidget* w = QtBackend::WindowOf(unplaced);
+    if (rt.TopModal() != &unplaced || w == nullptr || !w->isVisible()) return false;
+    const QRect d = rectOf(unplaced);
+    EXPECT_NEAR(d.center().x(), owner.center().x(), kFrame) << d.x();
+    EXPECT_NEAR(d.center().y(), owner.center().y(), kFrame) << d.y();
+    EXPECT_EQ(w->window()->frameGeometry().topLeft(), d.topLeft());
+    seen = true;
+    unplaced.Hide();
+    return true;
+  });
+  unplaced.Show(ShowMode::Modal);
+  EXPECT_TRUE(seen);
+  const QRect first = rectOf(unplaced);
+  unplaced.Show();  // shown again without unloading: where it was
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rectOf(unplaced).topLeft(), first.topLeft());
+  unplaced.Unload();
+
+  const double tpp = rt.TwipsPerPixelX();
+  PlacedDialog placed(rt, 45 * tpp, 60 * tpp);
+  placed.Show();
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(rectOf(placed).left(), 45, kFrame);
+  EXPECT_NEAR(rectOf(placed).top(), 60, kFrame);
+  placed.Unload();
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing

@@ -1,0 +1,83 @@
+// A frame repaints only what a change beneath a transparent control inside it needs, and never
+// loses its caption or border to it: the screen shows the frame as a full paint would.
+#include <QImage>
+#include <QRegion>
+#include <QScreen>
+
+#include "qt_test_support.h"
+#include "ui/qt/qt_widgets.h"
+
+namespace sonvela::ui::testing {
+namespace {
+
+class CaptionForm : public Form {
+ public:
+  explicit CaptionForm(Runtime& rt) : Form(rt, "FrmCaption") {}
+  Frame frame{*this, "Frame1"};
+  Label inside{*this, "Label1", &frame};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(6000, 3000);
+    frame.Move(150, 150, 5000, 2400);
+    frame.SetCaption("Noise Gate Settings");
+  }
+};
+
+// What the screen shows of `w` now, as last painted: no paint is made for the picture.
+QImage OnScreen(QWidget* w) {
+  QWidget* top = w->window();
+  const QPoint at = w->mapTo(top, QPoint(0, 0));
+  return top->screen()->grabWindow(top->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// A transparent label whose rows reach into the caption's band (below the border line, above the
+// caption's last row) changes: the frame beneath it repaints that piece with the caption in it.
+TEST_F(QtUiTest, ATransparentControlsChangeInTheCaptionBandKeepsTheCaption) {
+  CaptionForm f(rt);
+  ShowAndWait(f);
+  QWidget* frame = QtBackend::WidgetOf(f.frame);
+  ASSERT_NE(frame, nullptr);
+  const int band = frame->fontMetrics().height();
+  const double tpp = rt.TwipsPerPixelX();
+  f.inside.SetBackStyle(0);
+  f.inside.Move(6 * tpp, (band / 2 + 4) * tpp, 160 * tpp, band * tpp);
+  ASSERT_LT(band / 2 + 4, band);
+  QCoreApplication::processEvents();
+  const QImage whole = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_TRUE(OnScreen(frame).convertToFormat(QImage::Format_RGB32) == whole);
+  for (const char* caption : {" ", "", " "}) {
+    f.inside.SetCaption(caption);  // nothing to show, but a change: the piece beneath repaints
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OnScreen(frame).convertToFormat(QImage::Format_RGB32) == whole) << "after \"" << caption << "\"";
+  }
+  f.Unload();
+}
+
+// A caption that the frame's border lines would cross shows only within them, also once the frame
+// has shrunk under it.
+TEST_F(QtUiTest, AControlInAFrameShowsOnlyWithinItsBorderLines) {
+  CaptionForm f(rt);
+  ShowAndWait(f);
+  const double tpp = rt.TwipsPerPixelX();
+  f.inside.SetCaption("EQ Flat");
+  f.inside.Move(0, 60 * tpp, 200 * tpp, 16 * tpp);
+  QCoreApplication::processEvents();
+  auto* frame = dynamic_cast<FrameWidget*>(QtBackend::WidgetOf(f.frame));
+  QWidget* label = QtBackend::WidgetOf(f.inside);
+  ASSERT_TRUE(frame != nullptr && label != nullptr);
+  const auto shownOver = [&] {
+    QRegion shown(label->geometry());
+    if (!label->mask().isEmpty()) shown &= label->mask().translated(label->pos());
+    return shown - QRegion(frame->InnerRect());
+  };
+  EXPECT_TRUE(shownOver().isEmpty()) << "the left border";
+  f.frame.SetWidth(150 * tpp);  // now the right border runs through it too
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(shownOver().isEmpty()) << "the right border";
+  EXPECT_FALSE(label->mask().isEmpty());
+  f.Unload();
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing
