@@ -108,6 +108,19 @@ protected:
         rt.UserSelectCell(grid, row, 0);
         rt.UserDblClick(grid);
     }
+    // The list shown and refreshed, the editor of the device behind opened, then that of the front
+    // one, which is current; channel 0 of the device behind shows 0 dB.
+    void OpenBehindThenFront() {
+        FrmSearchNet& list = app->DeviceList();
+        list.Show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+        DoubleClickRow(kBehind);
+        DoubleClickRow(kFront);
+        ASSERT_TRUE(Editor(kBehind).Loaded());
+        ASSERT_TRUE(Editor(kFront).Loaded());
+        ASSERT_EQ(S().CurDevice, kFront);
+        ASSERT_EQ(Editor(kBehind).Ctl().GainText[0].Text(), "0");
+    }
     // The device list brought to the front, then a double-click with the left button on the row,
     // delivered to its top-level window as the system delivers it.
     void MouseDoubleClickRow(int row) {
@@ -182,17 +195,10 @@ protected:
 };
 
 TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDevice) {
+    ASSERT_NO_FATAL_FAILURE(OpenBehindThenFront());
     FrmSearchNet& list = app->DeviceList();
-    list.Show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
-    DoubleClickRow(kBehind);
-    DoubleClickRow(kFront);
     EditorForm& behind = Editor(kBehind);
-    ASSERT_TRUE(behind.Loaded());
-    ASSERT_TRUE(Editor(kFront).Loaded());
-    ASSERT_EQ(S().CurDevice, kFront);
     const EditorControls& c = behind.Ctl();
-    ASSERT_EQ(c.GainText[0].Text(), "0");
 
     sims[kBehind]->SetFailure(devsim::Failure::Silent);
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 20000));
@@ -246,16 +252,10 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
 // answers the question: the open editor shows +5 and takes the typed value. Lost again while it
 // is read, the editor stays off-line and the user is told once.
 TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
+    ASSERT_NO_FATAL_FAILURE(OpenBehindThenFront());
     FrmSearchNet& list = app->DeviceList();
-    list.Show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
-    DoubleClickRow(kBehind);
-    DoubleClickRow(kFront);
     EditorForm& behind = Editor(kBehind);
-    ASSERT_TRUE(behind.Loaded());
-    ASSERT_EQ(S().CurDevice, kFront);
     const EditorControls& c = behind.Ctl();
-    ASSERT_EQ(c.GainText[0].Text(), "0");
 
     const auto goneAndBack = [&](size_t silentBoxes) {
         sims[kBehind]->SetFailure(devsim::Failure::DropConnection);

@@ -99,6 +99,26 @@ protected:
         return out;
     }
 
+    // A fresh program for family `f`: both editors open, channel 0 of the device behind at 0 dB.
+    void FreshRound(const Family& f) {
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        OpenBoth(f, [](devsim::Device& d) { d.WorkMem()[4] = 120; });
+    }
+
+    // The user makes the editor behind current and types -3 into channel 0's gain box: that one
+    // frame reaches the device (-3 dB: step 25 - 2 x (-3) = 31, byte 145 - 31 = 114).
+    void ExpectTypedGainSent(EditorForm& behind) {
+        rt->UserActivateForm(behind);
+        sims[kBehind]->ClearRequests();
+        TypeGain(behind.Ctl(), "-3");
+        const std::vector<std::vector<uint8_t>> sent = GainFrames(kBehind);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
+        EXPECT_EQ(behind.Ctl().GainText[0].Text(), "-3");
+    }
+
     // The behind device drops its connection (a peer the program notices at once, so no reply's
     // time-out is waited); supervision runs until it has told the user.
     void DropBehind() {
@@ -227,15 +247,14 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
     }
 }
 
-// The device behind comes back with other settings: a double-click on its row asks, reads the device
-// as a first opening does and shows what it read in the open editor, which takes edits only then.
-TEST_F(OfflineEditor, AReconnectedEditorShowsWhatTheDeviceHoldsNow) {
+// The device behind comes back with other settings. A double-click on its row asks first; lost
+// again while it is read, the editor stays open and off-line, showing what it showed, and the user is
+// told once. Read whole, the device is read as a first opening reads it, the open editor shows what
+// it read and only then takes edits.
+TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
     for (const Family& f : kFamilies) {
         SCOPED_TRACE(f.name);
-        app.reset();
-        rt.reset();
-        hb.ClearErrors();
-        OpenBoth(f, [](devsim::Device& d) { d.WorkMem()[4] = 120; });  // channel 0 at 0 dB
+        FreshRound(f);
         Shared& s = S();
         EditorForm& behind = Editor(kBehind);
         const EditorControls& c = behind.Ctl();
@@ -245,15 +264,39 @@ TEST_F(OfflineEditor, AReconnectedEditorShowsWhatTheDeviceHoldsNow) {
         ASSERT_FALSE(c.GainText[0].EffectivelyEnabled());
         RestartBehindChanged(f);
 
-        sims[kBehind]->ClearRequests();
+        // Lost at the fourth block of its working memory.
+        sims[kBehind]->FallSilentAfter(3, Failure::DropConnection, CmdReadImageBlock);
         const size_t boxes = hb.MessageBoxes().size();
         hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
         DoubleClick(kBehind);
-        // The question, and nothing else: no "The window is already open".
-        ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);
+        ASSERT_GE(hb.MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(hb.MessageBoxes()[boxes].text, "Do you want to connect this device, are you sure ? ");
         EXPECT_EQ(hb.MessageBoxes()[boxes].title, "Connect device");
+        EXPECT_EQ(ProblemBoxes(boxes), 1u);
+        EXPECT_EQ(SilentBoxes(), 2u);
+        EXPECT_TRUE(behind.Loaded());
+        EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
+        EXPECT_EQ(s.OpenEditors, 1);
+        EXPECT_TRUE(s.Slots[kBehind].DevOffline);
+        EXPECT_FALSE(s.Slots[kBehind].DevDataValid);
+        EXPECT_FALSE(s.Slots[kBehind].LinkState.Connected);
+        EXPECT_EQ(Row(kBehind), kBehindOffLineRow);
+        EXPECT_EQ(c.GainText[0].Text(), "0");
+        EXPECT_FALSE(c.GainText[0].EffectivelyEnabled());
+        EXPECT_FALSE(c.FrameBtnIcon.EffectivelyEnabled());
+        // Nothing reaches the device from it, and supervision leaves it alone.
+        sims[kBehind]->FallSilentAfter(std::nullopt);
+        sims[kBehind]->ClearRequests();
+        hb.Advance(4000);
+        EXPECT_TRUE(sims[kBehind]->Requests().empty());
+        EXPECT_EQ(ProblemBoxes(boxes), 1u);
 
+        const size_t asked = hb.MessageBoxes().size();
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+        // The question, and nothing else: no "The window is already open".
+        ASSERT_EQ(hb.MessageBoxes().size(), asked + 1);
+        EXPECT_EQ(hb.MessageBoxes()[asked].title, "Connect device");
         // The probe, the name, the whole working memory from address 0, the device data, then the
         // two hellos, as for a first opening.
         const std::vector<int> codes = Codes(*sims[kBehind]);
@@ -280,62 +323,8 @@ TEST_F(OfflineEditor, AReconnectedEditorShowsWhatTheDeviceHoldsNow) {
         EXPECT_TRUE(c.FrameBtnIcon.EffectivelyEnabled());
         // The editor in front is still the current one.
         EXPECT_EQ(s.CurDevice, kFront);
-
-        rt->UserActivateForm(behind);
-        sims[kBehind]->ClearRequests();
-        TypeGain(c, "-3");
-        const std::vector<std::vector<uint8_t>> sent = GainFrames(kBehind);
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
-        EXPECT_EQ(SilentBoxes(), 1u);
-        EXPECT_TRUE(rt->HandlerErrors().empty());
-        sims.clear();
-    }
-}
-
-// The device answers the question's reconnection but is lost while it is read: the editor stays open
-// and off-line, showing what it showed, and the user is told once. A later reconnection shows the device.
-TEST_F(OfflineEditor, AReadThatFailsLeavesTheEditorOffLineWithOneMessage) {
-    for (const Family& f : kFamilies) {
-        SCOPED_TRACE(f.name);
-        app.reset();
-        rt.reset();
-        hb.ClearErrors();
-        OpenBoth(f, [](devsim::Device& d) { d.WorkMem()[4] = 120; });
-        Shared& s = S();
-        EditorForm& behind = Editor(kBehind);
-        const EditorControls& c = behind.Ctl();
-        DropBehind();
-        ASSERT_EQ(SilentBoxes(), 1u);
-        RestartBehindChanged(f);
-        sims[kBehind]->FallSilentAfter(3, Failure::DropConnection, CmdReadImageBlock);
-
-        const size_t boxes = hb.MessageBoxes().size();
-        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
-        DoubleClick(kBehind);
-        EXPECT_EQ(ProblemBoxes(boxes), 1u);
-        EXPECT_TRUE(behind.Loaded());
-        EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
-        EXPECT_EQ(s.OpenEditors, 1);
-        EXPECT_TRUE(s.Slots[kBehind].DevOffline);
-        EXPECT_FALSE(s.Slots[kBehind].DevDataValid);
-        EXPECT_FALSE(s.Slots[kBehind].LinkState.Connected);
-        EXPECT_EQ(Row(kBehind), kBehindOffLineRow);
-        EXPECT_EQ(c.GainText[0].Text(), "0");
-        EXPECT_FALSE(c.GainText[0].EffectivelyEnabled());
-        EXPECT_FALSE(c.FrameBtnIcon.EffectivelyEnabled());
-        // Nothing reaches the device from it, and supervision leaves it alone.
-        sims[kBehind]->FallSilentAfter(std::nullopt);
-        sims[kBehind]->ClearRequests();
-        hb.Advance(4000);
-        EXPECT_TRUE(sims[kBehind]->Requests().empty());
-        EXPECT_EQ(ProblemBoxes(boxes), 1u);
-
-        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
-        DoubleClick(kBehind);
-        EXPECT_EQ(c.GainText[0].Text(), "5");
-        EXPECT_TRUE(c.GainText[0].EffectivelyEnabled());
-        EXPECT_EQ(ProblemBoxes(boxes), 1u);
+        ExpectTypedGainSent(behind);
+        EXPECT_EQ(SilentBoxes(), 2u);
         EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
     }
@@ -345,10 +334,7 @@ TEST_F(OfflineEditor, AReadThatFailsLeavesTheEditorOffLineWithOneMessage) {
 TEST_F(OfflineEditor, AnEditorOpenOnLineIsAlreadyOpen) {
     for (const Family& f : kFamilies) {
         SCOPED_TRACE(f.name);
-        app.reset();
-        rt.reset();
-        hb.ClearErrors();
-        OpenBoth(f);
+        FreshRound(f);
         sims[kBehind]->ClearRequests();
         const size_t boxes = hb.MessageBoxes().size();
         DoubleClick(kBehind);
