@@ -158,7 +158,9 @@ TEST_F(EditorOpen, ASecondHelloThatNamesAnotherTypeOpensTheEditorOfThatType) {
                                          : static_cast<const EditorForm*>(app->Editors860().Find(0));
         EXPECT_TRUE(other == nullptr || !other->Loaded());
         // A TQ2-5400 has the Sub output alone: no output link boxes.
-        if (c.second == 2) EXPECT_FALSE(editor.Ctl().FrameOutLink.Visible());
+        if (c.second == 2) {
+            EXPECT_FALSE(editor.Ctl().FrameOutLink.Visible());
+        }
         EXPECT_EQ(s.OpenEditors, 0);
         EXPECT_TRUE(hb.MessageBoxes().empty());
         EXPECT_TRUE(rt->HandlerErrors().empty());
