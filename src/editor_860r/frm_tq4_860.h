@@ -260,6 +260,12 @@ public:
     void Form_GotFocus();
     void Form_Resize();
     void Form_QueryUnload(int16_t& cancel, int16_t reason);
+    // The lock and password captions and what they enable (pages, buttons, link boxes and the
+    // standby settings), and the input trigger boxes, from the slot's image and device data.
+    void ShowLockState();
+    void ShowInputTrigger();
+    // Shows again what was read anew from the slot's device (see ShowReadAgain, editor_window.h).
+    void ShowReadAgain();
 
     // ---- Pages and tabs --------------------------------------------------------------------------
     // Selects tab 0..6 (the channel page of that channel), 8 (delays) or 9 (levels) for CurDevice;

@@ -68,16 +68,8 @@ void FrmTQ4_860::Form_Load() {
 
     BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
     const size_t c = At(s.CurDevice);
-    Image860RRec& img = s.Slots[c].ParamImage860R;
-    ShowLockCaptions(s, LblBtn, img.Data[23]);
+    ShowLockState();
     LblFreqGain.SetVisible(false);
-    ShowPageButtons(s, Slot());
-    // A locked device keeps its standby settings too.
-    const DevRec& d = s.Slots[c].DevData;
-    if (d.PasswordSet == 1.0 || d.Locked == 1.0) {
-        Check1.SetEnabled(false);
-        Check4[0].SetEnabled(false);
-    }
     s.Slots[c].CurTab = kNoTab;
     SetPageTab(kTabLevels);
     // Lamps dark; the poll changes only grey or lit lamps, so every lamp it drives starts grey.
@@ -95,17 +87,40 @@ void FrmTQ4_860::Form_Load() {
     FrameTriggerSetting.SetVisible(true);
     Check1.SetVisible(true);
     Check3.SetVisible(true);
-    const bool trigger = (img.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
+    ShowInputTrigger();
+    EndEditorLoad(*this, s);
+}
+
+void FrmTQ4_860::ShowLockState() {
+    Shared& s = S();
+    const size_t c = At(Slot());
+    ShowLockCaptions(s, Slot(), LblBtn, s.Slots[c].ParamImage860R.Data[23]);
+    ShowPageButtons(s, Slot());
+    // A locked device keeps its standby settings too.
+    const DevRec& d = s.Slots[c].DevData;
+    const bool locked = d.PasswordSet == 1.0 || d.Locked == 1.0;
+    Check1.SetEnabled(!locked);
+    Check4[0].SetEnabled(!locked);
+}
+
+void FrmTQ4_860::ShowInputTrigger() {
+    Shared& s = S();
+    const size_t c = At(Slot());
+    const bool trigger = (s.Slots[c].ParamImage860R.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
     s.Slots[c].TrigEnable = trigger;
     {
-        const FlagGuard<bool> filling(s.UiUpdating, true, false);
+        const FlagGuard<bool> filling(s.UiUpdating, true, s.UiUpdating);
         for (ui::CheckBox* box : {&Check1, &Check3}) {
             box->SetValue(s.Slots[c].TrigEnable);
             box->SetForeColor(trigger ? kEdOn : kEdOff);
         }
     }
     ImageStandBy.SetToolTipText(trigger ? kTriggerTip : "");
-    EndEditorLoad(*this, s);
+}
+
+void FrmTQ4_860::ShowReadAgain() {
+    sonvela::ShowReadAgain(*this, S());
+    ShowInputTrigger();
 }
 
 void FrmTQ4_860::Form_Activate() { FindEditorSlot(S(), Handle()); }

@@ -30,8 +30,8 @@ void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heigh
     f.Rt().SetClientSize(f.Handle(), px(widthPx), px(heightPx));
 }
 
-void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
-    const DevRec& d = s.Slots[At(s.CurDevice)].DevData;
+void ShowLockCaptions(Shared& s, int16_t slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
+    const DevRec& d = s.Slots[At(slot)].DevData;
     const bool locked = d.Locked == 1.0;
     lockByte = locked ? 1 : 0;
     lblBtn[4].SetCaption(locked ? "Locked" : "Lock");
@@ -40,9 +40,9 @@ void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& l
     lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
 }
 
-std::string EditorCaption(const Shared& s) {
-    const size_t c = At(s.CurDevice);
-    const std::string model(CurType(s).ModelName);
+std::string EditorCaption(const Shared& s, int16_t slot) {
+    const size_t c = At(slot);
+    const std::string model(TypeOf(s, static_cast<int64_t>(c)).ModelName);
     const std::string loaded = model + " - program loaded: " + s.Slots[c].DevData.CurProgName;
     return s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.Slots[c].LinkState.IpAddress + " " + loaded;
 }

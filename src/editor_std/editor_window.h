@@ -7,6 +7,8 @@
 #include <string>
 
 #include "commands/apply_image.h"
+#include "commands/channel_page.h"
+#include "curves/curves.h"
 #include "commands/device_wide.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
@@ -29,11 +31,11 @@ void FindEditorSlot(Shared& s, int32_t handle);
 void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heightPx);
 
 // "Locked" in red or "Lock" in grey on LblBtn(4), with the lock byte 1 or 0, and "Password" on
-// LblBtn(5), red while a password is set; from DevData of CurDevice.
-void ShowLockCaptions(Shared& s, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte);
+// LblBtn(5), red while a password is set; from DevData of `slot`.
+void ShowLockCaptions(Shared& s, int16_t slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte);
 
-// "USB <model> - program loaded: <name>", or "IP:<address> <model> ..." over TCP/IP, for CurDevice.
-std::string EditorCaption(const Shared& s);
+// "USB <model> - program loaded: <name>", or "IP:<address> <model> ..." over TCP/IP, for `slot`.
+std::string EditorCaption(const Shared& s, int16_t slot);
 
 // The closing of an editor window `f` (its slot found first): while the device answers it asks
 // "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets its window
@@ -72,7 +74,29 @@ void EndEditorLoad(W& f, Shared& s) {
     s.LinkIdle = true;
     s.Slots.at(static_cast<size_t>(cur)).DevDataValid = true;
     ShowStandby(s, f.Slot());
-    f.SetCaption(EditorCaption(s));
+    f.SetCaption(EditorCaption(s, f.Slot()));
+}
+
+// An open editor shown again from its slot's image and device data, read anew after its device
+// was off-line: every control filled as the load fills them, the lock, standby and caption as the
+// load sets them, and the page the user left in front (a channel page shown again with its curve).
+// Nothing is sent; the data are in use again. The window may be behind another: nothing here reads
+// CurDevice. W is the window class, which shows its own lock state (ShowLockState).
+template <class W>
+void ShowReadAgain(W& f, Shared& s) {
+    const FlagGuard<bool> keepBusy(s.EditorBusy, true, s.EditorBusy);
+    const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+    const int16_t slot = f.Slot();
+    DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    ApplyImageToEditor(s, slot);
+    f.ShowLockState();
+    if (d.CurTab < kTabDelays) {
+        (void)ShowChannelPage(s, slot);
+        RedrawChannelResp(s, slot, d.CurTab);
+    }
+    d.DevDataValid = true;
+    ShowStandby(s, slot);
+    f.SetCaption(EditorCaption(s, slot));
 }
 
 // The handlers of the window's life, its tab bar, block diagram, View All and meter timer.

@@ -252,6 +252,12 @@ public:
     void SetPageDelays();
     void SetPageGains();
 
+    // The lock and password captions and the pages, buttons and link boxes they enable, from the
+    // slot's device data.
+    void ShowLockState();
+    // Shows again what was read anew from the slot's device (see ShowReadAgain, editor_window.h).
+    void ShowReadAgain();
+
     // ---- Handlers ------------------------------------------------------------------------------
     void Form_Load();
     void Form_Activate();

@@ -87,9 +87,8 @@ void FrmNorvik::Form_Load() {
 
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
     const size_t c = At(s.CurDevice);
-    ShowLockCaptions(s, LblBtn, s.Slots[c].ParamImageStd.Data[23]);
+    ShowLockState();
     LblFreqGain.SetVisible(false);
-    ShowPageButtons(s, Slot());
     s.Slots[c].CurTab = kNoTab;
     SetPageTab(kTabLevels);
     for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
@@ -107,6 +106,14 @@ void FrmNorvik::Form_Load() {
     ApplyOutputLayout(type);
     EndEditorLoad(*this, s);
 }
+
+void FrmNorvik::ShowLockState() {
+    Shared& s = S();
+    ShowLockCaptions(s, Slot(), LblBtn, s.Slots[At(Slot())].ParamImageStd.Data[23]);
+    ShowPageButtons(s, Slot());
+}
+
+void FrmNorvik::ShowReadAgain() { sonvela::ShowReadAgain(*this, S()); }
 
 void FrmNorvik::ApplyOutputLayout(const DeviceType& type) {
     const bool three = !type.SubOnly;

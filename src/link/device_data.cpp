@@ -37,10 +37,11 @@ constexpr int32_t kSleepCfgAddr = 480;
 // The requests of one read of one slot: each either answered or the end of the read.
 class Reader {
 public:
-    Reader(Shared& s, int16_t slot, const ReadProgress& progress) : s_(s), slot_(slot), progress_(progress) {}
+    Reader(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor)
+        : s_(s), slot_(slot), progress_(progress), closeEditor_(closeEditor) {}
 
     bool Ask(const Request& r) {
-        answer_ = ReadRequest(s_, slot_, r);
+        answer_ = ReadRequest(s_, slot_, r, closeEditor_);
         return answer_.Answered();
     }
     bool Mem(int32_t address, uint8_t length) { return Ask(req::ReadMemBlock(address, length)); }
@@ -56,6 +57,7 @@ private:
     Shared& s_;
     int16_t slot_;
     const ReadProgress& progress_;
+    bool closeEditor_;
     ReadAnswer answer_{ReadReply::Answered, {}};
 };
 
@@ -71,9 +73,9 @@ std::vector<uint8_t> ReadAnswer::Data(std::size_t n) const {
     return out;
 }
 
-ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r) {
+ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
     if (!ValidSlot(slot)) return {};
-    SendResult result = SendCommand(s, slot, r);
+    SendResult result = SendCommand(s, slot, r, closeEditor);
     if (result.Answered()) return {ReadReply::Answered, std::move(result.Reply)};
     // An armed transaction has taken a silent device off-line itself.
     if (result.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError) return {ReadReply::MissingReported, {}};
@@ -92,13 +94,13 @@ void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
     s.Slots[i].DevOffline = true;
 }
 
-ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress) {
+ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
     if (!ValidSlot(slot)) return ReadReply::Missing;
     const auto i = static_cast<std::size_t>(slot);
     const bool is860R = TypeOf(s, slot).Is860R;
     const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.Slots[i].ParamImage860R.Dsp.data(), kDsp860RUsed)
                                           : std::span<uint8_t>(s.Slots[i].ParamImageStd.Dsp.data(), kDspStdUsed);
-    Reader r(s, slot, progress);
+    Reader r(s, slot, progress, closeEditor);
     for (std::size_t a = 0; a < dsp.size(); a += kBlockLen) {
         if (!r.Ask(req::ReadImageBlock(static_cast<int32_t>(a), kBlockLen))) return r.Result();
         const auto block = r.Reply(kBlockLen);
@@ -108,7 +110,7 @@ ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress)
     return ReadReply::Answered;
 }
 
-ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) {
+ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
     if (!ValidSlot(slot)) return ReadReply::Missing;
     const auto i = static_cast<std::size_t>(slot);
     const int16_t type = s.Slots[i].DevType;
@@ -116,7 +118,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
     auto& data = is860R ? s.Slots[i].ParamImage860R.Data : s.Slots[i].ParamImageStd.Data;
     DevRec& d = s.Slots[i].DevData;
-    Reader r(s, slot, progress);
+    Reader r(s, slot, progress, closeEditor);
 
     // A device that does not answer for its versions keeps the demo ones.
     s.Slots[i].DspVersion = s.DemoDspVersion;
@@ -198,7 +200,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress) 
     return ReadReply::Answered;
 }
 
-bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress) {
+bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
     if (!ValidSlot(slot)) return false;
     const auto i = static_cast<std::size_t>(slot);
     if (s.DemoMode) {
@@ -206,8 +208,8 @@ bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress) {
         s.Slots[i].FwVersion = s.DemoFwVersion;
         return true;
     }
-    ReadReply how = ReadDeviceImage(s, slot, progress);
-    if (how == ReadReply::Answered) how = ReadDeviceInfo(s, slot, progress);
+    ReadReply how = ReadDeviceImage(s, slot, progress, closeEditor);
+    if (how == ReadReply::Answered) how = ReadDeviceInfo(s, slot, progress, closeEditor);
     if (how == ReadReply::Answered) return true;
     s.Slots[i].DevDataValid = false;
     ReportLostDevice(s, slot, how);

@@ -72,7 +72,7 @@ void DeviceWork::Decide() {
     if (s_.DeviceWorkDepth == 1) DecideOfflineSlots(s_);
 }
 
-SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
+SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
     // Back to -1 on every way out; the meter poll waits for it.
@@ -82,7 +82,7 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r) {
     SendResult result = ExchangeRequest(s, slot, request);
     if (result.Outcome != ExchangeOutcome::NoReply) return result;
 
-    if (s.OfflineOnError) TakeSlotOffline(s, slot);
+    if (s.OfflineOnError) TakeSlotOffline(s, slot, closeEditor);
     s.LinkIdle = true;
     CloseSlotLink(s, slot);
     return result;

@@ -22,9 +22,10 @@ ExchangeOutcome RequestGate(const Shared& s, int16_t slot);
 // - Refused (nothing sent): the slot is outside 0..32, not connected, or the link is not enabled.
 // - PortNotOpened: the serial port would not open; nothing else changes.
 // - NoReply: no full reply in time, or the frame could not be written. The link is closed; while
-//   OfflineOnError is armed the slot is taken off-line (TakeSlotOffline).
+//   OfflineOnError is armed the slot is taken off-line (TakeSlotOffline, its editor closed unless
+//   `closeEditor` is false: then it stays open, shown off-line).
 // The hello carries the link kind in p8 and its answer's type byte becomes the slot's DevType.
-SendResult SendCommand(Shared& s, int16_t slot, const Request& r);
+SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor = true);
 
 // Link supervision's ping: a 13-byte command frame and a 13-byte reply within 3000 ms; a missing
 // reply has no effect beyond the result (the link stays open, the slot stays as it is).

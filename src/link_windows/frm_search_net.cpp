@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "editor_860r/edit_form_860r.h"
 #include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_form.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
@@ -36,6 +39,9 @@ constexpr int32_t kRowPauseMs = 50;
 // What readying a built editor for its showing takes at most; with less of the pause left it would
 // lengthen the wait instead of shortening it.
 constexpr int64_t kReadyRoomMs = 8;
+// The device list closes no editor: one left open while its device was off-line stays open, shown
+// off-line, when the device is lost again while it is read anew.
+constexpr bool kCloseNoEditor = false;
 
 size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
@@ -55,6 +61,15 @@ bool TcpOpen(Shared& s, int16_t slot) {
 // that family has no windows.
 ui::Form* EditorOf(Shared& s, int16_t slot) {
     return TypeOf(s, slot).Is860R ? EditForm860R(s, slot) : &EditFormStd(s, slot);
+}
+
+// Whether the slot has an editor open that shows its device off-line (of either family: the device
+// may have come back as another model).
+bool ShownOffline(const Shared& s, int16_t slot) {
+    const EditorForm* editors[] = {s.StdEditors != nullptr ? s.StdEditors->Find(slot) : nullptr,
+                                   s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr};
+    return std::any_of(std::begin(editors), std::end(editors),
+                       [](const EditorForm* f) { return f != nullptr && f->Loaded() && f->ShownOffline(); });
 }
 
 // Shows an editor window; true when it opened (its load may have unloaded it).
@@ -301,7 +316,10 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
             }
         }
 
-        if (s.Slots[c].LinkState.EditorOpen) {
+        // An editor left open while its device was off-line is not "already open": the device is
+        // read again as for a first opening and shown in it.
+        const bool readAgain = s.Slots[c].LinkState.EditorOpen && ShownOffline(s, slot);
+        if (s.Slots[c].LinkState.EditorOpen && !readAgain) {
             Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
             Label2.SetVisible(false);
             return;
@@ -329,7 +347,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // included), it is taken off-line here the same way; a double-click reconnects.
         // The pause between the hellos builds the editor unseen (and readies it for its showing where
         // the pause has room) and sleeps only what is left of it.
-        const SendResult first = SendCommand(s, slot, req::Hello());
+        const SendResult first = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
         const int64_t pauseFrom = Rt().NowMs();
         EarlyEditor early(s, slot);
         std::exception_ptr buildError;
@@ -342,7 +360,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
             }
         }
         SleepRestOfPause(Rt(), pauseFrom);
-        const SendResult second = SendCommand(s, slot, req::Hello());
+        const SendResult second = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
         if (first.Failed() || second.Failed()) {
             early.Discard();
             if (!s.Slots[c].DevOffline) TakeSlotOffline(s, slot, false);
@@ -352,6 +370,12 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         }
         if (buildError) std::rethrow_exception(buildError);
 
+        if (readAgain) {
+            ShowReadAgain(slot);
+            ProgressBar1.SetVisible(false);
+            Label2.SetVisible(false);
+            return;
+        }
         ui::Form* built = early.Take();
         if (built != nullptr ? ShowEditor(*built) : OpenEditor(slot)) {
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
@@ -400,8 +424,6 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     if (!ReadName(slot)) return false;
     ShowRow(slot, true);
     s.Slots[c].DevOffline = false;
-    // An editor left open while the device was off-line takes edits again.
-    if (s.Slots[c].LinkState.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, false);
     MSFlexGrid1.Refresh();
     rt.Sleep(kRowPauseMs);
     return true;
@@ -413,7 +435,7 @@ bool FrmSearchNet::ReadName(int16_t slot) {
     Shared& s = s_;
     ReadReply how = ReadReply::Answered;
     const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Request& r) {
-        ReadAnswer answer = ReadRequest(s, slot, r);
+        ReadAnswer answer = ReadRequest(s, slot, r, kCloseNoEditor);
         how = answer.How;
         return SendResult{answer.Answered() ? ExchangeOutcome::Answered : ExchangeOutcome::NoReply,
                           std::move(answer.Reply)};
@@ -431,7 +453,23 @@ bool FrmSearchNet::ReadData(int16_t slot) {
     ProgressBar1.SetValue(0);
     ProgressBar1.SetMax(kDeviceReadSteps);
     ProgressBar1.SetVisible(true);
-    return ReadDeviceData(s_, slot, [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); });
+    return ReadDeviceData(
+        s_, slot, [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); }, kCloseNoEditor);
+}
+
+// The slot's editor, open while its device was off-line, shows what was just read, and only then
+// takes edits again. One of the other family (the device came back as another model) shows
+// nothing of it and stays off-line.
+void FrmSearchNet::ShowReadAgain(int16_t slot) {
+    const auto shown = [](auto* editor) {
+        if (editor == nullptr || !editor->Loaded()) return false;
+        editor->ShowReadAgain();
+        return true;
+    };
+    const bool is860R = TypeOf(s_, slot).Is860R;
+    const bool done = is860R ? shown(s_.Windows860R != nullptr ? s_.Windows860R->Find(slot) : nullptr)
+                             : shown(s_.StdEditors != nullptr ? s_.StdEditors->Find(slot) : nullptr);
+    if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot, false);
 }
 
 // Shows the slot's editor; true when a window opened.

@@ -36,7 +36,8 @@ public:
     void Timer1_Timer();
     void MSFlexGrid1_DblClick();
     // Reconnects an off-line device, identifies it, reads its data unless they are still valid and
-    // opens the editor of its type. `row` is the slot.
+    // opens the editor of its type. `row` is the slot. An editor of the slot left open while the
+    // device was off-line is shown what was read, and takes edits again, instead.
     void ConnectAndOpenEditor(int16_t row);
 
     // Writes the slot's row; nothing while the window is not loaded or has no such row.
@@ -51,6 +52,7 @@ private:
     bool ReadName(int16_t slot);
     bool ReadData(int16_t slot);
     bool OpenEditor(int16_t slot);
+    void ShowReadAgain(int16_t slot);
 
     Shared& s_;
 };

@@ -4,6 +4,7 @@
 // nothing and reach no device until the device list has reconnected it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -106,6 +108,36 @@ protected:
         rt.UserSelectCell(grid, row, 0);
         rt.UserDblClick(grid);
     }
+    // The list shown and refreshed, the editor of the device behind opened, then that of the front
+    // one, which is current; channel 0 of the device behind shows 0 dB.
+    void OpenBehindThenFront() {
+        FrmSearchNet& list = app->DeviceList();
+        list.Show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+        DoubleClickRow(kBehind);
+        DoubleClickRow(kFront);
+        ASSERT_TRUE(Editor(kBehind).Loaded());
+        ASSERT_TRUE(Editor(kFront).Loaded());
+        ASSERT_EQ(S().CurDevice, kFront);
+        ASSERT_EQ(Editor(kBehind).Ctl().GainText[0].Text(), "0");
+    }
+    // The device list brought to the front, then a double-click with the left button on the row,
+    // delivered to its top-level window as the system delivers it.
+    void MouseDoubleClickRow(int row) {
+        FrmSearchNet& list = app->DeviceList();
+        rt.UserActivateForm(list);
+        QTest::qWait(50);
+        ui::Grid& grid = list.MSFlexGrid1;
+        QWidget* w = ui::QtBackend::WidgetOf(grid);
+        ASSERT_NE(w, nullptr);
+        // The rows have no height of their own: each is a line of the grid's font and a margin.
+        const int rowPx = w->fontMetrics().height() + 4;
+        const QPoint inside(8, 2 + rowPx * row + rowPx / 2);
+        QWindow* window = w->window()->windowHandle();
+        const QPoint at = w->mapTo(w->window(), inside);
+        QTest::mouseMove(window, at);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    }
     // Brings the editor to the front, as the user's click on it does.
     void Activate(EditorForm& e) {
         rt.UserActivateForm(e);
@@ -163,17 +195,10 @@ protected:
 };
 
 TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDevice) {
+    ASSERT_NO_FATAL_FAILURE(OpenBehindThenFront());
     FrmSearchNet& list = app->DeviceList();
-    list.Show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
-    DoubleClickRow(kBehind);
-    DoubleClickRow(kFront);
     EditorForm& behind = Editor(kBehind);
-    ASSERT_TRUE(behind.Loaded());
-    ASSERT_TRUE(Editor(kFront).Loaded());
-    ASSERT_EQ(S().CurDevice, kFront);
     const EditorControls& c = behind.Ctl();
-    ASSERT_EQ(c.GainText[0].Text(), "0");
 
     sims[kBehind]->SetFailure(devsim::Failure::Silent);
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 20000));
@@ -220,6 +245,56 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames(kBehind).size() > 1; }, 5000));
     ClickLinkBox(c);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.CheckLinkOut[4].Value() != link; }, 5000));
+}
+
+// The device behind drops its connection (noticed at once, so no reply's time-out is waited) and
+// comes back with channel 0 at +5 dB (byte 130). The user double-clicks its row with the mouse and
+// answers the question: the open editor shows +5 and takes the typed value. Lost again while it
+// is read, the editor stays off-line and the user is told once.
+TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
+    ASSERT_NO_FATAL_FAILURE(OpenBehindThenFront());
+    FrmSearchNet& list = app->DeviceList();
+    EditorForm& behind = Editor(kBehind);
+    const EditorControls& c = behind.Ctl();
+
+    const auto goneAndBack = [&](size_t silentBoxes) {
+        sims[kBehind]->SetFailure(devsim::Failure::DropConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == silentBoxes; }, 20000));
+        ASSERT_FALSE(ui::QtBackend::WidgetOf(c.GainText[0])->isEnabled());
+        sims[kBehind]->SetFailure(devsim::Failure::None);
+        sims[kBehind]->WithDevice([](devsim::Device& d) { d.WorkMem()[4] = 130; });
+    };
+
+    // Lost while its working memory is read: one more message, the editor open, off-line, as it was.
+    goneAndBack(1);
+    sims[kBehind]->FallSilentAfter(3, devsim::Failure::DropConnection, CmdReadImageBlock);
+    MouseDoubleClickRow(kBehind);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 2; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(backend.Count(kSilentText), 2u);
+    EXPECT_EQ(backend.Count("Device disconnected"), 0u);
+    EXPECT_TRUE(behind.Loaded());
+    EXPECT_TRUE(S().Slots[kBehind].DevOffline);
+    EXPECT_EQ(c.GainText[0].Text(), "0");
+    EXPECT_FALSE(ui::QtBackend::WidgetOf(c.GainText[0])->isEnabled());
+    EXPECT_EQ(list.MSFlexGrid1.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
+
+    // Read whole: the editor shows the device's +5 dB, then takes the typed -3.
+    sims[kBehind]->FallSilentAfter(std::nullopt);
+    MouseDoubleClickRow(kBehind);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !S().Slots[kBehind].DevOffline; }, 5000));
+    EXPECT_EQ(c.GainText[0].Text(), "5");
+    // What the screen reader reads in the box, as the widget shows it.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(ui::QtBackend::WidgetOf(c.GainText[0]));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Value).toStdString(), "5");
+    EXPECT_TRUE(ui::QtBackend::WidgetOf(c.GainText[0])->isEnabled());
+    EXPECT_EQ(backend.Count(kSilentText), 2u);
+    Activate(behind);
+    sims[kBehind]->ClearRequests();
+    TypeGain(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GainFrames(kBehind).empty(); }, 5000));
+    EXPECT_EQ(GainFrames(kBehind).front(), (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, OfflineEditorOnQt,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "devsim.h"
 #include "shell/factory_images.h"
@@ -279,6 +280,8 @@ std::vector<uint8_t> Device::Handle(std::span<const uint8_t> req) {
         }
         case kHello: {
             lastLinkKind_ = p[7];
+            if (laterType_ && hellosBeforeType_ == 0) reportedType_ = *std::exchange(laterType_, std::nullopt);
+            if (laterType_) --hellosBeforeType_;
             auto r = Reply(kReplyLen, code);
             r[8] = reportedType_;
             return r;

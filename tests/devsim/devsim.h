@@ -111,6 +111,12 @@ public:
     }
     // Type code the hello and probe replies carry in byte 8 (default: Type()).
     void SetReportedType(uint8_t code) { reportedType_ = code; }
+    // Once `hellos` more hellos have been answered, the replies carry `code` instead: a device that
+    // names another type between two hellos.
+    void SetReportedTypeAfterHellos(std::size_t hellos, uint8_t code) {
+        hellosBeforeType_ = hellos;
+        laterType_ = code;
+    }
     // Link kind (p8) of the last hello: 0 USB, 1 TCP/IP; -1 before any hello.
     int LastHelloLinkKind() const { return lastLinkKind_; }
 
@@ -136,6 +142,8 @@ private:
     std::vector<MeterValues> meterCycle_;
     std::size_t meterTurn_ = 0;
     uint8_t reportedType_;
+    std::size_t hellosBeforeType_ = 0;
+    std::optional<uint8_t> laterType_;
     int lastLinkKind_ = -1;
 };
 

@@ -58,12 +58,16 @@ struct FakeWindows : WindowHooks {
     }
     void SetDeviceListRow(int slot, const std::string& text) override { rows.emplace_back(slot, text); }
     void CloseEditor(int slot) override { closed.push_back(slot); }
+    void ShowEditorOffline(int16_t slot, bool offline) override {
+        if (offline) shownOffline.push_back(slot);
+    }
 
     const Shared& s_;
     int16_t slot_;
     std::vector<Box> boxes;
     std::vector<std::pair<int, std::string>> rows;
     std::vector<int> closed;
+    std::vector<int> shownOffline;
 };
 
 // One program state linked to one simulated device over loopback TCP or a pseudo-terminal.
@@ -507,6 +511,68 @@ TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
     EXPECT_EQ(windows_->rows.size(), 1u);
     EXPECT_EQ(windows_->closed, std::vector<int>{slot_});
     EXPECT_TRUE(s.OfflinePending.empty());
+}
+
+// The user's side of a lost device, without a device: the slot is taken off-line as the transaction
+// takes it, with its editor open.
+class OfflineDecision : public testing::Test {
+protected:
+    static constexpr int16_t kSlot = 2;
+    OfflineDecision() : windows_(s_, kSlot) {
+        s_.Windows = &windows_;
+        s_.Slots[kSlot].LinkState.Connected = true;
+        s_.Slots[kSlot].LinkState.EditorOpen = true;
+    }
+    Shared s_;
+    FakeWindows windows_;
+};
+
+// A work inside another (an event of a modal dialog run inside the event that opened it) decides
+// nothing: the editor is not closed under the dialog, which is still running; the outer work tells
+// the user once and closes it.
+TEST_F(OfflineDecision, OnlyTheOutermostWorkDecides) {
+    {
+        DeviceWork outer(s_);
+        {
+            DeviceWork inner(s_);
+            TakeSlotOffline(s_, kSlot);
+            inner.Decide();
+        }
+        EXPECT_TRUE(windows_.boxes.empty());
+        EXPECT_TRUE(windows_.closed.empty());
+        EXPECT_TRUE(s_.Slots[kSlot].DevOffline);
+        outer.Decide();
+    }
+    ASSERT_EQ(windows_.boxes.size(), 1u);
+    EXPECT_EQ(windows_.boxes[0].title, "Communication problem");
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_TRUE(s_.OfflinePending.empty());
+}
+
+// A slot found lost twice in one work, once by a routine that closes its editor and once by one that
+// keeps it: the editor is closed, whichever came first; kept only when neither closes it.
+TEST_F(OfflineDecision, AClosingDecisionIsNotOverwrittenByAKeepingOne) {
+    struct Case {
+        bool first;
+        bool second;
+        bool closed;
+    };
+    const Case cases[] = {{true, false, true}, {false, true, true}, {false, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        windows_.boxes.clear();
+        windows_.closed.clear();
+        windows_.shownOffline.clear();
+        {
+            DeviceWork work(s_);
+            TakeSlotOffline(s_, kSlot, c.first);
+            TakeSlotOffline(s_, kSlot, c.second);
+            work.Decide();
+        }
+        EXPECT_EQ(windows_.boxes.size(), 1u);
+        EXPECT_EQ(windows_.closed, c.closed ? std::vector<int>{kSlot} : std::vector<int>{});
+        EXPECT_EQ(windows_.shownOffline, c.closed ? std::vector<int>{} : std::vector<int>{kSlot});
+    }
 }
 
 TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {

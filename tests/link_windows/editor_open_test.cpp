@@ -128,6 +128,46 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
     }
 }
 
+// The device names another type in its second hello than in its first: the window made in the pause
+// between them, for the first type, is not the one shown. The editor of the type the device named
+// last opens, with that type's layout, and no window of the first type is left.
+TEST_F(EditorOpen, ASecondHelloThatNamesAnotherTypeOpensTheEditorOfThatType) {
+    struct Case {
+        int first;   // the device's type, named by its probe and first hello
+        int second;  // named by its second hello
+    };
+    const Case cases[] = {{0, 3}, {3, 0}, {0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        StartFound({c.first});
+        ShowList();
+        sims[0]->WithDevice([&c](devsim::Device& d) { d.SetReportedTypeAfterHellos(1, static_cast<uint8_t>(c.second)); });
+        DoubleClick(0);
+
+        const Shared& s = S();
+        ASSERT_EQ(s.Slots[0].DevType, c.second);
+        const EditorForm& editor = Editor(0);
+        EXPECT_TRUE(editor.Loaded());
+        EXPECT_TRUE(editor.Visible());
+        EXPECT_EQ(s.Slots[0].EditorHwnd, editor.Handle());
+        const bool is860R = c.second == 3;
+        const EditorForm* other = is860R ? static_cast<const EditorForm*>(app->Editors().Find(0))
+                                         : static_cast<const EditorForm*>(app->Editors860().Find(0));
+        EXPECT_TRUE(other == nullptr || !other->Loaded());
+        // A TQ2-5400 has the Sub output alone: no output link boxes.
+        if (c.second == 2) {
+            EXPECT_FALSE(editor.Ctl().FrameOutLink.Visible());
+        }
+        EXPECT_EQ(s.OpenEditors, 0);
+        EXPECT_TRUE(hb.MessageBoxes().empty());
+        EXPECT_TRUE(rt->HandlerErrors().empty());
+        sims.clear();
+    }
+}
+
 // When the editor window cannot be made, the device still gets both hellos and nothing else, the
 // list is left as after any failed opening, and a later double-click opens the editor.
 TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {

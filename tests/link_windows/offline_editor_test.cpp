@@ -1,7 +1,10 @@
 // Two editors open from the device list; the device of the one behind falls silent and link
 // supervision finds it: that editor stays open but takes no edits until the device list reconnects
 // the device. Headless backend, simulated devices over loopback TCP.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +97,54 @@ protected:
         for (const auto& r : sims[static_cast<size_t>(slot)]->Requests())
             if (r.size() > 4 && r[3] == CmdSetGain && r[4] == 0) out.push_back(r);
         return out;
+    }
+
+    // A fresh program for family `f`: both editors open, channel 0 of the device behind at 0 dB.
+    void FreshRound(const Family& f) {
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        OpenBoth(f, [](devsim::Device& d) { d.WorkMem()[4] = 120; });
+    }
+
+    // The user makes the editor behind current and types -3 into channel 0's gain box: that one
+    // frame reaches the device (-3 dB: step 25 - 2 x (-3) = 31, byte 145 - 31 = 114).
+    void ExpectTypedGainSent(EditorForm& behind) {
+        rt->UserActivateForm(behind);
+        sims[kBehind]->ClearRequests();
+        TypeGain(behind.Ctl(), "-3");
+        const std::vector<std::vector<uint8_t>> sent = GainFrames(kBehind);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], (std::vector<uint8_t>{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
+        EXPECT_EQ(behind.Ctl().GainText[0].Text(), "-3");
+    }
+
+    // The behind device drops its connection (a peer the program notices at once, so no reply's
+    // time-out is waited); supervision runs until it has told the user.
+    void DropBehind() {
+        sims[kBehind]->SetFailure(Failure::DropConnection);
+        const size_t boxes = hb.MessageBoxes().size();
+        for (int tick = 0; tick < 8 && hb.MessageBoxes().size() == boxes; ++tick) hb.Advance(1000);
+    }
+
+    // The behind device restarted with other settings: channel 0 at +5 dB (byte 130) and another
+    // current program name.
+    void RestartBehindChanged(const Family& f) {
+        sims[kBehind]->SetFailure(Failure::None);
+        sims[kBehind]->WithDevice([&f](devsim::Device& d) {
+            d.WorkMem()[4] = 130;
+            const size_t current = f.behind == 3 ? 528 : 384;
+            const std::string name = "Restarted       ";
+            std::copy(name.begin(), name.end(), d.DevMem().begin() + static_cast<std::ptrdiff_t>(current));
+        });
+    }
+
+    // The boxes titled "Communication problem" since `from`.
+    size_t ProblemBoxes(size_t from) {
+        size_t n = 0;
+        const auto& all = hb.MessageBoxes();
+        for (size_t i = from; i < all.size(); ++i) n += all[i].title == "Communication problem" ? 1 : 0;
+        return n;
     }
 
     // Since this program started (the backend keeps the boxes of earlier rounds).
@@ -192,6 +243,105 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
         for (const auto& r : sims[kBehind]->Requests()) metered = metered || (r.size() > 3 && r[3] == CmdReadMeters);
         EXPECT_TRUE(metered);
         EXPECT_TRUE(rt->HandlerErrors().empty());
+        sims.clear();
+    }
+}
+
+// The device behind comes back with other settings. A double-click on its row asks first; lost
+// again while it is read, the editor stays open and off-line, showing what it showed, and the user is
+// told once. Read whole, the device is read as a first opening reads it, the open editor shows what
+// it read and only then takes edits.
+TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        FreshRound(f);
+        Shared& s = S();
+        EditorForm& behind = Editor(kBehind);
+        const EditorControls& c = behind.Ctl();
+        ASSERT_EQ(c.GainText[0].Text(), "0");
+        DropBehind();
+        ASSERT_EQ(SilentBoxes(), 1u);
+        ASSERT_FALSE(c.GainText[0].EffectivelyEnabled());
+        RestartBehindChanged(f);
+
+        // Lost at the fourth block of its working memory.
+        sims[kBehind]->FallSilentAfter(3, Failure::DropConnection, CmdReadImageBlock);
+        const size_t boxes = hb.MessageBoxes().size();
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+        ASSERT_GE(hb.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(hb.MessageBoxes()[boxes].text, "Do you want to connect this device, are you sure ? ");
+        EXPECT_EQ(hb.MessageBoxes()[boxes].title, "Connect device");
+        EXPECT_EQ(ProblemBoxes(boxes), 1u);
+        EXPECT_EQ(SilentBoxes(), 2u);
+        EXPECT_TRUE(behind.Loaded());
+        EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
+        EXPECT_EQ(s.OpenEditors, 1);
+        EXPECT_TRUE(s.Slots[kBehind].DevOffline);
+        EXPECT_FALSE(s.Slots[kBehind].DevDataValid);
+        EXPECT_FALSE(s.Slots[kBehind].LinkState.Connected);
+        EXPECT_EQ(Row(kBehind), kBehindOffLineRow);
+        EXPECT_EQ(c.GainText[0].Text(), "0");
+        EXPECT_FALSE(c.GainText[0].EffectivelyEnabled());
+        EXPECT_FALSE(c.FrameBtnIcon.EffectivelyEnabled());
+        // Nothing reaches the device from it, and supervision leaves it alone.
+        sims[kBehind]->FallSilentAfter(std::nullopt);
+        sims[kBehind]->ClearRequests();
+        hb.Advance(4000);
+        EXPECT_TRUE(sims[kBehind]->Requests().empty());
+        EXPECT_EQ(ProblemBoxes(boxes), 1u);
+
+        const size_t asked = hb.MessageBoxes().size();
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+        // The question, and nothing else: no "The window is already open".
+        ASSERT_EQ(hb.MessageBoxes().size(), asked + 1);
+        EXPECT_EQ(hb.MessageBoxes()[asked].title, "Connect device");
+        // The probe, the name, the whole working memory from address 0, the device data, then the
+        // two hellos, as for a first opening.
+        const std::vector<int> codes = Codes(*sims[kBehind]);
+        const int probe = 0x77;  // the probe of types 0 and 3
+        const int blocks = f.behind == 3 ? 16 : 11;
+        ASSERT_GT(codes.size(), static_cast<size_t>(blocks + 4));
+        EXPECT_EQ(codes[0], probe);
+        EXPECT_EQ(codes[1], CmdReadMemBlock);
+        for (int b = 0; b < blocks; ++b) EXPECT_EQ(codes[static_cast<size_t>(2 + b)], CmdReadImageBlock) << b;
+        EXPECT_EQ(sims[kBehind]->Requests()[2][5], 0);  // the first block at address 0
+        EXPECT_EQ(codes[static_cast<size_t>(2 + blocks)], CmdReadVersions);
+        EXPECT_EQ(codes[codes.size() - 2], CmdHello);
+        EXPECT_EQ(codes[codes.size() - 1], CmdHello);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdHello), 2);
+
+        // The open editor shows the device's values and takes edits again.
+        EXPECT_TRUE(behind.Loaded());
+        EXPECT_EQ(s.OpenEditors, 1);
+        EXPECT_TRUE(s.Slots[kBehind].DevDataValid);
+        EXPECT_EQ(c.GainText[0].Text(), "5");
+        EXPECT_NE(behind.Caption().find("program loaded: Restarted"), std::string::npos) << behind.Caption();
+        EXPECT_EQ(Row(kBehind), "IP:127.0.0.3 - TQ4-860 - On-line");
+        EXPECT_TRUE(c.GainText[0].EffectivelyEnabled());
+        EXPECT_TRUE(c.FrameBtnIcon.EffectivelyEnabled());
+        // The editor in front is still the current one.
+        EXPECT_EQ(s.CurDevice, kFront);
+        ExpectTypedGainSent(behind);
+        EXPECT_EQ(SilentBoxes(), 2u);
+        EXPECT_TRUE(rt->HandlerErrors().empty());
+        sims.clear();
+    }
+}
+
+// An editor open on-line keeps its answer to a double-click: "The window is already open", nothing read.
+TEST_F(OfflineEditor, AnEditorOpenOnLineIsAlreadyOpen) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        FreshRound(f);
+        sims[kBehind]->ClearRequests();
+        const size_t boxes = hb.MessageBoxes().size();
+        DoubleClick(kBehind);
+        ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(hb.MessageBoxes()[boxes].text, "The window is already open");
+        EXPECT_EQ(hb.MessageBoxes()[boxes].title, "Edit window");
+        EXPECT_TRUE(sims[kBehind]->Requests().empty());
         sims.clear();
     }
 }

@@ -201,6 +201,23 @@ TEST_F(TcpLinkTest, FailedConnectsLeaveNoSocketAndRunNoEvents) {
   EXPECT_TRUE(timerFired);
 }
 
+// A connect that is never answered gives up when its time-out, in milliseconds, is over. The wait is
+// real (the kernel's): the time-outs are short, and the bound is far above them and far below what
+// the same numbers would take as seconds.
+TEST_F(TcpLinkTest, AConnectThatIsNeverAnsweredEndsAtItsTimeOut) {
+  Listener full("127.0.0.7", 0, 0);
+  ASSERT_TRUE(full.ok());
+  const auto fillers = FillAcceptQueue("127.0.0.7", full.port());
+  link_.SetPortOverride(full.port());
+  for (int32_t timeoutMs : {1, 20}) {
+    SCOPED_TRACE(timeoutMs);
+    const auto start = Clock::now();
+    EXPECT_NE(link_.TcpConnect(3, "127.0.0.7", kDevicePort, timeoutMs), 0);
+    ASSERT_LT(MsSince(start), timeoutMs + 500);
+    EXPECT_FALSE(link_.TcpIsConnected(3));
+  }
+}
+
 TEST_F(TcpLinkTest, ReplyArrivingDuringTheWaitIsReadWithoutRunningTheEventLoop) {
   UniqueFd device = Connect(32);
   ASSERT_TRUE(device.valid());
@@ -552,6 +569,20 @@ TEST_F(TcpScanTest, AnAddressThatNeverAnswersDoesNotStarveTheOthers) {
   RunPosted();
   ASSERT_EQ(responses_.size(), 1u);
   EXPECT_EQ(responses_[0], (std::vector<std::string>{"127.0.0.2", "127.0.0.4"}));
+}
+
+// A scan of an address that never answers ends when its time-out, in milliseconds, is over; the
+// bound is far above it and far below the same number taken as seconds.
+TEST_F(TcpScanTest, AnAddressThatNeverAnswersIsGivenUpAtTheTimeOut) {
+  Listener full("127.0.0.5", port_, 0);
+  ASSERT_TRUE(full.ok());
+  const auto fillers = FillAcceptQueue("127.0.0.5", port_);
+  const auto start = Clock::now();
+  link_.TcpScan({"127.0.0.5"}, kDevicePort, 2);
+  EXPECT_LT(MsSince(start), 500);
+  RunPosted();
+  ASSERT_EQ(responses_.size(), 1u);
+  EXPECT_EQ(responses_[0], (std::vector<std::string>{""}));
 }
 
 TEST_F(TcpScanTest, ClosesItsTrialConnections) {
