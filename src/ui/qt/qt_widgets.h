@@ -433,7 +433,7 @@ class TextWidget : public ControlWidget {
 
  protected:
   void Paint(QPainter& p) override;
-  QRect FocusRect() const override { return {}; }  // the caret shows it
+  QRect FocusRect() const override { return rect(); }  // around the box: a caret alone is too faint
   void Press(QMouseEvent* e) override;
   void Drag(QMouseEvent* e) override;
   void Release(QMouseEvent*) override { dragging_ = false; }
