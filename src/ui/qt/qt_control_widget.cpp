@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ui/controls.h"
+#include "ui/form.h"
 #include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/runtime.h"
