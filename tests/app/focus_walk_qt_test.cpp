@@ -70,6 +70,9 @@ protected:
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        // Room for the whole editor, as on the 1280 x 1024 screen of a person trying it.
+        app->Main().SetWindowState(ui::kStateNormal);
+        app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
         app->State().DpiScale = 1.0;
         test::FillFoundSlots(app->State(), sims);
         // The user's first double-click on the device's row.
@@ -102,7 +105,7 @@ protected:
 
     // A click on the tab picture, as the user gives it.
     void ShowTab(int16_t tab) {
-        ui::Image& picture = editor->Ctl().ImgNameTab[tab];
+        ui::Image& picture = editor->Array<ui::Image>("ImgNameTab")[tab];
         QWidget* w = ui::QtBackend::WidgetOf(picture);
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
@@ -157,7 +160,9 @@ protected:
                 EXPECT_EQ(kDelayPage.count(code), 0u) << where;
             } else {
                 EXPECT_EQ(kDelayPage.count(code), 0u) << where;
-                if (kChannelCommands.count(code) != 0) EXPECT_EQ(r[4], tab) << where;
+                if (kChannelCommands.count(code) != 0) {
+                    EXPECT_EQ(r[4], tab) << where;
+                }
             }
         }
     }
@@ -182,6 +187,7 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
         ShowTab(tab);
         const std::vector<const ui::Control*> forward = Cycle();
         ASSERT_GT(forward.size(), 5u);
+        size_t frames = 0;
         for (const ui::Control* c : forward) {
             // Each stop again, reached as the user reaches it, with the keys a person types there.
             for (size_t i = 0; i <= forward.size() && Focused() != c; ++i) Key(Qt::Key_Tab);
@@ -193,9 +199,13 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
             if (!picture) Key(Qt::Key_Return);
             Key(Qt::Key_Down);
             QTest::qWait(1);
-            ExpectFramesOfPage(tab, *c, Sent());
+            const std::vector<Bytes> sent = Sent();
+            frames += sent.size();
+            ExpectFramesOfPage(tab, *c, sent);
             ASSERT_EQ(app->State().Slots[0].CurTab, tab);
         }
+        // The level and delay pages' boxes and faders take what is typed there.
+        if (tab == kTabLevelPage || tab == kTabDelayPage) EXPECT_GT(frames, 0u) << "the keys changed nothing";
         // Shift+Tab walks the same cycle backwards.
         for (size_t i = 0; i <= forward.size() && Focused() != forward.front(); ++i) Key(Qt::Key_Tab);
         std::vector<const ui::Control*> backward = Cycle(Qt::ShiftModifier);
