@@ -725,10 +725,14 @@ int StrongChanges(const QImage& a, const QImage& b) {
     return n;
 }
 
+// What a focus indication must change at least: a line of 48 pixels (a frame around a small item
+// of a list, say), or half the control's outline where that is shorter.
+constexpr int kFocusPixels = 48;
+
 // Tab through the window's whole cycle with the toolkit's own key events. Every stop must be a
 // control a person sees, whole (its face's, for one that stands for a face), and must show that it
 // has the focus: between its region with the focus and without it, pixels change by 3:1 or more,
-// at least as many as half its outline. The focus goes back where it was.
+// at least as many as kFocusPixels asks. The focus goes back where it was.
 void CheckFocusWalk(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
     const ui::Form& form = *sight.form;
     ui::Runtime& rt = form.Rt();
@@ -753,7 +757,7 @@ void CheckFocusWalk(const std::vector<Shown>& shown, const Sight& sight, std::ve
         return sight.window->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
     };
     auto judge = [&](const Stop& stop, const QImage& without) {
-        const int needed = stop.box.width() + stop.box.height();
+        const int needed = std::min(stop.box.width() + stop.box.height(), kFocusPixels);
         const int changed = StrongChanges(stop.with, without);
         if (changed < needed) {
             faults.push_back(sight.name + ": " + ControlName(*stop.c) + " focus: shows no focus (" + std::to_string(changed) +

@@ -614,8 +614,8 @@ TEST(ScreenAudit, NamesMeterLaddersWithoutExactlyOneHeaderWordCentredOnThem) {
 }
 
 // Tab stops as a person meets them: a box and a check box whole and showing their focus; a box half
-// beyond the window's edge; a keyboard slider whose face is a dot too small to show a focus frame;
-// and a page behind another, whose box is no stop at all.
+// beyond the window's edge; a keyboard slider whose thumb lies under a frame but for a strip of one
+// twip, less than a pixel; and a page behind another, whose box is no stop at all.
 class FocusWalkForm : public ui::Form {
 public:
     explicit FocusWalkForm(ui::Runtime& rt) : ui::Form(rt, "FrmFocusWalk") {}
@@ -625,6 +625,7 @@ public:
     ui::TextBox whole{*this, "TxtWhole", &page1};
     ui::CheckBox check{*this, "ChkWhole", &page1};
     ui::Image dot{*this, "ImgDot", &page1};
+    ui::Frame cover{*this, "FrameCover", &page1};
     ui::TextBox halfOut{*this, "TxtHalfOut"};
     ui::Frame holder{*this, "Holder"};
     ui::Slider keys{*this, "SldKeys", &holder};
@@ -647,7 +648,11 @@ protected:
         check.SetCaption("Inverted");
         check.SetBackColor(0x404040);
         check.SetForeColor(0xC0C0C0);
-        dot.Move(2400, 600, 45, 45);
+        dot.Move(2400, 600, 600, 600);
+        dot.SetBorderStyle(1);
+        cover.Move(2400, 601, 600, 600);
+        cover.SetBorderStyle(0);
+        cover.SetBackColor(0x404040);
         halfOut.Move(5400, 2400, 1200, 300);
         halfOut.SetToolTipText("Half");
         holder.Move(7000, 0, 2000, 1000);

@@ -131,7 +131,7 @@ double Contrast(const QColor& a, const QColor& b) {
 
 // What lies around the focus frame: the control's own face, or for a picture or a label drawn on
 // its container, the container's (the form's).
-QColor FocusGround(const Control& c) {
+QColor GroundOf(const Control& c) {
   const bool ownFace = !c.DrawnOnContainer() ||
                        (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).BackStyle() != 0);
   if (ownFace) return ToQColor(c.BackColor());
@@ -143,6 +143,8 @@ QColor FocusGround(const Control& c) {
 
 }  // namespace
 
+QColor ControlWidget::FocusGround() const { return GroundOf(Ctl()); }
+
 void ControlWidget::PaintFocus(QPainter& p) {
   if (!Ctl().ShowsFocus()) return;
   const QRect r = FocusRect();
@@ -151,13 +153,21 @@ void ControlWidget::PaintFocus(QPainter& p) {
   // frame two pixels wide, in the control's text colour where that stands out from the ground
   // around it by 3:1, else in white or black: the style's tinted fill would lie behind the caption
   // and take from its contrast.
-  const QColor ground = FocusGround(Ctl());
+  const QColor ground = FocusGround();
   QColor ring = ToQColor(Ctl().ForeColor());
   if (Contrast(ring, ground) < 3.0) {
     ring = Contrast(Qt::white, ground) >= Contrast(Qt::black, ground) ? QColor(Qt::white) : QColor(Qt::black);
   }
-  p.setPen(QPen(ring, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(Qt::NoBrush);
+  if (TwoToneFocus()) {
+    const QColor inner = Luminance(ring) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    p.setPen(QPen(ring, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(inner, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    return;
+  }
+  p.setPen(QPen(ring, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
 }
 
