@@ -363,7 +363,11 @@ bool Control::InSight() const {
   return true;
 }
 
-bool Control::FocusInSight() const { return (face_ != nullptr ? face_ : this)->InSight(); }
+bool Control::FocusInSight() const {
+  // A greyed face takes no keys, as it takes no drag.
+  if (face_ != nullptr) return face_->EffectivelyEnabled() && face_->InSight();
+  return InSight();
+}
 
 bool Control::ShowsFocus() const {
   if (HasFocus()) return true;

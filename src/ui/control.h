@@ -171,8 +171,8 @@ class Control {
   // across loads, like the event handlers; the face must live as long as this control.
   Control* Face() const { return face_; }
   void SetFace(Control* face) { face_ = face; }
-  // True when the place that shows this control's focus (its face, else itself) is in sight: the
-  // user's Tab, click or keys reach the control only then.
+  // True when the place that shows this control's focus (its face, else itself) is in sight, and a
+  // face enabled: the user's Tab, click or keys reach the control only then.
   bool FocusInSight() const;
   // True when this control shows the focus: it has it, or it is the face of the control that has.
   bool ShowsFocus() const;

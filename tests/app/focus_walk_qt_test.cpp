@@ -205,7 +205,9 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
             ASSERT_EQ(app->State().Slots[0].CurTab, tab);
         }
         // The level and delay pages' boxes and faders take what is typed there.
-        if (tab == kTabLevelPage || tab == kTabDelayPage) EXPECT_GT(frames, 0u) << "the keys changed nothing";
+        if (tab == kTabLevelPage || tab == kTabDelayPage) {
+            EXPECT_GT(frames, 0u) << "the keys changed nothing";
+        }
         // Shift+Tab walks the same cycle backwards.
         for (size_t i = 0; i <= forward.size() && Focused() != forward.front(); ++i) Key(Qt::Key_Tab);
         std::vector<const ui::Control*> backward = Cycle(Qt::ShiftModifier);
