@@ -90,6 +90,7 @@ void CheckNoiseGenEn_Click(FrmTQ4_860& f) { Handled(SendNoiseGenerator(f.S(), f.
 void WireMixerHandlers(FrmTQ4_860& f) {
     WireInputHandlers(f);
     f.ImgCheckRoutIn.OnClick = [&f](int16_t i) { ImgCheckRoutIn_Click(f, i); };
+    for (int16_t i : f.ImgCheckRoutIn.Indexes()) f.ImgCheckRoutIn[i].SetActsAsButton(true);
     f.SliderRoutIn.OnChange = [&f](int16_t i) { SliderRoutIn_Change(f, i); };
     f.TextRoutIn.OnMouseDown = [&f](int16_t i, int16_t button, int16_t, double, double y) {
         TextRoutIn_MouseDown(f, i, button, y);

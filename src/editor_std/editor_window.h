@@ -75,6 +75,9 @@ void EndEditorLoad(W& f, Shared& s) {
     s.Slots.at(static_cast<size_t>(cur)).DevDataValid = true;
     ShowStandby(s, f.Slot());
     f.SetCaption(EditorCaption(s, f.Slot()));
+    // Tab walks the page in front as a person reads it, then the toolbar, the tabs and standby.
+    ui::Control* const last[] = {&f.FrameBtnIcon, &f.FrameBtnPage, &f.ImageStandBy};
+    ui::OrderTabsByReading(f, last);
 }
 
 // An open editor shown again from its slot's image and device data, read anew after its device
@@ -113,6 +116,12 @@ void WireEditorLife(W& f) {
     f.ImgViewAll.OnClick = [&f] { f.ImgViewAll_Click(); };
     f.LblViewAll.OnClick = [&f] { f.LblViewAll_Click(); };
     f.Timer1.OnTimer = [&f](int16_t i) { f.Timer1_Timer(i); };
+    // The pictures that act as buttons take the focus and the keys of a button.
+    for (ui::ControlArray<ui::Image>* pictures : {&f.ImgNameTab, &f.ImageBtn, &f.ImgMute}) {
+        for (int16_t i : pictures->Indexes()) (*pictures)[i].SetActsAsButton(true);
+    }
+    f.ImageStandBy.SetActsAsButton(true);
+    f.ImgViewAll.SetActsAsButton(true);
 }
 
 // The channel page's sections for an input or an output channel: the bypass frames of its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "commands/number_text.h"
@@ -172,12 +173,24 @@ void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
     [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
+namespace {
+// The thumb of control `index`; nullptr where the window has none (the standard window keeps
+// keyboard sliders of channels it lacks, unseen).
+ui::Image* FindThumb(EditorForm& f, const ValueFamily& fam, int16_t index) {
+    try {
+        return &ThumbOf(f, fam, index);
+    } catch (const std::out_of_range&) {
+        return nullptr;
+    }
+}
+}  // namespace
+
 void SliderGotFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    ThumbOf(f, fam, index).SetPicture(f.Ctl().Image12[1].Picture());
+    if (ui::Image* thumb = FindThumb(f, fam, index)) thumb->SetPicture(f.Ctl().Image12[1].Picture());
 }
 
 void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    ThumbOf(f, fam, index).SetPicture(f.Ctl().Image12[0].Picture());
+    if (ui::Image* thumb = FindThumb(f, fam, index)) thumb->SetPicture(f.Ctl().Image12[0].Picture());
 }
 
 void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {

@@ -107,6 +107,8 @@ void WireArrays(EditorForm& f, const ValueFamily& fam, ui::ControlArray<ui::Imag
     thumbs.OnMouseMove = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, i, b, y); };
     thumbs.OnMouseUp = [w](int16_t, int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
     if (fam.resetStep != 0) thumbs.OnDblClick = [w, v](int16_t i) { ThumbDblClick(*w, *v, i); };
+    // A keyboard slider is seen, and shows its focus, as the thumb it moves.
+    for (int16_t i : sliders.Indexes()) sliders[i].SetFace(thumbs.Exists(i) ? &thumbs[i] : nullptr);
     sliders.OnGotFocus = [w, v](int16_t i) { SliderGotFocus(*w, *v, i); };
     sliders.OnLostFocus = [w, v](int16_t i) { SliderLostFocus(*w, *v, i); };
     sliders.OnChange = [w, v](int16_t i) { SliderChange(*w, *v, i); };
@@ -122,6 +124,7 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
     p.thumb.OnMouseMove = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, 0, b, y); };
     p.thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
     if (fam.resetStep != 0) p.thumb.OnDblClick = [w, v] { ThumbDblClick(*w, *v, 0); };
+    p.slider.SetFace(&p.thumb);
     p.slider.OnGotFocus = [w, v] { SliderGotFocus(*w, *v, 0); };
     p.slider.OnLostFocus = [w, v] { SliderLostFocus(*w, *v, 0); };
     p.slider.OnChange = [w, v] { SliderChange(*w, *v, 0); };

@@ -307,6 +307,74 @@ bool Control::CanTakeMouse() const {
          !ClippedOut();
 }
 
+namespace {
+
+// A rectangle in twips of the form's client area.
+struct Area {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  bool Holds(const Area& o) const {
+    return left <= o.left && top <= o.top && right >= o.right && bottom >= o.bottom;
+  }
+  void Meet(const Area& o) {
+    left = std::max(left, o.left), top = std::max(top, o.top);
+    right = std::min(right, o.right), bottom = std::min(bottom, o.bottom);
+  }
+};
+
+// What the control covers, in the form's client area (empty for one that covers nothing).
+Area FormArea(const Control& c) {
+  double l, t, w, h;
+  if (!c.CoveredTwips(l, t, w, h)) return {};
+  double bl, bt, bw, bh, fl, ft;
+  c.BoundsTwips(bl, bt, bw, bh);
+  c.FormPositionTwips(fl, ft);
+  // The container's client origin in the form, plus the covered rectangle within it.
+  const double ox = fl - bl, oy = ft - bt;
+  return {ox + l, oy + t, ox + l + w, oy + t + h};
+}
+
+Area ClientArea(const Control& container) {
+  double l, t;
+  container.FormPositionTwips(l, t);
+  l += container.ClientInsetTwips();
+  t += container.ClientInsetTwips();
+  return {l, t, l + container.ClientWidthTwips(), t + container.ClientHeightTwips()};
+}
+
+}  // namespace
+
+bool Control::InSight() const {
+  if (!owner_.Loaded() || !EffectivelyVisible()) return false;
+  Area seen = FormArea(*this);
+  seen.Meet({0, 0, owner_.ScaleWidth(), owner_.ScaleHeight()});
+  for (const Control* k = container_; k != nullptr && !seen.Empty(); k = k->container_) {
+    seen.Meet(ClientArea(*k));
+  }
+  if (seen.Empty()) return false;
+  // Only a control with a window of its own hides what lies under it; what is drawn on the
+  // container's surface lies beneath every such control anyway.
+  for (const Control* a = this; a != nullptr; a = a->container_) {
+    for (const Control* s : a->Siblings()) {
+      if (s == a || !s->c_.visible || s->DrawnOnContainer() || !s->InFrontOf(*a)) continue;
+      if (FormArea(*s).Holds(seen)) return false;
+    }
+  }
+  return true;
+}
+
+bool Control::FocusInSight() const {
+  // A greyed face takes no keys, as it takes no drag.
+  if (face_ != nullptr) return face_->EffectivelyEnabled() && face_->InSight();
+  return InSight();
+}
+
+bool Control::ShowsFocus() const {
+  if (HasFocus()) return true;
+  const Control* focused = owner_.ActiveControl();
+  return focused != nullptr && focused->face_ == this;
+}
+
 void Control::ContainerPointToTwips(double x, double y, double& tx, double& ty) const {
   if (container_ == nullptr) {
     tx = x, ty = y;

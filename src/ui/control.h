@@ -161,6 +161,21 @@ class Control {
   // not clipped out.
   bool CanTakeMouse() const;
   virtual bool Focusable() const { return false; }
+  // True when a person can see the control: its form loaded, it and every container visible, some
+  // of it inside every container's client area and the form's, and neither it nor a container
+  // wholly under a sibling in front (a page put behind another, a slider under its frame).
+  bool InSight() const;
+  // The control a person sees in this one's place (nullptr: itself). A keyboard slider kept out of
+  // sight stands for the thumb it moves: its focus is shown on the thumb, it goes in the tab order
+  // at the thumb's place and takes the focus from the user only while the thumb is in sight. Kept
+  // across loads, like the event handlers; the face must live as long as this control.
+  Control* Face() const { return face_; }
+  void SetFace(Control* face) { face_ = face; }
+  // True when the place that shows this control's focus (its face, else itself) is in sight, and a
+  // face enabled: the user's Tab, click or keys reach the control only then.
+  bool FocusInSight() const;
+  // True when this control shows the focus: it has it, or it is the face of the control that has.
+  bool ShowsFocus() const;
 
   // Geometry for backends: position and size in twips relative to the container's client area
   // (converted from a picture box's user scale where needed), and relative to the form's client area.
@@ -280,6 +295,7 @@ class Control {
   bool registered_ = true;
   Control* container_ = nullptr;
   Control* designContainer_ = nullptr;
+  Control* face_ = nullptr;
   std::vector<Control*> children_;  // in creation order
   Common c_;
   int32_t refreshCount_ = 0;

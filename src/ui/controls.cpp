@@ -78,6 +78,9 @@ void Label::CopyKindFrom(const Control& other) {
 void Image::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Picture); }
 void Image::SetStretch(bool v) { Set(stretch_, v, Prop::Picture); }
 void Image::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
+void Image::UserKeyPressAction(int16_t keyAscii) {
+  if (actsAsButton_ && (keyAscii == ' ' || keyAscii == kKeyReturn)) Raise(OnClick);
+}
 void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0; }
 void Image::CopyKindFrom(const Control& other) {
   const auto& o = Same<Image>(other);

@@ -59,15 +59,22 @@ class Image : public Control {
   void SetStretch(bool v);
   int16_t BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int16_t v);
+  // A picture that acts as a button takes the focus like one: Tab reaches it, and Space or Enter
+  // clicks it. Kept across loads, like the event handlers.
+  bool ActsAsButton() const { return actsAsButton_; }
+  void SetActsAsButton(bool v) { actsAsButton_ = v; }
+  bool Focusable() const override { return actsAsButton_; }
 
  protected:
   void ResetKind() override;
   void CopyKindFrom(const Control& other) override;
+  void UserKeyPressAction(int16_t keyAscii) override;  // space / Enter click it
 
  private:
   ui::Picture picture_;
   bool stretch_ = false;
   int16_t borderStyle_ = 0;
+  bool actsAsButton_ = false;
 };
 
 // One drawn item of a picture box, in the box's user scale at the time it was drawn.

@@ -592,7 +592,8 @@ void Runtime::UserMouseDown(Control& c, int16_t button, int16_t shift, double x,
       DeliverMouse(*captured_, c, kDown, button, shift, x, y);
     } else if (InputAllowed(c)) {
       Activate(&c.Owner());
-      if (c.Focusable()) c.SetFocus();  // GotFocus comes before MouseDown
+      // GotFocus comes before MouseDown; a control out of sight keeps the focus where it was.
+      if (c.Focusable() && c.FocusInSight()) c.SetFocus();
       if (InputAllowed(c)) {
         captured_ = &c;
         pressWasDouble_ = false;
@@ -684,7 +685,7 @@ void Runtime::UserDblClick(Control& c) {
 
 void Runtime::UserFocus(Control& c) {
   HoldFlush hold(holdFlush_);
-  if (FormTakesInput(c.Owner())) c.SetFocus();
+  if (FormTakesInput(c.Owner()) && c.FocusInSight()) c.SetFocus();
 }
 
 void Runtime::UserSelectItem(Control& list, int32_t index) {
@@ -693,7 +694,7 @@ void Runtime::UserSelectItem(Control& list, int32_t index) {
   {
     HoldFlush hold(holdFlush_);
     if (!InputAllowed(list)) return;
-    list.SetFocus();
+    if (list.FocusInSight()) list.SetFocus();
     items->SetListIndex(index);
   }
   MaybeFlush();
@@ -743,7 +744,7 @@ void Runtime::UserUpDown(UpDown& updown, int16_t direction) {
 
 void Runtime::UserSelectCell(Grid& grid, int32_t row, int32_t col) {
   if (!InputAllowed(grid)) return;
-  grid.SetFocus();
+  if (grid.FocusInSight()) grid.SetFocus();
   grid.SetRow(row);
   grid.SetCol(col);
 }
@@ -836,7 +837,7 @@ int16_t KeyCodeForChar(int16_t ch) {
 
 bool Runtime::KeyTargetOk(const Control& c) const {
   return c.registered_ && FormTakesInput(c.Owner()) && c.EffectivelyVisible() &&
-         c.EffectivelyEnabled();
+         c.EffectivelyEnabled() && c.FocusInSight();
 }
 
 void Runtime::ForgetKeyTarget(const Control* c, const Form* form) {
@@ -888,6 +889,8 @@ void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, b
       if (ch == kKeyReturn || ch == kKeyEscape) {
         const bool takesEnter =
             c != nullptr && (c->Kind() == ControlKind::CommandButton ||
+                             (c->Kind() == ControlKind::Image &&
+                              static_cast<const Image*>(c)->ActsAsButton()) ||
                              (c->Kind() == ControlKind::TextBox &&
                               static_cast<const TextBox*>(c)->MultiLine()));
         if (c != nullptr) c->UserKeyPressAction(ch);  // a button clicks itself
@@ -921,7 +924,9 @@ void Runtime::UserKeyStroke(int16_t keyCode, int16_t shift, int16_t keyAscii) {
 }
 
 void Runtime::TabFocus(Form& form, bool backwards) {
+  // From a control out of sight (a focus sink, a page put behind) the walk starts over.
   Control* from = form.ActiveControl();
+  if (from != nullptr && !from->FocusInSight()) from = nullptr;
   auto before = [](const Control* a, const Control* b) {
     return a->TabIndex() != b->TabIndex() ? a->TabIndex() < b->TabIndex() : a->serial_ < b->serial_;
   };
@@ -930,7 +935,7 @@ void Runtime::TabFocus(Form& form, bool backwards) {
   Control* wrap = nullptr;
   for (Control* c : form.Controls()) {
     if (c == from || !c->Focusable() || !c->TabStop() || !c->EffectivelyVisible() ||
-        !c->EffectivelyEnabled()) {
+        !c->EffectivelyEnabled() || !c->FocusInSight()) {
       continue;
     }
     if (!backwards) {

@@ -170,11 +170,16 @@ class Runtime {
   //    form no longer takes input. A held key repeats: KeyDown and KeyPress per repeat (to the
   //    focused control, like a fresh press), one KeyUp at the release. A repeat of a key whose
   //    first press was not seen here is ignored, so is a release.
+  //  - Only what a person sees takes keys: a focused control whose focus is out of sight
+  //    (Control::FocusInSight: a page behind, beyond a container's edge, under a frame) gets none,
+  //    nor does a click or UserFocus give it the focus.
   //  - Tab and Shift+Tab (without Ctrl or Alt) raise no key events: they move the focus to the
   //    next / previous control in tab order (TabIndex, ties by creation order), wrapping, among the
-  //    form's focusable, effectively visible and enabled controls with TabStop set.
+  //    form's focusable, effectively visible and enabled controls with TabStop set whose focus is
+  //    in sight; from a control out of sight they go to the first / last of them.
   //  - Enter (the character 13 left by KeyPress): a focused CommandButton is clicked; otherwise
-  //    the focused control takes it (a multi-line text box types a line break and stops there),
+  //    the focused control takes it (a multi-line text box types a line break and stops there; a
+  //    picture acting as a button is clicked),
   //    then the form's enabled, visible Default button is clicked. Esc (27): the focused control
   //    takes it, then the form's Cancel button is clicked. A cancelled key presses neither.
   //  - Without a focused control only Tab, Enter and Esc act (on the active form).

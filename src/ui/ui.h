@@ -8,4 +8,5 @@
 #include "ui/form.h"
 #include "ui/form_table.h"
 #include "ui/runtime.h"
+#include "ui/tab_order.h"
 #include "ui/types.h"

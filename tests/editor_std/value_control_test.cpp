@@ -406,6 +406,37 @@ TEST_F(ValueControls, KeyboardSliderStepsWithTheKeys) {
     EXPECT_EQ(F().GainSl[1].Picture().key, kPicThumb);
 }
 
+// The standard window keeps keyboard sliders of channels it lacks, out of sight and without a thumb:
+// the user's focus never reaches them, and their focus handlers, run by the code's own focus, do
+// nothing that fails. Tab on every page walks only controls in sight and raises no handler error.
+TEST_F(ValueControls, UnseenKeyboardSlidersTakeNoFocusAndTheirFocusHandlersDoNoHarm) {
+    OpenOn(kTabLevels);
+    for (int16_t ch = 5; ch < 8; ++ch) {
+        rt_.UserFocus(F().GainText[0]);
+        rt_.UserFocus(F().Slider1[ch]);
+        EXPECT_EQ(rt_.FocusedControl(), &F().GainText[0]) << ch;
+        EXPECT_TRUE(F().Slider1[ch].SetFocus()) << ch;
+        rt_.UserKeyStroke(ui::kKeyDown);
+        rt_.UserFocus(F().GainText[0]);
+    }
+    EXPECT_TRUE(Sent().empty());
+    for (int16_t tab : {9, 8, 0, 1, 2, 3, 4}) {
+        rt_.UserClick(F().ImgNameTab[tab]);
+        ASSERT_EQ(S().Slots[kSlot].CurTab, tab);
+        std::vector<const ui::Control*> stops;
+        for (int i = 0; i < 400; ++i) {
+            rt_.UserKeyStroke(ui::kKeyTab, 0, ui::kKeyTab);
+            const ui::Control* c = rt_.FocusedControl();
+            ASSERT_NE(c, nullptr);
+            if (!stops.empty() && c == stops.front()) break;
+            EXPECT_TRUE(c->FocusInSight()) << tab << " " << c->Name() << c->Index();
+            stops.push_back(c);
+        }
+        EXPECT_GT(stops.size(), 5u) << tab;
+    }
+    EXPECT_TRUE(rt_.HandlerErrors().empty());
+}
+
 // A key on the keyboard slider of each family: one step down, one frame with the new byte.
 struct SliderKeyCase {
     const char* name;

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_widgets.h"
+#include "ui/runtime.h"
 
 namespace sonvela::screens {
 namespace {
@@ -812,6 +814,90 @@ void CheckFit(const std::vector<Shown>& shown, const Sight& sight, std::vector<s
     }
 }
 
+// ---- Focus ---------------------------------------------------------------------------------------
+
+// The widget that shows a control's focus: its face's (a keyboard slider's thumb), else its own.
+ControlWidget* FocusWidgetOf(const ui::Control& c) {
+    return dynamic_cast<ControlWidget*>(ui::QtBackend::WidgetOf(c.Face() != nullptr ? *c.Face() : c));
+}
+
+// The pixels that change by 3:1 or more between two grabs of one region.
+int StrongChanges(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            if (Contrast(a.pixel(x, y), b.pixel(x, y)) >= 3.0) ++n;
+        }
+    }
+    return n;
+}
+
+// What a focus indication must change at least: a line of 48 pixels (a frame around a small item
+// of a list, say), or half the control's outline where that is shorter.
+constexpr int kFocusPixels = 48;
+
+// Tab through the window's whole cycle with the toolkit's own key events. Every stop must be a
+// control a person sees, whole (its face's, for one that stands for a face), and must show that it
+// has the focus: between its region with the focus and without it, pixels change by 3:1 or more,
+// at least as many as kFocusPixels asks. The focus goes back where it was.
+void CheckFocusWalk(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
+    const ui::Form& form = *sight.form;
+    ui::Runtime& rt = form.Rt();
+    if (rt.ActiveForm() != &form) return;
+    ui::Control* const before = rt.FocusedControl();
+    QWidget* keys = ui::QtBackend::ClientOf(form);
+    if (keys == nullptr) return;
+    auto shownOf = [&](const QWidget* w) -> const Shown* {
+        for (const Shown& s : shown) {
+            if (s.w == w) return &s;
+        }
+        return nullptr;
+    };
+    struct Stop {
+        const ui::Control* c;
+        ControlWidget* w;
+        QRect box;
+        QImage with;
+    };
+    std::vector<Stop> stops;
+    auto region = [&](const QRect& box) {
+        return sight.window->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto judge = [&](const Stop& stop, const QImage& without) {
+        const int needed = std::min(stop.box.width() + stop.box.height(), kFocusPixels);
+        const int changed = StrongChanges(stop.with, without);
+        if (changed < needed) {
+            faults.push_back(sight.name + ": " + ControlName(*stop.c) + " focus: shows no focus (" + std::to_string(changed) +
+                             " pixels change by 3:1, needs " + std::to_string(needed) + ")");
+        }
+    };
+    constexpr int kMaxStops = 400;
+    QImage firstWithout;
+    for (int i = 0; i < kMaxStops; ++i) {
+        QTest::keyClick(keys, Qt::Key_Tab);
+        const ui::Control* c = rt.FocusedControl();
+        if (c == nullptr || &c->Owner() != &form) break;
+        if (!stops.empty() && c == stops.front().c) {
+            if (stops.size() > 1 && !stops.back().box.isEmpty()) judge(stops.back(), region(stops.back().box));
+            if (stops.size() > 1 && !stops.front().box.isEmpty()) judge(stops.front(), firstWithout);
+            break;
+        }
+        ControlWidget* w = FocusWidgetOf(*c);
+        const Shown* seen = w != nullptr ? shownOf(w) : nullptr;
+        const QRect whole = w != nullptr ? QRect(Origin(w, sight.window), w->size()) : QRect();
+        if (seen == nullptr || seen->clip != whole) {
+            faults.push_back(sight.name + ": " + ControlName(*c) + " focus: Tab stop " + std::to_string(stops.size() + 1) +
+                             (seen == nullptr ? " lies out of sight" : " is cut off at " + Box(seen->clip)));
+            stops.push_back({c, w, {}, {}});
+            continue;
+        }
+        if (!stops.empty() && !stops.back().box.isEmpty()) judge(stops.back(), region(stops.back().box));
+        if (stops.size() > 0 && !stops.front().box.isEmpty()) firstWithout = region(stops.front().box);
+        stops.push_back({c, w, whole, region(whole)});
+    }
+    if (before != nullptr && rt.FocusedControl() != before) before->SetFocus();
+}
+
 }  // namespace
 
 std::vector<std::string> AuditWindow(const Sight& sight, std::vector<std::string>* notes) {
@@ -849,6 +935,7 @@ std::vector<std::string> AuditWindow(const Sight& sight, std::vector<std::string
     CheckNames(shown, sight, faults);
     CheckLadderHeaders(shown, sight, faults);
     CheckContrast(shown, sight, faults, noted);
+    CheckFocusWalk(shown, sight, faults);
     if (notes != nullptr) notes->insert(notes->end(), noted.begin(), noted.end());
     return faults;
 }

@@ -801,6 +801,68 @@ TEST(ScreenAudit, NamesGroundsThatCoverAFramesBorder) {
     form.Unload();
 }
 
+// Tab stops as a person meets them: a box and a check box whole and showing their focus; a box half
+// beyond the window's edge; a keyboard slider whose thumb lies under a frame but for a strip of one
+// twip, less than a pixel; and a page behind another, whose box is no stop at all.
+class FocusWalkForm : public ui::Form {
+public:
+    explicit FocusWalkForm(ui::Runtime& rt) : ui::Form(rt, "FrmFocusWalk") {}
+    ui::Frame page0{*this, "Page0"};
+    ui::TextBox behind{*this, "TxtBehind", &page0};
+    ui::Frame page1{*this, "Page1"};
+    ui::TextBox whole{*this, "TxtWhole", &page1};
+    ui::CheckBox check{*this, "ChkWhole", &page1};
+    ui::Image dot{*this, "ImgDot", &page1};
+    ui::Frame cover{*this, "FrameCover", &page1};
+    ui::TextBox halfOut{*this, "TxtHalfOut"};
+    ui::Frame holder{*this, "Holder"};
+    ui::Slider keys{*this, "SldKeys", &holder};
+
+protected:
+    void Design() override {
+        SetCaption("Focus");
+        SetBackColor(0x404040);
+        SetClientSizeTwips(6000, 3000);
+        for (ui::Frame* p : {&page0, &page1}) {
+            p->Move(0, 0, 4500, 2000);
+            p->SetBorderStyle(0);
+            p->SetBackColor(0x404040);
+        }
+        behind.Move(120, 120, 1200, 300);
+        behind.SetToolTipText("Behind");
+        whole.Move(120, 120, 1200, 300);
+        whole.SetToolTipText("Whole");
+        check.Move(120, 600, 1800, 300);
+        check.SetCaption("Inverted");
+        check.SetBackColor(0x404040);
+        check.SetForeColor(0xC0C0C0);
+        dot.Move(2400, 600, 600, 600);
+        dot.SetBorderStyle(1);
+        cover.Move(2400, 601, 600, 600);
+        cover.SetBorderStyle(0);
+        cover.SetBackColor(0x404040);
+        halfOut.Move(5400, 2400, 1200, 300);
+        halfOut.SetToolTipText("Half");
+        holder.Move(7000, 0, 2000, 1000);
+        keys.Move(0, 0, 1000, 300);
+        keys.SetToolTipText("Level");
+    }
+};
+
+TEST(ScreenAudit, TheFocusWalkNamesStopsOutOfSightOrWithoutAVisibleFocus) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    FocusWalkForm form(rt);
+    form.keys.SetFace(&form.dot);
+    const std::vector<std::string> faults = RuleFaults(form, "focus");
+    EXPECT_TRUE(Names(faults, "TxtHalfOut")) << ::testing::PrintToString(faults);
+    EXPECT_TRUE(Names(faults, "SldKeys")) << ::testing::PrintToString(faults);
+    EXPECT_FALSE(Names(faults, "TxtWhole")) << ::testing::PrintToString(faults);
+    EXPECT_FALSE(Names(faults, "ChkWhole")) << ::testing::PrintToString(faults);
+    EXPECT_FALSE(Names(faults, "TxtBehind")) << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+}
+
 TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
     std::vector<std::string> seen, faults;
     QRect mainWindow, available;

@@ -57,7 +57,9 @@ void WalkWindows(const std::function<void(const Sight&)>& visit);
 // over a sibling control or through a text; "placeholder picture": a picture key without a
 // drawing; "header": a meter ladder without exactly one header word centred on it; "unnamed": an
 // enabled control a person can act on (a box, list, button, check or slider) to which assistive
-// technology gives no name.
+// technology gives no name; "focus": a stop of the window's Tab cycle (walked with the toolkit's
+// key events) that a person does not see whole, or whose focus indication changes too few pixels
+// by 3:1.
 // A contrast or "fainter than disabled" reading of a text in one of the weak colour pairs the
 // windows are defined with is no fault but a note, given to `notes` when asked for, as long as the
 // text's size lets it read near its colours' own contrast.

@@ -85,10 +85,15 @@ TEST_F(InputTest, FocusEventsAndKeysGoToTheFocusedControl) {
   EXPECT_EQ(rt.FocusedControl(), &f.Slider1);
   rt.UserType("abc");  // a slider types nothing
   EXPECT_EQ(f.Text2.Text(), "");
-  // A hidden label cannot take focus; a control beyond its container's edge still can.
+  // A hidden label cannot take focus; the code may give it to a control beyond its container's
+  // edge, but no key reaches a control out of sight until it is back in sight.
   EXPECT_FALSE(f.Label1.SetFocus());
+  const double left = f.Text2.Left();
   f.Text2.SetLeft(50000);
   EXPECT_TRUE(f.Text2.SetFocus());
+  rt.UserType("7");
+  EXPECT_EQ(f.Text2.Text(), "");
+  f.Text2.SetLeft(left);
   rt.UserType("7");
   EXPECT_EQ(f.Text2.Text(), "7");
   // Focus on a form that is not shown yet fails.

@@ -106,6 +106,10 @@ std::vector<ControlWidget::TextRoom> CheckWidget::TextRooms() const {
   return {{caption, TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, std::nullopt}};
 }
 
+QColor CheckWidget::FocusGround() const {
+  return ShownText(Ctl().Caption()).isEmpty() ? palette().color(QPalette::Base) : ControlWidget::FocusGround();
+}
+
 QRect CheckWidget::FocusRect() const {
   const QString caption = ShownText(Ctl().Caption());
   if (caption.isEmpty()) {

@@ -159,12 +159,17 @@ void QtControlPeer::Do(PeerCommand what) {
   if (!w_) return;
   switch (what) {
     case PeerCommand::Focus: {
-      // The focus indication follows the model: the control that had it repaints without it.
+      // The focus indication follows the model: the control that had it repaints without it. A
+      // control standing for a face (a keyboard slider for its thumb) shows it on the face.
       QPointer<QWidget> before = d_.focusShown;
-      d_.focusShown = w_.data();
+      QWidget* shown = w_.data();
+      if (const Control* face = c_.Face(); face != nullptr && face->Peer() != nullptr) {
+        if (QWidget* fw = static_cast<QtControlPeer*>(face->Peer())->Widget()) shown = fw;
+      }
+      d_.focusShown = shown;
       w_->setFocus(Qt::OtherFocusReason);
-      if (before && before != w_) before->update();
-      w_->update();
+      if (before && before != shown) before->update();
+      shown->update();
       if (QAccessible::isActive()) w_->AnnounceFocus();
       break;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ui/controls.h"
+#include "ui/form.h"
 #include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/runtime.h"
@@ -121,7 +122,7 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
   painted_ = e->rect();
   QPainter p(this);
   // The focus frame is drawn with the painter as it started; only then is its state kept.
-  const bool focus = Ctl().HasFocus();
+  const bool focus = Ctl().ShowsFocus();
   if (focus) p.save();
   Paint(p);
   if (focus) {
@@ -132,16 +133,58 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
   ClearUpperVectorState();
 }
 
+namespace {
+
+double Luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What lies around the focus frame: the control's own face, or for a picture or a label drawn on
+// its container, the container's (the form's).
+QColor GroundOf(const Control& c) {
+  const bool ownFace = !c.DrawnOnContainer() ||
+                       (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).BackStyle() != 0);
+  if (ownFace) return ToQColor(c.BackColor());
+  for (const Control* k = c.Container(); k != nullptr; k = k->Container()) {
+    if (!k->DrawnOnContainer()) return ToQColor(k->BackColor());
+  }
+  return ToQColor(c.Owner().BackColor());
+}
+
+}  // namespace
+
+QColor ControlWidget::FocusGround() const { return GroundOf(Ctl()); }
+
 void ControlWidget::PaintFocus(QPainter& p) {
-  if (!Ctl().HasFocus()) return;
+  if (!Ctl().ShowsFocus()) return;
   const QRect r = FocusRect();
   if (r.isEmpty()) return;
-  // Shown whether the focus came by keyboard or not: the runtime moves it either way. A dotted
-  // outline in the control's own text colour: the style's tinted fill would lie behind the caption
+  // Shown whether the focus came by keyboard or not: the runtime moves it either way. A solid
+  // frame two pixels wide, in the control's text colour where that stands out from the ground
+  // around it by 3:1, else in white or black: the style's tinted fill would lie behind the caption
   // and take from its contrast.
-  p.setPen(QPen(ToQColor(Ctl().ForeColor()), 1, Qt::DotLine));
+  const QColor ground = FocusGround();
+  QColor ring = ToQColor(Ctl().ForeColor());
+  if (Contrast(ring, ground) < 3.0) {
+    ring = Contrast(Qt::white, ground) >= Contrast(Qt::black, ground) ? QColor(Qt::white) : QColor(Qt::black);
+  }
   p.setBrush(Qt::NoBrush);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
+  if (TwoToneFocus()) {
+    const QColor inner = Luminance(ring) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    p.setPen(QPen(ring, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(inner, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    return;
+  }
+  p.setPen(QPen(ring, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
 }
 
 // ---- Input -------------------------------------------------------------------------------------

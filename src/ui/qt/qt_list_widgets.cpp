@@ -281,6 +281,11 @@ void ListWidget::Paint(QPainter& p) {
   }
 }
 
+QColor ListWidget::FocusGround() const {
+  const auto& list = static_cast<const ListBox&>(Ctl());
+  return list.ListIndex() >= 0 ? palette().color(QPalette::Highlight) : ControlWidget::FocusGround();
+}
+
 QRect ListWidget::FocusRect() const {
   // The current item (the first when none is chosen), or the whole area of an empty list.
   auto& list = static_cast<ListBox&>(Ctl());

@@ -121,6 +121,12 @@ class ControlWidget : public QWidget {
   // Where the focus rectangle goes while the control has the model's focus (empty: the kind shows
   // its focus otherwise).
   virtual QRect FocusRect() const { return rect().adjusted(2, 2, -2, -2); }
+  // What lies under and around the focus frame, which it must stand out from: the control's own
+  // face, or its container's for a control drawn on it.
+  virtual QColor FocusGround() const;
+  // A frame of two tones, one on the other, for a face whose colours the ground does not tell (a
+  // picture): one of them stands out from whatever the picture shows there.
+  virtual bool TwoToneFocus() const { return false; }
   // What a left press, drag and release do besides the mouse events the runtime raises.
   virtual void Press(QMouseEvent* /*e*/) {}
   virtual void Drag(QMouseEvent* /*e*/) {}
@@ -195,6 +201,8 @@ class ImageWidget : public ControlWidget {
 
  protected:
   void Paint(QPainter& p) override;
+  QRect FocusRect() const override { return rect(); }
+  bool TwoToneFocus() const override { return true; }
 };
 
 class FrameWidget : public ControlWidget {
@@ -282,6 +290,7 @@ class CheckWidget : public ControlWidget {
  protected:
   void Paint(QPainter& p) override;
   QRect FocusRect() const override;
+  QColor FocusGround() const override;  // a bare box's frame lies on its indicator
 
  private:
   int IndicatorWidth() const;
@@ -360,6 +369,7 @@ class ListWidget : public ListItemsWidget<RowsWidget> {
  protected:
   void Paint(QPainter& p) override;
   QRect FocusRect() const override;
+  QColor FocusGround() const override;  // the chosen item's highlight
   void Press(QMouseEvent* e) override;
   int VisibleRows() const override;
   int ScrollRows() const override;
@@ -437,7 +447,7 @@ class TextWidget : public ControlWidget {
 
  protected:
   void Paint(QPainter& p) override;
-  QRect FocusRect() const override { return {}; }  // the caret shows it
+  QRect FocusRect() const override { return rect(); }  // around the box: a caret alone is too faint
   void Press(QMouseEvent* e) override;
   void Drag(QMouseEvent* e) override;
   void Release(QMouseEvent*) override { dragging_ = false; }

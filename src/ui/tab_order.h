@@ -1,0 +1,18 @@
+// The order in which Tab walks a form, as a person reads it.
+#pragma once
+
+#include <span>
+
+namespace sonvela::ui {
+
+class Control;
+class Form;
+
+// Gives the form's focusable controls tab indexes in reading order: the controls of one container
+// together, in rows from top to bottom, each row from left to right (a control standing for a face,
+// Control::Face, at the face's place). The controls under each of `last` follow all others, in the
+// order given (a toolbar and a tab strip after the page they serve). Tab indexes are reset by every
+// load, so a form calls this from its Load.
+void OrderTabsByReading(Form& form, std::span<Control* const> last = {});
+
+}  // namespace sonvela::ui

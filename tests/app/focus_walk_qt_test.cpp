@@ -1,0 +1,224 @@
+// The keyboard in an editor opened from the device list by a double-click, with Qt's own key events:
+// Tab and Shift+Tab walk every page's whole cycle, each stop on screen and showing its focus; a
+// digit, Enter and Down at each stop reach only that control: the device receives no frame of a
+// page out of sight or of another channel, and no message box or handler error comes up.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../link_windows/found_over_tcp.h"
+#include "devsim.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_form.h"
+#include "editor_std/editors_std.h"
+#include "link/commands.h"
+#include "link_windows/frm_search_net.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Notes every message box and answers it.
+class NotingBackend : public ui::QtBackend {
+public:
+    ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
+        const std::lock_guard<std::mutex> lock(mu_);
+        seen_.push_back(request.title + ": " + request.text);
+        return ui::MsgResult::OK;
+    }
+    std::vector<std::string> Seen() {
+        const std::lock_guard<std::mutex> lock(mu_);
+        return seen_;
+    }
+
+private:
+    std::mutex mu_;
+    std::vector<std::string> seen_;
+};
+
+constexpr int16_t kTabDelayPage = 8;
+constexpr int16_t kTabLevelPage = 9;
+
+// Commands that carry their channel in the first parameter byte.
+const std::set<uint8_t> kChannelCommands = {CmdSetGain, CmdSetXover, CmdSetEqBand, CmdSetEqBypass,
+                                            CmdSetDynamics, CmdSetMute, CmdSetNoiseGate};
+// What only the channel pages send, and what only the delay page sends.
+const std::set<uint8_t> kChannelPageOnly = {CmdSetXover, CmdSetEqBand, CmdSetEqBypass, CmdSetDynamics, CmdSetNoiseGate};
+const std::set<uint8_t> kDelayPage = {CmdSetDelay, CmdSetPolarity};
+
+class FocusWalkOnQt : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(rt.LogicalDpi(), 96);
+        ASSERT_TRUE(test::ListenOnOnePort(sims, {GetParam()}));
+        app = std::make_unique<App>(rt);
+        app->Main().Show(ui::ShowMode::Modeless);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        // Room for the whole editor, as on the 1280 x 1024 screen of a person trying it.
+        app->Main().SetWindowState(ui::kStateNormal);
+        app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
+        app->State().DpiScale = 1.0;
+        test::FillFoundSlots(app->State(), sims);
+        // The user's first double-click on the device's row.
+        FrmSearchNet& list = app->DeviceList();
+        list.Show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+        rt.UserSelectCell(list.MSFlexGrid1, 0, 0);
+        rt.UserDblClick(list.MSFlexGrid1);
+        editor = GetParam() == 3 ? static_cast<EditorForm*>(&app->Editors860().Form(0))
+                                 : static_cast<EditorForm*>(&app->Editors().Form(0));
+        ASSERT_TRUE(editor->Loaded());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*editor)));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
+        if (app) app->State().Slots[0].DevOffline = true;  // closes without asking
+        app.reset();
+        sims.clear();
+        transport::ProgramTcpSetting() = saved;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Keys go where the system sends them: to the widget with the toolkit's focus.
+    void Key(int key, Qt::KeyboardModifiers mods = {}) {
+        QWidget* to = QApplication::focusWidget();
+        if (to == nullptr) to = ui::QtBackend::WindowOf(app->Main());
+        QTest::keyClick(to, static_cast<Qt::Key>(key), mods);
+    }
+    const ui::Control* Focused() const { return rt.FocusedControl(); }
+
+    // A click on the tab picture, as the user gives it.
+    void ShowTab(int16_t tab) {
+        ui::Image& picture = editor->Array<ui::Image>("ImgNameTab")[tab];
+        QWidget* w = ui::QtBackend::WidgetOf(picture);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().Slots[0].CurTab == tab; }, 5000));
+    }
+
+    // The stop is on screen: its face (itself, or the thumb it stands for) shown, wholly within the
+    // editor's client area, in sight of the model, and showing the focus.
+    void ExpectShown(const ui::Control& c) {
+        ASSERT_EQ(&c.Owner(), editor) << c.Name();
+        const ui::Control& face = c.Face() != nullptr ? *c.Face() : c;
+        QWidget* w = ui::QtBackend::WidgetOf(face);
+        QWidget* client = ui::QtBackend::ClientOf(*editor);
+        ASSERT_NE(w, nullptr) << c.Name();
+        EXPECT_TRUE(w->isVisible()) << c.Name();
+        EXPECT_TRUE(client->rect().contains(QRect(w->mapTo(client, QPoint(0, 0)), w->size()))) << c.Name() << c.Index();
+        EXPECT_TRUE(c.FocusInSight()) << c.Name() << c.Index();
+        EXPECT_TRUE(face.ShowsFocus()) << c.Name() << c.Index();
+    }
+
+    // The stops of the shown page's whole Tab cycle, from the first one after the focus.
+    std::vector<const ui::Control*> Cycle(Qt::KeyboardModifiers mods = {}) {
+        std::vector<const ui::Control*> stops;
+        for (int i = 0; i < 500; ++i) {
+            Key(Qt::Key_Tab, mods);
+            const ui::Control* c = Focused();
+            if (c == nullptr || (!stops.empty() && c == stops.front())) break;
+            stops.push_back(c);
+        }
+        return stops;
+    }
+
+    // The frames a key at the stop sent (the meter poll's left out).
+    std::vector<Bytes> Sent() {
+        std::vector<Bytes> out;
+        for (const Bytes& r : sims[0]->Requests()) {
+            if (r.size() > 4 && r[3] != CmdReadMeters && r[3] != CmdPing) out.push_back(r);
+        }
+        sims[0]->ClearRequests();
+        return out;
+    }
+
+    void ExpectFramesOfPage(int16_t tab, const ui::Control& c, const std::vector<Bytes>& frames) {
+        for (const Bytes& r : frames) {
+            const uint8_t code = r[3];
+            const std::string where = "tab " + std::to_string(tab) + " at " + c.Name() + "(" + std::to_string(c.Index()) +
+                                      ") sent command " + std::to_string(code) + " channel " + std::to_string(r[4]);
+            if (tab == kTabDelayPage) {
+                EXPECT_EQ(kDelayPage.count(code), 1u) << where;
+            } else if (tab == kTabLevelPage) {
+                EXPECT_EQ(kChannelPageOnly.count(code), 0u) << where;
+                EXPECT_EQ(kDelayPage.count(code), 0u) << where;
+            } else {
+                EXPECT_EQ(kDelayPage.count(code), 0u) << where;
+                if (kChannelCommands.count(code) != 0) {
+                    EXPECT_EQ(r[4], tab) << where;
+                }
+            }
+        }
+    }
+
+    transport::TcpSetting saved = transport::ProgramTcpSetting();
+    test::Simulators sims;
+    NotingBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app;
+    EditorForm* editor = nullptr;
+};
+
+TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
+    std::vector<int16_t> tabs = {kTabLevelPage, kTabDelayPage, 0, 1};
+    if (GetParam() == 3) {
+        tabs.insert(tabs.end(), {2, 3, 4, 5, 6});
+    } else {
+        tabs.insert(tabs.end(), {2, 3, 4});
+    }
+    for (int16_t tab : tabs) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        ShowTab(tab);
+        const std::vector<const ui::Control*> forward = Cycle();
+        ASSERT_GT(forward.size(), 5u);
+        size_t frames = 0;
+        for (const ui::Control* c : forward) {
+            // Each stop again, reached as the user reaches it, with the keys a person types there.
+            for (size_t i = 0; i <= forward.size() && Focused() != c; ++i) Key(Qt::Key_Tab);
+            ASSERT_EQ(Focused(), c) << c->Name();
+            ExpectShown(*c);
+            sims[0]->ClearRequests();
+            Key(Qt::Key_7);
+            const bool picture = c->Kind() == ui::ControlKind::Image;  // Enter would press it
+            if (!picture) Key(Qt::Key_Return);
+            Key(Qt::Key_Down);
+            QTest::qWait(1);
+            const std::vector<Bytes> sent = Sent();
+            frames += sent.size();
+            ExpectFramesOfPage(tab, *c, sent);
+            ASSERT_EQ(app->State().Slots[0].CurTab, tab);
+        }
+        // The level and delay pages' boxes and faders take what is typed there.
+        if (tab == kTabLevelPage || tab == kTabDelayPage) {
+            EXPECT_GT(frames, 0u) << "the keys changed nothing";
+        }
+        // Shift+Tab walks the same cycle backwards.
+        for (size_t i = 0; i <= forward.size() && Focused() != forward.front(); ++i) Key(Qt::Key_Tab);
+        std::vector<const ui::Control*> backward = Cycle(Qt::ShiftModifier);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, forward);
+    }
+    EXPECT_TRUE(backend.Seen().empty()) << testing::PrintToString(backend.Seen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FocusWalkOnQt, testing::Values(0, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace sonvela
