@@ -247,7 +247,10 @@ std::optional<Target> Resolve(const std::string& path) {
             }
             const auto text = LinkText(at);
             if (!text) return std::nullopt;
-            if (text->front() == '/') done = "/";
+            if (text->front() == '/') {
+                done.clear();
+                done.push_back('/');
+            }
             PutInFront(*text, rest);
             continue;
         }
