@@ -166,13 +166,17 @@ TEST_P(ReplaceFileTest, LeftoverRemovalLeavesLookAlikesAlone) {
     for (const auto& row : table) {
         const std::string at = folder_.PathOf(row.name);
         PutFile(at, Pattern(100, 4));
-        if (row.owner != user) ASSERT_EQ(::chown(at.c_str(), row.owner, row.owner), 0);
+        if (row.owner != user) {
+            ASSERT_EQ(::chown(at.c_str(), row.owner, row.owner), 0);
+        }
     }
 
     ASSERT_TRUE(Replace(folder_.PathOf("a.860"), Pattern(1203, 5)));
     for (const auto& row : table) {
         EXPECT_EQ(std::filesystem::exists(folder_.PathOf(row.name)), !row.removed) << row.name;
-        if (!row.removed) EXPECT_EQ(FileBytes(folder_.PathOf(row.name)), Pattern(100, 4)) << row.name;
+        if (!row.removed) {
+            EXPECT_EQ(FileBytes(folder_.PathOf(row.name)), Pattern(100, 4)) << row.name;
+        }
     }
     EXPECT_EQ(FileBytes(folder_.PathOf("a.860")), Pattern(1203, 5));
 }
