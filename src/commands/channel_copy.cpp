@@ -10,6 +10,7 @@
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
+#include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "link/transaction.h"
 
@@ -24,7 +25,8 @@ size_t At(int16_t i) { return static_cast<size_t>(i); }
 class ChannelCopy {
 public:
     ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
-        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs) {}
+        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs),
+          is860R_(&fam.L == &kFamily860R) {}
 
     SendResult Run() {
         // Nothing is sent until the device makes the same copy on one command.
@@ -71,7 +73,11 @@ private:
             Bytes(fam_.L.eqBandOfs, bs, bd, 5);
             CopyEqBandValues(d_, bs, bd);
             FlagGuard<bool> skip(s_.SkipCurveDraw, true, false);
-            UpdateBandResp(s_, slot_, bd);
+            if (is860R_) {
+                CalcBandResp860R(s_, slot_, bd);
+            } else {
+                UpdateBandResp(s_, slot_, bd);
+            }
         }
 
         if (!outputs_) return;
@@ -82,7 +88,11 @@ private:
             d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
             Bytes(fam_.L.xoverOfs, ks, kd, 3);
             FlagGuard<bool> skip(s_.SkipCurveDraw, true, false);
-            UpdateXoverResp(s_, slot_, kd);
+            if (is860R_) {
+                CalcXoverResp860R(s_, slot_, kd);
+            } else {
+                UpdateXoverResp(s_, slot_, kd);
+            }
         }
     }
 
@@ -116,6 +126,10 @@ private:
     int16_t src_;
     int16_t dst_;
     bool outputs_;
+    // The 860R recomputes a copied band or filter and its channel's sum without touching the graph,
+    // so the curve on view stays; the standard models' update clears the graph as well, and the
+    // redraw at the end draws the page's curve again where it is of the copied kind.
+    bool is860R_;
 };
 
 // Channels outside the kind's range, or no loaded editor window, do nothing.

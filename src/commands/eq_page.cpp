@@ -116,8 +116,11 @@ void ShowEqBandsBypassOf(const Family& fam, int16_t index) {
     int16_t band = 0;
     if (!EqBandOfIndex(fam.S(), fam.Slot(), index, band)) return;
     ui::Label& byp = fam.Ctl().LblEQsByp[index];
-    byp.SetBackColor(SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)] == 0 ? ui::kButtonFace
-                                                                                     : kBandBypassedBack);
+    const bool bypassed = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)] != 0;
+    byp.SetBackColor(bypassed ? kBandBypassedBack : ui::kButtonFace);
+    // The label lies on a button picture, which is the button's face: the label's own ground shows
+    // only while the band is bypassed, in red.
+    byp.SetBackStyle(bypassed ? 1 : 0);
     byp.Refresh();
 }
 

@@ -68,6 +68,17 @@ void DecideOfflineSlots(Shared& s) {
     }
 }
 
+void TakeSlotOfflineNow(Shared& s, int16_t slot) {
+    TakeSlotOffline(s, slot, false);
+    auto same = std::find_if(s.OfflinePending.begin(), s.OfflinePending.end(),
+                             [&](const Shared::PendingOffline& p) { return p.Slot == slot; });
+    // A closing decision taken earlier in the same work waits for its end.
+    if (same == s.OfflinePending.end() || same->CloseEditor) return;
+    const Shared::PendingOffline p = *same;
+    s.OfflinePending.erase(same);
+    Tell(s, p);
+}
+
 void DeviceWork::Decide() {
     if (s_.DeviceWorkDepth == 1) DecideOfflineSlots(s_);
 }

@@ -40,6 +40,10 @@ bool ProbeDevice(Shared& s, int16_t id, uint8_t* type = nullptr);
 // user's side of it (the message "Communication problem", the off-line row, the editor closed when
 // `closeEditor`) follows when the running DeviceWork ends, or at once outside any.
 void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor = true);
+// The same for an exchange that keeps the slot's editor open (the project transfers): the user is
+// told at once, before the caller reports its own outcome, since no window closes under the running
+// routine. A decision to close the editor, taken earlier in the same work, still waits for its end.
+void TakeSlotOfflineNow(Shared& s, int16_t slot);
 
 // The span of one event's work on devices. A device found silent inside it is told to the user
 // once, after the work has returned, so no routine has to re-check whether its window still exists;

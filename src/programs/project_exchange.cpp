@@ -11,7 +11,7 @@ SendResult TxTmpProject(Shared& s, int16_t slot, const Request& r) {
 
     const FlagGuard<bool> idle(s.LinkIdle, false, true);
     ExchangeResult exchange = ExchangeRequest(s, slot, r);
-    if (exchange.Outcome == ExchangeOutcome::NoReply) TakeSlotOffline(s, slot, false);
+    if (exchange.Outcome == ExchangeOutcome::NoReply) TakeSlotOfflineNow(s, slot);
     return {exchange.Outcome, std::move(exchange.Reply)};
 }
 

@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sonvela {
 namespace {
@@ -53,41 +56,50 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 }
 
 // Temporary names of earlier versions: the target's name, ".tmp", the maker's process id, "-", a
-// counter. Only recognised, so that their leftovers still go.
+// counter, both numbers written plainly (no sign, no leading zero). Only recognised, so that their
+// leftovers still go.
 constexpr std::string_view kOldTempMark = ".tmp";
 
-bool AllDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (const char c : s) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
+// The number `s` as the earlier writer wrote one: digits only, no leading zero, at most ten.
+std::optional<long long> PlainNumber(std::string_view s) {
+    if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+    if (s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return n;
 }
 
-// True when `name` is a temporary name of the earlier form for `target` (both without their
-// folder); `pid` is then the id of the process that made it, or -1 when the digits name no
-// possible process.
-bool IsOldTemporaryOf(std::string_view name, std::string_view target, long long& pid) {
-    if (name.size() <= target.size() + kOldTempMark.size() || name.substr(0, target.size()) != target) return false;
+// The highest process id the system gives out; the largest it can be configured to where it does
+// not say.
+long long HighestPid() {
+    std::vector<uint8_t> raw;
+    if (ReadFilePrefix("/proc/sys/kernel/pid_max", 16, raw) == FileRead::Ok) {
+        std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+        if (const auto n = PlainNumber(text); n && *n > 1) return *n - 1;
+    }
+    return 4194304;
+}
+
+// The id of the process that made `name`, when `name` is exactly a temporary name of the earlier
+// form for `target` (both without their folder) and its id is one a process can have.
+std::optional<pid_t> OldTemporaryMaker(std::string_view name, std::string_view target, long long highestPid) {
+    if (name.size() <= target.size() + kOldTempMark.size() || name.substr(0, target.size()) != target) return {};
     name.remove_prefix(target.size());
-    if (name.substr(0, kOldTempMark.size()) != kOldTempMark) return false;
+    if (name.substr(0, kOldTempMark.size()) != kOldTempMark) return {};
     name.remove_prefix(kOldTempMark.size());
     const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos) return false;
-    const std::string_view id = name.substr(0, dash);
-    if (!AllDigits(id) || !AllDigits(name.substr(dash + 1))) return false;
-    const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), pid);
-    if (ec != std::errc{} || end != id.data() + id.size() || pid <= 0 || pid > 0x7FFFFFFF) pid = -1;
-    return true;
+    if (dash == std::string_view::npos) return {};
+    const auto pid = PlainNumber(name.substr(0, dash));
+    if (!pid || !PlainNumber(name.substr(dash + 1)) || *pid < 1 || *pid > highestPid) return {};
+    return static_cast<pid_t>(*pid);
 }
 
 // A temporary file of the earlier form is debris once its maker is gone; this process saves one
-// file at a time, so its own are debris too. A file another running process is still writing is
-// left alone.
-bool MakerGone(long long pid) {
-    if (pid < 0 || pid == ::getpid()) return true;
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
+// file at a time, so its own are debris too. A file another running process may still be writing
+// is left alone.
+bool MakerGone(pid_t pid) { return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH); }
 
 // Temporary names: ".", a tag of the target's name, "~", random characters. The tag keeps the name
 // short whatever the target's length; the random part keeps anyone from taking the name first.
@@ -142,20 +154,23 @@ void RemoveIfUnlocked(int dirFd, const char* name, const struct stat& seen) {
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, name, 0);
 }
 
-// Removes the temporary files of `target` in `folder` that an interrupted save left behind:
-// regular files with exactly a temporary name of it, nothing else.
+// Removes the temporary files of `target` in `folder` that an interrupted save of this user left
+// behind: regular files of the user's with exactly a temporary name of it, nothing else.
 void RemoveDebris(const std::string& folder, const std::string& target) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     const int dirFd = ::dirfd(dir);
     const std::string tag = TagOf(target);
+    const long long highestPid = HighestPid();
     while (const dirent* e = ::readdir(dir)) {
-        long long pid = -1;
-        const bool old = IsOldTemporaryOf(e->d_name, target, pid);
-        if (old ? !MakerGone(pid) : !IsTemporaryOf(e->d_name, tag)) continue;
+        const std::optional<pid_t> maker = OldTemporaryMaker(e->d_name, target, highestPid);
+        if (maker ? !MakerGone(*maker) : !IsTemporaryOf(e->d_name, tag)) continue;
         struct stat st {};
-        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (old) {
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid()) {
+            continue;
+        }
+        if (maker) {
             ::unlinkat(dirFd, e->d_name, 0);
         } else {
             RemoveIfUnlocked(dirFd, e->d_name, st);
@@ -186,22 +201,64 @@ std::optional<std::string> LinkText(const std::string& link) {
     }
 }
 
-// Follows the symbolic links from `path` to the regular file or free name they end at; nothing
-// when they end at anything else (a folder, a pipe, a device node), loop or cannot be read.
-std::optional<Target> Resolve(std::string path) {
-    for (int hops = 0;; ++hops) {
+// The rule the system applies, where it is switched on, to links in sticky folders everybody may
+// write to (/tmp): such a link is followed only when it is the follower's or the folder's owner's.
+// The writer follows links itself, so it applies the rule itself: a link another user planted
+// there never steers a save.
+bool MayFollow(const struct stat& folder, const struct stat& link) {
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// Puts the names of `text` in front of those still to be resolved; a closing "/" asks for a folder,
+// which "." stands for.
+void PutInFront(std::string_view text, std::deque<std::string>& rest) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('/', at), text.size());
+        if (end > at) names.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!names.empty() && text.back() == '/') names.emplace_back(".");
+    rest.insert(rest.begin(), names.begin(), names.end());
+}
+
+// Follows `path` name by name, with every symbolic link on the way (in a folder of the path or at
+// its end, alone or in a chain), to the regular file or free name it ends at; nothing when it ends
+// at anything else (a folder, a pipe, a device node), loops, cannot be read or passes a link the
+// rule above does not let this user follow. The result is reached through no link.
+std::optional<Target> Resolve(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::string done = path.front() == '/' ? "/" : ".";  // a folder reached through no link
+    std::deque<std::string> rest;
+    PutInFront(path, rest);
+    for (int links = 0; !rest.empty();) {
+        const std::string at = (done == "/" ? done : done + "/") + rest.front();
+        rest.pop_front();
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno == ENOENT) return Target{path, false, 0};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT && rest.empty()) return Target{at, false, 0};
             return std::nullopt;
         }
-        if (S_ISREG(st.st_mode)) return Target{path, true, st.st_mode};
-        if (!S_ISLNK(st.st_mode) || hops == kMaxLinks) return std::nullopt;
-        const auto text = LinkText(path);
-        if (!text) return std::nullopt;
-        // A relative link is read from the link's own folder.
-        path = text->front() == '/' ? *text : (std::filesystem::path(path).parent_path() / *text).string();
+        if (S_ISLNK(st.st_mode)) {
+            struct stat folder {};
+            if (++links > kMaxLinks || ::lstat(done.c_str(), &folder) != 0 || !MayFollow(folder, st)) {
+                return std::nullopt;
+            }
+            const auto text = LinkText(at);
+            if (!text) return std::nullopt;
+            if (text->front() == '/') {
+                done.clear();
+                done.push_back('/');
+            }
+            PutInFront(*text, rest);
+            continue;
+        }
+        if (rest.empty()) return S_ISREG(st.st_mode) ? std::optional<Target>(Target{at, true, st.st_mode}) : std::nullopt;
+        if (!S_ISDIR(st.st_mode)) return std::nullopt;
+        done = at;
     }
+    return std::nullopt;
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {

@@ -24,12 +24,16 @@ FileRead ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::vect
 // - A symbolic link (or a chain of them) stays: the file it leads to is the one replaced, by a new
 //   file in that file's folder. A name with other hard links gets the new file; the others keep
 //   the old one.
+// - In a sticky folder that everybody may write to (/tmp), a link is followed only when it is this
+//   user's or the folder owner's, at the name's end or on its way: a link another user planted
+//   there is False, with nothing written.
 // - Only a regular file is replaced: a folder, a pipe or a device node under the name is False.
 // - The new file takes the old one's permission bits without set-user-id, set-group-id and sticky;
 //   a file that did not exist gets the process's default.
 // - The new file has no name until it is complete where the file system allows it; otherwise, or
 //   once complete, it has a short random name beside the old one, locked while the save runs. A
-//   named one that an earlier, interrupted save of the same file left behind is removed.
+//   named one that an earlier, interrupted save of the same file by this user left behind is
+//   removed; a file of another user, or one whose name only looks alike, stays.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);
 
 namespace file_io_detail {

@@ -36,6 +36,8 @@ TEST(DeviceWideEncoding, LedModeSwitchesAndLinkBytes) {
     const std::vector<Case> cases = {
         {&kFamilyStd, 1, 0x04 | 0x10, 21}, {&kFamilyStd, 0, 0x08, 8},    {&kFamilyStd, 1, 0xFF, 29},
         {&kFamilyStd, 0, 0x03, 0},         {&kFamily860R, 1, 0x51, 0x51}, {&kFamily860R, 0, 0xFF, 0x7F},
+        // The 860R has no input pair: bit 0 is In1L's alone, whatever the pair flag holds.
+        {&kFamily860R, 1, 0x50, 0x50},    {&kFamily860R, 1, 0x00, 0x00},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.members));
@@ -82,6 +84,7 @@ TEST_F(DeviceWideSetterTest, ChannelLinksFillTheLinkStateAndTheLinkByte) {
         {0, 1, 0x04 | 0x10, 21, {2, 4}},
         {2, 0, 0x08, 8, {3}},
         {3, 1, 0x01 | 0x10 | 0x40, 0x51, {0, 4, 6}},
+        {3, 1, 0x10 | 0x40, 0x50, {4, 6}},  // In1L not linked: the pair flag sets no bit on the 860R
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -3,6 +3,9 @@
 // tab, bypasses the band and sends it.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
 
@@ -31,6 +34,37 @@ TEST_F(EqButtonsOnQt860R, AClickOnABandsBypassButtonBypassesTheBandAndSendsIt) {
     EXPECT_EQ(f->LblEQsByp[2].ForeColor(), 0x80FFu);  // orange while bypassed
     EXPECT_FALSE(f->TxtEqFreq[2].Enabled());
     EXPECT_EQ(s.Slots[kSlot].DevData.EqBandBypass[1], 0.0);  // its neighbour stays
+}
+
+// The colour the window shows at `at` inside `c` (a point of the label's ground, beside its caption).
+QColor ShownAt(ui::Control& c, QPoint at) {
+    QWidget* w = ui::QtBackend::WidgetOf(c);
+    QWidget* top = w->window();
+    return top->grab().toImage().pixelColor(w->mapTo(top, at));
+}
+
+// A bypassed band's "Byp" shows a red ground; once active again the button picture shows through.
+TEST_F(EqButtonsOnQt860R, ABypassedBandsButtonShowsRed) {
+    QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[0]);
+    PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::QtBackend::WidgetOf(f->LblEQsByp[5])->isVisible(); }, 5000));
+    QWidget* byp = ui::QtBackend::WidgetOf(f->LblEQsByp[5]);
+    const QPoint corner(2, byp->height() / 2);
+    const QColor red(255, 0, 0);
+    const QColor before = ShownAt(f->LblEQsByp[5], corner);
+    EXPECT_NE(before, red);
+
+    const size_t sent = Frames(kCmdSetEqBand).size();
+    PressOn(f->LblEQsByp[5], byp->rect().center()).ReleaseBy(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, 5000));
+    ASSERT_EQ(app->State().Slots[kSlot].DevData.EqBandBypass[5], 1.0);
+    EXPECT_EQ(ShownAt(f->LblEQsByp[5], corner), red);
+    EXPECT_NE(ShownAt(f->LblEQsByp[4], corner), red);  // its neighbour is active
+
+    PressOn(f->LblEQsByp[5], byp->rect().center()).ReleaseBy(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent + 1; }, 5000));
+    EXPECT_EQ(app->State().Slots[kSlot].DevData.EqBandBypass[5], 0.0);
+    EXPECT_EQ(ShownAt(f->LblEQsByp[5], corner), before);
 }
 
 }  // namespace

@@ -68,6 +68,19 @@ const RefusedEdit860RCase kCases[] = {
          EXPECT_EQ(e.F().Check2[4].ForeColor(), kEdOff);
          EXPECT_EQ(e.Dev().Polarity[4], 0);
      }},
+    // The device's LED mode is the first ("Only In 1 L/R"); a click on the second is taken back.
+    {"LedModeOptionClick", [](Image860RRec&) {},
+     [](RefusedEdit860R& e) {
+         ASSERT_EQ(e.Dev().LedMode, 0);
+         e.Click(e.F().OptionMeterMode[1]);
+     },
+     [](RefusedEdit860R& e) {
+         EXPECT_TRUE(e.F().OptionMeterMode[0].Value());
+         EXPECT_FALSE(e.F().OptionMeterMode[1].Value());
+         EXPECT_EQ(e.F().OptionMeterMode[0].ForeColor(), kEdOn);
+         EXPECT_EQ(e.F().OptionMeterMode[1].ForeColor(), kEdOff);
+         EXPECT_EQ(e.Dev().LedMode, 0);
+     }},
 };
 
 TEST_P(RefusedEdit860R, NothingIsSentAndTheEditorKeepsTheDevicesValue) {

@@ -93,6 +93,19 @@ const RefusedEditCase kCases[] = {
          EXPECT_TRUE(e.F().FrameCmp.Enabled());
          EXPECT_EQ(e.Dev().DynFlag[1], 0);
      }},
+    // The device's LED mode is the first ("L/R only Inputs"); a click on the third is taken back.
+    {"LedModeOptionClick", kTabLevels, [](ImageStdRec&) {},
+     [](RefusedEdit& e) {
+         ASSERT_EQ(e.Dev().LedMode, 0);
+         e.Click(e.F().OptionMeterMode[2]);
+     },
+     [](RefusedEdit& e) {
+         EXPECT_TRUE(e.F().OptionMeterMode[0].Value());
+         EXPECT_FALSE(e.F().OptionMeterMode[2].Value());
+         EXPECT_EQ(e.F().OptionMeterMode[0].ForeColor(), kEdOn);
+         EXPECT_EQ(e.F().OptionMeterMode[2].ForeColor(), kEdOff);
+         EXPECT_EQ(e.Dev().LedMode, 0);
+     }},
 };
 
 TEST_P(RefusedEdit, NothingIsSentAndTheEditorKeepsTheDevicesValue) {

@@ -2,6 +2,10 @@
 // ModalOpen flag around it, and what a locked device still allows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 #include "file_fixture.h"
@@ -133,6 +137,35 @@ TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
     }
     EXPECT_EQ(sent[11], Frame(CmdApplyImage, {}));
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
+}
+
+// A link another user planted in a shared folder (sticky, everybody may write: /tmp) steers no
+// save: chosen in the dialog, it fails with the save's message and neither the file it leads to
+// nor the free name it points at is written.
+TEST_F(ToolbarTest, SavePresetThroughAnotherUsersLinkInASharedFolderWritesNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to give a link to another user";
+    OpenShown(0);
+    const std::string shared = PathOf("shared");
+    ASSERT_TRUE(std::filesystem::create_directory(shared));
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string mine = PathOf("mine.860");
+    WriteFile(mine, Pattern(1203, 7));
+    const std::pair<const char*, const char*> planted[] = {{"hall.860", "../mine.860"}, {"new.860", "../new.860"}};
+    for (const auto& [name, text] : planted) {
+        const std::string link = shared + "/" + name;
+        ASSERT_EQ(::symlink(text, link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    }
+    for (const auto& [name, text] : planted) {
+        hb_.QueueFileDialogPath(shared + "/" + name);
+        rt_.UserClick(F().ImageBtn[1]);
+    }
+    const std::string failed = " File not saved. Try again.| Error";
+    EXPECT_EQ(Messages(), (std::vector<std::string>{failed, failed}));
+    EXPECT_EQ(ReadFile(mine), Pattern(1203, 7));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(PathOf("new.860"))));
+    EXPECT_EQ(FolderListing().size(), 4u);  // mine.860, shared and its two links
+    EXPECT_FALSE(S().ModalOpen);
 }
 
 TEST_F(ToolbarTest, CopyButtonsChooseTheChannelKind) {

@@ -312,8 +312,8 @@ TEST_F(ProjectTest, StoreFailsOnALostDeviceAndOnALockedOne) {
 }
 
 // As the application runs it: the store stops at the write the device left unanswered, the
-// positions from there on keep what the program knew of them, and each message comes once, the
-// lost device's after the handler has returned.
+// positions from there on keep what the program knew of them, and each message comes once: the
+// lost device's as the transfer finds it, then the store's own.
 TEST_F(ProjectTest, StoreStopsAtTheSilentWriteAndTellsTheLostDeviceOnce) {
     Open(0);
     WorkAsTheApp();
@@ -331,7 +331,12 @@ TEST_F(ProjectTest, StoreStopsAtTheSilentWriteAndTellsTheLostDeviceOnce) {
     ASSERT_EQ(codes.size(), 8u);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdWriteMemByte), 3);
     EXPECT_EQ(codes.back(), CmdWriteMemBlock);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: store not possible", testing_support::kOfflineBox}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{testing_support::kOfflineBox, "Error: store not possible"}));
+    const auto& boxes = hb_.MessageBoxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].title, "Communication problem");
+    EXPECT_EQ(boxes.back().title, "Store to Device");
+    EXPECT_EQ(boxes.back().icon, ui::MsgIcon::Critical);
     for (int p = 0; p <= 2; ++p) {
         EXPECT_EQ(Dev().ProgState[static_cast<std::size_t>(p)], 255.0) << p;
         EXPECT_EQ(Dev().ProgName[static_cast<std::size_t>(p)], "Program Empty   ") << p;

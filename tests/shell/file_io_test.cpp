@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,64 @@ TEST_P(ReplaceFileTest, NextSaveRemovesOnlyTheTargetsOwnDebris) {
             EXPECT_EQ(FileBytes(folder_.PathOf(name)), Pattern(100, 4)) << name;
         }
     }
+}
+
+// Leftover removal takes only what it can tell is its own: a name exactly as the earlier writer
+// made it, with the id of a process that can exist and has ended, on a regular file of this user.
+TEST_P(ReplaceFileTest, LeftoverRemovalLeavesLookAlikesAlone) {
+    long long pidMax = 0;
+    {
+        std::ifstream in("/proc/sys/kernel/pid_max");
+        in >> pidMax;
+    }
+    ASSERT_GT(pidMax, 1);
+    const std::string dead = std::to_string(EndedProcess());
+    struct Leftover {
+        std::string name;
+        bool removed;
+        uid_t owner;  // of the file; the tests' user unless given
+    };
+    const uid_t user = ::geteuid();
+    std::vector<Leftover> table = {
+        {"a.860.tmp" + dead + "-0", true, user},                       // an ended save's
+        {"a.860.tmp" + dead + "-12", true, user},                      //
+        {"a.860.tmp" + std::to_string(::getpid()) + "-4", true, user},  // this process saves one at a time
+        {"a.860.tmp" + std::to_string(::getppid()) + "-0", false, user},  // a running process's
+        {"a.860.tmp1-0", false, user},                                     // the first process runs for ever
+        {"a.860.tmp0-0", false, user},                                     // no process has id 0
+        {"a.860.tmp" + std::to_string(pidMax) + "-0", false, user},        // beyond the highest id
+        {"a.860.tmp" + std::to_string(pidMax + 1000) + "-0", false, user},  //
+        {"a.860.tmp2147483648-0", false, user},                            //
+        {"a.860.tmp99999999999999999999-0", false, user},                  //
+        {"a.860.tmp0" + dead + "-0", false, user},                         // leading zeros
+        {"a.860.tmp00" + dead + "-0", false, user},                        //
+        {"a.860.tmp" + dead + "-00", false, user},                         //
+        {"a.860.tmp" + dead + "-01", false, user},                         //
+        {"a.860.tmp+" + dead + "-0", false, user},                         // extra characters
+        {"a.860.tmp" + dead + "-+1", false, user},                         //
+        {"a.860.tmp" + dead + "-1 ", false, user},                         //
+        {"a.860.tmp " + dead + "-1", false, user},                         //
+        {"a.860.tmp" + dead + "-1~", false, user},                         //
+        {"a.860.tmp" + dead + "--1", false, user},                         //
+        {"a.860.tmp" + dead + "-99999999999", false, user},                //
+    };
+    if (user == 0) table.push_back({"a.860.tmp" + dead + "-7", false, 65534});  // another user's
+    for (const auto& row : table) {
+        const std::string at = folder_.PathOf(row.name);
+        PutFile(at, Pattern(100, 4));
+        if (row.owner != user) {
+            ASSERT_EQ(::chown(at.c_str(), row.owner, row.owner), 0);
+        }
+    }
+
+    ASSERT_TRUE(Replace(folder_.PathOf("a.860"), Pattern(1203, 5)));
+    for (const auto& row : table) {
+        EXPECT_EQ(std::filesystem::exists(folder_.PathOf(row.name)), !row.removed) << row.name;
+        if (!row.removed) {
+            EXPECT_EQ(FileBytes(folder_.PathOf(row.name)), Pattern(100, 4)) << row.name;
+        }
+    }
+    EXPECT_EQ(FileBytes(folder_.PathOf("a.860")), Pattern(1203, 5));
 }
 
 // A write that fails half-way (the file size limit stands in for a full disk) and a folder that
@@ -321,6 +381,142 @@ INSTANTIATE_TEST_SUITE_P(Links, ReplaceThroughLink,
                              return FormText(std::get<0>(info.param)) + std::get<1>(info.param).name;
                          });
 
+// Links in a shared folder (sticky, everybody may write: /tmp), as `links` (name -> link text,
+// owner; names under "shared", texts read from there, "@" standing for the scratch folder) beside the user's folder "home" with the
+// user's file "home/mine.860". The save names `saveAt`; when `followed`, `target` gets the bytes,
+// otherwise the save fails and nothing anywhere changes.
+constexpr uid_t kUser = 0;  // the tests' own user: they run as root to own links for others
+constexpr uid_t kOther = 65534;
+constexpr uid_t kFolderOwner = 65533;
+
+struct SharedLinkCase {
+    const char* name;
+    unsigned folderMode;
+    uid_t folderOwner;
+    std::vector<std::tuple<std::string, std::string, uid_t>> links;
+    const char* saveAt;
+    bool followed;
+    const char* target;
+};
+
+void PrintTo(const SharedLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveThroughSharedFolder : public testing::TestWithParam<std::tuple<TempForm, SharedLinkCase>> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.Made());
+        if (::geteuid() != 0) GTEST_SKIP() << "needs to give links to other users";
+    }
+    std::vector<std::string> Tree() const {
+        std::vector<std::string> names;
+        const std::filesystem::path base = folder_.PathOf("");
+        for (const auto& e : std::filesystem::recursive_directory_iterator(base)) {
+            struct stat st {};
+            ::lstat(e.path().c_str(), &st);
+            names.push_back(e.path().lexically_relative(base).string() + " " + std::to_string(st.st_uid) + " " +
+                            std::to_string(st.st_ino));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    ScratchFolder folder_;
+};
+
+TEST_P(SaveThroughSharedFolder, FollowsOnlyLinksOfTheUserOrOfTheFoldersOwner) {
+    const auto& [form, c] = GetParam();
+    const std::string shared = folder_.PathOf("shared");
+    std::filesystem::create_directories(folder_.PathOf("home"));
+    std::filesystem::create_directories(shared + "/sub");
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    const std::string mine = folder_.PathOf("home/mine.860");
+    PutFile(mine, Pattern(1203, 1));
+    for (const auto& [at, text, owner] : c.links) {
+        const std::string link = shared + "/" + at;
+        const std::string t = text[0] == '@' ? folder_.PathOf(text.substr(1)) : text;
+        ASSERT_EQ(::symlink(t.c_str(), link.c_str()), 0) << at;
+        ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0) << at;
+    }
+    const auto before = Tree();
+
+    const bool saved = file_io_detail::ReplaceFile(shared + "/" + c.saveAt, Pattern(1363, 2), form);
+    if (!c.followed) {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(FileBytes(mine), Pattern(1203, 1));
+        return;
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(FileBytes(folder_.PathOf(c.target)), Pattern(1363, 2));
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder_.PathOf(c.target).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+const SharedLinkCase kSharedLinkCases[] = {
+    {"AnotherUsersLink", 01777, kUser, {{"a.860", "../home/mine.860", kOther}}, "a.860", false, ""},
+    {"AnotherUsersLinkToAFileNotThereYet", 01777, kUser, {{"a.860", "../home/new.860", kOther}}, "a.860", false, ""},
+    {"AnotherUsersLinkWithAnAbsoluteText", 01777, kUser, {{"a.860", "@home/mine.860", kOther}}, "a.860", false, ""},
+    {"AnotherUsersLinkSecondInAChain",
+     01777,
+     kUser,
+     {{"a.860", "b.860", kUser}, {"b.860", "../home/mine.860", kOther}},
+     "a.860",
+     false,
+     ""},
+    {"AnotherUsersLinkFirstInAChain",
+     01777,
+     kUser,
+     {{"a.860", "b.860", kOther}, {"b.860", "../home/mine.860", kUser}},
+     "a.860",
+     false,
+     ""},
+    {"AnotherUsersLinkToAFolderOnTheWay", 01777, kUser, {{"dir", "../home", kOther}}, "dir/mine.860", false, ""},
+    {"AnotherUsersLinkInAFolderOfTheFoldersOwner",
+     01777,
+     kFolderOwner,
+     {{"a.860", "../home/mine.860", kOther}},
+     "a.860",
+     false,
+     ""},
+    {"TheUsersOwnLink", 01777, kUser, {{"a.860", "../home/mine.860", kUser}}, "a.860", true, "home/mine.860"},
+    {"TheUsersOwnChain",
+     01777,
+     kUser,
+     {{"a.860", "sub/b.860", kUser}, {"sub/b.860", "../../home/new.860", kUser}},
+     "a.860",
+     true,
+     "home/new.860"},
+    {"TheFolderOwnersLink",
+     01777,
+     kFolderOwner,
+     {{"a.860", "../home/mine.860", kFolderOwner}},
+     "a.860",
+     true,
+     "home/mine.860"},
+    {"AnotherUsersLinkInAFolderWithoutSticky",
+     0777,
+     kUser,
+     {{"a.860", "../home/mine.860", kOther}},
+     "a.860",
+     true,
+     "home/mine.860"},
+    {"AnotherUsersLinkInAStickyFolderOnlyItsGroupMayWrite",
+     01775,
+     kUser,
+     {{"a.860", "../home/mine.860", kOther}},
+     "a.860",
+     true,
+     "home/mine.860"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, SaveThroughSharedFolder,
+                         testing::Combine(testing::Values(TempForm::Unnamed, TempForm::Named),
+                                          testing::ValuesIn(kSharedLinkCases)),
+                         [](const auto& info) {
+                             return FormText(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
+
 // A name with a second hard link gets the new file; the other name keeps the old bytes whole.
 TEST_P(ReplaceFileTest, SecondHardLinkKeepsTheOldFile) {
     const std::string path = folder_.PathOf("a.860");
@@ -489,6 +685,13 @@ TEST_P(ReplaceFileTest, PlantedLookAlikeNamesBlockNoSave) {
     }
     PutFile(folder_.PathOf(leftover), Pattern(100, 3));
     ASSERT_TRUE(std::filesystem::create_directory(folder_.PathOf(folderLike)));
+    if (::geteuid() == 0) {
+        // Another user's file under such a name is not this user's leftover.
+        const std::string othersName = head + "qrst";
+        PutFile(folder_.PathOf(othersName), Pattern(100, 4));
+        ASSERT_EQ(::chown(folder_.PathOf(othersName).c_str(), 65534, 65534), 0);
+        kept.push_back(othersName);
+    }
     // The earlier form of name with this process's id, as folders no save may remove.
     const std::string self = std::to_string(::getpid());
     for (int n = 0; n < 100; ++n) {
