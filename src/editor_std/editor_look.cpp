@@ -77,10 +77,10 @@ void NameChannelControls(ui::Form& form, std::span<const std::string_view> chann
 }
 
 void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
-                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes) {
+                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes, ui::PictureBox& graph) {
     NameChannelControls(form, channels, channelPage);
     standby.SetAccessibleName("Standby");
-    if (ui::Control* graph = form.FindControl("Picture1", 0)) graph->SetAccessibleName(kResponseGraphName);
+    graph.SetAccessibleName(kResponseGraphName);
     for (size_t ch = 0; ch < channels.size(); ++ch) {
         mutes[static_cast<int16_t>(ch)].SetAccessibleName(std::string(channels[ch]) + " Mute");
     }

@@ -43,9 +43,9 @@ void NameChannelControls(ui::Form& form, std::span<const std::string_view> chann
 
 // The names an editor window gives assistive technology: its channels' controls (above), the
 // captionless standby button and mute buttons (ImgMute(ch), one per channel), and its response
-// graph Picture1(0), which has no caption to be called by.
+// graph (Picture1(0)), which has no caption to be called by.
 void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
-                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes);
+                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes, ui::PictureBox& graph);
 
 // What assistive technology calls the response graphs: an editor's, and View All's.
 inline constexpr const char* kResponseGraphName = "Frequency response";

@@ -725,6 +725,9 @@ TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
     const std::vector<std::string> expected = {
         "main", "select-port", "select-port-usb", "select-port-tcp", "select-port-tcp-several", "select-device",
         "usb-discovery", "tcp-discovery", "device-list",
+        // Channel pages with the EQ on and the band markers shown by the Cursor.
+        "editor-type0-tab0-markers", "editor-type0-tab4-markers", "editor-type2-tab1-markers",
+        "editor-type3-tab0-markers", "editor-type3-tab6-markers",
         // The first input's EQ on and bypassed, each editor in standby.
         "editor-type0-eq-on", "editor-type0-eq-bypass", "editor-type2-eq-on", "editor-type3-eq-on",
         "editor-type0-standby", "editor-type1-standby", "editor-type2-standby", "editor-type3-standby",
