@@ -26,7 +26,7 @@ void FrmTQ4_860::Design() {
     ApplyDarkLook(*this, kEdBack, kEdOff);
     for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], kSlopeItems);
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
-    NameEditorControls(*this, ChanNames860R, FramePage[0], ImageStandBy, ImgMute);
+    NameEditorControls(*this, ChanNames860R, FramePage[0], ImageStandBy, ImgMute, Picture1[0]);
     // A mixer cell: its row (the input it feeds) and its column (the source) from the row's heading.
     constexpr std::array<std::array<const char*, 4>, 2> kSources = {{{"ANA 1 L", "ANA 1 R", "DIG L", "DIG R"},
                                                                      {"ANA 2 L", "ANA 2 R", "DIG L", "DIG R"}}};

@@ -363,12 +363,7 @@ void FrmTQ4_860::BuildTopStrip() {
 void FrmTQ4_860::BuildChannelPage() {
     AddControls(kChannelRows);
     AddGraphScaleRows(*this, kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
-    // Band markers on the graph: "1".."12" for the input columns, "1".."5" for the output columns.
-    for (int16_t c = 0; c < 17; ++c) {
-        const std::string caption = std::to_string(c < 12 ? c + 1 : c - 11);
-        Row(K::Label, "Label5", c, {"Picture1", 0}, 240 + 700.0 * c, 1560, 120, 120,
-            {{"Caption", caption.c_str()}, {"Alignment", 2}, {"ForeColor", kEdOn}, {"BackStyle", 0}});
-    }
+    AddBandMarkerRows(*this);
     for (int16_t k = 0; k < 3; ++k) {
         BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG"}, k, k, 90 + kNGPitch * k,
                        kNGPitch, kNGCaption[static_cast<size_t>(k)], kNgLast[static_cast<size_t>(k)] + 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/editor_constants.h"
 #include "ui/accessible_name.h"
 
 namespace sonvela {
@@ -15,6 +16,7 @@ constexpr std::array<double, 5> kFreqWidth = {375, 465, 420, 510, 510};
 constexpr std::array<const char*, 7> kAmpCaption = {"+30", "+20", "+10", " 0", "-10", "-20", "-30"};
 constexpr std::array<double, 7> kAmpWidth = {390, 390, 390, 375, 345, 345, 345};
 constexpr double kRightAmpLeft = 12960, kRightAmpW = 390;
+constexpr uint32_t kMarkerText = 0x000000;  // black on the markers' orange
 
 }  // namespace
 
@@ -75,11 +77,22 @@ void NameChannelControls(ui::Form& form, std::span<const std::string_view> chann
 }
 
 void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
-                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes) {
+                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes, ui::PictureBox& graph) {
     NameChannelControls(form, channels, channelPage);
     standby.SetAccessibleName("Standby");
+    graph.SetAccessibleName(kResponseGraphName);
     for (size_t ch = 0; ch < channels.size(); ++ch) {
         mutes[static_cast<int16_t>(ch)].SetAccessibleName(std::string(channels[ch]) + " Mute");
+    }
+}
+
+void AddBandMarkerRows(ui::Form& form) {
+    for (int16_t r = 0; r < 17; ++r) {
+        const std::string caption = std::to_string(r < 12 ? r + 1 : r - 11);
+        AddRow(form, ui::ControlKind::Label, "Label5", r, {"Picture1", 0}, 240 + 700.0 * r, 1560, 120, 120,
+               {{"Caption", caption.c_str()}, {"Alignment", 2}, {"BackStyle", 1}, {"BackColor", kEdOn},
+                {"ForeColor", kMarkerText}, {"BorderStyle", 1}, {"FontSize", kBandMarkerPoints}, {"FontBold", true},
+                {"GrowAboutCentre", true}});
     }
 }
 

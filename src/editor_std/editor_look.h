@@ -41,10 +41,15 @@ void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
 // bands and its channel is the one on view. `channelPage` is element 0 of the pages' array.
 void NameChannelControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage);
 
-// The names an editor window gives assistive technology: its channels' controls (above), and the
-// captionless standby button and mute buttons (ImgMute(ch), one per channel).
+// The names an editor window gives assistive technology: its channels' controls (above), the
+// captionless standby button and mute buttons (ImgMute(ch), one per channel), and its response
+// graph (Picture1(0)), which has no caption to be called by.
 void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
-                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes);
+                        ui::Image& standby, ui::ControlArray<ui::Image>& mutes, ui::PictureBox& graph);
+
+// What assistive technology calls the response graphs: an editor's, and View All's.
+inline constexpr const char* kResponseGraphName = "Frequency response";
+inline constexpr const char* kAllResponsesGraphName = "Frequency response of all channels";
 
 void FillItems(ui::ComboBox& box, std::span<const char* const> items);
 
@@ -59,6 +64,14 @@ void AddGraphScaleRows(ui::Form& form, double freqTop, std::span<const double, 7
 inline constexpr std::array<double, 7> kEditorAmpTopsLeft = {160, 680, 1200, 1680, 2160, 2760, 3240};
 inline constexpr std::array<double, 7> kEditorAmpTopsRight = {240, 720, 1200, 1680, 2160, 2640, 3240};
 inline constexpr double kEditorFreqLabelTop = 3480;
+
+// The band markers on an editor graph, Label5 0..16 in Picture1(0): captions "1".."12" for the
+// input rows 0..11 and "1".."5" for the output rows 12..16, each a 120 x 120 box placed by the band
+// it marks. Each shows its number whole on an orange ground with a border, grown about the box's
+// centre to hold it: no grid line or curve shows through a number, and of two markers that meet,
+// the one in front hides what it covers of the other instead of mixing digits.
+void AddBandMarkerRows(ui::Form& form);
+inline constexpr double kBandMarkerPoints = 7.0;
 
 // Adds one control written in code, as a row of a table (see ui/form_table.h): for the rows a loop
 // makes.

@@ -32,7 +32,7 @@ void FrmNorvik::Design() {
     FillItems(ComboRout, kRoutingItems);
     for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], kSlopeItems);
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
-    NameEditorControls(*this, ChanNamesStd, FramePage[0], ImageStandBy, ImgMute);
+    NameEditorControls(*this, ChanNamesStd, FramePage[0], ImageStandBy, ImgMute, Picture1[0]);
     // Boxes whose captions are marks.
     CheckLinkIn.SetAccessibleName("Input Link InL & InR");
     for (int16_t ch = 2; ch <= 4; ++ch) {

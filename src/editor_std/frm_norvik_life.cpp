@@ -77,6 +77,8 @@ void FrmNorvik::WireHandlers() {
     WireInputHandlers(*this);
     WireEqHandlers(*this);
     WireMarkerHandlers(*this);
+    // The Cursor's button picture takes the click its caption takes.
+    ImgBtnCursor.OnClick = [this] { LblShowCursor.OnClick(); };
 }
 
 void FrmNorvik::Form_Load() {

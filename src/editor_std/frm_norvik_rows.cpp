@@ -380,12 +380,7 @@ void FrmNorvik::BuildWindow() {
 void FrmNorvik::BuildChannelPage() {
     AddControls(kChannelRows);
     AddGraphScaleRows(*this, kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
-    // Band markers on the graph: "1".."12" for the input rows, "1".."5" for the output rows.
-    for (int16_t r = 0; r < 17; ++r) {
-        const std::string caption = std::to_string(r < 12 ? r + 1 : r - 11);
-        Row(K::Label, "Label5", r, {"Picture1", 0}, 240 + 700.0 * r, 1560, 120, 120,
-            {{"Caption", caption.c_str()}, {"Alignment", 2}, {"ForeColor", kEdOn}, {"BackStyle", 0}});
-    }
+    AddBandMarkerRows(*this);
     // Noise gate columns.
     for (int16_t k = 0; k < 3; ++k) {
         Row(K::Frame, "NGFrame", k, {"FrameNG"}, 60 + 780.0 * k, 200, 720, 3420, {{"BorderStyle", 0}});

@@ -112,6 +112,7 @@ void FrmViewGraph::Design() {
     SetMinButton(false);
     SetMaxButton(false);
     SetClientSizeTwips(family_.clientWidth, family_.clientHeight);
+    Picture1[0].SetAccessibleName(kAllResponsesGraphName);
 }
 
 int16_t FrmViewGraph::OptionIndex(int16_t c, int16_t k) const {

@@ -49,6 +49,7 @@ void Label::SetBorderStyle(int16_t v) {
 void Label::SetAutoSize(bool v) {
   if (Set(autoSize_, v, Prop::Style)) FitToCaption();  // Style: the text no longer wraps
 }
+void Label::SetGrowAboutCentre(bool v) { Set(growAboutCentre_, v, Prop::Style); }
 void Label::CaptionOrFontChanged() { FitToCaption(); }
 
 void Label::FitToCaption() {
@@ -66,11 +67,11 @@ void Label::FitToCaption() {
   Move(nan, nan, w, h);
 }
 
-void Label::ResetKind() { alignment_ = 0, backStyle_ = 1, borderStyle_ = 0, autoSize_ = false; }
+void Label::ResetKind() { alignment_ = 0, backStyle_ = 1, borderStyle_ = 0, autoSize_ = false, growAboutCentre_ = false; }
 void Label::CopyKindFrom(const Control& other) {
   const auto& o = Same<Label>(other);
   alignment_ = o.alignment_, backStyle_ = o.backStyle_, borderStyle_ = o.borderStyle_;
-  autoSize_ = o.autoSize_;
+  autoSize_ = o.autoSize_, growAboutCentre_ = o.growAboutCentre_;
 }
 
 // ---- Image ----------------------------------------------------------------------------------

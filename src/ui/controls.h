@@ -36,6 +36,14 @@ class Label : public Control {
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool v);
   static constexpr int kLabelBorderPx = 2;
+  // While on, the label is shown over its box grown evenly about the box's centre until it holds
+  // the caption whole in its font (within its border, kLabelGrowPadPx clear of it), and moved
+  // within its container where it would cross the container's edge; Left, Top, Width and Height
+  // stay as set. A press anywhere on what is shown is the label's, its point counted from the
+  // label's own corner. For a mark placed by its centre whose number must read (a graph's markers).
+  bool GrowAboutCentre() const { return growAboutCentre_; }
+  void SetGrowAboutCentre(bool v);
+  static constexpr int kLabelGrowPadPx = 1;
 
  protected:
   void ResetKind() override;
@@ -45,7 +53,7 @@ class Label : public Control {
  private:
   void FitToCaption();
   int16_t alignment_ = 0, backStyle_ = 1, borderStyle_ = 0;
-  bool autoSize_ = false;
+  bool autoSize_ = false, growAboutCentre_ = false;
 };
 
 class Image : public Control {

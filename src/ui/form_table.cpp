@@ -118,6 +118,7 @@ constexpr PropEntry kLabel[] = {
     P<&Label::SetBackStyle>("BackStyle"),
     P<&Label::SetBorderStyle>("BorderStyle"),
     P<&Label::SetAutoSize>("AutoSize"),
+    P<&Label::SetGrowAboutCentre>("GrowAboutCentre"),
 };
 constexpr PropEntry kImage[] = {
     P<&Image::SetPicture>("Picture"),

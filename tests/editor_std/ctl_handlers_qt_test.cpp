@@ -51,6 +51,33 @@ TEST_F(HandlersOnQt, AMarkerDragSendsItsBandOnceAtTheRelease) {
     EXPECT_EQ(Frames(5).size(), 1u);
 }
 
+// The Cursor's button picture and its caption under it: a click on either switches the InL
+// markers on (caption orange, kept in the image's editor state) and the next one off again (grey),
+// and sends nothing.
+TEST_F(HandlersOnQt, TheCursorPictureTakesTheClickItsCaptionTakes) {
+    QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[0]);
+    ASSERT_NE(tab, nullptr);
+    PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().Slots[kSlot].CurChannel == 0; }, 5000));
+    Shared& s = app->State();
+    const uint8_t& kept = s.Slots[kSlot].ParamImageStd.UiState[30];
+    for (ui::Control* clicked : std::initializer_list<ui::Control*>{&f->ImgBtnCursor, &f->LblShowCursor}) {
+        SCOPED_TRACE(clicked->Name());
+        for (const bool on : {!f->Label5[0].Visible(), f->Label5[0].Visible()}) {
+            sim.ClearRequests();
+            QWidget* w = ui::QtBackend::WidgetOf(*clicked);
+            ASSERT_NE(w, nullptr);
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f->Label5[0].Visible() == on; }, 5000));
+            for (int16_t r = 0; r < 12; ++r) EXPECT_EQ(f->Label5[r].Visible(), on) << r;
+            EXPECT_EQ(f->LblShowCursor.ForeColor(), on ? 0x80FFu : 0xC0C0C0u);
+            EXPECT_EQ(kept, on ? 1 : 0);
+            QTest::qWait(20);
+            for (const Bytes& r : sim.Requests()) EXPECT_EQ(r.size() > 3 ? r[3] : 0, 57) << "only the meter poll";
+        }
+    }
+}
+
 // The main window's "Filter Type" menu popped up over a band's type caption on the Sub page: the
 // item picked with Qt's mouse or keys reaches the band, its caption and the device.
 TEST_F(HandlersOnQt, AFilterTypePickedInThePopupChangesTheBandAndIsSent) {

@@ -194,6 +194,11 @@ bool IsDrawing(const ui::Control& c) {
     return c.Kind() == ControlKind::Image || c.Kind() == ControlKind::PictureBox || c.Kind() == ControlKind::Shape;
 }
 
+// A control lying on a picture box: a mark on what the box draws.
+bool OnDrawing(const ui::Control& c) {
+    return c.Container() != nullptr && c.Container()->Kind() == ControlKind::PictureBox;
+}
+
 // A drawn picture: an image or a picture box showing one.
 bool IsPicture(const ui::Control& c) {
     if (c.Kind() == ControlKind::Image) return !static_cast<const ui::Image&>(c).Picture().Empty();
@@ -229,8 +234,10 @@ std::vector<QRect> SeenParts(const Shown& s, const std::vector<Shown>& all, cons
         if (img.Picture().Empty() && img.BorderStyle() == 0) return {};
     }
     if (!below) return {s.clip};
-    // A label's plain back is only background: below, its text and border count.
-    if (c.Kind() == ControlKind::Label && static_cast<const ui::Label&>(c).BorderStyle() == 0) {
+    // A label's plain back is only background: below, its text and border count. A mark lying on a
+    // drawing (a graph's band marker) counts by its text alone: another covering its edge leaves
+    // its number to read.
+    if (c.Kind() == ControlKind::Label && (static_cast<const ui::Label&>(c).BorderStyle() == 0 || OnDrawing(c))) {
         texts();
         return parts;
     }
@@ -479,29 +486,28 @@ std::optional<Reading> StrokeContrast(const QImage& with, const QImage& without)
 class TextsAway {
 public:
     TextsAway(ui::Control& c, QWidget& w) : c_(c), w_(w), palette_(w.palette()) {
-        switch (c.Kind()) {
-            case ControlKind::Label:
-            case ControlKind::CommandButton:
-            case ControlKind::CheckBox:
-            case ControlKind::OptionButton:
-                caption_ = c.Caption();
-                if (c.Kind() == ControlKind::Label) {
-                    auto& l = static_cast<ui::Label&>(c);
-                    autoSize_ = l.AutoSize();
-                    l.SetAutoSize(false);
-                }
-                c.SetCaption(" ");
-                break;
-            default:
-                fore_ = c.ForeColor();
-                c.SetForeColor(c.BackColor());
-                QPalette selection = palette_;
-                for (auto group : {QPalette::Active, QPalette::Inactive}) {
-                    selection.setColor(group, QPalette::HighlightedText, selection.color(group, QPalette::Highlight));
-                }
-                w.setPalette(selection);
-                break;
+        // A label grown to its caption keeps its size: its text takes its own opaque ground's colour.
+        const bool grown = c.Kind() == ControlKind::Label && static_cast<ui::Label&>(c).GrowAboutCentre() &&
+                           static_cast<ui::Label&>(c).BackStyle() == 1;
+        const bool captioned = c.Kind() == ControlKind::Label || c.Kind() == ControlKind::CommandButton ||
+                               c.Kind() == ControlKind::CheckBox || c.Kind() == ControlKind::OptionButton;
+        if (captioned && !grown) {
+            caption_ = c.Caption();
+            if (c.Kind() == ControlKind::Label) {
+                auto& l = static_cast<ui::Label&>(c);
+                autoSize_ = l.AutoSize();
+                l.SetAutoSize(false);
+            }
+            c.SetCaption(" ");
+            return;
         }
+        fore_ = c.ForeColor();
+        c.SetForeColor(c.BackColor());
+        QPalette selection = palette_;
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            selection.setColor(group, QPalette::HighlightedText, selection.color(group, QPalette::Highlight));
+        }
+        w.setPalette(selection);
     }
     ~TextsAway() {
         if (caption_) c_.SetCaption(*caption_);
@@ -749,6 +755,35 @@ void CheckFrameBorders(const std::vector<Shown>& shown, const Sight& sight, std:
     }
 }
 
+// ---- Marks on a drawing --------------------------------------------------------------------------
+
+// A text lying on a picture box (a graph's band marker) reads only on a plain ground: where the lines
+// the box draws (its grid, a curve) show through the text's room, they run through its letters.
+void CheckTextsOnDrawings(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
+    QWidget* window = sight.window;
+    for (const Shown& s : shown) {
+        if (s.c->Kind() != ControlKind::Label || !OnDrawing(*s.c)) continue;
+        const std::vector<ShownText> texts = TextsOf(s, window);
+        QRect region;
+        for (const ShownText& t : texts) region |= t.ink & s.clip;
+        if (region.isEmpty()) continue;
+        QImage behind;
+        {
+            const TextsAway away(const_cast<ui::Control&>(*s.c), *s.w);
+            behind = window->grab(region).toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        const QRgb ground = MostCommon(behind);
+        int crossing = 0;
+        for (int y = 0; y < behind.height(); ++y) {
+            for (int x = 0; x < behind.width(); ++x) crossing += (behind.pixel(x, y) | 0xFF000000u) != ground ? 1 : 0;
+        }
+        if (crossing > 0) {
+            faults.push_back(sight.name + ": " + s.name + " crossed: " + std::to_string(crossing) +
+                             " pixels of the drawing show through its text \"" + Str(texts.front().text) + "\"");
+        }
+    }
+}
+
 // ---- Names ---------------------------------------------------------------------------------------
 
 // What a person can act on: the kinds that take input. (Every control of an editor answers a click,
@@ -772,7 +807,9 @@ bool TakesInput(const ui::Control& c) {
 
 void CheckNames(const std::vector<Shown>& shown, const Sight& sight, std::vector<std::string>& faults) {
     for (const Shown& s : shown) {
-        if (!s.w->isEnabled() || !TakesInput(*s.c)) continue;
+        // A graph tells what it shows only by its name: it is named whether or not it takes input.
+        const bool graph = s.c->Kind() == ControlKind::PictureBox;
+        if (!graph && (!s.w->isEnabled() || !TakesInput(*s.c))) continue;
         if (ui::DescriptiveName(*s.c).empty()) {
             faults.push_back(sight.name + ": " + s.name + " unnamed: assistive technology gives it no name");
         }
@@ -933,6 +970,7 @@ std::vector<std::string> AuditWindow(const Sight& sight, std::vector<std::string
     CheckLines(shown, sight, faults);
     CheckPictures(shown, sight, faults);
     CheckNames(shown, sight, faults);
+    CheckTextsOnDrawings(shown, sight, faults);
     CheckLadderHeaders(shown, sight, faults);
     CheckContrast(shown, sight, faults, noted);
     CheckFocusWalk(shown, sight, faults);

@@ -1,8 +1,8 @@
 // Every window of the program as the Qt backend draws it, at the screen's dots per inch given on the
 // command line (--dpi=96 or --dpi=120): texts whole in the program's font and readable against what
 // lies behind them, value boxes showing the start of their values, controls inside their containers
-// and clear of their siblings, lines behind controls and texts, every picture drawn, meter headers
-// under their ladders, windows on the screen.
+// and clear of their siblings, lines behind controls and texts, marks on a graph on a plain ground,
+// every picture drawn, every graph named, meter headers under their ladders, windows on the screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -539,6 +539,101 @@ TEST(ScreenAudit, NamesLinesDrawnOverControlsOrThroughTexts) {
     EXPECT_FALSE(has("LineLeading"));
 }
 
+// Marks on a graph with a grid: a number without a ground of its own, which the grid runs through,
+// and one on its own ground; a two-digit number in a box too small for it; two numbers on one spot
+// without grounds, mixing their digits; a mark whose ground hides another's digits, and two whose
+// grounds only meet at their edges. One graph has a name, the other none.
+class MarkerForm : public ui::Form {
+public:
+    explicit MarkerForm(ui::Runtime& rt) : ui::Form(rt, "FrmMarkers") {
+        OnLoad = [this] {
+            graph.SetBackColor(0);
+            for (double y = 300; y < 1800; y += 300) graph.Line(0, y, 6000, y, 0x505050);
+            for (double x = 300; x < 6000; x += 300) graph.Line(x, 0, x, 1800, 0x505050);
+        };
+    }
+    ui::PictureBox graph{*this, "PicGraph"};
+    ui::PictureBox named{*this, "PicNamed"};
+    ui::Label crossed{*this, "LblCrossed", &graph};
+    ui::Label grounded{*this, "LblGrounded", &graph};
+    ui::Label small{*this, "LblSmall", &graph};
+    ui::Label mixedBelow{*this, "LblMixedBelow", &graph};
+    ui::Label mixedAbove{*this, "LblMixedAbove", &graph};
+    ui::Label hiddenBelow{*this, "LblHiddenBelow", &graph};
+    ui::Label hidingAbove{*this, "LblHidingAbove", &graph};
+    ui::Label edgeBelow{*this, "LblEdgeBelow", &graph};
+    ui::Label edgeAbove{*this, "LblEdgeAbove", &graph};
+
+protected:
+    void Design() override {
+        SetCaption("Markers");
+        SetClientSizeTwips(6600, 3000);
+        graph.Move(120, 120, 6000, 1800);
+        named.Move(120, 2100, 1200, 600);
+        named.SetAccessibleName("Frequency response");
+        auto mark = [](ui::Label& l, double left, double top, const char* number, bool ground) {
+            l.Move(left, top, 120, 120);
+            l.SetCaption(number);
+            l.SetAlignment(2);
+            l.SetFontSize(7);
+            l.SetFontBold(true);
+            l.SetForeColor(ground ? 0 : 0x80FF);
+            l.SetBackStyle(ground ? 1 : 0);
+            l.SetBackColor(0x80FF);
+            l.SetBorderStyle(ground ? 1 : 0);
+            l.SetGrowAboutCentre(true);
+        };
+        // Centred on grid crossings (300, 300) and (900, 300).
+        mark(crossed, 240, 240, "10", false);
+        mark(grounded, 840, 240, "12", true);
+        mark(small, 1500, 1000, "10", true);
+        small.SetGrowAboutCentre(false);
+        mark(mixedBelow, 2400, 1000, "3", false);
+        mark(mixedAbove, 2430, 1000, "6", false);
+        mark(hiddenBelow, 3300, 1000, "3", true);
+        mark(hidingAbove, 3330, 1000, "6", true);
+        // Apart by their grounds' width less a pixel: the grounds meet, the digits stand clear.
+        mark(edgeBelow, 4200, 1000, "3", true);
+        mark(edgeAbove, 4200, 1000, "6", true);
+    }
+
+public:
+    // Puts the second of the meeting marks where its ground overlaps the first's by one pixel.
+    void MeetAtEdges() {
+        const double twipsPerPx = 1440.0 / ui::QtBackend::WidgetOf(graph)->logicalDpiX();
+        const QRect below = ui::QtBackend::WidgetOf(edgeBelow)->geometry();
+        edgeAbove.Move(edgeBelow.Left() + (below.width() - 1) * twipsPerPx, edgeBelow.Top(), 120, 120);
+    }
+};
+
+TEST(ScreenAudit, NamesMarksOnAGraphCrossedByItsLinesCutOrMixedAndGraphsWithoutName) {
+    ui::QtBackend backend;
+    ui::Runtime rt(backend);
+    MarkerForm form(rt);
+    form.Show();
+    QCoreApplication::processEvents();
+    form.MeetAtEdges();
+    QCoreApplication::processEvents();
+    const std::vector<std::string> faults = AuditWindow({"form", ui::QtBackend::WindowOf(form), &form});
+    auto of = [&](const std::string& control, const std::string& rule) {
+        return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return f.rfind("form: " + control + " " + rule, 0) == 0;
+        });
+    };
+    EXPECT_TRUE(of("LblCrossed", "crossed:")) << ::testing::PrintToString(faults);
+    EXPECT_FALSE(of("LblGrounded", "crossed:"));
+    EXPECT_TRUE(of("LblSmall", "\"10\" needs"));
+    EXPECT_TRUE(of("LblMixedAbove", "overlap: covers LblMixedBelow"));
+    EXPECT_TRUE(of("LblHidingAbove", "overlap: covers LblHiddenBelow"));
+    EXPECT_FALSE(of("LblEdgeAbove", "overlap:"));
+    EXPECT_TRUE(of("PicGraph", "unnamed:"));
+    EXPECT_FALSE(of("PicNamed", "unnamed:"));
+    for (const char* whole : {"LblGrounded", "LblCrossed", "LblEdgeBelow", "LblEdgeAbove"}) {
+        EXPECT_FALSE(of(whole, "\"")) << whole << " shows its number whole";
+    }
+    form.Unload();
+}
+
 class PictureForm : public ui::Form {
 public:
     explicit PictureForm(ui::Runtime& rt) : ui::Form(rt, "FrmPictures") {}
@@ -880,6 +975,9 @@ TEST(ScreenAudit, EveryWindowPageAndTabShowsItsTextsWholeAndLiesOnTheScreen) {
     const std::vector<std::string> expected = {
         "main", "select-port", "select-port-usb", "select-port-tcp", "select-port-tcp-several", "select-device",
         "usb-discovery", "tcp-discovery", "device-list",
+        // Channel pages with the EQ on and the band markers shown by the Cursor.
+        "editor-type0-tab0-markers", "editor-type0-tab4-markers", "editor-type2-tab1-markers",
+        "editor-type3-tab0-markers", "editor-type3-tab6-markers",
         // The first input's EQ on and bypassed, each editor in standby.
         "editor-type0-eq-on", "editor-type0-eq-bypass", "editor-type2-eq-on", "editor-type3-eq-on",
         "editor-type0-standby", "editor-type1-standby", "editor-type2-standby", "editor-type3-standby",

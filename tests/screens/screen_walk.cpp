@@ -144,6 +144,25 @@ std::vector<int16_t> ReachableTabs(ui::Form& f) {
     return out;
 }
 
+// A channel page with its band markers on the graph, as a user brings them there: the channel's EQ
+// switched on by its bypass box, then the markers by the "Cursor" caption. Both go back afterwards.
+void VisitMarkers(ui::Runtime& rt, ui::Form& f, const std::string& name, const Visitor& visit) {
+    auto* eqBypass = dynamic_cast<ui::CheckBox*>(f.FindControl("CheckEqByp"));
+    ui::Control* cursor = f.FindControl("LblShowCursor");
+    if (eqBypass == nullptr || cursor == nullptr) return;
+    auto& markers = f.Array<ui::Label>("Label5");
+    const std::vector<int16_t> rows = markers.Indexes();
+    auto anyShown = [&] { return std::any_of(rows.begin(), rows.end(), [&](int16_t i) { return markers[i].Visible(); }); };
+    const bool bypassed = eqBypass->Value() != 0;
+    if (bypassed) rt.UserClick(*eqBypass);
+    const bool wasOn = anyShown();
+    if (!wasOn) rt.UserClick(*cursor);
+    if (!anyShown()) throw std::runtime_error(name + ": the Cursor shows no marker");
+    VisitModeless(f, name, visit);
+    if (!wasOn) rt.UserClick(*cursor);
+    if (bypassed) rt.UserClick(*eqBypass);
+}
+
 constexpr const char* kLongDeviceName = "Conference Hall2";
 constexpr std::array<std::string_view, 2> kLongProgramNames = {"Main Hall Wide 1", "MAXIMUM WARM MIX"};
 
@@ -287,6 +306,7 @@ void WalkWindows(const Visitor& visit) {
         for (int16_t tab : ReachableTabs(f)) {
             rt.UserClick(f.Array<ui::Image>("ImgNameTab")[tab]);
             VisitModeless(f, "editor-" + type + "-tab" + std::to_string(tab), visit);
+            if (tab < 8) VisitMarkers(rt, f, "editor-" + type + "-tab" + std::to_string(tab) + "-markers", visit);
         }
         // The first input's EQ switched on by its bypass box, and bypassed again; the editor in
         // standby and back.

@@ -208,7 +208,8 @@ void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {
   QPointer<ControlWidget> self(this);
   auto alive = [&] { return self && peer_ != nullptr; };
   const double tpp = D().Tpp();
-  const double x = e->position().x() * tpp, y = e->position().y() * tpp;
+  const QPointF at = e->position() - QPointF(ModelCornerPx());
+  const double x = at.x() * tpp, y = at.y() * tpp;
   const int16_t shift = ShiftCode(e->modifiers());
   switch (kind) {
     case kPress:
@@ -273,8 +274,8 @@ void ControlWidget::FinishPressEarly(QMouseEvent* e) {
   pressed_ = false;
   swallowRelease_ = true;
   const double tpp = D().Tpp();
-  Rt().UserMouseUp(Ctl(), kLeftButton, ShiftCode(e->modifiers()), e->position().x() * tpp,
-                   e->position().y() * tpp);
+  const QPointF at = e->position() - QPointF(ModelCornerPx());
+  Rt().UserMouseUp(Ctl(), kLeftButton, ShiftCode(e->modifiers()), at.x() * tpp, at.y() * tpp);
 }
 
 }  // namespace sonvela::ui

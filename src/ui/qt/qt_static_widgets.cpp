@@ -39,7 +39,36 @@ void LabelWidget::MarkOpaque() {
 
 void LabelWidget::ModelChanged(Prop what) {
   MarkOpaque();
+  // A label grown about its centre follows its caption, font and border.
+  if ((what == Prop::Caption || what == Prop::Font || what == Prop::Style) && Attached() &&
+      (static_cast<const Label&>(Ctl()).GrowAboutCentre() || !modelCorner_.isNull())) {
+    Place();
+  }
   ControlWidget::ModelChanged(what);
+}
+
+void LabelWidget::Place() {
+  ControlWidget::Place();
+  modelCorner_ = {};
+  const auto& l = static_cast<const Label&>(Ctl());
+  if (!l.GrowAboutCentre()) return;
+  const QRect box = geometry();
+  const QFontMetrics fm(font());
+  const int edge = (l.BorderStyle() == 1 ? Label::kLabelBorderPx : 0) + Label::kLabelGrowPadPx;
+  const QSize text = fm.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), AlignFlags(l.Alignment()), ShownText(l.Caption())).size();
+  const QSize need(text.width() + 2 * edge, std::max(text.height(), fm.height()) + 2 * edge);
+  const QSize size = box.size().expandedTo(need);
+  QRect shown(QPoint(0, 0), size);
+  // Centred on the box as the model places it, whole pixels: an odd growth goes right and down.
+  shown.moveTopLeft(box.topLeft() - QPoint((size.width() - box.width()) / 2, (size.height() - box.height()) / 2));
+  // Kept within the container, where it fits there: a mark at the graph's edge keeps its number whole.
+  if (const QWidget* parent = parentWidget(); parent != nullptr) {
+    const QRect room = parent->rect();
+    if (shown.width() <= room.width()) shown.moveLeft(std::clamp(shown.left(), room.left(), room.right() + 1 - shown.width()));
+    if (shown.height() <= room.height()) shown.moveTop(std::clamp(shown.top(), room.top(), room.bottom() + 1 - shown.height()));
+  }
+  modelCorner_ = box.topLeft() - shown.topLeft();
+  setGeometry(shown);
 }
 
 std::vector<ControlWidget::TextRoom> LabelWidget::TextRooms() const {
@@ -51,6 +80,8 @@ std::vector<ControlWidget::TextRoom> LabelWidget::TextRooms() const {
   }
   // A label sized to its text shows it on the lines it has; wrapping could only cut it short.
   const int wrap = l.AutoSize() ? 0 : Qt::TextWordWrap;
+  // A label grown to its caption holds it on one line, in the middle.
+  if (l.GrowAboutCentre()) return {{ShownText(l.Caption()), r, AlignFlags(l.Alignment()) | Qt::AlignVCenter, std::nullopt}};
   return {{ShownText(l.Caption()), r, AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, std::nullopt}};
 }
 
@@ -88,6 +119,7 @@ void LabelWidget::Paint(QPainter& p) {
     if ((t.flags & Qt::AlignRight) != 0) at.rx() += spare;
     if ((t.flags & Qt::AlignHCenter) != 0) at.rx() += spare / 2;
   }
+  if ((t.flags & Qt::AlignVCenter) != 0) at.ry() += (t.room.height() - laidOut_.size().height()) / 2;
   TextPen(p, l.ForeColor());
   p.setClipRect(t.room, Qt::IntersectClip);
   p.drawStaticText(at, laidOut_);

@@ -56,6 +56,9 @@ class ControlWidget : public QWidget {
   virtual void Place();
   // Cuts off what of the widget reaches into the border lines of the frame it lies in.
   void ClipToFrame();
+  // Where the model's top-left corner of the control lies in the widget, in pixels: mouse points
+  // are reported from there (a label shown grown about its centre lies wider than its box).
+  virtual QPoint ModelCornerPx() const { return {}; }
   // A text the widget shows, the room it is given there and how it is laid out in it (flags as
   // for QFontMetrics::boundingRect); origin: x of its first character where it is drawn at one.
   struct TextRoom {
@@ -173,6 +176,8 @@ class LabelWidget : public ControlWidget {
   LabelWidget(QtControlPeer& peer, QWidget* parent);
   QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
   void ModelChanged(Prop what) override;
+  void Place() override;
+  QPoint ModelCornerPx() const override { return modelCorner_; }
 
  protected:
   void Paint(QPainter& p) override;
@@ -181,6 +186,8 @@ class LabelWidget : public ControlWidget {
   // A label with an opaque back colour fills every pixel of the widget: its frame is not painted
   // beneath it when only its text changes.
   void MarkOpaque();
+
+  QPoint modelCorner_;  // of a label grown about its centre
 
   // The text laid out once and kept while text, room, flags and font stay: a graph's scale and
   // marker labels are painted again with every curve, and laying their text out each time cost more

@@ -534,6 +534,59 @@ TEST_F(QtUiTest, AnAutoSizeLabelTakesItsTextsExtentInPixels) {
   EXPECT_EQ(w->size(), text + QSize(4, 4));
 }
 
+// A graph's mark: a 120 x 120 twip label (8 x 8 px) on a picture box, grown about its centre.
+class MarkForm : public Form {
+ public:
+  explicit MarkForm(Runtime& rt) : Form(rt, "FrmMark") {}
+  PictureBox graph{*this, "Picture1"};
+  Label mark{*this, "Label5", &graph};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4000, 2000);
+    graph.Move(150, 150, 3000, 1500);  // 200 x 100 px, its scale in twips
+    graph.SetBorderStyle(0);
+    mark.Move(600, 600, 120, 120);
+    mark.SetCaption("5");
+    mark.SetAlignment(2);
+    mark.SetBorderStyle(1);
+    mark.SetGrowAboutCentre(true);
+  }
+};
+
+TEST_F(QtUiTest, ALabelGrownAboutItsCentreShowsItsCaptionWholeAndReportsPointsFromItsOwnCorner) {
+  MarkForm f(rt);
+  ShowAndWait(f);
+  QWidget* w = QtBackend::WidgetOf(f.mark);
+  const double tpp = rt.TwipsPerPixelX();
+  const QRect box(40, 40, 8, 8);  // (600, 600) and 120 x 120 twips at 15 twips a pixel
+  const int edge = Label::kLabelBorderPx + Label::kLabelGrowPadPx;
+  for (const char* caption : {"5", "12", "1 kHz"}) {
+    SCOPED_TRACE(caption);
+    f.mark.SetCaption(caption);
+    const QFontMetrics fm(w->font());
+    const int need = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignHCenter, caption).width() + 2 * edge;
+    EXPECT_EQ(w->width(), std::max(need, 8));
+    EXPECT_GE(w->height(), fm.height() + 2 * edge);
+    EXPECT_TRUE(w->geometry().contains(box));
+    EXPECT_LE(std::abs(w->geometry().center().x() - box.center().x()), 1);
+    EXPECT_DOUBLE_EQ(f.mark.Width(), 120);  // the model keeps its box
+    EXPECT_DOUBLE_EQ(f.mark.Left(), 600);
+  }
+  // A press on what it shows is the mark's, counted from the box's corner.
+  std::vector<std::pair<double, double>> pressed;
+  f.mark.OnMouseDown = [&](int16_t, int16_t, double x, double y) { pressed.emplace_back(x, y); };
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, 1));  // its top-left corner, in from the edge
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_DOUBLE_EQ(pressed[0].first, (w->x() + 1 - box.x()) * tpp);
+  EXPECT_DOUBLE_EQ(pressed[0].second, (w->y() + 1 - box.y()) * tpp);
+  // At the graph's edge it stays within the graph; turned off, it shows its box.
+  f.mark.Move(-60, 600, 120, 120);
+  EXPECT_EQ(w->x(), 0);
+  f.mark.SetGrowAboutCentre(false);
+  EXPECT_EQ(w->geometry(), QRect(-4, 40, 8, 8));
+}
+
 class CaptionForm : public Form {
  public:
   explicit CaptionForm(Runtime& rt) : Form(rt, "FrmCaption") {}
