@@ -280,6 +280,9 @@ void OptionButton::SetValue(bool v) {
   Raise(OnClick);
 }
 void OptionButton::UserClickAction() { SetValue(true); }
+void OptionButton::UserKeyPressAction(int16_t keyAscii) {
+  if (keyAscii == ' ') UserClickAction();
+}
 void OptionButton::ResetKind() { value_ = false; }
 void OptionButton::CopyKindFrom(const Control&) { value_ = false; }  // a new element is not chosen
 

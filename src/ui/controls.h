@@ -246,6 +246,7 @@ class OptionButton : public Control {
   void ResetKind() override;
   void CopyKindFrom(const Control& other) override;
   void UserClickAction() override;
+  void UserKeyPressAction(int16_t keyAscii) override;  // space chooses it
 
  private:
   bool value_ = false;

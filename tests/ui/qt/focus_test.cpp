@@ -95,6 +95,49 @@ TEST_F(QtUiTest, TabReachesTheRuntimeAndTheToolkitMovesNoFocusOnItsOwn) {
   }
 }
 
+// A check box and a group of two option buttons, the second one chosen.
+class ChoiceForm : public Form {
+ public:
+  explicit ChoiceForm(Runtime& rt) : Form(rt, "FrmChoice") {}
+  CheckBox check{*this, "Check1"};
+  OptionButton left{*this, "Option1"};
+  OptionButton right{*this, "Option2"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4500, 1500);
+    check.Move(150, 150, 1500, 300);
+    check.SetCaption("Inverted");
+    left.Move(150, 600, 1500, 300);
+    left.SetCaption("Left");
+    right.Move(1800, 600, 1500, 300);
+    right.SetCaption("Right");
+    right.SetValue(true);
+  }
+};
+
+// A person without a mouse chooses with Space what a click chooses: the focused check box toggles,
+// the focused option button is chosen and its group's other one cleared.
+TEST_F(QtUiTest, SpaceOnTheFocusedCheckOrOptionChoosesItAsAClickDoes) {
+  ChoiceForm f(rt);
+  ShowAndWait(f);
+  int clicks = 0;
+  f.left.OnClick = [&clicks] { ++clicks; };
+  ASSERT_TRUE(f.left.SetFocus());
+  QTest::keyClick(QtBackend::WidgetOf(f.left), Qt::Key_Space);
+  EXPECT_TRUE(f.left.Value());
+  EXPECT_FALSE(f.right.Value());
+  EXPECT_EQ(clicks, 1);
+  // Chosen already: Space changes nothing and raises no second click.
+  QTest::keyClick(QtBackend::WidgetOf(f.left), Qt::Key_Space);
+  EXPECT_EQ(clicks, 1);
+  ASSERT_TRUE(f.check.SetFocus());
+  QTest::keyClick(QtBackend::WidgetOf(f.check), Qt::Key_Space);
+  EXPECT_EQ(f.check.Value(), 1);
+  QTest::keyClick(QtBackend::WidgetOf(f.check), Qt::Key_Space);
+  EXPECT_EQ(f.check.Value(), 0);
+}
+
 // A value box too narrow for "16000": the typed one and one whose value the program set.
 class NarrowValueForm : public Form {
  public:
