@@ -47,7 +47,20 @@ namespace {
 
 using Visitor = std::function<void(const Sight&)>;
 
-void Settle() {
+// Every running timer of the program ticks once before a picture is taken, so what the picture
+// shows (a meter's reading, the menu the timer enables) never depends on how busy the machine was.
+void TickTimers(ui::Runtime& rt) {
+    for (ui::Form* f : rt.Forms()) {
+        if (f == nullptr || !f->Loaded()) continue;
+        for (ui::Control* c : f->Controls()) {
+            auto* t = c != nullptr && c->Kind() == ui::ControlKind::Timer ? static_cast<ui::Timer*>(c) : nullptr;
+            if (t != nullptr && t->Running() && t->OnTimer) t->OnTimer();
+        }
+    }
+}
+
+void Settle(ui::Runtime& rt) {
+    TickTimers(rt);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
@@ -101,7 +114,7 @@ void WhileModal(ui::Runtime& rt, QWidget* owner, const std::string& name, const 
             if (w == nullptr || !w->isVisible()) return;
             poll.stop();
             seen = true;
-            Settle();
+            Settle(rt);
             visit({name, w, f, owner});
             if (more) more(*f);
             f->Hide();
@@ -110,7 +123,7 @@ void WhileModal(ui::Runtime& rt, QWidget* owner, const std::string& name, const 
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             poll.stop();
             seen = true;
-            Settle();
+            Settle(rt);
             visit({name, box, nullptr, owner});
             if (QAbstractButton* b = box->escapeButton()) {
                 b->click();
@@ -126,7 +139,7 @@ void WhileModal(ui::Runtime& rt, QWidget* owner, const std::string& name, const 
 }
 
 void VisitModeless(ui::Form& f, const std::string& name, const Visitor& visit, QWidget* owner = nullptr) {
-    Settle();
+    Settle(f.Rt());
     visit({name, ui::QtBackend::WindowOf(f), &f, owner});
 }
 
