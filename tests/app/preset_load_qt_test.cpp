@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/preset_parts.h"
 #include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
@@ -100,16 +101,7 @@ protected:
         if (S().Slots[kSlot].DevType == 3) return app->Editors860().Form(kSlot);
         return app->Editors().Form(kSlot);
     }
-    // Working memory and editor state of the slot's image.
-    std::vector<uint8_t> Taken() {
-        const auto take = [](const auto& img) {
-            std::vector<uint8_t> b(img.Dsp.begin(), img.Dsp.end());
-            b.insert(b.end(), img.UiState.begin(), img.UiState.end());
-            return b;
-        };
-        const DeviceSlot& d = S().Slots[kSlot];
-        return d.DevType == 3 ? take(d.ParamImage860R) : take(d.ParamImageStd);
-    }
+    std::vector<uint8_t> Taken() { return testing_support::PresetParts(S().Slots[kSlot]); }
     // Picks `name` in the file dialog once it is open, as a person does, and opens it.
     void ChooseInDialog(const std::string& name) {
         auto* t = new QTimer(&owner_);

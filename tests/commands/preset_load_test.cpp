@@ -10,6 +10,7 @@
 
 #include "commands/preset_files.h"
 #include "link/commands.h"
+#include "preset_parts.h"
 #include "slot_fixture.h"
 
 namespace sonvela {
@@ -40,15 +41,7 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(n));
         return path;
     }
-    // Working memory and editor state of the slot's image.
-    Bytes Taken(int type) {
-        const auto take = [](const auto& img) {
-            Bytes b(img.Dsp.begin(), img.Dsp.end());
-            b.insert(b.end(), img.UiState.begin(), img.UiState.end());
-            return b;
-        };
-        return type == 3 ? take(Img860R()) : take(Img());
-    }
+    Bytes Taken() { return testing_support::PresetParts(S().Slots[kSlot]); }
     Bytes DeviceWork() { return sim_->WithDevice([](devsim::Device& d) { return d.WorkMem(); }); }
 
     std::filesystem::path dir_;
@@ -82,7 +75,7 @@ TEST_P(PresetLoad, ADeviceThatTakesEveryBlockAnswersTheApplyCommand) {
 TEST_P(PresetLoad, ABlockTheDeviceDoesNotTakeReachesTheCallerAsAFailure) {
     const FamilyCase c = GetParam();
     Open(c.type);
-    const Bytes before = Taken(c.type);
+    const Bytes before = Taken();
     const PresetFile file = ReadPresetFile(S(), kSlot, FileOf(c.record, 40));
     ASSERT_EQ(file.Read, PresetFileRead::Ok);
     sim_->FallSilentAfter(5, devsim::Failure::DropConnection);
@@ -94,7 +87,7 @@ TEST_P(PresetLoad, ABlockTheDeviceDoesNotTakeReachesTheCallerAsAFailure) {
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 6u);  // five blocks taken, the sixth not answered
     for (const auto& f : sent) EXPECT_EQ(f[3], CmdWriteImageBlock);
-    EXPECT_EQ(Taken(c.type), before);
+    EXPECT_EQ(Taken(), before);
 }
 
 // Files that give no whole record: what the read found, and a write of such a file sends nothing
@@ -102,7 +95,7 @@ TEST_P(PresetLoad, ABlockTheDeviceDoesNotTakeReachesTheCallerAsAFailure) {
 TEST_P(PresetLoad, AFileWithoutAWholeRecordIsNeitherTakenNorSent) {
     const FamilyCase c = GetParam();
     Open(c.type);
-    const Bytes before = Taken(c.type);
+    const Bytes before = Taken();
     struct Case {
         std::string path;
         PresetFileRead read;
@@ -118,7 +111,7 @@ TEST_P(PresetLoad, AFileWithoutAWholeRecordIsNeitherTakenNorSent) {
         EXPECT_EQ(WritePresetToDevice(S(), kSlot, file, {}).Outcome, ExchangeOutcome::Refused);
     }
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Taken(c.type), before);
+    EXPECT_EQ(Taken(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PresetLoad, testing::ValuesIn(kFamilies),

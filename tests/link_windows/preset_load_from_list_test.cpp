@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/preset_parts.h"
 #include "device_list_fixture.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/file_commands.h"
@@ -33,16 +34,7 @@ const LoadCase kCases[] = {{"StandardClick", 0, 1203, true},
 
 class PresetFromList : public DeviceListFixture, public testing::WithParamInterface<LoadCase> {
 protected:
-    // Working memory and editor state of the slot's image.
-    std::vector<uint8_t> Taken(int16_t slot) {
-        const auto take = [](const auto& img) {
-            std::vector<uint8_t> b(img.Dsp.begin(), img.Dsp.end());
-            b.insert(b.end(), img.UiState.begin(), img.UiState.end());
-            return b;
-        };
-        const DeviceSlot& d = S().Slots[slot];
-        return d.DevType == 3 ? take(d.ParamImage860R) : take(d.ParamImageStd);
-    }
+    std::vector<uint8_t> Taken(int16_t slot) { return testing_support::PresetParts(S().Slots[slot]); }
     // A preset file of `n` bytes 17, 18, ... (mod 251) in the program folder.
     static std::vector<uint8_t> Preset(size_t n) {
         std::vector<uint8_t> b(n);
