@@ -1,28 +1,48 @@
 #pragma once
 // Preset files: the whole parameter image of `slot` as one raw record (1203 bytes for types
-// 0-2, 1363 for the 860R), saved to a file the user names, or loaded back into the image, the
-// device's working memory and the editor. Both serve every device type.
+// 0-2, 1363 for the 860R), written to a file, or read back into the image and the device's
+// working memory. Both serve every device type. No window: the editor's toolbar chooses the file
+// and tells the user (editor_std/file_commands.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
-namespace ui {
-class Runtime;
-}
+// Makes the image record of `slot` the whole content of the file at `path`. The file is replaced
+// only once the whole record is written; false leaves an existing file as it was. Sends nothing.
+bool WritePresetFile(const Shared& s, int16_t slot, const std::string& path);
 
-// Writes the image record of `slot` to the file chosen in the save dialog. The file is
-// replaced only once the whole record is written; a failure shows " File not saved. Try again."
-// (" Error") and leaves an existing file as it was. Cancelling changes nothing.
-void SavePresetFile(ui::Runtime& rt, Shared& s, int16_t slot);
+// What reading a preset file for `slot`'s family found.
+enum class PresetFileRead {
+    Ok,        // a whole record: the file's first one
+    NotFound,  // no file has that name
+    Failed,    // any other fault (a folder, a pipe, no read permission ...)
+    Short,     // shorter than one record: it would leave part of the image undefined
+};
 
-// Reads the chosen file's first record into the image of `slot` (working-memory bytes and
-// editor state; the device data and the spare byte stay), writes the working memory to the device
-// in 32-byte blocks, applies it (49) and refreshes the editor without sending, then names the file
-// in the editor's caption. A missing file gives " File not found. Try again.", one shorter than a
-// record " File wrong." (both " Error"); either leaves everything as it was. The first failed send
-// ends the load, puts the image back as it was and is returned. The pointers of the main window
-// and the editor show the busy arrow while it runs and the default pointer after it.
-SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t slot);
+struct PresetFile {
+    PresetFileRead Read = PresetFileRead::Failed;
+    std::vector<uint8_t> Record;  // the file's first record, whole, when Read is Ok; else empty
+};
+
+// Reads the first record of the file at `path` for the family of `slot`. Changes nothing.
+PresetFile ReadPresetFile(const Shared& s, int16_t slot, const std::string& path);
+
+// The 32-byte blocks a load writes for the slot's family (11, or 16 for the 860R).
+size_t PresetBlocks(const Shared& s, int16_t slot);
+
+// Takes the record's working-memory bytes and editor state into the image of `slot` (the device
+// data and the spare byte stay), writes the working memory to the device in 32-byte blocks in
+// address order and applies it (49); `step` runs after each block and after the apply command.
+// Returns the apply command's result. The first failed send ends the load: nothing more is sent,
+// the image is put back as it was and that failed result is returned. A file that was not read
+// whole for this family is taken by no one: Refused, nothing sent or changed.
+SendResult WritePresetToDevice(Shared& s, int16_t slot, const PresetFile& file, const std::function<void()>& step);
 
 }  // namespace sonvela

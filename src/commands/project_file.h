@@ -1,21 +1,26 @@
 #pragma once
 // Project files: a model byte, then every stored program of one device model in program order.
-// Reading one fills the program store of `slot`; the project dialog stores it into the device.
+// Reading one fills the program store of `slot`; the project dialog stores it into the device. No
+// window: the editor's toolbar chooses the file and tells the user (editor_std/file_commands.h).
 
 #include <cstdint>
+#include <string>
 
 namespace sonvela {
 
 struct Shared;
-namespace ui {
-class Runtime;
-}
 
-// Lets the user choose a project file of `slot`'s model and reads its records into programs
-// 0..LastProgram of the slot's store (ProgImageStd, or ProgImage860R for type 3). True when they
-// were read. A file of another model, or one too short to hold every program, and a name that does
-// not exist give " File wrong." (" Load Project") and change nothing; bytes after the last record
-// are ignored. Cancelling or any other failure: false, nothing changed. Sends nothing.
-bool LoadProjectFile(ui::Runtime& rt, Shared& s, int16_t slot);
+// What reading a project file into a slot's program store found.
+enum class ProjectFileRead {
+    Ok,      // every program of the slot's model was read
+    Wrong,   // another model's file, one too short to hold every program, or a name that does not
+             // exist (read as an empty file)
+    Failed,  // any other fault (a folder, a pipe, no read permission ...)
+};
+
+// Reads the project file at `path` for `slot`'s model into programs 0..LastProgram of the slot's
+// store (ProgImageStd, or ProgImage860R for type 3); bytes after the last record are ignored. Only
+// Ok changes the store. Sends nothing.
+ProjectFileRead ReadProjectFile(Shared& s, int16_t slot, const std::string& path);
 
 }  // namespace sonvela

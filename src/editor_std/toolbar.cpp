@@ -1,7 +1,6 @@
 #include "editor_std/toolbar.h"
 
-#include "commands/preset_files.h"
-#include "commands/project_file.h"
+#include "editor_std/file_commands.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "linking/copy_dialog.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "commands/file_dialog.h"
+#include "editor_std/file_dialog.h"
 #include "link/device_text.h"
 #include "link/requests.h"
 #include "programs/program_support.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "commands/preset_files.h"
+#include "editor_std/file_commands.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "../shell/save_faults.h"

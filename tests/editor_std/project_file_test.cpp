@@ -1,7 +1,7 @@
 // Project file loading: model check, full-size check, the records into the slot's program store.
 #include <gtest/gtest.h>
 
-#include "commands/project_file.h"
+#include "editor_std/file_commands.h"
 #include "file_fixture.h"
 
 namespace sonvela {

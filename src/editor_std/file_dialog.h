@@ -1,5 +1,5 @@
 #pragma once
-// The main window's file dialogs as the preset and project routines use them.
+// The file dialogs as the editors' preset and project buttons and the project dialog use them.
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "commands/file_dialog.h"
+#include "editor_std/file_dialog.h"
 
 #include <filesystem>
 
