@@ -2,6 +2,11 @@
 // device over loopback TCP. Link supervision finds the device of the editor behind silent: that
 // editor stays open, and the user's drag, typed value and click, sent as Qt's own events, change
 // nothing and reach no device until the device list has reconnected it.
+//
+// With several editors open, a device that stops answering costs the window one reply's time-out,
+// no more: it is asked once, the user is told once, and the devices that still answer are asked
+// again while the silent one is not. The silent line's clock runs ahead, so its time-out is over at
+// once instead of taking real seconds.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -9,7 +14,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,23 +68,21 @@ private:
     std::vector<std::string> seen_;
 };
 
-struct Family {
-    const char* name;
-    int behind;  // the type of the device that falls silent, slot 1
-    int front;   // slot 0
-};
-void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+// The requests of command `code` the device has received, in order.
+std::vector<Bytes> RequestsOf(const devsim::Simulator& sim, uint8_t code) {
+    std::vector<Bytes> out;
+    for (const Bytes& r : sim.Requests())
+        if (r.size() > 3 && r[3] == code) out.push_back(r);
+    return out;
+}
 
-class OfflineEditorOnQt : public testing::TestWithParam<Family> {
+// The program on the Qt backend with a simulated device per slot, as TCP/IP discovery leaves them.
+template <class Param>
+class ProgramOnQt : public testing::TestWithParam<Param> {
 protected:
-    static constexpr int16_t kFront = 0;
-    static constexpr int16_t kBehind = 1;
-
-    void SetUp() override {
-        ASSERT_EQ(rt.LogicalDpi(), 96);
-        ASSERT_TRUE(test::ListenOnOnePort(sims, {GetParam().front, GetParam().behind}, [](size_t, devsim::Simulator& sim) {
-            sim.WithDevice([](devsim::Device& d) { d.WorkMem()[4] = 120; });  // channel 0 at 0 dB
-        }));
+    void StartProgram(const std::vector<int>& types,
+                      const std::function<void(size_t, devsim::Simulator&)>& prepare = {}) {
+        ASSERT_TRUE(test::ListenOnOnePort(sims, types, prepare));
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
@@ -89,8 +94,7 @@ protected:
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
         if (app) {
             // The editors close without asking.
-            app->State().Slots[kFront].DevOffline = true;
-            app->State().Slots[kBehind].DevOffline = true;
+            for (size_t slot = 0; slot < sims.size(); ++slot) app->State().Slots[slot].DevOffline = true;
         }
         app.reset();
         sims.clear();
@@ -99,14 +103,41 @@ protected:
     }
 
     Shared& S() { return app->State(); }
-    EditorForm& Editor(int16_t slot) {
-        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(slot);
-        return app->Editors().Form(slot);
-    }
     void DoubleClickRow(int row) {
         ui::Grid& grid = app->DeviceList().MSFlexGrid1;
         rt.UserSelectCell(grid, row, 0);
         rt.UserDblClick(grid);
+    }
+
+    transport::TcpSetting saved = transport::ProgramTcpSetting();
+    test::Simulators sims;
+    AnsweringBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app;
+};
+
+struct Family {
+    const char* name;
+    int behind;  // the type of the device that falls silent, slot 1
+    int front;   // slot 0
+};
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
+
+class OfflineEditorOnQt : public ProgramOnQt<Family> {
+protected:
+    static constexpr int16_t kFront = 0;
+    static constexpr int16_t kBehind = 1;
+
+    void SetUp() override {
+        ASSERT_EQ(rt.LogicalDpi(), 96);
+        ASSERT_NO_FATAL_FAILURE(StartProgram({GetParam().front, GetParam().behind}, [](size_t, devsim::Simulator& sim) {
+            sim.WithDevice([](devsim::Device& d) { d.WorkMem()[4] = 120; });  // channel 0 at 0 dB
+        }));
+    }
+
+    EditorForm& Editor(int16_t slot) {
+        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(slot);
+        return app->Editors().Form(slot);
     }
     // The list shown and refreshed, the editor of the device behind opened, then that of the front
     // one, which is current; channel 0 of the device behind shows 0 dB.
@@ -180,18 +211,7 @@ protected:
         QTest::mouseClick(a.window, Qt::LeftButton, {}, a.point);
     }
 
-    std::vector<Bytes> GainFrames(int16_t slot) {
-        std::vector<Bytes> out;
-        for (const Bytes& r : sims[static_cast<size_t>(slot)]->Requests())
-            if (r.size() > 3 && r[3] == CmdSetGain) out.push_back(r);
-        return out;
-    }
-
-    transport::TcpSetting saved = transport::ProgramTcpSetting();
-    test::Simulators sims;
-    AnsweringBackend backend;
-    ui::Runtime rt{backend};
-    std::unique_ptr<App> app;
+    std::vector<Bytes> GainFrames(int16_t slot) { return RequestsOf(*sims[static_cast<size_t>(slot)], CmdSetGain); }
 };
 
 TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDevice) {
@@ -300,6 +320,82 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
 INSTANTIATE_TEST_SUITE_P(Families, OfflineEditorOnQt,
                          testing::Values(Family{"Standard", 0, 3}, Family{"Type860R", 3, 0}),
                          [](const testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+
+// ---- One device of several falls silent ----
+
+struct Case {
+    const char* name;
+    int16_t silent;  // the slot whose device stops answering
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+constexpr int16_t kDevices = 4;
+constexpr int16_t kLastOpened = kDevices - 1;  // opened last, so its editor is in front and current
+
+class SilentDeviceOnQt : public ProgramOnQt<Case> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartProgram(std::vector<int>(kDevices, 0))); }
+
+    // The list shown and refreshed, then one editor per device opened by a double-click on its row.
+    void OpenAllEditors() {
+        FrmSearchNet& list = app->DeviceList();
+        list.Show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+        for (int16_t row = 0; row < kDevices; ++row) {
+            DoubleClickRow(row);
+            ASSERT_TRUE(S().Slots[row].LinkState.EditorOpen) << row;
+        }
+        ASSERT_EQ(S().CurDevice, kLastOpened);
+    }
+
+    // Every look at the clock of the slot's line is ten seconds on from the one before: a wait
+    // for a reply is over by the time it is measured.
+    void RunClockAhead(int16_t slot) {
+        auto* line = dynamic_cast<transport::TcpConnection*>(S().TcpLink->Connection(slot));
+        ASSERT_NE(line, nullptr);
+        auto looks = std::make_shared<int>(0);
+        const auto start = std::chrono::steady_clock::now();
+        line->SetClock([looks, start] { return start + std::chrono::seconds(10) * ++*looks; });
+    }
+};
+
+TEST_P(SilentDeviceOnQt, TheSilentDeviceIsAskedOnceAndTheOthersAreAskedOn) {
+    const int16_t silent = GetParam().silent;
+    ASSERT_NO_FATAL_FAILURE(OpenAllEditors());
+    // Supervision has started pinging (it pings every device in use once a second).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[0], CmdPing).empty(); }, 10000));
+
+    // No exchange runs between these: they are on the window's own thread.
+    for (auto& sim : sims) sim->ClearRequests();
+    sims[static_cast<size_t>(silent)]->SetFailure(devsim::Failure::Silent);
+    ASSERT_NO_FATAL_FAILURE(RunClockAhead(silent));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 10000));
+    EXPECT_TRUE(S().Slots[silent].DevOffline);
+    EXPECT_FALSE(S().Slots[silent].LinkState.Connected);
+    // One request went unanswered before the message: the ping, or for the device in front the
+    // meter request when its poll asked first.
+    const auto asked = sims[static_cast<size_t>(silent)]->Requests();
+    ASSERT_EQ(asked.size(), 1u);
+    if (silent != kLastOpened) {
+        EXPECT_EQ(asked[0][3], CmdPing);
+    }
+
+    // Each device that answers is pinged again after the message; the silent one is not asked again.
+    for (auto& sim : sims) sim->ClearRequests();
+    for (int16_t slot = 0; slot < kDevices; ++slot) {
+        if (slot == silent) continue;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[static_cast<size_t>(slot)], CmdPing).empty(); }, 10000)) << slot;
+    }
+    EXPECT_TRUE(sims[static_cast<size_t>(silent)]->Requests().empty());
+    EXPECT_EQ(backend.Count(kSilentText), 1u);
+}
+
+// A device behind is found by supervision's ping; the one in front by its editor's meter poll (or
+// the ping, whichever asks first).
+INSTANTIATE_TEST_SUITE_P(Slots, SilentDeviceOnQt,
+                         testing::Values(Case{"DeviceBehind", 1}, Case{"DeviceInFront", kLastOpened}),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sonvela
