@@ -584,8 +584,8 @@ int Drive() {
   // The standard family's line last.
   std::printf("goal: each <= %.1f\n", kGoal);
   for (size_t k = std::size(kFamilies); k-- > 0;) {
-    const std::string label =
-        k == 0 ? "editor_first_open/lean_widgets" : std::string("editor_first_open_") + kFamilies[k].name + "/lean_widgets";
+    const std::string family = k == 0 ? "" : std::string("_") + kFamilies[k].name;
+    const std::string label = "editor_first_open" + family + "/lean_widgets";
     ok = sonvela::bench::PrintRatio(label.c_str(), bench::Median(opens[k]), bench::Median(leans[k])) && ok;
   }
   return ok ? 0 : 1;
