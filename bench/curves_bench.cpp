@@ -12,9 +12,11 @@
 // Beside each, a plain Qt program does the same visible work: the same formulas on the same 1584
 // points into plain arrays (all bands and filters summed per channel for (a), the band and its
 // channel's sum for (b)), then a plain widget of the graph's size painted with QPainter: ground,
-// sunken border when the graph has one, the same 13 + 24 grid lines, the dot and the 1584-point
-// polyline with the same pens (its 1583 segments in one drawLines call, the quickest of Qt's ways to
-// draw it). Its first draws get the same resize beforehand.
+// sunken border when the graph has one and the same 13 + 24 grid lines, kept as an image per size
+// that every frame starts from, then the dot and the 1584-point polyline with the same pens (its
+// 1583 segments in one drawLines call, the quickest of Qt's ways to draw it), each point placed
+// across the graph from a table computed once. Its first draws get the same resize beforehand, so
+// they draw the grid anew.
 // Before and after the measurements the graph must hold exactly what the path draws (13 + 24 grid
 // lines, the dot at point 0 and 1583 segments in the channel's colour) and the widget must show the
 // curve; a first draw must show the same pixels as a draw from the kept copy; the plain widget
@@ -237,23 +239,67 @@ QColor Rgb(uint32_t c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c >> 16 & 0xFF));
 }
 
+// Where each point lies across the graph, in decades from 20 Hz: computed once, as the program
+// places its points once.
+const Points& Decades() {
+    static const Points at = [] {
+        Points t{};
+        for (std::size_t p = 0; p < kPointCount; ++p) t[p] = std::log10(Hz()[p] / 20.0);
+        return t;
+    }();
+    return at;
+}
+
 // The graph as a plain Qt program paints it: +30 dB to -30 dB over the height, 20 Hz to 20 kHz on a
-// log axis over the width, inside a two-pixel sunken border.
+// log axis over the width, inside a two-pixel sunken border. Its ground, border and grid are drawn
+// once per size into a kept image, from which every frame starts, as the program's graph does.
 class PlainGraph : public QWidget {
 public:
     PlainGraph(QColor back, QColor curve, bool border) : back_(back), curve_(curve), border_(border) {
         setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
-        points_.resize(kPointCount);
-        lines_.reserve(kGridLines);
         segments_.reserve(kCurveSegments);
     }
     const Points* db = nullptr;  // the curve on view, in dB
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (grid_.size() != size()) KeepGrid();
         QPainter p(this);
-        const QRect all = rect();
-        const QRect in = border_ ? all.adjusted(2, 2, -2, -2) : all;
+        p.drawImage(0, 0, grid_);
+        const QRect in = Inside();
+        p.translate(in.topLeft());
+        const double perDecade = in.width() / 3.0, perDb = in.height() / 60.0, y0 = in.height() / 2.0;
+        const Points& at = Decades();
+        const auto point = [&](std::size_t k) { return QPointF(at[k] * perDecade, y0 - (*db)[k] * perDb); };
+        const QPointF first = point(0);
+        p.setPen(QPen(Rgb(kGridPen), 2, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(QPointF(0, first.y()), first);
+        // The polyline as its 1583 segments in one call: Qt strokes a wide pen's polyline as a path,
+        // several times slower than the same segments as lines.
+        segments_.clear();
+        QPointF before = first;
+        for (std::size_t k = 1; k < kPointCount; ++k) {
+            const QPointF next = point(k);
+            segments_.emplace_back(next, before);
+            before = next;
+        }
+        p.setPen(QPen(curve_, 2, Qt::SolidLine, Qt::SquareCap));
+        p.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+        p.end();
+        // Qt's raster code leaves the upper vector registers in use, which slows the next step's
+        // arithmetic several times over; the program clears them after painting, and so does this.
+        ui::ClearUpperVectorState();
+    }
+
+private:
+    QRect Inside() const { return border_ ? rect().adjusted(2, 2, -2, -2) : rect(); }
+
+    // Ground, border and the 13 + 24 grid lines at the widget's size.
+    void KeepGrid() {
+        grid_ = QImage(size(), QImage::Format_RGB32);
+        QPainter p(&grid_);
+        const QRect all = grid_.rect();
+        const QRect in = Inside();
         p.fillRect(in, back_);
         if (border_) {
             const QPalette& pal = palette();
@@ -270,41 +316,25 @@ protected:
         p.translate(in.topLeft());
         const double w = in.width(), h = in.height();
         const double perDecade = w / 3.0, perDb = h / 60.0, y0 = h / 2.0;
-        lines_.clear();
-        lines_.emplace_back(0.0, y0 + 29.8 * perDb, w, y0 + 29.8 * perDb);
+        std::vector<QLineF> lines;
+        lines.reserve(kGridLines);
+        lines.emplace_back(0.0, y0 + 29.8 * perDb, w, y0 + 29.8 * perDb);
         for (int i = 1; i <= 12; ++i) {
             const double y = y0 - (i * 5.0 - 30.0) * perDb;
-            lines_.emplace_back(0.0, y, w, y);
+            lines.emplace_back(0.0, y, w, y);
         }
         for (double f : {20, 30, 40, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000, 3000, 4000, 5000,
                          6000, 7000, 8000, 9000, 10000, 19900}) {
             const double x = std::log10(f / 20.0) * perDecade;
-            lines_.emplace_back(x, 0.0, x, h);
+            lines.emplace_back(x, 0.0, x, h);
         }
         p.setPen(QPen(Rgb(kGridPen), 1));
-        p.drawLines(lines_.data(), static_cast<int>(lines_.size()));
-        const Points& hz = Hz();
-        for (std::size_t k = 0; k < kPointCount; ++k)
-            points_[k] = QPointF(std::log10(hz[k] / 20.0) * perDecade, y0 - (*db)[k] * perDb);
-        p.setPen(QPen(Rgb(kGridPen), 2, Qt::SolidLine, Qt::SquareCap));
-        p.drawLine(QPointF(0, points_[0].y()), points_[0]);
-        // The polyline as its 1583 segments in one call: Qt strokes a wide pen's polyline as a path,
-        // several times slower than the same segments as lines.
-        segments_.clear();
-        for (std::size_t k = 1; k < kPointCount; ++k) segments_.emplace_back(points_[k], points_[k - 1]);
-        p.setPen(QPen(curve_, 2, Qt::SolidLine, Qt::SquareCap));
-        p.drawLines(segments_.data(), static_cast<int>(segments_.size()));
-        p.end();
-        // Qt's raster code leaves the upper vector registers in use, which slows the next step's
-        // arithmetic several times over; the program clears them after painting, and so does this.
-        ui::ClearUpperVectorState();
+        p.drawLines(lines.data(), static_cast<int>(lines.size()));
     }
 
-private:
     QColor back_, curve_;
     bool border_;
-    std::vector<QPointF> points_;
-    std::vector<QLineF> lines_;
+    QImage grid_;  // ground, border and grid at the widget's size
     std::vector<QLineF> segments_;
 };
 

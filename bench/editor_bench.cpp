@@ -3,48 +3,36 @@
 // simulator, for a standard device and for an 860R. Each opening runs in a process of its own (this
 // program started again with --open); the median of five processes is the program's side.
 //
-// The baseline is a bare Qt program (this program started with --bare), also fresh and also the
-// median of five: a main window with the same menus and an MDI area, then in one MDI child the same
-// widgets as the editor has, in the same tree, at the same places and sizes, one stock Qt widget per
-// control of its kind, with the same texts, fonts and colours, the same pictures loaded from image
-// files, the same list items and grid cells, and the same curves drawn with QPainter. The tree,
-// texts, pictures and curves are taken from an editor this program opens first, so that both sides
-// show the same thing.
+// The floor is the leanest honest program showing the same (this program started with --lean), also
+// fresh and also the median of five: a main window with the same menus and an MDI area, then in one
+// MDI child one plain self-painting widget per control, in the same tree, at the same places and
+// sizes, painting the same texts in the same rooms, fonts and colours, the same pictures and the same
+// curves with QPainter, a ground where the control fills one and a one-pixel outline where it has a
+// border. Its pictures are decoded before the clock starts, as a program's resources would be ready;
+// no style, palette or item model is on its way. The tree, texts, pictures and curves are taken from
+// an editor this program opens first, so that both sides show the same thing.
 //
 // Memory: one more process (--memory) shows its main window, then opens and keeps open twelve
 // editors; its resident size grows by the line's figure per editor, as the program's own does.
 //
 // Lines before the last: each family's opening times, its ratio and its memory per editor. The last
-// line: the ratio of the standard editor's median first opening to the bare program's.
-// Goal: editor_first_open/bare_widgets <= 2.0 (and the same for the 860R's line).
+// line: the ratio of the standard editor's median first opening to the lean program's.
+// Goal: editor_first_open/lean_widgets <= 2.0, and the same for the 860R's line.
 
 #include <unistd.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygonF>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSlider>
-#include <QSpinBox>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -85,6 +73,7 @@ using bench::Painted;
 constexpr const char* kDeviceAddress = "127.0.0.1";
 constexpr int kProcesses = 5;        // fresh processes per side
 constexpr int kMemoryEditors = 12;   // editors kept open for the memory figure
+constexpr double kGoal = 2.0;        // first open over the lean program's, per family
 
 struct Family {
   const char* name;     // on the lines printed and the files written
@@ -94,7 +83,7 @@ constexpr Family kFamilies[] = {{"std", 0}, {"860r", 3}};
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// ---- What the bare program builds ------------------------------------------------------------
+// ---- What the lean program builds ------------------------------------------------------------
 
 // A run of lines or points drawn with one pen: a chain of lines is one polyline.
 struct Trace {
@@ -104,21 +93,27 @@ struct Trace {
   QPolygonF path;
 };
 
-// One control of the editor as the bare program makes it.
+// A text a control shows, where it shows it and how (flags as for QPainter::drawText).
+struct Room {
+  QString text;
+  QRect rect;
+  qint32 flags = 0;
+};
+
+// One control of the editor as the lean program makes it.
 struct Node {
   qint32 kind = 0;     // ui::ControlKind
   qint32 parent = -1;  // index of the container's node; -1 the client area
   QRect geometry;
   bool hidden = false;
   bool enabled = true;
-  bool opaque = false;  // fills its area with its back colour
-  QStringList texts;    // what it shows, in the order it paints them
+  bool opaque = false;   // fills its area with its back colour
+  bool outline = false;  // has a border
+  QList<Room> rooms;     // what it shows, in the order it paints them (list items and grid cells too)
   QFont font;
   QColor back, fore;
   QString picture;  // image file, empty for none
   QRect pictureAt;
-  qint32 rows = 0, columns = 0;  // list items and grid cells
-  QStringList items;
   QList<Trace> traces;
 };
 
@@ -135,13 +130,15 @@ struct Model {
 
 QDataStream& operator<<(QDataStream& o, const Trace& t) { return o << t.colour << t.width << t.points << t.path; }
 QDataStream& operator>>(QDataStream& i, Trace& t) { return i >> t.colour >> t.width >> t.points >> t.path; }
+QDataStream& operator<<(QDataStream& o, const Room& r) { return o << r.text << r.rect << r.flags; }
+QDataStream& operator>>(QDataStream& i, Room& r) { return i >> r.text >> r.rect >> r.flags; }
 QDataStream& operator<<(QDataStream& o, const Node& n) {
-  return o << n.kind << n.parent << n.geometry << n.hidden << n.enabled << n.opaque << n.texts << n.font << n.back
-           << n.fore << n.picture << n.pictureAt << n.rows << n.columns << n.items << n.traces;
+  return o << n.kind << n.parent << n.geometry << n.hidden << n.enabled << n.opaque << n.outline << n.rooms << n.font
+           << n.back << n.fore << n.picture << n.pictureAt << n.traces;
 }
 QDataStream& operator>>(QDataStream& i, Node& n) {
-  return i >> n.kind >> n.parent >> n.geometry >> n.hidden >> n.enabled >> n.opaque >> n.texts >> n.font >> n.back >>
-         n.fore >> n.picture >> n.pictureAt >> n.rows >> n.columns >> n.items >> n.traces;
+  return i >> n.kind >> n.parent >> n.geometry >> n.hidden >> n.enabled >> n.opaque >> n.outline >> n.rooms >>
+         n.font >> n.back >> n.fore >> n.picture >> n.pictureAt >> n.traces;
 }
 QDataStream& operator<<(QDataStream& o, const Model& m) {
   return o << m.mainSize << m.menus << m.title << m.frame << m.clientSize << m.clientBack << m.nodes;
@@ -266,7 +263,7 @@ QList<Trace> TracesOf(const ui::PictureBox& pb, const QWidget& w) {
   return traces;
 }
 
-// A picture as the file the bare program loads, painted once at the size it is shown.
+// A picture as the file the lean program loads, painted once at the size it is shown.
 QString PictureFile(const QString& dir, const std::string& key, const QSize& size, std::map<QString, bool>& written) {
   const QString file =
       QString("%1/%2_%3x%4.png").arg(dir, QString::fromStdString(key)).arg(size.width()).arg(size.height());
@@ -281,7 +278,7 @@ QString PictureFile(const QString& dir, const std::string& key, const QSize& siz
   return file;
 }
 
-// The editor's tree as the bare program builds it, with its pictures written to `dir`.
+// The editor's tree as the lean program builds it, with its pictures written to `dir`.
 Model ModelOf(const ui::Form& mainForm, const ui::Form& editor, const QString& dir) {
   Model m;
   const QWidget* main = ui::QtBackend::WindowOf(mainForm);
@@ -312,12 +309,62 @@ Model ModelOf(const ui::Form& mainForm, const ui::Form& editor, const QString& d
     n.geometry = w->geometry();
     n.hidden = w->isHidden();
     n.enabled = c->Enabled();
-    for (const auto& room : cw->TextRooms()) n.texts << room.text;
+    for (const auto& room : cw->TextRooms()) n.rooms.append({room.text, room.room, room.flags});
     n.font = w->font();
     n.back = ui::ToQColor(c->BackColor());
     n.fore = ui::ToQColor(c->ForeColor());
-    if (const auto* label = dynamic_cast<const ui::Label*>(c)) n.opaque = label->BackStyle() == 1;
-    n.opaque = n.opaque || c->Kind() == K::Frame || c->Kind() == K::PictureBox || c->Kind() == K::Shape;
+    // The kinds that fill their face and those drawn with a border, as the program draws them.
+    switch (c->Kind()) {
+      case K::Label: {
+        const auto& label = static_cast<const ui::Label&>(*c);
+        n.opaque = label.BackStyle() == 1;
+        n.outline = label.BorderStyle() != 0;
+        break;
+      }
+      case K::Image: n.outline = static_cast<const ui::Image&>(*c).BorderStyle() != 0; break;
+      case K::PictureBox:
+        n.opaque = true;
+        n.outline = static_cast<const ui::PictureBox&>(*c).BorderStyle() != 0;
+        break;
+      case K::Shape: {
+        const auto& shape = static_cast<const ui::Shape&>(*c);
+        n.opaque = shape.BackStyle() == 1 || shape.FillStyle() == 0;
+        if (shape.FillStyle() == 0) n.back = ui::ToQColor(shape.FillColor());
+        n.outline = shape.BorderStyle() != 0;
+        n.fore = ui::ToQColor(shape.BorderColor());
+        break;
+      }
+      case K::Line: {
+        // From corner to corner of its widget, inside the pen's margin.
+        const auto& line = static_cast<const ui::Line&>(*c);
+        if (line.BorderStyle() == 0) break;
+        const int pen = std::clamp<int>(line.BorderWidth(), 1, 100);
+        const int left = pen, right = w->width() - 1 - pen, top = pen, bottom = w->height() - 1 - pen;
+        const QPointF a(line.X1() <= line.X2() ? left : right, line.Y1() <= line.Y2() ? top : bottom);
+        const QPointF b(line.X1() <= line.X2() ? right : left, line.Y1() <= line.Y2() ? bottom : top);
+        n.traces.append({ui::ToQColor(line.BorderColor()), pen, false, QPolygonF{a, b}});
+        break;
+      }
+      case K::TextBox:
+        n.opaque = true;
+        n.outline = static_cast<const ui::TextBox&>(*c).BorderStyle() != 0;
+        break;
+      case K::Frame:
+        n.opaque = true;
+        n.outline = static_cast<const ui::Frame&>(*c).BorderStyle() != 0;
+        break;
+      case K::ComboBox:
+      case K::ListBox:
+      case K::Grid:
+      case K::CommandButton:
+        n.opaque = true;
+        n.outline = true;
+        break;
+      case K::Slider:
+      case K::UpDown:
+      case K::ProgressBar: n.outline = true; break;
+      default: break;
+    }
     const ui::Picture* picture = nullptr;
     bool stretch = true;
     if (const auto* image = dynamic_cast<const ui::Image*>(c)) {
@@ -333,34 +380,32 @@ Model ModelOf(const ui::Form& mainForm, const ui::Form& editor, const QString& d
                         : QRect(0, 0, picture->widthPx, picture->heightPx);
       n.picture = PictureFile(dir, picture->key, n.pictureAt.size(), written);
     }
-    if (cw->HasItems()) {
-      n.rows = cw->ItemRows();
-      n.columns = cw->ItemColumns();
-      for (int r = 0; r < n.rows; ++r)
-        for (int col = 0; col < n.columns; ++col) n.items << cw->ItemText(r, col);
-    }
     index[w] = static_cast<int>(m.nodes.size());
     m.nodes.push_back(n);
   }
   return m;
 }
 
-// ---- The bare side ----------------------------------------------------------------------------
+// ---- The lean side ----------------------------------------------------------------------------
 
-// A picture box: its ground, its picture and its curves, painted with QPainter.
-class CurveBox : public QWidget {
+// One control as the lean program paints it: its ground, its border, its picture, its curves, a
+// check box's or option button's mark, and its texts where the control shows them. Nothing it does
+// not show is drawn.
+class LeanWidget : public QWidget {
  public:
-  CurveBox(const Node& n, QWidget* parent) : QWidget(parent), node_(n) {
-    if (!n.picture.isEmpty()) picture_.load(n.picture);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+  LeanWidget(const Node& n, const QPixmap& picture, QWidget* parent) : QWidget(parent), node_(n), picture_(picture) {
+    setAttribute(Qt::WA_OpaquePaintEvent, n.opaque);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    using K = ui::ControlKind;
     QPainter p(this);
-    p.fillRect(rect(), node_.back);
-    if (!picture_.isNull()) p.drawPixmap(node_.pictureAt, picture_);
-    for (const Trace& t : node_.traces) {
+    const Node& n = node_;
+    const QRect box = rect().adjusted(0, 0, -1, -1);
+    if (n.opaque) p.fillRect(rect(), n.back);
+    if (!picture_.isNull()) p.drawPixmap(n.pictureAt, picture_);
+    for (const Trace& t : n.traces) {
       if (t.points) {
         p.setPen(QPen(t.colour, t.width));
         p.drawPoints(t.path);
@@ -369,6 +414,17 @@ class CurveBox : public QWidget {
       p.setPen(QPen(t.colour, t.width, Qt::SolidLine, t.width <= 2 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
       p.drawPolyline(t.path);
     }
+    p.setPen(n.fore);
+    switch (static_cast<K>(n.kind)) {
+      case K::CheckBox: p.drawRect(0, (height() - 13) / 2, 12, 12); break;
+      case K::OptionButton: p.drawEllipse(0, (height() - 13) / 2, 12, 12); break;
+      default: break;
+    }
+    if (n.outline) p.drawRect(box);
+    if (!n.enabled) p.setOpacity(0.5);
+    for (const Room& r : n.rooms) {
+      if (r.rect.intersects(rect())) p.drawText(r.rect, r.flags, r.text);
+    }
   }
 
  private:
@@ -376,92 +432,35 @@ class CurveBox : public QWidget {
   QPixmap picture_;
 };
 
-QString Text(const Node& n) { return n.texts.isEmpty() ? QString() : n.texts.front(); }
+// The client area: the editor's ground.
+class LeanClient : public QWidget {
+ public:
+  explicit LeanClient(QColor back) : back_(back) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-// The stock Qt widget of a control's kind, showing what the control shows.
-QWidget* BareWidget(const Node& n, QWidget* parent) {
-  using K = ui::ControlKind;
-  switch (static_cast<K>(n.kind)) {
-    case K::Label: {
-      auto* l = new QLabel(Text(n), parent);
-      l->setWordWrap(true);
-      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      return l;
-    }
-    case K::Frame: {
-      if (!n.texts.isEmpty()) return new QGroupBox(Text(n), parent);
-      auto* f = new QFrame(parent);
-      f->setFrameShape(QFrame::Box);
-      return f;
-    }
-    case K::Shape:
-    case K::Line: {
-      auto* f = new QFrame(parent);
-      f->setFrameShape(n.kind == static_cast<qint32>(K::Line) ? QFrame::HLine : QFrame::Box);
-      return f;
-    }
-    case K::Image: {
-      auto* l = new QLabel(parent);
-      if (!n.picture.isEmpty()) l->setPixmap(QPixmap(n.picture));
-      l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      return l;
-    }
-    case K::PictureBox: return new CurveBox(n, parent);
-    case K::CheckBox: return new QCheckBox(Text(n), parent);
-    case K::OptionButton: return new QRadioButton(Text(n), parent);
-    case K::ComboBox: {
-      auto* c = new QComboBox(parent);
-      c->addItems(n.items);
-      return c;
-    }
-    case K::ListBox: {
-      auto* l = new QListWidget(parent);
-      l->addItems(n.items);
-      return l;
-    }
-    case K::TextBox: return new QLineEdit(Text(n), parent);
-    case K::CommandButton: return new QPushButton(Text(n), parent);
-    case K::Slider:
-      return new QSlider(n.geometry.height() > n.geometry.width() ? Qt::Vertical : Qt::Horizontal, parent);
-    case K::UpDown: return new QSpinBox(parent);
-    case K::ProgressBar: return new QProgressBar(parent);
-    case K::Grid: {
-      auto* g = new QTableWidget(n.rows, n.columns, parent);
-      g->horizontalHeader()->hide();
-      g->verticalHeader()->hide();
-      for (int r = 0; r < n.rows; ++r)
-        for (int c = 0; c < n.columns; ++c) {
-          const qsizetype i = static_cast<qsizetype>(r) * n.columns + c;
-          if (i < n.items.size()) g->setItem(r, c, new QTableWidgetItem(n.items[i]));
-        }
-      return g;
-    }
-    default: return new QWidget(parent);
-  }
-}
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), back_); }
 
-// The editor's widgets in one MDI child of `area`.
-QMdiSubWindow* BuildBare(const Model& m, QMdiArea& area) {
-  auto* root = new QWidget;
+ private:
+  QColor back_;
+};
+
+using Pictures = std::map<QString, QPixmap>;
+
+// The editor's widgets in one MDI child of `area`, with its pictures ready in `pictures`.
+QMdiSubWindow* BuildLean(const Model& m, const Pictures& pictures, QMdiArea& area) {
+  auto* root = new LeanClient(m.clientBack);
   root->setFixedSize(m.clientSize);
-  root->setAutoFillBackground(true);
-  root->setPalette(QPalette(m.clientBack));
   const QFont rootFont = root->font();
+  const QPixmap none;
   std::vector<QWidget*> made;
   made.reserve(static_cast<size_t>(m.nodes.size()));
   for (const Node& n : m.nodes) {
     QWidget* parent = n.parent < 0 ? root : made[static_cast<size_t>(n.parent)];
-    QWidget* w = BareWidget(n, parent);
+    const auto picture = n.picture.isEmpty() ? pictures.end() : pictures.find(n.picture);
+    auto* w = new LeanWidget(n, picture == pictures.end() ? none : picture->second, parent);
     if (n.font != rootFont) w->setFont(n.font);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, n.back);
-    pal.setColor(QPalette::WindowText, n.fore);
-    pal.setColor(QPalette::ButtonText, n.fore);
-    w->setPalette(pal);
-    w->setAutoFillBackground(n.opaque);
     w->setGeometry(n.geometry);
-    w->setEnabled(n.enabled);
-    w->setHidden(n.hidden);
+    if (n.hidden) w->hide();
     made.push_back(w);
   }
   QMdiSubWindow* sub = area.addSubWindow(root);
@@ -471,8 +470,8 @@ QMdiSubWindow* BuildBare(const Model& m, QMdiArea& area) {
   return sub;
 }
 
-// --bare <tree file>: the bare program's first window after its main window; prints its time in ms.
-int RunBare(const QString& treeFile) {
+// --lean <tree file>: the lean program's first window after its main window; prints its time in ms.
+int RunLean(const QString& treeFile) {
   Model m;
   QFile file(treeFile);
   if (!file.open(QIODevice::ReadOnly)) return 2;
@@ -487,9 +486,14 @@ int RunBare(const QString& treeFile) {
   main.resize(m.mainSize);
   main.show();
   Painted(&main);
+  // The pictures decoded beforehand, as a program's resources are ready when it opens a window.
+  Pictures pictures;
+  for (const Node& n : m.nodes) {
+    if (!n.picture.isEmpty() && !pictures.contains(n.picture) && !pictures[n.picture].load(n.picture)) return 2;
+  }
 
   const auto start = Clock::now();
-  QMdiSubWindow* sub = BuildBare(m, *area);
+  QMdiSubWindow* sub = BuildLean(m, pictures, *area);
   Painted(sub);
   const auto shown = Clock::now();
   if (!sub->isVisible()) return 3;
@@ -532,7 +536,7 @@ int Drive() {
   QTemporaryDir dir;
   if (!dir.isValid()) return 1;
 
-  // The editors the bare program copies.
+  // The editors the lean program copies.
   std::vector<size_t> widgets;
   {
     Program p;
@@ -554,14 +558,14 @@ int Drive() {
 
   // Fresh processes, the two sides and the families taking turns, so that a slow spell of the
   // machine hits them alike.
-  std::vector<std::vector<double>> opens(std::size(kFamilies)), bares(std::size(kFamilies));
+  std::vector<std::vector<double>> opens(std::size(kFamilies)), leans(std::size(kFamilies));
   for (int run = 0; run < kProcesses; ++run) {
     for (size_t i = 0; i < std::size(kFamilies); ++i) {
       const QString port = QString::number(sims[i]->Port());
       const double open = RunChild({"--open", kFamilies[i].name, port});
-      const double bare = RunChild({"--bare", ModelFile(dir.path(), kFamilies[i].name)});
+      const double lean = RunChild({"--lean", ModelFile(dir.path(), kFamilies[i].name)});
       if (open > 0) opens[i].push_back(open);
-      if (bare > 0) bares[i].push_back(bare);
+      if (lean > 0) leans[i].push_back(lean);
     }
   }
   std::vector<double> memory;
@@ -570,18 +574,19 @@ int Drive() {
 
   bool ok = true;
   for (size_t i = 0; i < std::size(kFamilies); ++i) {
-    const bool complete = opens[i].size() == kProcesses && bares[i].size() == kProcesses;
-    std::printf("%s: widgets = %zu, editor_first_open_ms = %s, bare_widgets_ms = %s\n", kFamilies[i].name,
-                widgets[i], qPrintable(Joined(opens[i])), qPrintable(Joined(bares[i])));
+    const bool complete = opens[i].size() == kProcesses && leans[i].size() == kProcesses;
+    std::printf("%s: widgets = %zu, editor_first_open_ms = %s, lean_widgets_ms = %s\n", kFamilies[i].name,
+                widgets[i], qPrintable(Joined(opens[i])), qPrintable(Joined(leans[i])));
     std::printf("%s: editor_memory_mb = %.2f per editor (%d open, resident growth from the main window)\n",
                 kFamilies[i].name, memory[i], kMemoryEditors);
     ok = complete && memory[i] > 0 && ok;
   }
-  // Goal <= 2.0; the standard family's line last.
+  // The standard family's line last.
+  std::printf("goal: each <= %.1f\n", kGoal);
   for (size_t k = std::size(kFamilies); k-- > 0;) {
-    const std::string label =
-        k == 0 ? "editor_first_open/bare_widgets" : std::string("editor_first_open_") + kFamilies[k].name + "/bare_widgets";
-    ok = sonvela::bench::PrintRatio(label.c_str(), bench::Median(opens[k]), bench::Median(bares[k])) && ok;
+    const std::string family = k == 0 ? "" : std::string("_") + kFamilies[k].name;
+    const std::string label = "editor_first_open" + family + "/lean_widgets";
+    ok = sonvela::bench::PrintRatio(label.c_str(), bench::Median(opens[k]), bench::Median(leans[k])) && ok;
   }
   return ok ? 0 : 1;
 }
@@ -593,7 +598,7 @@ int main(int argc, char** argv) {
   sonvela::ui::PrepareQtEnvironment();
   QApplication qapp(argc, argv);
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--bare" && argc == 3) return RunBare(QString::fromLocal8Bit(argv[2]));
+  if (mode == "--lean" && argc == 3) return RunLean(QString::fromLocal8Bit(argv[2]));
   if ((mode == "--open" || mode == "--memory") && argc == 4) {
     const Family* family = FamilyNamed(argv[2]);
     const auto port = static_cast<uint16_t>(std::atoi(argv[3]));

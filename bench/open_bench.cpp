@@ -1,11 +1,14 @@
 // What a person waits for between the double-click on a device's row in the device list and its
-// painted editor, on the Qt backend (offscreen platform), for a standard device and an 860R at a
-// simulator over loopback TCP: the user's first open, each in a fresh process (the program started,
-// its list shown and refreshed), so no earlier editor has warmed it. The double-click is Qt's own
-// mouse event on the row; the wait ends once the shown editor has painted.
+// painted editor, on the Qt backend, for a standard device and an 860R at a simulator over loopback
+// TCP: the user's first open, each in a fresh process (the program started, its list shown and
+// refreshed), so no earlier editor has warmed it. The double-click is Qt's own mouse event on the
+// row; the wait ends once the shown editor has painted and the window system has taken its pixels.
+// It runs on the offscreen platform and, given --x-display=:N, on the X server there too (the xcb
+// platform), where a window is mapped, exposed and its pixels sent to the server as on a desktop.
 // The floor is what the open cannot do without: the same request frames exchanged with the same
 // simulator over a bare blocking socket, with the 50 ms pause between the two hellos, which come
-// last. Goal: editor_open_wait/floor <= 1.3 for each family (the last line gives the worse one).
+// last; it is measured in the same process as the open. Goal: editor_open_wait/floor <= 1.3 for each
+// family on each platform (the last line gives the worst).
 
 #include <QApplication>
 #include <QTest>
@@ -159,8 +162,10 @@ bool RunChild(int type, double& openMs, double& floorMs, size_t& exchanges) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* xDisplay = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--open-child=", 13) == 0) return Child(std::atoi(argv[i] + 13), argc, argv);
+    if (std::strncmp(argv[i], "--x-display=", 12) == 0) xDisplay = argv[i] + 12;
   }
   QCoreApplication driver(argc, argv);  // runs the children
   struct Family {
@@ -168,31 +173,43 @@ int main(int argc, char** argv) {
     const char* label;
     int type;
   };
-  const Family families[] = {{"standard", "editor_open_wait_std/floor", 0},
-                             {"860R", "editor_open_wait_860r/floor", 3}};
+  const Family families[] = {{"standard", "std", 0}, {"860R", "860r", 3}};
+  struct Platform {
+    const char* name;
+    const char* label;  // in the ratio line's name
+    const char* qpa;
+  };
+  std::vector<Platform> platforms = {{"offscreen", "", "offscreen"}};
+  if (xDisplay != nullptr) platforms.push_back({"X", "x_", "xcb"});
   double worst = 0;
-  std::vector<std::pair<const char*, double>> lines;
-  for (const Family& f : families) {
-    std::vector<double> opens, floors;
-    size_t exchanges = 0;
-    for (int r = 0; r < kProcesses; ++r) {
-      double openMs = 0, floorMs = 0;
-      if (!RunChild(f.type, openMs, floorMs, exchanges)) {
-        std::printf("editor_open_wait/floor = n/a\n");
-        return 1;
+  std::vector<std::pair<std::string, double>> lines;
+  for (const Platform& platform : platforms) {
+    // The children inherit the platform (and the display).
+    qputenv("QT_QPA_PLATFORM", platform.qpa);
+    if (platform.qpa == std::string("xcb")) qputenv("DISPLAY", xDisplay);
+    for (const Family& f : families) {
+      std::vector<double> opens, floors;
+      size_t exchanges = 0;
+      for (int r = 0; r < kProcesses; ++r) {
+        double openMs = 0, floorMs = 0;
+        if (!RunChild(f.type, openMs, floorMs, exchanges)) {
+          std::printf("editor_open_wait/floor = n/a\n");
+          return 1;
+        }
+        std::printf("%s, %s: double-click to painted editor %.1f ms, floor %.1f ms (%zu exchanges)\n", platform.name,
+                    f.name, openMs, floorMs, exchanges);
+        opens.push_back(openMs);
+        floors.push_back(floorMs);
       }
-      std::printf("%s: double-click to painted editor %.1f ms, floor %.1f ms (%zu exchanges)\n", f.name, openMs,
-                  floorMs, exchanges);
-      opens.push_back(openMs);
-      floors.push_back(floorMs);
+      const double ratio = bench::Median(opens) / bench::Median(floors);
+      std::printf("%s, %s: median %.1f ms against %.1f ms\n", platform.name, f.name, bench::Median(opens),
+                  bench::Median(floors));
+      lines.emplace_back(std::string("editor_open_wait_") + platform.label + f.label + "/floor", ratio);
+      worst = std::max(worst, ratio);
     }
-    const double ratio = bench::Median(opens) / bench::Median(floors);
-    std::printf("%s: median %.1f ms against %.1f ms\n", f.name, bench::Median(opens), bench::Median(floors));
-    lines.emplace_back(f.label, ratio);
-    worst = std::max(worst, ratio);
   }
   std::printf("goal: each <= %.1f\n", kGoal);
-  for (const auto& [label, ratio] : lines) std::printf("%s = %.2f\n", label, ratio);
+  for (const auto& [label, ratio] : lines) std::printf("%s = %.2f\n", label.c_str(), ratio);
   std::printf("editor_open_wait/floor = %.2f\n", worst);
   return 0;
 }

@@ -1,13 +1,16 @@
 // What the benchmarks on the Qt backend share: the offscreen platform set up quietly, waits for a
-// window to be exposed and for Qt to deliver what is pending, and runs of this program in fresh
-// processes with the median of what they measured.
+// window to be exposed and painted and for Qt to deliver what is pending, and runs of this program
+// in fresh processes with the median of what they measured.
 #pragma once
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,14 +28,23 @@ inline void Settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Until the top-level window of `w` is exposed, then what that brings (its paint).
+// Until the top-level window of `w` is exposed (five seconds at most), then what that brings (its
+// paint), and until the window system has taken the painted pixels. Offscreen a shown window is
+// exposed at once; an X server exposes it when it has mapped it, a round trip later, so the wait
+// sleeps until the server's next event (a timer wakes it now and then lest it sleep past the
+// deadline).
 inline void Painted(QWidget* w) {
-  for (int i = 0; i < 1000; ++i) {
+  QDeadlineTimer deadline(5000);
+  QTimer wake;
+  wake.start(50);
+  for (;;) {
     const QWindow* window = w->window()->windowHandle();
-    if (window != nullptr && window->isExposed()) break;
-    QCoreApplication::processEvents();
+    if ((window != nullptr && window->isExposed()) || deadline.hasExpired()) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
+  wake.stop();
   Settle();
+  QGuiApplication::sync();
 }
 
 namespace detail {
