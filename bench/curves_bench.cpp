@@ -11,16 +11,18 @@
 // is made anew).
 // Beside each, a plain Qt program does the same visible work: the same formulas on the same 1584
 // points into plain arrays (all bands and filters summed per channel for (a), the band and its
-// channel's sum for (b)), then a plain widget of the graph's size painted with QPainter: ground,
-// sunken border when the graph has one and the same 13 + 24 grid lines, kept as an image per size
-// that every frame starts from, then the dot and the 1584-point polyline with the same pens (its
-// 1583 segments in one drawLines call, the quickest of Qt's ways to draw it), each point placed
-// across the graph from a table computed once. Its first draws get the same resize beforehand, so
-// they draw the grid anew.
+// channel's sum for (b)), then a plain widget of the graph's size: ground, sunken border when the
+// graph has one and the same 13 + 24 grid lines, painted with QPainter into an image kept per size,
+// and a frame that puts back from it only the pixels the last curve set, then fills the dot and the
+// curve's 1583 two-pixel segments straight into its pixels (the program fills its curve itself too;
+// QPainter's stroker costs several times more) and is shown in one copy. Each point is placed across
+// the graph from a table computed once. Its first draws get the same resize beforehand, so they draw
+// the grid anew.
 // Before and after the measurements the graph must hold exactly what the path draws (13 + 24 grid
 // lines, the dot at point 0 and 1583 segments in the channel's colour) and the widget must show the
-// curve; a first draw must show the same pixels as a draw from the kept copy; the plain widget
-// must show the curve too. Otherwise the bench fails.
+// curve; a first draw must show the same pixels as a draw from the kept copy, on both sides; the
+// plain widget must show the program's frame but for pixels along the curve's edge (the line
+// "frames:" counts them). Otherwise the bench fails.
 // Lines printed: the medians, then last the four ratios, program over plain, goal <= 1.5 each:
 //   curves_refresh/plain, curves_refresh_first/plain, curves_band/plain, curves_band_first/plain
 
@@ -31,6 +33,7 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -250,41 +253,116 @@ const Points& Decades() {
     return at;
 }
 
+// An image's pixels as a plain program writes them: 32 bits each, row after row.
+struct Pixels {
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<uint32_t*>(image.bits())),
+          stride(image.bytesPerLine() / 4),
+          w(image.width()),
+          h(image.height()) {}
+    uint32_t* bits;
+    qsizetype stride;
+    int w, h;
+};
+
+// A two-pixel pen's line with square ends written straight into the pixels, as a plain program that
+// draws many short lines fills them itself: every pixel whose centre lies in the band of that width
+// around the segment, reaching one pixel beyond each end (a centre on the band's left or top edge is
+// left out, one on its right or bottom edge taken). Returns the rectangle set, empty when nothing was.
+QRect FillLine(const Pixels& to, double x1, double y1, double x2, double y2, uint32_t rgb) {
+    constexpr double kHalf = 1.0;
+    const double dx = x2 - x1, dy = y2 - y1, length = std::sqrt(dx * dx + dy * dy);
+    // Along the line (t) and across it (n), from the middle m: |(p - m).t| <= length / 2 + kHalf and
+    // |(p - m).n| <= kHalf. A segment of no length is a square.
+    const double tx = length > 0 ? dx / length : 1.0, ty = length > 0 ? dy / length : 0.0;
+    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2, along = length / 2 + kHalf;
+    const double reachY = along * std::fabs(ty) + kHalf * std::fabs(tx);
+    const int row0 = std::max(0, static_cast<int>(std::floor(my - reachY - 0.5)) + 1);
+    const int row1 = std::min(to.h - 1, static_cast<int>(std::floor(my + reachY - 0.5)));
+    // On the row oy below m, x - mx lies within (-along - oy ty) / tx .. (along - oy ty) / tx and
+    // (oy tx -+ kHalf) / ty (either way round); a zero tx or ty bounds only the rows, which the rows
+    // taken already keep to.
+    const double perTx = tx != 0 ? 1 / tx : 0, perTy = ty != 0 ? 1 / ty : 0;
+    int left = to.w, right = -1, top = -1, bottom = -1;
+    for (int row = row0; row <= row1; ++row) {
+        const double oy = row + 0.5 - my;
+        double lo = -1e9, hi = 1e9;
+        if (tx != 0) {
+            const double a = (-along - oy * ty) * perTx, b = (along - oy * ty) * perTx;
+            lo = std::max(lo, std::min(a, b)), hi = std::min(hi, std::max(a, b));
+        }
+        if (ty != 0) {
+            const double a = (oy * tx - kHalf) * perTy, b = (oy * tx + kHalf) * perTy;
+            lo = std::max(lo, std::min(a, b)), hi = std::min(hi, std::max(a, b));
+        }
+        const int col0 = std::max(0, static_cast<int>(std::floor(mx + lo - 0.5)) + 1);
+        const int col1 = std::min(to.w - 1, static_cast<int>(std::floor(mx + hi - 0.5)));
+        if (col0 > col1) continue;
+        uint32_t* line = to.bits + row * to.stride;
+        for (int col = col0; col <= col1; ++col) line[col] = rgb;
+        left = std::min(left, col0), right = std::max(right, col1);
+        if (top < 0) top = row;
+        bottom = row;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The graph as a plain Qt program paints it: +30 dB to -30 dB over the height, 20 Hz to 20 kHz on a
-// log axis over the width, inside a two-pixel sunken border. Its ground, border and grid are drawn
-// once per size into a kept image, from which every frame starts, as the program's graph does.
+// log axis over the width (the program's scale: the box's whole width and height, drawn from inside
+// its two-pixel sunken border). Its ground, border and grid are drawn once per size into a kept
+// image, as the program's graph keeps them; every frame puts back from it the pixels the last curve
+// set, fills the dot and the curve's 1583 segments into the frame and shows the frame.
 class PlainGraph : public QWidget {
 public:
     PlainGraph(QColor back, QColor curve, bool border) : back_(back), curve_(curve), border_(border) {
         setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted
-        segments_.reserve(kCurveSegments);
+        inked_.reserve(kCurveSegments + 1);
     }
     const Points* db = nullptr;  // the curve on view, in dB
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (grid_.size() != size()) KeepGrid();
-        QPainter p(this);
-        p.drawImage(0, 0, grid_);
-        const QRect in = Inside();
-        p.translate(in.topLeft());
-        const double perDecade = in.width() / 3.0, perDb = in.height() / 60.0, y0 = in.height() / 2.0;
-        const Points& at = Decades();
-        const auto point = [&](std::size_t k) { return QPointF(at[k] * perDecade, y0 - (*db)[k] * perDb); };
-        const QPointF first = point(0);
-        p.setPen(QPen(Rgb(kGridPen), 2, Qt::SolidLine, Qt::SquareCap));
-        p.drawLine(QPointF(0, first.y()), first);
-        // The polyline as its 1583 segments in one call: Qt strokes a wide pen's polyline as a path,
-        // several times slower than the same segments as lines.
-        segments_.clear();
-        QPointF before = first;
-        for (std::size_t k = 1; k < kPointCount; ++k) {
-            const QPointF next = point(k);
-            segments_.emplace_back(next, before);
-            before = next;
+        if (grid_.size() != size()) {
+            // Both images on buffers kept across sizes: a first draw draws, it does not wait for
+            // fresh memory.
+            const std::size_t n = static_cast<std::size_t>(width()) * static_cast<std::size_t>(height());
+            gridBits_.resize(n);
+            frameBits_.resize(n);
+            const auto over = [this](std::vector<uint32_t>& bits) {
+                return QImage(reinterpret_cast<uchar*>(bits.data()), width(), height(), width() * 4,
+                              QImage::Format_RGB32);
+            };
+            grid_ = over(gridBits_);
+            frame_ = over(frameBits_);
+            KeepGrid();
+            std::copy(gridBits_.begin(), gridBits_.end(), frameBits_.begin());
+            inked_.clear();
         }
-        p.setPen(QPen(curve_, 2, Qt::SolidLine, Qt::SquareCap));
-        p.drawLines(segments_.data(), static_cast<int>(segments_.size()));
+        const Pixels frame(frame_), grid(grid_);
+        for (const QRect& r : inked_)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const uint32_t* from = grid.bits + y * grid.stride;
+                std::copy(from + r.left(), from + r.right() + 1, frame.bits + y * frame.stride + r.left());
+            }
+        inked_.clear();
+        const QPoint in = Inside().topLeft();
+        const double perDecade = width() / 3.0, perDb = height() / 60.0, y0 = height() / 2.0;
+        const Points& at = Decades();
+        const auto x = [&](std::size_t k) { return in.x() + at[k] * perDecade; };
+        const auto y = [&](std::size_t k) { return in.y() + y0 - (*db)[k] * perDb; };
+        const auto fill = [&](double x1, double y1, double x2, double y2, uint32_t rgb) {
+            if (const QRect r = FillLine(frame, x1, y1, x2, y2, rgb); !r.isEmpty()) inked_.push_back(r);
+        };
+        fill(in.x(), y(0), x(0), y(0), Rgb(kGridPen).rgb());
+        const uint32_t curve = curve_.rgb();
+        double xBefore = x(0), yBefore = y(0);
+        for (std::size_t k = 1; k < kPointCount; ++k) {
+            const double xk = x(k), yk = y(k);
+            fill(xk, yk, xBefore, yBefore, curve);
+            xBefore = xk, yBefore = yk;
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, frame_);
         p.end();
         // Qt's raster code leaves the upper vector registers in use, which slows the next step's
         // arithmetic several times over; the program clears them after painting, and so does this.
@@ -296,7 +374,6 @@ private:
 
     // Ground, border and the 13 + 24 grid lines at the widget's size.
     void KeepGrid() {
-        grid_ = QImage(size(), QImage::Format_RGB32);
         QPainter p(&grid_);
         const QRect all = grid_.rect();
         const QRect in = Inside();
@@ -313,8 +390,9 @@ private:
             p.setPen(pal.color(QPalette::Midlight));
             p.drawPolyline(std::array{r1.bottomLeft(), r1.bottomRight(), r1.topRight()}.data(), 3);
         }
+        p.setClipRect(in);
         p.translate(in.topLeft());
-        const double w = in.width(), h = in.height();
+        const double w = width(), h = height();
         const double perDecade = w / 3.0, perDb = h / 60.0, y0 = h / 2.0;
         std::vector<QLineF> lines;
         lines.reserve(kGridLines);
@@ -334,8 +412,10 @@ private:
 
     QColor back_, curve_;
     bool border_;
-    QImage grid_;  // ground, border and grid at the widget's size
-    std::vector<QLineF> segments_;
+    std::vector<uint32_t> gridBits_, frameBits_;
+    QImage grid_;   // ground, border and grid at the widget's size, on gridBits_
+    QImage frame_;  // the grid with the last curve on it, on frameBits_
+    std::vector<QRect> inked_;  // where the last curve set pixels
 };
 
 // --- the measurements ----------------------------------------------------------------------------
@@ -482,6 +562,69 @@ bool FirstDrawsAlike() {
     return alike;
 }
 
+
+// The program's frame and the plain one of the same curve: the same ground, border, grid and dot,
+// and the same curve within a pixel. The program joins runs of its curve's points that stay within
+// a fifth of a pixel of one line and fills those lines; the plain side fills every segment. The two
+// differ only in pixels along the curve's edge, which this tells.
+bool FramesAlike(QWidget* program, QWidget* plain, uint32_t colour) {
+    const QImage a = program->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage b = plain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size()) {
+        std::fprintf(stderr, "the plain frame is %dx%d, the program's %dx%d\n", b.width(), b.height(), a.width(),
+                     a.height());
+        return false;
+    }
+    const QRgb curve = Rgb(colour).rgb();
+    // A curve pixel of one image with no curve pixel of the other within one pixel.
+    const auto astray = [&](const QImage& of, const QImage& other, int x, int y) {
+        if (of.pixel(x, y) != curve) return false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (other.rect().contains(x + dx, y + dy) && other.pixel(x + dx, y + dy) == curve) return false;
+        return true;
+    };
+    int inA = 0, inB = 0, differ = 0, elsewhere = 0, far = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            inA += pa == curve ? 1 : 0;
+            inB += pb == curve ? 1 : 0;
+            if (pa == pb) continue;
+            ++differ;
+            if (pa != curve && pb != curve) ++elsewhere;
+            if (astray(a, b, x, y) || astray(b, a, x, y)) ++far;
+        }
+    std::printf("frames: program %d curve pixels, plain %d, %d differ (%d off the curve, %d beyond a pixel)\n", inA,
+                inB, differ, elsewhere, far);
+    return elsewhere == 0 && far == 0 && std::abs(inA - inB) * 10 <= inA;
+}
+
+// The plain side's frames from its kept grid show what a first draw shows.
+bool PlainFirstDrawsAlike() {
+    static BandStore st;
+    const DevRec& d = g_editor->s->Slots[kSlot].DevData;
+    for (std::size_t k = 0; k < 6; ++k) PlainXover(d, k, st.xover[k], false);
+    for (std::size_t b = 0; b < kBands; ++b) PlainBand(d, b, st.band[b], false);
+    const Points* shown = g_plain->db;
+    g_plain->db = &st.chan;
+    Shared& s = *g_editor->s;
+    for (int step = 1; step <= 5; ++step) {
+        MoveBand(s, step);
+        PlainBandChange(d, kMovedBand, st);
+        g_plain->repaint();
+        bench::Settle();
+    }
+    const QImage kept = g_plain->grab().toImage();
+    ForgetFrames(g_plain, nullptr);
+    g_plain->repaint();
+    bench::Settle();
+    const bool alike = g_plain->grab().toImage() == kept;
+    if (!alike) std::fprintf(stderr, "plain: a first draw shows other pixels than a draw from the kept grid\n");
+    MoveBand(s, 0);
+    g_plain->db = shown;
+    return alike;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -536,6 +679,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the plain widget shows %d curve pixels\n", n);
         return 1;
     }
+    // The program shows the same curve as the plain side.
+    RefreshCurves(s);
+    GraphWidget()->repaint();
+    bench::Settle();
+    if (!FramesAlike(GraphWidget(), g_plain, colour) || !PlainFirstDrawsAlike()) return 1;
 
     using benchmark::RegisterBenchmark;
     const auto add = [](const char* name, void (*fn)(benchmark::State&, bool), bool first) {
