@@ -14,8 +14,9 @@
 // channel's sum for (b)), then a plain widget of the graph's size: ground, sunken border when the
 // graph has one and the same 13 + 24 grid lines, painted with QPainter into an image kept per size,
 // and a frame that puts back from it only the pixels the last curve set, then fills the dot and the
-// curve's 1583 two-pixel segments straight into its pixels (the program fills its curve itself too;
-// QPainter's stroker costs several times more) and is shown in one copy. Each point is placed across
+// curve straight into its pixels as two-pixel lines, each run of points that stays within a fifth of
+// a pixel of one straight line filled as that line (the program fills its curve itself too, the same
+// way; QPainter's stroker costs several times more), and is shown in one copy. Each point is placed across
 // the graph from a table computed once. Its first draws get the same resize beforehand, so they draw
 // the grid anew.
 // Before and after the measurements the graph must hold exactly what the path draws (13 + 24 grid
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -68,6 +70,8 @@ constexpr int16_t kChannelOnView = 2;  // Left: five bands and both its filters
 constexpr int16_t kMovedBand = 26;     // Left's third band, a low shelf in this image
 constexpr std::size_t kGridLines = 13 + 24;
 constexpr std::size_t kCurveSegments = 1583;
+// How far a point may lie from the line its run is filled as, in pixels: a fifth, as in the program.
+constexpr double kStraight = 0.2;
 constexpr double kGoal = 1.5;
 
 // Every band type in turn, spread frequencies, gains and Qs; six different slope codes.
@@ -311,7 +315,7 @@ QRect FillLine(const Pixels& to, double x1, double y1, double x2, double y2, uin
 // log axis over the width (the program's scale: the box's whole width and height, drawn from inside
 // its two-pixel sunken border). Its ground, border and grid are drawn once per size into a kept
 // image, as the program's graph keeps them; every frame puts back from it the pixels the last curve
-// set, fills the dot and the curve's 1583 segments into the frame and shows the frame.
+// set, fills the dot and the curve's nearly straight runs into the frame and shows the frame.
 class PlainGraph : public QWidget {
 public:
     PlainGraph(QColor back, QColor curve, bool border) : back_(back), curve_(curve), border_(border) {
@@ -355,11 +359,25 @@ protected:
         };
         fill(in.x(), y(0), x(0), y(0), Rgb(kGridPen).rgb());
         const uint32_t curve = curve_.rgb();
-        double xBefore = x(0), yBefore = y(0);
-        for (std::size_t k = 1; k < kPointCount; ++k) {
-            const double xk = x(k), yk = y(k);
-            fill(xk, yk, xBefore, yBefore, curve);
-            xBefore = xk, yBefore = yk;
+        // From a run's first point, the slopes of lines that pass within kStraight of every point
+        // taken so far, measured upright: [low, high]. The run ends at the last point whose own slope
+        // still lies inside, or before a point that does not lie further right.
+        std::size_t from = 0;
+        while (from + 1 < kPointCount) {
+            const double xFrom = x(from), yFrom = y(from);
+            double low = -std::numeric_limits<double>::infinity(), high = std::numeric_limits<double>::infinity();
+            std::size_t to = from + 1;
+            for (std::size_t k = from + 1; k < kPointCount; ++k) {
+                const double dx = x(k) - xFrom, dy = y(k) - yFrom;
+                if (dx <= 0) break;
+                const double slope = dy / dx;
+                if (slope < low || slope > high) break;
+                to = k;
+                low = std::max(low, (dy - kStraight) / dx);
+                high = std::min(high, (dy + kStraight) / dx);
+            }
+            fill(x(to), y(to), xFrom, yFrom, curve);
+            from = to;
         }
         QPainter p(this);
         p.drawImage(0, 0, frame_);
@@ -565,7 +583,8 @@ bool FirstDrawsAlike() {
 
 // The program's frame and the plain one of the same curve: the same ground, border, grid and dot,
 // and the same curve within a pixel. The program joins runs of its curve's points that stay within
-// a fifth of a pixel of one line and fills those lines; the plain side fills every segment. The two
+// a fifth of a pixel of one line and fills those lines, and so does the plain side, from its own
+// unrounded points. The two
 // differ only in pixels along the curve's edge, which this tells.
 bool FramesAlike(QWidget* program, QWidget* plain, uint32_t colour) {
     const QImage a = program->grab().toImage().convertToFormat(QImage::Format_RGB32);
