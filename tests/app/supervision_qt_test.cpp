@@ -38,7 +38,8 @@ constexpr int64_t kSchedulingAllowanceMs = 250;
 class BoxClockBackend : public ui::QtBackend {
 public:
     int64_t NowMs() override {
-        const auto now = clock != nullptr ? clock->Now() : std::chrono::steady_clock::now();
+        const devsim::SilentClock* waits = clock.load();
+        const auto now = waits != nullptr ? waits->Now() : std::chrono::steady_clock::now();
         return std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
     }
     std::atomic<const devsim::SilentClock*> clock{nullptr};

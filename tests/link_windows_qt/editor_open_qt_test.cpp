@@ -226,8 +226,11 @@ TEST_P(EditorOpenOnQt, WhileASilentDeviceIsAwaitedTheEditorPaintsAndInputAndTime
     const auto note = [&](const std::string& what) {
         order.push_back(what + (backend.titles.empty() ? " before the outcome" : ""));
     };
+    // The user's input reaches the main window's system window, as the window system delivers it.
+    QWindow* mainWindow = main->windowHandle();
+    ASSERT_NE(mainWindow, nullptr);
     InputSeen seen(note);
-    main->installEventFilter(&seen);
+    mainWindow->installEventFilter(&seen);
     PaintCounter paints;
     int paintedInWait = 0;
     int passes = 0;
@@ -239,10 +242,10 @@ TEST_P(EditorOpenOnQt, WhileASilentDeviceIsAwaitedTheEditorPaintsAndInputAndTime
             window->installEventFilter(&paints);
             window->update();
             const QPoint at(main->width() / 2, main->height() / 2);
-            QCoreApplication::postEvent(main, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
-            QCoreApplication::postEvent(main, new QMouseEvent(QEvent::MouseMove, QPointF(at), main->mapToGlobal(QPointF(at)),
-                                                              Qt::NoButton, Qt::NoButton, Qt::NoModifier));
-            QCoreApplication::postEvent(main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+            QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+            QCoreApplication::postEvent(mainWindow, new QMouseEvent(QEvent::MouseMove, QPointF(at), main->mapToGlobal(QPointF(at)),
+                                                                    Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+            QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
             rt.Post([&] { note("posted"); });
             ticks.Tick.OnTimer = [&] {
                 ticks.Tick.SetEnabled(false);
@@ -260,9 +263,12 @@ TEST_P(EditorOpenOnQt, WhileASilentDeviceIsAwaitedTheEditorPaintsAndInputAndTime
     const bool all = QTest::qWaitFor([&] { return order.size() >= 5; }, 20000);
     clock.reset();
     wait.whileWaiting = program;
-    main->removeEventFilter(&seen);
+    mainWindow->removeEventFilter(&seen);
     if (window) window->removeEventFilter(&paints);
-    ASSERT_TRUE(all);
+    std::string seenText;
+    for (const auto& o : order) seenText += o + "; ";
+    ASSERT_TRUE(all) << "passes " << passes << ", boxes " << backend.titles.size() << ", requests "
+                     << sims[0]->Requests().size() << ", seen: " << seenText;
 
     EXPECT_GT(passes, 0);
     EXPECT_GT(paintedInWait, 0) << "the repaint asked for during the wait was not painted in it";
