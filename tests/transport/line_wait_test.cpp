@@ -109,7 +109,9 @@ TEST_F(LineWaitTest, AReplyThatComesWhileTheWorkRunsIsRead) {
     const Bytes reply = Frame(1, 0x1F);
     const int fd = line.deviceFd;
     onPass_ = [&](int pass) {
-      if (pass == 3) EXPECT_TRUE(WriteAll(fd, reply));
+      if (pass == 3) {
+        EXPECT_TRUE(WriteAll(fd, reply));
+      }
     };
     ASSERT_EQ(line.link->Send(Frame(1, 0x78)), 0);
     Bytes got(13, 0);
@@ -118,6 +120,37 @@ TEST_F(LineWaitTest, AReplyThatComesWhileTheWorkRunsIsRead) {
     EXPECT_GE(passes_, 3);
     EXPECT_LT(passes_, 20);
   }
+}
+
+// A connect and a scan to an address that never answers: both give up at their time-out on their
+// clock, the while-waiting work run between the slices.
+TEST_F(LineWaitTest, AConnectAndAScanThatAreNeverAnsweredEndAtTheirTimeOutOnTheClock) {
+  testing::Listener full("127.0.0.7", 0, 0);
+  ASSERT_TRUE(full.ok());
+  const auto fillers = testing::FillAcceptQueue("127.0.0.7", full.port());
+
+  TcpConnection line;
+  line.SetClock([this] { return Now(); });
+  Restart();
+  EXPECT_EQ(line.Connect("127.0.0.7", full.port(), 20000), kOpenFailed);
+  EXPECT_EQ(passes_, 20);
+  EXPECT_EQ(virtualMs_, 20000);
+
+  TcpLink link;
+  ASSERT_EQ(link.TcpInit(1), 0);
+  link.SetClock([this] { return Now(); });
+  link.SetPortOverride(full.port());
+  std::vector<std::function<void()>> posted;
+  link.SetPoster([&](std::function<void()> fn) { posted.push_back(std::move(fn)); });
+  std::vector<std::string> found{"none yet"};
+  link.ScanResponse = [&](const std::vector<std::string>& f) { found = f; };
+  Restart();
+  link.TcpScan({"127.0.0.7"}, kDevicePort, 20000);
+  EXPECT_EQ(passes_, 20);
+  EXPECT_EQ(virtualMs_, 20000);
+  ASSERT_EQ(posted.size(), 1u);
+  posted[0]();
+  EXPECT_EQ(found, std::vector<std::string>{""});
 }
 
 }  // namespace
