@@ -12,6 +12,7 @@
 #include "shell_windows/frm_splash.h"
 #include "shell_windows/frm_version.h"
 #include "shell_windows/mdi_frm_main.h"
+#include "transport/line_wait.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 #include "ui/runtime.h"
@@ -69,9 +70,12 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
         handler();
         work.Decide();
     });
+    // While a device is slow to answer, the windows still paint; nothing else runs until it has.
+    transport::ProgramWaitSetting().whileWaiting = [this] { rt_.PaintWhileWaiting(); };
 }
 
 App::~App() {
+    transport::ProgramWaitSetting().whileWaiting = {};
     rt_.SetEventSpan({});
     // The windows go before the state their handlers use; the MDI children first.
     connection_.reset();

@@ -16,8 +16,11 @@ struct LineSettings {
 
 // The line to one device, whatever carries it: the serial port of the USB link, or one numbered
 // connection of a TcpLink. A request/reply exchange is EnsureOpen, DropStaleInput, Send, Read.
-// Every call blocks the calling thread without running the Qt event loop, so no timer or UI event is
-// dispatched during an exchange. Results are TransportResult codes, 0 = success.
+// The calls return only when done: a wait for the device (the write, the reply) blocks the calling
+// thread in slices and runs nothing but the program's while-waiting work between them
+// (ProgramWaitSetting, transport/line_wait.h), which repaints and holds every input, timer and posted
+// call, so no handler runs and no other exchange starts during one. Results are TransportResult
+// codes, 0 = success.
 class DeviceLink {
 public:
   virtual ~DeviceLink() = default;

@@ -1,6 +1,5 @@
 #include "transport/serial_link.h"
 
-#include <QDeadlineTimer>
 #include <QSerialPort>
 #include <QString>
 
@@ -9,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 #include <tuple>
+
+#include "transport/line_wait.h"
 
 namespace sonvela::transport {
 namespace {
@@ -75,6 +76,8 @@ SerialLink::SerialLink() : port_(std::make_unique<QSerialPort>()), resolver_(Def
 
 SerialLink::~SerialLink() = default;
 
+void SerialLink::SetClock(WaitClock now) { now_ = std::move(now); }
+
 void SerialLink::SetPortResolver(std::function<std::optional<std::string>(int n)> resolver) {
   resolver_ = resolver ? std::move(resolver) : DefaultPortResolver;
 }
@@ -122,13 +125,16 @@ int SerialLink::Send(std::span<const uint8_t> frame) {
   if (frame.empty()) return kTransportOk;
   const auto size = static_cast<qint64>(frame.size());
   if (port_->write(reinterpret_cast<const char*>(frame.data()), size) != size) return kWriteFailed;
-  QDeadlineTimer deadline(kWriteTimeoutMs);
+  LineWait wait(now_, kWriteTimeoutMs);
   while (port_->bytesToWrite() > 0) {
-    if (!port_->waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
+    const int32_t slice = wait.NextSliceMs();
+    if (slice > 0 && port_->waitForBytesWritten(slice)) continue;
+    if (slice == 0 || (port_->error() != QSerialPort::TimeoutError && port_->error() != QSerialPort::NoError)) {
       // Whatever is left must not go out later in front of the next frame.
       port_->clear(QSerialPort::Output);
       return kWriteFailed;
     }
+    wait.BetweenSlices();
   }
   return kTransportOk;
 }
@@ -140,12 +146,20 @@ void SerialLink::Close() { SerialClose(); }
 int SerialLink::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
   if (!port_->isOpen()) return kNotOpen;
   const auto need = static_cast<qint64>(buf.size());
-  QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));
+  LineWait wait(now_, timeoutMs);
   port_->clearError();
   while (port_->bytesAvailable() < need) {
-    if (port_->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) continue;
+    const int32_t slice = wait.NextSliceMs();
+    if (slice == 0) {
+      // The last look, without waiting: what the driver holds already is the reply.
+      port_->waitForReadyRead(0);
+      if (port_->bytesAvailable() >= need) break;
+      return kTimedOut;
+    }
+    if (port_->waitForReadyRead(slice)) continue;
     if (port_->error() != QSerialPort::TimeoutError && port_->error() != QSerialPort::NoError) return kLinkLost;
-    if (deadline.hasExpired()) return kTimedOut;
+    port_->clearError();
+    wait.BetweenSlices();
   }
   if (need == 0) return kTransportOk;
   if (port_->read(reinterpret_cast<char*>(buf.data()), need) != need) return kLinkLost;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "transport/device_link.h"
+#include "transport/line_wait.h"
 #include "transport/transport_result.h"
 
 class QSerialPort;
@@ -24,8 +25,8 @@ std::vector<std::string> ListUsbSerialPorts(const std::string& devDir = "/dev");
 std::optional<std::string> DefaultPortResolver(int n);
 
 // One serial line to a device: 8 data bits, no parity, one stop bit, no flow control.
-// Every call blocks the calling thread without running the Qt event loop, so no timer or UI
-// event is dispatched during an exchange. Needs a QCoreApplication in the process.
+// A write or a read waits on the calling thread in slices, running only the program's while-waiting
+// work between them (ProgramWaitSetting). Needs a QCoreApplication in the process.
 class SerialLink final : public DeviceLink {
 public:
   SerialLink();
@@ -48,12 +49,16 @@ public:
   bool IsOpen() const override;
   void Close() override;
 
+  // The clock the write's and the reply's waits are measured by: DefaultWaitNow unless replaced.
+  void SetClock(WaitClock now);
+
   // Maps the n of "COMn" to a device path; DefaultPortResolver unless replaced.
   void SetPortResolver(std::function<std::optional<std::string>(int n)> resolver);
 
 private:
   std::unique_ptr<QSerialPort> port_;
   std::function<std::optional<std::string>(int n)> resolver_;
+  WaitClock now_;
 };
 
 }  // namespace sonvela::transport

@@ -1,7 +1,6 @@
 #include "transport/tcp_link.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QNetworkInterface>
@@ -19,6 +18,8 @@
 #include <cerrno>
 #include <chrono>
 #include <limits>
+
+#include "transport/line_wait.h"
 
 namespace sonvela::transport {
 namespace {
@@ -51,18 +52,18 @@ Dial StartConnect(const in_addr& addr, int32_t port, int& fd) {
   return errno == EINPROGRESS ? Dial::Pending : Dial::Failed;
 }
 
-// Waits for the pending connects (indexes into `fds`) together against one deadline; each one that
+// Waits for the pending connects (indexes into `fds`) together until `wait` is up; each one that
 // comes up is marked in `answered`. What is still pending when the time is up stays unmarked.
 template <typename Fds>
-void AwaitConnects(Fds&& fds, std::vector<size_t> pending, std::vector<bool>& answered, int32_t timeoutMs) {
-  QDeadlineTimer deadline(std::max<int32_t>(timeoutMs, 0));
+void AwaitConnects(Fds&& fds, std::vector<size_t> pending, std::vector<bool>& answered, LineWait& wait) {
   std::vector<pollfd> pfds;
   while (!pending.empty()) {
+    const int32_t slice = wait.NextSliceMs();
     pfds.clear();
     for (size_t i : pending) pfds.push_back({fds[i], POLLOUT, 0});
-    const int ready = ::poll(pfds.data(), pfds.size(), static_cast<int>(deadline.remainingTime()));
+    const int ready = ::poll(pfds.data(), pfds.size(), slice);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
+    if (ready < 0) break;
     std::vector<size_t> still;
     for (size_t k = 0; k < pending.size(); ++k) {
       if (pfds[k].revents == 0) {
@@ -74,7 +75,8 @@ void AwaitConnects(Fds&& fds, std::vector<size_t> pending, std::vector<bool>& an
       answered[pending[k]] = ::getsockopt(pfds[k].fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
     }
     pending.swap(still);
-    if (deadline.hasExpired()) break;
+    if (pending.empty() || slice == 0) break;  // all answered, or the last look is over
+    wait.BetweenSlices();
   }
 }
 
@@ -137,7 +139,11 @@ int TcpConnection::Connect(const std::string& address, int32_t port, int32_t tim
   std::vector<bool> up(1, false);
   switch (StartConnect(*addr, port, fd)) {
     case Dial::Connected: up[0] = true; break;
-    case Dial::Pending: AwaitConnects(&fd, {0}, up, std::max<int32_t>(timeoutMs, 1)); break;
+    case Dial::Pending: {
+      LineWait wait(now_, std::max<int32_t>(timeoutMs, 1));
+      AwaitConnects(&fd, {0}, up, wait);
+      break;
+    }
     case Dial::Failed: break;
   }
   if (!up[0]) {
@@ -172,7 +178,7 @@ int TcpConnection::DropStaleInput() {
 
 int TcpConnection::Send(std::span<const uint8_t> frame) {
   if (fd_ < 0) return kNotOpen;
-  QDeadlineTimer deadline(kWriteTimeoutMs);
+  LineWait wait(now_, kWriteTimeoutMs);
   size_t done = 0;
   while (done < frame.size()) {
     const ssize_t put = ::send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -183,9 +189,11 @@ int TcpConnection::Send(std::span<const uint8_t> frame) {
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd pfd{fd_, POLLOUT, 0};
-      const int ready = ::poll(&pfd, 1, static_cast<int>(deadline.remainingTime()));
+      const int32_t slice = wait.NextSliceMs();
+      const int ready = ::poll(&pfd, 1, slice);
       if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return kWriteFailed;
+      if (ready < 0 || (ready == 0 && slice == 0)) return kWriteFailed;
+      if (ready == 0) wait.BetweenSlices();
       continue;
     }
     return kWriteFailed;
@@ -206,19 +214,18 @@ int TcpConnection::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
   const size_t need = buf.size();
   if (need == 0) return kTransportOk;
   scratch_.resize(need);
-  const auto deadline = now_() + std::chrono::milliseconds(std::max<int32_t>(timeoutMs, 0));
+  LineWait wait(now_, timeoutMs);
   size_t have = 0;
   while (have < need) {
-    // One blocking receive normally takes the whole reply; the socket's own time-out bounds it. Once
-    // the wait is used up, one last receive without waiting still takes what has arrived: a process
-    // stopped for longer than the wait while the reply came in has its reply, not a time-out.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now_()).count();
-    const bool lastLook = left <= 0;
+    // One blocking receive per slice normally takes the whole reply; the socket's own time-out bounds
+    // it. Once the wait is used up, one last receive without waiting still takes what has arrived: a
+    // process stopped for longer than the wait while the reply came in has its reply, not a time-out.
+    const int32_t slice = wait.NextSliceMs();
+    const bool lastLook = slice == 0;
     int flags = MSG_WAITALL;
     if (lastLook)
       flags = MSG_DONTWAIT;  // a zero time-out on the socket would mean waiting for ever
-    else if (const int rc = SetReceiveTimeout(static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max())));
-             rc != kTransportOk)
+    else if (const int rc = SetReceiveTimeout(slice); rc != kTransportOk)
       return rc;
     // Exactly what is missing: whatever follows the reply is stale input for the next request.
     const ssize_t got = ::recv(fd_, scratch_.data() + have, need - have, flags);
@@ -229,8 +236,9 @@ int TcpConnection::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
     } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
       return kLinkLost;
     }
-    // Only judged after the look that does not wait; an interrupted or timed-out wait looks again.
+    // Only judged after the look that does not wait; an interrupted or timed-out slice looks again.
     if (have < need && lastLook) return kTimedOut;
+    if (have < need) wait.BetweenSlices();
   }
   std::copy(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(need), buf.begin());
   return kTransportOk;
@@ -250,8 +258,11 @@ void TcpConnection::Close() {
   receiveTimeoutMs_ = 0;
 }
 
-void TcpConnection::SetClock(std::function<std::chrono::steady_clock::time_point()> now) {
-  now_ = now ? std::move(now) : std::chrono::steady_clock::now;
+void TcpConnection::SetClock(WaitClock now) { now_ = std::move(now); }
+
+void TcpLink::SetClock(WaitClock now) {
+  now_ = std::move(now);
+  for (auto& c : connections_) c->SetClock(now_);
 }
 
 int TcpLink::TcpInit(int32_t connections) {
@@ -259,7 +270,10 @@ int TcpLink::TcpInit(int32_t connections) {
   initialised_ = false;
   if (initFailure_ || connections < 1 || connections > kMaxConnections) return kNotInitialised;
   connections_.resize(static_cast<size_t>(connections));
-  for (auto& c : connections_) c = std::make_unique<TcpConnection>();
+  for (auto& c : connections_) {
+    c = std::make_unique<TcpConnection>();
+    c->SetClock(now_);
+  }
   initialised_ = true;
   return kTransportOk;
 }
@@ -313,7 +327,8 @@ void TcpLink::TcpScan(const std::vector<std::string>& addresses, int32_t port, i
         pending.push_back(i);
     }
     // All connects run at once; they are waited for together.
-    AwaitConnects(fds, std::move(pending), answered, timeoutMs);
+    LineWait wait(now_, timeoutMs);
+    AwaitConnects(fds, std::move(pending), answered, wait);
   }  // the trial connections close here
 
   std::vector<std::string> result;

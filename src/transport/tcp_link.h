@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "transport/device_link.h"
+#include "transport/line_wait.h"
 #include "transport/transport_result.h"
 
 namespace sonvela::transport {
@@ -32,8 +33,10 @@ std::vector<std::string> DefaultLocalAddresses();
 
 // One numbered connection of a TcpLink, a plain socket of its own: no Qt notifier or buffer can read,
 // keep or close anything behind an exchange's back. It connects without blocking, as a scan does,
-// waiting only in poll; once up the socket blocks, so that an exchange costs three system calls: a
-// non-blocking read that finds no stale input, the send, and one blocking read of the whole reply.
+// waiting only in poll; once up the socket blocks, so that an exchange whose reply comes within a
+// slice of the wait (ProgramWaitSetting) costs three system calls: a non-blocking read that finds
+// no stale input, the send, and one blocking read of the whole reply. Every wait runs the program's
+// while-waiting work between its slices.
 class TcpConnection final : public DeviceLink {
 public:
   TcpConnection() = default;
@@ -53,9 +56,9 @@ public:
   bool IsOpen() const override;
   void Close() override;
 
-  // The clock a reply's wait is measured by: steady_clock unless replaced (tests stand in for a stop
-  // of the process with it).
-  void SetClock(std::function<std::chrono::steady_clock::time_point()> now);
+  // The clock the connect's, the write's and the reply's waits are measured by: DefaultWaitNow unless
+  // replaced (tests stand in for a stop of the process or for a silent device's time-outs with it).
+  void SetClock(WaitClock now);
 
 private:
   // SO_RCVTIMEO, set only when it changes (most exchanges wait as long as the one before).
@@ -65,13 +68,13 @@ private:
   int32_t receiveTimeoutMs_ = 0;  // what the socket has; 0 = none
   // The reply is gathered here, so that a failed read leaves the caller's buffer untouched.
   std::vector<uint8_t> scratch_;
-  std::function<std::chrono::steady_clock::time_point()> now_ = std::chrono::steady_clock::now;
+  WaitClock now_;
 };
 
 // A set of numbered TCP connections to devices. Addresses are dotted IPv4 strings; names are never
 // looked up. Requests and replies go through each connection's DeviceLink (Connection). Connect,
-// send and receive block the calling thread without running the Qt event loop, so no timer or UI
-// event is dispatched during an exchange. Needs a QCoreApplication in the process.
+// scan, send and receive wait on the calling thread in slices, running only the program's
+// while-waiting work between them (ProgramWaitSetting). Needs a QCoreApplication in the process.
 class TcpLink {
 public:
   // Takes ProgramTcpSetting() as it is now.
@@ -109,6 +112,8 @@ public:
   void SetPoster(std::function<void(std::function<void()>)> post);
   // Makes the next TcpInit calls fail, as a broken network stack would.
   void SetInitFailure(bool fail);
+  // The clock of the scan and of every connection, those to come included (TcpConnection::SetClock).
+  void SetClock(WaitClock now);
 
 private:
   // Null with `rc` set when `index` cannot be used.
@@ -123,6 +128,7 @@ private:
   std::function<void(std::function<void()>)> post_;
   // Lets a queued ScanResponse notice that its link has gone in the meantime.
   std::shared_ptr<char> alive_;
+  WaitClock now_;
 };
 
 }  // namespace sonvela::transport

@@ -38,7 +38,15 @@
 //  - The runtime keeps all timer arithmetic. A backend with a real clock arranges to call
 //    Runtime::FireDueTimers() when Runtime::NextTimerDue() (on the NowMs() clock) is reached;
 //    TimersChanged() tells it the next due time may have moved. Sleep() must block without running
-//    timers or posted callbacks: that is how a device exchange blocks the program.
+//    timers or posted callbacks.
+//
+// While a device exchange waits
+//  - Runtime::PaintWhileWaiting calls PaintOnly() between the slices of the wait: repaint what needs
+//    it and answer the desktop (exposes, the window manager's ping), and run nothing of the program:
+//    user input, closes, activations and the toolkit's timers stay held, in order, until the event
+//    loop runs again after the exchange. The runtime itself holds its timers and posted callbacks
+//    meanwhile (FireNextTimer and RunPosted do nothing), so no handler runs and no second exchange
+//    starts.
 #pragma once
 
 #include <cstdint>
@@ -163,6 +171,8 @@ class Backend {
   virtual int64_t NowMs() = 0;
   virtual void Sleep(int32_t ms) = 0;
   virtual void TimersChanged() = 0;
+  // See "While a device exchange waits" above.
+  virtual void PaintOnly() {}
   // Runtime::Post queued a callback; call Runtime::RunPosted() soon on the UI thread.
   // May be called from any thread.
   virtual void PostedWork() = 0;

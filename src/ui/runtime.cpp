@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "ui/control.h"
 #include "ui/controls.h"
@@ -396,6 +397,10 @@ bool Runtime::HasPosted() const {
 }
 
 void Runtime::RunPosted() {
+  if (waiting_ > 0) {
+    postedHeld_ = true;  // asked again when the wait's pass is over
+    return;
+  }
   std::vector<Posted> batch;
   {
     std::lock_guard<std::mutex> lock(postMutex_);
@@ -403,6 +408,21 @@ void Runtime::RunPosted() {
   }
   HoldFlush hold(holdFlush_);
   for (Posted& p : batch) Dispatch(p.fn);
+}
+
+void Runtime::PaintWhileWaiting() {
+  ++waitPasses_;
+  {
+    struct Waiting {
+      int32_t& depth;
+      ~Waiting() { --depth; }
+    } waiting{++waiting_};
+    backend_.PaintOnly();
+  }
+  if (waiting_ > 0) return;
+  // What the pass held is asked for again; the event loop runs it after the exchange.
+  if (std::exchange(postedHeld_, false)) backend_.PostedWork();
+  if (std::exchange(timersHeld_, false)) backend_.TimersChanged();
 }
 
 // ---- Timers -------------------------------------------------------------------------------------
@@ -432,6 +452,10 @@ int64_t Runtime::NextTimerDue() const {
 
 bool Runtime::FireNextTimer(int64_t limit) {
   if (ended_) return false;
+  if (waiting_ > 0) {
+    timersHeld_ = true;
+    return false;
+  }
   Timer* best = nullptr;
   for (Timer* t : timers_) {
     if (t->firing_ || t->due_ > limit) continue;

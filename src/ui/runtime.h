@@ -116,6 +116,12 @@ class Runtime {
   void Sleep(int32_t ms);
   // Runs `fn` later on the UI thread, through the dispatch point. Thread-safe.
   void Post(std::function<void()> fn);
+  // Between the slices of a device exchange's wait (the transport calls it): the backend repaints
+  // and answers the desktop (Backend::PaintOnly) while the program's timers, posted callbacks and
+  // the user's input wait until the exchange is over. Counted (WaitPasses), for tests.
+  void PaintWhileWaiting();
+  bool WaitingForDevice() const { return waiting_ > 0; }
+  uint64_t WaitPasses() const { return waitPasses_; }
 
   // ---- For backends -------------------------------------------------------------------------
   // The earliest due time of a running timer (NowMs() clock), or INT64_MAX.
@@ -125,7 +131,9 @@ class Runtime {
   bool FireNextTimer(int64_t limit);
   // Fires every timer that is due now, each at most once.
   void FireDueTimers();
-  // Runs the callbacks queued by Post (those queued while running wait for the next call).
+  // Runs the callbacks queued by Post (those queued while running wait for the next call). Timers
+  // and posted callbacks do nothing while a device exchange waits (PaintWhileWaiting): they run
+  // once the event loop calls again after it.
   void RunPosted();
   bool HasPosted() const;
   // Marks a nested event loop: while it lives, dispatches at the current depth count as outermost.
@@ -325,6 +333,10 @@ class Runtime {
   std::string startDir_;
   int lockState_ = -1;  // -1 not asked, 0 another instance runs, 1 we hold the lock
   bool hadForms_ = false;
+  int32_t waiting_ = 0;
+  uint64_t waitPasses_ = 0;
+  bool postedHeld_ = false;
+  bool timersHeld_ = false;
 };
 
 }  // namespace sonvela::ui

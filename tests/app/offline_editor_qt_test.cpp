@@ -26,6 +26,7 @@
 
 #include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
+#include "silent_clock.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_form.h"
@@ -221,7 +222,10 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     const EditorControls& c = behind.Ctl();
 
     sims[kBehind]->SetFailure(devsim::Failure::Silent);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 20000));
+    {
+        const devsim::SilentClock clock(sims);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 20000));
+    }
     EXPECT_EQ(list.MSFlexGrid1.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
     EXPECT_TRUE(behind.Loaded());
     for (const ui::Control* edit : std::vector<const ui::Control*>{&c.GainSl[0], &c.GainText[0], &c.CheckLinkOut[4]})

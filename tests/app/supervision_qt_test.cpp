@@ -5,13 +5,17 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devsim.h"
+#include "silent_clock.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link_windows/frm_search_net.h"
@@ -28,9 +32,18 @@ constexpr int32_t kPingTimeOutMs = 3000;
 // What the toolkit's timers and the scheduler may add to a tick.
 constexpr int64_t kSchedulingAllowanceMs = 250;
 
-// Notes the program clock whenever a message box is asked for, and answers it with OK.
+// Notes the program clock whenever a message box is asked for, and answers it with OK. The program
+// clock is the waits' clock once one is given: a silent device's time-out passes on it without
+// waiting its real seconds, and the runtime's timers keep time with it.
 class BoxClockBackend : public ui::QtBackend {
 public:
+    int64_t NowMs() override {
+        const devsim::SilentClock* waits = clock.load();
+        const auto now = waits != nullptr ? waits->Now() : std::chrono::steady_clock::now();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+    }
+    std::atomic<const devsim::SilentClock*> clock{nullptr};
+
     ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
         const std::lock_guard<std::mutex> lock(mu);
         boxes.push_back({request.text, request.title, NowMs()});
@@ -46,6 +59,7 @@ public:
     }
 
 private:
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::mutex mu;
     std::vector<Box> boxes;
 };
@@ -75,10 +89,14 @@ protected:
         link.IpAddress = "127.0.0.1";
         s.Slots[0].DevType = 0;
         s.Slots[0].DevName = "Hall";
+        waitClock.emplace(std::vector<const devsim::Simulator*>{&sim});
+        backend.clock = &*waitClock;
     }
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
         sim.SetRequestObserver({});
+        backend.clock = nullptr;
+        waitClock.reset();
         app.reset();
         transport::ProgramTcpSetting() = saved;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,6 +116,7 @@ protected:
     BoxClockBackend backend;
     ui::Runtime rt{backend};
     std::unique_ptr<App> app;
+    std::optional<devsim::SilentClock> waitClock;
     std::mutex mu;
     std::vector<Arrival> arrivals;
 };

@@ -185,6 +185,10 @@ public:
     // whose length it does not know.
     void FallSilentAfter(std::optional<std::size_t> requests, Failure how = Failure::Silent,
                          std::optional<uint8_t> counted = std::nullopt);
+    // True while a request now would be recorded and never answered (Silent, set or fallen into).
+    bool Silenced() const;
+    // When the latest request was recorded (the clock's epoch before the first).
+    std::chrono::steady_clock::time_point LastRequestAt() const;
     // Called on the serving thread with each request as it is recorded, before it is answered.
     void SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer);
 
@@ -227,6 +231,7 @@ private:
     std::optional<uint8_t> countedCode_;
     std::function<void(const std::vector<uint8_t>&)> observer_;
     std::vector<std::vector<uint8_t>> requests_;
+    std::chrono::steady_clock::time_point lastRequestAt_{};
     std::size_t repliesSent_ = 0;
     int accepted_ = 0;
 

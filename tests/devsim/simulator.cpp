@@ -278,6 +278,17 @@ void Simulator::FallSilentAfter(std::optional<std::size_t> requests, Failure how
     SyncWithThread(lock);
 }
 
+std::chrono::steady_clock::time_point Simulator::LastRequestAt() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return lastRequestAt_;
+}
+
+bool Simulator::Silenced() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (answersLeft_ && *answersLeft_ == 0) return silentHow_ == Failure::Silent;
+    return failure_ == Failure::Silent;
+}
+
 void Simulator::SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer) {
     std::unique_lock<std::mutex> lock(mu_);
     observer_ = std::move(observer);
@@ -286,6 +297,7 @@ void Simulator::SetRequestObserver(std::function<void(const std::vector<uint8_t>
 
 void Simulator::ProcessFrameLocked(Target t, const std::vector<uint8_t>& frame) {
     requests_.push_back(frame);
+    lastRequestAt_ = Clock::now();
     cv_.notify_all();
     if (observer_) observer_(frame);
     Failure failure = failure_;

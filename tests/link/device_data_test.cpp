@@ -10,6 +10,7 @@
 
 #include "com_port.h"
 #include "devsim.h"
+#include "silent_clock.h"
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/transaction.h"
@@ -432,8 +433,10 @@ TEST_F(DeviceRead, InsideAnEventsWorkTheLostDeviceIsToldOnce) {
 TEST_F(DeviceRead, SilentUsbDeviceCostsOneTimeOut) {
     AttachPty(1);
     sim_->FallSilentAfter(12);
+    const devsim::SilentClock clock({sim_.get()});
 
     EXPECT_FALSE(Read());
+    EXPECT_GT(clock.Jumps(), 0);
 
     EXPECT_EQ(sim_->Requests().size(), 13u);
     EXPECT_EQ(steps_, 12);

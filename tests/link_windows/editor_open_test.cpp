@@ -4,6 +4,7 @@
 // Headless backend, simulated devices over loopback TCP.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "shell/state.h"
+#include "silent_clock.h"
 
 namespace sonvela {
 namespace {
@@ -93,7 +95,9 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
 
         sims[0]->ClearRequests();
         sims[0]->FallSilentAfter(1, c.how, CmdHello);
+        std::optional<devsim::SilentClock> clock(std::in_place, sims);
         DoubleClick(0);
+        clock.reset();
 
         EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdHello}));  // the data were still valid
         ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);

@@ -4,6 +4,7 @@
 #include "../link/line_speed.h"
 #include "connect_fixture.h"
 #include "link/commands.h"
+#include "silent_clock.h"
 
 namespace sonvela {
 namespace {
@@ -110,6 +111,7 @@ TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) 
 TEST_F(UsbDiscoveryTest, FailedNameReadClearsSlot0AndClosesThePortBeforeTheDemoQuestion) {
     Attach(3);
     sim_->FallSilentAfter(1);
+    const devsim::SilentClock clock({sim_.get()});
     struct AtQuestion {
         int16_t inUse, connected, lastDevSlot;
         bool portOpen;

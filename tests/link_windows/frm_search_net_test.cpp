@@ -1,5 +1,6 @@
 // The device list on the headless backend, against simulated devices over loopback TCP.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "link_windows/connect_windows.h"
 #include "shell/tables.h"
 #include "shell_windows/mdi_frm_main.h"
+#include "silent_clock.h"
 
 namespace sonvela {
 namespace {
@@ -437,7 +439,9 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         const size_t boxes = hb.MessageBoxes().size();
         sims[0]->ClearRequests();
         sims[0]->FallSilentAfter(1, c.how, CmdHello);
+        std::optional<devsim::SilentClock> clock(std::in_place, sims);
         DoubleClick(0);
+        clock.reset();
 
         const std::vector<int> codes = Codes(*sims[0]);
         ASSERT_GE(codes.size(), 3u);

@@ -16,6 +16,7 @@
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
+#include "silent_clock.h"
 
 namespace sonvela {
 namespace {
@@ -52,6 +53,7 @@ protected:
     void SilenceBehind() {
         sims[kBehind]->SetFailure(Failure::Silent);
         const size_t boxes = hb.MessageBoxes().size();
+        const devsim::SilentClock clock(sims);
         for (int tick = 0; tick < 8 && hb.MessageBoxes().size() == boxes; ++tick) hb.Advance(1000);
     }
 

@@ -6,20 +6,26 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
+#include "silent_clock.h"
 #include "dpi.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
@@ -30,8 +36,11 @@
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
+#include "transport/line_wait.h"
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
+#include "ui/controls.h"
+#include "ui/form.h"
 #include "ui/runtime.h"
 
 namespace sonvela {
@@ -174,6 +183,98 @@ TEST_P(EditorOpenOnQt, NoWindowShowsForADeviceThatClosesAtTheSecondHelloUntilRec
     DoubleClickRow0();
     ExpectPaintedEditor();
     EXPECT_EQ(backend.titles, (std::vector<std::string>{"Communication problem", "Connect device"}));
+}
+
+// A form of the test's own, with a timer that comes due while the program waits for a device.
+class TickForm : public ui::Form {
+public:
+    explicit TickForm(ui::Runtime& rt) : ui::Form(rt, "FrmTicks") {}
+    ui::Timer Tick{*this, "Tick"};
+};
+
+// Notes the key and mouse events a window receives, in their order.
+class InputSeen : public QObject {
+public:
+    explicit InputSeen(std::function<void(const std::string&)> note) : note_(std::move(note)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) note_("key press");
+        if (e->type() == QEvent::MouseMove) note_("mouse move");
+        if (e->type() == QEvent::KeyRelease) note_("key release");
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void(const std::string&)> note_;
+};
+
+// The device of an open editor falls silent. While the meter poll waits for the reply that does not
+// come, a repaint of the editor is painted, and the user's keys and mouse, a posted callback and a
+// timer that comes due wait until the exchange is over and its outcome told; then they come in their
+// order. The device sees only the one request it leaves unanswered.
+TEST_P(EditorOpenOnQt, WhileASilentDeviceIsAwaitedTheEditorPaintsAndInputAndTimersWaitForTheOutcome) {
+    DoubleClickRow0();
+    ExpectPaintedEditor();
+    ui::Form* editor = EditorFound();
+    ASSERT_NE(editor, nullptr);
+    QPointer<QWidget> window = ui::QtBackend::WindowOf(*editor);
+    QWidget* main = ui::QtBackend::WindowOf(app->Main());
+    ASSERT_TRUE(window && main);
+    TickForm ticks(rt);
+    ticks.Load();
+
+    std::vector<std::string> order;
+    const auto note = [&](const std::string& what) {
+        order.push_back(what + (backend.titles.empty() ? " before the outcome" : ""));
+    };
+    // The user's input reaches the main window's system window, as the window system delivers it.
+    QWindow* mainWindow = main->windowHandle();
+    ASSERT_NE(mainWindow, nullptr);
+    InputSeen seen(note);
+    mainWindow->installEventFilter(&seen);
+    PaintCounter paints;
+    int paintedInWait = 0;
+    int passes = 0;
+    auto& wait = transport::ProgramWaitSetting();
+    const std::function<void()> program = wait.whileWaiting;
+    ASSERT_TRUE(program);
+    wait.whileWaiting = [&] {
+        if (++passes == 1) {
+            window->installEventFilter(&paints);
+            window->update();
+            const QPoint at(main->width() / 2, main->height() / 2);
+            QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+            QCoreApplication::postEvent(mainWindow, new QMouseEvent(QEvent::MouseMove, QPointF(at), main->mapToGlobal(QPointF(at)),
+                                                                    Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+            QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+            rt.Post([&] { note("posted"); });
+            ticks.Tick.OnTimer = [&] {
+                ticks.Tick.SetEnabled(false);
+                note("timer");
+            };
+            ticks.Tick.SetInterval(1);
+            QTest::qSleep(5);  // the timer is due
+        }
+        program();
+        if (window) paintedInWait = paints.paints;
+    };
+    std::optional<devsim::SilentClock> clock(std::in_place, sims);
+    sims[0]->ClearRequests();
+    sims[0]->SetFailure(Failure::Silent);
+    const bool all = QTest::qWaitFor([&] { return order.size() >= 5; }, 20000);
+    clock.reset();
+    wait.whileWaiting = program;
+    mainWindow->removeEventFilter(&seen);
+    if (window) window->removeEventFilter(&paints);
+    std::string seenText;
+    for (const auto& o : order) seenText += o + "; ";
+    ASSERT_TRUE(all) << "passes " << passes << ", boxes " << backend.titles.size() << ", requests "
+                     << sims[0]->Requests().size() << ", seen: " << seenText;
+
+    EXPECT_GT(passes, 0);
+    EXPECT_GT(paintedInWait, 0) << "the repaint asked for during the wait was not painted in it";
+    EXPECT_EQ(order, (std::vector<std::string>{"key press", "mouse move", "key release", "posted", "timer"}));
+    EXPECT_EQ(backend.titles, (std::vector<std::string>{"Communication problem"}));
+    EXPECT_EQ(sims[0]->Requests().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EditorOpenOnQt, testing::Values(0, 3),

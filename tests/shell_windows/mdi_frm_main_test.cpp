@@ -5,6 +5,7 @@
 
 #include "../link_windows/device_list_fixture.h"
 #include "devsim.h"
+#include "silent_clock.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
@@ -335,6 +336,7 @@ TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
     s.OfflineOnError = true;  // an editor was opened since
     sim.SetFailure(Failure::Silent);
     sim.ClearRequests();
+    const devsim::SilentClock clock(sims);
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt->UserChooseMenu(app->Main().ModeConnect);
 

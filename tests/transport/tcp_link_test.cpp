@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::Bytes;
+using testing::FillAcceptQueue;
 using testing::Frame;
 using testing::Listener;
 using testing::MsSince;
@@ -57,21 +58,6 @@ int ReadOn(TcpLink& link, int32_t index, Bytes& buf, int32_t timeoutMs) {
   return line ? line->Read(buf, timeoutMs) : kBadIndex;
 }
 
-// Connections that fill the accept queue of a listener with a backlog of 0, so that it drops the
-// next connection requests: they neither succeed nor fail.
-std::vector<UniqueFd> FillAcceptQueue(const std::string& ip, uint16_t port) {
-  std::vector<UniqueFd> fillers;
-  for (int i = 0; i < 3; ++i) {
-    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    ::inet_pton(AF_INET, ip.c_str(), &sa.sin_addr);
-    ::connect(fd.get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    fillers.push_back(std::move(fd));
-  }
-  return fillers;
-}
 
 class TcpLinkTest : public ::testing::Test {
 protected:

@@ -100,6 +100,22 @@ inline Bytes Frame(uint8_t code, uint8_t tag) {
 }
 
 // Pseudo-terminal pair; the slave path is what the serial link opens, the master is the device end.
+// Connections that fill the accept queue of a listener with a backlog of 0, so that it drops the
+// next connection requests: they neither succeed nor fail.
+inline std::vector<UniqueFd> FillAcceptQueue(const std::string& ip, uint16_t port) {
+  std::vector<UniqueFd> fillers;
+  for (int i = 0; i < 3; ++i) {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    ::inet_pton(AF_INET, ip.c_str(), &sa.sin_addr);
+    ::connect(fd.get(), reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    fillers.push_back(std::move(fd));
+  }
+  return fillers;
+}
+
 class Pty {
 public:
   Pty() {

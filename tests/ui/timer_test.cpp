@@ -106,6 +106,43 @@ TEST_F(TimerTest, AnOverdueTickFiresOnceThenResumesOnItsPhase) {
   EXPECT_EQ(ticks, (std::vector<std::string>{"A@300", "A@320", "A@400"}));
 }
 
+// While a device exchange waits, the backend repaints in passes (PaintWhileWaiting): a timer that
+// comes due and a callback posted meanwhile run only after the wait, in their order, once each;
+// a pass inside a pass is one wait.
+TEST_F(TimerTest, ADevicesWaitPaintsButRunsNoTimerNorPostedCallbackTillItIsOver) {
+  f.A.SetInterval(80);
+  std::vector<bool> waitingSeen;
+  f.B.OnTimer = [&] {
+    ticks.push_back("B@" + std::to_string(hb.Now()));
+    f.B.SetEnabled(false);
+  };
+  f.A.OnTimer = [&] {
+    ticks.push_back("A@" + std::to_string(hb.Now()));
+    f.A.SetEnabled(false);
+    // The exchange: three passes of its wait, 100 ms apart.
+    for (int pass = 0; pass < 3; ++pass) {
+      rt.Sleep(100);
+      rt.PaintWhileWaiting();
+    }
+  };
+  hb.SetOnPaintOnly([&] {
+    waitingSeen.push_back(rt.WaitingForDevice());
+    if (waitingSeen.size() == 1) {
+      f.B.SetInterval(50);
+      rt.Post([&] { ticks.push_back("posted@" + std::to_string(hb.Now())); });
+      hb.Advance(60);  // the desktop's time goes on; nothing of the program may run
+      rt.PaintWhileWaiting();
+    }
+  });
+  hb.Advance(80);
+  // B came due at 230 and the callback was posted at 180, inside the wait: both ran once it was over.
+  EXPECT_EQ(ticks, (std::vector<std::string>{"A@80", "posted@440", "B@440"}));
+  EXPECT_EQ(waitingSeen, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(hb.PaintOnlyPasses(), 4u);
+  EXPECT_EQ(rt.WaitPasses(), 4u);
+  EXPECT_FALSE(rt.WaitingForDevice());
+}
+
 TEST_F(TimerTest, BlockingWaitRunsNoTimerAndTheOverdueTickFiresOnce) {
   f.A.SetInterval(80);
   f.B.SetInterval(1000);

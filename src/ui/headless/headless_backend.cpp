@@ -105,7 +105,12 @@ void HeadlessBackend::Advance(int64_t ms) {
 
 void HeadlessBackend::RunPending() {
   Runtime& rt = Rt();
-  while (rt.HasPosted()) rt.RunPosted();
+  while (rt.HasPosted() && !rt.WaitingForDevice()) rt.RunPosted();
+}
+
+void HeadlessBackend::PaintOnly() {
+  ++paintOnlyPasses_;
+  if (onPaintOnly_) onPaintOnly_();
 }
 
 void HeadlessBackend::Sleep(int32_t ms) {

@@ -81,8 +81,12 @@ class HeadlessBackend : public Backend {
   // Runs posted callbacks, then fires due timers in due order while moving the clock up to
   // Now() + ms (a timer handler that sleeps moves it further; an overdue tick fires once).
   void Advance(int64_t ms);
-  // Runs posted callbacks only.
+  // Runs posted callbacks only (none while a device exchange waits: they are held).
   void RunPending();
+  // A device exchange's wait repaints here (PaintOnly); a test sees each pass, and may act in it as
+  // the desktop or the user would meanwhile.
+  void SetOnPaintOnly(std::function<void()> pass) { onPaintOnly_ = std::move(pass); }
+  uint64_t PaintOnlyPasses() const { return paintOnlyPasses_; }
 
   // ---- Scripts ------------------------------------------------------------------------------
   void QueueMsgBoxAnswer(MsgResult answer, std::function<void()> during = {});
@@ -137,6 +141,7 @@ class HeadlessBackend : public Backend {
   void Sleep(int32_t ms) override;
   void TimersChanged() override {}
   void PostedWork() override {}
+  void PaintOnly() override;
   void RunModal(Form& form) override;
   MsgResult ShowMessageBox(const MessageBoxRequest& request) override;
   FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;
@@ -186,6 +191,8 @@ class HeadlessBackend : public Backend {
   bool recordPeers_ = false;
   std::vector<std::string> peerLog_;
   TextMetric textMetric_;
+  std::function<void()> onPaintOnly_;
+  uint64_t paintOnlyPasses_ = 0;
 };
 
 }  // namespace sonvela::ui

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "ui/controls.h"
@@ -415,6 +417,63 @@ void QtBackend::Sleep(int32_t ms) {
 }
 
 void QtBackend::TimersChanged() { d_->Rearm(); }
+
+namespace {
+
+// During a device wait's pass: the events that would run the program and that the window system's
+// user-input flag does not keep back (a close, an activation, a window moved, resized or maximised
+// by the window manager, input the toolkit makes up itself) are copied, kept in order and posted
+// again when the pass ends, so that the event loop delivers them after the exchange.
+class WaitHold final : public QObject {
+ public:
+  WaitHold() { QCoreApplication::instance()->installEventFilter(this); }
+  ~WaitHold() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+    for (auto& [to, event] : held_)
+      if (to) QCoreApplication::postEvent(to, event.release());
+  }
+  WaitHold(const WaitHold&) = delete;
+  WaitHold& operator=(const WaitHold&) = delete;
+
+  bool eventFilter(QObject* to, QEvent* e) override {
+    if (!Holds(to, e->type())) return false;
+    held_.emplace_back(to, std::unique_ptr<QEvent>(e->clone()));
+    return true;
+  }
+
+ private:
+  static bool Holds(QObject* to, QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: case QEvent::Wheel: case QEvent::KeyPress: case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride: case QEvent::Shortcut: case QEvent::ContextMenu:
+      case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd: case QEvent::TouchCancel:
+      case QEvent::TabletPress: case QEvent::TabletMove: case QEvent::TabletRelease:
+      case QEvent::Close: case QEvent::WindowActivate: case QEvent::WindowDeactivate:
+        return true;
+      case QEvent::Move: case QEvent::Resize: case QEvent::WindowStateChange: {
+        // Only a window's own: the toolkit lays out and paints the widgets inside by their events.
+        auto* w = qobject_cast<QWidget*>(to);
+        return w != nullptr && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w) != nullptr);
+      }
+      default:
+        return false;
+    }
+  }
+
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
+}  // namespace
+
+void QtBackend::PaintOnly() {
+  if (d_->ended) return;
+  WaitHold hold;
+  // Exposes, paints and the window manager's messages; the user's input stays queued by the window
+  // system and no timer or socket notifier of the toolkit runs.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers |
+                                  QEventLoop::ExcludeSocketNotifiers);
+}
 
 void QtBackend::PostedWork() {
   Impl* d = d_.get();

@@ -65,6 +65,7 @@ class QtBackend : public Backend {
   int64_t NowMs() override;
   void Sleep(int32_t ms) override;
   void TimersChanged() override;
+  void PaintOnly() override;
   void PostedWork() override;
   void RunModal(Form& form) override;
   MsgResult ShowMessageBox(const MessageBoxRequest& request) override;

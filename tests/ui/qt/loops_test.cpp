@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -73,6 +75,66 @@ TEST_F(QtUiTest, WorkPostedFromAnotherThreadRunsOnTheUiThread) {
   worker.join();
   EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
   EXPECT_EQ(ranOn, ui);
+}
+
+// Notes the paints and keys a window gets.
+class PaintsAndKeys : public QObject {
+ public:
+  explicit PaintsAndKeys(std::vector<std::string>& order) : order_(order) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    if (e->type() == QEvent::KeyPress) order_.push_back("key");
+    if (e->type() == QEvent::Close) order_.push_back("close");
+    return QObject::eventFilter(watched, e);
+  }
+  int paints = 0;
+
+ private:
+  std::vector<std::string>& order_;
+};
+
+// A pass of a device's wait paints what waits to be painted, and holds the user's key, the window
+// manager's close, a due timer and posted work, which come in their order once the loop runs again.
+TEST_F(QtUiTest, ADevicesWaitPaintsAndHoldsKeysClosesTimersAndPostedWorkTillTheLoopRuns) {
+  TickForm f(rt);
+  f.Show();
+  QWidget* w = QtBackend::WindowOf(f);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  std::vector<std::string> order;
+  PaintsAndKeys seen(order);
+  w->installEventFilter(&seen);
+  bool closeAsked = false;
+  f.OnQueryUnload = [&](int16_t& cancel, int16_t) {
+    closeAsked = true;
+    cancel = 1;
+  };
+  f.onTick = [&] {
+    if (order.empty() || order.back() != "tick") order.push_back("tick");
+  };
+  QTest::qWait(60);
+  order.clear();
+  const int ticks = f.ticks;
+
+  w->update();
+  QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+  QCoreApplication::postEvent(w->windowHandle(), new QCloseEvent);
+  rt.Post([&] { order.push_back("posted"); });
+  QTest::qSleep(60);  // the timer is due
+  for (int pass = 0; pass < 3; ++pass) rt.PaintWhileWaiting();
+
+  EXPECT_GT(seen.paints, 0);
+  EXPECT_EQ(f.ticks, ticks);
+  EXPECT_TRUE(order.empty());
+  EXPECT_FALSE(closeAsked);
+  EXPECT_EQ(rt.WaitPasses(), 3u);
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, 5000));
+  w->removeEventFilter(&seen);
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+            (std::vector<std::string>{"key", "close", "posted", "tick"}));
+  EXPECT_TRUE(closeAsked);
+  EXPECT_TRUE(f.Loaded());
 }
 
 TEST_F(QtUiTest, SleepBlocksWithoutRunningTimers) {
