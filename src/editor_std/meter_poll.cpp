@@ -20,11 +20,6 @@
 namespace sonvela {
 namespace {
 
-// Byte `at` of a meter reply; 0 past its end.
-uint8_t ReplyByte(std::span<const uint8_t> reply, size_t at) { return at < reply.size() ? reply[at] : 0; }
-
-bool Bit(uint8_t byte, int n) { return ((byte >> n) & 1) != 0; }
-
 // What a meter tick needs of an indicator colour: write it only when it changes.
 void SetColour(ui::Shape& shape, uint32_t colour) {
     if (shape.BackColor() != colour) shape.SetBackColor(colour);
@@ -87,20 +82,9 @@ private:
     bool boxOut_ = false;
 };
 
-// What a slot without a connected link shows: silence, no flags, no gain reduction.
-std::vector<uint8_t> IdleReply(const MeterReplyLayout& layout) {
-    std::vector<uint8_t> reply(layout.wordsAt + 2 * layout.words, uint8_t{0});
-    for (size_t w = 0; w < layout.words; ++w) {
-        const size_t at = layout.wordsAt + 2 * w;
-        reply[at] = static_cast<uint8_t>(kNoGainReduction >> 8);
-        reply[at + 1] = static_cast<uint8_t>(kNoGainReduction & 0xFF);
-    }
-    return reply;
-}
-
 }  // namespace
 
-void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, const MeterDisplays& d) {
+void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisplays& d) {
     const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
     const MeterReplyLayout& l = type.Meter;
     const int16_t n = l.channels;
@@ -109,44 +93,42 @@ void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, cons
 
     DebugCaptions debug;
     for (int16_t i = 0; i < 3 * n; ++i) {
-        const uint8_t b = ReplyByte(reply, kMeterLevelsAt + static_cast<size_t>(i));
+        const auto ch = static_cast<size_t>(i % n);
+        const auto point = static_cast<size_t>(i / n);
+        const uint8_t b = m.Level[ch][point];
         debug.Show(d.Label16[i], HexText(b));
-        s.Slots[slot].MeterLevel[static_cast<size_t>(i % n)][static_cast<size_t>(i / n)] = MeterLevelDb(b, type.Type);
+        s.Slots[slot].MeterLevel[ch][point] = MeterLevelDb(b, type.Type);
     }
 
     for (int16_t ch = 0; ch < n; ++ch) {
-        const size_t at = l.wordsAt + 2 * static_cast<size_t>(ch);
-        const auto word = static_cast<uint16_t>(ReplyByte(reply, at) << 8 | ReplyByte(reply, at + 1));
-        const std::string text = GainReductionText(s, word, l.zeroWordDb, l.noReductionAbove);
+        const std::string text =
+            GainReductionText(s, m.Reduction[static_cast<size_t>(ch)], l.zeroWordDb, l.noReductionAbove);
         d.LabelActivity[ch].SetCaption(text);
         if (pageShown && tab == ch) d.LabelActivity[d.PageElement].SetCaption(text);
     }
 
-    const uint8_t status = ReplyByte(reply, l.statusAt);
     const bool debugBits = l.statusLabelsAt != kNoChannel;
     for (int16_t ch = 0; ch < n; ++ch) {
-        const uint8_t bit = Bit(status, ch) ? 1 : 0;
+        const uint8_t bit = m.Overload[static_cast<size_t>(ch)] ? 1 : 0;
         s.Slots[slot].StatusBit[static_cast<size_t>(ch)] = bit;
         if (debugBits) debug.Show(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0");
     }
-    s.Slots[slot].StandbyBit = (ReplyByte(reply, l.standbyAt) & l.standbyMask) != 0 ? 1 : 0;
-    const bool sleeping = (status & l.sleepMask) != 0;
+    s.Slots[slot].StandbyBit = m.Standby ? 1 : 0;
+    const bool sleeping = m.Sleeping;
     s.Slots[slot].SleepBit = sleeping ? 1 : 0;
     if (d.LabelSleep.Visible() != sleeping) d.LabelSleep.SetVisible(sleeping);
     if (debugBits) debug.Show(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0");
 
-    const uint8_t dynamics = ReplyByte(reply, l.dynamicsAt);
     for (int16_t ch = 0; ch < n; ++ch) {
-        const bool active = Bit(dynamics, ch);
+        const bool active = m.Dynamics[static_cast<size_t>(ch)];
         s.Slots[slot].LimBit[static_cast<size_t>(ch)] = active ? 1 : 0;
         ShowDynamicsLamp(d.ShapeLedLim[ch], active);
         if (pageShown && tab == ch) ShowDynamicsLamp(d.ShapeLedLim[d.PageElement], active);
     }
 
     if (l.frontPanel) {
-        const uint8_t panel = ReplyByte(reply, l.dynamicsAt + 1);
         auto& clip = s.Slots[slot].ClipBit;
-        for (int i = 0; i < 6; ++i) clip[static_cast<size_t>(i)] = Bit(panel, i) ? 1 : 0;
+        for (size_t i = 0; i < m.Panel.size(); ++i) clip[i] = m.Panel[i] ? 1 : 0;
         if (d.FrontPanel != nullptr) {
             for (int16_t k = 0; k < 3; ++k) {
                 const bool lit = clip[static_cast<size_t>(k)] == 1;
@@ -187,12 +169,12 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
     if (!paused) {
         // A device found silent, or a port that would not open, ends the tick (the user is told
         // once the event has been handled).
-        const SendResult r = SendCommand(s, index, req::ReadMeters());
+        const Answer<MeterReply> r = SendCommand(s, index, ask::Meters(TypeOf(s, index).Type));
         if (r.Lost()) return;
         if (r.Answered()) {
-            ShowMeterReply(s, slot, r.Reply, d);
+            ShowMeterReply(s, slot, r.Value, d);
         } else if (!s.Slots[slot].LinkState.Connected) {
-            ShowMeterReply(s, slot, IdleReply(TypeOf(s, index).Meter), d);
+            ShowMeterReply(s, slot, IdleMeters(), d);
         }
     }
     if (timer.Exists(index)) timer[index].SetInterval(kMeterPollMs);

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "link/replies.h"
 #include "shell/device_types.h"
 #include "ui/ui.h"
 
@@ -24,7 +25,7 @@ struct Shared;
 inline constexpr int32_t kMeterPollMs = 80;
 inline constexpr double kSilentLevelDb = -60.0;
 inline constexpr double kClipLevelDb = 11.0;        // types 0 and 2
-inline constexpr uint16_t kNoGainReduction = 32767;  // full-scale gain-reduction word
+inline constexpr uint16_t kNoGainReduction = kFullScaleReduction;
 
 // The meter displays of an editor window; both editors name them alike.
 struct MeterDisplays {
@@ -38,11 +39,11 @@ struct MeterDisplays {
     std::function<void(size_t slot)> ShowBars;  // paints the window's LED ladders from MeterLevel
 };
 
-// Decodes `reply` of `slot` by the slot's meter-reply layout into the meter globals (MeterLevel,
-// StatusBit, LimBit, StandbyBit, SleepBit and, with a front panel, ClipBit), shows it on `d` and
-// takes over a standby state the device reports. A byte past the reply's end reads as 0. The debug
-// labels are repainted at once only while they lie inside the window's client area.
-void ShowMeterReply(Shared& s, size_t slot, std::span<const uint8_t> reply, const MeterDisplays& d);
+// Takes the decoded meters of `slot` into the meter globals (MeterLevel, StatusBit, LimBit,
+// StandbyBit, SleepBit and, with a front panel, ClipBit), shows them on `d` and takes over a standby
+// state the device reports. The debug labels are repainted at once only while they lie inside the
+// window's client area.
+void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisplays& d);
 
 // The tick of an editor's meter timer element `index` (the window's slot), for either family: only
 // the window of CurDevice acts; while an exchange runs, the device is off-line, the window is not

@@ -70,8 +70,9 @@ struct ReplyRule {
     friend bool operator==(const ReplyRule&, const ReplyRule&) = default;
 };
 
-// Reply length and time-out of a request with code `code`; p3 is the block length of the block
-// reads and devType the slot's device type (which picks the meter reply length).
+// The command table: reply length and time-out of a request with code `code` sent by SendCommand;
+// p3 is the block length of the block reads and devType the slot's device type (which picks the
+// meter reply length). The Ask builders (link/asks.h) take their rules from here.
 ReplyRule ReplyFor(uint8_t code, uint8_t p3, int16_t devType);
 
 } // namespace sonvela

@@ -7,6 +7,7 @@
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/requests.h"
+#include "link/replies.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -67,11 +68,7 @@ std::string VersionText(std::span<const uint8_t> b) {
 
 }  // namespace
 
-std::vector<uint8_t> ReadAnswer::Data(std::size_t n) const {
-    std::vector<uint8_t> out(n, 0);
-    for (std::size_t k = 0; k < n && 4 + k < Reply.size(); ++k) out[k] = Reply[4 + k];
-    return out;
-}
+std::vector<uint8_t> ReadAnswer::Data(std::size_t n) const { return DecodeBlock(Reply, n); }
 
 ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
     if (!ValidSlot(slot)) return {};

@@ -1,12 +1,10 @@
 #include "link/exchange.h"
 
-#include <algorithm>
 #include <exception>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "link/device_text.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
 #include "transport/serial_link.h"
@@ -62,24 +60,6 @@ int OpenSlotLink(Shared& s, int16_t slot) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (!link) return transport::kNotOpen;
     return link->EnsureOpen(SerialLine(s, s.Slots[slot].DevType));
-}
-
-bool ProbeAnswered(const ExchangeResult& probe) {
-    return probe.Outcome == ExchangeOutcome::Answered && probe.Reply.size() > 11 && probe.Reply[11] == FrameMark;
-}
-
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply) {
-    const std::vector<uint8_t> frame = FrameOf(r);
-    if (frame.empty()) return {ExchangeOutcome::NoReply, {}};  // a block beyond MaxBlockLen
-    ExchangeResult result = ExchangeFrame(s, slot, frame, reply);
-    if (result.Outcome == ExchangeOutcome::Answered && r.Code == CmdHello && result.Reply.size() > 8 &&
-        IsDeviceType(result.Reply[8]))
-        s.Slots[slot].DevType = result.Reply[8];
-    return result;
-}
-
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r) {
-    return ExchangeRequest(s, slot, r, ReplyFor(r.Code, r.P[2], s.Slots[slot].DevType));
 }
 
 void CloseSlotLink(Shared& s, int16_t slot) {

@@ -1,12 +1,15 @@
 #pragma once
-// The exchange every transaction is built on: the request gate, one request and its reply over
-// the slot's medium, and the off-line marking of a device that stopped answering. What a missing
-// reply leads to (message or not, link and editor closed or not) is each transaction's own policy.
+// The exchange every request to a device goes through: one request and its reply over a line, the
+// reply read by the length and time-out its Ask carries and handed back decoded. No gate, no flag,
+// no message: the request gate, the LinkIdle interlock and what a missing reply leads to (message
+// or not, link and editor closed or not) are the policy of each transaction built on it.
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "link/asks.h"
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/requests.h"
@@ -38,41 +41,63 @@ struct [[nodiscard]] SendResult {
 // The exchange's own name for it.
 using ExchangeResult = SendResult;
 
+// How an Ask ended, with its decoded reply; Value is the decode's default unless Answered.
+template <class Decoded>
+struct [[nodiscard]] Answer : SendResult {
+    Decoded Value{};
+};
+
 // The line `slot`'s device is reached by, for the medium chosen in the connection dialog: the slot's
 // TCP connection over TCP/IP (LinkMode 1), else the USB serial port. Null when that transport does not
 // exist.
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot);
-
-// Writes `frame` as it is to `link` (opened with `line` when it is a closed serial port) and reads the
-// reply `reply` asks for; the outcomes of ExchangeRequest. Every exchange of the program ends here,
-// also those of TCP/IP discovery on its own connections.
-ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
-                             std::span<const uint8_t> frame, const ReplyRule& reply);
-
-// The same on the slot's line; the serial port opens at the rate of the slot's DevType.
-ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
 
 // Opens the slot's line when it is closed, as an exchange would: the serial port of InitCfg at the
 // rate of the slot's DevType (a TCP connection is only made by connecting, so it is left as it is).
 // A TransportResult, 0 = open.
 int OpenSlotLink(Shared& s, int16_t slot);
 
-// The identification probe's reply: 13 bytes within 400 ms.
-inline constexpr ReplyRule kProbeReply{CommandFrameLen, 400, true};
-
-// A probe was answered by a device of these families: a reply whose byte 11 is the frame mark.
-bool ProbeAnswered(const ExchangeResult& probe);
-
-// Writes the frame of `r` to the slot's line (the serial port is opened when it is closed) and reads
-// the reply `reply` asks for (by default the one of its code, ReplyFor) into the result.
-// Leftover input is dropped before each request, so a late reply never passes for this one. After a
-// CmdHello reply a known type in its byte 8 becomes the slot's DevType. Answered, SentNoReply (nothing
-// to wait for), PortNotOpened or NoReply (no full reply in time, the frame not written, a transport
-// fault, a block beyond MaxBlockLen). No flag, no message.
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r, const ReplyRule& reply);
-ExchangeResult ExchangeRequest(Shared& s, int16_t slot, const Request& r);
-
 // Closes the slot's line (its TCP connection or the serial port) when it is up.
 void CloseSlotLink(Shared& s, int16_t slot);
+
+// The byte level under Exchange, which alone calls it: writes `frame` to `link` (opened with `line`
+// when it is a closed serial port) and reads the reply `reply` asks for. Leftover input is dropped
+// first, so a late reply never passes for this one.
+ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
+                             std::span<const uint8_t> frame, const ReplyRule& reply);
+// The same on the slot's line; the serial port opens at the rate of the slot's DevType.
+ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
+
+// `result` with its reply decoded by `ask`; the decode's default unless it was answered.
+template <class Decoded>
+Answer<Decoded> DecodedAnswer(ExchangeResult result, const Ask<Decoded>& ask) {
+    Answer<Decoded> a{std::move(result)};
+    if (a.Answered() && ask.Decode) a.Value = ask.Decode(a.Reply);
+    return a;
+}
+
+namespace detail {
+// A request that has no frame (a block beyond MaxBlockLen) sends nothing and fails as a missing reply.
+template <class Decoded, class Line>
+Answer<Decoded> Run(const Ask<Decoded>& ask, const Line& exchangeFrame) {
+    const std::vector<uint8_t> frame = FrameOf(ask);
+    return DecodedAnswer(frame.empty() ? ExchangeResult{ExchangeOutcome::NoReply, {}} : exchangeFrame(frame), ask);
+}
+}  // namespace detail
+
+// The exchange: writes the frame of `ask`, reads the reply it asks for and decodes it. Answered,
+// SentNoReply (nothing to wait for), PortNotOpened or NoReply (no full reply in time, the frame not
+// written, a transport fault, a block beyond MaxBlockLen). No flag, no message. Every request to a
+// device goes through it: on a line handed to it (TCP/IP discovery's own connections) ...
+template <class Decoded>
+Answer<Decoded> Exchange(transport::DeviceLink& link, const transport::LineSettings& line, const Ask<Decoded>& ask) {
+    return detail::Run(ask, [&](std::span<const uint8_t> frame) { return ExchangeFrame(link, line, frame, ask.Reply); });
+}
+
+// ... or on the slot's line.
+template <class Decoded>
+Answer<Decoded> Exchange(Shared& s, int16_t slot, const Ask<Decoded>& ask) {
+    return detail::Run(ask, [&](std::span<const uint8_t> frame) { return ExchangeFrame(s, slot, frame, ask.Reply); });
+}
 
 }  // namespace sonvela

@@ -51,7 +51,8 @@ Request Block(uint8_t code, int32_t addr, std::span<const uint8_t> data) {
 
 }  // namespace
 
-Request Hello() { return Of(CmdHello); }
+Request Hello(uint8_t linkKind) { return Last(CmdHello, linkKind); }
+Request Probe(uint8_t probeCode) { return Of(probeCode); }
 Request Bye() { return Of(CmdBye); }
 Request Ping() { return Of(CmdPing); }
 Request ReadMeters() { return Of(CmdReadMeters); }

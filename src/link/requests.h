@@ -35,8 +35,10 @@ using Bytes4 = std::array<uint8_t, 4>;
 inline constexpr uint8_t AddrHigh(int32_t addr) { return static_cast<uint8_t>((addr >> 8) & 0xFF); }
 inline constexpr uint8_t AddrLow(int32_t addr) { return static_cast<uint8_t>(addr & 0xFF); }
 
-// Link-level requests without parameters (the hello's p8 is the link kind, set by SendCommand).
-Request Hello();
+// Link-level requests. The hello carries the link kind (0 USB, 1 TCP/IP) in p8; the probe of a
+// family is its code alone (the family's ProbeCmd).
+Request Hello(uint8_t linkKind = 0);
+Request Probe(uint8_t probeCode);
 Request Bye();
 Request Ping();
 Request ReadMeters();

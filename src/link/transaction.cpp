@@ -13,8 +13,6 @@
 namespace sonvela {
 namespace {
 
-constexpr ReplyRule kQuietReply{CommandFrameLen, 3000, true};
-
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
 } // namespace
@@ -83,29 +81,34 @@ void DeviceWork::Decide() {
     if (s_.DeviceWorkDepth == 1) DecideOfflineSlots(s_);
 }
 
-SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
-    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
+uint8_t HelloLinkByte(const Shared& s) { return static_cast<uint8_t>(s.LinkMode); }
 
-    // Back to -1 on every way out; the meter poll waits for it.
-    FlagGuard<bool> idle(s.LinkIdle, false, true);
-    Request request = r;
-    if (request.Code == CmdHello) request.P[7] = static_cast<uint8_t>(s.LinkMode);
-    SendResult result = ExchangeRequest(s, slot, request);
-    if (result.Outcome != ExchangeOutcome::NoReply) return result;
+void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello) {
+    if (ValidSlot(slot) && hello.Type) s.Slots[static_cast<std::size_t>(slot)].DevType = *hello.Type;
+}
 
+void detail::LoseSlot(Shared& s, int16_t slot, bool closeEditor) {
     if (s.OfflineOnError) TakeSlotOffline(s, slot, closeEditor);
     s.LinkIdle = true;
     CloseSlotLink(s, slot);
-    return result;
+}
+
+SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
+    if (r.Code == CmdHello) {
+        // The caller's p8 gives way to the link kind.
+        Answer<HelloReply> hello = SendCommand(s, slot, ask::Hello(HelloLinkByte(s)), closeEditor);
+        if (hello.Answered()) AdoptHelloType(s, slot, hello.Value);
+        return hello;
+    }
+    return SendCommand(s, slot, ask::Plain(r, TypeOf(s, slot).Type), closeEditor);
 }
 
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
-    FlagGuard<bool> idle(s.LinkIdle, false, true);
-    const auto frame = CommandFrame(r.Code, r.P);
+    const FlagGuard<bool> idle(s.LinkIdle, false, true);
     // The caller (link supervision) does its own off-line handling.
-    return ExchangeFrame(s, slot, frame, kQuietReply);
+    return Exchange(s, slot, ask::Quiet(r));
 }
 
 bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
@@ -113,10 +116,9 @@ bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
     const int16_t devType = s.Slots[id].DevType;
     if (!IsDeviceType(devType)) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
-    const auto frame = CommandFrame(TypeRow(devType).ProbeCmd, {}, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id));
-    const ExchangeResult probe = ExchangeFrame(s, id, frame, kProbeReply);
-    if (!ProbeAnswered(probe)) return false;
-    if (type) *type = probe.Reply[8];
+    const Answer<ProbeReply> probe = Exchange(s, id, ask::Probe(devType, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id)));
+    if (!probe.Value.Answered) return false;
+    if (type) *type = probe.Value.TypeByte;
     return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The request/reply transaction: the one road by which every byte reaches a device.
 //
-// Each call sends one request (built by a typed builder of link/requests.h) to the slot's serial or
-// TCP line, waits on the calling thread for a reply of the length fixed by the command (ReplyFor)
-// and returns how it ended, with the reply.
+// Each call sends one request (built by a typed builder of link/requests.h, asked as link/asks.h
+// says) through the exchange to the slot's serial or TCP line, waits on the calling thread for the
+// reply its Ask fixes and returns how it ended, with the reply decoded.
 
 #include <cstdint>
 #include <vector>
@@ -24,16 +24,29 @@ ExchangeOutcome RequestGate(const Shared& s, int16_t slot);
 // - NoReply: no full reply in time, or the frame could not be written. The link is closed; while
 //   OfflineOnError is armed the slot is taken off-line (TakeSlotOffline, its editor closed unless
 //   `closeEditor` is false: then it stays open, shown off-line).
-// The hello carries the link kind in p8 and its answer's type byte becomes the slot's DevType.
+// A request goes out with the command table's reply (ReplyFor); the hello is asked as ask::Hello
+// with the link kind, and the type its answer names becomes the slot's DevType (AdoptHelloType).
 SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor = true);
 
-// Link supervision's ping: a 13-byte command frame and a 13-byte reply within 3000 ms; a missing
-// reply has no effect beyond the result (the link stays open, the slot stays as it is).
+// The same for a request asked with its own reply and decode; the type of a hello asked this way is
+// the caller's to adopt.
+template <class Decoded>
+Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor = true);
+
+// The link kind the hello carries: 0 USB, 1 TCP/IP.
+uint8_t HelloLinkByte(const Shared& s);
+
+// A known type named by the device's hello becomes the slot's DevType; any other leaves it.
+void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello);
+
+// Link supervision's ping, asked as ask::Quiet: a 13-byte command frame and a 13-byte reply within
+// 3000 ms; a missing reply has no effect beyond the result (the link stays open, the slot stays as
+// it is).
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r);
 
-// The identification probe of the family DevType[id]; true when a device answered with byte 11 =
-// 0x1F. `type` (when given) gets the reply's byte 8, the device's own type code. Not suppressed
-// and leaves LinkIdle alone.
+// The identification probe of the family DevType[id] (ask::Probe); true when a device of these
+// families answered. `type` (when given) gets the type code it answered with. Not suppressed and
+// leaves LinkIdle alone.
 bool ProbeDevice(Shared& s, int16_t id, uint8_t* type = nullptr);
 
 // A device stopped answering: Connected := false, DevDataValid := false, DevOffline := true at once; the
@@ -67,5 +80,22 @@ private:
 // Runs the decisions held for silent devices: the message, the off-line row and, for the slots
 // whose editor is to close, the editor closed. Each slot once.
 void DecideOfflineSlots(Shared& s);
+
+namespace detail {
+// A transaction's missing reply: the slot taken off-line while OfflineOnError is armed, LinkIdle
+// back, the link closed.
+void LoseSlot(Shared& s, int16_t slot, bool closeEditor);
+}  // namespace detail
+
+template <class Decoded>
+Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor) {
+    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {{gate, {}}};
+
+    // Back to -1 on every way out; the meter poll waits for it.
+    const FlagGuard<bool> idle(s.LinkIdle, false, true);
+    Answer<Decoded> result = Exchange(s, slot, ask);
+    if (result.Outcome == ExchangeOutcome::NoReply) detail::LoseSlot(s, slot, closeEditor);
+    return result;
+}
 
 } // namespace sonvela

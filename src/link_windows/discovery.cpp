@@ -1,7 +1,5 @@
 #include "link_windows/discovery.h"
 
-#include "link/commands.h"
-#include "link/device_text.h"
 
 namespace sonvela {
 
@@ -34,13 +32,12 @@ void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp) {
     link.LinkId = linkId;
 }
 
-bool ReadDeviceName(Shared& s, int16_t slot, const AskDevice& ask) {
-    constexpr uint8_t kNameLength = 16;
+bool ReadDeviceName(Shared& s, int16_t slot, const AskName& ask) {
     std::string& name = s.Slots[static_cast<std::size_t>(slot)].DevName;
     name.clear();
-    const SendResult read = ask(req::ReadMemBlock(0, kNameLength));
+    const Answer<std::string> read = ask(ask::Name());
     if (!read.Answered()) return false;
-    name = NameFromReply(read.Reply);
+    name = read.Value;
     return true;
 }
 

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 
+#include <string>
+
+#include "link/asks.h"
 #include "link/exchange.h"
 #include "link/frames.h"
 #include "link/requests.h"
@@ -37,11 +40,11 @@ void ClearSlots(Shared& s, bool usb);
 // USB: in use, connected, no editor open, and the last filled slot.
 void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp);
 
-// One request to a found device on the road its window uses, and how it ended.
-using AskDevice = std::function<SendResult(const Request& r)>;
+// The name read asked of a found device on the road its window uses, and how it ended.
+using AskName = std::function<Answer<std::string>(const Ask<std::string>& name)>;
 
-// The device's name, the 16 bytes at device memory 0 (CmdReadMemBlock), into DevName(slot) as the
-// device holds it, blanks kept; empty when no reply came. True when the device answered.
-bool ReadDeviceName(Shared& s, int16_t slot, const AskDevice& ask);
+// The device's name, the 16 bytes at device memory 0 (ask::Name), into DevName(slot) as the device
+// holds it, blanks kept; empty when no reply came. True when the device answered.
+bool ReadDeviceName(Shared& s, int16_t slot, const AskName& ask);
 
 }  // namespace sonvela

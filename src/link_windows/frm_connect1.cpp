@@ -157,7 +157,7 @@ void FrmConnect1::Timer1_Timer() {
 }
 
 bool FrmConnect1::ReadName(int16_t slot) {
-    return ReadDeviceName(s_, slot, [this, slot](const Request& r) { return SendCommand(s_, slot, r); });
+    return ReadDeviceName(s_, slot, [this, slot](const Ask<std::string>& name) { return SendCommand(s_, slot, name); });
 }
 
 bool FrmConnect1::ProbeTwice(uint8_t& type) {

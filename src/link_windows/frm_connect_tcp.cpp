@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "link/commands.h"
+#include "link/asks.h"
 #include "link/exchange.h"
-#include "link/frames.h"
 #include "link/init_cfg.h"
+#include "link/transaction.h"
 #include "link_windows/window_support.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -18,7 +18,6 @@ constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr int32_t kStartDelayMs = 100;
 constexpr int32_t kScanWait = 300;
 constexpr int32_t kConnectWait = 200;
-constexpr int32_t kBlockTimeoutMs = 10000;
 constexpr const char* kNoNetworkHost = "127.0.0.1";
 
 constexpr const char* kNoNetwork = "WLAN or LAN not found";
@@ -145,12 +144,11 @@ void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
     s_.Slots[static_cast<std::size_t>(slot)].LinkState.IpAddress = address;
 
     // Without a reply to the hello the type stays as it was; the device is listed all the same.
-    Request hello = req::Hello();
-    hello.P[7] = static_cast<uint8_t>(s_.LinkMode);
-    (void)TxTmpCheckTcpIp(slot, hello);
+    const Answer<HelloReply> hello = TxTmpCheckTcpIp(slot, ask::Hello(HelloLinkByte(s_)));
+    if (hello.Answered()) AdoptHelloType(s_, slot, hello.Value);
 
     // A device that does not give its name is listed all the same, without one.
-    ReadDeviceName(s_, slot, [this, slot](const Request& r) { return TxTmpCheckTcpIp(slot, r); });
+    ReadDeviceName(s_, slot, [this, slot](const Ask<std::string>& name) { return TxTmpCheckTcpIp(slot, name); });
     s_.Slots[static_cast<std::size_t>(slot)].DevOffline = false;
 }
 
@@ -160,23 +158,8 @@ bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
     if (!tcp1_) return false;
     if (tcp1_->TcpIsConnected(index)) tcp1_->TcpDisconnect(index);
     if (tcp1_->TcpConnect(index, address, transport::kDevicePort, kConnectWait) != 0) return false;
-    return ProbeAnswered(TxTmpCheckTcpIp(index, Request{TypeRow(0).ProbeCmd, {}, {}}));
-}
-
-SendResult FrmConnectTCP::TxTmpCheckTcpIp(int16_t slot, const Request& r) {
-    transport::DeviceLink* line = tcp1_ ? tcp1_->Connection(slot) : nullptr;
-    if (!line) return {ExchangeOutcome::Refused, {}};
-    const ReplyRule reply = r.Code == CmdHello || IsProbeCode(r.Code)
-                                ? kProbeReply
-                                : ReplyRule{static_cast<int16_t>(r.P[2] + 5), kBlockTimeoutMs, true};
-    // Byte 2 is 0: the connection already picks the device.
-    const auto frame = CommandFrame(r.Code, r.P, 0);
-    // No gate and no off-line handling: a missing reply, or a frame that could not be sent, is a
-    // plain failure.
-    SendResult result = ExchangeFrame(*line, {}, frame, reply);
-    if (r.Code == CmdHello && result.Answered() && IsDeviceType(result.At(8)) && s_.LastDevSlot >= 0)
-        s_.Slots[static_cast<std::size_t>(s_.LastDevSlot)].DevType = result.At(8);
-    return result;
+    // The probe of type 0 (0x77), whatever type the device then names.
+    return TxTmpCheckTcpIp(index, ask::Probe(0, 0)).Value.Answered;
 }
 
 void FrmConnectTCP::DemoQuestion(const char* text) {
@@ -199,5 +182,7 @@ void FrmConnectTCP::LblCancel_Click() {
 }
 
 void FrmConnectTCP::Finish(ConnectOutcome outcome) { EndDiscovery(*this, hooks_, outcome); }
+
+transport::DeviceLink* FrmConnectTCP::Connection(int16_t slot) const { return tcp1_ ? tcp1_->Connection(slot) : nullptr; }
 
 }  // namespace sonvela

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "link/asks.h"
+#include "link/exchange.h"
 #include "link_windows/discovery.h"
 #include "ui/ui.h"
 
@@ -36,9 +38,15 @@ public:
     void TCP1_ScanResponse(const std::vector<std::string>& found);
     // True when a device of this family answered the probe on connection `index` to `address`.
     bool CheckTcpIp(const std::string& address, int16_t index);
-    // One exchange on TCP1 without any gate. An answered hello of a known type sets the type of the
-    // last found slot.
-    SendResult TxTmpCheckTcpIp(int16_t slot, const Request& r);
+    // One exchange on TCP1's connection `slot` without any gate, LinkIdle or off-line handling, the
+    // request asked as on discovery's own line (ask::OnScanLine): a missing reply, or a frame that
+    // could not be sent, is a plain failure.
+    template <class Decoded>
+    Answer<Decoded> TxTmpCheckTcpIp(int16_t slot, const Ask<Decoded>& ask) {
+        transport::DeviceLink* line = Connection(slot);
+        if (!line) return {{ExchangeOutcome::Refused, {}}};
+        return Exchange(*line, {}, ask::OnScanLine(ask));
+    }
 
     // The addresses a scan of InitCfg covers, octets kept within 0..255.
     static std::vector<std::string> ScanList(const Shared& s);
@@ -52,6 +60,7 @@ private:
     void DemoQuestion(const char* text);
     void AddDevice(const std::string& address, int16_t slot);
     void Finish(ConnectOutcome outcome);
+    transport::DeviceLink* Connection(int16_t slot) const;
 
     Shared& s_;
     const DiscoveryHooks& hooks_;

@@ -434,11 +434,11 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
 bool FrmSearchNet::ReadName(int16_t slot) {
     Shared& s = s_;
     ReadReply how = ReadReply::Answered;
-    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Request& r) {
-        ReadAnswer answer = ReadRequest(s, slot, r, kCloseNoEditor);
+    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Ask<std::string>& name) {
+        ReadAnswer answer = ReadRequest(s, slot, name.Req, kCloseNoEditor);
         how = answer.How;
-        return SendResult{answer.Answered() ? ExchangeOutcome::Answered : ExchangeOutcome::NoReply,
-                          std::move(answer.Reply)};
+        return DecodedAnswer(
+            {answer.Answered() ? ExchangeOutcome::Answered : ExchangeOutcome::NoReply, std::move(answer.Reply)}, name);
     });
     if (!named) {
         s.Slots[At(slot)].DevDataValid = false;

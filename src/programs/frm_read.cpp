@@ -3,6 +3,7 @@
 #include "commands/apply_image.h"
 #include "commands/channel_page.h"
 #include "curves/curves.h"
+#include "link/asks.h"
 #include "link/device_data.h"
 #include "link/requests.h"
 #include "link/transaction.h"
@@ -14,7 +15,6 @@ namespace sonvela {
 namespace {
 
 constexpr const char* kTitle = "Recall Program";
-constexpr uint8_t kEmptyReply = 0xFF;  // reply byte 4 of a recall of an empty position
 
 }  // namespace
 
@@ -79,10 +79,10 @@ void FrmRead::RecallProgram(int16_t prog) {
     ProgressBar1.SetMax(20);
     step();
 
-    const SendResult recall = SendCommand(s, dev, req::RecallProgram(static_cast<uint8_t>(prog)));
+    const Answer<RecallReply> recall = SendCommand(s, dev, ask::Recall(static_cast<uint8_t>(prog)));
     if (!Delivered(recall)) return;
     // Without a device (demo mode) there is no reply to look at and no memory to read back.
-    if (recall.Answered() && recall.At(4) == kEmptyReply) {
+    if (recall.Answered() && recall.Value.Empty) {
         Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
         return;
     }

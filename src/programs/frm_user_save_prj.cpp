@@ -6,6 +6,7 @@
 
 #include "editor_std/file_dialog.h"
 #include "link/device_text.h"
+#include "link/replies.h"
 #include "link/requests.h"
 #include "programs/program_support.h"
 #include "programs/project_exchange.h"
@@ -185,7 +186,8 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
                 const uint8_t n = is860R || o >= 320 ? 32 : 64;
                 const SendResult r = TxTmpProject(s, slot, req::ReadMemBlock(lay.base + lay.size * p + o, n));
                 if (!r.Answered()) return false;
-                for (int k = 0; k < n; ++k) rec[static_cast<std::size_t>(o + k)] = r.At(static_cast<std::size_t>(4 + k));
+                const std::vector<uint8_t> block = DecodeBlock(r.Reply, n);
+                std::copy(block.begin(), block.end(), rec.begin() + o);
                 o += n;
                 Step();
             }

@@ -76,6 +76,7 @@ TEST(ExchangeOnALine, EachOutcomeAndWhatItAskedOfTheLine) {
     };
     const auto frame = CommandFrame(0x77, {});
     const transport::LineSettings settings{"COM5", 9600};
+    const Ask<ProbeReply> probe = ask::Probe(0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedLine line;
@@ -84,8 +85,9 @@ TEST(ExchangeOnALine, EachOutcomeAndWhatItAskedOfTheLine) {
         line.readRc = c.readRc;
         line.reply = reply;
 
-        const ReplyRule rule{13, 400, c.replyExpected};
-        const ExchangeResult result = ExchangeFrame(line, settings, frame, rule);
+        Ask<ProbeReply> asked = probe;
+        asked.Reply.Expected = c.replyExpected;
+        const Answer<ProbeReply> result = Exchange(line, settings, asked);
 
         EXPECT_EQ(result.Outcome, c.outcome);
         EXPECT_EQ(line.calls, c.calls);
@@ -99,7 +101,7 @@ TEST(ExchangeOnALine, EachOutcomeAndWhatItAskedOfTheLine) {
             EXPECT_EQ(line.waitedMs, 400);
         }
         EXPECT_EQ(result.Reply, answered ? reply : Bytes{});
-        EXPECT_EQ(ProbeAnswered(result), answered);
+        EXPECT_EQ(result.Value.Answered, answered);
     }
 }
 
@@ -117,7 +119,7 @@ TEST(ExchangeOnALine, ProbeIsAnsweredOnlyWithTheMarkInByte11) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.reply));
-        EXPECT_EQ(ProbeAnswered(ExchangeResult{c.outcome, c.reply}), c.answered);
+        EXPECT_EQ(DecodedAnswer(ExchangeResult{c.outcome, c.reply}, ask::Probe(0, 0)).Value.Answered, c.answered);
     }
 }
 

@@ -23,6 +23,8 @@ TEST(Requests, EachBuilderPutsItsValuesWhereTheCommandTableSays) {
     };
     const Case cases[] = {
         {"hello", req::Hello(), 0, {}},
+        {"hello over TCP/IP", req::Hello(1), 0, {0, 0, 0, 0, 0, 0, 0, 1}},
+        {"probe of types 0 and 3", req::Probe(0x77), 0x77, {}},
         {"gain", req::SetGain(2, 120), 1, {2, 0, 0, 0, 0, 0, 0, 120}},
         {"delay", req::SetDelay(1, {0x03, 0x52, 7}), 2, {1, 0, 0, 0, 0, 0x03, 0x52, 7}},
         {"polarity", req::SetPolarity(3, 1), 3, {3, 0, 0, 0, 0, 0, 0, 1}},

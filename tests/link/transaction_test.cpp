@@ -628,7 +628,7 @@ TEST_P(LinkTest, ExchangeReturnsTheWholeReply) {
     Shared& s = *s_;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ExchangeResult r = ExchangeRequest(s, slot_, Request{c.code, c.p, {}});
+        const ExchangeResult r = Exchange(s, slot_, ask::Plain(Request{c.code, c.p, {}}, s.Slots[slot_].DevType));
         EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);
         ASSERT_EQ(r.Reply.size(), c.replyLen);
         EXPECT_EQ(r.Reply[3], c.code);
@@ -636,7 +636,7 @@ TEST_P(LinkTest, ExchangeReturnsTheWholeReply) {
     }
 
     sim_->SetFailure(Failure::Silent);
-    const ExchangeResult silent = ExchangeRequest(s, slot_, Request{kCmd2000ms, {}, {}});
+    const ExchangeResult silent = Exchange(s, slot_, ask::Plain(Request{kCmd2000ms, {}, {}}, s.Slots[slot_].DevType));
     EXPECT_EQ(silent.Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(silent.Reply.empty());
 }

@@ -186,6 +186,31 @@ TEST_F(TcpDiscoveryTest, ADeviceThatStopsAnsweringIsSkippedAtTheCheckAndListedAf
     }
 }
 
+// The hello's type byte is taken only when it names a known type; the device is listed and named all
+// the same.
+TEST_F(TcpDiscoveryTest, AHelloNamingNoKnownTypeLeavesTheSlotsType) {
+    StartSimulators(2, {3});
+    sims_[0]->WithDevice([](devsim::Device& d) {
+        d.SetReportedType(9);
+        d.SetName("Hall");
+    });
+    SetHost("127.0.0.1");
+    Build();
+    s_->Slots[0].DevType = 1;  // left from an earlier discovery
+    Connect(
+        [&](FrmSelPort& d) {
+            ChooseTcp(d, false);
+            SetBoxes(d.TextSngIP, {"127", "0", "0", "2"});
+        },
+        true, RunUntilClosed());
+    const Shared& s = *s_;
+    EXPECT_EQ(Codes(0), (std::vector<uint8_t>{0x77, CmdHello, CmdReadMemBlock}));
+    EXPECT_EQ(s.LastDevSlot, 0);
+    EXPECT_EQ(s.Slots[0].DevType, 1);
+    EXPECT_EQ(s.Slots[0].DevName, "Hall            ");
+    EXPECT_TRUE(s.Slots[0].LinkState.Connected);
+}
+
 TEST_F(TcpDiscoveryTest, OverThirtyThreeDevicesFillSlots0To32AndTheRestAreNotContacted) {
     StartSimulators(2, std::vector<int>(35, 0));
     RunTcp(2, 36, true);
