@@ -29,7 +29,7 @@ const DevRec& DevOf(const Shared& s, int16_t slot) { return s.Slots[Idx(slot)].D
 
 SlotCurves& CurvesOf(Shared& s, int16_t slot) {
     auto& curves = s.Slots.at(static_cast<std::size_t>(slot)).Curves;
-    if (!curves) curves = std::make_unique<SlotCurves>();
+    if (!curves) curves.reset(new SlotCurves);  // calloc's zeros, see SlotCurves
     return *curves;
 }
 

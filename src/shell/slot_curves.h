@@ -3,6 +3,8 @@
 // Shared; the curves layer (curves/curve_store.h) fills and reads it.
 
 #include <array>
+#include <cstdlib>
+#include <new>
 
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -11,11 +13,20 @@ namespace sonvela {
 
 using Curve = std::array<double, kPointCount>;
 
-// The curves of one slot.
+// The curves of one slot, all 0 dB until worked out. Almost 1 MB, so made zero by calloc: fresh
+// pages come zero already, where zeroing them in place wrote (and faulted in) every page at the
+// first open, the curves a standard model never uses included. Make it with `new SlotCurves`, which
+// leaves calloc's zeros as they are.
 struct SlotCurves {
-    std::array<Curve, kEqBands> BandResp{};
-    std::array<Curve, kXovers> XoverResp{};   // k = 2 x output + 0 high-pass, + 1 low-pass
-    std::array<Curve, kChannels> ChanResp{};
+    std::array<Curve, kEqBands> BandResp;
+    std::array<Curve, kXovers> XoverResp;   // k = 2 x output + 0 high-pass, + 1 low-pass
+    std::array<Curve, kChannels> ChanResp;
+
+    static void* operator new(std::size_t size) {
+        if (void* p = std::calloc(1, size)) return p;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* p) noexcept { std::free(p); }
 };
 
 }  // namespace sonvela

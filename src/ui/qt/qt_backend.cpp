@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -146,7 +147,9 @@ void ApplyCursor(QWidget* w, int16_t pointer, const Picture& icon) {
   bool useDefault = false;
   const QCursor cursor = CursorFor(pointer, icon, useDefault);
   if (useDefault) {
-    w->unsetCursor();
+    // Most controls never had a pointer of their own: nothing to take back, and no change event
+    // for each of an editor's hundreds of controls as it is built.
+    if (w->testAttribute(Qt::WA_SetCursor)) w->unsetCursor();
   } else {
     w->setCursor(cursor);
   }
@@ -364,6 +367,17 @@ QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
     PaintPicture(p, QRectF(0, 0, 64, 64), "icon");
   }
   QApplication::setWindowIcon(QIcon(icon));
+  // The window system loads a pointer from the cursor theme at its first use (about 3 ms on X), and
+  // the busy pointer's first use is a double-click reading a device: it is loaded as soon as the
+  // program is idle, through a window that is never shown.
+  QMetaObject::invokeMethod(
+      d_->context.get(),
+      [] {
+        QWindow scratch;
+        scratch.create();
+        scratch.setCursor(Qt::BusyCursor);
+      },
+      Qt::QueuedConnection);
   // The selected row of every list and grid: the style's light blue leaves white text at under 3:1
   // as its thin strokes render; this blue keeps it well above 4.5:1, focused window or not.
   QPalette pal = QApplication::palette();
