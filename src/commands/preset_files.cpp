@@ -1,6 +1,7 @@
 #include "commands/preset_files.h"
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 #include "curves/curves.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
+#include "shell/editor_caption.h"
 #include "shell/editor_controls.h"
 #include "shell/file_io.h"
 #include "shell/tables.h"
@@ -138,9 +140,8 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t cur) {
             RedrawChannelResp(s, cur, tab);
         }
     }
-    if (editor != nullptr) {
-        const std::string loaded = std::string(kind.ModelName) + " - file loaded: " + title;
-        editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.Slots[slot].LinkState.IpAddress + " " + loaded);
+    if (const std::optional<SlotId> at = SlotId::Of(cur); editor != nullptr && at) {
+        editor->SetCaption(EditorCaption(s, *at, kFileLoaded, title));
     }
     return NothingSent();
 }

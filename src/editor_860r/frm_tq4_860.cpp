@@ -9,7 +9,7 @@
 
 namespace sonvela {
 
-FrmTQ4_860::FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot)
+FrmTQ4_860::FrmTQ4_860(ui::Runtime& rt, Shared& s, SlotId slot)
     : EditorForm(rt, "FrmTQ4_860", s, slot), built_(*this) {
     SetControls(ControlsOfWindow, FrameBtnPage);
     WireHandlers();

@@ -47,7 +47,7 @@ class FrmTQ4_860 : public EditorForm {
     Built built_;
 
 public:
-    FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmTQ4_860(ui::Runtime& rt, Shared& s, SlotId slot);
     ~FrmTQ4_860() override;
 
     // ---- Top strip: toolbar, links, tab bar, standby ---------------------------------------------

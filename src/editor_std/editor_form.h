@@ -10,6 +10,7 @@
 
 #include "editor_std/editor_look.h"
 #include "shell/editor_controls.h"
+#include "shell/state.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -18,11 +19,14 @@ struct Shared;
 
 class EditorForm : public ui::Form {
 public:
-    EditorForm(ui::Runtime& rt, const char* name, Shared& s, int16_t slot)
+    EditorForm(ui::Runtime& rt, const char* name, Shared& s, SlotId slot)
         : ui::Form(rt, name, ui::FormKind::MdiChild), s_(s), slot_(slot) {}
 
     Shared& S() const { return s_; }
-    int16_t Slot() const { return slot_; }
+    int16_t Slot() const { return slot_.Number(); }
+    // The slot the window was made for, and its record.
+    SlotId Id() const { return slot_; }
+    DeviceSlot& Device() const { return s_.Slot(slot_); }
     // The controls both windows have (and, through it, those of this window's kind).
     const EditorControls& Ctl() const { return *controls_; }
 
@@ -74,7 +78,7 @@ protected:
 
 private:
     Shared& s_;
-    int16_t slot_;
+    SlotId slot_;
     const EditorControls* controls_ = nullptr;
     const ui::Control* tabBar_ = nullptr;
     bool offline_ = false;

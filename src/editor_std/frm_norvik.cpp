@@ -14,7 +14,7 @@ constexpr std::array<const char*, 3> kRoutingItems = {"Input L", "Input R", "Inp
 
 }  // namespace
 
-FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot)
+FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, SlotId slot)
     : EditorForm(rt, "FrmNorvik", s, slot), built_(*this) {
     SetControls(ControlsOfWindow, FrameBtnPage);
     WireHandlers();

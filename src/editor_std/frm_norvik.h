@@ -55,7 +55,7 @@ class FrmNorvik : public EditorForm {
     Built built_;
 
 public:
-    FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmNorvik(ui::Runtime& rt, Shared& s, SlotId slot);
     ~FrmNorvik() override;
 
     // ---- Window level: toolbar, link strip, tab strip, standby ----------------------------------
