@@ -17,6 +17,21 @@ namespace sonvela {
 
 struct Shared;
 
+// Writes a window's control tree as rows; the windows' row builders derive from it.
+class FormRows {
+protected:
+    explicit FormRows(ui::Form& f) : form_(f) {}
+    ui::Form& Owner() const { return form_; }
+    // Adds one control (an element `index` of an array, or -1).
+    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
+             double top, double width, double height, std::initializer_list<ui::PropSetting> props = {}) {
+        AddRow(form_, kind, name, index, in, left, top, width, height, props);
+    }
+
+private:
+    ui::Form& form_;
+};
+
 class EditorForm : public ui::Form {
 public:
     EditorForm(ui::Runtime& rt, const char* name, Shared& s, SlotId slot)
@@ -70,11 +85,6 @@ protected:
     template <class T>
     Arr<T>& A(const char* name) { return Array<T>(name); }
 
-    // Adds one control (an element `index` of an array, or -1).
-    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
-             double top, double width, double height, std::initializer_list<ui::PropSetting> props = {}) {
-        AddRow(*this, kind, name, index, in, left, top, width, height, props);
-    }
 
 private:
     Shared& s_;

@@ -15,8 +15,11 @@ constexpr std::array<const char*, 3> kRoutingItems = {"Input L", "Input R", "Inp
 }  // namespace
 
 FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, SlotId slot)
-    : EditorForm(rt, "FrmNorvik", s, slot), built_(*this) {
-    SetControls(ControlsOfWindow, FrameBtnPage);
+    : EditorForm(rt, "FrmNorvik", s, slot),
+      NorvikRows(static_cast<EditorForm&>(*this)),
+      EditorControlsStd(static_cast<EditorForm&>(*this)),
+      EditorControls(*this, this, nullptr) {
+    SetControls(*this, FrameBtnPage);
     WireHandlers();
 }
 

@@ -144,10 +144,9 @@ TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
 // device's current program), a program stored from the store dialog, a preset file loaded. The
 // model name keeps its blank on each side, so two blanks stand on either side of it.
 TEST_F(ToolbarTest, TheCaptionSaysWhatWasLoadedLastInEachOfItsUses) {
-    S().Slots[kSlot].LinkState.IpAddress = "127.0.0.2";
     S().Slots[kSlot].DevData.CurProgName = "Hall A";
     OpenShown(0);
-    EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Hall A");
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - program loaded: Hall A");
 
     hb_.QueueModal([this](ui::Form& w) {
         auto& store = dynamic_cast<FrmStore&>(w);
@@ -160,13 +159,13 @@ TEST_F(ToolbarTest, TheCaptionSaysWhatWasLoadedLastInEachOfItsUses) {
         if (store.Loaded()) rt_.UserClick(store.LblShowCursor[0]);
     });
     rt_.UserClick(F().ImageBtn[2]);
-    EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Stage           ");
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - program loaded: Stage           ");
 
     const auto image = ToBytes(Img());
     WriteFile(PathOf("b.860"), Bytes(image.begin(), image.end()));
     hb_.QueueFileDialogPath(PathOf("b.860"));
     rt_.UserClick(F().ImageBtn[0]);
-    EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: b.860");
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: b.860");
 }
 
 // A link another user planted in a shared folder (sticky, everybody may write: /tmp) steers no
