@@ -16,7 +16,7 @@ namespace {
 size_t At(int32_t i) { return static_cast<size_t>(i); }
 
 // Threshold of the compressor and the limiter: b / 5 - 18 dBV.
-std::string ThresholdText(const Shared& s, uint8_t b) { return NumberText(s, b / 5.0 - 18); }
+std::string ThresholdText(const Shared& s, uint8_t b) { return NumberText(s, ThresholdDb(b)); }
 
 uint8_t DynFlagOf(Shared& s, int16_t slot, int16_t ch) {
     return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(ch)]);
@@ -148,7 +148,7 @@ SendResult SendLimiterOf(const Family& fam) {
 
 std::string NoiseGateText(const Shared& s, int16_t k, uint8_t b) {
     switch (k) {
-    case 0: return NumberText(s, 5 * DynClamp(kNgLast[0], b) - 90);
+    case 0: return NumberText(s, NoiseGateThresholdDb(b));
     case 1: return std::string(TableAt(NgReleaseList, b));
     default: return std::string(TableAt(NgAttackList, b));
     }
@@ -160,10 +160,10 @@ std::string CompressorText(const Shared& s, int16_t k, uint8_t b) {
     switch (k) {
     case 0: return ThresholdText(s, b);
     case 1: return NumberText(s, b + 2) + ":1";
-    case 2: return NumberText(s, b);
+    case 2: return NumberText(s, KneePercent(b));
     case 3: return NumberText(s, TableAt(CmpReleaseList, b));
     case 4: return NumberText(s, TableAt(CmpAttackList, b));
-    default: return NumberText(s, b / 2.0);
+    default: return NumberText(s, MakeUpDb(b));
     }
 }
 

@@ -33,6 +33,15 @@ constexpr uint8_t DynClamp(int32_t last, uint8_t b) { return static_cast<uint8_t
 constexpr uint8_t DynByte(int32_t last, int32_t v) { return static_cast<uint8_t>(std::clamp(last + 1 - v, 0, last)); }
 constexpr int32_t DynStep(int32_t last, uint8_t b) { return last + 1 - DynClamp(last, b); }
 
+// The values of a byte (clamped first): the noise gate's threshold in dBV (5 dB steps from -90), the
+// compressor's and the limiter's threshold in dBV (0.2 dB steps from -18), the compressor's knee in
+// percent and its make-up in dB (0.5 dB steps).
+constexpr double NoiseGateThresholdDb(uint8_t b) { return 5.0 * DynClamp(kNgLast[0], b) - 90; }
+static_assert(kCmpLast[0] == kLimLast[0], "one threshold scale for the compressor and the limiter");
+constexpr double ThresholdDb(uint8_t b) { return DynClamp(kCmpLast[0], b) / 5.0 - 18; }
+constexpr double KneePercent(uint8_t b) { return DynClamp(kCmpLast[2], b); }
+constexpr double MakeUpDb(uint8_t b) { return DynClamp(kCmpLast[5], b) / 2.0; }
+
 // Shown texts of a byte (clamped first): noise gate k 0..2 ("-75", the release and attack list
 // entries), compressor k 0..5 ("-17.8", "4:1", knee, the list numbers, "0.5"), limiter byte i
 // 0..2 (threshold, the stored list texts).

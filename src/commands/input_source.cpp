@@ -44,7 +44,7 @@ SendResult SetSourceByte(Shared& s, int16_t slot, int16_t at, int16_t index) {
 
 }  // namespace
 
-std::string NoiseLevelText(uint8_t code) { return std::to_string(static_cast<int32_t>(code) - kNoiseLevels); }
+std::string NoiseLevelText(uint8_t code) { return std::to_string(static_cast<int32_t>(NoiseLevelDb(code))); }
 
 SendResult SetInputSource(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, InputSourceByteStd, index); }
 

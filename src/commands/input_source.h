@@ -21,6 +21,8 @@ constexpr uint8_t NoiseLevelByte(int32_t step) {
     return static_cast<uint8_t>(std::clamp(kNoiseLevels + 1 - step, 0, kNoiseLevels));
 }
 constexpr int32_t NoiseLevelStep(uint8_t code) { return kNoiseLevels + 1 - std::min<int32_t>(code, kNoiseLevels); }
+// The level of `code` in dB.
+constexpr double NoiseLevelDb(uint8_t code) { return static_cast<double>(code) - kNoiseLevels; }
 // The level of `code` in whole dB, as shown.
 std::string NoiseLevelText(uint8_t code);
 

@@ -9,9 +9,12 @@
 
 namespace sonvela {
 
-FrmTQ4_860::FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot)
-    : EditorForm(rt, "FrmTQ4_860", s, slot), built_(*this) {
-    SetControls(ControlsOfWindow, FrameBtnPage);
+FrmTQ4_860::FrmTQ4_860(ui::Runtime& rt, Shared& s, SlotId slot)
+    : EditorForm(rt, "FrmTQ4_860", s, slot),
+      Rows860R(static_cast<EditorForm&>(*this)),
+      EditorControls860R(static_cast<EditorForm&>(*this)),
+      EditorControls(*this, nullptr, this) {
+    SetControls(*this, FrameBtnPage);
     WireHandlers();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // FrmTQ4_860: the editor window of an 860R (device type 3), an MDI child, one per device slot.
 // Its controls are built from tables (frm_tq4_860_rows.cpp) and carry the names of the standard
-// window's controls where both windows have one; those the layers below the window reach are bound
-// into ControlsOfWindow (shell/editor_controls.h). Every named control and control array is reachable through a typed reference member:
+// window's controls where both windows have one; those the layers below the window reach are the
+// members of the control structs it derives from (shell/editor_controls.h). Every named control and
+// control array is reachable through a typed reference member:
 //
 //   f.Slider1[ch].Value();  f.TextRoutIn[4 * row + col].SetText("-3");  f.Line4[idx].SetVisible(false);
 //
@@ -39,32 +40,52 @@ inline constexpr const char* kPicRoutOff = "led_off";
 inline constexpr const char* kPicCmpBase = "cmpbase";
 inline constexpr const char* kPicTrack = "fader_track";
 
-class FrmTQ4_860 : public EditorForm {
-    // Builds the control tree before the reference members below are bound.
-    struct Built {
-        explicit Built(FrmTQ4_860& f);
+// FrmTQ4_860's control tree, written as rows (frm_tq4_860_rows.cpp); made first, so that the
+// window's controls are there when it binds them.
+class Rows860R : private FormRows {
+protected:
+    explicit Rows860R(ui::Form& f);
+
+private:
+    void BuildTopStrip();
+    void BuildChannelPage();
+    // One knob column of the noise gate or the compressor: the names of its section frame and of
+    // its column frame, value box, knob, caption and slider arrays.
+    struct DynColumnNames {
+        const char* section;
+        const char* column;
+        const char* text;
+        const char* knob;
+        const char* caption;
+        const char* slider;
     };
-    Built built_;
+    // `track` is the column's element of ImgCmpbase.
+    void BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track, double left, double pitch,
+                        const char* caption, int max);
+    void BuildEqColumns();
+    void BuildOutputSections();
+    void BuildDelayPage();
+    void BuildLevelPage();
+    void BuildMixer();
+    void BuildGainStrips();
+    void BuildMeterBox(int16_t strip);
+    void BuildBar(int16_t bar);
+};
+
+// The controls the layers below the window reach are its EditorControls and EditorControls860R
+// (shell/editor_controls.h), bound there once; the rest are bound below.
+class FrmTQ4_860 : public EditorForm, private Rows860R, public EditorControls860R, public EditorControls {
+    using EditorForm::A;
+    using EditorForm::C;
 
 public:
-    FrmTQ4_860(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmTQ4_860(ui::Runtime& rt, Shared& s, SlotId slot);
     ~FrmTQ4_860() override;
 
     // ---- Top strip: toolbar, links, tab bar, standby ---------------------------------------------
-    Frame& FrameBtnIcon = C<Frame>("FrameBtnIcon");
-    Arr<Image>& ImageBtn = A<Image>("ImageBtn");    // 0..13
     Arr<Label>& LblBtn = A<Label>("LblBtn");        // 0..13
-    Frame& FrameInLink = C<Frame>("FrameInLink");   // links of inputs 0..3
-    Frame& FrameOutLink = C<Frame>("FrameOutLink"); // links of outputs 4..6
-    Arr<CheckBox>& CheckLinkOut = A<CheckBox>("CheckLinkOut");  // 0..6
-    Arr<Label>& LblLinkOut = A<Label>("LblLinkOut");            // 0..6
-    CheckBox& CheckLinkIn = C<CheckBox>("CheckLinkIn");  // hidden, stays 0: no input pair link here
-    Frame& FrameBtnPage = C<Frame>("FrameBtnPage");
     Arr<Image>& ImgNameTab = A<Image>("ImgNameTab");        // 0..9 (7 in Frame12)
     Arr<Label>& LblImgNameTab = A<Label>("LblImgNameTab");  // 0..9
-    Arr<Label>& LblNameTab = A<Label>("LblNameTab");        // 0..9: channels, 8 "Delay", 9 "Level"
-    Image& ImageStandBy = C<Image>("ImageStandBy");
-    ui::ProgressBar& ProgressBar1 = C<ui::ProgressBar>("ProgressBar1");
     Image& TabOnLeft = C<Image>("TabOnLeft");
     Frame& Frame18 = C<Frame>("Frame18");             // the spare LED bars, unseen
     Frame& Frame4 = C<Frame>("Frame4");               // "Debug VuMeter", unseen
@@ -74,23 +95,12 @@ public:
 
     // ---- Pages ---------------------------------------------------------------------------------
     Frame& Frame1 = C<Frame>("Frame1");
-    Arr<Frame>& FramePage = A<Frame>("FramePage");  // 0 channel, 1 delays, 2 levels
-    Frame& FrameStandByON = C<Frame>("FrameStandByON");
-    CheckBox& Check1 = C<CheckBox>("Check1");        // "Enable Input Trigger", on the standby cover
-    Arr<CheckBox>& Check4 = A<CheckBox>("Check4");  // 0 on the standby cover, 1 in the trigger frame
 
     // ---- Unseen: picture store, focus sinks, spare tab and buttons -------------------------------
     Frame& Frame9 = C<Frame>("Frame9");
     Frame& Frame12 = C<Frame>("Frame12");
     Image& TabOn = C<Image>("TabOn");
     Image& TabOff = C<Image>("TabOff");
-    Image& ImgStandbyOn = C<Image>("ImgStandbyOn");
-    Image& ImgStandbyOff = C<Image>("ImgStandbyOff");
-    Image& ImgMuteON = C<Image>("ImgMuteON");
-    Image& ImgMuteOFF = C<Image>("ImgMuteOFF");
-    Image& ImgRoutOn = C<Image>("ImgRoutOn");
-    Image& ImgRoutOff = C<Image>("ImgRoutOff");
-    Arr<Image>& Image12 = A<Image>("Image12");  // 0 knob, 1 pressed or focused knob, 2 spare
     Arr<TextBox>& TextSetFocus = A<TextBox>("TextSetFocus");  // 0..9
     TextBox& TextFocus = C<TextBox>("TextFocus");
 
@@ -100,93 +110,44 @@ public:
     Label& LblViewAll = C<Label>("LblViewAll");
     Frame& FrameCmpView = C<Frame>("FrameCmpView");  // dynamics graph panel, unseen
     ui::PictureBox& PicCmp = C<ui::PictureBox>("PicCmp");
-    Label& LblShowCursor = C<Label>("LblShowCursor");
     Frame& FrameNGByp = C<Frame>("FrameNGByp");
-    CheckBox& CheckNGByp = C<CheckBox>("CheckNGByp");
     Frame& FrameEqBtn = C<Frame>("FrameEqBtn");
-    CheckBox& CheckEqByp = C<CheckBox>("CheckEqByp");
-    Label& LblFlatEQ = C<Label>("LblFlatEQ");
-    Image& BtnFlatEQ = C<Image>("BtnFlatEQ");
     Frame& FrameCmpByp = C<Frame>("FrameCmpByp");
-    CheckBox& CheckCmp = C<CheckBox>("CheckCmp");
     Frame& FrameLimByp = C<Frame>("FrameLimByp");
-    CheckBox& CheckLimByp = C<CheckBox>("CheckLimByp");
     Arr<Frame>& Frame10 = A<Frame>("Frame10");                      // 0
-    Arr<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0: the response graph
-    Label& LblFreqGain = C<Label>("LblFreqGain");
-    Arr<Label>& LblFreqGraph = A<Label>("LblFreqGraph");  // 0..4 frequency scale under the graph
-    Arr<Label>& LblAmpGraph = A<Label>("LblAmpGraph");    // 0..6 left, 10..16 right: level scale
-    Arr<Label>& Label5 = A<Label>("Label5");  // 0..16 band markers on the graph
     Frame& FrameIn0 = C<Frame>("FrameIn0");
     Frame& FrameOut = C<Frame>("FrameOut");
 
     // Input sections.
-    Frame& FrameNG = C<Frame>("FrameNG");
     Arr<Frame>& NGFrame = A<Frame>("NGFrame");   // 0..2 columns: value box on top, knob below
     Arr<Label>& LabelNGPar = A<Label>("LabelNGPar");  // 0..2 captions under the columns
-    Arr<Image>& NGSl = A<Image>("NGSl");         // 0..2
-    Arr<TextBox>& NGText = A<TextBox>("NGText");
-    Arr<Slider>& SliderNG = A<Slider>("SliderNG");
-    Frame& FrameCmp = C<Frame>("FrameCmp");
     Arr<Frame>& FrameCmpPar = A<Frame>("FrameCmpPar");  // 0..5 columns
     Arr<Label>& LabelCmpPar = A<Label>("LabelCmpPar");  // 0..5 captions under the columns
-    Arr<Image>& CmpSl = A<Image>("CmpSl");       // 0..5
-    Arr<TextBox>& CmpText = A<TextBox>("CmpText");
-    Arr<Slider>& SliderCmp = A<Slider>("SliderCmp");
     Arr<Image>& ImgCmpbase = A<Image>("ImgCmpbase");  // tracks: 0..2 gate, 3..8 compressor, 9..11 limiter,
                                                       // 12..18 gain faders 0..6, 19 noise level
 
     // EQ columns: 0..11 input bands (FrameEq(0)), 12..16 output bands (FrameEq(1)).
-    Arr<Frame>& FrameEq = A<Frame>("FrameEq");
     Arr<Frame>& Frame280 = A<Frame>("Frame280");    // one column per band row
     Arr<Frame>& FrameEqsl = A<Frame>("FrameEqsl");  // 0, 1: the rows' gain sliders, below FrameEq 0, 1
     Arr<Image>& Image2 = A<Image>("Image2");        // the gain knobs' tracks
     Arr<Image>& ImgEQType = A<Image>("ImgEQType");  // the button pictures under LblEQType
-    Arr<Label>& LblEQType = A<Label>("LblEQType");
-    Arr<Image>& ImgEQGain = A<Image>("ImgEQGain");
-    Arr<Slider>& Slider2 = A<Slider>("Slider2");
-    Arr<TextBox>& TxtEqGain = A<TextBox>("TxtEqGain");
-    Arr<TextBox>& TxtEqFreq = A<TextBox>("TxtEqFreq");
-    Arr<TextBox>& TxtEqQ = A<TextBox>("TxtEqQ");
-    Arr<UpDown>& UDEqQ = A<UpDown>("UDEqQ");
     Arr<Image>& ImgEQSByps = A<Image>("ImgEQSByps");  // the button pictures under LblEQsByp
-    Arr<Label>& LblEQsByp = A<Label>("LblEQsByp");
 
     // Output sections: crossover, routing cells, limiter.
     Arr<Frame>& FrameHpLp = A<Frame>("FrameHpLp");  // 0 high pass, 1 low pass
-    Arr<ComboBox>& ComboHpLpS = A<ComboBox>("ComboHpLpS");
-    Arr<TextBox>& TextHpLpF = A<TextBox>("TextHpLpF");
     // Captions: 0 "Slope/Type", 1 "Frequency [Hz]" of the high pass, 6 and 7 of the low pass;
     // 3, 4, 5 over the limiter's knobs.
     Arr<Label>& Label1 = A<Label>("Label1");
     Label& Label18 = C<Label>("Label18");  // header of the routing cells
     Frame& FrameRouting = C<Frame>("FrameRouting");
-    Label& LabelOutRout = C<Label>("LabelOutRout");
     Arr<Frame>& FrameRoutOut = A<Frame>("FrameRoutOut");        // 0..3, one per input
-    Arr<CheckBox>& CheckRoutOut = A<CheckBox>("CheckRoutOut");
-    Arr<UpDown>& UpDownRoutOut = A<UpDown>("UpDownRoutOut");    // level + 30
-    Arr<TextBox>& TextRoutOut = A<TextBox>("TextRoutOut");
-    Arr<Line>& LineRoutOut = A<Line>("LineRoutOut");
-    Frame& FrameLim = C<Frame>("FrameLim");
-    Arr<Image>& LimSl = A<Image>("LimSl");        // 1, 4, 5
-    Arr<TextBox>& LimText = A<TextBox>("LimText");
-    Arr<Slider>& SliderLim = A<Slider>("SliderLim");
-    Label& LabelCmpLimFix = C<Label>("LabelCmpLimFix");
 
     // ---- Delay page: FramePage(1) --------------------------------------------------------------
     Arr<Frame>& FrameDlyUnit = A<Frame>("FrameDlyUnit");  // 2: holds Frame21
     Frame& Frame21 = C<Frame>("Frame21");
-    Arr<Option>& Option1 = A<Option>("Option1");  // 0 time, 1 metres
-    Arr<Frame>& FrameDly = A<Frame>("FrameDly");  // 0..6
-    Arr<TextBox>& Text2 = A<TextBox>("Text2");
-    Arr<UpDown>& UpDown2 = A<UpDown>("UpDown2");  // whole ms
-    Arr<UpDown>& UpDown1 = A<UpDown>("UpDown1");  // fine steps
     Arr<Label>& LblAdj = A<Label>("LblAdj");      // "Adj" over UpDown2
     Arr<Label>& LblFine = A<Label>("LblFine");    // "Fine" over UpDown1
     Arr<Frame>& FramePhase = A<Frame>("FramePhase");
-    Arr<CheckBox>& Check2 = A<CheckBox>("Check2");
-    Arr<Label>& LblWinDly = A<Label>("LblWinDly");    // 0..6 rows, 7..10 routing row captions
-    Arr<Line>& LineRoutDly = A<Line>("LineRoutDly");  // 4 * output + input
 
     // ---- Level page: FramePage(2) --------------------------------------------------------------
     Frame& FrameBlock = C<Frame>("FrameBlock");
@@ -194,51 +155,27 @@ public:
     Arr<Image>& ImgBlock = A<Image>("ImgBlock");
     Arr<Label>& Label200 = A<Label>("Label200");  // 0..5, below the frame's edge
     Arr<Label>& Label400 = A<Label>("Label400");  // 0..2, below the frame's edge
-    Arr<Label>& Label300 = A<Label>("Label300");        // 0..6 channels, 7..13 sources
-    Arr<Line>& Line4 = A<Line>("Line4");                // 0..15 mixer cells
-    Arr<Line>& Line5 = A<Line>("Line5");                // 0..3 noise generator to the inputs
-    Arr<Line>& LineRoutRout = A<Line>("LineRoutRout");  // 4 * output + input
-    Arr<Image>& ImgMute = A<Image>("ImgMute");          // 0..6
 
     Arr<Frame>& Frame2 = A<Frame>("Frame2");  // 0..3 mixer rows
     Arr<Label>& Label19 = A<Label>("Label19");  // 2 x row: "SOURCE INPUT", 2 x row + 1: the sources
-    Arr<TextBox>& TextRoutIn = A<TextBox>("TextRoutIn");          // 4 * row + source
-    Arr<Image>& ImgCheckRoutIn = A<Image>("ImgCheckRoutIn");
-    Arr<Slider>& SliderRoutIn = A<Slider>("SliderRoutIn");        // -level
     Frame& Frame17 = C<Frame>("Frame17");
-    Arr<Option>& OptionDigMode = A<Option>("OptionDigMode");      // 0 coaxial, 1 optical
     Frame& FrameInSource = C<Frame>("FrameInSource");            // the noise generator
-    CheckBox& CheckNoiseGenEn = C<CheckBox>("CheckNoiseGenEn");
     Frame& FrameNoiseGen = C<Frame>("FrameNoiseGen");            // holds the noise types
-    Arr<Option>& OptionNoiseLev = A<Option>("OptionNoiseLev");    // 0 white, 1 pink
     Arr<Label>& Label13 = A<Label>("Label13");                    // 0 "Level [dBV]"
-    TextBox& TextNoiseLev = C<TextBox>("TextNoiseLev");
-    Image& SlNoiseLev = C<Image>("SlNoiseLev");
-    Slider& SliderNoiseLev = C<Slider>("SliderNoiseLev");
 
     Frame& FrameTriggerSetting = C<Frame>("FrameTriggerSetting");
     Arr<Label>& LabelTrig = A<Label>("LabelTrig");  // 0 "Stby Mirroring", 1 "Line Input", 2 "Line Output"
-    CheckBox& Check3 = C<CheckBox>("Check3");  // the input trigger, beside "Line Input"
-    CheckBox& CheckLineOut = C<CheckBox>("CheckLineOut");
     Label& LabelTrigger = C<Label>("LabelTrigger");
     Frame& FrameIPConfig = C<Frame>("FrameIPConfig");
     Label& LblBtnIP = C<Label>("LblBtnIP");
     Image& ImgBtnIP = C<Image>("ImgBtnIP");
     Frame& Frame14 = C<Frame>("Frame14");
-    CheckBox& CheckSleepMode = C<CheckBox>("CheckSleepMode");
     Label& LabelSleep = C<Label>("LabelSleep");
     ui::CommandButton& Command2 = C<ui::CommandButton>("Command2");
     Frame& Frame15 = C<Frame>("Frame15");
-    Arr<Option>& OptionMeterMode = A<Option>("OptionMeterMode");  // 0..2
 
     // Gain strips: 0..6 on the level page, 7 the channel page's strip.
-    Arr<Frame>& FrameGain = A<Frame>("FrameGain");
-    Arr<Image>& GainSl = A<Image>("GainSl");
-    Arr<Slider>& Slider1 = A<Slider>("Slider1");
-    Arr<TextBox>& GainText = A<TextBox>("GainText");
-    Arr<Label>& LabelMeterSel = A<Label>("LabelMeterSel");
     Arr<Label>& Label2 = A<Label>("Label2");  // 0..6 "Level [dB]" under the level page's faders
-    Arr<ComboBox>& ComboVoltage = A<ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
     Arr<Label>& LabelVoltage = A<Label>("LabelVoltage");
     Arr<Label>& LabelAct = A<Label>("LabelAct");
     Arr<Label>& LabelActivity = A<Label>("LabelActivity");  // gain reduction in dB
@@ -249,10 +186,6 @@ public:
     Arr<Frame>& Frame3 = A<Frame>("Frame3");   // bars 0..21
     Arr<Label>& Label4 = A<Label>("Label4");   // 9 x strip + LED: the dBV scale
     Arr<ui::Shape>& ShapeLed = A<ui::Shape>("ShapeLed");  // 0..197
-
-    // The members above as the parameter layer, curves, links and shared handlers reach them.
-    const EditorControls860R Controls860R{*this};
-    const EditorControls ControlsOfWindow{*this, nullptr, &Controls860R};
 
     // ---- Life: load, activation, size, closing (frm_tq4_860_life.cpp) ---------------------------
     void Form_Load();
@@ -309,28 +242,6 @@ protected:
     void Design() override;
 
 private:
-    friend struct Built;
-    void BuildTopStrip();
-    void BuildChannelPage();
-    // One knob column of the noise gate or the compressor: the names of its section frame and of
-    // its column frame, value box, knob, caption and slider arrays.
-    struct DynColumnNames {
-        const char* section;
-        const char* column;
-        const char* text;
-        const char* knob;
-        const char* caption;
-        const char* slider;
-    };
-    // `track` is the column's element of ImgCmpbase.
-    void BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track, double left, double pitch,
-                        const char* caption, int max);
-    void BuildEqColumns();
-    void BuildOutputSections();
-    void BuildDelayPage();
-    void BuildLevelPage();
-    void BuildMixer();
-    void BuildGainStrips();
     void WireHandlers();
     void WireSettingsHandlers();
     // Paints bar `bar` from the level of channel ch at meter point `point` (of CurDevice).
@@ -339,9 +250,6 @@ private:
     void InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other);
     // The channel a strip's meter-point label stands for (7: the channel on the page).
     int16_t MeterSelTarget(int16_t label) const;
-    void BuildMeterBox(int16_t strip);
-    void BuildBar(int16_t bar);
-
 };
 
 }  // namespace sonvela

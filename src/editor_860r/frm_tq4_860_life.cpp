@@ -1,5 +1,6 @@
 // FrmTQ4_860: load, activation, size, closing, pages, tabs and the block diagram.
 #include <algorithm>
+#include <optional>
 
 #include "commands/channel_page.h"
 #include "commands/device_wide.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr int16_t kChannels860R = 7;
 constexpr int16_t kInputs860R = 4;
 constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
-
-size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
 // The tab a block-diagram label selects; -1 for none (the "Level" blocks, unknown labels).
 int16_t BlockTab(int16_t index) {
@@ -67,7 +66,7 @@ void FrmTQ4_860::Form_Load() {
     const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
-    const size_t c = At(s.CurDevice);
+    const size_t c = Id().Index();  // the load made it CurDevice
     ShowLockState();
     LblFreqGain.SetVisible(false);
     s.Slots[c].CurTab = kNoTab;
@@ -93,11 +92,10 @@ void FrmTQ4_860::Form_Load() {
 
 void FrmTQ4_860::ShowLockState() {
     Shared& s = S();
-    const size_t c = At(Slot());
-    ShowLockCaptions(s, Slot(), LblBtn, s.Slots[c].ParamImage860R.Data[23]);
+    ShowLockCaptions(s, Id(), LblBtn, Device().ParamImage860R.Data[23]);
     ShowPageButtons(s, Slot());
     // A locked device keeps its standby settings too.
-    const DevRec& d = s.Slots[c].DevData;
+    const DevRec& d = Device().DevData;
     const bool locked = d.PasswordSet == 1.0 || d.Locked == 1.0;
     Check1.SetEnabled(!locked);
     Check4[0].SetEnabled(!locked);
@@ -105,13 +103,13 @@ void FrmTQ4_860::ShowLockState() {
 
 void FrmTQ4_860::ShowInputTrigger() {
     Shared& s = S();
-    const size_t c = At(Slot());
-    const bool trigger = (s.Slots[c].ParamImage860R.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
-    s.Slots[c].TrigEnable = trigger;
+    DeviceSlot& d = Device();
+    const bool trigger = (d.ParamImage860R.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
+    d.TrigEnable = trigger;
     {
         const FlagGuard<bool> filling(s.UiUpdating, true, s.UiUpdating);
         for (ui::CheckBox* box : {&Check1, &Check3}) {
-            box->SetValue(s.Slots[c].TrigEnable);
+            box->SetValue(d.TrigEnable);
             box->SetForeColor(trigger ? kEdOn : kEdOff);
         }
     }
@@ -150,13 +148,17 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 // redraws this graph and sets the scale back.
 void FrmTQ4_860::ImgViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, kChannels860R - 1);
+    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
+    if (!cur) return;
+    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, kChannels860R - 1);
     UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, kChannels860R - 1);
+    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
+    if (!cur) return;
+    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
         UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
@@ -168,7 +170,9 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab)) return;
-    const size_t c = At(s.CurDevice);
+    const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
+    if (!cur) return;
+    const size_t c = cur->Index();
     if (s.Slots[c].CurTab == tab) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
     s.Slots[c].CurTab = tab;
@@ -190,7 +194,9 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
 }
 
 void FrmTQ4_860::SetPageChannel() {
-    const bool input = S().Slots[At(S().CurDevice)].CurChannel < kInputs860R;
+    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
+    if (!cur) return;
+    const bool input = S().Slot(*cur).CurChannel < kInputs860R;
     FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
     ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);

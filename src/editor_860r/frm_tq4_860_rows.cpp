@@ -294,19 +294,19 @@ constexpr double kMeterBoxW = kBarLeft + kBarW / 2 + kMeterSelW / 2;
 
 }  // namespace
 
-FrmTQ4_860::Built::Built(FrmTQ4_860& f) {
-    f.BuildTopStrip();
-    f.BuildChannelPage();
-    f.BuildEqColumns();
-    f.BuildOutputSections();
-    f.BuildDelayPage();
-    f.BuildLevelPage();
-    f.BuildMixer();
-    f.BuildGainStrips();
+Rows860R::Rows860R(ui::Form& f) : FormRows(f) {
+    BuildTopStrip();
+    BuildChannelPage();
+    BuildEqColumns();
+    BuildOutputSections();
+    BuildDelayPage();
+    BuildLevelPage();
+    BuildMixer();
+    BuildGainStrips();
 }
 
-void FrmTQ4_860::BuildTopStrip() {
-    AddControls(kTopRows);
+void Rows860R::BuildTopStrip() {
+    Owner().AddControls(kTopRows);
     for (int16_t i = 0; i < 14; ++i) {
         double left = 14760, top = kStripTop;
         ui::ContainerRef in{};
@@ -360,10 +360,10 @@ void FrmTQ4_860::BuildTopStrip() {
     }
 }
 
-void FrmTQ4_860::BuildChannelPage() {
-    AddControls(kChannelRows);
-    AddGraphScaleRows(*this, kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
-    AddBandMarkerRows(*this);
+void Rows860R::BuildChannelPage() {
+    Owner().AddControls(kChannelRows);
+    AddGraphScaleRows(Owner(), kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
+    AddBandMarkerRows(Owner());
     for (int16_t k = 0; k < 3; ++k) {
         BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG"}, k, k, 90 + kNGPitch * k,
                        kNGPitch, kNGCaption[static_cast<size_t>(k)], kNgLast[static_cast<size_t>(k)] + 1);
@@ -388,7 +388,7 @@ void FrmTQ4_860::BuildChannelPage() {
     }
 }
 
-void FrmTQ4_860::BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track, double left, double pitch,
+void Rows860R::BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track, double left, double pitch,
                                 const char* caption, int max) {
     // The value box at the column's top, the knob over its track below it, the caption underneath
     // and the keyboard slider below the section's visible part.
@@ -404,7 +404,7 @@ void FrmTQ4_860::BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t trac
     Row(K::Slider, n.slider, k, {n.section}, left, kHiddenTop, kDynColumnW, 300, {{"Min", 1}, {"Max", max}});
 }
 
-void FrmTQ4_860::BuildEqColumns() {
+void Rows860R::BuildEqColumns() {
     // The rows' gain sliders lie in FrameEqsl, below the visible part of their EQ frame: unseen,
     // they still take the focus and the keys.
     for (int16_t e = 0; e < 2; ++e) {
@@ -442,7 +442,7 @@ void FrmTQ4_860::BuildEqColumns() {
     }
 }
 
-void FrmTQ4_860::BuildOutputSections() {
+void Rows860R::BuildOutputSections() {
     for (int16_t f = 0; f < 2; ++f) {
         Row(K::ComboBox, "ComboHpLpS", f, {"FrameHpLp", f}, 120, 480, 2460, 315);
         Row(K::TextBox, "TextHpLpF", f, {"FrameHpLp", f}, 1680, 1080, 900, 285, {{"Text", "1000"}, {"Alignment", 2}});
@@ -464,8 +464,8 @@ void FrmTQ4_860::BuildOutputSections() {
     }
 }
 
-void FrmTQ4_860::BuildDelayPage() {
-    AddControls(kDelayRows);
+void Rows860R::BuildDelayPage() {
+    Owner().AddControls(kDelayRows);
     for (int16_t ch = 0; ch < 7; ++ch) {
         const bool input = ch < 4;
         const double top = kDlyTop[ch];
@@ -492,8 +492,8 @@ void FrmTQ4_860::BuildDelayPage() {
     }
 }
 
-void FrmTQ4_860::BuildLevelPage() {
-    AddControls(kLevelRows);
+void Rows860R::BuildLevelPage() {
+    Owner().AddControls(kLevelRows);
     // Block diagram: channel labels, source labels, mute buttons and the lines between them.
     for (int16_t ch = 0; ch < 7; ++ch) {
         const bool input = ch < 4;
@@ -555,7 +555,7 @@ void FrmTQ4_860::BuildLevelPage() {
     }
 }
 
-void FrmTQ4_860::BuildMixer() {
+void Rows860R::BuildMixer() {
     for (int16_t r = 0; r < 4; ++r) {
         Row(K::Frame, "Frame2", r, {"FramePage", 2}, 0, kMixTop[r], 3060, 1080, {{"Caption", kMixCaption[r]}});
         Row(K::Label, "Label19", static_cast<int16_t>(2 * r), {"Frame2", r}, 60, 180, 2940, 195,
@@ -576,7 +576,7 @@ void FrmTQ4_860::BuildMixer() {
     }
 }
 
-void FrmTQ4_860::BuildGainStrips() {
+void Rows860R::BuildGainStrips() {
     // Strips 0..6 on the level page; strip 7 on the channel page shows the channel on the page.
     for (int16_t g = 0; g < 8; ++g) {
         const bool page = g == 7;
@@ -611,14 +611,14 @@ void FrmTQ4_860::BuildGainStrips() {
     }
 }
 
-void FrmTQ4_860::BuildBar(int16_t bar) {
+void Rows860R::BuildBar(int16_t bar) {
     for (int16_t k = 0; k < kLedsPerLadder; ++k) {
         Row(K::Shape, "ShapeLed", static_cast<int16_t>(kLedsPerLadder * bar + k), {"Frame3", bar}, 0, 120.0 * k, 255, 135,
             {{"ShapeType", 0}, {"BackStyle", 1}, {"BackColor", k == 0 ? kEdOn : kEdGreen}});
     }
 }
 
-void FrmTQ4_860::BuildMeterBox(int16_t g) {
+void Rows860R::BuildMeterBox(int16_t g) {
     const bool page = g == 7;
     const ui::ContainerRef strip{"FrameGain", g};
     // Gain reduction readout and the dynamics and signal/clip lamps, left of the thumb.

@@ -10,19 +10,38 @@
 
 #include "editor_std/editor_look.h"
 #include "shell/editor_controls.h"
+#include "shell/state.h"
 #include "ui/ui.h"
 
 namespace sonvela {
 
 struct Shared;
 
+// Writes a window's control tree as rows; the windows' row builders derive from it.
+class FormRows {
+protected:
+    explicit FormRows(ui::Form& f) : form_(f) {}
+    ui::Form& Owner() const { return form_; }
+    // Adds one control (an element `index` of an array, or -1).
+    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
+             double top, double width, double height, std::initializer_list<ui::PropSetting> props = {}) {
+        AddRow(form_, kind, name, index, in, left, top, width, height, props);
+    }
+
+private:
+    ui::Form& form_;
+};
+
 class EditorForm : public ui::Form {
 public:
-    EditorForm(ui::Runtime& rt, const char* name, Shared& s, int16_t slot)
+    EditorForm(ui::Runtime& rt, const char* name, Shared& s, SlotId slot)
         : ui::Form(rt, name, ui::FormKind::MdiChild), s_(s), slot_(slot) {}
 
     Shared& S() const { return s_; }
-    int16_t Slot() const { return slot_; }
+    int16_t Slot() const { return slot_.Number(); }
+    // The slot the window was made for, and its record.
+    SlotId Id() const { return slot_; }
+    DeviceSlot& Device() const { return s_.Slot(slot_); }
     // The controls both windows have (and, through it, those of this window's kind).
     const EditorControls& Ctl() const { return *controls_; }
 
@@ -66,15 +85,10 @@ protected:
     template <class T>
     Arr<T>& A(const char* name) { return Array<T>(name); }
 
-    // Adds one control (an element `index` of an array, or -1).
-    void Row(ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in, double left,
-             double top, double width, double height, std::initializer_list<ui::PropSetting> props = {}) {
-        AddRow(*this, kind, name, index, in, left, top, width, height, props);
-    }
 
 private:
     Shared& s_;
-    int16_t slot_;
+    SlotId slot_;
     const EditorControls* controls_ = nullptr;
     const ui::Control* tabBar_ = nullptr;
     bool offline_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "editor_std/frm_norvik.h"
 #include "shell/device_types.h"
@@ -9,12 +10,6 @@
 #include "shell/tables.h"
 
 namespace sonvela {
-namespace {
-
-size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
-
-}  // namespace
-
 void FindEditorSlot(Shared& s, int32_t handle) {
     for (size_t slot = 0; slot < kSlots; ++slot) {
         if (s.Slots[slot].EditorHwnd == handle) {
@@ -30,8 +25,8 @@ void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heigh
     f.Rt().SetClientSize(f.Handle(), px(widthPx), px(heightPx));
 }
 
-void ShowLockCaptions(Shared& s, int16_t slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
-    const DevRec& d = s.Slots[At(slot)].DevData;
+void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
+    const DevRec& d = s.Slot(slot).DevData;
     const bool locked = d.Locked == 1.0;
     lockByte = locked ? 1 : 0;
     lblBtn[4].SetCaption(locked ? "Locked" : "Lock");
@@ -40,16 +35,11 @@ void ShowLockCaptions(Shared& s, int16_t slot, ui::ControlArray<ui::Label>& lblB
     lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
 }
 
-std::string EditorCaption(const Shared& s, int16_t slot) {
-    const size_t c = At(slot);
-    const std::string model(TypeOf(s, static_cast<int64_t>(c)).ModelName);
-    const std::string loaded = model + " - program loaded: " + s.Slots[c].DevData.CurProgName;
-    return s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.Slots[c].LinkState.IpAddress + " " + loaded;
-}
-
 void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel) {
     FindEditorSlot(s, f.Handle());
-    const size_t c = At(s.CurDevice);
+    const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
+    if (!cur) return;
+    const size_t c = cur->Index();
     if (!s.Slots[c].DevOffline) {
         const ui::MsgResult answer =
             f.Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, &f);

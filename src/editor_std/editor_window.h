@@ -11,6 +11,7 @@
 #include "curves/curves.h"
 #include "commands/device_wide.h"
 #include "editor_std/frm_norvik.h"
+#include "shell/editor_caption.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -32,10 +33,7 @@ void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heigh
 
 // "Locked" in red or "Lock" in grey on LblBtn(4), with the lock byte 1 or 0, and "Password" on
 // LblBtn(5), red while a password is set; from DevData of `slot`.
-void ShowLockCaptions(Shared& s, int16_t slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte);
-
-// "USB <model> - program loaded: <name>", or "IP:<address> <model> ..." over TCP/IP, for `slot`.
-std::string EditorCaption(const Shared& s, int16_t slot);
+void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte);
 
 // The closing of an editor window `f` (its slot found first): while the device answers it asks
 // "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets its window
@@ -74,7 +72,7 @@ void EndEditorLoad(W& f, Shared& s) {
     s.LinkIdle = true;
     s.Slots.at(static_cast<size_t>(cur)).DevDataValid = true;
     ShowStandby(s, f.Slot());
-    f.SetCaption(EditorCaption(s, f.Slot()));
+    f.SetCaption(EditorCaption(s, f.Id(), kProgramLoaded, f.Device().DevData.CurProgName));
     // Tab walks the page in front as a person reads it, then the toolbar, the tabs and standby.
     ui::Control* const last[] = {&f.FrameBtnIcon, &f.FrameBtnPage, &f.ImageStandBy};
     ui::OrderTabsByReading(f, last);
@@ -99,7 +97,7 @@ void ShowReadAgain(W& f, Shared& s) {
     }
     d.DevDataValid = true;
     ShowStandby(s, slot);
-    f.SetCaption(EditorCaption(s, slot));
+    f.SetCaption(EditorCaption(s, f.Id(), kProgramLoaded, d.DevData.CurProgName));
 }
 
 // The handlers of the window's life, its tab bar, block diagram, View All and meter timer.

@@ -1,5 +1,6 @@
 #include "editor_std/file_commands.h"
 
+#include <optional>
 #include <string>
 
 #include "commands/apply_image.h"
@@ -11,6 +12,7 @@
 #include "editor_std/editor_window.h"
 #include "editor_std/file_dialog.h"
 #include "shell/device_types.h"
+#include "shell/editor_caption.h"
 #include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "ui/pointer_scope.h"
@@ -100,10 +102,8 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
         if (sent.Failed()) return sent;
         ShowLoadedImage(s, slot);
     }
-    if (editor != nullptr) {
-        const std::string loaded = std::string(kind.ModelName) + " - file loaded: " + title;
-        const std::string& ip = s.Slots.at(static_cast<size_t>(slot)).LinkState.IpAddress;
-        editor->SetCaption(s.LinkMode == 0 ? "USB " + loaded : "IP:" + ip + " " + loaded);
+    if (const std::optional<SlotId> at = SlotId::Of(slot); editor != nullptr && at) {
+        editor->SetCaption(EditorCaption(s, *at, kFileLoaded, title));
     }
     return sent;
 }

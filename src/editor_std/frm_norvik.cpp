@@ -14,9 +14,12 @@ constexpr std::array<const char*, 3> kRoutingItems = {"Input L", "Input R", "Inp
 
 }  // namespace
 
-FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot)
-    : EditorForm(rt, "FrmNorvik", s, slot), built_(*this) {
-    SetControls(ControlsOfWindow, FrameBtnPage);
+FrmNorvik::FrmNorvik(ui::Runtime& rt, Shared& s, SlotId slot)
+    : EditorForm(rt, "FrmNorvik", s, slot),
+      NorvikRows(static_cast<EditorForm&>(*this)),
+      EditorControlsStd(static_cast<EditorForm&>(*this)),
+      EditorControls(*this, this, nullptr) {
+    SetControls(*this, FrameBtnPage);
     WireHandlers();
 }
 

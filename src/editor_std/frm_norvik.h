@@ -1,7 +1,8 @@
 #pragma once
 // FrmNorvik: the editor window of a standard device (types 0, 1 and 2), an MDI child, one per
 // device slot. Its controls are built from tables (frm_norvik_rows.cpp); every named control and
-// control array is reachable through a typed reference member of the same name:
+// control array is reachable through a typed reference member of the same name, its own below or
+// one of the control structs it derives from:
 //
 //   f.Slider1[ch].Value();  f.GainText[ch].SetText("0");  f.Check2[ch].SetValue(1);
 //   f.TxtEqFreq[row].Text();  f.FrameNG.SetEnabled(false);
@@ -47,50 +48,45 @@ inline constexpr const char* kPicButton = "button";
 inline constexpr const char* kPicBlock = "button_block";
 inline constexpr const char* kPicStandbyCover = "standby_cover";
 
-class FrmNorvik : public EditorForm {
-    // Builds the control tree before the reference members below are bound.
-    struct Built {
-        explicit Built(FrmNorvik& f);
-    };
-    Built built_;
+// FrmNorvik's control tree, written as rows (frm_norvik_rows.cpp); made first, so that the
+// window's controls are there when it binds them.
+class NorvikRows : private FormRows {
+protected:
+    explicit NorvikRows(ui::Form& f);
+
+private:
+    void BuildWindow();
+    void BuildChannelPage();
+    void BuildEqRows();
+    void BuildDelayPage();
+    void BuildLevelPage();
+    void BuildGainStrips();
+};
+
+// The controls the layers below the window reach are its EditorControls and EditorControlsStd
+// (shell/editor_controls.h), bound there once; the rest are bound below.
+class FrmNorvik : public EditorForm, private NorvikRows, public EditorControlsStd, public EditorControls {
+    using EditorForm::A;
+    using EditorForm::C;
 
 public:
-    FrmNorvik(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmNorvik(ui::Runtime& rt, Shared& s, SlotId slot);
     ~FrmNorvik() override;
 
     // ---- Window level: toolbar, link strip, tab strip, standby ----------------------------------
-    Frame& FrameBtnIcon = C<Frame>("FrameBtnIcon");
-    Arr<Image>& ImageBtn = A<Image>("ImageBtn");    // 0..13
     Arr<Label>& LblBtn = A<Label>("LblBtn");        // 0..13
-    Frame& FrameBtnPage = C<Frame>("FrameBtnPage");
     Arr<Image>& ImgNameTab = A<Image>("ImgNameTab");        // 0..9
     Arr<Label>& LblImgNameTab = A<Label>("LblImgNameTab");  // 0..9
-    Arr<Label>& LblNameTab = A<Label>("LblNameTab");        // 0..9
     Image& TabOff = C<Image>("TabOff");
     Image& TabOn = C<Image>("TabOn");
     Arr<TextBox>& TextSetFocus = A<TextBox>("TextSetFocus");  // 0..9
     TextBox& TextFocus = C<TextBox>("TextFocus");
-    Frame& FrameInLink = C<Frame>("FrameInLink");
     Label& LblInputLink = C<Label>("LblInputLink");
-    CheckBox& CheckLinkIn = C<CheckBox>("CheckLinkIn");
-    Label& LblLinkIn = C<Label>("LblLinkIn");
-    Frame& FrameOutLink = C<Frame>("FrameOutLink");
     Label& LblOutputLink = C<Label>("LblOutputLink");
-    Arr<CheckBox>& CheckLinkOut = A<CheckBox>("CheckLinkOut");  // 2..7
-    Arr<Label>& LblLinkOut = A<Label>("LblLinkOut");            // 2..7
-    Image& ImageStandBy = C<Image>("ImageStandBy");
-    Image& ImgStandbyOn = C<Image>("ImgStandbyOn");
-    Image& ImgStandbyOff = C<Image>("ImgStandbyOff");
-    Frame& FrameStandByON = C<Frame>("FrameStandByON");
     Image& ImgStandByCover = C<Image>("ImgStandByCover");
-    ui::ProgressBar& ProgressBar1 = C<ui::ProgressBar>("ProgressBar1");
     Arr<ui::Timer>& Timer1 = A<ui::Timer>("Timer1");  // design 35; one run-time element per slot
     Frame& Frame1 = C<Frame>("Frame1");
-    Arr<Frame>& FramePage = A<Frame>("FramePage");  // 0 channel, 1 delays, 2 levels
     Frame& FrameHolder = C<Frame>("FrameHolder");   // beyond the right edge
-    Arr<Image>& Image12 = A<Image>("Image12");      // 0 thumb, 1 focused thumb
-    Image& ImgMuteOFF = C<Image>("ImgMuteOFF");
-    Image& ImgMuteON = C<Image>("ImgMuteON");
 
     // ---- Debug frame (beyond the right edge) ---------------------------------------------------
     Frame& Frame4 = C<Frame>("Frame4");
@@ -100,90 +96,45 @@ public:
 
     // ---- Channel page: FramePage(0) ------------------------------------------------------------
     Frame& FrameCursor = C<Frame>("FrameCursor");
-    Label& LblShowCursor = C<Label>("LblShowCursor");
     Image& ImgBtnCursor = C<Image>("ImgBtnCursor");
     Label& LblViewAll = C<Label>("LblViewAll");
     Image& ImgViewAll = C<Image>("ImgViewAll");
     Frame& FrameNGByp = C<Frame>("FrameNGByp");
-    CheckBox& CheckNGByp = C<CheckBox>("CheckNGByp");
     Frame& FrameEqBtn = C<Frame>("FrameEqBtn");
-    CheckBox& CheckEqByp = C<CheckBox>("CheckEqByp");
-    Label& LblFlatEQ = C<Label>("LblFlatEQ");
-    Image& BtnFlatEQ = C<Image>("BtnFlatEQ");
     Frame& FrameCmpByp = C<Frame>("FrameCmpByp");
-    CheckBox& CheckCmp = C<CheckBox>("CheckCmp");
     Frame& FrameLimByp = C<Frame>("FrameLimByp");
-    CheckBox& CheckLimByp = C<CheckBox>("CheckLimByp");
     Arr<Frame>& Frame10 = A<Frame>("Frame10");                   // 0
-    Arr<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0
-    Arr<Label>& Label5 = A<Label>("Label5");                     // 0..16 band markers
-    Label& LblFreqGain = C<Label>("LblFreqGain");
-    Arr<Label>& LblFreqGraph = A<Label>("LblFreqGraph");  // 0..4
-    Arr<Label>& LblAmpGraph = A<Label>("LblAmpGraph");    // 0..6, 10..16
     Frame& FrameIn0 = C<Frame>("FrameIn0");
     Frame& FrameOut = C<Frame>("FrameOut");
 
     // Input section: noise gate and compressor.
-    Frame& FrameNG = C<Frame>("FrameNG");
     Arr<Frame>& NGFrame = A<Frame>("NGFrame");  // 0..2
     Arr<Label>& LblNGPar = A<Label>("LblNGPar");
-    Arr<Image>& NGSl = A<Image>("NGSl");
-    Arr<TextBox>& NGText = A<TextBox>("NGText");
     Frame& FrameNGSl = C<Frame>("FrameNGSl");
-    Arr<Slider>& SliderNG = A<Slider>("SliderNG");
-    Frame& FrameCmp = C<Frame>("FrameCmp");
     Arr<Frame>& FrameCmpPar = A<Frame>("FrameCmpPar");  // 0..5 compressor, 11, 14, 15 limiter
     Arr<Label>& LblCmpPar = A<Label>("LblCmpPar");      // 0..5
-    Arr<Image>& CmpSl = A<Image>("CmpSl");
-    Arr<TextBox>& CmpText = A<TextBox>("CmpText");
     Frame& FrameCmpSl = C<Frame>("FrameCmpSl");
-    Arr<Slider>& SliderCmp = A<Slider>("SliderCmp");
 
     // EQ band rows: 0..11 on inputs (FrameEq(0)), 12..16 on outputs (FrameEq(1)).
-    Arr<Frame>& FrameEq = A<Frame>("FrameEq");
     Arr<Frame>& FrameEqsl = A<Frame>("FrameEqsl");
     Arr<Frame>& Frame280 = A<Frame>("Frame280");
-    Arr<Label>& LblEQType = A<Label>("LblEQType");
     Arr<Image>& ImgEQType = A<Image>("ImgEQType");
-    Arr<Image>& ImgEQGain = A<Image>("ImgEQGain");
-    Arr<Slider>& Slider2 = A<Slider>("Slider2");
-    Arr<TextBox>& TxtEqGain = A<TextBox>("TxtEqGain");
-    Arr<TextBox>& TxtEqFreq = A<TextBox>("TxtEqFreq");
-    Arr<TextBox>& TxtEqQ = A<TextBox>("TxtEqQ");
-    Arr<UpDown>& UDEqQ = A<UpDown>("UDEqQ");
-    Arr<Label>& LblEQsByp = A<Label>("LblEQsByp");
     Arr<Image>& ImgEQSByps = A<Image>("ImgEQSByps");
 
     // Output section: routing, crossover, limiter.
     Frame& FrameRout = C<Frame>("FrameRout");
-    ComboBox& ComboRout = C<ComboBox>("ComboRout");
     Arr<Frame>& FrameHpLp = A<Frame>("FrameHpLp");  // 0 high pass, 1 low pass
     Arr<Label>& LblHpLpS = A<Label>("LblHpLpS");
     Arr<Label>& LblHpLpF = A<Label>("LblHpLpF");
-    Arr<ComboBox>& ComboHpLpS = A<ComboBox>("ComboHpLpS");
-    Arr<TextBox>& TextHpLpF = A<TextBox>("TextHpLpF");
-    Frame& FrameLim = C<Frame>("FrameLim");
     Arr<Label>& LblLimPar = A<Label>("LblLimPar");  // 1, 4, 5
-    Arr<Image>& LimSl = A<Image>("LimSl");
-    Arr<TextBox>& LimText = A<TextBox>("LimText");
     Frame& FrameLimSl = C<Frame>("FrameLimSl");
-    Arr<Slider>& SliderLim = A<Slider>("SliderLim");
 
     // ---- Delay page: FramePage(1) --------------------------------------------------------------
-    Arr<Frame>& FrameDly = A<Frame>("FrameDly");  // 0..4
-    Arr<TextBox>& Text2 = A<TextBox>("Text2");
-    Arr<UpDown>& UpDown2 = A<UpDown>("UpDown2");  // whole ms ("Adj")
-    Arr<UpDown>& UpDown1 = A<UpDown>("UpDown1");  // fine steps ("Fine")
     Arr<Label>& LblAdj = A<Label>("LblAdj");
     Arr<Label>& LblFine = A<Label>("LblFine");
     Arr<Frame>& FramePhase = A<Frame>("FramePhase");
-    Arr<CheckBox>& Check2 = A<CheckBox>("Check2");
-    Arr<Label>& LblWinDly = A<Label>("LblWinDly");
     Arr<Line>& Line2 = A<Line>("Line2");  // 0..2
     Frame& FrameDlyUnit = C<Frame>("FrameDlyUnit");
-    Arr<Option>& Option1 = A<Option>("Option1");  // 0 time, 1 metres
-    Arr<Line>& LineRoutL = A<Line>("LineRoutL");  // 0..2 delay page, 3..5 block diagram
-    Arr<Line>& LineRoutR = A<Line>("LineRoutR");
 
     // ---- Level page: FramePage(2) --------------------------------------------------------------
     Frame& FrameBlock = C<Frame>("FrameBlock");
@@ -191,29 +142,14 @@ public:
     Arr<Image>& ImgBlock = A<Image>("ImgBlock");
     Arr<Label>& Label11 = A<Label>("Label11");    // 0..14, three per row
     Arr<Line>& Line100 = A<Line>("Line100");      // 10..14, one per row
-    Arr<Label>& Label300 = A<Label>("Label300");  // 0..4 row names
-    Arr<Image>& ImgMute = A<Image>("ImgMute");    // 0..4
 
     Frame& FrameInSource = C<Frame>("FrameInSource");
-    Arr<Option>& Option2 = A<Option>("Option2");
     Frame& FrameAnalMode = C<Frame>("FrameAnalMode");
-    Arr<Option>& OptionAnalMode = A<Option>("OptionAnalMode");
     Frame& FrameDigMode = C<Frame>("FrameDigMode");
-    Arr<Option>& OptionDigMode = A<Option>("OptionDigMode");
     Frame& FrameNoiseGen = C<Frame>("FrameNoiseGen");
-    Arr<Option>& OptionNoiseLev = A<Option>("OptionNoiseLev");
-    Image& SlNoiseLev = C<Image>("SlNoiseLev");
     Frame& FrameNoiseSl = C<Frame>("FrameNoiseSl");
-    Slider& SliderNoiseLev = C<Slider>("SliderNoiseLev");
-    TextBox& TextNoiseLev = C<TextBox>("TextNoiseLev");
     Label& LblNoiseLev = C<Label>("LblNoiseLev");
 
-    Arr<Frame>& FrameGain = A<Frame>("FrameGain");  // 0..4 gain strips
-    Arr<Image>& GainSl = A<Image>("GainSl");
-    // 0..4 the channels' gain sliders (Max 145); 5..7 stand for channel pages the standard models
-    // do not have: Max 301, unseen in FrameHolder, no fader moves them and no routine reads them.
-    Arr<Slider>& Slider1 = A<Slider>("Slider1");
-    Arr<TextBox>& GainText = A<TextBox>("GainText");
     Arr<Frame>& Frame5 = A<Frame>("Frame5");        // meter area per channel
     Arr<Frame>& Frame3 = A<Frame>("Frame3");        // one ladder: 3 * ch + point
     Arr<Shape>& ShapeLed = A<Shape>("ShapeLed");    // 27 * ch + 9 * point + step (0 top)
@@ -223,25 +159,17 @@ public:
     Arr<Shape>& ShapeLedLim = A<Shape>("ShapeLedLim");
     Arr<Label>& LabelAct = A<Label>("LabelAct");
     Arr<Label>& LabelActivity = A<Label>("LabelActivity");
-    Arr<ComboBox>& ComboVoltage = A<ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
     Arr<Label>& LabelVoltage = A<Label>("LabelVoltage");
 
     Frame& FrameTriggerSetting = C<Frame>("FrameTriggerSetting");
     Label& LblLineOut = C<Label>("LblLineOut");
-    CheckBox& CheckLineOut = C<CheckBox>("CheckLineOut");
     Label& LabelTrigger = C<Label>("LabelTrigger");
     Frame& FrameIPConfig = C<Frame>("FrameIPConfig");
     Label& LblBtnIP = C<Label>("LblBtnIP");
     Frame& Frame15 = C<Frame>("Frame15");
-    Arr<Option>& OptionMeterMode = A<Option>("OptionMeterMode");
     Frame& Frame14 = C<Frame>("Frame14");
-    CheckBox& CheckSleepMode = C<CheckBox>("CheckSleepMode");
     Label& LabelSleep = C<Label>("LabelSleep");
     ui::CommandButton& Command2 = C<ui::CommandButton>("Command2");
-
-    // The members above as the parameter layer, curves, links and shared handlers reach them.
-    const EditorControlsStd ControlsStd{*this};
-    const EditorControls ControlsOfWindow{*this, &ControlsStd, nullptr};
 
     // ---- Pages and tabs ------------------------------------------------------------------------
     // Selects tab 0..4 (the channel page of that channel), 8 (delays) or 9 (levels) for CurDevice;
@@ -275,13 +203,6 @@ protected:
     void Design() override;
 
 private:
-    friend struct Built;
-    void BuildWindow();
-    void BuildChannelPage();
-    void BuildEqRows();
-    void BuildDelayPage();
-    void BuildLevelPage();
-    void BuildGainStrips();
     void WireHandlers();
     // Makes the slot whose EditorHwnd is this window's handle CurDevice (the first one found).
     void SlotLookup();

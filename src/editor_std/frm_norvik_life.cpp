@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -28,9 +29,6 @@
 
 namespace sonvela {
 namespace {
-
-
-size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
 // Raises EditorBusy for a scope and puts back the value it had, on every way out.
 class BusyScope {
@@ -88,7 +86,7 @@ void FrmNorvik::Form_Load() {
     const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
-    const size_t c = At(s.CurDevice);
+    const size_t c = Id().Index();  // the load made it CurDevice
     ShowLockState();
     LblFreqGain.SetVisible(false);
     s.Slots[c].CurTab = kNoTab;
@@ -111,7 +109,7 @@ void FrmNorvik::Form_Load() {
 
 void FrmNorvik::ShowLockState() {
     Shared& s = S();
-    ShowLockCaptions(s, Slot(), LblBtn, s.Slots[At(Slot())].ParamImageStd.Data[23]);
+    ShowLockCaptions(s, Id(), LblBtn, Device().ParamImageStd.Data[23]);
     ShowPageButtons(s, Slot());
 }
 
@@ -219,13 +217,17 @@ void FrmNorvik::Label100_Click(int16_t index) {
 // redraws this graph and sets the scale back.
 void FrmNorvik::ImgViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, 4);
+    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
+    if (!cur) return;
+    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, 4);
     UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
     ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, 4);
+    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
+    if (!cur) return;
+    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, 4);
     if (ch < 2) {
         UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
@@ -238,7 +240,9 @@ void FrmNorvik::SetPageTab(int16_t tab) {
     // An error ends the selection silently; EditorBusy gets back its value either way.
     const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     try {
-        const size_t c = At(s.CurDevice);
+        const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
+        if (!cur) return;
+        const size_t c = cur->Index();
         if (s.Slots[c].CurTab == tab) return;
         const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
         PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
@@ -266,7 +270,9 @@ void FrmNorvik::SetPageTab(int16_t tab) {
 }
 
 void FrmNorvik::SetPageChannel() {
-    ArrangeChannelSections(*this, S().Slots[At(S().CurDevice)].CurChannel < 2);
+    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
+    if (!cur) return;
+    ArrangeChannelSections(*this, S().Slot(*cur).CurChannel < 2);
     FramePage[0].ZOrder(0);
 }
 

@@ -281,13 +281,13 @@ constexpr std::array<const char*, 5> kStripDesign = {"In A", "In B", "Amp A", "A
 
 }  // namespace
 
-FrmNorvik::Built::Built(FrmNorvik& f) {
-    f.BuildWindow();
-    f.BuildChannelPage();
-    f.BuildEqRows();
-    f.BuildDelayPage();
-    f.BuildLevelPage();
-    f.BuildGainStrips();
+NorvikRows::NorvikRows(ui::Form& f) : FormRows(f) {
+    BuildWindow();
+    BuildChannelPage();
+    BuildEqRows();
+    BuildDelayPage();
+    BuildLevelPage();
+    BuildGainStrips();
 }
 
 namespace {
@@ -305,8 +305,8 @@ Span CaptionUnder(double buttonLeft, double buttonWidth, double wide, double roo
 
 }  // namespace
 
-void FrmNorvik::BuildWindow() {
-    AddControls(kWindowRows);
+void NorvikRows::BuildWindow() {
+    Owner().AddControls(kWindowRows);
     constexpr double kHolderRoom = 1e6;  // the unseen holder area
     for (int16_t i = 0; i < 14; ++i) {
         double left = 0, top = 60, room = kHolderRoom;
@@ -377,10 +377,10 @@ void FrmNorvik::BuildWindow() {
     }
 }
 
-void FrmNorvik::BuildChannelPage() {
-    AddControls(kChannelRows);
-    AddGraphScaleRows(*this, kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
-    AddBandMarkerRows(*this);
+void NorvikRows::BuildChannelPage() {
+    Owner().AddControls(kChannelRows);
+    AddGraphScaleRows(Owner(), kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
+    AddBandMarkerRows(Owner());
     // Noise gate columns.
     for (int16_t k = 0; k < 3; ++k) {
         Row(K::Frame, "NGFrame", k, {"FrameNG"}, 60 + 780.0 * k, 200, 720, 3420, {{"BorderStyle", 0}});
@@ -425,7 +425,7 @@ void FrmNorvik::BuildChannelPage() {
     }
 }
 
-void FrmNorvik::BuildEqRows() {
+void NorvikRows::BuildEqRows() {
     // The gain sliders (and the "Byp" buttons) lie in FrameEqsl, not in FrameEq, so they stay
     // enabled when the channel's EQ is bypassed. FrameEqsl overlaps the bottom edge of the
     // section: its top strip with the "Byp" buttons shows, the sliders below it do not. It stands
@@ -464,8 +464,8 @@ void FrmNorvik::BuildEqRows() {
     }
 }
 
-void FrmNorvik::BuildDelayPage() {
-    AddControls(kDelayRows);
+void NorvikRows::BuildDelayPage() {
+    Owner().AddControls(kDelayRows);
     // The row lines first, so that the delay and polarity frames of a row lie above them and the
     // lines show only between and after the frames.
     for (int16_t k = 0; k < 3; ++k) {
@@ -498,8 +498,8 @@ void FrmNorvik::BuildDelayPage() {
     }
 }
 
-void FrmNorvik::BuildLevelPage() {
-    AddControls(kLevelRows);
+void NorvikRows::BuildLevelPage() {
+    Owner().AddControls(kLevelRows);
     // Block diagram rows: names, blocks, marker labels and the row line.
     for (int16_t i = 0; i < 2; ++i) {
         const double y = kInRowY[i];
@@ -550,7 +550,7 @@ void FrmNorvik::BuildLevelPage() {
     }
 }
 
-void FrmNorvik::BuildGainStrips() {
+void NorvikRows::BuildGainStrips() {
     for (int16_t ch = 0; ch < 5; ++ch) {
         const bool input = ch < 2;
         Row(K::Frame, "FrameGain", ch, {"FramePage", 2}, 60 + kStripPitch * ch, kStripTop, kStripW, kStripH,

@@ -33,42 +33,51 @@ double Index(double x) {
 // Knee: whole percent, a half to the even neighbour.
 double WholeEven(double x) { return std::nearbyint(x); }
 
-// Typed-entry rules: grid values (limited first) or list indexes (the list's ends are its limits).
-constexpr TypedEntry Grid(double lo, double hi, double (*snap)(double), double stepAt0, double perUnit,
-                          char cutAt = '\0') {
-    return {cutAt, lo, hi, snap, stepAt0, perUnit};
+// Typed-entry rules, from the parameters' own encodings (commands/gain.h, input_source.h,
+// dynamics.h, eq_band.h). On a scale byte b = 0..last shows value(b) and stands at slider step
+// step(b); a typed number is limited to the values of the scale's ends and snapped to the grid.
+constexpr TypedEntry Scale(double (*value)(uint8_t), int32_t (*step)(uint8_t), int32_t last, double (*snap)(double)) {
+    const auto top = static_cast<uint8_t>(last);
+    const double perUnit = (step(top) - step(0)) / (value(top) - value(0));
+    return {'\0', value(0), value(top), snap, step(0) - value(0) * perUnit, perUnit};
 }
-constexpr TypedEntry List(double (*index)(double), int32_t steps, char cutAt = '\0') {
-    return {cutAt, -kNoLimit, kNoLimit, index, steps + 1.0, -1};
+// In a list index i stands at the dynamics step of byte i; the list's ends are its limits.
+constexpr TypedEntry List(double (*index)(double), int32_t last, char cutAt = '\0') {
+    return {cutAt, -kNoLimit, kNoLimit, index, static_cast<double>(DynStep(last, 0)),
+            static_cast<double>(DynStep(last, 1) - DynStep(last, 0))};
+}
+template <int32_t Last>
+constexpr int32_t DynStepOf(uint8_t b) {
+    return DynStep(Last, b);
 }
 
 const std::array<ValueParam, 1> kGainParams = {{
-    {0, 6, kGainSteps, Grid(GainDb(0), GainDb(kGainSteps), RoundM60To12ByHalf, GainStep(kGainZeroDbByte), -2)},
+    {0, 6, kGainSteps, Scale(GainDb, GainStep, kGainSteps, RoundM60To12ByHalf)},
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
-    {0, 0, kNoiseLevels, Grid(-kNoiseLevels, 0, RoundM40To0By1, NoiseLevelStep(kNoiseLevels), -1)},
+    {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, RoundM40To0By1)},
 }};
 // The steps are the parameters' last bytes (commands/dynamics.h, commands/eq_band.h).
 const std::array<ValueParam, 3> kNoiseGateParams = {{
-    {0, 0, kNgLast[0], Grid(-90, -60, RoundM90ToM60By5, -11, -0.2)},
+    {0, 0, kNgLast[0], Scale(NoiseGateThresholdDb, DynStepOf<kNgLast[0]>, kNgLast[0], RoundM90ToM60By5)},
     {1, 1, kNgLast[1], List(Index<NearestNgReleaseIdx>, kNgLast[1])},
     {2, 2, kNgLast[2], List(Index<NearestNgAttackIdx>, kNgLast[2])},
 }};
 const std::array<ValueParam, 6> kCompressorParams = {{
-    {0, 0, kCmpLast[0], Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
+    {0, 0, kCmpLast[0], Scale(ThresholdDb, DynStepOf<kCmpLast[0]>, kCmpLast[0], RoundM18To12ByFifth)},
     {1, 1, kCmpLast[1], List(Round2To32Idx, kCmpLast[1], ':')},  // "4", "4:1" and "4:2" all read 4
-    {2, 2, kCmpLast[2], Grid(0, 100, WholeEven, 101, -1)},
+    {2, 2, kCmpLast[2], Scale(KneePercent, DynStepOf<kCmpLast[2]>, kCmpLast[2], WholeEven)},
     {3, 3, kCmpLast[3], List(Index<NearestCmpReleaseIdx>, kCmpLast[3])},
     {4, 4, kCmpLast[4], List(Index<NearestCmpAttackIdx>, kCmpLast[4])},
-    {5, 5, kCmpLast[5], Grid(0, 12, Round0To12ByHalf, 25, -2)},
+    {5, 5, kCmpLast[5], Scale(MakeUpDb, DynStepOf<kCmpLast[5]>, kCmpLast[5], Round0To12ByHalf)},
 }};
 const std::array<ValueParam, 3> kLimiterParams = {{
-    {kLimControl[0], kLimControl[0], kLimLast[0], Grid(-18, 12, RoundM18To12ByFifth, 61, -5)},
+    {kLimControl[0], kLimControl[0], kLimLast[0], Scale(ThresholdDb, DynStepOf<kLimLast[0]>, kLimLast[0], RoundM18To12ByFifth)},
     {kLimControl[1], kLimControl[1], kLimLast[1], List(Index<NearestLimReleaseIdx>, kLimLast[1])},
     {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2])},
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
-    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Grid(EqGainDb(0), EqGainDb(kEqGainLast), RoundM15To15ByHalf, EqGainStep(kEqZeroDbByte), -2)},
+    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, RoundM15To15ByHalf)},
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }

@@ -1,6 +1,7 @@
 #include "link/device_data.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,8 +20,6 @@ constexpr int kBlockLen = 32;     // working-memory bytes per image request
 constexpr uint8_t kNameLen = 16;  // device and program names
 constexpr int kStatesPerRequest = 8;
 constexpr uint8_t kUsedProgramLimit = 64;  // a program state below this marks a stored program
-
-bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
 
 // Where a family keeps what the information read needs.
 struct InfoLayout {
@@ -71,7 +70,7 @@ std::string VersionText(std::span<const uint8_t> b) {
 std::vector<uint8_t> ReadAnswer::Data(std::size_t n) const { return DecodeBlock(Reply, n); }
 
 ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
-    if (!ValidSlot(slot)) return {};
+    if (!SlotId::Of(slot)) return {};
     SendResult result = SendCommand(s, slot, r, closeEditor);
     if (result.Answered()) return {ReadReply::Answered, std::move(result.Reply)};
     // An armed transaction has taken a silent device off-line itself.
@@ -80,20 +79,21 @@ ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEdit
 }
 
 void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
-    if (how != ReadReply::Missing || !ValidSlot(slot)) return;
-    const auto i = static_cast<std::size_t>(slot);
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (how != ReadReply::Missing || !at) return;
     // Cleared before the box so that link supervision leaves the slot alone while it is up.
-    s.Slots[i].LinkState.Connected = false;
+    s.Slot(*at).LinkState.Connected = false;
     if (s.Windows) {
         s.Windows->MsgBox(kDisconnectedText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
-        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
+        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, *at));
     }
-    s.Slots[i].DevOffline = true;
+    s.Slot(*at).DevOffline = true;
 }
 
 ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    if (!ValidSlot(slot)) return ReadReply::Missing;
-    const auto i = static_cast<std::size_t>(slot);
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return ReadReply::Missing;
+    const std::size_t i = at->Index();
     const bool is860R = TypeOf(s, slot).Is860R;
     const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.Slots[i].ParamImage860R.Dsp.data(), kDsp860RUsed)
                                           : std::span<uint8_t>(s.Slots[i].ParamImageStd.Dsp.data(), kDspStdUsed);
@@ -108,8 +108,9 @@ ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress,
 }
 
 ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    if (!ValidSlot(slot)) return ReadReply::Missing;
-    const auto i = static_cast<std::size_t>(slot);
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return ReadReply::Missing;
+    const std::size_t i = at->Index();
     const int16_t type = s.Slots[i].DevType;
     const bool is860R = TypeOf(s, slot).Is860R;
     const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
@@ -198,8 +199,9 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, 
 }
 
 bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    if (!ValidSlot(slot)) return false;
-    const auto i = static_cast<std::size_t>(slot);
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return false;
+    const std::size_t i = at->Index();
     if (s.DemoMode) {
         s.Slots[i].DspVersion = s.DemoDspVersion;
         s.Slots[i].FwVersion = s.DemoFwVersion;

@@ -33,8 +33,6 @@ char32_t CharOf(uint8_t b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : ch
 constexpr std::size_t kNameFirst = 4;
 constexpr std::size_t kNameLength = 16;
 
-size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
-
 }  // namespace
 
 std::string DeviceText(std::span<const uint8_t> bytes) {
@@ -98,14 +96,14 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-std::string DeviceRowText(const Shared& s, int16_t slot, std::string_view name, bool online) {
+std::string DeviceRowText(const Shared& s, SlotId slot, std::string_view name, bool online) {
     const std::string state = online ? " - On-line" : " - Off-line";
     if (s.LinkMode == 0) return "USB - " + std::string(name) + state;
-    return "IP:" + s.Slots[At(slot)].LinkState.IpAddress + " - " + std::string(name) + state;
+    return "IP:" + s.Slot(slot).LinkState.IpAddress + " - " + std::string(name) + state;
 }
 
-std::string OfflineRowText(const Shared& s, int16_t slot) {
-    return DeviceRowText(s, slot, TypeOf(s, slot).ModelName, false);
+std::string OfflineRowText(const Shared& s, SlotId slot) {
+    return DeviceRowText(s, slot, TypeOf(s, slot.Number()).ModelName, false);
 }
 
 }  // namespace sonvela

@@ -48,10 +48,10 @@ std::string TrimBlanks(std::string_view text);
 
 // The device list's row of `slot`: "USB - " + name + " - On-line" while LinkMode is 0, else
 // "IP:" + the slot's IpAddress + " - " + name + " - On-line"; " - Off-line" when not `online`.
-std::string DeviceRowText(const Shared& s, int16_t slot, std::string_view name, bool online);
+std::string DeviceRowText(const Shared& s, SlotId slot, std::string_view name, bool online);
 
 // The row of a slot whose device stopped answering: the off-line text with the model name of its
 // type (the name keeps its blank on each side).
-std::string OfflineRowText(const Shared& s, int16_t slot);
+std::string OfflineRowText(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

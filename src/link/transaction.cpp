@@ -1,6 +1,7 @@
 #include "link/transaction.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "link/commands.h"
 #include "link/device_text.h"
@@ -11,49 +12,48 @@
 #include "shell/window_hooks.h"
 
 namespace sonvela {
-namespace {
-
-bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(kSlots); }
-
-} // namespace
 
 ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
-    if (!ValidSlot(slot)) return ExchangeOutcome::Refused;
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return ExchangeOutcome::Refused;
     if (s.DemoMode || s.EditorBusy) return ExchangeOutcome::Suppressed;
-    if (!s.LinkEnabled || !s.Slots[slot].LinkState.Connected) return ExchangeOutcome::Refused;
+    if (!s.LinkEnabled || !s.Slot(*at).LinkState.Connected) return ExchangeOutcome::Refused;
     return ExchangeOutcome::None;
 }
 
 namespace {
 
 void Tell(Shared& s, const Shared::PendingOffline& p) {
+    const int16_t slot = p.Slot.Number();
     if (s.Windows) {
         s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
-        s.Windows->SetDeviceListRow(p.Slot, OfflineRowText(s, p.Slot));
+        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, p.Slot));
     }
-    if (!s.Slots[p.Slot].LinkState.EditorOpen || !s.Slots[p.Slot].DevOffline || !s.Windows) return;
+    if (!s.Slot(p.Slot).LinkState.EditorOpen || !s.Slot(p.Slot).DevOffline || !s.Windows) return;
     // DevOffline is set, so the editor closes without asking; one that stays open takes no edits
     // until the device list reconnects the device.
     if (p.CloseEditor)
-        s.Windows->CloseEditor(p.Slot);
+        s.Windows->CloseEditor(slot);
     else
-        s.Windows->ShowEditorOffline(p.Slot, true);
+        s.Windows->ShowEditorOffline(slot, true);
 }
 
 } // namespace
 
 void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor) {
-    if (!ValidSlot(slot)) return;
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return;
+    DeviceSlot& d = s.Slot(*at);
     // Connected first: link supervision leaves the slot alone while its message is up.
-    s.Slots[slot].LinkState.Connected = false;
-    s.Slots[slot].DevDataValid = false;
-    s.Slots[slot].DevOffline = true;
+    d.LinkState.Connected = false;
+    d.DevDataValid = false;
+    d.DevOffline = true;
     auto same = std::find_if(s.OfflinePending.begin(), s.OfflinePending.end(),
-                             [&](const Shared::PendingOffline& p) { return p.Slot == slot; });
+                             [&](const Shared::PendingOffline& p) { return p.Slot == *at; });
     if (same != s.OfflinePending.end())
         same->CloseEditor = same->CloseEditor || closeEditor;
     else
-        s.OfflinePending.push_back({slot, closeEditor});
+        s.OfflinePending.push_back({*at, closeEditor});
     if (s.DeviceWorkDepth == 0) DecideOfflineSlots(s);
 }
 
@@ -69,7 +69,7 @@ void DecideOfflineSlots(Shared& s) {
 void TakeSlotOfflineNow(Shared& s, int16_t slot) {
     TakeSlotOffline(s, slot, false);
     auto same = std::find_if(s.OfflinePending.begin(), s.OfflinePending.end(),
-                             [&](const Shared::PendingOffline& p) { return p.Slot == slot; });
+                             [&](const Shared::PendingOffline& p) { return p.Slot.Number() == slot; });
     // A closing decision taken earlier in the same work waits for its end.
     if (same == s.OfflinePending.end() || same->CloseEditor) return;
     const Shared::PendingOffline p = *same;
@@ -84,7 +84,8 @@ void DeviceWork::Decide() {
 uint8_t HelloLinkByte(const Shared& s) { return static_cast<uint8_t>(s.LinkMode); }
 
 void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello) {
-    if (ValidSlot(slot) && hello.Type) s.Slots[static_cast<std::size_t>(slot)].DevType = *hello.Type;
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (at && hello.Type) s.Slot(*at).DevType = *hello.Type;
 }
 
 void detail::LoseSlot(Shared& s, int16_t slot, bool closeEditor) {
@@ -112,8 +113,9 @@ SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
 }
 
 bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
-    if (!ValidSlot(id)) return false;
-    const int16_t devType = s.Slots[id].DevType;
+    const std::optional<SlotId> at = SlotId::Of(id);
+    if (!at) return false;
+    const int16_t devType = s.Slot(*at).DevType;
     if (!IsDeviceType(devType)) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
     const Answer<ProbeReply> probe = Exchange(s, id, ask::Probe(devType, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id)));

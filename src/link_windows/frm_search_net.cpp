@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -43,16 +44,14 @@ constexpr int64_t kReadyRoomMs = 8;
 // off-line, when the device is lost again while it is read anew.
 constexpr bool kCloseNoEditor = false;
 
-size_t At(int16_t slot) { return static_cast<size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
-
 std::string ModelOf(const Shared& s, int16_t slot) {
     return TrimBlanks(TypeOf(s, slot).ModelName);
 }
 
 bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }
 
-bool TcpOpen(Shared& s, int16_t slot) {
-    const LinkRec& link = s.Slots[At(slot)].LinkState;
+bool TcpOpen(Shared& s, SlotId slot) {
+    const LinkRec& link = s.Slot(slot).LinkState;
     return s.TcpLink &&
            s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
 }
@@ -113,7 +112,7 @@ struct LoadMarks {
 // (it was never open), and destroyed when the build made it.
 class EarlyEditor {
 public:
-    EarlyEditor(Shared& s, int16_t slot) : s_(s), slot_(slot), c_(At(slot)) {}
+    EarlyEditor(Shared& s, SlotId slot) : s_(s), slot_(slot.Number()), c_(slot.Index()) {}
     ~EarlyEditor() {
         try {
             Discard();
@@ -239,8 +238,8 @@ void FrmSearchNet::Form_Load() {
     MSFlexGrid1.Refresh();
 }
 
-void FrmSearchNet::ShowRow(int16_t slot, bool online) {
-    SetRow(slot, DeviceRowText(s_, slot, s_.Slots[At(slot)].DevName, online));
+void FrmSearchNet::ShowRow(SlotId slot, bool online) {
+    SetRow(slot.Number(), DeviceRowText(s_, slot, s_.Slot(slot).DevName, online));
 }
 
 void FrmSearchNet::SetRow(int slot, const std::string& text) {
@@ -252,25 +251,27 @@ void FrmSearchNet::Timer1_Timer() {
     Shared& s = s_;
     MSFlexGrid1.SetEnabled(false);
     Timer1.SetEnabled(false);
-    const auto rows = static_cast<int16_t>(std::min<int32_t>(MSFlexGrid1.Rows(), kSlots));
+    const int32_t rows = MSFlexGrid1.Rows();
     for (int16_t r = 0; r < rows; ++r) {
-        const size_t c = At(r);
+        const std::optional<SlotId> slot = SlotId::Of(r);
+        if (!slot) break;  // a row past the last slot lists no device
+        const size_t c = slot->Index();
         s.Slots[c].DevName = TrimBlanks(s.Slots[c].DevName);
         s.Slots[c].DevOffline = false;
         if (s.DemoMode) {
             s.Slots[c].DevName = ModelOf(s, r);
-            if (s.LinkMode == 0 || s.LinkMode == 1) ShowRow(r, false);
+            if (s.LinkMode == 0 || s.LinkMode == 1) ShowRow(*slot, false);
         } else if (s.LinkMode == 0) {
             (void)SendCommand(s, r, req::Hello());
-            ShowRow(r, true);  // whatever the device answered
+            ShowRow(*slot, true);  // whatever the device answered
         } else if (TcpUp(s, s.Slots[c].LinkState.LinkId)) {
-            ShowRow(r, true);
-        } else if (TcpOpen(s, r)) {
+            ShowRow(*slot, true);
+        } else if (TcpOpen(s, *slot)) {
             (void)SendCommand(s, r, req::Hello());
-            ShowRow(r, true);
+            ShowRow(*slot, true);
         } else {
             s.Slots[c].DevName = ModelOf(s, r);
-            ShowRow(r, false);
+            ShowRow(*slot, false);
             s.Slots[c].DevOffline = true;
         }
         MSFlexGrid1.Refresh();
@@ -301,11 +302,12 @@ void FrmSearchNet::MSFlexGrid1_DblClick() {
 
 void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
     Shared& s = s_;
-    if (row < 0 || row >= static_cast<int16_t>(kSlots)) return;
+    const std::optional<SlotId> at = SlotId::Of(row);
+    if (!at) return;
     const int16_t slot = row;
-    const size_t c = At(slot);
+    const size_t c = at->Index();
     try {
-        if (s.Slots[c].DevOffline && !Reconnect(slot)) return;
+        if (s.Slots[c].DevOffline && !Reconnect(*at)) return;
 
         if (!s.Slots[c].DevIdentified) {
             Label2.SetVisible(true);
@@ -349,7 +351,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // the pause has room) and sleeps only what is left of it.
         const SendResult first = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
         const int64_t pauseFrom = Rt().NowMs();
-        EarlyEditor early(s, slot);
+        EarlyEditor early(s, *at);
         std::exception_ptr buildError;
         if (!first.Failed()) {
             try {
@@ -390,9 +392,9 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 }
 
 // The reconnection of an off-line device; false when it ends the procedure.
-bool FrmSearchNet::Reconnect(int16_t slot) {
+bool FrmSearchNet::Reconnect(SlotId slot) {
     Shared& s = s_;
-    const size_t c = At(slot);
+    const size_t c = slot.Index();
     ui::Runtime& rt = Rt();
     if (rt.MsgBox(kReconnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kReconnectTitle, this) !=
         ui::MsgResult::Yes)
@@ -405,7 +407,7 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
     if (s.LinkMode == 1) {
         if (!TcpUp(s, s.Slots[c].LinkState.LinkId)) linked = TcpOpen(s, slot);
     } else {
-        linked = OpenSlotLink(s, slot) == 0;
+        linked = OpenSlotLink(s, slot.Number()) == 0;
     }
     if (!linked) {
         disconnected();
@@ -431,21 +433,21 @@ bool FrmSearchNet::Reconnect(int16_t slot) {
 
 // The device name from device memory 0..15; false when no reply came (the device then counts as
 // lost, and the name stays empty).
-bool FrmSearchNet::ReadName(int16_t slot) {
+bool FrmSearchNet::ReadName(SlotId slot) {
     Shared& s = s_;
     ReadReply how = ReadReply::Answered;
-    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Ask<std::string>& name) {
-        ReadAnswer answer = ReadRequest(s, slot, name.Req, kCloseNoEditor);
+    const bool named = ReadDeviceName(s, slot.Number(), [&s, slot, &how](const Ask<std::string>& name) {
+        ReadAnswer answer = ReadRequest(s, slot.Number(), name.Req, kCloseNoEditor);
         how = answer.How;
         return DecodedAnswer(
             {answer.Answered() ? ExchangeOutcome::Answered : ExchangeOutcome::NoReply, std::move(answer.Reply)}, name);
     });
     if (!named) {
-        s.Slots[At(slot)].DevDataValid = false;
-        ReportLostDevice(s, slot, how);
+        s.Slot(slot).DevDataValid = false;
+        ReportLostDevice(s, slot.Number(), how);
         return false;
     }
-    s.Slots[At(slot)].DevName = TrimBlanks(s.Slots[At(slot)].DevName);
+    s.Slot(slot).DevName = TrimBlanks(s.Slot(slot).DevName);
     return true;
 }
 

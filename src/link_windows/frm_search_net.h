@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -36,8 +37,9 @@ public:
     void Timer1_Timer();
     void MSFlexGrid1_DblClick();
     // Reconnects an off-line device, identifies it, reads its data unless they are still valid and
-    // opens the editor of its type. `row` is the slot. An editor of the slot left open while the
-    // device was off-line is shown what was read, and takes edits again, instead.
+    // opens the editor of its type. `row` is the slot; a row that names no slot does nothing. An
+    // editor of the slot left open while the device was off-line is shown what was read, and takes
+    // edits again, instead.
     void ConnectAndOpenEditor(int16_t row);
 
     // Writes the slot's row; nothing while the window is not loaded or has no such row.
@@ -47,9 +49,9 @@ protected:
     void Design() override;
 
 private:
-    void ShowRow(int16_t slot, bool online);
-    bool Reconnect(int16_t slot);
-    bool ReadName(int16_t slot);
+    void ShowRow(SlotId slot, bool online);
+    bool Reconnect(SlotId slot);
+    bool ReadName(SlotId slot);
     bool ReadData(int16_t slot);
     bool OpenEditor(int16_t slot);
     void ShowReadAgain(int16_t slot);

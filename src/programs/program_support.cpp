@@ -1,9 +1,11 @@
 #include "programs/program_support.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "editor_std/frm_norvik.h"
 #include "shell/device_types.h"
+#include "shell/editor_caption.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
 #include "ui/dialog_button.h"
@@ -53,13 +55,11 @@ void FillProgramList(const Shared& s, ui::ListBox& list) {
 }
 
 void ShowProgramLoaded(Shared& s, int16_t prog) {
-    const std::size_t slot = CurSlot(s);
-    ui::Form* editor = LoadedEditor(s, static_cast<int16_t>(slot));
+    const std::optional<SlotId> slot = SlotId::Of(s.CurDevice);
+    if (!slot) return;
+    ui::Form* editor = LoadedEditor(s, slot->Number());
     if (editor == nullptr) return;
-    const std::string model(TypeOf(s, static_cast<int64_t>(slot)).ModelName);
-    const std::string loaded =
-        model + " - program loaded: " + s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(prog)];
-    editor->SetCaption(s.LinkMode != 0 ? "IP:" + s.Slots[slot].LinkState.IpAddress + " " + loaded : "USB " + loaded);
+    editor->SetCaption(EditorCaption(s, *slot, kProgramLoaded, s.Slot(*slot).DevData.ProgName[static_cast<std::size_t>(prog)]));
 }
 
 void DesignDialog(ui::Form& f, const std::string& caption, double width, double height) {

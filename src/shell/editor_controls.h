@@ -1,8 +1,9 @@
 #pragma once
 // The editor windows' controls as the layers below the windows reach them: the parameter layer,
-// the curves, the channel links and the handlers both editors share. Each window binds these
-// once, from its own typed members of the same names, so a misspelt name fails to compile instead
-// of at the user's click:
+// the curves, the channel links and the handlers both editors share. Each window derives from the
+// structs of its family, so these members, bound here once by name, are the window's own typed
+// members too (f.Slider1 in the window is c.Slider1 here); a name that is not the window's fails
+// at its making, in every test that makes it:
 //
 //   const EditorControls& c = fam.Ctl();
 //   c.Slider1[ch].Value();  c.GainText[ch].SetText("0");  c.Only860R().Line4[idx].SetVisible(false);
@@ -23,155 +24,68 @@ struct Shared;
 template <class T>
 using CtlArray = ui::ControlArray<T>;
 
-// The controls only the standard window has.
-struct EditorControlsStd {
-    template <class W>
-    explicit EditorControlsStd(W& w)
-        : LblLinkIn(w.LblLinkIn),
-          ComboRout(w.ComboRout),
-          LineRoutL(w.LineRoutL),
-          LineRoutR(w.LineRoutR),
-          Option2(w.Option2),
-          OptionAnalMode(w.OptionAnalMode) {}
+// Binds the controls of a built window by their names, for the structs below; each window is made
+// from its struct, so a name is bound once per family and a misspelt one fails at the window's
+// making, in every test that makes it.
+class FormControls {
+protected:
+    explicit FormControls(ui::Form& w) : form_(w) {}
+    template <class T>
+    T& C(const char* name) const {
+        return form_.Get<T>(name);
+    }
+    template <class T>
+    CtlArray<T>& A(const char* name) const {
+        return form_.Array<T>(name);
+    }
 
-    ui::Label& LblLinkIn;
-    ui::ComboBox& ComboRout;
-    CtlArray<ui::Line>& LineRoutL;  // 0..2 delay page, 3..5 block diagram
-    CtlArray<ui::Line>& LineRoutR;
-    CtlArray<ui::OptionButton>& Option2;  // input source: analog, digital, noise
-    CtlArray<ui::OptionButton>& OptionAnalMode;
+private:
+    ui::Form& form_;
+};
+
+// The controls only the standard window has.
+struct EditorControlsStd : protected FormControls {
+    explicit EditorControlsStd(ui::Form& w) : FormControls(w) {}
+
+    ui::Label& LblLinkIn = C<ui::Label>("LblLinkIn");
+    ui::ComboBox& ComboRout = C<ui::ComboBox>("ComboRout");
+    CtlArray<ui::Line>& LineRoutL = A<ui::Line>("LineRoutL");  // 0..2 delay page, 3..5 block diagram
+    CtlArray<ui::Line>& LineRoutR = A<ui::Line>("LineRoutR");
+    CtlArray<ui::OptionButton>& Option2 = A<ui::OptionButton>("Option2");  // input source: analog, digital, noise
+    CtlArray<ui::OptionButton>& OptionAnalMode = A<ui::OptionButton>("OptionAnalMode");
 };
 
 // The controls only the 860R window has: its trigger boxes, meter point labels, mixer, routing
 // cells and noise generator switch.
-struct EditorControls860R {
-    template <class W>
-    explicit EditorControls860R(W& w)
-        : Check1(w.Check1),
-          Check3(w.Check3),
-          Check4(w.Check4),
-          LabelMeterSel(w.LabelMeterSel),
-          LabelCmpLimFix(w.LabelCmpLimFix),
-          LabelOutRout(w.LabelOutRout),
-          CheckRoutOut(w.CheckRoutOut),
-          UpDownRoutOut(w.UpDownRoutOut),
-          TextRoutOut(w.TextRoutOut),
-          LineRoutOut(w.LineRoutOut),
-          LineRoutDly(w.LineRoutDly),
-          LineRoutRout(w.LineRoutRout),
-          Line4(w.Line4),
-          Line5(w.Line5),
-          ImgCheckRoutIn(w.ImgCheckRoutIn),
-          ImgRoutOn(w.ImgRoutOn),
-          ImgRoutOff(w.ImgRoutOff),
-          TextRoutIn(w.TextRoutIn),
-          SliderRoutIn(w.SliderRoutIn),
-          CheckNoiseGenEn(w.CheckNoiseGenEn) {}
+struct EditorControls860R : protected FormControls {
+    explicit EditorControls860R(ui::Form& w) : FormControls(w) {}
 
-    ui::CheckBox& Check1;             // input trigger on the standby cover
-    ui::CheckBox& Check3;             // input trigger in the trigger frame
-    CtlArray<ui::CheckBox>& Check4;   // standby mirroring: 0 on the cover, 1 in the trigger frame
-    CtlArray<ui::Label>& LabelMeterSel;  // 0..6 the strips, 7 the channel page
-    ui::Label& LabelCmpLimFix;
-    ui::Label& LabelOutRout;
-    CtlArray<ui::CheckBox>& CheckRoutOut;  // 0..3, one per input
-    CtlArray<ui::UpDown>& UpDownRoutOut;
-    CtlArray<ui::TextBox>& TextRoutOut;
-    CtlArray<ui::Line>& LineRoutOut;
-    CtlArray<ui::Line>& LineRoutDly;   // 4 * output + input
-    CtlArray<ui::Line>& LineRoutRout;  // 4 * output + input
-    CtlArray<ui::Line>& Line4;         // 0..15 mixer cells
-    CtlArray<ui::Line>& Line5;         // 0..3 noise generator to the inputs
-    CtlArray<ui::Image>& ImgCheckRoutIn;
-    ui::Image& ImgRoutOn;
-    ui::Image& ImgRoutOff;
-    CtlArray<ui::TextBox>& TextRoutIn;  // 4 * row + source
-    CtlArray<ui::Slider>& SliderRoutIn;
-    ui::CheckBox& CheckNoiseGenEn;
+    ui::CheckBox& Check1 = C<ui::CheckBox>("Check1");             // input trigger on the standby cover
+    ui::CheckBox& Check3 = C<ui::CheckBox>("Check3");             // input trigger in the trigger frame
+    CtlArray<ui::CheckBox>& Check4 = A<ui::CheckBox>("Check4");   // standby mirroring: 0 on the cover, 1 in the trigger frame
+    CtlArray<ui::Label>& LabelMeterSel = A<ui::Label>("LabelMeterSel");  // 0..6 the strips, 7 the channel page
+    ui::Label& LabelCmpLimFix = C<ui::Label>("LabelCmpLimFix");
+    ui::Label& LabelOutRout = C<ui::Label>("LabelOutRout");
+    CtlArray<ui::CheckBox>& CheckRoutOut = A<ui::CheckBox>("CheckRoutOut");  // 0..3, one per input
+    CtlArray<ui::UpDown>& UpDownRoutOut = A<ui::UpDown>("UpDownRoutOut");
+    CtlArray<ui::TextBox>& TextRoutOut = A<ui::TextBox>("TextRoutOut");
+    CtlArray<ui::Line>& LineRoutOut = A<ui::Line>("LineRoutOut");
+    CtlArray<ui::Line>& LineRoutDly = A<ui::Line>("LineRoutDly");   // 4 * output + input
+    CtlArray<ui::Line>& LineRoutRout = A<ui::Line>("LineRoutRout");  // 4 * output + input
+    CtlArray<ui::Line>& Line4 = A<ui::Line>("Line4");         // 0..15 mixer cells
+    CtlArray<ui::Line>& Line5 = A<ui::Line>("Line5");         // 0..3 noise generator to the inputs
+    CtlArray<ui::Image>& ImgCheckRoutIn = A<ui::Image>("ImgCheckRoutIn");
+    ui::Image& ImgRoutOn = C<ui::Image>("ImgRoutOn");
+    ui::Image& ImgRoutOff = C<ui::Image>("ImgRoutOff");
+    CtlArray<ui::TextBox>& TextRoutIn = A<ui::TextBox>("TextRoutIn");  // 4 * row + source
+    CtlArray<ui::Slider>& SliderRoutIn = A<ui::Slider>("SliderRoutIn");
+    ui::CheckBox& CheckNoiseGenEn = C<ui::CheckBox>("CheckNoiseGenEn");
 };
 
 // The controls both windows have, with the window itself (caption, pointer, loading, closing).
-struct EditorControls {
-    template <class W>
-    EditorControls(W& w, const EditorControlsStd* std, const EditorControls860R* only860R)
-        : Window(w),
-          ImageBtn(w.ImageBtn),
-          LblNameTab(w.LblNameTab),
-          CheckLinkIn(w.CheckLinkIn),
-          CheckLinkOut(w.CheckLinkOut),
-          LblLinkOut(w.LblLinkOut),
-          FrameBtnPage(w.FrameBtnPage),
-          FrameInLink(w.FrameInLink),
-          FrameOutLink(w.FrameOutLink),
-          FrameBtnIcon(w.FrameBtnIcon),
-          ImageStandBy(w.ImageStandBy),
-          ImgStandbyOn(w.ImgStandbyOn),
-          ImgStandbyOff(w.ImgStandbyOff),
-          FrameStandByON(w.FrameStandByON),
-          FramePage(w.FramePage),
-          Image12(w.Image12),
-          ImgMuteON(w.ImgMuteON),
-          ImgMuteOFF(w.ImgMuteOFF),
-          ProgressBar1(w.ProgressBar1),
-          LblShowCursor(w.LblShowCursor),
-          CheckNGByp(w.CheckNGByp),
-          CheckEqByp(w.CheckEqByp),
-          LblFlatEQ(w.LblFlatEQ),
-          BtnFlatEQ(w.BtnFlatEQ),
-          CheckCmp(w.CheckCmp),
-          CheckLimByp(w.CheckLimByp),
-          Picture1(w.Picture1),
-          Label5(w.Label5),
-          LblFreqGain(w.LblFreqGain),
-          LblFreqGraph(w.LblFreqGraph),
-          LblAmpGraph(w.LblAmpGraph),
-          FrameNG(w.FrameNG),
-          NGSl(w.NGSl),
-          NGText(w.NGText),
-          SliderNG(w.SliderNG),
-          FrameCmp(w.FrameCmp),
-          CmpSl(w.CmpSl),
-          CmpText(w.CmpText),
-          SliderCmp(w.SliderCmp),
-          FrameEq(w.FrameEq),
-          LblEQType(w.LblEQType),
-          ImgEQGain(w.ImgEQGain),
-          Slider2(w.Slider2),
-          TxtEqGain(w.TxtEqGain),
-          TxtEqFreq(w.TxtEqFreq),
-          TxtEqQ(w.TxtEqQ),
-          UDEqQ(w.UDEqQ),
-          LblEQsByp(w.LblEQsByp),
-          ComboHpLpS(w.ComboHpLpS),
-          TextHpLpF(w.TextHpLpF),
-          FrameLim(w.FrameLim),
-          LimSl(w.LimSl),
-          LimText(w.LimText),
-          SliderLim(w.SliderLim),
-          FrameDly(w.FrameDly),
-          Text2(w.Text2),
-          UpDown2(w.UpDown2),
-          UpDown1(w.UpDown1),
-          Check2(w.Check2),
-          LblWinDly(w.LblWinDly),
-          Option1(w.Option1),
-          Label300(w.Label300),
-          ImgMute(w.ImgMute),
-          OptionDigMode(w.OptionDigMode),
-          OptionNoiseLev(w.OptionNoiseLev),
-          SlNoiseLev(w.SlNoiseLev),
-          SliderNoiseLev(w.SliderNoiseLev),
-          TextNoiseLev(w.TextNoiseLev),
-          FrameGain(w.FrameGain),
-          GainSl(w.GainSl),
-          Slider1(w.Slider1),
-          GainText(w.GainText),
-          ComboVoltage(w.ComboVoltage),
-          CheckLineOut(w.CheckLineOut),
-          CheckSleepMode(w.CheckSleepMode),
-          OptionMeterMode(w.OptionMeterMode),
-          std_(std),
-          only860R_(only860R) {}
+struct EditorControls : protected FormControls {
+    EditorControls(ui::Form& w, const EditorControlsStd* std, const EditorControls860R* only860R)
+        : FormControls(w), Window(w), std_(std), only860R_(only860R) {}
 
     // The controls of the one window kind; std::logic_error on the other kind's window.
     const EditorControlsStd& Std() const {
@@ -186,87 +100,90 @@ struct EditorControls {
     ui::Form& Window;
 
     // Top strip: toolbar, links, tabs, standby.
-    CtlArray<ui::Image>& ImageBtn;  // 0..13
-    CtlArray<ui::Label>& LblNameTab;
-    ui::CheckBox& CheckLinkIn;
-    CtlArray<ui::CheckBox>& CheckLinkOut;
-    CtlArray<ui::Label>& LblLinkOut;
-    ui::Frame& FrameBtnPage;
-    ui::Frame& FrameInLink;
-    ui::Frame& FrameOutLink;
-    ui::Frame& FrameBtnIcon;
-    ui::Image& ImageStandBy;
-    ui::Image& ImgStandbyOn;
-    ui::Image& ImgStandbyOff;
-    ui::Frame& FrameStandByON;
-    CtlArray<ui::Frame>& FramePage;  // 0 channel, 1 delays, 2 levels
-    CtlArray<ui::Image>& Image12;    // 0 thumb at rest, 1 pressed or focused thumb
-    ui::Image& ImgMuteON;
-    ui::Image& ImgMuteOFF;
-    ui::ProgressBar& ProgressBar1;  // a preset load's progress
+    CtlArray<ui::Image>& ImageBtn = A<ui::Image>("ImageBtn");  // 0..13
+    CtlArray<ui::Label>& LblNameTab = A<ui::Label>("LblNameTab");
+    ui::CheckBox& CheckLinkIn = C<ui::CheckBox>("CheckLinkIn");
+    CtlArray<ui::CheckBox>& CheckLinkOut = A<ui::CheckBox>("CheckLinkOut");
+    CtlArray<ui::Label>& LblLinkOut = A<ui::Label>("LblLinkOut");
+    ui::Frame& FrameBtnPage = C<ui::Frame>("FrameBtnPage");
+    ui::Frame& FrameInLink = C<ui::Frame>("FrameInLink");
+    ui::Frame& FrameOutLink = C<ui::Frame>("FrameOutLink");
+    ui::Frame& FrameBtnIcon = C<ui::Frame>("FrameBtnIcon");
+    ui::Image& ImageStandBy = C<ui::Image>("ImageStandBy");
+    ui::Image& ImgStandbyOn = C<ui::Image>("ImgStandbyOn");
+    ui::Image& ImgStandbyOff = C<ui::Image>("ImgStandbyOff");
+    ui::Frame& FrameStandByON = C<ui::Frame>("FrameStandByON");
+    CtlArray<ui::Frame>& FramePage = A<ui::Frame>("FramePage");  // 0 channel, 1 delays, 2 levels
+    CtlArray<ui::Image>& Image12 = A<ui::Image>("Image12");    // 0 thumb at rest, 1 pressed or focused thumb
+    ui::Image& ImgMuteON = C<ui::Image>("ImgMuteON");
+    ui::Image& ImgMuteOFF = C<ui::Image>("ImgMuteOFF");
+    ui::ProgressBar& ProgressBar1 = C<ui::ProgressBar>("ProgressBar1");  // a preset load's progress
 
     // Channel page.
-    ui::Label& LblShowCursor;
-    ui::CheckBox& CheckNGByp;
-    ui::CheckBox& CheckEqByp;
-    ui::Label& LblFlatEQ;
-    ui::Image& BtnFlatEQ;
-    ui::CheckBox& CheckCmp;
-    ui::CheckBox& CheckLimByp;
-    CtlArray<ui::PictureBox>& Picture1;  // 0: the response graph
-    CtlArray<ui::Label>& Label5;         // 0..16 band markers
-    ui::Label& LblFreqGain;
-    CtlArray<ui::Label>& LblFreqGraph;  // 0..4
-    CtlArray<ui::Label>& LblAmpGraph;   // 0..6, 10..16
-    ui::Frame& FrameNG;
-    CtlArray<ui::Image>& NGSl;
-    CtlArray<ui::TextBox>& NGText;
-    CtlArray<ui::Slider>& SliderNG;
-    ui::Frame& FrameCmp;
-    CtlArray<ui::Image>& CmpSl;
-    CtlArray<ui::TextBox>& CmpText;
-    CtlArray<ui::Slider>& SliderCmp;
-    CtlArray<ui::Frame>& FrameEq;  // 0 input bands, 1 output bands
-    CtlArray<ui::Label>& LblEQType;
-    CtlArray<ui::Image>& ImgEQGain;
-    CtlArray<ui::Slider>& Slider2;
-    CtlArray<ui::TextBox>& TxtEqGain;
-    CtlArray<ui::TextBox>& TxtEqFreq;
-    CtlArray<ui::TextBox>& TxtEqQ;
-    CtlArray<ui::UpDown>& UDEqQ;
-    CtlArray<ui::Label>& LblEQsByp;
-    CtlArray<ui::ComboBox>& ComboHpLpS;  // 0 high pass, 1 low pass
-    CtlArray<ui::TextBox>& TextHpLpF;
-    ui::Frame& FrameLim;
-    CtlArray<ui::Image>& LimSl;  // 1, 4, 5
-    CtlArray<ui::TextBox>& LimText;
-    CtlArray<ui::Slider>& SliderLim;
+    ui::Label& LblShowCursor = C<ui::Label>("LblShowCursor");
+    ui::CheckBox& CheckNGByp = C<ui::CheckBox>("CheckNGByp");
+    ui::CheckBox& CheckEqByp = C<ui::CheckBox>("CheckEqByp");
+    ui::Label& LblFlatEQ = C<ui::Label>("LblFlatEQ");
+    ui::Image& BtnFlatEQ = C<ui::Image>("BtnFlatEQ");
+    ui::CheckBox& CheckCmp = C<ui::CheckBox>("CheckCmp");
+    ui::CheckBox& CheckLimByp = C<ui::CheckBox>("CheckLimByp");
+    CtlArray<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0: the response graph
+    CtlArray<ui::Label>& Label5 = A<ui::Label>("Label5");         // 0..16 band markers
+    ui::Label& LblFreqGain = C<ui::Label>("LblFreqGain");
+    CtlArray<ui::Label>& LblFreqGraph = A<ui::Label>("LblFreqGraph");  // 0..4
+    CtlArray<ui::Label>& LblAmpGraph = A<ui::Label>("LblAmpGraph");   // 0..6, 10..16
+    ui::Frame& FrameNG = C<ui::Frame>("FrameNG");
+    CtlArray<ui::Image>& NGSl = A<ui::Image>("NGSl");
+    CtlArray<ui::TextBox>& NGText = A<ui::TextBox>("NGText");
+    CtlArray<ui::Slider>& SliderNG = A<ui::Slider>("SliderNG");
+    ui::Frame& FrameCmp = C<ui::Frame>("FrameCmp");
+    CtlArray<ui::Image>& CmpSl = A<ui::Image>("CmpSl");
+    CtlArray<ui::TextBox>& CmpText = A<ui::TextBox>("CmpText");
+    CtlArray<ui::Slider>& SliderCmp = A<ui::Slider>("SliderCmp");
+    CtlArray<ui::Frame>& FrameEq = A<ui::Frame>("FrameEq");  // 0 input bands, 1 output bands
+    CtlArray<ui::Label>& LblEQType = A<ui::Label>("LblEQType");
+    CtlArray<ui::Image>& ImgEQGain = A<ui::Image>("ImgEQGain");
+    CtlArray<ui::Slider>& Slider2 = A<ui::Slider>("Slider2");
+    CtlArray<ui::TextBox>& TxtEqGain = A<ui::TextBox>("TxtEqGain");
+    CtlArray<ui::TextBox>& TxtEqFreq = A<ui::TextBox>("TxtEqFreq");
+    CtlArray<ui::TextBox>& TxtEqQ = A<ui::TextBox>("TxtEqQ");
+    CtlArray<ui::UpDown>& UDEqQ = A<ui::UpDown>("UDEqQ");
+    CtlArray<ui::Label>& LblEQsByp = A<ui::Label>("LblEQsByp");
+    CtlArray<ui::ComboBox>& ComboHpLpS = A<ui::ComboBox>("ComboHpLpS");  // 0 high pass, 1 low pass
+    CtlArray<ui::TextBox>& TextHpLpF = A<ui::TextBox>("TextHpLpF");
+    ui::Frame& FrameLim = C<ui::Frame>("FrameLim");
+    CtlArray<ui::Image>& LimSl = A<ui::Image>("LimSl");  // 1, 4, 5
+    CtlArray<ui::TextBox>& LimText = A<ui::TextBox>("LimText");
+    CtlArray<ui::Slider>& SliderLim = A<ui::Slider>("SliderLim");
 
     // Delay page.
-    CtlArray<ui::Frame>& FrameDly;
-    CtlArray<ui::TextBox>& Text2;
-    CtlArray<ui::UpDown>& UpDown2;  // whole ms
-    CtlArray<ui::UpDown>& UpDown1;  // fine steps
-    CtlArray<ui::CheckBox>& Check2;
-    CtlArray<ui::Label>& LblWinDly;
-    CtlArray<ui::OptionButton>& Option1;  // 0 time, 1 metres
+    CtlArray<ui::Frame>& FrameDly = A<ui::Frame>("FrameDly");
+    CtlArray<ui::TextBox>& Text2 = A<ui::TextBox>("Text2");
+    CtlArray<ui::UpDown>& UpDown2 = A<ui::UpDown>("UpDown2");  // whole ms
+    CtlArray<ui::UpDown>& UpDown1 = A<ui::UpDown>("UpDown1");  // fine steps
+    CtlArray<ui::CheckBox>& Check2 = A<ui::CheckBox>("Check2");
+    CtlArray<ui::Label>& LblWinDly = A<ui::Label>("LblWinDly");
+    CtlArray<ui::OptionButton>& Option1 = A<ui::OptionButton>("Option1");  // 0 time, 1 metres
 
     // Level page.
-    CtlArray<ui::Label>& Label300;
-    CtlArray<ui::Image>& ImgMute;
-    CtlArray<ui::OptionButton>& OptionDigMode;
-    CtlArray<ui::OptionButton>& OptionNoiseLev;
-    ui::Image& SlNoiseLev;
-    ui::Slider& SliderNoiseLev;
-    ui::TextBox& TextNoiseLev;
-    CtlArray<ui::Frame>& FrameGain;
-    CtlArray<ui::Image>& GainSl;
-    CtlArray<ui::Slider>& Slider1;
-    CtlArray<ui::TextBox>& GainText;
-    CtlArray<ui::ComboBox>& ComboVoltage;  // 0..2: Left, Right, Sub
-    ui::CheckBox& CheckLineOut;
-    ui::CheckBox& CheckSleepMode;
-    CtlArray<ui::OptionButton>& OptionMeterMode;
+    CtlArray<ui::Label>& Label300 = A<ui::Label>("Label300");
+    CtlArray<ui::Image>& ImgMute = A<ui::Image>("ImgMute");
+    CtlArray<ui::OptionButton>& OptionDigMode = A<ui::OptionButton>("OptionDigMode");
+    CtlArray<ui::OptionButton>& OptionNoiseLev = A<ui::OptionButton>("OptionNoiseLev");
+    ui::Image& SlNoiseLev = C<ui::Image>("SlNoiseLev");
+    ui::Slider& SliderNoiseLev = C<ui::Slider>("SliderNoiseLev");
+    ui::TextBox& TextNoiseLev = C<ui::TextBox>("TextNoiseLev");
+    CtlArray<ui::Frame>& FrameGain = A<ui::Frame>("FrameGain");
+    CtlArray<ui::Image>& GainSl = A<ui::Image>("GainSl");
+    // 0..4 the gain sliders of the standard window's channels (Max 145); there 5..7 stand for
+    // channel pages the standard models do not have: Max 301, unseen in FrameHolder, no fader moves
+    // them and no routine reads them.
+    CtlArray<ui::Slider>& Slider1 = A<ui::Slider>("Slider1");
+    CtlArray<ui::TextBox>& GainText = A<ui::TextBox>("GainText");
+    CtlArray<ui::ComboBox>& ComboVoltage = A<ui::ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
+    ui::CheckBox& CheckLineOut = C<ui::CheckBox>("CheckLineOut");
+    ui::CheckBox& CheckSleepMode = C<ui::CheckBox>("CheckSleepMode");
+    CtlArray<ui::OptionButton>& OptionMeterMode = A<ui::OptionButton>("OptionMeterMode");
 
 private:
     const EditorControlsStd* std_;

@@ -19,7 +19,7 @@ class Runtime;
 
 namespace sonvela {
 
-// W is made as W(ui::Runtime&, Shared&, int16_t slot) and has Loaded() and Unload().
+// W is made as W(ui::Runtime&, Shared&, SlotId) and has Loaded() and Unload().
 template <class W>
 class SlotWindows {
 public:

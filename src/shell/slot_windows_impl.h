@@ -1,6 +1,7 @@
 #pragma once
 // The bodies of SlotWindows; include in the one file that instantiates it for a window class.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,18 +24,17 @@ void SlotWindows<W>::DestroyAll() {
 
 template <class W>
 W& SlotWindows<W>::Form(int16_t slot) {
-    if (slot < 0 || static_cast<size_t>(slot) >= kSlots) {
-        throw std::out_of_range("no device slot " + std::to_string(slot));
-    }
-    auto& f = forms_[static_cast<size_t>(slot)];
-    if (!f) f = std::make_unique<W>(rt_, s_, slot);
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) throw std::out_of_range("no device slot " + std::to_string(slot));
+    auto& f = forms_[at->Index()];
+    if (!f) f = std::make_unique<W>(rt_, s_, *at);
     return *f;
 }
 
 template <class W>
 W* SlotWindows<W>::Find(int16_t slot) const {
-    if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return nullptr;
-    return forms_[static_cast<size_t>(slot)].get();
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    return at ? forms_[at->Index()].get() : nullptr;
 }
 
 template <class W>
@@ -47,8 +47,9 @@ void SlotWindows<W>::Close(int16_t slot) {
 
 template <class W>
 void SlotWindows<W>::Discard(int16_t slot) {
-    if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return;
-    auto& f = forms_[static_cast<size_t>(slot)];
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return;
+    auto& f = forms_[at->Index()];
     if (f && !f->Loaded()) f.reset();
 }
 

@@ -20,6 +20,7 @@
 
 #include "shell/image.h"
 #include "shell/program_dialogs.h"
+#include "shell/slot.h"
 #include "shell/window_hooks.h"
 
 namespace sonvela::transport {
@@ -36,9 +37,6 @@ class ViewGraphWindows;
 struct MainControls;
 struct SlotCurves;
 
-inline constexpr std::size_t kSlots = 33;          // device slots 0..32
-// True when `slot` names a device slot (0..32).
-inline constexpr bool IsSlot(int64_t slot) { return slot >= 0 && slot < static_cast<int64_t>(kSlots); }
 inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
 inline constexpr std::size_t kEqBands = 63;        // EQ bands 0..62 (standard models use 0..38)
 inline constexpr std::size_t kXovers = 6;          // crossover filters 0..5
@@ -160,11 +158,14 @@ struct Shared {
     Shared& operator=(const Shared&) = delete;
 
     std::array<DeviceSlot, kSlots> Slots;
+    // The record of `slot`; a bare number goes through SlotId::Of first.
+    DeviceSlot& Slot(SlotId slot) { return Slots[slot.Index()]; }
+    const DeviceSlot& Slot(SlotId slot) const { return Slots[slot.Index()]; }
 
     // Devices found silent while an event's work was running; what that means for the user (message,
     // off-line row, editor closed) is decided once the event's handler has returned (DeviceWork).
     struct PendingOffline {
-        int16_t Slot = 0;
+        SlotId Slot;
         bool CloseEditor = false;
     };
     std::vector<PendingOffline> OfflinePending;

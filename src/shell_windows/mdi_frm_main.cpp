@@ -187,7 +187,7 @@ void MDIFrmMain::Timer3_Timer() {
         if (!SendCommandQuiet(s, slot, req::Ping()).Lost()) continue;
         link.Connected = false;  // not pinged again until the device list reconnects it
         Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
-        app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
+        app_.SetDeviceListRow(slot, OfflineRowText(s, SlotId::Of(slot).value()));
         s.Slots[slot].DevOffline = true;
         s.Slots[slot].DevDataValid = false;
         // Its editor stays open but takes no edits until the device list reconnects the device.

@@ -12,6 +12,7 @@
 #include "editor_std/frm_view_graph.h"
 #include "editor_std/toolbar.h"
 #include "link/commands.h"
+#include "programs/frm_store.h"
 
 namespace sonvela {
 namespace {
@@ -137,6 +138,34 @@ TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
     }
     EXPECT_EQ(sent[11], Frame(CmdApplyImage, {}));
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
+}
+
+// One editor's caption in its three uses, each saying what was loaded last: its opening (the
+// device's current program), a program stored from the store dialog, a preset file loaded. The
+// model name keeps its blank on each side, so two blanks stand on either side of it.
+TEST_F(ToolbarTest, TheCaptionSaysWhatWasLoadedLastInEachOfItsUses) {
+    S().Slots[kSlot].DevData.CurProgName = "Hall A";
+    OpenShown(0);
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - program loaded: Hall A");
+
+    hb_.QueueModal([this](ui::Form& w) {
+        auto& store = dynamic_cast<FrmStore&>(w);
+        rt_.UserSelectItem(store.Combo1, 2);
+        rt_.UserFocus(store.Text1);
+        rt_.UserSelectAll(store.Text1);
+        rt_.UserKeyStroke(ui::kKeyDelete);
+        rt_.UserType(store.Text1, "Stage");
+        rt_.UserClick(store.LblShowCursor[1]);
+        if (store.Loaded()) rt_.UserClick(store.LblShowCursor[0]);
+    });
+    rt_.UserClick(F().ImageBtn[2]);
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - program loaded: Stage           ");
+
+    const auto image = ToBytes(Img());
+    WriteFile(PathOf("b.860"), Bytes(image.begin(), image.end()));
+    hb_.QueueFileDialogPath(PathOf("b.860"));
+    rt_.UserClick(F().ImageBtn[0]);
+    EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: b.860");
 }
 
 // A link another user planted in a shared folder (sticky, everybody may write: /tmp) steers no

@@ -176,6 +176,38 @@ TEST_F(DeviceList, DoubleClickOnAListWithoutRowsDoesNothing) {
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
+// A row number that names no slot, and a stored connection index that names none (255, as a new
+// search leaves it), reach no slot: nothing is asked, sent, shown or opened, and slots 0 and 32,
+// onto which a clamped number would fall, stay as they were.
+TEST_F(DeviceList, ANumberThatNamesNoSlotReachesNoSlot) {
+    StartFound({0});
+    ShowList();
+    Shared& s = S();
+    s.Slots[32].DevType = 3;
+    s.Slots[32].LinkState.Connected = true;
+    s.Slots[32].DevIdentified = true;
+    sims[0]->ClearRequests();
+    for (int16_t row : {int16_t{-1}, int16_t{33}, int16_t{255}, int16_t{32767}, int16_t{-32768}}) {
+        app->DeviceList().ConnectAndOpenEditor(row);
+    }
+    // The device of slot 0 has a stored connection index that names no slot.
+    s.Slots[0].LinkState.LinkId = 255;
+    DoubleClick(0);
+
+    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_FALSE(s.Slots[0].DevIdentified);
+    EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
+    EXPECT_FALSE(s.Slots[32].LinkState.EditorOpen);
+    EXPECT_FALSE(s.Slots[32].DevDataValid);
+    EXPECT_EQ(app->Editors().Find(0), nullptr);
+    EXPECT_EQ(app->Editors860().Find(32), nullptr);
+    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
+    EXPECT_FALSE(app->DeviceList().Label2.Visible());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
 TEST_F(DeviceList, ClosingTheListMinimisesAndRestoresIt) {
     StartFound({0});
     FrmSearchNet& list = ShowList();

@@ -298,7 +298,7 @@ void WalkWindows(const Visitor& visit) {
     s.LastDevSlot = 4;
     app->DeviceList().Show();
     for (int type = 0; type < 4; ++type) {
-        app->SetDeviceListRow(type, DeviceRowText(s, static_cast<int16_t>(type), kLongDeviceName, true));
+        app->SetDeviceListRow(type, DeviceRowText(s, SlotId::Of(type).value(), kLongDeviceName, true));
     }
     app->SetDeviceListRow(4, "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
     VisitModeless(app->DeviceList(), "device-list", visit);
