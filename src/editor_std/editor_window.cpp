@@ -47,9 +47,16 @@ std::string EditorCaption(const Shared& s, int16_t slot) {
     return s.LinkMode == 0 ? "USB " + loaded : "IP:" + s.Slots[c].LinkState.IpAddress + " " + loaded;
 }
 
-void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel) {
-    FindEditorSlot(s, f.Handle());
-    const size_t c = At(s.CurDevice);
+void MarkEditorOpen(Shared& s, int16_t slot, int32_t handle) {
+    s.OfflineOnError = true;
+    s.CurDevice = slot;
+    DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    d.EditorHwnd = handle;
+    d.DevDataValid = true;
+}
+
+void QueryCloseEditor(ui::Form& f, Shared& s, int16_t slot, int16_t& cancel) {
+    const size_t c = At(slot);
     if (!s.Slots[c].DevOffline) {
         const ui::MsgResult answer =
             f.Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, &f);

@@ -88,7 +88,7 @@ void FrmNorvik::Form_Load() {
     const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
-    const size_t c = At(s.CurDevice);
+    const size_t c = At(Slot());
     ShowLockState();
     LblFreqGain.SetVisible(false);
     s.Slots[c].CurTab = kNoTab;
@@ -198,13 +198,13 @@ void FrmNorvik::Form_Activate() { SlotLookup(); }
 
 void FrmNorvik::Form_GotFocus() { SlotLookup(); }
 
+// A resize chooses no slot: the window resized may be behind the one in front.
 void FrmNorvik::Form_Resize() {
-    SlotLookup();
     if (WindowState() == ui::kStateMinimized) return;
     ApplyClientSize();
 }
 
-void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), cancel); }
+void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), Slot(), cancel); }
 
 void FrmNorvik::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
 
@@ -218,14 +218,14 @@ void FrmNorvik::Label100_Click(int16_t index) {
 // View All sets the shared graph scale from its own picture; recomputing the channel's curve
 // redraws this graph and sets the scale back.
 void FrmNorvik::ImgViewAll_Click() {
-    ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, 4);
+    ShowViewAll(S(), Slot());
+    const int16_t ch = std::clamp<int16_t>(S().Slots[At(Slot())].CurChannel, 0, 4);
     UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
-    ShowViewAll(S());
-    const int16_t ch = std::clamp<int16_t>(S().Slots[At(S().CurDevice)].CurChannel, 0, 4);
+    ShowViewAll(S(), Slot());
+    const int16_t ch = std::clamp<int16_t>(S().Slots[At(Slot())].CurChannel, 0, 4);
     if (ch < 2) {
         UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
@@ -238,7 +238,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
     // An error ends the selection silently; EditorBusy gets back its value either way.
     const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     try {
-        const size_t c = At(s.CurDevice);
+        const size_t c = At(Slot());
         if (s.Slots[c].CurTab == tab) return;
         const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
         PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
@@ -266,7 +266,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
 }
 
 void FrmNorvik::SetPageChannel() {
-    ArrangeChannelSections(*this, S().Slots[At(S().CurDevice)].CurChannel < 2);
+    ArrangeChannelSections(*this, S().Slots[At(Slot())].CurChannel < 2);
     FramePage[0].ZOrder(0);
 }
 
