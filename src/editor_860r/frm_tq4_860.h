@@ -201,7 +201,7 @@ public:
     void ShowReadAgain();
 
     // ---- Pages and tabs --------------------------------------------------------------------------
-    // Selects tab 0..6 (the channel page of that channel), 8 (delays) or 9 (levels) for CurDevice;
+    // Selects tab 0..6 (the channel page of that channel), 8 (delays) or 9 (levels) for its slot;
     // the tab already selected and any other value do nothing. Sends nothing.
     void SetPageTab(int16_t tab);
     void SetPageChannel();
@@ -216,7 +216,7 @@ public:
 
     // ---- Meters (frm_tq4_860_meters.cpp) ---------------------------------------------------------
     void Timer1_Timer(int16_t index);
-    // Paints bar ch (0..6), or the channel page's bar, from MeterLevel(CurDevice, ch, point).
+    // Paints bar ch (0..6), or the channel page's bar, from the MeterLevel of its slot.
     void ShowMeterLeds(int16_t ch, int16_t point);
     void ShowPageMeterLeds(int16_t ch, int16_t point);
 
@@ -244,7 +244,7 @@ protected:
 private:
     void WireHandlers();
     void WireSettingsHandlers();
-    // Paints bar `bar` from the level of channel ch at meter point `point` (of CurDevice).
+    // Paints bar `bar` from the level of channel ch at meter point `point` (of its slot).
     void PaintBar(int16_t bar, int16_t ch, int16_t point);
     // The input trigger box `from` (Check1 or Check3) clicked: the other shows the same.
     void InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other);

@@ -66,7 +66,7 @@ void FrmTQ4_860::Form_Load() {
     const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
-    const size_t c = Id().Index();  // the load made it CurDevice
+    const size_t c = Id().Index();
     ShowLockState();
     LblFreqGain.SetVisible(false);
     s.Slots[c].CurTab = kNoTab;
@@ -125,13 +125,13 @@ void FrmTQ4_860::Form_Activate() { FindEditorSlot(S(), Handle()); }
 
 void FrmTQ4_860::Form_GotFocus() { FindEditorSlot(S(), Handle()); }
 
+// A resize chooses no slot: the window resized may be behind the one in front.
 void FrmTQ4_860::Form_Resize() {
-    FindEditorSlot(S(), Handle());
     if (WindowState() == ui::kStateMinimized) return;
     KeepClientSize(*this, S(), kEditor860RClientWPx, kEditor860RClientHPx);
 }
 
-void FrmTQ4_860::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), cancel); }
+void FrmTQ4_860::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), Slot(), cancel); }
 
 void FrmTQ4_860::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
 
@@ -147,18 +147,14 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 // View All sets the shared graph scale from its own picture; recomputing a curve of the channel
 // redraws this graph and sets the scale back.
 void FrmTQ4_860::ImgViewAll_Click() {
-    ShowViewAll(S());
-    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
-    if (!cur) return;
-    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, kChannels860R - 1);
+    ShowViewAll(S(), Slot());
+    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
     UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
-    ShowViewAll(S());
-    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
-    if (!cur) return;
-    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, kChannels860R - 1);
+    ShowViewAll(S(), Slot());
+    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
         UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
@@ -170,9 +166,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab)) return;
-    const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
-    if (!cur) return;
-    const size_t c = cur->Index();
+    const size_t c = Id().Index();
     if (s.Slots[c].CurTab == tab) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
     s.Slots[c].CurTab = tab;
@@ -194,9 +188,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
 }
 
 void FrmTQ4_860::SetPageChannel() {
-    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
-    if (!cur) return;
-    const bool input = S().Slot(*cur).CurChannel < kInputs860R;
+    const bool input = Device().CurChannel < kInputs860R;
     FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
     ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);

@@ -31,9 +31,9 @@ void FrmTQ4_860::ShowPageMeterLeds(int16_t ch, int16_t point) { PaintBar(kPageBa
 void FrmTQ4_860::PaintBar(int16_t bar, int16_t ch, int16_t point) {
     // No caller passes other values; they paint nothing.
     if (ch < 0 || ch >= kFamily860R.channels || point < 0 || point > 2) return;
-    if (S().CurDevice < 0 || S().CurDevice >= static_cast<int16_t>(kSlots)) return;
+    if (!IsSlot(Slot())) return;
     const double level =
-        S().Slots[static_cast<size_t>(S().CurDevice)].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
+        S().Slots[static_cast<size_t>(Slot())].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
     PaintLadder(ShapeLed, static_cast<int16_t>(kLedsPerLadder * bar), level, kLedThresholdsType0);
 }
 

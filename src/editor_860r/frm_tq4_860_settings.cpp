@@ -61,7 +61,7 @@ void FrmTQ4_860::WireSettingsHandlers() {
 void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
     Shared& s = S();
     if (s.UiUpdating) return;
-    const size_t c = static_cast<size_t>(s.CurDevice);
+    const size_t c = static_cast<size_t>(Slot());
     s.Slots.at(c).TrigEnable = from.Value();
     {
         const FlagGuard<bool> filling(s.UiUpdating, true, false);
@@ -78,7 +78,7 @@ void FrmTQ4_860::Check1_Click() { InputTriggerClicked(Check1, Check3); }
 void FrmTQ4_860::Check4_Click(int16_t index) {
     Shared& s = S();
     if (s.UiUpdating) return;
-    const size_t c = static_cast<size_t>(s.CurDevice);
+    const size_t c = static_cast<size_t>(Slot());
     const int16_t on = Check4[index].Value();
     s.Slots.at(c).StbyMirroring = on;
     s.Slots.at(c).ParamImage860R.Data[kStbyMirrorAddr] = static_cast<uint8_t>(on);
@@ -101,20 +101,20 @@ void FrmTQ4_860::CheckLinkOut_Click(int16_t index) {
     if (!S().UiUpdating) LinkBoxClicked(*this, CheckLinkOut[index]);
 }
 
-void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this, S()); }
+void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this); }
 
-void FrmTQ4_860::LblBtnIP_Click() { OpenIpDialog(*this, S()); }
+void FrmTQ4_860::LblBtnIP_Click() { OpenIpDialog(*this); }
 
 void FrmTQ4_860::ImageStandBy_Click() {
     // The input trigger holds the standby.
-    if (S().Slots.at(static_cast<size_t>(S().CurDevice)).TrigEnable) return;
+    if (S().Slots.at(static_cast<size_t>(Slot())).TrigEnable) return;
     ToggleStandby(S(), Slot(), ImageStandBy);
 }
 
 void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), index); }
 
 int16_t FrmTQ4_860::MeterSelTarget(int16_t label) const {
-    return label < kPageLabel ? label : S().Slots.at(static_cast<size_t>(S().CurDevice)).CurChannel;
+    return label < kPageLabel ? label : S().Slots.at(static_cast<size_t>(Slot())).CurChannel;
 }
 
 void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
@@ -134,7 +134,7 @@ void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
             index < kPageLabel ? (input ? MeterPointIn[p] : MeterPointOut[p]) : (input ? kPointNameIn[p] : kPointNameOut[p]);
         items[i].SetCaption(std::string(caption));
     }
-    const int16_t point = std::clamp<int16_t>(s.Slots.at(static_cast<size_t>(s.CurDevice)).DevData.MeterPoint[static_cast<size_t>(ch)], 0, 2);
+    const int16_t point = std::clamp<int16_t>(s.Slots.at(static_cast<size_t>(Slot())).DevData.MeterPoint[static_cast<size_t>(ch)], 0, 2);
     items[point].SetChecked(true);
     // The main window's items have no action of their own: a choice made in this popup is ours.
     const HandlerSwap choice(items.OnClick, [this](int16_t i) { SendMeterSelItem(i); });
@@ -148,7 +148,7 @@ void FrmTQ4_860::SendMeterSelItem(int16_t index) {
     const int16_t label = std::clamp<int16_t>(s.MeterSelChannel, 0, kPageLabel);
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
-    s.Slots.at(static_cast<size_t>(s.CurDevice)).DevData.MeterPoint[static_cast<size_t>(ch)] = index;
+    s.Slots.at(static_cast<size_t>(Slot())).DevData.MeterPoint[static_cast<size_t>(ch)] = index;
     ShowMeterPoint(s, Slot(), label);
 }
 

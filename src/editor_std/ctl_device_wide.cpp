@@ -72,24 +72,26 @@ void LinkBoxClicked(EditorForm& f, ui::CheckBox& box) {
     Handled(SendClickedBox(s, box, [&] { return SendChannelLinks(s, f.Slot()); }));
 }
 
-void LabelTrigger_Click(FrmNorvik& f) { OpenTriggerDialog(f, f.S()); }
+void LabelTrigger_Click(FrmNorvik& f) { OpenTriggerDialog(f); }
 
-void LblBtnIP_Click(FrmNorvik& f) { OpenIpDialog(f, f.S()); }
+void LblBtnIP_Click(FrmNorvik& f) { OpenIpDialog(f); }
 
 void ImageStandBy_Click(FrmNorvik& f) { ToggleStandby(f.S(), f.Slot(), f.ImageStandBy); }
 
-void OpenTriggerDialog(ui::Form& editor, Shared& s) {
+void OpenTriggerDialog(EditorForm& editor) {
+    Shared& s = editor.S();
     const FlagGuard<bool> modal(s.ModalOpen, true, false);
-    ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s);
+    ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s, editor.Slot());
 }
 
-void OpenIpDialog(ui::Form& editor, Shared& s) {
+void OpenIpDialog(EditorForm& editor) {
+    Shared& s = editor.S();
     if (s.LinkMode == 1) {
         editor.Rt().MsgBox(kUsbOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Information, kUsbOnlyTitle, &editor);
         return;
     }
     const FlagGuard<bool> modal(s.ModalOpen, true, false);
-    ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s);
+    ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s, editor.Slot());
 }
 
 void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {

@@ -33,10 +33,10 @@ void LblBtnIP_Click(FrmNorvik& f);
 void ImageStandBy_Click(FrmNorvik& f);
 
 // The bodies both editor families share: the trigger dialog and the IP dialog (or the message
-// over TCP/IP) opened from `editor` with ModalOpen held, and the standby toggle with the busy
+// over TCP/IP) opened from `editor` for its slot with ModalOpen held, and the standby toggle with the busy
 // pointer over `button`; ModalOpen and the pointer come back on every way out.
-void OpenTriggerDialog(ui::Form& editor, Shared& s);
-void OpenIpDialog(ui::Form& editor, Shared& s);
+void OpenTriggerDialog(EditorForm& editor);
+void OpenIpDialog(EditorForm& editor);
 void ToggleStandby(Shared& s, int16_t slot, ui::Control& button);
 // The device-wide switches of both windows, sent after a user's click (the caller has checked
 // UiUpdating); a click the device did not take is taken back.

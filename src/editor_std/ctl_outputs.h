@@ -1,7 +1,7 @@
 #pragma once
 // Crossover and speaker drive handlers of both editor windows, and the output routing list of the
 // standard one. The windows name these controls alike (ComboHpLpS, TextHpLpF, ComboVoltage); the
-// outputs and filter numbers come from the family of CurDevice.
+// outputs and filter numbers come from the family of the window's slot.
 
 #include <cstdint>
 

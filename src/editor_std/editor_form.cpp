@@ -1,6 +1,13 @@
 #include "editor_std/editor_form.h"
 
+#include "shell/state.h"
+
 namespace sonvela {
+
+void EditorForm::LoadUnseen() {
+    const FlagGuard<bool> unseen(unseen_, true, false);
+    Load();
+}
 
 // The window's top-level controls hold all the others: disabling a container disables what it
 // holds without touching their own state, so the lock and standby states below stay as they are.

@@ -57,6 +57,12 @@ public:
         offline_ = false;
     }
 
+    // Loads the window unseen, before its device has been taken (between the device list's hellos):
+    // the load leaves the marks of an open editor in Shared (MarkEditorOpen) to whoever takes the
+    // window, so a window not taken has changed nothing there.
+    void LoadUnseen();
+    bool BuildingUnseen() const { return unseen_; }
+
 protected:
     // Called once by the window's constructor, after its members are bound; `tabBar` only chooses
     // the page shown and stays usable off-line.
@@ -92,6 +98,7 @@ private:
     const EditorControls* controls_ = nullptr;
     const ui::Control* tabBar_ = nullptr;
     bool offline_ = false;
+    bool unseen_ = false;
     std::vector<ui::Control*> offlineDisabled_;  // what ShowOffline(true) disabled
 };
 

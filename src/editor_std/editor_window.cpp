@@ -35,11 +35,18 @@ void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBt
     lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
 }
 
-void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel) {
-    FindEditorSlot(s, f.Handle());
-    const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
-    if (!cur) return;
-    const size_t c = cur->Index();
+void MarkEditorOpen(Shared& s, int16_t slot, int32_t handle) {
+    s.OfflineOnError = true;
+    s.CurDevice = slot;
+    DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    d.EditorHwnd = handle;
+    d.DevDataValid = true;
+}
+
+void QueryCloseEditor(ui::Form& f, Shared& s, int16_t slot, int16_t& cancel) {
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return;
+    const size_t c = at->Index();
     if (!s.Slots[c].DevOffline) {
         const ui::MsgResult answer =
             f.Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, &f);

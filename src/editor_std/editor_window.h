@@ -24,7 +24,7 @@ inline constexpr int16_t kTabLevels = 9;
 inline constexpr int16_t kNoTab = 255;
 
 // The slot whose EditorHwnd is `handle` (the first, in slot order) becomes CurDevice; when none
-// matches, CurDevice keeps its value.
+// matches, CurDevice keeps its value. Only an editor's activation chooses so.
 void FindEditorSlot(Shared& s, int32_t handle);
 
 // Gives `f` the client area widthPx x heightPx pixels times DpiScale, each rounded to the nearest
@@ -35,24 +35,25 @@ void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heigh
 // LblBtn(5), red while a password is set; from DevData of `slot`.
 void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte);
 
-// The closing of an editor window `f` (its slot found first): while the device answers it asks
+// The closing of the editor window `f` of `slot`: while the device answers it asks
 // "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets its window
 // (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
-void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel);
+void QueryCloseEditor(ui::Form& f, Shared& s, int16_t slot, int16_t& cancel);
 
-// The start of an editor's load, the same for both families: the window live, off-line handling armed, the slot the
-// window was made for (OpeningDevice) made current and given the window, the client size, the progress bar hidden, the
-// meter timer element of the slot made, the graph black, the sleep "Edit" button gone, and every
-// control filled from the image with EditorBusy held (nothing is sent). W is the window class.
+// What an open editor makes known in Shared once its window is taken: off-line handling armed, its
+// slot current (the window opens in front) and given the window, and its data in use.
+void MarkEditorOpen(Shared& s, int16_t slot, int32_t handle);
+
+// The start of an editor's load, the same for both families: the window live, the client size,
+// the progress bar hidden, the meter timer element of the window's slot made, the graph black, the
+// sleep "Edit" button gone, and every control filled from the image with EditorBusy held (nothing
+// is sent). W is the window class.
 template <class W>
 void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.ForgetOffline();
-    s.OfflineOnError = true;
-    s.CurDevice = f.Slot();
-    s.Slots.at(static_cast<size_t>(s.CurDevice)).EditorHwnd = f.Handle();
     KeepClientSize(f, s, widthPx, heightPx);
     f.ProgressBar1.SetVisible(false);
-    if (!f.Timer1.Exists(s.CurDevice)) f.Timer1.Load(s.CurDevice);
+    if (!f.Timer1.Exists(f.Slot())) f.Timer1.Load(f.Slot());
     f.Picture1[0].SetBackColor(0);
     f.Command2.SetEnabled(false);
     f.Command2.SetVisible(false);
@@ -60,22 +61,23 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     ApplyImageToEditor(s, f.Slot());
 }
 
-// The end of the load: the first meter tick armed 2000 ms ahead, the link idle, the device data in
-// use, the standby state shown unsent, and the caption.
+// The end of the load: the first meter tick armed 2000 ms ahead, the link idle, the standby state
+// shown unsent, the caption, and the marks of an open editor (MarkEditorOpen) unless the window is
+// built unseen, whose taker marks it.
 template <class W>
 void EndEditorLoad(W& f, Shared& s) {
-    const int16_t cur = s.CurDevice;
-    if (f.Timer1.Exists(cur)) {
-        f.Timer1[cur].SetInterval(kMeterFirstTickMs);
-        f.Timer1[cur].SetEnabled(true);
+    const int16_t slot = f.Slot();
+    if (f.Timer1.Exists(slot)) {
+        f.Timer1[slot].SetInterval(kMeterFirstTickMs);
+        f.Timer1[slot].SetEnabled(true);
     }
     s.LinkIdle = true;
-    s.Slots.at(static_cast<size_t>(cur)).DevDataValid = true;
-    ShowStandby(s, f.Slot());
+    ShowStandby(s, slot);
     f.SetCaption(EditorCaption(s, f.Id(), kProgramLoaded, f.Device().DevData.CurProgName));
     // Tab walks the page in front as a person reads it, then the toolbar, the tabs and standby.
     ui::Control* const last[] = {&f.FrameBtnIcon, &f.FrameBtnPage, &f.ImageStandBy};
     ui::OrderTabsByReading(f, last);
+    if (!f.BuildingUnseen()) MarkEditorOpen(s, slot, f.Handle());
 }
 
 // An open editor shown again from its slot's image and device data, read anew after its device

@@ -16,8 +16,8 @@ class Form;
 inline constexpr std::array<const char*, 6> kFilterTypeItems = {"Bell",        "Hi-Shelving Q", "Lo-Shelving Q",
                                                                 "High Pass Q", "Low Pass Q",    "Notch Filter"};
 
-// Applies filter type `index` (0..5) to band SelEqBand of CurChannel of CurDevice, on `editor`,
-// the editor window of CurDevice (the standard window, or the 860R one for device type 3): an
+// Applies filter type `index` (0..5) to band SelEqBand of CurChannel of the slot of `editor`, the
+// window in front whose type caption popped the menu up (the main window finds it by CurDevice): an
 // unreadable frequency text is first restored from the image; the band's own type changes nothing
 // more; another type is stored and shown, the gain goes back to 0 dB, the frequency is kept within
 // 20..20000 Hz and the band is sent, linked and redrawn. Not guarded by UiUpdating.

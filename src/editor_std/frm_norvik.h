@@ -172,7 +172,7 @@ public:
     ui::CommandButton& Command2 = C<ui::CommandButton>("Command2");
 
     // ---- Pages and tabs ------------------------------------------------------------------------
-    // Selects tab 0..4 (the channel page of that channel), 8 (delays) or 9 (levels) for CurDevice;
+    // Selects tab 0..4 (the channel page of that channel), 8 (delays) or 9 (levels) for its slot;
     // selecting the tab already selected does nothing. Any other tab ends it silently.
     void SetPageTab(int16_t tab);
     // Arranges the channel page for CurChannel and brings it to the front.
@@ -204,7 +204,7 @@ protected:
 
 private:
     void WireHandlers();
-    // Makes the slot whose EditorHwnd is this window's handle CurDevice (the first one found).
+    // On activation: makes the slot whose EditorHwnd is this window's handle CurDevice (the first).
     void SlotLookup();
     // The fixed client area: 1012 x 589 pixels times DpiScale.
     void ApplyClientSize();

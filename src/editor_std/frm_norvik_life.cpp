@@ -86,7 +86,7 @@ void FrmNorvik::Form_Load() {
     const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
-    const size_t c = Id().Index();  // the load made it CurDevice
+    const size_t c = Id().Index();
     ShowLockState();
     LblFreqGain.SetVisible(false);
     s.Slots[c].CurTab = kNoTab;
@@ -196,13 +196,13 @@ void FrmNorvik::Form_Activate() { SlotLookup(); }
 
 void FrmNorvik::Form_GotFocus() { SlotLookup(); }
 
+// A resize chooses no slot: the window resized may be behind the one in front.
 void FrmNorvik::Form_Resize() {
-    SlotLookup();
     if (WindowState() == ui::kStateMinimized) return;
     ApplyClientSize();
 }
 
-void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), cancel); }
+void FrmNorvik::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) { QueryCloseEditor(*this, S(), Slot(), cancel); }
 
 void FrmNorvik::ImgNameTab_Click(int16_t index) { SetPageTab(index); }
 
@@ -216,18 +216,14 @@ void FrmNorvik::Label100_Click(int16_t index) {
 // View All sets the shared graph scale from its own picture; recomputing the channel's curve
 // redraws this graph and sets the scale back.
 void FrmNorvik::ImgViewAll_Click() {
-    ShowViewAll(S());
-    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
-    if (!cur) return;
-    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, 4);
+    ShowViewAll(S(), Slot());
+    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
     UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
-    ShowViewAll(S());
-    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
-    if (!cur) return;
-    const int16_t ch = std::clamp<int16_t>(S().Slot(*cur).CurChannel, 0, 4);
+    ShowViewAll(S(), Slot());
+    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
     if (ch < 2) {
         UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
@@ -240,9 +236,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
     // An error ends the selection silently; EditorBusy gets back its value either way.
     const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
     try {
-        const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
-        if (!cur) return;
-        const size_t c = cur->Index();
+        const size_t c = Id().Index();
         if (s.Slots[c].CurTab == tab) return;
         const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
         PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
@@ -270,9 +264,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
 }
 
 void FrmNorvik::SetPageChannel() {
-    const std::optional<SlotId> cur = SlotId::Of(S().CurDevice);
-    if (!cur) return;
-    ArrangeChannelSections(*this, S().Slot(*cur).CurChannel < 2);
+    ArrangeChannelSections(*this, Device().CurChannel < 2);
     FramePage[0].ZOrder(0);
 }
 

@@ -132,7 +132,7 @@ void FrmViewGraph::Form_Load() {
     LblFreqGain.SetVisible(false);
     {
         const FlagGuard<bool> quiet(s_.UiUpdating, true, false);
-        const auto& names = s_.Slots[static_cast<size_t>(std::clamp<int16_t>(s_.CurDevice, 0, kSlots - 1))].ChannelName;
+        const auto& names = s_.Slots[static_cast<size_t>(std::clamp<int16_t>(slot_, 0, kSlots - 1))].ChannelName;
         for (int16_t c = 0; c < family_.curves; ++c) {
             CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
             CheckView[c].SetValue(1);
@@ -171,9 +171,9 @@ void FrmViewGraph::DrawGrid() { DrawGraphGrid(s_, {&Picture1[0], &LblFreqGraph, 
 
 void FrmViewGraph::DrawCurvePoint(int16_t point, int16_t curve) {
     if (curve < 0 || curve >= family_.curves || point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
-    const Curve* own = StoredChanResp(s_, s_.CurDevice, curve);
+    const Curve* own = StoredChanResp(s_, slot_, curve);
     const int16_t added = AddedInput(curve);
-    const Curve* input = added >= 0 ? StoredChanResp(s_, s_.CurDevice, added) : nullptr;
+    const Curve* input = added >= 0 ? StoredChanResp(s_, slot_, added) : nullptr;
     const double y0 = s_.GraphY0, dbScale = s_.GraphDbScale;
     const auto y = [&](int16_t q) {
         const auto i = static_cast<size_t>(q);
@@ -234,11 +234,15 @@ FrmViewGraph& ViewGraphWindows::Of860R() {
     return *r860_;
 }
 
-void ShowViewAll(Shared& s) {
+void FrmViewGraph::ShowFor(int16_t slot, ui::ShowMode mode) {
+    slot_ = slot;
+    Show(mode);
+}
+
+void ShowViewAll(Shared& s, int16_t slot) {
     if (s.ViewGraphs == nullptr) return;
-    const bool r860 = Is860R(s);
-    FrmViewGraph& f = r860 ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
-    f.Show(ui::ShowMode::Modal);
+    FrmViewGraph& f = Is860R(s, slot) ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
+    f.ShowFor(slot, ui::ShowMode::Modal);
 }
 
 }  // namespace sonvela

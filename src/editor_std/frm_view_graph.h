@@ -1,5 +1,5 @@
 #pragma once
-// FrmViewGraph ("View All Graph"): the stored curves of every channel of CurDevice in one graph,
+// FrmViewGraph ("View All Graph"): the stored curves of every channel of one slot in one graph,
 // each shown or hidden by its check box; each output alone ("No Input") or summed with one input.
 // Holding a mouse button on the graph shows the gain and frequency under the pointer. "Close" (or
 // Esc) closes it.
@@ -59,6 +59,9 @@ class FrmViewGraph : public ui::Form {
 public:
     FrmViewGraph(ui::Runtime& rt, Shared& s, const ViewGraphFamily& family);
     const ViewGraphFamily& Family() const { return family_; }
+    // Shows the curves of `slot`: the editor that opens the window names its own.
+    void ShowFor(int16_t slot, ui::ShowMode mode);
+    int16_t Slot() const { return slot_; }
 
     ui::ControlArray<ui::Frame>& Frame10 = Array<ui::Frame>("Frame10");             // 0
     ui::ControlArray<ui::PictureBox>& Picture1 = Array<ui::PictureBox>("Picture1");  // 0
@@ -95,6 +98,7 @@ private:
     int16_t AddedInput(int16_t c) const;
 
     bool readoutActive_ = false;
+    int16_t slot_ = 0;
 };
 
 // The View All windows, one per family, made on first use. Registers itself as s.ViewGraphs.
@@ -114,8 +118,8 @@ private:
     std::unique_ptr<FrmViewGraph> std_, r860_;
 };
 
-// Shows the View All window of CurDevice's family modally and returns once it has closed. Does
+// Shows the View All window of `slot` (of its family) modally and returns once it has closed. Does
 // nothing without registered windows.
-void ShowViewAll(Shared& s);
+void ShowViewAll(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -7,9 +7,9 @@ namespace sonvela {
 void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& thresholds) {
     const Shared& s = f.S();
     if (ch < 0 || ch > 4 || point < 0 || point > 2) return;
-    if (s.CurDevice < 0 || s.CurDevice >= static_cast<int16_t>(kSlots)) return;
+    if (!IsSlot(f.Slot())) return;
     const double level =
-        s.Slots[static_cast<size_t>(s.CurDevice)].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
+        s.Slots[static_cast<size_t>(f.Slot())].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
     PaintLadder(f.ShapeLed, static_cast<int16_t>(27 * ch + kLedsPerLadder * point), level, thresholds);
 }
 

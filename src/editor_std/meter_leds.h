@@ -27,7 +27,7 @@ inline constexpr uint32_t LedLitColour(int16_t k) { return k == 0 ? kEdOn : kEdG
 void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level, const LedThresholds& thresholds);
 
 // Updates the ladder of channel `ch` (0..4) and meter point `point` (0..2) on `f` from
-// MeterLevel of CurDevice. An LED to light turns from grey to its lit colour, one to darken from
+// MeterLevel of the window's slot. An LED to light turns from grey to its lit colour, one to darken from
 // its lit colour to grey; an LED of any other colour keeps it. Arguments outside the ranges are
 // ignored.
 void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& thresholds);

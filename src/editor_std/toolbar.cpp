@@ -14,10 +14,10 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
     switch (index) {
     case 0: Handled(LoadPresetFile(rt, s, slot)); break;
     case 1: SavePresetFile(rt, s, slot); break;
-    case 2: ShowProgramDialog(ProgramDialog::Store, rt, s); break;
-    case 3: ShowProgramDialog(ProgramDialog::Read, rt, s); break;
+    case 2: ShowProgramDialog(ProgramDialog::Store, rt, s, slot); break;
+    case 3: ShowProgramDialog(ProgramDialog::Read, rt, s, slot); break;
     case 6:
-        if (s.Windows != nullptr) s.Windows->ShowAbout();
+        if (s.Windows != nullptr) s.Windows->ShowAbout(slot);
         break;
     case 8:
         ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels);
@@ -26,11 +26,11 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
         ShowFrmCopyOut(rt, s, slot, kCopyInputChannels);
         break;
     case 12:
-        ShowProjectDialog(rt, s, kProjectSave);
+        ShowProjectDialog(rt, s, slot, kProjectSave);
         break;
     case 13:
         if (LoadProjectFile(rt, s, slot)) {
-            ShowProjectDialog(rt, s, kProjectStore);
+            ShowProjectDialog(rt, s, slot, kProjectStore);
         }
         break;
     default: break;

@@ -16,8 +16,8 @@
 // Slider1_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
 // with kGainFamily, and likewise SlNoiseLev / SliderNoiseLev / TextNoiseLev, NGSl / SliderNG /
 // NGText, CmpSl / SliderCmp / CmpText, LimSl / SliderLim / LimText and ImgEQGain / Slider2 /
-// TxtEqGain. They act on the window whose event runs; activating a window makes its slot
-// CurDevice, so the senders work on the same window.
+// TxtEqGain. They act on the window whose event runs, and the senders on that window's own
+// slot.
 //
 // Key filters are data as well (KeyFilter): which keys pass, which become the locale's decimal
 // separator, and what a refused key or an unreadable Enter turns into ("?", a blank, or itself) with
@@ -142,7 +142,7 @@ struct ValueFamily {
     SendResult (*send)(Shared&, int16_t slot, int16_t index);
     SendResult (*link)(Shared&, int16_t slot, int16_t index);  // may be null
     void (*curve)(Shared&, int16_t slot, int16_t index);       // may be null
-    // The image byte of control `index` of CurDevice: the value the device has until a send carries
+    // The image byte of control `index` of the slot: the value the device has until a send carries
     // another (step value = N + 1 - byte).
     uint8_t (*held)(Shared&, int16_t slot, int16_t index);
 };

@@ -11,6 +11,7 @@
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_form.h"
+#include "editor_std/editor_window.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "link/commands.h"
@@ -58,8 +59,9 @@ bool TcpOpen(Shared& s, SlotId slot) {
 
 // The slot's editor window of its device's family (made, not loaded, on first use); nullptr when
 // that family has no windows.
-ui::Form* EditorOf(Shared& s, int16_t slot) {
-    return TypeOf(s, slot).Is860R ? EditForm860R(s, slot) : &EditFormStd(s, slot);
+EditorForm* EditorOf(Shared& s, int16_t slot) {
+    if (TypeOf(s, slot).Is860R) return dynamic_cast<EditorForm*>(EditForm860R(s, slot));
+    return &EditFormStd(s, slot);
 }
 
 // Whether the slot has an editor open that shows its device off-line (of either family: the device
@@ -86,29 +88,9 @@ void SleepRestOfPause(ui::Runtime& rt, int64_t from) {
     if (rest > 0) rt.Sleep(static_cast<int32_t>(rest));
 }
 
-// What an editor's load writes into Shared that a window not yet shown must not have written: the
-// current device, the slot's window handle and valid data, and the armed off-line handling (which
-// decides how a missing reply to the second hello is handled).
-struct LoadMarks {
-    int16_t CurDevice;
-    int32_t EditorHwnd;
-    bool DevDataValid;
-    bool OfflineOnError;
-
-    static LoadMarks Of(const Shared& s, size_t c) {
-        return {s.CurDevice, s.Slots[c].EditorHwnd, s.Slots[c].DevDataValid, s.OfflineOnError};
-    }
-    void Put(Shared& s, size_t c) const {
-        s.CurDevice = CurDevice;
-        s.Slots[c].EditorHwnd = EditorHwnd;
-        s.Slots[c].DevDataValid = DevDataValid;
-        s.OfflineOnError = OfflineOnError;
-    }
-};
-
 // The slot's editor, built and loaded unseen during the pause between the hellos so that only its
-// showing is left once the device has taken the second. Its load's marks in Shared are held back
-// until then. A window that is not taken goes again unseen: unloaded without the closing question
+// showing is left once the device has taken the second. Its load leaves the marks of an open editor
+// in Shared (MarkEditorOpen) to the taking. A window that is not taken goes again unseen: unloaded without the closing question
 // (it was never open), and destroyed when the build made it.
 class EarlyEditor {
 public:
@@ -124,25 +106,17 @@ public:
     EarlyEditor& operator=(const EarlyEditor&) = delete;
 
     // Builds and loads the window; a window already loaded is left to the usual showing. Throws what
-    // the load throws, Shared's marks put back.
+    // the load throws.
     void Build() {
         type_ = s_.Slots[c_].DevType;
         is860R_ = TypeOf(s_, slot_).Is860R;
         const bool made = is860R_ ? s_.Windows860R != nullptr && s_.Windows860R->Find(slot_) != nullptr
                                   : s_.StdEditors != nullptr && s_.StdEditors->Find(slot_) != nullptr;
-        ui::Form* editor = EditorOf(s_, slot_);
+        EditorForm* editor = EditorOf(s_, slot_);
         if (editor == nullptr || editor->Loaded()) return;
         editor_ = editor;
         fresh_ = !made;
-        const LoadMarks before = LoadMarks::Of(s_, c_);
-        try {
-            editor_->Load();
-        } catch (...) {
-            before.Put(s_, c_);
-            throw;
-        }
-        loaded_ = LoadMarks::Of(s_, c_);
-        before.Put(s_, c_);
+        editor_->LoadUnseen();
     }
 
     // Does for the built window, still unseen, what its showing would otherwise do first.
@@ -150,19 +124,19 @@ public:
         if (editor_ != nullptr) editor_->Prepare();
     }
 
-    // The built window with its load's marks in Shared, to be shown; nullptr (the window discarded)
+    // The built window, marked open in Shared, to be shown; nullptr (the window discarded)
     // when none was built or the device's type has changed since, which wants a fresh load.
     ui::Form* Take() {
         if (editor_ == nullptr || !editor_->Loaded() || s_.Slots[c_].DevType != type_) {
             Discard();
             return nullptr;
         }
-        loaded_.Put(s_, c_);
+        MarkEditorOpen(s_, slot_, editor_->Handle());
         return std::exchange(editor_, nullptr);
     }
 
     void Discard() {
-        ui::Form* editor = std::exchange(editor_, nullptr);
+        EditorForm* editor = std::exchange(editor_, nullptr);
         if (editor == nullptr) return;
         if (editor->Loaded()) {
             auto ask = std::exchange(editor->OnQueryUnload, nullptr);
@@ -185,11 +159,10 @@ private:
     Shared& s_;
     const int16_t slot_;
     const size_t c_;
-    ui::Form* editor_ = nullptr;
+    EditorForm* editor_ = nullptr;
     bool fresh_ = false;
     bool is860R_ = false;
     int16_t type_ = 0;
-    LoadMarks loaded_{};
 };
 
 }  // namespace

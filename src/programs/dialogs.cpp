@@ -19,16 +19,16 @@ void ShowModal(ui::Runtime& rt, Shared& s, Args... args) {
 }
 
 struct Opener final : ProgramDialogs {
-    void Show(ProgramDialog which, ui::Runtime& rt, Shared& s) override {
+    void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) override {
         switch (which) {
-        case ProgramDialog::Store: ShowFrmStore(rt, s); break;
-        case ProgramDialog::Read: ShowFrmRead(rt, s); break;
-        case ProgramDialog::IPSetting: ShowFrmIPSetting(rt, s); break;
-        case ProgramDialog::TriggerSettings: ShowFrmTriggerSettings(rt, s); break;
+        case ProgramDialog::Store: ShowFrmStore(rt, s, slot); break;
+        case ProgramDialog::Read: ShowFrmRead(rt, s, slot); break;
+        case ProgramDialog::IPSetting: ShowFrmIPSetting(rt, s, slot); break;
+        case ProgramDialog::TriggerSettings: ShowFrmTriggerSettings(rt, s, slot); break;
         }
     }
-    void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) override {
-        ShowFrmUserSavePrj(rt, s, PrjLoadMode);
+    void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) override {
+        ShowFrmUserSavePrj(rt, s, slot, PrjLoadMode);
     }
 };
 
@@ -39,13 +39,13 @@ ProgramDialogs& ProgramDialogOpener() {
     return opener;
 }
 
-void ShowFrmStore(ui::Runtime& rt, Shared& s) { ShowModal<FrmStore>(rt, s); }
-void ShowFrmRead(ui::Runtime& rt, Shared& s) { ShowModal<FrmRead>(rt, s); }
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) {
-    ShowModal<FrmUserSavePrj>(rt, s, PrjLoadMode);
+void ShowFrmStore(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmStore>(rt, s, slot); }
+void ShowFrmRead(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmRead>(rt, s, slot); }
+void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) {
+    ShowModal<FrmUserSavePrj>(rt, s, slot, PrjLoadMode);
 }
-void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s) { ShowModal<FrmSleepEdit>(rt, s); }
-void ShowFrmIPSetting(ui::Runtime& rt, Shared& s) { ShowModal<FrmIPSetting>(rt, s); }
-void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s) { ShowModal<FrmTriggerSettings>(rt, s); }
+void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmSleepEdit>(rt, s, slot); }
+void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmIPSetting>(rt, s, slot); }
+void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmTriggerSettings>(rt, s, slot); }
 
 }  // namespace sonvela

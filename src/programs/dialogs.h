@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs the editors open for CurDevice. Each is shown modally, does its whole job itself and
+// The dialogs an editor opens for its own slot. Each is shown modally, does its whole job itself and
 // returns once it has closed; the caller holds ModalOpen around it.
 
 #include "shell/program_dialogs.h"
@@ -11,13 +11,13 @@ namespace ui {
 class Runtime;
 }
 
-void ShowFrmStore(ui::Runtime& rt, Shared& s);            // "Store Program"
-void ShowFrmRead(ui::Runtime& rt, Shared& s);             // "Recall Program"
+void ShowFrmStore(ui::Runtime& rt, Shared& s, int16_t slot);// "Store Program"
+void ShowFrmRead(ui::Runtime& rt, Shared& s, int16_t slot);// "Recall Program"
 // Saves (kProjectSave) or stores (kProjectStore) a project.
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode);
-void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s);        // "Edit Sleep mode"
-void ShowFrmIPSetting(ui::Runtime& rt, Shared& s);        // "IP Settings (only USB mode)"
-void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s);  // "Trigger Settings"
+void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
+void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot);// "Edit Sleep mode"
+void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, int16_t slot);// "IP Settings (only USB mode)"
+void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot);// "Trigger Settings"
 
 // The dialogs above as the editors open them (shell/program_dialogs.h); start-up registers it.
 ProgramDialogs& ProgramDialogOpener();

@@ -1,7 +1,8 @@
 #pragma once
-// FrmIPSetting, "IP Settings (only USB mode)": gives CurDevice a new IP address. Each octet box
+// FrmIPSetting, "IP Settings (only USB mode)": gives its editor's slot a new IP address. Each octet box
 // is checked as it is typed; Save sends the four octets (CmdSetIpAddress).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/ui.h"
@@ -12,7 +13,7 @@ struct Shared;
 
 class FrmIPSetting : public ui::Form {
 public:
-    FrmIPSetting(ui::Runtime& rt, Shared& s);
+    FrmIPSetting(ui::Runtime& rt, Shared& s, int16_t slot);
 
     ui::Frame FrameCurrent{*this, "FrameCurrent"};
     ui::Frame FrameNew{*this, "FrameNew"};
@@ -37,6 +38,7 @@ protected:
 
 private:
     Shared& s_;
+    const std::size_t slot_;  // the slot of the editor that opened the dialog
 };
 
 }  // namespace sonvela

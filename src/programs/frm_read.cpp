@@ -18,7 +18,7 @@ constexpr const char* kTitle = "Recall Program";
 
 }  // namespace
 
-FrmRead::FrmRead(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s) {
+FrmRead::FrmRead(ui::Runtime& rt, Shared& s, int16_t slot) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
@@ -41,7 +41,7 @@ void FrmRead::Form_Load() {
     Label2.Refresh();
     ProgressBar1.SetVisible(false);
     ProgressBar1.SetValue(0);
-    FillProgramList(s_, List1);
+    FillProgramList(s_, slot_, List1);
 }
 
 void FrmRead::RecallButtonClick(int16_t index) {
@@ -51,11 +51,11 @@ void FrmRead::RecallButtonClick(int16_t index) {
     }
     const auto p = static_cast<int16_t>(List1.ListIndex());
     if (p < 0) return;
-    if (s_.Slots[CurSlot(s_)].DevData.ProgState[static_cast<std::size_t>(p)] > 63) {
+    if (s_.Slots[slot_].DevData.ProgState[static_cast<std::size_t>(p)] > 63) {
         Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
         return;
     }
-    if (RefuseOffline(Rt(), s_, kTitle)) return;
+    if (RefuseOffline(Rt(), s_, slot_, kTitle)) return;
     if (Rt().MsgBox("Overwrite current editing, are you sure ? ", ui::MsgButtons::YesNo, ui::MsgIcon::None,
                     kTitle) != ui::MsgResult::Yes) {
         return;
@@ -69,7 +69,7 @@ void FrmRead::RecallButtonClick(int16_t index) {
 
 void FrmRead::RecallProgram(int16_t prog) {
     Shared& s = s_;
-    const std::size_t slot = CurSlot(s);
+    const std::size_t slot = slot_;
     const auto dev = static_cast<int16_t>(slot);
     const auto step = [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); };
     Label2.SetVisible(true);
@@ -101,7 +101,7 @@ void FrmRead::RecallProgram(int16_t prog) {
         }
     }
     s.Slots[slot].DevData.CurProgName = s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(prog)];
-    ShowProgramLoaded(s, prog);
+    ShowProgramLoaded(s, slot_, prog);
     Label2.SetVisible(false);
     Label2.Refresh();
 }

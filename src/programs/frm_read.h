@@ -2,6 +2,7 @@
 // FrmRead, "Recall Program": has the device load one of its stored programs into its working
 // memory, reads that memory back into the slot's image and applies it to the editor.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/ui.h"
@@ -12,7 +13,7 @@ struct Shared;
 
 class FrmRead : public ui::Form {
 public:
-    FrmRead(ui::Runtime& rt, Shared& s);
+    FrmRead(ui::Runtime& rt, Shared& s, int16_t slot);
 
     ui::Label Label3{*this, "Label3"};
     ui::ListBox List1{*this, "List1"};  // one item per program
@@ -34,6 +35,7 @@ protected:
 
 private:
     Shared& s_;
+    const std::size_t slot_;  // the slot of the editor that opened the dialog
 };
 
 }  // namespace sonvela

@@ -24,7 +24,7 @@ std::string Hex(uint8_t b) {
 
 }  // namespace
 
-FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s) {
+FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
     OnLoad = [this] { Form_Load(); };
     Slider1.OnChange = [this](int16_t i) {
         if (!SendSleepGroup(i)) Unload();
@@ -73,7 +73,7 @@ void FrmSleepEdit::Form_Load() {
 
 bool FrmSleepEdit::SendSleepGroup(int16_t index) {
     const auto g = static_cast<int16_t>(index / 3);
-    auto& cfg = s_.Slots[CurSlot(s_)].SleepCfg;
+    auto& cfg = s_.Slots[slot_].SleepCfg;
     const auto first = cfg.begin() + 3 * g;
     const std::array<uint8_t, 3> before{first[0], first[1], first[2]};
     TakeSliders(g);
@@ -88,7 +88,7 @@ bool FrmSleepEdit::SendSleepGroup(int16_t index) {
 }
 
 void FrmSleepEdit::SetSliders(int16_t g) {
-    const auto& cfg = s_.Slots[CurSlot(s_)].SleepCfg;
+    const auto& cfg = s_.Slots[slot_].SleepCfg;
     const auto b = static_cast<std::size_t>(3 * g);
     Slider1[static_cast<int16_t>(b)].SetValue(127 - cfg[b]);
     Slider1[static_cast<int16_t>(b + 1)].SetValue(255 - cfg[b + 1]);
@@ -96,7 +96,7 @@ void FrmSleepEdit::SetSliders(int16_t g) {
 }
 
 void FrmSleepEdit::TakeSliders(int16_t g) {
-    auto& cfg = s_.Slots[CurSlot(s_)].SleepCfg;
+    auto& cfg = s_.Slots[slot_].SleepCfg;
     const auto b = static_cast<std::size_t>(3 * g);
     cfg[b] = static_cast<uint8_t>(127 - Slider1[static_cast<int16_t>(b)].Value());
     cfg[b + 1] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(b + 1)].Value());
@@ -104,7 +104,7 @@ void FrmSleepEdit::TakeSliders(int16_t g) {
 }
 
 void FrmSleepEdit::ShowGroup(int16_t g) {
-    const auto& cfg = s_.Slots[CurSlot(s_)].SleepCfg;
+    const auto& cfg = s_.Slots[slot_].SleepCfg;
     const auto first = static_cast<std::size_t>(3 * g);
     for (std::size_t k = 0; k < 3; ++k) {
         ui::TextBox& box = Text1[static_cast<int16_t>(first + k)];
@@ -118,7 +118,7 @@ void FrmSleepEdit::ShowGroup(int16_t g) {
 }
 
 SendResult FrmSleepEdit::SendGroup(int16_t g) {
-    const std::size_t slot = CurSlot(s_);
+    const std::size_t slot = slot_;
     const auto& cfg = s_.Slots[slot].SleepCfg;
     const auto first = static_cast<std::size_t>(3 * g);
     return SendCommand(s_, static_cast<int16_t>(slot),

@@ -1,7 +1,8 @@
 #pragma once
-// FrmSleepEdit, "Edit Sleep mode": the five sleep parameter groups of CurDevice (three bytes each,
+// FrmSleepEdit, "Edit Sleep mode": the five sleep parameter groups of its editor's slot (three bytes each,
 // in the slot's SleepCfg), set with sliders and sent to the device at every change.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "link/transaction.h"
@@ -13,7 +14,7 @@ struct Shared;
 
 class FrmSleepEdit : public ui::Form {
 public:
-    FrmSleepEdit(ui::Runtime& rt, Shared& s);
+    FrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot);
 
     ui::ControlArray<ui::Frame> Frame1{*this, "Frame1", {{0, 4}}};
     // Slider 3g holds 127 - byte 3g of group g (0..127), sliders 3g + 1 and 3g + 2 hold 255 - byte.
@@ -38,6 +39,7 @@ private:
     SendResult SendGroup(int16_t g);
 
     Shared& s_;
+    const std::size_t slot_;  // the slot of the editor that opened the dialog
 };
 
 }  // namespace sonvela

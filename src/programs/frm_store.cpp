@@ -29,7 +29,7 @@ std::string FirstChars(const std::string& text, std::size_t n) {
 
 }  // namespace
 
-FrmStore::FrmStore(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s) {
+FrmStore::FrmStore(ui::Runtime& rt, Shared& s, int16_t slot) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
@@ -58,10 +58,10 @@ void FrmStore::Form_Load() {
     const Shared& s = s_;
     ProgressBar1.SetVisible(false);
     ProgressBar1.SetValue(0);
-    const int16_t last = CurType(s).LastProgram;
+    const int16_t last = TypeOf(s, static_cast<int64_t>(slot_)).LastProgram;
     Combo1.Clear();
     for (int16_t p = 0; p <= last; ++p) Combo1.AddItem(std::to_string(p + 1));
-    FillProgramList(s, List1);
+    FillProgramList(s, slot_, List1);
     Text1.SetText(List1.List(0).substr(4));
     Combo1.SetListIndex(List1.ListIndex());
 }
@@ -76,7 +76,7 @@ void FrmStore::StoreButtonClick(int16_t index) {
         Rt().MsgBox("Please input the Name !", ui::MsgButtons::OK, ui::MsgIcon::Information, "Edit Names");
         return;
     }
-    if (Combo1.ListIndex() < 0 || RefuseOffline(Rt(), s_, kTitle)) return;
+    if (Combo1.ListIndex() < 0 || RefuseOffline(Rt(), s_, slot_, kTitle)) return;
     if (Rt().MsgBox("               Are you sure ? ", ui::MsgButtons::YesNo, ui::MsgIcon::None, kTitle) !=
         ui::MsgResult::Yes) {
         return;
@@ -124,7 +124,7 @@ void FrmStore::Text1_Change() {
 
 void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     Shared& s = s_;
-    const std::size_t slot = CurSlot(s);
+    const std::size_t slot = slot_;
     const auto dev = static_cast<int16_t>(slot);
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
     const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.Slots[slot].ParamImage860R.Dsp)
@@ -169,7 +169,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     d.ProgState[static_cast<std::size_t>(prog)] = prog;
     d.CurProgName = d.ProgName[static_cast<std::size_t>(prog)];
-    ShowProgramLoaded(s, prog);
+    ShowProgramLoaded(s, slot_, prog);
     ProgressBar1.SetVisible(false);
 }
 

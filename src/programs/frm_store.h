@@ -1,7 +1,8 @@
 #pragma once
-// FrmStore, "Store Program": stores the current settings of CurDevice as one of the device's
+// FrmStore, "Store Program": stores the current settings of its editor's slot as one of the device's
 // numbered programs under a name of 16 characters, after confirmation.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,7 @@ inline constexpr int kProgNameLen = 16;
 
 class FrmStore : public ui::Form {
 public:
-    FrmStore(ui::Runtime& rt, Shared& s);
+    FrmStore(ui::Runtime& rt, Shared& s, int16_t slot);
 
     ui::ControlArray<ui::Label> Label2{*this, "Label2", {0, 1}};
     ui::ComboBox Combo1{*this, "Combo1"};  // positions "1" .. "N"
@@ -47,6 +48,7 @@ private:
     void RefuseName();
 
     Shared& s_;
+    const std::size_t slot_;  // the slot of the editor that opened the dialog
 };
 
 }  // namespace sonvela

@@ -23,8 +23,8 @@ constexpr uint32_t kGround = 0x202020;
 
 }  // namespace
 
-FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s)
-    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s) {
+FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot)
+    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
     OnLoad = [this] { Form_Load(); };
     Check1.OnClick = [this] { Check1_Click(); };
     Check4.OnClick = [this] { Check4_Click(); };
@@ -87,7 +87,7 @@ void FrmTriggerSettings::Design() {
 }
 
 void FrmTriggerSettings::Form_Load() {
-    const std::size_t slot = CurSlot(s_);
+    const std::size_t slot = slot_;
     const auto& data = TypeOf(s_, static_cast<int64_t>(slot)).Is860R ? s_.Slots[slot].ParamImage860R.Data : s_.Slots[slot].ParamImageStd.Data;
     StbyMirrorOn = data[kStbyMirrorAddr];
     InLinePolarity = data[kTriggerBitsAddr] & 1;
@@ -123,7 +123,7 @@ void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
 
 void FrmTriggerSettings::Show860REditorTrigger() {
     Shared& s = s_;
-    const std::size_t slot = CurSlot(s);
+    const std::size_t slot = slot_;
     const EditorControls* editor = LoadedEditorControls(s, static_cast<int16_t>(slot));
     if (editor == nullptr) return;
     const bool on = s.Slots[slot].TrigEnable;
@@ -138,7 +138,7 @@ void FrmTriggerSettings::Show860REditorTrigger() {
 
 void FrmTriggerSettings::Confirm() {
     Shared& s = s_;
-    const std::size_t slot = CurSlot(s);
+    const std::size_t slot = slot_;
     const auto dev = static_cast<int16_t>(slot);
     const int16_t type = s.Slots[slot].DevType;
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
@@ -164,7 +164,7 @@ void FrmTriggerSettings::Confirm() {
 
 void FrmTriggerSettings::Keep(const TriggerState& t) {
     Shared& s = s_;
-    const std::size_t slot = CurSlot(s);
+    const std::size_t slot = slot_;
     const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
     auto& data = is860R ? s.Slots[slot].ParamImage860R.Data : s.Slots[slot].ParamImageStd.Data;
     data[kTriggerBitsAddr] = t.TriggerBits;

@@ -1,9 +1,10 @@
 #pragma once
-// FrmTriggerSettings, "Trigger Settings": the trigger lines of CurDevice, read from its image
+// FrmTriggerSettings, "Trigger Settings": the trigger lines of its editor's slot, read from its image
 // (device memory copy: byte 21 the trigger bits, byte 47 standby mirroring) and, on Confirm,
 // written back and sent (TQ4-860 and 860R; the TQ4-240 and TQ2-5400 keep them in the image only).
 // Settings the device did not take are not kept.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/ui.h"
@@ -14,7 +15,7 @@ struct Shared;
 
 class FrmTriggerSettings : public ui::Form {
 public:
-    FrmTriggerSettings(ui::Runtime& rt, Shared& s);
+    FrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot);
 
     ui::Frame FrameIn{*this, "FrameIn"};    // "Input Trigger"
     ui::Frame FrameOut{*this, "FrameOut"};  // "Output Trigger"
@@ -50,6 +51,7 @@ private:
     void Show860REditorTrigger();
 
     Shared& s_;
+    const std::size_t slot_;  // the slot of the editor that opened the dialog
     int16_t InTrigOn = 0;
     int16_t InLinePolarity = 0;
     int16_t OutLinePolarity = 0;

@@ -25,42 +25,41 @@ constexpr const char* kFileNotSavedText = " File not saved. Try again.";
 constexpr const char* kFileErrorTitle = " Error";
 constexpr uint8_t kStoreBlock = 32;
 
-const ProgramLayout& LayoutOf(const Shared& s) { return CurType(s).Programs; }
+const DeviceType& TypeAt(const Shared& s, std::size_t slot) { return TypeOf(s, static_cast<int64_t>(slot)); }
 
 // The whole record of position p (program bytes and the spare byte).
-std::span<uint8_t> Record(Shared& s, int16_t p) {
-    const std::size_t slot = CurSlot(s);
+std::span<uint8_t> Record(Shared& s, std::size_t slot, int16_t p) {
     const auto i = static_cast<std::size_t>(p);
-    if (CurType(s).Is860R) return s.Slots[slot].ProgImage860R[i].Dsp;
+    if (TypeAt(s, slot).Is860R) return s.Slots[slot].ProgImage860R[i].Dsp;
     return s.Slots[slot].ProgImageStd[i].Dsp;
 }
 
-std::span<const uint8_t> FactoryImage(const Shared& s) {
-    if (CurType(s).Is860R) return DefaultImage860R();
+std::span<const uint8_t> FactoryImage(const Shared& s, std::size_t slot) {
+    if (TypeAt(s, slot).Is860R) return DefaultImage860R();
     return DefaultImageStd();
 }
 
 }  // namespace
 
-std::vector<uint8_t> ProjectFileBytes(const Shared& s) {
-    const std::size_t slot = CurSlot(s);
-    const DeviceType& type = CurType(s);
+std::vector<uint8_t> ProjectFileBytes(const Shared& s, int16_t slot) {
+    const std::size_t c = DialogSlot(slot);
+    const DeviceType& type = TypeAt(s, c);
     std::vector<uint8_t> out{type.ProjectModel};
     for (int16_t p = 0; p <= type.LastProgram; ++p) {
         const auto i = static_cast<std::size_t>(p);
         if (type.Is860R) {
-            const auto& r = s.Slots[slot].ProgImage860R[i].Dsp;
+            const auto& r = s.Slots[c].ProgImage860R[i].Dsp;
             out.insert(out.end(), r.begin(), r.end());
         } else {
-            const auto& r = s.Slots[slot].ProgImageStd[i].Dsp;
+            const auto& r = s.Slots[c].ProgImageStd[i].Dsp;
             out.insert(out.end(), r.begin(), r.end());
         }
     }
     return out;
 }
 
-FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode)
-    : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s), prjLoadMode_(PrjLoadMode) {
+FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode)
+    : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)), prjLoadMode_(PrjLoadMode) {
     OnLoad = [this] { Form_Load(); };
     LabelButton.OnClick = [this](int16_t i) { LabelButton_Click(i); };
 }
@@ -109,10 +108,10 @@ void FrmUserSavePrj::LabelButton_Click(int16_t index) {
 }
 
 void FrmUserSavePrj::SaveProject() {
-    if (RefuseOffline(Rt(), s_, "Save Project")) return;
+    if (RefuseOffline(Rt(), s_, slot_, "Save Project")) return;
     LabelButton[0].SetEnabled(false);
     LabelButton[1].SetEnabled(false);
-    if (ChooseProjectFile() && ReadProgramsFromDevice() && !ReplaceFile(savePath_, ProjectFileBytes(s_))) {
+    if (ChooseProjectFile() && ReadProgramsFromDevice() && !ReplaceFile(savePath_, ProjectFileBytes(s_, static_cast<int16_t>(slot_)))) {
         Rt().MsgBox(kFileNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kFileErrorTitle);
     }
     LabelButton[0].SetEnabled(true);
@@ -122,7 +121,7 @@ void FrmUserSavePrj::SaveProject() {
 
 void FrmUserSavePrj::StoreProject() {
     constexpr const char* kTitle = "Store to Device";
-    if (RefuseOffline(Rt(), s_, kTitle)) return;
+    if (RefuseOffline(Rt(), s_, slot_, kTitle)) return;
     LabelButton[2].SetEnabled(false);
     LabelButton[3].SetEnabled(false);
     if (StoreProgramsToDevice())
@@ -141,7 +140,7 @@ ui::CommonDialog& FrmUserSavePrj::ProjectDialog() {
 }
 
 bool FrmUserSavePrj::ChooseProjectFile() {
-    const DeviceType& type = CurType(s_);
+    const DeviceType& type = TypeAt(s_, slot_);
     const auto path = ChooseFile(ProjectDialog(), s_, true, std::string(type.ProjectSaveFilter), type.ProjectFolder.data());
     if (!path) return false;
     savePath_ = *path;
@@ -167,18 +166,18 @@ void FrmUserSavePrj::Step() { ProgressBar1.SetValue(ProgressBar1.Value() + 1); }
 
 bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
-    const auto slot = static_cast<int16_t>(CurSlot(s));
-    const ProgramLayout& lay = LayoutOf(s);
-    const bool is860R = CurType(s).Is860R;
+    const auto slot = static_cast<int16_t>(slot_);
+    const ProgramLayout& lay = TypeAt(s, slot_).Programs;
+    const bool is860R = TypeAt(s, slot_).Is860R;
     ProgressBar1.SetVisible(true);
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
-    for (int16_t p = 0; p <= CurType(s).LastProgram; ++p) {
+    for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
         LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
-        const std::span<uint8_t> rec = Record(s, p);
-        if (s.Slots[CurSlot(s)].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
+        const std::span<uint8_t> rec = Record(s, slot_, p);
+        if (s.Slots[slot_].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
             ProgressBar1.SetValue(0);
             ProgressBar1.SetMax(20);
             // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
@@ -192,7 +191,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
                 Step();
             }
         } else {
-            const std::span<const uint8_t> factory = FactoryImage(s);
+            const std::span<const uint8_t> factory = FactoryImage(s, slot_);
             ProgressBar1.SetValue(0);
             ProgressBar1.SetMax(lay.size);
             for (int32_t i = 0; i < lay.size; ++i) {
@@ -207,18 +206,18 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
 
 bool FrmUserSavePrj::StoreProgramsToDevice() {
     Shared& s = s_;
-    const std::size_t slot = CurSlot(s);
+    const std::size_t slot = slot_;
     DevRec& d = s.Slots[slot].DevData;
     if (d.Locked == 1.0 || d.PasswordSet == 1.0) return false;
-    const ProgramLayout& lay = LayoutOf(s);
+    const ProgramLayout& lay = TypeAt(s, slot_).Programs;
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
     const auto dev = static_cast<int16_t>(slot);
-    for (int16_t p = 0; p <= CurType(s).LastProgram; ++p) {
+    for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
         LabelWait.SetCaption("Store program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
-        const std::span<uint8_t> rec = Record(s, p);
+        const std::span<uint8_t> rec = Record(s, slot_, p);
         const uint8_t status = rec[static_cast<std::size_t>(lay.size - 1)];
         const int32_t base = lay.base + lay.size * p;
         ProgressBar1.SetValue(0);

@@ -1,5 +1,5 @@
 #pragma once
-// FrmUserSavePrj: saves every stored program of CurDevice to a project file ("Save Project",
+// FrmUserSavePrj: saves every stored program of its editor's slot to a project file ("Save Project",
 // PrjLoadMode kProjectSave) or stores a loaded project into the device's program memory ("Store
 // Project", PrjLoadMode kProjectStore). The transfers go through TxTmpProject and stop at the
 // first failed exchange.
@@ -8,6 +8,7 @@
 // record of each position 0 .. LastProgram as the program store holds it (353 bytes, 513 for the
 // 860R). A position without a program is saved as the family's factory image with status 255.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,12 +20,12 @@ namespace sonvela {
 
 struct Shared;
 
-// The project of CurDevice as the file holds it.
-std::vector<uint8_t> ProjectFileBytes(const Shared& s);
+// The project of `slot` as the file holds it.
+std::vector<uint8_t> ProjectFileBytes(const Shared& s, int16_t slot);
 
 class FrmUserSavePrj : public ui::Form {
 public:
-    FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode);
+    FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
 
     ui::Frame FrameSave{*this, "FrameSave"};
     ui::Frame FrameStore{*this, "FrameStore"};
@@ -41,12 +42,12 @@ public:
 
     // Shows the save dialog; true when a file was chosen (kept for the save).
     bool ChooseProjectFile();
-    // Fills the program store of CurDevice: the used positions from the device, six blocks each
+    // Fills the program store of its slot: the used positions from the device, six blocks each
     // (sixteen on an 860R), the empty ones from the factory image with status 255. False at the
     // first block that was not answered (a read that sent nothing has no bytes to keep); nothing
     // is read after it.
     bool ReadProgramsFromDevice();
-    // Writes the program store of CurDevice into the device's program memory: the status byte 255
+    // Writes the program store of its slot into the device's program memory: the status byte 255
     // of an empty position, eleven blocks of 32 bytes (sixteen on an 860R) of a used one, and
     // updates ProgState and ProgName. False at the first write the device did not take (demo mode
     // completes without a device), sending nothing after it, and at once, sending nothing, for a
@@ -64,6 +65,7 @@ private:
     void StoreProject();
 
     Shared& s_;
+    const std::size_t slot_;  // the slot of the editor that opened the dialog
     int16_t prjLoadMode_;
     std::string savePath_;
 };

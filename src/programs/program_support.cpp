@@ -12,7 +12,7 @@
 
 namespace sonvela {
 
-std::size_t CurSlot(const Shared& s) { return static_cast<std::size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1)); }
+std::size_t DialogSlot(int16_t slot) { return static_cast<std::size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
 
 const EditorControls* LoadedEditorControls(const Shared& s, int16_t slot) {
     const EditorControls* editor = FoundEditorControls(s, slot);
@@ -24,8 +24,8 @@ ui::Form* LoadedEditor(Shared& s, int16_t slot) {
     return editor != nullptr ? &editor->Window : nullptr;
 }
 
-bool RefuseOffline(ui::Runtime& rt, const Shared& s, const std::string& title) {
-    if (s.DemoMode || s.Slots[CurSlot(s)].LinkState.Connected) return false;
+bool RefuseOffline(ui::Runtime& rt, const Shared& s, std::size_t slot, const std::string& title) {
+    if (s.DemoMode || s.Slots[slot].LinkState.Connected) return false;
     rt.MsgBox(kOnlineOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, title);
     return true;
 }
@@ -36,9 +36,9 @@ bool EditorLost(const Shared& s, const SendResult& r) {
     return r.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError;
 }
 
-std::string ProgramItem(const Shared& s, int16_t p) {
+std::string ProgramItem(const Shared& s, std::size_t slot, int16_t p) {
     return Format2Digits(static_cast<int16_t>(p + 1)) + ": " +
-           s.Slots[CurSlot(s)].DevData.ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
+           s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
 }
 
 void DesignProgramList(ui::ListBox& list, double left, double top) {
@@ -46,16 +46,16 @@ void DesignProgramList(ui::ListBox& list, double left, double top) {
     list.Move(left, top, kProgramListWidth, kProgramListHeight);
 }
 
-void FillProgramList(const Shared& s, ui::ListBox& list) {
+void FillProgramList(const Shared& s, std::size_t slot, ui::ListBox& list) {
     list.SetColumns(kProgramListColumns);
     list.Clear();
-    const int16_t last = CurType(s).LastProgram;
-    for (int16_t p = 0; p <= last; ++p) list.AddItem(ProgramItem(s, p));
+    const int16_t last = TypeOf(s, static_cast<int64_t>(slot)).LastProgram;
+    for (int16_t p = 0; p <= last; ++p) list.AddItem(ProgramItem(s, slot, p));
     list.SetListIndex(0);
 }
 
-void ShowProgramLoaded(Shared& s, int16_t prog) {
-    const std::optional<SlotId> slot = SlotId::Of(s.CurDevice);
+void ShowProgramLoaded(Shared& s, std::size_t index, int16_t prog) {
+    const std::optional<SlotId> slot = SlotId::Of(static_cast<int64_t>(index));
     if (!slot) return;
     ui::Form* editor = LoadedEditor(s, slot->Number());
     if (editor == nullptr) return;

@@ -1,5 +1,5 @@
 #pragma once
-// The program dialogs an editor opens for CurDevice, without the editors depending on the dialogs:
+// The program dialogs an editor opens for its own slot, without the editors depending on the dialogs:
 // the dialogs' layer implements it and start-up registers it in Shared (Shared::Dialogs). Each
 // dialog is shown modally, does its whole job itself and returns once it has closed; the caller
 // holds ModalOpen around it.
@@ -27,12 +27,13 @@ inline constexpr int16_t kProjectStore = 1;
 
 struct ProgramDialogs {
     virtual ~ProgramDialogs() = default;
-    virtual void Show(ProgramDialog which, ui::Runtime& rt, Shared& s) = 0;
-    virtual void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) = 0;
+    virtual void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) = 0;
+    virtual void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) = 0;
 };
 
-// Open through the registered dialogs; nothing while none are registered.
-void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s);
-void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode);
+// Open through the registered dialogs for `slot`, the opening editor's; nothing while none are
+// registered.
+void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot);
+void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
 
 }  // namespace sonvela

@@ -13,12 +13,12 @@ DeviceSlot::~DeviceSlot() = default;
 Shared::Shared() = default;
 Shared::~Shared() = default;
 
-void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s) {
-    if (s.Dialogs != nullptr) s.Dialogs->Show(which, rt, s);
+void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) {
+    if (s.Dialogs != nullptr) s.Dialogs->Show(which, rt, s, slot);
 }
 
-void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t PrjLoadMode) {
-    if (s.Dialogs != nullptr) s.Dialogs->ShowUserSavePrj(rt, s, PrjLoadMode);
+void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) {
+    if (s.Dialogs != nullptr) s.Dialogs->ShowUserSavePrj(rt, s, slot, PrjLoadMode);
 }
 
 std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg) {

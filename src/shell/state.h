@@ -203,7 +203,6 @@ struct Shared {
     double GraphDbScale = 0.0;     // graph units per dB
     double GraphFreqScale = 0.0;   // graph units per decade
     int16_t MeterSelChannel = 0;
-    int16_t PollPhase = 0;
     bool Dragging = false;
     float DragY0 = 0.0f;
     bool MarkerMoved = false;

@@ -23,8 +23,9 @@ struct WindowHooks {
     // Shows the slot's open editor off-line (it takes no edits) or, with `offline` false, live
     // again. Nothing without windows or when the slot's editor is not open.
     virtual void ShowEditorOffline(int16_t /*slot*/, bool /*offline*/) {}
-    // The About box of CurDevice, modal; returns once it has closed. Nothing without windows.
-    virtual void ShowAbout() {}
+    // The About box of `slot` (the editor's that opens it), modal; returns once it has closed.
+    // Nothing without windows.
+    virtual void ShowAbout(int16_t /*slot*/) {}
 };
 
 }  // namespace sonvela

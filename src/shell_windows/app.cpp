@@ -91,7 +91,7 @@ App::~App() {
 
 void App::Start() { splash_->Show(ui::ShowMode::Modeless); }
 
-void App::ShowAbout() { version_->ShowAbout(); }
+void App::ShowAbout(int16_t slot) { version_->ShowAbout(slot); }
 
 MsgAnswer App::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
     return FromUi(rt_.MsgBox(text, ToUi(buttons), ToUi(icon), title));

@@ -54,7 +54,7 @@ public:
     ConnectWindows& Connection() const { return *connection_; }
 
     // The About box of CurDevice (the editors' toolbar opens it).
-    void ShowAbout() override;
+    void ShowAbout(int16_t slot) override;
 
     // Runs in the main window's load right after UsbLink and TcpLink were created and before
     // TcpInit: lets a test point the transports at loopback or make TcpInit fail.

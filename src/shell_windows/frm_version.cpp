@@ -70,11 +70,14 @@ void FrmVersion::Design() {
     }
 }
 
-void FrmVersion::ShowAbout(ui::ShowMode mode) { Show(mode); }
+void FrmVersion::ShowAbout(int16_t slot, ui::ShowMode mode) {
+    slot_ = slot;
+    Show(mode);
+}
 
 void FrmVersion::Form_Load() {
     const Shared& s = app_.State();
-    const auto slot = static_cast<std::size_t>(std::clamp<int16_t>(s.CurDevice, 0, kSlots - 1));
+    const auto slot = static_cast<std::size_t>(std::clamp<int16_t>(slot_, 0, kSlots - 1));
     const int16_t type = s.Slots[slot].DevType;
     // A demo device is never connected, yet it has versions to show: the demo values.
     const bool demo = s.DemoMode;

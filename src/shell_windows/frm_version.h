@@ -28,8 +28,8 @@ public:
     ui::Line Line4{*this, "Line4"};
     ui::Line Line5{*this, "Line5"};
 
-    // Opens the box for CurDevice; the texts are taken now and stay while it is open.
-    void ShowAbout(ui::ShowMode mode = ui::ShowMode::Modal);
+    // Opens the box for `slot`; the texts are taken now and stay while it is open.
+    void ShowAbout(int16_t slot, ui::ShowMode mode = ui::ShowMode::Modal);
 
     void Form_Load();
     void ImgBtn1_Click();
@@ -40,6 +40,7 @@ protected:
 
 private:
     App& app_;
+    int16_t slot_ = 0;
 };
 
 }  // namespace sonvela

@@ -24,7 +24,7 @@ using testing_support::Frame;
 struct AboutWindows : testing_support::RecordingWindows {
     std::function<void()> onAbout;
     int shown = 0;
-    void ShowAbout() override {
+    void ShowAbout(int16_t /*slot*/) override {
         ++shown;
         if (onAbout) onAbout();
     }

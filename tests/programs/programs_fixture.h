@@ -181,9 +181,9 @@ protected:
 
     // Shows a dialog with `show` while `script` runs in it; the script must close it.
     template <class F>
-    void Run(const std::function<void(ui::Runtime&, Shared&)>& show, std::function<void(F&)> script) {
+    void Run(const std::function<void(ui::Runtime&, Shared&, int16_t)>& show, std::function<void(F&)> script) {
         hb_.QueueModal([script](ui::Form& f) { script(dynamic_cast<F&>(f)); });
-        show(rt_, S());
+        show(rt_, S(), dialogSlot_);
         EXPECT_EQ(hb_.PendingModalScripts(), 0u);
         EXPECT_TRUE(hb_.Errors().empty()) << (hb_.Errors().empty() ? "" : hb_.Errors().front());
     }
@@ -225,6 +225,7 @@ protected:
     EditorsStd editors_{rt_, *s_};
     ProgramWindows windows_{rt_, editors_};
     FrmNorvik* f_ = nullptr;
+    int16_t dialogSlot_ = kSlot;  // the slot Run opens its dialog for, as its editor would
     std::vector<std::unique_ptr<devsim::Simulator>> sims_;
     std::filesystem::path tempDir_;
 };

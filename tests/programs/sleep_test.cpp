@@ -83,7 +83,7 @@ TEST_F(SleepTest, TwoSlotsEachSendTheirOwnValues) {
     }
     Sim(1).ClearRequests();
     for (int16_t slot : {kSlot, kOther}) {
-        S().CurDevice = slot;
+        dialogSlot_ = slot;
         Edit([](FrmSleepEdit&) {});
     }
     for (std::size_t sim = 0; sim < 2; ++sim) {
@@ -137,7 +137,7 @@ TEST_F(SleepTest, AMoveTheDeviceDidNotTakeSpringsBack) {
 TEST_F(SleepTest, ALostDeviceEndsTheDialog) {
     Open(0);
     Sim().FallSilentAfter(0, devsim::Failure::DropConnection);
-    ShowFrmSleepEdit(rt_, S());  // closes itself during its opening
+    ShowFrmSleepEdit(rt_, S(), kSlot);  // closes itself during its opening
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_FALSE(EditorLoaded());
     EXPECT_TRUE(hb_.Errors().empty());

@@ -27,7 +27,6 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
     StartToMain();
     Shared& s = S();
     constexpr int16_t kSlot = 7;
-    s.CurDevice = kSlot;
     s.Slots[kSlot].DevType = c.type;
     s.Slots[kSlot].LinkState.Connected = c.connected;
     s.DemoMode = c.demo;
@@ -52,7 +51,7 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
         EXPECT_EQ(v.LblBtn1.Caption(), "OK");
         f.Rt().UserClick(c.closeByLabel ? static_cast<ui::Control&>(v.LblBtn1) : v.ImgBtn1);
     });
-    app->ShowAbout();
+    app->ShowAbout(kSlot);
 
     EXPECT_TRUE(scriptRan);
     EXPECT_FALSE(app->Version().Loaded());  // OK closed it
@@ -74,11 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 using AboutBoxEdge = ProgramFixture;
 
-TEST_F(AboutBoxEdge, CurrentDeviceOutsideTheSlotsDoesNotCrash) {
+TEST_F(AboutBoxEdge, ASlotOutsideTheSlotsDoesNotCrash) {
     StartToMain();
-    S().CurDevice = 300;
     hb.QueueModal([](ui::Form& f) { f.Unload(); });
-    app->ShowAbout();
+    app->ShowAbout(300);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
