@@ -130,7 +130,7 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t cur) {
         if (SendResult r = SendCommand(s, cur, req::ApplyImage()); r.Failed()) return refused(std::move(r));
         progress.Step();
         // The device has the bytes: the refresh only shows them and cannot fail.
-        const FlagGuard<bool> busy(s.EditorBusy, true, false);
+        const FlagGuard<bool> busy(s.EditorBusy, true);
         ApplyImageToEditor(s, cur);
         const int16_t tab = s.Slots[slot].CurTab;
         if (tab < kFirstPageTab) {

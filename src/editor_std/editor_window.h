@@ -45,7 +45,7 @@ void QueryCloseEditor(ui::Form& f, Shared& s, int16_t& cancel);
 // The start of an editor's load, the same for both families: the window live, off-line handling armed, the slot the
 // window was made for (OpeningDevice) made current and given the window, the client size, the progress bar hidden, the
 // meter timer element of the slot made, the graph black, the sleep "Edit" button gone, and every
-// control filled from the image with EditorBusy held (nothing is sent). W is the window class.
+// control filled from the image by the shows alone (nothing is sent). W is the window class.
 template <class W>
 void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.ForgetOffline();
@@ -58,12 +58,11 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.Picture1[0].SetBackColor(0);
     f.Command2.SetEnabled(false);
     f.Command2.SetVisible(false);
-    const FlagGuard<bool> busy(s.EditorBusy, true, s.EditorBusy);
+    const FlagGuard<bool> busy(s.EditorBusy, true);
     ApplyImageToEditor(s, f.Slot());
 }
 
-// The end of the load: the first meter tick armed 2000 ms ahead, the link idle, the device data in
-// use, the standby state shown unsent, and the caption.
+// The end of the load: the first meter tick armed 2000 ms ahead, the device data in use, the standby state shown unsent, and the caption.
 template <class W>
 void EndEditorLoad(W& f, Shared& s) {
     const int16_t cur = s.CurDevice;
@@ -71,7 +70,6 @@ void EndEditorLoad(W& f, Shared& s) {
         f.Timer1[cur].SetInterval(kMeterFirstTickMs);
         f.Timer1[cur].SetEnabled(true);
     }
-    s.LinkIdle = true;
     s.Slots.at(static_cast<size_t>(cur)).DevDataValid = true;
     ShowStandby(s, f.Slot());
     f.SetCaption(EditorCaption(s, f.Slot()));
@@ -87,14 +85,14 @@ void EndEditorLoad(W& f, Shared& s) {
 // CurDevice. W is the window class, which shows its own lock state (ShowLockState).
 template <class W>
 void ShowReadAgain(W& f, Shared& s) {
-    const FlagGuard<bool> keepBusy(s.EditorBusy, true, s.EditorBusy);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+    const FlagGuard<bool> keepBusy(s.EditorBusy, true);
+    const FlagGuard<bool> keepUpdating(s.UiUpdating);
     const int16_t slot = f.Slot();
     DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
     ApplyImageToEditor(s, slot);
     f.ShowLockState();
     if (d.CurTab < kTabDelays) {
-        (void)ShowChannelPage(s, slot);
+        ShowChannelPage(s, slot);
         RedrawChannelResp(s, slot, d.CurTab);
     }
     d.DevDataValid = true;

@@ -21,7 +21,7 @@ bool ValidSlot(int16_t slot) { return slot >= 0 && slot < static_cast<int16_t>(k
 
 ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
     if (!ValidSlot(slot)) return ExchangeOutcome::Refused;
-    if (s.DemoMode || s.EditorBusy) return ExchangeOutcome::Suppressed;
+    if (s.DemoMode) return ExchangeOutcome::Suppressed;
     if (!s.LinkEnabled || !s.Slots[slot].LinkState.Connected) return ExchangeOutcome::Refused;
     return ExchangeOutcome::None;
 }
@@ -86,15 +86,14 @@ void DeviceWork::Decide() {
 SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
-    // Back to -1 on every way out; the meter poll waits for it.
-    FlagGuard<bool> idle(s.LinkIdle, false, true);
+    // Back on every way out; the meter poll waits for it.
+    const FlagGuard<bool> idle(s.LinkIdle, false);
     Request request = r;
     if (request.Code == CmdHello) request.P[7] = static_cast<uint8_t>(s.LinkMode);
     SendResult result = ExchangeRequest(s, slot, request);
     if (result.Outcome != ExchangeOutcome::NoReply) return result;
 
     if (s.OfflineOnError) TakeSlotOffline(s, slot, closeEditor);
-    s.LinkIdle = true;
     CloseSlotLink(s, slot);
     return result;
 }
@@ -102,7 +101,7 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEdit
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
-    FlagGuard<bool> idle(s.LinkIdle, false, true);
+    const FlagGuard<bool> idle(s.LinkIdle, false);
     const auto frame = CommandFrame(r.Code, r.P);
     // The caller (link supervision) does its own off-line handling.
     return ExchangeFrame(s, slot, frame, kQuietReply);
