@@ -215,7 +215,6 @@ void ApplyImageOf(const Family& fam) {
     // An output's sum adds its crossover curves, so they come first.
     for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k);
     for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, slot, ch);
-    s.SkipCurveDraw = false;
 
     DecodeChannelLinks(s, slot);
     ShowChannelLinks(s, slot);
@@ -232,7 +231,7 @@ void ApplyImageOf(const Family& fam) {
 void ApplyImageGuarded(const Family& fam) {
     if (fam.Window() == nullptr) return;
     Shared& s = fam.S();
-    const FlagGuard<bool> updating(s.UiUpdating, true, s.UiUpdating);
+    const FlagGuard<bool> updating(s.UiUpdating, true);
     ApplyImageOf(fam);
 }
 

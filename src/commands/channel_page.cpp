@@ -27,13 +27,18 @@ constexpr int16_t kRoutingCells = 4;
 constexpr int16_t kPageMeterPoint = 7;
 constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000};  // magenta, dark red, teal
 
-// The page's controls are written with the handlers held off and the senders called with them
-// free, as a user's change would be.
+// How a page's blocks end once shown: kept in the image as shown (clamped into the controls'
+// ranges) through their stores, or also sent through their setters (after a channel copy).
+enum class PageEnd { Show, Send };
+
+// The page's controls are written with the handlers held off and the shows run with them free, as
+// after a user's change. Block by block: its controls, its show, then its values kept (or sent);
+// the first failed send ends the page and is returned.
 class Page {
 public:
-    Page(const Family& fam, int16_t ch)
+    Page(const Family& fam, int16_t ch, PageEnd end)
         : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()),
-          is860R_(&fam.L == &kFamily860R), sends_(!fam.S().EditorBusy) {}
+          is860R_(&fam.L == &kFamily860R), sends_(end == PageEnd::Send) {}
 
     SendResult Input() {
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
@@ -46,7 +51,10 @@ public:
         });
         for (int16_t k = 0; k < 3; ++k) {
             ShowNoiseGate(fam_, ch_, k);
-            if (SendResult r = SetNoiseGate(s_, slot_, ch_, NoiseGateAt(fam_, ch_)); r.Failed()) return r;
+            const NoiseGateBytes gate = NoiseGateAt(fam_, ch_);
+            if (SendResult r = Put([&] { StoreNoiseGate(s_, slot_, ch_, gate); }, [&] { return SetNoiseGate(s_, slot_, ch_, gate); });
+                r.Failed())
+                return r;
         }
 
         Quietly([&] {
@@ -56,10 +64,17 @@ public:
             }
         });
         ShowCompressorBypass(fam_, ch_);
-        if (SendResult r = SetCompressorBypass(s_, slot_, ch_, TickedBit(d_.DynFlag[c_])); r.Failed()) return r;
+        const uint8_t cmpBypass = TickedBit(d_.DynFlag[c_]);
+        if (SendResult r = Put([&] { StoreCompressorBypass(s_, slot_, ch_, cmpBypass); },
+                               [&] { return SetCompressorBypass(s_, slot_, ch_, cmpBypass); });
+            r.Failed())
+            return r;
         for (int16_t k = 0; k < 6; ++k) {
             ShowCompressor(fam_, ch_, k);
-            if (SendResult r = SetCompressor(s_, slot_, ch_, k, CompressorAt(fam_, ch_, k)); r.Failed()) return r;
+            const uint8_t b = CompressorAt(fam_, ch_, k);
+            if (SendResult r = Put([&] { StoreCompressor(s_, slot_, ch_, k, b); }, [&] { return SetCompressor(s_, slot_, ch_, k, b); });
+                r.Failed())
+                return r;
         }
 
         return EqRows(0);
@@ -75,9 +90,15 @@ public:
             }
         });
         ShowLimiterBypass(fam_, ch_);
-        if (SendResult r = SetLimiterBypass(s_, slot_, ch_, TickedBit(d_.DynFlag[c_])); r.Failed()) return r;
+        const uint8_t limBypass = TickedBit(d_.DynFlag[c_]);
+        if (SendResult r = Put([&] { StoreLimiterBypass(s_, slot_, ch_, limBypass); },
+                               [&] { return SetLimiterBypass(s_, slot_, ch_, limBypass); });
+            r.Failed())
+            return r;
         ShowLimiter(fam_, ch_);
-        if (SendResult r = SetLimiter(s_, slot_, ch_, LimiterAt(fam_, ch_)); r.Failed()) return r;
+        const std::array<uint8_t, 3> lim = LimiterAt(fam_, ch_);
+        if (SendResult r = Put([&] { StoreLimiter(s_, slot_, ch_, lim); }, [&] { return SetLimiter(s_, slot_, ch_, lim); }); r.Failed())
+            return r;
 
         const int16_t out = OutputIndex();
         for (int16_t k = 0; k < 2; ++k) {
@@ -95,11 +116,18 @@ public:
 
 private:
     // Writes controls with their handlers held off; the guard is down again however `write` ends,
-    // before the senders run.
+    // before the shows run.
     template <class Write>
     void Quietly(Write write) {
-        const FlagGuard<bool> quiet(s_.UiUpdating, true, false);
+        const FlagGuard<bool> quiet(s_.UiUpdating, true);
         write();
+    }
+    // A shown block's values: stored, or sent by its setter (which stores what the device took).
+    template <class Store, class Set>
+    SendResult Put(Store store, Set set) {
+        if (sends_) return set();
+        store();
+        return NothingSent();
     }
     int16_t OutputIndex() const { return static_cast<int16_t>(ch_ - fam_.L.firstOutput); }
 
@@ -109,11 +137,7 @@ private:
         const int32_t x = Family::Entry(fam_.L.xoverOfs, XoverFilter(fam_.L, ch_, k));
         const double hz = XoverHzOf(fam_.At(x) * 256 + fam_.At(x + 1));
         const uint8_t slope = XoverSlopeCode(fam_.At(x + 2), fam_.At(x + 2));
-        SendResult r = NothingSent();
-        if (sends_)
-            r = SetXover(s_, slot_, ch_, k, hz, slope);
-        else
-            StoreXover(s_, slot_, ch_, k, hz, slope);
+        SendResult r = Put([&] { StoreXover(s_, slot_, ch_, k, hz, slope); }, [&] { return SetXover(s_, slot_, ch_, k, hz, slope); });
         ShowXover(s_, slot_, k);
         return r;
     }
@@ -122,17 +146,19 @@ private:
     SendResult RoutingStd(int16_t out) {
         uint8_t& routing = fam_.At(fam_.L.outBase, out);
         routing = std::min<uint8_t>(routing, kLastRoutingItem);
-        SendResult r = sends_ ? SetOutputRouting(s_, slot_, ch_, routing) : NothingSent();
+        SendResult r = Put([] {}, [&] { return SetOutputRouting(s_, slot_, ch_, routing); });
         ShowOutputRouting(s_, slot_);
         return r;
     }
 
     // The 860R output's four routing cells (on bit, level code held to its scale) and the caption
-    // naming the output. The cells go out as they stand when the caller sends.
+    // naming the output.
     SendResult RoutingCells(int16_t out) {
         for (int16_t j = 0; j < kRoutingCells; ++j) {
             const uint8_t cell = RoutingCellNormal(fam_.At(fam_.L.outBase, out, j));
-            if (SendResult r = SetOutputCell(s_, slot_, ch_, j, cell); r.Failed()) return r;
+            if (SendResult r = Put([&] { StoreOutputCell(s_, slot_, ch_, j, cell); }, [&] { return SetOutputCell(s_, slot_, ch_, j, cell); });
+                r.Failed())
+                return r;
             ShowOutputCell(fam_, ch_, j);
         }
         auto& caption = fam_.Ctl860R().LabelOutRout;
@@ -161,7 +187,8 @@ private:
             });
             ShowEqBandsBypass(s_, slot_, q);
             ShowEqBand(fam_, q);
-            const SendResult sent = SetEqBand(s_, slot_, ch_, r, EqBandAt(fam_, static_cast<int16_t>(band)));
+            const EqBandValues v = EqBandAt(fam_, static_cast<int16_t>(band));
+            const SendResult sent = Put([&] { StoreEqBand(s_, slot_, ch_, r, v); }, [&] { return SetEqBand(s_, slot_, ch_, r, v); });
             if (sent.Failed()) return sent;
         }
         ShowEqCursor(s_, slot_);
@@ -176,26 +203,27 @@ private:
     size_t c_;
     DevRec& d_;
     bool is860R_;
-    // Without EditorBusy the page's values go to the device as well.
     bool sends_;
 };
 
 // One body for both families.
-SendResult SendChannelPageOf(const Family& fam) {
+SendResult RunPage(const Family& fam, PageEnd end) {
     Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const int16_t ch = SlotChannel(s, slot);
+    const int16_t ch = SlotChannel(s, fam.Slot());
     if (!fam.IsChannel(ch)) return NothingSent();
-    // The caller's value comes back on every way out.
-    const FlagGuard<bool> updating(s.UiUpdating, true, s.UiUpdating);
-    Page page(fam, ch);
+    // The shows run with the handlers free; the caller's value comes back on every way out.
+    const FlagGuard<bool> updating(s.UiUpdating, false);
+    Page page(fam, ch, end);
     return fam.IsInput(ch) ? page.Input() : page.Output();
 }
 
+void ShowChannelPageOf(const Family& fam) { [[maybe_unused]] const SendResult shown = RunPage(fam, PageEnd::Show); }
+SendResult SendChannelPageOf(const Family& fam) { return RunPage(fam, PageEnd::Send); }
+
 }  // namespace
 
-SendResult SendChannelPage(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendChannelPageOf); }
+void ShowChannelPage(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowChannelPageOf); }
 
-bool ShowChannelPage(Shared& s, int16_t slot) { return SendChannelPage(s, slot).Applied(); }
+SendResult SendChannelPage(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendChannelPageOf); }
 
 }  // namespace sonvela

@@ -1,20 +1,19 @@
 #pragma once
-// The refresh of the channel page: the controls of CurChannel's blocks from the image, each block
-// then shown and written back by its senders.
+// The channel page: shown from the image, or shown and sent.
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
-// An input page sets the noise gate, compressor, channel EQ bypass
-// and rows 0..11; an output page the limiter, both crossover filters, the routing, the channel EQ
-// bypass and rows 12..16; then the markers. Controls are written with UiUpdating set (the channel
-// EQ bypass box too, so its click handler stays quiet), senders called with it clear; it ends as
-// it was on entry. Bytes outside a control's range are clamped into it, and the image then holds
-// what the page shows. With EditorBusy set the page is only shown; without it the values are sent
-// as well and the first failed send ends the refresh and is returned. One body for both families.
+// The page of CurChannel shown from the image: an input page shows the noise gate, compressor,
+// channel EQ bypass and rows 0..11; an output page the limiter, both crossover filters, the
+// routing, the channel EQ bypass and rows 12..16; then the markers. Controls are written with
+// UiUpdating set (the channel EQ bypass box too, so its click handler stays quiet), the shows run
+// with it clear; it ends as it was on entry. Bytes outside a control's range are clamped into it,
+// and the image then holds what the page shows. Nothing is sent. One body for both families.
+void ShowChannelPage(Shared& s, int16_t slot);
+// The page shown as above, then its blocks sent as the image holds them (after a channel copy);
+// the first failed send ends it and is returned.
 SendResult SendChannelPage(Shared& s, int16_t slot);
-// The same for the callers that hold EditorBusy and only show the page: true when it stood.
-bool ShowChannelPage(Shared& s, int16_t slot);
 
 }  // namespace sonvela

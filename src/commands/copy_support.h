@@ -18,8 +18,8 @@ namespace sonvela {
 // the slots does nothing. UiUpdating and SkipCurveDraw are false when it returns, however it returns.
 template <class... A>
 SendResult CopyOnFamily(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    FlagGuard<bool> clearUi(s.UiUpdating, s.UiUpdating, false);
-    FlagGuard<bool> clearSkip(s.SkipCurveDraw, s.SkipCurveDraw, false);
+    FlagGuard<bool> clearUi(s.UiUpdating);
+    FlagGuard<bool> clearSkip(s.SkipCurveDraw);
     return IsSlot(slot) ? body(FamilyOf(s, slot), args...) : NothingSent();
 }
 

@@ -41,10 +41,10 @@ void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
 }
 
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
-    StoreDelay(s, slot, ch, w, f);
     const Family fam = FamilyOf(s, slot);
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    return SendCommand(s, slot, req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}));
+    return SendThenStore(s, slot, [&] { StoreDelay(s, slot, ch, w, f); },
+                         [&] { return req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}); });
 }
 
 namespace {
@@ -63,7 +63,7 @@ void ShowDelay(const Family& fam, int16_t ch) {
     Shared& s = fam.S();
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     {
-        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true);
         fam.Ctl().UpDown2[ch].SetValue(DelayWhole(fam.At(o), fam.At(o + 1)));
         fam.Ctl().UpDown1[ch].SetValue(fam.At(o + 2));
     }
@@ -103,7 +103,7 @@ void ShowDelayUnit(const Family& fam) {
     const int16_t unit = fam.Dev().DelayInMetres == 1 ? 1 : 0;
     auto& option = fam.Ctl().Option1;
     {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
         option[unit].SetValue(true);
     }
     option[0].SetForeColor(StateColour(unit == 0));

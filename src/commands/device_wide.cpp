@@ -16,28 +16,24 @@ namespace {
 // greyed box stands for ticked and is left so.
 void TickQuietly(Shared& s, ui::CheckBox& box, int16_t on) {
     if (TickedBit(box.Value()) == SwitchOf(on)) return;
-    const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+    const FlagGuard<bool> quiet(s.UiUpdating, true);
     box.SetValue(on);
 }
 
 // The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
 // trigger bits), then the trigger bits into device address 21. A failed first send ends it: the
 // second write is not attempted.
-SendResult SendTriggerPair(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+std::array<Request, 2> TriggerPair(const Family& fam) {
     const auto data = fam.Data();
-    SendResult r = SendCommand(
-        s, slot, req::SetTrigger(data[kStbyMirrorAddr], fam.At(fam.L.triggerByte), data[kTriggerBitsAddr]));
-    if (r.Failed()) return r;
-    return SendCommand(s, slot, req::WriteMemByte(kTriggerBitsAddr, data[kTriggerBitsAddr]));
+    return {req::SetTrigger(data[kStbyMirrorAddr], fam.At(fam.L.triggerByte), data[kTriggerBitsAddr]),
+            req::WriteMemByte(kTriggerBitsAddr, data[kTriggerBitsAddr])};
 }
 
 void ShowLedModeOf(const Family& fam) {
     const int16_t mode = LedModeOf(fam.Dev().LedMode);
     auto& options = fam.Ctl().OptionMeterMode;
     if (!options[mode].Value()) {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
         options[mode].SetValue(true);
     }
     for (int16_t i = 0; i <= kLastLedMode; ++i) options[i].SetForeColor(kEdOff);
@@ -90,7 +86,7 @@ void ShowTriggerSettingsOf(const Family& fam) {
     auto& mirrorBoxes = fam.Ctl860R().Check4;
     {
         // Holds off the boxes' click handlers; a caller's own guard stays as it was.
-        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true);
         const bool mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
         mirrorBoxes[0].SetValue(mirroring);
         mirrorBoxes[1].SetValue(mirroring);
@@ -124,8 +120,8 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
 
 SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) {
     int16_t& stored = SlotDevRec(s, slot).LedMode;
-    stored = LedModeOf(mode);
-    return SendCommand(s, slot, req::SetLedMode(static_cast<uint8_t>(stored)));
+    return SendThenStore(s, slot, [&] { stored = LedModeOf(mode); },
+                         [&] { return req::SetLedMode(static_cast<uint8_t>(stored)); });
 }
 
 void ShowLedMode(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowLedModeOf); }
@@ -144,8 +140,8 @@ SendResult SendLedMode(Shared& s, int16_t slot, int16_t index) { return OnEditor
 
 SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) {
     int16_t& stored = SlotDevRec(s, slot).SleepOn;
-    stored = SwitchOf(on);
-    return SendCommand(s, slot, req::SetSleepMode(static_cast<uint8_t>(stored)));
+    return SendThenStore(s, slot, [&] { stored = SwitchOf(on); },
+                         [&] { return req::SetSleepMode(static_cast<uint8_t>(stored)); });
 }
 
 void ShowSleepMode(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowSleepModeOf); }
@@ -164,8 +160,8 @@ SendResult SendSleepMode(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, 
 
 SendResult SetStandby(Shared& s, int16_t slot, int16_t standby) {
     int16_t& stored = SlotDevRec(s, slot).Standby;
-    stored = standby;
-    return SendCommand(s, slot, req::SetStandby(static_cast<uint8_t>(stored)));
+    return SendThenStore(s, slot, [&] { stored = standby; },
+                         [&] { return req::SetStandby(static_cast<uint8_t>(stored)); });
 }
 
 void ShowStandby(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowStandbyOf); }
@@ -179,12 +175,14 @@ SendResult SendStandby(Shared& s, int16_t slot) {
 SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members) {
     const Family fam = FamilyOf(s, slot);
     const auto at = static_cast<size_t>(slot);
-    s.Slots[at].InputsLinked = SwitchOf(inputsLinked);
-    for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
-        s.Slots[at].ChanLink[static_cast<size_t>(k)] = (members & BitMask[static_cast<size_t>(k)]) != 0;
     uint8_t& stored = fam.At(fam.L.linkByte);
-    stored = ChannelLinkByte(fam.L, s.Slots[at].InputsLinked, members);
-    return SendCommand(s, slot, req::SetChannelLinks(stored));
+    const auto store = [&] {
+        s.Slots[at].InputsLinked = SwitchOf(inputsLinked);
+        for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
+            s.Slots[at].ChanLink[static_cast<size_t>(k)] = (members & BitMask[static_cast<size_t>(k)]) != 0;
+        stored = ChannelLinkByte(fam.L, s.Slots[at].InputsLinked, members);
+    };
+    return SendThenStore(s, slot, store, [&] { return req::SetChannelLinks(stored); });
 }
 
 void DecodeChannelLinks(Shared& s, int16_t slot) {
@@ -220,10 +218,16 @@ SendResult SendChannelLinks(Shared& s, int16_t slot) { return OnEditor(FamilyOf(
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
     const bool is860R = &fam.L == &kFamily860R;
-    fam.At(fam.L.triggerByte) = lineOut != 0 ? 1 : 0;
-    if (is860R) fam.Data()[kStbyMirrorAddr] = s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0;
-    if (!is860R && !TypeOf(s, slot).TriggerSettings) return NothingSent();
-    return SendTriggerPair(fam);
+    const auto store = [&] {
+        fam.At(fam.L.triggerByte) = lineOut != 0 ? 1 : 0;
+        if (is860R) fam.Data()[kStbyMirrorAddr] = s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0;
+    };
+    if (!is860R && !TypeOf(s, slot).TriggerSettings) {
+        // Nothing to send: the model keeps the box's state.
+        store();
+        return NothingSent();
+    }
+    return SendThenStore(s, slot, store, [&] { return TriggerPair(fam); });
 }
 
 void ShowTriggerSettings(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowTriggerSettingsOf); }
@@ -244,10 +248,12 @@ SendResult SendTriggerSettings(Shared& s, int16_t slot) { return OnEditor(Family
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
     if (!Is860R(s, slot)) return NothingSent();
     const Family fam = Family860R(s, slot);
-    s.Slots[static_cast<size_t>(slot)].TrigEnable = enabled;
-    uint8_t& bits = fam.Data()[kTriggerBitsAddr];
-    bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
-    return SendTriggerPair(fam);
+    const auto store = [&] {
+        s.Slots[static_cast<size_t>(slot)].TrigEnable = enabled;
+        uint8_t& bits = fam.Data()[kTriggerBitsAddr];
+        bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
+    };
+    return SendThenStore(s, slot, store, [&] { return TriggerPair(fam); });
 }
 
 void ShowInputTrigger(Shared& s, int16_t slot) {

@@ -22,21 +22,16 @@ uint8_t DynFlagOf(Shared& s, int16_t slot, int16_t ch) {
     return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(ch)]);
 }
 
-SendResult SendCompressorFrame(const Family& fam, int16_t ch) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+Request CompressorRequest(const Family& fam, int16_t ch) {
     const int32_t c = Family::Entry(fam.L.cmpOfs, ch);
     const std::array<uint8_t, 6> bytes = {fam.At(c),     fam.At(c + 1), fam.At(c + 2),
                                           fam.At(c + 3), fam.At(c + 4), fam.At(c + 5)};
-    return SendCommand(s, slot, req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), bytes));
+    return req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(fam.S(), fam.Slot(), ch), bytes);
 }
 
-SendResult SendLimiterFrame(const Family& fam, int16_t ch) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+Request LimiterRequest(const Family& fam, int16_t ch) {
     const int32_t l = Family::Entry(fam.L.limOfs, ch);
-    return SendCommand(s, slot,
-                       req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), {fam.At(l), fam.At(l + 1), fam.At(l + 2)}));
+    return req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(fam.S(), fam.Slot(), ch), {fam.At(l), fam.At(l + 1), fam.At(l + 2)});
 }
 
 // The bypass of a dynamics block: the channel's bit of the dynamics-bypass byte and DynFlag.
@@ -192,42 +187,67 @@ std::array<uint8_t, 3> LimiterAt(const Family& fam, int16_t ch) {
     return bytes;
 }
 
+void StoreNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsInput(ch)) return;
+    const int32_t base = Family::Entry(fam.L.inBase, ch);
+    fam.At(base) = gate.bypass != 0 ? 1 : 0;
+    for (int32_t i = 0; i < 3; ++i) fam.At(base + 1 + i) = DynClamp(kNgLast[At(i)], gate.values[At(i)]);
+}
+
 SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
     const int32_t base = Family::Entry(fam.L.inBase, ch);
-    fam.At(base) = gate.bypass != 0 ? 1 : 0;
-    for (int32_t i = 0; i < 3; ++i) fam.At(base + 1 + i) = DynClamp(kNgLast[At(i)], gate.values[At(i)]);
-    const std::array<uint8_t, 4> bytes = {fam.At(base), fam.At(base + 1), fam.At(base + 2), fam.At(base + 3)};
-    return SendCommand(s, slot, req::SetNoiseGate(static_cast<uint8_t>(ch), bytes));
+    return SendThenStore(s, slot, [&] { StoreNoiseGate(s, slot, ch, gate); }, [&] {
+        const std::array<uint8_t, 4> bytes = {fam.At(base), fam.At(base + 1), fam.At(base + 2), fam.At(base + 3)};
+        return req::SetNoiseGate(static_cast<uint8_t>(ch), bytes);
+    });
+}
+
+void StoreCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
+    const Family fam = FamilyOf(s, slot);
+    if (fam.IsInput(ch)) StoreDynBypass(fam, ch, bypass);
 }
 
 SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
-    StoreDynBypass(fam, ch, bypass);
-    return SendCompressorFrame(fam, ch);
+    return SendThenStore(s, slot, [&] { StoreCompressorBypass(s, slot, ch, bypass); }, [&] { return CompressorRequest(fam, ch); });
+}
+
+void StoreCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b) {
+    const Family fam = FamilyOf(s, slot);
+    if (fam.IsInput(ch) && k >= 0 && k <= 5) fam.At(fam.L.cmpOfs, ch, k) = DynClamp(kCmpLast[At(k)], b);
 }
 
 SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
-    if (k >= 0 && k <= 5) fam.At(fam.L.cmpOfs, ch, k) = DynClamp(kCmpLast[At(k)], b);
-    return SendCompressorFrame(fam, ch);
+    return SendThenStore(s, slot, [&] { StoreCompressor(s, slot, ch, k, b); }, [&] { return CompressorRequest(fam, ch); });
+}
+
+void StoreLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
+    const Family fam = FamilyOf(s, slot);
+    if (fam.IsOutput(ch)) StoreDynBypass(fam, ch, bypass);
 }
 
 SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
-    StoreDynBypass(fam, ch, bypass);
-    return SendLimiterFrame(fam, ch);
+    return SendThenStore(s, slot, [&] { StoreLimiterBypass(s, slot, ch, bypass); }, [&] { return LimiterRequest(fam, ch); });
+}
+
+void StoreLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsOutput(ch)) return;
+    for (int32_t i = 0; i < 3; ++i) fam.At(fam.L.limOfs, ch, i) = DynClamp(kLimLast[At(i)], bytes[At(i)]);
 }
 
 SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
-    for (int32_t i = 0; i < 3; ++i) fam.At(fam.L.limOfs, ch, i) = DynClamp(kLimLast[At(i)], bytes[At(i)]);
-    return SendLimiterFrame(fam, ch);
+    return SendThenStore(s, slot, [&] { StoreLimiter(s, slot, ch, bytes); }, [&] { return LimiterRequest(fam, ch); });
 }
 
 void ShowNoiseGate(const Family& fam, int16_t ch, int16_t k) { OnEditor(fam, ShowNoiseGateOf, ch, k); }

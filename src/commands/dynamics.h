@@ -4,7 +4,7 @@
 //
 // Every parameter is a byte b = 0..last (its index); its hidden slider runs 1..last + 1 with
 // b = last + 1 - value, so the top of the slider is the largest value. The encodings below are
-// pure; the setters write the image (and DevData) and send, reaching no window; the shows put the
+// pure; the setters send and then write the image (and DevData), reaching no window; the shows put the
 // image on the slot's editor and send nothing; the Send* operations are the editors' (read the
 // control, set, show).
 
@@ -60,9 +60,17 @@ NoiseGateBytes NoiseGateAt(const Family& fam, int16_t ch);
 uint8_t CompressorAt(const Family& fam, int16_t ch, int16_t k);
 std::array<uint8_t, 3> LimiterAt(const Family& fam, int16_t ch);
 
-// Setters: clamp, write the image bytes (the bypasses also the channel's bit of the
-// dynamics-bypass byte and DevData DynFlag) and send the block. A channel of the wrong kind sends
-// nothing. SetCompressor with k outside 0..5 writes nothing and sends the block as it stands.
+// Stores: clamp and write the image bytes (the bypasses also the channel's bit of the
+// dynamics-bypass byte and DevData DynFlag); a channel of the wrong kind, or a compressor k outside
+// 0..5, writes nothing.
+void StoreNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
+void StoreCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
+void StoreCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b);
+void StoreLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
+void StoreLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
+// Setters: send the block as the store would leave it, and store it when the device took it. A
+// channel of the wrong kind sends nothing. SetCompressor with k outside 0..5 sends the block as it
+// stands.
 SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
 SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
 SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b);

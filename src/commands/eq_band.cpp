@@ -122,9 +122,9 @@ EqBandValues EqBandAt(const Family& fam, int16_t band) {
             static_cast<uint8_t>(std::min<int32_t>(fam.At(o + 4), kEqGainLast))};
 }
 
-SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
+void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
-    if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return NothingSent();
+    if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return;
     const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
     const auto b = At(band);
     DevRec& dev = SlotDevRec(s, slot);
@@ -144,7 +144,14 @@ SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqB
     fam.At(ofs + 2) = static_cast<uint8_t>(hz & 0xFF);
     fam.At(ofs + 3) = q;
     fam.At(ofs + 4) = gain;
-    return SendStoredBand(fam, ch, row, band);
+}
+
+SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return NothingSent();
+    const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
+    return SendThenStore(s, slot, [&] { StoreEqBand(s, slot, ch, row, v); },
+                         [&] { return StoredBandRequest(fam, ch, row, band); });
 }
 
 void ShowEqBand(const Family& fam, int16_t index) { OnEditor(fam, ShowEqBandOf, index); }
@@ -159,14 +166,15 @@ int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band) {
     return EqFilterType(s.Slots.at(At(slot)).DevData.EqType.at(At(band)));
 }
 
-SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+Request StoredBandRequest(const Family& fam, int16_t ch, int16_t row, int16_t band) {
     const int32_t o = Family::Entry(fam.L.eqBandOfs, band);
-    const uint8_t bypassed = SlotDevRec(s, slot).EqBandBypass.at(At(band)) != 0 ? 1 : 0;
+    const uint8_t bypassed = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass.at(At(band)) != 0 ? 1 : 0;
     const std::array<uint8_t, 5> bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3), fam.At(o + 4)};
-    return SendCommand(s, slot,
-                       req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypassed, bytes));
+    return req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypassed, bytes);
+}
+
+SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {
+    return SendCommand(fam.S(), fam.Slot(), StoredBandRequest(fam, ch, row, band));
 }
 
 void StoreBandMask(const Family& fam, int16_t ch) {

@@ -62,7 +62,10 @@ EqBandValues EqBandAt(const Family& fam, int16_t band);
 
 // Band `row` of channel ch: clamps, stores EqType (a type outside 0..5 as 0), EqFreq, EqGain (0
 // while the band is bypassed) and EqQ, writes the band's five image bytes and the channel's
-// band-bypass mask, then sends CmdSetEqBand. A row the channel lacks sends nothing.
+// band-bypass mask. A row the channel lacks writes nothing.
+void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
+// The same, sent first with CmdSetEqBand and stored when the device took it. A row the channel
+// lacks sends nothing.
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
 
 // Puts band `index` of CurChannel(slot) as the image holds it on the editor (nothing without
@@ -81,7 +84,9 @@ bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band);
 // (bit k = band k of the channel off).
 void StoreBandMask(const Family& fam, int16_t ch);
 
-// Sends slot-wide band `band`, band `row` of channel ch, as the image and its bypass flag hold it.
+// The request of slot-wide band `band`, band `row` of channel ch, as the image and its bypass flag
+// hold it; SendStoredBand sends it.
+Request StoredBandRequest(const Family& fam, int16_t ch, int16_t row, int16_t band);
 SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band);
 
 // Filter type of a band as stored: a type outside 0..5 counts as 0 (Bell).

@@ -149,11 +149,13 @@ SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
     if (!fam.IsChannel(ch)) return NothingSent();
     const auto c = static_cast<size_t>(ch);
     const uint8_t flag = bypass != 0 ? 1 : 0;
-    uint8_t& bits = fam.At(fam.L.eqBypassByte);
-    bits &= BitClear[c];
-    if (flag != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
-    SlotDevRec(s, slot).ChanEqBypass[c] = flag;
-    return SendCommand(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch), flag));
+    const auto store = [&] {
+        uint8_t& bits = fam.At(fam.L.eqBypassByte);
+        bits &= BitClear[c];
+        if (flag != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
+        SlotDevRec(s, slot).ChanEqBypass[c] = flag;
+    };
+    return SendThenStore(s, slot, store, [&] { return req::SetEqBypass(static_cast<uint8_t>(ch), flag); });
 }
 
 SendResult SendEqBypass(Shared& s, int16_t slot) { return OnEditor(FamilyOf(s, slot), SendEqBypassOf); }

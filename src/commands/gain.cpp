@@ -15,9 +15,9 @@ void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
 }
 
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
-    StoreGain(s, slot, ch, byte);
     const Family fam = FamilyOf(s, slot);
-    return SendCommand(s, slot, req::SetGain(static_cast<uint8_t>(ch), fam.At(fam.L.gainOfs, ch)));
+    return SendThenStore(s, slot, [&] { StoreGain(s, slot, ch, byte); },
+                         [&] { return req::SetGain(static_cast<uint8_t>(ch), fam.At(fam.L.gainOfs, ch)); });
 }
 
 void ShowGain(const Family& fam, int16_t ch) {
@@ -26,7 +26,7 @@ void ShowGain(const Family& fam, int16_t ch) {
     const uint8_t b = fam.At(fam.L.gainOfs, ch);
     const int32_t v = GainStep(b);
     {
-        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true);
         fam.Ctl().Slider1[ch].SetValue(v);
     }
     ShowText(fam.Ctl().GainText[ch], GainText(s, b));

@@ -25,21 +25,20 @@ void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int
 // Chooses option `index` of a group with the handlers held off; an index outside it chooses none.
 void Choose(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t count, int index) {
     if (index < 0 || index >= count) return;
-    const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+    const FlagGuard<bool> quiet(s.UiUpdating, true);
     options[static_cast<int16_t>(index)].SetValue(true);
 }
 
-SendResult SendSourceBytes(Shared& s, int16_t slot) {
+Request SourceBytesRequest(Shared& s, int16_t slot) {
     const auto& dsp = SlotImageStd(s, slot).Dsp;
-    return SendCommand(
-        s, slot, req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]}));
+    return req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]});
 }
 
 // A standard model's source byte `at` takes `index`, then the three bytes go out.
 SendResult SetSourceByte(Shared& s, int16_t slot, int16_t at, int16_t index) {
     if (Is860R(s, slot)) return NothingSent();
-    SlotImageStd(s, slot).Dsp[static_cast<size_t>(at)] = static_cast<uint8_t>(index);
-    return SendSourceBytes(s, slot);
+    return SendThenStore(s, slot, [&] { SlotImageStd(s, slot).Dsp[static_cast<size_t>(at)] = static_cast<uint8_t>(index); },
+                         [&] { return SourceBytesRequest(s, slot); });
 }
 
 }  // namespace
@@ -53,8 +52,7 @@ SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSo
 SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
     if (!Is860R(s, slot)) return SetSourceByte(s, slot, DigitalModeByteStd, index);
     uint8_t& stored = FamilyOf(s, slot).Data()[kDigitalInputAt];
-    stored = static_cast<uint8_t>(index);
-    return SendCommand(s, slot, req::SetDigitalInput(stored));
+    return SendThenStore(s, slot, [&] { stored = static_cast<uint8_t>(index); }, [&] { return req::SetDigitalInput(stored); });
 }
 
 void ShowInputModes(const Family& fam) {
@@ -139,11 +137,12 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
 }
 
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
-    StoreNoiseGenerator(s, slot, noise);
-    const auto data = FamilyOf(s, slot).Data();
-    // Only the 860R has the switch; the standard models send 0 in its place.
-    const uint8_t on = Is860R(s, slot) ? data[kNoiseOnAt] : 0;
-    return SendCommand(s, slot, req::SetNoiseGenerator({on, data[kNoiseTypeAt], data[kNoiseLevelAt]}));
+    return SendThenStore(s, slot, [&] { StoreNoiseGenerator(s, slot, noise); }, [&] {
+        const auto data = FamilyOf(s, slot).Data();
+        // Only the 860R has the switch; the standard models send 0 in its place.
+        const uint8_t on = Is860R(s, slot) ? data[kNoiseOnAt] : 0;
+        return req::SetNoiseGenerator({on, data[kNoiseTypeAt], data[kNoiseLevelAt]});
+    });
 }
 
 void ShowNoiseGenerator(const Family& fam) {
@@ -156,7 +155,7 @@ void ShowNoiseGenerator(const Family& fam) {
     const int32_t v = NoiseLevelStep(code);
     Choose(s, c.OptionNoiseLev, 2, type);
     {
-        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true);
         c.SliderNoiseLev.SetValue(v);
     }
     bool lit = false;
@@ -164,7 +163,7 @@ void ShowNoiseGenerator(const Family& fam) {
         const EditorControls860R& f = c.Only860R();
         lit = d.NoiseGenOn == 1;
         {
-            const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+            const FlagGuard<bool> quiet(s.UiUpdating, true);
             f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
         }
         f.CheckNoiseGenEn.SetForeColor(StateColour(lit));

@@ -24,7 +24,7 @@ int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.
 
 // Selects `index` with the combo's click handler held off; the caller's guard stays as it was.
 void SelectQuietly(Shared& s, ui::ComboBox& box, int32_t index) {
-    const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+    const FlagGuard<bool> quiet(s.UiUpdating, true);
     box.SetListIndex(index);
 }
 
@@ -125,12 +125,11 @@ void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8
 }
 
 SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
-    StoreXover(s, slot, ch, k, hz, slope);
     const Family fam = FamilyOf(s, slot);
     const int32_t base = XoverBase(fam, ch, k);
-    return SendCommand(s, slot,
-                       req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k),
-                                     {fam.At(base), fam.At(base + 1), fam.At(base + 2)}));
+    return SendThenStore(s, slot, [&] { StoreXover(s, slot, ch, k, hz, slope); }, [&] {
+        return req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k), {fam.At(base), fam.At(base + 1), fam.At(base + 2)});
+    });
 }
 
 void ShowXover(Shared& s, int16_t slot, int16_t k) { OnEditor(FamilyOf(s, slot), ShowXoverOf, k); }
@@ -157,9 +156,9 @@ void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
 }
 
 SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
-    StoreSpeakerDrive(s, slot, b);
     const Family fam = FamilyOf(s, slot);
-    return SendCommand(s, slot, req::SetSpeakerDrive(fam.At(fam.L.voltageByte)));
+    return SendThenStore(s, slot, [&] { StoreSpeakerDrive(s, slot, b); },
+                         [&] { return req::SetSpeakerDrive(fam.At(fam.L.voltageByte)); });
 }
 
 void ShowSpeakerDrive(Shared& s, int16_t slot) { OnEditor(FamilyOf(s, slot), ShowSpeakerDriveOf); }
@@ -184,8 +183,8 @@ SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r) {
     const Family fam = StdFamily(s, slot);
     const auto o = static_cast<int16_t>(std::clamp(ch - fam.L.firstOutput, 0, 2));
     uint8_t& stored = RoutingByteStd(fam, o);
-    stored = std::min<uint8_t>(r, kLastRoutingItem);
-    return SendCommand(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}));
+    return SendThenStore(s, slot, [&] { stored = std::min<uint8_t>(r, kLastRoutingItem); },
+                         [&] { return req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}); });
 }
 
 void ShowOutputRouting(Shared& s, int16_t slot) { OnStd(s, slot, ShowOutputRoutingOf); }

@@ -38,8 +38,8 @@ void StoreMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
 }
 
 SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
-    StorePolarity(s, slot, ch, inverted);
-    return SendCommand(s, slot, req::SetPolarity(static_cast<uint8_t>(ch), inverted ? 1 : 0));
+    return SendThenStore(s, slot, [&] { StorePolarity(s, slot, ch, inverted); },
+                         [&] { return req::SetPolarity(static_cast<uint8_t>(ch), inverted ? 1 : 0); });
 }
 
 void ShowPolarity(const Family& fam, int16_t ch) {
@@ -47,15 +47,15 @@ void ShowPolarity(const Family& fam, int16_t ch) {
     const int16_t flag = fam.Dev().Polarity.at(static_cast<size_t>(ch));
     ui::CheckBox& box = fam.Ctl().Check2[ch];
     if (TickedBit(box.Value()) != flag) {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
         box.SetValue(flag);
     }
     box.SetForeColor(StateColour(flag != 0));
 }
 
 SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
-    StoreMute(s, slot, ch, muted);
-    return SendCommand(s, slot, req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0));
+    return SendThenStore(s, slot, [&] { StoreMute(s, slot, ch, muted); },
+                         [&] { return req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0); });
 }
 
 void ShowMute(const Family& fam, int16_t ch) {

@@ -32,13 +32,13 @@ std::string RoutingCellText(int32_t code) { return std::to_string(code - kRoutin
 
 SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte) {
     const Family fam = Of(s, slot);
-    MixerCell(fam, idx) = RoutingCellNormal(byte);
     const auto row = static_cast<int16_t>(idx / 4 * 4);
-    return SendCommand(s, slot,
-                       req::SetInputSource(static_cast<uint8_t>(idx / 4),
-                                           {MixerCell(fam, row), MixerCell(fam, static_cast<int16_t>(row + 1)),
-                                            MixerCell(fam, static_cast<int16_t>(row + 2)),
-                                            MixerCell(fam, static_cast<int16_t>(row + 3))}));
+    return SendThenStore(s, slot, [&] { MixerCell(fam, idx) = RoutingCellNormal(byte); }, [&] {
+        return req::SetInputSource(static_cast<uint8_t>(idx / 4),
+                                   {MixerCell(fam, row), MixerCell(fam, static_cast<int16_t>(row + 1)),
+                                    MixerCell(fam, static_cast<int16_t>(row + 2)),
+                                    MixerCell(fam, static_cast<int16_t>(row + 3))});
+    });
 }
 
 void ShowMixerCell(const Family& fam, int16_t idx) {
@@ -50,7 +50,7 @@ void ShowMixerCell(const Family& fam, int16_t idx) {
     // While the noise generator is on, the diagram shows its lines instead of the mixer's.
     f.Line4[idx].SetVisible(RoutingCellOn(cell) && fam.Dev().NoiseGenOn == 0);
     {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
         f.SliderRoutIn[idx].SetValue(kRoutingCellLevels - code);
     }
     ShowText(f.TextRoutIn[idx], RoutingCellText(code));
@@ -84,14 +84,21 @@ SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx) {
     return SendInputRouting(s, slot, idx);
 }
 
+void StoreOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
+    const int o = OutputOf(ch);
+    if (o < 0) return;
+    auto& dsp = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R.Dsp;
+    dsp.at(static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]) + static_cast<size_t>(k)) = byte;
+}
+
 SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
     const int o = OutputOf(ch);
     if (o < 0) return NothingSent();
-    auto& dsp = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R.Dsp;
+    const auto& dsp = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R.Dsp;
     const auto base = static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]);
-    dsp.at(base + static_cast<size_t>(k)) = byte;
-    return SendCommand(s, slot,
-                       req::SetOutputRouting(static_cast<uint8_t>(ch), {dsp[base], dsp[base + 1], dsp[base + 2], dsp[base + 3]}));
+    return SendThenStore(s, slot, [&] { StoreOutputCell(s, slot, ch, k, byte); }, [&] {
+        return req::SetOutputRouting(static_cast<uint8_t>(ch), {dsp[base], dsp[base + 1], dsp[base + 2], dsp[base + 3]});
+    });
 }
 
 void ShowOutputCell(const Family& fam, int16_t ch, int16_t k) {
@@ -101,7 +108,7 @@ void ShowOutputCell(const Family& fam, int16_t ch, int16_t k) {
     const uint8_t cell = fam.Dsp()[static_cast<size_t>(OutBase860R[static_cast<size_t>(o)] + k)];
     const bool on = RoutingCellOn(cell);
     {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true, fam.S().UiUpdating);
+        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
         f.UpDownRoutOut[k].SetValue(RoutingCellCode(cell));
         // A greyed box counts as ticked and stays as it is.
         if ((TickedBit(f.CheckRoutOut[k].Value()) != 0) != on) f.CheckRoutOut[k].SetValue(on ? 1 : 0);

@@ -44,9 +44,10 @@ SendResult SendInputRouting(Shared& s, int16_t slot, int16_t idx);
 // Switches mixer cell `idx` of `slot` on or off, keeping its level, then SendInputRouting.
 SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx);
 
-// Routing cell `k` (input 0..3) of output channel ch (4..6) takes `byte` into the output's block;
-// the output's four cells go out with CmdSetOutputRouting (p1 ch, p5..p8). Nothing for another
-// channel.
+// Routing cell `k` (input 0..3) of output channel ch (4..6) takes `byte` into the output's block.
+// Nothing for another channel.
+void StoreOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
+// The same, with the output's four cells sent first with CmdSetOutputRouting (p1 ch, p5..p8).
 SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
 // Routing cell `k` of output channel ch from the image: CheckRoutOut(k), UpDownRoutOut(k), the
 // level text and the cell's lines on the three pages.

@@ -79,13 +79,16 @@ void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
     Shared& s = f.S();
     {
         // The spinner's own change handler would send the cell a second time.
-        const FlagGuard<bool> updating(s.UiUpdating, true, s.UiUpdating);
+        const FlagGuard<bool> updating(s.UiUpdating, true);
         f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
     }
     Handled(SendOutputRouting860R(s, f.Slot(), i));
 }
 
-void CheckNoiseGenEn_Click(FrmTQ4_860& f) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
+// The show writes the box with the handlers held off: only a click sends.
+void CheckNoiseGenEn_Click(FrmTQ4_860& f) {
+    if (!f.S().UiUpdating) Handled(SendNoiseGenerator(f.S(), f.Slot()));
+}
 
 void WireMixerHandlers(FrmTQ4_860& f) {
     WireInputHandlers(f);

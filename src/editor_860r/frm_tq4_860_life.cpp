@@ -62,8 +62,8 @@ void FrmTQ4_860::WireHandlers() {
 void FrmTQ4_860::Form_Load() {
     Shared& s = S();
     // Whatever ends the load, the guard flags get back the values they had.
-    const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+    const FlagGuard<bool> keepBusy(s.EditorBusy);
+    const FlagGuard<bool> keepUpdating(s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
     const size_t c = Id().Index();
@@ -107,7 +107,7 @@ void FrmTQ4_860::ShowInputTrigger() {
     const bool trigger = (d.ParamImage860R.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
     d.TrigEnable = trigger;
     {
-        const FlagGuard<bool> filling(s.UiUpdating, true, s.UiUpdating);
+        const FlagGuard<bool> filling(s.UiUpdating, true);
         for (ui::CheckBox* box : {&Check1, &Check3}) {
             box->SetValue(d.TrigEnable);
             box->SetForeColor(trigger ? kEdOn : kEdOff);
@@ -174,7 +174,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
         s.Slots[c].CurChannel = tab;
         SetPageChannel();
         {
-            const FlagGuard<bool> busy(s.EditorBusy, true, s.EditorBusy);
+            const FlagGuard<bool> busy(s.EditorBusy, true);
             ShowChannelPage(s, Slot());
         }
         RedrawChannelResp(s, Slot(), tab);

@@ -64,7 +64,7 @@ void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
     const size_t c = static_cast<size_t>(Slot());
     s.Slots.at(c).TrigEnable = from.Value();
     {
-        const FlagGuard<bool> filling(s.UiUpdating, true, false);
+        const FlagGuard<bool> filling(s.UiUpdating, true);
         other.SetValue(from.Value());
     }
     Handled(SendInputTrigger(s, Slot()));

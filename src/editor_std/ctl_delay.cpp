@@ -30,7 +30,7 @@ void UpDownChange(EditorForm& f, int16_t ch) {
     ui::UpDown& whole = f.Ctl().UpDown2[ch];
     const int32_t limit = DelayWholeMax(s, f.Slot(), ch);
     if (whole.Value() > limit) {
-        const FlagGuard<bool> updating(s.UiUpdating, true, false);
+        const FlagGuard<bool> updating(s.UiUpdating, true);
         whole.SetValue(limit);
     }
     ApplyDelay(f, ch);
@@ -69,7 +69,7 @@ void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
         return;
     }
     {
-        const FlagGuard<bool> updating(s.UiUpdating, true, false);
+        const FlagGuard<bool> updating(s.UiUpdating, true);
         f.Ctl().UpDown2[ch].SetValue(whole);
         f.Ctl().UpDown1[ch].SetValue(fine);
     }

@@ -51,25 +51,27 @@ void CheckLinkOut_Click(FrmNorvik& f, int16_t index) {
 
 void LineOutClicked(EditorForm& f) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s, f.Slot()); }));
+    Handled(SendClickedBox(s, f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s, f.Slot()); },
+                           [&] { ShowTriggerSettings(s, f.Slot()); }));
 }
 
 void SleepModeClicked(EditorForm& f) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s, f.Slot()); }));
+    Handled(SendClickedBox(s, f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s, f.Slot()); },
+                           [&] { ShowSleepMode(s, f.Slot()); }));
 }
 
 void LedModeClicked(EditorForm& f, int16_t index) {
     Shared& s = f.S();
     const int16_t before = SlotDevRec(s, f.Slot()).LedMode;
     if (SendLedMode(s, f.Slot(), index).Failed()) {
-        TakeBackEdit(s, [&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { return SendLedMode(s, f.Slot(), before); });
+        TakeBackEdit(s, [&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { ShowLedMode(s, f.Slot()); });
     }
 }
 
 void LinkBoxClicked(EditorForm& f, ui::CheckBox& box) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, box, [&] { return SendChannelLinks(s, f.Slot()); }));
+    Handled(SendClickedBox(s, box, [&] { return SendChannelLinks(s, f.Slot()); }, [&] { ShowChannelLinks(s, f.Slot()); }));
 }
 
 void LabelTrigger_Click(FrmNorvik& f) { OpenTriggerDialog(f); }
@@ -80,7 +82,7 @@ void ImageStandBy_Click(FrmNorvik& f) { ToggleStandby(f.S(), f.Slot(), f.ImageSt
 
 void OpenTriggerDialog(EditorForm& editor) {
     Shared& s = editor.S();
-    const FlagGuard<bool> modal(s.ModalOpen, true, false);
+    const FlagGuard<bool> modal(s.ModalOpen, true);
     ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s, editor.Slot());
 }
 
@@ -90,7 +92,7 @@ void OpenIpDialog(EditorForm& editor) {
         editor.Rt().MsgBox(kUsbOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Information, kUsbOnlyTitle, &editor);
         return;
     }
-    const FlagGuard<bool> modal(s.ModalOpen, true, false);
+    const FlagGuard<bool> modal(s.ModalOpen, true);
     ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s, editor.Slot());
 }
 
@@ -99,7 +101,7 @@ void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {
     int16_t& standby = s.Slots.at(static_cast<size_t>(slot)).DevData.Standby;
     const int16_t before = standby;
     standby = static_cast<int16_t>(1 - standby);
-    if (SendStandby(s, slot).Failed()) TakeBackEdit(s, [&] { standby = before; }, [&] { return SendStandby(s, slot); });
+    if (SendStandby(s, slot).Failed()) TakeBackEdit(s, [&] { standby = before; }, [&] { ShowStandby(s, slot); });
 }
 
 void WireDeviceWideHandlers(FrmNorvik& f) {

@@ -1,6 +1,8 @@
 #include "editor_std/ctl_dynamics.h"
 
 #include "commands/dynamics.h"
+#include "commands/family.h"
+#include "commands/sender_support.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -9,23 +11,29 @@
 namespace sonvela {
 namespace {
 
-// The bypass path: sender, then (when it stood) the link call.
-void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), SendResult (*link)(Shared&, int16_t)) {
+// The bypass path: sender, then (when it stood) the link call; a bypass the device did not take
+// shows the model's again through `show`, with the block's page channel.
+void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), void (*show)(const Family&, int16_t),
+            SendResult (*link)(Shared&, int16_t)) {
     Shared& s = f.S();
     if (s.UiUpdating) return;
-    if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s, f.Slot()); }))) Handled(link(s, f.Slot()));
+    const auto shown = [&] { show(FamilyOf(s, f.Slot()), SlotChannel(s, f.Slot())); };
+    if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot()));
 }
 
 // The noise gate's bypass refreshes the threshold column too.
 SendResult SendNoiseGateBypass(Shared& s, int16_t slot) { return SendNoiseGate(s, slot, 0); }
+void ShowNoiseGateBypass(const Family& fam, int16_t ch) { ShowNoiseGate(fam, ch, 0); }
 
 }  // namespace
 
-void CheckNGByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckNGByp, SendNoiseGateBypass, LinkNoiseGate); }
+void CheckNGByp_Click(EditorForm& f) {
+    Bypass(f, f.Ctl().CheckNGByp, SendNoiseGateBypass, ShowNoiseGateBypass, LinkNoiseGate);
+}
 
-void CheckCmp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckCmp, SendCompressorOnOff, LinkCompressor); }
+void CheckCmp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckCmp, SendCompressorOnOff, ShowCompressorBypass, LinkCompressor); }
 
-void CheckLimByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckLimByp, SendLimiterBypass, LinkLimiter); }
+void CheckLimByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckLimByp, SendLimiterBypass, ShowLimiterBypass, LinkLimiter); }
 
 void WireDynamicsBypass(EditorForm& f) {
     EditorForm* w = &f;

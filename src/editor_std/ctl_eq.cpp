@@ -99,7 +99,9 @@ void CheckEqByp_Click(EditorForm& f) {
     Shared& s = f.S();
     if (s.UiUpdating) return;
     const BusyPointers busy(f);
-    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); }))) return;
+    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); },
+                                        [&] { ShowEqChannelBypass(s, f.Slot()); })))
+        return;
     if (ExchangeEnded(f, LinkEqBypass(s, f.Slot()))) return;
     RecalcEqCurves(s, f.Slot());
 }

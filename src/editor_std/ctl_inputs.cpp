@@ -41,7 +41,9 @@ void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) {
 void Check2_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
     if (s.UiUpdating) return;
-    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().Check2[ch], [&] { return SendPolarity(s, f.Slot(), ch); }))) return;
+    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().Check2[ch], [&] { return SendPolarity(s, f.Slot(), ch); },
+                                        [&] { ShowPolarity(FamilyOf(s, f.Slot()), ch); })))
+        return;
     Handled(LinkPolarity(s, f.Slot(), ch));
 }
 
@@ -52,7 +54,7 @@ void ImgMute_Click(EditorForm& f, int16_t ch) {
     const int16_t before = mute;
     mute = mute == 0 ? 1 : 0;
     if (ExchangeEnded(f, SendMute(s, f.Slot(), ch))) {
-        TakeBackEdit(s, [&] { mute = before; }, [&] { return SendMute(s, f.Slot(), ch); });
+        TakeBackEdit(s, [&] { mute = before; }, [&] { ShowMute(FamilyOf(s, f.Slot()), ch); });
         return;
     }
     Handled(LinkMute(s, f.Slot(), ch));

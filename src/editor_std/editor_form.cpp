@@ -5,7 +5,7 @@
 namespace sonvela {
 
 void EditorForm::LoadUnseen() {
-    const FlagGuard<bool> unseen(unseen_, true, false);
+    const FlagGuard<bool> unseen(unseen_, true);
     Load();
 }
 

@@ -46,7 +46,7 @@ void MarkEditorOpen(Shared& s, int16_t slot, int32_t handle);
 
 // The start of an editor's load, the same for both families: the window live, the client size,
 // the progress bar hidden, the meter timer element of the window's slot made, the graph black, the
-// sleep "Edit" button gone, and every control filled from the image with EditorBusy held (nothing
+// sleep "Edit" button gone, and every control filled from the image by the shows alone (nothing
 // is sent). W is the window class.
 template <class W>
 void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
@@ -57,11 +57,11 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.Picture1[0].SetBackColor(0);
     f.Command2.SetEnabled(false);
     f.Command2.SetVisible(false);
-    const FlagGuard<bool> busy(s.EditorBusy, true, s.EditorBusy);
+    const FlagGuard<bool> busy(s.EditorBusy, true);
     ApplyImageToEditor(s, f.Slot());
 }
 
-// The end of the load: the first meter tick armed 2000 ms ahead, the link idle, the standby state
+// The end of the load: the first meter tick armed 2000 ms ahead, the standby state
 // shown unsent, the caption, and the marks of an open editor (MarkEditorOpen) unless the window is
 // built unseen, whose taker marks it.
 template <class W>
@@ -71,7 +71,6 @@ void EndEditorLoad(W& f, Shared& s) {
         f.Timer1[slot].SetInterval(kMeterFirstTickMs);
         f.Timer1[slot].SetEnabled(true);
     }
-    s.LinkIdle = true;
     ShowStandby(s, slot);
     f.SetCaption(EditorCaption(s, f.Id(), kProgramLoaded, f.Device().DevData.CurProgName));
     // Tab walks the page in front as a person reads it, then the toolbar, the tabs and standby.
@@ -87,14 +86,14 @@ void EndEditorLoad(W& f, Shared& s) {
 // CurDevice. W is the window class, which shows its own lock state (ShowLockState).
 template <class W>
 void ShowReadAgain(W& f, Shared& s) {
-    const FlagGuard<bool> keepBusy(s.EditorBusy, true, s.EditorBusy);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+    const FlagGuard<bool> keepBusy(s.EditorBusy, true);
+    const FlagGuard<bool> keepUpdating(s.UiUpdating);
     const int16_t slot = f.Slot();
     DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
     ApplyImageToEditor(s, slot);
     f.ShowLockState();
     if (d.CurTab < kTabDelays) {
-        (void)ShowChannelPage(s, slot);
+        ShowChannelPage(s, slot);
         RedrawChannelResp(s, slot, d.CurTab);
     }
     d.DevDataValid = true;

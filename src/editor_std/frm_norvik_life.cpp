@@ -33,7 +33,7 @@ namespace {
 // Raises EditorBusy for a scope and puts back the value it had, on every way out.
 class BusyScope {
 public:
-    explicit BusyScope(Shared& s) : guard_(s.EditorBusy, true, s.EditorBusy) {}
+    explicit BusyScope(Shared& s) : guard_(s.EditorBusy, true) {}
 
 private:
     FlagGuard<bool> guard_;
@@ -82,8 +82,8 @@ void FrmNorvik::WireHandlers() {
 void FrmNorvik::Form_Load() {
     Shared& s = S();
     // Whatever ends the load, the guard flags get back the values they had.
-    const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating, s.UiUpdating, s.UiUpdating);
+    const FlagGuard<bool> keepBusy(s.EditorBusy);
+    const FlagGuard<bool> keepUpdating(s.UiUpdating);
 
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
     const size_t c = Id().Index();
@@ -234,7 +234,7 @@ void FrmNorvik::LblViewAll_Click() {
 void FrmNorvik::SetPageTab(int16_t tab) {
     Shared& s = S();
     // An error ends the selection silently; EditorBusy gets back its value either way.
-    const FlagGuard<bool> keepBusy(s.EditorBusy, s.EditorBusy, s.EditorBusy);
+    const FlagGuard<bool> keepBusy(s.EditorBusy);
     try {
         const size_t c = Id().Index();
         if (s.Slots[c].CurTab == tab) return;

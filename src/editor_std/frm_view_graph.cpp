@@ -131,7 +131,7 @@ void FrmViewGraph::Form_Load() {
     Picture1[0].SetBackColor(0);
     LblFreqGain.SetVisible(false);
     {
-        const FlagGuard<bool> quiet(s_.UiUpdating, true, false);
+        const FlagGuard<bool> quiet(s_.UiUpdating, true);
         const auto& names = s_.Slots[static_cast<size_t>(std::clamp<int16_t>(slot_, 0, kSlots - 1))].ChannelName;
         for (int16_t c = 0; c < family_.curves; ++c) {
             CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));

@@ -54,7 +54,7 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisp
 void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d);
 
 // A standby state the device reports (StandbyBit) that DevData of a connected slot does not show
-// yet is taken over and shown, with EditorBusy held so that nothing is sent back.
+// yet is taken over and shown; only shown, so nothing is sent back.
 void TakeOverStandby(Shared& s, size_t slot);
 
 // A meter byte as the debug labels show it: upper-case hexadecimal without leading zeros.

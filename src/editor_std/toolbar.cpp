@@ -10,7 +10,7 @@ namespace sonvela {
 void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), index); }
 
 void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
-    const FlagGuard<bool> modal(s.ModalOpen, true, false);
+    const FlagGuard<bool> modal(s.ModalOpen, true);
     switch (index) {
     case 0: Handled(LoadPresetFile(rt, s, slot)); break;
     case 1: SavePresetFile(rt, s, slot); break;

@@ -130,7 +130,7 @@ SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index
     SendResult r = fam.send(s, f.Slot(), index);
     if (ExchangeEnded(f, r)) {
         if (p != nullptr) {
-            TakeBackEdit(s, [&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { return fam.send(s, f.Slot(), index); });
+            TakeBackEdit(s, [&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { fam.show(s, f.Slot(), index); });
         }
         return r;
     }

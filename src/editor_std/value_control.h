@@ -140,6 +140,7 @@ struct ValueFamily {
     bool resetGuarded;   // the double click does nothing while UiUpdating is set
     bool changeGuarded;  // nor does a keyboard slider's change
     SendResult (*send)(Shared&, int16_t slot, int16_t index);
+    void (*show)(Shared&, int16_t slot, int16_t index);  // the model's value of control `index` on show
     SendResult (*link)(Shared&, int16_t slot, int16_t index);  // may be null
     void (*curve)(Shared&, int16_t slot, int16_t index);       // may be null
     // The image byte of control `index` of the slot: the value the device has until a send carries
@@ -174,27 +175,27 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
 // True when `r` failed (any drag is then ended): the running handler stops there.
 bool ExchangeEnded(EditorForm& f, const SendResult& r);
 
-// Takes back a user's edit that its send did not carry: `restore` puts the control back to the
-// value the device has (with the handlers held off), then `send` runs as a refresh (EditorBusy
-// held), so that text, picture, DevData and image show that value again and nothing is sent.
-template <class Restore, class Send>
-void TakeBackEdit(Shared& s, Restore restore, Send send) {
+// Takes back a user's edit that its send did not carry. The setter kept nothing the device did
+// not take, so the model holds the device's value: `restore` puts the edited control (or the value
+// the handler changed) back to it with the handlers held off, and `show`, the parameter's show,
+// puts the model's value on text, picture and control again. Nothing is sent again.
+template <class Restore, class Show>
+void TakeBackEdit(Shared& s, Restore restore, Show show) {
     {
-        const FlagGuard<bool> quiet(s.UiUpdating, true, s.UiUpdating);
+        const FlagGuard<bool> quiet(s.UiUpdating, true);
         restore();
     }
-    const FlagGuard<bool> busy(s.EditorBusy, true, s.EditorBusy);
-    [[maybe_unused]] const SendResult shown = send();
+    show();
 }
 
 // A check box's click carried by `send`: when the send fails the box goes back to the state it
-// had before the click (a click toggles between clear and ticked) and `send` refreshes from it.
-template <class Box, class Send>
-SendResult SendClickedBox(Shared& s, Box& box, Send send) {
+// had before the click (a click toggles between clear and ticked) and `show` shows the model.
+template <class Box, class Send, class Show>
+SendResult SendClickedBox(Shared& s, Box& box, Send send, Show show) {
     SendResult r = send();
     if (r.Failed()) {
         const int16_t before = box.Value() == 1 ? 0 : 1;
-        TakeBackEdit(s, [&] { box.SetValue(before); }, send);
+        TakeBackEdit(s, [&] { box.SetValue(before); }, show);
     }
     return r;
 }

@@ -86,6 +86,14 @@ SendResult LinkCompressorOf(Shared& s, int16_t slot, int16_t) { return LinkCompr
 SendResult SendLimiterOf(Shared& s, int16_t slot, int16_t) { return SendLimiter(s, slot); }
 SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(s, slot); }
 
+// Each family's show: the model's value of a control on the editor, nothing sent.
+void ShowGainOf(Shared& s, int16_t slot, int16_t ch) { ShowGain(FamilyOf(s, slot), ch); }
+void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(FamilyOf(s, slot)); }
+void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(FamilyOf(s, slot), SlotChannel(s, slot), k); }
+void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(FamilyOf(s, slot), SlotChannel(s, slot), k); }
+void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(FamilyOf(s, slot), SlotChannel(s, slot)); }
+void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(FamilyOf(s, slot), row); }
+
 // The image bytes behind each family's controls, on the page's channel where they have one.
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
 uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return FamilyOf(s, slot).Data()[kNoiseLevelAt]; }
@@ -148,21 +156,21 @@ const ValueFamily kGainFamily{
     "Gain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.Slider1[i], c.GainText[i]}; },
     kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte), true, true,
-    SendGain, LinkGain, nullptr, HeldGain,
+    SendGain, ShowGainOf, LinkGain, nullptr, HeldGain,
 };
 
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
     [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
     kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true, true,
-    SendNoiseLevel, nullptr, nullptr, HeldNoiseLevel,
+    SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
     kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true, true,
-    SendNoiseGate, LinkNoiseGateOf, nullptr, HeldNoiseGate,
+    SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldNoiseGate,
 };
 
 const ValueFamily kNoiseGateFamily860R = [] {
@@ -175,14 +183,14 @@ const ValueFamily kCompressorFamily{
     "Compressor",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
     kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true, true,
-    SendCompressor, LinkCompressorOf, nullptr, HeldCompressor,
+    SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldCompressor,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
     kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true, true,
-    SendLimiterOf, LinkLimiterOf, nullptr, HeldLimiter,
+    SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldLimiter,
 };
 
 // The EQ gain's double click acts also while UiUpdating is set.
@@ -190,7 +198,7 @@ const ValueFamily kEqGainFamily{
     "EqGain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.Slider2[i], c.TxtEqGain[i]}; },
     kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte), false, true,
-    SendEqBand, LinkEqBand, EqBandCurve, HeldEqGain,
+    SendEqBand, ShowEqGainOf, LinkEqBand, EqBandCurve, HeldEqGain,
 };
 
 void WireValueControls(EditorForm& f, const ValueFamily& noiseGate) {

@@ -25,7 +25,7 @@ struct [[nodiscard]] SendResult {
     std::vector<uint8_t> Reply;  // the whole reply when Outcome is Answered, else empty
 
     // What the editor shows may stand: the device took the request, or nothing was meant to go out
-    // (demo mode, an editor refresh).
+    // (demo mode, nothing to send).
     bool Applied() const {
         return Outcome == ExchangeOutcome::Answered || Outcome == ExchangeOutcome::SentNoReply ||
                Outcome == ExchangeOutcome::Suppressed;

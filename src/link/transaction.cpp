@@ -16,7 +16,7 @@ namespace sonvela {
 ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
     const std::optional<SlotId> at = SlotId::Of(slot);
     if (!at) return ExchangeOutcome::Refused;
-    if (s.DemoMode || s.EditorBusy) return ExchangeOutcome::Suppressed;
+    if (s.DemoMode) return ExchangeOutcome::Suppressed;
     if (!s.LinkEnabled || !s.Slot(*at).LinkState.Connected) return ExchangeOutcome::Refused;
     return ExchangeOutcome::None;
 }
@@ -90,7 +90,6 @@ void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello) {
 
 void detail::LoseSlot(Shared& s, int16_t slot, bool closeEditor) {
     if (s.OfflineOnError) TakeSlotOffline(s, slot, closeEditor);
-    s.LinkIdle = true;
     CloseSlotLink(s, slot);
 }
 
@@ -107,7 +106,7 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEdit
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
-    const FlagGuard<bool> idle(s.LinkIdle, false, true);
+    const FlagGuard<bool> idle(s.LinkIdle, false);
     // The caller (link supervision) does its own off-line handling.
     return Exchange(s, slot, ask::Quiet(r));
 }

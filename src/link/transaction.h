@@ -18,7 +18,7 @@ namespace sonvela {
 ExchangeOutcome RequestGate(const Shared& s, int16_t slot);
 
 // Sends `r` to `slot` and reads its reply.
-// - Suppressed (nothing sent): demo mode, or an editor refresh (EditorBusy).
+// - Suppressed (nothing sent): demo mode, and only then; no editor flag decides a send.
 // - Refused (nothing sent): the slot is outside 0..32, not connected, or the link is not enabled.
 // - PortNotOpened: the serial port would not open; nothing else changes.
 // - NoReply: no full reply in time, or the frame could not be written. The link is closed; while
@@ -92,7 +92,7 @@ Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bo
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {{gate, {}}};
 
     // Back to -1 on every way out; the meter poll waits for it.
-    const FlagGuard<bool> idle(s.LinkIdle, false, true);
+    const FlagGuard<bool> idle(s.LinkIdle, false);
     Answer<Decoded> result = Exchange(s, slot, ask);
     if (result.Outcome == ExchangeOutcome::NoReply) detail::LoseSlot(s, slot, closeEditor);
     return result;

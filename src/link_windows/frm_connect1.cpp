@@ -166,7 +166,6 @@ bool FrmConnect1::ProbeTwice(uint8_t& type) {
 }
 
 bool FrmConnect1::SearchNumCom() {
-    s_.EditorBusy = false;
     s_.LinkEnabled = true;
     s_.DemoMode = false;
     // The line the probes go out on.

@@ -153,7 +153,6 @@ void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
 }
 
 bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
-    s_.EditorBusy = false;
     s_.LinkEnabled = true;
     if (!tcp1_) return false;
     if (tcp1_->TcpIsConnected(index)) tcp1_->TcpDisconnect(index);

@@ -267,7 +267,7 @@ void FrmSearchNet::MSFlexGrid1_DblClick() {
     MSFlexGrid1.SetEnabled(false);
     {
         // The editors' meter poll and link supervision pause meanwhile.
-        const FlagGuard<bool> modal(s_.ModalOpen, true, false);
+        const FlagGuard<bool> modal(s_.ModalOpen, true);
         ConnectAndOpenEditor(static_cast<int16_t>(MSFlexGrid1.Row()));
     }
     MSFlexGrid1.SetEnabled(true);

@@ -28,7 +28,7 @@ LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t& edited)
 
 // Recomputes a band of another channel and its channel's sum without drawing a curve.
 void RecalcQuietly(Shared& s, int16_t slot, int16_t band) {
-    FlagGuard<bool> skip(s.SkipCurveDraw, true, false);
+    FlagGuard<bool> skip(s.SkipCurveDraw, true);
     UpdateBandResp(s, slot, band);
 }
 
@@ -95,7 +95,7 @@ SendResult LinkXoverOf(const Family& fam, int16_t f) {
         const int32_t o = Family::Entry(fam.L.xoverOfs, dst);
         CopyFamilyBytes(fam, Family::Entry(fam.L.xoverOfs, src), o, 3);
         {
-            FlagGuard<bool> skip(s.SkipCurveDraw, true, false);
+            FlagGuard<bool> skip(s.SkipCurveDraw, true);
             UpdateXoverResp(s, slot, dst);
         }
         const req::Bytes3 bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2)};

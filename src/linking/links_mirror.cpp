@@ -25,7 +25,7 @@ SendResult MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mi
     SendResult last = NothingSent();
     for (int16_t k : FindLinkMembers(s, slot, ch, kind)) {
         {
-            FlagGuard<bool> quiet(s.UiUpdating, true, false);
+            FlagGuard<bool> quiet(s.UiUpdating, true);
             mirror(*f, k);
         }
         last = send(k);

@@ -91,9 +91,12 @@ void FrmRead::RecallProgram(int16_t prog) {
 
     if (LoadedEditor(s, dev) == nullptr) return;
     {
-        const FlagGuard<bool> noDraw(s.SkipCurveDraw, true, false);
-        const FlagGuard<bool> busy(s.EditorBusy, true, false);
-        ApplyImageToEditor(s, dev);
+        const FlagGuard<bool> busy(s.EditorBusy, true);
+        {
+            // The page's curve is drawn once below, not band by band.
+            const FlagGuard<bool> noDraw(s.SkipCurveDraw, true);
+            ApplyImageToEditor(s, dev);
+        }
         const int16_t tab = s.Slots[slot].CurTab;
         if (tab < 8) {
             ShowChannelPage(s, dev);

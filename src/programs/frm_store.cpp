@@ -91,7 +91,7 @@ void FrmStore::StoreButtonClick(int16_t index) {
 void FrmStore::List1_DblClick() {
     if (s_.UiUpdating || List1.ListIndex() < 0) return;
     Text1.SetText(List1.List(List1.ListIndex()).substr(4));
-    const FlagGuard<bool> updating(s_.UiUpdating, true, false);
+    const FlagGuard<bool> updating(s_.UiUpdating, true);
     Combo1.SetListIndex(List1.ListIndex());
 }
 

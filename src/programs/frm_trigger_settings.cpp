@@ -127,7 +127,7 @@ void FrmTriggerSettings::Show860REditorTrigger() {
     const EditorControls* editor = LoadedEditorControls(s, static_cast<int16_t>(slot));
     if (editor == nullptr) return;
     const bool on = s.Slots[slot].TrigEnable;
-    const FlagGuard<bool> updating(s.UiUpdating, true, false);
+    const FlagGuard<bool> updating(s.UiUpdating, true);
     const EditorControls860R& only = editor->Only860R();
     for (ui::CheckBox* box : {&only.Check1, &only.Check3}) {
         box->SetValue(s.Slots[slot].TrigEnable ? 1 : 0);

@@ -180,7 +180,7 @@ struct Shared {
     bool DemoMode = false;
     int16_t DemoDevType = 0;
     bool LinkEnabled = false;
-    bool LinkIdle = false;
+    bool LinkIdle = true;          // false while an exchange runs
     bool EditorBusy = false;
     bool UiUpdating = false;
     bool OfflineOnError = false;
@@ -231,19 +231,22 @@ struct Shared {
     MainControls* MainWindow = nullptr;
 };
 
-// Sets a guard flag for the life of a scope and lowers it on every way out,
-// to the value the paired write would give (e.g. EditorBusy true then false).
+// Sets a guard flag for the life of a scope and puts back the value it had on every way out (a
+// return, an early return, an exception), so that a nested raise never lowers an outer one early.
+// The only way a guard flag is written: FlagGuard g(flag, value) raises (or lowers) it,
+// FlagGuard g(flag) keeps it and puts it back whatever the scope does to it.
 template <typename T>
 class FlagGuard {
 public:
-    FlagGuard(T& flag, T raised, T lowered) : flag_(flag), lowered_(lowered) { flag_ = raised; }
-    ~FlagGuard() { flag_ = lowered_; }
+    FlagGuard(T& flag, T value) : flag_(flag), before_(flag) { flag_ = value; }
+    explicit FlagGuard(T& flag) : flag_(flag), before_(flag) {}
+    ~FlagGuard() { flag_ = before_; }
     FlagGuard(const FlagGuard&) = delete;
     FlagGuard& operator=(const FlagGuard&) = delete;
 
 private:
     T& flag_;
-    T lowered_;
+    T before_;
 };
 
 }  // namespace sonvela

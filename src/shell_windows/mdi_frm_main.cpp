@@ -105,7 +105,7 @@ void MDIFrmMain::ModeConnect_Click() {
         Timer3.SetEnabled(false);
         // A device that cannot be released over USB keeps the list and leaves supervision off.
         if (!ReleaseDevices(true)) return;
-        const FlagGuard<bool> closing(s.ClosingDevList, true, false);
+        const FlagGuard<bool> closing(s.ClosingDevList, true);
         app_.DeviceList().Unload();
         s.DevListOpen = false;
         for (auto& dev : s.Slots) dev.DevDataValid = false;

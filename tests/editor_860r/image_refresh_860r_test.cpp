@@ -33,8 +33,10 @@ protected:
     }
 
     void Refresh() {
-        S().SkipCurveDraw = true;
-        ApplyImageToEditor(S(), kSlot);
+        {
+            const FlagGuard<bool> skip(S().SkipCurveDraw, true);
+            ApplyImageToEditor(S(), kSlot);
+        }
         EXPECT_TRUE(Sent().empty());
         EXPECT_FALSE(S().UiUpdating);
         EXPECT_FALSE(S().SkipCurveDraw);

@@ -95,7 +95,7 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     F().TextHpLpF[1].SetText("3000");
     {
         // Chosen as the page refresh chooses, without the list's handler.
-        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
+        const FlagGuard<bool> quiet(S().UiUpdating, true);
         F().ComboHpLpS[1].SetListIndex(6);
     }
     EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());

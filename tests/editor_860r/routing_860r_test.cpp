@@ -263,10 +263,9 @@ TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 30})});
 }
 
-// With EditorBusy set every body refreshes the window and the image and sends nothing: the whole
-// editor refresh relies on it.
-TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing) {
-    S().EditorBusy = true;
+// In demo mode every body changes the window and the image and sends nothing.
+TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
+    S().DemoMode = true;
     ClickCell(5);
     EXPECT_EQ(Img().Data[kMixer + 5], 30);
     EXPECT_FALSE(F().Line4[5].Visible());
@@ -284,7 +283,7 @@ TEST_F(Routing860R, WithEditorBusyTheBodiesChangeControlsAndImageAndSendNothing)
     EXPECT_EQ(Img().Data[34], 1);
     EXPECT_TRUE(F().Line5[0].Visible());
     EXPECT_TRUE(Sent().empty());
-    EXPECT_TRUE(S().EditorBusy);
+    EXPECT_TRUE(S().DemoMode);
 }
 
 // A standard slot never reaches the 860R window.

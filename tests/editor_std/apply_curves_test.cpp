@@ -39,7 +39,7 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     dsp[BandBypassOfsStd[3] + 1] = 0b10;
     dsp[EqBypassByteStd] = 0b10010;  // InR and Right
     {
-        const FlagGuard<bool> busy(S().EditorBusy, true, false);
+        const FlagGuard<bool> busy(S().EditorBusy, true);
         ApplyImageToEditor(S(), kSlot);
     }
     const SlotCurves rebuilt = CurvesOf(S(), kSlot);

@@ -16,7 +16,7 @@ class ApplyImageTest : public testing_support::SenderFixture {
 protected:
     // Runs the refresh as its callers do, with EditorBusy held.
     void Refresh() {
-        const FlagGuard<bool> busy(S().EditorBusy, true, false);
+        const FlagGuard<bool> busy(S().EditorBusy, true);
         ApplyImageToEditor(S(), kSlot);
     }
 
@@ -99,7 +99,7 @@ TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
         Refresh();
         EXPECT_TRUE(Sent().empty());
         EXPECT_FALSE(S().UiUpdating);
-        EXPECT_FALSE(S().SkipCurveDraw);
+        EXPECT_TRUE(S().SkipCurveDraw);  // the caller's raise stands until its own guard ends
         ExpectControlsInRange();
         const auto& dsp = Img().Dsp;
         EXPECT_EQ(dsp[GainOfsStd[0]], 144);

@@ -81,9 +81,8 @@ TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
     const auto o = static_cast<size_t>(EqBandOfsStd[34 + 4]);
     PutWork(o + 1, 0x03);
     PutWork(o + 2, 0xE8);
-    S().EditorBusy = false;
     ShowChannel(4);
-    ShowChannelPage(S(), kSlot);
+    ASSERT_TRUE(SendChannelPage(S(), kSlot).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 10u);
     EXPECT_EQ(sent[2], testing_support::Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 7}));
@@ -102,13 +101,15 @@ TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
-TEST_F(ChannelPageTest, PagesSendEveryParameterWhenTheEditorIsNotBusy) {
+TEST_F(ChannelPageTest, SentPagesSendEveryParameterAndShownPagesNone) {
     for (int16_t ch = 0; ch < 5; ++ch) {
         SCOPED_TRACE(ch);
         ClearSent();
         const ImageStdRec before = Img();
         ShowChannel(ch);
         ShowChannelPage(S(), kSlot);
+        EXPECT_TRUE(Sent().empty());
+        ASSERT_TRUE(SendChannelPage(S(), kSlot).Applied());
         EXPECT_EQ(Sent().size(), ch < 2 ? 22u : 10u);
         EXPECT_EQ(Img().Dsp, before.Dsp);
         EXPECT_EQ(DeviceWork(), ImageWork());
@@ -214,7 +215,7 @@ TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
     ShowChannel(1);
     F().NGText[1].SetText("untouched");
     sim_->SetFailure(devsim::Failure::DropConnection);
-    ShowChannelPage(S(), kSlot);
+    EXPECT_TRUE(SendChannelPage(S(), kSlot).Failed());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().NGText[1].Text(), "untouched");

@@ -22,7 +22,7 @@ namespace sonvela::testing_support {
 // Control writes with UiUpdating set, as a refresh makes them: no handler acts on them.
 template <class Write>
 void Quietly(Shared& s, Write write) {
-    FlagGuard<bool> quiet(s.UiUpdating, true, false);
+    FlagGuard<bool> quiet(s.UiUpdating, true);
     write();
 }
 

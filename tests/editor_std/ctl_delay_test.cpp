@@ -93,7 +93,7 @@ TEST_F(EditorSim, SmallerModelsStopTheWholeMillisecondsAtTheirLimit) {
     for (const int16_t ch : {0, 3}) {
         const int32_t limit = ch < 2 ? 80 : 50;
         {
-            const FlagGuard<bool> quiet(S().UiUpdating, true, false);
+            const FlagGuard<bool> quiet(S().UiUpdating, true);
             F().UpDown2[ch].SetValue(limit);
         }
         ClearSent();
@@ -111,7 +111,7 @@ TEST_F(EditorSim, SmallerModelsStopTheWholeMillisecondsAtTheirLimit) {
 TEST_F(EditorSim, TheUnitOptionsRewriteEveryBoxAndSendNothing) {
     Open(0, kDelayTab);
     {
-        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
+        const FlagGuard<bool> quiet(S().UiUpdating, true);
         F().UpDown2[2].SetValue(5);
         F().UpDown1[2].SetValue(10);
     }

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Eq, TypedQ, testing::ValuesIn(kTypedQ),
 TEST_F(EditorSim, TheSameQIndexSendsNothingAndAnUnreadableQWarns) {
     Open(0, 0, TypeOf(0, 5));
     {
-        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
+        const FlagGuard<bool> quiet(S().UiUpdating, true);
         F().UDEqQ[0].SetValue(6);
     }
     Enter(F().TxtEqQ[0], "10.2");

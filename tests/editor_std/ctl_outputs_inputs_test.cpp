@@ -74,7 +74,7 @@ TEST_F(EditorSim, UnreadableFrequencyOnEnterWarnsAndAddsAQuestionMark) {
 TEST_F(EditorSim, SpeakerDriveByteAndRoutingOfOneOutput) {
     Open(0, 4);
     {
-        const FlagGuard<bool> quiet(S().UiUpdating, true, false);
+        const FlagGuard<bool> quiet(S().UiUpdating, true);
         F().ComboVoltage[0].SetListIndex(1);
         F().ComboVoltage[1].SetListIndex(0);
         F().ComboVoltage[2].SetListIndex(0);

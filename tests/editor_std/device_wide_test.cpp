@@ -122,9 +122,9 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
     EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 21}));
 }
 
-TEST_F(DeviceWideTest, WhileEditorBusyTheDisplayFollowsAndNothingIsSent) {
+TEST_F(DeviceWideTest, InDemoModeTheDisplayFollowsAndNothingIsSent) {
     Open(0);
-    S().EditorBusy = true;
+    S().DemoMode = true;
     Put(F().CheckLineOut, 1);
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
     EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());

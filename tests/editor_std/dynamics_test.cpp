@@ -196,8 +196,8 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
-TEST_F(DynamicsTest, WhileTheEditorIsBusyOnlyTheWindowAndImageChange) {
-    S().EditorBusy = true;
+TEST_F(DynamicsTest, InDemoModeOnlyTheWindowAndImageChange) {
+    S().DemoMode = true;
     ShowChannel(0);
     F().SliderNG[0].SetValue(2);
     F().SliderCmp[1].SetValue(1);
@@ -213,7 +213,7 @@ TEST_F(DynamicsTest, WhileTheEditorIsBusyOnlyTheWindowAndImageChange) {
     EXPECT_EQ(Img().Dsp[1], 5);
     EXPECT_EQ(Img().Dsp[9], 30);
     EXPECT_EQ(Img().Dsp[165], 150);
-    EXPECT_TRUE(S().EditorBusy);
+    EXPECT_TRUE(S().DemoMode);
     EXPECT_FALSE(S().UiUpdating);
 }
 

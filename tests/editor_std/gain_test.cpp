@@ -50,12 +50,12 @@ TEST_F(GainTest, SliderValueGivesByteTextFaderAndFrame) {
     }
 }
 
-TEST_F(GainTest, WhileEditorBusyOnlyTheWindowAndImageChange) {
+TEST_F(GainTest, InDemoModeOnlyTheWindowAndImageChange) {
     F().Slider1[2].SetValue(25);
     F().GainText[2].SetText("x");
     const int32_t repaints = F().GainText[2].RefreshCount();
     Img().Dsp[GainOfsStd[2]] = 7;
-    S().EditorBusy = true;
+    S().DemoMode = true;
     EXPECT_TRUE(SendGain(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "0");
     EXPECT_GT(F().GainText[2].RefreshCount(), repaints);

@@ -128,8 +128,8 @@ TEST_F(InputSourceTest, TypeThreeHasNoSourceOrAnalogChoice) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(InputSourceTest, WhileEditorBusyAllFourRefreshAndSendNothing) {
-    S().EditorBusy = true;
+TEST_F(InputSourceTest, InDemoModeAllFourRefreshAndSendNothing) {
+    S().DemoMode = true;
     F().SliderNoiseLev.SetValue(21);
     EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
     EXPECT_TRUE(SendAnalogInput(S(), kSlot, 1).Applied());

@@ -30,7 +30,7 @@ protected:
     // Ticks "InL && InR" and the given outputs as the user does, then forgets the frames.
     void Tick(bool inputs, const std::vector<int16_t>& outputs) {
         {
-            FlagGuard<bool> quiet(S().UiUpdating, true, false);
+            FlagGuard<bool> quiet(S().UiUpdating, true);
             F().CheckLinkIn.SetValue(inputs ? 1 : 0);
             for (int16_t k = 2; k <= 4; ++k) F().CheckLinkOut[k].SetValue(0);
             for (int16_t k : outputs) F().CheckLinkOut[k].SetValue(1);
@@ -42,7 +42,7 @@ protected:
     // Writes a control as code does, its handlers quiet.
     template <class Write>
     void Quietly(Write write) {
-        FlagGuard<bool> quiet(S().UiUpdating, true, false);
+        FlagGuard<bool> quiet(S().UiUpdating, true);
         write();
     }
 

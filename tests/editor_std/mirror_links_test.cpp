@@ -38,7 +38,7 @@ protected:
 
 TEST_F(MirrorLinksTest, TickingTheInputPairSendsTheLinkByte) {
     {
-        FlagGuard<bool> quiet(S().UiUpdating, true, false);
+        FlagGuard<bool> quiet(S().UiUpdating, true);
         F().CheckLinkIn.SetValue(1);
     }
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
@@ -209,8 +209,11 @@ TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
     S().UiUpdating = true;
     S().SkipCurveDraw = true;
     EXPECT_TRUE(LinkGain(S(), kSlot, 9).Applied());
-    EXPECT_FALSE(S().UiUpdating);
-    EXPECT_FALSE(S().SkipCurveDraw);
+    // The caller's raise stands: a nested routine never lowers it.
+    EXPECT_TRUE(S().UiUpdating);
+    EXPECT_TRUE(S().SkipCurveDraw);
+    S().UiUpdating = false;
+    S().SkipCurveDraw = false;
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -235,9 +238,10 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
     EXPECT_EQ(Sent().size(), 2u);
 }
 
-TEST_F(MirrorLinksTest, DemoModeAndABusyEditorBringMembersInLineWithoutSending) {
+// Demo mode is the one state in which nothing goes out.
+TEST_F(MirrorLinksTest, DemoModeBringsMembersInLineWithoutSending) {
     Tick(true, {});
-    for (bool* flag : {&S().DemoMode, &S().EditorBusy}) {
+    for (bool* flag : {&S().DemoMode}) {
         *flag = true;
         ChangeGain(0, 25);
         EXPECT_EQ(GainByte(1), 120);

@@ -108,8 +108,8 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
     }
 }
 
-TEST_F(OutputSendersTest, WhileEditorBusyEverythingChangesAndNothingIsSent) {
-    S().EditorBusy = true;
+TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
+    S().DemoMode = true;
     S().Slots[kSlot].CurChannel = 2;
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);

@@ -54,8 +54,8 @@ TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
     EXPECT_EQ(Sent()[0], Frame(CmdSetMute, {4, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(PolarityMuteTest, WhileEditorBusyNothingIsSent) {
-    S().EditorBusy = true;
+TEST_F(PolarityMuteTest, InDemoModeNothingIsSent) {
+    S().DemoMode = true;
     F().Check2[3].SetValue(1);
     EXPECT_TRUE(SendPolarity(S(), kSlot, 3).Applied());
     Dev().Mute[3] = 1;

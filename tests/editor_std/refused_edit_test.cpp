@@ -9,6 +9,7 @@
 
 #include "editor_sim_fixture.h"
 #include "editor_std/editor_window.h"
+#include "link/commands.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -122,6 +123,25 @@ TEST_P(RefusedEdit, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
     EXPECT_FALSE(S().EditorBusy);
     EXPECT_FALSE(S().UiUpdating);
     c.expectShown(*this);
+}
+
+// A fader drag whose request the device lost (the line drops as it arrives; the editor stays open,
+// off-line handling not armed): the device got exactly that one request, nothing is sent again,
+// the image never took the new value and the fader, slider and text show the model's 0 dB.
+TEST_F(RefusedEdit, AFailedDragIsShownAgainFromTheModelWithoutASecondRequest) {
+    Open(0, 9, [](ImageStdRec& img) { img.Dsp[GainOfsStd[2]] = 120; });
+    S().OfflineOnError = false;
+    const ImageStdRec before = Img();
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    DragDown(F().GainSl[2]);
+    EXPECT_EQ(SentOf(CmdSetGain).size(), 1u);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_EQ(F().Slider1[2].Value(), 25);
+    EXPECT_EQ(F().GainText[2].Text(), "0");
+    EXPECT_NEAR(F().GainSl[2].Top(), kZeroDbFaderTop, 1e-9);
+    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(S().UiUpdating);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, RefusedEdit, testing::ValuesIn(kCases),

@@ -32,8 +32,8 @@ inline std::unique_ptr<Shared> NewShared() {
 // whatever handler a write raises sends nothing, so a test can drive a sender on its own.
 template <class Write>
 void Refreshing(Shared& s, Write write) {
-    const FlagGuard<bool> busy(s.EditorBusy, true, false);
-    const FlagGuard<bool> updating(s.UiUpdating, true, false);
+    const FlagGuard<bool> busy(s.EditorBusy, true);
+    const FlagGuard<bool> updating(s.UiUpdating, true);
     write();
 }
 
@@ -61,7 +61,7 @@ protected:
 
     // Control writes made the way code fills the window: with UiUpdating set, so that the
     // window's own handlers stay quiet while the senders are driven directly.
-    [[nodiscard]] FlagGuard<bool> Filling() { return {s_->UiUpdating, true, false}; }
+    [[nodiscard]] FlagGuard<bool> Filling() { return {s_->UiUpdating, true}; }
 
     Shared& S() { return *s_; }
     FrmNorvik& F() { return *f_; }

@@ -90,13 +90,16 @@ TEST_P(ToolbarModal, HoldsModalOpenDuringTheClickAndLowersItAfter) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ToolbarModal, testing::Values<int16_t>(0, 1, 2, 3, 6, 8, 11, 12, 13));
 
-TEST_F(ToolbarTest, IndexesWithoutActionStillEndWithModalOpenLowered) {
+TEST_F(ToolbarTest, IndexesWithoutActionStillEndWithModalOpenAsItWas) {
     OpenShown(0);
-    for (int16_t index : {4, 5, 7, 9, 10, 14, -1}) {
-        S().ModalOpen = true;
-        ImageBtn_Click(F(), index);
-        EXPECT_FALSE(S().ModalOpen) << index;
+    for (const bool entry : {false, true}) {
+        for (int16_t index : {4, 5, 7, 9, 10, 14, -1}) {
+            S().ModalOpen = entry;
+            ImageBtn_Click(F(), index);
+            EXPECT_EQ(S().ModalOpen, entry) << index;
+        }
     }
+    S().ModalOpen = false;
     EXPECT_TRUE(hb_.FileDialogs().empty());
     EXPECT_TRUE(Sent().empty());
 }

@@ -56,7 +56,7 @@ protected:
         Img().Dsp[DynBypassByteStd] = 0;
         Img().Dsp[EqBypassByteStd] = 0;
         {
-            const FlagGuard<bool> busy(S().EditorBusy, true, false);
+            const FlagGuard<bool> busy(S().EditorBusy, true);
             ApplyImageToEditor(S(), kSlot);
         }
         F().Show();

@@ -438,8 +438,8 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     EXPECT_TRUE(windows_->boxes.empty());
 }
 
-// Nothing goes out while it must not; only demo mode and an editor refresh count as applied, a slot
-// that cannot be reached is a failure the caller sees.
+// Nothing goes out while it must not; only demo mode counts as applied, a slot that cannot be
+// reached is a failure the caller sees. No editor flag stops a request.
 TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     struct Case {
         const char* name;
@@ -449,7 +449,6 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     };
     const Case cases[] = {
         {"demo mode", [](Shared& s, int16_t) { s.DemoMode = true; }, ExchangeOutcome::Suppressed, true},
-        {"editor busy", [](Shared& s, int16_t) { s.EditorBusy = true; }, ExchangeOutcome::Suppressed, true},
         {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = false; }, ExchangeOutcome::Refused, false},
         {"slot not connected", [](Shared& s, int16_t slot) { s.Slots[slot].LinkState.Connected = false; },
          ExchangeOutcome::Refused, false},
@@ -469,7 +468,6 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
         EXPECT_FALSE(s.LinkIdle);
         s.DemoMode = false;
         s.LinkEnabled = true;
-        s.EditorBusy = false;
         s.Slots[slot_].LinkState.Connected = true;
     }
     // Nothing got through: the device's first request is this one.
@@ -480,6 +478,19 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     ASSERT_EQ(sim_->Requests().size(), 1u);
     EXPECT_EQ(sim_->Requests()[0][3], CmdSetMute);
     EXPECT_TRUE(windows_->boxes.empty());
+
+    // The editor's guard flags, all raised, decide nothing: the request goes out and is answered.
+    {
+        const FlagGuard<bool> busy(s.EditorBusy, true);
+        const FlagGuard<bool> updating(s.UiUpdating, true);
+        const FlagGuard<bool> modal(s.ModalOpen, true);
+        const FlagGuard<bool> skip(s.SkipCurveDraw, true);
+        EXPECT_EQ(RequestGate(s, slot_), ExchangeOutcome::None);
+        const SendResult gain = SendCommand(s, slot_, req::SetGain(1, 100));
+        EXPECT_EQ(gain.Outcome, ExchangeOutcome::Answered);
+        ASSERT_EQ(sim_->Requests().size(), 2u);
+        EXPECT_EQ(sim_->Requests()[1][3], CmdSetGain);
+    }
 }
 
 // Inside an event's work a silent device is taken off-line at once (so nothing more is sent to it)

@@ -60,7 +60,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     const Shown frontBefore = GainShown(kFront);
     const uint8_t frontByte = GainByte(kFront);
     {
-        const FlagGuard<bool> filling(S().UiUpdating, true, false);
+        const FlagGuard<bool> filling(S().UiUpdating, true);
         Editor(kBehind).Ctl().Slider1[0].SetValue(45);
     }
     EXPECT_TRUE(SendGain(S(), kBehind, 0).Applied());
@@ -86,7 +86,7 @@ TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
     const Shown frontBefore = GainShown(kFront);
     GainByte(kBehind) = 120;
     {
-        const FlagGuard<bool> busy(S().EditorBusy, true, false);
+        const FlagGuard<bool> busy(S().EditorBusy, true);
         ApplyImageToEditor(S(), kBehind);
     }
     // Byte 120: slider 145 - 120, text 120 / 2 - 60 dB.

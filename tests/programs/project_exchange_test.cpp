@@ -34,22 +34,20 @@ INSTANTIATE_TEST_SUITE_P(Media, ProjectExchangeTest, testing::Values(Medium::Tcp
 class ProjectExchangeFailures : public testing_support::ProgramsFixture {};
 
 TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
-    // Demo mode and an editor refresh mean nothing should go out; an unreachable slot means it
-    // could not.
+    // Demo mode means nothing should go out; an unreachable slot means it could not.
     const struct {
         std::function<void(Shared&)> close;
         ExchangeOutcome outcome;
     } gates[] = {
         {[](Shared& s) { s.DemoMode = true; }, ExchangeOutcome::Suppressed},
         {[](Shared& s) { s.LinkEnabled = false; }, ExchangeOutcome::Refused},
-        {[](Shared& s) { s.EditorBusy = true; }, ExchangeOutcome::Suppressed},
         {[](Shared& s) { s.Slots[kSlot].LinkState.Connected = false; }, ExchangeOutcome::Refused},
     };
     for (const auto& gate : gates) {
         Open(0);
         S().DemoMode = false;
         gate.close(S());
-        S().LinkIdle = false;  // an exchange that ran would leave it true
+        S().LinkIdle = false;  // an exchange that ran would leave it as it found it, but lower it meanwhile
         const SendResult r = TxTmpProject(S(), kSlot, req::WriteMemByte(21, 0));
         EXPECT_EQ(r.Outcome, gate.outcome);
         EXPECT_TRUE(r.Reply.empty());

@@ -53,7 +53,7 @@ TEST(SharedState, StartsAtZeroEmptyFalse) {
     auto s = std::make_unique<Shared>();
     EXPECT_EQ(s->CurDevice, 0);
     EXPECT_EQ(s->OpenEditors, 0);
-    EXPECT_FALSE(s->LinkIdle);
+    EXPECT_TRUE(s->LinkIdle);  // no exchange runs
     EXPECT_FALSE(s->EditorBusy);
     EXPECT_FALSE(s->UiUpdating);
     EXPECT_FALSE(s->SkipCurveDraw);
@@ -101,21 +101,49 @@ TEST(SharedState, StartupAndLoadSteps) {
     }
 }
 
-TEST(FlagGuard, LowersTheFlagOnEveryWayOut) {
-    int16_t busy = 0;
-    {
-        FlagGuard<int16_t> g(busy, -1, 0);
-        EXPECT_EQ(busy, -1);
-    }
-    EXPECT_EQ(busy, 0);
+// The value before the guard comes back however the scope ends, and a nested raise leaves the
+// outer one standing.
+TEST(FlagGuard, PutsBackThePreviousValueOnEveryWayOut) {
+    bool busy = false;
+    const auto earlyReturn = [&](bool leave) {
+        const FlagGuard<bool> g(busy, true);
+        if (leave) return 1;
+        busy = false;  // what the scope does to the flag is undone too
+        return 2;
+    };
+    EXPECT_EQ(earlyReturn(true), 1);
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(earlyReturn(false), 2);
+    EXPECT_FALSE(busy);
 
-    int16_t skip = 0;
     try {
-        FlagGuard<int16_t> g(skip, 1, 0);
+        const FlagGuard<bool> g(busy, true);
         throw std::runtime_error("boom");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(skip, 0);
+    EXPECT_FALSE(busy);
+
+    {
+        const FlagGuard<bool> outer(busy, true);
+        {
+            const FlagGuard<bool> inner(busy, true);
+        }
+        EXPECT_TRUE(busy) << "the inner guard lowered the outer one";
+        try {
+            const FlagGuard<bool> inner(busy, false);
+            throw std::runtime_error("boom");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_TRUE(busy);
+    }
+    EXPECT_FALSE(busy);
+
+    int16_t kept = 7;
+    {
+        const FlagGuard<int16_t> keep(kept);
+        kept = -1;
+    }
+    EXPECT_EQ(kept, 7);
 }
 
 }  // namespace
