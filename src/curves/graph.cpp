@@ -41,6 +41,16 @@ const std::array<double, kPointCount>& PointDecades() {
     return t;
 }
 
+// Log10(f / 20) for every grid frequency, computed once: every redraw of a curve draws the grid.
+const std::array<double, kGridFreqs.size()>& GridDecades() {
+    static const std::array<double, kGridFreqs.size()> t = [] {
+        std::array<double, kGridFreqs.size()> d{};
+        for (size_t i = 0; i < kGridFreqs.size(); ++i) d[i] = Log10(kGridFreqs[i] / 20);
+        return d;
+    }();
+    return t;
+}
+
 void MoveLeft(ui::Label& l, double left) {
     if (l.Left() != left) l.SetLeft(left);
 }
@@ -101,21 +111,26 @@ void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout) {
     s.GraphWidth = w;
     s.GraphHeight = h;
 
-    const auto line = [&pic, &layout](double x1, double y1, double x2, double y2) {
+    // The grid's lines as one batch: the redraw of every curve draws them.
+    std::array<ui::DrawPoint, 2 * (GridLevels().size() + kGridFreqs.size())> ends;
+    size_t n = 0;
+    const auto line = [&ends, &n, &layout](double x1, double y1, double x2, double y2) {
         if (layout.fromFarEdge) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
-        pic.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2));
+        ends[n++] = {static_cast<float>(x1), static_cast<float>(y1)};
+        ends[n++] = {static_cast<float>(x2), static_cast<float>(y2)};
     };
     for (double d : GridLevels()) {
         const double y = s.GraphY0 - d * s.GraphDbScale;
         line(0, y, w, y);
     }
-    for (double f : kGridFreqs) {
-        const double x = Log10(f / 20) * s.GraphFreqScale;
+    for (double decade : GridDecades()) {
+        const double x = decade * s.GraphFreqScale;
         line(x, s.GraphY0 - 30 * s.GraphDbScale, x, s.GraphY0 + 30 * s.GraphDbScale);
     }
+    pic.Lines(std::span<const ui::DrawPoint>(ends.data(), n));
 
     const double r = w / kDesignWidth;
     if (g.freqLabels != nullptr) {

@@ -192,15 +192,17 @@ void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
   }
   // Each point's twips once, shared by the two lines that meet there.
   double bx = twips.X(points[0].x), by = twips.Y(points[0].y);
+  bool bFinite = finite(points[0]);  // and each point's finiteness once
   for (size_t i = 1; i < points.size(); ++i) {
     const DrawPoint& a = points[i];
     const DrawPoint& b = points[i - 1];
     const double ax = twips.X(a.x), ay = twips.Y(a.y);
-    if (finite(a) && finite(b)) {
+    const bool aFinite = finite(a);
+    if (aFinite && bFinite) {
       items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
       twips_.push_back({ax, ay, bx, by});
     }
-    bx = ax, by = ay;
+    bx = ax, by = ay, bFinite = aFinite;
   }
   if (items_.size() == before) return;
   currentX_ = items_.back().x2, currentY_ = items_.back().y2;
@@ -212,6 +214,19 @@ void PictureBox::Line(double x1, double y1, double x2, double y2) {
 }
 void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t color) {
   Add({DrawItem::Type::Line, x1, y1, x2, y2, color, 1});
+}
+void PictureBox::Lines(std::span<const DrawPoint> ends) {
+  if (!Live() || ends.size() < 2) return;
+  const TwipsMapping twips = Mapping();
+  const uint32_t color = ForeColor();
+  for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+    const DrawPoint& a = ends[i];
+    const DrawPoint& b = ends[i + 1];
+    items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
+    twips_.push_back(twips(a.x, a.y, b.x, b.y));
+  }
+  currentX_ = items_.back().x2, currentY_ = items_.back().y2;
+  Notify(Prop::Drawing);
 }
 void PictureBox::LineTo(double x, double y) { LineTo(x, y, ForeColor()); }
 void PictureBox::LineTo(double x, double y, uint32_t color) {

@@ -136,6 +136,9 @@ class PictureBox : public Control {
   void Cls();
   void Line(double x1, double y1, double x2, double y2);
   void Line(double x1, double y1, double x2, double y2, uint32_t color);
+  // Lines from ends[2k] to ends[2k + 1] in ForeColor, as that many Line calls draw them, told to
+  // the peer as one change (a graph's grid).
+  void Lines(std::span<const DrawPoint> ends);
   void LineTo(double x, double y);  // from (CurrentX, CurrentY)
   void LineTo(double x, double y, uint32_t color);
   void PSet(double x, double y);
