@@ -16,6 +16,7 @@
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
+#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -189,7 +190,7 @@ void ApplyImageOf(const Family& fam) {
     ShowDelayUnit(fam);
     for (int16_t ch = 0; ch < channels; ++ch) {
         StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
-        ShowGain(fam, ch);
+        TellEditor(s, slot, {ModelPart::Gain, ch});
     }
     if (is860R) ShowMixer(fam);
 

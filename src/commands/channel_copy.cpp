@@ -13,6 +13,7 @@
 #include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "link/transaction.h"
+#include "shell/model_change.h"
 
 namespace sonvela {
 namespace {
@@ -113,7 +114,7 @@ private:
 
     void ShowSettings() {
         ShowDelay(fam_, dst_);
-        ShowGain(fam_, dst_);
+        TellEditor(s_, slot_, {ModelPart::Gain, dst_});
         ShowPolarity(fam_, dst_);
         if (outputs_) ShowSpeakerDrive(s_, slot_);
         ShowMute(fam_, dst_);

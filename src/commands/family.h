@@ -10,7 +10,7 @@
 //       fam.At(fam.L.gainOfs, ch) = b;            // the image only: no window is needed
 //       return SendCommand(s, slot, req::SetGain(...));
 //   }
-//   void ShowGain(const Family& fam, int16_t ch) { ... fam.Ctl().GainText[ch] ... }
+//   void ShowGain(const Family& fam, int16_t ch) { ... fam.Ctl().GainText[ch] ... }  // editor_std
 
 #include <cstdint>
 #include <span>

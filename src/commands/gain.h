@@ -9,8 +9,6 @@
 
 namespace sonvela {
 
-class Family;
-
 // The gain scale: byte b = kGainSteps + 1 - slider step, the slider running 1..kGainSteps + 1.
 inline constexpr int32_t kGainSteps = 144;
 inline constexpr uint8_t kGainZeroDbByte = 120;
@@ -29,10 +27,6 @@ void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
 // Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
 // (p1 ch, p8 the byte). Reaches no window.
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
-// Puts the stored gain of channel ch on the editor: Slider1, GainText, the fader GainSl.
-void ShowGain(const Family& fam, int16_t ch);
-// The editor's gain of channel ch: the byte of Slider1(ch), stored, shown and sent. Nothing without
-// an editor.
-SendResult SendGain(Shared& s, int16_t slot, int16_t ch);
+// Its show and the editor's operation are in editor_std/param_views.h.
 
 }  // namespace sonvela

@@ -4,6 +4,7 @@
 
 #include "editor_860r/edit_form_860r.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/param_views.h"
 #include "shell/slot_windows_impl.h"
 #include "ui/runtime.h"
 
@@ -28,6 +29,8 @@ const EditorControls* Editors860R::Found(int16_t slot) const {
     const FrmTQ4_860* f = Find(slot);
     return f != nullptr ? &f->Ctl() : nullptr;
 }
+
+void Editors860R::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
 
 FrmTQ4_860& Editor860R(Shared& s, int16_t slot) {
     if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");

@@ -19,6 +19,7 @@ public:
 
     const EditorControls& Made(int16_t slot) override;
     const EditorControls* Found(int16_t slot) const override;
+    void Render(int16_t slot, const ModelChange& change) override;
 };
 
 // The 860R editor window of `slot` (see SlotWindows::Form). Throws

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor_std/frm_norvik.h"
+#include "editor_std/param_views.h"
 #include "shell/slot_windows_impl.h"
 #include "ui/runtime.h"
 
@@ -27,6 +28,8 @@ const EditorControls* EditorsStd::Found(int16_t slot) const {
     const FrmNorvik* f = Find(slot);
     return f != nullptr ? &f->Ctl() : nullptr;
 }
+
+void EditorsStd::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
 
 FrmNorvik& EditFormStd(Shared& s, int16_t slot) {
     if (s.StdEditors == nullptr) throw std::logic_error("no standard editor windows");

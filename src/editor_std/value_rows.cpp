@@ -12,6 +12,7 @@
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/editor_form.h"
+#include "editor_std/param_views.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"

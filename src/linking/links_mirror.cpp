@@ -10,6 +10,7 @@
 #include "linking/link_members.h"
 #include "linking/links.h"
 #include "linking/links_support.h"
+#include "shell/model_change.h"
 
 namespace sonvela {
 namespace {
@@ -61,7 +62,7 @@ SendResult LinkDelayOf(const Family& fam, int16_t ch) {
 SendResult LinkGainOf(const Family& fam, int16_t ch) {
     return EachMember(fam, ch, [&](int16_t k) {
         const SendResult r = SetGain(fam.S(), fam.Slot(), k, fam.At(fam.L.gainOfs, ch));
-        ShowGain(fam, k);
+        TellEditor(fam.S(), fam.Slot(), {ModelPart::Gain, k});
         return r;
     });
 }

@@ -19,6 +19,8 @@
 
 namespace sonvela {
 
+struct ModelChange;
+
 struct Shared;
 
 template <class T>
@@ -200,6 +202,8 @@ public:
     virtual const EditorControls& Made(int16_t slot) = 0;
     // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
     virtual const EditorControls* Found(int16_t slot) const = 0;
+    // Shows `change` of the slot's model on the slot's window, which was made (see TellEditor).
+    virtual void Render(int16_t /*slot*/, const ModelChange& /*change*/) {}
 };
 
 // The controls of the window of the slot's device type when it was ever made, else nullptr (also

@@ -13,6 +13,7 @@
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "commands/polarity_mute.h"
+#include "editor_std/param_views.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"

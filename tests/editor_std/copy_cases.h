@@ -13,6 +13,7 @@
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
+#include "editor_std/param_views.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/ui.h"

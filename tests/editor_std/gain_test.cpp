@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/gain.h"
+#include "editor_std/param_views.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "sender_fixture.h"

@@ -13,6 +13,7 @@
 #include "commands/gain.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
+#include "editor_std/param_views.h"
 #include "link/commands.h"
 #include "link_fixture.h"
 #include "linking/links.h"

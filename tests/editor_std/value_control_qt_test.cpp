@@ -6,6 +6,7 @@
 
 #include "commands/gain.h"
 #include "editor_qt_fixture.h"
+#include "editor_std/param_views.h"
 #include "shell/tables.h"
 
 namespace sonvela {

@@ -9,6 +9,7 @@
 #include "commands/apply_image.h"
 #include "commands/gain.h"
 #include "device_list_fixture.h"
+#include "editor_std/param_views.h"
 #include "link/commands.h"
 
 namespace sonvela {

@@ -1,0 +1,25 @@
+#pragma once
+// The one way a change to a slot's model reaches that slot's editor. The code that changed the model
+// (a setter's caller, a link, a channel copy, the refresh) tells what changed; the editor layer
+// renders it on the slot's editor with the parameter's show. A slot whose editor was never made
+// renders nothing.
+
+#include <cstdint>
+
+namespace sonvela {
+
+struct Shared;
+
+// The parameter that changed.
+enum class ModelPart : uint8_t { Gain };
+
+struct ModelChange {
+    ModelPart part;
+    int16_t ch = 0;  // the channel, where the parameter has one
+};
+
+// Renders `change` on the editor of `slot` through the registry of its device type's family.
+// Nothing without a registry, for a slot outside 0..32, or while the slot's editor was never made.
+void TellEditor(Shared& s, int16_t slot, const ModelChange& change);
+
+}  // namespace sonvela

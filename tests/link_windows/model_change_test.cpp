@@ -1,0 +1,115 @@
+// A change to a slot's model made by something other than the control itself (a linked channel, a
+// channel copy) reaches the slot's open editor through the one notification, and a slot whose
+// editor was never opened gets no window and no request. Headless backend, simulated devices over
+// loopback TCP, the editor opened from the device list.
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "commands/channel_copy.h"
+#include "device_list_fixture.h"
+#include "editor_std/param_views.h"
+#include "linking/links.h"
+#include "shell/model_change.h"
+
+namespace sonvela {
+namespace {
+
+struct Kind {
+    const char* name;
+    int type;
+    int16_t out0, out1;  // two output channels of the family
+};
+const Kind kKinds[] = {{"standard", 0, 2, 3}, {"860R", 3, 4, 5}};
+
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
+
+class ModelChangeTest : public DeviceListFixture, public testing::WithParamInterface<Kind> {
+protected:
+    static constexpr int16_t kOpen = 0;
+    static constexpr int16_t kClosed = 1;
+
+    // Both devices found; the user opens the editor of slot 0 only.
+    void OpenFirst() {
+        StartFound({GetParam().type, GetParam().type});
+        ShowList();
+        DoubleClick(0);
+        ASSERT_TRUE(Editor(kOpen).Loaded());
+        for (auto& sim : sims) sim->ClearRequests();
+    }
+
+    // The user moves channel ch's gain slider to 45: byte 145 - 45 = 100, -10 dB.
+    void EditGainTo45(int16_t ch) {
+        {
+            const FlagGuard<bool> filling(S().UiUpdating, true);
+            Editor(kOpen).Ctl().Slider1[ch].SetValue(45);
+        }
+        ASSERT_TRUE(SendGain(S(), kOpen, ch).Applied());
+    }
+
+    bool EditorMade(int16_t slot) {
+        return GetParam().type == 3 ? app->Editors860().Find(slot) != nullptr : app->Editors().Find(slot) != nullptr;
+    }
+
+    struct Shown {
+        int32_t slider;
+        std::string text;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown GainShown(int16_t ch) {
+        const EditorControls& c = Editor(kOpen).Ctl();
+        return {c.Slider1[ch].Value(), c.GainText[ch].Text()};
+    }
+};
+
+TEST_P(ModelChangeTest, ALinkedChannelsGainReachesTheOpenEditor) {
+    OpenFirst();
+    const int16_t edited = GetParam().out0;
+    const int16_t member = GetParam().out1;
+    S().Slots[kOpen].ChanLink[static_cast<size_t>(edited)] = true;
+    S().Slots[kOpen].ChanLink[static_cast<size_t>(member)] = true;
+    EditGainTo45(edited);
+
+    ASSERT_TRUE(LinkGain(S(), kOpen, edited).Applied());
+
+    EXPECT_EQ(GainShown(member), (Shown{45, "-10"}));
+    EXPECT_EQ(sims[kOpen]->Requests().size(), 2u);  // the edit and the member's
+    EXPECT_FALSE(EditorMade(kClosed));
+}
+
+TEST_P(ModelChangeTest, AChannelCopysGainReachesTheOpenEditor) {
+    OpenFirst();
+    const int16_t src = GetParam().out0;
+    const int16_t dst = GetParam().out1;
+    EditGainTo45(src);
+    ASSERT_NE(GainShown(dst), (Shown{45, "-10"}));
+
+    ASSERT_TRUE(CopyOutputChannel(S(), kOpen, src, dst).Applied());
+
+    EXPECT_EQ(GainShown(dst), (Shown{45, "-10"}));
+    EXPECT_FALSE(EditorMade(kClosed));
+}
+
+TEST_P(ModelChangeTest, AChangeToASlotWithoutAnEditorShowsNothingAndMakesNoWindow) {
+    OpenFirst();
+    const Shown before = GainShown(0);
+    Shared& s = S();
+    if (GetParam().type == 3) {
+        s.Slots[kClosed].ParamImage860R.Dsp[4] = 100;  // channel 0's gain
+    } else {
+        s.Slots[kClosed].ParamImageStd.Dsp[4] = 100;
+    }
+
+    TellEditor(s, kClosed, {ModelPart::Gain, 0});
+
+    EXPECT_FALSE(EditorMade(kClosed));
+    EXPECT_EQ(GainShown(0), before);
+    EXPECT_TRUE(sims[kClosed]->Requests().empty());
+    EXPECT_TRUE(sims[kOpen]->Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ModelChangeTest, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace sonvela
