@@ -95,7 +95,7 @@ bool Connect(transport::TcpLink& link) {
 std::unique_ptr<Shared> LinkedShared() {
     auto shared = std::make_unique<Shared>();
     Shared& s = *shared;
-    s.LinkMode = 1;
+    s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     s.LinkIdle = true;
     s.TcpLink = std::make_unique<transport::TcpLink>();

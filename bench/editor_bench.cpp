@@ -169,7 +169,7 @@ struct Program {
   // The slot on line at the simulator, as the device list leaves a device it found.
   bool Connect(int16_t slot, const Family& family, uint16_t port) {
     Shared& s = app.State();
-    s.LinkMode = 1;
+    s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     DeviceSlot& d = s.Slots[slot];
     d.DevType = family.devType;

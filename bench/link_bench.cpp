@@ -38,7 +38,7 @@ std::unique_ptr<devsim::Simulator> g_sim;
 void BM_Transaction(benchmark::State& state) {
     auto shared = std::make_unique<Shared>();
     Shared& s = *shared;
-    s.LinkMode = 1;
+    s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     s.LinkIdle = true;
     s.Slots[kSlot].LinkState.Connected = true;

@@ -88,7 +88,7 @@ struct Program {
         bench::Painted(ui::QtBackend::WindowOf(app->Main()));
         Shared& s = app->State();
         s.DpiScale = 1.0;
-        s.LinkMode = 1;
+        s.Session.LinkMode = 1;
         s.LinkEnabled = true;
         s.LinkIdle = true;
         s.Slots[kSlot].DevType = 0;

@@ -88,7 +88,7 @@ void OpenTriggerDialog(EditorForm& editor) {
 
 void OpenIpDialog(EditorForm& editor) {
     Shared& s = editor.S();
-    if (s.LinkMode == 1) {
+    if (s.Session.LinkMode == 1) {
         editor.Rt().MsgBox(kUsbOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Information, kUsbOnlyTitle, &editor);
         return;
     }

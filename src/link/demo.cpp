@@ -87,7 +87,7 @@ void LoadFactoryPreset(Shared& s, int16_t slot) {
 
 bool SetupDemoDevices(Shared& s) {
     try {
-        if (s.LinkMode == 1) {
+        if (s.Session.LinkMode == 1) {
             const int16_t count = s.ScanSeveral ? kSeveralDemoDevices : 1;
             for (int16_t slot = 0; slot < count; ++slot) {
                 LinkRec& link = s.Slots[static_cast<std::size_t>(slot)].LinkState;
@@ -95,10 +95,10 @@ bool SetupDemoDevices(Shared& s) {
                 link.LinkId = slot;
                 SetUpDemoSlot(s, slot, kDemoTcpType);
             }
-        } else if (s.LinkMode == 0 && s.DemoDevType >= 0 && s.DemoDevType <= 3) {
+        } else if (s.Session.LinkMode == 0 && s.Session.DemoDevType >= 0 && s.Session.DemoDevType <= 3) {
             s.Slots[0].LinkState.ViaTcp = 0;
             s.Slots[0].LinkState.LinkId = 0;
-            SetUpDemoSlot(s, 0, s.DemoDevType);
+            SetUpDemoSlot(s, 0, s.Session.DemoDevType);
         }
         return true;
     } catch (const std::exception&) {

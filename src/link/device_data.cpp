@@ -202,7 +202,7 @@ bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress, bool 
     const std::optional<SlotId> at = SlotId::Of(slot);
     if (!at) return false;
     const std::size_t i = at->Index();
-    if (s.DemoMode) {
+    if (s.Session.DemoMode) {
         s.Slots[i].DspVersion = s.DemoDspVersion;
         s.Slots[i].FwVersion = s.DemoFwVersion;
         return true;

@@ -98,7 +98,7 @@ std::string TrimBlanks(std::string_view text) {
 
 std::string DeviceRowText(const Shared& s, SlotId slot, std::string_view name, bool online) {
     const std::string state = online ? " - On-line" : " - Off-line";
-    if (s.LinkMode == 0) return "USB - " + std::string(name) + state;
+    if (s.Session.LinkMode == 0) return "USB - " + std::string(name) + state;
     return "IP:" + s.Slot(slot).LinkState.IpAddress + " - " + std::string(name) + state;
 }
 

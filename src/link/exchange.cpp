@@ -28,7 +28,7 @@ transport::LineSettings SerialLine(const Shared& s, int16_t type) {
 
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
     // The one place the medium is looked at; everything after works on the line it gives.
-    if (s.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;
+    if (s.Session.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;
     return s.UsbLink.get();
 }
 

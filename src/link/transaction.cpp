@@ -16,7 +16,7 @@ namespace sonvela {
 ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
     const std::optional<SlotId> at = SlotId::Of(slot);
     if (!at) return ExchangeOutcome::Refused;
-    if (s.DemoMode) return ExchangeOutcome::Suppressed;
+    if (s.Session.DemoMode) return ExchangeOutcome::Suppressed;
     if (!s.LinkEnabled || !s.Slot(*at).LinkState.Connected) return ExchangeOutcome::Refused;
     return ExchangeOutcome::None;
 }
@@ -81,7 +81,7 @@ void DeviceWork::Decide() {
     if (s_.DeviceWorkDepth == 1) DecideOfflineSlots(s_);
 }
 
-uint8_t HelloLinkByte(const Shared& s) { return static_cast<uint8_t>(s.LinkMode); }
+uint8_t HelloLinkByte(const Shared& s) { return static_cast<uint8_t>(s.Session.LinkMode); }
 
 void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello) {
     const std::optional<SlotId> at = SlotId::Of(slot);
@@ -117,7 +117,7 @@ bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
     const int16_t devType = s.Slot(*at).DevType;
     if (!IsDeviceType(devType)) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
-    const Answer<ProbeReply> probe = Exchange(s, id, ask::Probe(devType, s.LinkMode == 1 ? 0 : static_cast<uint8_t>(id)));
+    const Answer<ProbeReply> probe = Exchange(s, id, ask::Probe(devType, s.Session.LinkMode == 1 ? 0 : static_cast<uint8_t>(id)));
     if (!probe.Value.Answered) return false;
     if (type) *type = probe.Value.TypeByte;
     return true;

@@ -23,7 +23,7 @@ void ConnectWindows::Run(std::function<void(ConnectOutcome)> done) {
         if (Hooks.Finished) Hooks.Finished(ConnectOutcome::Cancelled);
         return;
     }
-    if (s_.LinkMode == 1)
+    if (s_.Session.LinkMode == 1)
         ConnectTcp.Show(ui::ShowMode::Modal);
     else
         Connect1.Show(ui::ShowMode::Modeless);

@@ -83,7 +83,7 @@ void FrmSelDevice::Option1_Click(int16_t index) {
 void FrmSelDevice::LblBtnIP_Click() {
     for (int16_t i : Option1.Indexes()) {
         if (Option1[i].Value()) {
-            s_.DemoDevType = i;
+            s_.Session.DemoDevType = i;
             break;
         }
     }
@@ -125,7 +125,7 @@ void FrmConnect1::Timer1_Timer() {
     ClearSlots(s_, true);
 
     if (SearchNumCom()) {
-        s_.DemoMode = false;
+        s_.Session.DemoMode = false;
         Label1.SetCaption("Reading device [ID:" + Format2Digits(s_.Slots[kUsbSlot].LinkState.LinkId) +
                           "], please wait.....");
         Label1.Refresh();
@@ -145,8 +145,8 @@ void FrmConnect1::Timer1_Timer() {
         Finish(ConnectOutcome::NoDevice);
         return;
     }
-    s_.DemoMode = true;
-    s_.DemoDevType = 3;
+    s_.Session.DemoMode = true;
+    s_.Session.DemoDevType = 3;
     chooser_.Show(ui::ShowMode::Modal);
     if (hooks_.SetupDemoDevices && !hooks_.SetupDemoDevices(s_)) {
         Unload();
@@ -167,7 +167,7 @@ bool FrmConnect1::ProbeTwice(uint8_t& type) {
 
 bool FrmConnect1::SearchNumCom() {
     s_.LinkEnabled = true;
-    s_.DemoMode = false;
+    s_.Session.DemoMode = false;
     // The line the probes go out on.
     transport::DeviceLink* usb = SlotLink(s_, kUsbSlot);
     if (!usb) return false;

@@ -139,7 +139,7 @@ void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
 }
 
 void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
-    s_.DemoMode = false;
+    s_.Session.DemoMode = false;
     TakeFoundSlot(s_, slot, slot, true);
     s_.Slots[static_cast<std::size_t>(slot)].LinkState.IpAddress = address;
 
@@ -166,7 +166,7 @@ void FrmConnectTCP::DemoQuestion(const char* text) {
         Finish(ConnectOutcome::NoDevice);
         return;
     }
-    s_.DemoMode = true;
+    s_.Session.DemoMode = true;
     if (hooks_.SetupDemoDevices && !hooks_.SetupDemoDevices(s_)) {
         Unload();
         Rt().End();

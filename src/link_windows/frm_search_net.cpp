@@ -231,10 +231,10 @@ void FrmSearchNet::Timer1_Timer() {
         const size_t c = slot->Index();
         s.Slots[c].DevName = TrimBlanks(s.Slots[c].DevName);
         s.Slots[c].DevOffline = false;
-        if (s.DemoMode) {
+        if (s.Session.DemoMode) {
             s.Slots[c].DevName = ModelOf(s, r);
-            if (s.LinkMode == 0 || s.LinkMode == 1) ShowRow(*slot, false);
-        } else if (s.LinkMode == 0) {
+            if (s.Session.LinkMode == 0 || s.Session.LinkMode == 1) ShowRow(*slot, false);
+        } else if (s.Session.LinkMode == 0) {
             (void)SendCommand(s, r, req::Hello());
             ShowRow(*slot, true);  // whatever the device answered
         } else if (TcpUp(s, s.Slots[c].LinkState.LinkId)) {
@@ -284,7 +284,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 
         if (!s.Slots[c].DevIdentified) {
             Label2.SetVisible(true);
-            s.Slots[c].DevIdentified = s.DemoMode || ProbeDevice(s, s.Slots[c].LinkState.LinkId);
+            s.Slots[c].DevIdentified = s.Session.DemoMode || ProbeDevice(s, s.Slots[c].LinkState.LinkId);
             if (!s.Slots[c].DevIdentified) {
                 Label2.SetVisible(false);
                 return;
@@ -304,7 +304,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         Label2.SetVisible(true);
         Label2.Refresh();
         if (!s.Slots[c].DevDataValid) {
-            if (s.DemoMode) {
+            if (s.Session.DemoMode) {
                 s.Slots[c].DspVersion = s.DemoDspVersion;
                 s.Slots[c].FwVersion = s.DemoFwVersion;
             } else if (!ReadData(slot)) {
@@ -377,7 +377,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
         rt.MsgBox(kDisconnectedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
     };
     bool linked = true;
-    if (s.LinkMode == 1) {
+    if (s.Session.LinkMode == 1) {
         if (!TcpUp(s, s.Slots[c].LinkState.LinkId)) linked = TcpOpen(s, slot);
     } else {
         linked = OpenSlotLink(s, slot.Number()) == 0;

@@ -214,7 +214,7 @@ void FrmSelPort::ApplyLayout() {
             FrameIp[f].SetEnabled(false);
             FrameIp[f].SetVisible(false);
         }
-        s_.LinkMode = 0;
+        s_.Session.LinkMode = 0;
         SetHeight(kUsbHeight);
         return;
     }
@@ -230,7 +230,7 @@ void FrmSelPort::ApplyLayout() {
     Frame3.SetTop(3000);
     Frame3.SetEnabled(false);
     Frame3.SetVisible(false);
-    s_.LinkMode = 1;
+    s_.Session.LinkMode = 1;
     s_.ScanSeveral = several;
     SetHeight(kTcpHeight);
 }
@@ -346,14 +346,14 @@ void FrmSelPort::Command1_Click(int16_t index) {
     InitCfgRec& cfg = s_.InitCfg;
     selPortCancelled_ = false;
     cfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
-    cfg.Medium = s_.LinkMode;
+    cfg.Medium = s_.Session.LinkMode;
     for (int16_t k = 0; k < 4; ++k) {
         cfg.SingleIp[k] = Octet(TextSngIP[k]).value_or(0);
         cfg.ScanFrom[k] = Octet(TextSeveralIP[k]).value_or(0);
         cfg.ScanTo[k] = Octet(TextSeveralIP[static_cast<int16_t>(k + 4)]).value_or(0);
     }
     WriteInitCfg(s_);
-    s_.LinkMode = Option2[kOptUsb].Value() ? 0 : 1;
+    s_.Session.LinkMode = Option2[kOptUsb].Value() ? 0 : 1;
     s_.ScanSeveral = !Option1[kOptOneDevice].Value();
     Unload();
 }

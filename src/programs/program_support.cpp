@@ -25,7 +25,7 @@ ui::Form* LoadedEditor(Shared& s, int16_t slot) {
 }
 
 bool RefuseOffline(ui::Runtime& rt, const Shared& s, std::size_t slot, const std::string& title) {
-    if (s.DemoMode || s.Slots[slot].LinkState.Connected) return false;
+    if (s.Session.DemoMode || s.Slots[slot].LinkState.Connected) return false;
     rt.MsgBox(kOnlineOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, title);
     return true;
 }

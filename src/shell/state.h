@@ -20,6 +20,7 @@
 
 #include "shell/image.h"
 #include "shell/program_dialogs.h"
+#include "shell/session.h"
 #include "shell/slot.h"
 #include "shell/window_hooks.h"
 
@@ -176,9 +177,7 @@ struct Shared {
     int16_t OpenEditors = 0;       // -1 none, else open editors minus one
     int16_t LastDevSlot = 0;       // -1 none, else 0..32
     int16_t ProbeId = 0;
-    int16_t LinkMode = 0;          // 1 TCP/IP, 0 USB
-    bool DemoMode = false;
-    int16_t DemoDevType = 0;
+    SessionRec Session{};          // the medium and demo mode (shell/session.h)
     bool LinkEnabled = false;
     bool LinkIdle = true;          // false while an exchange runs
     bool EditorBusy = false;

@@ -80,7 +80,7 @@ void FrmVersion::Form_Load() {
     const auto slot = static_cast<std::size_t>(std::clamp<int16_t>(slot_, 0, kSlots - 1));
     const int16_t type = s.Slots[slot].DevType;
     // A demo device is never connected, yet it has versions to show: the demo values.
-    const bool demo = s.DemoMode;
+    const bool demo = s.Session.DemoMode;
     const bool connected = s.Slots[slot].LinkState.Connected;
 
     Label2.SetCaption(s.SwVersion);

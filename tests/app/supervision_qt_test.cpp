@@ -77,8 +77,8 @@ protected:
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
         Shared& s = app->State();
-        s.LinkMode = 1;
-        s.DemoMode = false;
+        s.Session.LinkMode = 1;
+        s.Session.DemoMode = false;
         s.LinkEnabled = true;
         s.LastDevSlot = 0;
         LinkRec& link = s.Slots[0].LinkState;

@@ -145,7 +145,7 @@ TEST(DelayLimits, TheSetterHoldsTheWholeMillisecondsToTheType) {
     for (const Case& c : {Case{0, 0, 960}, Case{0, 2, 540}, Case{1, 1, 80}, Case{2, 4, 50}, Case{3, 3, 850}, Case{3, 4, 540}}) {
         Shared s;
         s.Slots[5].DevType = static_cast<int16_t>(c.type);
-        s.DemoMode = true;  // nothing goes out
+        s.Session.DemoMode = true;  // nothing goes out
         SCOPED_TRACE(testing::Message() << c.type << "/" << c.ch);
         EXPECT_EQ(DelayWholeMax(s, 5, c.ch), c.longest);
         EXPECT_TRUE(SetDelay(s, 5, c.ch, 5000, 0).Applied());

@@ -59,7 +59,7 @@ inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
 // Links `slot` over loopback TCP to the simulator listening on `port`, on a fresh TCP link, as a
 // connected device of that address; `shownIp` is the address the device list and captions show.
 inline void LinkSlotOverTcp(Shared& s, int16_t slot, uint16_t port, const std::string& shownIp = "127.0.0.1") {
-    s.LinkMode = 1;
+    s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     LinkRec& link = s.Slots[static_cast<size_t>(slot)].LinkState;
     link.Connected = true;

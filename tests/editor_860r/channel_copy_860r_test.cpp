@@ -168,7 +168,7 @@ TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
 TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
     MakeDistinct(5, 45);
     const Bytes device = DeviceWork();
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     OnView(kDelayTab);
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 5, 4).Applied());
     EXPECT_TRUE(Sent().empty());

@@ -51,7 +51,7 @@ protected:
             EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
             LinkSlotOverTcp(s, kSlot, sim_->Port(), "127.0.0.2");
         } else {
-            s.DemoMode = true;
+            s.Session.DemoMode = true;
         }
         if (prepare) prepare(s);
         main_.Show();

@@ -202,9 +202,9 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
 
 TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     Open(1);
-    S().LinkMode = 0;
+    S().Session.LinkMode = 0;
     // Demo mode: the sends do nothing, the image and the editor still follow.
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     Bytes file = Record(1);
     file[MuteByteStd] = 0x08;
     const std::string path = PathOf("b.240");

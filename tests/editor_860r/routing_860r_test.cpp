@@ -265,7 +265,7 @@ TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
 
 // In demo mode every body changes the window and the image and sends nothing.
 TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     ClickCell(5);
     EXPECT_EQ(Img().Data[kMixer + 5], 30);
     EXPECT_FALSE(F().Line4[5].Visible());
@@ -283,7 +283,7 @@ TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
     EXPECT_EQ(Img().Data[34], 1);
     EXPECT_TRUE(F().Line5[0].Visible());
     EXPECT_TRUE(Sent().empty());
-    EXPECT_TRUE(S().DemoMode);
+    EXPECT_TRUE(S().Session.DemoMode);
 }
 
 // A standard slot never reaches the 860R window.

@@ -529,7 +529,7 @@ TEST_F(Senders860RTest, AfterARunOfSendsTheDeviceHoldsTheImage) {
 }
 
 TEST_F(Senders860RTest, InDemoModeEveryBodyOnlyRefreshes) {
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     const Image860RRec before = Img();
     RunOfSends();
     ShowDelayUnit(S(), kSlot, 1);
@@ -554,7 +554,7 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     const std::string tab = F().LblNameTab[0].Caption();
     const std::string meter = F().LabelMeterSel[0].Caption();
     const Image860RRec before = Img();
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     F().Slider1[0].SetValue(1);
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
     EXPECT_TRUE(SendDelay(S(), kSlot, 0).Applied());

@@ -141,7 +141,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
 TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
     MakeDistinct(3, 45);
     const Bytes device = DeviceWork();
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     F().SetPageTab(2);
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 3, 2).Applied());
     EXPECT_TRUE(Sent().empty());

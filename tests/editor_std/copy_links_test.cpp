@@ -313,7 +313,7 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
 // Demo mode is the one state in which nothing goes out; a busy editor sends as any other.
 TEST_F(CopyLinksTest, DemoModeUpdatesEveryMemberAndSendsNothing) {
     Tick(false, {2, 3, 4});
-    for (bool* flag : {&S().DemoMode}) {
+    for (bool* flag : {&S().Session.DemoMode}) {
         *flag = true;
         ChangeXover(3, 0, "120", 2);
         ChangeBand(3, 16, "8000", 20, 21);

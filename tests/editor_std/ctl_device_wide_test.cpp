@@ -116,7 +116,7 @@ TEST_F(DeviceWideControls, IpSettingOverTcpOnlyExplains) {
 // exists) and lowered after.
 TEST_F(DeviceWideControls, SettingDialogsHoldModalOpen) {
     OpenShown(0);
-    S().LinkMode = 0;
+    S().Session.LinkMode = 0;
     std::vector<int16_t> inside;
     for (ui::Control* c : {static_cast<ui::Control*>(&F().LblBtnIP), static_cast<ui::Control*>(&F().LabelTrigger)}) {
         hb_.QueueModal([&](ui::Form& w) {

@@ -100,7 +100,7 @@ TEST_F(DelayTest, InDemoModeTheTextAndImageChangeAndNothingIsSent) {
     const auto filling = Filling();
     F().UpDown2[1].SetValue(8);
     F().UpDown1[1].SetValue(5);
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     EXPECT_TRUE(SendDelay(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().Text2[1].Text(), "8.104");
     EXPECT_EQ(Img().Dsp[DelayOfsStd[1] + 1], 8);

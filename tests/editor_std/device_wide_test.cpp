@@ -124,7 +124,7 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
 
 TEST_F(DeviceWideTest, InDemoModeTheDisplayFollowsAndNothingIsSent) {
     Open(0);
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     Put(F().CheckLineOut, 1);
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
     EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());

@@ -197,7 +197,7 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
 }
 
 TEST_F(DynamicsTest, InDemoModeOnlyTheWindowAndImageChange) {
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     ShowChannel(0);
     F().SliderNG[0].SetValue(2);
     F().SliderCmp[1].SetValue(1);
@@ -213,7 +213,7 @@ TEST_F(DynamicsTest, InDemoModeOnlyTheWindowAndImageChange) {
     EXPECT_EQ(Img().Dsp[1], 5);
     EXPECT_EQ(Img().Dsp[9], 30);
     EXPECT_EQ(Img().Dsp[165], 150);
-    EXPECT_TRUE(S().DemoMode);
+    EXPECT_TRUE(S().Session.DemoMode);
     EXPECT_FALSE(S().UiUpdating);
 }
 

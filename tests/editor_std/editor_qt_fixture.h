@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
         Shared& s = app->State();
         s.DpiScale = 1.0;
-        s.LinkMode = 1;
+        s.Session.LinkMode = 1;
         s.LinkEnabled = true;
         if constexpr (k860R) {
             s.Slots[kSlot].DevType = 3;

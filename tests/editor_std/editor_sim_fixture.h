@@ -54,7 +54,7 @@ protected:
         const auto i = static_cast<size_t>(slot);
         s.DpiScale = 1.0;
         s.Slots[i].DevType = static_cast<int16_t>(type);
-        s.LinkMode = 1;
+        s.Session.LinkMode = 1;
         s.LinkEnabled = true;
         s.LinkIdle = true;
         LinkRec& link = s.Slots[i].LinkState;

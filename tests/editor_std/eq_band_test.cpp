@@ -206,7 +206,7 @@ TEST_F(EqBandTest, PassesAndNotchHaveNoGainControls) {
 }
 
 TEST_F(EqBandTest, InDemoModeTheBandRefreshesWithoutSending) {
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     ShowChannel(1);
     SetRow(5, "25000", 50, 41);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 5).Applied());
@@ -215,7 +215,7 @@ TEST_F(EqBandTest, InDemoModeTheBandRefreshesWithoutSending) {
     EXPECT_EQ(F().TxtEqGain[5].Text(), "-5");
     EXPECT_EQ(BandBytes(17), Bytes({0, 0x4E, 0x20, 50, 20}));
     EXPECT_DOUBLE_EQ(Dev().EqFreq[17], 20000);
-    EXPECT_TRUE(S().DemoMode);
+    EXPECT_TRUE(S().Session.DemoMode);
 }
 
 TEST_F(EqBandTest, IndexOffThePageOrAn860RDoesNothing) {

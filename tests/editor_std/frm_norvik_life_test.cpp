@@ -122,7 +122,7 @@ class Caption : public Editor, public testing::WithParamInterface<CaptionCase> {
 
 TEST_P(Caption, NamesLinkModelAndProgram) {
     const CaptionCase& c = GetParam();
-    s->LinkMode = c.linkMode;
+    s->Session.LinkMode = c.linkMode;
     s->Slots[6].LinkState.IpAddress = c.ip;
     s->Slots[6].DevData.CurProgName = "Hall A";
     EXPECT_EQ(Open(6, c.type).Caption(), c.caption);

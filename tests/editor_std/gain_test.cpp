@@ -56,7 +56,7 @@ TEST_F(GainTest, InDemoModeOnlyTheWindowAndImageChange) {
     F().GainText[2].SetText("x");
     const int32_t repaints = F().GainText[2].RefreshCount();
     Img().Dsp[GainOfsStd[2]] = 7;
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     EXPECT_TRUE(SendGain(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "0");
     EXPECT_GT(F().GainText[2].RefreshCount(), repaints);

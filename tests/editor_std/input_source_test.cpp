@@ -129,7 +129,7 @@ TEST_F(InputSourceTest, TypeThreeHasNoSourceOrAnalogChoice) {
 }
 
 TEST_F(InputSourceTest, InDemoModeAllFourRefreshAndSendNothing) {
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     F().SliderNoiseLev.SetValue(21);
     EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
     EXPECT_TRUE(SendAnalogInput(S(), kSlot, 1).Applied());

@@ -41,7 +41,7 @@ protected:
             EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
             LinkSlotOverTcp(s, kSlot, sim_->Port());
         } else {
-            s.DemoMode = true;
+            s.Session.DemoMode = true;
         }
         f_ = &editors_.Form(kSlot);
         f_->Show();

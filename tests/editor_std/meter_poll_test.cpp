@@ -361,7 +361,7 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     const SendResult other = SendCommand(S(), kSlot, req::SetGain(0, 120));
     ASSERT_TRUE(other.Answered());
     ASSERT_EQ(other.At(4), 0);
-    for (auto suppress : {+[](Shared& s) { s.DemoMode = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {
+    for (auto suppress : {+[](Shared& s) { s.Session.DemoMode = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {
         sim_->ClearRequests();
         suppress(S());
         NextTick();
@@ -369,7 +369,7 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
         EXPECT_EQ(Snapshot(), shown);
         EXPECT_NEAR(Level(0, 0), MeterLevelDb(120, 0), 1e-9);
         EXPECT_EQ(Interval(), kMeterPollMs);
-        S().DemoMode = false;
+        S().Session.DemoMode = false;
         S().LinkEnabled = true;
     }
 }

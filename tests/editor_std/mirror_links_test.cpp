@@ -242,7 +242,7 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
 // Demo mode is the one state in which nothing goes out.
 TEST_F(MirrorLinksTest, DemoModeBringsMembersInLineWithoutSending) {
     Tick(true, {});
-    for (bool* flag : {&S().DemoMode}) {
+    for (bool* flag : {&S().Session.DemoMode}) {
         *flag = true;
         ChangeGain(0, 25);
         EXPECT_EQ(GainByte(1), 120);

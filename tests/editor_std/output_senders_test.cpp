@@ -109,7 +109,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
 }
 
 TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     S().Slots[kSlot].CurChannel = 2;
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);

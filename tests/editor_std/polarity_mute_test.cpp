@@ -55,7 +55,7 @@ TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
 }
 
 TEST_F(PolarityMuteTest, InDemoModeNothingIsSent) {
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     F().Check2[3].SetValue(1);
     EXPECT_TRUE(SendPolarity(S(), kSlot, 3).Applied());
     Dev().Mute[3] = 1;

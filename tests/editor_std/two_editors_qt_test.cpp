@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
         Shared& s = app->State();
         s.DpiScale = 1.0;
-        s.LinkMode = 1;
+        s.Session.LinkMode = 1;
         s.LinkEnabled = true;
         for (int16_t slot : {kA, kB}) {
             devsim::Simulator& sim = Sim(slot);

@@ -67,9 +67,9 @@ TEST(SetupDemoDevices, FillsTheSlotsOfEachConfiguration) {
         SCOPED_TRACE(c.name);
         auto owner = MarkedShared();
         Shared& s = *owner;
-        s.LinkMode = c.linkMode;
+        s.Session.LinkMode = c.linkMode;
         s.ScanSeveral = c.scanSeveral;
-        s.DemoDevType = c.demoType;
+        s.Session.DemoDevType = c.demoType;
 
         EXPECT_TRUE(SetupDemoDevices(s));
 
@@ -196,10 +196,10 @@ TEST(SetupDemoDevices, SendsNothing) {
             s.TcpLink = std::make_unique<transport::TcpLink>();
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             s.TcpLink->SetPortOverride(tcpDevice.Port());
-            s.DemoMode = true;
-            s.LinkMode = mode;
+            s.Session.DemoMode = true;
+            s.Session.LinkMode = mode;
             s.ScanSeveral = several;
-            s.DemoDevType = 1;
+            s.Session.DemoDevType = 1;
 
             ASSERT_TRUE(SetupDemoDevices(s));
 

@@ -65,7 +65,7 @@ protected:
         Prepare(type);
         ASSERT_TRUE(sim_->ListenTcp(address, 0));
         Shared& s = *s_;
-        s.LinkMode = 1;
+        s.Session.LinkMode = 1;
         s.Slots[kSlot].LinkState.IpAddress = address;
         s.Slots[kSlot].LinkState.ViaTcp = 1;
         s.TcpLink = std::make_unique<transport::TcpLink>();
@@ -78,7 +78,7 @@ protected:
         const std::string path = sim_->OpenPty();
         ASSERT_FALSE(path.empty());
         Shared& s = *s_;
-        s.LinkMode = 0;
+        s.Session.LinkMode = 0;
         s.InitCfg.ComPort = kComPort;
         s.UsbLink = std::make_unique<transport::SerialLink>();
         test::MapComPort(*s.UsbLink, kComPort, path);
@@ -450,7 +450,7 @@ TEST_F(DeviceRead, SilentUsbDeviceCostsOneTimeOut) {
 
 TEST_F(DeviceRead, NothingReachesTheDeviceInDemoModeOrWhenNotConnected) {
     AttachTcp(0);
-    s_->DemoMode = true;
+    s_->Session.DemoMode = true;
     EXPECT_TRUE(Read());
     EXPECT_EQ(s_->Slots[kSlot].DspVersion, "demo dsp");
     EXPECT_EQ(s_->Slots[kSlot].FwVersion, "demo fw");
@@ -458,7 +458,7 @@ TEST_F(DeviceRead, NothingReachesTheDeviceInDemoModeOrWhenNotConnected) {
     EXPECT_TRUE(windows_.boxes.empty());
 
     // A slot marked off-line earlier: its requests are suppressed, so the read reports the device lost.
-    s_->DemoMode = false;
+    s_->Session.DemoMode = false;
     s_->Slots[kSlot].LinkState.Connected = false;
     EXPECT_FALSE(Read());
     EXPECT_EQ(steps_, 0);

@@ -91,7 +91,7 @@ protected:
         s.LinkIdle = true;
         if (medium_ == Medium::Tcp) {
             ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
-            s.LinkMode = 1;
+            s.Session.LinkMode = 1;
             s.Slots[slot_].LinkState.IpAddress = "127.0.0.1";
             s.Slots[slot_].LinkState.ViaTcp = 1;
             s.TcpLink = std::make_unique<transport::TcpLink>();
@@ -101,7 +101,7 @@ protected:
             const std::string path = sim_->OpenPty();
             ASSERT_FALSE(path.empty());
             ptyPath_ = path;
-            s.LinkMode = 0;
+            s.Session.LinkMode = 0;
             s.InitCfg.ComPort = kComPort;
             s.UsbLink = std::make_unique<transport::SerialLink>();
             s.UsbLink->SetPortResolver([path](int n) -> std::optional<std::string> {
@@ -448,7 +448,7 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
         bool applied;
     };
     const Case cases[] = {
-        {"demo mode", [](Shared& s, int16_t) { s.DemoMode = true; }, ExchangeOutcome::Suppressed, true},
+        {"demo mode", [](Shared& s, int16_t) { s.Session.DemoMode = true; }, ExchangeOutcome::Suppressed, true},
         {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = false; }, ExchangeOutcome::Refused, false},
         {"slot not connected", [](Shared& s, int16_t slot) { s.Slots[slot].LinkState.Connected = false; },
          ExchangeOutcome::Refused, false},
@@ -466,7 +466,7 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
         const SendResult ping = SendCommandQuiet(s, slot_, req::Ping());
         EXPECT_EQ(ping.Outcome, c.outcome);
         EXPECT_FALSE(s.LinkIdle);
-        s.DemoMode = false;
+        s.Session.DemoMode = false;
         s.LinkEnabled = true;
         s.Slots[slot_].LinkState.Connected = true;
     }
@@ -741,7 +741,7 @@ protected:
         ASSERT_TRUE(listener_.ok());
         windows_ = std::make_unique<FakeWindows>(s_, kSlot);
         s_.Windows = windows_.get();
-        s_.LinkMode = 1;
+        s_.Session.LinkMode = 1;
         s_.LinkEnabled = true;
         s_.LinkIdle = true;
         s_.Slots[kSlot].LinkState.Connected = true;

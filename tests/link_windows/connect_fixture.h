@@ -68,7 +68,7 @@ protected:
         road_ = std::make_unique<ConnectWindows>(*rt_, s);
         road_->Hooks.ShowDeviceList = [this] { ++deviceListShown_; };
         road_->Hooks.SetupDemoDevices = [this](Shared& st) {
-            demoSetups_.push_back({st.LinkMode, st.ScanSeveral, st.DemoDevType});
+            demoSetups_.push_back({st.Session.LinkMode, st.ScanSeveral, st.Session.DemoDevType});
             return true;
         };
     }

@@ -66,7 +66,7 @@ protected:
         Shared& s = S();
         test::MapComPort(*s.UsbLink, 1, pty);
         s.InitCfg.ComPort = 1;
-        s.LinkMode = 0;
+        s.Session.LinkMode = 0;
         s.LinkEnabled = true;
         s.LastDevSlot = static_cast<int16_t>(slots - 1);
         for (int16_t i = 0; i < slots; ++i) {

@@ -46,8 +46,8 @@ inline bool ListenOnOnePort(Simulators& sims, const std::vector<int>& types,
 // Slots 0 .. sims.size() - 1 as TCP/IP discovery leaves them for the simulators: in use,
 // connected, on-line, with each device's type and name.
 inline void FillFoundSlots(Shared& s, const Simulators& sims) {
-    s.LinkMode = 1;
-    s.DemoMode = false;
+    s.Session.LinkMode = 1;
+    s.Session.DemoMode = false;
     s.LinkEnabled = true;
     s.EditorBusy = false;
     s.LastDevSlot = static_cast<int16_t>(sims.size()) - 1;

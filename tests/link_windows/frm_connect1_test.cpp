@@ -79,7 +79,7 @@ TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
         EXPECT_EQ(s.Slots[0].LinkState.ViaTcp, 0);
         EXPECT_FALSE(s.Slots[0].DevOffline);
         EXPECT_EQ(s.Slots[0].DevName, "Hall Left       ");
-        EXPECT_FALSE(s.DemoMode);
+        EXPECT_FALSE(s.Session.DemoMode);
         EXPECT_EQ(s.Slots[1].LinkState.LinkId, 255);
         EXPECT_TRUE(hb_.MessageBoxes().empty());
         road_.reset();
@@ -154,8 +154,8 @@ TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {
             rt_->UserClick(chooser.LblBtnIP);
         });
         const int16_t type = choice >= 0 ? choice : 3;
-        EXPECT_TRUE(s_->DemoMode);
-        EXPECT_EQ(s_->DemoDevType, type);
+        EXPECT_TRUE(s_->Session.DemoMode);
+        EXPECT_EQ(s_->Session.DemoDevType, type);
         EXPECT_EQ(demoSetups_, (std::vector<DemoSetup>{{0, false, type}}));
         EXPECT_EQ(deviceListShown_, 1);
         EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});

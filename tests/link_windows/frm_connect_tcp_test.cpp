@@ -237,7 +237,7 @@ TEST_F(TcpDiscoveryTest, NothingAnsweringAsksForDemoMode) {
         EXPECT_EQ(box.title, "Warning");
         EXPECT_EQ(box.buttons, ui::MsgButtons::YesNo);
         const bool yes = answer == ui::MsgResult::Yes;
-        EXPECT_EQ(s_->DemoMode, yes);
+        EXPECT_EQ(s_->Session.DemoMode, yes);
         EXPECT_EQ(demoSetups_.size(), yes ? 1u : 0u);
         if (yes) {
             EXPECT_EQ(demoSetups_[0], (DemoSetup{1, false, 0}));
@@ -264,7 +264,7 @@ TEST_F(TcpDiscoveryTest, DemoAfterSeveralDevicesFoundNoneGivesFiveDemoDevices) {
         },
         true, RunUntilClosed());
     EXPECT_EQ(deviceListShown_, 1);
-    EXPECT_TRUE(s_->DemoMode);
+    EXPECT_TRUE(s_->Session.DemoMode);
     EXPECT_EQ(s_->LastDevSlot, 4);
     for (std::size_t slot = 0; slot < 5; ++slot) {
         EXPECT_EQ(s_->Slots[slot].LinkState.IpAddress, "192.168.0." + std::to_string(slot + 1));

@@ -77,7 +77,7 @@ TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOf
 
 TEST_F(DeviceList, RefreshGreetsNobodyInDemoModeAndListsTheModelsOffLine) {
     StartFound({0, 2});
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     ShowList();
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - Off-line");
     EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ2-5400 - Off-line");
@@ -272,7 +272,7 @@ TEST_F(DeviceList, AnOpenEditorIsNotOpenedAgain) {
 TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
     StartFound({2});
     Shared& s = S();
-    s.DemoMode = true;
+    s.Session.DemoMode = true;
     s.Slots[0].LinkState.Connected = false;
     ShowList();
     DoubleClick(0);
@@ -290,7 +290,7 @@ TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
 // An 860R opens its own editor window, never the standard one, and counts as open.
 TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     StartFound({3});
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     ShowList();
     DoubleClick(0);
     EXPECT_EQ(S().OpenEditors, 0);

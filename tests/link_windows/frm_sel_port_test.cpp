@@ -60,7 +60,7 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
     EXPECT_FALSE(road_->SelPort.Loaded());
     EXPECT_EQ(CfgBytes(), (Bytes{7, 0, 1, 0, 10, 0, 1, 0, 2, 0, 3, 0, 127, 0, 0, 0, 0, 0, 5, 0, 127, 0, 0, 0, 0, 0, 9, 0}));
     EXPECT_EQ(road_->SelPort.SelPortCancelled(), false);
-    EXPECT_EQ(s_->LinkMode, 1);
+    EXPECT_EQ(s_->Session.LinkMode, 1);
     EXPECT_TRUE(s_->ScanSeveral);
 
     // Back to USB: the address groups are written all the same.
@@ -73,7 +73,7 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
         Press(d, 0);
     });
     EXPECT_EQ(CfgBytes(), (Bytes{7, 0, 0, 0, 10, 0, 1, 0, 2, 0, 3, 0, 127, 0, 0, 0, 0, 0, 5, 0, 127, 0, 0, 0, 0, 0, 9, 0}));
-    EXPECT_EQ(s_->LinkMode, 0);
+    EXPECT_EQ(s_->Session.LinkMode, 0);
     EXPECT_FALSE(s_->ScanSeveral);
     EXPECT_TRUE(rt_->HandlerErrors().empty());
 }

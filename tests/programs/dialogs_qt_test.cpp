@@ -76,7 +76,7 @@ protected:
 class DialogsOnQt : public OnQt<DialogCase> {};
 
 TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
-    s->DemoMode = true;
+    s->Session.DemoMode = true;
     s->Slots[0].DevType = 0;
     for (auto& name : s->Slots[0].DevData.ProgName) name = "Program Empty   ";
     s->Slots[0].DevData.ProgState.fill(255);
@@ -112,7 +112,7 @@ class ProgramListOnQt : public OnQt<std::tuple<DialogCase, const char*>> {};
 
 TEST_P(ProgramListOnQt, SixteenCharacterNamesShowWhole) {
     const auto& [dialog, name] = GetParam();
-    s->DemoMode = true;
+    s->Session.DemoMode = true;
     s->Slots[0].DevType = 0;
     for (auto& n : s->Slots[0].DevData.ProgName) n = name;
     s->Slots[0].DevData.ProgState.fill(0);

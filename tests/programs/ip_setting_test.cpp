@@ -117,7 +117,7 @@ TEST_F(IpSettingTest, AddressChangesOnlyWhenTheDeviceTookIt) {
     EXPECT_EQ(Dev().IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));
 
     // Demo mode completes without a device.
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     SaveAddress({"10", "0", "0", "8"});
     EXPECT_EQ(Boxes().back(), "       Are you sure?");
     EXPECT_EQ(Dev().IpAddr, (std::array<uint8_t, 4>{10, 0, 0, 8}));

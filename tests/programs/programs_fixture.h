@@ -128,7 +128,7 @@ protected:
         }
         if (medium == Medium::Tcp) {
             ASSERT_TRUE(sim->ListenTcp("127.0.0.2", 0));
-            s.LinkMode = 1;
+            s.Session.LinkMode = 1;
             link.ViaTcp = 1;
             link.IpAddress = "127.0.0.2";
             if (!s.TcpLink) {
@@ -139,7 +139,7 @@ protected:
         } else {
             const std::string path = sim->OpenPty();
             ASSERT_FALSE(path.empty());
-            s.LinkMode = 0;
+            s.Session.LinkMode = 0;
             s.InitCfg.ComPort = kComPort;
             s.UsbLink = std::make_unique<transport::SerialLink>();
             test::MapComPort(*s.UsbLink, kComPort, path);

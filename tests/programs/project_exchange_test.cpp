@@ -39,13 +39,13 @@ TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
         std::function<void(Shared&)> close;
         ExchangeOutcome outcome;
     } gates[] = {
-        {[](Shared& s) { s.DemoMode = true; }, ExchangeOutcome::Suppressed},
+        {[](Shared& s) { s.Session.DemoMode = true; }, ExchangeOutcome::Suppressed},
         {[](Shared& s) { s.LinkEnabled = false; }, ExchangeOutcome::Refused},
         {[](Shared& s) { s.Slots[kSlot].LinkState.Connected = false; }, ExchangeOutcome::Refused},
     };
     for (const auto& gate : gates) {
         Open(0);
-        S().DemoMode = false;
+        S().Session.DemoMode = false;
         gate.close(S());
         S().LinkIdle = false;  // an exchange that ran would leave it as it found it, but lower it meanwhile
         const SendResult r = TxTmpProject(S(), kSlot, req::WriteMemByte(21, 0));

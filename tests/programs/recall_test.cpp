@@ -143,7 +143,7 @@ TEST_F(RecallTest, EmptyPositionNoAnswerAndOffLineSlotSendNothing) {
 
 TEST_F(RecallTest, DemoModeRefreshesFromTheImageItHolds) {
     Open(0);
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     S().Slots[kSlot].LinkState.Connected = false;
     Dev().ProgState[3] = 3;
     Dev().ProgName[3] = "Demo Program    ";

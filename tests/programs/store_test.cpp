@@ -244,7 +244,7 @@ TEST_F(StoreTest, OffLineSlotIsRefusedOutsideDemoModeAndStoredInDemoMode) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Dev().ProgState[3], 255.0);
 
-    S().DemoMode = true;
+    S().Session.DemoMode = true;
     Store(3, "Demo");
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Dev().ProgState[3], 3.0);

@@ -264,7 +264,7 @@ void WalkWindows(const Visitor& visit) {
 
     // One simulated device of each type, linked over loopback TCP and read as the device list
     // reads it.
-    s.LinkMode = 1;
+    s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     std::vector<Device> devices;
     for (int type = 0; type < 4; ++type) {

@@ -74,7 +74,7 @@ TEST(EditorCaption, MediumModelAndWhatWasLoaded) {
     };
     auto s = std::make_unique<Shared>();
     for (const Case& c : cases) {
-        s->LinkMode = c.linkMode;
+        s->Session.LinkMode = c.linkMode;
         s->Slots[5].DevType = c.type;
         s->Slots[5].LinkState.IpAddress = c.address;
         s->Slots[0].LinkState.IpAddress = "127.0.0.9";  // another slot's address is never taken

@@ -29,7 +29,7 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
     constexpr int16_t kSlot = 7;
     s.Slots[kSlot].DevType = c.type;
     s.Slots[kSlot].LinkState.Connected = c.connected;
-    s.DemoMode = c.demo;
+    s.Session.DemoMode = c.demo;
     s.Slots[kSlot].DspVersion = c.dsp;
     s.Slots[kSlot].FwVersion = c.fw;
 

@@ -97,7 +97,7 @@ TEST_F(MainWindow, SharedTcpLinkHasAConnectionForEverySlot) {
 
     EXPECT_NE(s.TcpLink->TcpConnect(kLastSlot + 1, address, sim.Port(), 5000), 0);
     ASSERT_EQ(s.TcpLink->TcpConnect(kLastSlot, address, sim.Port(), 5000), 0);
-    s.LinkMode = 1;
+    s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     s.Slots[kLastSlot].LinkState.Connected = true;
     EXPECT_TRUE(SendCommand(s, kLastSlot, req::Ping()).Answered());
@@ -170,14 +170,14 @@ TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
     constexpr int16_t kSlot = 2;
     if (viaTcp) {
         ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
-        s.LinkMode = 1;
+        s.Session.LinkMode = 1;
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 10000), 0);
         s.Slots[kSlot].LinkState.ViaTcp = 1;
         s.Slots[4].LinkState.ViaTcp = 1;  // found but not connected: left alone
     } else {
         const std::string pty = sim.OpenPty();
         ASSERT_FALSE(pty.empty());
-        s.LinkMode = 0;
+        s.Session.LinkMode = 0;
         s.InitCfg.ComPort = 1;
         s.UsbLink->SetPortResolver([pty](int n) -> std::optional<std::string> {
             if (n == 1) return pty;
