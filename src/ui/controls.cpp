@@ -158,54 +158,88 @@ double PictureBox::ChildUnitsPerTwipY() const {
 
 void PictureBox::Cls() {
   if (!Live()) return;
-  items_.clear();
-  twips_.clear();
+  ClearDrawn();
   ++epoch_;
   currentX_ = ScaleLeft(), currentY_ = ScaleTop();
   Notify(Prop::Drawing);
+}
+
+void PictureBox::ClearDrawn() {
+  strokes_.clear();
+  chainPoints_.clear();
+  chainTwips_.clear();
+  items_.clear();
+  twips_.clear();
+  itemsOf_ = 0;
 }
 
 PictureBox::TwipsMapping PictureBox::Mapping() const {
   return {ChildUnitsPerTwipX(), ChildUnitsPerTwipY(), ScaleLeft(), ScaleTop()};
 }
 
+namespace {
+bool Finite(const DrawPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+}  // namespace
+
+const std::vector<DrawItem>& PictureBox::DrawnItems() const {
+  for (; itemsOf_ < strokes_.size(); ++itemsOf_) {
+    const Stroke& s = strokes_[itemsOf_];
+    if (s.count == 0) {
+      items_.push_back(s.item);
+      twips_.push_back(s.at);
+      continue;
+    }
+    for (size_t i = s.first + 1; i < s.first + s.count; ++i) {
+      const DrawPoint &a = chainPoints_[i], &b = chainPoints_[i - 1];
+      if (!Finite(a) || !Finite(b)) continue;
+      const DrawPoint &at = chainTwips_[i], &bt = chainTwips_[i - 1];
+      items_.push_back({s.item.type, a.x, a.y, b.x, b.y, s.item.color, s.item.width});
+      twips_.push_back({at.x, at.y, bt.x, bt.y});
+    }
+  }
+  return items_;
+}
+
+const std::vector<PictureBox::TwipsSegment>& PictureBox::DrawnTwips() const {
+  DrawnItems();
+  return twips_;
+}
+
+void PictureBox::AddItem(const DrawItem& item, const TwipsSegment& at) { strokes_.push_back({item, at, 0, 0}); }
+
 void PictureBox::Add(DrawItem item) {
   if (!Live()) return;
   item.width = drawWidth_;
   currentX_ = item.x2, currentY_ = item.y2;
-  twips_.push_back(Mapping()(item.x1, item.y1, item.x2, item.y2));
-  items_.push_back(item);
+  AddItem(item, Mapping()(item.x1, item.y1, item.x2, item.y2));
   Notify(Prop::Drawing);
 }
 
 void PictureBox::Polyline(std::span<const DrawPoint> points) { Polyline(points, ForeColor()); }
 void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
   if (!Live() || points.size() < 2) return;
-  const TwipsMapping twips = Mapping();  // the same scale for every line
-  const auto finite = [](const DrawPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-  const size_t before = items_.size();
-  // Room for the whole chain at once, still growing geometrically over many chains.
-  const size_t need = before + points.size() - 1;
-  if (items_.capacity() < need) {
-    items_.reserve(std::max(need, 2 * items_.capacity()));
-    twips_.reserve(items_.capacity());
-  }
-  // Each point's twips once, shared by the two lines that meet there.
-  double bx = twips.X(points[0].x), by = twips.Y(points[0].y);
-  bool bFinite = finite(points[0]);  // and each point's finiteness once
+  // The chain is kept as its points, each with its twips in the one scale of the moment: a curve's
+  // 1,600 lines are neither recorded nor read one by one.
+  const TwipsMapping twips = Mapping();
+  const size_t first = chainPoints_.size();
+  const DrawPoint* last = nullptr;  // the earlier point of the last line, where the pen stays
+  bool bFinite = Finite(points[0]);
   for (size_t i = 1; i < points.size(); ++i) {
-    const DrawPoint& a = points[i];
-    const DrawPoint& b = points[i - 1];
-    const double ax = twips.X(a.x), ay = twips.Y(a.y);
-    const bool aFinite = finite(a);
-    if (aFinite && bFinite) {
-      items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
-      twips_.push_back({ax, ay, bx, by});
-    }
-    bx = ax, by = ay, bFinite = aFinite;
+    const bool aFinite = Finite(points[i]);
+    if (aFinite && bFinite) last = &points[i - 1];
+    bFinite = aFinite;
   }
-  if (items_.size() == before) return;
-  currentX_ = items_.back().x2, currentY_ = items_.back().y2;
+  if (last == nullptr) return;
+  chainPoints_.insert(chainPoints_.end(), points.begin(), points.end());
+  chainTwips_.resize(chainPoints_.size());
+  DrawPoint* t = chainTwips_.data() + first;
+  for (const DrawPoint& p : points) *t++ = {twips.X(p.x), twips.Y(p.y)};
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  strokes_.push_back({{DrawItem::Type::Line, 0, 0, 0, 0, color, drawWidth_},
+                      {kNone, kNone, kNone, kNone},
+                      static_cast<uint32_t>(first),
+                      static_cast<uint32_t>(points.size())});
+  currentX_ = last->x, currentY_ = last->y;
   Notify(Prop::Drawing);
 }
 
@@ -222,10 +256,9 @@ void PictureBox::Lines(std::span<const DrawPoint> ends) {
   for (size_t i = 0; i + 1 < ends.size(); i += 2) {
     const DrawPoint& a = ends[i];
     const DrawPoint& b = ends[i + 1];
-    items_.push_back({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_});
-    twips_.push_back(twips(a.x, a.y, b.x, b.y));
+    AddItem({DrawItem::Type::Line, a.x, a.y, b.x, b.y, color, drawWidth_}, twips(a.x, a.y, b.x, b.y));
   }
-  currentX_ = items_.back().x2, currentY_ = items_.back().y2;
+  currentX_ = strokes_.back().item.x2, currentY_ = strokes_.back().item.y2;
   Notify(Prop::Drawing);
 }
 void PictureBox::LineTo(double x, double y) { LineTo(x, y, ForeColor()); }
@@ -242,8 +275,7 @@ void PictureBox::ResetKind() {
   borderStyle_ = 1, autoRedraw_ = false, drawWidth_ = 1, userScale_ = false;
   scaleLeft_ = scaleTop_ = scaleWidth_ = scaleHeight_ = 0;
   currentX_ = currentY_ = 0;
-  items_.clear();
-  twips_.clear();
+  ClearDrawn();
   ++epoch_;
 }
 void PictureBox::CopyKindFrom(const Control& other) {

@@ -149,13 +149,23 @@ class PictureBox : public Control {
   // both lines that would touch it are left out.
   void Polyline(std::span<const DrawPoint> points);
   void Polyline(std::span<const DrawPoint> points, uint32_t color);
-  const std::vector<DrawItem>& DrawnItems() const { return items_; }
+  // Every line and point drawn since Cls, a chain's lines one by one.
+  const std::vector<DrawItem>& DrawnItems() const;
   // Each drawn item's points in twips of the client area, fixed when it was drawn: a painter that
   // paints later (batched) places it where the scale of that moment put it.
   struct TwipsSegment {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   };
-  const std::vector<TwipsSegment>& DrawnTwips() const { return twips_; }
+  const std::vector<TwipsSegment>& DrawnTwips() const;
+  // What was drawn as it was recorded, for a painter: one item, or a chain kept as its points (a
+  // curve), whose items are the lines between each point and the one before it that are both finite.
+  struct Stroke {
+    DrawItem item;    // one item; for a chain its pen (type, colour, width)
+    TwipsSegment at;  // one item's points in twips; for a chain not a number, equal to nothing
+    uint32_t first = 0, count = 0;  // a chain's points in ChainTwips (count 0: one item)
+  };
+  const std::vector<Stroke>& Strokes() const { return strokes_; }
+  const std::vector<DrawPoint>& ChainTwips() const { return chainTwips_; }
   // Changes whenever drawn items are taken away (Cls, reload): a painter that has painted the first
   // N items starts again from none when it sees a new epoch.
   uint64_t DrawEpoch() const { return epoch_; }
@@ -192,8 +202,15 @@ class PictureBox : public Control {
   bool userScale_ = false;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
   double currentX_ = 0, currentY_ = 0;
-  std::vector<DrawItem> items_;
-  std::vector<TwipsSegment> twips_;
+  void AddItem(const DrawItem& item, const TwipsSegment& at);
+  void ClearDrawn();
+  std::vector<Stroke> strokes_;
+  std::vector<DrawPoint> chainPoints_;  // chains' points in user units
+  std::vector<DrawPoint> chainTwips_;   // and in twips
+  // The strokes as items, made when asked for (tests, tools): the first itemsOf_ strokes.
+  mutable std::vector<DrawItem> items_;
+  mutable std::vector<TwipsSegment> twips_;
+  mutable size_t itemsOf_ = 0;
   uint64_t epoch_ = 0;
 };
 

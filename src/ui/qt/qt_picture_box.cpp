@@ -97,9 +97,8 @@ void PictureBoxWidget::PaintGround(QImage& target) {
 
 void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
   auto& pb = static_cast<PictureBox&>(Ctl());
-  const auto& items = pb.DrawnItems();
-  const auto& twips = pb.DrawnTwips();
-  const size_t count = std::min(items.size(), twips.size());
+  const auto& strokes = pb.Strokes();
+  const size_t count = strokes.size();
   const bool sameGround = canvas_.size() == size && pb.BackColor() == canvasBack_ &&
                           pb.Picture() == canvasPicture_ && perTwip == canvasPerTwip_;
   canvasBack_ = pb.BackColor();
@@ -115,8 +114,8 @@ void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
   // split there would be drawn as two chains, not as a fresh frame draws it.
   const auto leading = [&](std::span<const Drawn> kept) {
     size_t n = 0;
-    while (n < kept.size() && n < count && SamePixels(items[n], twips[n], kept[n])) ++n;
-    while (n > 0 && n < count && SamePen(items[n - 1], items[n])) --n;
+    while (n < kept.size() && n < count && SamePixels(strokes[n].item, strokes[n].at, kept[n])) ++n;
+    while (n > 0 && n < count && SamePen(strokes[n - 1].item, strokes[n].item)) --n;
     return n;
   };
   if (!sameGround) {
@@ -161,19 +160,19 @@ void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
 
 void PictureBoxWidget::CatchUp() {
   auto& pb = static_cast<PictureBox&>(Ctl());
-  const auto& items = pb.DrawnItems();
-  const auto& twips = pb.DrawnTwips();
+  const auto& strokes = pb.Strokes();
   const QSize size = ClientRectPx().size().expandedTo(QSize(1, 1));
   const double perTwip = 1 / D().Tpp();
   ClearUpperVectorState();  // the fills below are the program's own arithmetic
-  if (canvas_.size() != size || pb.DrawEpoch() != epoch_ || items.size() < drawn_ || pb.BackColor() != canvasBack_ ||
+  if (canvas_.size() != size || pb.DrawEpoch() != epoch_ || strokes.size() < drawn_ || pb.BackColor() != canvasBack_ ||
       pb.Picture() != canvasPicture_ || perTwip != canvasPerTwip_) {
     // Cleared, a new size or a new background: a new frame.
     Restart(size, perTwip);
   }
-  const size_t count = std::min(items.size(), twips.size());
-  // The first items of every frame are remembered, to be found again in the next.
-  for (size_t k = lead_.size(); k < std::min(count, kLeadKept); ++k) lead_.push_back({items[k], twips[k]});
+  const size_t count = strokes.size();
+  // The first items of every frame are remembered, to be found again in the next (a chain's
+  // twips, not a number, match none).
+  for (size_t k = lead_.size(); k < std::min(count, kLeadKept); ++k) lead_.push_back({strokes[k].item, strokes[k].at});
   if (drawn_ >= count) return;
   // Ink is recorded while it is known; a box drawn on for long without clearing stops keeping it.
   if (inked_.size() > kInkedRectsKept) {
@@ -186,8 +185,8 @@ void PictureBoxWidget::CatchUp() {
 
 bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vector<QRect>* inked) {
   auto& pb = static_cast<PictureBox&>(Ctl());
-  const auto& items = pb.DrawnItems();
-  const auto& twips = pb.DrawnTwips();
+  const auto& strokes = pb.Strokes();
+  const DrawPoint* chainTwips = pb.ChainTwips().data();
   const size_t count = to;
   const double perTwip = canvasPerTwip_;
   // Points far outside only waste the rasteriser's time; nothing finite is dropped.
@@ -214,10 +213,16 @@ bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vec
   const auto finite = [](const PictureBox::TwipsSegment& s) {
     return (s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) == 0;
   };
+  // Each line of a stroke in turn: one item's, or a chain's from each point back to the one before.
+  const auto eachLine = [chainTwips](const PictureBox::Stroke& st, auto&& f) {
+    if (st.count == 0) return f(st.at);
+    const DrawPoint* p = chainTwips + st.first;
+    for (uint32_t k = 1; k < st.count; ++k) f(PictureBox::TwipsSegment{p[k].x, p[k].y, p[k - 1].x, p[k - 1].y});
+  };
   size_t i = from;
   while (i < count) {
     // A run of items drawn with the same pen goes in one call.
-    const DrawItem& first = items[i];
+    const DrawItem& first = strokes[i].item;
     const QColor colour = ToQColor(first.color);
     const int width = std::clamp<int>(first.width, 1, 100);
     // The curves' pen and the grid's straight lines are filled straight into the canvas, where the
@@ -232,33 +237,39 @@ bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vec
     if (line && width == 2) {
       // Each point of a chain is taken once: a line that starts where the one before ended adds
       // only its other end.
-      // A chain holds one point more than its lines, and its lines are at most those left.
-      if (chain.size() < count - i + 1) chain.resize(count - i + 1);
-      const PictureBox::TwipsSegment* before = nullptr;
-      for (; i < count && sameRun(items[i]); ++i) {
-        const PictureBox::TwipsSegment& s = twips[i];
-        if (!finite(s)) continue;
-        if (before == nullptr || s.x2 != before->x1 || s.y2 != before->y1) {
+      bool joined = false;  // a line was taken: (bx, by) is where it started
+      double bx = 0, by = 0;
+      const auto take = [&](const PictureBox::TwipsSegment& s) {
+        if (!finite(s)) return;
+        if (!joined || s.x2 != bx || s.y2 != by) {
           if (chained > 0) endChain(rgb);
           addToChain(px(s.x2), px(s.y2));
         }
         addToChain(px(s.x1), px(s.y1));
-        before = &s;
+        joined = true, bx = s.x1, by = s.y1;
+      };
+      for (; i < count && sameRun(strokes[i].item); ++i) {
+        const PictureBox::Stroke& st = strokes[i];
+        // A chain holds one point more than its lines.
+        const size_t room = chained + (st.count == 0 ? 1 : st.count - 1) + 1;
+        if (chain.size() < room) chain.resize(std::max(room, 2 * chain.size()));
+        eachLine(st, take);
       }
       if (chained > 0) endChain(rgb);
       continue;
     }
-    for (; i < count && sameRun(items[i]); ++i) {
-      const PictureBox::TwipsSegment& s = twips[i];
-      if (!finite(s)) continue;
-      const double x1 = px(s.x1), y1 = px(s.y1), x2 = px(s.x2), y2 = px(s.y2);
-      if (line && width == 1 && (x1 == x2 || y1 == y2)) {
-        fill.Segment(x1, y1, x2, y2, width, rgb);
-      } else if (line) {
-        lines.emplace_back(x1, y1, x2, y2);
-      } else {
-        points.emplace_back(x1, y1);
-      }
+    for (; i < count && sameRun(strokes[i].item); ++i) {
+      eachLine(strokes[i], [&](const PictureBox::TwipsSegment& s) {
+        if (!finite(s)) return;
+        const double x1 = px(s.x1), y1 = px(s.y1), x2 = px(s.x2), y2 = px(s.y2);
+        if (line && width == 1 && (x1 == x2 || y1 == y2)) {
+          fill.Segment(x1, y1, x2, y2, width, rgb);
+        } else if (line) {
+          lines.emplace_back(x1, y1, x2, y2);
+        } else {
+          points.emplace_back(x1, y1);
+        }
+      });
     }
     if (lines.empty() && points.empty()) continue;
     if (!painter) painter.emplace(&target);
