@@ -21,10 +21,8 @@
 namespace sonvela {
 namespace {
 
-constexpr const char* kErrorTitle = " Error";
 constexpr const char* kNotFoundText = " File not found. Try again.";
 constexpr const char* kWrongText = " File wrong.";
-constexpr const char* kNotSavedText = " File not saved. Try again.";
 constexpr const char* kProjectTitle = " Load Project";
 
 // The editor's progress bar for the length of a load: shown from 0, hidden again on every way
@@ -75,7 +73,7 @@ void SavePresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
     const DeviceType& kind = TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType);
     const auto path = ChooseFile(s, MainFileDialog::Presets, true, kind.PresetFilter.data(), kind.PresetFolder.data());
     if (!path) return;
-    if (!WritePresetFile(s, slot, *path)) ShowFileError(rt, kNotSavedText, kErrorTitle, EditorWindowOf(rt, s, slot));
+    if (!WritePresetFile(s, slot, *path)) ShowFileError(rt, kFileNotSavedText, kFileErrorTitle, EditorWindowOf(rt, s, slot));
 }
 
 SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
@@ -89,8 +87,8 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
     const PresetFile file = ReadPresetFile(s, slot, *path);
     switch (file.Read) {
     case PresetFileRead::Ok: break;
-    case PresetFileRead::NotFound: ShowFileError(rt, kNotFoundText, kErrorTitle, editor); return NothingSent();
-    case PresetFileRead::Short: ShowFileError(rt, kWrongText, kErrorTitle, editor); return NothingSent();
+    case PresetFileRead::NotFound: ShowFileError(rt, kNotFoundText, kFileErrorTitle, editor); return NothingSent();
+    case PresetFileRead::Short: ShowFileError(rt, kWrongText, kFileErrorTitle, editor); return NothingSent();
     case PresetFileRead::Failed: return NothingSent();
     }
     SendResult sent;

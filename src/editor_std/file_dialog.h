@@ -7,6 +7,10 @@
 
 namespace sonvela {
 
+// What a failed file save tells the user, whichever file it was.
+inline constexpr const char* kFileNotSavedText = " File not saved. Try again.";
+inline constexpr const char* kFileErrorTitle = " Error";
+
 struct Shared;
 namespace ui {
 class CommonDialog;

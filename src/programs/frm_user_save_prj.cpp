@@ -21,8 +21,6 @@ namespace sonvela {
 namespace {
 
 constexpr uint8_t kEmptyStatus = 255;
-constexpr const char* kFileNotSavedText = " File not saved. Try again.";
-constexpr const char* kFileErrorTitle = " Error";
 constexpr uint8_t kStoreBlock = 32;
 
 const DeviceType& TypeAt(const Shared& s, std::size_t slot) { return TypeOf(s, static_cast<int64_t>(slot)); }
