@@ -1,20 +1,20 @@
 #include "editor_std/param_views.h"
 
-#include "commands/family.h"
+#include "editor_std/editor_family.h"
 #include "commands/gain.h"
 #include "commands/sender_support.h"
 
 namespace sonvela {
 
 void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
-    const Family fam = FamilyOf(s, slot);
+    const EditorFamily fam = EditorFamilyOf(s, slot);
     if (fam.Window() == nullptr) return;
     switch (change.part) {
     case ModelPart::Gain: ShowGain(fam, change.ch); return;
     }
 }
 
-void ShowGain(const Family& fam, int16_t ch) {
+void ShowGain(const EditorFamily& fam, int16_t ch) {
     if (fam.Window() == nullptr) return;
     Shared& s = fam.S();
     const uint8_t b = fam.At(fam.L.gainOfs, ch);
@@ -29,7 +29,7 @@ void ShowGain(const Family& fam, int16_t ch) {
 
 namespace {
 
-SendResult SendGainOf(const Family& fam, int16_t ch) {
+SendResult SendGainOf(const EditorFamily& fam, int16_t ch) {
     const SendResult r = SetGain(fam.S(), fam.Slot(), ch, GainByte(fam.Ctl().Slider1[ch].Value()));
     ShowGain(fam, ch);
     return r;
@@ -37,6 +37,6 @@ SendResult SendGainOf(const Family& fam, int16_t ch) {
 
 }  // namespace
 
-SendResult SendGain(Shared& s, int16_t slot, int16_t ch) { return OnEditor(FamilyOf(s, slot), SendGainOf, ch); }
+SendResult SendGain(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendGainOf, ch); }
 
 }  // namespace sonvela

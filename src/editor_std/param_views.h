@@ -11,14 +11,14 @@
 
 namespace sonvela {
 
-class Family;
+class EditorFamily;
 
 // Renders `change` on the editor of `slot` (the family of its device type). Nothing while the
 // slot's editor was never made.
 void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change);
 
 // Puts the stored gain of channel ch on the editor: Slider1, GainText, the fader GainSl.
-void ShowGain(const Family& fam, int16_t ch);
+void ShowGain(const EditorFamily& fam, int16_t ch);
 // The editor's gain of channel ch: the byte of Slider1(ch), stored, shown and sent. Nothing without
 // an editor.
 SendResult SendGain(Shared& s, int16_t slot, int16_t ch);

@@ -12,6 +12,7 @@
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/editor_form.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/param_views.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -88,7 +89,7 @@ SendResult SendLimiterOf(Shared& s, int16_t slot, int16_t) { return SendLimiter(
 SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(s, slot); }
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
-void ShowGainOf(Shared& s, int16_t slot, int16_t ch) { ShowGain(FamilyOf(s, slot), ch); }
+void ShowGainOf(Shared& s, int16_t slot, int16_t ch) { ShowGain(EditorFamilyOf(s, slot), ch); }
 void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(FamilyOf(s, slot)); }
 void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(FamilyOf(s, slot), SlotChannel(s, slot), k); }
 void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(FamilyOf(s, slot), SlotChannel(s, slot), k); }

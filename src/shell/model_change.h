@@ -16,6 +16,7 @@ enum class ModelPart : uint8_t { Gain };
 struct ModelChange {
     ModelPart part;
     int16_t ch = 0;  // the channel, where the parameter has one
+    int16_t k = 0;   // the parameter's index within the channel (band, knob, cell), where it has one
 };
 
 // Renders `change` on the editor of `slot` through the registry of its device type's family.
