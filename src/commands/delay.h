@@ -1,7 +1,7 @@
 #pragma once
-// Channel delays: whole milliseconds (UpDown2) plus fine steps of 0.0208 ms (UpDown1), shown in
-// milliseconds or, with DelayInMetres = 1, in metres (0.34 m per ms). The image holds each delay
-// as three bytes: the whole milliseconds big-endian, then the fine steps.
+// Channel delays: whole milliseconds plus fine steps of 0.0208 ms, shown in milliseconds or, with
+// DelayInMetres = 1, in metres (0.34 m per ms). The image holds each delay as three bytes: the
+// whole milliseconds big-endian, then the fine steps.
 
 #include <algorithm>
 #include <array>
@@ -52,18 +52,13 @@ void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
 // Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
 // and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
-// Puts the stored delay of channel ch on the editor: UpDown2, UpDown1 and Text2 in the slot's unit.
+// Tells the slot's editor that the delay of channel ch changed (ModelPart::Delay). Kept for the
+// command-layer callers; the show and the editor's operation are in editor_std/delay_view.h.
 void ShowDelay(const Family& fam, int16_t ch);
-// The editor's delay of channel ch from its up-down controls: stored, shown and sent. A failing
-// step ends it silently and sends nothing; nothing without an editor.
-SendResult SendDelay(Shared& s, int16_t slot, int16_t ch);
 
 // The display unit `index` (0 ms, anything else metres) into DevData.DelayInMetres and Data(18).
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index);
-// The unit options' colours and choice, every channel's frame caption and the delay its up-downs
-// hold, in the stored unit.
+// Tells the slot's editor that the delay unit changed (ModelPart::DelayUnit).
 void ShowDelayUnit(const Family& fam);
-// The editor's unit option `index` chosen: stored and shown; sends nothing.
-void ShowDelayUnit(Shared& s, int16_t slot, int16_t index);
 
 }  // namespace sonvela

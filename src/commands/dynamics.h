@@ -4,9 +4,8 @@
 //
 // Every parameter is a byte b = 0..last (its index); its hidden slider runs 1..last + 1 with
 // b = last + 1 - value, so the top of the slider is the largest value. The encodings below are
-// pure; the setters send and then write the image (and DevData), reaching no window; the shows put the
-// image on the slot's editor and send nothing; the Send* operations are the editors' (read the
-// control, set, show).
+// pure; the setters send and then write the image (and DevData), reaching no window. The shows and
+// the editors' operations are in editor_std/dynamics_view.h.
 
 #include <algorithm>
 #include <array>
@@ -77,21 +76,13 @@ SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t
 SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
 SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
 
-// Shows of channel ch on the slot's editor (nothing without one): the noise gate's bypass look and
-// column k (0..2; other k no column); the compressor's bypass look (from DynFlag) and column k;
-// the limiter's bypass look and its three columns.
+// Tell the slot's editor that a block of channel ch changed: the noise gate with its column k
+// (ModelPart::NoiseGate), the compressor's bypass and column k (CompressorBypass, Compressor), the
+// limiter's bypass and its columns (LimiterBypass, Limiter). Kept for the command-layer callers.
 void ShowNoiseGate(const Family& fam, int16_t ch, int16_t k);
 void ShowCompressorBypass(const Family& fam, int16_t ch);
 void ShowCompressor(const Family& fam, int16_t ch, int16_t k);
 void ShowLimiterBypass(const Family& fam, int16_t ch);
 void ShowLimiter(const Family& fam, int16_t ch);
-
-// The editor's operations on CurChannel(slot), both families: read the controls, set, show.
-// The noise gate: the bypass and all three value bytes go on every call; k names the column shown.
-SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k);
-SendResult SendCompressorOnOff(Shared& s, int16_t slot);
-SendResult SendCompressor(Shared& s, int16_t slot, int16_t k);
-SendResult SendLimiterBypass(Shared& s, int16_t slot);
-SendResult SendLimiter(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -6,6 +6,7 @@
 // hold the noise type and level in Data 32 and 33, the 860R its switch in Data 34.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ constexpr double NoiseLevelDb(uint8_t code) { return static_cast<double>(code) -
 // The level of `code` in whole dB, as shown.
 std::string NoiseLevelText(uint8_t code);
 
+// The standard models' source byte (Dsp 348); the 860R's digital receiver, Data 38.
+enum InputSourceCode : uint8_t { kSourceAnalog = 0, kSourceDigital = 1, kSourceNoise = 2 };
+inline constexpr size_t kDigitalInputAt = 38;
+
 // Source `index` 0 analog, 1 digital, 2 noise generator (standard models; the 860R does nothing):
 // stored in Dsp 348, then CmdSetInputSource with Dsp 341, 342 and 348 in p6..p8.
 SendResult SetInputSource(Shared& s, int16_t slot, int16_t index);
@@ -34,13 +39,10 @@ SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index);
 // Digital receiver `index`: standard models Dsp 342 and the same command; the 860R Data 38 and
 // CmdSetDigitalInput (p8). A byte that names no receiver is kept.
 SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index);
-// The source and input options from the image: each group's stored option chosen; of the active
-// source its choice orange, every other option grey (860R: the stored receiver orange).
+// Tells the slot's editor that the source and input choices changed (ModelPart::InputModes). Kept
+// for the command-layer callers; the shows and the editor's operations are in
+// editor_std/input_source_view.h.
 void ShowInputModes(const Family& fam);
-// The editor's choices: stored, shown and sent; nothing without an editor.
-SendResult SendInputSource(Shared& s, int16_t slot, int16_t index);
-SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index);
-SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index);
 
 // The noise generator's settings: switched on (860R only), type 0 white / 1 pink, level code.
 struct NoiseSettings {
@@ -53,10 +55,7 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
 // Stores the settings (type held to 0..1, level to 0..kNoiseLevels) in DevData and Data 32..34
 // and sends CmdSetNoiseGenerator (p6 the switch on the 860R, else 0; p7 type; p8 level).
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
-// The noise controls from DevData: type options and colours, level slider, text and knob; on the
-// 860R the switch and the generator's lines in place of the mixer's.
+// Tells the slot's editor that the noise generator changed (ModelPart::NoiseGenerator).
 void ShowNoiseGenerator(const Family& fam);
-// The editor's noise generator: its switch, type option and level slider, stored, shown and sent.
-SendResult SendNoiseGenerator(Shared& s, int16_t slot);
 
 }  // namespace sonvela

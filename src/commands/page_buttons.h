@@ -1,5 +1,7 @@
 #pragma once
-// The device lock on an editor window, the channel name tabs and the six-character names.
+// The channel names as the editor's name tabs take them: six characters each, centred. The lock's
+// look on the editor, the name tabs and the 860R's meter points are shown by
+// editor_std/page_buttons_view.h.
 
 #include <cstdint>
 #include <string>
@@ -8,22 +10,17 @@ namespace sonvela {
 
 struct Shared;
 
-// Applies the interface lock of `slot` to its editor (run once by the editor's load). While
-// PasswordSet or Locked is exactly 1.0 the pages, the toolbar buttons 0..3 and 6..10, the copy
-// inputs and load-project buttons, the standby button and the link boxes are disabled, and
-// Lock (with a password) or Password (without) as well; otherwise the pages, buttons 0..10 and
-// the link boxes are enabled. Save-project (12) keeps its design state either way.
-void ShowPageButtons(Shared& s, int16_t slot);
-// Centres the names of channels 0..4 of `slot` in ChannelName and shows them, trimmed, on the
-// name tabs, the delay page, the block diagram and the gain frames; TabName takes the padded names.
-// Type 3 does the same for its seven channels.
-void ShowNameTabs(Shared& s, int16_t slot);
-// 860R only: the meter point of channel ch (0..6; 7 and above: the channel on the page, shown on
-// LabelMeterSel(7)) as its code, "BG" / "AG" / "AC" on an input, "AM" / "BL" / "AL" on an output.
-// Sends nothing.
-void ShowMeterPoint(Shared& s, int16_t slot, int16_t ch);
 // Pads `name` to six characters, the odd blank going to the left; six or more stay as they are.
 // `ch` is the channel the name belongs to and does not change the result.
 void CenterName6(std::string& name, int16_t ch);
+// Centres the names of the slot's channels in ChannelName (CenterName6) and copies them into
+// TabName.
+void CenterChannelNames(Shared& s, int16_t slot);
+
+// Tell the slot's editor that the channel names (ModelPart::NameTabs) or the meter point of
+// channel ch (ModelPart::MeterPoint; 7 and above: the channel on the page) changed. Kept for the
+// command-layer callers.
+void ShowNameTabs(Shared& s, int16_t slot);
+void ShowMeterPoint(Shared& s, int16_t slot, int16_t ch);
 
 }  // namespace sonvela

@@ -3,6 +3,7 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
+#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -42,47 +43,13 @@ SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
                          [&] { return req::SetPolarity(static_cast<uint8_t>(ch), inverted ? 1 : 0); });
 }
 
-void ShowPolarity(const Family& fam, int16_t ch) {
-    if (fam.Window() == nullptr) return;
-    const int16_t flag = fam.Dev().Polarity.at(static_cast<size_t>(ch));
-    ui::CheckBox& box = fam.Ctl().Check2[ch];
-    if (TickedBit(box.Value()) != flag) {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
-        box.SetValue(flag);
-    }
-    box.SetForeColor(StateColour(flag != 0));
-}
-
 SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
     return SendThenStore(s, slot, [&] { StoreMute(s, slot, ch, muted); },
                          [&] { return req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0); });
 }
 
-void ShowMute(const Family& fam, int16_t ch) {
-    if (fam.Window() == nullptr) return;
-    const bool muted = fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0;
-    const ui::Image& picture = muted ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
-    fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
-}
+void ShowPolarity(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::Polarity, ch}); }
 
-namespace {
-
-SendResult SendPolarityOf(const Family& fam, int16_t ch) {
-    const SendResult r = SetPolarity(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().Check2[ch].Value()) != 0);
-    ShowPolarity(fam, ch);
-    return r;
-}
-
-SendResult SendMuteOf(const Family& fam, int16_t ch) {
-    const SendResult r = SetMute(fam.S(), fam.Slot(), ch, fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0);
-    ShowMute(fam, ch);
-    return r;
-}
-
-}  // namespace
-
-SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch) { return OnEditor(FamilyOf(s, slot), SendPolarityOf, ch); }
-
-SendResult SendMute(Shared& s, int16_t slot, int16_t ch) { return OnEditor(FamilyOf(s, slot), SendMuteOf, ch); }
+void ShowMute(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::Mute, ch}); }
 
 }  // namespace sonvela

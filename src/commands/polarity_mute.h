@@ -22,17 +22,15 @@ void StoreMute(Shared& s, int16_t slot, int16_t ch, bool muted);
 // Polarity of channel ch of `slot` (inverted when `inverted`): DevData.Polarity(ch), the polarity
 // byte, then CmdSetPolarity (p1 ch, p8 the flag). Reaches no window.
 SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted);
-// Check2(ch) and its colour from the stored flag (a greyed box that counts as inverted stays so).
-void ShowPolarity(const Family& fam, int16_t ch);
-// The editor's polarity of channel ch from Check2(ch) (any state but clear is inverted).
-SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch);
 
 // Mute of channel ch of `slot`: DevData.Mute(ch), the mute byte, then CmdSetMute (p1 ch, p8 the
 // flag). Reaches no window.
 SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted);
-// The mute button ImgMute(ch) from the stored flag.
+
+// Tell the slot's editor that the polarity or the mute of channel ch changed (ModelPart::Polarity,
+// ModelPart::Mute). Kept for the command-layer callers; the shows and the editor's operations are
+// in editor_std/polarity_mute_view.h.
+void ShowPolarity(const Family& fam, int16_t ch);
 void ShowMute(const Family& fam, int16_t ch);
-// The editor's mute of channel ch as DevData.Mute(ch) already holds it.
-SendResult SendMute(Shared& s, int16_t slot, int16_t ch);
 
 }  // namespace sonvela

@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "commands/device_wide.h"
-#include "commands/page_buttons.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_device_wide.h"
+#include "editor_std/editor_family.h"
+#include "editor_std/page_buttons_view.h"
 #include "editor_std/toolbar.h"
 #include "editor_std/value_control.h"
 #include "shell/main_controls.h"
@@ -149,7 +150,7 @@ void FrmTQ4_860::SendMeterSelItem(int16_t index) {
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
     s.Slots.at(static_cast<size_t>(Slot())).DevData.MeterPoint[static_cast<size_t>(ch)] = index;
-    ShowMeterPoint(s, Slot(), label);
+    ShowMeterPoint(EditorFamilyOf(s, Slot()), label);
 }
 
 }  // namespace sonvela

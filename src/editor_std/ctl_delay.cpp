@@ -6,6 +6,7 @@
 #include "commands/delay.h"
 #include "commands/family.h"
 #include "commands/sender_support.h"
+#include "editor_std/delay_view.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"

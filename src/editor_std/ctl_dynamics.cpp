@@ -1,8 +1,9 @@
 #include "editor_std/ctl_dynamics.h"
 
-#include "commands/dynamics.h"
 #include "commands/family.h"
 #include "commands/sender_support.h"
+#include "editor_std/dynamics_view.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -13,17 +14,17 @@ namespace {
 
 // The bypass path: sender, then (when it stood) the link call; a bypass the device did not take
 // shows the model's again through `show`, with the block's page channel.
-void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), void (*show)(const Family&, int16_t),
+void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), void (*show)(const EditorFamily&, int16_t),
             SendResult (*link)(Shared&, int16_t)) {
     Shared& s = f.S();
     if (s.UiUpdating) return;
-    const auto shown = [&] { show(FamilyOf(s, f.Slot()), SlotChannel(s, f.Slot())); };
+    const auto shown = [&] { show(EditorFamilyOf(s, f.Slot()), SlotChannel(s, f.Slot())); };
     if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot()));
 }
 
 // The noise gate's bypass refreshes the threshold column too.
 SendResult SendNoiseGateBypass(Shared& s, int16_t slot) { return SendNoiseGate(s, slot, 0); }
-void ShowNoiseGateBypass(const Family& fam, int16_t ch) { ShowNoiseGate(fam, ch, 0); }
+void ShowNoiseGateBypass(const EditorFamily& fam, int16_t ch) { ShowNoiseGate(fam, ch, 0); }
 
 }  // namespace
 

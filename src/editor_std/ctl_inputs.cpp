@@ -6,7 +6,10 @@
 #include "commands/input_source.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/input_source_view.h"
+#include "editor_std/polarity_mute_view.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
@@ -42,7 +45,7 @@ void Check2_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
     if (s.UiUpdating) return;
     if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().Check2[ch], [&] { return SendPolarity(s, f.Slot(), ch); },
-                                        [&] { ShowPolarity(FamilyOf(s, f.Slot()), ch); })))
+                                        [&] { ShowPolarity(EditorFamilyOf(s, f.Slot()), ch); })))
         return;
     Handled(LinkPolarity(s, f.Slot(), ch));
 }
@@ -54,7 +57,7 @@ void ImgMute_Click(EditorForm& f, int16_t ch) {
     const int16_t before = mute;
     mute = mute == 0 ? 1 : 0;
     if (ExchangeEnded(f, SendMute(s, f.Slot(), ch))) {
-        TakeBackEdit(s, [&] { mute = before; }, [&] { ShowMute(FamilyOf(s, f.Slot()), ch); });
+        TakeBackEdit(s, [&] { mute = before; }, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), ch); });
         return;
     }
     Handled(LinkMute(s, f.Slot(), ch));

@@ -11,8 +11,10 @@
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
+#include "editor_std/dynamics_view.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/input_source_view.h"
 #include "editor_std/param_views.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -90,10 +92,10 @@ SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
 void ShowGainOf(Shared& s, int16_t slot, int16_t ch) { ShowGain(EditorFamilyOf(s, slot), ch); }
-void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(FamilyOf(s, slot)); }
-void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(FamilyOf(s, slot), SlotChannel(s, slot), k); }
-void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(FamilyOf(s, slot), SlotChannel(s, slot), k); }
-void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(FamilyOf(s, slot), SlotChannel(s, slot)); }
+void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
+void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), SlotChannel(s, slot), k); }
+void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), SlotChannel(s, slot), k); }
+void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), SlotChannel(s, slot)); }
 void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(FamilyOf(s, slot), row); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.

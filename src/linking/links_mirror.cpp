@@ -54,7 +54,7 @@ SendResult LinkDelayOf(const Family& fam, int16_t ch) {
     return EachMember(fam, ch, [&](int16_t k) {
         const int32_t o = Family::Entry(fam.L.delayOfs, ch);
         const SendResult r = SetDelay(fam.S(), fam.Slot(), k, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
-        ShowDelay(fam, k);
+        TellEditor(fam.S(), fam.Slot(), {ModelPart::Delay, k});
         return r;
     });
 }
@@ -70,7 +70,7 @@ SendResult LinkGainOf(const Family& fam, int16_t ch) {
 SendResult LinkPolarityOf(const Family& fam, int16_t ch) {
     return EachMember(fam, ch, [&](int16_t k) {
         const SendResult r = SetPolarity(fam.S(), fam.Slot(), k, fam.Dev().Polarity.at(static_cast<size_t>(ch)) != 0);
-        ShowPolarity(fam, k);
+        TellEditor(fam.S(), fam.Slot(), {ModelPart::Polarity, k});
         return r;
     });
 }
@@ -79,7 +79,7 @@ SendResult LinkMuteOf(const Family& fam, int16_t ch) {
     // The member takes the edited channel's new state; it is not toggled from its own.
     return EachMember(fam, ch, [&](int16_t k) {
         const SendResult r = SetMute(fam.S(), fam.Slot(), k, fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0);
-        ShowMute(fam, k);
+        TellEditor(fam.S(), fam.Slot(), {ModelPart::Mute, k});
         return r;
     });
 }

@@ -11,7 +11,23 @@ namespace sonvela {
 struct Shared;
 
 // The parameter that changed.
-enum class ModelPart : uint8_t { Gain };
+enum class ModelPart : uint8_t {
+    Gain,
+    // Delays, polarity and mute, inputs, names and meter points, dynamics.
+    Delay,
+    DelayUnit,
+    Polarity,
+    Mute,
+    InputModes,
+    NoiseGenerator,
+    NameTabs,
+    MeterPoint,
+    NoiseGate,
+    CompressorBypass,
+    Compressor,
+    LimiterBypass,
+    Limiter,
+};
 
 struct ModelChange {
     ModelPart part;

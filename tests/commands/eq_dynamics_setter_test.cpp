@@ -213,14 +213,8 @@ TEST_P(DynamicsSetter, ChannelEqBypassSetsTheBitAndTheFlag) {
 
 TEST_P(DynamicsSetter, TheEditorsOperationsSendNothingWithoutAnEditor) {
     S().Slots[kSlot].CurChannel = 0;
-    EXPECT_FALSE(SendNoiseGate(S(), kSlot, 0).Failed());
-    EXPECT_FALSE(SendCompressorOnOff(S(), kSlot).Failed());
-    EXPECT_FALSE(SendCompressor(S(), kSlot, 0).Failed());
     EXPECT_FALSE(SendEqBand(S(), kSlot, 0).Failed());
     EXPECT_FALSE(SendEqBypass(S(), kSlot).Failed());
-    S().Slots[kSlot].CurChannel = FirstOutput();
-    EXPECT_FALSE(SendLimiterBypass(S(), kSlot).Failed());
-    EXPECT_FALSE(SendLimiter(S(), kSlot).Failed());
     EXPECT_TRUE(Sent().empty());
 }
 

@@ -12,6 +12,7 @@
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/input_source_view.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"

@@ -13,7 +13,12 @@
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "commands/polarity_mute.h"
+#include "editor_std/delay_view.h"
+#include "editor_std/dynamics_view.h"
+#include "editor_std/editor_family.h"
+#include "editor_std/page_buttons_view.h"
 #include "editor_std/param_views.h"
+#include "editor_std/polarity_mute_view.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
@@ -493,7 +498,7 @@ TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
     for (size_t ch = 0; ch < 7; ++ch) names[ch] = std::string(ChanNames860R[ch]);
     names[2] = "";
     names[3] = "Seven77";
-    ShowNameTabs(S(), kSlot);
+    ShowNameTabs(EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(names[0], " In1L ");
     EXPECT_EQ(S().Slots[kSlot].TabName[6], "  Sub ");
     EXPECT_EQ(F().LblNameTab[6].Caption(), "Sub");
@@ -504,14 +509,14 @@ TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
     EXPECT_EQ(F().LblNameTab[3].Caption(), "Seven77");
 
     Dev().MeterPoint[2] = 2;
-    ShowMeterPoint(S(), kSlot, 2);
+    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 2);
     EXPECT_EQ(F().LabelMeterSel[2].Caption(), "AC");
     Dev().MeterPoint[5] = 0;
-    ShowMeterPoint(S(), kSlot, 5);
+    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 5);
     EXPECT_EQ(F().LabelMeterSel[5].Caption(), "AM");
     ShowChannel(6);
     Dev().MeterPoint[6] = 1;
-    ShowMeterPoint(S(), kSlot, 7);
+    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 7);
     EXPECT_EQ(F().LabelMeterSel[7].Caption(), "BL");
     EXPECT_TRUE(Sent().empty());
 }
@@ -564,8 +569,8 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
-    ShowNameTabs(S(), kSlot);
-    ShowMeterPoint(S(), kSlot, 0);
+    ShowNameTabs(EditorFamilyOf(S(), kSlot));
+    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 0);
     EXPECT_EQ(F().GainText[0].Text(), gainText);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().LblNameTab[0].Caption(), tab);

@@ -11,6 +11,7 @@
 #include "commands/eq_page.h"
 #include "commands/output_senders.h"
 #include "curves/curves.h"
+#include "editor_std/dynamics_view.h"
 #include "link/commands.h"
 #include "link_fixture.h"
 #include "linking/links.h"

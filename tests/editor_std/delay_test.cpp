@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/delay.h"
+#include "editor_std/delay_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "channel_fixture.h"
+#include "editor_std/dynamics_view.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 
@@ -232,6 +235,27 @@ TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {
     EXPECT_EQ(F().NGText[0].Text(), "");
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
+
+// A slot of either family whose editor was never made.
+class DynamicsWithoutEditor : public testing_support::SlotFixture, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
+TEST_P(DynamicsWithoutEditor, TheEditorsOperationsSendNothing) {
+    S().Slots[kSlot].CurChannel = 0;
+    EXPECT_FALSE(SendNoiseGate(S(), kSlot, 0).Failed());
+    EXPECT_FALSE(SendCompressorOnOff(S(), kSlot).Failed());
+    EXPECT_FALSE(SendCompressor(S(), kSlot, 0).Failed());
+    S().Slots[kSlot].CurChannel = GetParam() == 3 ? 4 : 2;  // the first output
+    EXPECT_FALSE(SendLimiterBypass(S(), kSlot).Failed());
+    EXPECT_FALSE(SendLimiter(S(), kSlot).Failed());
+    EXPECT_TRUE(Sent().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DynamicsWithoutEditor, testing::Values(0, 3), [](const testing::TestParamInfo<int>& i) {
+    return i.param == 3 ? std::string("Type860R") : std::string("Standard");
+});
 
 }  // namespace
 }  // namespace sonvela

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/input_source.h"
+#include "editor_std/input_source_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"

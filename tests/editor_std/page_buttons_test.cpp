@@ -5,8 +5,10 @@
 #include <string>
 
 #include "commands/page_buttons.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/page_buttons_view.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 
@@ -94,7 +96,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
     auto& names = s->Slots[kSlot].ChannelName;
     const std::string given[] = {"InL", "", "Left-Outer", " R", "Sub"};
     for (size_t ch = 0; ch < 5; ++ch) names[ch] = given[ch];
-    ShowNameTabs(*s, kSlot);
+    ShowNameTabs(EditorFamilyOf(*s, kSlot));
     const std::string centred[] = {"  InL ", "      ", "Left-Outer", "   R  ", "  Sub "};
     const std::string shown[] = {"InL", "", "Left-Outer", "R", "Sub"};
     for (int16_t ch = 0; ch < 5; ++ch) {
@@ -106,7 +108,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
         EXPECT_EQ(f.FrameGain[ch].Caption(), shown[ch]);
     }
     // Twice gives the same.
-    ShowNameTabs(*s, kSlot);
+    ShowNameTabs(EditorFamilyOf(*s, kSlot));
     EXPECT_EQ(names[0], "  InL ");
     EXPECT_EQ(f.LblNameTab[0].Caption(), "InL");
     // Tabs other than the channels keep their names.
@@ -118,7 +120,7 @@ TEST_F(EditorCommands, An860RGoesToItsOwnBodies) {
     s->Slots[kSlot].DevData.Locked = 1.0;
     s->Slots[kSlot].ChannelName[0] = std::string(1, 'X');
     ShowPageButtons(*s, kSlot);
-    ShowNameTabs(*s, kSlot);
+    ShowNameTabs(EditorFamilyOf(*s, kSlot));
     EXPECT_TRUE(f.FramePage[0].Enabled());
     EXPECT_EQ(s->Slots[kSlot].ChannelName[0], "X");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/polarity_mute.h"
+#include "editor_std/polarity_mute_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"

@@ -1,15 +1,18 @@
 // A change to a slot's model made by something other than the control itself (a linked channel, a
 // channel copy) reaches the slot's open editor through the one notification, and a slot whose
-// editor was never opened gets no window and no request. Headless backend, simulated devices over
-// loopback TCP, the editor opened from the device list.
+// editor was never opened gets no window and no request; another slot's open editor stays as it was.
+// Headless backend, simulated devices over loopback TCP, the editors opened from the device list.
 #include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "commands/channel_copy.h"
 #include "device_list_fixture.h"
+#include "editor_std/delay_view.h"
 #include "editor_std/param_views.h"
+#include "editor_std/polarity_mute_view.h"
 #include "linking/links.h"
+#include "shell/editor_constants.h"
 #include "shell/model_change.h"
 
 namespace sonvela {
@@ -107,6 +110,88 @@ TEST_P(ModelChangeTest, AChangeToASlotWithoutAnEditorShowsNothingAndMakesNoWindo
     EXPECT_TRUE(sims[kClosed]->Requests().empty());
     EXPECT_TRUE(sims[kOpen]->Requests().empty());
 }
+
+// Both slots' editors open (slot 1's behind); the user edits delay, polarity and mute of one output
+// of slot 0, the editor's own operations sending them.
+class TwoEditorsTest : public ModelChangeTest {
+protected:
+    void OpenBoth() {
+        StartFound({GetParam().type, GetParam().type});
+        OpenBehindThenFront();
+        for (auto& sim : sims) sim->ClearRequests();
+    }
+
+    // Delay 8 ms and 5 fine steps, polarity inverted, muted.
+    void EditOutput(int16_t ch) {
+        const EditorControls& c = Editor(0).Ctl();
+        {
+            const FlagGuard<bool> filling(S().UiUpdating, true);
+            c.UpDown2[ch].SetValue(8);
+            c.UpDown1[ch].SetValue(5);
+            c.Check2[ch].SetValue(1);
+        }
+        S().Slots[0].DevData.Mute[static_cast<size_t>(ch)] = 1;
+        ASSERT_TRUE(SendDelay(S(), 0, ch).Applied());
+        ASSERT_TRUE(SendPolarity(S(), 0, ch).Applied());
+        ASSERT_TRUE(SendMute(S(), 0, ch).Applied());
+    }
+
+    struct Settings {
+        int32_t whole, fine;
+        std::string delay;
+        int32_t polarity;
+        uint32_t polarityColour;
+        bool muted;
+        bool operator==(const Settings&) const = default;
+        friend void PrintTo(const Settings& v, std::ostream* os) {
+            *os << v.whole << "+" << v.fine << " \"" << v.delay << "\" polarity " << v.polarity << " colour " << std::hex
+                << v.polarityColour << std::dec << (v.muted ? " muted" : " not muted");
+        }
+    };
+    Settings SettingsShown(int16_t slot, int16_t ch) {
+        const EditorControls& c = Editor(slot).Ctl();
+        return {c.UpDown2[ch].Value(),   c.UpDown1[ch].Value(), c.Text2[ch].Text(), c.Check2[ch].Value(),
+                c.Check2[ch].ForeColor(), c.ImgMute[ch].Picture() == c.ImgMuteON.Picture()};
+    }
+    static Settings Edited() { return {8, 5, "8.104", 1, kEdOn, true}; }
+};
+
+TEST_P(TwoEditorsTest, LinkedDelayPolarityAndMuteReachTheirOwnEditorOnly) {
+    OpenBoth();
+    const int16_t edited = GetParam().out0;
+    const int16_t member = GetParam().out1;
+    const Settings behind = SettingsShown(1, member);
+    S().Slots[0].ChanLink[static_cast<size_t>(edited)] = true;
+    S().Slots[0].ChanLink[static_cast<size_t>(member)] = true;
+    EditOutput(edited);
+    ASSERT_NE(SettingsShown(0, member), Edited());
+
+    ASSERT_TRUE(LinkDelay(S(), 0, edited).Applied());
+    ASSERT_TRUE(LinkPolarity(S(), 0, edited).Applied());
+    ASSERT_TRUE(LinkMute(S(), 0, edited).Applied());
+
+    EXPECT_EQ(SettingsShown(0, member), Edited());
+    EXPECT_EQ(SettingsShown(1, member), behind);
+    EXPECT_TRUE(sims[1]->Requests().empty());
+}
+
+TEST_P(TwoEditorsTest, ACopiedChannelsDelayPolarityAndMuteReachTheirOwnEditorOnly) {
+    OpenBoth();
+    const int16_t src = GetParam().out0;
+    const int16_t dst = GetParam().out1;
+    const Settings behind = SettingsShown(1, dst);
+    EditOutput(src);
+    ASSERT_NE(SettingsShown(0, dst), Edited());
+
+    ASSERT_TRUE(CopyOutputChannel(S(), 0, src, dst).Applied());
+
+    EXPECT_EQ(SettingsShown(0, dst), Edited());
+    EXPECT_EQ(SettingsShown(1, dst), behind);
+    EXPECT_TRUE(sims[1]->Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TwoEditorsTest, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ModelChangeTest, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind>& i) { return std::string(i.param.name); });

@@ -1,0 +1,32 @@
+#pragma once
+// The editor's side of the dynamics blocks (encodings, readers and setters in commands/dynamics.h):
+// the bypass boxes CheckNGByp, CheckCmp, CheckLimByp with their frames, and each block's sliders,
+// texts and knobs.
+
+#include <cstdint>
+
+#include "link/transaction.h"
+
+namespace sonvela {
+
+class EditorFamily;
+struct Shared;
+
+// Shows of channel ch on the slot's editor (nothing without one): the noise gate's bypass look and
+// column k (0..2; other k no column); the compressor's bypass look (from DynFlag) and column k;
+// the limiter's bypass look and its three columns.
+void ShowNoiseGate(const EditorFamily& fam, int16_t ch, int16_t k);
+void ShowCompressorBypass(const EditorFamily& fam, int16_t ch);
+void ShowCompressor(const EditorFamily& fam, int16_t ch, int16_t k);
+void ShowLimiterBypass(const EditorFamily& fam, int16_t ch);
+void ShowLimiter(const EditorFamily& fam, int16_t ch);
+
+// The editor's operations on CurChannel(slot), both families: read the controls, set, show.
+// The noise gate: the bypass and all three value bytes go on every call; k names the column shown.
+SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k);
+SendResult SendCompressorOnOff(Shared& s, int16_t slot);
+SendResult SendCompressor(Shared& s, int16_t slot, int16_t k);
+SendResult SendLimiterBypass(Shared& s, int16_t slot);
+SendResult SendLimiter(Shared& s, int16_t slot);
+
+}  // namespace sonvela

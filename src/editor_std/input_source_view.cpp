@@ -1,0 +1,146 @@
+#include "editor_std/input_source_view.h"
+
+#include <algorithm>
+
+#include "commands/input_source.h"
+#include "commands/routing_860r.h"
+#include "commands/sender_support.h"
+#include "editor_std/editor_family.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+bool Is860RFamily(const EditorFamily& fam) { return &fam.L == &kFamily860R; }
+
+// Greys one option group; when `lit` is inside it, that option turns orange.
+void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int lit) {
+    for (int16_t i = static_cast<int16_t>(count - 1); i >= 0; --i) options[i].SetForeColor(kEdOff);
+    if (lit >= 0 && lit < count) options[static_cast<int16_t>(lit)].SetForeColor(kEdOn);
+}
+
+// Chooses option `index` of a group with the handlers held off; an index outside it chooses none.
+void Choose(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t count, int index) {
+    if (index < 0 || index >= count) return;
+    const FlagGuard<bool> quiet(s.UiUpdating, true);
+    options[static_cast<int16_t>(index)].SetValue(true);
+}
+
+}  // namespace
+
+void ShowInputModes(const EditorFamily& fam) {
+    if (fam.Window() == nullptr) return;
+    Shared& s = fam.S();
+    const EditorControls& f = fam.Ctl();
+    if (Is860RFamily(fam)) {
+        const uint8_t digital = fam.Data()[kDigitalInputAt];
+        Choose(s, f.OptionDigMode, 2, digital);
+        ColourGroup(f.OptionDigMode, 2, digital);
+        return;
+    }
+    const auto& dsp = SlotImageStd(s, fam.Slot()).Dsp;
+    const uint8_t source = dsp[InputSourceByteStd];
+    Choose(s, fam.CtlStd().Option2, 3, source);
+    Choose(s, fam.CtlStd().OptionAnalMode, 2, dsp[AnalogModeByteStd]);
+    Choose(s, f.OptionDigMode, 2, dsp[DigitalModeByteStd]);
+    ColourGroup(fam.CtlStd().Option2, 3, source);
+    if (source > kSourceNoise) return;
+    fam.CtlStd().OptionAnalMode[1].SetForeColor(kEdOff);
+    fam.CtlStd().OptionAnalMode[0].SetForeColor(kEdOff);
+    f.OptionDigMode[1].SetForeColor(kEdOff);
+    f.OptionDigMode[0].SetForeColor(kEdOff);
+    f.OptionNoiseLev[1].SetForeColor(kEdOff);
+    f.OptionNoiseLev[0].SetForeColor(kEdOff);
+    // The lit choice is clamped into its group: image bytes can hold anything.
+    if (source == kSourceNoise) {
+        f.OptionNoiseLev[std::clamp<int16_t>(fam.Dev().NoiseType, 0, 1)].SetForeColor(kEdOn);
+    } else if (source == kSourceDigital) {
+        f.OptionDigMode[std::min<int16_t>(dsp[DigitalModeByteStd], 1)].SetForeColor(kEdOn);
+    } else {
+        fam.CtlStd().OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
+    }
+}
+
+namespace {
+
+SendResult SendInputSourceOf(const EditorFamily& fam, int16_t index) {
+    const SendResult r = SetInputSource(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+SendResult SendAnalogInputOf(const EditorFamily& fam, int16_t index) {
+    const SendResult r = SetAnalogInput(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+SendResult SendDigitalInputOf(const EditorFamily& fam, int16_t index) {
+    const SendResult r = SetDigitalInput(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendInputSource(Shared& s, int16_t slot, int16_t index) {
+    return Is860R(s, slot) ? NothingSent() : OnStd(s, slot, SendInputSourceOf, index);
+}
+
+SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index) {
+    return Is860R(s, slot) ? NothingSent() : OnStd(s, slot, SendAnalogInputOf, index);
+}
+
+SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendDigitalInputOf, index); }
+
+void ShowNoiseGenerator(const EditorFamily& fam) {
+    if (fam.Window() == nullptr) return;
+    Shared& s = fam.S();
+    const EditorControls& c = fam.Ctl();
+    const DevRec& d = fam.Dev();
+    const int16_t type = std::clamp<int16_t>(d.NoiseType, 0, 1);
+    const auto code = static_cast<uint8_t>(std::clamp<int32_t>(d.NoiseLevel, 0, kNoiseLevels));
+    const int32_t v = NoiseLevelStep(code);
+    Choose(s, c.OptionNoiseLev, 2, type);
+    {
+        const FlagGuard<bool> quiet(s.UiUpdating, true);
+        c.SliderNoiseLev.SetValue(v);
+    }
+    bool lit = false;
+    if (Is860RFamily(fam)) {
+        const EditorControls860R& f = c.Only860R();
+        lit = d.NoiseGenOn == 1;
+        {
+            const FlagGuard<bool> quiet(s.UiUpdating, true);
+            f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
+        }
+        f.CheckNoiseGenEn.SetForeColor(StateColour(lit));
+        // The generator feeds every input instead of the mixer: its lines replace the mixer's.
+        for (int16_t i = 0; i < 4; ++i) f.Line5[i].SetVisible(lit);
+        ShowMixerLines(fam);
+    } else {
+        lit = SlotImageStd(s, fam.Slot()).Dsp[InputSourceByteStd] == kSourceNoise;
+    }
+    ColourGroup(c.OptionNoiseLev, 2, lit ? type : -1);
+    ShowText(c.TextNoiseLev, NoiseLevelText(code));
+    c.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseLevels + 1));
+}
+
+namespace {
+
+SendResult SendNoiseGeneratorOf(const EditorFamily& fam) {
+    const EditorControls& c = fam.Ctl();
+    NoiseSettings noise;
+    if (Is860RFamily(fam)) noise.on = TickedBit(c.Only860R().CheckNoiseGenEn.Value()) != 0;
+    noise.type = c.OptionNoiseLev[0].Value() ? 0 : 1;
+    noise.level = NoiseLevelByte(c.SliderNoiseLev.Value());
+    const SendResult r = SetNoiseGenerator(fam.S(), fam.Slot(), noise);
+    ShowNoiseGenerator(fam);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendNoiseGenerator(Shared& s, int16_t slot) { return OnEditor(s, slot, SendNoiseGeneratorOf); }
+
+}  // namespace sonvela
