@@ -20,9 +20,8 @@ namespace {
 
 size_t At(int16_t i) { return static_cast<size_t>(i); }
 
-// One copy, the same for every family: the family's tables place the bytes and its window holds
-// the controls. What only one family has (the 860R's routing cells and input mixer) belongs to the
-// destination and stays as it is.
+// One copy, the same for every family: the family's tables place the bytes. What only one family
+// has (the 860R's routing cells and input mixer) belongs to the destination and stays as it is.
 class ChannelCopy {
 public:
     ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
@@ -33,7 +32,7 @@ public:
         // Nothing is sent until the device makes the same copy on one command.
         CopyImage();
         CopySettings();
-        ShowSettings();
+        TellEditor(s_, slot_, {ModelPart::ChannelSettings, dst_});
         const int16_t tab = s_.Slots[At(slot_)].CurTab;
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
@@ -97,8 +96,8 @@ private:
         }
     }
 
-    // Delay, gain, polarity, (outputs) speaker drive and mute through their stores, then shown on
-    // the destination's controls. Nothing is sent: the device copies them itself.
+    // Delay, gain, polarity, (outputs) speaker drive and mute through their stores; the editor shows
+    // them on the destination. Nothing is sent: the device copies them itself.
     void CopySettings() {
         const int32_t delay = Family::Entry(fam_.L.delayOfs, src_);
         StoreDelay(s_, slot_, dst_, DelayWhole(fam_.At(delay), fam_.At(delay + 1)), fam_.At(delay + 2));
@@ -110,14 +109,6 @@ private:
             StoreSpeakerDrive(s_, slot_, SpeakerDriveCopied(fam_.At(fam_.L.voltageByte), from, to));
         }
         StoreMute(s_, slot_, dst_, d_.Mute[At(src_)] != 0);
-    }
-
-    void ShowSettings() {
-        ShowDelay(fam_, dst_);
-        TellEditor(s_, slot_, {ModelPart::Gain, dst_});
-        ShowPolarity(fam_, dst_);
-        if (outputs_) ShowSpeakerDrive(s_, slot_);
-        ShowMute(fam_, dst_);
     }
 
     Shared& s_;
@@ -133,11 +124,11 @@ private:
     bool is860R_;
 };
 
-// Channels outside the kind's range, or no loaded editor window, do nothing.
+// Channels outside the kind's range, or no loaded editor, do nothing.
 SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs) {
     const auto ofKind = [&](int16_t ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
     if (!ofKind(src) || !ofKind(dst)) return NothingSent();
-    if (fam.Window() == nullptr || !fam.Window()->Loaded()) return NothingSent();
+    if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
     return ChannelCopy(fam, src, dst, outputs).Run();
 }
 

@@ -10,13 +10,13 @@ namespace sonvela {
 
 // One copy over the family's tables. Without sending it copies the source's noise gate (inputs),
 // dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs) crossover filters in image and
-// DevData, recomputing the destination's curves without drawing, and stores and shows its delay,
-// gain, polarity, (outputs) speaker drive and mute on the destination. Then it refreshes the
-// destination's page when it is on view (sending its values), redraws the graph when a page of
-// that kind is, and sends CmdCopyChannel last. The
-// destination's routing (an 860R output's routing cells, an input's mixer row), EQ cursor, links
-// and name stay; the channels linked to it are left alone. Channels outside the kind's range, or
-// no open editor, do nothing; the first failed send ends the copy and is returned.
+// DevData, recomputing the destination's curves without drawing, and stores its delay, gain,
+// polarity, (outputs) speaker drive and mute on the destination, telling the editor
+// (ModelPart::ChannelSettings). Then it sends the destination's page when it is on view
+// (SendChannelPage), redraws the graph when a page of that kind is, and sends CmdCopyChannel last.
+// The destination's routing (an 860R output's routing cells, an input's mixer row), EQ cursor,
+// links and name stay; the channels linked to it are left alone. Channels outside the kind's
+// range, or no loaded editor, do nothing; the first failed send ends the copy and is returned.
 // src, dst: input channels (standard 0..1, 860R 0..3).
 SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst);
 // src, dst: output channels (standard 2..4, 860R 4..6).

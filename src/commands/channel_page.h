@@ -1,19 +1,23 @@
 #pragma once
-// The channel page: shown from the image, or shown and sent.
+// The channel page's model: the blocks of the channel on the page (CurChannel), kept in the image
+// as the page shows them, or sent. The page's show is the editor's (editor_std/channel_page_view.h).
+
+#include <cstdint>
 
 #include "link/transaction.h"
 
 namespace sonvela {
 
-// The page of CurChannel shown from the image: an input page shows the noise gate, compressor,
-// channel EQ bypass and rows 0..11; an output page the limiter, both crossover filters, the
-// routing, the channel EQ bypass and rows 12..16; then the markers. Controls are written with
-// UiUpdating set (the channel EQ bypass box too, so its click handler stays quiet), the shows run
-// with it clear; it ends as it was on entry. Bytes outside a control's range are clamped into it,
-// and the image then holds what the page shows. Nothing is sent. One body for both families.
-void ShowChannelPage(Shared& s, int16_t slot);
-// The page shown as above, then its blocks sent as the image holds them (after a channel copy);
-// the first failed send ends it and is returned.
+// The blocks of the page of CurChannel(slot), in the page's order: an input's noise gate,
+// compressor bypass, compressor and band rows 0..11; an output's limiter bypass, limiter, both
+// crossover filters, routing and its band rows. Each block's bytes are held to the ranges of the
+// controls that show them (a slope code past 12 becomes the list's last item, a routing past the
+// list its last item, a routing cell its scale's) and stored; nothing is sent and no window is
+// reached. A channel outside the family does nothing.
+void KeepChannelPage(Shared& s, int16_t slot);
+// The same blocks, held alike, sent through their setters (after a channel copy); the first failed
+// send ends it and is returned. When every block went, the slot's editor is told
+// (ModelPart::ChannelPage).
 SendResult SendChannelPage(Shared& s, int16_t slot);
 
 }  // namespace sonvela

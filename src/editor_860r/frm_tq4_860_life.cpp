@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "commands/channel_page.h"
 #include "commands/device_wide.h"
 #include "commands/output_senders.h"
 #include "curves/curves.h"
 #include "editor_860r/ctl_mixer_860r.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/channel_page_view.h"
 #include "editor_std/ctl_delay.h"
 #include "editor_std/ctl_eq.h"
 #include "editor_std/ctl_markers.h"

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/apply_image.h"
-#include "commands/channel_page.h"
-#include "curves/curves.h"
 #include "commands/device_wide.h"
+#include "curves/curves.h"
+#include "editor_std/apply_image_view.h"
+#include "editor_std/channel_page_view.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/editor_caption.h"
 #include "shell/state.h"

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "commands/apply_image.h"
-#include "commands/channel_page.h"
 #include "commands/preset_files.h"
 #include "commands/project_file.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
+#include "editor_std/apply_image_view.h"
+#include "editor_std/channel_page_view.h"
 #include "editor_std/editor_window.h"
 #include "editor_std/file_dialog.h"
 #include "shell/device_types.h"

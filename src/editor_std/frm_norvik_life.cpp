@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "commands/apply_image.h"
-#include "commands/channel_page.h"
 #include "commands/device_wide.h"
 #include "commands/output_senders.h"
 #include "curves/curves.h"
+#include "editor_std/apply_image_view.h"
+#include "editor_std/channel_page_view.h"
 #include "editor_std/ctl_delay.h"
 #include "editor_std/ctl_device_wide.h"
 #include "editor_std/ctl_eq.h"

@@ -1,15 +1,31 @@
 #include "editor_std/param_views.h"
 
-#include "editor_std/editor_family.h"
+#include "commands/delay.h"
 #include "commands/gain.h"
+#include "commands/output_senders.h"
+#include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
+#include "editor_std/channel_page_view.h"
 #include "editor_std/delay_view.h"
 #include "editor_std/dynamics_view.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/input_source_view.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/polarity_mute_view.h"
 
 namespace sonvela {
+namespace {
+
+// What a channel copy stores on its destination ch, shown there.
+void ShowCopiedSettings(const EditorFamily& fam, int16_t ch) {
+    ShowDelay(fam, ch);
+    ShowGain(fam, ch);
+    ShowPolarity(fam, ch);
+    if (fam.IsOutput(ch)) ShowSpeakerDrive(fam.S(), fam.Slot());
+    ShowMute(fam, ch);
+}
+
+}  // namespace
 
 void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     const EditorFamily fam = EditorFamilyOf(s, slot);
@@ -30,6 +46,9 @@ void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     case ModelPart::Compressor: ShowCompressor(fam, change.ch, change.k); return;
     case ModelPart::LimiterBypass: ShowLimiterBypass(fam, change.ch); return;
     case ModelPart::Limiter: ShowLimiter(fam, change.ch); return;
+    // The channel page and a channel copy.
+    case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
+    case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "programs/frm_read.h"
 
-#include "commands/apply_image.h"
-#include "commands/channel_page.h"
 #include "curves/curves.h"
+#include "editor_std/apply_image_view.h"
+#include "editor_std/channel_page_view.h"
 #include "link/asks.h"
 #include "link/device_data.h"
 #include "link/requests.h"

@@ -17,4 +17,9 @@ void TellEditor(Shared& s, int16_t slot, const ModelChange& change) {
     (TypeOf(s, slot).Is860R ? s.Registry860R : s.StdRegistry)->Render(slot, change);
 }
 
+bool EditorLoaded(const Shared& s, int16_t slot) {
+    const EditorControls* c = FoundEditorControls(s, slot);
+    return c != nullptr && c->Window.Loaded();
+}
+
 }  // namespace sonvela

@@ -27,6 +27,9 @@ enum class ModelPart : uint8_t {
     Compressor,
     LimiterBypass,
     Limiter,
+    // The channel page and a channel copy.
+    ChannelPage,      // every block of the page of CurChannel
+    ChannelSettings,  // what a channel copy stored on channel ch: delay, gain, polarity, mute, an output's speaker drive
 };
 
 struct ModelChange {
@@ -38,5 +41,8 @@ struct ModelChange {
 // Renders `change` on the editor of `slot` through the registry of its device type's family.
 // Nothing without a registry, for a slot outside 0..32, or while the slot's editor was never made.
 void TellEditor(Shared& s, int16_t slot, const ModelChange& change);
+// True while the editor of `slot` (of its device type's family) is loaded; false without a
+// registry, for a slot outside 0..32 or while its editor was never made.
+bool EditorLoaded(const Shared& s, int16_t slot);
 
 }  // namespace sonvela

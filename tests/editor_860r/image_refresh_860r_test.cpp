@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "commands/apply_image.h"
-#include "commands/channel_page.h"
+#include "editor_std/apply_image_view.h"
+#include "editor_std/channel_page_view.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 

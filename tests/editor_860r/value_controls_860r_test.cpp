@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../editor_std/value_control_acts.h"
-#include "commands/apply_image.h"
 #include "editor_860r_fixture.h"
+#include "editor_std/apply_image_view.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
 #include "shell/tables.h"

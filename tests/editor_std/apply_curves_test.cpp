@@ -2,10 +2,10 @@
 // routines store for the same settings.
 #include <gtest/gtest.h>
 
-#include "sender_fixture.h"
-#include "commands/apply_image.h"
 #include "curves/curve_store.h"
 #include "curves/curves.h"
+#include "editor_std/apply_image_view.h"
+#include "sender_fixture.h"
 #include "shell/tables.h"
 
 namespace sonvela {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "commands/apply_image.h"
+#include "editor_std/apply_image_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"

@@ -162,6 +162,15 @@ TEST_F(ChannelCopyTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
 
+TEST_F(ChannelCopyTest, AClosedEditorCopiesNothing) {
+    MakeDistinct(2, 70);
+    const ImageStdRec before = Img();
+    F().Unload();
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+}
+
 TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     F().SetPageTab(3);
     ClearSent();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "channel_fixture.h"
+#include "editor_std/channel_page_view.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "sender_fixture.h"
-#include "value_control_acts.h"
-#include "commands/apply_image.h"
 #include "commands/sender_support.h"
+#include "editor_std/apply_image_view.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "link/device_text.h"
+#include "sender_fixture.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/runtime.h"
+#include "value_control_acts.h"
 
 namespace sonvela {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/apply_image.h"
 #include "commands/gain.h"
 #include "device_list_fixture.h"
+#include "editor_std/apply_image_view.h"
 #include "editor_std/param_views.h"
 #include "link/commands.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/channel_copy.h"
+#include "commands/output_senders.h"
 #include "device_list_fixture.h"
 #include "editor_std/delay_view.h"
 #include "editor_std/param_views.h"
@@ -91,6 +92,31 @@ TEST_P(ModelChangeTest, AChannelCopysGainReachesTheOpenEditor) {
 
     EXPECT_EQ(GainShown(dst), (Shown{45, "-10"}));
     EXPECT_FALSE(EditorMade(kClosed));
+}
+
+TEST_P(ModelChangeTest, AChannelCopyShowsTheDestinationPageOnItsOwnEditorOnly) {
+    StartFound({GetParam().type, GetParam().type});
+    OpenBehindThenFront();
+    const int16_t src = GetParam().out0;
+    const int16_t dst = GetParam().out1;
+    // The user has the destination's page on view in both editors.
+    for (const int16_t slot : {kOpen, kClosed}) rt->UserClick(Editor(slot).Array<ui::Image>("ImgNameTab")[dst]);
+    ASSERT_EQ(S().Slots[kOpen].CurChannel, dst);
+    // The source's high-pass: 123 Hz, slope item 3.
+    ASSERT_TRUE(SetXover(S(), kOpen, src, 0, 123, 3).Applied());
+    const EditorControls& other = Editor(kClosed).Ctl();
+    const std::string otherHz = other.TextHpLpF[0].Text();
+    const int32_t otherSlope = other.ComboHpLpS[0].ListIndex();
+    for (auto& sim : sims) sim->ClearRequests();
+
+    ASSERT_TRUE(CopyOutputChannel(S(), kOpen, src, dst).Applied());
+
+    EXPECT_EQ(Editor(kOpen).Ctl().TextHpLpF[0].Text(), "123");
+    EXPECT_EQ(Editor(kOpen).Ctl().ComboHpLpS[0].ListIndex(), 3);
+    EXPECT_EQ(other.TextHpLpF[0].Text(), otherHz);
+    EXPECT_EQ(other.ComboHpLpS[0].ListIndex(), otherSlope);
+    EXPECT_NE(otherHz, "123");
+    EXPECT_TRUE(sims[kClosed]->Requests().empty());
 }
 
 TEST_P(ModelChangeTest, AChangeToASlotWithoutAnEditorShowsNothingAndMakesNoWindow) {

@@ -1,4 +1,4 @@
-#include "commands/apply_image.h"
+#include "editor_std/apply_image_view.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,8 @@
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
-#include "shell/model_change.h"
+#include "editor_std/editor_family.h"
+#include "editor_std/param_views.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -95,7 +96,7 @@ void DecodeCrossovers(const Family& fam, DevRec& d) {
 
 // The output routing lines of the standard models (a routing index per output) or the 860R's
 // block diagram (a line pair per routing cell, shown while the cell is on).
-void ShowOutputLines(const Family& fam) {
+void ShowOutputLines(const EditorFamily& fam) {
     for (int16_t out = 0; out < 3; ++out) {
         if (!Is860RFamily(fam)) {
             ShowRoutingLines(fam.S(), fam.Slot(), out);
@@ -111,7 +112,7 @@ void ShowOutputLines(const Family& fam) {
 }
 
 // The 860R's input-source mixer: each cell's level code held to its scale, then shown.
-void ShowMixer(const Family& fam) {
+void ShowMixer(const EditorFamily& fam) {
     for (int16_t i = 0; i < kMixerCells; ++i) {
         uint8_t& cell = fam.Data()[kMixerData + static_cast<size_t>(i)];
         cell = RoutingCellNormal(cell);
@@ -121,7 +122,7 @@ void ShowMixer(const Family& fam) {
 
 // The input mode bytes (standard: source, analog pair, digital receiver; 860R: the receiver)
 // outside their options read as option 0; then the options are shown.
-void ShowInputs(const Family& fam) {
+void ShowInputs(const EditorFamily& fam) {
     const auto pick = [](uint8_t& v, uint8_t last) {
         if (v > last) v = 0;
     };
@@ -136,7 +137,7 @@ void ShowInputs(const Family& fam) {
 }
 
 // The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
-void ApplyTrigger(const Family& fam, const DeviceType& type) {
+void ApplyTrigger(const EditorFamily& fam, const DeviceType& type) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     const bool is860R = Is860RFamily(fam);
@@ -152,7 +153,7 @@ void ApplyTrigger(const Family& fam, const DeviceType& type) {
 }
 
 // One body for both families; it only shows, so nothing is sent.
-void ApplyImageOf(const Family& fam) {
+void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     DevRec& d = fam.Dev();
@@ -190,7 +191,7 @@ void ApplyImageOf(const Family& fam) {
     ShowDelayUnit(fam);
     for (int16_t ch = 0; ch < channels; ++ch) {
         StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
-        TellEditor(s, slot, {ModelPart::Gain, ch});
+        ShowGain(fam, ch);
     }
     if (is860R) ShowMixer(fam);
 
@@ -229,15 +230,13 @@ void ApplyImageOf(const Family& fam) {
 
 // Every control is written with the editor's handlers held off; the caller's value comes back on
 // every way out.
-void ApplyImageGuarded(const Family& fam) {
-    if (fam.Window() == nullptr) return;
-    Shared& s = fam.S();
-    const FlagGuard<bool> updating(s.UiUpdating, true);
+void ApplyImageGuarded(const EditorFamily& fam) {
+    const FlagGuard<bool> updating(fam.S().UiUpdating, true);
     ApplyImageOf(fam);
 }
 
 }  // namespace
 
-void ApplyImageToEditor(Shared& s, int16_t slot) { ApplyImageGuarded(FamilyOf(s, slot)); }
+void ApplyImageToEditor(Shared& s, int16_t slot) { OnEditor(s, slot, ApplyImageGuarded); }
 
 }  // namespace sonvela

@@ -1,0 +1,147 @@
+#include "editor_std/channel_page_view.h"
+
+#include <array>
+
+#include "commands/channel_page.h"
+#include "commands/dynamics.h"
+#include "commands/eq_band.h"
+#include "commands/eq_page.h"
+#include "commands/number_text.h"
+#include "commands/output_senders.h"
+#include "commands/page_buttons.h"
+#include "commands/routing_860r.h"
+#include "commands/sender_support.h"
+#include "editor_std/editor_family.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+// 860R only: the output's routing cells, the meter-point label of the page's channel, and the
+// routing caption's colour per output.
+constexpr int16_t kRoutingCells = 4;
+constexpr int16_t kPageMeterPoint = 7;
+constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000};  // magenta, dark red, teal
+
+// The page's controls are written with the handlers held off and the shows run with them free, as
+// after a user's change; block by block, its controls and then its show.
+class PageView {
+public:
+    PageView(const EditorFamily& fam, int16_t ch)
+        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()),
+          is860R_(&fam.L == &kFamily860R) {}
+
+    void Input() {
+        if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
+        const int32_t base = Family::Entry(fam_.L.inBase, ch_);
+        Quietly([&] {
+            fam_.Ctl().CheckNGByp.SetValue(TickedBit(fam_.At(base)));
+            for (int16_t i = 0; i < 3; ++i) {
+                fam_.Ctl().SliderNG[i].SetValue(DynStep(kNgLast[static_cast<size_t>(i)], fam_.At(base + 1 + i)));
+            }
+        });
+        for (int16_t k = 0; k < 3; ++k) ShowNoiseGate(fam_, ch_, k);
+
+        Quietly([&] {
+            fam_.Ctl().CheckCmp.SetValue(TickedBit(d_.DynFlag[c_]));
+            for (int16_t k = 0; k < 6; ++k) {
+                fam_.Ctl().SliderCmp[k].SetValue(DynStep(kCmpLast[static_cast<size_t>(k)], fam_.At(fam_.L.cmpOfs, ch_, k)));
+            }
+        });
+        ShowCompressorBypass(fam_, ch_);
+        for (int16_t k = 0; k < 6; ++k) ShowCompressor(fam_, ch_, k);
+
+        EqRows(0);
+    }
+
+    void Output() {
+        if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Limit");
+        Quietly([&] {
+            fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
+            for (int16_t i = 0; i < 3; ++i) {
+                const auto at = static_cast<size_t>(i);
+                fam_.Ctl().SliderLim[kLimControl[at]].SetValue(DynStep(kLimLast[at], fam_.At(fam_.L.limOfs, ch_, i)));
+            }
+        });
+        ShowLimiterBypass(fam_, ch_);
+        ShowLimiter(fam_, ch_);
+        for (int16_t k = 0; k < 2; ++k) ShowXover(s_, slot_, k);
+
+        if (is860R_) {
+            RoutingCells(static_cast<int16_t>(ch_ - fam_.L.firstOutput));
+        } else {
+            ShowOutputRouting(s_, slot_);
+        }
+
+        EqRows(kFirstOutputBandIndex);
+    }
+
+private:
+    // Writes controls with their handlers held off; the guard is down again however `write` ends,
+    // before the shows run.
+    template <class Write>
+    void Quietly(Write write) {
+        const FlagGuard<bool> quiet(s_.UiUpdating, true);
+        write();
+    }
+
+    // The 860R output's four routing cells and the caption naming the output.
+    void RoutingCells(int16_t out) {
+        for (int16_t j = 0; j < kRoutingCells; ++j) ShowOutputCell(fam_, ch_, j);
+        auto& caption = fam_.Ctl860R().LabelOutRout;
+        caption.SetCaption(s_.Slots[static_cast<size_t>(slot_)].ChannelName[c_]);
+        caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
+    }
+
+    // The channel's EQ bypass, its band rows from control index `first` on, then the markers.
+    void EqRows(int16_t first) {
+        // Set quietly: a refresh shows the bypass and leaves linked channels alone.
+        Quietly([&] { fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_])); });
+        ShowEqChannelBypass(s_, slot_);
+
+        const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
+        const auto rows = Family::Entry(fam_.L.eqBandLast, ch_) + 1;
+        for (int16_t r = 0; r < rows; ++r) {
+            const auto q = static_cast<int16_t>(first + r);
+            const int32_t o = Family::Entry(fam_.L.eqBandOfs, base + r);
+            Quietly([&] {
+                fam_.Ctl().TxtEqFreq[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
+                fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
+                fam_.Ctl().Slider2[q].SetValue(EqGainStep(fam_.At(o + 4)));
+            });
+            ShowEqBandsBypass(s_, slot_, q);
+            ShowEqBand(fam_, q);
+        }
+        ShowEqCursor(s_, slot_);
+        if (is860R_) ShowMeterPoint(s_, slot_, kPageMeterPoint);
+    }
+
+    const EditorFamily& fam_;
+    Shared& s_;
+    int16_t slot_;
+    int16_t ch_;
+    size_t c_;
+    DevRec& d_;
+    bool is860R_;
+};
+
+void ShowChannelPageOf(const EditorFamily& fam) {
+    Shared& s = fam.S();
+    const int16_t ch = SlotChannel(s, fam.Slot());
+    if (!fam.IsChannel(ch)) return;
+    // The shows run with the handlers free; the caller's value comes back on every way out.
+    const FlagGuard<bool> updating(s.UiUpdating, false);
+    KeepChannelPage(s, fam.Slot());
+    PageView page(fam, ch);
+    if (fam.IsInput(ch)) {
+        page.Input();
+    } else {
+        page.Output();
+    }
+}
+
+}  // namespace
+
+void ShowChannelPage(Shared& s, int16_t slot) { OnEditor(s, slot, ShowChannelPageOf); }
+
+}  // namespace sonvela
