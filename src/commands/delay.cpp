@@ -8,7 +8,6 @@
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
-#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -47,8 +46,6 @@ SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
                          [&] { return req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}); });
 }
 
-void ShowDelay(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::Delay, ch}); }
-
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index) {
     // DelayUnit has two entries: anything but 0 is metres.
     const int16_t unit = index == 0 ? 0 : 1;
@@ -56,7 +53,5 @@ void SetDelayUnit(Shared& s, int16_t slot, int16_t index) {
     fam.Dev().DelayInMetres = unit;
     fam.Data()[18] = static_cast<uint8_t>(unit);
 }
-
-void ShowDelayUnit(const Family& fam) { TellEditor(fam.S(), fam.Slot(), {ModelPart::DelayUnit}); }
 
 }  // namespace sonvela

@@ -52,13 +52,9 @@ void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
 // Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
 // and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
-// Tells the slot's editor that the delay of channel ch changed (ModelPart::Delay). Kept for the
-// command-layer callers; the show and the editor's operation are in editor_std/delay_view.h.
-void ShowDelay(const Family& fam, int16_t ch);
+// The show and the editor's operation are in editor_std/delay_view.h.
 
 // The display unit `index` (0 ms, anything else metres) into DevData.DelayInMetres and Data(18).
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index);
-// Tells the slot's editor that the delay unit changed (ModelPart::DelayUnit).
-void ShowDelayUnit(const Family& fam);
 
 }  // namespace sonvela

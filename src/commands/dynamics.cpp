@@ -8,7 +8,6 @@
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
-#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -154,11 +153,5 @@ SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint
     if (!fam.IsOutput(ch)) return NothingSent();
     return SendThenStore(s, slot, [&] { StoreLimiter(s, slot, ch, bytes); }, [&] { return LimiterRequest(fam, ch); });
 }
-
-void ShowNoiseGate(const Family& fam, int16_t ch, int16_t k) { TellEditor(fam.S(), fam.Slot(), {ModelPart::NoiseGate, ch, k}); }
-void ShowCompressorBypass(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::CompressorBypass, ch}); }
-void ShowCompressor(const Family& fam, int16_t ch, int16_t k) { TellEditor(fam.S(), fam.Slot(), {ModelPart::Compressor, ch, k}); }
-void ShowLimiterBypass(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::LimiterBypass, ch}); }
-void ShowLimiter(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::Limiter, ch}); }
 
 }  // namespace sonvela

@@ -76,13 +76,5 @@ SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t
 SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
 SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
 
-// Tell the slot's editor that a block of channel ch changed: the noise gate with its column k
-// (ModelPart::NoiseGate), the compressor's bypass and column k (CompressorBypass, Compressor), the
-// limiter's bypass and its columns (LimiterBypass, Limiter). Kept for the command-layer callers.
-void ShowNoiseGate(const Family& fam, int16_t ch, int16_t k);
-void ShowCompressorBypass(const Family& fam, int16_t ch);
-void ShowCompressor(const Family& fam, int16_t ch, int16_t k);
-void ShowLimiterBypass(const Family& fam, int16_t ch);
-void ShowLimiter(const Family& fam, int16_t ch);
 
 }  // namespace sonvela

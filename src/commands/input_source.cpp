@@ -5,7 +5,6 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
-#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -41,8 +40,6 @@ SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
     return SendThenStore(s, slot, [&] { stored = static_cast<uint8_t>(index); }, [&] { return req::SetDigitalInput(stored); });
 }
 
-void ShowInputModes(const Family& fam) { TellEditor(fam.S(), fam.Slot(), {ModelPart::InputModes}); }
-
 void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     const Family fam = FamilyOf(s, slot);
     DevRec& d = fam.Dev();
@@ -65,7 +62,5 @@ SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise
         return req::SetNoiseGenerator({on, data[kNoiseTypeAt], data[kNoiseLevelAt]});
     });
 }
-
-void ShowNoiseGenerator(const Family& fam) { TellEditor(fam.S(), fam.Slot(), {ModelPart::NoiseGenerator}); }
 
 }  // namespace sonvela

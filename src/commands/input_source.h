@@ -39,10 +39,6 @@ SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index);
 // Digital receiver `index`: standard models Dsp 342 and the same command; the 860R Data 38 and
 // CmdSetDigitalInput (p8). A byte that names no receiver is kept.
 SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index);
-// Tells the slot's editor that the source and input choices changed (ModelPart::InputModes). Kept
-// for the command-layer callers; the shows and the editor's operations are in
-// editor_std/input_source_view.h.
-void ShowInputModes(const Family& fam);
 
 // The noise generator's settings: switched on (860R only), type 0 white / 1 pink, level code.
 struct NoiseSettings {
@@ -55,7 +51,5 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
 // Stores the settings (type held to 0..1, level to 0..kNoiseLevels) in DevData and Data 32..34
 // and sends CmdSetNoiseGenerator (p6 the switch on the 860R, else 0; p7 type; p8 level).
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
-// Tells the slot's editor that the noise generator changed (ModelPart::NoiseGenerator).
-void ShowNoiseGenerator(const Family& fam);
 
 }  // namespace sonvela

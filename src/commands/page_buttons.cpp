@@ -1,7 +1,6 @@
 #include "commands/page_buttons.h"
 
 #include "shell/device_types.h"
-#include "shell/model_change.h"
 #include "shell/state.h"
 
 namespace sonvela {
@@ -21,9 +20,5 @@ void CenterChannelNames(Shared& s, int16_t slot) {
         tabNames[static_cast<size_t>(ch)] = names[static_cast<size_t>(ch)];
     }
 }
-
-void ShowNameTabs(Shared& s, int16_t slot) { TellEditor(s, slot, {ModelPart::NameTabs}); }
-
-void ShowMeterPoint(Shared& s, int16_t slot, int16_t ch) { TellEditor(s, slot, {ModelPart::MeterPoint, ch}); }
 
 }  // namespace sonvela

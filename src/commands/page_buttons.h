@@ -17,10 +17,5 @@ void CenterName6(std::string& name, int16_t ch);
 // TabName.
 void CenterChannelNames(Shared& s, int16_t slot);
 
-// Tell the slot's editor that the channel names (ModelPart::NameTabs) or the meter point of
-// channel ch (ModelPart::MeterPoint; 7 and above: the channel on the page) changed. Kept for the
-// command-layer callers.
-void ShowNameTabs(Shared& s, int16_t slot);
-void ShowMeterPoint(Shared& s, int16_t slot, int16_t ch);
 
 }  // namespace sonvela

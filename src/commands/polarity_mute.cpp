@@ -3,7 +3,6 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
-#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -47,9 +46,5 @@ SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
     return SendThenStore(s, slot, [&] { StoreMute(s, slot, ch, muted); },
                          [&] { return req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0); });
 }
-
-void ShowPolarity(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::Polarity, ch}); }
-
-void ShowMute(const Family& fam, int16_t ch) { TellEditor(fam.S(), fam.Slot(), {ModelPart::Mute, ch}); }
 
 }  // namespace sonvela

@@ -27,10 +27,5 @@ SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted);
 // flag). Reaches no window.
 SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted);
 
-// Tell the slot's editor that the polarity or the mute of channel ch changed (ModelPart::Polarity,
-// ModelPart::Mute). Kept for the command-layer callers; the shows and the editor's operations are
-// in editor_std/polarity_mute_view.h.
-void ShowPolarity(const Family& fam, int16_t ch);
-void ShowMute(const Family& fam, int16_t ch);
 
 }  // namespace sonvela

@@ -17,7 +17,11 @@
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/delay_view.h"
+#include "editor_std/input_source_view.h"
+#include "editor_std/page_buttons_view.h"
 #include "editor_std/param_views.h"
+#include "editor_std/polarity_mute_view.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -222,9 +226,9 @@ void ApplyImageOf(const EditorFamily& fam) {
     ShowChannelLinks(s, slot);
 
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);
-    ShowNameTabs(s, slot);
+    ShowNameTabs(fam);
     if (is860R) {
-        for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(s, slot, ch);
+        for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(fam, ch);
     }
 }
 

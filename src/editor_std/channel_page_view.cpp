@@ -11,7 +11,9 @@
 #include "commands/page_buttons.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
+#include "editor_std/dynamics_view.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/page_buttons_view.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -113,7 +115,7 @@ private:
             ShowEqBand(fam_, q);
         }
         ShowEqCursor(s_, slot_);
-        if (is860R_) ShowMeterPoint(s_, slot_, kPageMeterPoint);
+        if (is860R_) ShowMeterPoint(fam_, kPageMeterPoint);
     }
 
     const EditorFamily& fam_;

@@ -63,7 +63,7 @@ protected:
             rt_.UserClick(dialog_->Command1[1]);  // Exit
         });
         poll.start(10);
-        QTimer::singleShot(20000, [this] { rt_.End(); });
+        QTimer::singleShot(20000, &poll, [this] { rt_.End(); });  // dies with this call
         dialog_->Show(ui::ShowMode::Modal);
         EXPECT_TRUE(ran);
     }

@@ -214,7 +214,8 @@ TEST_F(QtUiTest, ModalShowReturnsOnUnloadWhileOtherTimersRun) {
   };
   int mainAtOpen = -1;
   dialog.OnLoad = [&] { mainAtOpen = main.ticks; };
-  QTimer::singleShot(20000, [this] { rt.End(); });
+  QObject watchdog;  // the limit dies with the test
+  QTimer::singleShot(20000, &watchdog, [this] { rt.End(); });
   dialog.Show(ShowMode::Modal);
   EXPECT_FALSE(rt.Ended());
   EXPECT_FALSE(dialog.Loaded());
