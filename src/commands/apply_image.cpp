@@ -98,7 +98,7 @@ void DecodeCrossovers(const Family& fam, DevRec& d) {
 void ShowOutputLines(const Family& fam) {
     for (int16_t out = 0; out < 3; ++out) {
         if (!Is860RFamily(fam)) {
-            ShowRoutingLines(fam.S(), fam.Slot(), out);
+            TellEditor(fam.S(), fam.Slot(), {.part = ModelPart::RoutingLines, .k = out});
             continue;
         }
         for (size_t j = 0; j < kRoutingCells; ++j) {
@@ -115,7 +115,7 @@ void ShowMixer(const Family& fam) {
     for (int16_t i = 0; i < kMixerCells; ++i) {
         uint8_t& cell = fam.Data()[kMixerData + static_cast<size_t>(i)];
         cell = RoutingCellNormal(cell);
-        ShowMixerCell(fam, i);
+        TellEditor(fam.S(), fam.Slot(), {.part = ModelPart::MixerCell, .k = i});
     }
 }
 
@@ -148,7 +148,7 @@ void ApplyTrigger(const Family& fam, const DeviceType& type) {
         mirroring = OnOff(mirroring);
         s.Slots[static_cast<size_t>(slot)].StbyMirroring = mirroring;
     }
-    ShowTriggerSettings(s, slot);
+    TellEditor(s, slot, {ModelPart::TriggerSettings});
 }
 
 // One body for both families; it only shows, so nothing is sent.
@@ -166,9 +166,9 @@ void ApplyImageOf(const Family& fam) {
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
     d.LedMode = LedModeOf(d.LedMode);
-    ShowLedMode(s, slot);
+    TellEditor(s, slot, {ModelPart::LedMode});
     d.SleepOn = SwitchOf(d.SleepOn);
-    ShowSleepMode(s, slot);
+    TellEditor(s, slot, {ModelPart::SleepMode});
 
     DecodeChannelFlags(fam, d);
     DecodeBandBypass(fam, d);
@@ -177,7 +177,7 @@ void ApplyImageOf(const Family& fam) {
 
     uint8_t& drive = fam.At(fam.L.voltageByte);
     drive = SpeakerDriveShownByte(drive);
-    ShowSpeakerDrive(s, slot);
+    TellEditor(s, slot, {ModelPart::SpeakerDrive});
     if (!is860R) ShowOutputLines(fam);
 
     SetDelayUnit(s, slot, data[18]);
@@ -218,7 +218,7 @@ void ApplyImageOf(const Family& fam) {
     for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, slot, ch);
 
     DecodeChannelLinks(s, slot);
-    ShowChannelLinks(s, slot);
+    TellEditor(s, slot, {ModelPart::ChannelLinks});
 
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);
     ShowNameTabs(s, slot);

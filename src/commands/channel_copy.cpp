@@ -116,7 +116,7 @@ private:
         ShowDelay(fam_, dst_);
         TellEditor(s_, slot_, {ModelPart::Gain, dst_});
         ShowPolarity(fam_, dst_);
-        if (outputs_) ShowSpeakerDrive(s_, slot_);
+        if (outputs_) TellEditor(s_, slot_, {ModelPart::SpeakerDrive});
         ShowMute(fam_, dst_);
     }
 

@@ -13,6 +13,7 @@
 #include "commands/page_buttons.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
+#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -138,7 +139,7 @@ private:
         const double hz = XoverHzOf(fam_.At(x) * 256 + fam_.At(x + 1));
         const uint8_t slope = XoverSlopeCode(fam_.At(x + 2), fam_.At(x + 2));
         SendResult r = Put([&] { StoreXover(s_, slot_, ch_, k, hz, slope); }, [&] { return SetXover(s_, slot_, ch_, k, hz, slope); });
-        ShowXover(s_, slot_, k);
+        TellEditor(s_, slot_, {.part = ModelPart::Xover, .k = k});
         return r;
     }
 
@@ -147,7 +148,7 @@ private:
         uint8_t& routing = fam_.At(fam_.L.outBase, out);
         routing = std::min<uint8_t>(routing, kLastRoutingItem);
         SendResult r = Put([] {}, [&] { return SetOutputRouting(s_, slot_, ch_, routing); });
-        ShowOutputRouting(s_, slot_);
+        TellEditor(s_, slot_, {ModelPart::OutputRouting});
         return r;
     }
 
@@ -159,7 +160,7 @@ private:
             if (SendResult r = Put([&] { StoreOutputCell(s_, slot_, ch_, j, cell); }, [&] { return SetOutputCell(s_, slot_, ch_, j, cell); });
                 r.Failed())
                 return r;
-            ShowOutputCell(fam_, ch_, j);
+            TellEditor(s_, slot_, {ModelPart::OutputCell, ch_, j});
         }
         auto& caption = fam_.Ctl860R().LabelOutRout;
         caption.SetCaption(s_.Slots[static_cast<size_t>(slot_)].ChannelName[c_]);

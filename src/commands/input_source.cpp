@@ -3,9 +3,9 @@
 #include <string>
 
 #include "commands/family.h"
-#include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
+#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -169,7 +169,7 @@ void ShowNoiseGenerator(const Family& fam) {
         f.CheckNoiseGenEn.SetForeColor(StateColour(lit));
         // The generator feeds every input instead of the mixer: its lines replace the mixer's.
         for (int16_t i = 0; i < 4; ++i) f.Line5[i].SetVisible(lit);
-        ShowMixerLines(fam);
+        TellEditor(s, fam.Slot(), {ModelPart::MixerLines});
     } else {
         lit = SlotImageStd(s, fam.Slot()).Dsp[InputSourceByteStd] == kNoise;
     }

@@ -8,6 +8,7 @@
 #include "commands/routing_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_inputs.h"
+#include "editor_std/routing_860r_view.h"
 #include "editor_std/value_control.h"
 #include "shell/snap.h"
 #include "shell/state.h"

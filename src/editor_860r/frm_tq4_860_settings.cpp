@@ -10,6 +10,7 @@
 #include "commands/page_buttons.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_device_wide.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/toolbar.h"
 #include "editor_std/value_control.h"
 #include "shell/main_controls.h"

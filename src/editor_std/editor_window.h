@@ -9,7 +9,7 @@
 #include "commands/apply_image.h"
 #include "commands/channel_page.h"
 #include "curves/curves.h"
-#include "commands/device_wide.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/editor_caption.h"
 #include "shell/state.h"

@@ -8,7 +8,6 @@
 
 #include "commands/apply_image.h"
 #include "commands/channel_page.h"
-#include "commands/device_wide.h"
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "curves/curves.h"

@@ -3,6 +3,9 @@
 #include "editor_std/editor_family.h"
 #include "commands/gain.h"
 #include "commands/sender_support.h"
+#include "editor_std/device_wide_view.h"
+#include "editor_std/output_senders_view.h"
+#include "editor_std/routing_860r_view.h"
 
 namespace sonvela {
 
@@ -11,6 +14,18 @@ void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     if (fam.Window() == nullptr) return;
     switch (change.part) {
     case ModelPart::Gain: ShowGain(fam, change.ch); return;
+    // outputs, device-wide settings, 860R routing
+    case ModelPart::Xover: ShowXover(s, slot, change.k); return;
+    case ModelPart::SpeakerDrive: ShowSpeakerDrive(s, slot); return;
+    case ModelPart::OutputRouting: ShowOutputRouting(s, slot); return;
+    case ModelPart::RoutingLines: ShowRoutingLines(s, slot, change.k); return;
+    case ModelPart::LedMode: ShowLedMode(s, slot); return;
+    case ModelPart::SleepMode: ShowSleepMode(s, slot); return;
+    case ModelPart::ChannelLinks: ShowChannelLinks(s, slot); return;
+    case ModelPart::TriggerSettings: ShowTriggerSettings(s, slot); return;
+    case ModelPart::MixerCell: ShowMixerCell(fam, change.k); return;
+    case ModelPart::MixerLines: ShowMixerLines(fam); return;
+    case ModelPart::OutputCell: ShowOutputCell(fam, change.ch, change.k); return;
     }
 }
 

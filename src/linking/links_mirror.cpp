@@ -94,7 +94,7 @@ SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
         [&fam, pos, first](int16_t k) {
             const uint8_t drive = SpeakerDriveCopied(fam.At(fam.L.voltageByte), pos, static_cast<int16_t>(k - first));
             SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), drive);
-            ShowSpeakerDrive(fam.S(), fam.Slot());
+            TellEditor(fam.S(), fam.Slot(), {ModelPart::SpeakerDrive});
             return r;
         });
 }

@@ -11,7 +11,21 @@ namespace sonvela {
 struct Shared;
 
 // The parameter that changed.
-enum class ModelPart : uint8_t { Gain };
+enum class ModelPart : uint8_t {
+    Gain,
+    // outputs, device-wide settings, 860R routing
+    Xover,          // k the page output's filter
+    SpeakerDrive,
+    OutputRouting,  // the page's standard output
+    RoutingLines,   // k the standard output 0..2
+    LedMode,
+    SleepMode,
+    ChannelLinks,
+    TriggerSettings,
+    MixerCell,      // k the 860R mixer cell 0..15
+    MixerLines,
+    OutputCell,     // ch the 860R output, k its cell
+};
 
 struct ModelChange {
     ModelPart part;

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "commands/delay.h"
-#include "commands/device_wide.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/gain.h"
-#include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "commands/polarity_mute.h"
+#include "editor_std/device_wide_view.h"
+#include "editor_std/output_senders_view.h"
 #include "editor_std/param_views.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"

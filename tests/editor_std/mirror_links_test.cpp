@@ -11,8 +11,9 @@
 
 #include "commands/delay.h"
 #include "commands/gain.h"
-#include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
+#include "editor_std/device_wide_view.h"
+#include "editor_std/output_senders_view.h"
 #include "editor_std/param_views.h"
 #include "link/commands.h"
 #include "link_fixture.h"
