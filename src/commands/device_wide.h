@@ -33,24 +33,12 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
 
 // LedMode of `slot` takes mode (kept within 0..2), then CmdSetLedMode.
 SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode);
-// OptionMeterMode: LedMode's option chosen and orange, the others grey.
-void ShowLedMode(Shared& s, int16_t slot);
-// LED mode option `index` chosen (a larger index counts as 2): set and shown.
-SendResult SendLedMode(Shared& s, int16_t slot, int16_t index);
 
 // SleepOn of `slot` takes `on` (1 or 0), then CmdSetSleepMode.
 SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on);
-// CheckSleepMode ticked and coloured from SleepOn.
-void ShowSleepMode(Shared& s, int16_t slot);
-// Sleep mode from CheckSleepMode: set and shown.
-SendResult SendSleepMode(Shared& s, int16_t slot);
 
 // DevData.Standby of `slot` takes `standby` (1 on), then CmdSetStandby.
 SendResult SetStandby(Shared& s, int16_t slot, int16_t standby);
-// The standby picture and the frames it covers, from DevData.Standby.
-void ShowStandby(Shared& s, int16_t slot);
-// DevData.Standby (set by the caller) sent and shown; nothing without an editor.
-SendResult SendStandby(Shared& s, int16_t slot);
 
 // InputsLinked, ChanLink (the family's link channels) and the link byte of `slot`, then
 // CmdSetChannelLinks.
@@ -58,26 +46,14 @@ SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_
 // InputsLinked and ChanLink of `slot` from its image's link byte, which then holds only the bits
 // the family has.
 void DecodeChannelLinks(Shared& s, int16_t slot);
-// The link boxes ticked and their labels coloured from InputsLinked and ChanLink.
-void ShowChannelLinks(Shared& s, int16_t slot);
-// Link check boxes into the links: set and shown.
-SendResult SendChannelLinks(Shared& s, int16_t slot);
 
 // The line-output byte of `slot` takes lineOut (1 or 0); the 860R's standby mirroring byte takes
 // StbyMirroring. Device type 0 and the 860R then send CmdSetTrigger and CmdWriteMemByte of the
 // trigger bits to device address 21 (a failed first send ends it); the other types send nothing.
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut);
-// The line output, ticked and coloured; the 860R's mirroring boxes from StbyMirroring, coloured,
-// and the line output enabled only without mirroring.
-void ShowTriggerSettings(Shared& s, int16_t slot);
-// Line output from CheckLineOut: set and shown.
-SendResult SendTriggerSettings(Shared& s, int16_t slot);
 // 860R only: TrigEnable of `slot` takes `enabled`, bit 2 of the trigger bits follows it (1 on) and
 // the trigger settings are sent. Nothing for the other types.
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled);
-// 860R only: Check1 and Check3 coloured from TrigEnable.
-void ShowInputTrigger(Shared& s, int16_t slot);
-// 860R only: TrigEnable (set by the caller) sent and shown; nothing without an editor.
-SendResult SendInputTrigger(Shared& s, int16_t slot);
+// Their shows and the editor's operations are in editor_std/device_wide_view.h.
 
 }  // namespace sonvela

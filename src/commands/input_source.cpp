@@ -5,6 +5,7 @@
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
+#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {

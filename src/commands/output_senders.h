@@ -12,7 +12,7 @@ namespace sonvela {
 
 // Crossover filters: filter f = 2 (ch - first output) + k of output ch, k 0 high-pass, 1 low-pass;
 // three image bytes from xoverOfs(f): the frequency in whole Hz (16 bits, high byte first), then
-// the slope code, which is the item of ComboHpLpS (0 "Bypass" .. 8); codes 9..12 come only from
+// the slope code, which is the item of the slope list (0 "Bypass" .. 8); codes 9..12 come only from
 // images and show as item 8.
 inline constexpr double kMinXoverHz = 20, kMaxXoverHz = 20000;
 inline constexpr int32_t kLastSlopeItem = 8;
@@ -20,6 +20,8 @@ inline constexpr uint8_t kLastSlopeCode = 12;
 
 // The filter number of filter k of channel ch, kept within the six filters.
 int16_t XoverFilter(const FamilyLayout& L, int16_t ch, int16_t k);
+// The image position of filter k of channel ch.
+int32_t XoverPos(const FamilyLayout& L, int16_t ch, int16_t k);
 // The number of a frequency text (either decimal separator), cut to whole Hz within 20..20000;
 // a text that holds no number gives 20.
 double XoverHz(const std::string& text);
@@ -32,9 +34,11 @@ std::string XoverHzText(double hz);
 // picked.
 uint8_t XoverSlopeCode(int32_t item, uint8_t stored);
 
-// Speaker drive: one byte, two bits per output (Left lowest), each the item of ComboVoltage(o):
+// Speaker drive: one byte, two bits per output (Left lowest), each the item of its drive list:
 // 0 "16 Ohm - 100V", 1 "4-8 Ohm - 70V"; bits 6 and 7 are 0.
 inline constexpr int32_t kLastDriveChoice = 1;
+// The largest value a two-bit field holds.
+inline constexpr int32_t kDriveFieldMax = 3;
 // 16 L2 + 4 L1 + L0, each field kept within its two bits.
 uint8_t SpeakerDriveByte(int32_t l0, int32_t l1, int32_t l2);
 // The item output o (0..2) shows for drive byte b: its field, at most the last item.
@@ -53,29 +57,14 @@ inline constexpr int32_t kLastRoutingItem = 2;
 void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
 // The same, then CmdSetXover.
 SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
-// The frequency text and slope item of filter k of the page's output, from the image.
-void ShowXover(Shared& s, int16_t slot, int16_t k);
-// Filter k of output CurChannel from the editor: TextHpLpF(k) (cut to whole Hz within 20..20000),
-// ComboHpLpS(k); set and shown. Nothing without an editor.
-SendResult SendXover(Shared& s, int16_t slot, int16_t k);
 
 // The speaker-drive byte of `slot` (bits 6 and 7 cleared) in the image, nothing sent.
 void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
 // The same, then CmdSetSpeakerDrive.
 SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
-// ComboVoltage(0..2) from the image's drive byte.
-void ShowSpeakerDrive(Shared& s, int16_t slot);
-// Speaker drive from ComboVoltage(0..2); set and shown. Nothing without an editor.
-SendResult SendSpeakerDrive(Shared& s, int16_t slot);
 
 // Routing byte of standard output ch (2..4) of `slot` (at most 2), then CmdSetOutputRouting.
 SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r);
-// ComboRout and the routing lines of the page's output, from the image.
-void ShowOutputRouting(Shared& s, int16_t slot);
-// Routing of output CurChannel from ComboRout, with its routing lines; standard models only.
-SendResult SendOutputRoutingStd(Shared& s, int16_t slot);
-// Shows or hides the four routing lines of output o (0..2) for its routing byte in the image; a
-// byte above 2 leaves them as they are. Standard models only.
-void ShowRoutingLines(Shared& s, int16_t slot, int16_t o);
+// Their shows and the editor's operations are in editor_std/output_senders_view.h.
 
 }  // namespace sonvela

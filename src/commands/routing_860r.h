@@ -30,30 +30,20 @@ constexpr uint8_t RoutingCellNormal(uint8_t byte) { return RoutingCellByte(Routi
 // The level of code `code` in whole dB, as shown.
 std::string RoutingCellText(int32_t code);
 
+// Mixer cell `idx` (0..15) in the image: Data(608 + idx).
+uint8_t& MixerCell(const Family& fam, int16_t idx);
+// The output index 0..2 of channel ch, or -1 for an input.
+int RoutingOutputOf(int16_t ch);
+
 // Mixer cell `idx` = 4 * input + source (0..15) of `slot` takes `byte` (normalised) into
 // Data(608 + idx); its row goes out with CmdSetInputSource (p1 the row, p5..p8 its four cells).
 SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte);
-// Mixer cell `idx` from the image: its picture, level slider and text, and its line in the block
-// diagram (hidden while the noise generator is on).
-void ShowMixerCell(const Family& fam, int16_t idx);
-// Every mixer line of the block diagram from the image and the noise generator's switch.
-void ShowMixerLines(const Family& fam);
-// Mixer cell `idx` of `slot`: its on bit from the image, its level from SliderRoutIn(idx); stored,
-// shown and sent.
-SendResult SendInputRouting(Shared& s, int16_t slot, int16_t idx);
-// Switches mixer cell `idx` of `slot` on or off, keeping its level, then SendInputRouting.
-SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx);
 
 // Routing cell `k` (input 0..3) of output channel ch (4..6) takes `byte` into the output's block.
 // Nothing for another channel.
 void StoreOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
 // The same, with the output's four cells sent first with CmdSetOutputRouting (p1 ch, p5..p8).
 SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
-// Routing cell `k` of output channel ch from the image: CheckRoutOut(k), UpDownRoutOut(k), the
-// level text and the cell's lines on the three pages.
-void ShowOutputCell(const Family& fam, int16_t ch, int16_t k);
-// Routing cell `k` of the output on the channel page: on from CheckRoutOut(k), level code from
-// UpDownRoutOut(k); stored, shown and sent. Does nothing while the page shows an input.
-SendResult SendOutputRouting860R(Shared& s, int16_t slot, int16_t k);
+// Their shows and the editor's operations are in editor_std/routing_860r_view.h.
 
 }  // namespace sonvela

@@ -9,6 +9,7 @@
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_inputs.h"
 #include "editor_std/input_source_view.h"
+#include "editor_std/routing_860r_view.h"
 #include "editor_std/value_control.h"
 #include "shell/snap.h"
 #include "shell/state.h"

@@ -9,6 +9,7 @@
 #include "commands/device_wide.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/ctl_device_wide.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/toolbar.h"

@@ -18,10 +18,13 @@
 #include "curves/curves.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/delay_view.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/input_source_view.h"
 #include "editor_std/page_buttons_view.h"
+#include "editor_std/output_senders_view.h"
 #include "editor_std/param_views.h"
 #include "editor_std/polarity_mute_view.h"
+#include "editor_std/routing_860r_view.h"
 #include "shell/tables.h"
 
 namespace sonvela {

@@ -1,7 +1,7 @@
 #include "editor_std/ctl_device_wide.h"
 
-#include "commands/device_wide.h"
 #include "commands/sender_support.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "shell/device_types.h"

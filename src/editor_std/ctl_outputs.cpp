@@ -5,6 +5,7 @@
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/output_senders_view.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"

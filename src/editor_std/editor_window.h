@@ -10,6 +10,7 @@
 #include "curves/curves.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/editor_caption.h"
 #include "shell/state.h"

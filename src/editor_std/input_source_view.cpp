@@ -4,6 +4,7 @@
 
 #include "commands/input_source.h"
 #include "commands/routing_860r.h"
+#include "editor_std/routing_860r_view.h"
 #include "commands/sender_support.h"
 #include "editor_std/editor_family.h"
 #include "shell/tables.h"

@@ -1,4 +1,5 @@
 // The meter poll: the tick of the editor's Timer1 element and the decoding of the meter reply.
+#include "editor_std/device_wide_view.h"
 #include "editor_std/meter_poll.h"
 
 #include <algorithm>
@@ -6,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/device_wide.h"
 #include "commands/number_text.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/meter_leds.h"

@@ -2,16 +2,18 @@
 
 #include "commands/delay.h"
 #include "commands/gain.h"
-#include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/delay_view.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/dynamics_view.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/input_source_view.h"
+#include "editor_std/output_senders_view.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/polarity_mute_view.h"
+#include "editor_std/routing_860r_view.h"
 
 namespace sonvela {
 namespace {
@@ -32,21 +34,10 @@ void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     if (fam.Window() == nullptr) return;
     switch (change.part) {
     case ModelPart::Gain: ShowGain(fam, change.ch); return;
-    // Delays, polarity and mute, inputs, names and meter points, dynamics.
     case ModelPart::Delay: ShowDelay(fam, change.ch); return;
-    case ModelPart::DelayUnit: ShowDelayUnit(fam); return;
     case ModelPart::Polarity: ShowPolarity(fam, change.ch); return;
     case ModelPart::Mute: ShowMute(fam, change.ch); return;
-    case ModelPart::InputModes: ShowInputModes(fam); return;
-    case ModelPart::NoiseGenerator: ShowNoiseGenerator(fam); return;
-    case ModelPart::NameTabs: ShowNameTabs(fam); return;
-    case ModelPart::MeterPoint: ShowMeterPoint(fam, change.ch); return;
-    case ModelPart::NoiseGate: ShowNoiseGate(fam, change.ch, change.k); return;
-    case ModelPart::CompressorBypass: ShowCompressorBypass(fam, change.ch); return;
-    case ModelPart::Compressor: ShowCompressor(fam, change.ch, change.k); return;
-    case ModelPart::LimiterBypass: ShowLimiterBypass(fam, change.ch); return;
-    case ModelPart::Limiter: ShowLimiter(fam, change.ch); return;
-    // The channel page and a channel copy.
+    case ModelPart::SpeakerDrive: ShowSpeakerDrive(s, slot); return;
     case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
     }

@@ -6,13 +6,14 @@
 #include <array>
 #include <span>
 
+#include "commands/copy_support.h"
 #include "commands/eq_band.h"
+#include "commands/family.h"
 #include "commands/output_senders.h"
 #include "curves/curves.h"
 #include "link/transaction.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
-#include "linking/links_support.h"
 #include "shell/tables.h"
 
 namespace sonvela {

@@ -1,47 +1,28 @@
-// The control-mirroring links: each member takes the edited channel's value, from the model where
-// the parameter has a setter (stored, sent, then shown), else from its control through its own
-// sender. Controls are written with UiUpdating raised, so their handlers stay quiet and a link
-// never spreads past the edited channel's own group.
+// The links of the strip's parameters: each member takes the edited channel's value from the model,
+// stored and sent through the member's setter, then told to the slot's editor, so a link never
+// spreads past the edited channel's own group.
+#include "commands/copy_support.h"
 #include "commands/delay.h"
+#include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
-#include "linking/links_support.h"
 #include "shell/model_change.h"
 
 namespace sonvela {
 namespace {
 
-// Runs `mirror(editor, k)` with UiUpdating raised, then `send(k)`, for every member of `ch`. The
-// first failed send ends it and is returned.
-template <class Mirror, class Send>
-SendResult MirrorMembers(const Family& fam, int16_t ch, LinkKind kind, Mirror mirror, Send send) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const EditorControls* f = OpenLinkEditor(fam);
-    if (f == nullptr) return NothingSent();
-    SendResult last = NothingSent();
-    for (int16_t k : FindLinkMembers(s, slot, ch, kind)) {
-        {
-            FlagGuard<bool> quiet(s.UiUpdating, true);
-            mirror(*f, k);
-        }
-        last = send(k);
-        if (last.Failed()) break;
-    }
-    return last;
-}
-
-// Runs `each(k)` for every member of `ch`, the edited channel's value already in the model; the
-// first failed send ends it and is returned.
+// Runs `each(k)` for every member of `ch` (of the links of `kind`), the edited channel's value
+// already in the model; the first failed send ends it and is returned. Nothing while the slot's
+// editor is not loaded: a link never makes a window.
 template <class Each>
-SendResult EachMember(const Family& fam, int16_t ch, Each each) {
-    if (OpenLinkEditor(fam) == nullptr) return NothingSent();
+SendResult EachMember(const Family& fam, int16_t ch, LinkKind kind, Each each) {
+    if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
     SendResult last = NothingSent();
-    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), ch, LinkKind::Any)) {
+    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), ch, kind)) {
         last = each(k);
         if (last.Failed()) break;
     }
@@ -51,7 +32,7 @@ SendResult EachMember(const Family& fam, int16_t ch, Each each) {
 // Each member takes the edited channel's value (read when the member's turn comes: members never
 // include the edited channel, so it stays as it was).
 SendResult LinkDelayOf(const Family& fam, int16_t ch) {
-    return EachMember(fam, ch, [&](int16_t k) {
+    return EachMember(fam, ch, LinkKind::Any, [&](int16_t k) {
         const int32_t o = Family::Entry(fam.L.delayOfs, ch);
         const SendResult r = SetDelay(fam.S(), fam.Slot(), k, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
         TellEditor(fam.S(), fam.Slot(), {ModelPart::Delay, k});
@@ -60,7 +41,7 @@ SendResult LinkDelayOf(const Family& fam, int16_t ch) {
 }
 
 SendResult LinkGainOf(const Family& fam, int16_t ch) {
-    return EachMember(fam, ch, [&](int16_t k) {
+    return EachMember(fam, ch, LinkKind::Any, [&](int16_t k) {
         const SendResult r = SetGain(fam.S(), fam.Slot(), k, fam.At(fam.L.gainOfs, ch));
         TellEditor(fam.S(), fam.Slot(), {ModelPart::Gain, k});
         return r;
@@ -68,7 +49,7 @@ SendResult LinkGainOf(const Family& fam, int16_t ch) {
 }
 
 SendResult LinkPolarityOf(const Family& fam, int16_t ch) {
-    return EachMember(fam, ch, [&](int16_t k) {
+    return EachMember(fam, ch, LinkKind::Any, [&](int16_t k) {
         const SendResult r = SetPolarity(fam.S(), fam.Slot(), k, fam.Dev().Polarity.at(static_cast<size_t>(ch)) != 0);
         TellEditor(fam.S(), fam.Slot(), {ModelPart::Polarity, k});
         return r;
@@ -77,7 +58,7 @@ SendResult LinkPolarityOf(const Family& fam, int16_t ch) {
 
 SendResult LinkMuteOf(const Family& fam, int16_t ch) {
     // The member takes the edited channel's new state; it is not toggled from its own.
-    return EachMember(fam, ch, [&](int16_t k) {
+    return EachMember(fam, ch, LinkKind::Any, [&](int16_t k) {
         const SendResult r = SetMute(fam.S(), fam.Slot(), k, fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0);
         TellEditor(fam.S(), fam.Slot(), {ModelPart::Mute, k});
         return r;
@@ -89,14 +70,12 @@ SendResult LinkSpeakerDriveOf(const Family& fam, int16_t pos) {
     const int16_t first = outputs.First;
     if (pos < 0 || pos > outputs.Last - first) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
-    return MirrorMembers(
-        fam, static_cast<int16_t>(pos + first), LinkKind::Outputs, [](const EditorControls&, int16_t) {},
-        [&fam, pos, first](int16_t k) {
-            const uint8_t drive = SpeakerDriveCopied(fam.At(fam.L.voltageByte), pos, static_cast<int16_t>(k - first));
-            SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), drive);
-            ShowSpeakerDrive(fam.S(), fam.Slot());
-            return r;
-        });
+    return EachMember(fam, static_cast<int16_t>(pos + first), LinkKind::Outputs, [&fam, pos, first](int16_t k) {
+        const uint8_t drive = SpeakerDriveCopied(fam.At(fam.L.voltageByte), pos, static_cast<int16_t>(k - first));
+        const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), drive);
+        TellEditor(fam.S(), fam.Slot(), {ModelPart::SpeakerDrive});
+        return r;
+    });
 }
 
 }  // namespace

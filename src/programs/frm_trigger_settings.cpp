@@ -4,6 +4,7 @@
 #include <span>
 
 #include "commands/device_wide.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/frm_norvik.h"
 #include "link/requests.h"
 #include "link/transaction.h"

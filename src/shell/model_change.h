@@ -12,22 +12,13 @@ struct Shared;
 
 // The parameter that changed.
 enum class ModelPart : uint8_t {
+    // One parameter of channel ch, stored by a link or a copy.
     Gain,
-    // Delays, polarity and mute, inputs, names and meter points, dynamics.
     Delay,
-    DelayUnit,
     Polarity,
     Mute,
-    InputModes,
-    NoiseGenerator,
-    NameTabs,
-    MeterPoint,
-    NoiseGate,
-    CompressorBypass,
-    Compressor,
-    LimiterBypass,
-    Limiter,
-    // The channel page and a channel copy.
+    SpeakerDrive,     // the device's one drive byte, for all its outputs
+    // Many at once.
     ChannelPage,      // every block of the page of CurChannel
     ChannelSettings,  // what a channel copy stored on channel ch: delay, gain, polarity, mute, an output's speaker drive
 };

@@ -168,28 +168,5 @@ TEST_F(DeviceWideSetterTest, InputTriggerIsBitTwoOfThe860RsTriggerBits) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(DeviceWideSetterTest, TheEditorOperationsSendNothingWithoutAnEditor) {
-    for (int type : {0, 3}) {
-        SCOPED_TRACE(type);
-        Open(type);
-        Dev().Standby = 1;
-        S().Slots[kSlot].TrigEnable = true;
-        EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
-        EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
-        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
-        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
-        EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
-        ShowLedMode(S(), kSlot);
-        ShowSleepMode(S(), kSlot);
-        ShowStandby(S(), kSlot);
-        ShowChannelLinks(S(), kSlot);
-        ShowTriggerSettings(S(), kSlot);
-        ShowInputTrigger(S(), kSlot);
-        EXPECT_TRUE(Sent().empty());
-        EXPECT_NE(Dev().LedMode, 1);
-    }
-}
-
 }  // namespace
 }  // namespace sonvela

@@ -129,24 +129,5 @@ TEST_F(OutputSetterTest, SpeakerDriveAndRoutingSetTheImageAndSend) {
     EXPECT_EQ(Sent()[1], Frame(CmdSetOutputRouting, {4, 0, 0, 0, 0, 0, 0, 2}));
 }
 
-TEST_F(OutputSetterTest, TheEditorOperationsSendNothingWithoutAnEditor) {
-    for (int type : {0, 3}) {
-        SCOPED_TRACE(type);
-        Open(type);
-        S().Slots[kSlot].CurChannel = type == 3 ? 4 : 2;
-        const auto std = Img().Dsp;
-        const auto r860 = Img860R().Dsp;
-        EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
-        EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
-        EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Applied());
-        ShowXover(S(), kSlot, 0);
-        ShowSpeakerDrive(S(), kSlot);
-        ShowOutputRouting(S(), kSlot);
-        EXPECT_TRUE(Sent().empty());
-        EXPECT_EQ(Img().Dsp, std);
-        EXPECT_EQ(Img860R().Dsp, r860);
-    }
-}
-
 }  // namespace
 }  // namespace sonvela

@@ -9,11 +9,11 @@
 
 #include "commands/channel_copy.h"
 #include "commands/delay.h"
-#include "commands/device_wide.h"
 #include "commands/gain.h"
-#include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "../editor_std/copy_cases.h"
+#include "editor_std/device_wide_view.h"
+#include "editor_std/output_senders_view.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"

@@ -2,12 +2,13 @@
 // inputs, three outputs) and no one else, one command per member; a lost member ends the link.
 #include <gtest/gtest.h>
 
-#include "commands/device_wide.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/output_senders.h"
+#include "editor_std/device_wide_view.h"
 #include "editor_std/dynamics_view.h"
+#include "editor_std/output_senders_view.h"
 #include "editor_std/param_views.h"
 #include "link/commands.h"
 #include "linking/links.h"

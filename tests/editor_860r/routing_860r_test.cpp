@@ -8,11 +8,11 @@
 
 #include "../editor_std/sender_fixture.h"
 #include "commands/input_source.h"
-#include "commands/routing_860r.h"
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/input_source_view.h"
+#include "editor_std/routing_860r_view.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"

@@ -10,11 +10,11 @@
 
 #include "channel_fixture.h"
 #include "commands/delay.h"
-#include "commands/device_wide.h"
 #include "commands/gain.h"
-#include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "copy_cases.h"
+#include "editor_std/device_wide_view.h"
+#include "editor_std/output_senders_view.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 

@@ -1,7 +1,7 @@
 // Device-wide senders: line output and trigger, LED mode, sleep mode, standby, channel links.
 #include <gtest/gtest.h>
 
-#include "commands/device_wide.h"
+#include "editor_std/device_wide_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
@@ -133,6 +133,32 @@ TEST_F(DeviceWideTest, InDemoModeTheDisplayFollowsAndNothingIsSent) {
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOn);
     EXPECT_TRUE(Sent().empty());
+}
+
+// A slot with no editor, as the setters' tests have it.
+class DeviceWideWithoutEditorTest : public testing_support::SlotFixture {};
+
+TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) {
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        Dev().Standby = 1;
+        S().Slots[kSlot].TrigEnable = true;
+        EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
+        EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
+        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+        EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
+        ShowLedMode(S(), kSlot);
+        ShowSleepMode(S(), kSlot);
+        ShowStandby(S(), kSlot);
+        ShowChannelLinks(S(), kSlot);
+        ShowTriggerSettings(S(), kSlot);
+        ShowInputTrigger(S(), kSlot);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_NE(Dev().LedMode, 1);
+    }
 }
 
 }  // namespace

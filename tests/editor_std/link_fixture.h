@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "channel_fixture.h"
-#include "commands/device_wide.h"
 #include "curves/curve_store.h"
+#include "editor_std/device_wide_view.h"
 
 namespace sonvela::testing_support {
 

@@ -11,9 +11,10 @@
 
 #include "commands/delay.h"
 #include "commands/gain.h"
-#include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "editor_std/delay_view.h"
+#include "editor_std/device_wide_view.h"
+#include "editor_std/output_senders_view.h"
 #include "editor_std/param_views.h"
 #include "editor_std/polarity_mute_view.h"
 #include "link/commands.h"

@@ -1,7 +1,7 @@
 // Crossover, speaker drive and output routing: bytes, DevData, lines and frames.
 #include <gtest/gtest.h>
 
-#include "commands/output_senders.h"
+#include "editor_std/output_senders_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
@@ -121,6 +121,28 @@ TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     EXPECT_EQ(Img().Dsp[OutBaseStd[0]], 1);
     EXPECT_TRUE(F().LineRoutR[3].Visible());
     EXPECT_TRUE(Sent().empty());
+}
+
+// A slot with no editor, as the setters' tests have it.
+class OutputsWithoutEditorTest : public testing_support::SlotFixture {};
+
+TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) {
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        S().Slots[kSlot].CurChannel = type == 3 ? 4 : 2;
+        const auto std = Img().Dsp;
+        const auto r860 = Img860R().Dsp;
+        EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+        EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Applied());
+        ShowXover(S(), kSlot, 0);
+        ShowSpeakerDrive(S(), kSlot);
+        ShowOutputRouting(S(), kSlot);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Img().Dsp, std);
+        EXPECT_EQ(Img860R().Dsp, r860);
+    }
 }
 
 }  // namespace
