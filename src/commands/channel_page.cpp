@@ -6,13 +6,13 @@
 
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
-#include "commands/eq_page.h"
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
+#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -171,7 +171,7 @@ private:
     SendResult EqRows(int16_t first) {
         // Set quietly: a refresh shows the bypass and leaves linked channels alone.
         Quietly([&] { fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_])); });
-        ShowEqChannelBypass(s_, slot_);
+        TellEditor(s_, slot_, {ModelPart::EqChannelBypass, ch_});
 
         const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
         const auto rows = Family::Entry(fam_.L.eqBandLast, ch_) + 1;
@@ -185,13 +185,13 @@ private:
                 fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
                 fam_.Ctl().Slider2[q].SetValue(EqGainStep(fam_.At(o + 4)));
             });
-            ShowEqBandsBypass(s_, slot_, q);
-            ShowEqBand(fam_, q);
+            TellEditor(s_, slot_, {ModelPart::EqBandBypass, ch_, r});
+            TellEditor(s_, slot_, {ModelPart::EqBand, ch_, r});
             const EqBandValues v = EqBandAt(fam_, static_cast<int16_t>(band));
             const SendResult sent = Put([&] { StoreEqBand(s_, slot_, ch_, r, v); }, [&] { return SetEqBand(s_, slot_, ch_, r, v); });
             if (sent.Failed()) return sent;
         }
-        ShowEqCursor(s_, slot_);
+        TellEditor(s_, slot_, {ModelPart::EqCursor, ch_});
         if (is860R_) ShowMeterPoint(s_, slot_, kPageMeterPoint);
         return NothingSent();
     }

@@ -1,6 +1,8 @@
 #include "editor_std/param_views.h"
 
 #include "editor_std/editor_family.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "commands/gain.h"
 #include "commands/sender_support.h"
 
@@ -11,6 +13,11 @@ void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     if (fam.Window() == nullptr) return;
     switch (change.part) {
     case ModelPart::Gain: ShowGain(fam, change.ch); return;
+    // EQ
+    case ModelPart::EqBand: ShowEqBand(fam, EqIndexOnPage(fam, change.ch, change.k)); return;
+    case ModelPart::EqBandBypass: ShowEqBandsBypass(s, slot, EqIndexOnPage(fam, change.ch, change.k)); return;
+    case ModelPart::EqChannelBypass: ShowEqChannelBypass(s, slot); return;
+    case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
     }
 }
 

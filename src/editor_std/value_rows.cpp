@@ -13,6 +13,7 @@
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/eq_band_view.h"
 #include "editor_std/param_views.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -94,7 +95,7 @@ void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(Fam
 void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(FamilyOf(s, slot), SlotChannel(s, slot), k); }
 void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(FamilyOf(s, slot), SlotChannel(s, slot), k); }
 void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(FamilyOf(s, slot), SlotChannel(s, slot)); }
-void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(FamilyOf(s, slot), row); }
+void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
@@ -216,7 +217,7 @@ void WireValueControls(EditorForm& f, const ValueFamily& noiseGate) {
     EditorForm* w = &f;
     f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
         if (before) before(cancel);
-        if (cancel == 0) CancelDrag(w->S());
+        if (cancel == 0) CancelDrag(*w);
     };
 }
 

@@ -11,7 +11,14 @@ namespace sonvela {
 struct Shared;
 
 // The parameter that changed.
-enum class ModelPart : uint8_t { Gain };
+enum class ModelPart : uint8_t {
+    Gain,
+    // EQ (k: the band's row within the channel, for a band and its bypass)
+    EqBand,
+    EqBandBypass,
+    EqChannelBypass,
+    EqCursor,
+};
 
 struct ModelChange {
     ModelPart part;

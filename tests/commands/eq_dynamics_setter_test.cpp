@@ -216,8 +216,6 @@ TEST_P(DynamicsSetter, TheEditorsOperationsSendNothingWithoutAnEditor) {
     EXPECT_FALSE(SendNoiseGate(S(), kSlot, 0).Failed());
     EXPECT_FALSE(SendCompressorOnOff(S(), kSlot).Failed());
     EXPECT_FALSE(SendCompressor(S(), kSlot, 0).Failed());
-    EXPECT_FALSE(SendEqBand(S(), kSlot, 0).Failed());
-    EXPECT_FALSE(SendEqBypass(S(), kSlot).Failed());
     S().Slots[kSlot].CurChannel = FirstOutput();
     EXPECT_FALSE(SendLimiterBypass(S(), kSlot).Failed());
     EXPECT_FALSE(SendLimiter(S(), kSlot).Failed());

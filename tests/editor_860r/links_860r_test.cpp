@@ -7,6 +7,7 @@
 #include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/output_senders.h"
+#include "editor_std/eq_band_view.h"
 #include "editor_std/param_views.h"
 #include "link/commands.h"
 #include "linking/links.h"

@@ -11,6 +11,8 @@
 #include "commands/eq_page.h"
 #include "commands/output_senders.h"
 #include "curves/curves.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "link/commands.h"
 #include "link_fixture.h"
 #include "linking/links.h"
