@@ -84,18 +84,7 @@ GraphView GraphOf(int16_t slot, const EditorRegistry* windows) {
     return {&c->Picture1[0], &c->LblFreqGraph, &c->LblAmpGraph, &c->Scale};
 }
 
-}  // namespace
-
-GraphView EditorGraph(Shared& s, int16_t slot) { return Is860R(s, slot) ? EditorGraph860R(s, slot) : GraphOf(slot, s.StdRegistry); }
-
-GraphView EditorGraph860R(Shared& s, int16_t slot) { return GraphOf(slot, s.Registry860R); }
-
-void ClearForGrid(ui::PictureBox& picture) {
-    picture.Cls();
-    picture.SetDrawWidth(kGridPenWidth);
-    picture.SetForeColor(kGridPen);
-}
-
+// The scale of a graph of outer size w x h.
 GraphScale ScaleOfGraph(double w, double h) {
     GraphScale g;
     const float dbScale = static_cast<float>(h) / 60.0f;
@@ -108,6 +97,18 @@ GraphScale ScaleOfGraph(double w, double h) {
     g.Width = w;
     g.Height = h;
     return g;
+}
+
+}  // namespace
+
+GraphView EditorGraph(Shared& s, int16_t slot) { return Is860R(s, slot) ? EditorGraph860R(s, slot) : GraphOf(slot, s.StdRegistry); }
+
+GraphView EditorGraph860R(Shared& s, int16_t slot) { return GraphOf(slot, s.Registry860R); }
+
+void ClearForGrid(ui::PictureBox& picture) {
+    picture.Cls();
+    picture.SetDrawWidth(kGridPenWidth);
+    picture.SetForeColor(kGridPen);
 }
 
 void DrawGraphGrid(const GraphView& g, const GridLayout& layout) {

@@ -68,9 +68,6 @@ struct GridLayout {
 inline constexpr GridLayout kEditorGrid{{160, 680, 1200, 1720, 2270, 2800, 3310}, false};
 inline constexpr GridLayout kViewAllGrid{{160, 1110, 2060, 3010, 3960, 4910, 5860}, true};
 
-// The scale of a graph of outer size w x h.
-GraphScale ScaleOfGraph(double w, double h);
-
 // Sets *g.scale (when given) to the scale of g.picture's size, draws 13 level and 24 frequency
 // lines with its current pen and moves the labels that are not where the width asks (LblFreqGraph(0)
 // is always written). Does nothing without a picture.

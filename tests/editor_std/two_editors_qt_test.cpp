@@ -246,10 +246,15 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     const QPoint at = marker->mapTo(marker->window(), marker->rect().center());
     QTest::mouseMove(top, at);
     QTest::mousePress(top, Qt::LeftButton, {}, at);
-    for (int i = 1; i <= 8; ++i) QTest::mouseMove(top, at + QPoint(0, i));
+    // The first pixel: the marker stays under the pointer on B's graph, a quarter dB lower.
+    QTest::mouseMove(top, at + QPoint(0, 1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.Drag().MarkerMoved; }, 5000));
     EXPECT_TRUE(b.Drag().Dragging);
     EXPECT_FALSE(a.Drag().Dragging);
+    const double restTop = height / 2 - 60 * (gain0 + 0.1) + 60;
+    EXPECT_NEAR(b.Label5[0].Top(), restTop + 15, 15);
+    EXPECT_NEAR(std::stod(b.TxtEqGain[0].Text()), gain0 - 0.25, 0.3);
+    for (int i = 2; i <= 8; ++i) QTest::mouseMove(top, at + QPoint(0, i));
     QTest::mouseRelease(top, Qt::LeftButton, {}, at + QPoint(0, 8));
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(kB, kSetEqBand) == 1; }, 5000));
     EXPECT_FALSE(b.Drag().Dragging);
