@@ -28,75 +28,6 @@ double Round15(double x) {
     return r;
 }
 
-bool BandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
-    if (ch < 0 || ch >= l.channels) return false;
-    const bool outputPage = ch >= l.firstOutput;
-    const int16_t first = outputPage ? kFirstOutputBandIndex : 0;
-    const int16_t row = static_cast<int16_t>(index - first);
-    if (row < 0 || row >= (outputPage ? kOutputBands : kInputBands)) return false;
-    if (row > l.eqBandLast[At(ch)]) return false;
-    band = static_cast<int16_t>(l.eqBandBase[At(ch)] + row);
-    return true;
-}
-
-void ShowEqBandOf(const Family& fam, int16_t index) {
-    Shared& s = fam.S();
-    int16_t band = 0;
-    if (!BandOfIndex(fam.L, SlotChannel(s, fam.Slot()), index, band)) return;
-    const EqBandValues v = EqBandAt(fam, band);
-    const int16_t type = EqTypeOf(s, fam.Slot(), band);
-    const bool bypassed = fam.Dev().EqBandBypass[At(band)] != 0;
-
-    ui::TextBox& qBox = fam.Ctl().TxtEqQ[index];
-    ui::Label& typeLabel = fam.Ctl().LblEQType[index];
-    ShowText(qBox, EqQText(s, type, v.q));
-    typeLabel.SetCaption(std::string(FilterTypeName[At(type)]));
-    typeLabel.Refresh();
-    ui::TextBox& gainBox = fam.Ctl().TxtEqGain[index];
-    ui::TextBox& freqBox = fam.Ctl().TxtEqFreq[index];
-    ShowText(gainBox, EqGainText(s, v.gain));
-    ShowText(freqBox, NumberText(s, v.hz));
-
-    // The marker follows the gain byte even while the band is bypassed.
-    const double gain = EqGainDb(v.gain);
-    ui::Label& marker = fam.Ctl().Label5[index];
-    marker.SetTop(static_cast<float>(s.GraphMidY - kEqMarkerUnitsPerDb * (gain + 0.1) + s.GraphDbSpan));
-    marker.SetLeft(static_cast<float>(Log10(v.hz / static_cast<double>(kEqMinHz)) * s.MarkerFreqScale - s.GraphDbSpan));
-    ui::Image& knob = fam.Ctl().ImgEQGain[index];
-    knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, EqGainStep(v.gain), kEqGainLast + 1));
-
-    // A bypassed band is greyed out whole; the passes and the notch have no gain.
-    fam.Ctl().LblEQsByp[index].SetForeColor(StateColour(bypassed));
-    const bool hasGain = type <= 2;
-    typeLabel.SetEnabled(!bypassed);
-    marker.SetEnabled(!bypassed);
-    gainBox.SetEnabled(!bypassed && hasGain);
-    fam.Ctl().Slider2[index].SetEnabled(!bypassed && hasGain);
-    knob.SetEnabled(!bypassed && hasGain);
-    freqBox.SetEnabled(!bypassed);
-    qBox.SetEnabled(!bypassed);
-    fam.Ctl().UDEqQ[index].SetEnabled(!bypassed);
-}
-
-SendResult SendEqBandOf(const Family& fam, int16_t index) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    int16_t band = 0;
-    const int16_t ch = SlotChannel(s, slot);
-    if (!BandOfIndex(fam.L, ch, index, band)) return NothingSent();
-    const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
-
-    // A frequency text that is no number takes the image's frequency.
-    double freq = 0;
-    if (!ParseNumberText(s, fam.Ctl().TxtEqFreq[index].Text(), freq)) freq = fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2);
-    const EqBandValues v{EqClampHz(freq), static_cast<uint8_t>(std::clamp(fam.Ctl().UDEqQ[index].Value(), 0, 100)),
-                         EqGainByte(fam.Ctl().Slider2[index].Value())};
-    const auto row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
-    SendResult r = SetEqBand(s, slot, ch, row, v);
-    ShowEqBandOf(fam, index);
-    return r;
-}
-
 }  // namespace
 
 uint8_t EqGainByteOfDb(double db) {
@@ -154,12 +85,19 @@ SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqB
                          [&] { return StoredBandRequest(fam, ch, row, band); });
 }
 
-void ShowEqBand(const Family& fam, int16_t index) { OnEditor(fam, ShowEqBandOf, index); }
-
-SendResult SendEqBand(Shared& s, int16_t slot, int16_t index) { return OnEditor(FamilyOf(s, slot), SendEqBandOf, index); }
+bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
+    if (ch < 0 || ch >= l.channels) return false;
+    const bool outputPage = ch >= l.firstOutput;
+    const int16_t first = outputPage ? kFirstOutputBandIndex : 0;
+    const int16_t row = static_cast<int16_t>(index - first);
+    if (row < 0 || row >= (outputPage ? kOutputBands : kInputBands)) return false;
+    if (row > l.eqBandLast[At(ch)]) return false;
+    band = static_cast<int16_t>(l.eqBandBase[At(ch)] + row);
+    return true;
+}
 
 bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band) {
-    return BandOfIndex(TypeOf(s, slot).Family, SlotChannel(s, slot), index, band);
+    return EqBandOfIndex(TypeOf(s, slot).Family, SlotChannel(s, slot), index, band);
 }
 
 int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band) {

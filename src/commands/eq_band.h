@@ -1,5 +1,6 @@
 #pragma once
-// One EQ band of a channel: its encoding, its setter, its show and the editor's sender.
+// One EQ band of a channel: its encoding, its store and setter, and its readers of the image (its
+// show and the editor's sender are in editor_std/eq_band_view.h).
 //
 // Bands are addressed by their control index on the channel page: 0..11 on an input page (row =
 // index), 12..16 on an output page (row = index - 12); band = EqBandBase(ch) + row. A band's five
@@ -68,17 +69,11 @@ void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandV
 // lacks sends nothing.
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
 
-// Puts band `index` of CurChannel(slot) as the image holds it on the editor (nothing without
-// one): frequency, Q, gain and type texts, marker and knob, the row's colours and enabled states.
-void ShowEqBand(const Family& fam, int16_t index);
-
-// The editor's sender of band `index`, both families: the frequency text (a text that is no number
-// takes the image's frequency), the Q up-down and the gain slider, set and shown.
-SendResult SendEqBand(Shared& s, int16_t slot, int16_t index);
-
 // The band of control index `index` on the channel page of `slot`; false when the index does
 // not belong to that page (an input page holds 0..11, an output page 12..16).
 bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band);
+// The same on the page of channel ch of layout l.
+bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band);
 
 // Rebuilds channel ch's band-bypass mask in the working image from its bands' EqBandBypass flags
 // (bit k = band k of the channel off).

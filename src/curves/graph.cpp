@@ -81,7 +81,22 @@ namespace {
 GraphView GraphOf(int16_t slot, const EditorRegistry* windows) {
     const EditorControls* c = windows != nullptr ? windows->Found(slot) : nullptr;
     if (c == nullptr || !c->Window.Loaded()) return {};
-    return {&c->Picture1[0], &c->LblFreqGraph, &c->LblAmpGraph};
+    return {&c->Picture1[0], &c->LblFreqGraph, &c->LblAmpGraph, &c->Scale};
+}
+
+// The scale of a graph of outer size w x h.
+GraphScale ScaleOfGraph(double w, double h) {
+    GraphScale g;
+    const float dbScale = static_cast<float>(h) / 60.0f;
+    g.Y0 = 30.0f * dbScale;
+    g.FreqScale = w / (Log10(20000.0) - Log10(20.0));
+    g.MarkerFreqScale = g.FreqScale;
+    g.DbSpan = 60;
+    g.MidY = h / 2;
+    g.DbScale = dbScale;
+    g.Width = w;
+    g.Height = h;
+    return g;
 }
 
 }  // namespace
@@ -96,20 +111,13 @@ void ClearForGrid(ui::PictureBox& picture) {
     picture.SetForeColor(kGridPen);
 }
 
-void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout) {
+void DrawGraphGrid(const GraphView& g, const GridLayout& layout) {
     if (g.picture == nullptr) return;
     ui::PictureBox& pic = *g.picture;
     const double w = pic.Width();
     const double h = pic.Height();
-    const float dbScale = static_cast<float>(h) / 60.0f;
-    s.GraphY0 = 30.0f * dbScale;
-    s.GraphFreqScale = w / (Log10(20000.0) - Log10(20.0));
-    s.MarkerFreqScale = s.GraphFreqScale;
-    s.GraphDbSpan = 60;
-    s.GraphMidY = h / 2;
-    s.GraphDbScale = dbScale;
-    s.GraphWidth = w;
-    s.GraphHeight = h;
+    const GraphScale sc = ScaleOfGraph(w, h);
+    if (g.scale != nullptr) *g.scale = sc;
 
     // The grid's lines as one batch: the redraw of every curve draws them.
     std::array<ui::DrawPoint, 2 * (GridLevels().size() + kGridFreqs.size())> ends;
@@ -123,12 +131,12 @@ void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout) {
         ends[n++] = {static_cast<float>(x2), static_cast<float>(y2)};
     };
     for (double d : GridLevels()) {
-        const double y = s.GraphY0 - d * s.GraphDbScale;
+        const double y = sc.Y0 - d * sc.DbScale;
         line(0, y, w, y);
     }
     for (double decade : GridDecades()) {
-        const double x = decade * s.GraphFreqScale;
-        line(x, s.GraphY0 - 30 * s.GraphDbScale, x, s.GraphY0 + 30 * s.GraphDbScale);
+        const double x = decade * sc.FreqScale;
+        line(x, sc.Y0 - 30 * sc.DbScale, x, sc.Y0 + 30 * sc.DbScale);
     }
     pic.Lines(std::span<const ui::DrawPoint>(ends.data(), n));
 
@@ -149,12 +157,12 @@ void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout) {
 }
 
 namespace {
-// x of point p (within the table) in the current scale.
-double DecadeX(const Shared& s, size_t p) { return PointDecades()[p] * s.GraphFreqScale; }
+// x of point p (within the table) in scale g.
+double DecadeX(const GraphScale& g, size_t p) { return PointDecades()[p] * g.FreqScale; }
 }  // namespace
 
-double PointX(const Shared& s, int16_t point) {
-    return DecadeX(s, static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1)));
+double PointX(const GraphScale& g, int16_t point) {
+    return DecadeX(g, static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1)));
 }
 
 void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
@@ -173,7 +181,7 @@ void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, d
     picture.Line(0, y0, PlotCoord(x, w), y0);
 }
 
-void DrawRespGrid(Shared& s, int16_t slot) { DrawGraphGrid(s, EditorGraph(s, slot), kEditorGrid); }
+void DrawRespGrid(Shared& s, int16_t slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
 
 const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
@@ -182,7 +190,7 @@ const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
     return curves ? &curves->ChanResp[static_cast<size_t>(ch)] : nullptr;
 }
 
-void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour) {
+void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour) {
     const double w = picture.Width();
     const double h = picture.Height();
     std::array<ui::DrawPoint, kPointCount> points;
@@ -192,7 +200,7 @@ void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double,
     const bool small = std::fabs(w) < 0x1p50 && std::fabs(h) < 0x1p50;
     const double spanX = std::fabs(w), spanY = std::fabs(h);
     for (size_t p = 0; p < kPointCount; ++p) {
-        const double x = DecadeX(s, p);
+        const double x = DecadeX(g, p);
         const double v = y[p];
         // v - v is 0 for every finite v, not a number otherwise.
         const bool ok = (x - x) + (v - v) == 0;
@@ -223,11 +231,11 @@ std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
     return Is860R(s, slot) ? std::span<const uint32_t>(CurveColour860R) : std::span<const uint32_t>(CurveColourStd);
 }
 
-// y of every point of channel ch's stored curve in the current scale, before rounding.
-std::array<double, kPointCount> StoredCurveY(const Shared& s, int16_t slot, int16_t ch) {
+// y of every point of channel ch's stored curve in scale g, before rounding.
+std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, int16_t slot, int16_t ch) {
     const Curve* curve = StoredChanResp(s, slot, ch);
     std::array<double, kPointCount> y;
-    for (size_t p = 0; p < kPointCount; ++p) y[p] = s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[p] : 0.0);
+    for (size_t p = 0; p < kPointCount; ++p) y[p] = g.Y0 - g.DbScale * (curve != nullptr ? (*curve)[p] : 0.0);
     return y;
 }
 
@@ -240,11 +248,12 @@ void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
     const std::span<const uint32_t> colours = CurveColours(s, slot);
     if (g.picture == nullptr || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
     const Curve* curve = StoredChanResp(s, slot, ch);
+    const GraphScale& sc = *g.scale;
     const auto y = [&](int16_t q) {
-        return s.GraphY0 - s.GraphDbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
+        return sc.Y0 - sc.DbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
     };
     const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
-    DrawCurveStep(*g.picture, point, PointX(s, point), y(point), PointX(s, prev), y(prev),
+    DrawCurveStep(*g.picture, point, PointX(sc, point), y(point), PointX(sc, prev), y(prev),
                   colours[static_cast<size_t>(ch)]);
 }
 
@@ -252,10 +261,10 @@ void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
     const GraphView g = EditorGraph(s, slot);
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
-    DrawGraphGrid(s, g, kEditorGrid);
+    DrawGraphGrid(g, kEditorGrid);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
     if (s.SkipCurveDraw || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    DrawCurve(*g.picture, s, StoredCurveY(s, slot, ch), colours[static_cast<size_t>(ch)]);
+    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, ch), colours[static_cast<size_t>(ch)]);
 }
 
 }  // namespace sonvela

@@ -4,8 +4,9 @@
 // with the rest of the drawing.
 //
 // The graph spans +30 dB (top edge) to -30 dB (bottom edge) and 20 Hz to 20 kHz on a log axis, over
-// the picture's outer Width and Height in twips. Every grid sets the shared scale in Shared
-// (GraphY0, GraphDbScale, GraphFreqScale and the marker values), so the grid drawn last defines it.
+// the picture's outer Width and Height in twips. Each grid sets the scale of its own graph (a
+// GraphScale, shell/graph_scale.h, that the graph's owner keeps): the curves and markers drawn on a
+// graph use that graph's scale, whatever other graph was drawn since.
 // Grids are drawn with the picture's current pen (callers clear the picture and set the grid pen
 // first); curve segments set their own pen.
 
@@ -15,6 +16,7 @@
 
 #include "curves/curve_store.h"
 #include "curves/curves.h"
+#include "shell/graph_scale.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -42,11 +44,13 @@ inline constexpr std::array<uint32_t, 7> CurveColour860R = {
     0xC0C000,  // Sub    RGB(0, 192, 192)
 };
 
-// A graph picture with its axis labels (LblFreqGraph 0..4, LblAmpGraph 0..6 and 10..16).
+// A graph picture with its axis labels (LblFreqGraph 0..4, LblAmpGraph 0..6 and 10..16) and the
+// scale its owner keeps for it.
 struct GraphView {
     ui::PictureBox* picture = nullptr;  // nullptr: no open window to draw on
     ui::ControlArray<ui::Label>* freqLabels = nullptr;
     ui::ControlArray<ui::Label>* ampLabels = nullptr;
+    GraphScale* scale = nullptr;
 };
 
 // The graph of the slot's editor (the 860R's for type 3); empty while that editor is not loaded.
@@ -64,16 +68,16 @@ struct GridLayout {
 inline constexpr GridLayout kEditorGrid{{160, 680, 1200, 1720, 2270, 2800, 3310}, false};
 inline constexpr GridLayout kViewAllGrid{{160, 1110, 2060, 3010, 3960, 4910, 5860}, true};
 
-// Sets the shared scale from g.picture's size, draws 13 level and 24 frequency lines with its
-// current pen and moves the labels that are not where the width asks (LblFreqGraph(0) is always
-// written). Does nothing without a picture.
-void DrawGraphGrid(Shared& s, const GraphView& g, const GridLayout& layout);
+// Sets *g.scale (when given) to the scale of g.picture's size, draws 13 level and 24 frequency
+// lines with its current pen and moves the labels that are not where the width asks (LblFreqGraph(0)
+// is always written). Does nothing without a picture.
+void DrawGraphGrid(const GraphView& g, const GridLayout& layout);
 
 // Clears the picture and sets the grid pen.
 void ClearForGrid(ui::PictureBox& picture);
 
-// x of curve point 0..1583 in the current scale, before rounding.
-double PointX(const Shared& s, int16_t point);
+// x of curve point 0..1583 in scale g, before rounding.
+double PointX(const GraphScale& g, int16_t point);
 
 // One step of a curve with pen width 2: for point > 0 the segment from (x, y) back to (xPrev, yPrev)
 // in `colour`; for point 0 a dot at (0, y) in the pen's current colour. Coordinates are rounded
@@ -83,8 +87,8 @@ void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, d
                    uint32_t colour);
 
 // A whole curve as DrawCurveStep draws it for points 0..1583 in turn, the segments in one call: y
-// holds every point's y before rounding, x is PointX.
-void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double, kPointCount> y, uint32_t colour);
+// holds every point's y before rounding, x is PointX in scale g.
+void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour);
 
 // The stored curve of channel ch of `slot`; nullptr while the slot has none yet (0 dB).
 const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch);

@@ -46,23 +46,24 @@ void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) { Handled(ToggleMixerCell(
 
 void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { Handled(SendInputRouting(f.S(), f.Slot(), idx)); }
 
-void TextRoutIn_MouseDown(FrmTQ4_860& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f.S(), button, y); }
+void TextRoutIn_MouseDown(FrmTQ4_860& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f, button, y); }
 
 void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) {
     Shared& s = f.S();
-    if (!DragGoesOn(s, f.TextRoutIn[idx], button)) return;
+    if (!DragGoesOn(f, f.TextRoutIn[idx], button)) return;
     ui::Slider& slider = f.SliderRoutIn[idx];
     const int32_t step = slider.Value();
-    const double d = s.DragY0 - y;
+    DragState& drag = f.Drag();
+    const double d = drag.DragY0 - y;
     // The distance does not count: any upward move is one step louder, any downward one softer.
     const int32_t next = d > 0 ? step - 1 : d < 0 ? step + 1 : step;
-    s.DragY0 = static_cast<float>(y);
+    drag.DragY0 = static_cast<float>(y);
     if (next == step || next < 0 || next > kRoutingCellLevels) return;
     slider.SetValue(next);
     ExchangeEnded(f, SendInputRouting(s, f.Slot(), idx));  // a failed send ends the drag
 }
 
-void TextRoutIn_MouseUp(FrmTQ4_860& f) { CancelDrag(f.S()); }
+void TextRoutIn_MouseUp(FrmTQ4_860& f) { CancelDrag(f); }
 
 void TextRoutIn_KeyPress(FrmTQ4_860& f, int16_t idx, int16_t& keyAscii) {
     int32_t level = 0;

@@ -144,8 +144,7 @@ void FrmTQ4_860::Label100_Click(int16_t index) {
 
 void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>(index + 4)); }
 
-// View All sets the shared graph scale from its own picture; recomputing a curve of the channel
-// redraws this graph and sets the scale back.
+// Once View All has closed, recomputing a curve of the channel redraws this graph.
 void FrmTQ4_860::ImgViewAll_Click() {
     ShowViewAll(S(), Slot());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);

@@ -127,7 +127,7 @@ void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
     ui::Menu& menu = main->MeterSel;
     auto& items = main->MeterSelItem;
     for (int16_t i = 0; i < 3; ++i) items[i].SetChecked(false);
-    s.MeterSelChannel = index;
+    meterSelChannel_ = index;
     const int16_t ch = std::clamp<int16_t>(MeterSelTarget(index), 0, 6);
     const bool input = ch < kInputs;
     for (int16_t i = 0; i < 3; ++i) {
@@ -147,7 +147,7 @@ void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {
 void FrmTQ4_860::SendMeterSelItem(int16_t index) {
     Shared& s = S();
     if (index < 0 || index > 2) return;
-    const int16_t label = std::clamp<int16_t>(s.MeterSelChannel, 0, kPageLabel);
+    const int16_t label = std::clamp<int16_t>(meterSelChannel_, 0, kPageLabel);
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
     s.Slots.at(static_cast<size_t>(Slot())).DevData.MeterPoint[static_cast<size_t>(ch)] = index;

@@ -13,6 +13,8 @@
 #include "commands/sender_support.h"
 #include "editor_std/dynamics_view.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/routing_860r_view.h"

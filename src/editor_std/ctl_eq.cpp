@@ -10,6 +10,8 @@
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "link/packing.h"
@@ -127,7 +129,7 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
     } else {
         return;
     }
-    s.SelEqBand = sel;
+    f.SelectEqBand(sel);
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
     // The menu belongs to the main window.

@@ -25,8 +25,8 @@ constexpr double kStepSlack = 1e-7;
 constexpr int16_t kEqRows = kFirstOutputBandIndex + kOutputBands;  // input page rows, then output page rows
 
 // Gain of a marker at top y before it is cut to 0.1 dB steps, within -15..+15 dB.
-double MarkerGainRaw(const Shared& s, double top) {
-    return std::clamp((s.GraphMidY - (top - s.GraphDbSpan)) / kUnitsPerDb - 0.1, -kMaxGain, kMaxGain);
+double MarkerGainRaw(const GraphScale& g, double top) {
+    return std::clamp((g.MidY - (top - g.DbSpan)) / kUnitsPerDb - 0.1, -kMaxGain, kMaxGain);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ std::string MarkerReadout(const Shared& s, double freq, double gain) {
     return "Freq=" + NumberText(s, freq) + "Hz; Gain=" + NumberText(s, gain) + "dB";
 }
 
-double MarkerGain(const Shared& s, double top) { return std::floor(MarkerGainRaw(s, top) * 10 + kStepSlack) / 10; }
+double MarkerGain(const GraphScale& g, double top) { return std::floor(MarkerGainRaw(g, top) * 10 + kStepSlack) / 10; }
 
 namespace {
 
@@ -57,7 +57,7 @@ void Label5_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
         int16_t other = 0;
         if (EqBandOfIndex(s, f.Slot(), r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
     }
-    BeginDrag(s, button, y);
+    BeginDrag(f, button, y);
     f.Ctl().LblFreqGain.SetVisible(true);
     ShowReadout(f, band);
 }
@@ -65,18 +65,20 @@ void Label5_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
 void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
     Shared& s = f.S();
     ui::Label& marker = f.Ctl().Label5[row];
-    if (!s.Dragging) return;
+    if (!f.Drag().Dragging) return;
     // Without the button that took hold of the marker, or without the mouse, its release was lost:
     // the drag is over and nothing is sent.
-    if (!DragGoesOn(s, marker, button)) {
+    if (!DragGoesOn(f, marker, button)) {
         f.Ctl().LblFreqGain.SetVisible(false);
         return;
     }
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
     const auto b = static_cast<size_t>(band);
-    s.MarkerMoved = true;
-    const double span = s.GraphDbSpan;
+    f.Drag().MarkerMoved = true;
+    // The marker stands on the scale of its own window's graph.
+    const GraphScale& g = f.Ctl().Scale;
+    const double span = g.DbSpan;
     // The centre comes under the mouse; the passes and the notch have no gain, so only their
     // frequency moves.
     double left = marker.Left() + x - span;
@@ -84,15 +86,15 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
     if (EqTypeOf(s, f.Slot(), band) <= 2) top += y - span;
     if (left < -span) left = -span;
     if (top < -span) top = -span;
-    if (left > s.GraphWidth - span) left = s.GraphWidth - span;
-    if (top > s.GraphHeight - span) top = s.GraphHeight - span;
-    const double raw = MarkerGainRaw(s, top);
+    if (left > g.Width - span) left = g.Width - span;
+    if (top > g.Height - span) top = g.Height - span;
+    const double raw = MarkerGainRaw(g, top);
     marker.SetLeft(left);
-    marker.SetTop(s.GraphMidY - (raw + 0.1) * kUnitsPerDb + span);  // back where the gain was limited
-    const double gain = MarkerGain(s, top);
+    marker.SetTop(g.MidY - (raw + 0.1) * kUnitsPerDb + span);  // back where the gain was limited
+    const double gain = MarkerGain(g, top);
     ShowText(f.Ctl().TxtEqGain[row], NumberText(s, gain));
     f.Ctl().Slider2[row].SetValue(EqGainStep(EqGainByteOfDb(gain)));
-    const double freq = std::floor(kEqMinHz * std::pow(10.0, (left + span) / s.MarkerFreqScale));
+    const double freq = std::floor(kEqMinHz * std::pow(10.0, (left + span) / g.MarkerFreqScale));
     ShowText(f.Ctl().TxtEqFreq[row], NumberText(s, freq));
     DevRec& dev = SlotDevRec(s, f.Slot());
     dev.EqGain[b] = gain;
@@ -103,8 +105,8 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
 
 void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
     Shared& s = f.S();
-    const bool moved = s.MarkerMoved;
-    CancelDrag(s);
+    const bool moved = f.Drag().MarkerMoved;
+    CancelDrag(f);
     int16_t band = 0;
     if (moved && EqBandOfIndex(s, f.Slot(), row, band)) {
         if (ExchangeEnded(f, SendBandRow(s, f.Slot(), row, band))) return;

@@ -9,14 +9,15 @@
 
 namespace sonvela {
 
+struct GraphScale;
 struct Shared;
 class EditorForm;
 
 // "Freq=<f>Hz; Gain=<g>dB" with the locale's numbers.
 std::string MarkerReadout(const Shared& s, double freq, double gain);
 
-// The gain of a marker dragged to top y, in 0.1 dB steps, within -15..+15 dB.
-double MarkerGain(const Shared& s, double top);
+// The gain of a marker dragged to top y on a graph of scale g, in 0.1 dB steps, within -15..+15 dB.
+double MarkerGain(const GraphScale& g, double top);
 
 // Hooks the handlers to window f.
 void WireMarkerHandlers(EditorForm& f);

@@ -32,6 +32,14 @@ private:
     ui::Form& form_;
 };
 
+// A drag on one editor window (a thumb, a band marker, a mixer cell): each window has its own.
+struct DragState {
+    bool Dragging = false;
+    float DragY0 = 0.0f;
+    bool MarkerMoved = false;
+    int16_t DragButton = 0;  // the mouse button that began the drag
+};
+
 class EditorForm : public ui::Form {
 public:
     EditorForm(ui::Runtime& rt, const char* name, Shared& s, SlotId slot)
@@ -44,6 +52,13 @@ public:
     DeviceSlot& Device() const { return s_.Slot(slot_); }
     // The controls both windows have (and, through it, those of this window's kind).
     const EditorControls& Ctl() const { return *controls_; }
+
+    // The window's drag (value_control.h).
+    DragState& Drag() { return drag_; }
+    const DragState& Drag() const { return drag_; }
+    // The band (its number within the channel) whose type caption popped up the filter-type menu.
+    int16_t SelEqBand() const { return selEqBand_; }
+    void SelectEqBand(int16_t band) { selEqBand_ = band; }
 
     // While the device is off-line the window takes no edits: every control that could change a
     // parameter or send is disabled (and drawn so); the tab bar stays, so that the pages can still
@@ -100,6 +115,8 @@ private:
     bool offline_ = false;
     bool unseen_ = false;
     std::vector<ui::Control*> offlineDisabled_;  // what ShowOffline(true) disabled
+    DragState drag_;
+    int16_t selEqBand_ = 0;
 };
 
 }  // namespace sonvela

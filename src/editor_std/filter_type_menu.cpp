@@ -26,7 +26,7 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     const Family fam = FamilyOf(s, slot);
     const int16_t ch = SlotChannel(s, slot);
     if (!fam.IsChannel(ch)) return;
-    const int16_t sel = s.SelEqBand;
+    const int16_t sel = window->SelEqBand();
     if (sel < 0 || sel > Family::Entry(fam.L.eqBandLast, ch)) return;
     const auto row = static_cast<int16_t>(fam.IsInput(ch) ? sel : kFirstOutputBandIndex + sel);
     const auto band = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, ch) + sel);

@@ -1,6 +1,7 @@
 #pragma once
 // The choice made in the main window's filter-type menu ("Filter Type"), which an editor pops up
-// over the type caption of a band after storing the band's number within its channel in SelEqBand.
+// over the type caption of a band after storing the band's number within its channel in the
+// window's SelEqBand.
 
 #include <array>
 #include <cstdint>
@@ -16,8 +17,8 @@ class Form;
 inline constexpr std::array<const char*, 6> kFilterTypeItems = {"Bell",        "Hi-Shelving Q", "Lo-Shelving Q",
                                                                 "High Pass Q", "Low Pass Q",    "Notch Filter"};
 
-// Applies filter type `index` (0..5) to band SelEqBand of CurChannel of the slot of `editor`, the
-// window in front whose type caption popped the menu up (the main window finds it by CurDevice): an
+// Applies filter type `index` (0..5) to the band `editor` selected (its SelEqBand) of CurChannel of
+// the slot of `editor`, the window in front whose type caption popped the menu up (the main window finds it by CurDevice): an
 // unreadable frequency text is first restored from the image; the band's own type changes nothing
 // more; another type is stored and shown, the gain goes back to 0 dB, the frequency is kept within
 // 20..20000 Hz and the band is sent, linked and redrawn. Not guarded by UiUpdating.

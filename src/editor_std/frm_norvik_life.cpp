@@ -213,8 +213,7 @@ void FrmNorvik::Label100_Click(int16_t index) {
     if (tab >= 0) SetPageTab(tab);
 }
 
-// View All sets the shared graph scale from its own picture; recomputing the channel's curve
-// redraws this graph and sets the scale back.
+// Once View All has closed, recomputing the channel's curve redraws this graph.
 void FrmNorvik::ImgViewAll_Click() {
     ShowViewAll(S(), Slot());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);

@@ -167,14 +167,14 @@ void FrmViewGraph::RedrawGraph() {
     }
 }
 
-void FrmViewGraph::DrawGrid() { DrawGraphGrid(s_, {&Picture1[0], &LblFreqGraph, &LblAmpGraph}, kViewAllGrid); }
+void FrmViewGraph::DrawGrid() { DrawGraphGrid({&Picture1[0], &LblFreqGraph, &LblAmpGraph, &scale_}, kViewAllGrid); }
 
 void FrmViewGraph::DrawCurvePoint(int16_t point, int16_t curve) {
     if (curve < 0 || curve >= family_.curves || point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
     const Curve* own = StoredChanResp(s_, slot_, curve);
     const int16_t added = AddedInput(curve);
     const Curve* input = added >= 0 ? StoredChanResp(s_, slot_, added) : nullptr;
-    const double y0 = s_.GraphY0, dbScale = s_.GraphDbScale;
+    const double y0 = scale_.Y0, dbScale = scale_.DbScale;
     const auto y = [&](int16_t q) {
         const auto i = static_cast<size_t>(q);
         double v = y0 - dbScale * (own != nullptr ? (*own)[i] : 0.0);
@@ -182,7 +182,7 @@ void FrmViewGraph::DrawCurvePoint(int16_t point, int16_t curve) {
         return v;
     };
     const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
-    DrawCurveStep(Picture1[0], point, PointX(s_, point), y(point), PointX(s_, prev), y(prev),
+    DrawCurveStep(Picture1[0], point, PointX(scale_, point), y(point), PointX(scale_, prev), y(prev),
                   family_.curveColours[static_cast<size_t>(curve)]);
 }
 

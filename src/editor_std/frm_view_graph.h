@@ -6,8 +6,8 @@
 //
 // One class serves both families: a family row (kViewGraphStd for types 0..2, kViewGraph860R for
 // the 860R's FrmViewGraph_860R) gives everything that differs. The window computes nothing and
-// changes no stored value; it sets the shared graph scale from its own, taller picture, so its
-// opener redraws its own graph once the window has closed.
+// changes no stored value; its taller picture keeps its own scale, and its opener redraws its own
+// graph once the window has closed.
 
 #include <array>
 #include <cstdint>
@@ -76,6 +76,8 @@ public:
     // The option number of choice k (0 "No Input", k: + input k - 1) of output curve c.
     int16_t OptionIndex(int16_t c, int16_t k) const;
     bool ReadoutActive() const { return readoutActive_; }
+    // The scale the graph was last drawn with.
+    const GraphScale& Scale() const { return scale_; }
 
     void Form_Load();
     void CheckView_Click(int16_t index);
@@ -99,6 +101,7 @@ private:
 
     bool readoutActive_ = false;
     int16_t slot_ = 0;
+    GraphScale scale_;
 };
 
 // The View All windows, one per family, made on first use. Registers itself as s.ViewGraphs.

@@ -1,6 +1,9 @@
 #include "editor_std/param_views.h"
 
 #include "commands/delay.h"
+#include "editor_std/editor_family.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "commands/gain.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
@@ -40,6 +43,7 @@ void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     case ModelPart::SpeakerDrive: ShowSpeakerDrive(s, slot); return;
     case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
+    case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
     }
 }
 

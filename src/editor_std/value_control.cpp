@@ -62,25 +62,28 @@ bool HoldTypedHz(const Shared& s, ui::TextBox& box, int32_t lo, int32_t hi) {
 
 // ---- Drags ----------------------------------------------------------------------------------------
 
-void BeginDrag(Shared& s, int16_t button, double y) {
-    s.DragY0 = static_cast<float>(y);
-    s.DragButton = button;
-    s.Dragging = true;
+void BeginDrag(EditorForm& f, int16_t button, double y) {
+    DragState& d = f.Drag();
+    d.DragY0 = static_cast<float>(y);
+    d.DragButton = button;
+    d.Dragging = true;
 }
 
-bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button) {
-    if (!s.Dragging) return false;
-    if ((button & s.DragButton) == 0 || source.Rt().Captured() != &source) {
-        CancelDrag(s);
+bool DragGoesOn(EditorForm& f, const ui::Control& source, int16_t button) {
+    const DragState& d = f.Drag();
+    if (!d.Dragging) return false;
+    if ((button & d.DragButton) == 0 || source.Rt().Captured() != &source) {
+        CancelDrag(f);
         return false;
     }
     return true;
 }
 
-void CancelDrag(Shared& s) {
-    s.Dragging = false;
-    s.DragButton = 0;
-    s.MarkerMoved = false;
+void CancelDrag(EditorForm& f) {
+    DragState& d = f.Drag();
+    d.Dragging = false;
+    d.DragButton = 0;
+    d.MarkerMoved = false;
 }
 
 // ---- The mechanism --------------------------------------------------------------------------------
@@ -119,7 +122,7 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
 
 bool ExchangeEnded(EditorForm& f, const SendResult& r) {
     if (r.Applied()) return false;
-    CancelDrag(f.S());
+    CancelDrag(f);
     return true;
 }
 
@@ -148,23 +151,22 @@ void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_
     // marker's press) put the thumb back to rest.
     ThumbOf(f, fam, index).SetPicture(f.Ctl().Image12[1].Picture());
     SliderOf(f, fam, index).SetFocus();
-    BeginDrag(f.S(), button, y);
+    BeginDrag(f, button, y);
 }
 
 void ThumbMouseMove(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y) {
     const ValueParam* p = ParamOf(fam, index);
-    Shared& s = f.S();
     if (p == nullptr) return;
     ui::Image& thumb = ThumbOf(f, fam, index);
-    if (!DragGoesOn(s, thumb, button)) return;
+    if (!DragGoesOn(f, thumb, button)) return;
     // The grab point stays under the pointer; the thumb stays on its track.
-    const double top = std::max(std::min(thumb.Top() + (y - s.DragY0), fam.trackTop + fam.travel), fam.trackTop);
+    const double top = std::max(std::min(thumb.Top() + (y - f.Drag().DragY0), fam.trackTop + fam.travel), fam.trackTop);
     thumb.SetTop(top);
     SliderOf(f, fam, index).SetValue(StepOfThumbTop(top, fam.trackTop, fam.travel, p->steps));
     [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
-void ThumbMouseUp(EditorForm& f) { CancelDrag(f.S()); }
+void ThumbMouseUp(EditorForm& f) { CancelDrag(f); }
 
 void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;

@@ -96,14 +96,14 @@ bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double&
 bool HoldTypedHz(const Shared& s, ui::TextBox& box, int32_t lo, int32_t hi);
 
 // ---- Drags ----------------------------------------------------------------------------------------
-// One drag at a time for the whole program (Shared::Dragging, DragY0, DragButton).
-void BeginDrag(Shared& s, int16_t button, double y);
+// One drag at a time per editor window (EditorForm::Drag: Dragging, DragY0, DragButton).
+void BeginDrag(EditorForm& f, int16_t button, double y);
 // True while a drag may move `source`: Dragging is set, the button that began it is still held and
 // `source` still holds the mouse. When the drag has been lost it is ended and false returned.
-bool DragGoesOn(Shared& s, const ui::Control& source, int16_t button);
-// Any mouse release, a lost capture, a failed exchange and the window's closing end the drag:
-// Dragging and MarkerMoved are cleared (a marker's release reads MarkerMoved before it ends it).
-void CancelDrag(Shared& s);
+bool DragGoesOn(EditorForm& f, const ui::Control& source, int16_t button);
+// Any mouse release, a lost capture, a failed exchange and the window's closing end the window's
+// drag: Dragging and MarkerMoved are cleared (a marker's release reads MarkerMoved before it ends it).
+void CancelDrag(EditorForm& f);
 
 // ---- Value families -------------------------------------------------------------------------------
 // What a typed number becomes: limited to lo..hi, snapped (to a grid value or a list index), and

@@ -14,6 +14,7 @@
 #include "editor_std/dynamics_view.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/eq_band_view.h"
 #include "editor_std/input_source_view.h"
 #include "editor_std/param_views.h"
 #include "editor_std/value_control.h"
@@ -96,7 +97,7 @@ void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(Edi
 void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), SlotChannel(s, slot), k); }
 void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), SlotChannel(s, slot), k); }
 void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), SlotChannel(s, slot)); }
-void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(FamilyOf(s, slot), row); }
+void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
@@ -218,7 +219,7 @@ void WireValueControls(EditorForm& f, const ValueFamily& noiseGate) {
     EditorForm* w = &f;
     f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
         if (before) before(cancel);
-        if (cancel == 0) CancelDrag(w->S());
+        if (cancel == 0) CancelDrag(*w);
     };
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "shell/graph_scale.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -130,6 +131,8 @@ struct EditorControls : protected FormControls {
     ui::CheckBox& CheckCmp = C<ui::CheckBox>("CheckCmp");
     ui::CheckBox& CheckLimByp = C<ui::CheckBox>("CheckLimByp");
     CtlArray<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0: the response graph
+    // The scale Picture1(0) was last drawn with; the window's own drawing state, beside its controls.
+    mutable GraphScale Scale;
     CtlArray<ui::Label>& Label5 = A<ui::Label>("Label5");         // 0..16 band markers
     ui::Label& LblFreqGain = C<ui::Label>("LblFreqGain");
     CtlArray<ui::Label>& LblFreqGraph = A<ui::Label>("LblFreqGraph");  // 0..4

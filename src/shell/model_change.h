@@ -18,6 +18,7 @@ enum class ModelPart : uint8_t {
     Polarity,
     Mute,
     SpeakerDrive,     // the device's one drive byte, for all its outputs
+    EqCursor,         // the EQ cursor switch of the page shown
     // Many at once.
     ChannelPage,      // every block of the page of CurChannel
     ChannelSettings,  // what a channel copy stored on channel ch: delay, gain, polarity, mute, an output's speaker drive
@@ -26,7 +27,6 @@ enum class ModelPart : uint8_t {
 struct ModelChange {
     ModelPart part;
     int16_t ch = 0;  // the channel, where the parameter has one
-    int16_t k = 0;   // the parameter's index within the channel (band, knob, cell), where it has one
 };
 
 // Renders `change` on the editor of `slot` through the registry of its device type's family.

@@ -189,23 +189,6 @@ struct Shared {
     bool ScanSeveral = false;
     bool ScanCancelled = false;
     bool SkipCurveDraw = false;
-    int16_t SelEqBand = 0;
-    // Scale of the editor's response graph, set each time its grid is drawn.
-    double GraphWidth = 0.0;
-    double GraphHeight = 0.0;
-    double GraphMidY = 0.0;        // half the scale height
-    double GraphDbSpan = 60.0;     // marker top-left to centre, in graph units
-    double MarkerFreqScale = 0.0;  // graph units per decade: width / (log10 20000 - log10 20)
-    // The same scale as the curves draw with: y = GraphY0 - GraphDbScale * dB,
-    // x = log10(f / 20) * GraphFreqScale. The grid drawn last defines all of them.
-    double GraphY0 = 0.0;          // y of 0 dB
-    double GraphDbScale = 0.0;     // graph units per dB
-    double GraphFreqScale = 0.0;   // graph units per decade
-    int16_t MeterSelChannel = 0;
-    bool Dragging = false;
-    float DragY0 = 0.0f;
-    bool MarkerMoved = false;
-    int16_t DragButton = 0;        // the mouse button that began the drag
     std::string AppFolder;
     double DpiScale = 0.0;
     bool DecimalIsComma = false;

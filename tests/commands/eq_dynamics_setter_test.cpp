@@ -211,13 +211,6 @@ TEST_P(DynamicsSetter, ChannelEqBypassSetsTheBitAndTheFlag) {
     EXPECT_EQ(Sent()[1], Frame(kCmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_P(DynamicsSetter, TheEditorsOperationsSendNothingWithoutAnEditor) {
-    S().Slots[kSlot].CurChannel = 0;
-    EXPECT_FALSE(SendEqBand(S(), kSlot, 0).Failed());
-    EXPECT_FALSE(SendEqBypass(S(), kSlot).Failed());
-    EXPECT_TRUE(Sent().empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(Types, DynamicsSetter, testing::Values(0, 3), [](const testing::TestParamInfo<int>& i) {
     return i.param == 3 ? std::string("Type860R") : std::string("Standard");
 });

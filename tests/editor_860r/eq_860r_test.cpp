@@ -80,7 +80,7 @@ TEST_P(TypeMenu860R, OpensOverTheRowAndOnlyANewTypeSendsTheBandAtZeroDb) {
     EXPECT_EQ(menu.x, c.x);
     EXPECT_EQ(menu.y, 3400);
     EXPECT_EQ(menu.checked, (std::vector<bool>{true, false, false, false, false, false}));
-    EXPECT_EQ(S().SelEqBand, k);
+    EXPECT_EQ(F().SelEqBand(), k);
     EXPECT_EQ(Dev().EqType[band], c.type);
     EXPECT_EQ(F().LblEQType[c.row].Caption(), FilterTypeName[c.type]);
     if (!c.sends) {
@@ -230,7 +230,7 @@ protected:
 public:
     // Moves the held handle's centre by dx, dy (grabbed at its centre).
     void MoveBy(ui::Label& h, double dx, double dy, int16_t button = ui::kLeftButton) {
-        rt_.UserMouseMove(h, button, 0, S().GraphDbSpan + dx, S().GraphDbSpan + dy);
+        rt_.UserMouseMove(h, button, 0, F().Scale.DbSpan + dx, F().Scale.DbSpan + dy);
     }
     void Press(ui::Label& h) { rt_.UserMouseDown(h, ui::kLeftButton, 0, 60, 60); }
     void Release(ui::Label& h) { rt_.UserMouseUp(h, ui::kLeftButton, 0, 60, 60); }
@@ -275,8 +275,8 @@ TEST_P(HandleDrag860R, StaysInsideTheGraphAndSendsOnceAtTheRelease) {
     EXPECT_EQ(std::to_string(sent[0][8] * 256 + sent[0][9]), freq);
     EXPECT_EQ(sent[0][11], c.gainByte >= 0 ? c.gainByte : gain0);
     EXPECT_FALSE(F().LblFreqGain.Visible());
-    EXPECT_FALSE(S().Dragging);
-    EXPECT_FALSE(S().MarkerMoved);
+    EXPECT_FALSE(F().Drag().Dragging);
+    EXPECT_FALSE(F().Drag().MarkerMoved);
 }
 
 // Centre of the graph's height: 1620; a Bell handle at g dB has its top at 1620 - (g + 0.1) x 60 + 60.
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Eq, HandleDrag860R, testing::ValuesIn(kDrags),
 TEST_F(Handles860R, ReleasedAt2Point37DbShows2Point3AndSends2Point5Db) {
     ui::Label& h = Handle(kIn1R, 4, 0);
     Press(h);
-    const double top = S().GraphMidY - (2.37 + 0.1) * 60 + S().GraphDbSpan;
+    const double top = F().Scale.MidY - (2.37 + 0.1) * 60 + F().Scale.DbSpan;
     MoveBy(h, 0, top - h.Top());
     EXPECT_EQ(F().TxtEqGain[4].Text(), "2.3");
     EXPECT_EQ(F().LblFreqGain.Caption().substr(F().LblFreqGain.Caption().find("Gain=")), "Gain=2.3dB");
@@ -356,8 +356,8 @@ TEST_P(DragEnd860R, ClearsTheDragAndALaterMoveDoesNothing) {
     Press(h);
     MoveBy(h, 100, 0);
     GetParam().end(*this, rt_, F(), h);
-    EXPECT_FALSE(S().Dragging);
-    EXPECT_FALSE(S().MarkerMoved);
+    EXPECT_FALSE(F().Drag().Dragging);
+    EXPECT_FALSE(F().Drag().MarkerMoved);
     const double left = h.Left();
     MoveBy(h, 300, 0, 0);
     MoveBy(h, 300, 0);

@@ -29,7 +29,7 @@ TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) 
     EXPECT_EQ(Frames(1)[1][11], 145 - f->Slider1[1].Value());
     press.ReleaseBy(QPoint(0, 4));
     EXPECT_TRUE(f->Slider1[1].HasFocus());
-    EXPECT_FALSE(app->State().Dragging);
+    EXPECT_FALSE(f->Drag().Dragging);
     // After the release the pointer moves freely.
     press.MoveBy(QPoint(0, 30));
     QTest::qWait(50);
@@ -49,7 +49,7 @@ TEST_F(KnobsOnQt860R, AMixerLevelDraggedWithTheMouseStepsOnceForEachMove) {
     EXPECT_EQ(f->TextRoutIn[1].Text(), "-28");
     // Row 0, cell 1 (analog 1 right, off): level code 2.
     EXPECT_EQ(Frames(28).back(), (Bytes{0x8D, 0x1F, 0x00, 28, 0, 0, 0, 0, 0, 2, 0, 0, 0xF7}));
-    EXPECT_FALSE(app->State().Dragging);
+    EXPECT_FALSE(f->Drag().Dragging);
 }
 
 }  // namespace

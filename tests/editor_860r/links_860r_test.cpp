@@ -8,6 +8,7 @@
 #include "commands/output_senders.h"
 #include "editor_std/device_wide_view.h"
 #include "editor_std/dynamics_view.h"
+#include "editor_std/eq_band_view.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/param_views.h"
 #include "link/commands.h"

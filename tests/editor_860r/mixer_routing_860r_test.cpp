@@ -131,7 +131,7 @@ TEST_F(Mixer860R, EachMoveOfALevelDragIsOneStepWhateverTheDistance) {
             expected.push_back(Frame(kCmdInputSource, 1, {30, static_cast<uint8_t>(128 + 30 - step), 30, 30}));
         }
         rt_.UserMouseUp(box, ui::kLeftButton, 0, 100, c.moves.back());
-        EXPECT_FALSE(S().Dragging);
+        EXPECT_FALSE(F().Drag().Dragging);
         EXPECT_EQ(F().SliderRoutIn[5].Value(), c.stepAfter);
         EXPECT_EQ(box.Text(), std::to_string(-c.stepAfter));
         EXPECT_EQ(Cell(5), 128 + 30 - c.stepAfter);
@@ -155,11 +155,11 @@ TEST_F(Mixer860R, ALevelDragEndsWithTheButtonOrTheCapture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rt_.UserMouseDown(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 100);
-        ASSERT_TRUE(S().Dragging);
+        ASSERT_TRUE(F().Drag().Dragging);
         c.end();
         // A lost capture raises nothing: the next move finds the drag lost and ends it.
         rt_.UserMouseMove(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 20);
-        EXPECT_FALSE(S().Dragging);
+        EXPECT_FALSE(F().Drag().Dragging);
         EXPECT_EQ(F().SliderRoutIn[5].Value(), 10);
         EXPECT_TRUE(Sent().empty());
         rt_.UserMouseUp(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 20);
@@ -169,10 +169,10 @@ TEST_F(Mixer860R, ALevelDragEndsWithTheButtonOrTheCapture) {
 TEST_F(Mixer860R, ClosingTheWindowEndsALevelDrag) {
     OpenMixerOn(kTabLevels);
     rt_.UserMouseDown(F().TextRoutIn[5], ui::kLeftButton, 0, 100, 100);
-    ASSERT_TRUE(S().Dragging);
+    ASSERT_TRUE(F().Drag().Dragging);
     rt_.UserCloseForm(F());
     ASSERT_FALSE(F().Loaded());
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
 }
 
 // ---- Typed levels: mixer and routing cells alike ---------------------------------------------------

@@ -52,7 +52,7 @@ const RefusedEdit860RCase kCases[] = {
          EXPECT_EQ(e.F().Slider1[1].Value(), 25);
          EXPECT_EQ(e.F().GainText[1].Text(), "0");
          EXPECT_NEAR(e.F().GainSl[1].Top(), kZeroDbFaderTop, 1e-9);
-         EXPECT_FALSE(e.S().Dragging);
+         EXPECT_FALSE(e.F().Drag().Dragging);
      }},
     {"TypedGain", [](Image860RRec& img) { img.Dsp[GainOfs860R[6]] = 120; },
      [](RefusedEdit860R& e) { e.TypeIn(e.F().GainText[6], "-20"); },

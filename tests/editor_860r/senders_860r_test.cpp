@@ -15,6 +15,8 @@
 #include "editor_std/device_wide_view.h"
 #include "editor_std/dynamics_view.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/param_views.h"
@@ -356,14 +358,14 @@ TEST_F(Senders860RTest, EqPageRoutines) {
 
 TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
     ShowChannel(4);
-    S().GraphMidY = 0;
+    F().Scale.MidY = 0;
     RecalcEqCurves(S(), kSlot);
     EXPECT_FALSE(F().Picture1[0].DrawnItems().empty());
-    EXPECT_DOUBLE_EQ(S().GraphMidY, F().Picture1[0].ScaleHeight() / 2);
+    EXPECT_DOUBLE_EQ(F().Scale.MidY, F().Picture1[0].ScaleHeight() / 2);
     F().TxtEqFreq[12].SetText("20");
     F().Slider2[12].SetValue(31);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
-    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Top()), static_cast<float>(S().GraphMidY - 6 + 60));
+    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Top()), static_cast<float>(F().Scale.MidY - 6 + 60));
     EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Left()), -60.0f);
 }
 

@@ -119,7 +119,7 @@ TEST_P(KnobTrack, ADragGivesTheStepOfTheTopAndEveryMoveSends) {
         rt_.UserMouseMove(Thumb(), ui::kLeftButton, 0, 100, 100);
         EXPECT_EQ(Slider().Value(), m.step);
         Release(Thumb());
-        EXPECT_FALSE(S().Dragging);
+        EXPECT_FALSE(F().Drag().Dragging);
         EXPECT_EQ(Sent(), (std::vector<Bytes>{c.frame(m.step), c.frame(m.step)}));
     }
 }
@@ -130,7 +130,7 @@ TEST_P(KnobTrack, AClickWithoutAMoveSendsNothing) {
     rt_.UserClick(Thumb());
     EXPECT_TRUE(Slider().HasFocus());
     EXPECT_EQ(Thumb().Top(), top);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -405,23 +405,23 @@ TEST_F(Knobs860R, ADragEndsOnReleaseLostCaptureOrClosingAndNeedsItsButton) {
     EXPECT_EQ(thumb.Top(), top);
     rt_.UserMouseDown(thumb, ui::kRightButton, 0, 100, 100);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 600);  // not the button that began it
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     rt_.UserMouseUp(thumb, ui::kRightButton, 0, 100, 600);
     EXPECT_EQ(thumb.Top(), top);
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     rt_.UserCancelCapture();
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 600);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_TRUE(Sent().empty());
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 100);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
-    ASSERT_TRUE(S().Dragging);
+    ASSERT_TRUE(F().Drag().Dragging);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt_.UserCloseForm(F());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -432,7 +432,7 @@ TEST_F(Knobs860R, ADeviceThatFallsSilentEndsTheDragBeforeTheLinkedChannels) {
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     sim_->SetFailure(devsim::Failure::Silent);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 200);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 300);
     rt_.UserMouseUp(thumb, ui::kLeftButton, 0, 100, 300);
     // In1R's frame went out unanswered; In1L's never did.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include <vector>
 
@@ -115,6 +116,46 @@ TEST_F(ChannelCopyTest, TheDestinationPageShowsTheCopy) {
     EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
     EXPECT_EQ(F().CheckLimByp.Value(), 1);
     EXPECT_EQ(F().CheckEqByp.Value(), 1);
+}
+
+// The copy's page is told to the copying slot's editor, which shows the copied EQ rows; a second
+// editor open on the same page of another slot keeps its own.
+TEST_F(ChannelCopyTest, TheCopiedEqRowsShowOnTheirOwnEditorOnly) {
+    constexpr int16_t kOther = 6;
+    S().Slots[kOther].DevType = 0;
+    S().Slots[kOther].ParamImageStd.Dsp = Img().Dsp;
+    FrmNorvik& other = editors_.Form(kOther);
+    other.Load();
+    other.SetPageTab(4);
+    MakeDistinct(2, 90);
+    F().SetPageTab(4);
+    std::vector<std::string> otherTexts;
+    for (int16_t row = 12; row <= 16; ++row) {
+        otherTexts.push_back(other.TxtEqFreq[row].Text());
+        otherTexts.push_back(other.TxtEqGain[row].Text());
+    }
+    const uint32_t otherByp = other.LblEQsByp[13].BackColor();
+    const double otherMarker = other.Label5[12].Top();
+
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    // Left's bands: 858 Hz up, gain bytes 20 up (-5 dB in half dB steps), the second bypassed.
+    const char* freqs[] = {"858", "859", "860", "861", "862"};
+    const char* gains[] = {"-5", "-4.5", "-4", "-3.5", "-3"};
+    for (int16_t k = 0; k < 5; ++k) {
+        const auto row = static_cast<int16_t>(12 + k);
+        EXPECT_EQ(F().TxtEqFreq[row].Text(), freqs[k]) << row;
+        EXPECT_EQ(F().TxtEqGain[row].Text(), gains[k]) << row;
+    }
+    EXPECT_EQ(F().LblEQsByp[13].BackColor(), 0xFFu);
+
+    std::vector<std::string> after;
+    for (int16_t row = 12; row <= 16; ++row) {
+        after.push_back(other.TxtEqFreq[row].Text());
+        after.push_back(other.TxtEqGain[row].Text());
+    }
+    EXPECT_EQ(after, otherTexts);
+    EXPECT_EQ(other.LblEQsByp[13].BackColor(), otherByp);
+    EXPECT_EQ(other.Label5[12].Top(), otherMarker);
 }
 
 TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {

@@ -11,6 +11,8 @@
 #include "commands/eq_page.h"
 #include "curves/curves.h"
 #include "editor_std/dynamics_view.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "editor_std/output_senders_view.h"
 #include "link/commands.h"
 #include "link_fixture.h"

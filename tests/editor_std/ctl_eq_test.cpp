@@ -150,7 +150,7 @@ TEST_F(EditorSim, FilterTypeMenuOnTheSubPage) {
     F().Slider2[15].SetValue(11);  // +10 dB
     hb_.QueuePopupChoice("Notch Filter");
     rt_.UserClick(F().LblEQType[15]);
-    EXPECT_EQ(S().SelEqBand, 3);
+    EXPECT_EQ(F().SelEqBand(), 3);
     EXPECT_EQ(Dev().EqType[37], 5);
     EXPECT_EQ(F().LblEQType[15].Caption(), "Notch");
     EXPECT_EQ(F().Slider2[15].Value(), 31);

@@ -46,7 +46,7 @@ TEST_F(HandlersOnQt, AMarkerDragSendsItsBandOnceAtTheRelease) {
     EXPECT_EQ(band[5], 0);
     EXPECT_EQ(std::to_string(band[8] * 256 + band[9]), f->TxtEqFreq[0].Text());
     EXPECT_FALSE(f->LblFreqGain.Visible());
-    EXPECT_FALSE(app->State().Dragging);
+    EXPECT_FALSE(f->Drag().Dragging);
     QTest::qWait(50);
     EXPECT_EQ(Frames(5).size(), 1u);
 }

@@ -24,18 +24,18 @@ protected:
     }
     // Moves the held marker's centre by dx, dy (the grab point is its centre).
     void MoveBy(ui::Label& m, double dx, double dy, int16_t button = 1) {
-        rt_.UserMouseMove(m, button, 0, S().GraphDbSpan + dx, S().GraphDbSpan + dy);
+        rt_.UserMouseMove(m, button, 0, F().Scale.DbSpan + dx, F().Scale.DbSpan + dy);
     }
-    double TopOf(double gain) const { return app_->State().GraphMidY - (gain + 0.1) * 60 + app_->State().GraphDbSpan; }
+    double TopOf(double gain) { return F().Scale.MidY - (gain + 0.1) * 60 + F().Scale.DbSpan; }
 };
 
 TEST_F(Markers, TwentyMovesSendTheBandOnceAtTheRelease) {
     ui::Label& m = Marker0();
     ASSERT_TRUE(m.Visible());
-    ASSERT_GT(S().MarkerFreqScale, 0);
+    ASSERT_GT(F().Scale.MarkerFreqScale, 0);
     rt_.UserMouseDown(m, 1, 0, 60, 60);
     EXPECT_TRUE(F().LblFreqGain.Visible());
-    EXPECT_TRUE(S().Dragging);
+    EXPECT_TRUE(F().Drag().Dragging);
     for (int i = 0; i < 20; ++i) MoveBy(m, 30, -6);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().LblFreqGain.Caption(),
@@ -45,8 +45,8 @@ TEST_F(Markers, TwentyMovesSendTheBandOnceAtTheRelease) {
     const auto sent = SentOf(kCmdEqBand);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::to_string(sent[0][8] * 256 + sent[0][9]), freq);
-    EXPECT_FALSE(S().Dragging);
-    EXPECT_FALSE(S().MarkerMoved);
+    EXPECT_FALSE(F().Drag().Dragging);
+    EXPECT_FALSE(F().Drag().MarkerMoved);
     EXPECT_FALSE(F().LblFreqGain.Visible());
 }
 
@@ -57,7 +57,7 @@ TEST_F(Markers, APlainClickShowsTheReadoutAndSendsNothing) {
     EXPECT_EQ(F().LblFreqGain.Caption().rfind("Freq=", 0), 0u);
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     EXPECT_FALSE(F().LblFreqGain.Visible());
-    EXPECT_FALSE(S().MarkerMoved);
+    EXPECT_FALSE(F().Drag().MarkerMoved);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(Markers, TheEdgesHoldTheMarkerAtTwentyHertzAndFifteenDb) {
     EXPECT_EQ(F().TxtEqGain[0].Text(), "15");
     EXPECT_DOUBLE_EQ(m.Top(), TopOf(15));
     // The centre at the middle of the width: 20 x 10^1.5 Hz, cut to whole Hz.
-    MoveBy(m, S().GraphWidth / 2 - (m.Left() + S().GraphDbSpan), 0);
+    MoveBy(m, F().Scale.Width / 2 - (m.Left() + F().Scale.DbSpan), 0);
     EXPECT_EQ(F().TxtEqFreq[0].Text(), "632");
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     const auto sent = SentOf(kCmdEqBand);
@@ -113,8 +113,8 @@ TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     MoveBy(m, 100, 0);
     rt_.UserCancelCapture();
     MoveBy(m, 100, 0, 0);
-    EXPECT_FALSE(S().Dragging);
-    EXPECT_FALSE(S().MarkerMoved);
+    EXPECT_FALSE(F().Drag().Dragging);
+    EXPECT_FALSE(F().Drag().MarkerMoved);
     EXPECT_FALSE(F().LblFreqGain.Visible());
     const double left = m.Left();
     MoveBy(m, 100, 0, 0);
@@ -130,8 +130,8 @@ TEST_F(Markers, ASilentDeviceAtTheReleaseClosesTheEditorAndLeavesNothingHeld) {
     sim_->SetFailure(devsim::Failure::Silent);
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     EXPECT_FALSE(F().Loaded());
-    EXPECT_FALSE(S().Dragging);
-    EXPECT_FALSE(S().MarkerMoved);
+    EXPECT_FALSE(F().Drag().Dragging);
+    EXPECT_FALSE(F().Drag().MarkerMoved);
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(hb_.MessageBoxes()[0].title, "Communication problem");
     EXPECT_EQ(SentOf(kCmdEqBand).size(), 1u);

@@ -1,11 +1,12 @@
 // The EQ band sender against the simulated device.
-#include "commands/eq_band.h"
+#include "editor_std/eq_band_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "channel_fixture.h"
+#include "commands/eq_band.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 
@@ -90,9 +91,9 @@ TEST_F(EqBandTest, GainSliderGivesTextByteKnobAndMarker) {
         double knob;
     };
     const Case cases[] = {{31, "0", 30, 1320}, {1, "15", 60, 720}, {61, "-15", 0, 1920}, {30, "0.5", 31, 1300}};
-    S().GraphMidY = 1500;
-    S().GraphDbSpan = 60;
-    S().MarkerFreqScale = 4200;
+    F().Scale.MidY = 1500;
+    F().Scale.DbSpan = 60;
+    F().Scale.MarkerFreqScale = 4200;
     ShowChannel(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
@@ -146,7 +147,7 @@ TEST_F(EqBandTest, QTextFollowsTheFilterTypeAndAnUnknownTypeIsABell) {
 
 TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
     ShowChannel(0);
-    S().GraphMidY = 1500;
+    F().Scale.MidY = 1500;
     Dev().EqBandBypass[0] = 1.0;
     Dev().EqBandBypass[11] = 1.0;
     SetRow(0, "100", 16, 1);

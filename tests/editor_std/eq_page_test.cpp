@@ -1,10 +1,12 @@
 // The EQ page routines: band markers, channel EQ bypass, band bypass and EQ Flat.
-#include "commands/eq_page.h"
+#include "editor_std/eq_page_view.h"
 
 #include <gtest/gtest.h>
 
 #include "channel_fixture.h"
 #include "commands/eq_band.h"
+#include "commands/eq_page.h"
+#include "editor_std/eq_band_view.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "ui/types.h"
@@ -184,6 +186,24 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     EXPECT_EQ(Img().UiState, before.UiState);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOff);
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[0], 0.0);
+}
+
+// A slot whose editor was never made, of either family: the editor's operations send nothing and
+// fail nothing, and leave its model alone.
+TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
+    constexpr int16_t kOther = 6;
+    for (int16_t type : {0, 3}) {
+        SCOPED_TRACE(type);
+        S().Slots[kOther].DevType = type;
+        S().Slots[kOther].CurChannel = 0;
+        EXPECT_EQ(SendEqBand(S(), kOther, 0).Outcome, ExchangeOutcome::Suppressed);
+        EXPECT_EQ(SendEqBypass(S(), kOther).Outcome, ExchangeOutcome::Suppressed);
+        EXPECT_EQ(FlattenEq(S(), kOther).Outcome, ExchangeOutcome::Suppressed);
+        ToggleEqBandBypass(S(), kOther, 0);
+        EXPECT_EQ(S().Slots[kOther].DevData.EqBandBypass[0], 0.0);
+    }
+    EXPECT_EQ(editors_.Find(kOther), nullptr);
+    EXPECT_TRUE(Sent().empty());
 }
 
 }  // namespace

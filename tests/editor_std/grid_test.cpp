@@ -17,6 +17,8 @@ protected:
         ClearForGrid(Graph());
         DrawRespGrid(S(), kSlot);
     }
+    // The scale the editor keeps for its graph.
+    GraphScale& Scale() { return editors_.Form(kSlot).Scale; }
 };
 
 struct ScaleCase {
@@ -33,16 +35,16 @@ TEST_F(GridTest, ScaleFollowsThePictureSize) {
     for (const ScaleCase& c : cases) {
         Graph().SetWidth(c.w);
         Graph().SetHeight(c.h);
-        S().GraphDbSpan = 0;
+        Scale().DbSpan = 0;
         Redraw();
-        EXPECT_DOUBLE_EQ(S().GraphDbScale, c.dbScale) << c.w << "x" << c.h;
-        EXPECT_DOUBLE_EQ(S().GraphY0, c.y0);
-        EXPECT_NEAR(S().GraphFreqScale, c.freqScale, 1e-9);
-        EXPECT_EQ(S().MarkerFreqScale, S().GraphFreqScale);
-        EXPECT_EQ(S().GraphDbSpan, 60);
-        EXPECT_EQ(S().GraphMidY, c.midY);
-        EXPECT_EQ(S().GraphWidth, c.w);
-        EXPECT_EQ(S().GraphHeight, c.h);
+        EXPECT_DOUBLE_EQ(Scale().DbScale, c.dbScale) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(Scale().Y0, c.y0);
+        EXPECT_NEAR(Scale().FreqScale, c.freqScale, 1e-9);
+        EXPECT_EQ(Scale().MarkerFreqScale, Scale().FreqScale);
+        EXPECT_EQ(Scale().DbSpan, 60);
+        EXPECT_EQ(Scale().MidY, c.midY);
+        EXPECT_EQ(Scale().Width, c.w);
+        EXPECT_EQ(Scale().Height, c.h);
     }
 }
 
@@ -115,8 +117,8 @@ TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
     Graph().SetWidth(0);
     Graph().SetHeight(0);
     Redraw();
-    EXPECT_EQ(S().GraphFreqScale, 0);
-    EXPECT_EQ(S().GraphDbScale, 0);
+    EXPECT_EQ(Scale().FreqScale, 0);
+    EXPECT_EQ(Scale().DbScale, 0);
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(f.LblFreqGraph[0].Left(), 240);
     EXPECT_EQ(f.LblFreqGraph[4].Left(), 0);
@@ -125,18 +127,16 @@ TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
 
 TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
     S().CurDevice = kSlot;
-    S().GraphFreqScale = 7;
     DrawRespGrid(S(), kSlot);
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
-    EXPECT_EQ(S().GraphFreqScale, 7);
 
     FrmNorvik& f = Open();
     S().Slots[kSlot].DevOffline = true;  // closes without asking
     ASSERT_TRUE(f.Unload());
-    S().GraphFreqScale = 7;
+    f.Scale.FreqScale = 7;
     DrawRespGrid(S(), kSlot);
     EXPECT_FALSE(f.Loaded());
-    EXPECT_EQ(S().GraphFreqScale, 7);
+    EXPECT_EQ(f.Scale.FreqScale, 7);
 }
 
 TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
@@ -144,11 +144,11 @@ TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
     Redraw();
     const size_t before = Drawn().size();
     S().Slots[5].DevType = 3;
-    S().GraphY0 = 1;
+    Scale().Y0 = 1;
     DrawRespGrid(S(), 5);
     EXPECT_EQ(Drawn().size(), before);
     EXPECT_EQ(editors_.Find(5), nullptr);
-    EXPECT_EQ(S().GraphY0, 1);
+    EXPECT_EQ(Scale().Y0, 1);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ const RefusedEditCase kCases[] = {
          EXPECT_EQ(e.F().Slider1[0].Value(), 25);
          EXPECT_EQ(e.F().GainText[0].Text(), "0");
          EXPECT_NEAR(e.F().GainSl[0].Top(), kZeroDbFaderTop, 1e-9);
-         EXPECT_FALSE(e.S().Dragging);
+         EXPECT_FALSE(e.F().Drag().Dragging);
      }},
     {"TypedGain", kTabLevels, [](ImageStdRec& img) { img.Dsp[GainOfsStd[3]] = 120; },
      [](RefusedEdit& e) { e.Type(e.F().GainText[3], "-20"); },
@@ -140,7 +140,7 @@ TEST_F(RefusedEdit, AFailedDragIsShownAgainFromTheModelWithoutASecondRequest) {
     EXPECT_EQ(F().Slider1[2].Value(), 25);
     EXPECT_EQ(F().GainText[2].Text(), "0");
     EXPECT_NEAR(F().GainSl[2].Top(), kZeroDbFaderTop, 1e-9);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_FALSE(S().UiUpdating);
 }
 

@@ -1,7 +1,8 @@
 // Two editors of one family open under the main window on the Qt backend, A behind B, each on its
 // own simulated device over loopback TCP. What a person does in one window acts on that window's
 // slot and device and leaves the other's alone: a resize of the window behind chooses nothing, so
-// the editor in front goes on polling its meters and its toolbar opens its dialogs for its own slot.
+// the editor in front goes on polling its meters and its toolbar opens its dialogs for its own slot;
+// each window's graph keeps its own scale and each its own marker drag.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -139,6 +140,26 @@ protected:
         return seen && closed;
     }
 
+    // The first input's page of `slot` from its tabs (InR first, so that the graph is drawn anew), its
+    // EQ on and its markers shown, as a person sets them with the mouse.
+    void ShowInputMarkers(int16_t slot) {
+        W& f = Editor(slot);
+        const auto click = [](const ui::Control& c) {
+            QWidget* w = ui::QtBackend::WidgetOf(c);
+            ASSERT_NE(w, nullptr) << c.Name();
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        };
+        const DeviceSlot& d = app->State().Slots[slot];
+        click(f.ImgNameTab[1]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.CurChannel == 1; }, 5000));
+        click(f.ImgNameTab[0]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.CurChannel == 0; }, 5000));
+        if (f.CheckEqByp.Value() != 0) click(f.CheckEqByp);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.DevData.ChanEqBypass[0] == 0; }, 5000));
+        if (!f.Label5[0].Visible()) click(f.LblShowCursor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Label5[0].Visible(); }, 5000));
+    }
+
     ui::QtBackend backend;
     ui::Runtime rt{backend};
     std::unique_ptr<App> app = std::make_unique<App>(rt);
@@ -189,6 +210,71 @@ TYPED_TEST(TwoEditorsQt, TheToolbarOpensTheRecallDialogForItsOwnSlotAfterTheEdit
     // Looking at the list sends nothing to either device.
     EXPECT_TRUE(this->Sim(kA).Requests().empty());
     EXPECT_TRUE(this->Sim(kB).Requests().empty());
+}
+
+// A's graph drawn last, at another size than B's: a marker of B, in front, dragged with the mouse
+// stands on B's own graph (two pixels, 30 twips, per dB over B's height), and the band it sends
+// carries the gain of where B's graph puts it. A's drag stays at rest, A's markers do not move and
+// A's device is sent nothing.
+TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDrew) {
+    constexpr int16_t kA = TestFixture::kA, kB = TestFixture::kB;
+    constexpr uint8_t kSetEqBand = 5;
+    auto& a = this->Editor(kA);
+    auto& b = this->Editor(kB);
+    Shared& s = this->app->State();
+    this->ShowInputMarkers(kB);
+    // A's graph twice as tall, drawn anew from its tabs.
+    const double height = b.Picture1[0].Height();
+    a.Picture1[0].SetHeight(2 * height);
+    this->ShowInputMarkers(kA);
+    EXPECT_DOUBLE_EQ(a.Scale.MidY, height);
+    // B back in front through its tab on view, which draws nothing.
+    QTest::mouseClick(ui::QtBackend::WidgetOf(b.ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->rt.ActiveForm() == &b; }, 5000));
+    ASSERT_EQ(s.CurDevice, kB);
+    ASSERT_LE(s.Slots[kB].DevData.EqType[0], 2);  // a band with a gain
+    const double gain0 = s.Slots[kB].DevData.EqGain[0];
+    ASSERT_GT(gain0, -12.0);
+    std::vector<std::pair<double, double>> restA;
+    for (int16_t r = 0; r < 12; ++r) restA.emplace_back(a.Label5[r].Left(), a.Label5[r].Top());
+    for (int16_t slot : {kA, kB}) this->Sim(slot).ClearRequests();
+
+    // Pressed at its centre and dragged 8 pixels (120 twips) down: 2 dB less.
+    QWidget* marker = ui::QtBackend::WidgetOf(b.Label5[0]);
+    ASSERT_NE(marker, nullptr);
+    QWindow* top = marker->window()->windowHandle();
+    const QPoint at = marker->mapTo(marker->window(), marker->rect().center());
+    QTest::mouseMove(top, at);
+    QTest::mousePress(top, Qt::LeftButton, {}, at);
+    // The first pixel: the marker stays under the pointer on B's graph, a quarter dB lower.
+    QTest::mouseMove(top, at + QPoint(0, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.Drag().MarkerMoved; }, 5000));
+    EXPECT_TRUE(b.Drag().Dragging);
+    EXPECT_FALSE(a.Drag().Dragging);
+    const double restTop = height / 2 - 60 * (gain0 + 0.1) + 60;
+    EXPECT_NEAR(b.Label5[0].Top(), restTop + 15, 15);
+    EXPECT_NEAR(std::stod(b.TxtEqGain[0].Text()), gain0 - 0.25, 0.3);
+    for (int i = 2; i <= 8; ++i) QTest::mouseMove(top, at + QPoint(0, i));
+    QTest::mouseRelease(top, Qt::LeftButton, {}, at + QPoint(0, 8));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(kB, kSetEqBand) == 1; }, 5000));
+    EXPECT_FALSE(b.Drag().Dragging);
+
+    const std::vector<Bytes> sent = this->Sim(kB).Requests();
+    const auto band = std::find_if(sent.begin(), sent.end(), [](const Bytes& r) { return r.size() > 11 && r[3] == kSetEqBand; });
+    ASSERT_NE(band, sent.end());
+    EXPECT_EQ((*band)[4], 0);  // InL
+    EXPECT_EQ((*band)[5], 0);  // its first band
+    const double gainSent = (*band)[11] / 2.0 - 15;
+    EXPECT_NEAR(gainSent, gain0 - 2, 0.5);
+    // The marker where B's graph puts that gain: 60 twips per dB about the middle of B's height.
+    EXPECT_FLOAT_EQ(static_cast<float>(b.Label5[0].Top()), static_cast<float>(height / 2 - 60 * (gainSent + 0.1) + 60));
+
+    for (int16_t r = 0; r < 12; ++r) {
+        EXPECT_EQ(a.Label5[r].Left(), restA[static_cast<size_t>(r)].first) << r;
+        EXPECT_EQ(a.Label5[r].Top(), restA[static_cast<size_t>(r)].second) << r;
+    }
+    EXPECT_DOUBLE_EQ(a.Scale.MidY, height);
+    EXPECT_EQ(this->Frames(kA, kSetEqBand), 0u);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
     press.MoveBy(QPoint(0, 30));
     QTest::qWait(50);
     EXPECT_EQ(GainFrames().size(), sent);
-    EXPECT_FALSE(app->State().Dragging);
+    EXPECT_FALSE(f->Drag().Dragging);
 }
 
 // A slot that link supervision found gone (Connected false, the editor still open): a typed gain and a
@@ -81,10 +81,10 @@ TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGa
 
     // Twenty pixels down from 0 dB.
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Dragging; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->Drag().Dragging; }, 5000));
     press.MoveBy(QPoint(0, 20));
     // The failed send ends the drag.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.Dragging; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Drag().Dragging; }, 5000));
     press.ReleaseBy(QPoint(0, 20));
     EXPECT_EQ(f->Slider1[1].Value(), 25);
     EXPECT_EQ(f->GainText[1].Text(), "0");

@@ -327,7 +327,7 @@ TEST_P(ThumbTable, ADragSetsTheStepAndTheSenderPlacesTheThumb) {
     EXPECT_TRUE(SliderOf(F(), *c.fam, c.index).HasFocus());
     EXPECT_EQ(thumb.Picture().key, kPicThumbFocus);
     Release(thumb);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
 }
 
 const ThumbCase kThumbs[] = {
@@ -518,31 +518,31 @@ TEST_F(ValueControls, AMoveActsOnlyWhileTheDragsButtonIsHeldAndCaptured) {
     rt_.UserMouseMove(thumb, ui::kRightButton, 0, 150, 400);
     EXPECT_EQ(Sent().size(), 1u);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 500);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_EQ(Sent().size(), 1u);
     rt_.UserMouseUp(thumb, ui::kRightButton, 0, 150, 500);
     // A capture lost to a nested loop ends the drag too.
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 150, 300);
     rt_.UserCancelCapture();
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 600);
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_EQ(Sent().size(), 1u);
 }
 
 TEST_F(ValueControls, ClosingTheWindowEndsTheDrag) {
     OpenOn(kTabLevels);
     rt_.UserMouseDown(F().GainSl[2], ui::kLeftButton, 0, 150, 300);
-    S().MarkerMoved = true;
-    ASSERT_TRUE(S().Dragging);
+    F().Drag().MarkerMoved = true;
+    ASSERT_TRUE(F().Drag().Dragging);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
     rt_.UserCloseForm(F());
     EXPECT_TRUE(F().Loaded());
-    EXPECT_TRUE(S().Dragging);
+    EXPECT_TRUE(F().Drag().Dragging);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt_.UserCloseForm(F());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_FALSE(S().Dragging);
-    EXPECT_FALSE(S().MarkerMoved);
+    EXPECT_FALSE(F().Drag().Dragging);
+    EXPECT_FALSE(F().Drag().MarkerMoved);
 }
 
 // ---- UiUpdating: which handlers act while code fills the window --------------------------------
@@ -590,7 +590,7 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     sim_->SetFailure(devsim::Failure::Silent);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 360);
     EXPECT_FALSE(F().Loaded());
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_EQ(windows.titles, std::vector<std::string>{kOfflineTitle});
     EXPECT_EQ(windows.closed, std::vector<int>{kSlot});
     EXPECT_EQ(Sent().size(), 2u);
@@ -606,7 +606,7 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     rt_.UserMouseMove(F().GainSl[0], 0, 0, 150, 300);
     rt_.UserMouseMove(F().GainSl[0], 0, 0, 150, 700);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_FALSE(S().Dragging);
+    EXPECT_FALSE(F().Drag().Dragging);
 }
 
 }  // namespace

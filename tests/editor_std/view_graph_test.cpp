@@ -75,11 +75,11 @@ TEST_F(ViewGraphTest, OpensWithEveryCurveShownAndEveryOutputAlone) {
     EXPECT_EQ(CurveColours(v), (std::vector<uint32_t>{0x0000FF, 0xFF0000, 0xFF00FF, 0x0000C0, 0xC0C000}));
     EXPECT_EQ(v.CheckView[3].ForeColor(), 0x0000FFu);
     EXPECT_EQ(Items(v).size(), 37u + 5 * kPointCount);
-    // Its grid set the shared scale from the taller picture.
-    EXPECT_EQ(S().GraphDbScale, 96);
-    EXPECT_EQ(S().GraphY0, 2880);
-    EXPECT_EQ(S().GraphMidY, 2880);
-    EXPECT_EQ(S().GraphHeight, 5760);
+    // Its grid set its own scale from the taller picture.
+    EXPECT_EQ(v.Scale().DbScale, 96);
+    EXPECT_EQ(v.Scale().Y0, 2880);
+    EXPECT_EQ(v.Scale().MidY, 2880);
+    EXPECT_EQ(v.Scale().Height, 5760);
     EXPECT_EQ(Items(v)[0].x1, 12600);  // level lines from the right edge
     EXPECT_NEAR(Items(v)[0].y1, 5740.8, 1e-3);
     EXPECT_EQ(Items(v)[13].y1, 5760);  // frequency lines from the bottom edge
@@ -216,16 +216,20 @@ TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     hb_.QueueModal([&](ui::Form& w) {
         opened = w.Name();
         EXPECT_TRUE(w.IsModal());
-        EXPECT_EQ(S().GraphDbScale, 96);
+        auto* view = dynamic_cast<FrmViewGraph*>(&w);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->Scale().DbScale, 96);
+        // The editor's graph behind keeps its own scale.
+        EXPECT_EQ(f.Scale.DbScale, 54);
         w.Unload();
     });
     rt_.UserClick(f.LblViewAll);
     EXPECT_EQ(opened, "FrmViewGraph");
     EXPECT_EQ(hb_.PendingModalScripts(), 0u);
     // Closing it recomputes the Right output through its high-pass filter, which redraws the
-    // editor graph and sets the scale back from the editor's picture.
-    EXPECT_EQ(S().GraphDbScale, 54);
-    EXPECT_EQ(S().GraphY0, 1620);
+    // editor graph on the editor's own scale.
+    EXPECT_EQ(f.Scale.DbScale, 54);
+    EXPECT_EQ(f.Scale.Y0, 1620);
     EXPECT_EQ(Graph().DrawnItems().back().color, 0x0000C0u);
 }
 

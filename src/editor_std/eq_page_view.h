@@ -1,0 +1,31 @@
+#pragma once
+// The editor's side of the EQ on a channel page, both families: the band markers ("Cursor"), the
+// channel's EQ bypass, the "Byp" switch of one band and EQ Flat. Each works on the editor of `slot`
+// and CurChannel(slot). Band rows are addressed by their control index (commands/eq_band.h).
+
+#include <cstdint>
+
+#include "link/transaction.h"
+
+namespace sonvela {
+
+class EditorFamily;
+
+// "Cursor" colour, then the markers (as ShowEqBandLabels).
+void ShowEqCursor(Shared& s, int16_t slot);
+// Markers of the page shown (highest row first, so marker 1 ends on top) unless the cursor is off
+// or the channel's EQ bypassed; the other page's markers hidden; EqCursor copied into UiState(30 + ch)
+// (StoreEqCursor), with or without an editor.
+void ShowEqBandLabels(Shared& s, int16_t slot);
+// Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
+SendResult FlattenEq(Shared& s, int16_t slot);
+// Flips the bypass of the band of control index `index`, then shows it.
+void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index);
+// "Byp" background of the band of control index `index`: red while bypassed, button face if not.
+void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index);
+// The editor's EQ bypass: CheckEqByp set, then shown.
+SendResult SendEqBypass(Shared& s, int16_t slot);
+// Enables the page's band frame and EQ Flat unless the channel's EQ is bypassed; markers; colour.
+void ShowEqChannelBypass(Shared& s, int16_t slot);
+
+}  // namespace sonvela
