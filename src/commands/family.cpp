@@ -8,9 +8,9 @@
 
 namespace sonvela {
 
-Family::Family(Shared& s, int16_t slot, const FamilyLayout& layout, const EditorControls* controls,
-               std::span<uint8_t> dsp, std::span<uint8_t> data, std::span<uint8_t> uiState, bool outputLinks)
-    : L(layout), s_(s), slot_(slot), controls_(controls), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
+Family::Family(Shared& s, int16_t slot, const FamilyLayout& layout, std::span<uint8_t> dsp, std::span<uint8_t> data,
+               std::span<uint8_t> uiState, bool outputLinks)
+    : L(layout), s_(s), slot_(slot), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
 
 DevRec& Family::Dev() const { return s_.Slots.at(static_cast<size_t>(slot_)).DevData; }
 
@@ -28,23 +28,15 @@ int16_t Family::Entry(std::span<const int16_t> table, int32_t i) {
     return table[static_cast<size_t>(i)];
 }
 
-namespace {
-
-const EditorControls* FoundIn(const EditorRegistry* windows, int16_t slot) {
-    return windows != nullptr ? windows->Found(slot) : nullptr;
-}
-
-}  // namespace
-
 Family StdFamily(Shared& s, int16_t slot) {
     ImageStdRec& img = s.Slots.at(static_cast<size_t>(slot)).ParamImageStd;
     const bool outputLinks = !TypeOf(s, slot).SubOnly;
-    return Family(s, slot, kFamilyStd, FoundIn(s.StdRegistry, slot), img.Dsp, img.Data, img.UiState, outputLinks);
+    return Family(s, slot, kFamilyStd, img.Dsp, img.Data, img.UiState, outputLinks);
 }
 
 Family Family860R(Shared& s, int16_t slot) {
     Image860RRec& img = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R;
-    return Family(s, slot, kFamily860R, FoundIn(s.Registry860R, slot), img.Dsp, img.Data, img.UiState, true);
+    return Family(s, slot, kFamily860R, img.Dsp, img.Data, img.UiState, true);
 }
 
 Family FamilyOf(Shared& s, int16_t slot) {

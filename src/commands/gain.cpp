@@ -7,7 +7,7 @@
 
 namespace sonvela {
 
-std::string GainText(const Shared& s, uint8_t byte) { return NumberText(s, GainDb(byte)); }
+std::string GainDbText(const Shared& s, uint8_t byte) { return NumberText(s, GainDb(byte)); }
 
 void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
     const Family fam = FamilyOf(s, slot);

@@ -20,7 +20,7 @@ constexpr int32_t GainStep(uint8_t byte) { return kGainSteps + 1 - std::min<int3
 // The gain of `byte` in dB: b / 2 - 60.
 constexpr double GainDb(uint8_t byte) { return byte / 2.0 - 60; }
 // The same as shown, with the locale's decimal separator.
-std::string GainText(const Shared& s, uint8_t byte);
+std::string GainDbText(const Shared& s, uint8_t byte);
 
 // The model part of SetGain: the image byte, nothing sent.
 void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);

@@ -20,9 +20,4 @@ void PutModel(DeviceSlot& d, const SlotModel& m) {
     d.StbyMirroring = m.StbyMirroring;
 }
 
-void ShowText(ui::TextBox& box, const std::string& text) {
-    box.SetText(text);
-    box.Refresh();
-}
-
 }  // namespace sonvela

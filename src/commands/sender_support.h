@@ -21,7 +21,6 @@
 #include "shell/device_types.h"
 #include "shell/editor_constants.h"
 #include "shell/state.h"
-#include "ui/ui.h"
 
 namespace sonvela {
 
@@ -87,8 +86,5 @@ inline uint8_t SliderByte(int32_t n, int32_t v) { return static_cast<uint8_t>(st
 inline double KnobTop(double top0, double travel, int32_t v, int32_t n) {
     return top0 + travel * (v - 1) / (n - 1);
 }
-
-// Writes a text box and repaints it at once.
-void ShowText(ui::TextBox& box, const std::string& text);
 
 }  // namespace sonvela

@@ -10,6 +10,7 @@
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_eq.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"

@@ -4,23 +4,49 @@
 // plain Family and never reach a control.
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "commands/family.h"
+#include "shell/editor_controls.h"
+#include "ui/ui.h"
 
 namespace sonvela {
 
 class EditorFamily : public Family {
 public:
-    explicit EditorFamily(const Family& fam) : Family(fam) {}
+    // `controls`: the slot's editor, nullptr while it was never made.
+    EditorFamily(const Family& fam, const EditorControls* controls) : Family(fam), controls_(controls) {}
+
+    // The slot's editor window; nullptr while it was never made (or the program has none).
+    ui::Form* Window() const { return controls_ != nullptr ? &controls_->Window : nullptr; }
+    // The controls of that window (which must exist), and those of its kind alone.
+    const EditorControls& Ctl() const { return *controls_; }
+    const EditorControlsStd& CtlStd() const { return controls_->Std(); }
+    const EditorControls860R& Ctl860R() const { return controls_->Only860R(); }
+
+private:
+    const EditorControls* controls_;
 };
 
 // The family of `slot` (0..32; std::out_of_range otherwise) with the slot's editor when it was made.
 // A lookup never makes a window.
-inline EditorFamily StdEditorFamily(Shared& s, int16_t slot) { return EditorFamily(StdFamily(s, slot)); }
-inline EditorFamily EditorFamily860R(Shared& s, int16_t slot) { return EditorFamily(Family860R(s, slot)); }
+inline EditorFamily StdEditorFamily(Shared& s, int16_t slot) {
+    return EditorFamily(StdFamily(s, slot), s.StdRegistry != nullptr ? s.StdRegistry->Found(slot) : nullptr);
+}
+inline EditorFamily EditorFamily860R(Shared& s, int16_t slot) {
+    return EditorFamily(Family860R(s, slot), s.Registry860R != nullptr ? s.Registry860R->Found(slot) : nullptr);
+}
 // The family of DevType(slot).
-inline EditorFamily EditorFamilyOf(Shared& s, int16_t slot) { return EditorFamily(FamilyOf(s, slot)); }
+inline EditorFamily EditorFamilyOf(Shared& s, int16_t slot) {
+    return TypeOf(s, slot).Is860R ? EditorFamily860R(s, slot) : StdEditorFamily(s, slot);
+}
+
+// Writes a text box and repaints it at once.
+inline void ShowText(ui::TextBox& box, const std::string& text) {
+    box.SetText(text);
+    box.Refresh();
+}
 
 // Runs body(fam, args...) when the family's slot has an editor window; without one nothing is sent
 // (a default R, or a Suppressed result).

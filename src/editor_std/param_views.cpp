@@ -56,7 +56,7 @@ void ShowGain(const EditorFamily& fam, int16_t ch) {
         const FlagGuard<bool> quiet(s.UiUpdating, true);
         fam.Ctl().Slider1[ch].SetValue(v);
     }
-    ShowText(fam.Ctl().GainText[ch], GainText(s, b));
+    ShowText(fam.Ctl().GainText[ch], GainDbText(s, b));
     fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps + 1));
 }
 

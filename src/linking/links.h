@@ -11,12 +11,12 @@
 
 namespace sonvela {
 
-// Control-mirroring links: ch is the edited channel.
+// The strip's links: each member takes the edited channel ch's value and is told to the editor.
 SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch);
 SendResult LinkGain(Shared& s, int16_t slot, int16_t ch);
 SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch);
 SendResult LinkMute(Shared& s, int16_t slot, int16_t ch);
-// pos: the edited output's position, 0 Left, 1 Right, 2 Sub (the ComboVoltage index).
+// pos: the edited output's position, 0 Left, 1 Right, 2 Sub.
 SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos);
 
 // Copy-and-send links: the edited channel is CurChannel(slot).

@@ -32,7 +32,7 @@ TEST(LevelEncodings, GainAndNoiseLevelStepsBytesAndTexts) {
                           Case{0, 144, "12"}, Case{200, 0, "-60"}}) {
         SCOPED_TRACE(c.step);
         EXPECT_EQ(GainByte(c.step), c.byte);
-        EXPECT_EQ(GainText(s, c.byte), c.text);
+        EXPECT_EQ(GainDbText(s, c.byte), c.text);
     }
     EXPECT_EQ(GainStep(120), 25);
     EXPECT_EQ(GainStep(255), 1);  // a byte past +12 dB stands at the top
