@@ -216,13 +216,13 @@ void FrmNorvik::Label100_Click(int16_t index) {
 // View All sets the shared graph scale from its own picture; recomputing the channel's curve
 // redraws this graph and sets the scale back.
 void FrmNorvik::ImgViewAll_Click() {
-    ShowViewAll(S(), Slot());
+    ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
     UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
-    ShowViewAll(S(), Slot());
+    ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
     if (ch < 2) {
         UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
