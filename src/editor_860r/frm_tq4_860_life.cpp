@@ -146,13 +146,13 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 
 // Once View All has closed, recomputing a curve of the channel redraws this graph.
 void FrmTQ4_860::ImgViewAll_Click() {
-    ShowViewAll(S(), Slot());
+    ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
     UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
-    ShowViewAll(S(), Slot());
+    ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
         UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);

@@ -215,13 +215,13 @@ void FrmNorvik::Label100_Click(int16_t index) {
 
 // Once View All has closed, recomputing the channel's curve redraws this graph.
 void FrmNorvik::ImgViewAll_Click() {
-    ShowViewAll(S(), Slot());
+    ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
     UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
-    ShowViewAll(S(), Slot());
+    ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
     if (ch < 2) {
         UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);

@@ -132,7 +132,7 @@ void FrmViewGraph::Form_Load() {
     LblFreqGain.SetVisible(false);
     {
         const FlagGuard<bool> quiet(s_.UiUpdating, true);
-        const auto& names = s_.Slots[static_cast<size_t>(std::clamp<int16_t>(slot_, 0, kSlots - 1))].ChannelName;
+        const auto& names = s_.Slots[static_cast<size_t>(slot_)].ChannelName;
         for (int16_t c = 0; c < family_.curves; ++c) {
             CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
             CheckView[c].SetValue(1);
@@ -234,14 +234,14 @@ FrmViewGraph& ViewGraphWindows::Of860R() {
     return *r860_;
 }
 
-void FrmViewGraph::ShowFor(int16_t slot, ui::ShowMode mode) {
-    slot_ = slot;
+void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {
+    slot_ = slot.Number();
     Show(mode);
 }
 
-void ShowViewAll(Shared& s, int16_t slot) {
+void ShowViewAll(Shared& s, SlotId slot) {
     if (s.ViewGraphs == nullptr) return;
-    FrmViewGraph& f = Is860R(s, slot) ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
+    FrmViewGraph& f = Is860R(s, slot.Number()) ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
     f.ShowFor(slot, ui::ShowMode::Modal);
 }
 

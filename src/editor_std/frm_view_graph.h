@@ -16,6 +16,7 @@
 #include <string>
 
 #include "curves/graph.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -60,7 +61,7 @@ public:
     FrmViewGraph(ui::Runtime& rt, Shared& s, const ViewGraphFamily& family);
     const ViewGraphFamily& Family() const { return family_; }
     // Shows the curves of `slot`: the editor that opens the window names its own.
-    void ShowFor(int16_t slot, ui::ShowMode mode);
+    void ShowFor(SlotId slot, ui::ShowMode mode);
     int16_t Slot() const { return slot_; }
 
     ui::ControlArray<ui::Frame>& Frame10 = Array<ui::Frame>("Frame10");             // 0
@@ -100,7 +101,7 @@ private:
     int16_t AddedInput(int16_t c) const;
 
     bool readoutActive_ = false;
-    int16_t slot_ = 0;
+    int16_t slot_ = 0;  // a slot's number: only ShowFor sets it, from a SlotId
     GraphScale scale_;
 };
 
@@ -123,6 +124,6 @@ private:
 
 // Shows the View All window of `slot` (of its family) modally and returns once it has closed. Does
 // nothing without registered windows.
-void ShowViewAll(Shared& s, int16_t slot);
+void ShowViewAll(Shared& s, SlotId slot);
 
 }  // namespace sonvela

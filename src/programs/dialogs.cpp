@@ -19,7 +19,7 @@ void ShowModal(ui::Runtime& rt, Shared& s, Args... args) {
 }
 
 struct Opener final : ProgramDialogs {
-    void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) override {
+    void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, SlotId slot) override {
         switch (which) {
         case ProgramDialog::Store: ShowFrmStore(rt, s, slot); break;
         case ProgramDialog::Read: ShowFrmRead(rt, s, slot); break;
@@ -27,7 +27,7 @@ struct Opener final : ProgramDialogs {
         case ProgramDialog::TriggerSettings: ShowFrmTriggerSettings(rt, s, slot); break;
         }
     }
-    void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) override {
+    void ShowUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode) override {
         ShowFrmUserSavePrj(rt, s, slot, PrjLoadMode);
     }
 };
@@ -39,13 +39,13 @@ ProgramDialogs& ProgramDialogOpener() {
     return opener;
 }
 
-void ShowFrmStore(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmStore>(rt, s, slot); }
-void ShowFrmRead(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmRead>(rt, s, slot); }
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) {
+void ShowFrmStore(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmStore>(rt, s, slot); }
+void ShowFrmRead(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmRead>(rt, s, slot); }
+void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode) {
     ShowModal<FrmUserSavePrj>(rt, s, slot, PrjLoadMode);
 }
-void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmSleepEdit>(rt, s, slot); }
-void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmIPSetting>(rt, s, slot); }
-void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot) { ShowModal<FrmTriggerSettings>(rt, s, slot); }
+void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmSleepEdit>(rt, s, slot); }
+void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmIPSetting>(rt, s, slot); }
+void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmTriggerSettings>(rt, s, slot); }
 
 }  // namespace sonvela

@@ -3,6 +3,7 @@
 // returns once it has closed; the caller holds ModalOpen around it.
 
 #include "shell/program_dialogs.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -11,13 +12,13 @@ namespace ui {
 class Runtime;
 }
 
-void ShowFrmStore(ui::Runtime& rt, Shared& s, int16_t slot);// "Store Program"
-void ShowFrmRead(ui::Runtime& rt, Shared& s, int16_t slot);// "Recall Program"
+void ShowFrmStore(ui::Runtime& rt, Shared& s, SlotId slot);// "Store Program"
+void ShowFrmRead(ui::Runtime& rt, Shared& s, SlotId slot);// "Recall Program"
 // Saves (kProjectSave) or stores (kProjectStore) a project.
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
-void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot);// "Edit Sleep mode"
-void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, int16_t slot);// "IP Settings (only USB mode)"
-void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot);// "Trigger Settings"
+void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode);
+void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot);// "Edit Sleep mode"
+void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot);// "IP Settings (only USB mode)"
+void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot);// "Trigger Settings"
 
 // The dialogs above as the editors open them (shell/program_dialogs.h); start-up registers it.
 ProgramDialogs& ProgramDialogOpener();

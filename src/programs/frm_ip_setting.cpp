@@ -40,7 +40,7 @@ bool ParseOctetText(const Shared& s, std::string_view text, double& value) {
 
 }  // namespace
 
-FrmIPSetting::FrmIPSetting(ui::Runtime& rt, Shared& s, int16_t slot) : ui::Form(rt, "FrmIPSetting", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
+FrmIPSetting::FrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmIPSetting", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
     OnLoad = [this] { Form_Load(); };
     TextIPnew.OnChange = [this](int16_t i) { TextIPnew_Change(i); };
     LblBtn.OnClick = [this](int16_t i) { LblBtn_Click(i); };

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -13,7 +14,7 @@ struct Shared;
 
 class FrmIPSetting : public ui::Form {
 public:
-    FrmIPSetting(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot);
 
     ui::Frame FrameCurrent{*this, "FrameCurrent"};
     ui::Frame FrameNew{*this, "FrameNew"};

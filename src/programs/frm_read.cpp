@@ -18,7 +18,7 @@ constexpr const char* kTitle = "Recall Program";
 
 }  // namespace
 
-FrmRead::FrmRead(ui::Runtime& rt, Shared& s, int16_t slot) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
+FrmRead::FrmRead(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };

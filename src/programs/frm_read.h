@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -13,7 +14,7 @@ struct Shared;
 
 class FrmRead : public ui::Form {
 public:
-    FrmRead(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmRead(ui::Runtime& rt, Shared& s, SlotId slot);
 
     ui::Label Label3{*this, "Label3"};
     ui::ListBox List1{*this, "List1"};  // one item per program

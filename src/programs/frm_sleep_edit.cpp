@@ -24,7 +24,7 @@ std::string Hex(uint8_t b) {
 
 }  // namespace
 
-FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
+FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
     OnLoad = [this] { Form_Load(); };
     Slider1.OnChange = [this](int16_t i) {
         if (!SendSleepGroup(i)) Unload();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -14,7 +15,7 @@ struct Shared;
 
 class FrmSleepEdit : public ui::Form {
 public:
-    FrmSleepEdit(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot);
 
     ui::ControlArray<ui::Frame> Frame1{*this, "Frame1", {{0, 4}}};
     // Slider 3g holds 127 - byte 3g of group g (0..127), sliders 3g + 1 and 3g + 2 hold 255 - byte.

@@ -29,7 +29,7 @@ std::string FirstChars(const std::string& text, std::size_t n) {
 
 }  // namespace
 
-FrmStore::FrmStore(ui::Runtime& rt, Shared& s, int16_t slot) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
+FrmStore::FrmStore(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };

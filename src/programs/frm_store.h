@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -18,7 +19,7 @@ inline constexpr int kProgNameLen = 16;
 
 class FrmStore : public ui::Form {
 public:
-    FrmStore(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmStore(ui::Runtime& rt, Shared& s, SlotId slot);
 
     ui::ControlArray<ui::Label> Label2{*this, "Label2", {0, 1}};
     ui::ComboBox Combo1{*this, "Combo1"};  // positions "1" .. "N"

@@ -24,8 +24,8 @@ constexpr uint32_t kGround = 0x202020;
 
 }  // namespace
 
-FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot)
-    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)) {
+FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot)
+    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
     OnLoad = [this] { Form_Load(); };
     Check1.OnClick = [this] { Check1_Click(); };
     Check4.OnClick = [this] { Check4_Click(); };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -15,7 +16,7 @@ struct Shared;
 
 class FrmTriggerSettings : public ui::Form {
 public:
-    FrmTriggerSettings(ui::Runtime& rt, Shared& s, int16_t slot);
+    FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot);
 
     ui::Frame FrameIn{*this, "FrameIn"};    // "Input Trigger"
     ui::Frame FrameOut{*this, "FrameOut"};  // "Output Trigger"

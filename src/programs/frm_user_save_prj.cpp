@@ -39,8 +39,8 @@ std::span<const uint8_t> FactoryImage(const Shared& s, std::size_t slot) {
 
 }  // namespace
 
-std::vector<uint8_t> ProjectFileBytes(const Shared& s, int16_t slot) {
-    const std::size_t c = DialogSlot(slot);
+std::vector<uint8_t> ProjectFileBytes(const Shared& s, SlotId slot) {
+    const std::size_t c = slot.Index();
     const DeviceType& type = TypeAt(s, c);
     std::vector<uint8_t> out{type.ProjectModel};
     for (int16_t p = 0; p <= type.LastProgram; ++p) {
@@ -56,8 +56,8 @@ std::vector<uint8_t> ProjectFileBytes(const Shared& s, int16_t slot) {
     return out;
 }
 
-FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode)
-    : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s), slot_(DialogSlot(slot)), prjLoadMode_(PrjLoadMode) {
+FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode)
+    : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s), slot_(slot), prjLoadMode_(PrjLoadMode) {
     OnLoad = [this] { Form_Load(); };
     LabelButton.OnClick = [this](int16_t i) { LabelButton_Click(i); };
 }
@@ -106,10 +106,10 @@ void FrmUserSavePrj::LabelButton_Click(int16_t index) {
 }
 
 void FrmUserSavePrj::SaveProject() {
-    if (RefuseOffline(Rt(), s_, slot_, "Save Project")) return;
+    if (RefuseOffline(Rt(), s_, slot_.Index(), "Save Project")) return;
     LabelButton[0].SetEnabled(false);
     LabelButton[1].SetEnabled(false);
-    if (ChooseProjectFile() && ReadProgramsFromDevice() && !ReplaceFile(savePath_, ProjectFileBytes(s_, static_cast<int16_t>(slot_)))) {
+    if (ChooseProjectFile() && ReadProgramsFromDevice() && !ReplaceFile(savePath_, ProjectFileBytes(s_, slot_))) {
         Rt().MsgBox(kFileNotSavedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kFileErrorTitle);
     }
     LabelButton[0].SetEnabled(true);
@@ -119,7 +119,7 @@ void FrmUserSavePrj::SaveProject() {
 
 void FrmUserSavePrj::StoreProject() {
     constexpr const char* kTitle = "Store to Device";
-    if (RefuseOffline(Rt(), s_, slot_, kTitle)) return;
+    if (RefuseOffline(Rt(), s_, slot_.Index(), kTitle)) return;
     LabelButton[2].SetEnabled(false);
     LabelButton[3].SetEnabled(false);
     if (StoreProgramsToDevice())
@@ -138,7 +138,7 @@ ui::CommonDialog& FrmUserSavePrj::ProjectDialog() {
 }
 
 bool FrmUserSavePrj::ChooseProjectFile() {
-    const DeviceType& type = TypeAt(s_, slot_);
+    const DeviceType& type = TypeAt(s_, slot_.Index());
     const auto path = ChooseFile(ProjectDialog(), s_, true, std::string(type.ProjectSaveFilter), type.ProjectFolder.data());
     if (!path) return false;
     savePath_ = *path;
@@ -164,18 +164,18 @@ void FrmUserSavePrj::Step() { ProgressBar1.SetValue(ProgressBar1.Value() + 1); }
 
 bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
-    const auto slot = static_cast<int16_t>(slot_);
-    const ProgramLayout& lay = TypeAt(s, slot_).Programs;
-    const bool is860R = TypeAt(s, slot_).Is860R;
+    const auto slot = slot_.Number();
+    const ProgramLayout& lay = TypeAt(s, slot_.Index()).Programs;
+    const bool is860R = TypeAt(s, slot_.Index()).Is860R;
     ProgressBar1.SetVisible(true);
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
-    for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
+    for (int16_t p = 0; p <= TypeAt(s, slot_.Index()).LastProgram; ++p) {
         LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
-        const std::span<uint8_t> rec = Record(s, slot_, p);
-        if (s.Slots[slot_].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
+        const std::span<uint8_t> rec = Record(s, slot_.Index(), p);
+        if (s.Slots[slot_.Index()].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
             ProgressBar1.SetValue(0);
             ProgressBar1.SetMax(20);
             // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
@@ -189,7 +189,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
                 Step();
             }
         } else {
-            const std::span<const uint8_t> factory = FactoryImage(s, slot_);
+            const std::span<const uint8_t> factory = FactoryImage(s, slot_.Index());
             ProgressBar1.SetValue(0);
             ProgressBar1.SetMax(lay.size);
             for (int32_t i = 0; i < lay.size; ++i) {
@@ -204,18 +204,18 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
 
 bool FrmUserSavePrj::StoreProgramsToDevice() {
     Shared& s = s_;
-    const std::size_t slot = slot_;
+    const std::size_t slot = slot_.Index();
     DevRec& d = s.Slots[slot].DevData;
     if (d.Locked == 1.0 || d.PasswordSet == 1.0) return false;
-    const ProgramLayout& lay = TypeAt(s, slot_).Programs;
+    const ProgramLayout& lay = TypeAt(s, slot_.Index()).Programs;
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
     const auto dev = static_cast<int16_t>(slot);
-    for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
+    for (int16_t p = 0; p <= TypeAt(s, slot_.Index()).LastProgram; ++p) {
         LabelWait.SetCaption("Store program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
-        const std::span<uint8_t> rec = Record(s, slot_, p);
+        const std::span<uint8_t> rec = Record(s, slot_.Index(), p);
         const uint8_t status = rec[static_cast<std::size_t>(lay.size - 1)];
         const int32_t base = lay.base + lay.size * p;
         ProgressBar1.SetValue(0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/program_dialogs.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -21,11 +22,11 @@ namespace sonvela {
 struct Shared;
 
 // The project of `slot` as the file holds it.
-std::vector<uint8_t> ProjectFileBytes(const Shared& s, int16_t slot);
+std::vector<uint8_t> ProjectFileBytes(const Shared& s, SlotId slot);
 
 class FrmUserSavePrj : public ui::Form {
 public:
-    FrmUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
+    FrmUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode);
 
     ui::Frame FrameSave{*this, "FrameSave"};
     ui::Frame FrameStore{*this, "FrameStore"};
@@ -65,7 +66,7 @@ private:
     void StoreProject();
 
     Shared& s_;
-    const std::size_t slot_;  // the slot of the editor that opened the dialog
+    const SlotId slot_;  // the slot of the editor that opened the dialog
     int16_t prjLoadMode_;
     std::string savePath_;
 };

@@ -12,8 +12,6 @@
 
 namespace sonvela {
 
-std::size_t DialogSlot(int16_t slot) { return static_cast<std::size_t>(std::clamp<int16_t>(slot, 0, kSlots - 1)); }
-
 const EditorControls* LoadedEditorControls(const Shared& s, int16_t slot) {
     const EditorControls* editor = FoundEditorControls(s, slot);
     return editor != nullptr && editor->Window.Loaded() ? editor : nullptr;

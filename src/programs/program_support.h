@@ -27,9 +27,6 @@ inline constexpr double kProgramListHeight = 3000;
 // Width of those dialogs: the list with its margins.
 inline constexpr double kProgramDialogWidth = 240 + kProgramListWidth + 240;
 
-// The slot a dialog was opened for, as an index (kept within the slots).
-std::size_t DialogSlot(int16_t slot);
-
 // The controls and the window of the slot's editor (the family of its device type) while it is
 // loaded; nullptr otherwise. Never creates nor loads a window, so a closed editor stays closed.
 const EditorControls* LoadedEditorControls(const Shared& s, int16_t slot);

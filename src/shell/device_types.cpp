@@ -1,6 +1,7 @@
 #include "shell/device_types.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "shell/image.h"
 
@@ -254,8 +255,8 @@ bool IsProbeCode(uint8_t code) {
 }
 
 const DeviceType& TypeOf(const Shared& s, int64_t slot) {
-    const auto at = static_cast<size_t>(std::clamp<int64_t>(slot, 0, static_cast<int64_t>(kSlots) - 1));
-    return TypeRow(s.Slots[at].DevType);
+    const std::optional<SlotId> id = SlotId::Of(slot);
+    return id ? TypeRow(s.Slot(*id).DevType) : kDeviceTypes[0];
 }
 
 const DeviceType& CurType(const Shared& s) { return TypeOf(s, s.CurDevice); }

@@ -129,9 +129,10 @@ bool IsDeviceType(int16_t type);
 int16_t ProbedType(int16_t probedType, uint8_t typeByte);
 // True when `code` is the probe code of some type.
 bool IsProbeCode(uint8_t code);
-// The row of slot's DevType; slot and type are clamped into range.
+// The row of slot's DevType (a type outside the table: row 0). A number that names no slot reads
+// as row 0 too, never as another slot's device.
 const DeviceType& TypeOf(const Shared& s, int64_t slot);
-// The row of CurDevice (clamped like TypeOf).
+// The row of CurDevice (read like TypeOf).
 const DeviceType& CurType(const Shared& s);
 // True when CurDevice holds an 860R.
 inline bool Is860R(const Shared& s) { return CurType(s).Is860R; }

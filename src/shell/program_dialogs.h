@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -27,12 +29,12 @@ inline constexpr int16_t kProjectStore = 1;
 
 struct ProgramDialogs {
     virtual ~ProgramDialogs() = default;
-    virtual void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) = 0;
-    virtual void ShowUserSavePrj(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) = 0;
+    virtual void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, SlotId slot) = 0;
+    virtual void ShowUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode) = 0;
 };
 
 // Open through the registered dialogs for `slot`, the opening editor's; nothing while none are
-// registered.
+// registered, nor for a number that names no slot.
 void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot);
 void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
 

@@ -14,11 +14,13 @@ Shared::Shared() = default;
 Shared::~Shared() = default;
 
 void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) {
-    if (s.Dialogs != nullptr) s.Dialogs->Show(which, rt, s, slot);
+    const std::optional<SlotId> id = SlotId::Of(slot);
+    if (s.Dialogs != nullptr && id) s.Dialogs->Show(which, rt, s, *id);
 }
 
 void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) {
-    if (s.Dialogs != nullptr) s.Dialogs->ShowUserSavePrj(rt, s, slot, PrjLoadMode);
+    const std::optional<SlotId> id = SlotId::Of(slot);
+    if (s.Dialogs != nullptr && id) s.Dialogs->ShowUserSavePrj(rt, s, *id, PrjLoadMode);
 }
 
 std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg) {

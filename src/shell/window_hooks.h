@@ -24,7 +24,7 @@ struct WindowHooks {
     // again. Nothing without windows or when the slot's editor is not open.
     virtual void ShowEditorOffline(int16_t /*slot*/, bool /*offline*/) {}
     // The About box of `slot` (the editor's that opens it), modal; returns once it has closed.
-    // Nothing without windows.
+    // Nothing without windows, nor for a number that names no slot.
     virtual void ShowAbout(int16_t /*slot*/) {}
 };
 

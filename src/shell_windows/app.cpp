@@ -91,7 +91,9 @@ App::~App() {
 
 void App::Start() { splash_->Show(ui::ShowMode::Modeless); }
 
-void App::ShowAbout(int16_t slot) { version_->ShowAbout(slot); }
+void App::ShowAbout(int16_t slot) {
+    if (const std::optional<SlotId> id = SlotId::Of(slot)) version_->ShowAbout(*id);
+}
 
 MsgAnswer App::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
     return FromUi(rt_.MsgBox(text, ToUi(buttons), ToUi(icon), title));

@@ -53,7 +53,8 @@ public:
     // The set-up dialog and the discovery windows the Connect command runs.
     ConnectWindows& Connection() const { return *connection_; }
 
-    // The About box of CurDevice (the editors' toolbar opens it).
+    // The About box of `slot`, the editor's whose toolbar opens it; nothing for a number that names
+    // no slot.
     void ShowAbout(int16_t slot) override;
 
     // Runs in the main window's load right after UsbLink and TcpLink were created and before

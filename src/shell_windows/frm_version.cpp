@@ -1,7 +1,5 @@
 #include "shell_windows/frm_version.h"
 
-#include <algorithm>
-
 #include "shell/device_types.h"
 #include "shell_windows/app.h"
 
@@ -70,27 +68,28 @@ void FrmVersion::Design() {
     }
 }
 
-void FrmVersion::ShowAbout(int16_t slot, ui::ShowMode mode) {
+void FrmVersion::ShowAbout(SlotId slot, ui::ShowMode mode) {
     slot_ = slot;
     Show(mode);
 }
 
 void FrmVersion::Form_Load() {
+    if (!slot_) return;
     const Shared& s = app_.State();
-    const auto slot = static_cast<std::size_t>(std::clamp<int16_t>(slot_, 0, kSlots - 1));
-    const int16_t type = s.Slots[slot].DevType;
+    const DeviceSlot& device = s.Slot(*slot_);
+    const int16_t type = device.DevType;
     // A demo device is never connected, yet it has versions to show: the demo values.
     const bool demo = s.Session.DemoMode;
-    const bool connected = s.Slots[slot].LinkState.Connected;
+    const bool connected = device.LinkState.Connected;
 
     Label2.SetCaption(s.SwVersion);
-    Label3.SetCaption(demo ? s.DemoDspVersion : connected ? s.Slots[slot].DspVersion : std::string());
+    Label3.SetCaption(demo ? s.DemoDspVersion : connected ? device.DspVersion : std::string());
 
     const bool firmwareRow = TypeRow(type).FirmwareRow;
     Label4.SetVisible(firmwareRow);
     Label1[2].SetVisible(firmwareRow);
     if (firmwareRow)
-        Label4.SetCaption(demo ? s.DemoFwVersion : connected ? s.Slots[slot].FwVersion : std::string());
+        Label4.SetCaption(demo ? s.DemoFwVersion : connected ? device.FwVersion : std::string());
 }
 
 void FrmVersion::ImgBtn1_Click() { Unload(); }

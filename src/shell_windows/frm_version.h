@@ -2,6 +2,9 @@
 // FrmVersion: the About box. Shows the program version and the DSP and firmware versions of
 // the device whose editor is current; it only displays.
 
+#include <optional>
+
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -29,7 +32,7 @@ public:
     ui::Line Line5{*this, "Line5"};
 
     // Opens the box for `slot`; the texts are taken now and stay while it is open.
-    void ShowAbout(int16_t slot, ui::ShowMode mode = ui::ShowMode::Modal);
+    void ShowAbout(SlotId slot, ui::ShowMode mode = ui::ShowMode::Modal);
 
     void Form_Load();
     void ImgBtn1_Click();
@@ -40,7 +43,7 @@ protected:
 
 private:
     App& app_;
-    int16_t slot_ = 0;
+    std::optional<SlotId> slot_;  // set by ShowAbout; a load without one shows no device
 };
 
 }  // namespace sonvela

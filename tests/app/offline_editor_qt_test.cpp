@@ -6,7 +6,7 @@
 // With several editors open, a device that stops answering costs the window one reply's time-out,
 // no more: it is asked once, the user is told once, and the devices that still answer are asked
 // again while the silent one is not. The silent line's clock runs ahead, so its time-out is over at
-// once instead of taking real seconds.
+// once instead of taking real seconds, and the runtime's clock skips supervision's periods.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -27,6 +27,7 @@
 #include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
 #include "silent_clock.h"
+#include "../ui/qt/skipping_clock.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_form.h"
@@ -113,6 +114,7 @@ protected:
     transport::TcpSetting saved = transport::ProgramTcpSetting();
     test::Simulators sims;
     AnsweringBackend backend;
+    test::SkippingClock clock{backend};  // supervision's first ping comes in a turn of the loop
     ui::Runtime rt{backend};
     std::unique_ptr<App> app;
 };

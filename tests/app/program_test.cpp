@@ -4,7 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -13,12 +13,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../ui/qt/skipping_clock.h"
 #include "shell_windows/app.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
@@ -36,15 +39,42 @@ QMainWindow* VisibleMainWindow(const QString& title) {
   return nullptr;
 }
 
+// Calls `shown` for each top-level window as it shows, while it lives.
+class ShowWatch : public QObject {
+public:
+  explicit ShowWatch(std::function<void(QWidget*)> shown) : shown_(std::move(shown)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~ShowWatch() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w != nullptr && w->isWindow()) shown_(w);
+    }
+    return false;
+  }
+
+private:
+  std::function<void(QWidget*)> shown_;
+};
+
 TEST(Program, StartsWithTheSplashThenTheMainWindowAndEndsWhenClosingIsConfirmed) {
   ui::QtBackend backend;
+  test::SkippingClock clock(backend);  // the splash's time passes in a turn of the loop
   ui::Runtime rt(backend);
-  QElapsedTimer clock;
-  clock.start();
+  const int64_t startMs = rt.NowMs();
 
-  qint64 mainShownAfterMs = -1;
+  int64_t mainShownAfterMs = -1;
   QString question, questionTitle;
+  // A window other than a message box shown before the main window. Noted as each window shows:
+  // the splash's time passes at once on the program's clock, sooner than a poll would look.
   bool sawSplashFirst = false;
+  ShowWatch firstShown([&](QWidget* w) {
+    if (qobject_cast<QMessageBox*>(w) != nullptr || VisibleMainWindow("Sonvela") != nullptr) return;
+    sawSplashFirst = true;
+  });
   std::vector<std::string> warnings;
   bool watchdogFired = false;
   QObject owner;
@@ -59,12 +89,10 @@ TEST(Program, StartsWithTheSplashThenTheMainWindowAndEndsWhenClosingIsConfirmed)
         return;
       }
       if (QMainWindow* mw = VisibleMainWindow("Sonvela")) {
-        mainShownAfterMs = clock.elapsed();
+        mainShownAfterMs = rt.NowMs() - startMs;
         // The close box asks in a nested loop: close from outside this timer's own slot, which Qt
         // does not re-enter.
         QTimer::singleShot(0, mw, [mw] { mw->close(); });
-      } else if (!QApplication::topLevelWidgets().isEmpty()) {
-        for (QWidget* w : QApplication::topLevelWidgets()) sawSplashFirst |= w->isVisible();
       }
       return;
     }
@@ -91,7 +119,7 @@ TEST(Program, StartsWithTheSplashThenTheMainWindowAndEndsWhenClosingIsConfirmed)
   EXPECT_TRUE(sawSplashFirst);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].substr(0, 58), "The size of the edit window exceed the size of the monitor");
-  EXPECT_GE(mainShownAfterMs, 1900);  // the splash stays for its 2000 ms
+  EXPECT_GE(mainShownAfterMs, 2000);  // the splash stays for its 2000 ms, on the program's clock
   EXPECT_EQ(question.toStdString(), "               Are you sure ? ");
   EXPECT_EQ(questionTitle.toStdString(), "Exit");
   EXPECT_TRUE(backend.ProgramHasEnded());

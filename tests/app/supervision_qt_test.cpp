@@ -1,6 +1,6 @@
 // Link supervision on the Qt backend against a simulated device over loopback TCP: a device that
 // stops answering while the device list is open is reported within one ping period plus the ping's
-// time-out, measured on the program's own clock.
+// time-out, measured on the program's own clock, which skips the periods and the time-out.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -16,6 +16,7 @@
 
 #include "devsim.h"
 #include "silent_clock.h"
+#include "../ui/qt/skipping_clock.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link_windows/frm_search_net.h"
@@ -32,18 +33,9 @@ constexpr int32_t kPingTimeOutMs = 3000;
 // What the toolkit's timers and the scheduler may add to a tick.
 constexpr int64_t kSchedulingAllowanceMs = 250;
 
-// Notes the program clock whenever a message box is asked for, and answers it with OK. The program
-// clock is the waits' clock once one is given: a silent device's time-out passes on it without
-// waiting its real seconds, and the runtime's timers keep time with it.
+// Notes the program clock whenever a message box is asked for, and answers it with OK.
 class BoxClockBackend : public ui::QtBackend {
 public:
-    int64_t NowMs() override {
-        const devsim::SilentClock* waits = clock.load();
-        const auto now = waits != nullptr ? waits->Now() : std::chrono::steady_clock::now();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
-    }
-    std::atomic<const devsim::SilentClock*> clock{nullptr};
-
     ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
         const std::lock_guard<std::mutex> lock(mu);
         boxes.push_back({request.text, request.title, NowMs()});
@@ -59,7 +51,6 @@ public:
     }
 
 private:
-    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::mutex mu;
     std::vector<Box> boxes;
 };
@@ -90,12 +81,12 @@ protected:
         s.Slots[0].DevType = 0;
         s.Slots[0].DevName = "Hall";
         waitClock.emplace(std::vector<const devsim::Simulator*>{&sim});
-        backend.clock = &*waitClock;
+        waits = &*waitClock;
     }
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
         sim.SetRequestObserver({});
-        backend.clock = nullptr;
+        waits = nullptr;
         waitClock.reset();
         app.reset();
         transport::ProgramTcpSetting() = saved;
@@ -114,6 +105,13 @@ protected:
     transport::TcpSetting saved = transport::ProgramTcpSetting();
     devsim::Simulator sim{0};
     BoxClockBackend backend;
+    // The program clock: the waits' clock once there is one, so a silent device's time-out passes
+    // on it without its real seconds, and the ping period skipped by the runtime's timers.
+    std::atomic<const devsim::SilentClock*> waits{nullptr};
+    test::SkippingClock programClock{backend, [this] {
+        const devsim::SilentClock* w = waits.load();
+        return w != nullptr ? w->Now() : std::chrono::steady_clock::now();
+    }};
     ui::Runtime rt{backend};
     std::unique_ptr<App> app;
     std::optional<devsim::SilentClock> waitClock;

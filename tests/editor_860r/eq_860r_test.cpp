@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "silent_clock.h"
 #include "editor_860r_fixture.h"
 #include "editor_std/ctl_markers.h"
 #include "link/commands.h"
@@ -439,6 +440,7 @@ TEST_P(Silent860R, StopsAtTheFirstFrameAndGivesBothPointersBack) {
     OpenOn(kIn1L);
     Link(kIn1L, kIn1R);
     sim_->SetFailure(devsim::Failure::Silent);
+    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     GetParam().click(rt_, F());
     EXPECT_EQ(windows_.closed, (std::vector<int>{kSlot}));  // the device is off line

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "silent_clock.h"
 #include "../editor_std/value_control_acts.h"
 #include "editor_860r_fixture.h"
 #include "editor_std/apply_image_view.h"
@@ -431,6 +432,7 @@ TEST_F(Knobs860R, ADeviceThatFallsSilentEndsTheDragBeforeTheLinkedChannels) {
     ui::Image& thumb = F().GainSl[1];
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     sim_->SetFailure(devsim::Failure::Silent);
+    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 200);
     EXPECT_FALSE(F().Drag().Dragging);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 300);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "silent_clock.h"
 #include "editor_sim_fixture.h"
 #include "editor_std/ctl_markers.h"
 
@@ -128,6 +129,7 @@ TEST_F(Markers, ASilentDeviceAtTheReleaseClosesTheEditorAndLeavesNothingHeld) {
     rt_.UserMouseDown(m, 1, 0, 60, 60);
     MoveBy(m, 100, 0);
     sim_->SetFailure(devsim::Failure::Silent);
+    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     EXPECT_FALSE(F().Loaded());
     EXPECT_FALSE(F().Drag().Dragging);
@@ -144,6 +146,7 @@ TEST_F(Markers, ASilentDeviceAtTheReleaseClosesTheEditorAndLeavesNothingHeld) {
 TEST_F(Markers, EqFlatOnASilentDeviceStopsAtTheFirstBandAndGivesThePointersBack) {
     Marker0();
     sim_->SetFailure(devsim::Failure::Silent);
+    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt_.UserClick(F().LblFlatEQ);
     EXPECT_FALSE(F().Loaded());

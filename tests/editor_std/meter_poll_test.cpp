@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "silent_clock.h"
 #include "editor_std/meter_poll.h"
 #include "link/commands.h"
 #include "link/transaction.h"
@@ -380,6 +381,7 @@ TEST_F(MeterPoll, ASilentDeviceEndsTheTickOffLineWithNothingShown) {
     FirstTick();
     const Indicators shown = Snapshot();
     sim_->SetFailure(devsim::Failure::Silent);
+    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
     SetMeters(devsim::MeterValues{});
     NextTick();  // waits out the 3 s reply time-out
     EXPECT_EQ(Snapshot(), shown);

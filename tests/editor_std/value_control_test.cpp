@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "silent_clock.h"
 #include "commands/sender_support.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/frm_norvik.h"
@@ -588,6 +589,7 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 330);
     ASSERT_EQ(Sent().size(), 1u);
     sim_->SetFailure(devsim::Failure::Silent);
+    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 360);
     EXPECT_FALSE(F().Loaded());
     EXPECT_FALSE(F().Drag().Dragging);

@@ -36,7 +36,7 @@ protected:
     FrmViewGraph& Show(int16_t type = 0) {
         Prepare(type);
         FrmViewGraph& v = type == 3 ? views_.Of860R() : views_.Std();
-        v.ShowFor(kSlot, ui::ShowMode::Modeless);
+        v.ShowFor(SlotId::Of(kSlot).value(), ui::ShowMode::Modeless);
         return v;
     }
     const std::vector<ui::DrawItem>& Items(FrmViewGraph& v) { return v.Picture1[0].DrawnItems(); }

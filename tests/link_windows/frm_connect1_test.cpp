@@ -139,6 +139,7 @@ TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {
         SCOPED_TRACE(choice);
         Attach(0);
         sim_->SetFailure(devsim::Failure::Silent);
+        const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
         hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
         RunSearch([&](ui::Form& f) {
             auto& chooser = dynamic_cast<FrmSelDevice&>(f);

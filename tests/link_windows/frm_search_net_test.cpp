@@ -99,6 +99,7 @@ TEST_F(DeviceList, SupervisionMarksEachSilentDeviceOffLine) {
 
     sims[0]->SetFailure(Failure::Silent);
     sims[2]->SetFailure(Failure::Silent);
+    const devsim::SilentClock clock(sims);  // the pings' time-outs pass without their real seconds
     size_t thirdDuringFirstBox = 0, middleAfterWaiting = 0;
     std::string row0DuringFirstBox;
     hb.QueueMsgBoxAnswer(ui::MsgResult::OK, [&] {

@@ -26,10 +26,10 @@
 namespace sonvela {
 namespace {
 
-using ShowFn = void (*)(ui::Runtime&, Shared&, int16_t);
+using ShowFn = void (*)(ui::Runtime&, Shared&, SlotId);
 
-void ShowProjectSave(ui::Runtime& rt, Shared& s, int16_t slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectSave); }
-void ShowProjectStore(ui::Runtime& rt, Shared& s, int16_t slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectStore); }
+void ShowProjectSave(ui::Runtime& rt, Shared& s, SlotId slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectSave); }
+void ShowProjectStore(ui::Runtime& rt, Shared& s, SlotId slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectStore); }
 
 struct DialogCase {
     const char* name;
@@ -63,7 +63,7 @@ protected:
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [this] { rt.End(); });
         watchdog.start(20000);
-        show(rt, *s, 0);  // the dialogs work on slot 0 here
+        show(rt, *s, SlotId::Of(0).value());  // the dialogs work on slot 0 here
         return seen;
     }
 

@@ -181,9 +181,9 @@ protected:
 
     // Shows a dialog with `show` while `script` runs in it; the script must close it.
     template <class F>
-    void Run(const std::function<void(ui::Runtime&, Shared&, int16_t)>& show, std::function<void(F&)> script) {
+    void Run(const std::function<void(ui::Runtime&, Shared&, SlotId)>& show, std::function<void(F&)> script) {
         hb_.QueueModal([script](ui::Form& f) { script(dynamic_cast<F&>(f)); });
-        show(rt_, S(), dialogSlot_);
+        show(rt_, S(), SlotId::Of(dialogSlot_).value());
         EXPECT_EQ(hb_.PendingModalScripts(), 0u);
         EXPECT_TRUE(hb_.Errors().empty()) << (hb_.Errors().empty() ? "" : hb_.Errors().front());
     }

@@ -2,6 +2,7 @@
 // failure policy.
 #include <gtest/gtest.h>
 
+#include "silent_clock.h"
 #include "link/commands.h"
 #include "programs/project_exchange.h"
 #include "programs_fixture.h"
@@ -64,6 +65,7 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
         S().OfflineOnError = armed;
         S().Slots[kSlot].DevDataValid = true;
         Sim().SetFailure(devsim::Failure::Silent);
+        const devsim::SilentClock clock({&Sim()});  // the time-out passes without its real seconds
         const std::size_t boxes = hb_.MessageBoxes().size();
         // A code with the shortest reply time-out of the shared table.
         EXPECT_EQ(TxTmpProject(S(), kSlot, Request{18, {}, {}}).Outcome, ExchangeOutcome::NoReply);

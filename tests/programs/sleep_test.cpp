@@ -137,7 +137,7 @@ TEST_F(SleepTest, AMoveTheDeviceDidNotTakeSpringsBack) {
 TEST_F(SleepTest, ALostDeviceEndsTheDialog) {
     Open(0);
     Sim().FallSilentAfter(0, devsim::Failure::DropConnection);
-    ShowFrmSleepEdit(rt_, S(), kSlot);  // closes itself during its opening
+    ShowFrmSleepEdit(rt_, S(), SlotId::Of(kSlot).value());  // closes itself during its opening
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_FALSE(EditorLoaded());
     EXPECT_TRUE(hb_.Errors().empty());

@@ -273,5 +273,36 @@ TEST_F(StoreTest, EachFamilyOffersItsPositionsAndThe860RItsAddresses) {
     EXPECT_EQ(Dev().ProgState[55], 55.0);
 }
 
+// The editors open the program dialogs by their slot's number: a number that names no slot opens
+// none (not the dialog of slot 0 or 32) and sends nothing; the editor's own slot opens its dialog.
+TEST_F(StoreTest, ANumberOutsideTheSlotsOpensNoProgramDialog) {
+    Open(0);
+    Shared& s = S();
+    s.Dialogs = &ProgramDialogOpener();
+    OpenSlot(0, 0, Medium::Tcp);
+    OpenSlot(32, 3, Medium::Tcp);
+    for (auto& sim : sims_) sim->ClearRequests();
+    std::string opened;
+    hb_.QueueModal([&opened](ui::Form& f) {
+        opened = f.Name();
+        f.Unload();
+    });
+    for (const int16_t none : {int16_t{-1}, int16_t{33}, int16_t{300}}) {
+        for (const ProgramDialog which : {ProgramDialog::Store, ProgramDialog::Read, ProgramDialog::IPSetting,
+                                          ProgramDialog::TriggerSettings})
+            ShowProgramDialog(which, rt_, s, none);
+        ShowProjectDialog(rt_, s, none, kProjectSave);
+        ShowProjectDialog(rt_, s, none, kProjectStore);
+        EXPECT_EQ(opened, "") << none;
+    }
+    EXPECT_EQ(hb_.PendingModalScripts(), 1u);
+    for (const auto& sim : sims_) EXPECT_TRUE(sim->Requests().empty());
+    EXPECT_TRUE(hb_.MessageBoxes().empty());
+
+    ShowProgramDialog(ProgramDialog::Store, rt_, s, kSlot);
+    EXPECT_EQ(opened, "FrmStore");
+    EXPECT_EQ(hb_.PendingModalScripts(), 0u);
+}
+
 }  // namespace
 }  // namespace sonvela

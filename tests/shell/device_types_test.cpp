@@ -112,8 +112,9 @@ TEST(DeviceTypeFamilies, WorkingMemoryPositionsOfBothFamilies) {
 }
 
 // A type byte or a slot from anywhere reads as one of the four rows, never past the table: a byte
-// outside 0..3 as a standard model (the 860R is exactly 3).
-TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsAreClamped) {
+// outside 0..3 as a standard model (the 860R is exactly 3). A number that names no slot reads as
+// row 0 too, never as the device of the slot nearest it.
+TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsReadAsRowZero) {
     auto s = std::make_unique<Shared>();
     struct Case {
         int16_t devType;
@@ -128,10 +129,13 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsAreClamped) {
     }
     s->Slots[0].DevType = 2;
     s->Slots[32].DevType = 3;
-    EXPECT_EQ(TypeOf(*s, -1).Type, 2);
-    EXPECT_EQ(TypeOf(*s, 33).Type, 3);
+    for (const int64_t none : {int64_t{-1}, int64_t{33}, int64_t{40}, int64_t{-32768}, int64_t{1} << 40}) {
+        EXPECT_EQ(TypeOf(*s, none).Type, 0) << none;
+        EXPECT_FALSE(Is860R(*s, none)) << none;
+    }
+    EXPECT_EQ(TypeOf(*s, 32).Type, 3);
     s->CurDevice = 40;
-    EXPECT_TRUE(Is860R(*s));
+    EXPECT_FALSE(Is860R(*s));
     s->CurDevice = 0;
     EXPECT_EQ(CurType(*s).Type, 2);
     EXPECT_FALSE(Is860R(*s));

@@ -73,10 +73,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 using AboutBoxEdge = ProgramFixture;
 
-TEST_F(AboutBoxEdge, ASlotOutsideTheSlotsDoesNotCrash) {
+// A number that names no slot opens no box: not that of slot 0 or 32, whose devices are on-line.
+TEST_F(AboutBoxEdge, ANumberOutsideTheSlotsOpensNoBox) {
     StartToMain();
-    hb.QueueModal([](ui::Form& f) { f.Unload(); });
-    app->ShowAbout(300);
+    Shared& s = S();
+    for (const size_t slot : {size_t{0}, size_t{32}}) {
+        s.Slots[slot].DevType = 0;
+        s.Slots[slot].LinkState.Connected = true;
+        s.Slots[slot].DspVersion = "1.2.0-B";
+    }
+    for (const int16_t none : {int16_t{-1}, int16_t{33}, int16_t{300}}) {
+        bool opened = false;
+        std::string dsp;
+        hb.QueueModal([&](ui::Form& f) {
+            opened = true;
+            dsp = app->Version().Label3.Caption();
+            f.Unload();
+        });
+        app->ShowAbout(none);
+        EXPECT_FALSE(opened) << none;
+        EXPECT_FALSE(app->Version().Loaded()) << none;
+        EXPECT_EQ(hb.PendingModalScripts(), 1u) << none;
+        app->ShowAbout(0);  // slot 0's box takes the script left waiting
+        EXPECT_TRUE(opened) << none;
+        EXPECT_EQ(dsp, "1.2.0-B") << none;
+        EXPECT_EQ(hb.PendingModalScripts(), 0u) << none;
+    }
+    EXPECT_TRUE(hb.Errors().empty());
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 

@@ -237,12 +237,19 @@ void QtBackend::Impl::Rearm() {
     timer->stop();
     return;
   }
-  const int64_t wait = std::clamp<int64_t>(due - self->NowMs(), 0, 24LL * 3600 * 1000);
+  int64_t wait = std::clamp<int64_t>(due - self->NowMs(), 0, 24LL * 3600 * 1000);
+  if (clock != nullptr && clock->SkipsToTimers()) wait = 0;  // FireTimers moves the clock on
   timer->start(static_cast<int>(wait));
 }
 
 void QtBackend::Impl::FireTimers() {
   if (rt == nullptr || ended) return;
+  // A clock that skips moves on to the next timer only when timers may run, never inside a wait.
+  if (clock != nullptr && clock->SkipsToTimers() && !rt->WaitingForDevice()) {
+    const int64_t due = rt->NextTimerDue();
+    const int64_t now = self->NowMs();
+    if (due != std::numeric_limits<int64_t>::max() && due > now) clock->MoveOn(due - now);
+  }
   rt->FireDueTimers();
   Rearm();
 }
@@ -419,7 +426,13 @@ void QtBackend::ProgramEnded() {
   if (d_->mainLoop) d_->mainLoop->quit();
 }
 
+void QtBackend::SetClock(Clock* clock) {
+  d_->clock = clock;
+  d_->Rearm();
+}
+
 int64_t QtBackend::NowMs() {
+  if (d_->clock != nullptr) return d_->clock->NowMs();
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                d_->start)
       .count();
@@ -427,7 +440,9 @@ int64_t QtBackend::NowMs() {
 
 void QtBackend::Sleep(int32_t ms) {
   // Blocks the thread: no timer, posted callback or input runs meanwhile.
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (ms <= 0) return;
+  if (d_->clock != nullptr) return d_->clock->Sleep(ms);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void QtBackend::TimersChanged() { d_->Rearm(); }

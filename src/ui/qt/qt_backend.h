@@ -58,6 +58,23 @@ class QtBackend : public Backend {
   static QWidget* WindowOf(const Form& form);
   static QWidget* ClientOf(const Form& form);
 
+  // The clock of the runtime's timers and pauses (NowMs, Sleep): real time unless one is set.
+  // A test sets its own so that a pause or a timer's period costs no real time.
+  class Clock {
+   public:
+    virtual ~Clock() = default;
+    // Monotonic milliseconds. May be read from any thread.
+    virtual int64_t NowMs() = 0;
+    // A pause: blocks, running nothing of the program.
+    virtual void Sleep(int32_t ms) = 0;
+    // True when the clock moves on to the next timer instead of letting real time pass: the event
+    // loop then runs that timer as soon as it turns, after MoveOn of the time still to go.
+    virtual bool SkipsToTimers() const { return false; }
+    virtual void MoveOn(int64_t /*ms*/) {}
+  };
+  // nullptr: real time. The clock must outlive the backend or be unset first.
+  void SetClock(Clock* clock);
+
   // ---- Backend ------------------------------------------------------------------------------
   void Attach(Runtime& rt) override;
   std::unique_ptr<FormPeer> CreateFormPeer(Form& form) override;

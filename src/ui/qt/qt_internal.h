@@ -71,6 +71,7 @@ struct QtBackend::Impl {
   std::unique_ptr<QObject> context;  // receiver of queued calls, lives on the UI thread
   std::unique_ptr<QTimer> timer;     // single shot, armed at the next timer due time
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  QtBackend::Clock* clock = nullptr;  // nullptr: real time since `start`
   bool ended = false;
   QPointer<QEventLoop> mainLoop;
   // Closes every nested loop that is running (the program ended inside one).

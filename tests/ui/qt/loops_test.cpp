@@ -12,7 +12,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <chrono>
+#include <cstdint>
 #include <thread>
+
+#include "skipping_clock.h"
 
 #include "qt_test_support.h"
 
@@ -63,6 +67,35 @@ TEST_F(QtUiTest, TimersFireInTheRealLoop) {
   const int stopped = f.ticks;
   QTest::qWait(60);
   EXPECT_EQ(f.ticks, stopped);
+}
+
+// On a clock a test sets, a timer's period and a pause pass on that clock, not in real time: an hour's
+// timer fires in a turn of the loop, at its time on the clock, and a pause of an hour returns at
+// once with the clock an hour on and nothing run meanwhile.
+TEST_F(QtUiTest, TimersAndPausesKeepTheClockTheTestSets) {
+  test::SkippingClock clock(backend);
+  constexpr int32_t kHourMs = 3600 * 1000;
+  TickForm f(rt);
+  int64_t tickAt = -1;
+  f.onTick = [&] {
+    tickAt = rt.NowMs();
+    f.timer.SetEnabled(false);
+  };
+  f.Show();
+  f.timer.SetInterval(kHourMs);
+  const int64_t armedAt = rt.NowMs();
+  const auto realStart = std::chrono::steady_clock::now();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks == 1; }, 10000));
+  EXPECT_GE(tickAt - armedAt, kHourMs);
+  EXPECT_LT(tickAt - armedAt, kHourMs + 1000);
+
+  f.timer.SetInterval(20);
+  const int ticks = f.ticks;
+  const int64_t before = rt.NowMs();
+  rt.Sleep(kHourMs);
+  EXPECT_GE(rt.NowMs() - before, kHourMs);
+  EXPECT_EQ(f.ticks, ticks);
+  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(10));
 }
 
 TEST_F(QtUiTest, WorkPostedFromAnotherThreadRunsOnTheUiThread) {
