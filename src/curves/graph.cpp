@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -209,11 +210,16 @@ void DrawCurve(ui::PictureBox& picture, const Shared& s, std::span<const double,
             points[p] = {PlotCoord(x, w) + ((x - x) + (y[p] - y[p])), PlotCoord(y[p], h)};
         }
     }
-    size_t finite = 0;
-    for (const ui::DrawPoint& at : points) finite += at.x == at.x ? 1 : 0;
-    if (finite < kPointCount) {
-        for (ui::DrawPoint& at : points)
+    // x - x is +0 (no bit set) for every x placed, not a number for one marked.
+    uint64_t marks = 0;
+    for (const ui::DrawPoint& at : points) marks |= std::bit_cast<uint64_t>(at.x - at.x);
+    size_t finite = kPointCount;
+    if (marks != 0) {
+        finite = 0;
+        for (ui::DrawPoint& at : points) {
             if (at.x != at.x) at.y = 0.0;
+            finite += at.x == at.x ? 1 : 0;
+        }
     }
     // The pen changes as drawing point by point leaves it.
     if (finite == 0) return;

@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -224,14 +225,14 @@ void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
   const size_t first = chainPoints_.size();
   const DrawPoint* last = nullptr;  // the earlier point of the last line, where the pen stays
   // A curve's points are all finite: one pass without branches tells it, then the last line is the
-  // last two points'.
+  // last two points'. v - v is +0 (no bit set) for every finite v, not a number otherwise.
   const auto gapsIn = [](std::span<const DrawPoint> of) {
-    size_t n = 0;
-    for (const DrawPoint& p : of) n += (p.x - p.x) + (p.y - p.y) == 0 ? 0 : 1;  // v - v is 0 for finite v
-    return n;
+    uint64_t marks = 0;
+    for (const DrawPoint& p : of) marks |= std::bit_cast<uint64_t>((p.x - p.x) + (p.y - p.y));
+    return marks != 0;
   };
-  size_t gaps = gapsIn(points);
-  if (gaps == 0) {
+  bool gaps = gapsIn(points);
+  if (!gaps) {
     last = &points[points.size() - 2];
   } else {
     bool bFinite = Finite(points[0]);
@@ -251,14 +252,14 @@ void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
   } else {
     for (const DrawPoint& p : points) *t++ = {twips.X(p.x), twips.Y(p.y)};
     // A scale can put a finite point out of range.
-    if (gaps == 0) gaps = gapsIn(std::span<const DrawPoint>(chainTwips_).subspan(first));
+    if (!gaps) gaps = gapsIn(std::span<const DrawPoint>(chainTwips_).subspan(first));
   }
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   strokes_.push_back({{DrawItem::Type::Line, 0, 0, 0, 0, color, drawWidth_},
                       {kNone, kNone, kNone, kNone},
                       static_cast<uint32_t>(first),
                       static_cast<uint32_t>(points.size()),
-                      gaps == 0});
+                      !gaps});
   currentX_ = last->x, currentY_ = last->y;
   Notify(Prop::Drawing);
 }

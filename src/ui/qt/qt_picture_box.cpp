@@ -5,6 +5,9 @@
 // pixels the last frame set are put back, from the ground or from a kept copy of the first items
 // when every frame begins with them (a graph's grid).
 #include <QPainter>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -263,9 +266,19 @@ bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vec
           // later points are converted in one pass (min and max clamp as px does a finite value).
           take(PictureBox::TwipsSegment{p[1].x, p[1].y, p[0].x, p[0].y});
           QPointF* out = chain.data() + chained;
+#if defined(__SSE2__)
+          // A point's two coordinates at once, as QPointF lays them out.
+          static_assert(sizeof(QPointF) == 2 * sizeof(double) && sizeof(DrawPoint) == 2 * sizeof(double));
+          const __m128d scale = _mm_set1_pd(perTwip), low = _mm_set1_pd(-1.0e5), high = _mm_set1_pd(1.0e5);
+          for (uint32_t k = 2; k < st.count; ++k) {
+            const __m128d at = _mm_mul_pd(_mm_loadu_pd(&p[k].x), scale);
+            _mm_storeu_pd(reinterpret_cast<double*>(out + (k - 2)), _mm_min_pd(_mm_max_pd(at, low), high));
+          }
+#else
           for (uint32_t k = 2; k < st.count; ++k)
             out[k - 2] = QPointF(std::min(std::max(p[k].x * perTwip, -1.0e5), 1.0e5),
                                 std::min(std::max(p[k].y * perTwip, -1.0e5), 1.0e5));
+#endif
           chained += st.count - 2;
           bx = p[st.count - 1].x, by = p[st.count - 1].y;
           continue;
