@@ -55,26 +55,51 @@ void CalcXoverCurve(Shared& s, int16_t slot, int16_t k) {
                  CurvesOf(s, slot).XoverResp[Idx(k)]);
 }
 
+namespace {
+
+// A channel's sum from kept curves in one pass, point by point: its two crossover filters (when
+// `low` is given) and then its N bands in band order; a sum that overflowed is taken as 0 dB.
+template <int16_t N>
+void SumPoints(Curve& sum, const Curve* low, const Curve* high, const Curve* band) {
+    for (std::size_t p = 0; p < kPointCount; ++p) {
+        double v = low != nullptr ? (*low)[p] + (*high)[p] : 0.0;
+        for (int16_t k = 0; k < N; ++k) v += band[k][p];
+        sum[p] = v - v == 0 ? v : 0.0;  // v - v is 0 for every finite v only
+    }
+}
+
+}  // namespace
+
 void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool recalcBands) {
     SlotCurves& c = CurvesOf(s, slot);
     Curve& sum = c.ChanResp[Idx(ch)];
+    const Curve* low = nullptr;
+    const Curve* high = nullptr;
     if (ch >= l.FirstOutput) {
         const std::size_t hp = 2 * Idx(static_cast<int16_t>(ch - l.FirstOutput));
-        const Curve& low = c.XoverResp[hp + 1];
-        const Curve& high = c.XoverResp[hp];
-        for (std::size_t p = 0; p < kPointCount; ++p) sum[p] = low[p] + high[p];
-    } else {
-        sum.fill(0.0);
+        low = &c.XoverResp[hp + 1];
+        high = &c.XoverResp[hp];
     }
     const bool addBands = DevOf(s, slot).ChanEqBypass[Idx(ch)] == 0;
     const int16_t base = l.BandBase[Idx(ch)];
+    const int16_t bands = BandCount(l, ch);
+    const Curve* band = &c.BandResp[Idx(base)];
+    if (!recalcBands) {
+        if (!addBands) return SumPoints<0>(sum, low, high, band);
+        if (bands == kInputBands) return SumPoints<kInputBands>(sum, low, high, band);
+        if (bands == kOutputBands) return SumPoints<kOutputBands>(sum, low, high, band);
+    }
+    if (low != nullptr) {
+        for (std::size_t p = 0; p < kPointCount; ++p) sum[p] = (*low)[p] + (*high)[p];
+    } else {
+        sum.fill(0.0);
+    }
     // Band by band, which adds each point's bands in band order all the same.
-    for (int16_t b = base; b < base + BandCount(l, ch); ++b) {
+    for (int16_t b = base; b < base + bands; ++b) {
         if (recalcBands) {
             CalcBandCurve(s, slot, b, addBands ? std::span<double>(sum) : std::span<double>());
         } else if (addBands) {
-            const Curve& band = c.BandResp[Idx(b)];
-            for (std::size_t p = 0; p < kPointCount; ++p) sum[p] += band[p];
+            for (std::size_t p = 0; p < kPointCount; ++p) sum[p] += band[b - base][p];
         }
     }
     // Finite curves can still overflow when added.

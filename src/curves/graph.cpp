@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -194,26 +195,39 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
     const double w = picture.Width();
     const double h = picture.Height();
     std::array<ui::DrawPoint, kPointCount> points;
-    size_t finite = 0;
-    // Within these extents PlotCoord keeps every coordinate small enough for RoundSmall, and the
-    // loop carries no branch.
+    // The table taken once: its guard read on every point kept the loop from running in vectors.
+    const std::array<double, kPointCount>& decades = PointDecades();
+    const double scale = g.FreqScale;
+    // A point with a coordinate not finite is marked by an x not a number: v - v is 0 for every
+    // finite v, not a number otherwise, and adding 0 leaves a placed x as it is (never -0). Within
+    // these extents PlotCoord keeps every coordinate small enough for RoundSmall, and the points are
+    // placed in one pass without branches (min and max clamp as std::clamp does, a value not a number
+    // included).
     const bool small = std::fabs(w) < 0x1p50 && std::fabs(h) < 0x1p50;
     const double spanX = std::fabs(w), spanY = std::fabs(h);
-    for (size_t p = 0; p < kPointCount; ++p) {
-        const double x = DecadeX(g, p);
-        const double v = y[p];
-        // v - v is 0 for every finite v, not a number otherwise.
-        const bool ok = (x - x) + (v - v) == 0;
-        double px, py;
-        if (small) {
-            px = RoundSmall(std::clamp(x, -spanX, 2 * spanX));
-            py = RoundSmall(std::clamp(v, -spanY, 2 * spanY));
-        } else {
-            px = PlotCoord(x, w);
-            py = PlotCoord(v, h);
+    if (small) {
+        for (size_t p = 0; p < kPointCount; ++p) {
+            const double x = decades[p] * scale;
+            const double v = y[p];
+            points[p] = {RoundSmall(std::min(std::max(x, -spanX), 2 * spanX)) + ((x - x) + (v - v)),
+                         RoundSmall(std::min(std::max(v, -spanY), 2 * spanY))};
         }
-        points[p] = {ok ? px : std::numeric_limits<double>::quiet_NaN(), ok ? py : 0.0};
-        finite += ok ? 1 : 0;
+    } else {
+        for (size_t p = 0; p < kPointCount; ++p) {
+            const double x = decades[p] * scale;
+            points[p] = {PlotCoord(x, w) + ((x - x) + (y[p] - y[p])), PlotCoord(y[p], h)};
+        }
+    }
+    // x - x is +0 (no bit set) for every x placed, not a number for one marked.
+    uint64_t marks = 0;
+    for (const ui::DrawPoint& at : points) marks |= std::bit_cast<uint64_t>(at.x - at.x);
+    size_t finite = kPointCount;
+    if (marks != 0) {
+        finite = 0;
+        for (ui::DrawPoint& at : points) {
+            if (at.x != at.x) at.y = 0.0;
+            finite += at.x == at.x ? 1 : 0;
+        }
     }
     // The pen changes as drawing point by point leaves it.
     if (finite == 0) return;

@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -205,7 +206,7 @@ const std::vector<PictureBox::TwipsSegment>& PictureBox::DrawnTwips() const {
   return twips_;
 }
 
-void PictureBox::AddItem(const DrawItem& item, const TwipsSegment& at) { strokes_.push_back({item, at, 0, 0}); }
+void PictureBox::AddItem(const DrawItem& item, const TwipsSegment& at) { strokes_.push_back({item, at, 0, 0, false}); }
 
 void PictureBox::Add(DrawItem item) {
   if (!Live()) return;
@@ -223,22 +224,42 @@ void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
   const TwipsMapping twips = Mapping();
   const size_t first = chainPoints_.size();
   const DrawPoint* last = nullptr;  // the earlier point of the last line, where the pen stays
-  bool bFinite = Finite(points[0]);
-  for (size_t i = 1; i < points.size(); ++i) {
-    const bool aFinite = Finite(points[i]);
-    if (aFinite && bFinite) last = &points[i - 1];
-    bFinite = aFinite;
+  // A curve's points are all finite: one pass without branches tells it, then the last line is the
+  // last two points'. v - v is +0 (no bit set) for every finite v, not a number otherwise.
+  const auto gapsIn = [](std::span<const DrawPoint> of) {
+    uint64_t marks = 0;
+    for (const DrawPoint& p : of) marks |= std::bit_cast<uint64_t>((p.x - p.x) + (p.y - p.y));
+    return marks != 0;
+  };
+  bool gaps = gapsIn(points);
+  if (!gaps) {
+    last = &points[points.size() - 2];
+  } else {
+    bool bFinite = Finite(points[0]);
+    for (size_t i = 1; i < points.size(); ++i) {
+      const bool aFinite = Finite(points[i]);
+      if (aFinite && bFinite) last = &points[i - 1];
+      bFinite = aFinite;
+    }
   }
   if (last == nullptr) return;
   chainPoints_.insert(chainPoints_.end(), points.begin(), points.end());
   chainTwips_.resize(chainPoints_.size());
   DrawPoint* t = chainTwips_.data() + first;
-  for (const DrawPoint& p : points) *t++ = {twips.X(p.x), twips.Y(p.y)};
+  if (twips.unitsX == 1 && twips.unitsY == 1 && twips.left == 0 && twips.top == 0) {
+    // The box's own twips (no user scale): each point is its twips, no division needed.
+    std::copy(points.begin(), points.end(), t);
+  } else {
+    for (const DrawPoint& p : points) *t++ = {twips.X(p.x), twips.Y(p.y)};
+    // A scale can put a finite point out of range.
+    if (!gaps) gaps = gapsIn(std::span<const DrawPoint>(chainTwips_).subspan(first));
+  }
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   strokes_.push_back({{DrawItem::Type::Line, 0, 0, 0, 0, color, drawWidth_},
                       {kNone, kNone, kNone, kNone},
                       static_cast<uint32_t>(first),
-                      static_cast<uint32_t>(points.size())});
+                      static_cast<uint32_t>(points.size()),
+                      !gaps});
   currentX_ = last->x, currentY_ = last->y;
   Notify(Prop::Drawing);
 }

@@ -95,9 +95,10 @@ struct DrawItem {
   friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
-// A point of a polyline, in the box's user scale.
+// A point of a polyline, in the box's user scale. Unset when default-initialised (DrawPoint{} is
+// 0, 0): a buffer for a curve's points is written whole, not cleared first.
 struct DrawPoint {
-  double x = 0, y = 0;
+  double x, y;
 };
 
 class PictureBox : public Control {
@@ -163,6 +164,7 @@ class PictureBox : public Control {
     DrawItem item;    // one item; for a chain its pen (type, colour, width)
     TwipsSegment at;  // one item's points in twips; for a chain not a number, equal to nothing
     uint32_t first = 0, count = 0;  // a chain's points in ChainTwips (count 0: one item)
+    bool whole = false;             // a chain all of whose points are finite: no line left out
   };
   const std::vector<Stroke>& Strokes() const { return strokes_; }
   const std::vector<DrawPoint>& ChainTwips() const { return chainTwips_; }

@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QThreadPool>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -359,6 +360,14 @@ QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
   QObject::connect(d_->timer.get(), &QTimer::timeout, d_->context.get(), [d] { d->FireTimers(); });
   // Windows are hidden, not closed, when their form unloads: the program decides when it ends.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The raster engine hands a large gradient fill (a scroll bar's groove, a plate) to the global
+  // thread pool in pieces and waits for them all. Left alone, an editor's first showing started the
+  // pool's threads and then waited for each of them to be scheduled, which on a busy machine took
+  // as long as the showing itself. One thread, started now and kept, takes the pieces in turn.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(1);
+  pool->setExpiryTimeout(-1);
+  pool->start([] {});
   // The layouts in twips were drawn for an 8 pt sans serif of Arial's widths: Liberation Sans has
   // them. Without it the toolkit's default stays.
   if (QFontDatabase::hasFamily(QString::fromLatin1(kProgramFontFamily))) {

@@ -5,6 +5,9 @@
 // pixels the last frame set are put back, from the ground or from a kept copy of the first items
 // when every frame begins with them (a graph's grid).
 #include <QPainter>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -253,7 +256,53 @@ bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vec
         // A chain holds one point more than its lines.
         const size_t room = chained + (st.count == 0 ? 1 : st.count - 1) + 1;
         if (chain.size() < room) chain.resize(std::max(room, 2 * chain.size()));
-        eachLine(st, take);
+        if (st.count == 0) {
+          take(st.at);
+          continue;
+        }
+        const DrawPoint* p = chainTwips + st.first;
+        if (st.whole) {
+          // Every line is taken and each after the first starts where the one before ended: the
+          // later points are converted in one pass (min and max clamp as px does a finite value).
+          take(PictureBox::TwipsSegment{p[1].x, p[1].y, p[0].x, p[0].y});
+          QPointF* out = chain.data() + chained;
+#if defined(__SSE2__)
+          // A point's two coordinates at once, as QPointF lays them out.
+          static_assert(sizeof(QPointF) == 2 * sizeof(double) && sizeof(DrawPoint) == 2 * sizeof(double));
+          const __m128d scale = _mm_set1_pd(perTwip), low = _mm_set1_pd(-1.0e5), high = _mm_set1_pd(1.0e5);
+          for (uint32_t k = 2; k < st.count; ++k) {
+            const __m128d at = _mm_mul_pd(_mm_loadu_pd(&p[k].x), scale);
+            _mm_storeu_pd(reinterpret_cast<double*>(out + (k - 2)), _mm_min_pd(_mm_max_pd(at, low), high));
+          }
+#else
+          for (uint32_t k = 2; k < st.count; ++k)
+            out[k - 2] = QPointF(std::min(std::max(p[k].x * perTwip, -1.0e5), 1.0e5),
+                                std::min(std::max(p[k].y * perTwip, -1.0e5), 1.0e5));
+#endif
+          chained += st.count - 2;
+          bx = p[st.count - 1].x, by = p[st.count - 1].y;
+          continue;
+        }
+        // A chain's line that follows one just taken starts where that one ended, so it adds only
+        // its later point; any other line is taken as a line on its own.
+        bool before = (p[0].x - p[0].x) + (p[0].y - p[0].y) == 0;
+        bool following = false;
+        uint32_t last = 0;  // the later point of the last line taken
+        for (uint32_t k = 1; k < st.count; ++k) {
+          const bool here = (p[k].x - p[k].x) + (p[k].y - p[k].y) == 0;
+          if (here && before) {
+            if (following) {
+              addToChain(px(p[k].x), px(p[k].y));
+            } else {
+              if (last > 0) bx = p[last].x, by = p[last].y;
+              take(PictureBox::TwipsSegment{p[k].x, p[k].y, p[k - 1].x, p[k - 1].y});
+            }
+            last = k;
+          }
+          following = here && before;
+          before = here;
+        }
+        if (last > 0) bx = p[last].x, by = p[last].y;
       }
       if (chained > 0) endChain(rgb);
       continue;

@@ -140,6 +140,62 @@ TEST_F(DrawingTest, PolylineIsShownByOnePaintWithItsGapsLeftOpen) {
 }
 
 
+// A chain shows the pixels of its lines drawn one by one, from each point back to the one before:
+// whole, with points that are not finite (the lines touching them left out), joined to a line of
+// the same pen drawn just before it, in the box's own twips and in a user scale.
+TEST_F(DrawingTest, PolylineShowsWhatItsLinesDrawnOneByOneShow) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Case {
+    const char* what;
+    bool userScale;
+    std::vector<DrawPoint> points;
+    bool leadingLine;  // a line of the same pen ending where the chain starts, drawn before it
+  };
+  std::vector<DrawPoint> wave;
+  for (int x = -300; x <= 3300; x += 45) wave.push_back({double(x), 1100 + 900 * std::sin(x / 200.0)});
+  std::vector<DrawPoint> gapped = wave;
+  gapped[10].y = nan, gapped[11].x = inf, gapped[30].y = nan, gapped.back().x = nan;
+  // After the gap at 5 the chain goes on from where the last line taken ended.
+  const std::vector<DrawPoint> back{{0, 500}, {400, 900}, {800, 500}, {1200, 900}, {nan, 0}, {1200, 900}, {1600, 500}};
+  const Case cases[] = {{"a whole wave", false, wave, false},
+                        {"a whole wave in a user scale", true, wave, false},
+                        {"a wave with gaps", false, gapped, false},
+                        {"a wave with gaps in a user scale", true, gapped, false},
+                        {"a chain resumed where it stopped", false, back, false},
+                        {"a wave after a line ending at its start", false, wave, true},
+                        {"a wave with gaps after a line", false, gapped, true}};
+  for (const Case& c : cases) {
+    const auto draw = [&c](PictureBox& g, bool asChain) {
+      g.Cls();
+      if (c.userScale) g.Scale(0, 0, 2000, 1500);
+      g.SetDrawWidth(2);
+      if (c.leadingLine) g.Line(c.points[0].x + 100, 300, c.points[0].x, c.points[0].y, 0x0000FF);
+      if (asChain) {
+        g.Polyline(c.points, 0x0000FF);
+        return;
+      }
+      const auto finite = [](const DrawPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+      for (size_t i = 1; i < c.points.size(); ++i) {
+        const DrawPoint &a = c.points[i], &b = c.points[i - 1];
+        if (finite(a) && finite(b)) g.Line(a.x, a.y, b.x, b.y, 0x0000FF);
+      }
+    };
+    draw(f.graph, false);
+    const QImage want = Shot();
+    draw(f.graph, true);
+    const QImage shown = Shot();
+    int differ = 0, inked = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) {
+        differ += shown.pixel(x, y) != want.pixel(x, y) ? 1 : 0;
+        inked += want.pixelColor(x, y) == kRed ? 1 : 0;  // 0x0000FF is red
+      }
+    EXPECT_GT(inked, 50) << c.what;
+    EXPECT_EQ(differ, 0) << "pixels differing for " << c.what;
+  }
+}
+
+
 // What each round draws after a Cls; the widget must then show exactly what a fresh box shows after
 // drawing only that round, however much the rounds before covered.
 using Round = void (*)(PictureBox&);
