@@ -472,6 +472,9 @@ bool Runtime::FireNextTimer(int64_t limit) {
       ~Firing() { f = false; }
     } firing{best->firing_};
     best->firing_ = true;
+    // Out of the schedule while its handler runs: a box or modal form that handler shows turns the
+    // event loop, and the backend must keep the other timers due meanwhile.
+    backend_.TimersChanged();
     const int64_t dueAt = best->due_;
     best->Raise("Timer", best->OnTimer);
     // Ticks keep their phase: the next one is due a period after this one was, or, when that has

@@ -127,7 +127,8 @@ class Runtime {
   // The earliest due time of a running timer (NowMs() clock), or INT64_MAX.
   int64_t NextTimerDue() const;
   // Fires the earliest running timer due at or before `limit` (ties in the order they were
-  // started); false when there is none. A timer never fires inside its own handler.
+  // started); false when there is none. A timer never fires inside its own handler; the others
+  // keep firing in the nested loops that handler runs (TimersChanged is called as it starts).
   bool FireNextTimer(int64_t limit);
   // Fires every timer that is due now, each at most once.
   void FireDueTimers();

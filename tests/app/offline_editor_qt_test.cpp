@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -50,14 +53,19 @@ const std::string kSilentText =
     "The system will be close the communication with the device. \r\n"
     "To reconnect with device, please select device from the Device List window.";
 
-// Answers the reconnect question with Yes and every other box with OK, noting each.
+// Answers the reconnect question with Yes and every other box with OK, noting each. With
+// ShowBoxes, the boxes are shown for the test to close.
 class AnsweringBackend : public ui::QtBackend {
 public:
     ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
-        const std::lock_guard<std::mutex> lock(mu_);
-        seen_.push_back(request.text);
+        {
+            const std::lock_guard<std::mutex> lock(mu_);
+            seen_.push_back(request.text);
+        }
+        if (showBoxes) return QtBackend::ShowMessageBox(request);
         return request.title == "Connect device" ? ui::MsgResult::Yes : ui::MsgResult::OK;
     }
+    bool showBoxes = false;
     size_t Count(const std::string& text) {
         const std::lock_guard<std::mutex> lock(mu_);
         size_t n = 0;
@@ -321,6 +329,50 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
     TypeGain(c);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !GainFrames(kBehind).empty(); }, 5000));
     EXPECT_EQ(GainFrames(kBehind).front(), (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
+}
+
+// While the user is told that the device behind fell silent, the editor in front goes on reading
+// its meters; supervision, whose tick raised the box, pings no one until the box is closed.
+TEST_P(OfflineEditorOnQt, TheEditorInFrontReadsItsMetersWhileTheSilentDeviceIsReported) {
+    ASSERT_NO_FATAL_FAILURE(OpenBehindThenFront());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[kFront], CmdReadMeters).empty(); }, 10000));
+    backend.showBoxes = true;
+
+    // Notes what the devices were asked while the box was open, then closes it with Enter.
+    size_t metersWhileOpen = 0, pingsWhileOpen = 0;
+    bool boxSeen = false;
+    int looks = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (!boxSeen) {
+            boxSeen = true;
+            for (auto& sim : sims) sim->ClearRequests();
+        }
+        metersWhileOpen = RequestsOf(*sims[kFront], CmdReadMeters).size();
+        // A few meter requests are enough; a box that sees none is closed after some 500 looks.
+        if (metersWhileOpen < 3 && ++looks < 500) return;
+        pingsWhileOpen = RequestsOf(*sims[kFront], CmdPing).size() + RequestsOf(*sims[kBehind], CmdPing).size();
+        closer.stop();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    closer.start();
+
+    sims[kBehind]->SetFailure(devsim::Failure::Silent);
+    {
+        const devsim::SilentClock clock(sims);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxSeen && !closer.isActive(); }, 20000));
+    }
+    EXPECT_EQ(backend.Count(kSilentText), 1u);
+    EXPECT_GE(metersWhileOpen, 3u);
+    EXPECT_EQ(pingsWhileOpen, 0u);
+    EXPECT_TRUE(sims[kBehind]->Requests().empty());
+    // Closed, the box lets supervision go on with the device that answers.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[kFront], CmdPing).empty(); }, 10000));
+    EXPECT_EQ(backend.Count(kSilentText), 1u);
+    EXPECT_TRUE(S().Slots[kBehind].DevOffline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, OfflineEditorOnQt,

@@ -93,11 +93,19 @@ protected:
         rt->UserKeyStroke(ui::kKeyReturn, 0, ui::kKeyReturn);
     }
 
-    // The gain frames of channel 0 the device received.
-    std::vector<std::vector<uint8_t>> GainFrames(int16_t slot) {
+    // The requests of command `code` the slot's device received.
+    std::vector<std::vector<uint8_t>> RequestsOf(int16_t slot, uint8_t code) {
         std::vector<std::vector<uint8_t>> out;
         for (const auto& r : sims[static_cast<size_t>(slot)]->Requests())
-            if (r.size() > 4 && r[3] == CmdSetGain && r[4] == 0) out.push_back(r);
+            if (r.size() > 3 && r[3] == code) out.push_back(r);
+        return out;
+    }
+
+    // The gain frames of channel 0 the device received.
+    std::vector<std::vector<uint8_t>> GainFrames(int16_t slot) {
+        std::vector<std::vector<uint8_t>> out = RequestsOf(slot, CmdSetGain);
+        out.erase(std::remove_if(out.begin(), out.end(), [](const auto& r) { return r.size() <= 4 || r[4] != 0; }),
+                  out.end());
         return out;
     }
 
@@ -253,6 +261,36 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
 // again while it is read, the editor stays open and off-line, showing what it showed, and the user is
 // told once. Read whole, the device is read as a first opening reads it, the open editor shows what
 // it read and only then takes edits.
+// While the user is told that the device behind fell silent, the editor in front reads its meters
+// every 80 ms; supervision, whose tick raised the box, pings no one until the box is closed.
+TEST_F(OfflineEditor, TheEditorInFrontReadsItsMetersWhileTheSilentDeviceIsReported) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        FreshRound(f);
+        hb.Advance(3000);  // the front editor's poll has begun
+        ASSERT_FALSE(RequestsOf(kFront, CmdReadMeters).empty());
+        size_t meters = 0, pings = 0, behindAsked = 0;
+        hb.QueueMsgBoxAnswer(ui::MsgResult::OK, [&] {
+            for (auto& sim : sims) sim->ClearRequests();
+            hb.Advance(1000);
+            meters = RequestsOf(kFront, CmdReadMeters).size();
+            pings = RequestsOf(kFront, CmdPing).size() + RequestsOf(kBehind, CmdPing).size();
+            behindAsked = sims[kBehind]->Requests().size();
+        });
+        SilenceBehind();
+        ASSERT_EQ(SilentBoxes(), 1u);
+        EXPECT_GE(meters, 12u);  // 1000 ms at one request per 80 ms
+        EXPECT_LE(meters, 13u);
+        EXPECT_EQ(pings, 0u);
+        EXPECT_EQ(behindAsked, 0u);
+        // Closed, the box lets supervision go on with the device that answers.
+        sims[kFront]->ClearRequests();
+        hb.Advance(2000);
+        EXPECT_FALSE(RequestsOf(kFront, CmdPing).empty());
+        EXPECT_EQ(SilentBoxes(), 1u);
+    }
+}
+
 TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
     for (const Family& f : kFamilies) {
         SCOPED_TRACE(f.name);

@@ -215,6 +215,22 @@ TEST_F(TimerTest, ATimerDoesNotReenterItsOwnHandler) {
   EXPECT_EQ(runs, 2);
 }
 
+// A box raised by a timer's own handler: the other timers keep their ticks while it is open.
+TEST_F(TimerTest, OtherTimersFireWhileATimersHandlerShowsABox) {
+  f.A.SetInterval(100);
+  f.B.SetInterval(30);
+  f.A.OnTimer = [&] {
+    ticks.push_back("A@" + std::to_string(hb.Now()));
+    if (ticks.size() > 4) return;
+    hb.QueueMsgBoxAnswer(MsgResult::OK, [&] { hb.Advance(100); });
+    rt.MsgBox("Lost");
+    ticks.push_back("box closed@" + std::to_string(hb.Now()));
+  };
+  hb.Advance(100);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"B@30", "B@60", "B@90", "A@100", "B@120", "B@150", "B@180",
+                                             "box closed@200"}));
+}
+
 TEST_F(TimerTest, PostedCallbacksRunLaterThroughTheDispatchPoint) {
   std::vector<int> order;
   rt.Post([&] {

@@ -217,6 +217,38 @@ TEST_F(QtUiTest, TimersKeepFiringInsideAMessageBox) {
   EXPECT_EQ(seenIcon, QMessageBox::Warning);
 }
 
+// A box raised by a timer's own handler: the other timers keep firing while it is open, that one
+// does not fire inside itself, and it ticks on once the box is closed.
+TEST_F(QtUiTest, OtherTimersKeepFiringWhileATimersHandlerShowsAMessageBox) {
+  test::SkippingClock clock(backend);
+  TickForm raiser(rt, "FrmRaiser");
+  TickForm other(rt, "FrmOther");
+  int depth = 0, maxDepth = 0;
+  raiser.onTick = [&] {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    if (raiser.ticks == 1) rt.MsgBox("Lost", MsgButtons::OK, MsgIcon::Exclamation, "", &raiser);
+    --depth;
+  };
+  raiser.Show();
+  other.Show();
+  int otherAtOpen = -1, raiserDuring = -1;
+  Repeatedly([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return false;
+    if (otherAtOpen < 0) otherAtOpen = other.ticks;
+    if (other.ticks < otherAtOpen + 3) return false;
+    raiserDuring = raiser.ticks;
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  }, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raiser.ticks >= 2 || WatchdogFired(); }, 10000));
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_GE(otherAtOpen, 0);
+  EXPECT_EQ(raiserDuring, 1);
+  EXPECT_EQ(maxDepth, 1);
+}
+
 TEST_F(QtUiTest, AMessageBoxDuringLoadWorksWithoutAVisibleOwner) {
   TickForm f(rt);
   MsgResult answer = MsgResult::Cancel;
