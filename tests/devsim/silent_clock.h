@@ -10,6 +10,7 @@
 // most to just before it, the next one to it, so a wait that ends in between times out without the
 // reply and the reply comes after, as late as it is. Advance moves the clock as the test says (a
 // late reply leaves before the next exchange). A device that answers is waited for in real time.
+// The watched simulators must outlive the clock, which takes them off it when it ends.
 // For tests that link the transport (it includes no more of the program than line_wait.h). Make it
 // after the program's App, whose start-up sets the while-waiting work this clock wraps.
 
