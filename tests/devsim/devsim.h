@@ -24,7 +24,7 @@ namespace sonvela::devsim {
 enum class Failure {
     None,
     Silent,             // requests are read and recorded, never answered (nor acted on)
-    Delay,              // every reply leaves delayMs after its request came in, each on its own (see SetClock)
+    Delay,              // every reply leaves delayMs after its request came in, on the clock of SetClock
     ShortReply,         // only the first half of each reply is sent
     WrongProbeByte,     // a probe reply carries 0x1E in byte 11
     DropConnection,     // TCP: the connection is closed on its next request; pty: the request is dropped
