@@ -80,7 +80,7 @@ protected:
         link.IpAddress = "127.0.0.1";
         s.Slots[0].DevType = 0;
         s.Slots[0].DevName = "Hall";
-        waitClock.emplace(std::vector<const devsim::Simulator*>{&sim});
+        waitClock.emplace(std::vector<devsim::Simulator*>{&sim});
         waits = &*waitClock;
     }
     void TearDown() override {

@@ -24,7 +24,7 @@ namespace sonvela::devsim {
 enum class Failure {
     None,
     Silent,             // requests are read and recorded, never answered (nor acted on)
-    Delay,              // every reply leaves delayMs after its request came in, each on its own clock
+    Delay,              // every reply leaves delayMs after its request came in, on the clock of SetClock
     ShortReply,         // only the first half of each reply is sent
     WrongProbeByte,     // a probe reply carries 0x1E in byte 11
     DropConnection,     // TCP: the connection is closed on its next request; pty: the request is dropped
@@ -192,6 +192,16 @@ public:
     // Called on the serving thread with each request as it is recorded, before it is answered.
     void SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer);
 
+    // The clock delayed replies (Failure::Delay) are timed by; empty (the default): the real clock, on
+    // which each leaves by itself when due. On a clock of its own a reply leaves only once
+    // ReleaseDueReplies finds the clock at or past its due time, so whoever moves the clock decides
+    // whether a wait ends before the reply comes.
+    void SetClock(std::function<std::chrono::steady_clock::time_point()> now);
+    // Sends every delayed reply whose due time the clock has reached before it returns.
+    void ReleaseDueReplies();
+    // Due time of the earliest delayed reply not yet sent, on the simulator's clock.
+    std::optional<std::chrono::steady_clock::time_point> NextReplyDue() const;
+
     // Runs fn(Device&) under the simulator's lock.
     template <typename Fn>
     decltype(auto) WithDevice(Fn&& fn) {
@@ -220,6 +230,7 @@ private:
     void SendLocked(Target t, const std::vector<uint8_t>& bytes);
     void FlushDueLocked();
     int PollTimeoutLocked() const;
+    std::chrono::steady_clock::time_point NowLocked() const;
 
     mutable std::mutex mu_;
     mutable std::condition_variable cv_;
@@ -230,6 +241,8 @@ private:
     Failure silentHow_ = Failure::Silent;
     std::optional<uint8_t> countedCode_;
     std::function<void(const std::vector<uint8_t>&)> observer_;
+    std::function<std::chrono::steady_clock::time_point()> clock_;
+    std::chrono::steady_clock::time_point releasedUpTo_{};  // on clock_: replies due by then may leave
     std::vector<std::vector<uint8_t>> requests_;
     std::chrono::steady_clock::time_point lastRequestAt_{};
     std::size_t repliesSent_ = 0;

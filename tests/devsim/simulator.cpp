@@ -241,7 +241,9 @@ void Simulator::AcceptLocked() {
 int Simulator::PollTimeoutLocked() const {
     const auto now = Clock::now();
     auto until = now + std::chrono::seconds(1);
-    for (const Pending& p : pending_) until = std::min(until, p.due);
+    // On a clock of its own a delayed reply waits for ReleaseDueReplies, which wakes the thread.
+    if (!clock_)
+        for (const Pending& p : pending_) until = std::min(until, p.due);
     if (tcpSplit_.HasPartial()) until = std::min(until, tcpLastByte_ + kStaleAfter);
     if (ptySplit_.HasPartial()) until = std::min(until, ptyLastByte_ + kStaleAfter);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
@@ -289,6 +291,31 @@ bool Simulator::Silenced() const {
     return failure_ == Failure::Silent;
 }
 
+void Simulator::SetClock(std::function<Clock::time_point()> now) {
+    std::unique_lock<std::mutex> lock(mu_);
+    clock_ = std::move(now);
+    releasedUpTo_ = {};
+    SyncWithThread(lock);
+}
+
+void Simulator::ReleaseDueReplies() {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (!clock_) return;
+    releasedUpTo_ = std::max(releasedUpTo_, clock_());
+    // The serving thread flushes what is due before it next confirms a sync.
+    SyncWithThread(lock);
+}
+
+std::optional<Clock::time_point> Simulator::NextReplyDue() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    std::optional<Clock::time_point> due;
+    for (const Pending& p : pending_)
+        if (!due || p.due < *due) due = p.due;
+    return due;
+}
+
+Clock::time_point Simulator::NowLocked() const { return clock_ ? clock_() : Clock::now(); }
+
 void Simulator::SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer) {
     std::unique_lock<std::mutex> lock(mu_);
     observer_ = std::move(observer);
@@ -326,7 +353,7 @@ void Simulator::ProcessFrameLocked(Target t, const std::vector<uint8_t>& frame) 
             if (IsProbe(frame[3]) && reply.size() > 11) reply[11] = 0x1E;
             break;
         case Failure::Delay:
-            pending_.push_back({Clock::now() + std::chrono::milliseconds(delayMs_), t, connGen_, std::move(reply)});
+            pending_.push_back({NowLocked() + std::chrono::milliseconds(delayMs_), t, connGen_, std::move(reply)});
             return;
         default:
             break;
@@ -354,7 +381,7 @@ void Simulator::ReadFrom(Target t) {
 }
 
 void Simulator::FlushDueLocked() {
-    const auto now = Clock::now();
+    const auto now = clock_ ? releasedUpTo_ : Clock::now();
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->due <= now) {

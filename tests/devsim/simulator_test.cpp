@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -218,6 +219,31 @@ TEST(SimulatorFailures, DelayHoldsTheReplyBack) {
     ASSERT_EQ(two.size(), 26u);
     EXPECT_EQ(two[3], 0);
     EXPECT_EQ(two[16], 58);
+}
+
+// On a clock of its own a delayed reply leaves when the simulator is told the clock has reached its
+// due time, and not before.
+TEST(SimulatorFailures, DelayOnItsOwnClockLeavesWhenReleasedAtItsDueTime) {
+    const auto epoch = Clock::now();
+    std::atomic<int> ms{0};
+    TcpSim s(0);
+    Peer p = s.Connect();
+    s.sim.SetClock([&] { return epoch + std::chrono::milliseconds(ms.load()); });
+    s.sim.SetFailure(Failure::Delay, 3000);
+    EXPECT_FALSE(s.sim.NextReplyDue().has_value());
+    p.Send(Ping());
+    ASSERT_TRUE(s.sim.WaitForRequests(1, kTimeoutMs));
+    EXPECT_EQ(s.sim.NextReplyDue(), epoch + std::chrono::milliseconds(3000));
+    ms = 2999;
+    s.sim.ReleaseDueReplies();
+    EXPECT_EQ(s.sim.RepliesSent(), 0u);
+    ms = 3000;
+    s.sim.ReleaseDueReplies();
+    EXPECT_EQ(s.sim.RepliesSent(), 1u);  // sent before the release returned
+    EXPECT_FALSE(s.sim.NextReplyDue().has_value());
+    const Bytes r = p.Read(13);
+    ASSERT_EQ(r.size(), 13u);
+    EXPECT_EQ(r[3], 58);
 }
 
 TEST(SimulatorFailures, ShortReplySendsOnlyPartOfTheReply) {

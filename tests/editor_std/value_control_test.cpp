@@ -589,8 +589,10 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 330);
     ASSERT_EQ(Sent().size(), 1u);
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
-    rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 360);
+    {
+        const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+        rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 360);
+    }
     EXPECT_FALSE(F().Loaded());
     EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_EQ(windows.titles, std::vector<std::string>{kOfflineTitle});

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "devsim.h"
+#include "silent_clock.h"
 #include "line_speed.h"
 #include "link/commands.h"
 #include "link/exchange.h"
@@ -79,8 +80,11 @@ protected:
 
     // A fresh program state and a fresh simulator of `type`, linked and ready to send.
     void Attach(int type) {
+        clock_.reset();
         s_.reset();
         sim_ = std::make_unique<Simulator>(type);
+        // Time-outs and delayed replies pass on this clock, not in real seconds.
+        clock_.emplace(std::vector<Simulator*>{sim_.get()});
         s_ = std::make_unique<Shared>();
         windows_ = std::make_unique<FakeWindows>(*s_, slot_);
         Shared& s = *s_;
@@ -143,6 +147,7 @@ protected:
     std::string ptyPath_;
     std::unique_ptr<Shared> s_;
     std::unique_ptr<FakeWindows> windows_;
+    std::optional<devsim::SilentClock> clock_;
 };
 
 class LinkTest : public LinkFixture, public testing::WithParamInterface<Medium> {
@@ -333,8 +338,11 @@ TEST_P(LinkTest, ProbeAndSupervisionPingWaits) {
         EXPECT_TRUE(c.answered(s, slot_));
         sim_->SetFailure(Failure::Delay, c.lateMs);
         EXPECT_FALSE(c.answered(s, slot_));
-        replies += 2;
-        ASSERT_TRUE(sim_->WaitForReplies(replies, 5000));
+        ++replies;
+        EXPECT_EQ(sim_->RepliesSent(), replies);  // the late reply has not come by the time-out
+        clock_->Advance(std::chrono::milliseconds(c.lateMs));
+        ++replies;
+        ASSERT_TRUE(sim_->WaitForReplies(replies, 5000));  // it came after, before the next exchange
         sim_->SetFailure(Failure::None);
         EXPECT_TRUE(c.answered(s, slot_));
         ++replies;
@@ -421,19 +429,22 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     EXPECT_TRUE(SendCommand(s, slot_, Request{kCmd2000ms, {}, {}}).Lost());
     EXPECT_FALSE(LinkOpen());
     sim_->SetFailure(Failure::None);
-    // Let the late reply leave the device before the next request goes out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The late reply leaves the device before the next request goes out.
+    clock_->Advance(std::chrono::milliseconds(1000));
     Reconnect();
     nextExchangeGetsItsOwnReply();
 
     // SendCommandQuiet keeps the link open, so the late reply is waiting on it.
+    const std::size_t repliesBefore = sim_->RepliesSent();
     sim_->SetFailure(Failure::Delay, 3500);
     EXPECT_EQ(SendCommandQuiet(s, slot_, req::Ping()).Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(LinkOpen());
     EXPECT_TRUE(s.Slots[slot_].LinkState.Connected);
     EXPECT_TRUE(s.LinkIdle);
     sim_->SetFailure(Failure::None);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(sim_->RepliesSent(), repliesBefore);  // not come by the time-out
+    clock_->Advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(sim_->RepliesSent(), repliesBefore + 1);  // now waiting on the open link
     nextExchangeGetsItsOwnReply();
     EXPECT_TRUE(windows_->boxes.empty());
 }

@@ -91,6 +91,7 @@ TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
 TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) {
     Attach(0);
     sim_->SetFailure(devsim::Failure::Silent);
+    const devsim::SilentClock clock({sim_.get()});  // the time-outs pass without their real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
     RunSearch();
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{0x77, 0x77, 0x7F, 0x7F, 0x7F, 0x7F}));

@@ -160,7 +160,10 @@ TEST_F(DeviceList, SupervisionSkipsTicksWhileAModalDialogIsOpenOrTheListIsClosed
 TEST_F(DeviceList, UsbRowIsOnLineWhetherOrNotTheDeviceAnswersTheHello) {
     StartFoundUsb(1);
     sims[0]->SetFailure(Failure::Silent);
-    ShowList();
+    {
+        const devsim::SilentClock clock(sims);  // the hello's time-out passes without its real seconds
+        ShowList();
+    }
     EXPECT_EQ(Row(0), "USB - TQ4-240 - On-line");
     EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello}));
     EXPECT_FALSE(S().Slots[0].DevOffline);
@@ -536,7 +539,10 @@ TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
     ShowList();
     Shared& s = S();
     sims[0]->SetFailure(Failure::Silent);
-    hb.Advance(4000);  // supervision finds it silent
+    {
+        const devsim::SilentClock clock(sims);  // the ping's time-out passes without its real seconds
+        hb.Advance(4000);                       // supervision finds it silent
+    }
     ASSERT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
     ASSERT_TRUE(s.Slots[0].DevOffline);
     sims[0]->SetFailure(Failure::None);
