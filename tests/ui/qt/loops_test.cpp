@@ -82,8 +82,9 @@ TEST_F(QtUiTest, TimersAndPausesKeepTheClockTheTestSets) {
     f.timer.SetEnabled(false);
   };
   f.Show();
-  f.timer.SetInterval(kHourMs);
+  // Read before arming: the clock's real part may pass a millisecond while the timer is armed.
   const int64_t armedAt = rt.NowMs();
+  f.timer.SetInterval(kHourMs);
   const auto realStart = std::chrono::steady_clock::now();
   ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks == 1; }, 10000));
   EXPECT_GE(tickAt - armedAt, kHourMs);
