@@ -432,8 +432,11 @@ TEST_P(SilentDeviceOnQt, TheSilentDeviceIsAskedOnceAndTheOthersAreAskedOn) {
     EXPECT_TRUE(S().Slots[silent].DevOffline);
     EXPECT_FALSE(S().Slots[silent].LinkState.Connected);
     // One request went unanswered before the message: the ping, or for the device in front the
-    // meter request when its poll asked first.
-    const auto asked = sims[static_cast<size_t>(silent)]->Requests();
+    // meter request when its poll asked first. The wait ran on a clock far ahead, so the device's
+    // own thread may read the request only after the message.
+    const auto& silentSim = *sims[static_cast<size_t>(silent)];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !silentSim.Requests().empty(); }, 10000));
+    const auto asked = silentSim.Requests();
     ASSERT_EQ(asked.size(), 1u);
     if (silent != kLastOpened) {
         EXPECT_EQ(asked[0][3], CmdPing);
