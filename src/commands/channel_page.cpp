@@ -15,8 +15,6 @@
 namespace sonvela {
 namespace {
 
-constexpr int16_t kRoutingCells = 4;  // 860R: per output
-
 // How the page's blocks end: kept in the image through their stores, or sent through their setters
 // (which store what the device took).
 enum class PageEnd { Keep, Send };

@@ -39,6 +39,8 @@ int RoutingOutputOf(int16_t ch);
 // Data(608 + idx); its row goes out with CmdSetInputSource (p1 the row, p5..p8 its four cells).
 SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte);
 
+// Routing cells per output: one per input.
+inline constexpr int16_t kRoutingCells = 4;
 // Routing cell `k` (input 0..3) of output channel ch (4..6) takes `byte` into the output's block.
 // Nothing for another channel.
 void StoreOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);

@@ -23,9 +23,8 @@
 namespace sonvela {
 namespace {
 
-// 860R only: the output's routing cells, the meter-point label of the page's channel, and the
-// routing caption's colour per output.
-constexpr int16_t kRoutingCells = 4;
+// 860R only: the meter-point label of the page's channel, and the routing caption's colour per
+// output.
 constexpr int16_t kPageMeterPoint = 7;
 constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000};  // magenta, dark red, teal
 

@@ -39,7 +39,7 @@ inline EditorFamily EditorFamily860R(Shared& s, int16_t slot) {
 }
 // The family of DevType(slot).
 inline EditorFamily EditorFamilyOf(Shared& s, int16_t slot) {
-    return TypeOf(s, slot).Is860R ? EditorFamily860R(s, slot) : StdEditorFamily(s, slot);
+    return EditorFamily(FamilyOf(s, slot), FoundEditorControls(s, slot));
 }
 
 // Writes a text box and repaints it at once.

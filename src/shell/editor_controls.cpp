@@ -6,15 +6,24 @@
 
 namespace sonvela {
 
-const EditorControls* FoundEditorControls(const Shared& s, int16_t slot) {
+namespace {
+
+// The registry of the slot's family; nullptr for a slot outside 0..32 or a program without one.
+EditorRegistry* RegistryOf(const Shared& s, int16_t slot) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
-    const EditorRegistry* registry = TypeOf(s, slot).Is860R ? s.Registry860R : s.StdRegistry;
+    return TypeOf(s, slot).Is860R ? s.Registry860R : s.StdRegistry;
+}
+
+}  // namespace
+
+const EditorControls* FoundEditorControls(const Shared& s, int16_t slot) {
+    const EditorRegistry* registry = RegistryOf(s, slot);
     return registry != nullptr ? registry->Found(slot) : nullptr;
 }
 
 void TellEditor(Shared& s, int16_t slot, const ModelChange& change) {
-    if (FoundEditorControls(s, slot) == nullptr) return;
-    (TypeOf(s, slot).Is860R ? s.Registry860R : s.StdRegistry)->Render(slot, change);
+    EditorRegistry* registry = RegistryOf(s, slot);
+    if (registry != nullptr && registry->Found(slot) != nullptr) registry->Render(slot, change);
 }
 
 bool EditorLoaded(const Shared& s, int16_t slot) {
