@@ -49,12 +49,13 @@ inline void ShowText(ui::TextBox& box, const std::string& text) {
 }
 
 // Runs body(fam, args...) when the family's slot has an editor window; without one nothing is sent
-// (a default R, or a Suppressed result).
+// (a default R, or a Refused result: an edit made on a window of another family than its device's
+// reached no device, so it must not stand).
 template <class R, class... A>
 R OnEditor(const EditorFamily& fam, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
     if (fam.Window() != nullptr) return body(fam, args...);
     if constexpr (std::is_same_v<R, SendResult>) {
-        return SendResult{ExchangeOutcome::Suppressed, {}};
+        return SendResult{ExchangeOutcome::Refused, {}};
     } else {
         return R();
     }

@@ -43,11 +43,12 @@ void MarkEditorOpen(Shared& s, int16_t slot, int32_t handle) {
     d.DevDataValid = true;
 }
 
-void QueryCloseEditor(ui::Form& f, Shared& s, int16_t slot, int16_t& cancel) {
+void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel) {
     const std::optional<SlotId> at = SlotId::Of(slot);
     if (!at) return;
     const size_t c = at->Index();
-    if (!s.Slots[c].DevOffline) {
+    // A window still shown off-line (its device reconnected as another model) has nothing to lose.
+    if (!s.Slots[c].DevOffline && !f.ShownOffline()) {
         const ui::MsgResult answer =
             f.Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, &f);
         if (answer != ui::MsgResult::Yes) {

@@ -11,6 +11,7 @@
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/device_wide_view.h"
+#include "editor_std/editor_form.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/editor_caption.h"
 #include "shell/state.h"
@@ -36,10 +37,10 @@ void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heigh
 // LblBtn(5), red while a password is set; from DevData of `slot`.
 void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte);
 
-// The closing of the editor window `f` of `slot`: while the device answers it asks
-// "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets its window
-// (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
-void QueryCloseEditor(ui::Form& f, Shared& s, int16_t slot, int16_t& cancel);
+// The closing of the editor window `f` of `slot`: while the device answers and the window shows it
+// on-line it asks "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets
+// its window (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
+void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel);
 
 // What an open editor makes known in Shared once its window is taken: off-line handling armed, its
 // slot current (the window opens in front) and given the window, and its data in use.

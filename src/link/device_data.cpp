@@ -1,6 +1,7 @@
 #include "link/device_data.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -61,6 +62,35 @@ private:
     ReadAnswer answer_{ReadReply::Answered, {}};
 };
 
+// What a read writes into a slot, gathered apart from it: a read that stops changes nothing of the
+// slot, and one answered whole puts it all in at once (Commit).
+struct ReadRecords {
+    explicit ReadRecords(const DeviceSlot& d)
+        : ImageStd(d.ParamImageStd), Image860R(d.ParamImage860R), Dev(d.DevData), DspVersion(d.DspVersion),
+          FwVersion(d.FwVersion), DevName(d.DevName), StbyMirroring(d.StbyMirroring), TrigEnable(d.TrigEnable),
+          SleepCfg(d.SleepCfg) {}
+
+    void Commit(DeviceSlot& d) const {
+        d.ParamImageStd = ImageStd;
+        d.ParamImage860R = Image860R;
+        d.DevData = Dev;
+        d.DspVersion = DspVersion;
+        d.FwVersion = FwVersion;
+        d.DevName = DevName;
+        d.StbyMirroring = StbyMirroring;
+        d.TrigEnable = TrigEnable;
+        d.SleepCfg = SleepCfg;
+    }
+
+    ImageStdRec ImageStd;
+    Image860RRec Image860R;
+    DevRec Dev;
+    std::string DspVersion, FwVersion, DevName;
+    bool StbyMirroring;
+    bool TrigEnable;
+    decltype(DeviceSlot::SleepCfg) SleepCfg;
+};
+
 std::string VersionText(std::span<const uint8_t> b) {
     return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]);
 }
@@ -90,13 +120,12 @@ void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
     s.Slot(*at).DevOffline = true;
 }
 
-ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return ReadReply::Missing;
-    const std::size_t i = at->Index();
+namespace {
+
+ReadReply ReadImageInto(ReadRecords& into, Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
     const bool is860R = TypeOf(s, slot).Is860R;
-    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.Slots[i].ParamImage860R.Dsp.data(), kDsp860RUsed)
-                                          : std::span<uint8_t>(s.Slots[i].ParamImageStd.Dsp.data(), kDspStdUsed);
+    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(into.Image860R.Dsp.data(), kDsp860RUsed)
+                                          : std::span<uint8_t>(into.ImageStd.Dsp.data(), kDspStdUsed);
     Reader r(s, slot, progress, closeEditor);
     for (std::size_t a = 0; a < dsp.size(); a += kBlockLen) {
         if (!r.Ask(req::ReadImageBlock(static_cast<int32_t>(a), kBlockLen))) return r.Result();
@@ -107,26 +136,20 @@ ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress,
     return ReadReply::Answered;
 }
 
-ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return ReadReply::Missing;
-    const std::size_t i = at->Index();
-    const int16_t type = s.Slots[i].DevType;
+ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
+    const int16_t type = TypeOf(s, slot).Type;
     const bool is860R = TypeOf(s, slot).Is860R;
     const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
-    auto& data = is860R ? s.Slots[i].ParamImage860R.Data : s.Slots[i].ParamImageStd.Data;
-    DevRec& d = s.Slots[i].DevData;
+    auto& data = is860R ? into.Image860R.Data : into.ImageStd.Data;
+    DevRec& d = into.Dev;
     Reader r(s, slot, progress, closeEditor);
 
-    // A device that does not answer for its versions keeps the demo ones.
-    s.Slots[i].DspVersion = s.DemoDspVersion;
-    s.Slots[i].FwVersion = s.DemoFwVersion;
     if (!r.Ask(req::ReadVersions())) return r.Result();
     const auto v = r.Reply(6);
     const std::span<const uint8_t> versions(v);
-    s.Slots[i].DspVersion = VersionText(versions.first(3));
-    if (100 * v[0] + 10 * v[1] + v[2] >= 114) s.Slots[i].DspVersion += "-B";
-    s.Slots[i].FwVersion = VersionText(versions.subspan(3, 3));
+    into.DspVersion = VersionText(versions.first(3));
+    if (100 * v[0] + 10 * v[1] + v[2] >= 114) into.DspVersion += "-B";
+    into.FwVersion = VersionText(versions.subspan(3, 3));
     r.Step();
 
     for (int32_t a = 0; a < 48; a += kNameLen) {
@@ -136,7 +159,7 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, 
     }
     r.Step();
 
-    s.Slots[i].DevName = NameText(std::span<const uint8_t>(data.data(), kNameLen));
+    into.DevName = NameText(std::span<const uint8_t>(data.data(), kNameLen));
     d.Standby = data[16];
     d.SleepOn = data[17];
     d.DelayInMetres = data[18];
@@ -148,8 +171,8 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, 
     if (is860R) {
         d.NoiseGenOn = data[34];
         data[47] = std::min<uint8_t>(data[47], 1);
-        s.Slots[i].StbyMirroring = data[47] != 0;
-        s.Slots[i].TrigEnable = (data[21] & 4) != 0;
+        into.StbyMirroring = data[47] != 0;
+        into.TrigEnable = (data[21] & 4) != 0;
     }
 
     if (TypeRow(type).IpAddress) {
@@ -192,10 +215,37 @@ ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, 
     r.Step();
 
     if (!r.Mem(kSleepCfgAddr, kNameLen)) return r.Result();
-    const auto sleep = r.Reply(s.Slots[i].SleepCfg.size());
-    std::copy(sleep.begin(), sleep.end(), s.Slots[i].SleepCfg.begin());
+    const auto sleep = r.Reply(into.SleepCfg.size());
+    std::copy(sleep.begin(), sleep.end(), into.SleepCfg.begin());
     r.Step();
     return ReadReply::Answered;
+}
+
+using ReadInto = ReadReply (*)(ReadRecords&, Shared&, int16_t, const ReadProgress&, bool);
+
+// Runs `reads` in order into a copy of the slot's records, the first unanswered one ending them, and
+// puts the copy into the slot only when every one was answered.
+ReadReply ReadWhole(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor,
+                    std::initializer_list<ReadInto> reads) {
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return ReadReply::Missing;
+    ReadRecords into(s.Slot(*at));
+    for (const ReadInto read : reads) {
+        const ReadReply how = read(into, s, slot, progress, closeEditor);
+        if (how != ReadReply::Answered) return how;
+    }
+    into.Commit(s.Slot(*at));
+    return ReadReply::Answered;
+}
+
+}  // namespace
+
+ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
+    return ReadWhole(s, slot, progress, closeEditor, {ReadImageInto});
+}
+
+ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
+    return ReadWhole(s, slot, progress, closeEditor, {ReadInfoInto});
 }
 
 bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
@@ -207,8 +257,7 @@ bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress, bool 
         s.Slots[i].FwVersion = s.DemoFwVersion;
         return true;
     }
-    ReadReply how = ReadDeviceImage(s, slot, progress, closeEditor);
-    if (how == ReadReply::Answered) how = ReadDeviceInfo(s, slot, progress, closeEditor);
+    const ReadReply how = ReadWhole(s, slot, progress, closeEditor, {ReadImageInto, ReadInfoInto});
     if (how == ReadReply::Answered) return true;
     s.Slots[i].DevDataValid = false;
     ReportLostDevice(s, slot, how);

@@ -7,8 +7,10 @@
 // caller passes what it shows as progress, and the windows are reached only through Shared::Windows
 // (message box, device list row).
 //
-// Every reader stops at the first request that gets no reply: a field is only ever written from
-// the reply of its own request.
+// Every reader stops at the first request that gets no reply, and a reader that stops changes
+// nothing of the slot: what it reads goes into a copy of the slot's records, put into the slot only
+// once every request was answered, so a device lost halfway leaves the image, the device data, the
+// name and the versions as they were before the read.
 
 #include <cstdint>
 #include <functional>
@@ -42,8 +44,8 @@ struct ReadAnswer {
 // True when every request was answered; the caller then opens the editor, whose load makes the
 // data valid. False when the device stopped answering: DevDataValid is false, and unless the
 // transaction reported it, the message "Device disconnected" (exclamation, title "Communication
-// problem") has been shown, Connected is false, DevOffline true and the slot's row reads off-line.
-// What was read before the stop stays in the records. In demo mode nothing is sent: the versions
+// problem") has been shown, Connected is false, DevOffline true and the slot's row reads off-line;
+// the records are as before the read. In demo mode nothing is sent: the versions
 // become the demo versions and the result is true. A slot outside 0..32: false, nothing touched.
 // `closeEditor` (here and below) is SendCommand's: false keeps an editor of the slot that is open
 // while its device is read again open, shown off-line, when the device is lost once more.
@@ -55,8 +57,7 @@ ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress 
 
 // The versions, device memory 0..47 (and the input mixer 608..623 of an 860R), the settings in
 // DevData, the IP address (types 0 and 3; types 1 and 2 get 193.168.0.100), the program states, the
-// names of the stored programs, the current program name and the slot's SleepCfg. The versions are
-// the demo versions until the device has answered for them. Reports nothing.
+// names of the stored programs, the current program name and the slot's SleepCfg. Reports nothing.
 ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress = {}, bool closeEditor = true);
 
 // One request of a reader through SendCommand, with its reply.

@@ -35,6 +35,7 @@ constexpr const char* kReconnectQuestion = "Do you want to connect this device, 
 constexpr const char* kReconnectTitle = "Connect device";
 constexpr const char* kAlreadyOpen = "The window is already open";
 constexpr const char* kAlreadyOpenTitle = "Edit window";
+constexpr const char* kOtherModelText = "This device is now a different model, its edit window was closed";
 constexpr double kColumnWidth = 2985;
 constexpr double kRowPoints = 7.0;  // the rows' font
 constexpr int32_t kRowPauseMs = 50;
@@ -71,6 +72,18 @@ bool ShownOffline(const Shared& s, int16_t slot) {
                                    s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr};
     return std::any_of(std::begin(editors), std::end(editors),
                        [](const EditorForm* f) { return f != nullptr && f->Loaded() && f->ShownOffline(); });
+}
+
+// Whether the slot has an editor open of the family its device is not of (the device came back as
+// another model): that window cannot show the device.
+bool OpenOfOtherFamily(const Shared& s, int16_t slot) {
+    const EditorForm* other = nullptr;
+    if (TypeOf(s, slot).Is860R) {
+        if (s.StdEditors != nullptr) other = s.StdEditors->Find(slot);
+    } else if (s.Windows860R != nullptr) {
+        other = s.Windows860R->Find(slot);
+    }
+    return other != nullptr && other->Loaded();
 }
 
 // Shows an editor window; true when it opened (its load may have unloaded it).
@@ -164,6 +177,37 @@ private:
     bool is860R_ = false;
     int16_t type_ = 0;
 };
+
+// The two hellos, whose replies refresh DevType, with the slot's editor built unseen in the pause
+// between them (and readied for its showing where the pause has room) over data read as `readAs`;
+// only what is left of the pause is slept. Each hello's own result decides: a device that did not
+// take both gets no editor, which would send nothing and say nothing, whatever was connected
+// before. Where the missing reply has not already taken the device off-line (message and row
+// included), it is taken off-line here the same way; false then. Throws what the build threw.
+bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
+    const int16_t slot = at.Number();
+    const SendResult first = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
+    const int64_t pauseFrom = rt.NowMs();
+    std::exception_ptr buildError;
+    // A device that named another type than its data were read as is read again: no window over them.
+    if (!first.Failed() && s.Slot(at).DevType == readAs) {
+        try {
+            early.Build();
+            if (rt.NowMs() - pauseFrom <= kRowPauseMs - kReadyRoomMs) early.Ready();
+        } catch (...) {
+            buildError = std::current_exception();
+        }
+    }
+    SleepRestOfPause(rt, pauseFrom);
+    const SendResult second = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
+    if (first.Failed() || second.Failed()) {
+        early.Discard();
+        if (!s.Slot(at).DevOffline) TakeSlotOffline(s, slot, false);
+        return false;
+    }
+    if (buildError) std::rethrow_exception(buildError);
+    return true;
+}
 
 }  // namespace
 
@@ -293,7 +337,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 
         // An editor left open while its device was off-line is not "already open": the device is
         // read again as for a first opening and shown in it.
-        const bool readAgain = s.Slots[c].LinkState.EditorOpen && ShownOffline(s, slot);
+        bool readAgain = s.Slots[c].LinkState.EditorOpen && ShownOffline(s, slot);
         if (s.Slots[c].LinkState.EditorOpen && !readAgain) {
             Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
             Label2.SetVisible(false);
@@ -303,47 +347,46 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         SetMousePointer(ui::kPointerArrowHourglass);
         Label2.SetVisible(true);
         Label2.Refresh();
-        if (!s.Slots[c].DevDataValid) {
-            if (s.Session.DemoMode) {
-                s.Slots[c].DspVersion = s.DemoDspVersion;
-                s.Slots[c].FwVersion = s.DemoFwVersion;
-            } else if (!ReadData(slot)) {
-                SetMousePointer(ui::kPointerDefault);
-                ProgressBar1.SetVisible(false);
-                Label2.SetVisible(false);
-                return;
-            }
-        }
-        SetMousePointer(ui::kPointerDefault);
-
-        // The replies refresh DevType. Each hello's own result decides: a device that did not take
-        // both gets no editor, which would send nothing and say nothing, whatever was connected
-        // before. Where the missing reply has not already taken the device off-line (message and row
-        // included), it is taken off-line here the same way; a double-click reconnects.
-        // The pause between the hellos builds the editor unseen (and readies it for its showing where
-        // the pause has room) and sleeps only what is left of it.
-        const SendResult first = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
-        const int64_t pauseFrom = Rt().NowMs();
-        EarlyEditor early(s, *at);
-        std::exception_ptr buildError;
-        if (!first.Failed()) {
-            try {
-                early.Build();
-                if (Rt().NowMs() - pauseFrom <= kRowPauseMs - kReadyRoomMs) early.Ready();
-            } catch (...) {
-                buildError = std::current_exception();
-            }
-        }
-        SleepRestOfPause(Rt(), pauseFrom);
-        const SendResult second = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
-        if (first.Failed() || second.Failed()) {
-            early.Discard();
-            if (!s.Slots[c].DevOffline) TakeSlotOffline(s, slot, false);
+        const auto endWithout = [this] {
             ProgressBar1.SetVisible(false);
             Label2.SetVisible(false);
-            return;
+        };
+        // What opens shows the data of the type the hellos name. A device that names another type
+        // than its data were read as (it came back as another model, or changed between the hellos)
+        // is read again as that type, once; the editor of the other family left open for it closes.
+        EarlyEditor early(s, *at);
+        for (int round = 0;; ++round) {
+            if (readAgain && OpenOfOtherFamily(s, slot)) {
+                if (s.Windows != nullptr) s.Windows->CloseEditor(slot);
+                readAgain = false;
+                Rt().MsgBox(kOtherModelText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
+            }
+            const int16_t readAs = s.Slots[c].DevType;
+            if (!s.Slots[c].DevDataValid) {
+                if (s.Session.DemoMode) {
+                    s.Slots[c].DspVersion = s.DemoDspVersion;
+                    s.Slots[c].FwVersion = s.DemoFwVersion;
+                } else if (!ReadData(slot)) {
+                    SetMousePointer(ui::kPointerDefault);
+                    endWithout();
+                    return;
+                }
+            }
+            SetMousePointer(ui::kPointerDefault);
+            if (!GreetDevice(s, Rt(), *at, early, readAs)) {
+                endWithout();
+                return;
+            }
+            if (s.Slots[c].DevType == readAs) break;
+            early.Discard();
+            s.Slots[c].DevDataValid = false;
+            // A device that names yet another type gets no editor.
+            if (round > 0) {
+                endWithout();
+                return;
+            }
+            SetMousePointer(ui::kPointerArrowHourglass);
         }
-        if (buildError) std::rethrow_exception(buildError);
 
         if (readAgain) {
             ShowReadAgain(slot);

@@ -6,6 +6,7 @@
 #include "editor_std/frm_norvik.h"
 #include "editor_std/frm_view_graph.h"
 #include "link/transaction.h"
+#include "shell/device_types.h"
 #include "link_windows/connect_windows.h"
 #include "link_windows/frm_search_net.h"
 #include "programs/dialogs.h"
@@ -111,11 +112,16 @@ void App::CloseEditor(int slot) {
 
 void App::ShowEditorOffline(int16_t slot, bool offline) {
     const Shared& s = *shared_;
-    // The slot has at most one open window, of either family.
-    EditorForm* editors[] = {s.StdEditors != nullptr ? s.StdEditors->Find(slot) : nullptr,
-                             s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr};
-    for (EditorForm* f : editors) {
-        if (f != nullptr && f->Loaded()) f->ShowOffline(offline);
+    // The slot has at most one open window, of either family. Back on-line, only a window of its
+    // device's family takes edits again: one of the other family cannot show the device.
+    const bool is860R = TypeOf(s, slot).Is860R;
+    const struct {
+        EditorForm* f;
+        bool ofDevice;
+    } windows[] = {{s.StdEditors != nullptr ? s.StdEditors->Find(slot) : nullptr, !is860R},
+                   {s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr, is860R}};
+    for (const auto& w : windows) {
+        if (w.f != nullptr && w.f->Loaded() && (offline || w.ofDevice)) w.f->ShowOffline(offline);
     }
 }
 

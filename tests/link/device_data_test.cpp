@@ -319,58 +319,36 @@ TEST_F(DeviceRead, NamesShowNoControlCharactersAndTheImageKeepsTheBytes) {
     }
 }
 
-// A type-2 device with programs 3 and 9 stored stops answering after k requests.
+// A type-2 device with programs 3 and 9 stored stops answering after k requests: at the first image
+// block, a middle one, the versions, the device memory, the program states, the program names and
+// the current program's name. The read stops there and leaves every record of the slot as it was
+// before it (a device lost halfway puts no mix of old and new into the image).
 struct StopCase {
     std::size_t k;  // answered requests
     int steps;
-    std::function<void(const Shared&, const Bytes& work)> check;  // the fields of the failed step and after
 };
 
-TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
-    const auto& img = [](const Shared& s) -> const ImageStdRec& { return s.Slots[kSlot].ParamImageStd; };
-    const StopCase cases[] = {
-        {0, 0, [&](const Shared& s, const Bytes&) {
-             EXPECT_TRUE(std::all_of(img(s).Dsp.begin(), img(s).Dsp.end(), [](uint8_t b) { return b == kStale; }));
-             EXPECT_EQ(s.Slots[kSlot].DspVersion, "old dsp");  // the information read never started
-         }},
-        {5, 5, [&](const Shared& s, const Bytes& work) {
-             EXPECT_TRUE(std::equal(work.begin(), work.begin() + 160, img(s).Dsp.begin()));
-             EXPECT_TRUE(std::all_of(img(s).Dsp.begin() + 160, img(s).Dsp.end(), [](uint8_t b) { return b == kStale; }));
-             EXPECT_EQ(s.Slots[kSlot].DspVersion, "old dsp");
-             EXPECT_EQ(img(s).Data[0], kStale);
-         }},
-        {11, 11, [&](const Shared& s, const Bytes&) {
-             EXPECT_EQ(s.Slots[kSlot].DspVersion, "demo dsp");
-             EXPECT_EQ(s.Slots[kSlot].FwVersion, "demo fw");
-             EXPECT_EQ(img(s).Data[0], kStale);
-         }},
-        {13, 12, [&](const Shared& s, const Bytes&) {
-             EXPECT_EQ(s.Slots[kSlot].DspVersion, "1.1.5-B");
-             EXPECT_NE(img(s).Data[0], kStale);
-             EXPECT_EQ(img(s).Data[16], kStale);
-             EXPECT_EQ(s.Slots[kSlot].DevName, "");
-         }},
-        {16, 14, [&](const Shared& s, const Bytes&) {
-             const DevRec& d = s.Slots[kSlot].DevData;
-             EXPECT_EQ(d.ProgState[7], 255.0);
-             for (std::size_t p = 8; p < 16; ++p) EXPECT_EQ(d.ProgState[p], kStaleState) << p;
-             for (std::size_t p = 0; p < 16; ++p) EXPECT_EQ(d.ProgName[p], kKept) << p;
-             EXPECT_EQ(d.CurProgName, kKept);
-             EXPECT_EQ(s.Slots[kSlot].SleepCfg[0], kStale);
-         }},
-        {18, 24, [&](const Shared& s, const Bytes&) {
-             const DevRec& d = s.Slots[kSlot].DevData;
-             EXPECT_EQ(d.ProgName[3], Padded("Third"));
-             EXPECT_EQ(d.ProgName[8], "Program Empty   ");
-             EXPECT_EQ(d.ProgName[9], kKept);
-             EXPECT_EQ(d.ProgName[10], kKept);
-         }},
-        {20, 32, [&](const Shared& s, const Bytes&) {
-             EXPECT_EQ(s.Slots[kSlot].DevData.CurProgName, Padded("Ninth"));
-             EXPECT_TRUE(std::all_of(s.Slots[kSlot].SleepCfg.begin(), s.Slots[kSlot].SleepCfg.end(),
-                                     [](uint8_t b) { return b == kStale; }));
-         }},
+void ExpectUntouched(const DeviceSlot& d) {
+    const auto stale = [](const auto& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == kStale; });
     };
+    EXPECT_TRUE(stale(d.ParamImageStd.Dsp));
+    EXPECT_TRUE(stale(d.ParamImageStd.Data));
+    EXPECT_TRUE(stale(d.ParamImage860R.Dsp));
+    EXPECT_TRUE(stale(d.SleepCfg));
+    EXPECT_TRUE(stale(d.DevData.IpAddr));
+    EXPECT_EQ(d.DspVersion, "old dsp");
+    EXPECT_EQ(d.FwVersion, "old fw");
+    EXPECT_EQ(d.DevName, kKept);
+    for (std::size_t p = 0; p < 16; ++p) {
+        EXPECT_EQ(d.DevData.ProgState[p], kStaleState) << p;
+        EXPECT_EQ(d.DevData.ProgName[p], kKept) << p;
+    }
+    EXPECT_EQ(d.DevData.CurProgName, kKept);
+}
+
+TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
+    const StopCase cases[] = {{0, 0}, {5, 5}, {11, 11}, {13, 12}, {16, 14}, {18, 24}, {20, 32}};
     for (const bool armed : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << (armed ? "armed" : "not armed") << ", answered " << c.k);
@@ -379,9 +357,9 @@ TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
             StoreProgram(3, "Third");
             StoreProgram(9, "Ninth");
             s_->OfflineOnError = armed;
+            s_->Slots[kSlot].DevName = kKept;
             // A dropped connection is a missing reply the link notices at once.
             sim_->FallSilentAfter(c.k, Failure::DropConnection);
-            const Bytes work = WorkMem();
 
             EXPECT_FALSE(Read());
 
@@ -398,7 +376,7 @@ TEST_F(DeviceRead, StopsAtTheFirstMissingReplyArmedOrNot) {
                                          {kSlot, "IP:127.0.0.2 -  TQ2-5400  - Off-line"}}));
             EXPECT_FALSE(s.Slots[kSlot].LinkState.Connected);
             EXPECT_TRUE(s.Slots[kSlot].DevOffline);
-            c.check(s, work);
+            ExpectUntouched(s.Slots[kSlot]);
         }
     }
 }

@@ -306,6 +306,7 @@ TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
 
         // Lost at the fourth block of its working memory.
         sims[kBehind]->FallSilentAfter(3, Failure::DropConnection, CmdReadImageBlock);
+        const std::vector<uint8_t> image = ProgramImage(kBehind);
         const size_t boxes = hb.MessageBoxes().size();
         hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
         DoubleClick(kBehind);
@@ -321,6 +322,9 @@ TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
         EXPECT_FALSE(s.Slots[kBehind].DevDataValid);
         EXPECT_FALSE(s.Slots[kBehind].LinkState.Connected);
         EXPECT_EQ(Row(kBehind), kBehindOffLineRow);
+        // The three blocks that came are not in the image: it is byte for byte what it was, so a page
+        // the user turns to in the editor shows no mix of the device before and after.
+        EXPECT_EQ(ProgramImage(kBehind), image);
         EXPECT_EQ(c.GainText[0].Text(), "0");
         EXPECT_FALSE(c.GainText[0].EffectivelyEnabled());
         EXPECT_FALSE(c.FrameBtnIcon.EffectivelyEnabled());

@@ -1,0 +1,188 @@
+// A device falls silent with its editor open behind another; a device of the other family (a
+// standard model for an 860R, or the other way round) answers at its address; the user
+// double-clicks its row and answers Yes. No window of the old family takes edits over the new
+// device: the old editor closes, with a message saying why, and the editor of the new family opens
+// with what the device holds, read as the type the hellos name. Headless backend, simulated devices
+// over loopback TCP.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device_list_fixture.h"
+#include "editor_860r/editors_860r.h"
+#include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_form.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/frm_norvik.h"
+#include "link/commands.h"
+#include "silent_clock.h"
+
+namespace sonvela {
+namespace {
+
+using devsim::Failure;
+
+const std::string kOtherModelText = "This device is now a different model, its edit window was closed";
+
+struct Swap {
+    const char* name;
+    int before;  // the type of the device behind while its editor was open
+    int after;   // the type of the device that answers at its address afterwards
+};
+const Swap kSwaps[] = {{"standard to 860R", 0, 3}, {"860R to standard", 3, 0}};
+
+class ModelSwap : public DeviceListFixture {
+protected:
+    static constexpr int16_t kFront = 0;
+    static constexpr int16_t kBehind = 1;
+
+    // A fresh program: the user has opened the editor of slot 1, then that of slot 0 (in front); the
+    // device of slot 1 then falls silent and link supervision takes it off-line.
+    void OpenBothThenSilenceBehind(const Swap& w) {
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        StartFound({w.after, w.before});
+        OpenBehindThenFront();
+        old_ = &Editor(kBehind);
+        sims[kBehind]->SetFailure(Failure::Silent);
+        const size_t boxes = hb.MessageBoxes().size();
+        {
+            const devsim::SilentClock clock(sims);
+            for (int tick = 0; tick < 8 && hb.MessageBoxes().size() == boxes; ++tick) hb.Advance(1000);
+        }
+        ASSERT_TRUE(S().Slots[kBehind].DevOffline);
+        ASSERT_TRUE(old_->Loaded());
+        ASSERT_FALSE(old_->Ctl().GainText[0].EffectivelyEnabled());
+    }
+
+    // A device of type `type` answers at slot 1's address, holding channel 0 at +5 dB (byte 130),
+    // the name "Swapped unit" and "New program" as its current program.
+    void SwapBehindFor(int type) {
+        sims[kBehind]->WithDevice([type](devsim::Device& d) {
+            d = devsim::Device(type);
+            d.WorkMem()[4] = 130;
+            d.SetName("Swapped unit");
+            const size_t current = type == 3 ? 528 : 384;
+            const std::string name = "New program     ";
+            std::copy(name.begin(), name.end(), d.DevMem().begin() + static_cast<std::ptrdiff_t>(current));
+        });
+        sims[kBehind]->SetFailure(Failure::None);
+        sims[kBehind]->ClearRequests();
+    }
+
+    // The user double-clicks slot 1's row and answers Yes to "Do you want to connect this device".
+    void ReconnectBehind() {
+        boxesBefore_ = hb.MessageBoxes().size();
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+    }
+
+    // The texts of the boxes shown since ReconnectBehind.
+    std::vector<std::string> BoxesSince() const {
+        std::vector<std::string> out;
+        for (size_t i = boxesBefore_; i < hb.MessageBoxes().size(); ++i) out.push_back(hb.MessageBoxes()[i].text);
+        return out;
+    }
+
+    // The loaded editor windows of slot 1 that take edits: their gain box is enabled.
+    std::vector<EditorForm*> EnabledEditorsBehind() {
+        std::vector<EditorForm*> out;
+        EditorForm* windows[] = {app->Editors().Find(kBehind), app->Editors860().Find(kBehind)};
+        for (EditorForm* f : windows) {
+            if (f != nullptr && f->Loaded() && f->Ctl().GainText[0].EffectivelyEnabled()) out.push_back(f);
+        }
+        return out;
+    }
+
+    // What the user sees in the open editor of slot 1 is what the swapped device holds, and it takes
+    // edits: -3 typed into channel 0's gain box sends one gain frame of byte 114 (step 25 - 2 x (-3)
+    // = 31, byte 145 - 31), and the meter poll runs without an error.
+    void ExpectNewEditorLive(const Swap& w) {
+        const Shared& s = S();
+        ASSERT_EQ(s.Slots[kBehind].DevType, w.after);
+        const std::vector<EditorForm*> live = EnabledEditorsBehind();
+        ASSERT_EQ(live.size(), 1u);
+        EditorForm& e = *live[0];
+        EXPECT_EQ(&e, &Editor(kBehind));  // the window of the new device's family
+        EXPECT_TRUE(e.Visible());
+        EXPECT_EQ(e.Ctl().GainText[0].Text(), "5");
+        EXPECT_EQ(e.Caption(), "IP:127.0.0.3  TQ4-860  - program loaded: New program     ");
+        EXPECT_EQ(Row(kBehind), "IP:127.0.0.3 - Swapped unit - On-line");
+        EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
+        EXPECT_TRUE(s.Slots[kBehind].DevDataValid);
+        EXPECT_EQ(s.OpenEditors, 1);  // two open: the front one and this one
+        EXPECT_EQ(s.CurDevice, kBehind);
+
+        // The last working-memory read, after the first hello, is of the new family's length.
+        const std::vector<int> codes = Codes(*sims[kBehind]);
+        const auto firstHello = std::find(codes.begin(), codes.end(), CmdHello);
+        EXPECT_EQ(std::count(firstHello, codes.end(), CmdReadImageBlock), w.after == 3 ? 16 : 11);
+        EXPECT_EQ(codes[codes.size() - 2], CmdHello);
+        EXPECT_EQ(codes.back(), CmdHello);
+
+        sims[kBehind]->ClearRequests();
+        rt->UserSelectAll(e.Ctl().GainText[0]);
+        rt->UserType(e.Ctl().GainText[0], "-3");
+        rt->UserKeyStroke(ui::kKeyReturn, 0, ui::kKeyReturn);
+        std::vector<std::vector<uint8_t>> gains;
+        for (const auto& r : sims[kBehind]->Requests())
+            if (r.size() > 4 && r[3] == CmdSetGain && r[4] == 0) gains.push_back(r);
+        ASSERT_EQ(gains.size(), 1u);
+        EXPECT_EQ(gains[0], (std::vector<uint8_t>{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
+        EXPECT_EQ(e.Ctl().GainText[0].Text(), "-3");
+
+        sims[kBehind]->ClearRequests();
+        hb.Advance(2500);
+        const std::vector<int> polled = Codes(*sims[kBehind]);
+        EXPECT_GT(std::count(polled.begin(), polled.end(), CmdReadMeters), 0);
+        EXPECT_TRUE(rt->HandlerErrors().empty());
+    }
+
+    EditorForm* old_ = nullptr;
+    size_t boxesBefore_ = 0;
+};
+
+TEST_F(ModelSwap, TheOldEditorClosesWithAMessageAndTheNewFamilysEditorShowsTheDevice) {
+    for (const Swap& w : kSwaps) {
+        SCOPED_TRACE(w.name);
+        OpenBothThenSilenceBehind(w);
+        SwapBehindFor(w.after);
+
+        ReconnectBehind();
+
+        // The question, then why the old editor went; nothing else (no "already open").
+        ASSERT_EQ(BoxesSince(), (std::vector<std::string>{"Do you want to connect this device, are you sure ? ",
+                                                           kOtherModelText}));
+        const auto& told = hb.MessageBoxes().back();
+        EXPECT_EQ(told.title, "Edit window");
+        EXPECT_EQ(told.icon, ui::MsgIcon::Exclamation);
+        EXPECT_FALSE(old_->Loaded());
+        EXPECT_TRUE(Editor(kFront).Loaded());
+        ExpectNewEditorLive(w);
+        sims.clear();
+    }
+}
+
+TEST_F(ModelSwap, WithTheOldEditorClosedTheNewFamilysEditorOpensWithTheDevicesValues) {
+    for (const Swap& w : kSwaps) {
+        SCOPED_TRACE(w.name);
+        OpenBothThenSilenceBehind(w);
+        rt->UserCloseForm(*old_);  // off-line: no question
+        ASSERT_FALSE(old_->Loaded());
+        ASSERT_EQ(S().OpenEditors, 0);
+        SwapBehindFor(w.after);
+
+        ReconnectBehind();
+
+        EXPECT_EQ(BoxesSince(), (std::vector<std::string>{"Do you want to connect this device, are you sure ? "}));
+        EXPECT_FALSE(old_->Loaded());
+        ExpectNewEditorLive(w);
+        sims.clear();
+    }
+}
+
+}  // namespace
+}  // namespace sonvela
