@@ -35,7 +35,6 @@ constexpr const char* kReconnectQuestion = "Do you want to connect this device, 
 constexpr const char* kReconnectTitle = "Connect device";
 constexpr const char* kAlreadyOpen = "The window is already open";
 constexpr const char* kAlreadyOpenTitle = "Edit window";
-constexpr const char* kOtherModelText = "This device is now a different model, its edit window was closed";
 constexpr double kColumnWidth = 2985;
 constexpr double kRowPoints = 7.0;  // the rows' font
 constexpr int32_t kRowPauseMs = 50;
@@ -72,18 +71,6 @@ bool ShownOffline(const Shared& s, int16_t slot) {
                                    s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr};
     return std::any_of(std::begin(editors), std::end(editors),
                        [](const EditorForm* f) { return f != nullptr && f->Loaded() && f->ShownOffline(); });
-}
-
-// Whether the slot has an editor open of the family its device is not of (the device came back as
-// another model): that window cannot show the device.
-bool OpenOfOtherFamily(const Shared& s, int16_t slot) {
-    const EditorForm* other = nullptr;
-    if (TypeOf(s, slot).Is860R) {
-        if (s.StdEditors != nullptr) other = s.StdEditors->Find(slot);
-    } else if (s.Windows860R != nullptr) {
-        other = s.Windows860R->Find(slot);
-    }
-    return other != nullptr && other->Loaded();
 }
 
 // Shows an editor window; true when it opened (its load may have unloaded it).
@@ -356,10 +343,9 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // is read again as that type, once; the editor of the other family left open for it closes.
         EarlyEditor early(s, *at);
         for (int round = 0;; ++round) {
-            if (readAgain && OpenOfOtherFamily(s, slot)) {
-                if (s.Windows != nullptr) s.Windows->CloseEditor(slot);
-                readAgain = false;
-                Rt().MsgBox(kOtherModelText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
+            if (readAgain && s.Windows != nullptr) {
+                s.Windows->CloseEditorOfOtherModel(slot);
+                readAgain = s.Slots[c].LinkState.EditorOpen;
             }
             const int16_t readAs = s.Slots[c].DevType;
             if (!s.Slots[c].DevDataValid) {

@@ -23,6 +23,10 @@ struct WindowHooks {
     // Shows the slot's open editor off-line (it takes no edits) or, with `offline` false, live
     // again. Nothing without windows or when the slot's editor is not open.
     virtual void ShowEditorOffline(int16_t /*slot*/, bool /*offline*/) {}
+    // Closes the slot's editor window when it is of the family its device is not of (the device came
+    // back as another model, so the window cannot show it), without the closing question, and tells
+    // the user why. Nothing otherwise, or without windows.
+    virtual void CloseEditorOfOtherModel(int16_t /*slot*/) {}
     // The About box of `slot` (the editor's that opens it), modal; returns once it has closed.
     // Nothing without windows, nor for a number that names no slot.
     virtual void ShowAbout(int16_t /*slot*/) {}

@@ -21,6 +21,9 @@
 namespace sonvela {
 namespace {
 
+constexpr const char* kOtherModelText = "This device is now a different model, its edit window was closed";
+constexpr const char* kOtherModelTitle = "Edit window";
+
 ui::MsgButtons ToUi(MsgButtons b) {
     switch (b) {
     case MsgButtons::YesNo: return ui::MsgButtons::YesNo;
@@ -70,6 +73,11 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
         DeviceWork work(*shared_);
         handler();
         work.Decide();
+        // An editor that cannot show its device takes no further edit: what it was given is gone
+        // with it. Only once the outermost work is over, so no window closes under a routine.
+        if (shared_->DeviceWorkDepth == 1) {
+            for (size_t slot = 0; slot < kSlots; ++slot) CloseEditorOfOtherModel(static_cast<int16_t>(slot));
+        }
     });
     // While a device is slow to answer, the windows still paint; nothing else runs until it has.
     transport::ProgramWaitSetting().whileWaiting = [this] { rt_.PaintWhileWaiting(); };
@@ -123,6 +131,22 @@ void App::ShowEditorOffline(int16_t slot, bool offline) {
     for (const auto& w : windows) {
         if (w.f != nullptr && w.f->Loaded() && (offline || w.ofDevice)) w.f->ShowOffline(offline);
     }
+}
+
+void App::CloseEditorOfOtherModel(int16_t slot) {
+    const Shared& s = *shared_;
+    if (!SlotId::Of(slot)) return;
+    EditorForm* other = nullptr;
+    if (TypeOf(s, slot).Is860R) {
+        if (s.StdEditors != nullptr) other = s.StdEditors->Find(slot);
+    } else if (s.Windows860R != nullptr) {
+        other = s.Windows860R->Find(slot);
+    }
+    if (other == nullptr || !other->Loaded()) return;
+    // Shown off-line, it closes as an off-line editor does: without asking.
+    other->ShowOffline(true);
+    other->Unload();
+    rt_.MsgBox(kOtherModelText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOtherModelTitle);
 }
 
 std::unique_ptr<App> StartProgram(ui::Runtime& rt) {

@@ -67,6 +67,7 @@ public:
     void SetDeviceListRow(int slot, const std::string& text) override;
     void CloseEditor(int slot) override;
     void ShowEditorOffline(int16_t slot, bool offline) override;
+    void CloseEditorOfOtherModel(int16_t slot) override;
 
 private:
     ui::Runtime& rt_;

@@ -184,5 +184,38 @@ TEST_F(ModelSwap, WithTheOldEditorClosedTheNewFamilysEditorOpensWithTheDevicesVa
     }
 }
 
+// The defence behind the above: were a window of one family still to take an edit over a device of
+// the other (here the slot's type changed under an open 860R editor, as a hello naming a standard
+// model would change it), the edit reaches no device and does not stand: nothing is sent, and once
+// the event is over the window, which cannot show the device, closes with the same message.
+TEST_F(ModelSwap, AnEditOnAWindowOfTheOtherFamilyIsRefusedAndTheWindowCloses) {
+    StartFound({3});
+    ShowList();
+    DoubleClick(0);
+    EditorForm& e = Editor(0);
+    ASSERT_TRUE(e.Loaded());
+    ui::TextBox& in2L = e.Ctl().GainText[2];
+    ASSERT_NE(in2L.Text(), "-20");
+    const size_t boxes = hb.MessageBoxes().size();
+    S().Slots[0].DevType = 0;
+    sims[0]->ClearRequests();
+
+    rt->UserSelectAll(in2L);
+    rt->UserType(in2L, "-20");
+    rt->UserKeyStroke(ui::kKeyReturn, 0, ui::kKeyReturn);
+
+    EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_FALSE(e.Loaded());
+    EXPECT_FALSE(S().Slots[0].LinkState.EditorOpen);
+    EXPECT_EQ(S().OpenEditors, -1);
+    ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);  // no "Are you sure ?"
+    EXPECT_EQ(hb.MessageBoxes().back().text, kOtherModelText);
+    EXPECT_EQ(hb.MessageBoxes().back().title, "Edit window");
+    // Nothing more reaches the device from it.
+    hb.Advance(3000);
+    EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
 }  // namespace
 }  // namespace sonvela
