@@ -462,8 +462,8 @@ bool FrmSearchNet::ReadData(int16_t slot) {
 }
 
 // The slot's editor, open while its device was off-line, shows what was just read, and only then
-// takes edits again. One of the other family (the device came back as another model) shows
-// nothing of it and stays off-line.
+// takes edits again. One of the other family (the device came back as another model) has been
+// closed before the read; were one left, it would show nothing of it and stay off-line.
 void FrmSearchNet::ShowReadAgain(int16_t slot) {
     const auto shown = [](auto* editor) {
         if (editor == nullptr || !editor->Loaded()) return false;

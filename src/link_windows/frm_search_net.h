@@ -39,7 +39,8 @@ public:
     // Reconnects an off-line device, identifies it, reads its data unless they are still valid and
     // opens the editor of its type. `row` is the slot; a row that names no slot does nothing. An
     // editor of the slot left open while the device was off-line is shown what was read, and takes
-    // edits again, instead.
+    // edits again, instead; one of the family the device no longer is of closes, with a message, and
+    // the editor of the new family opens. What opens shows data read as the type the hellos name.
     void ConnectAndOpenEditor(int16_t row);
 
     // Writes the slot's row; nothing while the window is not loaded or has no such row.
