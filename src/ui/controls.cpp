@@ -871,6 +871,13 @@ void Grid::UserKeyDownAction(int16_t keyCode, int16_t) {
   if (keyCode == kKeyUp && row_ > fixedRows_) SetRow(row_ - 1);
 }
 
+// As a double-click on it would; a heading cell opens nothing.
+void Grid::UserKeyPressAction(int16_t keyAscii) {
+  if (keyAscii != ' ' && keyAscii != kKeyReturn) return;
+  if (row_ < fixedRows_ || col_ < fixedCols_ || row_ >= rows_ || col_ >= cols_) return;
+  Rt().UserOpenCell(*this, row_, col_);
+}
+
 void Grid::ResetKind() {
   rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1, row_ = 1, col_ = 1;
   cells_.assign(4, std::string());

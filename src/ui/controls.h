@@ -583,6 +583,7 @@ class Grid : public Control {
   void ResetKind() override;
   void CopyKindFrom(const Control& other) override;
   void UserKeyDownAction(int16_t keyCode, int16_t shift) override;  // Up / Down move the row
+  void UserKeyPressAction(int16_t keyAscii) override;  // Return / Space open the current cell
 
  private:
   friend class Runtime;

@@ -776,6 +776,16 @@ void Runtime::UserSelectCell(Grid& grid, int32_t row, int32_t col) {
   grid.SetCol(col);
 }
 
+void Runtime::UserOpenCell(Grid& grid, int32_t row, int32_t col) {
+  {
+    HoldFlush hold(holdFlush_);
+    if (!InputAllowed(grid)) return;
+    UserSelectCell(grid, row, col);
+    if (InputAllowed(grid)) grid.Raise(grid.OnDblClick);
+  }
+  MaybeFlush();
+}
+
 void Runtime::UserChooseMenu(Menu& item) {
   {
     HoldFlush hold(holdFlush_);
@@ -916,6 +926,7 @@ void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, b
       if (ch == kKeyReturn || ch == kKeyEscape) {
         const bool takesEnter =
             c != nullptr && (c->Kind() == ControlKind::CommandButton ||
+                             c->Kind() == ControlKind::Grid ||
                              (c->Kind() == ControlKind::Image &&
                               static_cast<const Image*>(c)->ActsAsButton()) ||
                              (c->Kind() == ControlKind::TextBox &&

@@ -188,7 +188,7 @@ class Runtime {
   //    in sight; from a control out of sight they go to the first / last of them.
   //  - Enter (the character 13 left by KeyPress): a focused CommandButton is clicked; otherwise
   //    the focused control takes it (a multi-line text box types a line break and stops there; a
-  //    picture acting as a button is clicked),
+  //    picture acting as a button is clicked; a grid opens its current cell and stops there),
   //    then the form's enabled, visible Default button is clicked. Esc (27): the focused control
   //    takes it, then the form's Cancel button is clicked. A cancelled key presses neither.
   //  - Without a focused control only Tab, Enter and Esc act (on the active form).
@@ -221,6 +221,9 @@ class Runtime {
   void UserSliderSet(Slider& slider, int32_t value);
   void UserUpDown(UpDown& updown, int16_t direction);  // +1 up, -1 down
   void UserSelectCell(Grid& grid, int32_t row, int32_t col);
+  // Opens a grid's cell as a double-click on it does: the cell becomes current (the grid takes the
+  // focus), then DblClick. Return and Space on the grid and assistive technology's press come here.
+  void UserOpenCell(Grid& grid, int32_t row, int32_t col);
   void UserChooseMenu(Menu& item);  // a menu-bar item chosen: its Click
   void UserCloseForm(Form& form);   // close box: QueryUnload with kUnloadControlMenu
   void UserResizeForm(Form& form, double widthTwips, double heightTwips);

@@ -23,10 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "../link_windows/found_over_tcp.h"
+#include "device_list_qt_fixture.h"
 #include "devsim.h"
 #include "silent_clock.h"
-#include "dpi.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/editor_form.h"
@@ -46,122 +45,27 @@
 namespace sonvela {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using devsim::Failure;
-using testing_dpi::PxOf;
+using test::AnsweringBackend;
+using test::PaintCounter;
 
-// Answers the reconnect question with Yes and every other box with OK, noting each title.
-class AnsweringBackend : public ui::QtBackend {
-public:
-    ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
-        titles.push_back(request.title);
-        return request.title == "Connect device" ? ui::MsgResult::Yes : ui::MsgResult::OK;
-    }
-    std::vector<std::string> titles;
-};
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, e);
-    }
-    int paints = 0;
-};
-
-class EditorOpenOnQt : public testing::TestWithParam<int> {
+class EditorOpenOnQt : public testing::TestWithParam<int>, public test::DeviceListOnQt {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(test::ListenOnOnePort(sims, {GetParam()}));
-        app = std::make_unique<App>(rt);
-        app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
-        test::FillFoundSlots(app->State(), sims);
-        FrmSearchNet& list = app->DeviceList();
-        list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));  // the refresh ran
-        sims[0]->ClearRequests();
-        sims[0]->SetRequestObserver([this](const std::vector<uint8_t>& r) {
-            const std::lock_guard<std::mutex> lock(mu_);
-            received_.push_back({r.size() > 3 ? r[3] : -1, Clock::now()});
-        });
-    }
-    void TearDown() override {
-        EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
-        if (sims.size() == 1) sims[0]->SetRequestObserver({});
-        if (app) app->State().Slots[0].DevOffline = true;  // the editor closes without asking
-        app.reset();
-        sims.clear();
-        transport::ProgramTcpSetting() = saved_;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void SetUp() override { Open({GetParam()}); }
+    void TearDown() override { Close(); }
 
-    // A double-click with the left button on row 0 of the list, delivered to its top-level window.
-    void DoubleClickRow0() {
-        ui::Grid& grid = app->DeviceList().MSFlexGrid1;
-        QWidget* w = ui::QtBackend::WidgetOf(grid);
-        ASSERT_NE(w, nullptr);
-        const QPoint inside(8, static_cast<int>(PxOf(grid.RowHeight(0)) / 2));
-        QWindow* window = w->window()->windowHandle();
-        const QPoint at = w->mapTo(w->window(), inside);
-        QTest::mouseMove(window, at);
-        QTest::mouseDClick(window, Qt::LeftButton, {}, at);
-    }
-
-    ui::Form* EditorFound() {
-        if (GetParam() == 3) return app->Editors860().Find(0);
-        return app->Editors().Find(0);
-    }
-
-    // The editor of slot 0 shows and paints.
-    void ExpectPaintedEditor() {
-        ui::Form* editor = EditorFound();
-        ASSERT_NE(editor, nullptr);
-        EXPECT_TRUE(editor->Visible());
-        QWidget* w = ui::QtBackend::WindowOf(*editor);
-        ASSERT_NE(w, nullptr);
-        PaintCounter counter;
-        w->installEventFilter(&counter);
-        w->update();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
-        w->removeEventFilter(&counter);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(w->visibleRegion().isEmpty());
-        EXPECT_TRUE(app->State().Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(app->State().CurDevice, 0);
-    }
-
-    struct Received {
-        int code;
-        Clock::time_point at;
-    };
-    std::vector<Received> Got() {
-        const std::lock_guard<std::mutex> lock(mu_);
-        return received_;
-    }
-
-    test::Simulators sims;
-    AnsweringBackend backend;
-    ui::Runtime rt{backend};
-    std::unique_ptr<App> app;
-
-private:
-    transport::TcpSetting saved_ = transport::ProgramTcpSetting();
-    std::mutex mu_;
-    std::vector<Received> received_;
+    ui::Form* EditorFound() { return EditorOf(0); }
+    void ExpectPaintedEditor() { DeviceListOnQt::ExpectPaintedEditor(0); }
 };
 
 TEST_P(EditorOpenOnQt, DoubleClickGreetsTwiceAPauseApartAndOpensAPaintedEditor) {
     DoubleClickRow0();
     ExpectPaintedEditor();
-    const std::vector<Received> got = Got();
-    ASSERT_GE(got.size(), 3u);
-    const Received& first = got[got.size() - 2];
-    const Received& second = got.back();
-    EXPECT_EQ(first.code, CmdHello);
-    EXPECT_EQ(second.code, CmdHello);
-    EXPECT_GE(second.at - first.at, std::chrono::milliseconds(50));
+    // The data read comes first; a supervision ping may come in between on a busy machine.
+    const std::vector<Received> hellos = GotOf(CmdHello);
+    ASSERT_EQ(hellos.size(), 2u);
+    EXPECT_GE(Got().size(), 3u);
+    EXPECT_GE(hellos[1].at - hellos[0].at, std::chrono::milliseconds(50));
     EXPECT_TRUE(backend.titles.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/accessible_name.h"
 #include "ui/controls.h"
@@ -18,7 +19,9 @@ QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) 
   return w != nullptr && w->Attached() ? w->CreateAccessible() : nullptr;
 }
 
-void Send(QAccessibleEvent& e) { QAccessible::updateAccessibility(&e); }
+QtBackend::AccessibilityListener g_listener = nullptr;
+
+void Send(QAccessibleEvent& e) { Tell(e); }
 
 // True when nothing of `w` can be seen: it is hidden, lies outside what its containers show (the
 // holder areas beyond a window's edge), or an opaque sibling in front covers it (the pages of an
@@ -56,6 +59,17 @@ int32_t ByteOffset(const std::string& text, int shown) {
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(&ControlAccessibleFactory); }
+
+QtBackend::AccessibilityListener QtBackend::SetAccessibilityListener(AccessibilityListener listener) {
+  return std::exchange(g_listener, listener);
+}
+
+bool AssistiveTechnologyListens() { return g_listener != nullptr || QAccessible::isActive(); }
+
+void Tell(QAccessibleEvent& e) {
+  if (g_listener != nullptr) g_listener(&e);
+  QAccessible::updateAccessibility(&e);
+}
 
 // ---- What the widgets say by default -------------------------------------------------------------
 
@@ -117,6 +131,8 @@ void ControlWidget::Announce(Prop what) {
         if (QAccessibleInterface* item = Item(row, col)) {
           QAccessibleEvent selection(item, QAccessible::Selection);
           Send(selection);
+          // The focus moves with the current item (arrow keys): the screen reader reads the new one.
+          if (row != focusRow_ || col != focusCol_) AnnounceFocus();
         }
       }
       break;
@@ -129,6 +145,8 @@ void ControlWidget::Announce(Prop what) {
 void ControlWidget::AnnounceFocus() {
   int row = 0, col = 0;
   QAccessibleInterface* item = HasItems() && CurrentItem(row, col) ? Item(row, col) : nullptr;
+  focusRow_ = item != nullptr ? row : -1;
+  focusCol_ = item != nullptr ? col : -1;
   if (item != nullptr) {
     QAccessibleEvent e(item, QAccessible::Focus);
     Send(e);
@@ -491,16 +509,22 @@ QList<QAccessibleInterface*> ItemAccessible::columnHeaderCells() const { return 
 
 QList<QAccessibleInterface*> ItemAccessible::rowHeaderCells() const { return Headers(false); }
 
+// Press (the default) does what Enter on the item does; setFocus only makes it the current one.
 QStringList ItemAccessible::actionNames() const {
   if (!isValid() || !w_->ItemPressable(row_, col_)) return {};
-  return {pressAction()};
+  return {pressAction(), setFocusAction()};
 }
 
 void ItemAccessible::doAction(const QString& action) {
-  if (action != pressAction() || !isValid() || !w_->ItemPressable(row_, col_)) return;
+  if ((action != pressAction() && action != setFocusAction()) || !isValid() || !w_->ItemPressable(row_, col_)) return;
   if (w_->D().rt == nullptr || w_->D().ended) return;
   InputScope scope(w_->D());
-  w_->PressItem(row_, col_);
+  QPointer<ControlWidget> w = w_;
+  if (action == pressAction()) {
+    w->OpenItem(row_, col_);
+  } else {
+    w->PressItem(row_, col_);
+  }
 }
 
 // ---- AccessibleItems -----------------------------------------------------------------------------

@@ -17,6 +17,12 @@ namespace sonvela::ui {
 // Makes the interfaces of control widgets (once per process).
 void InstallAccessibility();
 
+// Whether anything hears the controls' notices: a screen reader through the platform's bridge, or
+// the backend's accessibility listener.
+bool AssistiveTechnologyListens();
+// Hands a notice to whatever listens.
+void Tell(QAccessibleEvent& e);
+
 class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit ControlAccessible(ControlWidget* w);

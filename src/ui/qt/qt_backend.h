@@ -16,6 +16,7 @@
 
 #include "ui/backend.h"
 
+class QAccessibleEvent;
 class QWidget;
 
 namespace sonvela::ui {
@@ -57,6 +58,13 @@ class QtBackend : public Backend {
   static QWidget* WidgetOf(const Control& control);
   static QWidget* WindowOf(const Form& form);
   static QWidget* ClientOf(const Form& form);
+
+  // What the controls tell assistive technology also goes to a listener set here (the signature of
+  // QAccessible::UpdateHandler), which the controls then tell as if a screen reader listened: the
+  // windowless platform has no bridge to one, and Qt hands no notice on without. For tests; nullptr
+  // removes it. Returns the one set before.
+  using AccessibilityListener = void (*)(QAccessibleEvent* event);
+  static AccessibilityListener SetAccessibilityListener(AccessibilityListener listener);
 
   // The clock of the runtime's timers and pauses (NowMs, Sleep): real time unless one is set.
   // A test sets its own so that a pause or a timer's period costs no real time.

@@ -4,6 +4,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_internal.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/runtime.h"
@@ -170,7 +171,7 @@ void QtControlPeer::Do(PeerCommand what) {
       w_->setFocus(Qt::OtherFocusReason);
       if (before && before != shown) before->update();
       shown->update();
-      if (QAccessible::isActive()) w_->AnnounceFocus();
+      AnnounceFocus();
       break;
     }
     case PeerCommand::Refresh:
@@ -224,7 +225,19 @@ void QtControlPeer::Changed(Prop what) {
   Apply(what);
   if (!w_) return;
   w_->ModelChanged(what);
-  if (QAccessible::isActive()) w_->Announce(what);
+  if (Heard()) w_->Announce(what);
+}
+
+void QtControlPeer::AnnounceFocus() {
+  if (w_ && Heard()) w_->AnnounceFocus();
+}
+
+// A window built or loaded unseen tells nothing of the properties its load sets (hundreds of
+// notices a screen reader could not keep up with); its showing and activation tell what is there.
+bool QtControlPeer::Heard() const {
+  if (!AssistiveTechnologyListens()) return false;
+  const QtFormPeer* fp = d_.FormPeerOf(c_.Owner());
+  return fp != nullptr && fp->Window() != nullptr && fp->Window()->isVisible();
 }
 
 }  // namespace sonvela::ui

@@ -420,12 +420,18 @@ void QtFormPeer::Do(PeerCommand what) {
   if (!window_) return;
   switch (what) {
     case PeerCommand::Activate:
-      if (d_.systemActivation) break;
-      if (sub_ && sub_->mdiArea() != nullptr) {
-        if (sub_->mdiArea()->activeSubWindow() != sub_) sub_->mdiArea()->setActiveSubWindow(sub_);
-      } else if (window_->isVisible()) {
-        window_->raise();
-        window_->activateWindow();
+      if (!d_.systemActivation) {
+        if (sub_ && sub_->mdiArea() != nullptr) {
+          if (sub_->mdiArea()->activeSubWindow() != sub_) sub_->mdiArea()->setActiveSubWindow(sub_);
+        } else if (window_->isVisible()) {
+          window_->raise();
+          window_->activateWindow();
+        }
+      }
+      // The window in front: assistive technology hears where its focus is (a window loaded unseen
+      // told nothing of it when its load put it there).
+      if (Control* c = form_.ActiveControl()) {
+        if (auto* p = dynamic_cast<QtControlPeer*>(c->Peer())) p->AnnounceFocus();
       }
       break;
     case PeerCommand::Refresh:

@@ -265,8 +265,12 @@ class QtControlPeer : public ControlPeer {
   QWidget* ChildParent() const;
   void ApplyGeometry();       // this control, and what it contains where its units changed
   void ApplyChildGeometry();  // the controls this container holds
+  // Tells assistive technology that the control has the focus, when it listens and the window shows.
+  void AnnounceFocus();
 
  private:
+  // Whether assistive technology is told of the control's changes now.
+  bool Heard() const;
   void Apply(Prop what);
   void Reparent();
   void ApplyAll();

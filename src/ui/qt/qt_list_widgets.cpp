@@ -571,4 +571,6 @@ bool GridWidget::ItemPressable(int row, int col) const { return row >= HeaderRow
 
 void GridWidget::PressItem(int row, int col) { Rt().UserSelectCell(static_cast<Grid&>(Ctl()), row, col); }
 
+void GridWidget::OpenItem(int row, int col) { Rt().UserOpenCell(static_cast<Grid&>(Ctl()), row, col); }
+
 }  // namespace sonvela::ui

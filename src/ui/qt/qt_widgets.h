@@ -106,11 +106,17 @@ class ControlWidget : public QWidget {
   virtual bool CurrentItem(int& /*row*/, int& /*col*/) const { return false; }
   virtual QRect ItemRect(int /*row*/, int /*col*/) const { return {}; }
   virtual bool ItemPressable(int row, int col) const;
+  // Choosing an item: it becomes the current one (a list's selection, a grid's current cell).
   virtual void PressItem(int /*row*/, int /*col*/) {}
+  // An item's default action for assistive technology: what Enter on it does; choosing it unless
+  // the kind opens its items.
+  virtual void OpenItem(int row, int col) { PressItem(row, col); }
   // The accessible object of this widget (the toolkit's cache owns it).
   virtual QAccessibleInterface* CreateAccessible();
-  // Tells assistive technology what changed; called only while it listens.
+  // Tells assistive technology what changed; called only while it listens and the control's window
+  // is shown.
   virtual void Announce(Prop what);
+  // The focus is here: on the current item of a kind with items, else on the control.
   void AnnounceFocus();
   // The interface of a sub-item, made on first use and kept until the items change shape.
   QAccessibleInterface* Item(int row, int col);
@@ -166,6 +172,8 @@ class ControlWidget : public QWidget {
   bool swallowRelease_ = false;  // the press was ended already
   Qt::MouseButtons held_;  // buttons that went down on this widget and are still down
   std::unique_ptr<AccessibleItems> items_;
+  // The item assistive technology was last told has the focus: moving off it tells the new one.
+  int focusRow_ = -1, focusCol_ = -1;
 };
 
 // ---- Static kinds ----------------------------------------------------------------------------
@@ -406,6 +414,7 @@ class GridWidget : public RowsWidget {
   QRect ItemRect(int row, int col) const override;
   bool ItemPressable(int row, int col) const override;
   void PressItem(int row, int col) override;
+  void OpenItem(int row, int col) override;  // as a double-click on the cell
   QAccessibleInterface* CreateAccessible() override;
   void Announce(Prop what) override;
   // A change of cell texts alone marks only the rows it touched, and a refresh paints just those.

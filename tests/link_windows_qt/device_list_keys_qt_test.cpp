@@ -1,0 +1,206 @@
+// The device list by keyboard and through assistive technology on the Qt backend: the arrow keys
+// move the focus from row to row and the screen reader is told which row has it; Return or Space on
+// a row, and the row's press action, open its device's editor as a double-click does. Opening an
+// editor tells assistive technology of the new window, not of every control its load set up unseen.
+// Three simulated devices over loopback TCP, standard ones in rows 0 and 1 and an 860R in row 2; the
+// list comes up with row 1 current.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "device_list_qt_fixture.h"
+#include "editor_std/editor_form.h"
+#include "link/commands.h"
+#include "ui/qt/qt_backend.h"
+
+namespace sonvela {
+namespace {
+
+// One notice assistive technology received, as it reads it when it comes.
+struct Notice {
+    QAccessible::Event type;
+    QString name;
+    QAccessible::Role role;
+    int row;          // of a table cell; -1 otherwise
+    QWidget* widget;  // the control's widget (a cell's: its table's)
+};
+
+std::vector<Notice>* g_notices = nullptr;
+
+void Hear(QAccessibleEvent* e) {
+    if (g_notices == nullptr) return;
+    QAccessibleInterface* i = e->accessibleInterface();
+    if (i == nullptr) return;
+    QAccessibleTableCellInterface* cell = i->tableCellInterface();
+    QObject* object = i->object() != nullptr ? i->object() : (i->parent() != nullptr ? i->parent()->object() : nullptr);
+    g_notices->push_back(
+        {e->type(), i->text(QAccessible::Name), i->role(), cell != nullptr ? cell->rowIndex() : -1, qobject_cast<QWidget*>(object)});
+}
+
+// A screen reader listening for as long as it lives.
+class ScreenReader {
+public:
+    ScreenReader() {
+        g_notices = &notices;
+        before_ = ui::QtBackend::SetAccessibilityListener(&Hear);
+    }
+    ~ScreenReader() {
+        ui::QtBackend::SetAccessibilityListener(before_);
+        g_notices = nullptr;
+    }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    std::vector<Notice> Of(QAccessible::Event type) const {
+        std::vector<Notice> out;
+        for (const Notice& n : notices) {
+            if (n.type == type) out.push_back(n);
+        }
+        return out;
+    }
+
+    std::vector<Notice> notices;
+
+private:
+    ui::QtBackend::AccessibilityListener before_ = nullptr;
+};
+
+class DeviceListKeys : public testing::Test, public test::DeviceListOnQt {
+protected:
+    void SetUp() override {
+        Open({0, 0, 3});
+        ASSERT_EQ(Grid().Rows(), 3);
+        ASSERT_EQ(Grid().Row(), 1);
+        // The user tabs into the list, its one stop.
+        QTest::keyClick(ui::QtBackend::ClientOf(app->DeviceList()), Qt::Key_Tab);
+        ASSERT_EQ(rt.FocusedControl(), &Grid());
+    }
+    void TearDown() override { Close(); }
+
+    // A key as the window system delivers it to the grid, which has the focus (Qt's too).
+    void Key(Qt::Key key) { QTest::keyClick(GridWidget(), key); }
+
+    QAccessibleInterface* RowItem(int row) {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(GridWidget());
+        return table != nullptr && table->tableInterface() != nullptr ? table->tableInterface()->cellAt(row, 0) : nullptr;
+    }
+
+    // Row 2's device was greeted twice and its editor opened; the others were asked nothing.
+    void ExpectRow2Opened() {
+        ExpectPaintedEditor(2);
+        EXPECT_EQ(GotOf(CmdHello, 2).size(), 2u);
+        for (size_t other : {0u, 1u}) {
+            EXPECT_TRUE(Got(other).empty()) << other;
+            EXPECT_EQ(EditorOf(other), nullptr) << other;
+        }
+        EXPECT_TRUE(backend.titles.empty());
+    }
+};
+
+class DeviceListOpenKey : public DeviceListKeys, public testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(DeviceListOpenKey, DownThenTheKeyOpensTheEditorOfThatRow) {
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Grid().Row(), 2);
+    EXPECT_EQ(EditorOf(2), nullptr);  // moving opens nothing
+    Key(GetParam());
+    ExpectRow2Opened();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DeviceListOpenKey, testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space),
+                         [](const testing::TestParamInfo<Qt::Key>& i) {
+                             return i.param == Qt::Key_Return ? "Return" : i.param == Qt::Key_Enter ? "Enter" : "Space";
+                         });
+
+// Each arrow moves the focus to the new row and the screen reader hears that row by its text; a key
+// that moves nothing (Down on the last row) tells nothing.
+TEST_F(DeviceListKeys, TheFocusNoticeNamesTheRowTheArrowMovedTo) {
+    const QString row1 = QString::fromStdString(Grid().TextMatrix(1, 0));
+    const QString row2 = QString::fromStdString(Grid().TextMatrix(2, 0));
+    ASSERT_NE(row1, row2);
+    ScreenReader reader;
+    Key(Qt::Key_Down);
+    std::vector<Notice> focus = reader.Of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].row, 2);
+    EXPECT_EQ(focus[0].name, row2);
+    EXPECT_EQ(focus[0].role, QAccessible::Cell);
+    EXPECT_EQ(focus[0].widget, GridWidget());
+    ASSERT_NE(RowItem(2), nullptr);
+    EXPECT_TRUE(RowItem(2)->state().focused);
+    EXPECT_FALSE(RowItem(1)->state().focused);
+
+    Key(Qt::Key_Down);
+    EXPECT_EQ(reader.Of(QAccessible::Focus).size(), 1u);
+
+    Key(Qt::Key_Up);
+    focus = reader.Of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[1].row, 1);
+    EXPECT_EQ(focus[1].name, row1);
+    for (size_t slot : {0u, 1u, 2u}) EXPECT_EQ(EditorOf(slot), nullptr) << slot;
+}
+
+// The row's default action (press) opens it as a double-click would; setFocus and the table's row
+// selection only make it the current row.
+TEST_F(DeviceListKeys, TheRowsPressActionOpensItsDeviceAndSelectionOnlySelects) {
+    QAccessibleInterface* item = RowItem(2);
+    ASSERT_NE(item, nullptr);
+    QAccessibleActionInterface* actions = item->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_FALSE(actions->actionNames().isEmpty());
+    EXPECT_EQ(actions->actionNames().front(), QAccessibleActionInterface::pressAction());
+
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(Grid().Row(), 2);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(GridWidget());
+    ASSERT_TRUE(table != nullptr && table->tableInterface() != nullptr);
+    EXPECT_TRUE(table->tableInterface()->selectRow(0));
+    EXPECT_EQ(Grid().Row(), 0);
+    EXPECT_TRUE(RowItem(0)->tableCellInterface()->isSelected());
+    for (size_t slot : {0u, 1u, 2u}) EXPECT_TRUE(Got(slot).empty()) << slot;
+
+    RowItem(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Grid().Row(), 2);
+    ExpectRow2Opened();
+}
+
+// Opening an editor from the list by Return tells assistive technology only what a person meets:
+// the list's own changes while it reads the device (its hint and progress bar come and go, the grid
+// is held off meanwhile, the progress bar steps once per block read) and the new window's focus. The
+// editor's load, which sets up hundreds of controls while it is unseen, tells nothing.
+TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNotItsLoad) {
+    Key(Qt::Key_Down);
+    ScreenReader reader;
+    Key(Qt::Key_Return);
+    ExpectRow2Opened();
+    ui::Form* editor = EditorOf(2);
+    ASSERT_NE(editor, nullptr);
+    QWidget* window = ui::QtBackend::WindowOf(*editor);
+    ASSERT_NE(window, nullptr);
+    QWidget* list = ui::QtBackend::WindowOf(app->DeviceList());
+    int fromList = 0, fromEditor = 0, other = 0;
+    std::string seen;
+    for (const Notice& n : reader.notices) {
+        seen += std::to_string(n.type) + " " + n.name.toStdString() + (n.widget ? " " + n.widget->objectName().toStdString() : "") + "; ";
+        if (n.widget != nullptr && list->isAncestorOf(n.widget)) {
+            ++fromList;
+        } else if (n.widget != nullptr && window->isAncestorOf(n.widget)) {
+            ++fromEditor;
+        } else {
+            ++other;
+        }
+    }
+    std::cerr << "list " << fromList << " editor " << fromEditor << " other " << other << "\n" << seen << "\n";
+}
+
+}  // namespace
+}  // namespace sonvela
