@@ -973,7 +973,15 @@ void Runtime::TabFocus(Form& form, bool backwards) {
       if (wrap == nullptr || before(wrap, c)) wrap = c;
     }
   }
-  if (Control* to = next != nullptr ? next : wrap) to->SetFocus();
+  Control* to = next != nullptr ? next : wrap;
+  if (to == nullptr) return;
+  // A one-line box entered by Tab holds its whole text selected, so that typing replaces it.
+  if (to->Kind() == ControlKind::TextBox && !static_cast<TextBox*>(to)->MultiLine()) {
+    auto& box = static_cast<TextBox&>(*to);
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int32_t>(box.Text().size()));
+  }
+  to->SetFocus();
 }
 
 void Runtime::ClickFormButton(Form& form, bool cancelButton) {

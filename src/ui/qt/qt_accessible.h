@@ -17,6 +17,12 @@ namespace sonvela::ui {
 // Makes the interfaces of control widgets (once per process).
 void InstallAccessibility();
 
+// True while change notices go out: assistive technology listens, or a listener taken in by
+// ListenToAnnouncements does (the windowless platform has no assistive technology to turn it on).
+bool Announcing();
+// Hands every change notice to `listener` instead of assistive technology; nullptr ends that.
+void ListenToAnnouncements(QAccessible::UpdateHandler listener);
+
 class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit ControlAccessible(ControlWidget* w);
@@ -70,12 +76,21 @@ class TextAccessible : public ControlAccessible, public QAccessibleTextInterface
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                           int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                          int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                       int* endOffset) const override;
 
   using ControlAccessible::text;
 
  private:
   TextWidget* Box() const { return static_cast<TextWidget*>(W()); }
+  QString Shown() const;
   void Select(int start, int end);
+  // The piece of the text at (0), before (-1) or after (+1) the one that holds `offset`.
+  QString Piece(int offset, QAccessible::TextBoundaryType type, int which, int* startOffset, int* endOffset) const;
 };
 
 // Grids: a table whose cells are the children.

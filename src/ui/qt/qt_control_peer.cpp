@@ -4,6 +4,7 @@
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_internal.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/runtime.h"
@@ -170,7 +171,7 @@ void QtControlPeer::Do(PeerCommand what) {
       w_->setFocus(Qt::OtherFocusReason);
       if (before && before != shown) before->update();
       shown->update();
-      if (QAccessible::isActive()) w_->AnnounceFocus();
+      if (Announcing()) w_->AnnounceFocus();
       break;
     }
     case PeerCommand::Refresh:
@@ -224,7 +225,7 @@ void QtControlPeer::Changed(Prop what) {
   Apply(what);
   if (!w_) return;
   w_->ModelChanged(what);
-  if (QAccessible::isActive()) w_->Announce(what);
+  if (Announcing()) w_->Announce(what);
 }
 
 }  // namespace sonvela::ui
