@@ -754,7 +754,9 @@ void Runtime::UserSliderScroll(Slider& slider, int32_t value) {
 void Runtime::UserSliderSet(Slider& slider, int32_t value) {
   {
     HoldFlush hold(holdFlush_);
-    if (!InputAllowed(slider)) return;
+    // Assistive technology sets a slider the keys reach even where no pointer can (a keyboard
+    // slider kept out of sight for the thumb it moves).
+    if (!InputAllowed(slider) && !KeyTargetOk(slider)) return;
     slider.UserMoveTo(value, false);
   }
   MaybeFlush();
