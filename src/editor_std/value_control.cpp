@@ -120,6 +120,25 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
     return true;
 }
 
+void SetSliderReading(EditorForm& f, const ValueFamily& fam, int16_t index, ui::Slider& slider) {
+    const ValueParam* p = ParamOf(fam, index);
+    if (p == nullptr) return;
+    const Shared* s = &f.S();
+    const ValueFamily* v = &fam;
+    // Step v stands for byte N + 1 - v, held to the scale.
+    auto text = [s, v, p, index](int32_t step) {
+        const auto b = static_cast<uint8_t>(std::clamp(p->steps + 1 - step, 0, p->steps));
+        return v->text(*s, index, b);
+    };
+    auto number = [s, p, text](int32_t step) {
+        double x = 0;
+        if (ReadTypedNumber(*s, text(step), p->entry.cutAt, x)) return x;
+        return (step - p->entry.stepAt0) / p->entry.stepPerUnit;
+    };
+    const std::string unit = *p->unit != '\0' ? std::string(" ") + p->unit : std::string();
+    slider.SetReading({number, [text, unit](int32_t step) { return text(step) + unit; }});
+}
+
 bool ExchangeEnded(EditorForm& f, const SendResult& r) {
     if (r.Applied()) return false;
     CancelDrag(f);

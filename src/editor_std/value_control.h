@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "link/transaction.h"
@@ -120,6 +121,7 @@ struct ValueParam {
     int16_t first, last;  // the control indexes it serves
     int32_t steps;        // N: the keyboard slider runs 1..N + 1
     TypedEntry entry;
+    const char* unit;     // read after the value ("dB"); "" for none
 };
 
 // The three pieces of one value control.
@@ -146,6 +148,8 @@ struct ValueFamily {
     // The image byte of control `index` of the slot: the value the device has until a send carries
     // another (step value = N + 1 - byte).
     uint8_t (*held)(Shared&, int16_t slot, int16_t index);
+    // The value box's text for byte b of control `index`.
+    std::string (*text)(const Shared&, int16_t index, uint8_t b);
 };
 
 extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: the channels
@@ -171,6 +175,9 @@ const ValueParam* ParamOf(const ValueFamily& fam, int16_t index);
 int32_t StepOfThumbTop(double p, double trackTop, double travel, int32_t steps);
 // Step value of typed text; false when the text is no finite number (or the rule reads nothing).
 bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int32_t& step);
+// What assistive technology reads of the keyboard slider of control `index`: for step v the value
+// its box shows for that step with the row's unit ("-1.5 dB"), and that number.
+void SetSliderReading(EditorForm& f, const ValueFamily& fam, int16_t index, ui::Slider& slider);
 
 // True when `r` failed (any drag is then ended): the running handler stops there.
 bool ExchangeEnded(EditorForm& f, const SendResult& r);

@@ -57,32 +57,32 @@ constexpr int32_t DynStepOf(uint8_t b) {
 }
 
 const std::array<ValueParam, 1> kGainParams = {{
-    {0, 6, kGainSteps, Scale(GainDb, GainStep, kGainSteps, RoundM60To12ByHalf)},
+    {0, 6, kGainSteps, Scale(GainDb, GainStep, kGainSteps, RoundM60To12ByHalf), "dB"},
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
-    {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, RoundM40To0By1)},
+    {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, RoundM40To0By1), "dBV"},
 }};
 // The steps are the parameters' last bytes (commands/dynamics.h, commands/eq_band.h).
 const std::array<ValueParam, 3> kNoiseGateParams = {{
-    {0, 0, kNgLast[0], Scale(NoiseGateThresholdDb, DynStepOf<kNgLast[0]>, kNgLast[0], RoundM90ToM60By5)},
-    {1, 1, kNgLast[1], List(Index<NearestNgReleaseIdx>, kNgLast[1])},
-    {2, 2, kNgLast[2], List(Index<NearestNgAttackIdx>, kNgLast[2])},
+    {0, 0, kNgLast[0], Scale(NoiseGateThresholdDb, DynStepOf<kNgLast[0]>, kNgLast[0], RoundM90ToM60By5), "dBV"},
+    {1, 1, kNgLast[1], List(Index<NearestNgReleaseIdx>, kNgLast[1]), "ms"},
+    {2, 2, kNgLast[2], List(Index<NearestNgAttackIdx>, kNgLast[2]), "ms"},
 }};
 const std::array<ValueParam, 6> kCompressorParams = {{
-    {0, 0, kCmpLast[0], Scale(ThresholdDb, DynStepOf<kCmpLast[0]>, kCmpLast[0], RoundM18To12ByFifth)},
-    {1, 1, kCmpLast[1], List(Round2To32Idx, kCmpLast[1], ':')},  // "4", "4:1" and "4:2" all read 4
-    {2, 2, kCmpLast[2], Scale(KneePercent, DynStepOf<kCmpLast[2]>, kCmpLast[2], WholeEven)},
-    {3, 3, kCmpLast[3], List(Index<NearestCmpReleaseIdx>, kCmpLast[3])},
-    {4, 4, kCmpLast[4], List(Index<NearestCmpAttackIdx>, kCmpLast[4])},
-    {5, 5, kCmpLast[5], Scale(MakeUpDb, DynStepOf<kCmpLast[5]>, kCmpLast[5], Round0To12ByHalf)},
+    {0, 0, kCmpLast[0], Scale(ThresholdDb, DynStepOf<kCmpLast[0]>, kCmpLast[0], RoundM18To12ByFifth), "dBV"},
+    {1, 1, kCmpLast[1], List(Round2To32Idx, kCmpLast[1], ':'), ""},  // "4", "4:1" and "4:2" all read 4
+    {2, 2, kCmpLast[2], Scale(KneePercent, DynStepOf<kCmpLast[2]>, kCmpLast[2], WholeEven), "%"},
+    {3, 3, kCmpLast[3], List(Index<NearestCmpReleaseIdx>, kCmpLast[3]), "sec"},
+    {4, 4, kCmpLast[4], List(Index<NearestCmpAttackIdx>, kCmpLast[4]), "ms"},
+    {5, 5, kCmpLast[5], Scale(MakeUpDb, DynStepOf<kCmpLast[5]>, kCmpLast[5], Round0To12ByHalf), "dB"},
 }};
 const std::array<ValueParam, 3> kLimiterParams = {{
-    {kLimControl[0], kLimControl[0], kLimLast[0], Scale(ThresholdDb, DynStepOf<kLimLast[0]>, kLimLast[0], RoundM18To12ByFifth)},
-    {kLimControl[1], kLimControl[1], kLimLast[1], List(Index<NearestLimReleaseIdx>, kLimLast[1])},
-    {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2])},
+    {kLimControl[0], kLimControl[0], kLimLast[0], Scale(ThresholdDb, DynStepOf<kLimLast[0]>, kLimLast[0], RoundM18To12ByFifth), "dBV"},
+    {kLimControl[1], kLimControl[1], kLimLast[1], List(Index<NearestLimReleaseIdx>, kLimLast[1]), "sec"},
+    {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2]), "ms"},
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
-    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, RoundM15To15ByHalf)},
+    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, RoundM15To15ByHalf), "dB"},
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
@@ -115,6 +115,15 @@ uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
     if (!EqBandOfIndex(s, slot, row, band)) return 0;
     return EqBandAt(FamilyOf(s, slot), band).gain;
 }
+// The value boxes' texts of a byte.
+std::string GainText(const Shared& s, int16_t, uint8_t b) { return GainDbText(s, b); }
+std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
+std::string LimiterTextOf(const Shared& s, int16_t index, uint8_t b) {
+    const auto at = std::find(kLimControl.begin(), kLimControl.end(), index) - kLimControl.begin();
+    return LimiterText(s, static_cast<int16_t>(std::min<ptrdiff_t>(at, 2)), b);
+}
+std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return EqGainText(s, b); }
+
 void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
     if (EqBandOfIndex(s, slot, row, band)) UpdateBandResp(s, slot, band);
@@ -130,7 +139,10 @@ void WireArrays(EditorForm& f, const ValueFamily& fam, ui::ControlArray<ui::Imag
     thumbs.OnMouseUp = [w](int16_t, int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
     if (fam.resetStep != 0) thumbs.OnDblClick = [w, v](int16_t i) { ThumbDblClick(*w, *v, i); };
     // A keyboard slider is seen, and shows its focus, as the thumb it moves.
-    for (int16_t i : sliders.Indexes()) sliders[i].SetFace(thumbs.Exists(i) ? &thumbs[i] : nullptr);
+    for (int16_t i : sliders.Indexes()) {
+        sliders[i].SetFace(thumbs.Exists(i) ? &thumbs[i] : nullptr);
+        SetSliderReading(f, fam, i, sliders[i]);
+    }
     sliders.OnGotFocus = [w, v](int16_t i) { SliderGotFocus(*w, *v, i); };
     sliders.OnLostFocus = [w, v](int16_t i) { SliderLostFocus(*w, *v, i); };
     sliders.OnChange = [w, v](int16_t i) { SliderChange(*w, *v, i); };
@@ -147,6 +159,7 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
     p.thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
     if (fam.resetStep != 0) p.thumb.OnDblClick = [w, v] { ThumbDblClick(*w, *v, 0); };
     p.slider.SetFace(&p.thumb);
+    SetSliderReading(f, fam, 0, p.slider);
     p.slider.OnGotFocus = [w, v] { SliderGotFocus(*w, *v, 0); };
     p.slider.OnLostFocus = [w, v] { SliderLostFocus(*w, *v, 0); };
     p.slider.OnChange = [w, v] { SliderChange(*w, *v, 0); };
@@ -161,21 +174,21 @@ const ValueFamily kGainFamily{
     "Gain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.Slider1[i], c.GainText[i]}; },
     kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte), true, true,
-    SendGain, ShowGainOf, LinkGain, nullptr, HeldGain,
+    SendGain, ShowGainOf, LinkGain, nullptr, HeldGain, GainText,
 };
 
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
     [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
     kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true, true,
-    SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel,
+    SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel, NoiseLevelTextOf,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
     kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true, true,
-    SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldNoiseGate,
+    SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldNoiseGate, NoiseGateText,
 };
 
 const ValueFamily kNoiseGateFamily860R = [] {
@@ -188,14 +201,14 @@ const ValueFamily kCompressorFamily{
     "Compressor",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
     kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true, true,
-    SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldCompressor,
+    SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldCompressor, CompressorText,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
     kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true, true,
-    SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldLimiter,
+    SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldLimiter, LimiterTextOf,
 };
 
 // The EQ gain's double click acts also while UiUpdating is set.
@@ -203,7 +216,7 @@ const ValueFamily kEqGainFamily{
     "EqGain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.Slider2[i], c.TxtEqGain[i]}; },
     kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte), false, true,
-    SendEqBand, ShowEqGainOf, LinkEqBand, EqBandCurve, HeldEqGain,
+    SendEqBand, ShowEqGainOf, LinkEqBand, EqBandCurve, HeldEqGain, EqGainTextOf,
 };
 
 void WireValueControls(EditorForm& f, const ValueFamily& noiseGate) {

@@ -78,7 +78,8 @@ enum class Prop : uint8_t {
   Font,
   ZOrder,        // brought to the front or sent to the back among its siblings
   Container,     // moved into another container
-  Value,         // Value/Min/Max/... of check boxes, options, sliders, up-downs, progress bars
+  Value,         // Value/Min/Max/... of check boxes, options, sliders, up-downs, progress bars;
+                 // a one-line text box's value taken by Enter
   List,          // items of a combo box or list box, or its ListIndex / Columns
   Picture,
   Drawing,       // a picture box's drawn items or scale changed (Cls, Line, PSet, Scale*)

@@ -520,7 +520,10 @@ void TextBox::UserKeyPressAction(int16_t keyAscii) {
   }
   std::string typed;
   if (keyAscii == kKeyReturn) {
-    if (!multiLine_) return;
+    if (!multiLine_) {
+      Notify(Prop::Value);  // Enter takes a one-line box's value: it is told again as the value
+      return;
+    }
     typed = "\r\n";
   } else if (keyAscii >= 32 && keyAscii != 127) {
     typed = KeyText(keyAscii);

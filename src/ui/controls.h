@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/control.h"
@@ -467,6 +468,16 @@ class Line : public Control {
 // Value set by code raises nothing; the user (keys while focused, or the mouse through the runtime's
 // slider entry points) raises Change when the value changes. Left/Up and PageUp decrease, Right/Down
 // and PageDown increase, Home/End go to Min/Max.
+// How a person reads the value of a slider or an up-down whose raw value stands for another (a
+// step of a scale, a place in a list): the number and the text shown for raw value v. The program
+// that gives the value its meaning sets it once, as it sets the handlers (a reset of the form keeps
+// it); unset, the raw value is what is read.
+struct ValueReading {
+  std::function<double(int32_t)> number;
+  std::function<std::string(int32_t)> text;
+  explicit operator bool() const { return number && text; }
+};
+
 class Slider : public Control {
  public:
   using Control::Control;
@@ -485,6 +496,8 @@ class Slider : public Control {
   void SetLargeChange(int32_t v);
   int16_t Orientation() const { return orientation_; }  // 0 horizontal, 1 vertical
   void SetOrientation(int16_t v);
+  const ValueReading& Reading() const { return reading_; }
+  void SetReading(ValueReading r) { reading_ = std::move(r); }
 
  protected:
   void ResetKind() override;
@@ -497,6 +510,7 @@ class Slider : public Control {
   int32_t min_ = 0, max_ = 10, value_ = 0, smallChange_ = 1, largeChange_ = 5;
   int16_t orientation_ = 0;
   std::optional<int32_t> dragStart_;  // value when a thumb drag began
+  ValueReading reading_;
 };
 
 class UpDown : public Control {
@@ -515,6 +529,8 @@ class UpDown : public Control {
   void SetIncrement(int32_t v);
   bool Wrap() const { return wrap_; }
   void SetWrap(bool v);
+  const ValueReading& Reading() const { return reading_; }
+  void SetReading(ValueReading r) { reading_ = std::move(r); }
 
  protected:
   void ResetKind() override;
@@ -527,6 +543,7 @@ class UpDown : public Control {
   void Step(int16_t direction);
   int32_t min_ = 0, max_ = 10, value_ = 0, increment_ = 1;
   bool wrap_ = false;
+  ValueReading reading_;
 };
 
 class ProgressBar : public Control {

@@ -754,7 +754,9 @@ void Runtime::UserSliderScroll(Slider& slider, int32_t value) {
 void Runtime::UserSliderSet(Slider& slider, int32_t value) {
   {
     HoldFlush hold(holdFlush_);
-    if (!InputAllowed(slider)) return;
+    // Assistive technology sets a slider the keys reach even where no pointer can (a keyboard
+    // slider kept out of sight for the thumb it moves).
+    if (!InputAllowed(slider) && !KeyTargetOk(slider)) return;
     slider.UserMoveTo(value, false);
   }
   MaybeFlush();
@@ -984,7 +986,15 @@ void Runtime::TabFocus(Form& form, bool backwards) {
       if (wrap == nullptr || before(wrap, c)) wrap = c;
     }
   }
-  if (Control* to = next != nullptr ? next : wrap) to->SetFocus();
+  Control* to = next != nullptr ? next : wrap;
+  if (to == nullptr) return;
+  // A one-line box entered by Tab holds its whole text selected, so that typing replaces it.
+  if (to->Kind() == ControlKind::TextBox && !static_cast<TextBox*>(to)->MultiLine()) {
+    auto& box = static_cast<TextBox&>(*to);
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int32_t>(box.Text().size()));
+  }
+  to->SetFocus();
 }
 
 void Runtime::ClickFormButton(Form& form, bool cancelButton) {

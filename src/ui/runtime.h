@@ -216,7 +216,8 @@ class Runtime {
   void UserSetText(TextBox& box, const std::string& text);
   void UserSetSelection(TextBox& box, int32_t start, int32_t length);
   // Slider moved by the user: Scroll for each step of a thumb drag; UserSliderSet ends a drag (or
-  // sets a value directly) and raises Change when the value differs from where it began.
+  // sets a value directly, also on a slider only the keys reach) and raises Change when the value
+  // differs from where it began.
   void UserSliderScroll(Slider& slider, int32_t value);
   void UserSliderSet(Slider& slider, int32_t value);
   void UserUpDown(UpDown& updown, int16_t direction);  // +1 up, -1 down

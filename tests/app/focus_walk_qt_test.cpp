@@ -1,15 +1,19 @@
 // The keyboard in an editor opened from the device list by a double-click, with Qt's own key events:
 // Tab and Shift+Tab walk every page's whole cycle, each stop on screen and showing its focus; a
 // digit, Enter and Down at each stop reach only that control: the device receives no frame of a
-// page out of sight or of another channel, and no message box or handler error comes up.
+// page out of sight or of another channel, and no message box or handler error comes up. A value
+// box entered by Tab takes what is typed in place of its value; a gain fader reads to assistive
+// technology as its box does, in dB, and moves the way its keys move the gain.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -25,7 +29,9 @@
 #include "link/commands.h"
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
+#include "shell/editor_controls.h"
 #include "shell_windows/mdi_frm_main.h"
+#include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
@@ -214,6 +220,105 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
         std::reverse(backward.begin(), backward.end());
         EXPECT_EQ(backward, forward);
     }
+    EXPECT_TRUE(backend.Seen().empty()) << testing::PrintToString(backend.Seen());
+}
+
+// The gain byte of channel ch in the last gain frame the device received (-1: none).
+int LastGainByte(const std::vector<Bytes>& frames, uint8_t ch) {
+    int byte = -1;
+    for (const Bytes& r : frames) {
+        if (r.size() > 11 && r[3] == CmdSetGain && r[4] == ch) byte = r[11];
+    }
+    return byte;
+}
+
+TEST_P(FocusWalkOnQt, AValueBoxEnteredByTabTakesWhatIsTypedInPlaceOfItsValue) {
+    ShowTab(kTabLevelPage);
+    ui::TextBox& box = editor->Ctl().GainText[0];
+    for (int i = 0; i < 500 && Focused() != &box; ++i) Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), &box);
+    ASSERT_FALSE(box.Text().empty());
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.SelLength(), static_cast<int32_t>(box.Text().size()));
+    sims[0]->ClearRequests();
+    QTest::keyClicks(QApplication::focusWidget(), "-6");
+    EXPECT_EQ(box.Text(), "-6");
+    Key(Qt::Key_Return);
+    QTest::qWait(1);
+    EXPECT_EQ(LastGainByte(Sent(), 0), 108);  // -6 dB
+    // Out and back in with Shift+Tab: the new value is replaced in turn.
+    Key(Qt::Key_Tab);
+    ASSERT_NE(Focused(), &box);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(Focused(), &box);
+    QTest::keyClicks(QApplication::focusWidget(), "-60");
+    EXPECT_EQ(box.Text(), "-60");
+    Key(Qt::Key_Return);
+    QTest::qWait(1);
+    EXPECT_EQ(LastGainByte(Sent(), 0), 0);  // -60 dB
+    EXPECT_TRUE(backend.Seen().empty()) << testing::PrintToString(backend.Seen());
+}
+
+// What assistive technology was told of one control's value.
+std::vector<double>* g_toldValues = nullptr;
+const QObject* g_toldOf = nullptr;
+void NoteValue(QAccessibleEvent* e) {
+    if (g_toldValues != nullptr && e->object() == g_toldOf && e->type() == QAccessible::ValueChanged) {
+        g_toldValues->push_back(static_cast<QAccessibleValueChangeEvent*>(e)->value().toDouble());
+    }
+}
+
+TEST_P(FocusWalkOnQt, AGainFaderReadsItsBoxsValueInDbAndMovesAsTheGainMoves) {
+    ShowTab(kTabLevelPage);
+    ui::Slider& fader = editor->Ctl().Slider1[0];
+    ui::TextBox& box = editor->Ctl().GainText[0];
+    for (int i = 0; i < 500 && Focused() != &fader; ++i) Key(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), &fader);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ui::QtBackend::WidgetOf(fader));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->valueInterface(), nullptr);
+    const auto reads = [&] { return a->text(QAccessible::Value).toStdString(); };
+    const auto value = [&] { return a->valueInterface()->currentValue().toDouble(); };
+    // The program's gain: 0 dB.
+    ASSERT_EQ(box.Text(), "0");
+    EXPECT_EQ(reads(), "0 dB");
+    EXPECT_DOUBLE_EQ(value(), 0.0);
+    EXPECT_DOUBLE_EQ(a->valueInterface()->minimumValue().toDouble(), -60.0);
+    EXPECT_DOUBLE_EQ(a->valueInterface()->maximumValue().toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(a->valueInterface()->minimumStepSize().toDouble(), 0.5);
+
+    std::vector<double> told;
+    g_toldValues = &told;
+    g_toldOf = ui::QtBackend::WidgetOf(fader);
+    ui::QtBackend::SetAccessibilityListener(&NoteValue);
+    struct Step {
+        std::function<void()> act;
+        std::string box;
+        double db;
+    };
+    const Step steps[] = {
+        {[&] { Key(Qt::Key_Up); }, "0.5", 0.5},
+        {[&] { Key(Qt::Key_Down); }, "0", 0.0},
+        {[&] { Key(Qt::Key_Down); }, "-0.5", -0.5},
+        {[&] { a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction()); }, "0", 0.0},
+        {[&] { a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction()); }, "-0.5", -0.5},
+        {[&] { a->valueInterface()->setCurrentValue(-6.0); }, "-6", -6.0},
+    };
+    std::vector<double> expectedTold;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.box);
+        step.act();
+        EXPECT_EQ(box.Text(), step.box);
+        EXPECT_EQ(reads(), step.box + " dB");
+        EXPECT_DOUBLE_EQ(value(), step.db);
+        expectedTold.push_back(step.db);
+    }
+    ui::QtBackend::SetAccessibilityListener(nullptr);
+    g_toldValues = nullptr;
+    // Each move was told, as the value read.
+    EXPECT_EQ(told, expectedTold);
+    QTest::qWait(1);
+    EXPECT_EQ(LastGainByte(Sent(), 0), 108);
     EXPECT_TRUE(backend.Seen().empty()) << testing::PrintToString(backend.Seen());
 }
 

@@ -78,7 +78,83 @@ void ExpectToolbarNames(W& f) {
     });
 }
 
+// A click on the name tab of page `tab`, as a person gives it.
+void ClickTab(const ui::Image& tab) {
+    QWidget* w = ui::QtBackend::WidgetOf(tab);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+struct Reads {
+    ui::Slider* slider;
+    const ui::TextBox* box;
+    std::string unit;
+    bool onView = true;  // on view: it takes the user's input (the dynamics stand on a page of their own)
+};
+
+// Each keyboard slider reads as its value box shows the value, with the unit its column is
+// captioned with; its number is the box's, and Increase raises it as the box shows.
+void ExpectSlidersReadTheirBoxes(std::initializer_list<Reads> cases) {
+    for (const Reads& c : cases) {
+        SCOPED_TRACE(c.slider->Name() + "(" + std::to_string(c.slider->Index()) + ")");
+        QAccessibleInterface* a = Of(*c.slider);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->valueInterface(), nullptr);
+        ASSERT_FALSE(c.box->Text().empty());
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(c.box->Text()));
+        if (!c.onView) continue;
+        ASSERT_TRUE(c.slider->FocusInSight());
+        const double before = a->valueInterface()->currentValue().toDouble();
+        const bool atTop = before >= a->valueInterface()->maximumValue().toDouble();
+        const char* const move = atTop ? "decrease" : "increase";
+        a->actionInterface()->doAction(atTop ? QAccessibleActionInterface::decreaseAction()
+                                             : QAccessibleActionInterface::increaseAction());
+        SCOPED_TRACE(move);
+        const double after = a->valueInterface()->currentValue().toDouble();
+        EXPECT_EQ(atTop, after < before);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        EXPECT_DOUBLE_EQ(after, std::stod(c.box->Text()));
+    }
+}
+
+template <class W>
+void ExpectEverySliderReadsItsBox(App& app, W& f, int16_t levelTab, int16_t outputTab) {
+    // Room for the whole editor, as on a person's screen.
+    app.Main().SetWindowState(ui::kStateNormal);
+    app.Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(f.ImgNameTab[levelTab]);
+    ExpectSlidersReadTheirBoxes({
+        {&f.Slider1[0], &f.GainText[0], " dB"},
+        {&f.Slider1[1], &f.GainText[1], " dB"},
+    });
+    ClickTab(f.ImgNameTab[0]);  // the first input's page
+    ExpectSlidersReadTheirBoxes({
+        {&f.Slider2[0], &f.TxtEqGain[0], " dB"},
+        {&f.Slider2[3], &f.TxtEqGain[3], " dB"},
+        {&f.SliderNoiseLev, &f.TextNoiseLev, " dBV", false},
+        {&f.SliderNG[0], &f.NGText[0], " dBV", false},
+        {&f.SliderNG[1], &f.NGText[1], " ms", false},
+        {&f.SliderNG[2], &f.NGText[2], " ms", false},
+        {&f.SliderCmp[0], &f.CmpText[0], " dBV", false},
+        {&f.SliderCmp[1], &f.CmpText[1], "", false},
+        {&f.SliderCmp[2], &f.CmpText[2], " %", false},
+        {&f.SliderCmp[3], &f.CmpText[3], " sec", false},
+        {&f.SliderCmp[4], &f.CmpText[4], " ms", false},
+        {&f.SliderCmp[5], &f.CmpText[5], " dB", false},
+    });
+    ClickTab(f.ImgNameTab[outputTab]);  // the first output's page
+    ExpectSlidersReadTheirBoxes({
+        {&f.SliderLim[1], &f.LimText[1], " dBV", false},
+        {&f.SliderLim[4], &f.LimText[4], " sec", false},
+        {&f.SliderLim[5], &f.LimText[5], " ms", false},
+    });
+}
+
 using StdAccessibility = EditorOnSimQt;
+
+TEST_F(StdAccessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 2); }
 
 TEST_F(StdAccessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
     ExpectToolbarNames(*f);
@@ -168,6 +244,8 @@ TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
     });
     EXPECT_EQ(Of(f->ImageStandBy)->text(QAccessible::Name), QString("Standby"));
 }
+
+TEST_F(R860Accessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 4); }
 
 TEST_F(R860Accessibility, BothEditorsShowTheSameToolbarPictures) {
     EXPECT_EQ(ToolbarPictures(*f), kToolbarPictures);

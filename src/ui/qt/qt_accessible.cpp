@@ -56,6 +56,37 @@ int32_t ByteOffset(const std::string& text, int shown) {
   return static_cast<int32_t>(S(Q(text).left(std::max(0, shown))).size());
 }
 
+// Where a piece of `type` may start: between t[i - 1] and t[i] (0 < i < t.size()). The boxes' texts
+// are short, so the pieces are found by stepping over the characters; every walk moves one way
+// and stops at an end of the text.
+bool PieceStartsAt(const QString& t, qsizetype i, QAccessible::TextBoundaryType type) {
+  const QChar before = t[i - 1], at = t[i];
+  switch (type) {
+    case QAccessible::CharBoundary: return !(before.isHighSurrogate() && at.isLowSurrogate());
+    // A word runs to the next blank (a number with its sign and points is one word); the blanks
+    // between words are a piece of their own.
+    case QAccessible::WordBoundary: return before.isSpace() != at.isSpace();
+    case QAccessible::SentenceBoundary: {
+      if (before == u'\n') return true;
+      if (!before.isSpace() || at.isSpace()) return false;
+      qsizetype j = i - 1;
+      while (j > 0 && t[j].isSpace() && t[j] != u'\n') --j;
+      return t[j] == u'.' || t[j] == u'!' || t[j] == u'?';
+    }
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary: return before == u'\n';
+    default: return false;  // NoBoundary: the text is one piece
+  }
+}
+
+// The piece [start, end) of `type` that holds t[offset] (0 <= offset < t.size()).
+std::pair<int, int> PieceAround(const QString& t, int offset, QAccessible::TextBoundaryType type) {
+  int start = offset, end = offset + 1;
+  while (start > 0 && !PieceStartsAt(t, start, type)) --start;
+  while (end < t.size() && !PieceStartsAt(t, end, type)) ++end;
+  return {start, end};
+}
+
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(&ControlAccessibleFactory); }
@@ -165,14 +196,22 @@ void TextWidget::Announce(Prop what) {
   }
   auto& box = static_cast<TextBox&>(Ctl());
   const QString now = Q(box.Text());
+  const int start = ShownOffset(box.Text(), box.SelStart());
+  const int caret = ShownOffset(box.Text(), box.SelStart() + box.SelLength());  // the caret ends the selection
   if (now != announced_) {
     QAccessibleTextUpdateEvent e(this, 0, announced_, now);
     Send(e);
     announced_ = now;
-  } else {
-    const int start = ShownOffset(box.Text(), box.SelStart());
-    QAccessibleTextSelectionEvent e(this, start, ShownOffset(box.Text(), box.SelStart() + box.SelLength()));
+    announcedCaret_ = e.cursorPosition();  // the update tells a caret after the new text
+  } else if (start != announcedSelection_.first || caret != announcedSelection_.second) {
+    QAccessibleTextSelectionEvent e(this, start, caret);
     Send(e);
+  }
+  announcedSelection_ = {start, caret};
+  if (caret != announcedCaret_) {
+    QAccessibleTextCursorEvent e(this, caret);
+    Send(e);
+    announcedCaret_ = caret;
   }
 }
 
@@ -355,17 +394,20 @@ int TextAccessible::cursorPosition() const {
 
 void TextAccessible::setCursorPosition(int position) { Select(position, position); }
 
+QString TextAccessible::Shown() const { return isValid() ? Q(static_cast<TextBox&>(W()->Ctl()).Text()) : QString(); }
+
 QString TextAccessible::text(int startOffset, int endOffset) const {
-  if (!isValid()) return {};
-  return Q(static_cast<TextBox&>(W()->Ctl()).Text()).mid(startOffset, endOffset - startOffset);
+  const QString t = Shown();
+  const auto size = static_cast<int>(t.size());
+  if (endOffset == -1) endOffset = size;  // -1: to the end
+  const int start = std::clamp(startOffset, 0, size);
+  return t.mid(start, std::clamp(endOffset, start, size) - start);
 }
 
-int TextAccessible::characterCount() const {
-  return isValid() ? static_cast<int>(Q(static_cast<TextBox&>(W()->Ctl()).Text()).size()) : 0;
-}
+int TextAccessible::characterCount() const { return static_cast<int>(Shown().size()); }
 
 QRect TextAccessible::characterRect(int offset) const {
-  if (!isValid()) return {};
+  if (offset < 0 || offset >= characterCount()) return {};
   const QRect r = Box()->CharacterRect(ByteOffset(static_cast<TextBox&>(W()->Ctl()).Text(), offset));
   return r.isEmpty() ? QRect() : QRect(Box()->mapToGlobal(r.topLeft()), r.size());
 }
@@ -376,9 +418,63 @@ int TextAccessible::offsetAtPoint(const QPoint& point) const {
   return ShownOffset(static_cast<TextBox&>(W()->Ctl()).Text(), index);
 }
 
+// The text has one look throughout: one run of no attributes covers all of it (an empty run makes a
+// screen reader stop reading short of the end).
 QString TextAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-  *startOffset = *endOffset = offset;
+  const int size = characterCount();
+  if (offset == -2) offset = cursorPosition();
+  if (offset == -1) offset = size;
+  *startOffset = 0;
+  *endOffset = size;
+  if (offset < 0 || offset > size) *startOffset = *endOffset = std::clamp(offset, 0, size);
   return {};
+}
+
+QString TextAccessible::Piece(int offset, QAccessible::TextBoundaryType type, int which, int* startOffset,
+                              int* endOffset) const {
+  const QString t = Shown();
+  const auto size = static_cast<int>(t.size());
+  // -1 stands for the end of the text, -2 for the caret.
+  if (offset == -2) offset = cursorPosition();
+  if (offset == -1) offset = size;
+  const auto none = [&](int at) {
+    *startOffset = *endOffset = std::clamp(at, 0, size);
+    return QString();
+  };
+  if (offset < 0 || offset > size) return none(offset);
+  std::pair<int, int> piece{size, size};  // at the end a character is none
+  if (type == QAccessible::NoBoundary) {
+    piece = {0, size};
+  } else if (offset < size) {
+    piece = PieceAround(t, offset, type);
+  } else if (type != QAccessible::CharBoundary && size > 0) {
+    piece = PieceAround(t, size - 1, type);  // at the end: the word (line...) that ends there
+  }
+  if (which < 0) {
+    if (type == QAccessible::NoBoundary || piece.first == 0) return none(0);
+    piece = PieceAround(t, piece.first - 1, type);
+  } else if (which > 0) {
+    if (type == QAccessible::NoBoundary || piece.second >= size) return none(size);
+    piece = PieceAround(t, piece.second, type);
+  }
+  *startOffset = piece.first;
+  *endOffset = piece.second;
+  return t.mid(piece.first, piece.second - piece.first);
+}
+
+QString TextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                         int* endOffset) const {
+  return Piece(offset, boundaryType, -1, startOffset, endOffset);
+}
+
+QString TextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                        int* endOffset) const {
+  return Piece(offset, boundaryType, 1, startOffset, endOffset);
+}
+
+QString TextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                     int* endOffset) const {
+  return Piece(offset, boundaryType, 0, startOffset, endOffset);
 }
 
 // ---- TableAccessible -----------------------------------------------------------------------------

@@ -76,12 +76,21 @@ class TextAccessible : public ControlAccessible, public QAccessibleTextInterface
   int offsetAtPoint(const QPoint& point) const override;
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* startOffset, int* endOffset) const override;
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                           int* endOffset) const override;
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                          int* endOffset) const override;
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                       int* endOffset) const override;
 
   using ControlAccessible::text;
 
  private:
   TextWidget* Box() const { return static_cast<TextWidget*>(W()); }
+  QString Shown() const;
   void Select(int start, int end);
+  // The piece of the text at (0), before (-1) or after (+1) the one that holds `offset`.
+  QString Piece(int offset, QAccessible::TextBoundaryType type, int which, int* startOffset, int* endOffset) const;
 };
 
 // Grids: a table whose cells are the children.

@@ -12,6 +12,40 @@
 
 namespace sonvela::ui {
 
+namespace {
+
+// A slider's or up-down's value as a person reads it: through the control's reading when it has one.
+double ReadNumber(const ValueReading& r, int32_t raw) { return r ? r.number(raw) : raw; }
+
+QString ReadText(const ValueReading& r, int32_t raw) { return r ? Q(r.text(raw)) : QString::number(raw); }
+
+// +1 when the value read rises with the raw value over lo..hi, -1 when it falls.
+int RawDirection(const ValueReading& r, int32_t lo, int32_t hi) {
+  return ReadNumber(r, hi) >= ReadNumber(r, lo) ? 1 : -1;
+}
+
+// The range as read, the step being the one from `value` a raw `step` further (back at the top).
+ControlWidget::Range ReadRange(const ValueReading& r, int32_t value, int32_t lo, int32_t hi, int32_t step) {
+  const double a = ReadNumber(r, lo), b = ReadNumber(r, hi), at = ReadNumber(r, value);
+  const int64_t next = static_cast<int64_t>(value) + step;
+  const double other = ReadNumber(r, static_cast<int32_t>(next <= hi ? next : std::max<int64_t>(lo, value - int64_t{step})));
+  return {at, std::min(a, b), std::max(a, b), other != at ? std::abs(other - at) : double(step)};
+}
+
+// The raw value in lo..hi whose value read is nearest to `shown`.
+int32_t RawNearest(const ValueReading& r, double shown, int32_t lo, int32_t hi) {
+  if (!r) return static_cast<int32_t>(std::lround(std::clamp(shown, double(lo), double(hi))));
+  int32_t best = lo;
+  for (int64_t v = lo; v <= hi; ++v) {
+    if (std::abs(r.number(static_cast<int32_t>(v)) - shown) < std::abs(r.number(best) - shown)) {
+      best = static_cast<int32_t>(v);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 // ---- Text box ------------------------------------------------------------------------------------
 
 int TextWidget::Origin(const QRect& r) const {
@@ -200,31 +234,35 @@ void SliderWidget::Release(QMouseEvent* e) {
   dragging_ = false;
 }
 
-QString SliderWidget::AccessibleValue() const { return QString::number(static_cast<Slider&>(Ctl()).Value()); }
+QString SliderWidget::AccessibleValue() const {
+  auto& s = static_cast<Slider&>(Ctl());
+  return ReadText(s.Reading(), s.Value());
+}
 
 bool SliderWidget::AccessibleRange(Range& range) const {
   auto& s = static_cast<Slider&>(Ctl());
-  range = {double(s.Value()), double(std::min(s.Min(), s.Max())), double(std::max(s.Min(), s.Max())),
-           double(std::max(1, s.SmallChange()))};
+  range = ReadRange(s.Reading(), s.Value(), std::min(s.Min(), s.Max()), std::max(s.Min(), s.Max()),
+                    std::max(1, s.SmallChange()));
   return true;
 }
 
 void SliderWidget::SetAccessibleValue(double value) {
   if (!std::isfinite(value)) return;
-  Range r;
-  AccessibleRange(r);
-  Rt().UserSliderSet(static_cast<Slider&>(Ctl()), static_cast<int32_t>(std::lround(std::clamp(value, r.min, r.max))));
+  auto& s = static_cast<Slider&>(Ctl());
+  Rt().UserSliderSet(s, RawNearest(s.Reading(), value, std::min(s.Min(), s.Max()), std::max(s.Min(), s.Max())));
 }
 
 QStringList SliderWidget::AccessibleActions() const {
   return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
 }
 
+// Increase raises the value read, whichever way the raw value goes.
 void SliderWidget::DoAccessibleAction(const QString& action) {
-  Range r;
-  AccessibleRange(r);
-  if (action == QAccessibleActionInterface::increaseAction()) SetAccessibleValue(r.value + r.step);
-  if (action == QAccessibleActionInterface::decreaseAction()) SetAccessibleValue(r.value - r.step);
+  auto& s = static_cast<Slider&>(Ctl());
+  const int32_t step = std::max(1, s.SmallChange()) *
+                       RawDirection(s.Reading(), std::min(s.Min(), s.Max()), std::max(s.Min(), s.Max()));
+  if (action == QAccessibleActionInterface::increaseAction()) Rt().UserSliderSet(s, s.Value() + step);
+  if (action == QAccessibleActionInterface::decreaseAction()) Rt().UserSliderSet(s, s.Value() - step);
 }
 
 // ---- Up-down -------------------------------------------------------------------------------------
@@ -275,12 +313,15 @@ void UpDownWidget::Paint(QPainter& p) {
   }
 }
 
-QString UpDownWidget::AccessibleValue() const { return QString::number(static_cast<UpDown&>(Ctl()).Value()); }
+QString UpDownWidget::AccessibleValue() const {
+  auto& u = static_cast<UpDown&>(Ctl());
+  return ReadText(u.Reading(), u.Value());
+}
 
 bool UpDownWidget::AccessibleRange(Range& range) const {
   auto& u = static_cast<UpDown&>(Ctl());
-  range = {double(u.Value()), double(std::min(u.Min(), u.Max())), double(std::max(u.Min(), u.Max())),
-           double(std::max(1, std::abs(u.Increment())))};
+  range = ReadRange(u.Reading(), u.Value(), std::min(u.Min(), u.Max()), std::max(u.Min(), u.Max()),
+                    std::max(1, std::abs(u.Increment())));
   return true;
 }
 
@@ -288,9 +329,13 @@ QStringList UpDownWidget::AccessibleActions() const {
   return {QAccessibleActionInterface::increaseAction(), QAccessibleActionInterface::decreaseAction()};
 }
 
+// Increase raises the value read: a step up raises the raw value unless Min is above Max.
 void UpDownWidget::DoAccessibleAction(const QString& action) {
-  if (action == QAccessibleActionInterface::increaseAction()) Step(1);
-  if (action == QAccessibleActionInterface::decreaseAction()) Step(-1);
+  auto& u = static_cast<UpDown&>(Ctl());
+  const auto up = static_cast<int16_t>((u.Min() <= u.Max() ? 1 : -1) *
+                                       RawDirection(u.Reading(), std::min(u.Min(), u.Max()), std::max(u.Min(), u.Max())));
+  if (action == QAccessibleActionInterface::increaseAction()) Step(up);
+  if (action == QAccessibleActionInterface::decreaseAction()) Step(static_cast<int16_t>(-up));
 }
 
 }  // namespace sonvela::ui

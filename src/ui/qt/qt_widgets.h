@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "ui/backend.h"
@@ -475,7 +476,10 @@ class TextWidget : public ControlWidget {
   bool dragging_ = false;
   int32_t anchor_ = 0;
   int hscroll_ = 0;  // pixels scrolled to keep the caret in view
+  // What assistive technology was last told: the text, the selection and the caret.
   QString announced_;
+  std::pair<int, int> announcedSelection_{0, 0};
+  int announcedCaret_ = 0;
 };
 
 class SliderWidget : public ControlWidget {
