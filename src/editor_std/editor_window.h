@@ -84,8 +84,10 @@ void EndEditorLoad(W& f, Shared& s) {
 // An open editor shown again from its slot's image and device data, read anew after its device
 // was off-line: every control filled as the load fills them, the lock, standby and caption as the
 // load sets them, and the page the user left in front (a channel page shown again with its curve).
-// Nothing is sent; the data are in use again. The window may be behind another: nothing here reads
-// CurDevice. W is the window class, which shows its own lock state (ShowLockState).
+// Nothing is sent; the data are in use again, and the window takes edits again (ShowOffline) before
+// the lock is shown, so that what a device that came back locked holds stays disabled. The window
+// may be behind another: nothing here reads CurDevice. W is the window class, which shows its own
+// lock state (ShowLockState).
 template <class W>
 void ShowReadAgain(W& f, Shared& s) {
     const FlagGuard<bool> keepBusy(s.EditorBusy, true);
@@ -93,6 +95,7 @@ void ShowReadAgain(W& f, Shared& s) {
     const int16_t slot = f.Slot();
     DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
     ApplyImageToEditor(s, slot);
+    f.ShowOffline(false);
     f.ShowLockState();
     if (d.CurTab < kTabDelays) {
         ShowChannelPage(s, slot);

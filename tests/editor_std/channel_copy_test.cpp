@@ -14,6 +14,7 @@
 #include "commands/gain.h"
 #include "commands/polarity_mute.h"
 #include "copy_cases.h"
+#include "curves/graph.h"
 #include "editor_std/device_wide_view.h"
 #include "editor_std/output_senders_view.h"
 #include "link/commands.h"
@@ -107,6 +108,46 @@ TEST_P(CopyTabTest, OnlyTheDestinationPageIsSentAndTheCopyCommandComesLast) {
 INSTANTIATE_TEST_SUITE_P(Tabs, CopyTabTest,
                          testing::Values(TabCase{4, 10}, TabCase{2, 0}, TabCase{3, 0}, TabCase{0, 0}, TabCase{8, 0},
                                          TabCase{9, 0}));
+
+// After the copy the graph shows the curve of the channel page on view when that page is of the
+// copied kind (the destination's, the source's or another one's), and only the grid under any other
+// page: the copy's own curve updates draw no curve.
+TEST_F(ChannelCopyTest, TheGraphShowsTheCurveOfAChannelPageOfTheCopiedKindOnView) {
+    struct Case {
+        bool outputs;
+        int16_t src, dst, tab;
+        bool curve;
+    };
+    const Case cases[] = {{true, 2, 4, 4, true},   {true, 2, 4, 2, true},   {true, 2, 4, 3, true},
+                          {true, 2, 4, 0, false},  {true, 2, 4, 1, false},  {true, 2, 4, 8, false},
+                          {true, 2, 4, 9, false},  {false, 1, 0, 0, true},  {false, 1, 0, 1, true},
+                          {false, 1, 0, 2, false}, {false, 1, 0, 4, false}, {false, 1, 0, 8, false}};
+    MakeDistinct(2, 90);
+    MakeDistinct(1, 33);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outputs ? "outputs " : "inputs ") + std::to_string(c.src) + " onto " +
+                     std::to_string(c.dst) + ", tab " + std::to_string(c.tab));
+        F().SetPageTab(c.tab);
+        const SendResult copied =
+            c.outputs ? CopyOutputChannel(S(), kSlot, c.src, c.dst) : CopyInputChannel(S(), kSlot, c.src, c.dst);
+        EXPECT_TRUE(copied.Applied());
+        size_t grid = 0;
+        std::vector<uint32_t> other;
+        for (const ui::DrawItem& item : F().Picture1[0].DrawnItems()) {
+            if (item.color == kGridPen)
+                ++grid;
+            else
+                other.push_back(item.color);
+        }
+        EXPECT_GT(grid, 0u);
+        if (c.curve) {
+            EXPECT_FALSE(other.empty());
+            EXPECT_EQ(other, std::vector<uint32_t>(other.size(), CurveColourStd[static_cast<size_t>(c.tab)]));
+        } else {
+            EXPECT_TRUE(other.empty()) << other.size() << " curve items";
+        }
+    }
+}
 
 TEST_F(ChannelCopyTest, TheDestinationPageShowsTheCopy) {
     MakeDistinct(2, 90);

@@ -597,6 +597,38 @@ TEST_F(OfflineDecision, AClosingDecisionIsNotOverwrittenByAKeepingOne) {
     }
 }
 
+// An exchange that keeps the editor open tells its lost device at once, inside the work; when a
+// routine of the same work already decided to close the editor, that waits for the work's end, so
+// no window closes under the routine still running.
+TEST_F(OfflineDecision, TakenOffLineNowTellsAtOnceUnlessAnEarlierCloseWaits) {
+    for (const bool closedBefore : {false, true}) {
+        SCOPED_TRACE(closedBefore ? "a close decided before" : "nothing decided before");
+        windows_.boxes.clear();
+        windows_.closed.clear();
+        windows_.shownOffline.clear();
+        {
+            DeviceWork work(s_);
+            if (closedBefore) TakeSlotOffline(s_, kSlot, true);
+            TakeSlotOfflineNow(s_, kSlot);
+            EXPECT_TRUE(s_.Slots[kSlot].DevOffline);
+            EXPECT_TRUE(windows_.closed.empty());
+            if (closedBefore) {
+                EXPECT_TRUE(windows_.boxes.empty());
+                EXPECT_TRUE(windows_.shownOffline.empty());
+            } else {
+                EXPECT_EQ(windows_.boxes.size(), 1u);
+                EXPECT_EQ(windows_.shownOffline, std::vector<int>{kSlot});
+            }
+            work.Decide();
+        }
+        ASSERT_EQ(windows_.boxes.size(), 1u);
+        EXPECT_EQ(windows_.boxes[0].title, "Communication problem");
+        EXPECT_EQ(windows_.closed, closedBefore ? std::vector<int>{kSlot} : std::vector<int>{});
+        EXPECT_EQ(windows_.shownOffline, closedBefore ? std::vector<int>{} : std::vector<int>{kSlot});
+        EXPECT_TRUE(s_.OfflinePending.empty());
+    }
+}
+
 TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     Shared& s = *s_;
     s.OfflineOnError = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,50 @@ TEST_F(OfflineEditor, ControlsDisabledForOtherReasonsStayDisabledAfterReconnecti
         for (const ui::Control* c : behind.Controls()) after.push_back(c->EffectivelyEnabled());
         EXPECT_EQ(after, enabled);
         EXPECT_FALSE(behind.Ctl().ImageStandBy.Enabled());
+        sims.clear();
+    }
+}
+
+// The lock caption of an editor (LblBtn(4), kept out of sight in the window's holder area).
+const ui::Label& LockCaption(const EditorForm& e) {
+    for (const ui::Control* c : e.Controls())
+        if (c->Name() == "LblBtn" && c->Index() == 4) return static_cast<const ui::Label&>(*c);
+    throw std::logic_error("no LblBtn(4)");
+}
+
+// A device that went off-line unlocked and comes back locked (locked at its own panel meanwhile):
+// the reconnected editor shows the lock as an editor opened on it would: "Locked" in red, the lock
+// byte of its image set, its pages and the buttons the lock holds disabled.
+TEST_F(OfflineEditor, AnEditorWhoseDeviceComesBackLockedShowsTheLock) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        OpenBoth(f);
+        EditorForm& behind = Editor(kBehind);
+        const EditorControls& c = behind.Ctl();
+        ASSERT_EQ(LockCaption(behind).Caption(), "Lock");
+        ASSERT_TRUE(c.FramePage[0].Enabled());
+
+        SilenceBehind();
+        ASSERT_EQ(SilentBoxes(), 1u);
+        sims[kBehind]->SetFailure(Failure::None);
+        sims[kBehind]->WithDevice([](devsim::Device& d) { d.DevMem()[23] = 1; });  // locked
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        DoubleClick(kBehind);
+        ASSERT_FALSE(S().Slots[kBehind].DevOffline);
+        ASSERT_TRUE(behind.Loaded());
+
+        EXPECT_EQ(LockCaption(behind).Caption(), "Locked");
+        EXPECT_EQ(LockCaption(behind).ForeColor(), 0xFFu);
+        const uint8_t lockByte =
+            f.behind == 3 ? S().Slots[kBehind].ParamImage860R.Data[23] : S().Slots[kBehind].ParamImageStd.Data[23];
+        EXPECT_EQ(lockByte, 1);
+        for (int16_t p = 0; p < 3; ++p) EXPECT_FALSE(c.FramePage[p].Enabled()) << "page " << p;
+        for (int16_t b : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10}) EXPECT_FALSE(c.ImageBtn[b].Enabled()) << "button " << b;
+        EXPECT_FALSE(c.ImageStandBy.Enabled());
+        EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
     }
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -179,6 +180,55 @@ TEST_P(ReplaceFileTest, LeftoverRemovalLeavesLookAlikesAlone) {
         }
     }
     EXPECT_EQ(FileBytes(folder_.PathOf("a.860")), Pattern(1203, 5));
+}
+
+// A leftover whose maker still runs, under another user, stays: the saver may not signal that
+// process, which tells it the process exists all the same. The save runs as a user of its own (as
+// root any process may be signalled); the leftover of an ended save of that user goes.
+TEST_P(ReplaceFileTest, LeftoverOfAProcessRunningUnderAnotherUserStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs two other users";
+    constexpr uid_t kSaver = 65533;
+    constexpr uid_t kMakersUser = 65534;
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    // The maker runs until the gate closes.
+    const pid_t maker = ::fork();
+    if (maker == 0) {
+        ::close(gate[1]);
+        if (::setgid(kMakersUser) != 0 || ::setuid(kMakersUser) != 0) ::_exit(2);
+        char c = 0;
+        while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ::close(gate[0]);
+    ASSERT_GT(maker, 0);
+    const std::string live = "a.860.tmp" + std::to_string(maker) + "-0";
+    const std::string ended = "a.860.tmp" + std::to_string(EndedProcess()) + "-0";
+    ASSERT_EQ(::chown(folder_.PathOf("").c_str(), kSaver, kSaver), 0);
+    for (const std::string& name : {live, ended}) {
+        PutFile(folder_.PathOf(name), Pattern(100, 4));
+        ASSERT_EQ(::chown(folder_.PathOf(name).c_str(), kSaver, kSaver), 0);
+    }
+
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        if (::setgid(kSaver) != 0 || ::setuid(kSaver) != 0) ::_exit(2);
+        ::_exit(Replace(folder_.PathOf("a.860"), Pattern(1203, 5)) ? 0 : 1);
+    }
+    int status = 0;
+    const bool waited = saver > 0 && ::waitpid(saver, &status, 0) == saver;
+    ::close(gate[1]);
+    int makerStatus = 0;
+    ASSERT_EQ(::waitpid(maker, &makerStatus, 0), maker);
+    ASSERT_TRUE(WIFEXITED(makerStatus) && WEXITSTATUS(makerStatus) == 0) << "the maker did not run as another user";
+    ASSERT_TRUE(waited);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "no user to save as";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    EXPECT_EQ(FileBytes(folder_.PathOf("a.860")), Pattern(1203, 5));
+    EXPECT_EQ(FileBytes(folder_.PathOf(live)), Pattern(100, 4));
+    EXPECT_FALSE(std::filesystem::exists(folder_.PathOf(ended)));
 }
 
 // A write that fails half-way (the file size limit stands in for a full disk) and a folder that
@@ -397,6 +447,7 @@ struct SharedLinkCase {
     const char* saveAt;
     bool followed;
     const char* target;
+    std::optional<gid_t> folderGroup{};  // the owner's id unless given
 };
 
 void PrintTo(const SharedLinkCase& c, std::ostream* os) { *os << c.name; }
@@ -428,7 +479,7 @@ TEST_P(SaveThroughSharedFolder, FollowsOnlyLinksOfTheUserOrOfTheFoldersOwner) {
     std::filesystem::create_directories(folder_.PathOf("home"));
     std::filesystem::create_directories(shared + "/sub");
     ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderGroup.value_or(c.folderOwner)), 0);
     const std::string mine = folder_.PathOf("home/mine.860");
     PutFile(mine, Pattern(1203, 1));
     for (const auto& [at, text, owner] : c.links) {
@@ -479,6 +530,15 @@ const SharedLinkCase kSharedLinkCases[] = {
      "a.860",
      false,
      ""},
+    // The link's owner is the folder's group (the group of its owner too), not the folder's owner.
+    {"AnotherUsersLinkInAFolderOfTheirGroup",
+     01777,
+     kUser,
+     {{"a.860", "../home/mine.860", kOther}},
+     "a.860",
+     false,
+     "",
+     kOther},
     {"TheUsersOwnLink", 01777, kUser, {{"a.860", "../home/mine.860", kUser}}, "a.860", true, "home/mine.860"},
     {"TheUsersOwnChain",
      01777,

@@ -153,6 +153,30 @@ TEST_F(ControlsTest, OptionButtonsAreExclusivePerContainer) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"OptA", "OptC", "OptB", "OptD"}));
 }
 
+// Space chooses the focused option button as a click does; on one already chosen it changes
+// nothing: a chosen option is left only by choosing another.
+TEST_F(ControlsTest, SpaceOnAChosenOptionButtonKeepsItChosen) {
+  std::vector<std::string> clicks;
+  for (OptionButton* o : {&f.OptC, &f.OptD}) {
+    o->OnClick = [&clicks, o] { clicks.push_back(o->Name()); };
+  }
+  rt.UserFocus(f.OptC);
+  ASSERT_EQ(rt.FocusedControl(), &f.OptC);
+  rt.UserKeyStroke(' ', 0, ' ');
+  EXPECT_TRUE(f.OptC.Value());
+  for (int i = 0; i < 2; ++i) {
+    rt.UserKeyStroke(' ', 0, ' ');
+    EXPECT_TRUE(f.OptC.Value()) << i;
+    EXPECT_FALSE(f.OptD.Value()) << i;
+  }
+  rt.UserFocus(f.OptD);
+  rt.UserKeyStroke(' ', 0, ' ');
+  rt.UserKeyStroke(' ', 0, ' ');
+  EXPECT_FALSE(f.OptC.Value());
+  EXPECT_TRUE(f.OptD.Value());
+  EXPECT_EQ(clicks, (std::vector<std::string>{"OptC", "OptD"}));
+}
+
 TEST_F(ControlsTest, DisabledOrHiddenContainerBlocksInputInside) {
   int clicks = 0;
   f.Check1.OnClick = [&] { ++clicks; };

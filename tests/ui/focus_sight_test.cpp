@@ -155,6 +155,33 @@ TEST_F(FocusSightTest, NoKeyReachesAControlOutOfSight) {
   EXPECT_EQ(events, (std::vector<std::string>{"KeySlider Down 40", "KeySlider Change"}));
 }
 
+// A greyed thumb takes no drag, and its keyboard slider no key: Tab passes it by, and one the focus
+// was on when the thumb was greyed takes neither the arrows nor Tab's place in the walk.
+TEST_F(FocusSightTest, AKeyboardSliderOfAGreyedThumbIsNoStopAndTakesNoKey) {
+  f.Page0.ZOrder(0);
+  rt.UserFocus(f.Box0);
+  EXPECT_EQ(Walk(3), (std::vector<std::string>{"Button", "KeySlider", "OK"}));
+  f.Thumb0.SetEnabled(false);
+  EXPECT_FALSE(f.KeySlider.FocusInSight());
+  EXPECT_EQ(Walk(4), (std::vector<std::string>{"Box0", "Button", "OK", "Box0"}));
+  EXPECT_EQ(Walk(3, kShiftMask), (std::vector<std::string>{"OK", "Button", "Box0"}));
+  // The focus on the slider when the thumb is greyed: the keys reach nothing, and Tab starts over.
+  f.Thumb0.SetEnabled(true);
+  rt.UserFocus(f.KeySlider);
+  ASSERT_EQ(Focused(), "KeySlider");
+  f.Thumb0.SetEnabled(false);
+  events.clear();
+  rt.UserKeyStroke(kKeyDown);
+  rt.UserKeyStroke(kKeyUp);
+  rt.UserKeyStroke(kKeyRight);
+  EXPECT_EQ(f.KeySlider.Value(), 5);
+  EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
+  EXPECT_EQ(Walk(1), (std::vector<std::string>{"Box0"}));
+  // Enabled again, the thumb's slider is a stop again.
+  f.Thumb0.SetEnabled(true);
+  EXPECT_EQ(Walk(2), (std::vector<std::string>{"Button", "KeySlider"}));
+}
+
 TEST_F(FocusSightTest, AClickOrAUserFocusOnAControlOutOfSightLeavesTheFocusWhereItWas) {
   rt.UserFocus(f.Check1);
   for (Control* c : std::vector<Control*>{&f.Box0, &f.Under, &f.BelowEdge, &f.Sink, &f.KeySlider}) {
@@ -181,6 +208,48 @@ TEST_F(FocusSightTest, APictureActingAsAButtonTakesTheFocusAndSpaceOrEnterClickI
   rt.UserFocus(f.OK);
   rt.UserFocus(f.Button);
   EXPECT_EQ(Focused(), "OK");
+}
+
+// A box inside a container that is itself inside another: the inner one reaches beyond the outer
+// one's edge, and what lies there, within the inner one and the form, is out of sight all the same.
+class NestedForm : public Form {
+ public:
+  explicit NestedForm(Runtime& rt) : Form(rt, "FrmNested") {}
+  Frame Outer{*this, "Outer"};
+  Frame Inner{*this, "Inner", &Outer};
+  TextBox Near{*this, "Near", &Inner};
+  TextBox Far{*this, "Far", &Inner};
+  CommandButton OK{*this, "OK"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(8000, 4000);
+    Outer.Move(0, 0, 3000, 1500);
+    Inner.Move(0, 0, 7000, 1500);  // wider than the outer frame
+    Near.Move(120, 120, 1000, 300);
+    Far.Move(4000, 120, 1000, 300);  // beyond the outer frame, within the inner one and the form
+    OK.Move(6800, 3400, 1000, 400);
+  }
+};
+
+TEST_F(UiTest, AControlBeyondAnOuterContainersEdgeIsOutOfSight) {
+  NestedForm n(rt);
+  n.Show();
+  EXPECT_TRUE(n.Near.InSight());
+  EXPECT_FALSE(n.Far.InSight());
+  EXPECT_FALSE(n.Far.FocusInSight());
+  std::vector<std::string> order;
+  for (int i = 0; i < 3; ++i) {
+    rt.UserKeyStroke(kKeyTab, 0, kKeyTab);
+    order.push_back(rt.FocusedControl() != nullptr ? rt.FocusedControl()->Name() : "-");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Near", "OK", "Near"}));
+  rt.UserClick(n.Far);
+  rt.UserFocus(n.Far);
+  EXPECT_EQ(rt.FocusedControl(), &n.Near);
+  // The outer frame widened to hold it: in sight.
+  n.Outer.SetWidth(6000);
+  EXPECT_TRUE(n.Far.InSight());
 }
 
 // Controls made in an order unlike their places: reading order goes by rows within each container,

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "ui/instance_lock.h"
 #include "ui_test_support.h"
+#include "wall_clock_limit.h"
 
 namespace sonvela::ui::testing {
 namespace {
@@ -63,6 +65,19 @@ TEST_F(ServicesTest, SleepAdvancesTheClockWithoutRunningAnything) {
   rt.Sleep(50);
   EXPECT_EQ(rt.NowMs(), t0 + 50);
   EXPECT_EQ(ticks, 0);
+}
+
+// A pause of a minute on the tests' clock moves the clock a minute on and costs no real time: a
+// pause that really slept would hold every test that waits for a device as long.
+TEST_F(ServicesTest, APauseOnTheTestsClockTakesNoRealTime) {
+  const auto realStart = std::chrono::steady_clock::now();
+  const int64_t t0 = rt.NowMs();
+  {
+    const WallClockLimit limit(std::chrono::seconds(20), "a pause of 60 s on the tests' clock");
+    rt.Sleep(60000);
+  }
+  EXPECT_EQ(rt.NowMs(), t0 + 60000);
+  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(20));
 }
 
 class InstanceLockTest : public ::testing::Test {

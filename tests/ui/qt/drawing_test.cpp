@@ -196,6 +196,35 @@ TEST_F(DrawingTest, PolylineShowsWhatItsLinesDrawnOneByOneShow) {
 }
 
 
+// A chain drawn whole shows every one of its points, whatever the box drew before: here lines
+// drawn one by one through other points just before, as a curve's page drawn before another.
+TEST_F(DrawingTest, AWholeChainShowsItsOwnPointsAfterOtherLines) {
+  std::vector<DrawPoint> wave, mirrored;
+  for (int x = 0; x <= 3000; x += 45) {
+    const double y = 1100 + 900 * std::sin(x / 200.0);
+    wave.push_back({double(x), y});
+    mirrored.push_back({double(x), 2250 - y});
+  }
+  const auto byLines = [this](const std::vector<DrawPoint>& points) {
+    f.graph.Cls();
+    f.graph.SetDrawWidth(2);
+    for (size_t i = 1; i < points.size(); ++i)
+      f.graph.Line(points[i].x, points[i].y, points[i - 1].x, points[i - 1].y, 0x0000FF);
+  };
+  byLines(wave);
+  const QImage want = Shot();
+  byLines(mirrored);
+  ASSERT_NE(Shot(), want);
+  f.graph.Cls();
+  f.graph.SetDrawWidth(2);
+  f.graph.Polyline(wave, 0x0000FF);
+  const QImage shown = Shot();
+  int differ = 0;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x) differ += shown.pixel(x, y) != want.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differ, 0) << "pixels differing";
+}
+
 // What each round draws after a Cls; the widget must then show exactly what a fresh box shows after
 // drawing only that round, however much the rounds before covered.
 using Round = void (*)(PictureBox&);

@@ -131,6 +131,8 @@ TEST_F(QtUiTest, SpaceOnTheFocusedCheckOrOptionChoosesItAsAClickDoes) {
   // Chosen already: Space changes nothing and raises no second click.
   QTest::keyClick(QtBackend::WidgetOf(f.left), Qt::Key_Space);
   EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(f.left.Value());
+  EXPECT_FALSE(f.right.Value());
   ASSERT_TRUE(f.check.SetFocus());
   QTest::keyClick(QtBackend::WidgetOf(f.check), Qt::Key_Space);
   EXPECT_EQ(f.check.Value(), 1);

@@ -18,6 +18,7 @@
 
 #include "skipping_clock.h"
 
+#include "../wall_clock_limit.h"
 #include "qt_test_support.h"
 
 namespace sonvela::ui::testing {
@@ -93,7 +94,11 @@ TEST_F(QtUiTest, TimersAndPausesKeepTheClockTheTestSets) {
   f.timer.SetInterval(20);
   const int ticks = f.ticks;
   const int64_t before = rt.NowMs();
-  rt.Sleep(kHourMs);
+  {
+    // A pause that really slept would hold the test an hour: it fails within seconds instead.
+    const WallClockLimit limit(std::chrono::seconds(20), "a pause of an hour on the tests' clock");
+    rt.Sleep(kHourMs);
+  }
   EXPECT_GE(rt.NowMs() - before, kHourMs);
   EXPECT_EQ(f.ticks, ticks);
   EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(10));
