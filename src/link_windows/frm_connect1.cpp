@@ -69,10 +69,12 @@ void FrmSelDevice::Design() {
     LblBtnIP.SetBackStyle(0);
     LblBtnIP.SetAlignment(2);
     LblBtnIP.Move(540, 1620, 975, 255);
+    LblBtnIP.SetDefault(true);
 }
 
 void FrmSelDevice::Form_Load() {
     for (int16_t i : Option1.Indexes()) Option1[i].SetForeColor(i == 3 ? kOrange : kGrey);
+    ui::OrderTabsByReading(*this);  // from the top: the chosen type first
 }
 
 void FrmSelDevice::Option1_Click(int16_t index) {

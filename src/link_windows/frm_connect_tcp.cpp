@@ -62,6 +62,8 @@ void FrmConnectTCP::Design() {
     ImgCancel.Move(kExitLeft + (kExitWidth - kFaceWidth) / 2, kExitTop + (kExitHeight - kFaceHeight) / 2, kFaceWidth,
                    kFaceHeight);
     ImgCancel.SetVisible(false);
+    ImgCancel.SetActsAsButton(true);  // called "Exit" by its caption
+    ImgCancel.SetCancel(true);
     LblCancel.SetCaption("Exit");
     LblCancel.SetBackStyle(0);
     LblCancel.SetAlignment(2);

@@ -149,13 +149,20 @@ void FrmSelPort::Design() {
             dot.Move(kRangeLeft + kRangeStep * k + kRangeWidth, top + 60, kRangeDot, 255);
         }
     }
-    for (int16_t k = 4; k < 7; ++k) TextSeveralIP[k].SetBackColor(kCopyBoxColour);
+    // The range end's first three octets are the start's: grey copies to read, not to type in.
+    for (int16_t k = 4; k < 7; ++k) {
+        TextSeveralIP[k].SetBackColor(kCopyBoxColour);
+        TextSeveralIP[k].SetLocked(true);
+        TextSeveralIP[k].SetTabStop(false);
+    }
 
     Frame4.Move(120, 1800, 2535, 855);
     Command1[kExit].SetCaption("Exit");
     Command1[kExit].Move(120, 240, 1095, 495);
     Command1[kOk].SetCaption("OK");
     Command1[kOk].Move(1320, 240, 1095, 495);
+    Command1[kOk].SetDefault(true);
+    Command1[kExit].SetCancel(true);
 }
 
 void FrmSelPort::Form_Load() {

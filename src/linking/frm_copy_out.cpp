@@ -55,6 +55,8 @@ void FrmCopyOut::Design() {
     ImgBtnCursor[kConfirm].Move(2640, 1080, 975, 450);
     LblShowCursor[kConfirm].Move(2640, 1200, 975, 255);
     LblShowCursor[kConfirm].SetCaption("Confirm");
+    ImgBtnCursor[kConfirm].SetDefault(true);
+    ImgBtnCursor[kCancel].SetCancel(true);
 }
 
 bool FrmCopyOut::CopiesOutputs() const { return copyOutputs_ == kCopyOutputChannels; }

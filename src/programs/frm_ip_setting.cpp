@@ -85,6 +85,8 @@ void FrmIPSetting::Design() {
     }
     DesignPictureButton(ImgBtn[0], LblBtn[0], "Save", 1200, 3600);
     DesignPictureButton(ImgBtn[1], LblBtn[1], "Cancel", 2760, 3600);
+    ImgBtn[0].SetDefault(true);
+    ImgBtn[1].SetCancel(true);
 }
 
 void FrmIPSetting::Form_Load() {

@@ -76,6 +76,8 @@ void FrmTriggerSettings::Design() {
     }
     DesignPictureButton(ImageButton[0], LabelCancel[0], "Cancel", 2040, 4440);
     DesignPictureButton(ImageButton[1], LabelCancel[1], "Confirm", 4200, 4440);
+    ImageButton[0].SetCancel(true);
+    ImageButton[1].SetDefault(true);
     for (int16_t i = 0; i < 2; ++i) {
         ImageButton[i].SetPicture(ui::Picture{kPicButton, 80, 28});
         LabelCancel[i].SetForeColor(ui::kWhite);

@@ -60,6 +60,7 @@ FrmUserSavePrj::FrmUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t 
     : ui::Form(rt, "FrmUserSavePrj", ui::FormKind::Dialog), s_(s), slot_(slot), prjLoadMode_(PrjLoadMode) {
     OnLoad = [this] { Form_Load(); };
     LabelButton.OnClick = [this](int16_t i) { LabelButton_Click(i); };
+    ImageButton.OnClick = [this](int16_t i) { LabelButton_Click(i); };
 }
 
 void FrmUserSavePrj::Design() {
@@ -76,6 +77,12 @@ void FrmUserSavePrj::Design() {
         ImageButton[i].SetContainer(&frame);
         LabelButton[i].SetContainer(&frame);
         DesignPictureButton(ImageButton[i], LabelButton[i], i % 2 == 0 ? "No" : "Yes", 3600 - 2160 * row, 1140);
+        // The question is the confirmation: Enter answers Yes, Esc No (of the frame shown).
+        if (i % 2 == 0) {
+            ImageButton[i].SetCancel(true);
+        } else {
+            ImageButton[i].SetDefault(true);
+        }
     }
     FrameSave.Move(120, 120, 5160, 1800);
     FrameStore.Move(120, 120, 5160, 1800);
@@ -93,6 +100,7 @@ void FrmUserSavePrj::Form_Load() {
     hidden.SetEnabled(false);
     hidden.SetVisible(false);
     shown.ZOrder(0);
+    ui::OrderTabsByReading(*this);  // Yes stands left of No
 }
 
 void FrmUserSavePrj::LabelButton_Click(int16_t index) {

@@ -81,6 +81,8 @@ void DesignPictureButtonPair(ui::ControlArray<ui::Image>& img, ui::ControlArray<
     const double centre = dialogWidth / 2;
     DesignPictureButton(img[0], lbl[0], left, centre - kGap / 2 - kWidth, top);
     DesignPictureButton(img[1], lbl[1], right, centre + kGap / 2, top);
+    img[0].SetCancel(true);
+    img[1].SetDefault(true);
 }
 
 }  // namespace sonvela

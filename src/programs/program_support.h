@@ -65,7 +65,8 @@ void DesignDialog(ui::Form& f, const std::string& caption, double width, double 
 void DesignPictureButton(ui::Image& img, ui::Label& lbl, const std::string& caption, double left,
                          double top);
 
-// Two picture buttons side by side, centred in a dialog of the given width.
+// Two picture buttons side by side, centred in a dialog of the given width: the left one the
+// dialog's Cancel button (Esc), the right one its Default (Enter), which carries the dialog out.
 void DesignPictureButtonPair(ui::ControlArray<ui::Image>& img, ui::ControlArray<ui::Label>& lbl,
                              const std::string& left, const std::string& right, double dialogWidth, double top);
 

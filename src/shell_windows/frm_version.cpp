@@ -47,6 +47,9 @@ void FrmVersion::Design() {
 
     ImgBtn1.SetPicture(ui::Picture{kOkButtonPictureKey, 80, 28});
     ImgBtn1.Move(2100, 2640, 1200, 420);
+    ImgBtn1.SetActsAsButton(true);  // called "OK" by its caption
+    ImgBtn1.SetDefault(true);
+    ImgBtn1.SetCancel(true);
     LblBtn1.SetCaption("OK");
     LblBtn1.SetBackStyle(0);
     LblBtn1.SetAlignment(2);

@@ -226,6 +226,8 @@ void Control::SetTabStop(bool v) {
 void Control::SetTabIndex(int16_t v) {
   if (Live()) c_.tabIndex = v;
 }
+void Control::SetDefault(bool v) { Set(c_.isDefault, v, Prop::Style); }
+void Control::SetCancel(bool v) { Set(c_.isCancel, v, Prop::Style); }
 
 void Control::ZOrder(int16_t position) {
   if (!Live()) return;

@@ -133,6 +133,14 @@ class Control {
   // order within its form.
   int16_t TabIndex() const { return c_.tabIndex; }
   void SetTabIndex(int16_t v);
+  // The form's default and cancel buttons: Enter clicks its enabled, visible Default control
+  // wherever the focus is (unless the focused control takes Enter itself), Esc its Cancel control
+  // (Runtime::UserKeyPressed). For what acts as a button: a command button, a picture acting as one,
+  // a label a dialog uses as one.
+  bool Default() const { return c_.isDefault; }
+  void SetDefault(bool v);
+  bool Cancel() const { return c_.isCancel; }
+  void SetCancel(bool v);
 
   // 0 brings the control to the front of its siblings, 1 sends it to the back.
   void ZOrder(int16_t position = 0);
@@ -230,6 +238,7 @@ class Control {
     bool fontBold = false;
     bool tabStop = true;
     int16_t tabIndex = 0;
+    bool isDefault = false, isCancel = false;
     int64_t zRank = 0;
   };
 

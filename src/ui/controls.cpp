@@ -578,16 +578,14 @@ void TextBox::CopyKindFrom(const Control& other) {
 
 // ---- CommandButton --------------------------------------------------------------------------
 
-void CommandButton::SetDefault(bool v) { Set(default_, v, Prop::Style); }
-void CommandButton::SetCancel(bool v) { Set(cancel_, v, Prop::Style); }
 void CommandButton::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Picture); }
 void CommandButton::UserKeyPressAction(int16_t keyAscii) {
   if (keyAscii == ' ' || keyAscii == kKeyReturn) Raise(OnClick);
 }
-void CommandButton::ResetKind() { default_ = cancel_ = false, picture_ = {}; }
+void CommandButton::ResetKind() { picture_ = {}; }
 void CommandButton::CopyKindFrom(const Control& other) {
   const auto& o = Same<CommandButton>(other);
-  default_ = o.default_, cancel_ = o.cancel_, picture_ = o.picture_;
+  picture_ = o.picture_;
 }
 
 // ---- Shape ----------------------------------------------------------------------------------

@@ -383,10 +383,6 @@ class CommandButton : public Control {
   static constexpr ControlKind kKind = ControlKind::CommandButton;
   ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
-  bool Default() const { return default_; }
-  void SetDefault(bool v);
-  bool Cancel() const { return cancel_; }
-  void SetCancel(bool v);
   const ui::Picture& Picture() const { return picture_; }
   void SetPicture(const ui::Picture& v);
 
@@ -396,7 +392,6 @@ class CommandButton : public Control {
   void UserKeyPressAction(int16_t keyAscii) override;  // space / Enter press the button
 
  private:
-  bool default_ = false, cancel_ = false;
   ui::Picture picture_;
 };
 

@@ -208,6 +208,8 @@ void Form::Show(ShowMode mode) {
         f.modal_ = false;
       }
     } pop{*this};
+    // A dialog opens with the focus on its first stop, so keys act in it from the start.
+    if (activeControl_ == nullptr) rt_.TabFocus(*this, false);
     rt_.RunModal(*this);
   }
 }

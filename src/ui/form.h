@@ -7,7 +7,8 @@
 //    after Load has returned (then Resize, Activate, GotFocus). A new window handle is given on every
 //    load; handles are unique within the runtime, never 0 and never 255.
 //  - Show(ShowMode::Modal) returns once the form is unloaded or hidden; timers and posted callbacks
-//    keep running meanwhile.
+//    keep running meanwhile. It opens with the focus on the first tab stop, unless its Load put
+//    the focus elsewhere.
 //  - Unload() raises QueryUnload(cancel, kUnloadCode) and Unload(cancel); either can cancel. It is
 //    safe from inside the form's own handlers: the form is unloaded at once (hidden, inert, timers
 //    stopped, run-time array elements gone) and the peers are destroyed once the outermost handler

@@ -999,15 +999,20 @@ void Runtime::TabFocus(Form& form, bool backwards) {
 
 void Runtime::ClickFormButton(Form& form, bool cancelButton) {
   if (!FormTakesInput(form)) return;
+  // Any kind that acts as a button may be the one (a command button, a picture); of a form's
+  // pages, the one shown.
+  bool marked = false;
   for (Control* c : form.Controls()) {
-    if (c->Kind() != ControlKind::CommandButton) continue;
-    const auto& b = static_cast<const CommandButton&>(*c);
-    if ((cancelButton ? b.Cancel() : b.Default()) && b.EffectivelyVisible() &&
-        b.EffectivelyEnabled()) {
+    if (!(cancelButton ? c->Cancel() : c->Default())) continue;
+    if (c->EffectivelyVisible() && c->EffectivelyEnabled()) {
       c->UserClickAction();
       return;
     }
+    marked = true;
   }
+  // Esc leaves a modal form that has no Cancel button as its close box does; one whose Cancel
+  // button cannot be pressed now stays.
+  if (cancelButton && !marked && form.IsModal() && form.ControlBox()) form.UnloadWithReason(kUnloadControlMenu);
 }
 
 void Runtime::UserType(const std::string& text) {

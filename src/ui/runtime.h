@@ -186,11 +186,12 @@ class Runtime {
   //    next / previous control in tab order (TabIndex, ties by creation order), wrapping, among the
   //    form's focusable, effectively visible and enabled controls with TabStop set whose focus is
   //    in sight; from a control out of sight they go to the first / last of them.
-  //  - Enter (the character 13 left by KeyPress): a focused CommandButton is clicked; otherwise
-  //    the focused control takes it (a multi-line text box types a line break and stops there; a
-  //    picture acting as a button is clicked; a grid opens its current cell and stops there),
-  //    then the form's enabled, visible Default button is clicked. Esc (27): the focused control
-  //    takes it, then the form's Cancel button is clicked. A cancelled key presses neither.
+  //  - Enter (the character 13 left by KeyPress): a focused CommandButton or picture acting as a
+  //    button is clicked, and a multi-line text box types a line break, and there it stops; a grid
+  //    opens its current cell and stops there; otherwise the focused control takes it, then the
+  //    form's enabled, visible Default control is clicked (Control::Default, of any kind). Esc (27):
+  //    the focused control takes it, then the form's Cancel control is clicked; a modal form with a
+  //    close box and no Cancel control closes as by its close box. A cancelled key presses neither.
   //  - Without a focused control only Tab, Enter and Esc act (on the active form).
   void UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, bool autoRepeat = false);
   void UserKeyReleased(int16_t keyCode, int16_t shift);

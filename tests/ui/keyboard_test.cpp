@@ -436,3 +436,86 @@ TEST_F(KeyboardTest, SliderTrackClickStepsTowardsTheClickNeverPastIt) {
 
 }  // namespace
 }  // namespace sonvela::ui::testing
+
+namespace sonvela::ui::testing {
+namespace {
+
+// A picture dialog as the program's dialogs build them: a box, a list, and two pictures acting as
+// buttons with their captions on them (Cancel left, Store right), or no buttons at all.
+class PictureDialog : public Form {
+ public:
+  PictureDialog(Runtime& rt, bool buttons) : Form(rt, "FrmPictures", FormKind::Dialog), buttons_(buttons) {}
+  TextBox Name{*this, "Name"};
+  ListBox List{*this, "List"};
+  ControlArray<Image> Face{*this, "Face", {0, 1}};
+  ControlArray<Label> Caption{*this, "Caption", {0, 1}};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(6000, 4000);
+    Name.Move(100, 100, 2000, 300);
+    List.Move(100, 500, 2000, 2000);
+    for (int16_t i = 0; i < 2; ++i) {
+      Face[i].SetVisible(buttons_);
+      Face[i].SetActsAsButton(true);
+      Face[i].Move(1000 + 2000.0 * i, 3000, 1200, 420);
+      Caption[i].Move(1000 + 2000.0 * i, 3075, 1200, 270);
+      Caption[i].SetCaption(i == 0 ? "Cancel" : "Store");
+    }
+    Face[0].SetCancel(buttons_);
+    Face[1].SetDefault(buttons_);
+  }
+
+ private:
+  bool buttons_;
+};
+
+// Shown modal, the dialog has the focus on its first stop; Tab reaches both pictures; Enter from
+// the box and the list takes the default picture, Enter or Space on a picture presses that one,
+// Esc the Cancel picture; without buttons Esc closes the dialog as its close box does.
+TEST_F(UiTest, PictureButtonsAreADialogsDefaultAndCancel) {
+  struct Case {
+    const char* name;
+    bool buttons;
+    int tabs;  // before the key
+    int16_t key;
+    std::string focusedBefore;
+    std::vector<std::string> clicks;
+    bool closedByKey;
+  };
+  const std::vector<Case> cases = {
+      {"Enter in the box", true, 0, kKeyReturn, "Name", {"Face 1"}, false},
+      {"Enter in the list", true, 1, kKeyReturn, "List", {"Face 1"}, false},
+      {"Enter on Cancel", true, 2, kKeyReturn, "Face", {"Face 0"}, false},
+      {"Space on Store", true, 3, ' ', "Face", {"Face 1"}, false},
+      {"Esc in the box", true, 0, kKeyEscape, "Name", {"Face 0"}, false},
+      {"Esc on Store", true, 3, kKeyEscape, "Face", {"Face 0"}, false},
+      {"Tab wraps to the box", true, 4, kKeyEscape, "Name", {"Face 0"}, false},
+      {"Esc without buttons", false, 0, kKeyEscape, "Name", {}, true},
+      {"Enter without buttons", false, 0, kKeyReturn, "Name", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureDialog d(rt, c.buttons);
+    std::vector<std::string> clicks;
+    d.Face.OnClick = [&](int16_t i) { clicks.push_back("Face " + std::to_string(i)); };
+    std::string first, before;
+    bool open = false;
+    hb.QueueModal([&](Form& f) {
+      first = rt.FocusedControl() != nullptr ? rt.FocusedControl()->Name() : "";
+      for (int t = 0; t < c.tabs; ++t) rt.UserKeyStroke(kKeyTab);
+      before = rt.FocusedControl() != nullptr ? rt.FocusedControl()->Name() : "";
+      rt.UserKeyStroke(c.key, 0, c.key);
+      open = f.Loaded();
+      if (open) f.Unload();
+    });
+    d.Show(ShowMode::Modal);
+    EXPECT_EQ(first, "Name");
+    EXPECT_EQ(before, c.focusedBefore);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(open, !c.closedByKey);
+  }
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing

@@ -162,12 +162,13 @@ void QtControlPeer::Do(PeerCommand what) {
     case PeerCommand::Focus: {
       // The focus indication follows the model: the control that had it repaints without it. A
       // control standing for a face (a keyboard slider for its thumb) shows it on the face.
-      QPointer<QWidget> before = d_.focusShown;
+      QtFormPeer* form = d_.FormPeerOf(c_.Owner());
+      QPointer<QWidget> before = form != nullptr ? form->focusShown : nullptr;
       QWidget* shown = w_.data();
       if (const Control* face = c_.Face(); face != nullptr && face->Peer() != nullptr) {
         if (QWidget* fw = static_cast<QtControlPeer*>(face->Peer())->Widget()) shown = fw;
       }
-      d_.focusShown = shown;
+      if (form != nullptr) form->focusShown = shown;
       w_->setFocus(Qt::OtherFocusReason);
       if (before && before != shown) before->update();
       shown->update();

@@ -86,8 +86,6 @@ struct QtBackend::Impl {
   // Set while the window system's own activation is given to the model: the model's echo must not
   // activate a window again (its events lag behind, which would make two windows take turns).
   bool systemActivation = false;
-  // The widget that shows the focus indication (the model's last focused control).
-  QPointer<QWidget> focusShown;
   // Handler errors told to the user already (event, control), and the boxes still open.
   std::set<std::pair<std::string, std::string>> errorsShown;
   std::vector<QPointer<QWidget>> errorBoxes;
@@ -203,6 +201,10 @@ class QtFormPeer : public FormPeer {
   void MenusChangedLater();  // ... once the current call is over (a control is being destroyed)
   void SetModalLoop(QEventLoop* loop) { modalLoop_ = loop; }
   void PrepareModal();
+  // The widget that shows the form's focus indication (its last focused control's): each form keeps
+  // its own, so a focus moving on in one form repaints that form's last holder, whatever other
+  // form (a dialog) had the focus in between.
+  QPointer<QWidget> focusShown;
 
   // Window events from the toolkit.
   void UserClose();

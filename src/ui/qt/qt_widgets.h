@@ -213,7 +213,11 @@ class LabelWidget : public ControlWidget {
 class ImageWidget : public ControlWidget {
  public:
   using ControlWidget::ControlWidget;
-  QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
+  // A picture that acts as a button is a push button to assistive technology, pressed as one.
+  QAccessible::Role AccessibleRole() const override;
+  void AddAccessibleState(QAccessible::State& state) const override;
+  QStringList AccessibleActions() const override;
+  void DoAccessibleAction(const QString& action) override;
 
  protected:
   void Paint(QPainter& p) override;

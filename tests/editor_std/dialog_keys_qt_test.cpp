@@ -1,0 +1,223 @@
+// The editor's dialogs by keys alone (Qt window, offscreen platform): each opens from the editor as a
+// person opens it, with the focus on its first stop; Tab walks every stop, the picture buttons among
+// them, which assistive technology reads as push buttons called by their captions; Space and Enter
+// press the focused button, Enter elsewhere takes the dialog's default and Esc its Cancel, sending
+// nothing; once it closes the focus is back on what opened it, the one focus frame on screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QMessageBox>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor_qt_fixture.h"
+#include "link/commands.h"
+#include "shell/program_dialogs.h"
+
+namespace sonvela::testing_support {
+namespace {
+
+constexpr int16_t kNoPicture = -1;
+
+struct DialogKeys {
+    const char* name;
+    int16_t toolbar;          // the toolbar picture (ImageBtn) that opens it; kNoPicture: its label's click
+    ProgramDialog byLabel;    // what that label opens
+    std::vector<std::string> stops;    // the Tab cycle from the first stop: "Name" or "Name(index)"
+    std::vector<std::string> buttons;  // what assistive technology calls its picture buttons, as made
+    std::string cancel;       // the stop of its Cancel button, which Space presses
+    std::string enterOn;      // the stop Enter is pressed on
+    std::string enterAsks;    // the question Enter brings up (answered No); empty: the dialog closes
+};
+
+std::string StopName(const ui::Control& c) {
+    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
+}
+
+class DialogKeysOnQt : public EditorOnSimQt, public testing::WithParamInterface<DialogKeys> {
+protected:
+    // Opens the dialog as a person does and runs `script` on it once it is on screen; true when
+    // the script ran and the dialog has closed.
+    bool WithDialog(const std::function<void(ui::Form&)>& script) {
+        const DialogKeys& d = GetParam();
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ui::Form* dialog = rt.TopModal();
+            QWidget* w = dialog != nullptr ? ui::QtBackend::WindowOf(*dialog) : nullptr;
+            if (ran || w == nullptr || !w->isVisible()) return;
+            ran = true;
+            poll.stop();
+            script(*dialog);
+        });
+        poll.start(10);
+        if (d.toolbar != kNoPicture) {
+            ui::Control& picture = f->ImageBtn[d.toolbar];
+            EXPECT_TRUE(picture.SetFocus());
+            QTest::keyClick(ui::QtBackend::WidgetOf(picture), Qt::Key_Space);
+        } else {
+            ShowProgramDialog(d.byLabel, rt, app->State(), kSlot);  // as the label's click does
+        }
+        return ran && rt.TopModal() == nullptr;
+    }
+
+    // One key to the dialog's window, as the system delivers it to the focused widget.
+    void Key(ui::Form& dialog, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        ui::Control* c = rt.FocusedControl();
+        QWidget* to = c != nullptr && &c->Owner() == &dialog ? ui::QtBackend::WidgetOf(*c) : ui::QtBackend::ClientOf(dialog);
+        QTest::keyClick(to, key, mods);
+    }
+
+    std::string Focused() const {
+        const ui::Control* c = rt.FocusedControl();
+        return c != nullptr ? StopName(*c) : "(none)";
+    }
+
+    void TabTo(ui::Form& dialog, const std::string& stop) {
+        for (std::size_t i = 0; i <= GetParam().stops.size() && Focused() != stop; ++i) Key(dialog, Qt::Key_Tab);
+        ASSERT_EQ(Focused(), stop);
+    }
+
+    // Once the next message box is up: its text, then No (or OK where it has no No).
+    void AnswerNextBox(std::string& text) {
+        auto* watch = new QTimer(&popupWatch_);
+        QObject::connect(watch, &QTimer::timeout, watch, [watch, &text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            watch->stop();
+            text = box->text().toStdString();
+            QAbstractButton* no = box->button(QMessageBox::No);
+            (no != nullptr ? no : box->button(QMessageBox::Ok))->click();
+        });
+        watch->start(10);
+    }
+
+    // The frames the device received, the meter poll's aside.
+    std::vector<Bytes> Sent() const {
+        std::vector<Bytes> out;
+        for (const Bytes& r : sim.Requests()) {
+            if (r.size() > 3 && r[3] != CmdReadMeters) out.push_back(r);
+        }
+        return out;
+    }
+
+    // After the dialog: the editor in front, the focus on what it had before (the picture that
+    // opened it), the only control in sight that shows a focus frame, none left standing elsewhere.
+    void ExpectFocusBackOn(const ui::Control* opener) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rt.ActiveForm() == f; }, 5000));
+        EXPECT_EQ(rt.FocusedControl(), opener);
+        QCoreApplication::processEvents();
+        int framed = 0;
+        for (ui::Control* c : f->Controls()) {
+            QWidget* w = ui::QtBackend::WidgetOf(*c);
+            if (w == nullptr || !w->isVisible() || !c->InSight()) continue;
+            if (c->ShowsFocus()) ++framed;
+        }
+        EXPECT_EQ(framed, opener != nullptr && &opener->Owner() == f ? 1 : 0);
+    }
+
+    const ui::Control* Opener() const {
+        const DialogKeys& d = GetParam();
+        return d.toolbar != kNoPicture ? &f->ImageBtn[d.toolbar] : rt.FocusedControl();
+    }
+};
+
+// Opened, it has the focus on its first stop; Tab walks the stops in order and comes back to the
+// first; its picture buttons are push buttons called by their captions, pressed by the press
+// action. Esc from the first stop closes it and sends nothing.
+TEST_P(DialogKeysOnQt, TabWalksEveryStopAndEscCloses) {
+    const DialogKeys& d = GetParam();
+    const ui::Control* opener = Opener();
+    std::vector<std::string> walked, buttons;
+    const bool closed = WithDialog([&](ui::Form& dialog) {
+        walked.push_back(Focused());
+        for (std::size_t i = 0; i < d.stops.size(); ++i) {
+            Key(dialog, Qt::Key_Tab);
+            walked.push_back(Focused());
+        }
+        for (ui::Control* c : dialog.Controls()) {
+            QWidget* w = ui::QtBackend::WidgetOf(*c);
+            QAccessibleInterface* a = w != nullptr ? QAccessible::queryAccessibleInterface(w) : nullptr;
+            if (a == nullptr || a->role() != QAccessible::Button || !c->InSight()) continue;
+            buttons.push_back(a->text(QAccessible::Name).toStdString());
+            QAccessibleActionInterface* act = a->actionInterface();
+            EXPECT_TRUE(act != nullptr && act->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                << buttons.back();
+            EXPECT_TRUE(a->state().focusable) << buttons.back();
+        }
+        Key(dialog, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(closed);
+    std::vector<std::string> cycle = d.stops;
+    cycle.push_back(d.stops.front());
+    EXPECT_EQ(walked, cycle);
+    EXPECT_EQ(buttons, d.buttons);
+    EXPECT_TRUE(Sent().empty());
+    ExpectFocusBackOn(opener);
+}
+
+// Space on the focused Cancel button closes the dialog, sending nothing.
+TEST_P(DialogKeysOnQt, SpaceOnCancelCloses) {
+    const DialogKeys& d = GetParam();
+    const ui::Control* opener = Opener();
+    ASSERT_TRUE(WithDialog([&](ui::Form& dialog) {
+        TabTo(dialog, d.cancel);
+        Key(dialog, Qt::Key_Space);
+    }));
+    EXPECT_TRUE(Sent().empty());
+    ExpectFocusBackOn(opener);
+}
+
+// Enter on a stop that is no button takes the dialog's default button, whose own question still
+// comes first; a No to it leaves the dialog open and nothing sent, and Esc then closes it. On a
+// button Enter presses that button.
+TEST_P(DialogKeysOnQt, EnterTakesTheDefaultOrTheFocusedButton) {
+    const DialogKeys& d = GetParam();
+    const ui::Control* opener = Opener();
+    std::string asked;
+    bool openAfterAnswer = false;
+    ASSERT_TRUE(WithDialog([&](ui::Form& dialog) {
+        TabTo(dialog, d.enterOn);
+        if (!d.enterAsks.empty()) AnswerNextBox(asked);
+        Key(dialog, Qt::Key_Return);
+        openAfterAnswer = dialog.Loaded();
+        if (openAfterAnswer) Key(dialog, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(asked, d.enterAsks);
+    EXPECT_EQ(openAfterAnswer, !d.enterAsks.empty());
+    if (!d.enterAsks.empty()) {
+        EXPECT_TRUE(Sent().empty());
+    }
+    ExpectFocusBackOn(opener);
+}
+
+const DialogKeys kDialogs[] = {
+    {"Store", 2, ProgramDialog::Store,
+     {"Combo1", "Text1", "List1", "ImgBtnCursor(0)", "ImgBtnCursor(1)"}, {"Cancel", "Store"},
+     "ImgBtnCursor(0)", "Text1", "Please input the Name !"},  // program 1 has no name yet
+    {"Recall", 3, ProgramDialog::Read, {"List1", "ImgBtnCursor(0)", "ImgBtnCursor(1)"}, {"Cancel", "Recall"},
+     "ImgBtnCursor(0)", "List1", "Overwrite current editing, are you sure ? "},
+    {"OutputCopy", 8, ProgramDialog::Store, {"Combo1(0)", "Combo1(1)", "ImgBtnCursor(0)", "ImgBtnCursor(1)"},
+     {"Confirm", "Cancel"}, "ImgBtnCursor(1)", "Combo1(1)", "               Are you sure ? "},
+    {"SaveProject", 12, ProgramDialog::Store, {"ImageButton(1)", "ImageButton(0)"}, {"No", "Yes"},
+     "ImageButton(0)", "ImageButton(0)", ""},
+    {"About", 6, ProgramDialog::Store, {"ImgBtn1"}, {"OK"}, "ImgBtn1", "ImgBtn1", ""},
+    {"IpSetting", kNoPicture, ProgramDialog::IPSetting,
+     {"TextIPnew(0)", "TextIPnew(1)", "TextIPnew(2)", "TextIPnew(3)", "TextGatewaynew(0)", "TextGatewaynew(1)",
+      "TextGatewaynew(2)", "TextGatewaynew(3)", "TextNetMasknew(0)", "TextNetMasknew(1)", "TextNetMasknew(2)",
+      "TextNetMasknew(3)", "ImgBtn(0)", "ImgBtn(1)"},
+     {"Save", "Cancel"}, "ImgBtn(1)", "TextIPnew(3)", "       Are you sure?"},
+    {"Trigger", kNoPicture, ProgramDialog::TriggerSettings,
+     {"Check1", "Combo1", "Check4", "Combo3", "ImageButton(0)", "ImageButton(1)"}, {"Cancel", "Confirm"},
+     "ImageButton(0)", "Combo1", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, DialogKeysOnQt, testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sonvela::testing_support
