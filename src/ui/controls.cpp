@@ -83,10 +83,11 @@ void Image::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
 void Image::UserKeyPressAction(int16_t keyAscii) {
   if (actsAsButton_ && (keyAscii == ' ' || keyAscii == kKeyReturn)) Raise(OnClick);
 }
-void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0; }
+void Image::SetChecked(bool v) { Set(checked_, v, Prop::Value); }
+void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0, checked_ = false; }
 void Image::CopyKindFrom(const Control& other) {
   const auto& o = Same<Image>(other);
-  picture_ = o.picture_, stretch_ = o.stretch_, borderStyle_ = o.borderStyle_;
+  picture_ = o.picture_, stretch_ = o.stretch_, borderStyle_ = o.borderStyle_, checked_ = o.checked_;
 }
 
 // ---- PictureBox -----------------------------------------------------------------------------
