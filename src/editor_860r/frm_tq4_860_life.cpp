@@ -182,7 +182,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     } else {
         SetPageGains();
     }
-    FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab]);
+    FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab], tab < kTabDelays);
 }
 
 void FrmTQ4_860::SetPageChannel() {

@@ -431,7 +431,7 @@ void Rows860R::BuildEqColumns() {
         const double knob = 30 + (w - kEqThumbSize) / 2;
         const std::string band = EqBandName(c), fader = FaderName(band + " " + kEqGainName);
         Row(K::Frame, "Frame280", c, {"FrameEq", e}, x, kEqColumnTop, kEqColumnW, kEqColumnH,
-            {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}});
+            {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}, {"NamesItsControls", true}});
         const ui::ContainerRef col{"Frame280", c};
         // The type and bypass captions lie on button pictures; the pictures show through them.
         Row(K::Image, "ImgEQType", c, col, 30, 15, w, 270,
@@ -472,7 +472,7 @@ void Rows860R::BuildOutputSections() {
         const ui::ContainerRef row{"FrameRoutOut", k};
         const std::string cell = std::string("Routing ") + kMixCaption[k];
         Row(K::Frame, "FrameRoutOut", k, {"FrameRouting"}, 60, top, 2160, 600,
-            {{"BorderStyle", 0}, {"AccessibleName", cell.c_str()}});
+            {{"BorderStyle", 0}, {"AccessibleName", cell.c_str()}, {"NamesItsControls", true}});
         Row(K::Label, "LblWinDly", kRowCaption[k], row, 0, 180, 720, 240,
             {{"Caption", kMixCaption[k]}, {"ForeColor", kInputColour[k]}});
         Row(K::TextBox, "TextRoutOut", k, row, 780, 150, 540, 285,

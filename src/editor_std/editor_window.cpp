@@ -61,11 +61,12 @@ void QueryCloseEditor(ui::Form& f, Shared& s, int16_t slot, int16_t& cancel) {
     s.Slots[c].EditorHwnd = kNoEditorHwnd;
 }
 
-void FocusPage(ui::Form& f, ui::Control& page, const ui::Label& tabName) {
+void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage) {
     std::string name = tabName.Caption();
     name.erase(0, name.find_first_not_of(' '));
     name.erase(name.find_last_not_of(' ') + 1);
     page.SetAccessibleName(name);
+    page.SetNamesItsControls(channelPage);
     ui::FocusFirstStopWithin(f, page);
 }
 

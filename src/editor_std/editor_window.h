@@ -155,10 +155,11 @@ void ArrangeChannelSections(W& f, bool input) {
 }
 
 // The page in front after a tab was chosen, `page`, named for assistive technology as its tab
-// `tabName` names it (a channel page by the channel on view, which its controls' names carry), and
+// `tabName` names it (a channel page by the channel on view, which its controls' names carry in
+// front: the other pages' controls name their channels themselves), and
 // given the focus at its first stop, so that a screen reader tells the page with the control. The
 // focus stays where it is while the window is not shown.
-void FocusPage(ui::Form& f, ui::Control& page, const ui::Label& tabName);
+void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage);
 
 // The tab bar of an editor: tab pictures, marks and names, indexed by tab 0..9.
 struct TabBar {

@@ -256,7 +256,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
             s.Slots[c].CurTab = tab;
             SetPageGains();
         }
-        FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab]);
+        FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab], tab < kTabDelays);
     } catch (const std::exception&) {
     }
 }

@@ -456,7 +456,7 @@ void NorvikRows::BuildEqRows() {
         const std::string band = EqBandName(r), fader = FaderName(band + " " + kEqGainName),
                           bypass = band + " " + kEqBypassName;
         Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, kBandTop, w, kEqSlidersTop - kBandTop,
-            {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}});
+            {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}, {"NamesItsControls", true}});
         Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/types.h"
 
 namespace sonvela::ui {
@@ -107,11 +108,13 @@ namespace {
 
 std::string OwnName(const Control& c);
 
-// The names the program gave the containers around `c`, outermost first ("InL", "EQ band 3").
+// The names of the frames around `c` that name their controls, outermost first ("InL", "EQ band 3").
 std::string ContainerContext(const Control& c) {
   std::string context;
   for (const Control* in = c.Container(); in != nullptr; in = in->Container()) {
-    if (!in->AccessibleName().empty()) context = JoinNameParts(in->AccessibleName(), context);
+    if (in->Kind() == ControlKind::Frame && static_cast<const Frame*>(in)->NamesItsControls()) {
+      context = JoinNameParts(in->AccessibleName(), context);
+    }
   }
   return context;
 }

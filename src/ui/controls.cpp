@@ -311,8 +311,12 @@ void PictureBox::CopyKindFrom(const Control& other) {
 // ---- Frame ----------------------------------------------------------------------------------
 
 void Frame::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
-void Frame::ResetKind() { borderStyle_ = 1; }
-void Frame::CopyKindFrom(const Control& other) { borderStyle_ = Same<Frame>(other).borderStyle_; }
+void Frame::SetNamesItsControls(bool v) { Set(namesItsControls_, v, Prop::ToolTipText); }
+void Frame::ResetKind() { borderStyle_ = 1, namesItsControls_ = false; }
+void Frame::CopyKindFrom(const Control& other) {
+  borderStyle_ = Same<Frame>(other).borderStyle_;
+  namesItsControls_ = Same<Frame>(other).namesItsControls_;
+}
 
 // ---- CheckBox -------------------------------------------------------------------------------
 

@@ -235,6 +235,10 @@ class Frame : public Control {
   bool IsContainer() const override { return true; }
   int16_t BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int16_t v);
+  // The frame's accessible name stands in front of the names of the controls inside it (a band's
+  // column, the channel page): see ui/accessible_name.h.
+  bool NamesItsControls() const { return namesItsControls_; }
+  void SetNamesItsControls(bool v);
 
  protected:
   void ResetKind() override;
@@ -242,6 +246,7 @@ class Frame : public Control {
 
  private:
   int16_t borderStyle_ = 1;
+  bool namesItsControls_ = false;
 };
 
 class CheckBox : public Control {

@@ -140,6 +140,7 @@ constexpr PropEntry kPictureBox[] = {
 };
 constexpr PropEntry kFrame[] = {
     P<&Frame::SetBorderStyle>("BorderStyle"),
+    P<&Frame::SetNamesItsControls>("NamesItsControls"),
 };
 constexpr PropEntry kCheckBox[] = {
     P<&CheckBox::SetValue>("Value"),

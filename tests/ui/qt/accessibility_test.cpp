@@ -572,7 +572,10 @@ TEST_F(PanelAccessibilityTest, PicturesActingAsButtonsSayWhetherTheyPushSwitchOr
 }
 
 TEST_F(PanelAccessibilityTest, AContainersNameStandsInFrontOfWhatItHolds) {
+  // A name alone is the frame's own.
   f.front.SetAccessibleName("InL");
+  EXPECT_EQ(Of(f.onFront)->text(QAccessible::Name), QString("Delay"));
+  f.front.SetNamesItsControls(true);
   EXPECT_EQ(Of(f.onFront)->text(QAccessible::Name), QString("InL Delay"));
   EXPECT_EQ(Of(f.front)->text(QAccessible::Name), QString("InL"));
   // The names follow the container's at once: the channel page on another channel.
