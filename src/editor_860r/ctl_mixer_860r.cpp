@@ -96,7 +96,10 @@ void CheckNoiseGenEn_Click(FrmTQ4_860& f) {
 void WireMixerHandlers(FrmTQ4_860& f) {
     WireInputHandlers(f);
     f.ImgCheckRoutIn.OnClick = [&f](int16_t i) { ImgCheckRoutIn_Click(f, i); };
-    for (int16_t i : f.ImgCheckRoutIn.Indexes()) f.ImgCheckRoutIn[i].SetActsAsButton(true);
+    for (int16_t i : f.ImgCheckRoutIn.Indexes()) {
+        f.ImgCheckRoutIn[i].SetActsAsButton(true);
+        f.ImgCheckRoutIn[i].SetPressKind(ui::Image::Press::Toggle);
+    }
     f.SliderRoutIn.OnChange = [&f](int16_t i) { SliderRoutIn_Change(f, i); };
     f.TextRoutIn.OnMouseDown = [&f](int16_t i, int16_t button, int16_t, double, double y) {
         TextRoutIn_MouseDown(f, i, button, y);

@@ -58,6 +58,7 @@ private:
         const char* knob;
         const char* caption;
         const char* slider;
+        const char* parameter;  // what assistive technology calls the value box ("Compressor ratio")
     };
     // `track` is the column's element of ImgCmpbase.
     void BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track, double left, double pitch,

@@ -182,8 +182,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     } else {
         SetPageGains();
     }
-    // Does nothing while the window is not shown yet.
-    TextSetFocus[tab].SetFocus();
+    FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab], tab < kTabDelays);
 }
 
 void FrmTQ4_860::SetPageChannel() {

@@ -251,14 +251,16 @@ constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameNoiseGen", -1, {"FrameInSource"}, 60, 2940, 1260, 660, {{"BorderStyle", 0}}},
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 60, 60, 1200, 255, {{"Caption", "White Noise"}}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 60, 360, 1200, 255, {{"Caption", "Pink Noise"}}},
-    {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285, {{"Text", "0"}, {"Alignment", 2}}},
+    {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285,
+     {{"Text", "0"}, {"Alignment", 2}, {"AccessibleName", "Noise Generator level"}}},
     {K::Label, "Label13", 0, {"FrameInSource"}, 60, 4080, 1260, 240, {{"Caption", "Level [dBV]"}}},
     // The level fader in a frame of its own, below the switch: its cap's travel starts at 360 in it.
     {K::Frame, "Frame22", -1, {"FrameInSource"}, 60, 570, 1305, 2340, {{"BorderStyle", 0}}},
     {K::Image, "ImgCmpbase", kNoiseTrack, {"Frame22"}, 480, kGainThumbTop, 300, kFaderTrackH,
      {{"Picture", kCmpBase}, {"Stretch", true}}},
     {K::Image, "SlNoiseLev", -1, {"Frame22"}, 480, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
-    {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kNoiseLevels + 1}}},
+    {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300,
+     {{"Min", 1}, {"Max", kNoiseLevels + 1}, {"AccessibleName", "Noise Generator level fader"}}},
 };
 
 // Block diagram: source labels at the left, input rows, output rows at the right.
@@ -325,7 +327,7 @@ void Rows860R::BuildTopStrip() {
         }
         const ToolbarButton& b = kToolbarButtons[static_cast<size_t>(i)];
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
-            {{"Picture", ui::Picture{b.picture, 32, 22}}, {"Stretch", true}, {"ToolTipText", b.tip}});
+            {{"Picture", ui::Picture{b.picture, 32, 22}}, {"Stretch", true}, {"ToolTipText", b.tip}, {"AccessibleName", b.name}});
         Row(K::Label, "LblBtn", i, in, left - (kBtnLblW - kBtnW) / 2, top + kBtnH, kBtnLblW, 240,
             {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}, kToolbarCaptionBold});
     }
@@ -365,11 +367,14 @@ void Rows860R::BuildChannelPage() {
     AddGraphScaleRows(Owner(), kEditorFreqLabelTop, kEditorAmpTopsLeft, kEditorAmpTopsRight);
     AddBandMarkerRows(Owner());
     for (int16_t k = 0; k < 3; ++k) {
-        BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG"}, k, k, 90 + kNGPitch * k,
+        BuildDynColumn({"FrameNG", "NGFrame", "NGText", "NGSl", "LabelNGPar", "SliderNG", kNgNames[static_cast<size_t>(k)]},
+                       k, k, 90 + kNGPitch * k,
                        kNGPitch, kNGCaption[static_cast<size_t>(k)], kNgLast[static_cast<size_t>(k)] + 1);
     }
     for (int16_t k = 0; k < 6; ++k) {
-        BuildDynColumn({"FrameCmp", "FrameCmpPar", "CmpText", "CmpSl", "LabelCmpPar", "SliderCmp"}, k,
+        BuildDynColumn({"FrameCmp", "FrameCmpPar", "CmpText", "CmpSl", "LabelCmpPar", "SliderCmp",
+                        kCmpNames[static_cast<size_t>(k)]},
+                       k,
                        static_cast<int16_t>(kCmpTrackBase + k), 90 + kCmpPitch * k, kCmpPitch,
                        kCmpCaption[static_cast<size_t>(k)], kCmpLast[static_cast<size_t>(k)] + 1);
     }
@@ -383,8 +388,11 @@ void Rows860R::BuildChannelPage() {
         Row(K::Image, "ImgCmpbase", static_cast<int16_t>(kLimTrackBase + n), {"FrameLim"}, knob, kDynThumbTop, kDynThumbW,
             kDynTrackH, {{"Picture", kCmpBase}, {"Stretch", true}});
         Row(K::Image, "LimSl", k, {"FrameLim"}, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
-        Row(K::TextBox, "LimText", k, {"FrameLim"}, x + (kLimPitch - 600) / 2, 3150, 600, 285, {{"Alignment", 2}});
-        Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300, {{"Min", 1}, {"Max", kLimLast[n] + 1}});
+        const std::string fader = FaderName(kLimNames[n]);
+        Row(K::TextBox, "LimText", k, {"FrameLim"}, x + (kLimPitch - 600) / 2, 3150, 600, 285,
+            {{"Alignment", 2}, {"AccessibleName", kLimNames[n]}});
+        Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300,
+            {{"Min", 1}, {"Max", kLimLast[n] + 1}, {"AccessibleName", fader.c_str()}});
     }
 }
 
@@ -395,13 +403,15 @@ void Rows860R::BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track,
     const ui::ContainerRef col{n.column, k};
     const double knob = (kDynColumnW - kDynThumbW) / 2;
     Row(K::Frame, n.column, k, {n.section}, left, kDynColumnTop, kDynColumnW, kDynColumnH, {{"BorderStyle", 0}});
-    Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285, {{"Alignment", 2}});
+    const std::string fader = FaderName(n.parameter);
+    Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285, {{"Alignment", 2}, {"AccessibleName", n.parameter}});
     Row(K::Image, "ImgCmpbase", track, col, knob, kDynThumbTop, kDynThumbW, kDynTrackH,
         {{"Picture", kCmpBase}, {"Stretch", true}});
     Row(K::Image, n.knob, k, col, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
     Row(K::Label, n.caption, k, {n.section}, left - (pitch - kDynColumnW) / 2, kDynCaptionTop, pitch, kDynCaptionH,
         {{"Caption", caption}, {"Alignment", 2}, {"FontSize", kSmallCaptionPoints}, {"ForeColor", kWhite}});
-    Row(K::Slider, n.slider, k, {n.section}, left, kHiddenTop, kDynColumnW, 300, {{"Min", 1}, {"Max", max}});
+    Row(K::Slider, n.slider, k, {n.section}, left, kHiddenTop, kDynColumnW, 300,
+        {{"Min", 1}, {"Max", max}, {"AccessibleName", fader.c_str()}});
 }
 
 void Rows860R::BuildEqColumns() {
@@ -419,26 +429,33 @@ void Rows860R::BuildEqColumns() {
         // The column's controls keep clear of the next column, which overlaps this one's frame.
         const double w = std::min(pitch, kEqColumnW) - 60;
         const double knob = 30 + (w - kEqThumbSize) / 2;
-        Row(K::Frame, "Frame280", c, {"FrameEq", e}, x, kEqColumnTop, kEqColumnW, kEqColumnH, {{"BorderStyle", 0}});
+        const std::string band = EqBandName(c), fader = FaderName(band + " " + kEqGainName);
+        Row(K::Frame, "Frame280", c, {"FrameEq", e}, x, kEqColumnTop, kEqColumnW, kEqColumnH,
+            {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}, {"NamesItsControls", true}});
         const ui::ContainerRef col{"Frame280", c};
         // The type and bypass captions lie on button pictures; the pictures show through them.
-        Row(K::Image, "ImgEQType", c, col, 30, 15, w, 270, {{"Picture", kSmallButton}, {"Stretch", true}});
+        Row(K::Image, "ImgEQType", c, col, 30, 15, w, 270,
+            {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", c, col, 30, 30, w, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
         Row(K::Image, "Image2", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbTravel + kEqThumbSize,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbSize,
             {{"Picture", kThumb}, {"Stretch", true}});
-        Row(K::TextBox, "TxtEqGain", c, col, 30, 2220, w, 270, {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+        Row(K::TextBox, "TxtEqGain", c, col, 30, 2220, w, 270,
+            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqGainName}});
         Row(K::TextBox, "TxtEqFreq", c, col, 30, 2520, w, 270,
-            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqFreqName}});
         Row(K::TextBox, "TxtEqQ", c, col, 30, 2820, w - 180, 270,
-            {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::UpDown, "UDEqQ", c, col, 30 + w - 180, 2820, 180, 270, {{"Min", 0}, {"Max", kLastQIndex}});
-        Row(K::Image, "ImgEQSByps", c, col, 30, 3120, w, 270, {{"Picture", kSmallButton}, {"Stretch", true}});
+            {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqQName}});
+        Row(K::UpDown, "UDEqQ", c, col, 30 + w - 180, 2820, 180, 270,
+            {{"Min", 0}, {"Max", kLastQIndex}, {"AccessibleName", kEqQStepName}});
+        Row(K::Image, "ImgEQSByps", c, col, 30, 3120, w, 270,
+            {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqBypassName}});
         Row(K::Label, "LblEQsByp", c, col, 30, 3135, w, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
-        Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300, {{"Min", 1}, {"Max", kEqGainLast + 1}});
+        Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300,
+            {{"Min", 1}, {"Max", kEqGainLast + 1}, {"AccessibleName", fader.c_str()}});
     }
 }
 
@@ -453,12 +470,16 @@ void Rows860R::BuildOutputSections() {
     for (int16_t k = 0; k < 4; ++k) {
         const double top = 450 + 720.0 * k;
         const ui::ContainerRef row{"FrameRoutOut", k};
-        Row(K::Frame, "FrameRoutOut", k, {"FrameRouting"}, 60, top, 2160, 600, {{"BorderStyle", 0}});
+        const std::string cell = std::string("Routing ") + kMixCaption[k];
+        Row(K::Frame, "FrameRoutOut", k, {"FrameRouting"}, 60, top, 2160, 600,
+            {{"BorderStyle", 0}, {"AccessibleName", cell.c_str()}, {"NamesItsControls", true}});
         Row(K::Label, "LblWinDly", kRowCaption[k], row, 0, 180, 720, 240,
             {{"Caption", kMixCaption[k]}, {"ForeColor", kInputColour[k]}});
-        Row(K::TextBox, "TextRoutOut", k, row, 780, 150, 540, 285, {{"Text", "-30"}, {"Alignment", 2}});
-        Row(K::UpDown, "UpDownRoutOut", k, row, 1320, 150, 240, 285, {{"Min", 0}, {"Max", kRoutingCellLevels}, {"Increment", 1}});
-        Row(K::CheckBox, "CheckRoutOut", k, row, 1740, 165, 255, 255);
+        Row(K::TextBox, "TextRoutOut", k, row, 780, 150, 540, 285,
+            {{"Text", "-30"}, {"Alignment", 2}, {"AccessibleName", kRoutingLevelName}});
+        Row(K::UpDown, "UpDownRoutOut", k, row, 1320, 150, 240, 285,
+            {{"Min", 0}, {"Max", kRoutingCellLevels}, {"Increment", 1}, {"AccessibleName", kRoutingStepName}});
+        Row(K::CheckBox, "CheckRoutOut", k, row, 1740, 165, 255, 255, {{"AccessibleName", kRoutingOnName}});
         Row(K::Line, "LineRoutOut", k, {"FrameRouting"}, 0, 0, 0, 0,
             {{"X1", 2220}, {"Y1", top + 300}, {"X2", 2760}, {"Y2", 3240}, {"BorderColor", kEdOn}});
     }
@@ -519,7 +540,8 @@ void Rows860R::BuildLevelPage() {
     for (int16_t o = 0; o < 3; ++o) {
         const double x = kOutX + kDriveW * o;
         Row(K::Label, "LabelVoltage", o, {"FrameBlock"}, x, 2160, kDriveW - 60, 195, {{"Caption", "Speaker Drive"}});
-        Row(K::ComboBox, "ComboVoltage", o, {"FrameBlock"}, x, 2400, kDriveW - 60, 315);
+        const std::string drive = std::string(ChanNames860R[static_cast<size_t>(4 + o)]) + " Speaker Drive";
+        Row(K::ComboBox, "ComboVoltage", o, {"FrameBlock"}, x, 2400, kDriveW - 60, 315, {{"AccessibleName", drive.c_str()}});
     }
     // Below the frame's lower edge, never seen.
     for (int16_t i = 0; i < 6; ++i) {
@@ -594,7 +616,7 @@ void Rows860R::BuildGainStrips() {
         Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}, {"Visible", !page}});
         BuildMeterBox(g);
         Row(K::Slider, "Slider1", g, strip, 60, kHiddenTop, 600, 300,
-            {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}});
+            {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}, {"AccessibleName", kGainFaderName}});
     }
     for (int16_t g = 0; g < 7; ++g) {
         Row(K::Label, "Label2", g, {"FrameGain", g}, 60, 4380, kGainW - 120, 240, {{"Caption", "Level [dB]"}, {"Alignment", 2}});

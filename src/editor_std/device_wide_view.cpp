@@ -42,6 +42,7 @@ void ShowStandbyOf(const EditorFamily& fam) {
     const bool on = fam.Dev().Standby == 1;
     const EditorControls& c = fam.Ctl();
     c.ImageStandBy.SetPicture((on ? c.ImgStandbyOn : c.ImgStandbyOff).Picture());
+    c.ImageStandBy.SetChecked(on);
     // The frames the standby panel covers.
     for (ui::Frame* frame : {&c.FrameBtnPage, &c.FrameInLink, &c.FrameOutLink, &c.FrameBtnIcon}) {
         const bool back = fam.OutputLinks() || frame != &c.FrameOutLink;

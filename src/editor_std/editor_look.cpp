@@ -86,6 +86,10 @@ void NameEditorControls(ui::Form& form, std::span<const std::string_view> channe
     }
 }
 
+std::string EqBandName(int16_t row) { return "EQ band " + std::to_string(row < 12 ? row + 1 : row - 11); }
+
+std::string FaderName(const std::string& parameter) { return parameter + " fader"; }
+
 void AddBandMarkerRows(ui::Form& form) {
     for (int16_t r = 0; r < 17; ++r) {
         const std::string caption = std::to_string(r < 12 ? r + 1 : r - 11);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -46,6 +47,33 @@ void NameChannelControls(ui::Form& form, std::span<const std::string_view> chann
 // graph (Picture1(0)), which has no caption to be called by.
 void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
                         ui::Image& standby, ui::ControlArray<ui::Image>& mutes, ui::PictureBox& graph);
+
+// What assistive technology calls the controls that repeat on a channel page, whose frame puts the
+// channel on view in front ("InL" + "EQ band 3 frequency"). Row r of the EQ columns is band r + 1
+// of the inputs (rows 0..11) or band r - 11 of the outputs (12..16), as its marker reads.
+std::string EqBandName(int16_t row);
+// An EQ column's controls, after the band's name.
+inline constexpr const char* kEqGainName = "gain";
+inline constexpr const char* kEqFreqName = "frequency";
+inline constexpr const char* kEqQName = "Q";
+inline constexpr const char* kEqQStepName = "Q arrows";
+inline constexpr const char* kEqTypeName = "filter type";
+inline constexpr const char* kEqBypassName = "bypass";
+// The dynamics' parameters: noise gate, compressor and limiter columns, by column index.
+inline constexpr std::array<const char*, 3> kNgNames = {"Noise Gate threshold", "Noise Gate release",
+                                                        "Noise Gate attack"};
+inline constexpr std::array<const char*, 6> kCmpNames = {"Compressor threshold", "Compressor ratio",
+                                                         "Compressor knee",      "Compressor release",
+                                                         "Compressor attack",    "Compressor make-up gain"};
+inline constexpr std::array<const char*, 3> kLimNames = {"Limiter threshold", "Limiter release", "Limiter attack"};
+// A routing cell of an output's channel page, after its row's caption ("Routing In 1 L").
+inline constexpr const char* kRoutingLevelName = "level";
+inline constexpr const char* kRoutingStepName = "level arrows";
+inline constexpr const char* kRoutingOnName = "on";
+// A channel's gain fader, after its channel's name ("InL Gain fader").
+inline constexpr const char* kGainFaderName = "Gain fader";
+// A keyboard fader beside the value box of the same parameter: "EQ band 3 gain fader".
+std::string FaderName(const std::string& parameter);
 
 // What assistive technology calls the response graphs: an editor's, and View All's.
 inline constexpr const char* kResponseGraphName = "Frequency response";

@@ -8,6 +8,7 @@
 #include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "ui/tab_order.h"
 
 namespace sonvela {
 void FindEditorSlot(Shared& s, int32_t handle) {
@@ -61,7 +62,17 @@ void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel) {
     s.Slots[c].EditorHwnd = kNoEditorHwnd;
 }
 
+void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage) {
+    std::string name = tabName.Caption();
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    page.SetAccessibleName(name);
+    page.SetNamesItsControls(channelPage);
+    ui::FocusFirstStopWithin(f, page);
+}
+
 void PaintTab(const TabBar& bar, int16_t tab, bool selected) {
+    bar.pictures[tab].SetChecked(selected);
     const uint32_t colour = selected ? kEdOn : kEdOff;
     bar.names[tab].SetForeColor(colour);
     bar.marks[tab].SetForeColor(colour);

@@ -124,6 +124,10 @@ void WireEditorLife(W& f) {
     for (ui::ControlArray<ui::Image>* pictures : {&f.ImgNameTab, &f.ImageBtn, &f.ImgMute}) {
         for (int16_t i : pictures->Indexes()) (*pictures)[i].SetActsAsButton(true);
     }
+    // Of these, the mutes and standby are switches, the tab pictures a page's tab.
+    for (int16_t i : f.ImgMute.Indexes()) f.ImgMute[i].SetPressKind(ui::Image::Press::Toggle);
+    for (int16_t i : f.ImgNameTab.Indexes()) f.ImgNameTab[i].SetPressKind(ui::Image::Press::PageTab);
+    f.ImageStandBy.SetPressKind(ui::Image::Press::Toggle);
     f.ImageStandBy.SetActsAsButton(true);
     f.ImgViewAll.SetActsAsButton(true);
 }
@@ -153,6 +157,13 @@ void ArrangeChannelSections(W& f, bool input) {
         f.FrameOut.ZOrder(0);
     }
 }
+
+// The page in front after a tab was chosen, `page`, named for assistive technology as its tab
+// `tabName` names it (a channel page by the channel on view, which its controls' names carry in
+// front: the other pages' controls name their channels themselves), and
+// given the focus at its first stop, so that a screen reader tells the page with the control. The
+// focus stays where it is while the window is not shown.
+void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage);
 
 // The tab bar of an editor: tab pictures, marks and names, indexed by tab 0..9.
 struct TabBar {

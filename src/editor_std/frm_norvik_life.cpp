@@ -256,8 +256,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
             s.Slots[c].CurTab = tab;
             SetPageGains();
         }
-        // Fails (harmlessly) while the window is not shown yet.
-        TextSetFocus[tab].SetFocus();
+        FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab], tab < kTabDelays);
     } catch (const std::exception&) {
     }
 }

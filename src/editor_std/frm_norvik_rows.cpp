@@ -155,9 +155,12 @@ constexpr ControlRow kChannelRows[] = {
     // Noise gate: three columns, their sliders in a frame beyond the right edge.
     {K::Frame, "FrameNG", -1, {"FrameIn0"}, 0, 0, 2400, 3855, {{"Caption", "Noise Gate"}}},
     {K::Frame, "FrameNGSl", -1, {"FrameNG"}, 2520, 0, 2400, 600, {{"BorderStyle", 0}}},
-    {K::Slider, "SliderNG", 0, {"FrameNGSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", kNgLast[0] + 1}}},
-    {K::Slider, "SliderNG", 1, {"FrameNGSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", kNgLast[1] + 1}}},
-    {K::Slider, "SliderNG", 2, {"FrameNGSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", kNgLast[2] + 1}}},
+    {K::Slider, "SliderNG", 0, {"FrameNGSl"}, 0, 0, 600, 300,
+     {{"Min", 1}, {"Max", kNgLast[0] + 1}, {"AccessibleName", "Noise Gate threshold fader"}}},
+    {K::Slider, "SliderNG", 1, {"FrameNGSl"}, 720, 0, 600, 300,
+     {{"Min", 1}, {"Max", kNgLast[1] + 1}, {"AccessibleName", "Noise Gate release fader"}}},
+    {K::Slider, "SliderNG", 2, {"FrameNGSl"}, 1440, 0, 600, 300,
+     {{"Min", 1}, {"Max", kNgLast[2] + 1}, {"AccessibleName", "Noise Gate attack fader"}}},
     // EQ section of the inputs (the band rows are added by BuildEqRows).
     {K::Frame, "FrameEq", 0, {"FrameIn0"}, 2400, 0, 8040, 3855, {{"Caption", "EQ Filters"}}},
     // Compressor: six columns.
@@ -169,9 +172,12 @@ constexpr ControlRow kChannelRows[] = {
     {K::Frame, "FrameEq", 1, {"FrameOut"}, 2760, 0, 4020, 3855, {{"Caption", "EQ Filters"}}},
     {K::Frame, "FrameLim", -1, {"FrameOut"}, 6840, 0, 2460, 3855, {{"Caption", "Peak Limiter"}}},
     {K::Frame, "FrameLimSl", -1, {"FrameLim"}, 2580, 0, 2400, 600, {{"BorderStyle", 0}}},
-    {K::Slider, "SliderLim", 1, {"FrameLimSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", kLimLast[0] + 1}}},
-    {K::Slider, "SliderLim", 4, {"FrameLimSl"}, 720, 0, 600, 300, {{"Min", 1}, {"Max", kLimLast[1] + 1}}},
-    {K::Slider, "SliderLim", 5, {"FrameLimSl"}, 1440, 0, 600, 300, {{"Min", 1}, {"Max", kLimLast[2] + 1}}},
+    {K::Slider, "SliderLim", 1, {"FrameLimSl"}, 0, 0, 600, 300,
+     {{"Min", 1}, {"Max", kLimLast[0] + 1}, {"AccessibleName", "Limiter threshold fader"}}},
+    {K::Slider, "SliderLim", 4, {"FrameLimSl"}, 720, 0, 600, 300,
+     {{"Min", 1}, {"Max", kLimLast[1] + 1}, {"AccessibleName", "Limiter release fader"}}},
+    {K::Slider, "SliderLim", 5, {"FrameLimSl"}, 1440, 0, 600, 300,
+     {{"Min", 1}, {"Max", kLimLast[2] + 1}, {"AccessibleName", "Limiter attack fader"}}},
 };
 
 constexpr std::array<const char*, 3> kNGCaption = {"Thr [dBV]", "Release [ms]", " Attack [ms]"};
@@ -325,7 +331,7 @@ void NorvikRows::BuildWindow() {
         }
         const ToolbarButton& b = kToolbarButtons[static_cast<size_t>(i)];
         Row(K::Image, "ImageBtn", i, in, left, top, kBtnW, kBtnH,
-            {{"Picture", ui::Picture{b.picture, 40, 32}}, {"Stretch", true}, {"ToolTipText", b.tip}});
+            {{"Picture", ui::Picture{b.picture, 40, 32}}, {"Stretch", true}, {"ToolTipText", b.tip}, {"AccessibleName", b.name}});
         const Span caption = CaptionUnder(left, kBtnW, kBtnLblW, room);
         Row(K::Label, "LblBtn", i, in, caption.left, top + kBtnH, caption.width, 240,
             {{"Caption", b.caption}, {"Alignment", 2}, {"BackStyle", 0}, {"FontSize", kToolbarCaptionPoints}, kToolbarCaptionBold});
@@ -387,7 +393,8 @@ void NorvikRows::BuildChannelPage() {
         Row(K::Image, "NGSlTrack", k, {"NGFrame", k}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "NGSl", k, {"NGFrame", k}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
-        Row(K::TextBox, "NGText", k, {"NGFrame", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::TextBox, "NGText", k, {"NGFrame", k}, 60, 3120, 600, 285,
+            {{"Alignment", 2}, {"AccessibleName", kNgNames[static_cast<size_t>(k)]}});
         Row(K::Label, "LblNGPar", k, {"FrameNG"}, 60 + 780.0 * k, 3620, 780, 195,
             {{"Caption", kNGCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
     }
@@ -397,10 +404,13 @@ void NorvikRows::BuildChannelPage() {
         Row(K::Image, "CmpSlTrack", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "CmpSl", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
-        Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285,
+            {{"Alignment", 2}, {"AccessibleName", kCmpNames[static_cast<size_t>(k)]}});
         Row(K::Label, "LblCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 3620, 780, 195,
             {{"Caption", kCmpCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
-        Row(K::Slider, "SliderCmp", k, {"FrameCmpSl"}, 720.0 * k, 0, 600, 300, {{"Min", 1}, {"Max", kCmpLast[static_cast<size_t>(k)] + 1}});
+        const std::string fader = FaderName(kCmpNames[static_cast<size_t>(k)]);
+        Row(K::Slider, "SliderCmp", k, {"FrameCmpSl"}, 720.0 * k, 0, 600, 300,
+            {{"Min", 1}, {"Max", kCmpLast[static_cast<size_t>(k)] + 1}, {"AccessibleName", fader.c_str()}});
     }
     // Limiter columns: the column frames share the array with the compressor (10 + parameter).
     for (size_t n = 0; n < kLimIndex.size(); ++n) {
@@ -410,7 +420,8 @@ void NorvikRows::BuildChannelPage() {
         Row(K::Image, "LimSlTrack", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "LimSl", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
-        Row(K::TextBox, "LimText", k, {"FrameCmpPar", column}, 60, 3120, 600, 285, {{"Alignment", 2}});
+        Row(K::TextBox, "LimText", k, {"FrameCmpPar", column}, 60, 3120, 600, 285,
+            {{"Alignment", 2}, {"AccessibleName", kLimNames[n]}});
         Row(K::Label, "LblLimPar", k, {"FrameLim"}, 60 + 780.0 * n, 3620, 780, 195,
             {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
     }
@@ -442,25 +453,31 @@ void NorvikRows::BuildEqRows() {
         const double x = 60 + pitch * (in ? r : r - 12);
         const double w = pitch - 60;
         const double mid = (w - 300) / 2;
-        Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, kBandTop, w, kEqSlidersTop - kBandTop, {{"BorderStyle", 0}});
-        Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300, {{"Picture", kSmallButton}, {"Stretch", true}});
+        const std::string band = EqBandName(r), fader = FaderName(band + " " + kEqGainName),
+                          bypass = band + " " + kEqBypassName;
+        Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, kBandTop, w, kEqSlidersTop - kBandTop,
+            {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}, {"NamesItsControls", true}});
+        Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300,
+            {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}});
         Row(K::Image, "ImgEQGainTrack", r, {"Frame280", r}, mid, kEqThumbTop, 300, kEqThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::TextBox, "TxtEqGain", r, {"Frame280", r}, 30, kEqBoxTop, w - 60, kEqBoxH,
-            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqGainName}});
         Row(K::TextBox, "TxtEqFreq", r, {"Frame280", r}, 30, kEqBoxTop + kEqBoxH, w - 60, kEqBoxH,
-            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
+            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqFreqName}});
         Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, kEqBoxTop + 2 * kEqBoxH, w - 240, kEqBoxH,
-            {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}});
-        Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, kEqBoxTop + 2 * kEqBoxH, 180, kEqBoxH, {{"Min", 0}, {"Max", kLastQIndex}});
+            {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqQName}});
+        Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, kEqBoxTop + 2 * kEqBoxH, 180, kEqBoxH,
+            {{"Min", 0}, {"Max", kLastQIndex}, {"AccessibleName", kEqQStepName}});
         Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30 - kIn, 30, w - 60, 270,
-            {{"Picture", kSmallButton}, {"Stretch", true}});
+            {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", bypass.c_str()}});
         Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30 - kIn, 45, w - 60, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}});
-        Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x - kIn, 900, w, 300, {{"Min", 1}, {"Max", kEqGainLast + 1}});
+        Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x - kIn, 900, w, 300,
+            {{"Min", 1}, {"Max", kEqGainLast + 1}, {"AccessibleName", fader.c_str()}});
     }
 }
 
@@ -560,7 +577,7 @@ void NorvikRows::BuildGainStrips() {
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "GainSl", ch, {"FrameGain", ch}, kGainThumbLeft, kGainThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::Slider, "Slider1", ch, {"FrameGain", ch}, kStripW + 120, 0, 600, 300,
-            {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}});
+            {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}, {"AccessibleName", kGainFaderName}});
         Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}});
         for (int16_t k = 0; k < 9; ++k) {
             Row(K::Label, "Label4", static_cast<int16_t>(9 * ch + k), {"Frame5", ch}, 0, 60 + 120.0 * k, 495, 120,

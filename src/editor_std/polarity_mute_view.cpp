@@ -22,6 +22,7 @@ void ShowMute(const EditorFamily& fam, int16_t ch) {
     const bool muted = fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0;
     const ui::Image& picture = muted ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
     fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
+    fam.Ctl().ImgMute[ch].SetChecked(muted);
 }
 
 namespace {

@@ -38,6 +38,7 @@ void ShowMixerCell(const EditorFamily& fam, int16_t idx) {
     const uint8_t cell = MixerCell(fam, idx);
     const int32_t code = RoutingCellCode(cell);
     f.ImgCheckRoutIn[idx].SetPicture(RoutingCellOn(cell) ? f.ImgRoutOn.Picture() : f.ImgRoutOff.Picture());
+    f.ImgCheckRoutIn[idx].SetChecked(RoutingCellOn(cell));
     // While the noise generator is on, the diagram shows its lines instead of the mixer's.
     f.Line4[idx].SetVisible(RoutingCellOn(cell) && fam.Dev().NoiseGenOn == 0);
     {

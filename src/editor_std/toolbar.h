@@ -20,6 +20,8 @@ struct ToolbarButton {
     const char* caption;
     const char* tip;
     const char* picture;
+    // What assistive technology calls it where its caption is another's too (empty: the caption).
+    const char* name = "";
 };
 // By index; 4, 5, 7, 9 and 10 have no action and wait out of sight.
 inline constexpr std::array<ToolbarButton, 14> kToolbarButtons = {{
@@ -31,10 +33,10 @@ inline constexpr std::array<ToolbarButton, 14> kToolbarButtons = {{
     {"Password", "Lock Interface with password", "button"},
     {" Version", "Info version", "tool_version"},
     {"User", "Set new Password", "button"},
-    {"Copy", "Copy output's channel", "tool_copy_out"},
+    {"Copy", "Copy output's channel", "tool_copy_out", "Copy outputs"},
     {"Setup", "Output Limiter/Compressor Setup", "button"},
     {"Default", "Set Default Program", "button"},
-    {"Copy", "Copy Input's channel", "tool_copy_in"},
+    {"Copy", "Copy Input's channel", "tool_copy_in", "Copy inputs"},
     {"Save Prj", "Save Program to PC", "tool_save_prj"},
     {"Load Prj", "Load Program from PC", "tool_load_prj"},
 }};

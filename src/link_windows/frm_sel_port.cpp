@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "link/init_cfg.h"
 #include "link_windows/window_support.h"
@@ -124,7 +125,11 @@ void FrmSelPort::Design() {
     LblSngIP.SetCaption("IP device");
     LblSngIP.Move(120, 720, 1095, 255);
     constexpr double kSngLeft = 120, kSngStep = 600, kSngWidth = 495;
-    for (int16_t k = 0; k < 4; ++k) TextSngIP[k].Move(kSngLeft + kSngStep * k, 1020, kSngWidth, 315);
+    // The four boxes of an address share its caption: each is named by its place in the address.
+    for (int16_t k = 0; k < 4; ++k) {
+        TextSngIP[k].Move(kSngLeft + kSngStep * k, 1020, kSngWidth, 315);
+        TextSngIP[k].SetAccessibleName("IP device octet " + std::to_string(k + 1));
+    }
     for (int16_t k = 0; k < 3; ++k) {
         LblSngDot[k].SetCaption(".");
         LblSngDot[k].Move(kSngLeft + kSngStep * k + kSngWidth, 1080, 105, 255);
@@ -141,7 +146,9 @@ void FrmSelPort::Design() {
         const double top = kRangeTop[static_cast<std::size_t>(row)];
         (row == 0 ? LblFrom : LblTo).Move(120, top + 30, kRangeCapWidth, 255);
         for (int16_t k = 0; k < 4; ++k) {
-            TextSeveralIP[static_cast<int16_t>(4 * row + k)].Move(kRangeLeft + kRangeStep * k, top, kRangeWidth, 315);
+            ui::TextBox& box = TextSeveralIP[static_cast<int16_t>(4 * row + k)];
+            box.Move(kRangeLeft + kRangeStep * k, top, kRangeWidth, 315);
+            box.SetAccessibleName(std::string(row == 0 ? "From" : "To") + " octet " + std::to_string(k + 1));
         }
         for (int16_t k = 0; k < 3; ++k) {
             ui::Label& dot = LblSeveralDot[static_cast<int16_t>(3 * row + k)];

@@ -82,6 +82,11 @@ void FrmIPSetting::Design() {
         TextGatewaynew[i].Move(left, 670, 540, 315);
         TextNetMasknew[i].SetText(kNetMask[at]);
         TextNetMasknew[i].Move(left, 1070, 540, 315);
+        // The four boxes of a row share its caption: each is named by its place in the address.
+        const std::string octet = " octet " + std::to_string(i + 1);
+        TextIPnew[i].SetAccessibleName("New IP address" + octet);
+        TextGatewaynew[i].SetAccessibleName("New gateway" + octet);
+        TextNetMasknew[i].SetAccessibleName("New subnet mask" + octet);
     }
     DesignPictureButton(ImgBtn[0], LblBtn[0], "Save", 1200, 3600);
     DesignPictureButton(ImgBtn[1], LblBtn[1], "Cancel", 2760, 3600);

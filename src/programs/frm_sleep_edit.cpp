@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "commands/number_text.h"
 #include "link/requests.h"
@@ -50,6 +51,10 @@ void FrmSleepEdit::Design() {
             box.SetContainer(&frame);
             box.SetLocked(true);
             box.Move(120 + 640.0 * k, 2280, 560, 315);
+            // The group's three bytes, high to low; the frame's caption shows the value as it moves.
+            const std::string byte = std::string(kGroupCaption[static_cast<std::size_t>(g)]) + " byte " + std::to_string(k + 1);
+            sl.SetAccessibleName(byte + " fader");
+            box.SetAccessibleName(byte);
         }
     }
 }

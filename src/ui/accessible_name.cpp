@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ui/control.h"
+#include "ui/controls.h"
 #include "ui/types.h"
 
 namespace sonvela::ui {
@@ -45,7 +46,8 @@ std::string AdjoiningLabel(const Control& c, unsigned sides, double leftGap = kL
   for (const Control* s : c.Siblings()) {
     if (s == &c || s->Kind() != ControlKind::Label || !s->Visible()) continue;
     const std::string caption = Shown(s->Caption());
-    if (caption.empty()) continue;
+    // A mark between boxes (the dots of an address) names neither.
+    if (std::none_of(caption.begin(), caption.end(), [](unsigned char ch) { return std::isalnum(ch) != 0; })) continue;
     const double sl = s->Left(), st = s->Top(), sr = sl + s->Width(), sb = st + s->Height();
     const bool rows = Overlap(t, b, st, sb), columns = Overlap(l, r, sl, sr);
     // The gap, and how far the two are off centre: of two captions under a button, the one
@@ -80,16 +82,60 @@ std::string FrameCaption(const Control& c) {
 
 }  // namespace
 
+namespace {
+
+// True when `words` stands in `text` as whole words ("Q" is not in "EQ band 1").
+bool HoldsWords(const std::string& text, const std::string& words) {
+  for (auto at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+    const auto end = at + words.size();
+    if ((at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' ')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string JoinNameParts(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
   const std::string la = Lower(a), lb = Lower(b);
-  if (lb.find(la) != std::string::npos) return b;
-  if (la.find(lb) != std::string::npos) return a;
+  if (HoldsWords(lb, la)) return b;
+  if (HoldsWords(la, lb)) return a;
   return a + " " + b;
 }
 
+namespace {
+
+std::string OwnName(const Control& c);
+
+// The names of the frames around `c` that name their controls, outermost first ("InL", "EQ band 3").
+std::string ContainerContext(const Control& c) {
+  std::string context;
+  for (const Control* in = c.Container(); in != nullptr; in = in->Container()) {
+    if (in->Kind() == ControlKind::Frame && static_cast<const Frame*>(in)->NamesItsControls()) {
+      context = JoinNameParts(in->AccessibleName(), context);
+    }
+  }
+  return context;
+}
+
+}  // namespace
+
 std::string DescriptiveName(const Control& c) {
+  const std::string own = OwnName(c);
+  switch (c.Kind()) {
+    case ControlKind::Label:
+    case ControlKind::Shape:
+    case ControlKind::Line:
+      return own;  // a text is read as it stands
+    default:
+      return JoinNameParts(ContainerContext(c), own);
+  }
+}
+
+namespace {
+
+std::string OwnName(const Control& c) {
   if (!c.AccessibleName().empty()) return c.AccessibleName();
   const ControlKind kind = c.Kind();
   const std::string own = ShowsCaption(kind) ? Shown(c.Caption()) : std::string();
@@ -126,5 +172,7 @@ std::string DescriptiveName(const Control& c) {
       return own.empty() ? tip : own;
   }
 }
+
+}  // namespace
 
 }  // namespace sonvela::ui

@@ -9,6 +9,9 @@ namespace sonvela::ui {
 
 class Control;
 
+// A frame that names its controls (Frame::NamesItsControls: a channel page named by its channel, a
+// band's column by its band) puts its accessible name in front of the names of the controls inside
+// it, outermost first: "InL" + "EQ band 3" + "frequency". Texts (labels) are read as they stand.
 // Kinds that show their caption are called by it (check boxes and option buttons with a word like
 // "Bypass" get the label on their left or their frame's caption in front). Images are called by the
 // caption label lying on, under or beside them, else by their tool tip. Value boxes, lists,
@@ -16,7 +19,7 @@ class Control;
 // their left or above them. The result is as shown ("&&" as "&", no access-key marks).
 std::string DescriptiveName(const Control& c);
 
-// "a b", without repeating a part that the other already holds (case-insensitive).
+// "a b", without repeating a part that the other already holds as whole words (case-insensitive).
 std::string JoinNameParts(const std::string& a, const std::string& b);
 
 }  // namespace sonvela::ui

@@ -83,10 +83,11 @@ void Image::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
 void Image::UserKeyPressAction(int16_t keyAscii) {
   if (actsAsButton_ && (keyAscii == ' ' || keyAscii == kKeyReturn)) Raise(OnClick);
 }
-void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0; }
+void Image::SetChecked(bool v) { Set(checked_, v, Prop::Value); }
+void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0, checked_ = false; }
 void Image::CopyKindFrom(const Control& other) {
   const auto& o = Same<Image>(other);
-  picture_ = o.picture_, stretch_ = o.stretch_, borderStyle_ = o.borderStyle_;
+  picture_ = o.picture_, stretch_ = o.stretch_, borderStyle_ = o.borderStyle_, checked_ = o.checked_;
 }
 
 // ---- PictureBox -----------------------------------------------------------------------------
@@ -310,8 +311,12 @@ void PictureBox::CopyKindFrom(const Control& other) {
 // ---- Frame ----------------------------------------------------------------------------------
 
 void Frame::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
-void Frame::ResetKind() { borderStyle_ = 1; }
-void Frame::CopyKindFrom(const Control& other) { borderStyle_ = Same<Frame>(other).borderStyle_; }
+void Frame::SetNamesItsControls(bool v) { Set(namesItsControls_, v, Prop::ToolTipText); }
+void Frame::ResetKind() { borderStyle_ = 1, namesItsControls_ = false; }
+void Frame::CopyKindFrom(const Control& other) {
+  borderStyle_ = Same<Frame>(other).borderStyle_;
+  namesItsControls_ = Same<Frame>(other).namesItsControls_;
+}
 
 // ---- CheckBox -------------------------------------------------------------------------------
 

@@ -73,6 +73,15 @@ class Image : public Control {
   bool ActsAsButton() const { return actsAsButton_; }
   void SetActsAsButton(bool v) { actsAsButton_ = v; }
   bool Focusable() const override { return actsAsButton_; }
+  // What pressing such a picture does, as assistive technology tells it: a plain push, an on/off
+  // switch (a mute, standby, a routing cell) or the tab of a page. Kept across loads.
+  enum class Press : uint8_t { Push, Toggle, PageTab };
+  Press PressKind() const { return press_; }
+  void SetPressKind(Press v) { press_ = v; }
+  // A switch's state (on), or a page tab's (its page in front), as the program shows it; false
+  // after a load until the program shows it. Reported as Prop::Value.
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v);
 
  protected:
   void ResetKind() override;
@@ -84,6 +93,8 @@ class Image : public Control {
   bool stretch_ = false;
   int16_t borderStyle_ = 0;
   bool actsAsButton_ = false;
+  Press press_ = Press::Push;
+  bool checked_ = false;
 };
 
 // One drawn item of a picture box, in the box's user scale at the time it was drawn.
@@ -225,6 +236,10 @@ class Frame : public Control {
   bool IsContainer() const override { return true; }
   int16_t BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int16_t v);
+  // The frame's accessible name stands in front of the names of the controls inside it (a band's
+  // column, the channel page): see ui/accessible_name.h.
+  bool NamesItsControls() const { return namesItsControls_; }
+  void SetNamesItsControls(bool v);
 
  protected:
   void ResetKind() override;
@@ -232,6 +247,7 @@ class Frame : public Control {
 
  private:
   int16_t borderStyle_ = 1;
+  bool namesItsControls_ = false;
 };
 
 class CheckBox : public Control {

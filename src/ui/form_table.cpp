@@ -104,6 +104,7 @@ constexpr PropEntry kCommon[] = {
     P<&Control::SetBackColor>("BackColor"),
     P<&Control::SetCaption>("Caption"),
     P<&Control::SetToolTipText>("ToolTipText"),
+    P<&Control::SetAccessibleName>("AccessibleName"),
     P<&Control::SetTag>("Tag"),
     P<&Control::SetMousePointer>("MousePointer"),
     P<&Control::SetMouseIcon>("MouseIcon"),
@@ -139,6 +140,7 @@ constexpr PropEntry kPictureBox[] = {
 };
 constexpr PropEntry kFrame[] = {
     P<&Frame::SetBorderStyle>("BorderStyle"),
+    P<&Frame::SetNamesItsControls>("NamesItsControls"),
 };
 constexpr PropEntry kCheckBox[] = {
     P<&CheckBox::SetValue>("Value"),

@@ -77,4 +77,24 @@ void OrderTabsByReading(Form& form, std::span<Control* const> last) {
   }
 }
 
+bool FocusFirstStopWithin(Form& form, const Control& within) {
+  std::vector<Control*> stops;
+  for (Control* c : form.Controls()) {
+    if (!c->Focusable() || !c->TabStop() || !c->EffectivelyEnabled() || !c->FocusInSight()) continue;
+    const Control* place = c->Face() != nullptr ? c->Face() : c;
+    for (const Control* k = place->Container(); k != nullptr; k = k->Container()) {
+      if (k == &within) {
+        stops.push_back(c);
+        break;
+      }
+    }
+  }
+  // Ties go by creation order, as Tab takes them.
+  std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  for (Control* c : stops) {
+    if (c->SetFocus()) return true;
+  }
+  return false;
+}
+
 }  // namespace sonvela::ui

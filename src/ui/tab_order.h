@@ -15,4 +15,9 @@ class Form;
 // load, so a form calls this from its Load.
 void OrderTabsByReading(Form& form, std::span<Control* const> last = {});
 
+// Gives the focus to the first stop of the form's tab order that lies inside `within` and that a
+// person can reach there (its focus in sight, enabled). False, changing nothing, when there is none
+// (or the form is not shown).
+bool FocusFirstStopWithin(Form& form, const Control& within);
+
 }  // namespace sonvela::ui

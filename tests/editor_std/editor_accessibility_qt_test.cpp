@@ -61,7 +61,8 @@ bool Colourless(const QImage& img) {
 }
 
 // The toolbar of either editor: the caption under each image is its name, the tooltip its
-// description, so that "Load" and "Load Prj" differ although their tooltips are the same.
+// description, so that "Load" and "Load Prj" differ although their tooltips are the same; the two
+// "Copy" buttons say what they copy.
 template <class W>
 void ExpectToolbarNames(W& f) {
     ExpectNames({
@@ -71,8 +72,8 @@ void ExpectToolbarNames(W& f) {
         {&f.ImageBtn[12], "Save Prj", "Save Program to PC"},
         {&f.ImageBtn[2], "Store", "Store Program to device"},
         {&f.ImageBtn[3], "Recall", "Recall Program from device"},
-        {&f.ImageBtn[11], "Copy", "Copy Input's channel"},
-        {&f.ImageBtn[8], "Copy", "Copy output's channel"},
+        {&f.ImageBtn[11], "Copy inputs", "Copy Input's channel"},  // two "Copy" captions
+        {&f.ImageBtn[8], "Copy outputs", "Copy output's channel"},
         {&f.ImageBtn[6], "Version", "Info version"},
         {&f.ImgViewAll, "View All", ""},
     });
@@ -234,8 +235,9 @@ TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
         {&f->CheckNoiseGenEn, "Noise Generator Enable", ""},
         {&f->CheckLinkOut[0], "Input Link In1L", ""},
         {&f->CheckLinkOut[5], "Output Link Right", ""},
-        {&f->CheckRoutOut[0], "Routing In 1 L", ""},
-        {&f->CheckRoutOut[3], "Routing In 2 R", ""},
+        {&f->CheckRoutOut[0], "Routing In 1 L on", ""},
+        {&f->CheckRoutOut[3], "Routing In 2 R on", ""},
+        {&f->TextRoutOut[3], "Routing In 2 R level", ""},
         {&f->ImgMute[2], "In2L Mute", ""},
         {&f->GainSl[6], "Sub Gain", ""},
         {&f->TextRoutIn[1], "In 1 L ANA 1 R", ""},

@@ -265,7 +265,10 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_TRUE(f.FrameCmpByp.Visible());
     EXPECT_FALSE(f.FrameLimByp.Visible());
     EXPECT_EQ(f.FrameCmpByp.Caption(), "Compressor");
-    EXPECT_TRUE(f.TextSetFocus[1].HasFocus());
+    // The page's name is the channel's, and no hidden box keeps the focus.
+    EXPECT_EQ(f.FramePage[0].AccessibleName(), "InR");
+    EXPECT_TRUE(f.FramePage[0].NamesItsControls());
+    EXPECT_FALSE(f.TextSetFocus[1].HasFocus());
     EXPECT_FALSE(s->EditorBusy);
 
     rt.UserClick(f.LblImgNameTab[4]);

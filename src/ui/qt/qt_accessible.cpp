@@ -8,6 +8,7 @@
 #include "ui/accessible_name.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
 namespace sonvela::ui {
@@ -87,6 +88,18 @@ std::pair<int, int> PieceAround(const QString& t, int offset, QAccessible::TextB
   return {start, end};
 }
 
+// The controls shown inside `container` have new names.
+void AnnounceNamesWithin(const Control& container) {
+  for (const Control* c : container.Children()) {
+    if (!c->Visible()) continue;
+    if (QWidget* w = QtBackend::WidgetOf(*c)) {
+      QAccessibleEvent e(w, QAccessible::NameChanged);
+      Send(e);
+    }
+    if (c->IsContainer()) AnnounceNamesWithin(*c);
+  }
+}
+
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(&ControlAccessibleFactory); }
@@ -123,6 +136,8 @@ void ControlWidget::Announce(Prop what) {
       Send(name);
       QAccessibleEvent description(this, QAccessible::DescriptionChanged);
       if (what == Prop::ToolTipText) Send(description);
+      // A container's caption and accessible name are part of the names of what it holds.
+      if (Ctl().IsContainer()) AnnounceNamesWithin(Ctl());
       break;
     }
     case Prop::Visible: {
@@ -185,6 +200,53 @@ void ControlWidget::AnnounceFocus() {
     QAccessibleEvent e(this, QAccessible::Focus);
     Send(e);
   }
+}
+
+QAccessible::Role ImageWidget::AccessibleRole() const {
+  const auto& img = static_cast<const Image&>(Ctl());
+  if (!img.ActsAsButton()) return QAccessible::Graphic;
+  switch (img.PressKind()) {
+    case Image::Press::Toggle: return QAccessible::CheckBox;
+    case Image::Press::PageTab: return QAccessible::PageTab;
+    case Image::Press::Push: break;
+  }
+  return QAccessible::Button;
+}
+
+void ImageWidget::AddAccessibleState(QAccessible::State& state) const {
+  const auto& img = static_cast<const Image&>(Ctl());
+  if (!img.ActsAsButton()) return;
+  state.defaultButton = img.Default();
+  if (img.PressKind() == Image::Press::Toggle) {
+    state.checkable = true;
+    state.checked = img.Checked();
+  } else if (img.PressKind() == Image::Press::PageTab) {
+    state.selectable = true;
+    state.selected = img.Checked();
+  }
+}
+
+QStringList ImageWidget::AccessibleActions() const {
+  const auto& img = static_cast<const Image&>(Ctl());
+  if (!img.ActsAsButton()) return {};
+  return {img.PressKind() == Image::Press::Toggle ? QAccessibleActionInterface::toggleAction()
+                                                  : QAccessibleActionInterface::pressAction()};
+}
+
+void ImageWidget::DoAccessibleAction(const QString& action) {
+  if (AccessibleActions().contains(action)) Rt().UserClick(Ctl());
+}
+
+void ImageWidget::Announce(Prop what) {
+  const auto& img = static_cast<const Image&>(Ctl());
+  if (what == Prop::Value && img.ActsAsButton() && img.PressKind() == Image::Press::PageTab) {
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent e(this, changed);
+    Send(e);
+    return;
+  }
+  ControlWidget::Announce(what);
 }
 
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }

@@ -177,29 +177,6 @@ void ImageWidget::Paint(QPainter& p) {
   }
 }
 
-namespace {
-
-bool ActsAsButton(const Control& c) { return static_cast<const Image&>(c).ActsAsButton(); }
-
-}  // namespace
-
-QAccessible::Role ImageWidget::AccessibleRole() const {
-  return ActsAsButton(Ctl()) ? QAccessible::PushButton : QAccessible::Graphic;
-}
-
-void ImageWidget::AddAccessibleState(QAccessible::State& state) const {
-  if (ActsAsButton(Ctl())) state.defaultButton = Ctl().Default();
-}
-
-QStringList ImageWidget::AccessibleActions() const {
-  if (!ActsAsButton(Ctl())) return {};
-  return {QAccessibleActionInterface::pressAction()};
-}
-
-void ImageWidget::DoAccessibleAction(const QString& action) {
-  if (ActsAsButton(Ctl()) && action == QAccessibleActionInterface::pressAction()) Rt().UserClick(Ctl());
-}
-
 // ---- Frame ---------------------------------------------------------------------------------------
 
 std::vector<ControlWidget::TextRoom> FrameWidget::TextRooms() const {

@@ -213,11 +213,13 @@ class LabelWidget : public ControlWidget {
 class ImageWidget : public ControlWidget {
  public:
   using ControlWidget::ControlWidget;
-  // A picture that acts as a button is a push button to assistive technology, pressed as one.
+  // A picture acting as a button is a button, a switch (its checked state) or a page tab (selected
+  // while its page is in front); any other is a graphic.
   QAccessible::Role AccessibleRole() const override;
   void AddAccessibleState(QAccessible::State& state) const override;
   QStringList AccessibleActions() const override;
   void DoAccessibleAction(const QString& action) override;
+  void Announce(Prop what) override;
 
  protected:
   void Paint(QPainter& p) override;

@@ -536,6 +536,56 @@ TEST_F(PanelAccessibilityTest, OnlyThePageInFrontIsShowing) {
   EXPECT_TRUE(Of(f.drive)->child(0)->state().invisible);
 }
 
+TEST_F(PanelAccessibilityTest, PicturesActingAsButtonsSayWhetherTheyPushSwitchOrChooseAPage) {
+  int clicks = 0;
+  f.standby.OnClick = [&clicks] { ++clicks; };
+  f.loadPrj.SetActsAsButton(true);
+  f.standby.SetActsAsButton(true);
+  f.standby.SetPressKind(Image::Press::Toggle);
+  f.load.SetActsAsButton(true);
+  f.load.SetPressKind(Image::Press::PageTab);
+  // A picture that is no button is a graphic; a push is a button.
+  QAccessibleInterface* push = Of(f.loadPrj);
+  EXPECT_EQ(push->role(), QAccessible::Button);
+  EXPECT_TRUE(push->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  // A switch: a check box, checked as the program shows it, toggled as a user's click.
+  QAccessibleInterface* standby = Of(f.standby);
+  EXPECT_EQ(standby->role(), QAccessible::CheckBox);
+  EXPECT_TRUE(standby->state().checkable);
+  EXPECT_FALSE(standby->state().checked);
+  // (Its change is told as a check box's: EveryKindCanAnnounceEveryChange sends it.)
+  f.standby.SetChecked(true);
+  EXPECT_TRUE(standby->state().checked);
+  standby->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(clicks, 1);
+  // A page's tab: selected while its page is in front.
+  QAccessibleInterface* tab = Of(f.load);
+  EXPECT_EQ(tab->role(), QAccessible::PageTab);
+  EXPECT_FALSE(tab->state().selected);
+  f.load.SetChecked(true);
+  EXPECT_TRUE(tab->state().selected);
+  // A load shows every state anew: none is checked until the program shows it.
+  f.Unload();
+  ShowAndWait(f);
+  EXPECT_FALSE(f.standby.Checked());
+  EXPECT_EQ(f.standby.PressKind(), Image::Press::Toggle);
+}
+
+TEST_F(PanelAccessibilityTest, AContainersNameStandsInFrontOfWhatItHolds) {
+  // A name alone is the frame's own.
+  f.front.SetAccessibleName("InL");
+  EXPECT_EQ(Of(f.onFront)->text(QAccessible::Name), QString("Delay"));
+  f.front.SetNamesItsControls(true);
+  EXPECT_EQ(Of(f.onFront)->text(QAccessible::Name), QString("InL Delay"));
+  EXPECT_EQ(Of(f.front)->text(QAccessible::Name), QString("InL"));
+  // The names follow the container's at once: the channel page on another channel.
+  f.front.SetAccessibleName("InR");
+  EXPECT_EQ(Of(f.onFront)->text(QAccessible::Name), QString("InR Delay"));
+  auto* page = dynamic_cast<ControlWidget*>(QtBackend::WidgetOf(f.front));
+  ASSERT_NE(page, nullptr);
+  page->Announce(Prop::ToolTipText);  // tells the names within; sent only while a reader listens
+}
+
 TEST_F(PanelAccessibilityTest, AnOpenPopupMenuShowsItsItems) {
   QStringList items;
   QAccessible::Role role = QAccessible::NoRole;

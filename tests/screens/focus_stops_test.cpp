@@ -1,0 +1,276 @@
+// What assistive technology reads at every focus stop of every window: each editor page of both
+// families on the device simulator, every dialog. Each stop has a name of its own in its window,
+// the role of its kind, its value and its state (switches checked or not, the tab in front
+// selected); switching page brings the focus to the new page, under the page's name.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "screen_walk.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela::screens {
+namespace {
+
+using ui::ControlKind;
+
+struct Stop {
+    std::string control;  // "TxtEqFreq(2)"
+    ControlKind kind;
+    QAccessible::Role role = QAccessible::NoRole;
+    std::string name, value, text;  // text: a value box's own text
+    QAccessible::State state;
+    bool hasValueInterface = false;
+};
+
+std::string ControlName(const ui::Control& c) {
+    return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
+}
+
+std::string Str(const QString& s) { return s.toStdString(); }
+
+QAccessibleInterface* AccessibleOf(const ui::Control& c) {
+    QWidget* w = ui::QtBackend::WidgetOf(c);
+    return w != nullptr ? QAccessible::queryAccessibleInterface(w) : nullptr;
+}
+
+Stop Read(const ui::Control& c) {
+    Stop s{ControlName(c), c.Kind()};
+    if (QAccessibleInterface* a = AccessibleOf(c)) {
+        s.role = a->role();
+        s.name = Str(a->text(QAccessible::Name));
+        s.value = Str(a->text(QAccessible::Value));
+        s.state = a->state();
+        s.hasValueInterface = a->valueInterface() != nullptr;
+    }
+    if (c.Kind() == ControlKind::TextBox) s.text = static_cast<const ui::TextBox&>(c).Text();
+    return s;
+}
+
+// The window's Tab cycle, walked with the toolkit's key events from where the focus is; the focus
+// goes back where it was.
+std::vector<Stop> TabCycle(const Sight& sight) {
+    std::vector<Stop> stops;
+    const ui::Form& form = *sight.form;
+    ui::Runtime& rt = form.Rt();
+    if (rt.ActiveForm() != &form) return stops;
+    ui::Control* const before = rt.FocusedControl();
+    QWidget* keys = ui::QtBackend::ClientOf(form);
+    if (keys == nullptr) return stops;
+    const ui::Control* first = nullptr;
+    for (int i = 0; i < 400; ++i) {
+        QTest::keyClick(keys, Qt::Key_Tab);
+        const ui::Control* c = rt.FocusedControl();
+        if (c == nullptr || &c->Owner() != &form || c == first) break;
+        if (first == nullptr) first = c;
+        stops.push_back(Read(*c));
+    }
+    if (before != nullptr && rt.FocusedControl() != before) before->SetFocus();
+    return stops;
+}
+
+// The switches among the pictures that act as buttons, and the page tabs.
+bool IsSwitch(const std::string& control) {
+    return control.starts_with("ImgMute(") || control == "ImageStandBy" || control.starts_with("ImgCheckRoutIn(");
+}
+bool IsTab(const std::string& control) { return control.starts_with("ImgNameTab("); }
+
+QAccessible::Role ExpectedRole(const Stop& s) {
+    switch (s.kind) {
+        case ControlKind::TextBox: return QAccessible::EditableText;
+        case ControlKind::ComboBox: return QAccessible::ComboBox;
+        case ControlKind::ListBox: return QAccessible::List;
+        case ControlKind::CheckBox: return QAccessible::CheckBox;
+        case ControlKind::OptionButton: return QAccessible::RadioButton;
+        case ControlKind::CommandButton: return QAccessible::PushButton;
+        case ControlKind::Slider: return QAccessible::Slider;
+        case ControlKind::UpDown: return QAccessible::SpinBox;
+        case ControlKind::Grid: return QAccessible::Table;
+        case ControlKind::Image:
+            return IsSwitch(s.control) ? QAccessible::CheckBox : IsTab(s.control) ? QAccessible::PageTab : QAccessible::Button;
+        default: return QAccessible::NoRole;
+    }
+}
+
+struct Walked {
+    std::map<std::string, std::vector<Stop>> stops;  // by sight
+    // After each tab's click: the control with the focus and its accessible ancestors' names.
+    std::map<std::string, std::string> focusAfterTab;
+    std::map<std::string, std::vector<std::string>> focusContext;
+    std::vector<std::string> order;
+};
+
+const Walked& Walk() {
+    static const Walked walked = [] {
+        Walked w;
+        WalkWindows([&](const Sight& sight) {
+            if (sight.form == nullptr) return;
+            w.order.push_back(sight.name);
+            if (const ui::Control* c = sight.form->Rt().FocusedControl(); c != nullptr && &c->Owner() == sight.form) {
+                w.focusAfterTab[sight.name] = ControlName(*c);
+                for (QAccessibleInterface* a = AccessibleOf(*c); a != nullptr; a = a->parent()) {
+                    w.focusContext[sight.name].push_back(Str(a->text(QAccessible::Name)));
+                    if (a->role() == QAccessible::Window || a->role() == QAccessible::Application) break;
+                }
+            }
+            w.stops[sight.name] = TabCycle(sight);
+        });
+        return w;
+    }();
+    return walked;
+}
+
+const Stop* Find(const std::vector<Stop>& stops, const std::string& control) {
+    for (const Stop& s : stops) {
+        if (s.control == control) return &s;
+    }
+    return nullptr;
+}
+
+TEST(FocusStops, EveryStopOfEveryWindowHasANameOfItsOwnTheRoleOfItsKindAndItsValue) {
+    const Walked& w = Walk();
+    for (const char* sight : {"editor-type0-tab0", "editor-type0-tab4", "editor-type0-tab8", "editor-type0-tab9",
+                              "editor-type2-tab9", "editor-type3-tab0", "editor-type3-tab6", "editor-type3-tab8",
+                              "editor-type3-tab9", "store-type2", "recall-type3", "copy-inputs-type0",
+                              "sleep-type0", "ip-type3", "trigger-type0", "device-list"}) {
+        ASSERT_TRUE(w.stops.count(sight)) << sight << " was not shown";
+        EXPECT_FALSE(w.stops.at(sight).empty()) << sight << " has no focus stop";
+    }
+    for (const auto& [sight, stops] : w.stops) {
+        std::map<std::string, std::vector<std::string>> byName;
+        for (const Stop& s : stops) {
+            const std::string at = sight + ": " + s.control;
+            EXPECT_FALSE(s.name.empty()) << at << " has no name";
+            byName[s.name].push_back(s.control);
+            if (const QAccessible::Role role = ExpectedRole(s); role != QAccessible::NoRole) {
+                EXPECT_EQ(s.role, role) << at << " \"" << s.name << "\"";
+            }
+            if (s.kind == ControlKind::TextBox) EXPECT_EQ(s.value, s.text) << at;
+            if (s.kind == ControlKind::Slider || s.kind == ControlKind::UpDown) EXPECT_TRUE(s.hasValueInterface) << at;
+            if (IsSwitch(s.control)) EXPECT_TRUE(s.state.checkable) << at;
+        }
+        for (const auto& [name, controls] : byName) {
+            EXPECT_EQ(controls.size(), 1u) << sight << ": \"" << name << "\" names " << ::testing::PrintToString(controls);
+        }
+    }
+}
+
+TEST(FocusStops, NamesSayTheChannelBandAndParameterOfWhatRepeats) {
+    const Walked& w = Walk();
+    struct Expect {
+        const char* sight;
+        const char* control;
+        const char* name;
+    };
+    const Expect expected[] = {
+        // The EQ's boxes are stops while the EQ is on.
+        {"editor-type0-tab0-markers", "TxtEqFreq(2)", "InL EQ band 3 frequency"},
+        {"editor-type0-tab0-markers", "TxtEqGain(0)", "InL EQ band 1 gain"},
+        {"editor-type0-tab0-markers", "TxtEqQ(11)", "InL EQ band 12 Q"},
+        {"editor-type0-tab0-markers", "UDEqQ(11)", "InL EQ band 12 Q arrows"},
+        {"editor-type0-tab1-markers", "TxtEqFreq(2)", "InR EQ band 3 frequency"},
+        {"editor-type0-tab4-markers", "TxtEqFreq(13)", "Sub EQ band 2 frequency"},
+        {"editor-type0-tab0", "CheckNGByp", "InL Noise Gate Bypass"},
+        {"editor-type0-tab9", "ImgMute(0)", "InL Mute"},
+        {"editor-type0-tab9", "ImageStandBy", "Standby"},
+        {"editor-type0-tab9", "ImgNameTab(0)", "InL"},
+        {"editor-type3-tab2-markers", "TxtEqFreq(0)", "In2L EQ band 1 frequency"},
+        {"editor-type3-tab9", "ImgMute(6)", "Sub Mute"},
+        {"editor-type3-tab4", "TextRoutOut(1)", "Left Routing In 1 R level"},
+        {"editor-type0-tab0-markers", "Slider2(2)", "InL EQ band 3 gain fader"},
+        {"editor-type0-tab0-markers", "ImageBtn(8)", "Copy outputs"},
+        {"editor-type0-tab0-markers", "ImageBtn(11)", "Copy inputs"},
+    };
+    for (const Expect& e : expected) {
+        ASSERT_TRUE(w.stops.count(e.sight)) << e.sight;
+        const Stop* s = Find(w.stops.at(e.sight), e.control);
+        ASSERT_NE(s, nullptr) << e.sight << ": " << e.control << " is no stop";
+        EXPECT_EQ(s->name, e.name) << e.sight << ": " << e.control;
+    }
+}
+
+TEST(FocusStops, SwitchesAreChecksAndTheTabInFrontIsSelected) {
+    const Walked& w = Walk();
+    for (const auto& [sight, stops] : w.stops) {
+        if (!sight.starts_with("editor-")) continue;
+        const auto tabAt = sight.find("-tab");
+        int selected = 0, tabs = 0;
+        for (const Stop& s : stops) {
+            if (!IsTab(s.control)) continue;
+            ++tabs;
+            EXPECT_EQ(s.role, QAccessible::PageTab) << sight << ": " << s.control;
+            if (s.state.selected) {
+                ++selected;
+                if (tabAt != std::string::npos && sight.find("-markers") == std::string::npos) {
+                    EXPECT_EQ(s.control, "ImgNameTab(" + sight.substr(tabAt + 4) + ")") << sight;
+                }
+            }
+        }
+        // In standby the tab bar is covered: no tab is a stop.
+        if (tabs > 0) EXPECT_EQ(selected, 1) << sight;
+    }
+    // The editors in standby show the standby switch checked; otherwise it is not.
+    for (const char* sight : {"editor-type0-standby", "editor-type3-standby"}) {
+        const Stop* standby = Find(w.stops.at(sight), "ImageStandBy");
+        ASSERT_NE(standby, nullptr) << sight;
+        EXPECT_TRUE(standby->state.checkable && standby->state.checked) << sight;
+    }
+    const Stop* awake = Find(w.stops.at("editor-type0-tab9"), "ImageStandBy");
+    ASSERT_NE(awake, nullptr);
+    EXPECT_TRUE(awake->state.checkable);
+    EXPECT_FALSE(awake->state.checked);
+}
+
+TEST(FocusStops, AfterAPageIsChosenTheFocusIsOnThePageUnderItsName) {
+    const Walked& w = Walk();
+    struct Expect {
+        const char* sight;
+        const char* page;  // the tab's name
+    };
+    const Expect expected[] = {{"editor-type0-tab9", "Level"}, {"editor-type0-tab8", "Delay"},
+                               {"editor-type0-tab0", "InL"},   {"editor-type0-tab3", "Right"},
+                               {"editor-type3-tab4", "Left"},  {"editor-type3-tab9", "Level"}};
+    for (const Expect& e : expected) {
+        ASSERT_TRUE(w.focusAfterTab.count(e.sight)) << e.sight << ": no focus";
+        const std::string& focused = w.focusAfterTab.at(e.sight);
+        const std::vector<Stop>& stops = w.stops.at(e.sight);
+        ASSERT_FALSE(stops.empty()) << e.sight;
+        // The focus is on a stop of the Tab cycle (no hidden sink), on the page, not the tab bar.
+        EXPECT_NE(Find(stops, focused), nullptr) << e.sight << ": " << focused;
+        EXPECT_FALSE(IsTab(focused)) << e.sight;
+        const std::vector<std::string>& context = w.focusContext.at(e.sight);
+        EXPECT_NE(std::find(context.begin(), context.end(), e.page), context.end())
+            << e.sight << ": " << ::testing::PrintToString(context);
+    }
+}
+
+}  // namespace
+}  // namespace sonvela::screens
+
+int main(int argc, char** argv) {
+    sonvela::screens::UseScreen(96);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (std::getenv("FOCUS_STOPS_DUMP") != nullptr) {
+        for (const std::string& sight : sonvela::screens::Walk().order) {
+            for (const auto& s : sonvela::screens::Walk().stops.at(sight)) {
+                std::printf("%s\t%s\t%d\t%s\t%s\n", sight.c_str(), s.control.c_str(), static_cast<int>(s.role),
+                            s.name.c_str(), s.value.c_str());
+            }
+        }
+        return 0;
+    }
+    return RUN_ALL_TESTS();
+}
