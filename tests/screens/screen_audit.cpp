@@ -704,7 +704,9 @@ void CheckDialogStyle(const std::vector<Shown>& shown, const Sight& sight, std::
                              static_cast<const ui::Image&>(*s.c).Picture().key.find("button") != std::string::npos);
         const QRect r = s.clip & whole.rect();
         if (!button || r.isEmpty()) continue;
-        if (const auto wrong = FaceAgainstGround(MostCommon(whole.copy(r)), ground)) {
+        // The face within its rim: a focus frame or a default button's dark outline is no face.
+        const QRect face = r.width() > 8 && r.height() > 8 ? r.adjusted(3, 3, -3, -3) : r;
+        if (const auto wrong = FaceAgainstGround(MostCommon(whole.copy(face)), ground)) {
             faults.push_back(sight.name + ": " + s.name + " style: " + *wrong);
         }
     }
