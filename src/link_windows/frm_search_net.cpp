@@ -73,9 +73,16 @@ bool ShownOffline(const Shared& s, int16_t slot) {
                        [](const EditorForm* f) { return f != nullptr && f->Loaded() && f->ShownOffline(); });
 }
 
-// Shows an editor window; true when it opened (its load may have unloaded it).
+// Shows an editor window; true when it opened (its load may have unloaded it). Its load leaves no
+// control focused (the window was not shown yet): it opens with the focus where a first Tab puts it,
+// so that keys and assistive technology find its first control.
 bool ShowEditor(ui::Form& editor) {
     editor.Show();
+    if (!editor.Loaded()) return false;
+    ui::Runtime& rt = editor.Rt();
+    if (rt.ActiveForm() == &editor && editor.ActiveControl() == nullptr) {
+        rt.UserKeyStroke(ui::kKeyTab);
+    }
     return editor.Loaded();
 }
 

@@ -174,32 +174,55 @@ TEST_F(DeviceListKeys, TheRowsPressActionOpensItsDeviceAndSelectionOnlySelects) 
 }
 
 // Opening an editor from the list by Return tells assistive technology only what a person meets:
-// the list's own changes while it reads the device (its hint and progress bar come and go, the grid
-// is held off meanwhile, the progress bar steps once per block read) and the new window's focus. The
-// editor's load, which sets up hundreds of controls while it is unseen, tells nothing.
+// the list's own changes while it reads the device and the new window's focus on its first control.
+// The list holds its grid off and gives it back (2 state changes), shows and hides its hint and its
+// progress bar (4), and the bar steps once per block read (kDeviceReadSteps, and its start at 0): a
+// value change of a shown control is still told. The editor, built and loaded unseen meanwhile,
+// tells nothing of the hundreds of controls its load sets up: once in front, at most where its focus
+// is.
 TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNotItsLoad) {
     Key(Qt::Key_Down);
     ScreenReader reader;
     Key(Qt::Key_Return);
+    const std::vector<Notice> notices = reader.notices;
     ExpectRow2Opened();
     ui::Form* editor = EditorOf(2);
     ASSERT_NE(editor, nullptr);
     QWidget* window = ui::QtBackend::WindowOf(*editor);
     ASSERT_NE(window, nullptr);
     QWidget* list = ui::QtBackend::WindowOf(app->DeviceList());
-    int fromList = 0, fromEditor = 0, other = 0;
+    QWidget* progress = ui::QtBackend::WidgetOf(app->DeviceList().ProgressBar1);
+    std::vector<Notice> fromList, fromEditor;
     std::string seen;
-    for (const Notice& n : reader.notices) {
-        seen += std::to_string(n.type) + " " + n.name.toStdString() + (n.widget ? " " + n.widget->objectName().toStdString() : "") + "; ";
+    for (const Notice& n : notices) {
+        seen += std::to_string(n.type) + " " + n.name.toStdString() + "; ";
         if (n.widget != nullptr && list->isAncestorOf(n.widget)) {
-            ++fromList;
-        } else if (n.widget != nullptr && window->isAncestorOf(n.widget)) {
-            ++fromEditor;
+            fromList.push_back(n);
         } else {
-            ++other;
+            fromEditor.push_back(n);
         }
     }
-    std::cerr << "list " << fromList << " editor " << fromEditor << " other " << other << "\n" << seen << "\n";
+    int steps = 0;
+    for (const Notice& n : fromList) {
+        if (n.type == QAccessible::ValueChanged) {
+            EXPECT_EQ(n.widget, progress) << n.name.toStdString();
+            ++steps;
+        }
+    }
+    EXPECT_GT(steps, 0) << seen;
+    EXPECT_LE(steps, static_cast<int>(kDeviceReadSteps) + 1) << seen;
+    EXPECT_LE(fromList.size() - static_cast<size_t>(steps), 6u) << seen;
+
+    // At most where its focus is, on a control of it in sight.
+    EXPECT_LE(fromEditor.size(), 1u) << seen;
+    for (const Notice& n : fromEditor) {
+        EXPECT_EQ(n.type, QAccessible::Focus) << seen;
+        const ui::Control* focused = editor->ActiveControl();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->FocusInSight());
+        EXPECT_EQ(n.widget, ui::QtBackend::WidgetOf(*focused));
+        EXPECT_TRUE(window->isAncestorOf(n.widget));
+    }
 }
 
 }  // namespace
