@@ -292,8 +292,8 @@ TEST_F(Routing860R, AStandardSlotLeavesThe860RWindowAlone) {
     constexpr int16_t kOther = 7;
     S().Slots[kOther].DevType = 0;
     // Slot 7 has no device and no editor: nothing goes out, and no window is made for it.
-    EXPECT_EQ(SendDigitalInput(S(), kOther, 1).Outcome, ExchangeOutcome::Suppressed);
-    EXPECT_EQ(SendNoiseGenerator(S(), kOther).Outcome, ExchangeOutcome::Suppressed);
+    EXPECT_EQ(SendDigitalInput(S(), kOther, 1).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(SendNoiseGenerator(S(), kOther).Outcome, ExchangeOutcome::Refused);
     EXPECT_EQ(editors_.Find(kOther), nullptr);
     EXPECT_EQ(stdEditors_.Find(kOther), nullptr);
 }

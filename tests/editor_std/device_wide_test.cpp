@@ -144,12 +144,12 @@ TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEdito
         Open(type);
         Dev().Standby = 1;
         S().Slots[kSlot].TrigEnable = true;
-        EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
-        EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
-        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
-        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
-        EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
+        EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Failed());
+        EXPECT_TRUE(SendSleepMode(S(), kSlot).Failed());
+        EXPECT_TRUE(SendStandby(S(), kSlot).Failed());
+        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());
+        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Failed());
+        EXPECT_EQ(SendInputTrigger(S(), kSlot).Failed(), type == 3);  // a standard slot has none to send
         ShowLedMode(S(), kSlot);
         ShowSleepMode(S(), kSlot);
         ShowStandby(S(), kSlot);

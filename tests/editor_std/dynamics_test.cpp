@@ -225,12 +225,12 @@ TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {
     const ImageStdRec before = Img();
     ShowChannel(0);
     F().SliderNG[0].SetValue(3);
-    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
-    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
-    EXPECT_TRUE(SendCompressor(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Failed());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Failed());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 0).Failed());
     ShowChannel(2);
-    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
-    EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Failed());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Failed());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().NGText[0].Text(), "");
     EXPECT_EQ(Img().Dsp, before.Dsp);
@@ -244,12 +244,12 @@ protected:
 
 TEST_P(DynamicsWithoutEditor, TheEditorsOperationsSendNothing) {
     S().Slots[kSlot].CurChannel = 0;
-    EXPECT_FALSE(SendNoiseGate(S(), kSlot, 0).Failed());
-    EXPECT_FALSE(SendCompressorOnOff(S(), kSlot).Failed());
-    EXPECT_FALSE(SendCompressor(S(), kSlot, 0).Failed());
+    EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Failed());
+    EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Failed());
+    EXPECT_TRUE(SendCompressor(S(), kSlot, 0).Failed());
     S().Slots[kSlot].CurChannel = GetParam() == 3 ? 4 : 2;  // the first output
-    EXPECT_FALSE(SendLimiterBypass(S(), kSlot).Failed());
-    EXPECT_FALSE(SendLimiter(S(), kSlot).Failed());
+    EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Failed());
+    EXPECT_TRUE(SendLimiter(S(), kSlot).Failed());
     EXPECT_TRUE(Sent().empty());
 }
 

@@ -228,7 +228,7 @@ TEST_F(EqBandTest, IndexOffThePageOrAn860RDoesNothing) {
     EXPECT_TRUE(SendEqBand(S(), kSlot, 11).Applied());
     EXPECT_TRUE(SendEqBand(S(), kSlot, 17).Applied());
     S().Slots[kSlot].DevType = 3;
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
+    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Failed());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().LblEQType[12].Caption(), "Bell");

@@ -175,9 +175,9 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     ToggleEqCursor(S(), kSlot);  // the cursor flag is shared by every type
     EXPECT_EQ(Dev().EqCursor[0], 1);
     ShowEqBandLabels(S(), kSlot);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(SendEqBypass(S(), kSlot).Failed());
     ShowEqChannelBypass(S(), kSlot);
-    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
+    EXPECT_TRUE(FlattenEq(S(), kSlot).Failed());
     ToggleEqBandBypass(S(), kSlot, 0);
     ShowEqBandsBypass(S(), kSlot, 0);
     RecalcEqCurves(S(), kSlot);
@@ -188,17 +188,17 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[0], 0.0);
 }
 
-// A slot whose editor was never made, of either family: the editor's operations send nothing and
-// fail nothing, and leave its model alone.
+// A slot whose editor was never made, of either family: the editor's operations send nothing, are
+// refused (no edit of a window stands without one), and leave its model alone.
 TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
     constexpr int16_t kOther = 6;
     for (int16_t type : {0, 3}) {
         SCOPED_TRACE(type);
         S().Slots[kOther].DevType = type;
         S().Slots[kOther].CurChannel = 0;
-        EXPECT_EQ(SendEqBand(S(), kOther, 0).Outcome, ExchangeOutcome::Suppressed);
-        EXPECT_EQ(SendEqBypass(S(), kOther).Outcome, ExchangeOutcome::Suppressed);
-        EXPECT_EQ(FlattenEq(S(), kOther).Outcome, ExchangeOutcome::Suppressed);
+        EXPECT_EQ(SendEqBand(S(), kOther, 0).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendEqBypass(S(), kOther).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(FlattenEq(S(), kOther).Outcome, ExchangeOutcome::Refused);
         ToggleEqBandBypass(S(), kOther, 0);
         EXPECT_EQ(S().Slots[kOther].DevData.EqBandBypass[0], 0.0);
     }

@@ -133,9 +133,9 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         S().Slots[kSlot].CurChannel = type == 3 ? 4 : 2;
         const auto std = Img().Dsp;
         const auto r860 = Img860R().Dsp;
-        EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
-        EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
-        EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Applied());
+        EXPECT_TRUE(SendXover(S(), kSlot, 0).Failed());
+        EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Failed());
+        EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Failed());
         ShowXover(S(), kSlot, 0);
         ShowSpeakerDrive(S(), kSlot);
         ShowOutputRouting(S(), kSlot);

@@ -89,6 +89,41 @@ TEST_P(EditorOpenOnQt, NoWindowShowsForADeviceThatClosesAtTheSecondHelloUntilRec
     EXPECT_EQ(backend.titles, (std::vector<std::string>{"Communication problem", "Connect device"}));
 }
 
+// The device of the open editor drops its connection and is taken off-line (by the meter poll, which
+// closes the editor, or by link supervision, which leaves it open off-line); a device of the other
+// family then answers at its address. The user's double-click on the row and Yes open the editor of
+// the new family, showing what that device holds (channel 0 at +5 dB, byte 130); no window of the old
+// family is left, and one left open goes with the reason told.
+TEST_P(EditorOpenOnQt, ADeviceBackAsTheOtherFamilyOpensTheEditorOfThatFamily) {
+    DoubleClickRow0();
+    ExpectPaintedEditor();
+    ui::Form* old = EditorFound();
+    ASSERT_NE(old, nullptr);
+    sims[0]->SetFailure(Failure::DropConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().Slots[0].DevOffline && !backend.titles.empty(); }, 15000));
+    const bool leftOpen = old->Loaded();
+    const int after = GetParam() == 3 ? 0 : 3;
+    sims[0]->WithDevice([after](devsim::Device& d) {
+        d = devsim::Device(after);
+        d.WorkMem()[4] = 130;
+    });
+    sims[0]->SetFailure(Failure::None);
+
+    DoubleClickRow0();
+
+    EditorForm* now = after == 3 ? static_cast<EditorForm*>(app->Editors860().Find(0))
+                                 : static_cast<EditorForm*>(app->Editors().Find(0));
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->Loaded());
+    EXPECT_TRUE(now->Visible());
+    EXPECT_FALSE(old->Loaded());
+    EXPECT_EQ(now->Ctl().GainText[0].Text(), "5");
+    EXPECT_TRUE(now->Ctl().GainText[0].EffectivelyEnabled());
+    std::vector<std::string> told = {"Communication problem", "Connect device"};
+    if (leftOpen) told.push_back("Edit window");
+    EXPECT_EQ(backend.titles, told);
+}
+
 // A form of the test's own, with a timer that comes due while the program waits for a device.
 class TickForm : public ui::Form {
 public:

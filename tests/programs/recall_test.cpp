@@ -71,11 +71,10 @@ TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {
         bool deviceEmpty;        // the program says stored, the device says empty
         std::size_t answered;    // requests answered before the device falls silent
         std::size_t requests;
-        bool blocksRead;         // the recalled gain (block 0) reached the image
     } cases[] = {
-        {"reply byte 4 = 0xFF", true, 99, 1, false},
-        {"silent at the recall", false, 0, 1, false},
-        {"silent at block 3", false, 3, 4, true},
+        {"reply byte 4 = 0xFF", true, 99, 1},
+        {"silent at the recall", false, 0, 1},
+        {"silent at block 3", false, 3, 4},
     };
     for (const bool app : {false, true}) {
         for (const auto& c : cases) {
@@ -96,7 +95,8 @@ TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {
             EXPECT_EQ(Sent().size(), c.requests);
             // "Overwrite current editing", then one message of how it ended.
             ASSERT_EQ(hb_.MessageBoxes().size(), boxes + 2);
-            EXPECT_EQ(Img().Dsp[GainOfsStd[0]], c.blocksRead ? kRecalledGain : gain);
+            // The blocks read before the device fell silent are not put into the image either.
+            EXPECT_EQ(Img().Dsp[GainOfsStd[0]], gain);
             if (c.deviceEmpty) {
                 EXPECT_EQ(hb_.MessageBoxes().back().text, "Program empty");
                 EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Critical);
