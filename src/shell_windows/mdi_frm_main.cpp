@@ -44,8 +44,9 @@ void MDIFrmMain::Design() {
     SetCaption("Sonvela");
     SetWidth(15360);
     SetHeight(11520);
-    ConnectionMode.SetCaption("Connect");
-    ModeConnect.SetCaption("Connect");
+    // "Connect", with C as the access key (Alt+C on the menu bar, C in the open menu).
+    ConnectionMode.SetCaption("&Connect");
+    ModeConnect.SetCaption("&Connect");
     ShapeEq.SetCaption("Filter Type");
     for (int16_t i = 0; i < 6; ++i) ShapeEqFilter[i].SetCaption(kFilterTypeItems[static_cast<size_t>(i)]);
     MeterSel.SetCaption("MeterSel");

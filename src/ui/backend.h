@@ -95,6 +95,7 @@ enum class PeerCommand : uint8_t {
   Refresh,   // repaint at once
   Activate,  // forms: bring to the front and activate
   Prepare,   // forms: ready a loaded window that is still hidden for a quick showing; shows nothing
+  DropDown,  // combo boxes: open the list of items for a choice, as a press on the box does
 };
 
 class ControlPeer {

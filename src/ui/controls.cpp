@@ -293,6 +293,8 @@ void PictureBox::PSet(double x, double y, uint32_t color) {
 }
 
 void PictureBox::ResetKind() {
+  // No key acts on a picture: Tab passes it by (a click still gives it the focus).
+  C().tabStop = false;
   picture_ = {};
   borderStyle_ = 1, autoRedraw_ = false, drawWidth_ = 1, userScale_ = false;
   scaleLeft_ = scaleTop_ = scaleWidth_ = scaleHeight_ = 0;
@@ -442,6 +444,16 @@ void ListControl::CopyListFrom(const ListControl& other) {
 }
 
 void ComboBox::ResetKind() { ResetList(); }
+
+void ComboBox::UserKeyDownAction(int16_t keyCode, int16_t shift) {
+  const bool alt = (shift & kAltMask) != 0;
+  if ((keyCode == kKeyF4 && shift == 0) || (alt && (keyCode == kKeyDown || keyCode == kKeyUp))) {
+    if (ListCount() > 0 && Peer() != nullptr) Peer()->Do(PeerCommand::DropDown);
+    return;
+  }
+  if (alt) return;  // Alt with another key is the window's, not a step through the list
+  ListControl::UserKeyDownAction(keyCode, shift);
+}
 void ComboBox::CopyKindFrom(const Control& other) { CopyListFrom(Same<ComboBox>(other)); }
 
 void ListBox::SetColumns(int16_t v) { Set(columns_, v, Prop::List); }

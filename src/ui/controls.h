@@ -330,6 +330,7 @@ class ComboBox : public ListControl {
   void ResetKind() override;
   void CopyKindFrom(const Control& other) override;
   void UserClickAction() override {}  // Click comes from choosing an item
+  void UserKeyDownAction(int16_t keyCode, int16_t shift) override;  // F4, Alt+Down or Alt+Up open the list
 };
 
 class ListBox : public ListControl {

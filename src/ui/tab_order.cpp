@@ -17,31 +17,57 @@ struct Walk {
   std::set<const Control*> later;                         // the `last` roots
   int16_t next = 0;
 
-  // Siblings in reading order: rows from the top, a control joining the row of the first one
-  // whose upper half it starts in; each row from the left.
-  static std::vector<Control*> Read(std::vector<Control*> items) {
-    struct Placed {
-      Control* c;
-      double left, top, height;
-    };
-    std::vector<Placed> placed;
-    for (Control* c : items) {
-      double l, t, w, h;
-      c->BoundsTwips(l, t, w, h);
-      placed.push_back({c, l, t, h});
+  struct Box {
+    Control* c;
+    double left, top, right, bottom;
+  };
+
+  // Frames drawn edge on edge share a border of a pixel or so: an overlap this small still parts them.
+  static constexpr double kTouch = 60;
+
+  // The boxes in bands along one axis (columns from the left, or rows from the top): a band ends
+  // where the next box starts past everything already in it.
+  static std::vector<std::vector<Box>> Bands(std::vector<Box> boxes, bool columns) {
+    auto lo = [columns](const Box& b) { return columns ? b.left : b.top; };
+    auto hi = [columns](const Box& b) { return columns ? b.right : b.bottom; };
+    std::stable_sort(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) { return lo(a) < lo(b); });
+    std::vector<std::vector<Box>> bands;
+    double reach = 0;
+    for (const Box& b : boxes) {
+      if (bands.empty() || lo(b) > reach - kTouch) {
+        bands.emplace_back();
+        reach = hi(b);
+      } else {
+        reach = std::max(reach, hi(b));
+      }
+      bands.back().push_back(b);
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.top < b.top; });
-    std::vector<Control*> out;
-    for (size_t i = 0; i < placed.size();) {
-      const Placed& first = placed[i];
+    return bands;
+  }
+
+  // Siblings column by column: the columns that nothing spans from the left, each read on its own;
+  // where one box spans them all, the rows from the top, each read on its own. Boxes that part
+  // neither way go in rows, a box joining the row of the first one whose upper half it starts in,
+  // each row from the left.
+  static void Read(std::vector<Box> boxes, std::vector<Control*>& out) {
+    if (boxes.size() > 1) {
+      for (bool columns : {true, false}) {
+        auto bands = Bands(boxes, columns);
+        if (bands.size() < 2) continue;
+        for (auto& band : bands) Read(std::move(band), out);
+        return;
+      }
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.top < b.top; });
+    for (size_t i = 0; i < boxes.size();) {
+      const Box& first = boxes[i];
       size_t j = i + 1;
-      while (j < placed.size() && placed[j].top < first.top + first.height / 2) ++j;
-      std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(i), placed.begin() + static_cast<std::ptrdiff_t>(j),
-                       [](const Placed& a, const Placed& b) { return a.left < b.left; });
-      for (size_t k = i; k < j; ++k) out.push_back(placed[k].c);
+      while (j < boxes.size() && boxes[j].top < (first.top + first.bottom) / 2) ++j;
+      std::stable_sort(boxes.begin() + static_cast<std::ptrdiff_t>(i), boxes.begin() + static_cast<std::ptrdiff_t>(j),
+                       [](const Box& a, const Box& b) { return a.left < b.left; });
+      for (size_t k = i; k < j; ++k) out.push_back(boxes[k].c);
       i = j;
     }
-    return out;
   }
 
   void Visit(Control* c) {
@@ -52,11 +78,16 @@ struct Walk {
   }
 
   void Level(const std::vector<Control*>& children) {
-    std::vector<Control*> items;
+    std::vector<Box> boxes;
     for (Control* c : children) {
-      if (later.count(c) == 0 && (stops.count(c) != 0 || holding.count(c) != 0)) items.push_back(c);
+      if (later.count(c) != 0 || (stops.count(c) == 0 && holding.count(c) == 0)) continue;
+      double l, t, w, h;
+      c->BoundsTwips(l, t, w, h);
+      boxes.push_back({c, l, t, l + w, t + h});
     }
-    for (Control* c : Read(items)) Visit(c);
+    std::vector<Control*> order;
+    Read(std::move(boxes), order);
+    for (Control* c : order) Visit(c);
   }
 };
 

@@ -9,8 +9,10 @@ class Control;
 class Form;
 
 // Gives the form's focusable controls tab indexes in reading order: the controls of one container
-// together, in rows from top to bottom, each row from left to right (a control standing for a face,
-// Control::Face, at the face's place). The controls under each of `last` follow all others, in the
+// together, a frame wholly before the next; within a container column by column from the left, each
+// column from the top (a control standing for a face, Control::Face, at the face's place). Where
+// something spans the columns (a page over the frames below it), the rows it parts come first, each
+// read column by column. The controls under each of `last` follow all others, in the
 // order given (a toolbar and a tab strip after the page they serve). Tab indexes are reset by every
 // load, so a form calls this from its Load.
 void OrderTabsByReading(Form& form, std::span<Control* const> last = {});

@@ -37,6 +37,7 @@ inline constexpr int16_t kKeyUp = 38;
 inline constexpr int16_t kKeyRight = 39;
 inline constexpr int16_t kKeyDown = 40;
 inline constexpr int16_t kKeyDelete = 46;
+inline constexpr int16_t kKeyF4 = 115;
 
 // The key code of the key that types `ch` (a Latin-1 character) on the usual layout: letters
 // their upper-case code (65-90), digits 48-57 (their shifted symbols the digit's code), space 32,

@@ -35,8 +35,11 @@ TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
     EXPECT_EQ(m.Caption(), "Sonvela");
     EXPECT_TRUE(m.ConnectionMode.Visible());
     EXPECT_TRUE(m.ConnectionMode.Enabled());
-    EXPECT_EQ(m.ConnectionMode.Caption(), "Connect");
-    EXPECT_EQ(m.ModeConnect.Caption(), "Connect");
+    // Shown as "Connect", C underlined as the access key.
+    for (const ui::Menu* menu : {&m.ConnectionMode, &m.ModeConnect}) {
+        EXPECT_EQ(menu->Caption(), "&Connect");
+        EXPECT_EQ(ui::ShownCaption(menu->Caption()), "Connect");
+    }
     EXPECT_FALSE(m.ShapeEq.Visible());
     EXPECT_EQ(m.ShapeEq.Caption(), "Filter Type");
     const std::vector<std::string> filters = {"Bell",        "Hi-Shelving Q", "Lo-Shelving Q",

@@ -252,8 +252,10 @@ TEST_F(UiTest, AControlBeyondAnOuterContainersEdgeIsOutOfSight) {
   EXPECT_TRUE(n.Far.InSight());
 }
 
-// Controls made in an order unlike their places: reading order goes by rows within each container,
-// a keyboard slider at its thumb's place, and the containers asked for last at the end.
+// Controls made in an order unlike their places: reading order goes column by column within each
+// container, a keyboard slider at its thumb's place, a strip above the page and the frame beside it
+// before and after the page, a picture that takes no key nowhere, and the containers asked for last
+// at the end.
 class ReadingForm : public Form {
  public:
   explicit ReadingForm(Runtime& rt) : Form(rt, "FrmReading") {}
@@ -266,8 +268,11 @@ class ReadingForm : public Form {
   Image Thumb{*this, "Thumb", &Page};
   TextBox TopLeft{*this, "TopLeft", &Page};  // a little lower than TopRight, same row
   TextBox BottomLeft{*this, "BottomLeft", &Page};
+  PictureBox Graph{*this, "Graph", &Page};
   Frame Side{*this, "Side"};
   CheckBox SideCheck{*this, "SideCheck", &Side};
+  Frame Links{*this, "Links"};
+  CheckBox Link{*this, "Link", &Links};
   Frame Holder{*this, "Holder"};
   Slider ThumbSlider{*this, "ThumbSlider", &Holder};
 
@@ -285,12 +290,15 @@ class ReadingForm : public Form {
     BottomLeft.Move(120, 1500, 1000, 300);
     Side.Move(5200, 700, 2000, 3000);
     SideCheck.Move(120, 240, 1500, 300);
+    Graph.Move(1500, 200, 800, 800);
+    Links.Move(4200, 0, 1500, 600);
+    Link.Move(120, 200, 300, 300);
     Holder.Move(9000, 0, 2000, 2000);
     ThumbSlider.Move(0, 0, 1000, 300);
   }
 };
 
-TEST_F(UiTest, OrderTabsByReadingGoesByRowsWithinContainersAndPutsTheLastOnesAtTheEnd) {
+TEST_F(UiTest, OrderTabsByReadingGoesColumnByColumnWithinContainersAndPutsTheLastOnesAtTheEnd) {
   ReadingForm r(rt);
   r.ThumbSlider.SetFace(&r.Thumb);
   r.Tool0.SetActsAsButton(true);
@@ -299,12 +307,13 @@ TEST_F(UiTest, OrderTabsByReadingGoesByRowsWithinContainersAndPutsTheLastOnesAtT
   Control* const last[] = {&r.Tools};
   OrderTabsByReading(r, last);
   std::vector<std::string> order;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 9; ++i) {
     rt.UserKeyStroke(kKeyTab, 0, kKeyTab);
     order.push_back(rt.FocusedControl() != nullptr ? rt.FocusedControl()->Name() : "-");
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"TopLeft", "TopRight", "BottomLeft", "ThumbSlider", "BottomRight",
-                                             "SideCheck", "Tool0", "Tool1"}));
+  // The page's left column, the thumb's, the right column; then the frame beside the page.
+  EXPECT_EQ(order, (std::vector<std::string>{"Link", "TopLeft", "BottomLeft", "ThumbSlider", "TopRight",
+                                             "BottomRight", "SideCheck", "Tool0", "Tool1"}));
 }
 
 }  // namespace

@@ -243,9 +243,9 @@ TEST_F(KeyboardTest, TabMovesTheFocusInTabOrderAndRaisesNoKeyEvents) {
     }
     return out;
   };
-  // No focus yet: Tab starts at the first stop.
-  EXPECT_EQ(names(9, 0), (std::vector<std::string>{"Check1", "TextA", "Apply", "TextB", "Picture1",
-                                                   "TextC", "Notes", "OK", "Cancel"}));
+  // No focus yet: Tab starts at the first stop. The picture box, on which no key acts, is passed by.
+  EXPECT_EQ(names(8, 0), (std::vector<std::string>{"Check1", "TextA", "Apply", "TextB", "TextC", "Notes", "OK",
+                                                   "Cancel"}));
   EXPECT_EQ(names(1, 0), (std::vector<std::string>{"Check1"}));  // wraps
   EXPECT_EQ(names(3, kShiftMask), (std::vector<std::string>{"Cancel", "OK", "Notes"}));
   EXPECT_TRUE(events.empty());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -59,9 +60,12 @@ void ClearUpperVectorState() {}
 #endif
 
 void PrepareQtEnvironment() {
-  // Qt must not scale on its own: twips are turned into pixels at the display's dpi by us.
+  // Qt must not scale by the display's dpi on its own: twips are turned into pixels at that dpi by
+  // us. A scale factor set for Qt (QT_SCALE_FACTOR, the desktop's or the user's) stands: Qt then
+  // scales whole windows, text included, while the dpi we lay out by stays the display's, so the
+  // layout keeps its proportions. Per-screen factors would lower that dpi by as much as they
+  // scale, and undo themselves: they are left out.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  qputenv("QT_SCALE_FACTOR", "1");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
@@ -288,14 +292,37 @@ void QtBackend::Impl::LearnDecoration(QWidget* window) {
   decoW = w, decoH = h;
 }
 
-bool QtBackend::Impl::DeliverKey(QKeyEvent* e, bool press) {
+bool QtBackend::Impl::DeliverKey(QWidget* to, QKeyEvent* e, bool press) {
   if (rt == nullptr || ended) return false;
   const int16_t shift = ShiftCode(e->modifiers());
   const int16_t code = KeyCodeFor(*e);
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  // A style that walks the menu bar with Alt on its own does so already.
+  auto altWalksBar = [to] {
+    return to->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, to) != 0;
+  };
   if (!press) {
-    // A held key comes as release/press pairs marked auto-repeat: only the real release counts.
-    if (!e->isAutoRepeat()) rt->UserKeyReleased(code, shift);
+    if (e->isAutoRepeat()) return true;  // a held key: only the real release counts
+    const bool toBar = e->key() == Qt::Key_Alt && altAlone && (mods & ~Qt::AltModifier) == Qt::NoModifier;
+    altAlone = false;
+    rt->UserKeyReleased(code, shift);
+    if (toBar && !altWalksBar() && QApplication::activePopupWidget() == nullptr) OpenMenuBar(to);
     return true;
+  }
+  if (e->key() == Qt::Key_Alt) {
+    if (!e->isAutoRepeat()) altAlone = (mods & ~Qt::AltModifier) == Qt::NoModifier;
+  } else {
+    altAlone = false;
+  }
+  // F10 reaches the menu bar; Shift+F10 and the Menu key ask for the context menu of what has the
+  // focus, as a right click does.
+  if (e->key() == Qt::Key_F10 && mods == Qt::NoModifier && OpenMenuBar(to)) return true;
+  if ((e->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) || (e->key() == Qt::Key_Menu && mods == Qt::NoModifier)) {
+    QContextMenuEvent ask(QContextMenuEvent::Keyboard, to->rect().center(), to->mapToGlobal(to->rect().center()),
+                          e->modifiers());
+    ask.ignore();
+    QApplication::sendEvent(to, &ask);
+    if (ask.isAccepted()) return true;
   }
   // Clipboard shortcuts of a focused text box are edits, not typed keys.
   Control* focused = rt->FocusedControl();

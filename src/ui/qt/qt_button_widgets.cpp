@@ -106,8 +106,8 @@ std::vector<ControlWidget::TextRoom> CheckWidget::TextRooms() const {
   return {{caption, TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, std::nullopt}};
 }
 
-QColor CheckWidget::FocusGround() const {
-  return ShownText(Ctl().Caption()).isEmpty() ? palette().color(QPalette::Base) : ControlWidget::FocusGround();
+QColor CheckWidget::FocusInside() const {
+  return ShownText(Ctl().Caption()).isEmpty() ? palette().color(QPalette::Base) : ControlWidget::FocusInside();
 }
 
 QRect CheckWidget::FocusRect() const {
@@ -116,11 +116,10 @@ QRect CheckWidget::FocusRect() const {
     // Around the indicator when there is no text to frame.
     return QRect(0, 0, IndicatorWidth() + 2, height()).adjusted(0, 1, 0, -1);
   }
-  const QRect tr = TextRect();
-  return fontMetrics()
-      .boundingRect(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption)
-      .adjusted(-1, 0, 1, 0)
-      .intersected(rect());
+  // Round the caption with a pixel to spare on each side, so that the frame crosses no letter; the
+  // box's edges bound it where the caption leaves less room.
+  const QRect text = fontMetrics().boundingRect(TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+  return text.adjusted(-3, -3, 3, 3).intersected(rect());
 }
 
 QAccessible::Role CheckWidget::AccessibleRole() const {

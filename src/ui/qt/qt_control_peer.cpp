@@ -178,6 +178,9 @@ void QtControlPeer::Do(PeerCommand what) {
     case PeerCommand::Refresh:
       w_->RepaintNow();
       break;
+    case PeerCommand::DropDown:
+      if (auto* combo = dynamic_cast<ComboWidget*>(w_.data())) combo->DropDown();
+      break;
     case PeerCommand::Activate:
     case PeerCommand::Prepare:
       break;

@@ -145,36 +145,53 @@ double Contrast(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// What lies around the focus frame: the control's own face, or for a picture or a label drawn on
-// its container, the container's (the form's).
-QColor GroundOf(const Control& c) {
-  const bool ownFace = !c.DrawnOnContainer() ||
-                       (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).BackStyle() != 0);
-  if (ownFace) return ToQColor(c.BackColor());
+// The face a control stands on: its nearest container with a face of its own, or the form.
+QColor ContainerGroundOf(const Control& c) {
   for (const Control* k = c.Container(); k != nullptr; k = k->Container()) {
     if (!k->DrawnOnContainer()) return ToQColor(k->BackColor());
   }
   return ToQColor(c.Owner().BackColor());
 }
 
+// What lies around the focus frame: the control's own face, or for a picture or a label drawn on
+// its container, the container's (the form's).
+QColor GroundOf(const Control& c) {
+  const bool ownFace = !c.DrawnOnContainer() ||
+                       (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).BackStyle() != 0);
+  return ownFace ? ToQColor(c.BackColor()) : ContainerGroundOf(c);
+}
+
 }  // namespace
 
 QColor ControlWidget::FocusGround() const { return GroundOf(Ctl()); }
+
+QColor ControlWidget::ContainerGround() const { return ContainerGroundOf(Ctl()); }
 
 void ControlWidget::PaintFocus(QPainter& p) {
   if (!Ctl().ShowsFocus()) return;
   const QRect r = FocusRect();
   if (r.isEmpty()) return;
   // Shown whether the focus came by keyboard or not: the runtime moves it either way. A solid
-  // frame two pixels wide, in the control's text colour where that stands out from the ground
-  // around it by 3:1, else in white or black: the style's tinted fill would lie behind the caption
-  // and take from its contrast.
-  const QColor ground = FocusGround();
+  // frame two pixels wide, in the control's text colour where that stands out by 3:1 from what lies
+  // outside the frame and from what lies inside it, else in white or black: the style's tinted fill
+  // would lie behind the caption and take from its contrast. Where no one colour stands out from
+  // both (a light box on a dark face), the outer pixel stands out from the outside and the inner
+  // one from the inside.
+  const QColor ground = FocusGround(), inside = FocusInside();
+  auto fits = [&](const QColor& c) { return Contrast(c, ground) >= 3.0 && Contrast(c, inside) >= 3.0; };
+  auto against = [](const QColor& c) {
+    return Contrast(Qt::white, c) >= Contrast(Qt::black, c) ? QColor(Qt::white) : QColor(Qt::black);
+  };
   QColor ring = ToQColor(Ctl().ForeColor());
-  if (Contrast(ring, ground) < 3.0) {
-    ring = Contrast(Qt::white, ground) >= Contrast(Qt::black, ground) ? QColor(Qt::white) : QColor(Qt::black);
-  }
+  if (!fits(ring)) ring = fits(against(ground)) ? against(ground) : against(inside);
   p.setBrush(Qt::NoBrush);
+  if (!fits(ring) && !TwoToneFocus()) {
+    p.setPen(QPen(against(ground), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(against(inside), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    return;
+  }
   if (TwoToneFocus()) {
     const QColor inner = Luminance(ring) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
     p.setPen(QPen(ring, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -192,13 +209,13 @@ void ControlWidget::PaintFocus(QPainter& p) {
 void ControlWidget::keyPressEvent(QKeyEvent* e) {
   if (peer_ == nullptr) return;
   InputScope scope(D());
-  D().DeliverKey(e, true);
+  D().DeliverKey(this, e, true);
 }
 
 void ControlWidget::keyReleaseEvent(QKeyEvent* e) {
   if (peer_ == nullptr) return;
   InputScope scope(D());
-  D().DeliverKey(e, false);
+  D().DeliverKey(this, e, false);
 }
 
 void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {

@@ -79,13 +79,13 @@ void FormClient::paintEvent(QPaintEvent*) {
 void FormClient::keyPressEvent(QKeyEvent* e) {
   if (peer_ == nullptr) return;
   InputScope scope(peer_->D());
-  if (!peer_->D().DeliverKey(e, true)) QWidget::keyPressEvent(e);
+  if (!peer_->D().DeliverKey(this, e, true)) QWidget::keyPressEvent(e);
 }
 
 void FormClient::keyReleaseEvent(QKeyEvent* e) {
   if (peer_ == nullptr) return;
   InputScope scope(peer_->D());
-  if (!peer_->D().DeliverKey(e, false)) QWidget::keyReleaseEvent(e);
+  if (!peer_->D().DeliverKey(this, e, false)) QWidget::keyReleaseEvent(e);
 }
 
 // ---- FormWindow ------------------------------------------------------------------------------
@@ -116,13 +116,13 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 void FormWindow::keyPressEvent(QKeyEvent* e) {
   if (peer_ == nullptr) return;
   InputScope scope(peer_->D());
-  if (!peer_->D().DeliverKey(e, true)) QMainWindow::keyPressEvent(e);
+  if (!peer_->D().DeliverKey(this, e, true)) QMainWindow::keyPressEvent(e);
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent* e) {
   if (peer_ == nullptr) return;
   InputScope scope(peer_->D());
-  if (!peer_->D().DeliverKey(e, false)) QMainWindow::keyReleaseEvent(e);
+  if (!peer_->D().DeliverKey(this, e, false)) QMainWindow::keyReleaseEvent(e);
 }
 
 void FormWindow::changeEvent(QEvent* e) {
@@ -438,6 +438,7 @@ void QtFormPeer::Do(PeerCommand what) {
       if (QWidget* c = Client()) c->repaint();
       break;
     case PeerCommand::Focus:
+    case PeerCommand::DropDown:
       break;
     case PeerCommand::Prepare:
       PrepareHidden();

@@ -99,8 +99,11 @@ struct QtBackend::Impl {
   QtFormPeer* FormPeerOf(const Form& f) const;
   QWidget* DialogParent(Form* owner) const;
   void LearnDecoration(QWidget* window);
-  // Routes a key event of a form's window into the runtime; true when it was consumed.
-  bool DeliverKey(QKeyEvent* e, bool press);
+  // Alt went down with nothing else since: its release reaches the menu bar.
+  bool altAlone = false;
+  // Routes a key event that reached `to` (a widget of a form's window) into the runtime, or to the
+  // window's menu bar or context menu (F10, Alt alone, Shift+F10, Menu); true when it was consumed.
+  bool DeliverKey(QWidget* to, QKeyEvent* e, bool press);
 };
 
 // Counts a toolkit event handler of one of our widgets.
@@ -125,6 +128,9 @@ void DisposeWidget(QtBackend::Impl& d, QWidget* w);
 void FillMenu(QMenu& into, const Menu& parent, const std::function<void(QAction*, Menu*)>& bind);
 // True when `item` is still one of the form's menus (a handler may have unloaded it meanwhile).
 bool MenuAlive(const Form& form, const Menu* item);
+// Opens the first menu of the menu bar of `from`'s window that can be opened, as F10 does; false
+// when the window shows no such menu. The menu's keys then reach the others (Left, Right).
+bool OpenMenuBar(QWidget* from);
 
 // RAII registration of a nested loop's closer.
 class LoopCloser {

@@ -144,12 +144,18 @@ class DropDownList : public QListWidget {
 void ComboWidget::Press(QMouseEvent* e) {
   auto& combo = static_cast<ComboBox&>(Ctl());
   if (!combo.CanTakeMouse() || combo.ListCount() == 0) return;
-  DropDownList list(this);
-  for (int32_t i = 0; i < combo.ListCount(); ++i) list.addItem(Q(combo.List(i)));
   // The press opens the list; its release lands in the list, so finish the press first.
   QPointer<ComboWidget> self(this);
   FinishPressEarly(e);
-  if (!self || !Attached()) return;
+  if (self && Attached()) DropDown();
+}
+
+void ComboWidget::DropDown() {
+  auto& combo = static_cast<ComboBox&>(Ctl());
+  if (combo.ListCount() == 0 || isHidden()) return;
+  DropDownList list(this);
+  for (int32_t i = 0; i < combo.ListCount(); ++i) list.addItem(Q(combo.List(i)));
+  QPointer<ComboWidget> self(this);
   const int chosen = list.Exec(this, combo.ListIndex(), D());
   if (!self || !Attached() || chosen < 0) return;
   if (chosen < combo.ListCount()) Rt().UserSelectItem(combo, chosen);

@@ -1,5 +1,7 @@
 // Menus as the toolkit shows them: the menu bar, popup menus.
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -43,5 +45,18 @@ bool Holds(const std::vector<Control*>& controls, const Menu* item) {
 }  // namespace
 
 bool MenuAlive(const Form& form, const Menu* item) { return form.Loaded() && Holds(form.TopLevel(), item); }
+
+bool OpenMenuBar(QWidget* from) {
+  auto* window = qobject_cast<QMainWindow*>(from != nullptr ? from->window() : nullptr);
+  auto* bar = window != nullptr ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
+  if (bar == nullptr || !bar->isVisible()) return false;
+  for (QAction* a : bar->actions()) {
+    if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+      bar->setActiveAction(a);
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace sonvela::ui

@@ -134,6 +134,11 @@ class ControlWidget : public QWidget {
   // What lies under and around the focus frame, which it must stand out from: the control's own
   // face, or its container's for a control drawn on it.
   virtual QColor FocusGround() const;
+  // What lies just inside the frame (the ground, unless the frame closes round something of
+  // another colour: a check box's indicator).
+  virtual QColor FocusInside() const { return FocusGround(); }
+  // The face the control stands on (its container's, or the form's).
+  QColor ContainerGround() const;
   // A frame of two tones, one on the other, for a face whose colours the ground does not tell (a
   // picture): one of them stands out from whatever the picture shows there.
   virtual bool TwoToneFocus() const { return false; }
@@ -312,7 +317,7 @@ class CheckWidget : public ControlWidget {
  protected:
   void Paint(QPainter& p) override;
   QRect FocusRect() const override;
-  QColor FocusGround() const override;  // a bare box's frame lies on its indicator
+  QColor FocusInside() const override;  // a bare box's frame closes round its indicator
 
  private:
   int IndicatorWidth() const;
@@ -348,6 +353,8 @@ class ComboWidget : public ListItemsWidget<ControlWidget> {
   using ListItemsWidget::ListItemsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::ComboBox; }
   void AddAccessibleState(QAccessible::State& state) const override;
+  // Opens the list under the box and gives the model the item chosen in it.
+  void DropDown();
 
  protected:
   void Paint(QPainter& p) override;
@@ -525,6 +532,11 @@ class UpDownWidget : public ControlWidget {
 
  protected:
   void Paint(QPainter& p) override;
+  // Round both buttons at their edges, clear of the arrows; between the face the box stands on and
+  // the buttons' own.
+  QRect FocusRect() const override { return rect(); }
+  QColor FocusGround() const override { return ContainerGround(); }
+  QColor FocusInside() const override { return palette().color(QPalette::Button); }
   void Press(QMouseEvent* e) override;
   void Release(QMouseEvent*) override { repeat_->stop(); }
   void PressEnded() override { repeat_->stop(); }

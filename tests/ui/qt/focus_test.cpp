@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "contrast.h"
 #include "qt_test_support.h"
 #include "ui/qt/qt_widgets.h"
 
@@ -190,6 +191,128 @@ TEST_F(QtUiTest, AValueBoxTheFocusLeftShowsItsValueFromTheStart) {
     ASSERT_NE(rt.FocusedControl(), &f.typed);
     EXPECT_EQ(origin(), 0);
     EXPECT_TRUE(Shot(f.typed) == Shot(f.set)) << "the typed box shows the value as the set one does";
+  }
+}
+
+// The editors' controls on their dark face (a link box without a caption, captioned boxes, the
+// Q up/down at its size, a delay up/down), and a captioned box on the system's face.
+class FrameSightForm : public Form {
+ public:
+  explicit FrameSightForm(Runtime& rt) : Form(rt, "FrmFrameSight") {}
+  Frame dark{*this, "Frame1"};
+  CheckBox link{*this, "CheckLink", &dark};
+  CheckBox sleep{*this, "CheckSleep", &dark};
+  OptionButton meter{*this, "OptionMeter", &dark};
+  UpDown q{*this, "UDEqQ", &dark};
+  UpDown delay{*this, "UpDown2", &dark};
+  CheckBox plain{*this, "Check1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(6000, 4000);
+    dark.Move(150, 150, 4500, 3000);
+    for (Control* c : std::initializer_list<Control*>{&dark, &link, &sleep, &meter}) {
+      c->SetBackColor(0x404040);
+      c->SetForeColor(0xC0C0C0);
+    }
+    link.Move(180, 420, 255, 255);
+    sleep.Move(600, 420, 2000, 255);
+    sleep.SetCaption("Sleep Mode Enabled");
+    meter.Move(600, 900, 1980, 240);
+    meter.SetCaption("Only Out L/R");
+    q.Move(180, 1500, 180, 240);
+    delay.Move(600, 1500, 240, 330);
+    plain.Move(150, 3300, 1500, 300);
+    plain.SetCaption("Inverted");
+  }
+};
+
+// Where the focus frame went: the pixels of the form about the control that the focus changed
+// (coming from another control, away from it), and their bounds.
+struct FramePixels {
+  QImage before, after;
+  std::vector<QPoint> changed;
+  QRect bounds;
+};
+
+FramePixels FrameOf(Form& f, Control& c, Control& elsewhere) {
+  QWidget* client = QtBackend::ClientOf(f);
+  FramePixels out;
+  elsewhere.SetFocus();
+  out.before = client->grab().toImage();
+  c.SetFocus();
+  out.after = client->grab().toImage();
+  QWidget* w = QtBackend::WidgetOf(c);
+  const QRect about = QRect(w->mapTo(client, QPoint(0, 0)), w->size()).adjusted(-4, -4, 4, 4) & out.after.rect();
+  for (int y = about.top(); y <= about.bottom(); ++y) {
+    for (int x = about.left(); x <= about.right(); ++x) {
+      if (out.before.pixel(x, y) != out.after.pixel(x, y)) {
+        out.changed.emplace_back(x, y);
+        out.bounds |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  return out;
+}
+
+// The frame stands 3:1 or more against the pixels around it: every pixel of the frame against each
+// neighbour outside it.
+TEST_F(QtUiTest, TheFocusFrameStandsOutFromThePixelsAroundIt) {
+  FrameSightForm f(rt);
+  ShowAndWait(f);
+  for (Control* c : std::initializer_list<Control*>{&f.link, &f.sleep, &f.meter, &f.q, &f.delay, &f.plain}) {
+    SCOPED_TRACE(c->Name());
+    const FramePixels frame = FrameOf(f, *c, c == &f.plain ? f.link : f.plain);
+    ASSERT_FALSE(frame.changed.empty());
+    double worst = 21;
+    for (const QPoint& p : frame.changed) {
+      for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        const QPoint n = p + d;
+        if (frame.bounds.contains(n) || !frame.after.rect().contains(n)) continue;
+        worst = std::min(worst, Contrast(frame.after.pixel(p), frame.after.pixel(n)));
+      }
+    }
+    EXPECT_GE(worst, 3.0);
+  }
+}
+
+// The frame covers no letter of a caption and no arrow of an up/down: the pixels of the caption's
+// letters and of the arrows stay as they were.
+TEST_F(QtUiTest, TheFocusFrameCoversNoLetterAndNoArrow) {
+  FrameSightForm f(rt);
+  ShowAndWait(f);
+  for (Control* c : std::initializer_list<Control*>{&f.sleep, &f.meter, &f.q, &f.delay, &f.plain}) {
+    SCOPED_TRACE(c->Name());
+    const FramePixels frame = FrameOf(f, *c, c == &f.plain ? f.link : f.plain);
+    ASSERT_FALSE(frame.changed.empty());
+    QWidget* w = QtBackend::WidgetOf(*c);
+    const QRect at(w->mapTo(QtBackend::ClientOf(f), QPoint(0, 0)), w->size());
+    // The ink: for a caption, what stands out from the box's face right of the indicator; for an
+    // up/down, what stands out from its buttons' face inside the middle half of each button.
+    std::vector<QRect> inked;
+    QColor face = ToQColor(c->BackColor());
+    if (c->Kind() == ControlKind::UpDown) {
+      face = w->palette().color(QPalette::Button);
+      const int half = at.height() / 2;
+      for (const QRect& b : {QRect(at.left(), at.top(), at.width(), half),
+                             QRect(at.left(), at.top() + half, at.width(), at.height() - half)}) {
+        inked.push_back(b.adjusted(b.width() / 4, b.height() / 4, -b.width() / 4, -b.height() / 4));
+      }
+    } else {
+      inked.push_back(at.adjusted(w->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 3, 0, 0, 0));
+    }
+    int ink = 0, covered = 0;
+    for (const QRect& r : inked) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+          if (Contrast(frame.before.pixel(x, y), face.rgb()) < 1.5) continue;
+          ++ink;
+          if (frame.after.pixel(x, y) != frame.before.pixel(x, y)) ++covered;
+        }
+      }
+    }
+    EXPECT_GT(ink, 4);
+    EXPECT_EQ(covered, 0);
   }
 }
 

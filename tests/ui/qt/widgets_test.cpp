@@ -750,6 +750,54 @@ TEST_F(QtUiTest, AComboBoxItemChosenFromItsListGoesToTheModel) {
   EXPECT_EQ(rt.Captured(), nullptr);
 }
 
+// F4, Alt+Down and Alt+Up on the focused box open its list, as a press does, without stepping the
+// choice; a row chosen in the list by the keys becomes the box's choice. Down alone still steps.
+TEST_F(QtUiTest, AComboBoxListOpensByF4AndAltArrowsAndTakesAChoiceByKeys) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  f.combo.SetListIndex(0);
+  f.combo.OnClick = [&] { log.push_back("click " + std::to_string(f.combo.ListIndex())); };
+  ASSERT_TRUE(f.combo.SetFocus());
+  QWidget* box = QtBackend::WidgetOf(f.combo);
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  } opens[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Up, Qt::AltModifier}};
+  for (const auto& k : opens) {
+    SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString());
+    int shownRows = 0, currentRow = -2;
+    Repeatedly([&] {
+      auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+      if (list == nullptr) return false;
+      shownRows = list->count();
+      currentRow = list->currentRow();
+      QTest::keyClick(list, Qt::Key_Escape);
+      return true;
+    });
+    QTest::keyClick(box, k.key, k.mods);
+    EXPECT_FALSE(WatchdogFired());
+    EXPECT_EQ(shownRows, 3);
+    EXPECT_EQ(currentRow, 0);
+    EXPECT_EQ(f.combo.ListIndex(), 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+  EXPECT_TRUE(log.empty());
+  Repeatedly([&] {
+    auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    if (list == nullptr) return false;
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    return true;
+  });
+  QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(f.combo.ListIndex(), 2);
+  QTest::keyClick(box, Qt::Key_Up);
+  EXPECT_EQ(f.combo.ListIndex(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"click 2", "click 1"}));
+}
+
 class PortForm : public Form {
  public:
   explicit PortForm(Runtime& rt) : Form(rt, "FrmPort") {}
