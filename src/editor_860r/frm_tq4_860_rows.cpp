@@ -137,12 +137,13 @@ constexpr ControlRow kChannelRows[] = {
     {K::Label, "LblViewAll", -1, {"Frame6"}, 60, 390, 1425, 240,
      {{"Caption", "View All"}, {"Alignment", 2}, {"MousePointer", 99}}},
     {K::Label, "LblShowCursor", -1, {"Frame6"}, 60, 840, 1425, 240,
-     {{"Caption", "Cursor"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+     {{"Caption", "Cursor"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
     {K::Frame, "FrameNGByp", -1, {"FramePage", 0}, 0, 1260, 1545, 600, {{"Caption", "Noise Gate"}}},
     {K::CheckBox, "CheckNGByp", -1, {"FrameNGByp"}, 120, 270, 1300, 255, {{"Caption", "Bypass"}}},
     {K::Frame, "FrameEqBtn", -1, {"FramePage", 0}, 0, 1920, 1545, 1140, {{"Caption", "EQ Filters"}}},
     {K::CheckBox, "CheckEqByp", -1, {"FrameEqBtn"}, 120, 270, 1300, 255, {{"Caption", "Bypass"}}},
-    {K::Image, "BtnFlatEQ", -1, {"FrameEqBtn"}, 480, 600, 600, 240, {{"Picture", kSmallButton}, {"Stretch", true}}},
+    {K::Image, "BtnFlatEQ", -1, {"FrameEqBtn"}, 480, 600, 600, 240,
+     {{"Picture", kSmallButton}, {"Stretch", true}, kActsAsButton}},
     {K::Label, "LblFlatEQ", -1, {"FrameEqBtn"}, 60, 850, 1425, 240,
      {{"Caption", "EQ Flat"}, {"Alignment", 2}, {"MousePointer", 99}}},
     {K::Frame, "FrameCmpByp", -1, {"FramePage", 0}, 0, 3120, 1545, 660, {{"Caption", "Compressor"}}},
@@ -228,7 +229,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LabelTrig", 2, {"FrameTriggerSetting"}, 120, 900, 1140, 240, {{"Caption", "Line Output"}}},
     {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 1080, 1170, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
     {K::Frame, "Frame17", -1, {"FramePage", 2}, 3120, 4440, 2160, 600, {{"Caption", "Digital Input"}}},
     {K::OptionButton, "OptionDigMode", 0, {"Frame17"}, 120, 270, 960, 255, {{"Caption", "Coaxial"}}},
     {K::OptionButton, "OptionDigMode", 1, {"Frame17"}, 1080, 270, 960, 255, {{"Caption", "Optical"}}},
@@ -244,7 +245,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 3120, 6960, 2160, 600, {{"Caption", "IP Address"}}},
     {K::Image, "ImgBtnIP", -1, {"FrameIPConfig"}, 480, 255, 480, 270, {{"Picture", kSmallButton}, {"Stretch", true}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 1080, 270, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
     // The noise generator.
     {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1425, 4755, {{"Caption", "Noise Generator"}}},
     {K::CheckBox, "CheckNoiseGenEn", -1, {"FrameInSource"}, 120, 270, 1200, 255, {{"Caption", "Enable"}}},
@@ -277,6 +278,8 @@ constexpr double kDriveW = 1850;  // a speaker drive column under the output row
 constexpr size_t kBlockCount = 6;
 constexpr std::array<int16_t, kBlockCount> kInBlock = {0, 1, 3, 4, 2, 5};
 constexpr std::array<int16_t, kBlockCount> kOutBlock = {1, 0, 2, 3, 4, 5};
+// The "Level" blocks lead to the page they stand on: a click there does nothing, so no key stops there.
+constexpr int16_t kInLevelBlock = 1, kOutLevelBlock = 4;
 constexpr std::array<const char*, 12> kBlockCaption = {"NG",  "Level", "PEQ",   "Delay",    "Polarity", "Cmp",
                                                        "HP/LP", "PEQ", "Delay", "Polarity", "Level",    "Limiter"};
 constexpr double kInBlockX = 3960, kOutBlockX = 11160, kBlockPitch = 540, kBlockW = 520;
@@ -437,7 +440,7 @@ void Rows860R::BuildEqColumns() {
         Row(K::Image, "ImgEQType", c, col, 30, 15, w, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", c, col, 30, 30, w, 240,
-            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton});
         Row(K::Image, "Image2", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbTravel + kEqThumbSize,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbSize,
@@ -453,7 +456,7 @@ void Rows860R::BuildEqColumns() {
         Row(K::Image, "ImgEQSByps", c, col, 30, 3120, w, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqBypassName}});
         Row(K::Label, "LblEQsByp", c, col, 30, 3135, w, 240,
-            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}});
+            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton});
         Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300,
             {{"Min", 1}, {"Max", kEqGainLast + 1}, {"AccessibleName", fader.c_str()}});
     }
@@ -527,13 +530,15 @@ void Rows860R::BuildLevelPage() {
         // The blocks of the row in the order of the signal flow. The blocks are too narrow for a
         // larger caption; bold white reads on their slate face.
         for (size_t e = 0; e < kBlockCount; ++e) {
-            const auto idx = static_cast<int16_t>(input ? 10 * ch + kInBlock[e] : 100 * (ch - 3) + kOutBlock[e]);
+            const int16_t block = input ? kInBlock[e] : kOutBlock[e];
+            const auto idx = static_cast<int16_t>(input ? 10 * ch + block : 100 * (ch - 3) + block);
             const double bx = (input ? kInBlockX : kOutBlockX) + kBlockPitch * static_cast<double>(e);
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, bx, y - 165, kBlockW, 330,
                 {{"Picture", kBlock}, {"Stretch", true}});
             Row(K::Label, "Label100", idx, {"FrameBlock"}, bx, y - 80, kBlockW, 195,
-                {{"Caption", kBlockCaption[input ? kInBlock[e] : 6 + kOutBlock[e]]}, {"Alignment", 2},
-                 {"BackStyle", 0}, {"FontSize", 6.0}, {"FontBold", true}, {"ForeColor", kWhite}, {"MousePointer", 99}});
+                {{"Caption", kBlockCaption[input ? block : 6 + block]}, {"Alignment", 2},
+                 {"BackStyle", 0}, {"FontSize", 6.0}, {"FontBold", true}, {"ForeColor", kWhite}, {"MousePointer", 99},
+                 {"ActsAsButton", block != (input ? kInLevelBlock : kOutLevelBlock)}});
         }
     }
     // Speaker drive of the outputs Left, Right and Sub, under the output rows.
@@ -675,7 +680,7 @@ void Rows860R::BuildMeterBox(int16_t g) {
     BuildBar(g);
     // The meter point's code, centred under the bar it names.
     Row(K::Label, "LabelMeterSel", g, box, kBarLeft + (kBarW - kMeterSelW) / 2, 1200, kMeterSelW, 225,
-        {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}});
+        {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton});
 }
 
 }  // namespace sonvela

@@ -28,6 +28,8 @@ inline constexpr double kSpeakerDrivePoints = 5.25; // the 860R's narrow speaker
 inline constexpr double kToolbarCaptionPoints = 7.0; // the captions under the toolbar buttons
 // ... in bold: their grey is thin at this size.
 inline constexpr ui::PropSetting kToolbarCaptionBold{"FontBold", true};
+// A picture or a caption that a click uses: the keys reach it and press it too.
+inline constexpr ui::PropSetting kActsAsButton{"ActsAsButton", true};
 inline constexpr double kFreqScalePoints = 7.5;      // a graph's frequency scale ("1 kHz")
 inline constexpr double kMeterScalePoints = 6.0;     // a meter ladder's scale, one row per LED ("-12 dBV")
 inline constexpr double kLadderHeaderPoints = 7.5;   // the word under a meter ladder ("IR2")

@@ -123,7 +123,7 @@ constexpr ControlRow kChannelRows[] = {
     // Left column: cursor / view buttons, then the bypass boxes of the sections shown below.
     {K::Frame, "FrameCursor", -1, {"FramePage", 0}, 60, 0, 1080, 1140, {{"BorderStyle", 0}}},
     {K::Image, "ImgBtnCursor", -1, {"FrameCursor"}, 240, 60, kBtnW, 300,
-     {{"Picture", kSmallButton}, {"Stretch", true}}},
+     {{"Picture", kSmallButton}, {"Stretch", true}, kActsAsButton}},
     {K::Label, "LblShowCursor", -1, {"FrameCursor"}, 0, 360, 1080, 240,
      {{"Caption", "Cursor"}, {"Alignment", 2}}},
     {K::Image, "ImgViewAll", -1, {"FrameCursor"}, 240, 600, kBtnW, 300,
@@ -135,7 +135,7 @@ constexpr ControlRow kChannelRows[] = {
     {K::Frame, "FrameEqBtn", -1, {"FramePage", 0}, 60, 1860, 1080, 1140, {{"Caption", "EQ Filters"}}},
     {K::CheckBox, "CheckEqByp", -1, {"FrameEqBtn"}, 90, 300, 960, 255, {{"Caption", "Bypass"}, kBold}},
     {K::Image, "BtnFlatEQ", -1, {"FrameEqBtn"}, 240, 600, kBtnW, 240,
-     {{"Picture", kSmallButton}, {"Stretch", true}}},
+     {{"Picture", kSmallButton}, {"Stretch", true}, kActsAsButton}},
     {K::Label, "LblFlatEQ", -1, {"FrameEqBtn"}, 0, 850, 1080, 240,
      {{"Caption", "EQ Flat"}, {"Alignment", 2}}},
     {K::Frame, "FrameCmpByp", -1, {"FramePage", 0}, 60, 3060, 1080, 660, {{"Caption", "Compressor"}}},
@@ -240,10 +240,10 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
     {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 960, 580, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 12900, 3900, 2220, 720, {{"Caption", "IP Address"}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 960, 330, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
     {K::Frame, "Frame15", -1, {"FramePage", 2}, 12900, 4680, 2220, 1260, {{"Caption", "Front-Panel Leds Mode"}}},
     {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}, kBold}},
     {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}, kBold}},
@@ -261,6 +261,8 @@ constexpr std::array<double, 2> kInRowY = {1020, 2220};
 constexpr std::array<double, 3> kOutRowY = {600, 1620, 2640};
 constexpr std::array<const char*, 6> kInBlock = {"NG", "Level", "PEQ", "Delay", "Polarity", "Cmp"};
 constexpr std::array<const char*, 6> kOutBlock = {"HP/LP", "PEQ", "Delay", "Polarity", "Level", "Limiter"};
+// The "Level" blocks lead to the page they stand on: a click there does nothing, so no key stops there.
+constexpr int16_t kInLevelBlock = 1, kOutLevelBlock = 4;
 // Column of each block element (the mute button takes input column 4).
 constexpr std::array<int, 6> kInColumn = {0, 1, 5, 2, 3, 6};
 constexpr std::array<int, 6> kOutColumn = {1, 0, 2, 3, 4, 5};
@@ -460,7 +462,7 @@ void NorvikRows::BuildEqRows() {
         Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,
-            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}});
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton});
         Row(K::Image, "ImgEQGainTrack", r, {"Frame280", r}, mid, kEqThumbTop, 300, kEqThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, kThumbH, {{"Picture", kThumb}});
@@ -475,7 +477,7 @@ void NorvikRows::BuildEqRows() {
         Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30 - kIn, 30, w - 60, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", bypass.c_str()}});
         Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30 - kIn, 45, w - 60, 240,
-            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}});
+            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton});
         Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x - kIn, 900, w, 300,
             {{"Min", 1}, {"Max", kEqGainLast + 1}, {"AccessibleName", fader.c_str()}});
     }
@@ -528,7 +530,7 @@ void NorvikRows::BuildLevelPage() {
             const double x = kInBlockX + kInPitch * kInColumn[e];
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
             Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
-                {{"Caption", kInBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}});
+                {{"Caption", kInBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kInLevelBlock}});
         }
         Row(K::Image, "ImgMute", i, {"FrameBlock"}, kInBlockX + kInPitch * 4 + 180, y - 165, 420, 330,
             {{"Picture", kMuteOff}, {"Stretch", true}});
@@ -548,7 +550,7 @@ void NorvikRows::BuildLevelPage() {
             const double x = kOutBlockX + kOutPitch * kOutColumn[e];
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
             Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
-                {{"Caption", kOutBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}});
+                {{"Caption", kOutBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kOutLevelBlock}});
         }
         Row(K::Image, "ImgMute", ch, {"FrameBlock"}, kOutBlockX + kOutPitch * 6, y - 165, 420, 330,
             {{"Picture", kMuteOff}, {"Stretch", true}});

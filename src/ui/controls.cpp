@@ -40,6 +40,17 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 }  // namespace
 
+// ---- StaticControl --------------------------------------------------------------------------
+
+bool StaticControl::IsButton(const Control& c) {
+  return (c.Kind() == ControlKind::Label || c.Kind() == ControlKind::Image) &&
+         static_cast<const StaticControl&>(c).ActsAsButton();
+}
+
+void StaticControl::UserKeyPressAction(int16_t keyAscii) {
+  if (actsAsButton_ && (keyAscii == ' ' || keyAscii == kKeyReturn)) Raise(OnClick);
+}
+
 // ---- Label ----------------------------------------------------------------------------------
 
 void Label::SetAlignment(int16_t v) { Set(alignment_, v, Prop::Style); }
@@ -80,9 +91,6 @@ void Label::CopyKindFrom(const Control& other) {
 void Image::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Picture); }
 void Image::SetStretch(bool v) { Set(stretch_, v, Prop::Picture); }
 void Image::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
-void Image::UserKeyPressAction(int16_t keyAscii) {
-  if (actsAsButton_ && (keyAscii == ' ' || keyAscii == kKeyReturn)) Raise(OnClick);
-}
 void Image::SetChecked(bool v) { Set(checked_, v, Prop::Value); }
 void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0, checked_ = false; }
 void Image::CopyKindFrom(const Control& other) {

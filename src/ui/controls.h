@@ -19,9 +19,28 @@
 
 namespace sonvela::ui {
 
-class Label : public Control {
+// The kinds that only show something, labels and pictures, one of which may act as a button: it
+// takes the focus like one, Tab reaches it, and Space or Enter clicks it (a caption that opens a
+// popup menu opens it so, at the control). Kept across loads, like the event handlers.
+class StaticControl : public Control {
  public:
   using Control::Control;
+  bool ActsAsButton() const { return actsAsButton_; }
+  void SetActsAsButton(bool v) { actsAsButton_ = v; }
+  bool Focusable() const override { return actsAsButton_; }
+  // True for a label or a picture that acts as a button.
+  static bool IsButton(const Control& c);
+
+ protected:
+  void UserKeyPressAction(int16_t keyAscii) override;  // space / Enter click it
+
+ private:
+  bool actsAsButton_ = false;
+};
+
+class Label : public StaticControl {
+ public:
+  using StaticControl::StaticControl;
   static constexpr ControlKind kKind = ControlKind::Label;
   ControlKind Kind() const override { return kKind; }
   int16_t Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
@@ -57,9 +76,9 @@ class Label : public Control {
   bool autoSize_ = false, growAboutCentre_ = false;
 };
 
-class Image : public Control {
+class Image : public StaticControl {
  public:
-  using Control::Control;
+  using StaticControl::StaticControl;
   static constexpr ControlKind kKind = ControlKind::Image;
   ControlKind Kind() const override { return kKind; }
   const ui::Picture& Picture() const { return picture_; }
@@ -68,11 +87,6 @@ class Image : public Control {
   void SetStretch(bool v);
   int16_t BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int16_t v);
-  // A picture that acts as a button takes the focus like one: Tab reaches it, and Space or Enter
-  // clicks it. Kept across loads, like the event handlers.
-  bool ActsAsButton() const { return actsAsButton_; }
-  void SetActsAsButton(bool v) { actsAsButton_ = v; }
-  bool Focusable() const override { return actsAsButton_; }
   // What pressing such a picture does, as assistive technology tells it: a plain push, an on/off
   // switch (a mute, standby, a routing cell) or the tab of a page. Kept across loads.
   enum class Press : uint8_t { Push, Toggle, PageTab };
@@ -86,13 +100,11 @@ class Image : public Control {
  protected:
   void ResetKind() override;
   void CopyKindFrom(const Control& other) override;
-  void UserKeyPressAction(int16_t keyAscii) override;  // space / Enter click it
 
  private:
   ui::Picture picture_;
   bool stretch_ = false;
   int16_t borderStyle_ = 0;
-  bool actsAsButton_ = false;
   Press press_ = Press::Push;
   bool checked_ = false;
 };

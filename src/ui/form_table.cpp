@@ -120,11 +120,13 @@ constexpr PropEntry kLabel[] = {
     P<&Label::SetBorderStyle>("BorderStyle"),
     P<&Label::SetAutoSize>("AutoSize"),
     P<&Label::SetGrowAboutCentre>("GrowAboutCentre"),
+    P<&Label::SetActsAsButton>("ActsAsButton"),
 };
 constexpr PropEntry kImage[] = {
     P<&Image::SetPicture>("Picture"),
     P<&Image::SetStretch>("Stretch"),
     P<&Image::SetBorderStyle>("BorderStyle"),
+    P<&Image::SetActsAsButton>("ActsAsButton"),
 };
 constexpr PropEntry kPictureBox[] = {
     P<&PictureBox::SetPicture>("Picture"),

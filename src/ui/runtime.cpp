@@ -272,6 +272,15 @@ void Runtime::RunModal(Form& f) {
 }
 
 Menu* Runtime::ShowPopup(Form& owner, Menu& menu, double x, double y) {
+  // Opened from the keyboard, the menu drops from the control that took the key: where the person
+  // looks, not where a click would have opened it nor where the pointer happens to rest.
+  if (Control* origin = keyOrigins_.empty() ? nullptr : keyOrigins_.back();
+      origin != nullptr && &origin->Owner() == &owner) {
+    double l, t, w, h;
+    origin->BoundsTwips(l, t, w, h);
+    origin->FormPositionTwips(x, y);
+    y += h;
+  }
   Menu* chosen;
   {
     NestedLoop loop(*this);
@@ -880,6 +889,9 @@ bool Runtime::KeyTargetOk(const Control& c) const {
 }
 
 void Runtime::ForgetKeyTarget(const Control* c, const Form* form) {
+  for (Control*& origin : keyOrigins_) {
+    if (origin != nullptr && (origin == c || &origin->Owner() == form)) origin = nullptr;
+  }
   for (HeldKey& k : heldKeys_) {
     if (k.target != nullptr && (k.target == c || &k.target->Owner() == form)) k.target = nullptr;
   }
@@ -897,6 +909,11 @@ void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, b
       if (autoRepeat && keyCode != 0 && held == heldKeys_.end()) return;
       Control* c = FocusedControl();
       if (c != nullptr && !KeyTargetOk(*c)) c = nullptr;
+      keyOrigins_.push_back(c);
+      struct Popped {
+        std::vector<Control*>& origins;
+        ~Popped() { origins.pop_back(); }
+      } popped{keyOrigins_};
       const bool tab = keyCode == kKeyTab && (shift & (kCtrlMask | kAltMask)) == 0;
       if (keyCode != 0) {
         Control* upTarget = tab ? nullptr : c;
@@ -932,10 +949,8 @@ void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, b
       }
       if (ch == kKeyReturn || ch == kKeyEscape) {
         const bool takesEnter =
-            c != nullptr && (c->Kind() == ControlKind::CommandButton ||
-                             c->Kind() == ControlKind::Grid ||
-                             (c->Kind() == ControlKind::Image &&
-                              static_cast<const Image*>(c)->ActsAsButton()) ||
+            c != nullptr && (c->Kind() == ControlKind::CommandButton || c->Kind() == ControlKind::Grid ||
+                             StaticControl::IsButton(*c) ||
                              (c->Kind() == ControlKind::TextBox &&
                               static_cast<const TextBox*>(c)->MultiLine()));
         if (c != nullptr) c->UserKeyPressAction(ch);  // a button clicks itself

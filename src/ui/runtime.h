@@ -317,6 +317,9 @@ class Runtime {
     Control* target;  // receives the KeyUp; nullptr: none (Tab, no focus, or it went away)
   };
   std::vector<HeldKey> heldKeys_;
+  // The controls the key presses under way went to, the latest last (nullptr: none, or it went
+  // away); a press is under way while its handlers run, nested loops included.
+  std::vector<Control*> keyOrigins_;
   std::vector<Form*> forms_;
   std::vector<Form*> activation_;  // visible forms, most recently active last
   std::vector<Form*> modalStack_;

@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
@@ -111,8 +110,8 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
             ExpectShown(*c);
             sims[0]->ClearRequests();
             Key(Qt::Key_7);
-            const bool picture = c->Kind() == ui::ControlKind::Image;  // Enter would press it
-            if (!picture) Key(Qt::Key_Return);
+            // Enter would press a picture or a caption that acts as a button.
+            if (!ui::StaticControl::IsButton(*c)) Key(Qt::Key_Return);
             Key(Qt::Key_Down);
             QTest::qWait(1);
             const std::vector<Bytes> sent = Sent();

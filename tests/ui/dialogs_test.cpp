@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,47 @@ TEST_F(DialogsTest, PopupMenuRunsTheChosenItemBeforeReturning) {
   f.MnuFile.SetEnabled(false);
   rt.UserChooseMenu(f.MnuOpen);
   EXPECT_EQ(opened, 1);
+}
+
+// A caption that opens a popup menu where its click says: opened from the keys, the menu drops from
+// the caption itself (its left edge, just below it), where the person looks; from the mouse, where
+// the click asks. Either way the item chosen acts.
+TEST_F(DialogsTest, APopupOpenedFromTheKeysDropsFromTheControlThatTookThem) {
+  f.Label1.SetActsAsButton(true);
+  f.Label1.OnClick = [&] { f.PopupMenu(f.MnuPopup, 720, 3200); };
+  int chosen = 0;
+  f.MnuItemB.OnClick = [&] { ++chosen; };
+  // Label1 lies at 3300, 840, 255 high, on the form itself.
+  struct Case {
+    const char* how;
+    std::function<void()> open;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"click", [&] { rt.UserClick(f.Label1); }, 720, 3200},
+      {"space", [&] { rt.UserKeyStroke(' ', 0, ' '); }, 3300, 840 + 255},
+      {"enter", [&] { rt.UserKeyStroke(kKeyReturn, 0, kKeyReturn); }, 3300, 840 + 255},
+  };
+  for (const Case& c : cases) {
+    rt.UserFocus(f.Label1);
+    ASSERT_EQ(rt.FocusedControl(), &f.Label1) << c.how;
+    hb.QueuePopupChoice("Item B");
+    const size_t before = hb.Popups().size();
+    c.open();
+    ASSERT_EQ(hb.Popups().size(), before + 1) << c.how;
+    EXPECT_EQ(hb.Popups().back().x, c.x) << c.how;
+    EXPECT_EQ(hb.Popups().back().y, c.y) << c.how;
+  }
+  EXPECT_EQ(chosen, 3);
+  // Inside a picture box (at 120, 2700, scaled in twips) too: the caption's place on the form.
+  f.Marker.SetActsAsButton(true);
+  f.Marker.SetCaption("M");
+  f.Marker.OnClick = [&] { f.PopupMenu(f.MnuPopup, 720, 3200); };
+  rt.UserFocus(f.Marker);
+  ASSERT_EQ(rt.FocusedControl(), &f.Marker);
+  rt.UserKeyStroke(' ', 0, ' ');
+  EXPECT_EQ(hb.Popups().back().x, 120);
+  EXPECT_EQ(hb.Popups().back().y, 2700 + 120);
 }
 
 // An editor pops up its main window's menu; a timer or a handler unloads a form while it is open.

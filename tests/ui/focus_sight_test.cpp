@@ -3,6 +3,8 @@
 // of sight is reached through the thumb it stands for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ class PagesForm : public Form {
   TextBox Under{*this, "Under"};
   Frame Cover{*this, "Cover"};
   Image Button{*this, "Button"};
+  Label Caption{*this, "Caption"};  // a caption that acts as a button: "Byp", "Setting"
   Frame Holder{*this, "Holder"};
   TextBox Sink{*this, "Sink", &Holder};
   Slider KeySlider{*this, "KeySlider", &Holder};
@@ -50,6 +53,8 @@ class PagesForm : public Form {
     Under.Move(3200, 2100, 1000, 300);
     Cover.Move(3100, 2000, 1500, 600);  // in front of Under: created later
     Button.Move(120, 3000, 600, 600);
+    Caption.Move(900, 3000, 840, 240);
+    Caption.SetCaption("Setting");
     Holder.Move(7000, 0, 2000, 2000);
     Sink.Move(0, 0, 1000, 300);
     KeySlider.Move(0, 600, 1000, 300);
@@ -196,18 +201,28 @@ TEST_F(FocusSightTest, AClickOrAUserFocusOnAControlOutOfSightLeavesTheFocusWhere
   EXPECT_EQ(Focused(), "KeySlider");
 }
 
-TEST_F(FocusSightTest, APictureActingAsAButtonTakesTheFocusAndSpaceOrEnterClickIt) {
-  rt.UserFocus(f.Button);
-  ASSERT_EQ(Focused(), "Button");
-  rt.UserKeyStroke(' ', 0, ' ');
-  rt.UserKeyStroke(kKeyReturn, 0, kKeyReturn);
-  // Enter clicks the picture, not the form's default button.
-  EXPECT_EQ(events, (std::vector<std::string>{"Button Down 32", "Button Click", "Button Down 13", "Button Click"}));
-  // A plain picture takes no focus.
-  f.Button.SetActsAsButton(false);
-  rt.UserFocus(f.OK);
-  rt.UserFocus(f.Button);
-  EXPECT_EQ(Focused(), "OK");
+TEST_F(FocusSightTest, APictureOrACaptionActingAsAButtonTakesTheFocusAndSpaceOrEnterClickIt) {
+  for (StaticControl* c : std::initializer_list<StaticControl*>{&f.Button, &f.Caption}) {
+    const std::string n = c->Name();
+    SCOPED_TRACE(n);
+    c->SetActsAsButton(true);
+    events.clear();
+    rt.UserFocus(*c);
+    ASSERT_EQ(Focused(), n);
+    rt.UserKeyStroke(' ', 0, ' ');
+    rt.UserKeyStroke(kKeyReturn, 0, kKeyReturn);
+    // Enter clicks it, not the form's default button.
+    EXPECT_EQ(events, (std::vector<std::string>{n + " Down 32", n + " Click", n + " Down 13", n + " Click"}));
+    // Tab reaches it from the stop before it, in reading order.
+    rt.UserFocus(f.Check1);
+    const std::vector<std::string> walk = Walk(3);
+    EXPECT_NE(std::find(walk.begin(), walk.end(), n), walk.end()) << ::testing::PrintToString(walk);
+    // A plain one takes no focus.
+    c->SetActsAsButton(false);
+    rt.UserFocus(f.OK);
+    rt.UserFocus(*c);
+    EXPECT_EQ(Focused(), "OK");
+  }
 }
 
 // A box inside a container that is itself inside another: the inner one reaches beyond the outer

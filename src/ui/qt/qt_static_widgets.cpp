@@ -24,9 +24,21 @@ Qt::PenStyle PenStyleFor(int16_t borderStyle) {
 
 }  // namespace
 
+// ---- Labels and pictures -------------------------------------------------------------------------
+
+bool StaticWidget::ActsAsButton() const { return Attached() && StaticControl::IsButton(Ctl()); }
+
+QStringList StaticWidget::AccessibleActions() const {
+  return ActsAsButton() ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList{};
+}
+
+void StaticWidget::DoAccessibleAction(const QString& action) {
+  if (ActsAsButton() && action == QAccessibleActionInterface::pressAction()) Rt().UserClick(Ctl());
+}
+
 // ---- Label ---------------------------------------------------------------------------------------
 
-LabelWidget::LabelWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) { MarkOpaque(); }
+LabelWidget::LabelWidget(QtControlPeer& peer, QWidget* parent) : StaticWidget(peer, parent) { MarkOpaque(); }
 
 void LabelWidget::MarkOpaque() {
   bool covers = false;

@@ -184,11 +184,28 @@ class ControlWidget : public QWidget {
 
 // ---- Static kinds ----------------------------------------------------------------------------
 
-class LabelWidget : public ControlWidget {
+// Labels and pictures. One that acts as a button (StaticControl::ActsAsButton) is pressed through
+// assistive technology as a button is, and shows its focus as a frame of two tones around it: what
+// shows through a caption laid on a picture is not its container's ground.
+class StaticWidget : public ControlWidget {
+ public:
+  using ControlWidget::ControlWidget;
+  QStringList AccessibleActions() const override;
+  void DoAccessibleAction(const QString& action) override;
+
+ protected:
+  bool ActsAsButton() const;
+  QRect FocusRect() const override { return rect(); }
+  bool TwoToneFocus() const override { return true; }
+};
+
+class LabelWidget : public StaticWidget {
  public:
   std::vector<TextRoom> TextRooms() const override;
   LabelWidget(QtControlPeer& peer, QWidget* parent);
-  QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
+  QAccessible::Role AccessibleRole() const override {
+    return ActsAsButton() ? QAccessible::Button : QAccessible::StaticText;
+  }
   void ModelChanged(Prop what) override;
   void Place() override;
   QPoint ModelCornerPx() const override { return modelCorner_; }
@@ -215,9 +232,9 @@ class LabelWidget : public ControlWidget {
   QFont laidFont_;
 };
 
-class ImageWidget : public ControlWidget {
+class ImageWidget : public StaticWidget {
  public:
-  using ControlWidget::ControlWidget;
+  using StaticWidget::StaticWidget;
   // A picture acting as a button is a button, a switch (its checked state) or a page tab (selected
   // while its page is in front); any other is a graphic.
   QAccessible::Role AccessibleRole() const override;
@@ -228,8 +245,6 @@ class ImageWidget : public ControlWidget {
 
  protected:
   void Paint(QPainter& p) override;
-  QRect FocusRect() const override { return rect(); }
-  bool TwoToneFocus() const override { return true; }
 };
 
 class FrameWidget : public ControlWidget {

@@ -267,6 +267,36 @@ TEST_F(AccessibilityTest, ActionsAreUserInputThroughTheRuntime) {
   EXPECT_TRUE(log.empty());
 }
 
+// A caption or a picture that acts as a button is a button to assistive technology, and its press
+// is a click by the user; one that does not is text or a picture, with nothing to press.
+TEST_F(AccessibilityTest, ACaptionOrAPictureActingAsAButtonIsAButtonThatPressClicks) {
+  struct Case {
+    StaticControl* control;
+    QAccessible::Role shownAs;
+    QString name;
+  };
+  const Case cases[] = {{&f.label, QAccessible::StaticText, "R&D Gain"}, {&f.logo, QAccessible::Graphic, "Logo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->Name());
+    int clicks = 0;
+    c.control->OnClick = [&clicks] { ++clicks; };
+    QAccessibleInterface* plain = Get(c.shownAs, c.name);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->actionInterface() != nullptr &&
+                 plain->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    c.control->SetActsAsButton(true);
+    QAccessibleInterface* button = Get(QAccessible::Button, c.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->state().focusable);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    ASSERT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 1);
+    c.control->SetActsAsButton(false);
+    c.control->OnClick = nullptr;
+  }
+}
+
 TEST_F(AccessibilityTest, ListItemsAndGridCellsAreChildren) {
   QAccessibleInterface* list = Get(QAccessible::List, "Programs");
   QAccessibleInterface* combo = Get(QAccessible::ComboBox, "Input");
