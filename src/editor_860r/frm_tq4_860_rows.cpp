@@ -229,7 +229,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LabelTrig", 2, {"FrameTriggerSetting"}, 120, 900, 1140, 240, {{"Caption", "Line Output"}}},
     {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 1080, 1170, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "Trigger setting"}}},
     {K::Frame, "Frame17", -1, {"FramePage", 2}, 3120, 4440, 2160, 600, {{"Caption", "Digital Input"}}},
     {K::OptionButton, "OptionDigMode", 0, {"Frame17"}, 120, 270, 960, 255, {{"Caption", "Coaxial"}}},
     {K::OptionButton, "OptionDigMode", 1, {"Frame17"}, 1080, 270, 960, 255, {{"Caption", "Optical"}}},
@@ -245,7 +245,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 3120, 6960, 2160, 600, {{"Caption", "IP Address"}}},
     {K::Image, "ImgBtnIP", -1, {"FrameIPConfig"}, 480, 255, 480, 270, {{"Picture", kSmallButton}, {"Stretch", true}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 1080, 270, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "IP setting"}}},
     // The noise generator.
     {K::Frame, "FrameInSource", -1, {"FramePage", 2}, 5340, 2880, 1425, 4755, {{"Caption", "Noise Generator"}}},
     {K::CheckBox, "CheckNoiseGenEn", -1, {"FrameInSource"}, 120, 270, 1200, 255, {{"Caption", "Enable"}}},
@@ -440,7 +440,8 @@ void Rows860R::BuildEqColumns() {
         Row(K::Image, "ImgEQType", c, col, 30, 15, w, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", c, col, 30, 30, w, 240,
-            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton});
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton,
+             {"AccessibleName", (band + " " + kEqTypeName).c_str()}});
         Row(K::Image, "Image2", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbTravel + kEqThumbSize,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbSize,
@@ -456,7 +457,8 @@ void Rows860R::BuildEqColumns() {
         Row(K::Image, "ImgEQSByps", c, col, 30, 3120, w, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqBypassName}});
         Row(K::Label, "LblEQsByp", c, col, 30, 3135, w, 240,
-            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton});
+            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton,
+             {"AccessibleName", (band + " " + kEqBypassName).c_str()}});
         Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300,
             {{"Min", 1}, {"Max", kEqGainLast + 1}, {"AccessibleName", fader.c_str()}});
     }
@@ -535,8 +537,10 @@ void Rows860R::BuildLevelPage() {
             const double bx = (input ? kInBlockX : kOutBlockX) + kBlockPitch * static_cast<double>(e);
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, bx, y - 165, kBlockW, 330,
                 {{"Picture", kBlock}, {"Stretch", true}});
+            const std::string name = std::string(ChanNames860R[static_cast<size_t>(ch)]) + " " +
+                                     kBlockCaption[input ? block : 6 + block];
             Row(K::Label, "Label100", idx, {"FrameBlock"}, bx, y - 80, kBlockW, 195,
-                {{"Caption", kBlockCaption[input ? block : 6 + block]}, {"Alignment", 2},
+                {{"Caption", kBlockCaption[input ? block : 6 + block]}, {"Alignment", 2}, {"AccessibleName", name.c_str()},
                  {"BackStyle", 0}, {"FontSize", 6.0}, {"FontBold", true}, {"ForeColor", kWhite}, {"MousePointer", 99},
                  {"ActsAsButton", block != (input ? kInLevelBlock : kOutLevelBlock)}});
         }

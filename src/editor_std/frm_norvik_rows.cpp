@@ -240,10 +240,10 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
     {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 960, 580, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "Trigger setting"}}},
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 12900, 3900, 2220, 720, {{"Caption", "IP Address"}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 960, 330, 840, 240,
-     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton}},
+     {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "IP setting"}}},
     {K::Frame, "Frame15", -1, {"FramePage", 2}, 12900, 4680, 2220, 1260, {{"Caption", "Front-Panel Leds Mode"}}},
     {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}, kBold}},
     {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}, kBold}},
@@ -456,13 +456,13 @@ void NorvikRows::BuildEqRows() {
         const double w = pitch - 60;
         const double mid = (w - 300) / 2;
         const std::string band = EqBandName(r), fader = FaderName(band + " " + kEqGainName),
-                          bypass = band + " " + kEqBypassName;
+                          bypass = band + " " + kEqBypassName, type = band + " " + kEqTypeName;
         Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, kBandTop, w, kEqSlidersTop - kBandTop,
             {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}, {"NamesItsControls", true}});
         Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,
-            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton});
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton, {"AccessibleName", type.c_str()}});
         Row(K::Image, "ImgEQGainTrack", r, {"Frame280", r}, mid, kEqThumbTop, 300, kEqThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, kThumbH, {{"Picture", kThumb}});
@@ -477,7 +477,7 @@ void NorvikRows::BuildEqRows() {
         Row(K::Image, "ImgEQSByps", r, {"FrameEqsl", eq}, x + 30 - kIn, 30, w - 60, 270,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", bypass.c_str()}});
         Row(K::Label, "LblEQsByp", r, {"FrameEqsl", eq}, x + 30 - kIn, 45, w - 60, 240,
-            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton});
+            {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton, {"AccessibleName", bypass.c_str()}});
         Row(K::Slider, "Slider2", r, {"FrameEqsl", eq}, x - kIn, 900, w, 300,
             {{"Min", 1}, {"Max", kEqGainLast + 1}, {"AccessibleName", fader.c_str()}});
     }
@@ -529,8 +529,10 @@ void NorvikRows::BuildLevelPage() {
             const auto idx = static_cast<int16_t>(10 * i + e);
             const double x = kInBlockX + kInPitch * kInColumn[e];
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
+            const std::string name = std::string(ChanNamesStd[static_cast<size_t>(i)]) + " " + kInBlock[e];
             Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
-                {{"Caption", kInBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kInLevelBlock}});
+                {{"Caption", kInBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kInLevelBlock},
+                 {"AccessibleName", name.c_str()}});
         }
         Row(K::Image, "ImgMute", i, {"FrameBlock"}, kInBlockX + kInPitch * 4 + 180, y - 165, 420, 330,
             {{"Picture", kMuteOff}, {"Stretch", true}});
@@ -549,8 +551,10 @@ void NorvikRows::BuildLevelPage() {
             const auto idx = static_cast<int16_t>(100 * (o + 1) + e);
             const double x = kOutBlockX + kOutPitch * kOutColumn[e];
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
+            const std::string name = std::string(ChanNamesStd[static_cast<size_t>(ch)]) + " " + kOutBlock[e];
             Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
-                {{"Caption", kOutBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kOutLevelBlock}});
+                {{"Caption", kOutBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kOutLevelBlock},
+                 {"AccessibleName", name.c_str()}});
         }
         Row(K::Image, "ImgMute", ch, {"FrameBlock"}, kOutBlockX + kOutPitch * 6, y - 165, 420, 330,
             {{"Picture", kMuteOff}, {"Stretch", true}});

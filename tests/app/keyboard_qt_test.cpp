@@ -34,10 +34,16 @@ using Stop = std::pair<std::string, int16_t>;
 
 class KeysOnQt : public test::ListEditorOnQt {
 protected:
-    // The stops of the page in front, from the first one Tab reaches.
+    // The stops of the page in front, from the window's first one in tab order (a page shown
+    // puts the focus on its own first stop, which need not be the window's).
     std::vector<Stop> Stops() {
+        std::vector<const ui::Control*> cycle = Cycle();
+        const auto first = std::min_element(cycle.begin(), cycle.end(), [](const ui::Control* a, const ui::Control* b) {
+            return a->TabIndex() < b->TabIndex();
+        });
+        std::rotate(cycle.begin(), first, cycle.end());
         std::vector<Stop> out;
-        for (const ui::Control* c : Cycle()) out.emplace_back(c->Name(), c->Index());
+        for (const ui::Control* c : cycle) out.emplace_back(c->Name(), c->Index());
         return out;
     }
 };
