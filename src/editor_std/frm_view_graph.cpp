@@ -138,7 +138,9 @@ void FrmViewGraph::Form_Load() {
             CheckView[c].SetValue(1);
             if (c < family_.inputs) continue;
             // An output's choices of the input added to its curve, named by the output.
-            Frame1[static_cast<int16_t>(c - family_.inputs)].SetAccessibleName(TrimBlanks(names[static_cast<size_t>(c)]));
+            ui::Frame& choices = Frame1[static_cast<int16_t>(c - family_.inputs)];
+            choices.SetAccessibleName(TrimBlanks(names[static_cast<size_t>(c)]));
+            choices.SetNamesItsControls(true);
             for (int16_t k = 1; k <= family_.inputs; ++k) {
                 Option1[OptionIndex(c, k)].SetCaption("+ " + TrimBlanks(names[static_cast<size_t>(k - 1)]));
             }

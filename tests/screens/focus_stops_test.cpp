@@ -28,7 +28,7 @@ using ui::ControlKind;
 
 struct Stop {
     std::string control;  // "TxtEqFreq(2)"
-    ControlKind kind;
+    ControlKind kind = ControlKind::Label;
     QAccessible::Role role = QAccessible::NoRole;
     std::string name, value, text;  // text: a value box's own text
     QAccessible::State state;
@@ -47,7 +47,9 @@ QAccessibleInterface* AccessibleOf(const ui::Control& c) {
 }
 
 Stop Read(const ui::Control& c) {
-    Stop s{ControlName(c), c.Kind()};
+    Stop s;
+    s.control = ControlName(c);
+    s.kind = c.Kind();
     if (QAccessibleInterface* a = AccessibleOf(c)) {
         s.role = a->role();
         s.name = Str(a->text(QAccessible::Name));
@@ -157,9 +159,15 @@ TEST(FocusStops, EveryStopOfEveryWindowHasANameOfItsOwnTheRoleOfItsKindAndItsVal
             if (const QAccessible::Role role = ExpectedRole(s); role != QAccessible::NoRole) {
                 EXPECT_EQ(s.role, role) << at << " \"" << s.name << "\"";
             }
-            if (s.kind == ControlKind::TextBox) EXPECT_EQ(s.value, s.text) << at;
-            if (s.kind == ControlKind::Slider || s.kind == ControlKind::UpDown) EXPECT_TRUE(s.hasValueInterface) << at;
-            if (IsSwitch(s.control)) EXPECT_TRUE(s.state.checkable) << at;
+            if (s.kind == ControlKind::TextBox) {
+                EXPECT_EQ(s.value, s.text) << at;
+            }
+            if (s.kind == ControlKind::Slider || s.kind == ControlKind::UpDown) {
+                EXPECT_TRUE(s.hasValueInterface) << at;
+            }
+            if (IsSwitch(s.control)) {
+                EXPECT_TRUE(s.state.checkable) << at;
+            }
         }
         for (const auto& [name, controls] : byName) {
             EXPECT_EQ(controls.size(), 1u) << sight << ": \"" << name << "\" names " << ::testing::PrintToString(controls);
@@ -219,7 +227,9 @@ TEST(FocusStops, SwitchesAreChecksAndTheTabInFrontIsSelected) {
             }
         }
         // In standby the tab bar is covered: no tab is a stop.
-        if (tabs > 0) EXPECT_EQ(selected, 1) << sight;
+        if (tabs > 0) {
+            EXPECT_EQ(selected, 1) << sight;
+        }
     }
     // The editors in standby show the standby switch checked; otherwise it is not.
     for (const char* sight : {"editor-type0-standby", "editor-type3-standby"}) {
