@@ -147,7 +147,7 @@ protected:
     // Escape closes the menu and leaves the bar; the focus goes back where it was.
     static void CloseMenu() {
         if (QMenu* m = OpenMenu()) QTest::keyClick(m, Qt::Key_Escape);
-        QTest::qWaitFor([] { return OpenMenu() == nullptr; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return OpenMenu() == nullptr; }, 2000)) << "the menu stays open";
         if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) QTest::keyClick(bar, Qt::Key_Escape);
     }
 };
