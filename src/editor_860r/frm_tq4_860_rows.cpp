@@ -683,7 +683,9 @@ void Rows860R::BuildMeterBox(int16_t g) {
     Row(K::Frame, "Frame3", g, box, kBarLeft, 90, kBarW, 1095, {{"BorderStyle", 0}});
     BuildBar(g);
     // The meter point's code, centred under the bar it names.
-    const std::string point = std::string(ChanNames860R[static_cast<size_t>(g)]) + " meter point";
+    // The channel page's strip (7) chooses the point of whichever channel the page shows.
+    const std::string point =
+        page ? std::string("meter point") : std::string(ChanNames860R[static_cast<size_t>(g)]) + " meter point";
     Row(K::Label, "LabelMeterSel", g, box, kBarLeft + (kBarW - kMeterSelW) / 2, 1200, kMeterSelW, 225,
         {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", point.c_str()}});
 }
