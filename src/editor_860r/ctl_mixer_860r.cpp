@@ -111,6 +111,9 @@ void WireMixerHandlers(FrmTQ4_860& f) {
     f.TextRoutIn.OnKeyPress = [&f](int16_t i, int16_t& key) { TextRoutIn_KeyPress(f, i, key); };
     f.CheckRoutOut.OnClick = [&f](int16_t i) { CheckRoutOut_Click(f, i); };
     f.UpDownRoutOut.OnChange = [&f](int16_t i) { UpDownRoutOut_Change(f, i); };
+    for (int16_t i : f.UpDownRoutOut.Indexes()) {
+        f.UpDownRoutOut[i].SetReading(BoxReading(f.S(), [](int32_t code) { return RoutingCellText(code); }, " dB"));
+    }
     f.TextRoutOut.OnKeyPress = [&f](int16_t i, int16_t& key) { TextRoutOut_KeyPress(f, i, key); };
     f.CheckNoiseGenEn.OnClick = [&f] { CheckNoiseGenEn_Click(f); };
 }

@@ -11,6 +11,8 @@
 #include "editor_std/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
+#include "shell/tables.h"
+#include "ui/controls.h"
 
 namespace sonvela {
 namespace {
@@ -78,6 +80,20 @@ void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
 }
 
 void WireDelayHandlers(EditorForm& f) {
+    // Either up-down reads as the delay its channel's box shows, in the slot's unit.
+    const Shared& s = f.S();
+    const int16_t slot = f.Slot();
+    auto& whole = f.Ctl().UpDown2;
+    auto& fine = f.Ctl().UpDown1;
+    const auto delayText = [&s, slot](int32_t w, int32_t fn) {
+        const bool metres = s.Slots.at(static_cast<size_t>(slot)).DevData.DelayInMetres == 1;
+        return DelayText(s, w, fn, metres) + std::string(DelayUnit[metres ? 1 : 0]);
+    };
+    for (int16_t ch : whole.Indexes()) {
+        if (!fine.Exists(ch)) continue;
+        whole[ch].SetReading(BoxReading(s, [delayText, &fine, ch](int32_t v) { return delayText(v, fine[ch].Value()); }, "", ' '));
+        fine[ch].SetReading(BoxReading(s, [delayText, &whole, ch](int32_t v) { return delayText(whole[ch].Value(), v); }, "", ' '));
+    }
     f.Ctl().Option1.OnClick = [&f](int16_t i) { Option1_Click(f, i); };
     f.Ctl().UpDown2.OnChange = [&f](int16_t ch) { UpDown2_Change(f, ch); };
     f.Ctl().UpDown1.OnChange = [&f](int16_t ch) { UpDown1_Change(f, ch); };

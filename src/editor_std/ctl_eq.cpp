@@ -149,6 +149,14 @@ void LblShowCursor_Click(EditorForm& f) { ToggleEqCursor(f.S(), f.Slot()); }
 void WireEqHandlersOf(EditorForm& f) {
     f.Ctl().TxtEqFreq.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqFreq_KeyPress(f, r, key); };
     f.Ctl().UDEqQ.OnChange = [&f](int16_t r) { UDEqQ_Change(f, r); };
+    // A Q up-down reads as its box shows the Q for its band's filter type.
+    for (int16_t r : f.Ctl().UDEqQ.Indexes()) {
+        f.Ctl().UDEqQ[r].SetReading(BoxReading(f.S(), [&s = f.S(), slot = f.Slot(), r](int32_t q) {
+            int16_t band = 0;
+            if (!EqBandOfIndex(s, slot, r, band)) return std::to_string(q);
+            return EqQText(s, EqTypeOf(s, slot, band), q);
+        }, ""));
+    }
     f.Ctl().TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };
     f.Ctl().CheckEqByp.OnClick = [&f] { CheckEqByp_Click(f); };
     f.Ctl().LblEQsByp.OnClick = [&f](int16_t r) { LblEQsByp_Click(f, r); };

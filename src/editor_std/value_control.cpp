@@ -120,6 +120,15 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
     return true;
 }
 
+ui::ValueReading BoxReading(const Shared& s, std::function<std::string(int32_t)> text, std::string unit, char cutAt) {
+    const Shared* shared = &s;
+    auto number = [shared, text, cutAt](int32_t v) {
+        double x = 0;
+        return ReadTypedNumber(*shared, text(v), cutAt, x) ? x : static_cast<double>(v);
+    };
+    return {number, [text, unit = std::move(unit)](int32_t v) { return text(v) + unit; }};
+}
+
 void SetSliderReading(EditorForm& f, const ValueFamily& fam, int16_t index, ui::Slider& slider) {
     const ValueParam* p = ParamOf(fam, index);
     if (p == nullptr) return;

@@ -25,6 +25,7 @@
 // FilterKey, RefuseText and ReadTypedNumber with their own filter.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -42,6 +43,7 @@ class Control;
 class Image;
 class Slider;
 class TextBox;
+struct ValueReading;
 }  // namespace ui
 
 // ---- Messages -------------------------------------------------------------------------------------
@@ -178,6 +180,9 @@ bool TypedStep(const Shared& s, const ValueParam& p, std::string_view text, int3
 // What assistive technology reads of the keyboard slider of control `index`: for step v the value
 // its box shows for that step with the row's unit ("-1.5 dB"), and that number.
 void SetSliderReading(EditorForm& f, const ValueFamily& fam, int16_t index, ui::Slider& slider);
+// A reading for a control whose raw value v its box shows as text(v): that text with `unit` ("12 ms",
+// "-6 dB"), and the number the text holds before `cutAt` (the raw value when it holds none).
+ui::ValueReading BoxReading(const Shared& s, std::function<std::string(int32_t)> text, std::string unit, char cutAt = '\0');
 
 // True when `r` failed (any drag is then ended): the running handler stops there.
 bool ExchangeEnded(EditorForm& f, const SendResult& r);

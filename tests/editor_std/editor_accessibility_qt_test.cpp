@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editor_qt_fixture.h"
+#include "editor_std/editor_window.h"
 #include "editor_std/toolbar.h"
 #include "ui/qt/pictures.h"
 
@@ -153,7 +154,55 @@ void ExpectEverySliderReadsItsBox(App& app, W& f, int16_t levelTab, int16_t outp
     });
 }
 
+struct UpDownReads {
+    ui::UpDown* upDown;
+    const ui::TextBox* box;
+    std::string unit;
+};
+
+// Each up-down reads as the box beside it shows the value it sets, with its unit, and Increase
+// raises that value as the box shows it.
+void ExpectUpDownsReadTheirBoxes(std::initializer_list<UpDownReads> cases) {
+    for (const UpDownReads& c : cases) {
+        SCOPED_TRACE(c.upDown->Name() + "(" + std::to_string(c.upDown->Index()) + ")");
+        QAccessibleInterface* a = Of(*c.upDown);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->valueInterface(), nullptr);
+        ASSERT_TRUE(c.upDown->FocusInSight());
+        const std::string before = c.box->Text();
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), before + c.unit);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(before));
+        a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        ASSERT_NE(c.box->Text(), before);
+        EXPECT_GT(std::stod(c.box->Text()), std::stod(before));
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(c.box->Text()));
+    }
+}
+
+// The delay's whole and fine up-downs read the delay the box shows; an EQ band's Q up-down reads
+// its Q.
+template <class W>
+void ExpectDelayAndQUpDownsReadTheirBoxes(App& app, W& f) {
+    app.Main().SetWindowState(ui::kStateNormal);
+    app.Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(f.ImgNameTab[kTabDelays]);
+    ExpectUpDownsReadTheirBoxes({
+        {&f.UpDown2[0], &f.Text2[0], " ms"},
+        {&f.UpDown1[0], &f.Text2[0], " ms"},
+        {&f.UpDown1[1], &f.Text2[1], " ms"},
+    });
+    ClickTab(f.ImgNameTab[0]);
+    ExpectUpDownsReadTheirBoxes({
+        {&f.UDEqQ[0], &f.TxtEqQ[0], ""},
+        {&f.UDEqQ[2], &f.TxtEqQ[2], ""},
+    });
+}
+
 using StdAccessibility = EditorOnSimQt;
+
+TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
 
 TEST_F(StdAccessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 2); }
 
@@ -248,6 +297,27 @@ TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
 }
 
 TEST_F(R860Accessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 4); }
+
+TEST_F(R860Accessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
+
+// A routing cell's level up-down reads as its box in dB, from -30 to 0; each Decrease is a dB
+// lower.
+TEST_F(R860Accessibility, ARoutingLevelUpDownReadsItsLevelInDb) {
+    app->Main().SetWindowState(ui::kStateNormal);
+    app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(f->ImgNameTab[4]);
+    QAccessibleInterface* a = Of(f->UpDownRoutOut[0]);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->valueInterface(), nullptr);
+    EXPECT_EQ(f->TextRoutOut[0].Text() + " dB", a->text(QAccessible::Value).toStdString());
+    EXPECT_DOUBLE_EQ(a->valueInterface()->minimumValue().toDouble(), -30.0);
+    EXPECT_DOUBLE_EQ(a->valueInterface()->maximumValue().toDouble(), 0.0);
+    a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(f->TextRoutOut[0].Text(), "-2");
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "-2 dB");
+    EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), -2.0);
+}
 
 TEST_F(R860Accessibility, BothEditorsShowTheSameToolbarPictures) {
     EXPECT_EQ(ToolbarPictures(*f), kToolbarPictures);

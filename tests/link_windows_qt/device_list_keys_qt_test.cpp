@@ -178,7 +178,7 @@ TEST_F(DeviceListKeys, TheRowsPressActionOpensItsDeviceAndSelectionOnlySelects) 
 // The list holds its grid off and gives it back (2 state changes), shows and hides its hint and its
 // progress bar (4), and the bar steps once per block read (kDeviceReadSteps, and its start at 0): a
 // value change of a shown control is still told. The editor, built and loaded unseen meanwhile,
-// tells nothing of the hundreds of controls its load sets up: once in front, at most where its focus
+// tells nothing of the hundreds of controls its load sets up: once in front, only where its focus
 // is.
 TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNotItsLoad) {
     Key(Qt::Key_Down);
@@ -213,8 +213,8 @@ TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNot
     EXPECT_LE(steps, static_cast<int>(kDeviceReadSteps) + 1) << seen;
     EXPECT_LE(fromList.size() - static_cast<size_t>(steps), 6u) << seen;
 
-    // At most where its focus is, on a control of it in sight.
-    EXPECT_LE(fromEditor.size(), 1u) << seen;
+    // Only where its focus is: on its first control, in sight.
+    EXPECT_EQ(fromEditor.size(), 1u) << seen;
     for (const Notice& n : fromEditor) {
         EXPECT_EQ(n.type, QAccessible::Focus) << seen;
         const ui::Control* focused = editor->ActiveControl();

@@ -74,6 +74,9 @@ public:
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        // The start-up window's scale at the tests' 96 dpi, which sizes the editors.
+        ASSERT_EQ(rt.LogicalDpi(), 96);
+        app->State().DpiScale = 1.0;
         FillFoundSlots(app->State(), sims);
         FrmSearchNet& list = app->DeviceList();
         list.Show();
@@ -138,6 +141,10 @@ public:
         EXPECT_FALSE(w->visibleRegion().isEmpty());
         EXPECT_TRUE(app->State().Slots[slot].LinkState.EditorOpen);
         EXPECT_EQ(app->State().CurDevice, static_cast<int16_t>(slot));
+        // Keys act in it at once: its focus is on a control a person sees.
+        const ui::Control* focused = editor->ActiveControl();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->FocusInSight()) << focused->Name();
     }
 
     // Every request the device of `slot` received since the list was up, in order.
