@@ -74,9 +74,8 @@ public:
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
-        // The start-up window's scale at the tests' 96 dpi, which sizes the editors.
-        ASSERT_EQ(rt.LogicalDpi(), 96);
-        app->State().DpiScale = 1.0;
+        // The scale the start-up window takes from the display, which sizes the editors.
+        app->State().DpiScale = rt.LogicalDpi() / 96.0;
         FillFoundSlots(app->State(), sims);
         FrmSearchNet& list = app->DeviceList();
         list.Show();
