@@ -208,9 +208,14 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
 FrmSearchNet::FrmSearchNet(ui::Runtime& rt, Shared& s)
     : ui::Form(rt, "FrmSearchNet", ui::FormKind::MdiChild), s_(s) {
     OnLoad = [this] { Form_Load(); };
+    OnActivate = [this] { Form_Activate(); };
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
     Timer1.OnTimer = [this] { Timer1_Timer(); };
     MSFlexGrid1.OnDblClick = [this] { MSFlexGrid1_DblClick(); };
+}
+
+void FrmSearchNet::Form_Activate() {
+    if (ActiveControl() == nullptr && MSFlexGrid1.FocusInSight() && MSFlexGrid1.EffectivelyEnabled()) MSFlexGrid1.SetFocus();
 }
 
 void FrmSearchNet::Design() {

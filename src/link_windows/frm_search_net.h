@@ -33,6 +33,8 @@ public:
     std::function<void()> OnRefreshed;
 
     void Form_Load();
+    // In front again (shown, or an editor before it closed): the keys go to the list.
+    void Form_Activate();
     void Form_QueryUnload(int16_t& cancel, int16_t reason);
     void Timer1_Timer();
     void MSFlexGrid1_DblClick();

@@ -1008,13 +1008,14 @@ void Runtime::TabFocus(Form& form, bool backwards) {
   }
   Control* to = next != nullptr ? next : wrap;
   if (to == nullptr) return;
-  // A one-line box entered by Tab holds its whole text selected, so that typing replaces it.
-  if (to->Kind() == ControlKind::TextBox && !static_cast<TextBox*>(to)->MultiLine()) {
+  to->SetFocus();
+  // A one-line box entered by Tab holds its whole text selected, so that typing replaces it. The
+  // focus comes first: assistive technology reads the box by name, then what is selected in it.
+  if (to->Kind() == ControlKind::TextBox && !static_cast<TextBox*>(to)->MultiLine() && to->HasFocus()) {
     auto& box = static_cast<TextBox&>(*to);
     box.SetSelStart(0);
     box.SetSelLength(static_cast<int32_t>(box.Text().size()));
   }
-  to->SetFocus();
 }
 
 void Runtime::ClickFormButton(Form& form, bool cancelButton) {

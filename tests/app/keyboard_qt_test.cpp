@@ -134,6 +134,22 @@ TEST_P(TwoEditorsKeysOnQt, CtrlF4ClosesTheEditorInFrontAndLeavesTheOther) {
     EXPECT_TRUE(app->State().Slots[0].LinkState.EditorOpen);
 }
 
+// The editor opened from the device list closed by Ctrl+F4, the list is in front again with its
+// list focused for the keys: an arrow moves to another row.
+TEST_P(TwoEditorsKeysOnQt, AfterTheEditorClosesTheDeviceListTakesTheKeys) {
+    EditorForm* second = OpenEditor(1);
+    ASSERT_NE(second, nullptr);
+    Key(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_FALSE(second->Loaded() && second->Visible());
+    ui::Grid& grid = app->DeviceList().MSFlexGrid1;
+    EXPECT_EQ(rt.ActiveForm(), &app->DeviceList());
+    EXPECT_EQ(rt.FocusedControl(), &grid);
+    EXPECT_EQ(QApplication::focusWidget(), ui::QtBackend::WidgetOf(grid));
+    const int32_t row = grid.Row();
+    QTest::keyClick(QApplication::focusWidget(), row == 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_NE(grid.Row(), row);
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, TwoEditorsKeysOnQt, testing::Values(0, 3),
                          [](const testing::TestParamInfo<int>& info) { return "Front" + std::to_string(info.param); });
 

@@ -200,9 +200,12 @@ TEST_F(ModelSwap, AnEditOnAWindowOfTheOtherFamilyIsRefusedAndTheWindowCloses) {
     S().Slots[0].DevType = 0;
     sims[0]->ClearRequests();
 
+    // The user selects the box's text and types over it: the first event over, the window closes
+    // and what is typed reaches nothing (the keys go on to the device list in front, whose row
+    // Return would open afresh).
     rt->UserSelectAll(in2L);
     rt->UserType(in2L, "-20");
-    rt->UserKeyStroke(ui::kKeyReturn, 0, ui::kKeyReturn);
+    EXPECT_EQ(rt->ActiveForm(), &app->DeviceList());
 
     EXPECT_TRUE(sims[0]->Requests().empty());
     EXPECT_FALSE(e.Loaded());

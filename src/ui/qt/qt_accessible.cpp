@@ -9,15 +9,27 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_internal.h"
 #include "ui/runtime.h"
 
 namespace sonvela::ui {
 
 namespace {
 
+// A window of the program: a dialog's (a window the toolkit shows as a dialog) is read as one, so
+// that a screen reader reads its texts when it opens.
+class WindowAccessible : public QAccessibleWidget {
+ public:
+  explicit WindowAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Window) {}
+  QAccessible::Role role() const override {
+    return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+  }
+};
+
 QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) {
-  auto* w = dynamic_cast<ControlWidget*>(object);
-  return w != nullptr && w->Attached() ? w->CreateAccessible() : nullptr;
+  if (auto* w = dynamic_cast<ControlWidget*>(object)) return w->Attached() ? w->CreateAccessible() : nullptr;
+  if (auto* window = dynamic_cast<FormWindow*>(object)) return new WindowAccessible(window);
+  return nullptr;
 }
 
 QtBackend::AccessibilityListener g_listener = nullptr;
@@ -115,6 +127,10 @@ void Tell(QAccessibleEvent& e) {
   QAccessible::updateAccessibility(&e);
 }
 
+void TellListener(QAccessibleEvent& e) {
+  if (g_listener != nullptr) g_listener(&e);
+}
+
 // ---- What the widgets say by default -------------------------------------------------------------
 
 QString ControlWidget::AccessibleName() const { return Q(DescriptiveName(Ctl())); }
@@ -168,7 +184,8 @@ void ControlWidget::Announce(Prop what) {
       } else if (AccessibleRange(range)) {
         QAccessibleValueChangeEvent e(this, range.value);
         Send(e);
-      } else {
+      } else if (AccessibleRole() == QAccessible::ComboBox) {
+        // The bridge reads a drop-down's choice anew; a list or a grid tells its current item below.
         QAccessibleValueChangeEvent e(this, AccessibleValue());
         Send(e);
       }
@@ -188,7 +205,7 @@ void ControlWidget::Announce(Prop what) {
   }
 }
 
-void ControlWidget::AnnounceFocus() {
+void ControlWidget::AnnounceFocus(bool toolkitTold) {
   int row = 0, col = 0;
   QAccessibleInterface* item = HasItems() && CurrentItem(row, col) ? Item(row, col) : nullptr;
   focusRow_ = item != nullptr ? row : -1;
@@ -198,7 +215,11 @@ void ControlWidget::AnnounceFocus() {
     Send(e);
   } else {
     QAccessibleEvent e(this, QAccessible::Focus);
-    Send(e);
+    if (toolkitTold) {
+      TellListener(e);
+    } else {
+      Send(e);
+    }
   }
 }
 
@@ -252,12 +273,21 @@ void ImageWidget::Announce(Prop what) {
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
 
 void TextWidget::Announce(Prop what) {
+  auto& box = static_cast<TextBox&>(Ctl());
+  const QString now = Q(box.Text());
+  if (what == Prop::Value) {
+    // Enter took the value: it is told as the whole text written anew, which a screen reader reads
+    // out (a box has no value of its own for the bridge to tell).
+    QAccessibleTextUpdateEvent e(this, 0, now, now);
+    Send(e);
+    announced_ = now;
+    announcedCaret_ = e.cursorPosition();
+    return;
+  }
   if (what != Prop::Text) {
     ControlWidget::Announce(what);
     return;
   }
-  auto& box = static_cast<TextBox&>(Ctl());
-  const QString now = Q(box.Text());
   const int start = ShownOffset(box.Text(), box.SelStart());
   const int caret = ShownOffset(box.Text(), box.SelStart() + box.SelLength());  // the caret ends the selection
   if (now != announced_) {

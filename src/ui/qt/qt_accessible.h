@@ -22,6 +22,9 @@ void InstallAccessibility();
 bool AssistiveTechnologyListens();
 // Hands a notice to whatever listens.
 void Tell(QAccessibleEvent& e);
+// Hands a notice the toolkit gives the platform's bridge itself (a focus it moved) to the backend's
+// listener only: the screen reader would hear it twice.
+void TellListener(QAccessibleEvent& e);
 
 class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:

@@ -1,5 +1,6 @@
 // Control peers: the link between a control and its widget. The peer mirrors what all kinds share
 // (geometry, visibility, font, stacking, ...) and leaves the rest to the kind's widget.
+#include <QApplication>
 #include <QAccessible>
 
 #include "ui/controls.h"
@@ -169,10 +170,12 @@ void QtControlPeer::Do(PeerCommand what) {
         if (QWidget* fw = static_cast<QtControlPeer*>(face->Peer())->Widget()) shown = fw;
       }
       if (form != nullptr) form->focusShown = shown;
+      // The toolkit tells the bridge itself of a focus it moves within the active window.
+      const bool toolkitTells = w_->isEnabled() && w_->isActiveWindow() && QApplication::focusWidget() != w_;
       w_->setFocus(Qt::OtherFocusReason);
       if (before && before != shown) before->update();
       shown->update();
-      AnnounceFocus();
+      if (w_ && Heard()) w_->AnnounceFocus(toolkitTells && QApplication::focusWidget() == w_);
       break;
     }
     case PeerCommand::Refresh:

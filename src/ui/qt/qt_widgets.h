@@ -117,8 +117,10 @@ class ControlWidget : public QWidget {
   // Tells assistive technology what changed; called only while it listens and the control's window
   // is shown.
   virtual void Announce(Prop what);
-  // The focus is here: on the current item of a kind with items, else on the control.
-  void AnnounceFocus();
+  // The focus is here: on the current item of a kind with items, else on the control. Where the
+  // toolkit told the bridge of the control's focus itself (it moved its own focus there), only the
+  // backend's listener hears it again.
+  void AnnounceFocus(bool toolkitTold = false);
   // The interface of a sub-item, made on first use and kept until the items change shape.
   QAccessibleInterface* Item(int row, int col);
 

@@ -120,6 +120,47 @@ class AccessibilityTest : public QtUiTest {
   }
 };
 
+class CaptionedForm : public Form {
+ public:
+  CaptionedForm(Runtime& rt, FormKind kind, int16_t borderStyle) : Form(rt, "FrmOther", kind), borderStyle_(borderStyle) {}
+
+ protected:
+  void Design() override {
+    SetBorderStyle(borderStyle_);
+    SetCaption("Store Program");
+    SetClientSizeTwips(3000, 2000);
+  }
+
+ private:
+  int16_t borderStyle_;
+};
+
+// A dialog's window is read as a dialog (a screen reader then reads its texts as it opens); any
+// other window as a window, with its caption as its name.
+TEST_F(AccessibilityTest, ADialogsWindowIsADialog) {
+  EXPECT_EQ(root->role(), QAccessible::Window);
+  struct Case {
+    FormKind kind;
+    int16_t borderStyle;
+    QAccessible::Role role;
+  };
+  const Case cases[] = {
+      {FormKind::Dialog, 2, QAccessible::Dialog},
+      {FormKind::Plain, 3, QAccessible::Dialog},  // a fixed dialog's border
+      {FormKind::Plain, 2, QAccessible::Window},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.borderStyle);
+    CaptionedForm other(rt, c.kind, c.borderStyle);
+    ShowAndWait(other);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(QtBackend::WindowOf(other));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), c.role);
+    EXPECT_EQ(window->text(QAccessible::Name), QString("Store Program"));
+    other.Unload();
+  }
+}
+
 TEST_F(AccessibilityTest, EveryKindHasItsRoleNameAndValue) {
   struct Case {
     const Control* control;

@@ -3,6 +3,7 @@
 // entered value are told, a value reads as the program shows it, and Tab into a box selects its text.
 #include <QAccessible>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct Told {
   QObject* object;
   int cursor = -1;    // caret and text update events
   QVariant value;     // value change events
+  QString removed, inserted;  // text update events
 };
 
 class TextAccessibilityTest : public QtUiTest {
@@ -81,6 +83,10 @@ class TextAccessibilityTest : public QtUiTest {
       t.cursor = static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition();
     }
     if (e->type() == QAccessible::ValueChanged) t.value = static_cast<QAccessibleValueChangeEvent*>(e)->value();
+    if (e->type() == QAccessible::TextUpdated) {
+      t.removed = static_cast<QAccessibleTextUpdateEvent*>(e)->textRemoved();
+      t.inserted = static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted();
+    }
     self_->told.push_back(t);
   }
 };
@@ -214,12 +220,15 @@ TEST_F(TextAccessibilityTest, TheCaretsMovesAndAnEnteredValueAreTold) {
   ASSERT_FALSE(ToldOf(f.first, QAccessible::TextCaretMoved).empty());
   EXPECT_EQ(ToldOf(f.first, QAccessible::TextCaretMoved).back().cursor, 1);
 
-  // Enter takes the value: it is told as the box's value.
+  // Enter takes the value: the whole text is told as written anew, which a screen reader reads (a
+  // value change of a box, which has no value interface, the bridge would drop).
   told.clear();
   QTest::keyClick(box, Qt::Key_Return);
-  const std::vector<Told> values = ToldOf(f.first, QAccessible::ValueChanged);
-  ASSERT_EQ(values.size(), 1u);
-  EXPECT_EQ(values[0].value.toString(), QString("1-1.5"));
+  EXPECT_TRUE(ToldOf(f.first, QAccessible::ValueChanged).empty());
+  const std::vector<Told> updates = ToldOf(f.first, QAccessible::TextUpdated);
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].removed, QString("1-1.5"));
+  EXPECT_EQ(updates[0].inserted, QString("1-1.5"));
 }
 
 // The slider stands for a scale that falls as it rises (step 25 is 0 dB, each step half a dB less).
@@ -300,6 +309,23 @@ TEST_F(TextAccessibilityTest, TabIntoABoxSelectsItsTextSoTypingReplacesIt) {
   ASSERT_EQ(rt.FocusedControl(), &f.first);
   QTest::keyClicks(QtBackend::WidgetOf(f.first), "12");
   EXPECT_EQ(f.first.Text(), "12");
+}
+
+// A screen reader names the box before it reads what is selected in it: the focus is told first, once.
+TEST_F(TextAccessibilityTest, TabIntoABoxTellsItsFocusOnceBeforeItsSelection) {
+  f.first.SetText("-60");
+  rt.UserFocus(f.steps);
+  told.clear();
+  QTest::keyClick(QtBackend::WidgetOf(f.steps), Qt::Key_Tab);
+  ASSERT_EQ(rt.FocusedControl(), &f.first);
+  std::vector<QAccessible::Event> ofBox;
+  for (const Told& t : told) {
+    if (t.object == QtBackend::WidgetOf(f.first)) ofBox.push_back(t.type);
+  }
+  ASSERT_FALSE(ofBox.empty());
+  EXPECT_EQ(ofBox.front(), QAccessible::Focus);
+  EXPECT_EQ(std::count(ofBox.begin(), ofBox.end(), QAccessible::Focus), 1);
+  EXPECT_NE(std::find(ofBox.begin(), ofBox.end(), QAccessible::TextSelectionChanged), ofBox.end());
 }
 
 }  // namespace
