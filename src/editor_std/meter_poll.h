@@ -4,8 +4,8 @@
 // dynamics LEDs, gain-reduction readouts, "Sleeping", the standby display and the debug frame.
 //
 // A reply is decoded only when the exchange was answered, or, for a slot without a connected link
-// (demo devices), as the idle reply. A request the link suppressed while connected (link disabled,
-// editor busy) or that got no reply leaves every display as it was.
+// (demo devices), as the idle reply. A request not sent while the slot is connected (demo mode, the
+// link not enabled) or that got no reply leaves every display as it was.
 
 #include <cstddef>
 #include <cstdint>

@@ -361,7 +361,7 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     // Another exchange gets its own 13-byte reply, all level bytes of which are 0.
     const SendResult other = SendCommand(S(), kSlot, req::SetGain(0, 120));
     ASSERT_TRUE(other.Answered());
-    ASSERT_EQ(other.At(4), 0);
+    ASSERT_EQ(other.Reply.at(4), 0);
     for (auto suppress : {+[](Shared& s) { s.Session.DemoMode = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {
         sim_->ClearRequests();
         suppress(S());
