@@ -133,13 +133,6 @@ struct DeviceSlot {
     std::array<bool, kChannels> ChanLink{};
     bool TrigEnable = false;
     bool StbyMirroring = false;
-    // The last meter reading and the status bits that came with it.
-    std::array<std::array<double, kMeterPoints>, kChannels> MeterLevel{};
-    std::array<uint8_t, kChannels> StatusBit{};
-    std::array<uint8_t, kChannels> LimBit{};
-    std::array<int16_t, kChannels> ClipBit{};
-    int16_t StandbyBit = 0;
-    int16_t SleepBit = 0;
     // Sleep settings (5 groups x 3 bytes), read from device memory 480 with the device's data.
     std::array<uint8_t, 15> SleepCfg{};
     // Response curves (shell/slot_curves.h), made on first use.
