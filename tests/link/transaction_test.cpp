@@ -283,7 +283,7 @@ TEST_P(LinkTest, MeterReplyLengthFollowsDeviceType) {
         });
         const SendResult meters = SendCommand(*s_, slot_, req::ReadMeters());
         ASSERT_EQ(meters.Reply.size(), c.length);
-        EXPECT_EQ(meters.At(c.subAtPoint2), 0x5A);
+        EXPECT_EQ(meters.Reply.at(c.subAtPoint2), 0x5A);
         // The 860R reply ends with the Sub gain-reduction word; the others carry an end byte.
         EXPECT_EQ(Part(meters, c.length - (c.type == 3 ? 2 : 3), 2), (Bytes{0x12, 0x34}));
     }
