@@ -105,7 +105,9 @@ std::vector<StrokeCase> Cases() {
   c.push_back({"LineThenWholeChainApart", Strokes{}.Line(30, 30, 0, 0).Chain({{31, 30}, {45, 60}, {60, 0}})});
   c.push_back({"ChainThenLineFromItsEnd", Strokes{}.Chain({{0, 0}, {15, 30}, {30, 15}}).Line(45, 45, 30, 15)});
   c.push_back({"GappedChainThenChainJoiningItsLastLine",
-               Strokes{}.Chain({{0, 0}, {15, 30}, {kNaN, 0}, {45, 15}, {60, 30}}).Chain({{60, 30}, {75, 0}, {90, 45}})});
+               Strokes{}.Chain({{0, 0}, {15, 30}, {kNaN, 0}, {45, 15}, {60, 30}, {75, 0}}).Chain({{75, 0}, {90, 45}})});
+  c.push_back({"GapThenBackToWhereTheLinesStopped",
+               Strokes{}.Chain({{0, 0}, {15, 30}, {30, 15}, {kNaN, 0}, {30, 15}, {45, 45}, {60, 0}})});
   c.push_back({"GappedChainEndingInAGapThenChain",
                Strokes{}.Chain({{0, 0}, {15, 30}, {30, 15}, {45, kNaN}}).Chain({{30, 15}, {75, 0}})});
   c.push_back({"TwoWholeChainsEndToEnd", Strokes{}.Chain(Wave(400, 0.0)).Chain({{2992.5, 900.0}, {3000, 0}})});
