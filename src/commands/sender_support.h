@@ -2,7 +2,7 @@
 // What every parameter operation of both families shares: the slot it works on, its image and
 // device record, the slider and knob arithmetic, the state colours and how a send ended.
 //
-// Each parameter has three parts. A pure encoding (step <-> byte <-> text, with its limits) in its
+// Each parameter has four parts. A pure encoding (step <-> byte <-> text, with its limits) in its
 // own header. A setter `SetX(s, slot, ...)` that sends its frame first and puts into the slot's
 // image (and DevData) only what the device took (SendThenStore); it reaches no window, so it works
 // on a slot without an editor. A
@@ -78,9 +78,6 @@ inline uint32_t StateColour(bool on) { return on ? kEdOn : kEdOff; }
 
 // A check box counts as ticked when it is not clear: the greyed state (2) counts as 1.
 inline uint8_t TickedBit(int16_t checkValue) { return checkValue != 0 ? 1 : 0; }
-
-// Image byte of a value slider with Max n: n - v.
-inline uint8_t SliderByte(int32_t n, int32_t v) { return static_cast<uint8_t>(std::clamp(n - v, 0, 255)); }
 
 // Top of a knob or fader picture for slider value v of 1..n, in twips.
 inline double KnobTop(double top0, double travel, int32_t v, int32_t n) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the editors and the command layer call of the response curves. Every routine works on
-// the slot its caller names and hands device type 3 to its 860R body.
+// the slot its caller names; both families run the same bodies, told apart by the layout of the
+// slot's family (curve_store.h), and the drawing goes to the editor of the slot's family.
 
 #include <cstdint>
 
@@ -18,7 +19,8 @@ void RecalcChannelBands(Shared& s, int16_t slot, int16_t ch);
 void RecalcXoverResp(Shared& s, int16_t slot, int16_t k);
 // Clears the editor graph, draws the grid and the stored curve of channel ch.
 void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch);
-// Draws the grid with the picture's current pen and sets the graph scale in Shared.
+// Draws the grid on the editor graph with the picture's current pen and sets that graph's scale
+// (EditorControls::Scale). Nothing while the editor is not loaded.
 void DrawRespGrid(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -191,10 +191,8 @@ const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
     return curves ? &curves->ChanResp[static_cast<size_t>(ch)] : nullptr;
 }
 
-void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour) {
-    const double w = picture.Width();
-    const double h = picture.Height();
-    std::array<ui::DrawPoint, kPointCount> points;
+size_t PlaceCurvePoints(const GraphScale& g, double w, double h, std::span<const double, kPointCount> y,
+                        std::span<ui::DrawPoint, kPointCount> points) {
     // The table taken once: its guard read on every point kept the loop from running in vectors.
     const std::array<double, kPointCount>& decades = PointDecades();
     const double scale = g.FreqScale;
@@ -229,6 +227,27 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
             finite += at.x == at.x ? 1 : 0;
         }
     }
+    return finite;
+}
+
+size_t PlaceCurvePointsPlain(const GraphScale& g, double w, double h, std::span<const double, kPointCount> y,
+                             std::span<ui::DrawPoint, kPointCount> points) {
+    size_t finite = 0;
+    for (size_t p = 0; p < kPointCount; ++p) {
+        const double x = PointX(g, static_cast<int16_t>(p));
+        if (std::isfinite(x) && std::isfinite(y[p])) {
+            points[p] = {PlotCoord(x, w), PlotCoord(y[p], h)};
+            ++finite;
+        } else {
+            points[p] = {std::numeric_limits<double>::quiet_NaN(), 0.0};
+        }
+    }
+    return finite;
+}
+
+void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour) {
+    std::array<ui::DrawPoint, kPointCount> points;
+    const size_t finite = PlaceCurvePoints(g, picture.Width(), picture.Height(), y, points);
     // The pen changes as drawing point by point leaves it.
     if (finite == 0) return;
     picture.SetDrawWidth(kCurvePenWidth);

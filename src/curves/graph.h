@@ -11,6 +11,7 @@
 // first); curve segments set their own pen.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -85,6 +86,17 @@ double PointX(const GraphScale& g, int16_t point);
 // draws nothing.
 void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
                    uint32_t colour);
+
+// The points of a curve as DrawCurve draws them on a picture of outer size w x h: point p at PointX
+// in scale g and y[p], each coordinate as DrawCurveStep places it (rounded half to even, held
+// within one size beyond the edges); a point with a coordinate that is not finite gets an x that is
+// not a number and y 0. Returns how many points were placed. Branch-free over the points, so that
+// the compiler runs it in vectors.
+size_t PlaceCurvePoints(const GraphScale& g, double w, double h, std::span<const double, kPointCount> y,
+                        std::span<ui::DrawPoint, kPointCount> points);
+// The same, point by point as DrawCurveStep places each: what PlaceCurvePoints must give.
+size_t PlaceCurvePointsPlain(const GraphScale& g, double w, double h, std::span<const double, kPointCount> y,
+                             std::span<ui::DrawPoint, kPointCount> points);
 
 // A whole curve as DrawCurveStep draws it for points 0..1583 in turn, the segments in one call: y
 // holds every point's y before rounding, x is PointX in scale g.

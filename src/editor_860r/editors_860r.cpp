@@ -23,8 +23,6 @@ Editors860R::~Editors860R() {
     if (S().Registry860R == this) S().Registry860R = nullptr;
 }
 
-const EditorControls& Editors860R::Made(int16_t slot) { return Form(slot).Ctl(); }
-
 const EditorControls* Editors860R::Found(int16_t slot) const {
     const FrmTQ4_860* f = Find(slot);
     return f != nullptr ? &f->Ctl() : nullptr;

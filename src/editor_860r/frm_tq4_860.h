@@ -217,9 +217,9 @@ public:
 
     // ---- Meters (frm_tq4_860_meters.cpp) ---------------------------------------------------------
     void Timer1_Timer(int16_t index);
-    // Paints bar ch (0..6), or the channel page's bar, from the MeterLevel of its slot.
-    void ShowMeterLeds(int16_t ch, int16_t point);
-    void ShowPageMeterLeds(int16_t ch, int16_t point);
+    // Brings bar ch (0..6), or the channel page's bar, to `level` (dB).
+    void ShowMeterLeds(int16_t ch, double level);
+    void ShowPageMeterLeds(double level);
 
     // ---- Device-wide settings, toolbar, meter points (frm_tq4_860_settings.cpp) ------------------
     void Check3_Click();
@@ -247,8 +247,8 @@ protected:
 private:
     void WireHandlers();
     void WireSettingsHandlers();
-    // Paints bar `bar` from the level of channel ch at meter point `point` (of its slot).
-    void PaintBar(int16_t bar, int16_t ch, int16_t point);
+    // Brings bar `bar` to `level` (dB).
+    void PaintBar(int16_t bar, double level);
     // The input trigger box `from` (Check1 or Check3) clicked: the other shows the same.
     void InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other);
     // The channel a strip's meter-point label stands for (7: the channel on the page).

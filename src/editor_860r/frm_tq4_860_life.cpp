@@ -43,8 +43,6 @@ int16_t BlockTab(int16_t index) {
     }
 }
 
-bool IsPageTab(int16_t tab) { return (tab >= 0 && tab < kChannels860R) || tab == kTabDelays || tab == kTabLevels; }
-
 }  // namespace
 
 void FrmTQ4_860::WireHandlers() {
@@ -164,7 +162,7 @@ void FrmTQ4_860::LblViewAll_Click() {
 void FrmTQ4_860::SetPageTab(int16_t tab) {
     Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
-    if (!IsPageTab(tab)) return;
+    if (!IsPageTab(tab, kChannels860R)) return;
     const size_t c = Id().Index();
     if (s.Slots[c].CurTab == tab) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });

@@ -12,28 +12,28 @@ namespace sonvela {
 void FrmTQ4_860::Timer1_Timer(int16_t index) {
     // The bar of a channel shows the meter point chosen for it; the channel page repeats its channel.
     const MeterDisplays d{Label16, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, nullptr, kPageBar,
-                          [this](size_t slot) {
+                          [this](size_t slot, const MeterLevels& levels) {
                               const DevRec& rec = S().Slots[slot].DevData;
                               const int16_t tab = S().Slots[slot].CurTab;
                               for (int16_t ch = 0; ch < kFamily860R.channels; ++ch) {
-                                  const int16_t point = std::clamp<int16_t>(rec.MeterPoint[static_cast<size_t>(ch)], 0, 2);
-                                  ShowMeterLeds(ch, point);
-                                  if (tab == ch) ShowPageMeterLeds(ch, point);
+                                  const auto c = static_cast<size_t>(ch);
+                                  const double level = levels[c][static_cast<size_t>(std::clamp<int16_t>(rec.MeterPoint[c], 0, 2))];
+                                  ShowMeterLeds(ch, level);
+                                  if (tab == ch) ShowPageMeterLeds(level);
                               }
                           }};
     RunMeterTick(S(), index, Timer1, d);
 }
 
-void FrmTQ4_860::ShowMeterLeds(int16_t ch, int16_t point) { PaintBar(ch, ch, point); }
+void FrmTQ4_860::ShowMeterLeds(int16_t ch, double level) {
+    // No caller passes another channel; it paints nothing.
+    if (ch < 0 || ch >= kFamily860R.channels) return;
+    PaintBar(ch, level);
+}
 
-void FrmTQ4_860::ShowPageMeterLeds(int16_t ch, int16_t point) { PaintBar(kPageBar, ch, point); }
+void FrmTQ4_860::ShowPageMeterLeds(double level) { PaintBar(kPageBar, level); }
 
-void FrmTQ4_860::PaintBar(int16_t bar, int16_t ch, int16_t point) {
-    // No caller passes other values; they paint nothing.
-    if (ch < 0 || ch >= kFamily860R.channels || point < 0 || point > 2) return;
-    if (!IsSlot(Slot())) return;
-    const double level =
-        S().Slots[static_cast<size_t>(Slot())].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
+void FrmTQ4_860::PaintBar(int16_t bar, double level) {
     PaintLadder(ShapeLed, static_cast<int16_t>(kLedsPerLadder * bar), level, kLedThresholdsType0);
 }
 

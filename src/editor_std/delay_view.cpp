@@ -1,6 +1,5 @@
 #include "editor_std/delay_view.h"
 
-#include <exception>
 #include <string>
 
 #include "commands/delay.h"
@@ -35,6 +34,8 @@ void ShowDelay(const EditorFamily& fam, int16_t ch) {
 namespace {
 
 SendResult SendDelayOf(const EditorFamily& fam, int16_t ch) {
+    // A channel the model does not have has no delay to send.
+    if (ch < 0 || ch >= fam.L.channels) return NothingSent();
     const SendResult r =
         SetDelay(fam.S(), fam.Slot(), ch, fam.Ctl().UpDown2[ch].Value(), fam.Ctl().UpDown1[ch].Value());
     ShowDelay(fam, ch);
@@ -43,14 +44,7 @@ SendResult SendDelayOf(const EditorFamily& fam, int16_t ch) {
 
 }  // namespace
 
-SendResult SendDelay(Shared& s, int16_t slot, int16_t ch) {
-    // A failing step ends the delay silently; what was done before stays done and nothing is sent.
-    try {
-        return OnEditor(s, slot, SendDelayOf, ch);
-    } catch (const std::exception&) {
-        return NothingSent();
-    }
-}
+SendResult SendDelay(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendDelayOf, ch); }
 
 void ShowDelayUnit(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;

@@ -14,8 +14,8 @@ struct Shared;
 
 // Puts the stored delay of channel ch on the editor: UpDown2, UpDown1 and Text2 in the slot's unit.
 void ShowDelay(const EditorFamily& fam, int16_t ch);
-// The editor's delay of channel ch from its up-down controls: stored, shown and sent. A failing
-// step ends it silently and sends nothing; nothing without an editor.
+// The editor's delay of channel ch from its up-down controls: stored, shown and sent. A channel the
+// model does not have sends nothing (NothingSent); without an editor nothing is sent (Refused).
 SendResult SendDelay(Shared& s, int16_t slot, int16_t ch);
 
 // The unit options' colours and choice, every channel's frame caption and the delay its up-downs

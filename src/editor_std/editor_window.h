@@ -25,6 +25,12 @@ inline constexpr int16_t kTabDelays = 8;
 inline constexpr int16_t kTabLevels = 9;
 inline constexpr int16_t kNoTab = 255;
 
+// Whether `tab` names a page of an editor of `channels` channels: a channel's, the delays' or the
+// levels'.
+inline constexpr bool IsPageTab(int16_t tab, int16_t channels) {
+    return (tab >= 0 && tab < channels) || tab == kTabDelays || tab == kTabLevels;
+}
+
 // The slot whose EditorHwnd is `handle` (the first, in slot order) becomes CurDevice; when none
 // matches, CurDevice keeps its value. Only an editor's activation chooses so.
 void FindEditorSlot(Shared& s, int32_t handle);

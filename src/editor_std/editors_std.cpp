@@ -22,8 +22,6 @@ EditorsStd::~EditorsStd() {
     if (S().StdRegistry == this) S().StdRegistry = nullptr;
 }
 
-const EditorControls& EditorsStd::Made(int16_t slot) { return Form(slot).Ctl(); }
-
 const EditorControls* EditorsStd::Found(int16_t slot) const {
     const FrmNorvik* f = Find(slot);
     return f != nullptr ? &f->Ctl() : nullptr;

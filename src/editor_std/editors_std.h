@@ -17,7 +17,6 @@ public:
     EditorsStd(ui::Runtime& rt, Shared& s);
     ~EditorsStd();
 
-    const EditorControls& Made(int16_t slot) override;
     const EditorControls* Found(int16_t slot) const override;
     void Render(int16_t slot, const ModelChange& change) override;
 };

@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "commands/device_wide.h"
@@ -232,33 +231,32 @@ void FrmNorvik::LblViewAll_Click() {
 
 void FrmNorvik::SetPageTab(int16_t tab) {
     Shared& s = S();
-    // An error ends the selection silently; EditorBusy gets back its value either way.
+    // A tab no page has leaves everything as it is.
+    if (!IsPageTab(tab, kFamilyStd.channels)) return;
+    // EditorBusy gets back its value on every way out.
     const FlagGuard<bool> keepBusy(s.EditorBusy);
-    try {
-        const size_t c = Id().Index();
-        if (s.Slots[c].CurTab == tab) return;
-        const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
-        PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
-                  [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
-        if (tab < kTabDelays) {
-            s.Slots[c].CurChannel = tab;
-            s.Slots[c].CurTab = tab;
-            SetPageChannel();
-            {
-                const BusyScope busy(s);
-                ShowChannelPage(s, Slot());
-            }
-            RedrawChannelResp(s, Slot(), tab);
-        } else if (tab == kTabDelays) {
-            s.Slots[c].CurTab = tab;
-            SetPageDelays();
-        } else {
-            s.Slots[c].CurTab = tab;
-            SetPageGains();
+    const size_t c = Id().Index();
+    if (s.Slots[c].CurTab == tab) return;
+    const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
+    PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
+              [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
+    if (tab < kTabDelays) {
+        s.Slots[c].CurChannel = tab;
+        s.Slots[c].CurTab = tab;
+        SetPageChannel();
+        {
+            const BusyScope busy(s);
+            ShowChannelPage(s, Slot());
         }
-        FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab], tab < kTabDelays);
-    } catch (const std::exception&) {
+        RedrawChannelResp(s, Slot(), tab);
+    } else if (tab == kTabDelays) {
+        s.Slots[c].CurTab = tab;
+        SetPageDelays();
+    } else {
+        s.Slots[c].CurTab = tab;
+        SetPageGains();
     }
+    FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab], tab < kTabDelays);
 }
 
 void FrmNorvik::SetPageChannel() {

@@ -1,15 +1,9 @@
 #include "editor_std/meter_leds.h"
 
-#include "shell/state.h"
-
 namespace sonvela {
 
-void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& thresholds) {
-    const Shared& s = f.S();
+void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, double level, const LedThresholds& thresholds) {
     if (ch < 0 || ch > 4 || point < 0 || point > 2) return;
-    if (!IsSlot(f.Slot())) return;
-    const double level =
-        s.Slots[static_cast<size_t>(f.Slot())].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
     PaintLadder(f.ShapeLed, static_cast<int16_t>(27 * ch + kLedsPerLadder * point), level, thresholds);
 }
 
@@ -26,12 +20,12 @@ void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level,
     });
 }
 
-void ShowMeterLedsType0(FrmNorvik& f, int16_t ch, int16_t point) {
-    ShowLadder(f, ch, point, kLedThresholdsType0);
+void ShowMeterLedsType0(FrmNorvik& f, int16_t ch, int16_t point, double level) {
+    ShowLadder(f, ch, point, level, kLedThresholdsType0);
 }
 
-void ShowMeterLedsType12(FrmNorvik& f, int16_t ch, int16_t point) {
-    ShowLadder(f, ch, point, kLedThresholdsType12);
+void ShowMeterLedsType12(FrmNorvik& f, int16_t ch, int16_t point, double level) {
+    ShowLadder(f, ch, point, level, kLedThresholdsType12);
 }
 
 }  // namespace sonvela

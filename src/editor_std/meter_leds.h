@@ -1,6 +1,6 @@
 #pragma once
 // The fifteen LED ladders of the standard editor's level page: nine LEDs per channel and meter
-// point, lit from the bottom up to the level in MeterLevel. A ladder keeps no state but its colours:
+// point, lit from the bottom up to the level it is given. A ladder keeps no state but its colours:
 // an LED is written only when it turns on or off, so a level that stays in its band costs reads.
 
 #include <array>
@@ -26,14 +26,12 @@ inline constexpr uint32_t LedLitColour(int16_t k) { return k == 0 ? kEdOn : kEdG
 // their bars with it.
 void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level, const LedThresholds& thresholds);
 
-// Updates the ladder of channel `ch` (0..4) and meter point `point` (0..2) on `f` from
-// MeterLevel of the window's slot. An LED to light turns from grey to its lit colour, one to darken from
-// its lit colour to grey; an LED of any other colour keeps it. Arguments outside the ranges are
-// ignored.
-void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, const LedThresholds& thresholds);
+// Brings the ladder of channel `ch` (0..4) and meter point `point` (0..2) on `f` to `level` (dB), as
+// PaintLadder does. Arguments outside the ranges are ignored.
+void ShowLadder(FrmNorvik& f, int16_t ch, int16_t point, double level, const LedThresholds& thresholds);
 // The TQ4-860 thresholds.
-void ShowMeterLedsType0(FrmNorvik& f, int16_t ch, int16_t point);
+void ShowMeterLedsType0(FrmNorvik& f, int16_t ch, int16_t point, double level);
 // The TQ4-240 and TQ2-5400 thresholds.
-void ShowMeterLedsType12(FrmNorvik& f, int16_t ch, int16_t point);
+void ShowMeterLedsType12(FrmNorvik& f, int16_t ch, int16_t point, double level);
 
 }  // namespace sonvela

@@ -31,15 +31,14 @@ void ShowDynamicsLamp(ui::Shape& lamp, bool active) {
     if (active && lamp.BackColor() == kEdOff) lamp.SetBackColor(kEdYellow);
 }
 
-// Whether an input that feeds standard output `ch` reports an overload; its routing byte holds 0
-// for Input L, 1 for Input R, anything else for both.
-bool RoutedInputOverload(const Shared& s, size_t slot, int16_t ch) {
+// Whether an input that feeds standard output `ch` reports an overload in `m`; its routing byte
+// holds 0 for Input L, 1 for Input R, anything else for both.
+bool RoutedInputOverload(const Shared& s, size_t slot, const MeterReply& m, int16_t ch) {
     const auto out = static_cast<size_t>(std::clamp<int16_t>(ch - kFamilyStd.firstOutput, 0, 2));
     const uint8_t routing = s.Slots[slot].ParamImageStd.Dsp[static_cast<size_t>(OutBaseStd[out])];
-    const auto& status = s.Slots[slot].StatusBit;
-    if (routing == 0) return status[0] != 0;
-    if (routing == 1) return status[1] != 0;
-    return status[0] != 0 || status[1] != 0;
+    if (routing == 0) return m.Overload[0];
+    if (routing == 1) return m.Overload[1];
+    return m.Overload[0] || m.Overload[1];
 }
 
 // The point a signal/clip lamp watches: an input before its gain, an output before its limiter.
@@ -47,16 +46,18 @@ size_t WatchedPoint(const MeterReplyLayout& l, int16_t ch) { return ch < l.first
 
 // Red when the channel reports an overload, where the type says so when its watched level passes
 // the clip level, or when an input routed to an output that follows the routing reports one.
-bool ClipRed(const Shared& s, size_t slot, const MeterReplyLayout& l, int16_t ch) {
+bool ClipRed(const Shared& s, size_t slot, const MeterReply& m, const MeterLevels& levels, const MeterReplyLayout& l,
+             int16_t ch) {
     const auto c = static_cast<size_t>(ch);
-    if (s.Slots[slot].StatusBit[c] != 0) return true;
-    if (l.levelClips && s.Slots[slot].MeterLevel[c][WatchedPoint(l, ch)] > kClipLevelDb) return true;
-    return ch >= l.routedOverloadFrom && RoutedInputOverload(s, slot, ch);
+    if (m.Overload[c]) return true;
+    if (l.levelClips && levels[c][WatchedPoint(l, ch)] > kClipLevelDb) return true;
+    return ch >= l.routedOverloadFrom && RoutedInputOverload(s, slot, m, ch);
 }
 
-uint32_t ClipColour(const Shared& s, size_t slot, const MeterReplyLayout& l, int16_t ch) {
-    if (ClipRed(s, slot, l, ch)) return kEdRed;
-    return s.Slots[slot].MeterLevel[static_cast<size_t>(ch)][WatchedPoint(l, ch)] > kSilentLevelDb ? kEdGreen : kEdOff;
+uint32_t ClipColour(const Shared& s, size_t slot, const MeterReply& m, const MeterLevels& levels,
+                    const MeterReplyLayout& l, int16_t ch) {
+    if (ClipRed(s, slot, m, levels, l, ch)) return kEdRed;
+    return levels[static_cast<size_t>(ch)][WatchedPoint(l, ch)] > kSilentLevelDb ? kEdGreen : kEdOff;
 }
 
 // A debug label is written on every tick but repainted at once only while it can be seen: its frame
@@ -93,12 +94,9 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisp
 
     DebugCaptions debug;
     for (int16_t i = 0; i < 3 * n; ++i) {
-        const auto ch = static_cast<size_t>(i % n);
-        const auto point = static_cast<size_t>(i / n);
-        const uint8_t b = m.Level[ch][point];
-        debug.Show(d.Label16[i], HexText(b));
-        s.Slots[slot].MeterLevel[ch][point] = MeterLevelDb(b, type.Type);
+        debug.Show(d.Label16[i], HexText(m.Level[static_cast<size_t>(i % n)][static_cast<size_t>(i / n)]));
     }
+    const MeterLevels levels = MeterLevelsOf(m, type.Type);
 
     for (int16_t ch = 0; ch < n; ++ch) {
         const std::string text =
@@ -108,42 +106,33 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisp
     }
 
     const bool debugBits = l.statusLabelsAt != kNoChannel;
-    for (int16_t ch = 0; ch < n; ++ch) {
-        const uint8_t bit = m.Overload[static_cast<size_t>(ch)] ? 1 : 0;
-        s.Slots[slot].StatusBit[static_cast<size_t>(ch)] = bit;
-        if (debugBits) debug.Show(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], bit != 0 ? "1" : "0");
+    for (int16_t ch = 0; debugBits && ch < n; ++ch) {
+        debug.Show(d.Label16[static_cast<int16_t>(l.statusLabelsAt + ch)], m.Overload[static_cast<size_t>(ch)] ? "1" : "0");
     }
-    s.Slots[slot].StandbyBit = m.Standby ? 1 : 0;
     const bool sleeping = m.Sleeping;
-    s.Slots[slot].SleepBit = sleeping ? 1 : 0;
     if (d.LabelSleep.Visible() != sleeping) d.LabelSleep.SetVisible(sleeping);
     if (debugBits) debug.Show(d.Label16[static_cast<int16_t>(l.statusLabelsAt + n)], sleeping ? "1" : "0");
 
     for (int16_t ch = 0; ch < n; ++ch) {
         const bool active = m.Dynamics[static_cast<size_t>(ch)];
-        s.Slots[slot].LimBit[static_cast<size_t>(ch)] = active ? 1 : 0;
         ShowDynamicsLamp(d.ShapeLedLim[ch], active);
         if (pageShown && tab == ch) ShowDynamicsLamp(d.ShapeLedLim[d.PageElement], active);
     }
 
-    if (l.frontPanel) {
-        auto& clip = s.Slots[slot].ClipBit;
-        for (size_t i = 0; i < m.Panel.size(); ++i) clip[i] = m.Panel[i] ? 1 : 0;
-        if (d.FrontPanel != nullptr) {
-            for (int16_t k = 0; k < 3; ++k) {
-                const bool lit = clip[static_cast<size_t>(k)] == 1;
-                const bool red = clip[static_cast<size_t>(k + 3)] == 1;
-                SetColour((*d.FrontPanel)[k], lit && !red ? kEdGreen : lit && red ? kEdRed : kEdOff);
-            }
+    if (l.frontPanel && d.FrontPanel != nullptr) {
+        for (int16_t k = 0; k < 3; ++k) {
+            const bool lit = m.Panel[static_cast<size_t>(k)];
+            const bool red = m.Panel[static_cast<size_t>(k + 3)];
+            SetColour((*d.FrontPanel)[k], lit && !red ? kEdGreen : lit && red ? kEdRed : kEdOff);
         }
     }
 
-    if (d.ShowBars) d.ShowBars(slot);
+    if (d.ShowBars) d.ShowBars(slot, levels);
 
-    for (int16_t ch = 0; ch < n; ++ch) SetColour(d.ShapeLedClip[ch], ClipColour(s, slot, l, ch));
+    for (int16_t ch = 0; ch < n; ++ch) SetColour(d.ShapeLedClip[ch], ClipColour(s, slot, m, levels, l, ch));
     if (pageShown) d.ShapeLedClip[d.PageElement].SetBackColor(d.ShapeLedClip[tab].BackColor());
 
-    TakeOverStandby(s, slot);
+    TakeOverStandby(s, slot, m.Standby);
 }
 
 std::string HexText(uint8_t b) {
@@ -154,9 +143,10 @@ std::string HexText(uint8_t b) {
     return out;
 }
 
-void TakeOverStandby(Shared& s, size_t slot) {
-    if (s.Slots[slot].LinkState.Connected && s.Slots[slot].DevData.Standby != s.Slots[slot].StandbyBit) {
-        s.Slots[slot].DevData.Standby = s.Slots[slot].StandbyBit;
+void TakeOverStandby(Shared& s, size_t slot, bool standby) {
+    const int16_t reported = standby ? 1 : 0;
+    if (s.Slots[slot].LinkState.Connected && s.Slots[slot].DevData.Standby != reported) {
+        s.Slots[slot].DevData.Standby = reported;
         ShowStandby(s, static_cast<int16_t>(slot));
     }
 }
@@ -185,6 +175,13 @@ double MeterLevelDb(uint8_t b, int16_t type) {
     return 20.0 * Log10(static_cast<double>(b) / 127.0) + TypeRow(type).Meter.levelOffsetDb;
 }
 
+MeterLevels MeterLevelsOf(const MeterReply& m, int16_t type) {
+    MeterLevels levels{};
+    for (size_t ch = 0; ch < kChannels; ++ch)
+        for (size_t point = 0; point < kMeterPoints; ++point) levels[ch][point] = MeterLevelDb(m.Level[ch][point], type);
+    return levels;
+}
+
 std::string GainReductionText(const Shared& s, uint16_t word) { return GainReductionText(s, word, 1.0); }
 
 std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb, double zeroAboveDb) {
@@ -196,15 +193,16 @@ std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb,
 
 void FrmNorvik::Timer1_Timer(int16_t index) {
     const MeterDisplays d{Label16, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, &Shape2, kNoChannel,
-                          [this](size_t slot) {
+                          [this](size_t slot, const MeterLevels& levels) {
                               const bool type0 = TypeOf(S(), static_cast<int64_t>(slot)).Type0Ladders;
                               for (int16_t i = 0; i < 3 * kFamilyStd.channels; ++i) {
                                   const auto ch = static_cast<int16_t>(i % kFamilyStd.channels);
                                   const auto point = static_cast<int16_t>(i / kFamilyStd.channels);
+                                  const double level = levels[static_cast<size_t>(ch)][static_cast<size_t>(point)];
                                   if (type0) {
-                                      ShowMeterLedsType0(*this, ch, point);
+                                      ShowMeterLedsType0(*this, ch, point, level);
                                   } else {
-                                      ShowMeterLedsType12(*this, ch, point);
+                                      ShowMeterLedsType12(*this, ch, point, level);
                                   }
                               }
                           }};

@@ -1,9 +1,6 @@
 #include "editor_std/param_views.h"
 
 #include "commands/delay.h"
-#include "editor_std/editor_family.h"
-#include "editor_std/eq_band_view.h"
-#include "editor_std/eq_page_view.h"
 #include "commands/gain.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
@@ -12,6 +9,8 @@
 #include "editor_std/device_wide_view.h"
 #include "editor_std/dynamics_view.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/eq_band_view.h"
+#include "editor_std/eq_page_view.h"
 #include "editor_std/input_source_view.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/page_buttons_view.h"

@@ -27,13 +27,13 @@ transport::LineSettings SerialLine(const Shared& s, int16_t type) {
 }  // namespace
 
 transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
-    // The one place the medium is looked at; everything after works on the line it gives.
+    // The one place a line is chosen by the medium; everything after works on the line it gives.
     if (s.Session.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;
     return s.UsbLink.get();
 }
 
-ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
-                             std::span<const uint8_t> frame, const ReplyRule& reply) {
+SendResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
+                         std::span<const uint8_t> frame, const ReplyRule& reply) {
     try {
         if (link.EnsureOpen(line) != transport::kTransportOk) return {ExchangeOutcome::PortNotOpened, {}};
         // Stale input that cannot be dropped shows in the reply below; a frame that did not go out
@@ -50,7 +50,7 @@ ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineS
     }
 }
 
-ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
+SendResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (!link) return {ExchangeOutcome::NoReply, {}};  // no transport: the missing reply's road
     return ExchangeFrame(*link, SerialLine(s, s.Slots[slot].DevType), frame, reply);

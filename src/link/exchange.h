@@ -34,12 +34,7 @@ struct [[nodiscard]] SendResult {
     bool Answered() const { return Outcome == ExchangeOutcome::Answered; }
     // The device was found silent, or its serial port would not open.
     bool Lost() const { return Outcome == ExchangeOutcome::NoReply || Outcome == ExchangeOutcome::PortNotOpened; }
-    // Reply byte k, 0 where the reply is shorter (or absent).
-    uint8_t At(size_t k) const { return k < Reply.size() ? Reply[k] : 0; }
 };
-
-// The exchange's own name for it.
-using ExchangeResult = SendResult;
 
 // How an Ask ended, with its decoded reply; Value is the decode's default unless Answered.
 template <class Decoded>
@@ -63,14 +58,14 @@ void CloseSlotLink(Shared& s, int16_t slot);
 // The byte level under Exchange, which alone calls it: writes `frame` to `link` (opened with `line`
 // when it is a closed serial port) and reads the reply `reply` asks for. Leftover input is dropped
 // first, so a late reply never passes for this one.
-ExchangeResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
-                             std::span<const uint8_t> frame, const ReplyRule& reply);
+SendResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
+                         std::span<const uint8_t> frame, const ReplyRule& reply);
 // The same on the slot's line; the serial port opens at the rate of the slot's DevType.
-ExchangeResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
+SendResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
 
 // `result` with its reply decoded by `ask`; the decode's default unless it was answered.
 template <class Decoded>
-Answer<Decoded> DecodedAnswer(ExchangeResult result, const Ask<Decoded>& ask) {
+Answer<Decoded> DecodedAnswer(SendResult result, const Ask<Decoded>& ask) {
     Answer<Decoded> a{std::move(result)};
     if (a.Answered() && ask.Decode) a.Value = ask.Decode(a.Reply);
     return a;
@@ -81,7 +76,7 @@ namespace detail {
 template <class Decoded, class Line>
 Answer<Decoded> Run(const Ask<Decoded>& ask, const Line& exchangeFrame) {
     const std::vector<uint8_t> frame = FrameOf(ask);
-    return DecodedAnswer(frame.empty() ? ExchangeResult{ExchangeOutcome::NoReply, {}} : exchangeFrame(frame), ask);
+    return DecodedAnswer(frame.empty() ? SendResult{ExchangeOutcome::NoReply, {}} : exchangeFrame(frame), ask);
 }
 }  // namespace detail
 

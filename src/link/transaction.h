@@ -91,7 +91,7 @@ template <class Decoded>
 Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {{gate, {}}};
 
-    // Back to -1 on every way out; the meter poll waits for it.
+    // LinkIdle is true again on every way out; the meter poll waits for it.
     const FlagGuard<bool> idle(s.LinkIdle, false);
     Answer<Decoded> result = Exchange(s, slot, ask);
     if (result.Outcome == ExchangeOutcome::NoReply) detail::LoseSlot(s, slot, closeEditor);

@@ -308,12 +308,14 @@ void FrmSearchNet::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
 void FrmSearchNet::MSFlexGrid1_DblClick() {
     if (MSFlexGrid1.Rows() == 0) return;
     MSFlexGrid1.SetEnabled(false);
-    {
-        // The editors' meter poll and link supervision pause meanwhile.
-        const FlagGuard<bool> modal(s_.ModalOpen, true);
-        ConnectAndOpenEditor(static_cast<int16_t>(MSFlexGrid1.Row()));
-    }
-    MSFlexGrid1.SetEnabled(true);
+    // The list takes double-clicks again however the opening ends.
+    struct Enable {
+        ui::Grid& grid;
+        ~Enable() { grid.SetEnabled(true); }
+    } enable{MSFlexGrid1};
+    // The editors' meter poll and link supervision pause meanwhile.
+    const FlagGuard<bool> modal(s_.ModalOpen, true);
+    ConnectAndOpenEditor(static_cast<int16_t>(MSFlexGrid1.Row()));
 }
 
 void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
@@ -399,9 +401,14 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         }
         ProgressBar1.SetVisible(false);
         Label2.SetVisible(false);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Nothing on the way throws for a device's answer or the user's choice: a fault (a window
+        // that cannot be made) leaves the list as a failed opening does and goes on to the event's
+        // dispatch, which reports it.
         SetMousePointer(ui::kPointerDefault);
+        ProgressBar1.SetVisible(false);
         Label2.SetVisible(false);
+        throw;
     }
 }
 

@@ -12,7 +12,7 @@ SendResult TxTmpProject(Shared& s, int16_t slot, const Request& r) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
 
     const FlagGuard<bool> idle(s.LinkIdle, false);
-    ExchangeResult exchange = Exchange(s, slot, ask::Plain(r, TypeOf(s, slot).Type));
+    SendResult exchange = Exchange(s, slot, ask::Plain(r, TypeOf(s, slot).Type));
     if (exchange.Outcome == ExchangeOutcome::NoReply) TakeSlotOfflineNow(s, slot);
     return {exchange.Outcome, std::move(exchange.Reply)};
 }

@@ -259,6 +259,4 @@ const DeviceType& TypeOf(const Shared& s, int64_t slot) {
     return id ? TypeRow(s.Slot(*id).DevType) : kDeviceTypes[0];
 }
 
-const DeviceType& CurType(const Shared& s) { return TypeOf(s, s.CurDevice); }
-
 }  // namespace sonvela

@@ -4,7 +4,8 @@
 // a new difference is one more field here and the family stays data.
 //
 // The type byte comes from the device; a byte outside 0..3 reads as row 0, a standard model (the
-// 860R is exactly 3), and TypeOf and CurType clamp the slot, so any byte reads as one of the rows.
+// 860R is exactly 3), and TypeOf reads a number that names no slot as row 0 too, so any byte reads
+// as one of the rows.
 
 #include <array>
 #include <cstddef>
@@ -132,10 +133,6 @@ bool IsProbeCode(uint8_t code);
 // The row of slot's DevType (a type outside the table: row 0). A number that names no slot reads
 // as row 0 too, never as another slot's device.
 const DeviceType& TypeOf(const Shared& s, int64_t slot);
-// The row of CurDevice (read like TypeOf).
-const DeviceType& CurType(const Shared& s);
-// True when CurDevice holds an 860R.
-inline bool Is860R(const Shared& s) { return CurType(s).Is860R; }
 // True when `slot` holds an 860R.
 inline bool Is860R(const Shared& s, int64_t slot) { return TypeOf(s, slot).Is860R; }
 

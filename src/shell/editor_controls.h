@@ -200,9 +200,6 @@ private:
 class EditorRegistry {
 public:
     virtual ~EditorRegistry() = default;
-    // The controls of the slot's window, made (not loaded) on first use. Throws std::out_of_range
-    // outside 0..32.
-    virtual const EditorControls& Made(int16_t slot) = 0;
     // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
     virtual const EditorControls* Found(int16_t slot) const = 0;
     // Shows `change` of the slot's model on the slot's window, which was made (see TellEditor).

@@ -103,10 +103,6 @@ InitCfgRec InitCfgFromBytes(std::span<const uint8_t> bytes);
 // Same, in the overload style of the image records; returns bytes taken.
 std::size_t FromBytes(std::span<const uint8_t> bytes, InitCfgRec& cfg);
 
-// How a slot's last device exchange ended (written by the device link).
-// SentNoReply: the request went out and its code has no reply to wait for (code 143).
-// Suppressed: nothing was meant to go out (demo mode, an editor refresh); Refused: the slot cannot be
-// reached (not connected, the link not enabled, no such slot), so nothing went out that should have.
 // Everything held per device slot.
 struct DeviceSlot {
     DeviceSlot();
@@ -137,19 +133,18 @@ struct DeviceSlot {
     std::array<bool, kChannels> ChanLink{};
     bool TrigEnable = false;
     bool StbyMirroring = false;
-    // The last meter reading and the status bits that came with it.
-    std::array<std::array<double, kMeterPoints>, kChannels> MeterLevel{};
-    std::array<uint8_t, kChannels> StatusBit{};
-    std::array<uint8_t, kChannels> LimBit{};
-    std::array<int16_t, kChannels> ClipBit{};
-    int16_t StandbyBit = 0;
-    int16_t SleepBit = 0;
     // Sleep settings (5 groups x 3 bytes), read from device memory 480 with the device's data.
     std::array<uint8_t, 15> SleepCfg{};
     // Response curves (shell/slot_curves.h), made on first use.
     std::unique_ptr<SlotCurves> Curves;
 };
 
+// How one device exchange ended (SendResult, link/exchange.h). None: nothing stands in the way (the
+// request gate's answer when the request may go out). Answered: the whole reply came.
+// Suppressed: nothing was meant to go out (demo mode). Refused: the slot cannot be reached (no such
+// slot, not connected, the link not enabled), so nothing went out that should have.
+// PortNotOpened: the serial port would not open. NoReply: no full reply in time, or the frame could
+// not be written. SentNoReply: the request went out and its code has no reply to wait for (code 143).
 enum class ExchangeOutcome { None, Answered, Suppressed, Refused, PortNotOpened, NoReply, SentNoReply };
 
 struct Shared {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "curves/curve_store.h"
@@ -241,14 +240,9 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     for (double v : c.ChanResp[2]) ASSERT_EQ(v, 0.0);  // band 24 is In2L's; channel 2 is no output
 }
 
-// A registry of windows that has none and counts every request to make one.
+// A registry of windows that has none.
 struct NoWindows : EditorRegistry {
-    const EditorControls& Made(int16_t slot) override {
-        ++made;
-        throw std::out_of_range("no window for slot " + std::to_string(slot));
-    }
     const EditorControls* Found(int16_t) const override { return nullptr; }
-    int made = 0;
 };
 
 // With the slot's editor never opened the routines compute and open no window.
@@ -267,7 +261,6 @@ TEST(CurveStoreWithoutEditor, ComputesAndCreatesNoWindow) {
     UpdateBandResp(*s, kSlot, 24);
     UpdateXoverResp(*s, kSlot, 1);
     RedrawChannelResp(*s, kSlot, 2);
-    EXPECT_EQ(windows.made, 0);
     EXPECT_NEAR(CurvesOf(*s, kSlot).ChanResp[2][PointAt(2000)], 0.6 - 6.9897, 5e-5);
 }
 

@@ -111,9 +111,6 @@ protected:
     void FirstTick() { hb_.Advance(2000); }
     void NextTick() { hb_.Advance(80); }
     int32_t Interval() { return f_->Timer1[kSlot].Interval(); }
-    double Level(int ch, int point) const {
-        return s_->Slots[kSlot].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
-    }
     // The colours of bar `bar`, top LED first.
     std::vector<uint32_t> Bar(int16_t bar) {
         std::vector<uint32_t> out;

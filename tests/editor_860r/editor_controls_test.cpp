@@ -192,21 +192,21 @@ TEST_F(EditorControlsBinding, The860RWindowBindsEachMemberToItsControlOfThatName
     EXPECT_THROW(c.Std(), std::logic_error);
 }
 
-// The registries in Shared hand out the windows' controls: made on first use by Made, never by
-// Found.
+// The registries in Shared hand out the controls of the windows their family made, and make none.
 TEST_F(EditorControlsBinding, TheRegistriesFindOnlyWindowsAlreadyMade) {
     ASSERT_EQ(s->StdRegistry, &stdEditors);
     ASSERT_EQ(s->Registry860R, &r860);
     EXPECT_EQ(s->StdRegistry->Found(3), nullptr);
     EXPECT_EQ(stdEditors.Find(3), nullptr);
-    const EditorControls& made = s->StdRegistry->Made(3);
-    ASSERT_NE(stdEditors.Find(3), nullptr);
-    EXPECT_EQ(&made.Window, stdEditors.Find(3));
+    const EditorControls& made = stdEditors.Form(3).Ctl();
     EXPECT_EQ(s->StdRegistry->Found(3), &made);
     EXPECT_EQ(s->Registry860R->Found(3), nullptr);
-    const EditorControls& made860R = s->Registry860R->Made(2);
-    EXPECT_EQ(&made860R.Window, r860.Find(2));
-    EXPECT_THROW(s->StdRegistry->Made(33), std::out_of_range);
+    EXPECT_EQ(s->Registry860R->Found(2), nullptr);
+    EXPECT_EQ(r860.Find(2), nullptr);
+    const EditorControls& made860R = r860.Form(2).Ctl();
+    EXPECT_EQ(s->Registry860R->Found(2), &made860R);
+    EXPECT_EQ(s->StdRegistry->Found(2), nullptr);
+    EXPECT_EQ(s->StdRegistry->Found(33), nullptr);
 }
 
 }  // namespace

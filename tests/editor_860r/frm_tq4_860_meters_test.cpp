@@ -90,6 +90,7 @@ struct LevelCase {
     uint8_t b;
     double db;
     uint32_t clip;  // lamp colour when the byte stands at the watched point
+    int lit;        // LEDs of the channel's bar lit when its meter point shows the byte
 };
 
 class LevelBytes : public Editor860RFixture, public testing::WithParamInterface<LevelCase> {};
@@ -104,8 +105,10 @@ TEST_P(LevelBytes, LevelAndClipLampAtWatchedAndUnwatchedPoints) {
     m.level[1][5] = c.b;  // Right before its limiter: watched
     m.level[0][6] = c.b;  // Sub after its mute: not watched
     SetMeters(m);
+    ASSERT_EQ(Dev().MeterPoint[1], 0);
     FirstTick();
-    EXPECT_NEAR(Level(1, 0), c.db, 0.005);
+    EXPECT_NEAR(MeterLevelDb(c.b, 3), c.db, 0.005);
+    EXPECT_EQ(Bar(1), LitFromBottom(c.lit));
     EXPECT_EQ(f.ShapeLedClip[1].BackColor(), c.clip);
     EXPECT_EQ(f.ShapeLedClip[5].BackColor(), c.clip);
     EXPECT_EQ(f.ShapeLedClip[6].BackColor(), kEdOff);
@@ -113,9 +116,9 @@ TEST_P(LevelBytes, LevelAndClipLampAtWatchedAndUnwatchedPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LevelBytes,
-                         testing::Values(LevelCase{0, -60.0, kEdOff}, LevelCase{127, 10.6, kEdGreen},
-                                         LevelCase{132, 10.94, kEdGreen}, LevelCase{133, 11.001, kEdRed},
-                                         LevelCase{255, 16.65, kEdRed}));
+                         testing::Values(LevelCase{0, -60.0, kEdOff, 0}, LevelCase{127, 10.6, kEdGreen, 9},
+                                         LevelCase{132, 10.94, kEdGreen, 9}, LevelCase{133, 11.001, kEdRed, 9},
+                                         LevelCase{255, 16.65, kEdRed, 9}));
 
 TEST_F(Meters860R, AStatusFlagTurnsTheLampRedAtSilence) {
     FrmTQ4_860& f = Open();
@@ -125,7 +128,6 @@ TEST_F(Meters860R, AStatusFlagTurnsTheLampRedAtSilence) {
     FirstTick();
     EXPECT_EQ(f.ShapeLedClip[3].BackColor(), kEdRed);
     EXPECT_EQ(f.ShapeLedClip[2].BackColor(), kEdOff);
-    EXPECT_EQ(S().Slots[kSlot].StatusBit[3], 1);
 }
 
 TEST_F(Meters860R, GainReductionWords) {
@@ -173,11 +175,10 @@ TEST_F(Meters860R, TopBytesAndAStrayTabDecodeWithinRange) {
     S().Slots[kSlot].CurTab = -3;
     FirstTick();
     for (int16_t ch = 0; ch < 7; ++ch) {
-        const auto c = static_cast<size_t>(ch);
-        EXPECT_NEAR(S().Slots[kSlot].MeterLevel[c][2], 16.65, 0.005) << ch;
+        EXPECT_EQ(Bar(ch), LitFromBottom(9)) << ch;
         EXPECT_EQ(f.ShapeLedClip[ch].BackColor(), kEdRed) << ch;
         EXPECT_EQ(f.LabelActivity[ch].Caption(), "0") << ch;
-        EXPECT_EQ(S().Slots[kSlot].LimBit[c], 1) << ch;
+        EXPECT_EQ(f.ShapeLedLim[ch].BackColor(), kEdYellow) << ch;
     }
     EXPECT_EQ(f.ShapeLedClip[kPageBar].BackColor(), pageLamp);
     EXPECT_EQ(f.LabelActivity[kPageBar].Caption(), pageText);
@@ -212,14 +213,13 @@ TEST_F(Meters860R, ADemoSlotShowsSilenceAndNoStaleFlags) {
     FrmTQ4_860& f = Open(false);
     FirstTick();
     for (int16_t ch = 0; ch < 7; ++ch) {
-        EXPECT_EQ(Level(ch, 0), -60.0);
         EXPECT_EQ(f.LabelActivity[ch].Caption(), "0");
         EXPECT_EQ(f.ShapeLedClip[ch].BackColor(), kEdOff);
         EXPECT_EQ(f.ShapeLedLim[ch].BackColor(), kEdOff);
         EXPECT_EQ(Bar(ch), LitFromBottom(0));
     }
     EXPECT_FALSE(f.LabelSleep.Visible());
-    EXPECT_EQ(S().Slots[kSlot].StandbyBit, 0);
+    EXPECT_EQ(Dev().Standby, 0);
     EXPECT_EQ(Interval(), kMeterPollMs);
 }
 
@@ -235,8 +235,7 @@ class BarLevels : public Editor860RFixture, public testing::WithParamInterface<B
 TEST_P(BarLevels, LightFromTheBottomUpToTheLevel) {
     Open(false);
     auto show = [this](double level) {
-        S().Slots[kSlot].MeterLevel[4][2] = level;
-        F().ShowMeterLeds(4, 2);
+        F().ShowMeterLeds(4, level);
         return Bar(4);
     };
     EXPECT_EQ(show(GetParam().level), LitFromBottom(GetParam().lit));
@@ -256,9 +255,8 @@ TEST_F(Meters860R, EachLedLightsExactlyFromItsOwnThreshold) {
     for (int k = 0; k < 9; ++k) {
         SCOPED_TRACE("LED " + std::to_string(k));
         for (const auto& [level, lit] : {std::pair{thresholds[k], 9 - k}, std::pair{thresholds[k] - 0.01, 8 - k}}) {
-            S().Slots[kSlot].MeterLevel[5][1] = level;
-            f.ShowMeterLeds(5, 1);
-            f.ShowPageMeterLeds(5, 1);
+            f.ShowMeterLeds(5, level);
+            f.ShowPageMeterLeds(level);
             EXPECT_EQ(Bar(5), LitFromBottom(lit)) << level;
             EXPECT_EQ(Bar(kPageBar), LitFromBottom(lit)) << level;
         }
@@ -268,21 +266,18 @@ TEST_F(Meters860R, EachLedLightsExactlyFromItsOwnThreshold) {
 TEST_F(Meters860R, ABarWritesOnlyWhatChangesAndKeepsForeignColours) {
     hb_.SetRecordPeers(true);
     FrmTQ4_860& f = Open(false);
-    S().Slots[kSlot].MeterLevel[0][0] = 0.0;
-    f.ShowMeterLeds(0, 0);
+    f.ShowMeterLeds(0, 0.0);
     hb_.PeerLog().clear();
-    f.ShowMeterLeds(0, 0);
-    S().Slots[kSlot].MeterLevel[0][0] = 1.0;  // the same band
-    f.ShowMeterLeds(0, 0);
+    f.ShowMeterLeds(0, 0.0);
+    f.ShowMeterLeds(0, 1.0);  // the same band
     EXPECT_TRUE(hb_.PeerLog().empty());
     f.ShapeLed[0].SetBackColor(kEdBlue);
-    S().Slots[kSlot].MeterLevel[0][0] = 20.0;
-    f.ShowMeterLeds(0, 0);
+    f.ShowMeterLeds(0, 20.0);
     EXPECT_EQ(f.ShapeLed[0].BackColor(), kEdBlue);
-    // The page's bar is painted from the same level, and only by its own routine.
+    // The page's bar is painted only by its own routine.
     const std::vector<uint32_t> page = Bar(kPageBar);
     EXPECT_EQ(Bar(kPageBar), page);
-    f.ShowPageMeterLeds(0, 0);
+    f.ShowPageMeterLeds(20.0);
     EXPECT_EQ(Bar(kPageBar), LitFromBottom(9));
 }
 

@@ -55,6 +55,20 @@ TEST_F(DelayTest, UpDownValuesGiveTextBytesAndFrame) {
     }
 }
 
+// A channel the model does not have has no delay: nothing is sent or stored, and what the editor
+// shows may stand.
+TEST_F(DelayTest, AChannelTheModelDoesNotHaveSendsNothing) {
+    const auto dsp = Img().Dsp;
+    for (int16_t ch : {-1, 5, 7, 100}) {
+        SCOPED_TRACE(ch);
+        ClearSent();
+        const SendResult r = SendDelay(S(), kSlot, ch);
+        EXPECT_EQ(r.Outcome, ExchangeOutcome::Suppressed);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Img().Dsp, dsp);
+    }
+}
+
 TEST_F(DelayTest, EveryFinePairIsCutToWholeThousandthsExactly) {
     // The text equals the decimal (10000 w + 208 f) / 10 thousandths for every fine step.
     for (int32_t w : {0, 8, 80, 959}) {

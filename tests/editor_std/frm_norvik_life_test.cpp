@@ -318,12 +318,22 @@ TEST_F(Editor, TypeTwoLeavesTheHiddenTabsAlone) {
     EXPECT_EQ(f.ImgNameTab[3].Picture().key, "other");
 }
 
-TEST_F(Editor, AnUnknownTabEndsSilentlyWithTheGuardsBack) {
+// A tab no page has (beyond the strip, or one of the 860R's channels) changes nothing: the page,
+// the channel and the strip's selected tab stay as they were.
+TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
     FrmNorvik& f = Open(0);
-    f.SetPageTab(12);
-    f.SetPageTab(-3);
-    EXPECT_EQ(s->Slots[0].CurTab, 9);
-    EXPECT_FALSE(s->EditorBusy);
+    rt.UserClick(f.ImgNameTab[1]);
+    ASSERT_EQ(s->Slots[0].CurTab, 1);
+    for (int16_t tab : {12, -3, 5, 7}) {
+        SCOPED_TRACE(tab);
+        f.SetPageTab(tab);
+        EXPECT_EQ(s->Slots[0].CurTab, 1);
+        EXPECT_EQ(s->Slots[0].CurChannel, 1);
+        EXPECT_TRUE(f.ImgNameTab[1].Checked());
+        EXPECT_EQ(f.LblNameTab[1].ForeColor(), kEdOn);
+        EXPECT_EQ(f.LblNameTab[0].ForeColor(), kEdOff);
+        EXPECT_FALSE(s->EditorBusy);
+    }
 }
 
 TEST_F(Editor, ClosingAsksUnlessOffline) {

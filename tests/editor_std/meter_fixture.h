@@ -60,9 +60,6 @@ protected:
     void NextTick() { hb_.Advance(80); }
 
     int32_t Interval() { return f_->Timer1[kSlot].Interval(); }
-    double Level(int ch, int point) const {
-        return s_->Slots[kSlot].MeterLevel[static_cast<size_t>(ch)][static_cast<size_t>(point)];
-    }
     // The colours of the ladder of channel `ch` and meter point `point`, top LED first.
     std::vector<uint32_t> Ladder(int16_t ch, int16_t point) {
         std::vector<uint32_t> out;

@@ -27,13 +27,12 @@ std::vector<uint32_t> LitFromBottom(int lit) {
 
 class Ladders : public MeterFixture {
 protected:
-    // Sets the level of InR point 2 and updates its ladder with the routine of device type `type`.
+    // Brings the ladder of InR point 2 to `level` with the routine of device type `type`.
     std::vector<uint32_t> Show(int type, double level) {
-        S().Slots[kSlot].MeterLevel[1][2] = level;
         if (type == 0) {
-            ShowMeterLedsType0(F(), 1, 2);
+            ShowMeterLedsType0(F(), 1, 2, level);
         } else {
-            ShowMeterLedsType12(F(), 1, 2);
+            ShowMeterLedsType12(F(), 1, 2, level);
         }
         return Ladder(1, 2);
     }
@@ -158,8 +157,7 @@ TEST_F(Ladders, OutputsShowMeterPointZeroInTheRightmostColumn) {
     // InL: point 0, 1, 2 from left to right.
     EXPECT_LT(f.Frame3[0].Left(), f.Frame3[1].Left());
     EXPECT_LT(f.Frame3[1].Left(), f.Frame3[2].Left());
-    S().Slots[kSlot].MeterLevel[2][0] = 20.0;
-    ShowMeterLedsType0(f, 2, 0);
+    ShowMeterLedsType0(f, 2, 0, 20.0);
     EXPECT_EQ(Ladder(2, 0), LitFromBottom(9));
     EXPECT_EQ(f.ShapeLed[27 * 2].Container(), &f.Frame3[3 * 2]);
 }

@@ -2,6 +2,7 @@
 // timing, decoding, the clip / dynamics / front-panel rules, standby, and when it stays still.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -85,20 +86,41 @@ struct DecodeCase {
     uint8_t byte;
     double db;
     const char* hex;
+    int lit;  // LEDs of its ladder lit by that level
 };
 
+const DecodeCase kDecodeCases[] = {
+    {0, 0, -60.0, "0", 0},     {0, 1, -31.47607, "1", 0},  {0, 127, 10.6, "7F", 9}, {0, 255, 16.65473, "FF", 9},
+    {0, 64, 4.64753, "40", 7}, {1, 0, -60.0, "0", 0},      {1, 1, -30.97607, "1", 0}, {1, 127, 11.1, "7F", 9},
+    {1, 255, 17.15473, "FF", 9}, {1, 64, 5.14753, "40", 8}, {2, 127, 10.6, "7F", 9},
+};
+
+TEST(MeterLevels, EveryLevelByteOfAReplyInDecibels) {
+    for (const DecodeCase& c : kDecodeCases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " byte " << int{c.byte});
+        EXPECT_NEAR(MeterLevelDb(c.byte, static_cast<int16_t>(c.type)), c.db, 1e-5);
+        MeterReply m;
+        m.Level[4][1] = c.byte;
+        m.Level[6][2] = c.byte;
+        const MeterLevels levels = MeterLevelsOf(m, static_cast<int16_t>(c.type));
+        EXPECT_NEAR(levels[4][1], c.db, 1e-5);
+        EXPECT_NEAR(levels[6][2], c.db, 1e-5);
+        EXPECT_EQ(levels[4][0], -60.0);
+        EXPECT_EQ(levels[0][1], -60.0);
+    }
+}
+
 TEST_F(MeterPoll, DecodesLevelBytesOfEachFamily) {
-    const DecodeCase cases[] = {
-        {0, 0, -60.0, "0"},     {0, 1, -31.47607, "1"},  {0, 127, 10.6, "7F"}, {0, 255, 16.65473, "FF"},
-        {1, 0, -60.0, "0"},     {1, 1, -30.97607, "1"},  {1, 127, 11.1, "7F"}, {1, 255, 17.15473, "FF"},
-        {2, 127, 10.6, "7F"},
+    const auto lit = [this](int ch, int point) {
+        const std::vector<uint32_t> ladder = Ladder(static_cast<int16_t>(ch), static_cast<int16_t>(point));
+        return 9 - static_cast<int>(std::count(ladder.begin(), ladder.end(), kEdOff));
     };
     for (int type : {0, 1, 2}) {
         Open(type);
         devsim::MeterValues m;
         // Each case on its own channel and meter point, in the order of the reply.
         int i = 0;
-        for (const DecodeCase& c : cases) {
+        for (const DecodeCase& c : kDecodeCases) {
             if (c.type != type) continue;
             m.level[static_cast<size_t>(i / 5)][static_cast<size_t>(i % 5)] = c.byte;
             ++i;
@@ -107,10 +129,10 @@ TEST_F(MeterPoll, DecodesLevelBytesOfEachFamily) {
         const int32_t repaints = F().Label16[0].RefreshCount();
         FirstTick();
         i = 0;
-        for (const DecodeCase& c : cases) {
+        for (const DecodeCase& c : kDecodeCases) {
             if (c.type != type) continue;
             SCOPED_TRACE(testing::Message() << "type " << type << " byte " << int{c.byte});
-            EXPECT_NEAR(Level(i % 5, i / 5), c.db, 1e-5);
+            EXPECT_EQ(lit(i % 5, i / 5), c.lit);
             EXPECT_EQ(F().Label16[static_cast<int16_t>(i)].Caption(), c.hex);
             ++i;
         }
@@ -152,11 +174,9 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
     FirstTick();
     const std::vector<uint8_t> overload = {1, 0, 1, 0, 1};
     for (int16_t ch = 0; ch < 5; ++ch) {
-        EXPECT_EQ(S().Slots[kSlot].StatusBit[static_cast<size_t>(ch)], overload[static_cast<size_t>(ch)]);
         EXPECT_EQ(F().Label16[static_cast<int16_t>(15 + ch)].Caption(), overload[static_cast<size_t>(ch)] ? "1" : "0");
     }
-    EXPECT_EQ(S().Slots[kSlot].SleepBit, 1);
-    EXPECT_EQ(S().Slots[kSlot].StandbyBit, 0);
+    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 0);
     EXPECT_TRUE(F().LabelSleep.Visible());
     EXPECT_EQ(F().Label16[20].Caption(), "1");
 
@@ -165,8 +185,7 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
         d.SetStandby(true);
     });
     NextTick();
-    EXPECT_EQ(S().Slots[kSlot].SleepBit, 0);
-    EXPECT_EQ(S().Slots[kSlot].StandbyBit, 1);
+    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 1);
     EXPECT_FALSE(F().LabelSleep.Visible());
     EXPECT_EQ(F().Label16[20].Caption(), "0");
 }
@@ -176,15 +195,15 @@ TEST_F(MeterPoll, TopBytesDecodeWithinRange) {
     Open(0);
     SetMeters(devsim::MeterValues::AllTop());
     FirstTick();
+    const std::vector<uint32_t> allLit = {kEdOn, kEdGreen, kEdGreen, kEdGreen, kEdGreen,
+                                          kEdGreen, kEdGreen, kEdGreen, kEdGreen};
     for (int16_t ch = 0; ch < 5; ++ch) {
-        const auto c = static_cast<size_t>(ch);
-        EXPECT_NEAR(S().Slots[kSlot].MeterLevel[c][0], 16.65, 0.005) << ch;
+        for (int16_t point = 0; point < 3; ++point) EXPECT_EQ(Ladder(ch, point), allLit) << ch << " " << point;
         EXPECT_EQ(F().ShapeLedClip[ch].BackColor(), kEdRed) << ch;
+        EXPECT_EQ(F().ShapeLedLim[ch].BackColor(), kEdYellow) << ch;
         EXPECT_EQ(F().LabelActivity[ch].Caption(), "0") << ch;
-        EXPECT_EQ(S().Slots[kSlot].StatusBit[c], 1) << ch;
+        EXPECT_EQ(F().Label16[static_cast<int16_t>(15 + ch)].Caption(), "1") << ch;
     }
-    EXPECT_EQ(S().Slots[kSlot].StatusBit[5], 0);
-    EXPECT_EQ(S().Slots[kSlot].LimBit[5], 0);
 }
 
 TEST_F(MeterPoll, ADeviceInStandbyShowsTheStandbyPageAndNothingIsSentBack) {
@@ -217,15 +236,13 @@ TEST_F(MeterPoll, DynamicsLedsFollowTheBitsAndLeaveThirdColoursAlone) {
     EXPECT_EQ(F().ShapeLedLim[0].BackColor(), kEdYellow);
     EXPECT_EQ(F().ShapeLedLim[1].BackColor(), kEdOff);
     EXPECT_EQ(F().ShapeLedLim[2].BackColor(), kEdYellow);
-    EXPECT_EQ(S().Slots[kSlot].LimBit[2], 1);
-    EXPECT_EQ(S().Slots[kSlot].LimBit[3], 0);
+    EXPECT_EQ(F().ShapeLedLim[3].BackColor(), kEdOff);
     m.limiter = 0x11;  // InL, Sub
     SetMeters(m);
     NextTick();
     EXPECT_EQ(F().ShapeLedLim[0].BackColor(), kEdYellow);
     EXPECT_EQ(F().ShapeLedLim[2].BackColor(), kEdOff);
     EXPECT_EQ(F().ShapeLedLim[4].BackColor(), kEdBlue);
-    EXPECT_EQ(S().Slots[kSlot].LimBit[4], 1);
 }
 
 TEST_F(MeterPoll, FrontPanelIndicators) {
@@ -250,7 +267,6 @@ TEST_F(MeterPoll, FrontPanelIndicators) {
         EXPECT_EQ(F().Shape2[0].BackColor(), c.led1);
         EXPECT_EQ(F().Shape2[1].BackColor(), c.led2);
         EXPECT_EQ(F().Shape2[2].BackColor(), c.led3);
-        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(S().Slots[kSlot].ClipBit[i], (c.byte >> i) & 1);
     }
 }
 
@@ -326,7 +342,6 @@ TEST_P(Gating, NothingIsRequestedOrShown) {
     FirstTick();
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(Level(0, 0), 0.0);
     EXPECT_EQ(Interval(), c.intervalSet ? kMeterPollMs : kMeterFirstTickMs);
 }
 
@@ -361,14 +376,13 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     // Another exchange gets its own 13-byte reply, all level bytes of which are 0.
     const SendResult other = SendCommand(S(), kSlot, req::SetGain(0, 120));
     ASSERT_TRUE(other.Answered());
-    ASSERT_EQ(other.At(4), 0);
+    ASSERT_EQ(other.Reply.at(4), 0);
     for (auto suppress : {+[](Shared& s) { s.Session.DemoMode = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {
         sim_->ClearRequests();
         suppress(S());
         NextTick();
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Snapshot(), shown);
-        EXPECT_NEAR(Level(0, 0), MeterLevelDb(120, 0), 1e-9);
         EXPECT_EQ(Interval(), kMeterPollMs);
         S().Session.DemoMode = false;
         S().LinkEnabled = true;
@@ -409,7 +423,6 @@ TEST_F(MeterPoll, ADemoDeviceShowsTheIdleReply) {
         EXPECT_EQ(f.ShapeLedClip[i].BackColor(), kEdOff);
         EXPECT_EQ(f.ShapeLedLim[i].BackColor(), kEdOff);
         EXPECT_EQ(f.LabelActivity[i].Caption(), "0");
-        for (int p = 0; p < 3; ++p) EXPECT_EQ(Level(i, p), -60.0);
     }
     for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(f.Shape2[i].BackColor(), kEdOff);
     EXPECT_FALSE(f.LabelSleep.Visible());

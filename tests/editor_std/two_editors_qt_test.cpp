@@ -190,7 +190,6 @@ TYPED_TEST(TwoEditorsQt, AResizeOfTheEditorBehindLeavesTheOneInFrontPollingItsOw
     // B's first ladder shows B's reading; A's stays dark.
     EXPECT_NE(this->Editor(kB).ShapeLed[0].BackColor(), kEdOff);
     EXPECT_EQ(this->Editor(kA).ShapeLed[0].BackColor(), kEdOff);
-    EXPECT_EQ(this->app->State().Slots[kA].MeterLevel[0][0], 0.0);
 }
 
 // The Recall dialog opened from the toolbar of B, in front, lists B's programs after A behind it

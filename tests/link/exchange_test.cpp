@@ -119,7 +119,7 @@ TEST(ExchangeOnALine, ProbeIsAnsweredOnlyWithTheMarkInByte11) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.reply));
-        EXPECT_EQ(DecodedAnswer(ExchangeResult{c.outcome, c.reply}, ask::Probe(0, 0)).Value.Answered, c.answered);
+        EXPECT_EQ(DecodedAnswer(SendResult{c.outcome, c.reply}, ask::Probe(0, 0)).Value.Answered, c.answered);
     }
 }
 

@@ -211,7 +211,7 @@ TEST_P(LinkTest, RequestBytesAndReplyLengths) {
         EXPECT_TRUE(sent.Answered());
         EXPECT_EQ(LastRequest(), c.request);
         ExpectReplyLength(sent, c.replyLen);
-        EXPECT_EQ(sent.At(3), c.code);
+        EXPECT_EQ(sent.Reply.at(3), c.code);
         EXPECT_TRUE(s.LinkIdle);
         EXPECT_TRUE(LinkOpen());
     }
@@ -229,12 +229,12 @@ TEST_P(LinkTest, HelloCarriesLinkKindAndUpdatesDevTypeFromByte8) {
     EXPECT_EQ(s.Slots[slot_].DevType, 3);
 
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(9); });
-    EXPECT_EQ(SendCommand(s, slot_, req::Hello()).At(8), 9);
+    EXPECT_EQ(SendCommand(s, slot_, req::Hello()).Reply.at(8), 9);
     EXPECT_EQ(s.Slots[slot_].DevType, 3);
 
     // Only the hello sets the type.
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(1); });
-    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Hello()).At(8), 1);
+    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Hello()).Reply.at(8), 1);
     EXPECT_EQ(LastRequest()[11], 0);  // the quiet variant sends p8 as given
     EXPECT_EQ(s.Slots[slot_].DevType, 3);
 }
@@ -283,7 +283,7 @@ TEST_P(LinkTest, MeterReplyLengthFollowsDeviceType) {
         });
         const SendResult meters = SendCommand(*s_, slot_, req::ReadMeters());
         ASSERT_EQ(meters.Reply.size(), c.length);
-        EXPECT_EQ(meters.At(c.subAtPoint2), 0x5A);
+        EXPECT_EQ(meters.Reply.at(c.subAtPoint2), 0x5A);
         // The 860R reply ends with the Sub gain-reduction word; the others carry an end byte.
         EXPECT_EQ(Part(meters, c.length - (c.type == 3 ? 2 : 3), 2), (Bytes{0x12, 0x34}));
     }
@@ -420,7 +420,7 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
 
     auto nextExchangeGetsItsOwnReply = [&] {
         const SendResult read = SendCommand(s, slot_, req::ReadMemBlock(40, 8));
-        EXPECT_EQ(read.At(3), CmdReadMemBlock);
+        EXPECT_EQ(read.Reply.at(3), CmdReadMemBlock);
         EXPECT_EQ(Part(read, 4, 4), ip);
     };
 
@@ -485,7 +485,7 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     s.LinkIdle = true;
     const SendResult mute = SendCommand(s, slot_, req::SetMute(1, 1));
     EXPECT_TRUE(mute.Answered());
-    EXPECT_EQ(mute.At(3), CmdSetMute);
+    EXPECT_EQ(mute.Reply.at(3), CmdSetMute);
     ASSERT_EQ(sim_->Requests().size(), 1u);
     EXPECT_EQ(sim_->Requests()[0][3], CmdSetMute);
     EXPECT_TRUE(windows_->boxes.empty());
@@ -642,7 +642,7 @@ TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     EXPECT_TRUE(LinkOpen());  // no read was attempted, so none failed
     const SendResult mute = SendCommand(s, slot_, req::SetMute(0, 1));
     EXPECT_TRUE(mute.Answered());
-    EXPECT_EQ(mute.At(3), CmdSetMute);
+    EXPECT_EQ(mute.Reply.at(3), CmdSetMute);
 }
 
 TEST_P(LinkTest, BadSlotOrBlockLengthFailsWithoutSending) {
@@ -682,7 +682,7 @@ TEST_P(LinkTest, ExchangeReturnsTheWholeReply) {
     Shared& s = *s_;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ExchangeResult r = Exchange(s, slot_, ask::Plain(Request{c.code, c.p, {}}, s.Slots[slot_].DevType));
+        const SendResult r = Exchange(s, slot_, ask::Plain(Request{c.code, c.p, {}}, s.Slots[slot_].DevType));
         EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);
         ASSERT_EQ(r.Reply.size(), c.replyLen);
         EXPECT_EQ(r.Reply[3], c.code);
@@ -690,7 +690,7 @@ TEST_P(LinkTest, ExchangeReturnsTheWholeReply) {
     }
 
     sim_->SetFailure(Failure::Silent);
-    const ExchangeResult silent = Exchange(s, slot_, ask::Plain(Request{kCmd2000ms, {}, {}}, s.Slots[slot_].DevType));
+    const SendResult silent = Exchange(s, slot_, ask::Plain(Request{kCmd2000ms, {}, {}}, s.Slots[slot_].DevType));
     EXPECT_EQ(silent.Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(silent.Reply.empty());
 }

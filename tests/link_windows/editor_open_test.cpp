@@ -172,8 +172,9 @@ TEST_F(EditorOpen, ASecondHelloThatNamesAnotherTypeOpensTheEditorOfThatType) {
     }
 }
 
-// When the editor window cannot be made, the device still gets both hellos and nothing else, the
-// list is left as after any failed opening, and a later double-click opens the editor.
+// When the editor window cannot be made (a fault: no editor windows registered), the device still
+// gets both hellos and nothing else, the fault is reported as the event's error, not passed over,
+// the list is left as after any failed opening, and a later double-click opens the editor.
 TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     StartFound({0});
     ShowList();
@@ -193,16 +194,21 @@ TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_FALSE(app->DeviceList().Label2.Visible());
+    EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
     EXPECT_EQ(app->DeviceList().MousePointer(), ui::kPointerDefault);
     EXPECT_TRUE(app->DeviceList().MSFlexGrid1.Enabled());
     EXPECT_FALSE(s.ModalOpen);
     EXPECT_TRUE(hb.MessageBoxes().empty());
+    ASSERT_EQ(rt->HandlerErrors().size(), 1u);
+    EXPECT_EQ(rt->HandlerErrors()[0].message, "no standard editor windows");
+    rt->ClearHandlerErrors();
 
     DoubleClick(0);
     ASSERT_NE(app->Editors().Find(0), nullptr);
     EXPECT_TRUE(app->Editors().Find(0)->Visible());
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
 }  // namespace

@@ -134,11 +134,6 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsReadAsRowZero) {
         EXPECT_FALSE(Is860R(*s, none)) << none;
     }
     EXPECT_EQ(TypeOf(*s, 32).Type, 3);
-    s->CurDevice = 40;
-    EXPECT_FALSE(Is860R(*s));
-    s->CurDevice = 0;
-    EXPECT_EQ(CurType(*s).Type, 2);
-    EXPECT_FALSE(Is860R(*s));
 }
 
 // A probe reply's type byte: the 0x77 family (types 0 and 3) reports 3 for the 860R, the 0x7F

@@ -5,9 +5,6 @@
 // pixels the last frame set are put back, from the ground or from a kept copy of the first items
 // when every frame begins with them (a graph's grid).
 #include <QPainter>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,6 +17,7 @@
 #include "ui/qt/pen_fill.h"
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_widgets.h"
+#include "ui/qt/stroke_chains.h"
 
 namespace sonvela::ui {
 
@@ -63,11 +61,6 @@ void PictureBoxWidget::Paint(QPainter& p) {
 }
 
 namespace {
-
-// Items drawn in one run, as one chain where they join.
-bool SamePen(const DrawItem& a, const DrawItem& b) {
-  return a.type == b.type && a.color == b.color && a.width == b.width;
-}
 
 // What decides an item's pixels.
 bool SamePixels(const DrawItem& a, const PictureBox::TwipsSegment& at, const PictureBoxWidget::Drawn& b) {
@@ -188,7 +181,7 @@ void PictureBoxWidget::CatchUp() {
 
 bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vector<QRect>* inked) {
   auto& pb = static_cast<PictureBox&>(Ctl());
-  const auto& strokes = pb.Strokes();
+  const std::span<const PictureBox::Stroke> strokes = pb.Strokes();
   const DrawPoint* chainTwips = pb.ChainTwips().data();
   const size_t count = to;
   const double perTwip = canvasPerTwip_;
@@ -198,20 +191,6 @@ bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vec
   std::optional<QPainter> painter;
   std::vector<QLineF> lines;
   std::vector<QPointF> points;
-  // A chain of two-pixel lines, each drawn from where the one before ended (a curve records each
-  // line from its later point back to its earlier one): its points from the last back to the first.
-  std::vector<QPointF>& chain = chain_;
-  size_t chained = 0;  // points in it
-  const auto endChain = [&](uint32_t rgb) {
-    fill.Chain(std::span<const QPointF>(chain.data(), chained), 2, rgb, kChainTolerance);
-    chained = 0;
-  };
-  // Written coordinate by coordinate: a point built first and copied in stalled on every point.
-  const auto addToChain = [&](double x, double y) {
-    chain[chained].setX(x);
-    chain[chained].setY(y);
-    ++chained;
-  };
   // v - v is 0 for every finite v, not a number otherwise.
   const auto finite = [](const PictureBox::TwipsSegment& s) {
     return (s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) == 0;
@@ -238,73 +217,9 @@ bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vec
     points.clear();
     const auto sameRun = [&first](const DrawItem& it) { return SamePen(it, first); };
     if (line && width == 2) {
-      // Each point of a chain is taken once: a line that starts where the one before ended adds
-      // only its other end.
-      bool joined = false;  // a line was taken: (bx, by) is where it started
-      double bx = 0, by = 0;
-      const auto take = [&](const PictureBox::TwipsSegment& s) {
-        if (!finite(s)) return;
-        if (!joined || s.x2 != bx || s.y2 != by) {
-          if (chained > 0) endChain(rgb);
-          addToChain(px(s.x2), px(s.y2));
-        }
-        addToChain(px(s.x1), px(s.y1));
-        joined = true, bx = s.x1, by = s.y1;
-      };
-      for (; i < count && sameRun(strokes[i].item); ++i) {
-        const PictureBox::Stroke& st = strokes[i];
-        // A chain holds one point more than its lines.
-        const size_t room = chained + (st.count == 0 ? 1 : st.count - 1) + 1;
-        if (chain.size() < room) chain.resize(std::max(room, 2 * chain.size()));
-        if (st.count == 0) {
-          take(st.at);
-          continue;
-        }
-        const DrawPoint* p = chainTwips + st.first;
-        if (st.whole) {
-          // Every line is taken and each after the first starts where the one before ended: the
-          // later points are converted in one pass (min and max clamp as px does a finite value).
-          take(PictureBox::TwipsSegment{p[1].x, p[1].y, p[0].x, p[0].y});
-          QPointF* out = chain.data() + chained;
-#if defined(__SSE2__)
-          // A point's two coordinates at once, as QPointF lays them out.
-          static_assert(sizeof(QPointF) == 2 * sizeof(double) && sizeof(DrawPoint) == 2 * sizeof(double));
-          const __m128d scale = _mm_set1_pd(perTwip), low = _mm_set1_pd(-1.0e5), high = _mm_set1_pd(1.0e5);
-          for (uint32_t k = 2; k < st.count; ++k) {
-            const __m128d at = _mm_mul_pd(_mm_loadu_pd(&p[k].x), scale);
-            _mm_storeu_pd(reinterpret_cast<double*>(out + (k - 2)), _mm_min_pd(_mm_max_pd(at, low), high));
-          }
-#else
-          for (uint32_t k = 2; k < st.count; ++k)
-            out[k - 2] = QPointF(std::min(std::max(p[k].x * perTwip, -1.0e5), 1.0e5),
-                                std::min(std::max(p[k].y * perTwip, -1.0e5), 1.0e5));
-#endif
-          chained += st.count - 2;
-          bx = p[st.count - 1].x, by = p[st.count - 1].y;
-          continue;
-        }
-        // A chain's line that follows one just taken starts where that one ended, so it adds only
-        // its later point; any other line is taken as a line on its own.
-        bool before = (p[0].x - p[0].x) + (p[0].y - p[0].y) == 0;
-        bool following = false;
-        uint32_t last = 0;  // the later point of the last line taken
-        for (uint32_t k = 1; k < st.count; ++k) {
-          const bool here = (p[k].x - p[k].x) + (p[k].y - p[k].y) == 0;
-          if (here && before) {
-            if (following) {
-              addToChain(px(p[k].x), px(p[k].y));
-            } else {
-              if (last > 0) bx = p[last].x, by = p[last].y;
-              take(PictureBox::TwipsSegment{p[k].x, p[k].y, p[k - 1].x, p[k - 1].y});
-            }
-            last = k;
-          }
-          following = here && before;
-          before = here;
-        }
-        if (last > 0) bx = p[last].x, by = p[last].y;
-      }
-      if (chained > 0) endChain(rgb);
+      i = ChainRun(strokes, i, count, chainTwips, perTwip, chain_, [&](std::span<const QPointF> chain) {
+        fill.Chain(chain, 2, rgb, kChainTolerance);
+      });
       continue;
     }
     for (; i < count && sameRun(strokes[i].item); ++i) {
