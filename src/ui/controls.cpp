@@ -366,6 +366,46 @@ void OptionButton::UserClickAction() { SetValue(true); }
 void OptionButton::UserKeyPressAction(int16_t keyAscii) {
   if (keyAscii == ' ') UserClickAction();
 }
+namespace {
+
+// The options of o's group a person can reach: shown, enabled and in sight, in tab order.
+std::vector<OptionButton*> ReachableGroup(const OptionButton& o) {
+  std::vector<OptionButton*> group;
+  for (Control* c : o.Siblings()) {
+    if (c->Kind() == ControlKind::OptionButton && c->EffectivelyVisible() && c->EffectivelyEnabled() &&
+        c->FocusInSight()) {
+      group.push_back(static_cast<OptionButton*>(c));
+    }
+  }
+  std::stable_sort(group.begin(), group.end(),
+                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  return group;
+}
+
+}  // namespace
+
+void OptionButton::UserKeyDownAction(int16_t keyCode, int16_t) {
+  int step = 0;
+  if (keyCode == kKeyDown || keyCode == kKeyRight) step = 1;
+  if (keyCode == kKeyUp || keyCode == kKeyLeft) step = -1;
+  if (step == 0) return;
+  const std::vector<OptionButton*> group = ReachableGroup(*this);
+  const auto at = std::find(group.begin(), group.end(), this);
+  if (group.size() < 2 || at == group.end()) return;
+  const auto n = static_cast<std::ptrdiff_t>(group.size());
+  OptionButton* next = group[static_cast<size_t>(((at - group.begin()) + step + n) % n)];
+  next->SetFocus();
+  if (next->HasFocus()) next->UserClickAction();
+}
+
+bool OptionButton::PassedByTab() const {
+  if (value_) return false;
+  for (const OptionButton* o : ReachableGroup(*this)) {
+    if (o->value_) return true;
+  }
+  return false;
+}
+
 void OptionButton::ResetKind() { value_ = false; }
 void OptionButton::CopyKindFrom(const Control&) { value_ = false; }  // a new element is not chosen
 

@@ -298,6 +298,13 @@ class OptionButton : public Control {
   void CopyKindFrom(const Control& other) override;
   void UserClickAction() override;
   void UserKeyPressAction(int16_t keyAscii) override;  // space chooses it
+  // The arrow keys move to the next or previous option of the group (those of one container, in
+  // tab order, round at the ends) and choose it, as a desktop's option groups do.
+  void UserKeyDownAction(int16_t keyCode, int16_t shift) override;
+
+ public:
+  // Of a group with an option chosen, only that option is a Tab stop (the arrows reach the rest).
+  bool PassedByTab() const;
 
  private:
   bool value_ = false;

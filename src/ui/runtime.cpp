@@ -998,6 +998,7 @@ void Runtime::TabFocus(Form& form, bool backwards) {
         !c->EffectivelyEnabled() || !c->FocusInSight()) {
       continue;
     }
+    if (c->Kind() == ControlKind::OptionButton && static_cast<const OptionButton*>(c)->PassedByTab()) continue;
     if (!backwards) {
       if ((from == nullptr || before(from, c)) && (next == nullptr || before(c, next))) next = c;
       if (wrap == nullptr || before(c, wrap)) wrap = c;

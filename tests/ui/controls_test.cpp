@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,39 @@ TEST_F(ControlsTest, OptionButtonsAreExclusivePerContainer) {
   EXPECT_TRUE(f.OptD.Value());
   rt.UserClick(f.OptD);  // already chosen: no new Click
   EXPECT_EQ(clicks, (std::vector<std::string>{"OptA", "OptC", "OptB", "OptD"}));
+}
+
+// The arrows move through an option group and choose as they go, round at the ends, staying in the
+// group; of a group with a choice only the chosen option is a Tab stop, while a group without one
+// keeps every option a stop.
+TEST_F(ControlsTest, ArrowsChooseWithinAnOptionGroupAndTabStopsAtItsChoice) {
+  std::vector<std::string> clicks;
+  for (OptionButton* o : {&f.OptA, &f.OptB, &f.OptC, &f.OptD}) {
+    o->OnClick = [&clicks, o] { clicks.push_back(o->Name()); };
+  }
+  rt.UserFocus(f.OptC);
+  rt.UserKeyStroke(kKeyDown, 0, 0);
+  EXPECT_EQ(rt.FocusedControl(), &f.OptD);
+  EXPECT_TRUE(f.OptD.Value());
+  rt.UserKeyStroke(kKeyRight, 0, 0);  // round to the first
+  EXPECT_EQ(rt.FocusedControl(), &f.OptC);
+  EXPECT_TRUE(f.OptC.Value());
+  EXPECT_FALSE(f.OptD.Value());
+  rt.UserKeyStroke(kKeyUp, 0, 0);
+  EXPECT_EQ(rt.FocusedControl(), &f.OptD);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"OptD", "OptC", "OptD"}));
+  EXPECT_FALSE(f.OptA.Value());  // the other group is not touched
+  EXPECT_FALSE(f.OptB.Value());
+
+  std::set<const Control*> stops;
+  for (int i = 0; i < 20; ++i) {
+    rt.UserKeyStroke(kKeyTab, 0, 0);
+    stops.insert(rt.FocusedControl());
+  }
+  EXPECT_EQ(stops.count(&f.OptD), 1u);
+  EXPECT_EQ(stops.count(&f.OptC), 0u);
+  EXPECT_EQ(stops.count(&f.OptA), 1u);
+  EXPECT_EQ(stops.count(&f.OptB), 1u);
 }
 
 // Space chooses the focused option button as a click does; on one already chosen it changes

@@ -100,7 +100,9 @@ void TextWidget::Paint(QPainter& p) {
   const int ascent = baseY + fm.ascent();
   p.setPen(fore);
   p.drawText(origin, ascent, all);
-  if (len > 0) {
+  // A box without the focus hides its selection, as a desktop's boxes do: only the box the keys
+  // go to looks active.
+  if (len > 0 && box.HasFocus()) {
     const int x1 = origin + fm.horizontalAdvance(Q(text.substr(0, static_cast<size_t>(start))));
     const QString sel = Q(text.substr(static_cast<size_t>(start), static_cast<size_t>(len)));
     const QRect sr(x1, baseY, fm.horizontalAdvance(sel), fm.height());
