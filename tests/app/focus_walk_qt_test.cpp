@@ -123,11 +123,13 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
         if (tab == kTabLevelPage || tab == kTabDelayPage) {
             EXPECT_GT(frames, 0u) << "the keys changed nothing";
         }
-        // Shift+Tab walks the same cycle backwards.
+        // Shift+Tab walks the same cycle backwards (the arrows above may have chosen another option of
+        // a group, whose stop is its choice: the cycle is taken again).
         for (size_t i = 0; i <= forward.size() && Focused() != forward.front(); ++i) Key(Qt::Key_Tab);
+        const std::vector<const ui::Control*> now = Cycle();
         std::vector<const ui::Control*> backward = Cycle(Qt::ShiftModifier);
         std::reverse(backward.begin(), backward.end());
-        EXPECT_EQ(backward, forward);
+        EXPECT_EQ(backward, now);
     }
     EXPECT_TRUE(backend.Seen().empty()) << testing::PrintToString(backend.Seen());
 }

@@ -35,6 +35,8 @@ TEST_F(QtUiTest, AScaleFactorSetForQtScalesTheWindowsAndKeepsTheLayout) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_SCALE_FACTOR", "2");
     env.insert(kChildMark, "1");
+    // The child runs this one test whichever shard the parent is.
+    for (const char* shard : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"}) env.remove(shard);
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
