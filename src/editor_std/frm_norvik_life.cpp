@@ -30,15 +30,6 @@
 namespace sonvela {
 namespace {
 
-// Raises EditorBusy for a scope and puts back the value it had, on every way out.
-class BusyScope {
-public:
-    explicit BusyScope(Shared& s) : guard_(s.EditorBusy, true) {}
-
-private:
-    FlagGuard<bool> guard_;
-};
-
 // The tab a block-diagram label selects; -1 for none.
 int16_t BlockTab(int16_t index) {
     if (index < 100) {
@@ -67,7 +58,7 @@ int16_t BlockTab(int16_t index) {
 
 void FrmNorvik::WireHandlers() {
     WireEditorLife(*this);
-    WireValueControls(*this, kNoiseGateFamily);
+    WireValueControls(*this);
     WireToolbarHandlers(*this);
     WireDeviceWideHandlers(*this);
     WireDelayHandlers(*this);
@@ -81,10 +72,6 @@ void FrmNorvik::WireHandlers() {
 
 void FrmNorvik::Form_Load() {
     Shared& s = S();
-    // Whatever ends the load, the guard flags get back the values they had.
-    const FlagGuard<bool> keepBusy(s.EditorBusy);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating);
-
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
     const size_t c = Id().Index();
     ShowLockState();
@@ -232,8 +219,7 @@ void FrmNorvik::LblViewAll_Click() {
 
 void FrmNorvik::SetPageTab(int16_t tab) {
     Shared& s = S();
-    // An error ends the selection silently; EditorBusy gets back its value either way.
-    const FlagGuard<bool> keepBusy(s.EditorBusy);
+    // An error ends the selection silently.
     try {
         const size_t c = Id().Index();
         if (s.Slots[c].CurTab == tab) return;
@@ -244,10 +230,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
             s.Slots[c].CurChannel = tab;
             s.Slots[c].CurTab = tab;
             SetPageChannel();
-            {
-                const BusyScope busy(s);
-                ShowChannelPage(s, Slot());
-            }
+            ShowChannelPage(s, Slot());
             RedrawChannelResp(s, Slot(), tab);
         } else if (tab == kTabDelays) {
             s.Slots[c].CurTab = tab;
