@@ -451,7 +451,6 @@ void RefreshCurves(Shared& s) {
     DrawRespGrid(s, kSlot);
     for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
     for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, kSlot, ch);
-    s.SkipCurveDraw = false;
     RedrawChannelResp(s, kSlot, s.Slots[kSlot].CurTab);
 }
 

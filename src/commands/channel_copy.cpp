@@ -72,11 +72,10 @@ private:
             const auto bs = static_cast<int16_t>(srcBase + k);
             Bytes(fam_.L.eqBandOfs, bs, bd, 5);
             CopyEqBandValues(d_, bs, bd);
-            FlagGuard<bool> skip(s_.SkipCurveDraw, true);
             if (is860R_) {
                 CalcBandResp860R(s_, slot_, bd);
             } else {
-                UpdateBandResp(s_, slot_, bd);
+                UpdateBandResp(s_, slot_, bd, CurveDraw::GridOnly);
             }
         }
 
@@ -87,11 +86,10 @@ private:
             d_.XoverFreq[At(kd)] = d_.XoverFreq[At(ks)];
             d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
             Bytes(fam_.L.xoverOfs, ks, kd, 3);
-            FlagGuard<bool> skip(s_.SkipCurveDraw, true);
             if (is860R_) {
                 CalcXoverResp860R(s_, slot_, kd);
             } else {
-                UpdateXoverResp(s_, slot_, kd);
+                UpdateXoverResp(s_, slot_, kd, CurveDraw::GridOnly);
             }
         }
     }

@@ -15,12 +15,9 @@
 namespace sonvela {
 
 // A copy or link routine run on the slot's own family, returning the body's result; a slot outside
-// the slots does nothing. UiUpdating and SkipCurveDraw get back the values they had when it returns,
-// however it returns.
+// the slots does nothing.
 template <class... A>
 SendResult CopyOnFamily(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    FlagGuard<bool> clearUi(s.UiUpdating);
-    FlagGuard<bool> clearSkip(s.SkipCurveDraw);
     return IsSlot(slot) ? body(FamilyOf(s, slot), args...) : NothingSent();
 }
 

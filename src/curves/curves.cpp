@@ -7,23 +7,23 @@ namespace sonvela {
 // Both families run the same bodies; the layout of the slot's family tells them apart, and the
 // drawing dispatches to the family's editor itself (drawing nothing while that editor is closed).
 
-void UpdateBandResp(Shared& s, int16_t slot, int16_t band) {
+void UpdateBandResp(Shared& s, int16_t slot, int16_t band, CurveDraw draw) {
     if (!IsSlot(slot)) return;
     const CurveLayout& l = CurveLayoutOf(s, slot);
     const int16_t ch = ChannelOfBand(l, band);
     if (ch < 0) return;
     CalcBandCurve(s, slot, band);
     SumChannel(s, slot, l, ch);
-    RedrawChannelResp(s, slot, ch);
+    RedrawChannelResp(s, slot, ch, draw);
 }
 
-void UpdateXoverResp(Shared& s, int16_t slot, int16_t k) {
+void UpdateXoverResp(Shared& s, int16_t slot, int16_t k, CurveDraw draw) {
     if (!IsSlot(slot) || k < 0 || k >= static_cast<int16_t>(kXovers)) return;
     const CurveLayout& l = CurveLayoutOf(s, slot);
     const int16_t ch = ChannelOfXover(l, k);
     CalcXoverCurve(s, slot, k);
     SumChannel(s, slot, l, ch);
-    RedrawChannelResp(s, slot, ch);
+    RedrawChannelResp(s, slot, ch, draw);
 }
 
 void RecalcChannelBands(Shared& s, int16_t slot, int16_t ch) {

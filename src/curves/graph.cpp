@@ -275,7 +275,6 @@ std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& 
 }  // namespace
 
 void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
-    if (s.SkipCurveDraw) return;
     if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
     const GraphView g = EditorGraph(s, slot);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
@@ -290,13 +289,13 @@ void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
                   colours[static_cast<size_t>(ch)]);
 }
 
-void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
+void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch, CurveDraw draw) {
     const GraphView g = EditorGraph(s, slot);
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
     DrawGraphGrid(g, kEditorGrid);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
-    if (s.SkipCurveDraw || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    if (draw == CurveDraw::GridOnly || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
     DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, ch), colours[static_cast<size_t>(ch)]);
 }
 

@@ -106,7 +106,7 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
 const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch);
 
 // The segment of channel ch's stored curve that ends at `point`, on the editor graph of
-// `slot`. Nothing while SkipCurveDraw is true or the editor is not loaded.
+// `slot`. Nothing while the editor is not loaded.
 void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch);
 
 }  // namespace sonvela

@@ -17,11 +17,8 @@
 namespace sonvela {
 namespace {
 
-// A routing cell's box or spinner changed; quiet while code fills the page.
-void RoutingCellChanged(Shared& s, int16_t slot, int16_t i) {
-    if (s.UiUpdating) return;
-    Handled(SendOutputRouting860R(s, slot, i));
-}
+// A routing cell's box or spinner changed by the user.
+void RoutingCellChanged(Shared& s, int16_t slot, int16_t i) { Handled(SendOutputRouting860R(s, slot, i)); }
 
 // A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
 // dB (a tie to the lower one). False when the text is no finite number.
@@ -80,18 +77,11 @@ void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
     int32_t level = 0;
     if (!CellLevelEntered(f, f.TextRoutOut[i], keyAscii, level)) return;
     Shared& s = f.S();
-    {
-        // The spinner's own change handler would send the cell a second time.
-        const FlagGuard<bool> updating(s.UiUpdating, true);
-        f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
-    }
+    f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
     Handled(SendOutputRouting860R(s, f.Slot(), i));
 }
 
-// The show writes the box with the handlers held off: only a click sends.
-void CheckNoiseGenEn_Click(FrmTQ4_860& f) {
-    if (!f.S().UiUpdating) Handled(SendNoiseGenerator(f.S(), f.Slot()));
-}
+void CheckNoiseGenEn_Click(FrmTQ4_860& f) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
 
 void WireMixerHandlers(FrmTQ4_860& f) {
     WireInputHandlers(f);

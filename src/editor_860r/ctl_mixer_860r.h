@@ -9,7 +9,7 @@ namespace sonvela {
 
 class FrmTQ4_860;
 
-// Mixer cell idx = 4 * input + source (0..15). None of them tests UiUpdating.
+// Mixer cell idx = 4 * input + source (0..15).
 void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx);  // switches the source on or off, level kept
 void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx);
 void TextRoutIn_MouseDown(FrmTQ4_860& f, int16_t idx, int16_t button, double y);
@@ -18,7 +18,7 @@ void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y);
 void TextRoutIn_MouseUp(FrmTQ4_860& f);
 void TextRoutIn_KeyPress(FrmTQ4_860& f, int16_t idx, int16_t& keyAscii);
 
-// Routing cell i (input 0..3) of the output shown; the click and the spinner test UiUpdating.
+// Routing cell i (input 0..3) of the output shown.
 void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i);
 void UpDownRoutOut_Change(FrmTQ4_860& f, int16_t i);
 void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii);

@@ -49,7 +49,7 @@ void FrmTQ4_860::WireHandlers() {
     WireEditorLife(*this);
     Label200.OnClick = [this](int16_t i) { Label200_Click(i); };
     WireSettingsHandlers();
-    WireValueControls(*this, kNoiseGateFamily860R);
+    WireValueControls(*this);
     WireEqHandlers(*this);
     WireMarkerHandlers(*this);
     WireDelayHandlers(*this);
@@ -59,10 +59,6 @@ void FrmTQ4_860::WireHandlers() {
 
 void FrmTQ4_860::Form_Load() {
     Shared& s = S();
-    // Whatever ends the load, the guard flags get back the values they had.
-    const FlagGuard<bool> keepBusy(s.EditorBusy);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating);
-
     BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
     const size_t c = Id().Index();
     ShowLockState();
@@ -100,16 +96,12 @@ void FrmTQ4_860::ShowLockState() {
 }
 
 void FrmTQ4_860::ShowInputTrigger() {
-    Shared& s = S();
     DeviceSlot& d = Device();
     const bool trigger = (d.ParamImage860R.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
     d.TrigEnable = trigger;
-    {
-        const FlagGuard<bool> filling(s.UiUpdating, true);
-        for (ui::CheckBox* box : {&Check1, &Check3}) {
-            box->SetValue(d.TrigEnable);
-            box->SetForeColor(trigger ? kEdOn : kEdOff);
-        }
+    for (ui::CheckBox* box : {&Check1, &Check3}) {
+        box->SetValue(d.TrigEnable);
+        box->SetForeColor(trigger ? kEdOn : kEdOff);
     }
     ImageStandBy.SetToolTipText(trigger ? kTriggerTip : "");
 }
@@ -170,10 +162,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     if (tab < kChannels860R) {
         s.Slots[c].CurChannel = tab;
         SetPageChannel();
-        {
-            const FlagGuard<bool> busy(s.EditorBusy, true);
-            ShowChannelPage(s, Slot());
-        }
+        ShowChannelPage(s, Slot());
         RedrawChannelResp(s, Slot(), tab);
     } else if (tab == kTabDelays) {
         SetPageDelays();

@@ -62,13 +62,9 @@ void FrmTQ4_860::WireSettingsHandlers() {
 
 void FrmTQ4_860::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
     Shared& s = S();
-    if (s.UiUpdating) return;
     const size_t c = static_cast<size_t>(Slot());
     s.Slots.at(c).TrigEnable = from.Value();
-    {
-        const FlagGuard<bool> filling(s.UiUpdating, true);
-        other.SetValue(from.Value());
-    }
+    other.SetValue(from.Value());
     Handled(SendInputTrigger(s, Slot()));
     ImageStandBy.SetToolTipText(s.Slots[c].TrigEnable ? kTriggerTip : "");
 }
@@ -79,7 +75,6 @@ void FrmTQ4_860::Check1_Click() { InputTriggerClicked(Check1, Check3); }
 
 void FrmTQ4_860::Check4_Click(int16_t index) {
     Shared& s = S();
-    if (s.UiUpdating) return;
     const size_t c = static_cast<size_t>(Slot());
     const int16_t on = Check4[index].Value();
     s.Slots.at(c).StbyMirroring = on;
@@ -87,21 +82,13 @@ void FrmTQ4_860::Check4_Click(int16_t index) {
     Handled(SendTriggerSettings(s, Slot()));
 }
 
-void FrmTQ4_860::CheckLineOut_Click() {
-    if (!S().UiUpdating) LineOutClicked(*this);
-}
+void FrmTQ4_860::CheckLineOut_Click() { LineOutClicked(*this); }
 
-void FrmTQ4_860::CheckSleepMode_Click() {
-    if (!S().UiUpdating) SleepModeClicked(*this);
-}
+void FrmTQ4_860::CheckSleepMode_Click() { SleepModeClicked(*this); }
 
-void FrmTQ4_860::OptionMeterMode_Click(int16_t index) {
-    if (!S().UiUpdating) LedModeClicked(*this, index);
-}
+void FrmTQ4_860::OptionMeterMode_Click(int16_t index) { LedModeClicked(*this, index); }
 
-void FrmTQ4_860::CheckLinkOut_Click(int16_t index) {
-    if (!S().UiUpdating) LinkBoxClicked(*this, CheckLinkOut[index]);
-}
+void FrmTQ4_860::CheckLinkOut_Click(int16_t index) { LinkBoxClicked(*this, CheckLinkOut[index]); }
 
 void FrmTQ4_860::LabelTrigger_Click() { OpenTriggerDialog(*this); }
 

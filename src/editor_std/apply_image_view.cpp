@@ -235,15 +235,8 @@ void ApplyImageOf(const EditorFamily& fam) {
     }
 }
 
-// Every control is written with the editor's handlers held off; the caller's value comes back on
-// every way out.
-void ApplyImageGuarded(const EditorFamily& fam) {
-    const FlagGuard<bool> updating(fam.S().UiUpdating, true);
-    ApplyImageOf(fam);
-}
-
 }  // namespace
 
-void ApplyImageToEditor(Shared& s, int16_t slot) { OnEditor(s, slot, ApplyImageGuarded); }
+void ApplyImageToEditor(Shared& s, int16_t slot) { OnEditor(s, slot, ApplyImageOf); }
 
 }  // namespace sonvela

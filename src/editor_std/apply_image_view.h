@@ -11,8 +11,8 @@ struct Shared;
 // Decodes the image of `slot` into DevData (channel flags, EQ bands, crossover filters, delay
 // unit, noise generator), shows the device-wide and channel-strip controls, draws the empty graph,
 // recomputes every curve and sets the channel names; nothing is sent. Bytes outside a control's
-// range are clamped into it and the image then holds what the editor shows; UiUpdating ends as it
-// was on entry. A slot without an editor does nothing. One body for both families.
+// range are clamped into it and the image then holds what the editor shows. A slot without an
+// editor does nothing. One body for both families.
 void ApplyImageToEditor(Shared& s, int16_t slot);
 
 }  // namespace sonvela

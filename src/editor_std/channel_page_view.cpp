@@ -28,8 +28,7 @@ namespace {
 constexpr int16_t kPageMeterPoint = 7;
 constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000};  // magenta, dark red, teal
 
-// The page's controls are written with the handlers held off and the shows run with them free, as
-// after a user's change; block by block, its controls and then its show.
+// Block by block, the page's controls and then its show, as after a user's change.
 class PageView {
 public:
     PageView(const EditorFamily& fam, int16_t ch)
@@ -39,20 +38,16 @@ public:
     void Input() {
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
         const int32_t base = Family::Entry(fam_.L.inBase, ch_);
-        Quietly([&] {
-            fam_.Ctl().CheckNGByp.SetValue(TickedBit(fam_.At(base)));
-            for (int16_t i = 0; i < 3; ++i) {
-                fam_.Ctl().SliderNG[i].SetValue(DynStep(kNgLast[static_cast<size_t>(i)], fam_.At(base + 1 + i)));
-            }
-        });
+        fam_.Ctl().CheckNGByp.SetValue(TickedBit(fam_.At(base)));
+        for (int16_t i = 0; i < 3; ++i) {
+            fam_.Ctl().SliderNG[i].SetValue(DynStep(kNgLast[static_cast<size_t>(i)], fam_.At(base + 1 + i)));
+        }
         for (int16_t k = 0; k < 3; ++k) ShowNoiseGate(fam_, ch_, k);
 
-        Quietly([&] {
-            fam_.Ctl().CheckCmp.SetValue(TickedBit(d_.DynFlag[c_]));
-            for (int16_t k = 0; k < 6; ++k) {
-                fam_.Ctl().SliderCmp[k].SetValue(DynStep(kCmpLast[static_cast<size_t>(k)], fam_.At(fam_.L.cmpOfs, ch_, k)));
-            }
-        });
+        fam_.Ctl().CheckCmp.SetValue(TickedBit(d_.DynFlag[c_]));
+        for (int16_t k = 0; k < 6; ++k) {
+            fam_.Ctl().SliderCmp[k].SetValue(DynStep(kCmpLast[static_cast<size_t>(k)], fam_.At(fam_.L.cmpOfs, ch_, k)));
+        }
         ShowCompressorBypass(fam_, ch_);
         for (int16_t k = 0; k < 6; ++k) ShowCompressor(fam_, ch_, k);
 
@@ -61,13 +56,11 @@ public:
 
     void Output() {
         if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Limit");
-        Quietly([&] {
-            fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
-            for (int16_t i = 0; i < 3; ++i) {
-                const auto at = static_cast<size_t>(i);
-                fam_.Ctl().SliderLim[kLimControl[at]].SetValue(DynStep(kLimLast[at], fam_.At(fam_.L.limOfs, ch_, i)));
-            }
-        });
+        fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
+        for (int16_t i = 0; i < 3; ++i) {
+            const auto at = static_cast<size_t>(i);
+            fam_.Ctl().SliderLim[kLimControl[at]].SetValue(DynStep(kLimLast[at], fam_.At(fam_.L.limOfs, ch_, i)));
+        }
         ShowLimiterBypass(fam_, ch_);
         ShowLimiter(fam_, ch_);
         for (int16_t k = 0; k < 2; ++k) ShowXover(s_, slot_, k);
@@ -82,14 +75,6 @@ public:
     }
 
 private:
-    // Writes controls with their handlers held off; the guard is down again however `write` ends,
-    // before the shows run.
-    template <class Write>
-    void Quietly(Write write) {
-        const FlagGuard<bool> quiet(s_.UiUpdating, true);
-        write();
-    }
-
     // The 860R output's four routing cells and the caption naming the output.
     void RoutingCells(int16_t out) {
         for (int16_t j = 0; j < kRoutingCells; ++j) ShowOutputCell(fam_, ch_, j);
@@ -100,8 +85,8 @@ private:
 
     // The channel's EQ bypass, its band rows from control index `first` on, then the markers.
     void EqRows(int16_t first) {
-        // Set quietly: a refresh shows the bypass and leaves linked channels alone.
-        Quietly([&] { fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_])); });
+        // A refresh shows the bypass and leaves linked channels alone.
+        fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_]));
         ShowEqChannelBypass(s_, slot_);
 
         const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
@@ -109,11 +94,9 @@ private:
         for (int16_t r = 0; r < rows; ++r) {
             const auto q = static_cast<int16_t>(first + r);
             const int32_t o = Family::Entry(fam_.L.eqBandOfs, base + r);
-            Quietly([&] {
-                fam_.Ctl().TxtEqFreq[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
-                fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
-                fam_.Ctl().Slider2[q].SetValue(EqGainStep(fam_.At(o + 4)));
-            });
+            fam_.Ctl().TxtEqFreq[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
+            fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
+            fam_.Ctl().Slider2[q].SetValue(EqGainStep(fam_.At(o + 4)));
             ShowEqBandsBypass(s_, slot_, q);
             ShowEqBand(fam_, q);
         }
@@ -134,8 +117,6 @@ void ShowChannelPageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const int16_t ch = SlotChannel(s, fam.Slot());
     if (!fam.IsChannel(ch)) return;
-    // The shows run with the handlers free; the caller's value comes back on every way out.
-    const FlagGuard<bool> updating(s.UiUpdating, false);
     KeepChannelPage(s, fam.Slot());
     PageView page(fam, ch);
     if (fam.IsInput(ch)) {

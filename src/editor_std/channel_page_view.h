@@ -11,9 +11,7 @@ struct Shared;
 // channel EQ bypass and rows 0..11; an output page the limiter, both crossover filters, the
 // routing, the channel EQ bypass and rows 12..16; then the markers. The page's blocks are first
 // kept as shown (KeepChannelPage: bytes outside a control's range are held to it and stored).
-// Controls are written with UiUpdating set (the channel EQ bypass box too, so its click handler
-// stays quiet), the shows run with it clear; it ends as it was on entry. Nothing is sent. One body
-// for both families; nothing without an editor.
+// Nothing is sent. One body for both families; nothing without an editor.
 void ShowChannelPage(Shared& s, int16_t slot);
 
 }  // namespace sonvela

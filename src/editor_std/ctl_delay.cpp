@@ -27,15 +27,12 @@ void ApplyDelay(EditorForm& f, int16_t ch) {
 
 void UpDownChange(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating || !IsDelayChannel(s, f.Slot(), ch)) return;
+    if (!IsDelayChannel(s, f.Slot(), ch)) return;
     // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
     // that run past it.
     ui::UpDown& whole = f.Ctl().UpDown2[ch];
     const int32_t limit = DelayWholeMax(s, f.Slot(), ch);
-    if (whole.Value() > limit) {
-        const FlagGuard<bool> updating(s.UiUpdating, true);
-        whole.SetValue(limit);
-    }
+    if (whole.Value() > limit) whole.SetValue(limit);
     ApplyDelay(f, ch);
 }
 
@@ -51,11 +48,7 @@ bool TypedDelay(const Shared& s, int16_t slot, int16_t ch, const std::string& te
     return true;
 }
 
-void Option1_Click(EditorForm& f, int16_t unit) {
-    Shared& s = f.S();
-    if (s.UiUpdating) return;
-    ShowDelayUnit(s, f.Slot(), unit);
-}
+void Option1_Click(EditorForm& f, int16_t unit) { ShowDelayUnit(f.S(), f.Slot(), unit); }
 
 void UpDown2_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
 
@@ -63,7 +56,7 @@ void UpDown1_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
 
 void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating || !IsDelayChannel(s, f.Slot(), ch)) return;
+    if (!IsDelayChannel(s, f.Slot(), ch)) return;
     if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;
@@ -71,11 +64,8 @@ void Text2_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
         RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
         return;
     }
-    {
-        const FlagGuard<bool> updating(s.UiUpdating, true);
-        f.Ctl().UpDown2[ch].SetValue(whole);
-        f.Ctl().UpDown1[ch].SetValue(fine);
-    }
+    f.Ctl().UpDown2[ch].SetValue(whole);
+    f.Ctl().UpDown1[ch].SetValue(fine);
     ApplyDelay(f, ch);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Delay page handlers of both editor windows: the unit options, the two up-downs of each channel
-// and its delay box. All return at once while UiUpdating is set. The windows name these controls
-// alike (Option1, UpDown2, UpDown1, Text2); the channel count and the limits come from the family
+// and its delay box. The windows name these controls alike (Option1, UpDown2, UpDown1, Text2); the channel count and the limits come from the family
 // and the device type of the window's own slot.
 
 #include <cstdint>

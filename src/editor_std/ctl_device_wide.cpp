@@ -10,8 +10,6 @@
 namespace sonvela {
 namespace {
 
-bool Filling(const FrmNorvik& f) { return f.S().UiUpdating; }
-
 // Puts a control's mouse pointer back on every way out.
 class ControlPointer {
 public:
@@ -28,36 +26,27 @@ private:
 }  // namespace
 
 void CheckLineOut_Click(FrmNorvik& f) {
-    if (Filling(f)) return;
     Shared& s = f.S();
     if (TypeOf(s, f.Slot()).TriggerSettings) LineOutClicked(f);
 }
 
-void CheckSleepMode_Click(FrmNorvik& f) {
-    if (!Filling(f)) SleepModeClicked(f);
-}
+void CheckSleepMode_Click(FrmNorvik& f) { SleepModeClicked(f); }
 
-void OptionMeterMode_Click(FrmNorvik& f, int16_t index) {
-    if (!Filling(f)) LedModeClicked(f, index);
-}
+void OptionMeterMode_Click(FrmNorvik& f, int16_t index) { LedModeClicked(f, index); }
 
-void CheckLinkIn_Click(FrmNorvik& f) {
-    if (!Filling(f)) LinkBoxClicked(f, f.CheckLinkIn);
-}
+void CheckLinkIn_Click(FrmNorvik& f) { LinkBoxClicked(f, f.CheckLinkIn); }
 
-void CheckLinkOut_Click(FrmNorvik& f, int16_t index) {
-    if (!Filling(f)) LinkBoxClicked(f, f.CheckLinkOut[index]);
-}
+void CheckLinkOut_Click(FrmNorvik& f, int16_t index) { LinkBoxClicked(f, f.CheckLinkOut[index]); }
 
 void LineOutClicked(EditorForm& f) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s, f.Slot()); },
+    Handled(SendClickedBox(f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s, f.Slot()); },
                            [&] { ShowTriggerSettings(s, f.Slot()); }));
 }
 
 void SleepModeClicked(EditorForm& f) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s, f.Slot()); },
+    Handled(SendClickedBox(f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s, f.Slot()); },
                            [&] { ShowSleepMode(s, f.Slot()); }));
 }
 
@@ -65,13 +54,13 @@ void LedModeClicked(EditorForm& f, int16_t index) {
     Shared& s = f.S();
     const int16_t before = SlotDevRec(s, f.Slot()).LedMode;
     if (SendLedMode(s, f.Slot(), index).Failed()) {
-        TakeBackEdit(s, [&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { ShowLedMode(s, f.Slot()); });
+        TakeBackEdit([&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { ShowLedMode(s, f.Slot()); });
     }
 }
 
 void LinkBoxClicked(EditorForm& f, ui::CheckBox& box) {
     Shared& s = f.S();
-    Handled(SendClickedBox(s, box, [&] { return SendChannelLinks(s, f.Slot()); }, [&] { ShowChannelLinks(s, f.Slot()); }));
+    Handled(SendClickedBox(box, [&] { return SendChannelLinks(s, f.Slot()); }, [&] { ShowChannelLinks(s, f.Slot()); }));
 }
 
 void LabelTrigger_Click(FrmNorvik& f) { OpenTriggerDialog(f); }
@@ -101,7 +90,7 @@ void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {
     int16_t& standby = s.Slots.at(static_cast<size_t>(slot)).DevData.Standby;
     const int16_t before = standby;
     standby = static_cast<int16_t>(1 - standby);
-    if (SendStandby(s, slot).Failed()) TakeBackEdit(s, [&] { standby = before; }, [&] { ShowStandby(s, slot); });
+    if (SendStandby(s, slot).Failed()) TakeBackEdit([&] { standby = before; }, [&] { ShowStandby(s, slot); });
 }
 
 void WireDeviceWideHandlers(FrmNorvik& f) {

@@ -18,7 +18,7 @@ class Form;
 inline constexpr const char* kUsbOnlyText = "Function available only in USB Mode";
 inline constexpr const char* kUsbOnlyTitle = "IP Setting";
 
-// Value controls: each returns at once while UiUpdating is set, else calls its sender.
+// Value controls: each calls its sender.
 void CheckLineOut_Click(FrmNorvik& f);  // only a TQ4-860 (type 0) has the line output
 void CheckSleepMode_Click(FrmNorvik& f);
 void OptionMeterMode_Click(FrmNorvik& f, int16_t index);
@@ -38,8 +38,8 @@ void ImageStandBy_Click(FrmNorvik& f);
 void OpenTriggerDialog(EditorForm& editor);
 void OpenIpDialog(EditorForm& editor);
 void ToggleStandby(Shared& s, int16_t slot, ui::Control& button);
-// The device-wide switches of both windows, sent after a user's click (the caller has checked
-// UiUpdating); a click the device did not take is taken back.
+// The device-wide switches of both windows, sent after a user's click; a click the device did not
+// take is taken back.
 void LineOutClicked(EditorForm& f);
 void SleepModeClicked(EditorForm& f);
 void LedModeClicked(EditorForm& f, int16_t index);

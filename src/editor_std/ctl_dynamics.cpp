@@ -17,9 +17,8 @@ namespace {
 void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), void (*show)(const EditorFamily&, int16_t),
             SendResult (*link)(Shared&, int16_t)) {
     Shared& s = f.S();
-    if (s.UiUpdating) return;
     const auto shown = [&] { show(EditorFamilyOf(s, f.Slot()), SlotChannel(s, f.Slot())); };
-    if (!ExchangeEnded(f, SendClickedBox(s, box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot()));
+    if (!ExchangeEnded(f, SendClickedBox(box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot()));
 }
 
 // The noise gate's bypass refreshes the threshold column too.

@@ -6,7 +6,7 @@ namespace sonvela {
 
 class EditorForm;
 
-// Each returns at once while UiUpdating is set; otherwise the block's sender, then its link call.
+// Each runs the block's sender, then its link call.
 void CheckNGByp_Click(EditorForm& f);
 void CheckCmp_Click(EditorForm& f);
 void CheckLimByp_Click(EditorForm& f);

@@ -63,7 +63,6 @@ void EqFlat(EditorForm& f) {
 
 void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating) return;
     // A refused key is still typed: the sender drops whatever is no whole number of Hz.
     if (FilterKey(f, kEqFreqKeys, keyAscii) == KeyAction::Typed) return;
     if (!HoldTypedHz(s, f.Ctl().TxtEqFreq[row], kEqMinHz, kEqMaxHz)) {
@@ -73,15 +72,10 @@ void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     SendRow(s, f.Slot(), row);
 }
 
-void UDEqQ_Change(EditorForm& f, int16_t row) {
-    Shared& s = f.S();
-    if (s.UiUpdating) return;
-    SendRow(s, f.Slot(), row);
-}
+void UDEqQ_Change(EditorForm& f, int16_t row) { SendRow(f.S(), f.Slot(), row); }
 
 void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (s.UiUpdating) return;
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
@@ -93,15 +87,15 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     }
     const int16_t type = EqTypeOf(s, f.Slot(), band);
     const int16_t kind = type == 0 ? 0 : type == 5 ? 2 : 1;
-    // The up-down's change sends the band; the same index changes nothing.
-    f.Ctl().UDEqQ[row].SetValue(NearestQIndex(q, kind));
+    // The up-down takes the Q and the band is sent as its change sends it; the same index changes
+    // nothing.
+    if (f.Ctl().UDEqQ[row].SetValue(NearestQIndex(q, kind))) UDEqQ_Change(f, row);
 }
 
 void CheckEqByp_Click(EditorForm& f) {
     Shared& s = f.S();
-    if (s.UiUpdating) return;
     const BusyPointers busy(f);
-    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); },
+    if (ExchangeEnded(f, SendClickedBox(f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); },
                                         [&] { ShowEqChannelBypass(s, f.Slot()); })))
         return;
     if (ExchangeEnded(f, LinkEqBypass(s, f.Slot()))) return;

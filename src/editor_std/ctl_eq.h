@@ -3,9 +3,6 @@
 // boxes, the Q up-down, "Byp", the type caption with its filter-type menu, the channel's EQ bypass,
 // "EQ Flat" and "Cursor". Rows are the control indexes 0..11 (input page) and 12..16 (output page);
 // the band of a row comes from the family of the window's slot. One body serves both editor windows.
-// TxtEqFreq_KeyPress, UDEqQ_Change, TxtEqQ_KeyPress and CheckEqByp_Click return at once while
-// UiUpdating is set; LblEQsByp_Click, LblEQType_Click, the "EQ Flat" clicks and
-// LblShowCursor_Click act regardless.
 
 #include <cstdint>
 

@@ -16,35 +16,18 @@
 
 namespace sonvela {
 
-void Option2_Click(FrmNorvik& f, int16_t index) {
-    Shared& s = f.S();
-    if (s.UiUpdating) return;
-    Handled(SendInputSource(s, f.Slot(), index));
-}
+void Option2_Click(FrmNorvik& f, int16_t index) { Handled(SendInputSource(f.S(), f.Slot(), index)); }
 
-void OptionAnalMode_Click(FrmNorvik& f, int16_t index) {
-    Shared& s = f.S();
-    if (s.UiUpdating) return;
-    Handled(SendAnalogInput(s, f.Slot(), index));
-}
+void OptionAnalMode_Click(FrmNorvik& f, int16_t index) { Handled(SendAnalogInput(f.S(), f.Slot(), index)); }
 
-void OptionDigMode_Click(EditorForm& f, int16_t index) {
-    Shared& s = f.S();
-    if (s.UiUpdating) return;
-    Handled(SendDigitalInput(s, f.Slot(), index));
-}
+void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInput(f.S(), f.Slot(), index)); }
 
 // The sender reads which noise type is selected.
-void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) {
-    Shared& s = f.S();
-    if (s.UiUpdating) return;
-    Handled(SendNoiseGenerator(s, f.Slot()));
-}
+void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
 
 void Check2_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating) return;
-    if (ExchangeEnded(f, SendClickedBox(s, f.Ctl().Check2[ch], [&] { return SendPolarity(s, f.Slot(), ch); },
+    if (ExchangeEnded(f, SendClickedBox(f.Ctl().Check2[ch], [&] { return SendPolarity(s, f.Slot(), ch); },
                                         [&] { ShowPolarity(EditorFamilyOf(s, f.Slot()), ch); })))
         return;
     Handled(LinkPolarity(s, f.Slot(), ch));
@@ -52,12 +35,12 @@ void Check2_Click(EditorForm& f, int16_t ch) {
 
 void ImgMute_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
-    if (s.UiUpdating || !FamilyOf(s, f.Slot()).IsChannel(ch)) return;
+    if (!FamilyOf(s, f.Slot()).IsChannel(ch)) return;
     int16_t& mute = SlotDevRec(s, f.Slot()).Mute[static_cast<size_t>(ch)];
     const int16_t before = mute;
     mute = mute == 0 ? 1 : 0;
     if (ExchangeEnded(f, SendMute(s, f.Slot(), ch))) {
-        TakeBackEdit(s, [&] { mute = before; }, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), ch); });
+        TakeBackEdit([&] { mute = before; }, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), ch); });
         return;
     }
     Handled(LinkMute(s, f.Slot(), ch));

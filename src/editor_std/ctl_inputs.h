@@ -1,8 +1,7 @@
 #pragma once
 // Input source, analog and digital input choice, noise type, polarity and mute handlers. The
 // standard editor has all of them; the 860R editor has the digital input, noise type, polarity and
-// mute, run by the same bodies for the family of the window's slot. Each returns at once while UiUpdating
-// is set.
+// mute, run by the same bodies for the family of the window's slot.
 
 #include <cstdint>
 

@@ -32,7 +32,6 @@ void ApplyXover(EditorForm& f, int16_t k) {
 }  // namespace
 
 void ComboHpLpS_Click(EditorForm& f, int16_t k) {
-    if (f.S().UiUpdating) return;
     if (!LimitXoverText(f, k)) {
         ShowWarning(f, kIncorrectFrequency);
         return;
@@ -51,16 +50,11 @@ void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii) {
 
 void ComboVoltage_Click(EditorForm& f, int16_t pos) {
     Shared& s = f.S();
-    if (s.UiUpdating) return;
     if (ExchangeEnded(f, SendSpeakerDrive(s, f.Slot()))) return;
     Handled(LinkSpeakerDrive(s, f.Slot(), pos));
 }
 
-void ComboRout_Click(FrmNorvik& f) {
-    Shared& s = f.S();
-    if (s.UiUpdating) return;
-    Handled(SendOutputRoutingStd(s, f.Slot()));
-}
+void ComboRout_Click(FrmNorvik& f) { Handled(SendOutputRoutingStd(f.S(), f.Slot())); }
 
 void WireOutputHandlers(EditorForm& f) {
     f.Ctl().ComboHpLpS.OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };

@@ -10,11 +10,11 @@ namespace sonvela {
 class EditorForm;
 class FrmNorvik;
 
-// Slope chosen for filter k (0 high-pass, 1 low-pass) of the output shown; guarded by UiUpdating.
+// Slope chosen for filter k (0 high-pass, 1 low-pass) of the output shown.
 void ComboHpLpS_Click(EditorForm& f, int16_t k);
-// Frequency box of filter k; runs also while UiUpdating is set. Enter applies the frequency.
+// Frequency box of filter k. Enter applies the frequency.
 void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii);
-// Speaker drive of output pos (0 Left, 1 Right, 2 Sub); guarded by UiUpdating.
+// Speaker drive of output pos (0 Left, 1 Right, 2 Sub).
 void ComboVoltage_Click(EditorForm& f, int16_t pos);
 // Standard window only.
 void ComboRout_Click(FrmNorvik& f);

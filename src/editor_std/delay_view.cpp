@@ -21,13 +21,9 @@ void ShowDelayText(const EditorFamily& fam, int16_t ch) {
 
 void ShowDelay(const EditorFamily& fam, int16_t ch) {
     if (fam.Window() == nullptr) return;
-    Shared& s = fam.S();
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    {
-        const FlagGuard<bool> quiet(s.UiUpdating, true);
-        fam.Ctl().UpDown2[ch].SetValue(DelayWhole(fam.At(o), fam.At(o + 1)));
-        fam.Ctl().UpDown1[ch].SetValue(fam.At(o + 2));
-    }
+    fam.Ctl().UpDown2[ch].SetValue(DelayWhole(fam.At(o), fam.At(o + 1)));
+    fam.Ctl().UpDown1[ch].SetValue(fam.At(o + 2));
     ShowDelayText(fam, ch);
 }
 
@@ -50,10 +46,7 @@ void ShowDelayUnit(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
     const int16_t unit = fam.Dev().DelayInMetres == 1 ? 1 : 0;
     auto& option = fam.Ctl().Option1;
-    {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
-        option[unit].SetValue(true);
-    }
+    option[unit].SetValue(true);
     option[0].SetForeColor(StateColour(unit == 0));
     option[1].SetForeColor(StateColour(unit == 1));
     const std::string caption = "Delay [" + std::string(DelayUnit[static_cast<size_t>(unit)]) + " ]";

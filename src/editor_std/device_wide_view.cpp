@@ -12,21 +12,16 @@
 namespace sonvela {
 namespace {
 
-// Writes a box's value with its click handler held off; the caller's guard stays as it was. A
-// greyed box stands for ticked and is left so.
-void TickQuietly(Shared& s, ui::CheckBox& box, int16_t on) {
+// Writes a box's value. A greyed box stands for ticked and is left so.
+void Tick(ui::CheckBox& box, int16_t on) {
     if (TickedBit(box.Value()) == SwitchOf(on)) return;
-    const FlagGuard<bool> quiet(s.UiUpdating, true);
     box.SetValue(on);
 }
 
 void ShowLedModeOf(const EditorFamily& fam) {
     const int16_t mode = LedModeOf(fam.Dev().LedMode);
     auto& options = fam.Ctl().OptionMeterMode;
-    if (!options[mode].Value()) {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
-        options[mode].SetValue(true);
-    }
+    options[mode].SetValue(true);
     for (int16_t i = 0; i <= kLastLedMode; ++i) options[i].SetForeColor(kEdOff);
     options[mode].SetForeColor(kEdOn);
 }
@@ -34,7 +29,7 @@ void ShowLedModeOf(const EditorFamily& fam) {
 void ShowSleepModeOf(const EditorFamily& fam) {
     ui::CheckBox& box = fam.Ctl().CheckSleepMode;
     const int16_t on = fam.Dev().SleepOn;
-    TickQuietly(fam.S(), box, on);
+    Tick(box, on);
     box.SetForeColor(StateColour(on != 0));
 }
 
@@ -58,12 +53,12 @@ void ShowChannelLinksOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const auto slot = static_cast<size_t>(fam.Slot());
     if (fam.L.inputsLinkBit) {
-        TickQuietly(s, fam.Ctl().CheckLinkIn, s.Slots[slot].InputsLinked);
+        Tick(fam.Ctl().CheckLinkIn, s.Slots[slot].InputsLinked);
         fam.CtlStd().LblLinkIn.SetForeColor(StateColour(s.Slots[slot].InputsLinked));
     }
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
         const bool link = s.Slots[slot].ChanLink[static_cast<size_t>(k)];
-        TickQuietly(s, fam.Ctl().CheckLinkOut[k], link);
+        Tick(fam.Ctl().CheckLinkOut[k], link);
         fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link));
     }
 }
@@ -72,17 +67,13 @@ void ShowTriggerSettingsOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     ui::CheckBox& lineOut = fam.Ctl().CheckLineOut;
     const uint8_t on = fam.At(fam.L.triggerByte);
-    TickQuietly(s, lineOut, on);
+    Tick(lineOut, on);
     lineOut.SetForeColor(StateColour(on != 0));
     if (&fam.L != &kFamily860R) return;
     auto& mirrorBoxes = fam.Ctl860R().Check4;
-    {
-        // Holds off the boxes' click handlers; a caller's own guard stays as it was.
-        const FlagGuard<bool> quiet(s.UiUpdating, true);
-        const bool mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
-        mirrorBoxes[0].SetValue(mirroring);
-        mirrorBoxes[1].SetValue(mirroring);
-    }
+    const bool mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
+    mirrorBoxes[0].SetValue(mirroring);
+    mirrorBoxes[1].SetValue(mirroring);
     const bool mirrored = fam.Data()[kStbyMirrorAddr] != 0;
     mirrorBoxes[0].SetForeColor(StateColour(mirrored));
     mirrorBoxes[1].SetForeColor(StateColour(mirrored));

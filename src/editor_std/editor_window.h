@@ -65,7 +65,6 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.Picture1[0].SetBackColor(0);
     f.Command2.SetEnabled(false);
     f.Command2.SetVisible(false);
-    const FlagGuard<bool> busy(s.EditorBusy, true);
     ApplyImageToEditor(s, f.Slot());
 }
 
@@ -96,8 +95,6 @@ void EndEditorLoad(W& f, Shared& s) {
 // lock state (ShowLockState).
 template <class W>
 void ShowReadAgain(W& f, Shared& s) {
-    const FlagGuard<bool> keepBusy(s.EditorBusy, true);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating);
     const int16_t slot = f.Slot();
     DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
     ApplyImageToEditor(s, slot);

@@ -54,7 +54,6 @@ private:
 
 // The editor shows what the device now holds; the refresh only shows, so it cannot fail.
 void ShowLoadedImage(Shared& s, int16_t slot) {
-    const FlagGuard<bool> busy(s.EditorBusy, true);
     ApplyImageToEditor(s, slot);
     const int16_t tab = s.Slots.at(static_cast<size_t>(slot)).CurTab;
     if (tab < kTabDelays) {

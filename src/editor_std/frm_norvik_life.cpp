@@ -29,15 +29,6 @@
 namespace sonvela {
 namespace {
 
-// Raises EditorBusy for a scope and puts back the value it had, on every way out.
-class BusyScope {
-public:
-    explicit BusyScope(Shared& s) : guard_(s.EditorBusy, true) {}
-
-private:
-    FlagGuard<bool> guard_;
-};
-
 // The tab a block-diagram label selects; -1 for none.
 int16_t BlockTab(int16_t index) {
     if (index < 100) {
@@ -66,7 +57,7 @@ int16_t BlockTab(int16_t index) {
 
 void FrmNorvik::WireHandlers() {
     WireEditorLife(*this);
-    WireValueControls(*this, kNoiseGateFamily);
+    WireValueControls(*this);
     WireToolbarHandlers(*this);
     WireDeviceWideHandlers(*this);
     WireDelayHandlers(*this);
@@ -80,10 +71,6 @@ void FrmNorvik::WireHandlers() {
 
 void FrmNorvik::Form_Load() {
     Shared& s = S();
-    // Whatever ends the load, the guard flags get back the values they had.
-    const FlagGuard<bool> keepBusy(s.EditorBusy);
-    const FlagGuard<bool> keepUpdating(s.UiUpdating);
-
     BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
     const size_t c = Id().Index();
     ShowLockState();
@@ -233,8 +220,6 @@ void FrmNorvik::SetPageTab(int16_t tab) {
     Shared& s = S();
     // A tab no page has leaves everything as it is.
     if (!IsPageTab(tab, kFamilyStd.channels)) return;
-    // EditorBusy gets back its value on every way out.
-    const FlagGuard<bool> keepBusy(s.EditorBusy);
     const size_t c = Id().Index();
     if (s.Slots[c].CurTab == tab) return;
     const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
@@ -244,10 +229,7 @@ void FrmNorvik::SetPageTab(int16_t tab) {
         s.Slots[c].CurChannel = tab;
         s.Slots[c].CurTab = tab;
         SetPageChannel();
-        {
-            const BusyScope busy(s);
-            ShowChannelPage(s, Slot());
-        }
+        ShowChannelPage(s, Slot());
         RedrawChannelResp(s, Slot(), tab);
     } else if (tab == kTabDelays) {
         s.Slots[c].CurTab = tab;

@@ -130,27 +130,23 @@ int16_t FrmViewGraph::AddedInput(int16_t c) const {
 void FrmViewGraph::Form_Load() {
     Picture1[0].SetBackColor(0);
     LblFreqGain.SetVisible(false);
-    {
-        const FlagGuard<bool> quiet(s_.UiUpdating, true);
-        const auto& names = s_.Slots[static_cast<size_t>(slot_)].ChannelName;
-        for (int16_t c = 0; c < family_.curves; ++c) {
-            CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
-            CheckView[c].SetValue(1);
-            if (c < family_.inputs) continue;
-            // An output's choices of the input added to its curve, named by the output.
-            ui::Frame& choices = Frame1[static_cast<int16_t>(c - family_.inputs)];
-            choices.SetAccessibleName(TrimBlanks(names[static_cast<size_t>(c)]));
-            choices.SetNamesItsControls(true);
-            for (int16_t k = 1; k <= family_.inputs; ++k) {
-                Option1[OptionIndex(c, k)].SetCaption("+ " + TrimBlanks(names[static_cast<size_t>(k - 1)]));
-            }
+    const auto& names = s_.Slots[static_cast<size_t>(slot_)].ChannelName;
+    for (int16_t c = 0; c < family_.curves; ++c) {
+        CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
+        CheckView[c].SetValue(1);
+        if (c < family_.inputs) continue;
+        // An output's choices of the input added to its curve, named by the output.
+        ui::Frame& choices = Frame1[static_cast<int16_t>(c - family_.inputs)];
+        choices.SetAccessibleName(TrimBlanks(names[static_cast<size_t>(c)]));
+        choices.SetNamesItsControls(true);
+        for (int16_t k = 1; k <= family_.inputs; ++k) {
+            Option1[OptionIndex(c, k)].SetCaption("+ " + TrimBlanks(names[static_cast<size_t>(k - 1)]));
         }
     }
     RedrawGraph();
 }
 
 void FrmViewGraph::CheckView_Click(int16_t index) {
-    if (s_.UiUpdating) return;
     if (index >= family_.inputs && index < family_.curves) {
         const bool shown = CheckView[index].Value() != 0;
         for (int16_t k = 0; k <= family_.inputs; ++k) Option1[OptionIndex(index, k)].SetEnabled(shown);
@@ -158,9 +154,7 @@ void FrmViewGraph::CheckView_Click(int16_t index) {
     RedrawGraph();
 }
 
-void FrmViewGraph::Option1_Click(int16_t /*index*/) {
-    if (!s_.UiUpdating) RedrawGraph();
-}
+void FrmViewGraph::Option1_Click(int16_t /*index*/) { RedrawGraph(); }
 
 void FrmViewGraph::RedrawGraph() {
     ClearForGrid(Picture1[0]);

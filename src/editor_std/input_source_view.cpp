@@ -20,10 +20,9 @@ void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int
     if (lit >= 0 && lit < count) options[static_cast<int16_t>(lit)].SetForeColor(kEdOn);
 }
 
-// Chooses option `index` of a group with the handlers held off; an index outside it chooses none.
-void Choose(Shared& s, ui::ControlArray<ui::OptionButton>& options, int16_t count, int index) {
+// Chooses option `index` of a group; an index outside it chooses none.
+void Choose(ui::ControlArray<ui::OptionButton>& options, int16_t count, int index) {
     if (index < 0 || index >= count) return;
-    const FlagGuard<bool> quiet(s.UiUpdating, true);
     options[static_cast<int16_t>(index)].SetValue(true);
 }
 
@@ -35,15 +34,15 @@ void ShowInputModes(const EditorFamily& fam) {
     const EditorControls& f = fam.Ctl();
     if (Is860RFamily(fam)) {
         const uint8_t digital = fam.Data()[kDigitalInputAt];
-        Choose(s, f.OptionDigMode, 2, digital);
+        Choose(f.OptionDigMode, 2, digital);
         ColourGroup(f.OptionDigMode, 2, digital);
         return;
     }
     const auto& dsp = SlotImageStd(s, fam.Slot()).Dsp;
     const uint8_t source = dsp[InputSourceByteStd];
-    Choose(s, fam.CtlStd().Option2, 3, source);
-    Choose(s, fam.CtlStd().OptionAnalMode, 2, dsp[AnalogModeByteStd]);
-    Choose(s, f.OptionDigMode, 2, dsp[DigitalModeByteStd]);
+    Choose(fam.CtlStd().Option2, 3, source);
+    Choose(fam.CtlStd().OptionAnalMode, 2, dsp[AnalogModeByteStd]);
+    Choose(f.OptionDigMode, 2, dsp[DigitalModeByteStd]);
     ColourGroup(fam.CtlStd().Option2, 3, source);
     if (source > kSourceNoise) return;
     fam.CtlStd().OptionAnalMode[1].SetForeColor(kEdOff);
@@ -102,19 +101,13 @@ void ShowNoiseGenerator(const EditorFamily& fam) {
     const int16_t type = std::clamp<int16_t>(d.NoiseType, 0, 1);
     const auto code = static_cast<uint8_t>(std::clamp<int32_t>(d.NoiseLevel, 0, kNoiseLevels));
     const int32_t v = NoiseLevelStep(code);
-    Choose(s, c.OptionNoiseLev, 2, type);
-    {
-        const FlagGuard<bool> quiet(s.UiUpdating, true);
-        c.SliderNoiseLev.SetValue(v);
-    }
+    Choose(c.OptionNoiseLev, 2, type);
+    c.SliderNoiseLev.SetValue(v);
     bool lit = false;
     if (Is860RFamily(fam)) {
         const EditorControls860R& f = c.Only860R();
         lit = d.NoiseGenOn == 1;
-        {
-            const FlagGuard<bool> quiet(s.UiUpdating, true);
-            f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
-        }
+        f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
         f.CheckNoiseGenEn.SetForeColor(StateColour(lit));
         // The generator feeds every input instead of the mixer: its lines replace the mixer's.
         for (int16_t i = 0; i < 4; ++i) f.Line5[i].SetVisible(lit);

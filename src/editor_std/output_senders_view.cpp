@@ -14,21 +14,15 @@ namespace {
 
 int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.ListIndex(), 0, last); }
 
-// Selects `index` with the combo's click handler held off; the caller's guard stays as it was.
-void SelectQuietly(Shared& s, ui::ComboBox& box, int32_t index) {
-    const FlagGuard<bool> quiet(s.UiUpdating, true);
-    box.SetListIndex(index);
-}
-
 void ShowXoverOf(const EditorFamily& fam, int16_t k) {
     const int32_t base = XoverPos(fam.L, SlotChannel(fam.S(), fam.Slot()), k);
     ShowText(fam.Ctl().TextHpLpF[k], XoverHzText(fam.At(base) * 256 + fam.At(base + 1)));
-    SelectQuietly(fam.S(), fam.Ctl().ComboHpLpS[k], std::min<int32_t>(fam.At(base + 2), kLastSlopeItem));
+    fam.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(fam.At(base + 2), kLastSlopeItem));
 }
 
 void ShowSpeakerDriveOf(const EditorFamily& fam) {
     const uint8_t b = fam.At(fam.L.voltageByte);
-    for (int16_t o = 0; o < 3; ++o) SelectQuietly(fam.S(), fam.Ctl().ComboVoltage[o], SpeakerDriveChoice(b, o));
+    for (int16_t o = 0; o < 3; ++o) fam.Ctl().ComboVoltage[o].SetListIndex(SpeakerDriveChoice(b, o));
 }
 
 // The page's standard output, 0..2.
@@ -52,7 +46,7 @@ void ShowRoutingLinesOf(const EditorFamily& fam, int16_t o) {
 
 void ShowOutputRoutingOf(const EditorFamily& fam) {
     const int16_t o = PageOutputStd(fam.S(), fam.Slot());
-    SelectQuietly(fam.S(), fam.CtlStd().ComboRout, std::min<int32_t>(RoutingByteStd(fam, o), kLastRoutingItem));
+    fam.CtlStd().ComboRout.SetListIndex(std::min<int32_t>(RoutingByteStd(fam, o), kLastRoutingItem));
     ShowRoutingLinesOf(fam, o);
 }
 

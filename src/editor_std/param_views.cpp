@@ -51,10 +51,7 @@ void ShowGain(const EditorFamily& fam, int16_t ch) {
     Shared& s = fam.S();
     const uint8_t b = fam.At(fam.L.gainOfs, ch);
     const int32_t v = GainStep(b);
-    {
-        const FlagGuard<bool> quiet(s.UiUpdating, true);
-        fam.Ctl().Slider1[ch].SetValue(v);
-    }
+    fam.Ctl().Slider1[ch].SetValue(v);
     ShowText(fam.Ctl().GainText[ch], GainDbText(s, b));
     fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps + 1));
 }

@@ -10,10 +10,7 @@ void ShowPolarity(const EditorFamily& fam, int16_t ch) {
     if (fam.Window() == nullptr) return;
     const int16_t flag = fam.Dev().Polarity.at(static_cast<size_t>(ch));
     ui::CheckBox& box = fam.Ctl().Check2[ch];
-    if (TickedBit(box.Value()) != flag) {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
-        box.SetValue(flag);
-    }
+    if (TickedBit(box.Value()) != flag) box.SetValue(flag);
     box.SetForeColor(StateColour(flag != 0));
 }
 

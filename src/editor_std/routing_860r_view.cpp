@@ -41,10 +41,7 @@ void ShowMixerCell(const EditorFamily& fam, int16_t idx) {
     f.ImgCheckRoutIn[idx].SetChecked(RoutingCellOn(cell));
     // While the noise generator is on, the diagram shows its lines instead of the mixer's.
     f.Line4[idx].SetVisible(RoutingCellOn(cell) && fam.Dev().NoiseGenOn == 0);
-    {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
-        f.SliderRoutIn[idx].SetValue(kRoutingCellLevels - code);
-    }
+    f.SliderRoutIn[idx].SetValue(kRoutingCellLevels - code);
     ShowText(f.TextRoutIn[idx], RoutingCellText(code));
 }
 
@@ -70,12 +67,9 @@ void ShowOutputCell(const EditorFamily& fam, int16_t ch, int16_t k) {
     const EditorControls860R& f = fam.Ctl860R();
     const uint8_t cell = fam.Dsp()[static_cast<size_t>(OutBase860R[static_cast<size_t>(o)] + k)];
     const bool on = RoutingCellOn(cell);
-    {
-        const FlagGuard<bool> quiet(fam.S().UiUpdating, true);
-        f.UpDownRoutOut[k].SetValue(RoutingCellCode(cell));
-        // A greyed box counts as ticked and stays as it is.
-        if ((TickedBit(f.CheckRoutOut[k].Value()) != 0) != on) f.CheckRoutOut[k].SetValue(on ? 1 : 0);
-    }
+    f.UpDownRoutOut[k].SetValue(RoutingCellCode(cell));
+    // A greyed box counts as ticked and stays as it is.
+    if ((TickedBit(f.CheckRoutOut[k].Value()) != 0) != on) f.CheckRoutOut[k].SetValue(on ? 1 : 0);
     ShowText(f.TextRoutOut[k], RoutingCellText(RoutingCellCode(cell)));
     const auto line = static_cast<int16_t>(4 * o + k);
     f.LineRoutOut[k].SetVisible(on);

@@ -161,7 +161,7 @@ SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index
     SendResult r = fam.send(s, f.Slot(), index);
     if (ExchangeEnded(f, r)) {
         if (p != nullptr) {
-            TakeBackEdit(s, [&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { fam.show(s, f.Slot(), index); });
+            TakeBackEdit([&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { fam.show(s, f.Slot(), index); });
         }
         return r;
     }
@@ -198,7 +198,6 @@ void ThumbMouseUp(EditorForm& f) { CancelDrag(f); }
 
 void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;
-    if (fam.resetGuarded && f.S().UiUpdating) return;
     SliderOf(f, fam, index).SetValue(fam.resetStep);
     [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
@@ -224,14 +223,14 @@ void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
 }
 
 void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    if ((fam.changeGuarded && f.S().UiUpdating) || ParamOf(fam, index) == nullptr) return;
+    if (ParamOf(fam, index) == nullptr) return;
     [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
 }
 
 void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii) {
     Shared& s = f.S();
     const ValueParam* p = ParamOf(fam, index);
-    if (s.UiUpdating || p == nullptr) return;
+    if (p == nullptr) return;
     if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return;
     int32_t step = 0;
     if (!TypedStep(s, *p, BoxOf(f, fam, index).Text(), step)) {

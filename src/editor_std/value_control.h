@@ -9,8 +9,7 @@
 // (gain, noise level, noise gate, compressor, limiter, EQ gain) differ only in data: a ValueFamily
 // row picks their controls, track, steps, typed-entry rule, sender, link call and curve update.
 // Both editor windows bind these controls alike and the senders serve the window's own slot, so
-// one set of rows drives the standard window and the 860R window (whose noise gate row differs
-// only in which handlers heed UiUpdating).
+// one set of rows drives the standard window and the 860R window.
 //
 // The handlers carry the families' control names: GainSl_MouseDown/MouseMove/MouseUp/DblClick,
 // Slider1_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
@@ -140,9 +139,7 @@ struct ValueFamily {
     ValuePieces (*pieces)(const EditorControls& c, int16_t index);
     double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
     std::span<const ValueParam> params;
-    int32_t resetStep;   // step value a double click on the thumb gives; 0: no double click
-    bool resetGuarded;   // the double click does nothing while UiUpdating is set
-    bool changeGuarded;  // nor does a keyboard slider's change
+    int32_t resetStep;  // step value a double click on the thumb gives; 0: no double click
     SendResult (*send)(Shared&, int16_t slot, int16_t index);
     void (*show)(Shared&, int16_t slot, int16_t index);  // the model's value of control `index` on show
     SendResult (*link)(Shared&, int16_t slot, int16_t index);  // may be null
@@ -157,9 +154,6 @@ struct ValueFamily {
 extern const ValueFamily kGainFamily;        // GainSl, Slider1, GainText: the channels
 extern const ValueFamily kNoiseLevelFamily;  // SlNoiseLev, SliderNoiseLev, TextNoiseLev: index 0
 extern const ValueFamily kNoiseGateFamily;   // NGSl, SliderNG, NGText: 0 threshold, 1 release, 2 attack
-// The 860R window's noise gate: the same controls, but its keyboard sliders act while UiUpdating
-// is set as well.
-extern const ValueFamily kNoiseGateFamily860R;
 extern const ValueFamily kCompressorFamily;  // CmpSl, SliderCmp, CmpText: 0..5
 extern const ValueFamily kLimiterFamily;     // LimSl, SliderLim, LimText: 1, 4, 5
 extern const ValueFamily kEqGainFamily;      // ImgEQGain, Slider2, TxtEqGain: rows 0..16
@@ -189,25 +183,22 @@ bool ExchangeEnded(EditorForm& f, const SendResult& r);
 
 // Takes back a user's edit that its send did not carry. The setter kept nothing the device did
 // not take, so the model holds the device's value: `restore` puts the edited control (or the value
-// the handler changed) back to it with the handlers held off, and `show`, the parameter's show,
-// puts the model's value on text, picture and control again. Nothing is sent again.
+// the handler changed) back to it, and `show`, the parameter's show, puts the model's value on
+// text, picture and control again. Nothing is sent again.
 template <class Restore, class Show>
-void TakeBackEdit(Shared& s, Restore restore, Show show) {
-    {
-        const FlagGuard<bool> quiet(s.UiUpdating, true);
-        restore();
-    }
+void TakeBackEdit(Restore restore, Show show) {
+    restore();
     show();
 }
 
 // A check box's click carried by `send`: when the send fails the box goes back to the state it
 // had before the click (a click toggles between clear and ticked) and `show` shows the model.
 template <class Box, class Send, class Show>
-SendResult SendClickedBox(Shared& s, Box& box, Send send, Show show) {
+SendResult SendClickedBox(Box& box, Send send, Show show) {
     SendResult r = send();
     if (r.Failed()) {
         const int16_t before = box.Value() == 1 ? 0 : 1;
-        TakeBackEdit(s, [&] { box.SetValue(before); }, show);
+        TakeBackEdit([&] { box.SetValue(before); }, show);
     }
     return r;
 }
@@ -233,7 +224,7 @@ void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& 
 
 // Hooks every value control of the window (and the dynamics bypass boxes) to its handlers, and
 // ends a drag when the window closes (chained after the OnUnload handler set before it; a later
-// OnUnload must chain this one in turn). `noiseGate` is the window's noise gate row.
-void WireValueControls(EditorForm& f, const ValueFamily& noiseGate);
+// OnUnload must chain this one in turn).
+void WireValueControls(EditorForm& f);
 
 }  // namespace sonvela

@@ -173,57 +173,50 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
 const ValueFamily kGainFamily{
     "Gain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.Slider1[i], c.GainText[i]}; },
-    kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte), true, true,
+    kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte),
     SendGain, ShowGainOf, LinkGain, nullptr, HeldGain, GainText,
 };
 
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
     [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
-    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, true, true,
+    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0,
     SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel, NoiseLevelTextOf,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, true, true,
+    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0,
     SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldNoiseGate, NoiseGateText,
 };
-
-const ValueFamily kNoiseGateFamily860R = [] {
-    ValueFamily fam = kNoiseGateFamily;
-    fam.changeGuarded = false;
-    return fam;
-}();
 
 const ValueFamily kCompressorFamily{
     "Compressor",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, true, true,
+    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0,
     SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldCompressor, CompressorText,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, true, true,
+    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0,
     SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldLimiter, LimiterTextOf,
 };
 
-// The EQ gain's double click acts also while UiUpdating is set.
 const ValueFamily kEqGainFamily{
     "EqGain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.Slider2[i], c.TxtEqGain[i]}; },
-    kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte), false, true,
+    kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte),
     SendEqBand, ShowEqGainOf, LinkEqBand, EqBandCurve, HeldEqGain, EqGainTextOf,
 };
 
-void WireValueControls(EditorForm& f, const ValueFamily& noiseGate) {
+void WireValueControls(EditorForm& f) {
     const EditorControls& c = f.Ctl();
     WireArrays(f, kGainFamily, c.GainSl, c.Slider1, c.GainText);
     WireSingle(f, kNoiseLevelFamily);
-    WireArrays(f, noiseGate, c.NGSl, c.SliderNG, c.NGText);
+    WireArrays(f, kNoiseGateFamily, c.NGSl, c.SliderNG, c.NGText);
     WireArrays(f, kCompressorFamily, c.CmpSl, c.SliderCmp, c.CmpText);
     WireArrays(f, kLimiterFamily, c.LimSl, c.SliderLim, c.LimText);
     WireArrays(f, kEqGainFamily, c.ImgEQGain, c.Slider2, c.TxtEqGain);

@@ -190,24 +190,26 @@ void FrmSelPort::Form_Load() {
     // start is compared with the end from the file rather than with an empty box. The grey boxes
     // of the range end are copies that the first three boxes' rules fill: the file's own values
     // there could show a range that ends before it starts (1.0.0.0 to 0.0.0.1 from zeros).
-    TextSeveralIP[7].SetText(Number(cfg.ScanTo[3]));
+    SetRangeBox(7, Number(cfg.ScanTo[3]));
     for (int16_t k = 0; k < 4; ++k) {
         TextSngIP[k].SetText(Number(cfg.SingleIp[k]));
-        TextSeveralIP[k].SetText(Number(cfg.ScanFrom[k]));
+        SetRangeBox(k, Number(cfg.ScanFrom[k]));
     }
 
     serial_ = std::make_unique<transport::SerialLink>();
     s_.OfflineOnError = false;
     for (auto& dev : s_.Slots) dev.DevDataValid = false;
 
-    Option1[kOptOneDevice].SetValue(true);
-    Option2[kOptUsb].SetValue(true);
+    // Each choice that changes runs its click, as a person's does.
+    if (Option1[kOptOneDevice].SetValue(true)) Option1_Click(kOptOneDevice);
+    if (Option2[kOptUsb].SetValue(true)) Option2_Click(kOptUsb);
     s_.ScanSeveral = false;
     ReadInitCfg(s_);
 
-    Combo1.SetListIndex(cfg.ComPort);
+    if (Combo1.SetListIndex(cfg.ComPort)) Combo1_Click();
 
-    Option2[cfg.Medium != 0 ? kOptTcp : kOptUsb].SetValue(true);
+    const int16_t medium = cfg.Medium != 0 ? kOptTcp : kOptUsb;
+    if (Option2[medium].SetValue(true)) Option2_Click(medium);
     ApplyLayout();
     selPortCancelled_ = true;
 }
@@ -258,7 +260,7 @@ void FrmSelPort::Option1_Click(int16_t index) {
 
 void FrmSelPort::Combo1_Click() {
     if (Combo1.ListIndex() == 0) {
-        Combo1.SetListIndex(1);  // runs this handler again
+        if (Combo1.SetListIndex(1)) Combo1_Click();
         return;
     }
     s_.InitCfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
@@ -278,13 +280,19 @@ void FrmSelPort::BtnSearchCom_Click() {
     }
     if (found.empty()) {
         Rt().MsgBox("COM not found", ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kSearchTitle, this);
-        Combo1.SetListIndex(0);
+        if (Combo1.SetListIndex(0)) Combo1_Click();
     } else {
-        for (int16_t n : found) Combo1.SetListIndex(n);
+        for (int16_t n : found) {
+            if (Combo1.SetListIndex(n)) Combo1_Click();
+        }
         Rt().MsgBox("COM found:" + list, ui::MsgButtons::OK, ui::MsgIcon::Information, kSearchTitle, this);
     }
     s_.InitCfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
     if (serial_->SerialIsOpen()) serial_->SerialClose();
+}
+
+void FrmSelPort::SetRangeBox(int16_t index, const std::string& text) {
+    if (TextSeveralIP[index].SetText(text)) TextSeveralIP_Change(index);
 }
 
 // Rewrites run this handler again for the same box; each rule only ever moves a value into its
@@ -293,15 +301,15 @@ void FrmSelPort::BtnSearchCom_Click() {
 // digit typed starts the octet afresh instead of adding to a number the user never typed.
 void FrmSelPort::TextSeveralIP_Change(int16_t index) {
     ui::TextBox& box = TextSeveralIP[index];
-    const auto rewrite = [&box](const std::string& text) {
-        box.SetText(text);
+    const auto rewrite = [this, index, &box](const std::string& text) {
+        SetRangeBox(index, text);
         if (!box.HasFocus()) return;
         box.SetSelStart(0);
         box.SetSelLength(static_cast<int32_t>(box.Text().size()));
     };
     const auto value = BoxNumber(box.Text());
     if (!value) {
-        box.SetText("");
+        SetRangeBox(index, "");
         return;
     }
     const auto clampTo = [&](double lo, double hi) {
@@ -315,7 +323,7 @@ void FrmSelPort::TextSeveralIP_Change(int16_t index) {
     case 1:
     case 2:
         if (clampTo(index == 0 ? 1 : 0, index == 0 ? 223 : 255)) return;
-        TextSeveralIP[static_cast<int16_t>(index + 4)].SetText(box.Text());
+        SetRangeBox(static_cast<int16_t>(index + 4), box.Text());
         return;
     case 3: {
         if (clampTo(0, 254)) return;  // 255 is no device address

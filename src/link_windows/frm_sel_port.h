@@ -68,6 +68,9 @@ protected:
     void Design() override;
 
 private:
+    // Sets box `index` of the range and runs its rule when the text changed, as a change the user
+    // makes does.
+    void SetRangeBox(int16_t index, const std::string& text);
     void ApplyLayout();
     bool ChosenBoxesValid();
 

@@ -28,10 +28,7 @@ LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t& edited)
 }
 
 // Recomputes a band of another channel and its channel's sum without drawing a curve.
-void RecalcQuietly(Shared& s, int16_t slot, int16_t band) {
-    FlagGuard<bool> skip(s.SkipCurveDraw, true);
-    UpdateBandResp(s, slot, band);
-}
+void RecalcQuietly(Shared& s, int16_t slot, int16_t band) { UpdateBandResp(s, slot, band, CurveDraw::GridOnly); }
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
@@ -95,10 +92,7 @@ SendResult LinkXoverOf(const Family& fam, int16_t f) {
         d.XoverSlope[At(dst)] = d.XoverSlope[At(src)];
         const int32_t o = Family::Entry(fam.L.xoverOfs, dst);
         CopyFamilyBytes(fam, Family::Entry(fam.L.xoverOfs, src), o, 3);
-        {
-            FlagGuard<bool> skip(s.SkipCurveDraw, true);
-            UpdateXoverResp(s, slot, dst);
-        }
+        UpdateXoverResp(s, slot, dst, CurveDraw::GridOnly);
         const req::Bytes3 bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2)};
         if (SendResult r = SendCommand(s, slot, req::SetXover(static_cast<uint8_t>(k), static_cast<uint8_t>(f), bytes));
             r.Failed())

@@ -99,7 +99,7 @@ void FrmIPSetting::Form_Load() {
     for (int16_t i = 0; i < 4; ++i) {
         const std::string octet = std::to_string(ip[static_cast<std::size_t>(i)]);
         LabelIP[i].SetCaption(octet);
-        TextIPnew[i].SetText(octet);
+        if (TextIPnew[i].SetText(octet)) TextIPnew_Change(i);
     }
     LblBtn[0].SetEnabled(true);
 }

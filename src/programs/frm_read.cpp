@@ -90,18 +90,11 @@ void FrmRead::RecallProgram(int16_t prog) {
     if (recall.Answered() && ReadDeviceImage(s, dev, step) != ReadReply::Answered) return;
 
     if (LoadedEditor(s, dev) == nullptr) return;
-    {
-        const FlagGuard<bool> busy(s.EditorBusy, true);
-        {
-            // The page's curve is drawn once below, not band by band.
-            const FlagGuard<bool> noDraw(s.SkipCurveDraw, true);
-            ApplyImageToEditor(s, dev);
-        }
-        const int16_t tab = s.Slots[slot].CurTab;
-        if (tab < 8) {
-            ShowChannelPage(s, dev);
-            RedrawChannelResp(s, dev, tab);
-        }
+    ApplyImageToEditor(s, dev);
+    const int16_t tab = s.Slots[slot].CurTab;
+    if (tab < 8) {
+        ShowChannelPage(s, dev);
+        RedrawChannelResp(s, dev, tab);
     }
     s.Slots[slot].DevData.CurProgName = s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(prog)];
     ShowProgramLoaded(s, slot_, prog);

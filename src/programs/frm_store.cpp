@@ -62,7 +62,7 @@ void FrmStore::Form_Load() {
     Combo1.Clear();
     for (int16_t p = 0; p <= last; ++p) Combo1.AddItem(std::to_string(p + 1));
     FillProgramList(s, slot_, List1);
-    Text1.SetText(List1.List(0).substr(4));
+    if (Text1.SetText(List1.List(0).substr(4))) Text1_Change();
     Combo1.SetListIndex(List1.ListIndex());
 }
 
@@ -89,9 +89,8 @@ void FrmStore::StoreButtonClick(int16_t index) {
 }
 
 void FrmStore::List1_DblClick() {
-    if (s_.UiUpdating || List1.ListIndex() < 0) return;
-    Text1.SetText(List1.List(List1.ListIndex()).substr(4));
-    const FlagGuard<bool> updating(s_.UiUpdating, true);
+    if (List1.ListIndex() < 0) return;
+    if (Text1.SetText(List1.List(List1.ListIndex()).substr(4))) Text1_Change();
     Combo1.SetListIndex(List1.ListIndex());
 }
 

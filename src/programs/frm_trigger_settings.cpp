@@ -97,10 +97,11 @@ void FrmTriggerSettings::Form_Load() {
     OutLinePolarity = (data[kTriggerBitsAddr] >> 1) & 1;
     InTrigOn = (data[kTriggerBitsAddr] >> 2) & 1;
     const int16_t inTrig = InTrigOn, inPol = InLinePolarity, outPol = OutLinePolarity, mirror = StbyMirrorOn;
-    // Each set raises its click, which takes the same value again.
-    Check1.SetValue(inTrig);
+    // A box that changes runs its click, which takes its value again: Check4's takes any mirroring
+    // byte but 0 as 1. The lists' polarities are those read above.
+    if (Check1.SetValue(inTrig)) Check1_Click();
     Check1.SetForeColor(inTrig == 1 ? kOrange : kGrey);
-    Check4.SetValue(mirror != 0 ? 1 : 0);
+    if (Check4.SetValue(mirror != 0 ? 1 : 0)) Check4_Click();
     Check4.SetForeColor(mirror == 1 ? kOrange : kGrey);
     Combo1.SetListIndex(inPol);
     Combo3.SetListIndex(outPol);
@@ -130,7 +131,6 @@ void FrmTriggerSettings::Show860REditorTrigger() {
     const EditorControls* editor = LoadedEditorControls(s, static_cast<int16_t>(slot));
     if (editor == nullptr) return;
     const bool on = s.Slots[slot].TrigEnable;
-    const FlagGuard<bool> updating(s.UiUpdating, true);
     const EditorControls860R& only = editor->Only860R();
     for (ui::CheckBox* box : {&only.Check1, &only.Check3}) {
         box->SetValue(s.Slots[slot].TrigEnable ? 1 : 0);

@@ -175,15 +175,12 @@ struct Shared {
     SessionRec Session{};          // the medium and demo mode (shell/session.h)
     bool LinkEnabled = false;
     bool LinkIdle = true;          // false while an exchange runs
-    bool EditorBusy = false;
-    bool UiUpdating = false;
     bool OfflineOnError = false;
     bool ModalOpen = false;
     bool DevListOpen = false;
     bool ClosingDevList = false;
     bool ScanSeveral = false;
     bool ScanCancelled = false;
-    bool SkipCurveDraw = false;
     std::string AppFolder;
     double DpiScale = 0.0;
     bool DecimalIsComma = false;

@@ -4,7 +4,8 @@
 //  - Properties are read with Name() and written with SetName(v); every value reads back exactly as
 //    written (positions are twips as doubles, colours 0xBBGGRR numbers).
 //  - Events are public std::function members (OnClick, OnChange, ...). They are raised through the
-//    runtime's single dispatch point; a control whose form is not loaded raises nothing.
+//    runtime's single dispatch point; a control whose form is not loaded raises nothing. Setting a
+//    value from code raises no event: Click and Change come from a person's input (controls.h).
 //  - A control belongs to one form for the whole run. While that form is not loaded the control is
 //    inert: it reads its default state, ignores every set and raises no event. Loading the form
 //    resets every control, runs the form's design step and then Load.

@@ -330,14 +330,16 @@ void Frame::CopyKindFrom(const Control& other) {
 
 // ---- CheckBox -------------------------------------------------------------------------------
 
-void CheckBox::SetValue(int16_t v) {
+bool CheckBox::SetValue(int16_t v) {
   v = ClampTo<int16_t>(v, 0, 2);
-  if (!Live() || v == value_) return;
+  if (!Live() || v == value_) return false;
   value_ = v;
   Notify(Prop::Value);
-  Raise(OnClick);
+  return true;
 }
-void CheckBox::UserClickAction() { SetValue(value_ == 1 ? 0 : 1); }
+void CheckBox::UserClickAction() {
+  if (SetValue(value_ == 1 ? 0 : 1)) Raise(OnClick);
+}
 void CheckBox::UserKeyPressAction(int16_t keyAscii) {
   if (keyAscii == ' ') UserClickAction();
 }
@@ -346,11 +348,11 @@ void CheckBox::CopyKindFrom(const Control& other) { value_ = Same<CheckBox>(othe
 
 // ---- OptionButton ---------------------------------------------------------------------------
 
-void OptionButton::SetValue(bool v) {
-  if (!Live() || v == value_) return;
+bool OptionButton::SetValue(bool v) {
+  if (!Live() || v == value_) return false;
   value_ = v;
   Notify(Prop::Value);
-  if (!v) return;
+  if (!v) return true;
   for (Control* c : Siblings()) {
     if (c != this && c->Kind() == ControlKind::OptionButton) {
       auto* o = static_cast<OptionButton*>(c);
@@ -360,9 +362,11 @@ void OptionButton::SetValue(bool v) {
       }
     }
   }
-  Raise(OnClick);
+  return true;
 }
-void OptionButton::UserClickAction() { SetValue(true); }
+void OptionButton::UserClickAction() {
+  if (SetValue(true)) Raise(OnClick);
+}
 void OptionButton::UserKeyPressAction(int16_t keyAscii) {
   if (keyAscii == ' ') UserClickAction();
 }
@@ -452,13 +456,17 @@ int32_t ListControl::ItemData(int32_t index) const {
   return data_[static_cast<size_t>(index)];
 }
 
-void ListControl::SetListIndex(int32_t index) {
-  if (!Live()) return;
+bool ListControl::SetListIndex(int32_t index) {
+  if (!Live()) return false;
   if (index < -1 || index >= ListCount()) throw std::out_of_range(Name() + ".ListIndex: bad index");
-  if (index == listIndex_) return;
+  if (index == listIndex_) return false;
   listIndex_ = index;
   Notify(Prop::List);
-  Raise(OnClick);
+  return true;
+}
+
+void ListControl::UserSelect(int32_t index) {
+  if (SetListIndex(index)) Raise(OnClick);
 }
 
 std::string ListControl::Text() const {
@@ -468,13 +476,13 @@ std::string ListControl::Text() const {
 void ListControl::UserKeyDownAction(int16_t keyCode, int16_t) {
   if (ListCount() == 0) return;
   if (keyCode == kKeyDown || keyCode == kKeyRight) {
-    SetListIndex(std::min(listIndex_ + 1, ListCount() - 1));
+    UserSelect(std::min(listIndex_ + 1, ListCount() - 1));
   } else if (keyCode == kKeyUp || keyCode == kKeyLeft) {
-    SetListIndex(std::max(listIndex_ - 1, 0));
+    UserSelect(std::max(listIndex_ - 1, 0));
   } else if (keyCode == kKeyHome) {
-    SetListIndex(0);
+    UserSelect(0);
   } else if (keyCode == kKeyEnd) {
-    SetListIndex(ListCount() - 1);
+    UserSelect(ListCount() - 1);
   }
 }
 
@@ -516,13 +524,17 @@ void ListBox::CopyKindFrom(const Control& other) {
 
 // ---- TextBox --------------------------------------------------------------------------------
 
-void TextBox::SetText(const std::string& v) {
-  if (!Live() || v == text_) return;
+bool TextBox::SetText(const std::string& v) {
+  if (!Live() || v == text_) return false;
   text_ = v;
   selStart_ = static_cast<int32_t>(text_.size());
   selLength_ = 0;
   Notify(Prop::Text);
-  Raise(OnChange);
+  return true;
+}
+
+void TextBox::UserSetText(const std::string& v) {
+  if (SetText(v)) Raise(OnChange);
 }
 
 void TextBox::SetMaxLength(int32_t v) {
@@ -557,29 +569,30 @@ void TextBox::SetSelText(const std::string& v) {
   Replace(selStart_, selLength_, v);
 }
 
-void TextBox::Replace(int32_t start, int32_t length, const std::string& with) {
+bool TextBox::Replace(int32_t start, int32_t length, const std::string& with) {
   std::string next = text_;
   next.replace(static_cast<size_t>(start), static_cast<size_t>(length), with);
   selStart_ = start + static_cast<int32_t>(with.size());
   selLength_ = 0;
-  if (next == text_) {
-    Notify(Prop::Text);
-    return;
-  }
-  text_ = std::move(next);
+  const bool changed = next != text_;
+  if (changed) text_ = std::move(next);
   Notify(Prop::Text);
-  Raise(OnChange);
+  return changed;
+}
+
+void TextBox::UserReplace(int32_t start, int32_t length, const std::string& with) {
+  if (Replace(start, length, with)) Raise(OnChange);
 }
 
 void TextBox::UserKeyPressAction(int16_t keyAscii) {
   if (locked_) return;
   if (keyAscii == kKeyBack) {
     if (selLength_ > 0) {
-      Replace(selStart_, selLength_, "");
+      UserReplace(selStart_, selLength_, "");
     } else if (selStart_ > 0) {
       int32_t from = selStart_ - 1;
       while (from > 0 && IsContinuation(text_[static_cast<size_t>(from)])) --from;
-      Replace(from, selStart_ - from, "");
+      UserReplace(from, selStart_ - from, "");
     }
     return;
   }
@@ -599,7 +612,7 @@ void TextBox::UserKeyPressAction(int16_t keyAscii) {
       text_.size() - static_cast<size_t>(selLength_) + typed.size() > static_cast<size_t>(maxLength_)) {
     return;
   }
-  Replace(selStart_, selLength_, typed);
+  UserReplace(selStart_, selLength_, typed);
 }
 
 void TextBox::UserKeyDownAction(int16_t keyCode, int16_t) {
@@ -607,11 +620,11 @@ void TextBox::UserKeyDownAction(int16_t keyCode, int16_t) {
   if (keyCode == kKeyDelete) {
     if (locked_) return;
     if (selLength_ > 0) {
-      Replace(selStart_, selLength_, "");
+      UserReplace(selStart_, selLength_, "");
     } else if (selStart_ < size) {
       int32_t to = selStart_ + 1;
       while (to < size && IsContinuation(text_[static_cast<size_t>(to)])) ++to;
-      Replace(selStart_, to - selStart_, "");
+      UserReplace(selStart_, to - selStart_, "");
     }
   } else if (keyCode == kKeyLeft) {
     int32_t p = std::max(selStart_ - 1, 0);
@@ -779,13 +792,13 @@ void UpDown::SetMax(int32_t v) {
   max_ = v;
   Notify(Prop::Value);
 }
-void UpDown::SetValue(int32_t v) {
+bool UpDown::SetValue(int32_t v) {
   const int32_t lo = std::min(min_, max_), hi = std::max(min_, max_);
   v = ClampTo(v, lo, hi);
-  if (!Live() || v == value_) return;
+  if (!Live() || v == value_) return false;
   value_ = v;
   Notify(Prop::Value);
-  Raise(OnChange);
+  return true;
 }
 void UpDown::SetIncrement(int32_t v) {
   if (Live()) increment_ = v;
@@ -801,7 +814,7 @@ void UpDown::Step(int16_t direction) {
   int64_t next = static_cast<int64_t>(value_) + static_cast<int64_t>(sign) * increment_;
   if (next > hi) next = wrap_ ? lo : hi;
   if (next < lo) next = wrap_ ? hi : lo;
-  SetValue(static_cast<int32_t>(next));
+  if (SetValue(static_cast<int32_t>(next))) Raise(OnChange);
 }
 
 void UpDown::UserKeyDownAction(int16_t keyCode, int16_t) {

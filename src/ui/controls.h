@@ -1,10 +1,12 @@
 // The control kinds. Property names follow the program's vocabulary; see control.h for conventions.
 //
-// Values set by code raise events only where the program relies on it, and only when the value
-// actually changes: CheckBox.Value (Click), OptionButton.Value = true (Click), ComboBox/ListBox
-// ListIndex (Click), TextBox.Text (Change) and UpDown.Value (Change). A handler may set the value
-// again from inside its own event (re-entrance is allowed). Slider.Value set by code raises nothing:
-// a slider's Change comes only from the user.
+// A value set by code raises no event: the setters of CheckBox.Value, OptionButton.Value,
+// ComboBox/ListBox ListIndex, TextBox.Text and SelText, UpDown.Value and Slider.Value only change
+// the value. Those of the check box, option button, lists, text box (Text) and up-down return
+// whether they changed it, for code that then does what a person's change would. Click and Change
+// come from a person's input alone (the runtime's User... entry points, keys and clicks), once each
+// time it changes the value: a check box or option button clicked, an item chosen, text typed,
+// pasted or cut, an up-down or slider moved.
 #pragma once
 
 #include <cstdint>
@@ -269,7 +271,7 @@ class CheckBox : public Control {
   ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   int16_t Value() const { return value_; }  // 0 unchecked, 1 checked, 2 greyed
-  void SetValue(int16_t v);                 // Click when it changes
+  bool SetValue(int16_t v);                 // clamped to 0..2; no event; true when it changed
 
  protected:
   void ResetKind() override;
@@ -289,9 +291,9 @@ class OptionButton : public Control {
   ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   bool Value() const { return value_; }
-  // true: clears the others of the group (without events) and raises Click when it was false.
-  // false: clears this one, no event.
-  void SetValue(bool v);
+  // true: chooses this one and clears the others of the group; false: clears this one. No event;
+  // true when this one's value changed.
+  bool SetValue(bool v);
 
  protected:
   void ResetKind() override;
@@ -323,7 +325,7 @@ class ListControl : public Control {
   const std::string& List(int32_t index) const;
   int32_t ItemData(int32_t index) const;
   int32_t ListIndex() const { return listIndex_; }
-  void SetListIndex(int32_t index);  // Click when it changes
+  bool SetListIndex(int32_t index);  // no event; true when it changed
   // The selected item's text ("" when nothing is selected).
   std::string Text() const;
 
@@ -334,6 +336,7 @@ class ListControl : public Control {
 
  private:
   friend class Runtime;
+  void UserSelect(int32_t index);  // Click when the selection changes
   std::vector<std::string> items_;
   std::vector<int32_t> data_;
   int32_t listIndex_ = -1;
@@ -376,7 +379,7 @@ class TextBox : public Control {
   ControlKind Kind() const override { return kKind; }
   bool Focusable() const override { return true; }
   const std::string& Text() const { return text_; }
-  void SetText(const std::string& v);  // Change when it changes; caret to the end
+  bool SetText(const std::string& v);  // caret to the end; no event; true when it changed
   int32_t MaxLength() const { return maxLength_; }  // 0 = no limit
   void SetMaxLength(int32_t v);
   bool Locked() const { return locked_; }
@@ -393,7 +396,7 @@ class TextBox : public Control {
   int32_t SelLength() const { return selLength_; }
   void SetSelLength(int32_t v);  // clamped
   std::string SelText() const;
-  void SetSelText(const std::string& v);  // replaces the selection; Change when the text changes
+  void SetSelText(const std::string& v);  // replaces the selection; no event
 
  protected:
   void ResetKind() override;
@@ -405,7 +408,12 @@ class TextBox : public Control {
   void UserKeyDownAction(int16_t keyCode, int16_t shift) override;  // Delete, Left, Right, Home, End
 
  private:
-  void Replace(int32_t start, int32_t length, const std::string& with);
+  friend class Runtime;
+  // Replaces text, the caret after it; true when the text changed.
+  bool Replace(int32_t start, int32_t length, const std::string& with);
+  // The user's edits: Change when the text changed.
+  void UserReplace(int32_t start, int32_t length, const std::string& with);
+  void UserSetText(const std::string& v);
   std::string text_;
   int32_t maxLength_ = 0;
   bool locked_ = false, multiLine_ = false;
@@ -555,7 +563,7 @@ class UpDown : public Control {
   int32_t Value() const { return value_; }
   void SetMin(int32_t v);
   void SetMax(int32_t v);
-  void SetValue(int32_t v);  // clamped; Change when it changes
+  bool SetValue(int32_t v);  // clamped; no event; true when it changed
   int32_t Increment() const { return increment_; }
   void SetIncrement(int32_t v);
   bool Wrap() const { return wrap_; }
@@ -571,7 +579,7 @@ class UpDown : public Control {
 
  private:
   friend class Runtime;
-  void Step(int16_t direction);
+  void Step(int16_t direction);  // the user's step: Change when the value changed
   int32_t min_ = 0, max_ = 10, value_ = 0, increment_ = 1;
   bool wrap_ = false;
   ValueReading reading_;

@@ -74,8 +74,8 @@ struct PropEntry {
 
 template <class>
 struct SetterOf;
-template <class C, class A>
-struct SetterOf<void (C::*)(A)> {
+template <class C, class A, class R>
+struct SetterOf<R (C::*)(A)> {
   using Class = C;
   using Arg = std::remove_cvref_t<A>;
 };

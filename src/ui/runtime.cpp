@@ -731,7 +731,7 @@ void Runtime::UserSelectItem(Control& list, int32_t index) {
     HoldFlush hold(holdFlush_);
     if (!InputAllowed(list)) return;
     if (list.FocusInSight()) list.SetFocus();
-    items->SetListIndex(index);
+    items->UserSelect(index);
   }
   MaybeFlush();
 }
@@ -740,7 +740,7 @@ void Runtime::UserSetText(TextBox& box, const std::string& text) {
   {
     HoldFlush hold(holdFlush_);
     if (!CanEditText(box)) return;
-    box.SetText(text);
+    box.UserSetText(text);
   }
   MaybeFlush();
 }
@@ -1079,7 +1079,7 @@ void Runtime::UserPaste(TextBox& box, const std::string& text) {
         insert.resize(room);
       }
     }
-    box.SetSelText(insert);
+    box.UserReplace(box.SelStart(), box.SelLength(), insert);
   }
   MaybeFlush();
 }
@@ -1089,7 +1089,7 @@ std::string Runtime::UserCut(TextBox& box) {
   std::string cut = box.SelText();
   {
     HoldFlush hold(holdFlush_);
-    box.SetSelText("");
+    box.UserReplace(box.SelStart(), box.SelLength(), "");
   }
   MaybeFlush();
   return cut;

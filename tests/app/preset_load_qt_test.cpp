@@ -163,7 +163,6 @@ TEST_P(PresetLoadOnQt, ABlockTheDeviceDoesNotTakeEndsTheLoadAndClosesTheEditor) 
     EXPECT_EQ(backend.Count(kOfflineTitle), 1u);
     EXPECT_TRUE(S().Slots[kSlot].DevOffline);
     EXPECT_FALSE(S().ModalOpen);
-    EXPECT_FALSE(S().EditorBusy);
 }
 
 const Family kFamilies[] = {{"standard", 0, "preset_860", "hall.860", 1203},

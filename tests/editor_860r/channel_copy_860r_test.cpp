@@ -33,7 +33,7 @@ class ChannelCopy860RTest : public testing_support::Sender860RFixture {
 protected:
     template <class Write>
     void Quietly(Write write) {
-        testing_support::Quietly(S(), write);
+        testing_support::Quietly(write);
     }
 
     void PutWork(size_t at, uint8_t v) {
@@ -75,12 +75,6 @@ protected:
         bits.push_back(dsp[VoltageByte860R] & ~field);
         return bits;
     }
-
-    void ExpectGuardsClear() {
-        EXPECT_FALSE(S().EditorBusy);
-        EXPECT_FALSE(S().UiUpdating);
-        EXPECT_FALSE(S().SkipCurveDraw);
-    }
 };
 
 // Which page is on view while copying; none of them is the destination's.
@@ -107,7 +101,6 @@ TEST_P(InputCopy860RTabTest, In1LOntoIn2RCopiesTheInputBlockWithOneCommand) {
     for (size_t k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[36 + k], Dev().EqFreq[k]);
     EXPECT_EQ(Dev().Polarity[3], 1);
     EXPECT_EQ(Dev().Mute[3], 1);
-    ExpectGuardsClear();
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherPages, InputCopy860RTabTest, testing::Values(kLevelTab, kDelayTab, int16_t{1}, int16_t{5}));
@@ -139,7 +132,6 @@ TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) 
     for (size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[58 + k], Dev().EqFreq[48 + k]);
     EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], Dev().XoverFreq[1]);
     EXPECT_DOUBLE_EQ(Dev().XoverSlope[4], Dev().XoverSlope[0]);
-    ExpectGuardsClear();
 }
 
 TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
@@ -148,9 +140,7 @@ TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     MakeDistinct(0, 77);
     int loudScrolls = 0;
-    F().Slider1.OnChange = [&](int16_t) {
-        if (!S().UiUpdating) ++loudScrolls;
-    };
+    F().Slider1.OnChange = [&](int16_t) { ++loudScrolls; };
     const Bytes partner = Block(160, 236);
     const int32_t partnerSlider = F().Slider1[2].Value();
     OnView(kLevelTab);
@@ -175,7 +165,6 @@ TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
     EXPECT_EQ(DeviceWork(), device);
     EXPECT_EQ(Block(328, 364), Block(376, 412));
     EXPECT_EQ(F().UpDown2[4].Value(), 45);
-    ExpectGuardsClear();
 }
 
 TEST_F(ChannelCopy860RTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
@@ -210,7 +199,6 @@ TEST_F(ChannelCopy860RTest, WithTheDestinationsPageOnViewItsCommandsComeBeforeTh
     EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
     EXPECT_EQ(F().CheckLimByp.Value(), 1);
     EXPECT_EQ(F().CheckEqByp.Value(), 1);
-    ExpectGuardsClear();
 }
 
 TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
@@ -221,7 +209,6 @@ TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_NE(Sent()[0][3], CmdCopyChannel);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
-    ExpectGuardsClear();
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ protected:
         return {dsp[o] * 256 + dsp[o + 1], dsp[o + 2]};
     }
     void SetDelayQuietly(int16_t ch, int32_t whole, int32_t fine) {
-        const FlagGuard<bool> quiet(S().UiUpdating, true);
         F().UpDown2[ch].SetValue(whole);
         F().UpDown1[ch].SetValue(fine);
     }
@@ -288,11 +287,8 @@ TEST_F(DelayXover860R, LinkedOutputsTakeTheFilter) {
 
 TEST_F(DelayXover860R, SpeakerDriveByteAndLinkedOutputs) {
     OpenOn(kTabLevels);
-    {
-        const FlagGuard<bool> quiet(S().UiUpdating, true);
-        for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(0);
-        F().ComboVoltage[1].SetListIndex(1);
-    }
+    for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(0);
+    F().ComboVoltage[1].SetListIndex(1);
     rt_.UserSelectItem(F().ComboVoltage[2], 1);  // Left 0, Right 1, Sub 1
     EXPECT_EQ(Img().Dsp[VoltageByte860R], 20);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(kCmdSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 20})});

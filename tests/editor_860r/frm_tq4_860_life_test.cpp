@@ -30,8 +30,6 @@ TEST_F(Editor860R, LoadSendsNothingAndTheFirstMeterRequestComesTwoSecondsLater) 
     EXPECT_EQ(S().Slots[kSlot].CurTab, kTabLevels);
     EXPECT_EQ(S().Slots[kSlot].EditorHwnd, f.Handle());
     EXPECT_TRUE(S().Slots[kSlot].DevDataValid);
-    EXPECT_FALSE(S().EditorBusy);
-    EXPECT_FALSE(S().UiUpdating);
     hb_.Advance(1999);
     EXPECT_TRUE(Sent().empty());
     hb_.Advance(1);
@@ -156,8 +154,6 @@ TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
     f.Label200.OnClick(3);  // tab 7 as well
     EXPECT_EQ(S().Slots[kSlot].CurTab, 2);
     EXPECT_EQ(S().Slots[kSlot].CurChannel, 2);
-    EXPECT_FALSE(S().EditorBusy);
-    EXPECT_FALSE(S().UiUpdating);
     f.OptionMeterMode.OnClick(1);
     EXPECT_EQ(Codes(), std::vector<uint8_t>{CmdSetLedMode});
 }
@@ -189,6 +185,18 @@ TEST_F(Editor860R, ClosingOffLineAsksNothing) {
 
 // ---- Device-wide settings ------------------------------------------------------------------
 
+// A person's click on a box where it is seen: Check1 and Check4(0) stand on the standby panel,
+// shown for the click.
+void ClickSeen(ui::Runtime& rt, FrmTQ4_860& f, ui::CheckBox& box) {
+    const bool onPanel = box.Container() == &f.FrameStandByON;
+    if (onPanel) {
+        f.FrameStandByON.SetVisible(true);
+        f.FrameStandByON.ZOrder(0);
+    }
+    rt.UserClick(box);
+    if (onPanel) f.FrameStandByON.SetVisible(false);
+}
+
 class Settings : public Editor860RFixture, public testing::WithParamInterface<bool> {};
 
 // Either input trigger box checks the other, sends the trigger pair once and holds the standby.
@@ -196,7 +204,8 @@ TEST_P(Settings, EitherInputTriggerBoxChecksTheOtherAndSendsOnce) {
     FrmTQ4_860& f = Open();
     ui::CheckBox& box = GetParam() ? f.Check1 : f.Check3;
     ui::CheckBox& other = GetParam() ? f.Check3 : f.Check1;
-    box.SetValue(1);  // runs the click handler
+    ClickSeen(rt_, f, box);
+    EXPECT_EQ(box.Value(), 1);
     EXPECT_EQ(other.Value(), 1);
     EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
     EXPECT_EQ(Img().Data[21] & 4, 4);
@@ -205,7 +214,8 @@ TEST_P(Settings, EitherInputTriggerBoxChecksTheOtherAndSendsOnce) {
     ClearSent();
     f.ImageStandBy.OnClick();
     EXPECT_TRUE(Sent().empty());
-    box.SetValue(0);
+    ClickSeen(rt_, f, box);
+    EXPECT_EQ(box.Value(), 0);
     EXPECT_EQ(other.Value(), 0);
     EXPECT_EQ(f.ImageStandBy.ToolTipText(), "");
     ClearSent();
@@ -219,22 +229,22 @@ INSTANTIATE_TEST_SUITE_P(Boxes, Settings, testing::Bool());
 
 TEST_F(Editor860R, StandbyMirroringOnEitherBoxDisablesTheLineOutput) {
     FrmTQ4_860& f = Open();
-    f.Check4[0].SetValue(1);
+    ClickSeen(rt_, f, f.Check4[0]);
     EXPECT_EQ(f.Check4[1].Value(), 1);
     EXPECT_EQ(Img().Data[47], 1);
     EXPECT_FALSE(f.CheckLineOut.Enabled());
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetTrigger, CmdWriteMemByte}));
-    f.Check4[1].SetValue(0);
+    ClickSeen(rt_, f, f.Check4[1]);
     EXPECT_EQ(f.Check4[0].Value(), 0);
     EXPECT_TRUE(f.CheckLineOut.Enabled());
 }
 
 TEST_F(Editor860R, EachSettingSendsItsCommand) {
     FrmTQ4_860& f = Open();
-    f.CheckSleepMode.SetValue(1);
-    f.OptionMeterMode[1].SetValue(true);
-    f.CheckLinkOut[2].SetValue(1);
-    f.CheckLineOut.SetValue(1);
+    rt_.UserClick(f.CheckSleepMode);
+    rt_.UserClick(f.OptionMeterMode[1]);
+    rt_.UserClick(f.CheckLinkOut[2]);
+    rt_.UserClick(f.CheckLineOut);
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetSleepMode, CmdSetLedMode, CmdSetChannelLinks, CmdSetTrigger,
                                              CmdWriteMemByte}));
     EXPECT_EQ(Sent()[1], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 1}));

@@ -29,24 +29,17 @@ protected:
         const auto work = DeviceWork();
         ASSERT_LE(work.size(), Img().Dsp.size());
         std::copy(work.begin(), work.end(), Img().Dsp.begin());
-        S().EditorBusy = true;
     }
 
     void Refresh() {
-        {
-            const FlagGuard<bool> skip(S().SkipCurveDraw, true);
-            ApplyImageToEditor(S(), kSlot);
-        }
+        ApplyImageToEditor(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
-        EXPECT_FALSE(S().UiUpdating);
-        EXPECT_FALSE(S().SkipCurveDraw);
     }
 
     void Page(int16_t ch) {
         ShowChannel(ch);
         ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
-        EXPECT_FALSE(S().UiUpdating);
     }
 
 public:

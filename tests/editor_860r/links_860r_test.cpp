@@ -29,12 +29,8 @@ protected:
         EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
         ClearSent();
     }
-    // Sets a box as the page refresh does, without raising its handler.
-    void SetQuietly(ui::CheckBox& box, int16_t v) {
-        S().UiUpdating = true;
-        box.SetValue(v);
-        S().UiUpdating = false;
-    }
+    // Sets a box as the page refresh does: its handler does not run.
+    void SetQuietly(ui::CheckBox& box, int16_t v) { box.SetValue(v); }
     Bytes ImageBytes(int32_t at, int n) {
         return Bytes(Img().Dsp.begin() + at, Img().Dsp.begin() + at + n);
     }
@@ -97,11 +93,7 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     Tick({4, 6});
     ShowChannel(6);
     F().TextHpLpF[1].SetText("3000");
-    {
-        // Chosen as the page refresh chooses, without the list's handler.
-        const FlagGuard<bool> quiet(S().UiUpdating, true);
-        F().ComboHpLpS[1].SetListIndex(6);
-    }
+    F().ComboHpLpS[1].SetListIndex(6);  // chosen as the page refresh chooses: the list's handler does not run
     EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
     EXPECT_TRUE(LinkXover(S(), kSlot, 1).Applied());
     const auto sent = Sent();
@@ -123,7 +115,6 @@ TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     EXPECT_TRUE(LinkGain(S(), kSlot, 0).Lost());
     EXPECT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Img().Dsp[GainOfs860R[3]], before);
-    EXPECT_FALSE(S().UiUpdating);
 }
 
 }  // namespace

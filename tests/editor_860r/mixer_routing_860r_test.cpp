@@ -298,9 +298,7 @@ TEST_F(Mixer860R, OpticalIsLitAndSent) {
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(kCmdDigitalInput, 0, {0, 0, 0, 1})});
     ClearSent();
-    S().UiUpdating = true;
-    rt_.UserClick(F().OptionDigMode[0]);
-    S().UiUpdating = false;
+    F().OptionDigMode[0].SetValue(true);  // as code fills the page: nothing acts
     EXPECT_EQ(Img().Data[38], 1);
     EXPECT_TRUE(Sent().empty());
 }

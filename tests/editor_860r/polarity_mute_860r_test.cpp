@@ -103,18 +103,14 @@ TEST_F(PolarityMute860R, ALinkedPolarityTicksThePartnersBoxQuietly) {
     EXPECT_EQ(F().Check2[1].Value(), 1);
     EXPECT_EQ(F().Check2[1].ForeColor(), kEdOn);
     EXPECT_EQ(Dsp(PolarityByte860R), 3);
-    EXPECT_FALSE(S().UiUpdating);
     // In1R's own click would have sent it a second time and linked back to In1L.
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(kCmdPolarity, 0, 1), Frame(kCmdPolarity, 1, 1)}));
 }
 
-TEST_F(PolarityMute860R, NothingActsWhileCodeFillsTheControls) {
+TEST_F(PolarityMute860R, NothingActsWhenCodeTicksTheBoxes) {
     OpenClearedOn(kTabDelays);
-    S().UiUpdating = true;
-    rt_.UserClick(F().Check2[4]);
-    ShowTab(kTabLevels);
-    rt_.UserClick(F().ImgMute[2]);
-    S().UiUpdating = false;
+    F().Check2[4].SetValue(1);
+    F().Check2[0].SetValue(1);
     EXPECT_EQ(Dev().Mute[2], 0);
     EXPECT_EQ(Dsp(PolarityByte860R), 0);
     EXPECT_EQ(Dsp(MuteByte860R), 0);

@@ -190,7 +190,6 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
     EXPECT_EQ(F().GainText[2].Text(), "-10");
     EXPECT_EQ(Dev().Mute[2], 1);
-    EXPECT_FALSE(S().EditorBusy);
     EXPECT_FALSE(F().ProgressBar1.Visible());
     EXPECT_EQ(F().ProgressBar1.Max(), 14);
     EXPECT_EQ(F().ProgressBar1.Value(), 12);  // 11 blocks and the apply command: never the maximum
@@ -404,7 +403,6 @@ TEST_F(PresetTest, LostDeviceEndsTheLoad) {
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_TRUE(S().Slots[kSlot].DevOffline);
     EXPECT_EQ(F().Caption(), "before");
-    EXPECT_FALSE(S().EditorBusy);
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
 }
 

@@ -97,8 +97,6 @@ TEST_P(RefusedEdit860R, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
     EXPECT_EQ(Img().Data, before.Data);
     EXPECT_TRUE(F().Loaded());
     EXPECT_TRUE(windows_.closed.empty());
-    EXPECT_FALSE(S().EditorBusy);
-    EXPECT_FALSE(S().UiUpdating);
     c.expectShown(*this);
 }
 

@@ -149,7 +149,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
         SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
         ClearSent();
         S().Slots[kSlot].CurChannel = c.ch;
-        Refreshing(S(), [&] {
+        Refreshing([&] {
             F().CheckRoutOut[c.k].SetValue(c.checked);
             F().UpDownRoutOut[c.k].SetValue(c.updown);
         });
@@ -180,7 +180,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
 TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
     S().Slots[kSlot].CurChannel = 2;
     const Image860RRec before = Img();
-    Refreshing(S(), [&] { F().CheckRoutOut[0].SetValue(1); });
+    Refreshing([&] { F().CheckRoutOut[0].SetValue(1); });
     EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().TextRoutOut[0].Text(), "-30");
@@ -190,7 +190,7 @@ TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
 TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsThatAreOn) {
     Img().Data[kMixer + 5] = 12;  // switched off, level kept
     Img().Data[kMixer + 6] = 140;
-    Refreshing(S(), [&] {
+    Refreshing([&] {
         F().CheckNoiseGenEn.SetValue(1);
         F().OptionNoiseLev[1].SetValue(true);
         F().SliderNoiseLev.SetValue(1);
@@ -210,7 +210,7 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
     EXPECT_EQ(Dev().NoiseLevel, 40);
 
     ClearSent();
-    Refreshing(S(), [&] { F().CheckNoiseGenEn.SetValue(0); });
+    Refreshing([&] { F().CheckNoiseGenEn.SetValue(0); });
     EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) {
@@ -226,7 +226,7 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
 }
 
 TEST_F(Routing860R, TheGeneratorOffStillSendsTypeAndLevel) {
-    Refreshing(S(), [&] {
+    Refreshing([&] {
         F().OptionNoiseLev[0].SetValue(true);
         F().SliderNoiseLev.SetValue(41);
     });
@@ -255,7 +255,7 @@ TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 7})});
     // And the noise generator's dispatcher reaches its 860R body (p6 carries the switch).
     ClearSent();
-    Refreshing(S(), [&] {
+    Refreshing([&] {
         F().CheckNoiseGenEn.SetValue(1);
         F().OptionNoiseLev[1].SetValue(true);
         F().SliderNoiseLev.SetValue(11);

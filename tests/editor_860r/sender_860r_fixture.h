@@ -35,8 +35,6 @@ protected:
         ConnectSlot(s, windows_, kSlot, 3, sim_->Port());
         f_ = &editors_.Form(kSlot);
         f_->Load();
-        s.EditorBusy = false;
-        s.UiUpdating = false;
         sim_->ClearRequests();
     }
 

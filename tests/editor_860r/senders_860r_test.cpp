@@ -148,12 +148,12 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 
 TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     for (const int16_t ch : {0, 2}) {
-        testing_support::Refreshing(S(), [&] { F().Check2[ch].SetValue(1); });
+        testing_support::Refreshing([&] { F().Check2[ch].SetValue(1); });
         EXPECT_TRUE(SendPolarity(S(), kSlot, ch).Applied());
     }
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 5);
     ClearSent();
-    testing_support::Refreshing(S(), [&] { F().Check2[6].SetValue(1); });
+    testing_support::Refreshing([&] { F().Check2[6].SetValue(1); });
     EXPECT_TRUE(SendPolarity(S(), kSlot, 6).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 69);
     EXPECT_EQ(F().Check2[6].ForeColor(), kEdOn);
@@ -385,9 +385,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(Dev().LedMode, 2);
-    S().UiUpdating = true;  // set as a refresh sets it: the box's own click handler stays out
-    F().CheckSleepMode.SetValue(1);
-    S().UiUpdating = false;
+    F().CheckSleepMode.SetValue(1);  // set as a refresh sets it: the box's own click handler does not run
     EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
     EXPECT_EQ(Dev().SleepOn, 1);
     const auto sent = Sent();
@@ -435,30 +433,23 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(Img().Data[21], 3);
 }
 
-TEST_F(Senders860RTest, TriggerSettingsMirrorStandbyAndKeepTheCallersGuard) {
-    for (const bool guard : {true, false}) {
-        SCOPED_TRACE(guard);
-        ClearSent();
-        S().Slots[kSlot].StbyMirroring = true;
-        S().UiUpdating = true;  // the box's own click handler stays out
-        F().CheckLineOut.SetValue(1);
-        S().UiUpdating = guard;
-        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
-        EXPECT_EQ(S().UiUpdating, guard);
-        EXPECT_EQ(Img().Data[47], 1);
-        EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
-        EXPECT_EQ(F().Check4[0].Value(), 1);
-        EXPECT_EQ(F().Check4[1].Value(), 1);
-        EXPECT_EQ(F().Check4[1].ForeColor(), kEdOn);
-        EXPECT_FALSE(F().CheckLineOut.Enabled());
-        ASSERT_EQ(Sent().size(), 2u);
-        EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
-        S().UiUpdating = false;
-        S().Slots[kSlot].StbyMirroring = false;
-        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
-        EXPECT_TRUE(F().CheckLineOut.Enabled());
-        EXPECT_EQ(F().Check4[0].ForeColor(), kEdOff);
-    }
+TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
+    ClearSent();
+    S().Slots[kSlot].StbyMirroring = true;
+    F().CheckLineOut.SetValue(1);  // the box's own click handler does not run
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_EQ(Img().Data[47], 1);
+    EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
+    EXPECT_EQ(F().Check4[0].Value(), 1);
+    EXPECT_EQ(F().Check4[1].Value(), 1);
+    EXPECT_EQ(F().Check4[1].ForeColor(), kEdOn);
+    EXPECT_FALSE(F().CheckLineOut.Enabled());
+    ASSERT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
+    S().Slots[kSlot].StbyMirroring = false;
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_TRUE(F().CheckLineOut.Enabled());
+    EXPECT_EQ(F().Check4[0].ForeColor(), kEdOff);
 }
 
 TEST_F(Senders860RTest, DeviceLockMatrix) {

@@ -443,16 +443,13 @@ TEST_F(Knobs860R, ADeviceThatFallsSilentEndsTheDragBeforeTheLinkedChannels) {
     EXPECT_TRUE(rt_.HandlerErrors().empty());
 }
 
-// ---- UiUpdating: which handlers act while code fills the window ----------------------------------
-// The noise gate's keyboard sliders act here, unlike the standard window's.
-TEST_F(Knobs860R, WhileUiUpdatingOnlyTheUnguardedHandlersAct) {
-    const testing_support::GuardActs a(rt_);
+// ---- Code filling the window acts on nothing ----------------------------------------------------
+TEST_F(Knobs860R, ControlsSetByCodeActOnNothing) {
     OpenOn(kTabLevels);  // the window object lives on across the openings below
-    const std::vector<testing_support::GuardRow> rows =
-        testing_support::ValueControlRows(a, F(), {kTabLevels, kTabIn1R, kTabRight}, true);
-    testing_support::ExpectOnlyUnguardedRowsAct(
-        S(), rows, [this](int16_t tab) { OpenOn(tab); }, [this] { return Sent().size(); },
-        [this] { return Boxes().size(); });
+    const std::vector<testing_support::CodeSetRow> rows =
+        testing_support::ValueControlRows(F(), {kTabLevels, kTabIn1R, kTabRight});
+    testing_support::ExpectCodeSetsActOnNothing(
+        rows, [this](int16_t tab) { OpenOn(tab); }, [this] { return Sent().size(); }, [this] { return Boxes().size(); });
 }
 
 }  // namespace

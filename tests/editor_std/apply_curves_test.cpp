@@ -38,10 +38,7 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     dsp[BandBypassOfsStd[0] + 1] = 0b100100;
     dsp[BandBypassOfsStd[3] + 1] = 0b10;
     dsp[EqBypassByteStd] = 0b10010;  // InR and Right
-    {
-        const FlagGuard<bool> busy(S().EditorBusy, true);
-        ApplyImageToEditor(S(), kSlot);
-    }
+    ApplyImageToEditor(S(), kSlot);
     const SlotCurves rebuilt = CurvesOf(S(), kSlot);
 
     // The same settings through the per-change routines, over a store full of stale values.

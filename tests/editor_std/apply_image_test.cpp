@@ -14,11 +14,7 @@ namespace {
 
 class ApplyImageTest : public testing_support::SenderFixture {
 protected:
-    // Runs the refresh as its callers do, with EditorBusy held.
-    void Refresh() {
-        const FlagGuard<bool> busy(S().EditorBusy, true);
-        ApplyImageToEditor(S(), kSlot);
-    }
+    void Refresh() { ApplyImageToEditor(S(), kSlot); }
 
     // Every value control of the refresh inside its range, every choice group with one choice.
     void ExpectControlsInRange() {
@@ -57,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(ApplyImageTest, FactoryImageSendsNothingKeepsTheImageAndRestoresTheGuards) {
+TEST_F(ApplyImageTest, FactoryImageSendsNothingAndKeepsTheImageAgainAndAgain) {
     for (int type : {0, 1, 2}) {
         SCOPED_TRACE(type);
         Open(type);
@@ -65,12 +61,10 @@ TEST_F(ApplyImageTest, FactoryImageSendsNothingKeepsTheImageAndRestoresTheGuards
         Img().Data[32] = 1;
         Img().Data[33] = 20;
         const auto before = Img();
-        for (const bool entry : {false, true}) {
-            S().UiUpdating = entry;
+        for (const int pass : {1, 2}) {
+            SCOPED_TRACE(pass);
             ClearSent();
             Refresh();
-            EXPECT_EQ(S().UiUpdating, entry);
-            EXPECT_FALSE(S().EditorBusy);
             EXPECT_TRUE(Sent().empty());
             EXPECT_EQ(Img().Dsp, before.Dsp);
             EXPECT_EQ(Img().Data, before.Data);
@@ -95,11 +89,8 @@ TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
         Img().Data.fill(0xFF);
         Dev().LedMode = 255;
         Dev().SleepOn = -7;
-        S().SkipCurveDraw = true;
         Refresh();
         EXPECT_TRUE(Sent().empty());
-        EXPECT_FALSE(S().UiUpdating);
-        EXPECT_TRUE(S().SkipCurveDraw);  // the caller's raise stands until its own guard ends
         ExpectControlsInRange();
         const auto& dsp = Img().Dsp;
         EXPECT_EQ(dsp[GainOfsStd[0]], 144);

@@ -30,7 +30,7 @@ class ChannelCopyTest : public testing_support::ChannelFixture {
 protected:
     template <class Write>
     void Quietly(Write write) {
-        testing_support::Quietly(S(), write);
+        testing_support::Quietly(write);
     }
 
     // Gives channel ch settings of its own, in image, DevData, controls and device alike.
@@ -72,9 +72,6 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
     EXPECT_EQ(Dev().ChanEqBypass[4], 1);
     EXPECT_EQ(Dev().Polarity[4], 1);
     EXPECT_EQ(Dev().Mute[4], 1);
-    EXPECT_FALSE(S().EditorBusy);
-    EXPECT_FALSE(S().UiUpdating);
-    EXPECT_FALSE(S().SkipCurveDraw);
 }
 
 TEST_F(ChannelCopyTest, InROntoInLCopiesTheInputBlocks) {
@@ -206,9 +203,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
     });
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     int loudScrolls = 0;
-    F().Slider1.OnChange = [&](int16_t) {
-        if (!S().UiUpdating) ++loudScrolls;
-    };
+    F().Slider1.OnChange = [&](int16_t) { ++loudScrolls; };
     MakeDistinct(2, 77);
     const uint8_t right = Img().Dsp[static_cast<size_t>(GainOfsStd[3])];
     const int32_t rightSlider = F().Slider1[3].Value();
@@ -261,8 +256,6 @@ TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0][3], CmdSetDynamics);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
-    EXPECT_FALSE(S().EditorBusy);
-    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(ChannelCopyTest, An860RSlotLeavesTheStandardEditorAlone) {

@@ -16,7 +16,7 @@ using testing_support::Bytes;
 
 class ChannelPageTest : public testing_support::ChannelFixture {
 protected:
-    // Shows channel ch from the editor's tab strip, as the user does (EditorBusy set around it).
+    // Shows channel ch from the editor's tab strip, as the user does.
     void SelectTab(int16_t ch) { F().SetPageTab(ch); }
 };
 
@@ -25,7 +25,6 @@ TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
         SCOPED_TRACE(ch);
         const ImageStdRec before = Img();
         const DevRec dev = Dev();
-        S().EditorBusy = true;
         ShowChannel(ch);
         ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
@@ -37,8 +36,6 @@ TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
         EXPECT_EQ(Dev().EqQ, dev.EqQ);
         EXPECT_EQ(Dev().XoverFreq, dev.XoverFreq);
         EXPECT_EQ(Dev().XoverSlope, dev.XoverSlope);
-        EXPECT_FALSE(S().UiUpdating);
-        EXPECT_TRUE(S().EditorBusy);
     }
 }
 
@@ -127,7 +124,6 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     Img().Dsp[o + 3] = 200;
     Img().Dsp[o + 4] = 200;
     Dev().DynFlag[0] = 7;
-    S().EditorBusy = true;
     ShowChannel(0);
     ShowChannelPage(S(), kSlot);
     EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes({1, 6, 12, 28}));
@@ -164,8 +160,6 @@ TEST_F(ChannelPageTest, AnImageOfAllOnesRefreshesEveryPageAndSendsNothing) {
     for (int16_t ch = 0; ch < 5; ++ch) {
         SCOPED_TRACE(ch);
         SelectTab(ch);
-        EXPECT_FALSE(S().UiUpdating);
-        EXPECT_FALSE(S().EditorBusy);
         for (int16_t i = 0; i <= 16; ++i) {
             EXPECT_GE(F().Slider2[i].Value(), 1);
             EXPECT_GE(F().UDEqQ[i].Value(), 0);
@@ -175,29 +169,15 @@ TEST_F(ChannelPageTest, AnImageOfAllOnesRefreshesEveryPageAndSendsNothing) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(ChannelPageTest, GuardsComeBackToTheirValueOnEntry) {
-    for (const bool entry : {false, true}) {
-        SCOPED_TRACE(entry);
-        S().EditorBusy = true;
-        S().UiUpdating = entry;
-        ShowChannel(entry == true ? 0 : 3);
-        ShowChannelPage(S(), kSlot);
-        EXPECT_EQ(S().UiUpdating, entry);
-        EXPECT_TRUE(S().EditorBusy);
-    }
-}
-
 TEST_F(ChannelPageTest, TabSwitchLeavesALinkedChannelWithAnotherEqBypassAlone) {
     S().Slots[kSlot].InputsLinked = true;
     PutWork(EqBypassByteStd, 1);  // InL bypassed, InR active
     Dev().ChanEqBypass[0] = 1;
     Dev().ChanEqBypass[1] = 0;
-    // The box's click handler, as the editor wires it: quiet while UiUpdating is set, else it
-    // would send and repeat the bypass on the linked input.
+    // The box's click handler would send and repeat the bypass on the linked input: the page's
+    // refresh must not raise it.
     int loudClicks = 0;
-    F().CheckEqByp.OnClick = [&] {
-        if (!S().UiUpdating) ++loudClicks;
-    };
+    F().CheckEqByp.OnClick = [&] { ++loudClicks; };
     const ImageStdRec before = Img();
     SelectTab(0);
     SelectTab(1);
@@ -220,7 +200,6 @@ TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().NGText[1].Text(), "untouched");
-    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(ChannelPageTest, An860RSlotLeavesTheStandardEditorAlone) {

@@ -22,10 +22,9 @@
 
 namespace sonvela::testing_support {
 
-// Control writes with UiUpdating set, as a refresh makes them: no handler acts on them.
+// Control writes as a refresh makes them: set by code, they raise no handler.
 template <class Write>
-void Quietly(Shared& s, Write write) {
-    FlagGuard<bool> quiet(s.UiUpdating, true);
+void Quietly(Write write) {
     write();
 }
 
@@ -77,7 +76,7 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
     const auto eqByp = static_cast<std::size_t>(t.L.eqBypassByte);
     t.put(eqByp, static_cast<uint8_t>(t.dsp[eqByp] | BitMask[c]));
 
-    Quietly(t.s, [&] {
+    Quietly([&] {
         t.form.Array<ui::UpDown>("UpDown2")[ch].SetValue(seed);
         t.form.Array<ui::UpDown>("UpDown1")[ch].SetValue(seed % 48);
         t.form.Array<ui::Slider>("Slider1")[ch].SetValue(seed % 145);

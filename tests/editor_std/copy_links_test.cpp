@@ -154,7 +154,6 @@ TEST_F(CopyLinksTest, CrossoverOfLeftReachesRightThenSubAndLeavesTheirLowPass) {
                                           Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 3})}));
     // The members' sums were recomputed: they carry the same high-pass as the edited output.
     EXPECT_EQ(CurvesOf(S(), kSlot).XoverResp[2], CurvesOf(S(), kSlot).XoverResp[0]);
-    EXPECT_FALSE(S().SkipCurveDraw);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -179,7 +178,6 @@ TEST_F(CopyLinksTest, EqColumnFourteenOnRightWritesBandTwoOfLeftAndSub) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetEqBand, {3, 2, 0, b[0], b[1], b[2], b[3], b[4]}),
                                           Frame(CmdSetEqBand, {2, 2, 0, b[0], b[1], b[2], b[3], b[4]}),
                                           Frame(CmdSetEqBand, {4, 2, 0, b[0], b[1], b[2], b[3], b[4]})}));
-    EXPECT_FALSE(S().SkipCurveDraw);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -255,7 +253,6 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     EXPECT_EQ(Sent()[2], Frame(CmdSetEqBand, {4, 2, 1, 1, 0x0F, 0xA0, 33, 30}));
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[subBand], 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[4], 2), Bytes({0, 4}));
-    EXPECT_FALSE(S().SkipCurveDraw);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -308,8 +305,6 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         EXPECT_EQ(ChanCurve(4), subCurve);
         EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
         EXPECT_FALSE(F().Loaded());
-        EXPECT_FALSE(S().SkipCurveDraw);
-        EXPECT_FALSE(S().UiUpdating);
     }
 }
 

@@ -92,10 +92,7 @@ TEST_F(EditorSim, SmallerModelsStopTheWholeMillisecondsAtTheirLimit) {
     Open(1, kDelayTab);
     for (const int16_t ch : {0, 3}) {
         const int32_t limit = ch < 2 ? 80 : 50;
-        {
-            const FlagGuard<bool> quiet(S().UiUpdating, true);
-            F().UpDown2[ch].SetValue(limit);
-        }
+        F().UpDown2[ch].SetValue(limit);
         ClearSent();
         rt_.UserUpDown(F().UpDown2[ch], +1);
         EXPECT_EQ(F().UpDown2[ch].Value(), limit);
@@ -110,11 +107,8 @@ TEST_F(EditorSim, SmallerModelsStopTheWholeMillisecondsAtTheirLimit) {
 
 TEST_F(EditorSim, TheUnitOptionsRewriteEveryBoxAndSendNothing) {
     Open(0, kDelayTab);
-    {
-        const FlagGuard<bool> quiet(S().UiUpdating, true);
-        F().UpDown2[2].SetValue(5);
-        F().UpDown1[2].SetValue(10);
-    }
+    F().UpDown2[2].SetValue(5);
+    F().UpDown1[2].SetValue(10);
     rt_.UserClick(F().Option1[1]);
     EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
@@ -149,7 +143,6 @@ TEST_F(EditorSim, ADelayTypedToALostDeviceLeavesOtherEditorsTakingInput) {
     EXPECT_FALSE(s.Slots[kSlot].LinkState.Connected);
     ASSERT_EQ(Boxes(), boxes + 1);
     EXPECT_EQ(hb_.MessageBoxes().back().title, "Communication problem");
-    EXPECT_FALSE(s.UiUpdating);
 
     Enter(second->Text2[2], "7");
     const auto& sent = other.Requests();

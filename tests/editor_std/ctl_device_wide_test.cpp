@@ -68,15 +68,13 @@ TEST_F(DeviceWideControls, LedAndSleepModes) {
     EXPECT_EQ(Dev().SleepOn, 1);
 }
 
-TEST_F(DeviceWideControls, NothingIsSentWhileTheEditorIsFilled) {
+TEST_F(DeviceWideControls, NothingIsSentWhenCodeSetsTheControls) {
     OpenShown(0);
-    S().UiUpdating = true;
     F().CheckLineOut.SetValue(1);
     F().CheckSleepMode.SetValue(1);
     F().OptionMeterMode[1].SetValue(true);
     F().CheckLinkIn.SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
-    S().UiUpdating = false;
     EXPECT_TRUE(Sent().empty());
     EXPECT_FALSE(S().Slots[kSlot].InputsLinked);
 }

@@ -53,10 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Eq, TypedQ, testing::ValuesIn(kTypedQ),
 
 TEST_F(EditorSim, TheSameQIndexSendsNothingAndAnUnreadableQWarns) {
     Open(0, 0, TypeOf(0, 5));
-    {
-        const FlagGuard<bool> quiet(S().UiUpdating, true);
-        F().UDEqQ[0].SetValue(6);
-    }
+    F().UDEqQ[0].SetValue(6);
     Enter(F().TxtEqQ[0], "10.2");
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().TxtEqQ[0].Text(), "10.2");
@@ -245,15 +242,14 @@ TEST_F(EditorSim, ChannelBypassSendsItsFlagAndCursorShowsTheMarkers) {
     EXPECT_EQ(SentOf(kCmdEqBand).size(), 0u);
 }
 
-// While code fills the controls some handlers still act: each case says which.
-struct GuardCase {
+// Every handler of the channel and delay pages acts on a person's input, whatever code set before.
+struct InputCase {
     const char* name;
     int16_t tab;
-    bool acts;
     std::function<void(EditorSim&, FrmNorvik&, ui::Runtime&)> input;
 };
 
-class UiUpdatingGuard : public EditorSim, public testing::WithParamInterface<GuardCase> {
+class PersonsInput : public EditorSim, public testing::WithParamInterface<InputCase> {
 public:
     static void Type(ui::Runtime& rt, ui::TextBox& box, const std::string& text) {
         rt.UserType(box, text);
@@ -261,49 +257,48 @@ public:
     }
 };
 
-TEST_P(UiUpdatingGuard, ActsOnlyWhereTheHandlerIsUnguarded) {
-    const GuardCase& c = GetParam();
+TEST_P(PersonsInput, Acts) {
+    const InputCase& c = GetParam();
     Open(0, c.tab);
     hb_.SetDefaultMsgBoxAnswer(ui::MsgResult::Yes);
     hb_.QueuePopupChoice("Notch Filter");
-    S().UiUpdating = true;
     const int16_t cursor = Dev().EqCursor[static_cast<size_t>(c.tab < 5 ? c.tab : 0)];
+    const int16_t metres = Dev().DelayInMetres;
     c.input(*this, F(), rt_);
     const bool acted = !Sent().empty() || !hb_.Popups().empty() || Boxes() != 0 ||
-                       Dev().EqCursor[static_cast<size_t>(c.tab < 5 ? c.tab : 0)] != cursor;
-    EXPECT_EQ(acted, c.acts);
-    S().UiUpdating = false;
+                       Dev().EqCursor[static_cast<size_t>(c.tab < 5 ? c.tab : 0)] != cursor ||
+                       Dev().DelayInMetres != metres;
+    EXPECT_TRUE(acted);
 }
 
-const GuardCase kGuards[] = {
-    {"BandBypass", 0, true, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblEQsByp[2]); }},
-    {"TypeCaption", 0, true, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblEQType[2]); }},
-    {"EqFlat", 0, true, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblFlatEQ); }},
-    {"Cursor", 0, true, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblShowCursor); }},
-    {"XoverFrequencyKeys", 2, true,
-     [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { UiUpdatingGuard::Type(rt, f.TextHpLpF[0], "300"); }},
-    {"XoverSlope", 2, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserSelectItem(f.ComboHpLpS[0], 3); }},
-    {"SpeakerDrive", 9, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserSelectItem(f.ComboVoltage[0], 1); }},
-    {"Routing", 2, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserSelectItem(f.ComboRout, 1); }},
-    {"ChannelBypass", 0, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.CheckEqByp); }},
-    {"EqFrequencyBox", 0, false,
-     [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { UiUpdatingGuard::Type(rt, f.TxtEqFreq[0], "a100"); }},
-    {"QBox", 0, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { UiUpdatingGuard::Type(rt, f.TxtEqQ[0], "x3"); }},
-    {"QUpDown", 0, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserUpDown(f.UDEqQ[0], +1); }},
-    {"DelayBox", 8, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { UiUpdatingGuard::Type(rt, f.Text2[0], "5"); }},
-    {"DelayUpDown", 8, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserUpDown(f.UpDown2[0], +1); }},
-    {"DelayUnit", 8, false,
+const InputCase kInputs[] = {
+    {"BandBypass", 0, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblEQsByp[2]); }},
+    {"TypeCaption", 0, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblEQType[2]); }},
+    {"EqFlat", 0, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblFlatEQ); }},
+    {"Cursor", 0, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.LblShowCursor); }},
+    {"XoverFrequencyKeys", 2,
+     [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { PersonsInput::Type(rt, f.TextHpLpF[0], "300"); }},
+    {"XoverSlope", 2, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserSelectItem(f.ComboHpLpS[0], 3); }},
+    {"SpeakerDrive", 9,
      [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) {
-         rt.UserClick(f.Option1[1]);
-         EXPECT_EQ(f.S().Slots[static_cast<size_t>(f.Slot())].DevData.DelayInMetres, 0);
+         rt.UserSelectItem(f.ComboVoltage[0], f.ComboVoltage[0].ListIndex() == 1 ? 0 : 1);
      }},
-    {"Polarity", 8, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.Check2[1]); }},
-    {"Mute", 9, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.ImgMute[1]); }},
-    {"InputSource", 9, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.Option2[2]); }},
-    {"NoiseType", 9, false, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.OptionNoiseLev[1]); }},
+    {"Routing", 2, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserSelectItem(f.ComboRout, 1); }},
+    {"ChannelBypass", 0, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.CheckEqByp); }},
+    {"EqFrequencyBox", 0,
+     [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { PersonsInput::Type(rt, f.TxtEqFreq[0], "a100"); }},
+    {"QBox", 0, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { PersonsInput::Type(rt, f.TxtEqQ[0], "x3"); }},
+    {"QUpDown", 0, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserUpDown(f.UDEqQ[0], +1); }},
+    {"DelayBox", 8, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { PersonsInput::Type(rt, f.Text2[0], "5"); }},
+    {"DelayUpDown", 8, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserUpDown(f.UpDown2[0], +1); }},
+    {"DelayUnit", 8, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.Option1[1]); }},
+    {"Polarity", 8, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.Check2[1]); }},
+    {"Mute", 9, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.ImgMute[1]); }},
+    {"InputSource", 9, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.Option2[2]); }},
+    {"NoiseType", 9, [](EditorSim&, FrmNorvik& f, ui::Runtime& rt) { rt.UserClick(f.OptionNoiseLev[1]); }},
 };
-INSTANTIATE_TEST_SUITE_P(Handlers, UiUpdatingGuard, testing::ValuesIn(kGuards),
-                         [](const testing::TestParamInfo<GuardCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Handlers, PersonsInput, testing::ValuesIn(kInputs),
+                         [](const testing::TestParamInfo<InputCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace sonvela::testing_support

@@ -73,13 +73,10 @@ TEST_F(EditorSim, UnreadableFrequencyOnEnterWarnsAndAddsAQuestionMark) {
 
 TEST_F(EditorSim, SpeakerDriveByteAndRoutingOfOneOutput) {
     Open(0, 4);
-    {
-        const FlagGuard<bool> quiet(S().UiUpdating, true);
-        F().ComboVoltage[0].SetListIndex(1);
-        F().ComboVoltage[1].SetListIndex(0);
-        F().ComboVoltage[2].SetListIndex(0);
-        F().ComboRout.SetListIndex(0);
-    }
+    F().ComboVoltage[0].SetListIndex(1);
+    F().ComboVoltage[1].SetListIndex(0);
+    F().ComboVoltage[2].SetListIndex(0);
+    F().ComboRout.SetListIndex(0);
     ClearSent();
     rt_.UserSelectItem(F().ComboVoltage[2], 1);
     auto sent = SentOf(25);

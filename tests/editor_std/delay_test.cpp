@@ -85,7 +85,6 @@ TEST_F(DelayTest, EveryFinePairIsCutToWholeThousandthsExactly) {
 }
 
 TEST_F(DelayTest, UnitSwitchRewritesAllTextsAndCaptionsAndSendsNothing) {
-    const auto filling = Filling();
     for (int16_t ch = 0; ch < 5; ++ch) {
         F().UpDown2[ch].SetValue(ch + 1);
         F().UpDown1[ch].SetValue(1);
@@ -112,7 +111,6 @@ TEST_F(DelayTest, UnitSwitchRewritesAllTextsAndCaptionsAndSendsNothing) {
 }
 
 TEST_F(DelayTest, InDemoModeTheTextAndImageChangeAndNothingIsSent) {
-    const auto filling = Filling();
     F().UpDown2[1].SetValue(8);
     F().UpDown1[1].SetValue(5);
     S().Session.DemoMode = true;

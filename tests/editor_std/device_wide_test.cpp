@@ -13,13 +13,9 @@ using testing_support::Frame;
 
 class DeviceWideTest : public testing_support::SenderFixture {
 protected:
-    // Puts a value into a box as the editor's refresh does, so that its click handler stays quiet
-    // and the sender under test runs alone.
-    void Put(ui::CheckBox& box, int16_t value) {
-        S().UiUpdating = true;
-        box.SetValue(value);
-        S().UiUpdating = false;
-    }
+    // Puts a value into a box as the editor's refresh does: its click handler does not run, and
+    // the sender under test runs alone.
+    void Put(ui::CheckBox& box, int16_t value) { box.SetValue(value); }
 };
 
 TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {

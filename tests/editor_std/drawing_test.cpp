@@ -81,18 +81,14 @@ TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
     EXPECT_FALSE(S().Slots[kSlot].Curves);
 }
 
-TEST_F(DrawingTest, SkipCurveDrawLeavesTheGridAlone) {
+TEST_F(DrawingTest, GridOnlyLeavesTheGridAlone) {
     Open();
     Chan(2).fill(3);
-    S().SkipCurveDraw = true;
-    RedrawChannelResp(S(), kSlot, 2);
+    RedrawChannelResp(S(), kSlot, 2, CurveDraw::GridOnly);
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().DrawWidth(), 1);
-    DrawRespSegment(S(), kSlot, 5, 2);
-    EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().ForeColor(), kGridPen);
 
-    S().SkipCurveDraw = false;
     DrawRespSegment(S(), kSlot, 5, 2);
     ASSERT_EQ(Drawn().size(), 38u);
     EXPECT_EQ(Drawn().back().color, 0xFF00FFu);  // Left magenta

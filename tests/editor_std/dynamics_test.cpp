@@ -217,7 +217,6 @@ TEST_F(DynamicsTest, InDemoModeOnlyTheWindowAndImageChange) {
     EXPECT_EQ(Img().Dsp[9], 30);
     EXPECT_EQ(Img().Dsp[165], 150);
     EXPECT_TRUE(S().Session.DemoMode);
-    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {

@@ -20,7 +20,6 @@ class EqBandTest : public testing_support::ChannelFixture {
 protected:
     // Puts a band's controls and DevData values in place.
     void SetRow(int16_t index, const char* freq, int32_t q, int32_t slider) {
-        const auto filling = Filling();
         F().TxtEqFreq[index].SetText(freq);
         F().UDEqQ[index].SetValue(q);
         F().Slider2[index].SetValue(slider);

@@ -133,7 +133,6 @@ TEST_F(EqPageTest, FlattenSendsEveryBandOfThePageAtZeroDecibel) {
             const int16_t i = static_cast<int16_t>(page.first + k);
             Dev().EqType[static_cast<size_t>(base + k)] = static_cast<int16_t>(k % 6);
             Dev().EqBandBypass[static_cast<size_t>(base + k)] = k == 2 ? 1.0 : 0.0;
-            const auto filling = Filling();
             F().TxtEqFreq[i].SetText(std::to_string(100 * (k + 1)));
             F().UDEqQ[i].SetValue(k);
             F().Slider2[i].SetValue(1 + k);

@@ -53,10 +53,6 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
     EXPECT_TRUE(s->LinkIdle);
     EXPECT_TRUE(s->Slots[4].DevDataValid);
     EXPECT_EQ(s->Slots[4].CurTab, 9);
-    EXPECT_FALSE(s->EditorBusy);
-    EXPECT_FALSE(s->UiUpdating);
-    // The refresh runs the senders with EditorBusy set: each request is suppressed, none goes out
-    // (the senders' own tests check that against the device simulator).
     EXPECT_FALSE(f.ProgressBar1.Visible());
     EXPECT_FALSE(f.LblFreqGain.Visible());
     EXPECT_FALSE(f.Command2.Visible());
@@ -74,14 +70,6 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
     EXPECT_EQ(f.Timer1[4].Interval(), kMeterFirstTickMs);
     EXPECT_TRUE(f.Timer1[4].Running());
     EXPECT_FALSE(f.Timer1[kTimer1DesignIndex].Running());
-}
-
-TEST_F(Editor, GuardFlagsKeepTheirValueOnEntry) {
-    s->EditorBusy = true;
-    s->UiUpdating = true;
-    Open(2);
-    EXPECT_TRUE(s->EditorBusy);
-    EXPECT_TRUE(s->UiUpdating);
 }
 
 TEST_F(Editor, ClientSizeFollowsTheDpiScaleHalvesToEven) {
@@ -269,7 +257,6 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_EQ(f.FramePage[0].AccessibleName(), "InR");
     EXPECT_TRUE(f.FramePage[0].NamesItsControls());
     EXPECT_FALSE(f.TextSetFocus[1].HasFocus());
-    EXPECT_FALSE(s->EditorBusy);
 
     rt.UserClick(f.LblImgNameTab[4]);
     EXPECT_EQ(s->Slots[0].CurChannel, 4);
@@ -332,7 +319,6 @@ TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
         EXPECT_TRUE(f.ImgNameTab[1].Checked());
         EXPECT_EQ(f.LblNameTab[1].ForeColor(), kEdOn);
         EXPECT_EQ(f.LblNameTab[0].ForeColor(), kEdOff);
-        EXPECT_FALSE(s->EditorBusy);
     }
 }
 

@@ -29,20 +29,16 @@ protected:
 
     // Ticks "InL && InR" and the given outputs as the user does, then forgets the frames.
     void Tick(bool inputs, const std::vector<int16_t>& outputs) {
-        {
-            FlagGuard<bool> quiet(S().UiUpdating, true);
-            F().CheckLinkIn.SetValue(inputs ? 1 : 0);
-            for (int16_t k = 2; k <= 4; ++k) F().CheckLinkOut[k].SetValue(0);
-            for (int16_t k : outputs) F().CheckLinkOut[k].SetValue(1);
-        }
+        F().CheckLinkIn.SetValue(inputs ? 1 : 0);
+        for (int16_t k = 2; k <= 4; ++k) F().CheckLinkOut[k].SetValue(0);
+        for (int16_t k : outputs) F().CheckLinkOut[k].SetValue(1);
         EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
         ClearSent();
     }
 
-    // Writes a control as code does, its handlers quiet.
+    // Writes a control as code does: its handlers do not run.
     template <class Write>
     void Quietly(Write write) {
-        FlagGuard<bool> quiet(S().UiUpdating, true);
         write();
     }
 

@@ -215,7 +215,6 @@ TEST_F(MeterPoll, ADeviceInStandbyShowsTheStandbyPageAndNothingIsSentBack) {
     EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 1);
     EXPECT_TRUE(F().FrameStandByON.Visible());
     EXPECT_FALSE(F().FrameBtnIcon.Visible());
-    EXPECT_FALSE(S().EditorBusy);
     sim_->WithDevice([](devsim::Device& d) { d.SetStandby(false); });
     NextTick();
     EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 0);

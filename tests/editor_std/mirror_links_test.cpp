@@ -41,10 +41,7 @@ protected:
 };
 
 TEST_F(MirrorLinksTest, TickingTheInputPairSendsTheLinkByte) {
-    {
-        FlagGuard<bool> quiet(S().UiUpdating, true);
-        F().CheckLinkIn.SetValue(1);
-    }
+    F().CheckLinkIn.SetValue(1);
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 1}));
@@ -82,7 +79,6 @@ TEST_P(GainMembersTest, EveryMemberTakesTheGainAndIsSentInChannelOrder) {
         EXPECT_EQ(GainByte(ch), follows ? 131 : before.Dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]);
     }
     EXPECT_EQ(DeviceWork(), ImageWork());
-    EXPECT_FALSE(S().UiUpdating);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,9 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MirrorLinksTest, LinkedGainShowsOnTheMembersBoxAndThumb) {
     Tick(true, {});
     int loudScrolls = 0;
-    F().Slider1.OnChange = [&](int16_t) {
-        if (!S().UiUpdating) ++loudScrolls;
-    };
+    F().Slider1.OnChange = [&](int16_t) { ++loudScrolls; };
     ChangeGain(0, 14);
     EXPECT_EQ(F().Slider1[1].Value(), 14);
     EXPECT_EQ(F().GainText[1].Text(), "5.5");
@@ -153,9 +147,7 @@ TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
 TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     Tick(true, {});
     int loudClicks = 0;
-    F().Check2.OnClick = [&](int16_t) {
-        if (!S().UiUpdating) ++loudClicks;
-    };
+    F().Check2.OnClick = [&](int16_t) { ++loudClicks; };
     Quietly([&] { F().Check2[1].SetValue(1); });
     EXPECT_TRUE(SendPolarity(S(), kSlot, 1).Applied());
     EXPECT_TRUE(LinkPolarity(S(), kSlot, 1).Applied());
@@ -166,7 +158,6 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     EXPECT_EQ(Img().Dsp[PolarityByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[1], Frame(CmdSetPolarity, {0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_FALSE(S().UiUpdating);
 }
 
 TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
@@ -176,9 +167,7 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     Tick(false, {2, 3});
     int loudClicks = 0;
-    F().ComboVoltage.OnClick = [&](int16_t) {
-        if (!S().UiUpdating) ++loudClicks;
-    };
+    F().ComboVoltage.OnClick = [&](int16_t) { ++loudClicks; };
 
     Quietly([&] { F().ComboVoltage[1].SetListIndex(0); });  // Right
     EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
@@ -210,14 +199,7 @@ TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
         EXPECT_TRUE(LinkMute(S(), kSlot, ch).Applied());
     }
     for (int16_t pos : {-3, -1, 3, 4}) EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, pos).Applied());
-    S().UiUpdating = true;
-    S().SkipCurveDraw = true;
     EXPECT_TRUE(LinkGain(S(), kSlot, 9).Applied());
-    // The caller's raise stands: a nested routine never lowers it.
-    EXPECT_TRUE(S().UiUpdating);
-    EXPECT_TRUE(S().SkipCurveDraw);
-    S().UiUpdating = false;
-    S().SkipCurveDraw = false;
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -232,7 +214,6 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
     EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
-    EXPECT_FALSE(S().UiUpdating);
 
     // The handler of a closed editor may still call the link: nothing happens.
     EXPECT_TRUE(LinkGain(S(), kSlot, 2).Applied());

@@ -72,7 +72,6 @@ TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked)
 }
 
 TEST_F(OutputSendersTest, SpeakerDriveByteFromTheThreeCombos) {
-    const auto filling = Filling();
     Img().Dsp[VoltageByteStd] = 0xC0;  // bits 6 and 7 are lost at the next send
     F().ComboVoltage[0].SetListIndex(0);
     F().ComboVoltage[1].SetListIndex(1);

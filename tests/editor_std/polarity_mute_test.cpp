@@ -18,7 +18,6 @@ protected:
 };
 
 TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted) {
-    const auto filling = Filling();
     Img().Dsp[PolarityByteStd] = 0xE0;  // stray bits 5..7 are cleaned by the next send
     F().Check2[0].SetValue(1);
     EXPECT_TRUE(SendPolarity(S(), kSlot, 0).Applied());

@@ -120,8 +120,6 @@ TEST_P(RefusedEdit, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
     EXPECT_EQ(Img().Data, before.Data);
     EXPECT_TRUE(F().Loaded());
     EXPECT_EQ(Boxes(), 0u);
-    EXPECT_FALSE(S().EditorBusy);
-    EXPECT_FALSE(S().UiUpdating);
     c.expectShown(*this);
 }
 
@@ -141,7 +139,6 @@ TEST_F(RefusedEdit, AFailedDragIsShownAgainFromTheModelWithoutASecondRequest) {
     EXPECT_EQ(F().GainText[2].Text(), "0");
     EXPECT_NEAR(F().GainSl[2].Top(), kZeroDbFaderTop, 1e-9);
     EXPECT_FALSE(F().Drag().Dragging);
-    EXPECT_FALSE(S().UiUpdating);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, RefusedEdit, testing::ValuesIn(kCases),

@@ -28,12 +28,10 @@ inline std::unique_ptr<Shared> NewShared() {
     return s;
 }
 
-// Control writes made as the editor's refresh makes them, with EditorBusy and UiUpdating set:
-// whatever handler a write raises sends nothing, so a test can drive a sender on its own.
+// Control writes made as the editor's refresh makes them: set by code, they raise no handler, so a
+// test can drive a sender on its own.
 template <class Write>
-void Refreshing(Shared& s, Write write) {
-    const FlagGuard<bool> busy(s.EditorBusy, true);
-    const FlagGuard<bool> updating(s.UiUpdating, true);
+void Refreshing(Write write) {
     write();
 }
 
@@ -54,14 +52,8 @@ protected:
         ConnectSlot(s, windows_, kSlot, type, sim_->Port());
         f_ = &editors_.Form(kSlot);
         f_->Load();
-        s.EditorBusy = false;
-        s.UiUpdating = false;
         sim_->ClearRequests();
     }
-
-    // Control writes made the way code fills the window: with UiUpdating set, so that the
-    // window's own handlers stay quiet while the senders are driven directly.
-    [[nodiscard]] FlagGuard<bool> Filling() { return {s_->UiUpdating, true}; }
 
     Shared& S() { return *s_; }
     FrmNorvik& F() { return *f_; }

@@ -1,5 +1,5 @@
 // The per-change routines on an open editor: they redraw the grid and the changed channel only,
-// and only the grid while SkipCurveDraw is set.
+// and only the grid when asked for the grid alone.
 #include <gtest/gtest.h>
 
 #include "curves/curve_store.h"
@@ -31,8 +31,8 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
     } changes[] = {{true, 30, 3}, {false, 4, 4}};
     for (const auto& c : changes) {
         for (int16_t skip : {int16_t{0}, int16_t{1}}) {
-            S().SkipCurveDraw = skip;
-            c.band ? UpdateBandResp(S(), kSlot, c.index) : UpdateXoverResp(S(), kSlot, c.index);
+            const CurveDraw draw = skip == 1 ? CurveDraw::GridOnly : CurveDraw::Curve;
+            c.band ? UpdateBandResp(S(), kSlot, c.index, draw) : UpdateXoverResp(S(), kSlot, c.index, draw);
             const auto& drawn = Drawn();
             ASSERT_EQ(drawn.size(), skip == 1 ? 37u : 37u + kPointCount) << c.index;
             for (std::size_t i = 0; i < 37; ++i) EXPECT_EQ(drawn[i].color, kGridPen);
@@ -41,7 +41,6 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
             }
         }
     }
-    S().SkipCurveDraw = false;
     ASSERT_EQ(PointFreq[380], 400);
     EXPECT_DOUBLE_EQ(CurvesOf(S(), kSlot).BandResp[30][380], 9.0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // User input for the value-control tests of both editor windows: text typed or pasted over a
-// box's text, and tables of which handlers act while UiUpdating is set (code filling the window),
-// each row one user action on one control; a row that acts sends one frame.
+// box's text; and a table of the controls code sets as it fills the window, each of which must
+// then act on nothing.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/state.h"
 #include "ui/runtime.h"
 #include "ui/ui.h"
 
@@ -30,108 +29,63 @@ inline void PasteOver(ui::Runtime& rt, ui::TextBox& box, const std::string& text
     rt.UserPaste(box, text);
 }
 
-using UserAct = std::function<void()>;
-
-struct GuardRow {
+// One control of a value control (its box, its keyboard slider) or a dynamics bypass box, set
+// by code as a refresh sets it, to a value other than its own.
+struct CodeSetRow {
     const char* name;
     int16_t tab;
-    UserAct act;
-    bool acts;
-};
-
-// The actions of the rows, each on one control.
-class GuardActs {
-public:
-    explicit GuardActs(ui::Runtime& rt) : rt_(rt) {}
-
-    // "3x" typed over the box's text, then Enter; a box that heeded the keys would refuse the letter.
-    UserAct TypeLetterAndEnter(ui::TextBox& box) const {
-        return [&rt = rt_, &box] {
-            TypeOver(rt, box, "3x");
-            rt.UserKeyStroke(ui::kKeyReturn, 0, 13);
-            EXPECT_EQ(box.Text(), "3x");
-        };
-    }
-    // One arrow key on a keyboard slider: down, or up when it stands at its end.
-    UserAct StepKey(ui::Slider& slider) const {
-        return [&rt = rt_, &slider] {
-            rt.UserFocus(slider);
-            rt.UserKeyStroke(slider.Value() == slider.Max() ? ui::kKeyUp : ui::kKeyDown);
-        };
-    }
-    UserAct DblClick(ui::Image& thumb) const {
-        return [&rt = rt_, &thumb] { rt.UserDblClick(thumb); };
-    }
-    // Pressed, moved 300 twips down and released.
-    UserAct Drag(ui::Image& thumb) const {
-        return [&rt = rt_, &thumb] {
-            rt.UserMouseDown(thumb, ui::kLeftButton, 0, 150, 300);
-            rt.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 600);
-            rt.UserMouseUp(thumb, ui::kLeftButton, 0, 150, 600);
-        };
-    }
-    // Two clicks, so that a check box is left as it was for the rows after it.
-    UserAct ClickTwice(ui::Control& c) const {
-        return [&rt = rt_, &c] {
-            rt.UserClick(c);
-            rt.UserClick(c);
-        };
-    }
-
-private:
-    ui::Runtime& rt_;
+    std::function<void()> set;
 };
 
 // The tabs the rows open: the level page, an input's and an output's channel page.
-struct GuardTabs {
+struct RowTabs {
     int16_t levels, input, output;
 };
 
-// The value controls and dynamics bypass boxes of an editor window W. The two windows differ in
-// one handler only: the 860R noise gate's keyboard sliders act (gateSliderActs).
+inline std::function<void()> SetOther(ui::TextBox& box) {
+    return [&box] { box.SetText(box.Text() == "3" ? "4" : "3"); };
+}
+inline std::function<void()> SetOther(ui::Slider& slider) {
+    return [&slider] { slider.SetValue(slider.Value() == slider.Max() ? slider.Min() : slider.Max()); };
+}
+inline std::function<void()> SetOther(ui::CheckBox& box) {
+    return [&box] { box.SetValue(box.Value() == 1 ? 0 : 1); };
+}
+
+// The value controls and dynamics bypass boxes of an editor window W; both windows alike.
 template <class W>
-std::vector<GuardRow> ValueControlRows(const GuardActs& a, W& f, GuardTabs tab, bool gateSliderActs) {
+std::vector<CodeSetRow> ValueControlRows(W& f, RowTabs tab) {
     return {
-        {"GainBox", tab.levels, a.TypeLetterAndEnter(f.GainText[0]), false},
-        {"GainSlider", tab.levels, a.StepKey(f.Slider1[1]), false},
-        {"GainDoubleClick", tab.levels, a.DblClick(f.GainSl[2]), false},
-        {"GainDrag", tab.levels, a.Drag(f.GainSl[3]), true},
-        {"NoiseLevelBox", tab.levels, a.TypeLetterAndEnter(f.TextNoiseLev), false},
-        {"NoiseLevelSlider", tab.levels, a.StepKey(f.SliderNoiseLev), false},
-        {"NoiseLevelDrag", tab.levels, a.Drag(f.SlNoiseLev), true},
-        {"NoiseGateBypass", tab.input, a.ClickTwice(f.CheckNGByp), false},
-        {"NoiseGateBox", tab.input, a.TypeLetterAndEnter(f.NGText[0]), false},
-        {"NoiseGateSlider", tab.input, a.StepKey(f.SliderNG[1]), gateSliderActs},
-        {"NoiseGateDrag", tab.input, a.Drag(f.NGSl[2]), true},
-        {"CompressorBypass", tab.input, a.ClickTwice(f.CheckCmp), false},
-        {"CompressorBox", tab.input, a.TypeLetterAndEnter(f.CmpText[2]), false},
-        {"CompressorSlider", tab.input, a.StepKey(f.SliderCmp[4]), false},
-        {"CompressorDrag", tab.input, a.Drag(f.CmpSl[0]), true},
-        {"LimiterBypass", tab.output, a.ClickTwice(f.CheckLimByp), false},
-        {"LimiterBox", tab.output, a.TypeLetterAndEnter(f.LimText[1]), false},
-        {"LimiterSlider", tab.output, a.StepKey(f.SliderLim[4]), false},
-        {"LimiterDrag", tab.output, a.Drag(f.LimSl[5]), true},
-        {"EqGainBox", tab.input, a.TypeLetterAndEnter(f.TxtEqGain[1]), false},
-        {"EqGainSlider", tab.input, a.StepKey(f.Slider2[2]), false},
-        {"EqGainDrag", tab.input, a.Drag(f.ImgEQGain[4]), true},
+        {"GainBox", tab.levels, SetOther(f.GainText[0])},
+        {"GainSlider", tab.levels, SetOther(f.Slider1[1])},
+        {"NoiseLevelBox", tab.levels, SetOther(f.TextNoiseLev)},
+        {"NoiseLevelSlider", tab.levels, SetOther(f.SliderNoiseLev)},
+        {"NoiseGateBypass", tab.input, SetOther(f.CheckNGByp)},
+        {"NoiseGateBox", tab.input, SetOther(f.NGText[0])},
+        {"NoiseGateSlider", tab.input, SetOther(f.SliderNG[1])},
+        {"CompressorBypass", tab.input, SetOther(f.CheckCmp)},
+        {"CompressorBox", tab.input, SetOther(f.CmpText[2])},
+        {"CompressorSlider", tab.input, SetOther(f.SliderCmp[4])},
+        {"LimiterBypass", tab.output, SetOther(f.CheckLimByp)},
+        {"LimiterBox", tab.output, SetOther(f.LimText[1])},
+        {"LimiterSlider", tab.output, SetOther(f.SliderLim[4])},
+        {"EqGainBox", tab.input, SetOther(f.TxtEqGain[1])},
+        {"EqGainSlider", tab.input, SetOther(f.Slider2[2])},
     };
 }
 
-// Runs each row on the window opened afresh on the row's tab, with UiUpdating set: a row that acts
-// sends one frame, one that does not sends nothing, and neither shows a message.
-inline void ExpectOnlyUnguardedRowsAct(Shared& s, std::span<const GuardRow> rows,
-                                       const std::function<void(int16_t tab)>& openOn,
+// Runs each row on the window opened afresh on the row's tab: code setting a control sends
+// nothing and shows no message, as a refresh filling the window must not.
+inline void ExpectCodeSetsActOnNothing(std::span<const CodeSetRow> rows, const std::function<void(int16_t tab)>& openOn,
                                        const std::function<std::size_t()>& framesSent,
                                        const std::function<std::size_t()>& messagesShown) {
-    for (const GuardRow& r : rows) {
+    for (const CodeSetRow& r : rows) {
         SCOPED_TRACE(r.name);
         openOn(r.tab);
         const std::size_t messages = messagesShown();
-        s.UiUpdating = true;
-        r.act();
-        EXPECT_EQ(framesSent(), r.acts ? 1u : 0u);
+        r.set();
+        EXPECT_EQ(framesSent(), 0u);
         EXPECT_EQ(messagesShown(), messages);
-        s.UiUpdating = false;
     }
 }
 

@@ -56,10 +56,7 @@ protected:
         for (const int16_t in : InBaseStd) Img().Dsp[static_cast<size_t>(in)] = 0;
         Img().Dsp[DynBypassByteStd] = 0;
         Img().Dsp[EqBypassByteStd] = 0;
-        {
-            const FlagGuard<bool> busy(S().EditorBusy, true);
-            ApplyImageToEditor(S(), kSlot);
-        }
+        ApplyImageToEditor(S(), kSlot);
         F().Show();
         if (tab != kTabLevels) rt_.UserClick(F().ImgNameTab[tab]);
         ASSERT_EQ(S().Slots[kSlot].CurTab, tab);
@@ -546,17 +543,13 @@ TEST_F(ValueControls, ClosingTheWindowEndsTheDrag) {
     EXPECT_FALSE(F().Drag().MarkerMoved);
 }
 
-// ---- UiUpdating: which handlers act while code fills the window --------------------------------
-TEST_F(ValueControls, WhileUiUpdatingOnlyTheUnguardedHandlersAct) {
-    const testing_support::GuardActs a(rt_);
+// ---- Code filling the window acts on nothing --------------------------------------------------
+TEST_F(ValueControls, ControlsSetByCodeActOnNothing) {
     OpenOn(kTabLevels);  // the window object lives on across the openings below
-    std::vector<testing_support::GuardRow> rows =
-        testing_support::ValueControlRows(a, F(), {kTabLevels, kTabInL, kTabLeft}, false);
-    // So does the EQ gain's double click.
-    rows.push_back({"EqGainDoubleClick", kTabInL, a.DblClick(F().ImgEQGain[3]), true});
-    testing_support::ExpectOnlyUnguardedRowsAct(
-        S(), rows, [this](int16_t tab) { OpenOn(tab); }, [this] { return Sent().size(); },
-        [this] { return Boxes().size(); });
+    const std::vector<testing_support::CodeSetRow> rows =
+        testing_support::ValueControlRows(F(), {kTabLevels, kTabInL, kTabLeft});
+    testing_support::ExpectCodeSetsActOnNothing(
+        rows, [this](int16_t tab) { OpenOn(tab); }, [this] { return Sent().size(); }, [this] { return Boxes().size(); });
 }
 
 TEST_F(ValueControls, BypassBoxesSendTheirBlock) {

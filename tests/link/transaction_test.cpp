@@ -490,12 +490,9 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     EXPECT_EQ(sim_->Requests()[0][3], CmdSetMute);
     EXPECT_TRUE(windows_->boxes.empty());
 
-    // The editor's guard flags, all raised, decide nothing: the request goes out and is answered.
+    // A modal dialog open decides nothing: the request goes out and is answered.
     {
-        const FlagGuard<bool> busy(s.EditorBusy, true);
-        const FlagGuard<bool> updating(s.UiUpdating, true);
         const FlagGuard<bool> modal(s.ModalOpen, true);
-        const FlagGuard<bool> skip(s.SkipCurveDraw, true);
         EXPECT_EQ(RequestGate(s, slot_), ExchangeOutcome::None);
         const SendResult gain = SendCommand(s, slot_, req::SetGain(1, 100));
         EXPECT_EQ(gain.Outcome, ExchangeOutcome::Answered);

@@ -60,10 +60,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     OpenBoth();
     const Shown frontBefore = GainShown(kFront);
     const uint8_t frontByte = GainByte(kFront);
-    {
-        const FlagGuard<bool> filling(S().UiUpdating, true);
-        Editor(kBehind).Ctl().Slider1[0].SetValue(45);
-    }
+    Editor(kBehind).Ctl().Slider1[0].SetValue(45);
     EXPECT_TRUE(SendGain(S(), kBehind, 0).Applied());
 
     // Slider value 45: byte 145 - 45 = 100, shown as 100 / 2 - 60 dB.
@@ -86,10 +83,7 @@ TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
     OpenBoth();
     const Shown frontBefore = GainShown(kFront);
     GainByte(kBehind) = 120;
-    {
-        const FlagGuard<bool> busy(S().EditorBusy, true);
-        ApplyImageToEditor(S(), kBehind);
-    }
+    ApplyImageToEditor(S(), kBehind);
     // Byte 120: slider 145 - 120, text 120 / 2 - 60 dB.
     EXPECT_EQ(GainShown(kBehind), (Shown{25, "0"}));
     EXPECT_EQ(GainShown(kFront), frontBefore);

@@ -128,7 +128,7 @@ TEST_F(SelPortTest, RangeBoxRules) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             SetBoxes(d.TextSeveralIP, c.before);
-            d.TextSeveralIP[c.box].SetText(c.typed);
+            rt_->UserSetText(d.TextSeveralIP[c.box], c.typed);
             for (const auto& [box, text] : c.expect) EXPECT_EQ(d.TextSeveralIP[box].Text(), text) << "box " << box;
         }
         // Each keystroke is a change: the first digit typed into an emptied end is raised to the start.

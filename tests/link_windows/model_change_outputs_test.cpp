@@ -46,9 +46,8 @@ protected:
         for (auto& sim : sims) sim->ClearRequests();
     }
 
-    // The front editor's drive combos set as the user leaves them, its handlers quiet.
+    // The front editor's drive combos set as the user leaves them, by code: its handlers do not run.
     void PickDrives(const std::array<int32_t, 3>& items) {
-        const FlagGuard<bool> filling(S().UiUpdating, true);
         for (int16_t o = 0; o < 3; ++o) Editor(kFront).Ctl().ComboVoltage[o].SetListIndex(items[static_cast<size_t>(o)]);
     }
 

@@ -44,10 +44,7 @@ protected:
 
     // The user moves channel ch's gain slider to 45: byte 145 - 45 = 100, -10 dB.
     void EditGainTo45(int16_t ch) {
-        {
-            const FlagGuard<bool> filling(S().UiUpdating, true);
-            Editor(kOpen).Ctl().Slider1[ch].SetValue(45);
-        }
+        Editor(kOpen).Ctl().Slider1[ch].SetValue(45);
         ASSERT_TRUE(SendGain(S(), kOpen, ch).Applied());
     }
 
@@ -150,12 +147,9 @@ protected:
     // Delay 8 ms and 5 fine steps, polarity inverted, muted.
     void EditOutput(int16_t ch) {
         const EditorControls& c = Editor(0).Ctl();
-        {
-            const FlagGuard<bool> filling(S().UiUpdating, true);
-            c.UpDown2[ch].SetValue(8);
-            c.UpDown1[ch].SetValue(5);
-            c.Check2[ch].SetValue(1);
-        }
+        c.UpDown2[ch].SetValue(8);
+        c.UpDown1[ch].SetValue(5);
+        c.Check2[ch].SetValue(1);
         S().Slots[0].DevData.Mute[static_cast<size_t>(ch)] = 1;
         ASSERT_TRUE(SendDelay(S(), 0, ch).Applied());
         ASSERT_TRUE(SendPolarity(S(), 0, ch).Applied());

@@ -93,7 +93,6 @@ TEST_P(PresetFromList, ABlockTheDeviceDoesNotTakeEndsTheLoadAsAFailure) {
     // Closed once the event was handled, and not made again by the load's end.
     EXPECT_FALSE(editor.Loaded());
     EXPECT_EQ(app->Main().MousePointer(), ui::kPointerDefault);
-    EXPECT_FALSE(S().EditorBusy);
     EXPECT_FALSE(S().ModalOpen);
     EXPECT_TRUE(S().Slots[0].DevOffline);
     EXPECT_TRUE(rt->HandlerErrors().empty());

@@ -100,8 +100,6 @@ protected:
             s.Slots[kSlot].LinkState.EditorOpen = true;
         }
         s.OfflineOnError = true;
-        s.EditorBusy = false;
-        s.UiUpdating = false;
         Sim().ClearRequests();
     }
 

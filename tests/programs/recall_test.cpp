@@ -61,8 +61,6 @@ TEST_F(RecallTest, RecallsReadsBackAndRefreshesTheEditorWithoutSending) {
     EXPECT_EQ(F().GainText[0].Text(), "-10");
     EXPECT_EQ(F().TxtEqFreq[0].Text(), "1234");
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Recalled        ");
-    EXPECT_FALSE(S().EditorBusy);
-    EXPECT_FALSE(S().SkipCurveDraw);
 }
 
 TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {

@@ -169,7 +169,6 @@ TEST_F(StoreTest, DoubleClickCopiesNameAndPosition) {
         rt_.UserDblClick(f.List1);
         EXPECT_EQ(f.Text1.Text(), "Main Hall 2     ");
         EXPECT_EQ(f.Combo1.Text(), "12");
-        EXPECT_FALSE(S().UiUpdating);
         rt_.UserClick(f.LblShowCursor[0]);
     });
 }

@@ -54,9 +54,6 @@ TEST(SharedState, StartsAtZeroEmptyFalse) {
     EXPECT_EQ(s->CurDevice, 0);
     EXPECT_EQ(s->OpenEditors, 0);
     EXPECT_TRUE(s->LinkIdle);  // no exchange runs
-    EXPECT_FALSE(s->EditorBusy);
-    EXPECT_FALSE(s->UiUpdating);
-    EXPECT_FALSE(s->SkipCurveDraw);
     EXPECT_EQ(s->DpiScale, 0.0);
     EXPECT_TRUE(s->AppFolder.empty());
     EXPECT_TRUE(s->SwVersion.empty());

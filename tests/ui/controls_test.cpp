@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <string>
@@ -39,45 +40,97 @@ TEST_F(ControlsTest, CommonPropertiesReadBackExactly) {
   EXPECT_NE(other.Picture(), (Picture{"knob_hi", 20, 40}));
 }
 
-// Each code-set value that raises an event does so exactly when the value changes.
+// A value set by code raises nothing, changed or not (the setter tells whether it changed it); the
+// same kind of change made by a person raises the kind's event once.
+using Count = std::function<void()>;
 struct ValueEventCase {
   std::string name;
-  std::function<void(SampleForm&)> wire;   // counts events into the form's Tag
-  std::function<void(SampleForm&)> setSame;
-  std::function<void(SampleForm&)> setOther;
+  std::function<void(SampleForm&, const Count&)> wire;  // the counter on the event
+  std::function<bool(SampleForm&)> setByCode;  // to a value other than the one the form starts with
+  std::function<void(Runtime&, SampleForm&)> byUser;  // to yet another value
 };
 
-TEST_F(ControlsTest, CodeSetValuesRaiseEventsOnlyOnChange) {
-  f.Combo1.AddItem("a");
-  f.Combo1.AddItem("b");
-  f.List1.AddItem("x");
-  f.List1.AddItem("y");
-  int events = 0;
-  auto count = [&] { ++events; };
+TEST_F(ControlsTest, CodeSetValuesRaiseNothingAPersonsInputRaisesOnce) {
+  const auto items = [](SampleForm& s) {
+    for (ListControl* l : std::initializer_list<ListControl*>{&s.Combo1, &s.List1}) {
+      l->AddItem("a");
+      l->AddItem("b");
+      l->AddItem("c");
+    }
+  };
   const std::vector<ValueEventCase> cases = {
-      {"CheckBox.Value", [&](SampleForm& s) { s.Check1.OnClick = count; },
-       [](SampleForm& s) { s.Check1.SetValue(0); }, [](SampleForm& s) { s.Check1.SetValue(1); }},
-      {"OptionButton.Value", [&](SampleForm& s) { s.OptA.OnClick = count; },
-       [](SampleForm& s) { s.OptA.SetValue(false); }, [](SampleForm& s) { s.OptA.SetValue(true); }},
-      {"ComboBox.ListIndex", [&](SampleForm& s) { s.Combo1.OnClick = count; },
-       [](SampleForm& s) { s.Combo1.SetListIndex(-1); }, [](SampleForm& s) { s.Combo1.SetListIndex(1); }},
-      {"ListBox.ListIndex", [&](SampleForm& s) { s.List1.OnClick = count; },
-       [](SampleForm& s) { s.List1.SetListIndex(-1); }, [](SampleForm& s) { s.List1.SetListIndex(0); }},
-      {"TextBox.Text", [&](SampleForm& s) { s.Text2.OnChange = count; },
-       [](SampleForm& s) { s.Text2.SetText(""); }, [](SampleForm& s) { s.Text2.SetText("12"); }},
-      {"UpDown.Value", [&](SampleForm& s) { s.UpDown1.OnChange = count; },
-       [](SampleForm& s) { s.UpDown1.SetValue(0); }, [](SampleForm& s) { s.UpDown1.SetValue(50); }},
+      {"CheckBox clicked", [](SampleForm& s, const Count& count) { s.Check1.OnClick = count; },
+       [](SampleForm& s) { return s.Check1.SetValue(1); }, [](Runtime& r, SampleForm& s) { r.UserClick(s.Check1); }},
+      {"CheckBox Space", [](SampleForm& s, const Count& count) { s.Check1.OnClick = count; },
+       [](SampleForm& s) { return s.Check1.SetValue(2); },
+       [](Runtime& r, SampleForm& s) {
+         r.UserFocus(s.Check1);
+         r.UserKeyStroke(' ', 0, ' ');
+       }},
+      {"OptionButton clicked",
+       [](SampleForm& s, const Count& count) {
+         s.OptA.OnClick = count;
+         s.OptB.OnClick = count;
+       },
+       [](SampleForm& s) { return s.OptA.SetValue(true); }, [](Runtime& r, SampleForm& s) { r.UserClick(s.OptB); }},
+      {"ComboBox item chosen", [](SampleForm& s, const Count& count) { s.Combo1.OnClick = count; },
+       [](SampleForm& s) { return s.Combo1.SetListIndex(0); },
+       [](Runtime& r, SampleForm& s) { r.UserSelectItem(s.Combo1, 2); }},
+      {"ComboBox arrow key", [](SampleForm& s, const Count& count) { s.Combo1.OnClick = count; },
+       [](SampleForm& s) { return s.Combo1.SetListIndex(1); },
+       [](Runtime& r, SampleForm& s) {
+         r.UserFocus(s.Combo1);
+         r.UserKeyStroke(kKeyDown);
+       }},
+      {"ListBox item chosen", [](SampleForm& s, const Count& count) { s.List1.OnClick = count; },
+       [](SampleForm& s) { return s.List1.SetListIndex(2); },
+       [](Runtime& r, SampleForm& s) { r.UserSelectItem(s.List1, 0); }},
+      {"TextBox typed", [](SampleForm& s, const Count& count) { s.Text2.OnChange = count; },
+       [](SampleForm& s) { return s.Text2.SetText("12"); }, [](Runtime& r, SampleForm& s) { r.UserType(s.Text2, "3"); }},
+      {"TextBox pasted", [](SampleForm& s, const Count& count) { s.Text2.OnChange = count; },
+       [](SampleForm& s) {  // the selection replaced by code
+         const bool changes = s.Text2.Text() != "12";
+         s.Text2.SetSelStart(0);
+         s.Text2.SetSelLength(static_cast<int32_t>(s.Text2.Text().size()));
+         s.Text2.SetSelText("12");
+         return changes;
+       },
+       [](Runtime& r, SampleForm& s) {
+         r.UserFocus(s.Text2);
+         r.UserPaste(s.Text2, "56");
+       }},
+      {"TextBox set by an input method", [](SampleForm& s, const Count& count) { s.Text2.OnChange = count; },
+       [](SampleForm& s) { return s.Text2.SetText("12"); },
+       [](Runtime& r, SampleForm& s) { r.UserSetText(s.Text2, "13"); }},
+      {"UpDown stepped", [](SampleForm& s, const Count& count) { s.UpDown1.OnChange = count; },
+       [](SampleForm& s) { return s.UpDown1.SetValue(50); }, [](Runtime& r, SampleForm& s) { r.UserUpDown(s.UpDown1, -1); }},
+      {"UpDown arrow key", [](SampleForm& s, const Count& count) { s.UpDown1.OnChange = count; },
+       [](SampleForm& s) { return s.UpDown1.SetValue(7); },
+       [](Runtime& r, SampleForm& s) {
+         r.UserFocus(s.UpDown1);
+         r.UserKeyStroke(kKeyUp);
+       }},
+      {"Slider moved", [](SampleForm& s, const Count& count) { s.Slider1.OnChange = count; },
+       [](SampleForm& s) {
+         const bool changes = s.Slider1.Value() != 30;
+         s.Slider1.SetValue(30);
+         return changes;
+       },
+       [](Runtime& r, SampleForm& s) { r.UserSliderSet(s.Slider1, 40); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    events = 0;
-    c.wire(f);
-    c.setSame(f);
-    EXPECT_EQ(events, 0) << "unchanged value raised an event";
-    c.setOther(f);
+    SampleForm s{rt, "FrmValues"};
+    s.Show();
+    items(s);
+    int events = 0;
+    c.wire(s, [&events] { ++events; });
+    EXPECT_TRUE(c.setByCode(s));
+    EXPECT_FALSE(c.setByCode(s)) << "the same value again reads as a change";
+    EXPECT_EQ(events, 0) << "a value set by code raised its event";
+    c.byUser(rt, s);
     EXPECT_EQ(events, 1);
-    c.setOther(f);
-    EXPECT_EQ(events, 1) << "setting the same value again raised an event";
+    s.Unload();
   }
 }
 
@@ -124,15 +177,16 @@ TEST_F(ControlsTest, SliderValueFromCodeRaisesNothingUserChangesDo) {
 }
 
 TEST_F(ControlsTest, ChangeHandlerMaySetTextAgain) {
-  // A rule that rewrites the text from its own Change handler, as range boxes do.
+  // A rule that rewrites the text from its own Change handler, as range boxes do: the rewrite is
+  // the code's and raises no second Change.
   std::vector<std::string> seen;
   f.Text2.OnChange = [&] {
     seen.push_back(f.Text2.Text());
     if (f.Text2.Text() == "300") f.Text2.SetText("255");
   };
-  f.Text2.SetText("300");
+  rt.UserSetText(f.Text2, "300");
   EXPECT_EQ(f.Text2.Text(), "255");
-  EXPECT_EQ(seen, (std::vector<std::string>{"300", "255"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"300"}));
 }
 
 TEST_F(ControlsTest, OptionButtonsAreExclusivePerContainer) {
@@ -151,7 +205,7 @@ TEST_F(ControlsTest, OptionButtonsAreExclusivePerContainer) {
   EXPECT_FALSE(f.OptC.Value());
   EXPECT_TRUE(f.OptD.Value());
   rt.UserClick(f.OptD);  // already chosen: no new Click
-  EXPECT_EQ(clicks, (std::vector<std::string>{"OptA", "OptC", "OptB", "OptD"}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"OptD"}));  // those chosen by code raised nothing
 }
 
 // The arrows move through an option group and choose as they go, round at the ends, staying in the
@@ -394,12 +448,12 @@ TEST_F(ControlsTest, ListAndGridIndexesAreChecked) {
 TEST_F(ControlsTest, UpDownAndProgressBarStayInRange) {
   int changes = 0;
   f.UpDown1.OnChange = [&] { ++changes; };
-  f.UpDown1.SetValue(100);
+  f.UpDown1.SetValue(100);  // by code: no Change
   rt.UserUpDown(f.UpDown1, +1);  // at Max, no wrap
   EXPECT_EQ(f.UpDown1.Value(), 100);
   rt.UserUpDown(f.UpDown1, -1);
   EXPECT_EQ(f.UpDown1.Value(), 99);
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, 1);
   f.UpDown1.SetValue(-5);
   EXPECT_EQ(f.UpDown1.Value(), 0);
 

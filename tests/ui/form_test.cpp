@@ -167,7 +167,7 @@ TEST_F(FormTest, UnloadedFormIsNeverRecreatedByTouchingItsControls) {
   f.Check1.OnClick = [&] { ++clicks; };
   f.Show();
   f.Label1.SetCaption("run time");
-  f.Check1.SetValue(1);
+  rt.UserClick(f.Check1);
   f.Timer1.SetInterval(100);
   ASSERT_TRUE(f.Unload());
   f.Label1.SetCaption("while unloaded");
