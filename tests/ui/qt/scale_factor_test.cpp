@@ -35,6 +35,9 @@ TEST_F(QtUiTest, AScaleFactorSetForQtScalesTheWindowsAndKeepsTheLayout) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_SCALE_FACTOR", "2");
     env.insert(kChildMark, "1");
+    // The child runs this one test whichever shard of the suite the parent is.
+    env.remove("GTEST_SHARD_INDEX");
+    env.remove("GTEST_TOTAL_SHARDS");
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
