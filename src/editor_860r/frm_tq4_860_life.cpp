@@ -55,6 +55,7 @@ void FrmTQ4_860::WireHandlers() {
     WireDelayHandlers(*this);
     WireOutputHandlers(*this);
     WireMixerHandlers(*this);
+    LblShowCursor.SetPressKind(Label::Press::Toggle);  // the EQ cursor's switch
 }
 
 void FrmTQ4_860::Form_Load() {

@@ -253,7 +253,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 60, 60, 1200, 255, {{"Caption", "White Noise"}}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 60, 360, 1200, 255, {{"Caption", "Pink Noise"}}},
     {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285,
-     {{"Text", "0"}, {"Alignment", 2}, {"AccessibleName", "Noise Generator level"}}},
+     {{"Text", "0"}, {"Alignment", 2}, {"AccessibleName", kNoiseLevelName}}},
     {K::Label, "Label13", 0, {"FrameInSource"}, 60, 4080, 1260, 240, {{"Caption", "Level [dBV]"}}},
     // The level fader in a frame of its own, below the switch: its cap's travel starts at 360 in it.
     {K::Frame, "Frame22", -1, {"FrameInSource"}, 60, 570, 1305, 2340, {{"BorderStyle", 0}}},
@@ -261,7 +261,7 @@ constexpr ControlRow kLevelRows[] = {
      {{"Picture", kCmpBase}, {"Stretch", true}}},
     {K::Image, "SlNoiseLev", -1, {"Frame22"}, 480, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
     {K::Slider, "SliderNoiseLev", -1, {"FrameInSource"}, 120, kHiddenTop, 600, 300,
-     {{"Min", 1}, {"Max", kNoiseLevels + 1}, {"AccessibleName", "Noise Generator level fader"}}},
+     {{"Min", 1}, {"Max", kNoiseLevels + 1}, {"AccessibleName", kNoiseLevelFaderName}}},
 };
 
 // Block diagram: source labels at the left, input rows, output rows at the right.
@@ -441,7 +441,7 @@ void Rows860R::BuildEqColumns() {
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", c, col, 30, 30, w, 240,
             {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton,
-             {"AccessibleName", (band + " " + kEqTypeName).c_str()}});
+             {"AccessibleName", kEqTypeName}, kCaptionInName});
         Row(K::Image, "Image2", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbTravel + kEqThumbSize,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbSize,
@@ -458,7 +458,7 @@ void Rows860R::BuildEqColumns() {
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqBypassName}});
         Row(K::Label, "LblEQsByp", c, col, 30, 3135, w, 240,
             {{"Caption", "Byp"}, {"Alignment", 2}, {"BackStyle", 0}, {"MousePointer", 99}, kActsAsButton,
-             {"AccessibleName", (band + " " + kEqBypassName).c_str()}});
+             {"AccessibleName", kEqBypassName}});
         Row(K::Slider, "Slider2", c, {"FrameEqsl", e}, x, 120, w, 300,
             {{"Min", 1}, {"Max", kEqGainLast + 1}, {"AccessibleName", fader.c_str()}});
     }
@@ -549,7 +549,7 @@ void Rows860R::BuildLevelPage() {
     for (int16_t o = 0; o < 3; ++o) {
         const double x = kOutX + kDriveW * o;
         Row(K::Label, "LabelVoltage", o, {"FrameBlock"}, x, 2160, kDriveW - 60, 195, {{"Caption", "Speaker Drive"}});
-        const std::string drive = std::string(ChanNames860R[static_cast<size_t>(4 + o)]) + " Speaker Drive";
+        const std::string drive = std::string(ChanNames860R[static_cast<size_t>(4 + o)]) + " " + kSpeakerDriveName;
         Row(K::ComboBox, "ComboVoltage", o, {"FrameBlock"}, x, 2400, kDriveW - 60, 315, {{"AccessibleName", drive.c_str()}});
     }
     // Below the frame's lower edge, never seen.
@@ -687,7 +687,8 @@ void Rows860R::BuildMeterBox(int16_t g) {
     const std::string point =
         page ? std::string("meter point") : std::string(ChanNames860R[static_cast<size_t>(g)]) + " meter point";
     Row(K::Label, "LabelMeterSel", g, box, kBarLeft + (kBarW - kMeterSelW) / 2, 1200, kMeterSelW, 225,
-        {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", point.c_str()}});
+        {{"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", point.c_str()},
+         kCaptionInName});
 }
 
 }  // namespace sonvela

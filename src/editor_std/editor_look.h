@@ -30,6 +30,8 @@ inline constexpr double kToolbarCaptionPoints = 7.0; // the captions under the t
 inline constexpr ui::PropSetting kToolbarCaptionBold{"FontBold", true};
 // A picture or a caption that a click uses: the keys reach it and press it too.
 inline constexpr ui::PropSetting kActsAsButton{"ActsAsButton", true};
+// ... whose caption tells what it is set to, read after its name ("filter type Bell").
+inline constexpr ui::PropSetting kCaptionInName{"CaptionInName", true};
 inline constexpr double kFreqScalePoints = 7.5;      // a graph's frequency scale ("1 kHz")
 inline constexpr double kMeterScalePoints = 6.0;     // a meter ladder's scale, one row per LED ("-12 dBV")
 inline constexpr double kLadderHeaderPoints = 7.5;   // the word under a meter ladder ("IR2")
@@ -74,6 +76,11 @@ inline constexpr const char* kRoutingStepName = "level arrows";
 inline constexpr const char* kRoutingOnName = "on";
 // A channel's gain fader, after its channel's name ("InL Gain fader").
 inline constexpr const char* kGainFaderName = "Gain fader";
+// An output's speaker drive list, after its channel's name ("Left Speaker Drive").
+inline constexpr const char* kSpeakerDriveName = "Speaker Drive";
+// The noise generator's level box and its keyboard fader.
+inline constexpr const char* kNoiseLevelName = "Noise Generator level";
+inline constexpr const char* kNoiseLevelFaderName = "Noise Generator level fader";
 // A keyboard fader beside the value box of the same parameter: "EQ band 3 gain fader".
 std::string FaderName(const std::string& parameter);
 

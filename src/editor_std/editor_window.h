@@ -127,10 +127,12 @@ void WireEditorLife(W& f) {
     for (ui::ControlArray<ui::Image>* pictures : {&f.ImgNameTab, &f.ImageBtn, &f.ImgMute}) {
         for (int16_t i : pictures->Indexes()) (*pictures)[i].SetActsAsButton(true);
     }
-    // Of these, the mutes and standby are switches, the tab pictures a page's tab.
+    // Of these, the mutes and standby are switches, the tab pictures a page's tab; so are the EQ
+    // bands' bypass captions.
     for (int16_t i : f.ImgMute.Indexes()) f.ImgMute[i].SetPressKind(ui::Image::Press::Toggle);
     for (int16_t i : f.ImgNameTab.Indexes()) f.ImgNameTab[i].SetPressKind(ui::Image::Press::PageTab);
     f.ImageStandBy.SetPressKind(ui::Image::Press::Toggle);
+    for (int16_t i : f.LblEQsByp.Indexes()) f.LblEQsByp[i].SetPressKind(ui::Label::Press::Toggle);
     f.ImageStandBy.SetActsAsButton(true);
     f.ImgViewAll.SetActsAsButton(true);
 }

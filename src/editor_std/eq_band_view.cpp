@@ -44,6 +44,7 @@ void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
 
     // A bypassed band is greyed out whole; the passes and the notch have no gain.
     fam.Ctl().LblEQsByp[index].SetForeColor(StateColour(bypassed));
+    fam.Ctl().LblEQsByp[index].SetChecked(bypassed);
     const bool hasGain = type <= 2;
     typeLabel.SetEnabled(!bypassed);
     marker.SetEnabled(!bypassed);

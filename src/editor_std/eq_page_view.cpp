@@ -48,7 +48,11 @@ void ShowEqBandLabelsOf(const EditorFamily& fam) {
 void ShowEqCursorOf(const EditorFamily& fam) {
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return;
-    fam.Ctl().LblShowCursor.SetForeColor(StateColour(SlotDevRec(fam.S(), fam.Slot()).EqCursor[static_cast<size_t>(ch)] != 0));
+    const bool on = SlotDevRec(fam.S(), fam.Slot()).EqCursor[static_cast<size_t>(ch)] != 0;
+    fam.Ctl().LblShowCursor.SetForeColor(StateColour(on));
+    // The switch is the caption on the 860R, the picture above it on the standard editor.
+    fam.Ctl().LblShowCursor.SetChecked(on);
+    if (&fam.L != &kFamily860R) fam.CtlStd().ImgBtnCursor.SetChecked(on);
     ShowEqBandLabelsOf(fam);
 }
 
@@ -106,6 +110,7 @@ void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
     // The label lies on a button picture, which is the button's face: the label's own ground shows
     // only while the band is bypassed, in red.
     byp.SetBackStyle(bypassed ? 1 : 0);
+    byp.SetChecked(bypassed);
     byp.Refresh();
 }
 

@@ -96,7 +96,6 @@ public:
 
     // ---- Channel page: FramePage(0) ------------------------------------------------------------
     Frame& FrameCursor = C<Frame>("FrameCursor");
-    Image& ImgBtnCursor = C<Image>("ImgBtnCursor");
     Label& LblViewAll = C<Label>("LblViewAll");
     Image& ImgViewAll = C<Image>("ImgViewAll");
     Frame& FrameNGByp = C<Frame>("FrameNGByp");

@@ -67,6 +67,7 @@ void FrmNorvik::WireHandlers() {
     WireMarkerHandlers(*this);
     // The Cursor's button picture takes the click its caption takes.
     ImgBtnCursor.OnClick = [this] { LblShowCursor.OnClick(); };
+    ImgBtnCursor.SetPressKind(Image::Press::Toggle);
 }
 
 void FrmNorvik::Form_Load() {

@@ -229,12 +229,13 @@ constexpr ControlRow kLevelRows[] = {
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 120, 60, 1380, 255, {{"Caption", "White Noise"}, kBold}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 120, 380, 1380, 255, {{"Caption", "Pink Noise"}, kBold}},
     {K::Label, "LblNoiseLev", -1, {"FrameNoiseGen"}, 120, 900, 1200, 240, {{"Caption", "Level [dBV]"}}},
-    {K::TextBox, "TextNoiseLev", -1, {"FrameNoiseGen"}, 120, 1200, 720, 285, {{"Text", "0"}}},
+    {K::TextBox, "TextNoiseLev", -1, {"FrameNoiseGen"}, 120, 1200, 720, 285, {{"Text", "0"}, {"AccessibleName", kNoiseLevelName}}},
     {K::Image, "SlNoiseLevTrack", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, kGainThumbTravel + kThumbH,
      {{"Picture", kTrack}, {"Stretch", true}}},
     {K::Image, "SlNoiseLev", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
     {K::Frame, "FrameNoiseSl", -1, {"FrameNoiseGen"}, 2160, 0, 900, 600, {{"BorderStyle", 0}}},
-    {K::Slider, "SliderNoiseLev", -1, {"FrameNoiseSl"}, 0, 0, 600, 300, {{"Min", 1}, {"Max", kNoiseLevels + 1}}},
+    {K::Slider, "SliderNoiseLev", -1, {"FrameNoiseSl"}, 0, 0, 600, 300,
+     {{"Min", 1}, {"Max", kNoiseLevels + 1}, {"AccessibleName", kNoiseLevelFaderName}}},
     // Device-wide settings.
     {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 12900, 2940, 2220, 900, {{"Caption", "Trigger Settings"}}},
     {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
@@ -456,13 +457,14 @@ void NorvikRows::BuildEqRows() {
         const double w = pitch - 60;
         const double mid = (w - 300) / 2;
         const std::string band = EqBandName(r), fader = FaderName(band + " " + kEqGainName),
-                          bypass = band + " " + kEqBypassName, type = band + " " + kEqTypeName;
+                          bypass = band + " " + kEqBypassName;
         Row(K::Frame, "Frame280", r, {"FrameEq", eq}, x, kBandTop, w, kEqSlidersTop - kBandTop,
             {{"BorderStyle", 0}, {"AccessibleName", band.c_str()}, {"NamesItsControls", true}});
         Row(K::Image, "ImgEQType", r, {"Frame280", r}, 30, 60, w - 60, 300,
             {{"Picture", kSmallButton}, {"Stretch", true}, {"AccessibleName", kEqTypeName}});
         Row(K::Label, "LblEQType", r, {"Frame280", r}, 30, 90, w - 60, 240,
-            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton, {"AccessibleName", type.c_str()}});
+            {{"Caption", "Bell"}, {"Alignment", 2}, {"BackStyle", 0}, kActsAsButton, {"AccessibleName", kEqTypeName},
+             kCaptionInName});
         Row(K::Image, "ImgEQGainTrack", r, {"Frame280", r}, mid, kEqThumbTop, 300, kEqThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, kThumbH, {{"Picture", kThumb}});
@@ -615,7 +617,7 @@ void NorvikRows::BuildGainStrips() {
         if (!input) {
             const auto o = static_cast<int16_t>(ch - 2);
             Row(K::Label, "LabelVoltage", o, {"FrameGain", ch}, 120, 3420, 1800, 240, {{"Caption", "Speaker Drive"}});
-            Row(K::ComboBox, "ComboVoltage", o, {"FrameGain", ch}, 120, 3680, 1800, 315);
+            Row(K::ComboBox, "ComboVoltage", o, {"FrameGain", ch}, 120, 3680, 1800, 315, {{"AccessibleName", kSpeakerDriveName}});
         }
     }
     for (int16_t ch = 5; ch < 8; ++ch) {

@@ -52,6 +52,7 @@ struct EditorControlsStd : protected FormControls {
 
     ui::Label& LblLinkIn = C<ui::Label>("LblLinkIn");
     ui::ComboBox& ComboRout = C<ui::ComboBox>("ComboRout");
+    ui::Image& ImgBtnCursor = C<ui::Image>("ImgBtnCursor");  // the Cursor switch, LblShowCursor its caption
     CtlArray<ui::Line>& LineRoutL = A<ui::Line>("LineRoutL");  // 0..2 delay page, 3..5 block diagram
     CtlArray<ui::Line>& LineRoutR = A<ui::Line>("LineRoutR");
     CtlArray<ui::OptionButton>& Option2 = A<ui::OptionButton>("Option2");  // input source: analog, digital, noise

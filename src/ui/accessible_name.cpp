@@ -125,9 +125,12 @@ std::string DescriptiveName(const Control& c) {
   const std::string own = OwnName(c);
   switch (c.Kind()) {
     case ControlKind::Label:
+      // A text is read as it stands; a caption that is a button is one of the frame's controls.
+      if (StaticControl::IsButton(c)) return JoinNameParts(ContainerContext(c), own);
+      return own;
     case ControlKind::Shape:
     case ControlKind::Line:
-      return own;  // a text is read as it stands
+      return own;
     default:
       return JoinNameParts(ContainerContext(c), own);
   }
@@ -136,8 +139,11 @@ std::string DescriptiveName(const Control& c) {
 namespace {
 
 std::string OwnName(const Control& c) {
-  if (!c.AccessibleName().empty()) return c.AccessibleName();
   const ControlKind kind = c.Kind();
+  if (kind == ControlKind::Label && static_cast<const Label&>(c).CaptionInName()) {
+    return JoinNameParts(c.AccessibleName(), Shown(c.Caption()));
+  }
+  if (!c.AccessibleName().empty()) return c.AccessibleName();
   const std::string own = ShowsCaption(kind) ? Shown(c.Caption()) : std::string();
   const std::string& tip = c.ToolTipText();
   switch (kind) {

@@ -11,7 +11,9 @@ class Control;
 
 // A frame that names its controls (Frame::NamesItsControls: a channel page named by its channel, a
 // band's column by its band) puts its accessible name in front of the names of the controls inside
-// it, outermost first: "InL" + "EQ band 3" + "frequency". Texts (labels) are read as they stand.
+// it, outermost first: "InL" + "EQ band 3" + "frequency". Texts (labels) are read as they stand,
+// but for a caption that acts as a button, which is such a control; one whose caption tells its
+// setting (StaticControl::CaptionInName) is read by its name and then its caption.
 // Kinds that show their caption are called by it (check boxes and option buttons with a word like
 // "Bypass" get the label on their left or their frame's caption in front). Images are called by the
 // caption label lying on, under or beside them, else by their tool tip. Value boxes, lists,

@@ -47,6 +47,8 @@ bool StaticControl::IsButton(const Control& c) {
          static_cast<const StaticControl&>(c).ActsAsButton();
 }
 
+void StaticControl::SetChecked(bool v) { Set(checked_, v, Prop::Value); }
+
 void StaticControl::UserKeyPressAction(int16_t keyAscii) {
   if (actsAsButton_ && (keyAscii == ' ' || keyAscii == kKeyReturn)) Raise(OnClick);
 }
@@ -79,11 +81,13 @@ void Label::FitToCaption() {
   Move(nan, nan, w, h);
 }
 
-void Label::ResetKind() { alignment_ = 0, backStyle_ = 1, borderStyle_ = 0, autoSize_ = false, growAboutCentre_ = false; }
+void Label::ResetKind() {
+  alignment_ = 0, backStyle_ = 1, borderStyle_ = 0, autoSize_ = false, growAboutCentre_ = false, checked_ = false;
+}
 void Label::CopyKindFrom(const Control& other) {
   const auto& o = Same<Label>(other);
   alignment_ = o.alignment_, backStyle_ = o.backStyle_, borderStyle_ = o.borderStyle_;
-  autoSize_ = o.autoSize_, growAboutCentre_ = o.growAboutCentre_;
+  autoSize_ = o.autoSize_, growAboutCentre_ = o.growAboutCentre_, checked_ = o.checked_;
 }
 
 // ---- Image ----------------------------------------------------------------------------------
@@ -91,7 +95,6 @@ void Label::CopyKindFrom(const Control& other) {
 void Image::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Picture); }
 void Image::SetStretch(bool v) { Set(stretch_, v, Prop::Picture); }
 void Image::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
-void Image::SetChecked(bool v) { Set(checked_, v, Prop::Value); }
 void Image::ResetKind() { picture_ = {}, stretch_ = false, borderStyle_ = 0, checked_ = false; }
 void Image::CopyKindFrom(const Control& other) {
   const auto& o = Same<Image>(other);

@@ -32,12 +32,28 @@ class StaticControl : public Control {
   bool Focusable() const override { return actsAsButton_; }
   // True for a label or a picture that acts as a button.
   static bool IsButton(const Control& c);
+  // What pressing such a button does, as assistive technology tells it: a plain push, an on/off
+  // switch (a mute, standby, a routing cell, an EQ band's bypass) or the tab of a page. Kept across
+  // loads.
+  enum class Press : uint8_t { Push, Toggle, PageTab };
+  Press PressKind() const { return press_; }
+  void SetPressKind(Press v) { press_ = v; }
+  // A switch's state (on), or a page tab's (its page in front), as the program shows it; false
+  // after a load until the program shows it. Reported as Prop::Value.
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v);
+  // A label whose caption tells what its button is set to (a band's filter type) is read by its
+  // name and then the caption: "InL EQ band 1 filter type Bell". Kept across loads.
+  bool CaptionInName() const { return captionInName_; }
+  void SetCaptionInName(bool v) { captionInName_ = v; }
 
  protected:
   void UserKeyPressAction(int16_t keyAscii) override;  // space / Enter click it
+  bool checked_ = false;
 
  private:
-  bool actsAsButton_ = false;
+  bool actsAsButton_ = false, captionInName_ = false;
+  Press press_ = Press::Push;
 };
 
 class Label : public StaticControl {
@@ -89,15 +105,6 @@ class Image : public StaticControl {
   void SetStretch(bool v);
   int16_t BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(int16_t v);
-  // What pressing such a picture does, as assistive technology tells it: a plain push, an on/off
-  // switch (a mute, standby, a routing cell) or the tab of a page. Kept across loads.
-  enum class Press : uint8_t { Push, Toggle, PageTab };
-  Press PressKind() const { return press_; }
-  void SetPressKind(Press v) { press_ = v; }
-  // A switch's state (on), or a page tab's (its page in front), as the program shows it; false
-  // after a load until the program shows it. Reported as Prop::Value.
-  bool Checked() const { return checked_; }
-  void SetChecked(bool v);
 
  protected:
   void ResetKind() override;
@@ -107,8 +114,6 @@ class Image : public StaticControl {
   ui::Picture picture_;
   bool stretch_ = false;
   int16_t borderStyle_ = 0;
-  Press press_ = Press::Push;
-  bool checked_ = false;
 };
 
 // One drawn item of a picture box, in the box's user scale at the time it was drawn.

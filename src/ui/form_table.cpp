@@ -121,6 +121,7 @@ constexpr PropEntry kLabel[] = {
     P<&Label::SetAutoSize>("AutoSize"),
     P<&Label::SetGrowAboutCentre>("GrowAboutCentre"),
     P<&Label::SetActsAsButton>("ActsAsButton"),
+    P<&Label::SetCaptionInName>("CaptionInName"),
 };
 constexpr PropEntry kImage[] = {
     P<&Image::SetPicture>("Picture"),

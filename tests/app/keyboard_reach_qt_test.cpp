@@ -117,13 +117,13 @@ TEST_P(KeyboardReachQt, TabReachesABandsBypassAndSpaceBypassesIt) {
     SwitchEqOn();  // the 860R's "Byp" lies in the EQ section, greyed while the channel's EQ is off
     ui::Control& byp = Ctl("LblEQsByp", 3);
     TabTo(byp);
-    // Assistive technology meets a button it can press, called by its caption.
+    // Assistive technology meets a switch it can toggle, called by its band.
     QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(ui::QtBackend::WidgetOf(byp));
     ASSERT_NE(ai, nullptr);
-    EXPECT_EQ(ai->role(), QAccessible::Button);
+    EXPECT_EQ(ai->role(), QAccessible::CheckBox);
     EXPECT_FALSE(ai->text(QAccessible::Name).isEmpty());
     ASSERT_NE(ai->actionInterface(), nullptr);
-    EXPECT_TRUE(ai->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(ai->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     Key(Qt::Key_Space);
     EXPECT_EQ(Frames(CmdSetEqBand), std::vector<Bytes>{kBand3Bypassed});
     EXPECT_TRUE(backend.Seen().empty()) << testing::PrintToString(backend.Seen());
@@ -169,12 +169,13 @@ TEST_P(KeyboardReachQt, TheCursorTheSettingButtonsAndTheBlockShortcutsAreStopsTh
         int16_t tab;
         std::function<void()> prepare;  // before the key
         std::function<void()> expect;
+        QAccessible::Role role = QAccessible::Button;  // the Cursor is a switch
     };
     std::string dialogSeen;
     int16_t cursorBefore = 0;
     const std::vector<Case> cases = {
         {r860 ? "LblShowCursor" : "ImgBtnCursor", -1, kTabInL, [&] { cursorBefore = s.Slots[0].DevData.EqCursor[0]; },
-         [&] { EXPECT_EQ(s.Slots[0].DevData.EqCursor[0], cursorBefore == 0 ? 1 : 0); }},
+         [&] { EXPECT_EQ(s.Slots[0].DevData.EqCursor[0], cursorBefore == 0 ? 1 : 0); }, QAccessible::CheckBox},
         {"LabelTrigger", -1, kTabLevelPage,
          [&] {
              auto* poll = new QTimer(&watch_);
@@ -202,7 +203,7 @@ TEST_P(KeyboardReachQt, TheCursorTheSettingButtonsAndTheBlockShortcutsAreStopsTh
         TabTo(stop);
         QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(ui::QtBackend::WidgetOf(stop));
         ASSERT_NE(ai, nullptr);
-        EXPECT_EQ(ai->role(), QAccessible::Button);
+        EXPECT_EQ(ai->role(), c.role);
         EXPECT_FALSE(ai->text(QAccessible::Name).isEmpty());
         c.prepare();
         Key(Qt::Key_Space);

@@ -6,8 +6,10 @@
 #include <QAccessible>
 #include <QImage>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "editor_qt_fixture.h"
 #include "editor_std/editor_window.h"
@@ -85,6 +87,13 @@ void ClickTab(const ui::Image& tab) {
     QWidget* w = ui::QtBackend::WidgetOf(tab);
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Room for the whole editor, as on a person's screen, and page `tab` in front.
+void OpenPage(App& app, const ui::Image& tab) {
+    app.Main().SetWindowState(ui::kStateNormal);
+    app.Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(tab);
 }
 
 struct Reads {
@@ -200,6 +209,154 @@ void ExpectDelayAndQUpDownsReadTheirBoxes(App& app, W& f) {
     });
 }
 
+// What a screen reader hears while it listens: each notice's kind, the widget it is about, the
+// name it reads there and, for a change of state, whether the checked state changed.
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    std::string name;
+    bool checkedChanged;
+};
+
+std::vector<Heard>* g_heard = nullptr;
+
+void Hear(QAccessibleEvent* e) {
+    if (g_heard == nullptr) return;
+    const bool checked = e->type() == QAccessible::StateChanged &&
+                         static_cast<QAccessibleStateChangeEvent*>(e)->changedStates().checked;
+    QAccessibleInterface* i = e->accessibleInterface();
+    g_heard->push_back({e->type(), e->object(), i != nullptr ? i->text(QAccessible::Name).toStdString() : "", checked});
+}
+
+class ScreenReader {
+public:
+    ScreenReader() : before_(ui::QtBackend::SetAccessibilityListener(&Hear)) { g_heard = &heard_; }
+    ~ScreenReader() {
+        ui::QtBackend::SetAccessibilityListener(before_);
+        g_heard = nullptr;
+    }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    // How often it was told that `c`'s checked state changed; the names it was told `c` took.
+    int CheckedChanges(const ui::Control& c) const {
+        int n = 0;
+        for (const Heard& h : heard_) n += h.object == ui::QtBackend::WidgetOf(c) && h.checkedChanged ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> NamesTold(const ui::Control& c) const {
+        std::vector<std::string> names;
+        for (const Heard& h : heard_) {
+            if (h.object == ui::QtBackend::WidgetOf(c) && h.type == QAccessible::NameChanged) names.push_back(h.name);
+        }
+        return names;
+    }
+    void Forget() { heard_.clear(); }
+
+private:
+    std::vector<Heard> heard_;
+    ui::QtBackend::AccessibilityListener before_;
+};
+
+using Bytes = std::vector<uint8_t>;
+using FramesOf = std::function<std::vector<Bytes>(uint8_t)>;
+constexpr uint8_t kCmdSetEqBand = 5;
+
+// Space on the focused control, as a person without a mouse presses it.
+void PressSpaceOn(ui::Control& c) {
+    ASSERT_TRUE(c.SetFocus()) << c.Name();
+    QTest::keyClick(ui::QtBackend::WidgetOf(c), Qt::Key_Space);
+}
+
+struct BandSwitch {
+    int16_t tab;         // the channel's page
+    int16_t row;         // the band's controls (LblEQsByp(row))
+    uint8_t channel;     // the channel and band row the device is sent
+    uint8_t bandRow;
+    const char* name;
+};
+
+// A band's "Byp" is a switch whose checked state is the band's bypass: Space bypasses the band,
+// the screen reader hears the state change and the device gets the band bypassed; Space again
+// makes the band active again.
+template <class W>
+void ExpectBypassIsASwitch(App& app, W& f, const FramesOf& frames, const BandSwitch& c) {
+    OpenPage(app, f.ImgNameTab[c.tab]);
+    ui::Label& byp = f.LblEQsByp[c.row];
+    QAccessibleInterface* a = Of(byp);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), c.name);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    ASSERT_TRUE(a->state().checkable);
+    ASSERT_FALSE(a->state().checked);
+    const QStringList actions = a->actionInterface()->actionNames();
+    EXPECT_TRUE(actions.contains(QAccessibleActionInterface::toggleAction()));
+    EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction()));
+    ScreenReader reader;
+    for (const bool bypassed : {true, false}) {
+        SCOPED_TRACE(bypassed ? "bypassed" : "active again");
+        const size_t sent = frames(kCmdSetEqBand).size();
+        PressSpaceOn(byp);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetEqBand).size() > sent; }, 5000));
+        std::vector<Bytes> band;
+        for (const Bytes& b : frames(kCmdSetEqBand)) {
+            if (b.size() > 6 && b[4] == c.channel && b[5] == c.bandRow) band.push_back(b);
+        }
+        ASSERT_FALSE(band.empty());
+        EXPECT_EQ(band.back()[6], bypassed ? 1 : 0);
+        EXPECT_EQ(a->state().checked, bypassed);
+        EXPECT_EQ(reader.CheckedChanges(byp), 1);
+        reader.Forget();
+    }
+}
+
+struct TypePick {
+    const char* item;     // in the filter type menu
+    const char* name;     // what the type caption is then called
+};
+
+// A band's filter type caption is called by its band and the type it shows; each pick in the menu
+// it opens (Space on it, the item by the keys) is told to the screen reader in the new name.
+template <class W>
+void ExpectFilterTypeInName(App& app, W& f, const std::function<void(const char*)>& pickInNextPopup, int16_t tab,
+                            int16_t row, std::initializer_list<TypePick> picks) {
+    OpenPage(app, f.ImgNameTab[tab]);
+    ui::Label& type = f.LblEQType[row];
+    QAccessibleInterface* a = Of(type);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    for (const TypePick& p : picks) {
+        SCOPED_TRACE(p.item);
+        ScreenReader reader;
+        pickInNextPopup(p.item);
+        PressSpaceOn(type);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a->text(QAccessible::Name).toStdString() == p.name; }, 5000))
+            << a->text(QAccessible::Name).toStdString();
+        const std::vector<std::string> told = reader.NamesTold(type);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), p.name);
+    }
+}
+
+// The Cursor is a switch whose checked state is the band markers' showing: each Space on it
+// switches them and is told to the screen reader.
+template <class W>
+void ExpectCursorIsASwitch(W& f, ui::Control& cursor) {
+    QAccessibleInterface* a = Of(cursor);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    ASSERT_TRUE(a->state().checkable);
+    ScreenReader reader;
+    for (int press = 1; press <= 2; ++press) {
+        const bool showing = f.Label5[0].Visible();
+        EXPECT_EQ(a->state().checked, showing);
+        PressSpaceOn(cursor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Label5[0].Visible() != showing; }, 5000));
+        EXPECT_EQ(a->state().checked, !showing);
+        EXPECT_EQ(reader.CheckedChanges(cursor), press);
+    }
+}
+
 using StdAccessibility = EditorOnSimQt;
 
 TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
@@ -222,7 +379,38 @@ TEST_F(StdAccessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
         {&f->ImgMute[0], "InL Mute", ""},
         {&f->ImgMute[3], "Right Mute", ""},
         {&f->GainSl[2], "Left Gain", ""},
+        // Named by what they are, not by the caption of the strip or frame around them.
+        {&f->ComboVoltage[0], "Left Speaker Drive", ""},
+        {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
+        {&f->TextNoiseLev, "Noise Generator level", ""},
+        {&f->SliderNoiseLev, "Noise Generator level fader", ""},
     });
+}
+
+TEST_F(StdAccessibility, AnEqBandsBypassIsASwitchPressedBySpace) {
+    ExpectBypassIsASwitch(*app, *f, [this](uint8_t code) { return Frames(code); },
+                          {4, 15, 4, 3, "Sub EQ band 4 bypass"});
+}
+
+TEST_F(StdAccessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
+    PopupShown shown;
+    ExpectFilterTypeInName(*app, *f, [&](const char* item) { PickInNextPopup(item, shown, true); }, 4, 15,
+                           {{"Notch Filter", "Sub EQ band 4 filter type Notch"},
+                            {"Lo-Shelving Q", "Sub EQ band 4 filter type LoShQ"},
+                            {"Bell", "Sub EQ band 4 filter type Bell"}});
+}
+
+// The channel page's buttons say the channel on view, as its boxes do; the Cursor picture is a
+// switch whose checked state is the markers' showing, told at each press.
+TEST_F(StdAccessibility, TheChannelPagesButtonsSayTheChannelAndTheCursorIsASwitch) {
+    OpenPage(*app, f->ImgNameTab[1]);
+    ExpectNames({
+        {&f->LblEQsByp[0], "InR EQ band 1 bypass", ""},
+        {&f->LblEQsByp[11], "InR EQ band 12 bypass", ""},
+        {&f->ImgBtnCursor, "InR Cursor", ""},
+        {&f->TxtEqGain[0], "InR EQ band 1 gain", ""},
+    });
+    ExpectCursorIsASwitch(*f, f->ImgBtnCursor);
 }
 
 TEST_F(StdAccessibility, AListTellsItsChoiceAndItsItems) {
@@ -292,8 +480,46 @@ TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
         {&f->TextRoutIn[1], "In 1 L ANA 1 R", ""},
         {&f->TextRoutIn[14], "In 2 R DIG L", ""},
         {&f->ImgCheckRoutIn[14], "In 2 R DIG L On", ""},
+        {&f->ComboVoltage[0], "Left Speaker Drive", ""},
+        {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
+        {&f->TextNoiseLev, "Noise Generator level", ""},
+        {&f->SliderNoiseLev, "Noise Generator level fader", ""},
     });
     EXPECT_EQ(Of(f->ImageStandBy)->text(QAccessible::Name), QString("Standby"));
+}
+
+TEST_F(R860Accessibility, AnEqBandsBypassIsASwitchPressedBySpace) {
+    ExpectBypassIsASwitch(*app, *f, [this](uint8_t code) { return Frames(code); },
+                          {0, 2, 0, 2, "In1L EQ band 3 bypass"});
+}
+
+TEST_F(R860Accessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
+    PopupShown shown;
+    ExpectFilterTypeInName(*app, *f, [&](const char* item) { PickInNextPopup(item, shown, true); }, 5, 13,
+                           {{"Notch Filter", "Right EQ band 2 filter type Notch"},
+                            {"Bell", "Right EQ band 2 filter type Bell"}});
+}
+
+// The channel page's Cursor caption is a switch called by the channel on view; the meter point
+// captions are called by their channel and the point they show.
+TEST_F(R860Accessibility, TheCursorIsASwitchAndAMeterPointSaysThePointItShows) {
+    OpenPage(*app, f->ImgNameTab[2]);
+    ExpectNames({
+        {&f->LblEQsByp[0], "In2L EQ band 1 bypass", ""},
+        {&f->LblShowCursor, "In2L Cursor", ""},
+    });
+    ExpectCursorIsASwitch(*f, f->LblShowCursor);
+
+    PopupShown shown;
+    PickInNextPopup("After Gain", shown, true);
+    PressSpaceOn(f->LabelMeterSel[7]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[7].Caption() == "AG"; }, 5000));
+    ExpectNames({{&f->LabelMeterSel[7], "In2L meter point AG", ""}});
+    ClickTab(f->ImgNameTab[9]);
+    PickInNextPopup("BL", shown, true);
+    PressSpaceOn(f->LabelMeterSel[5]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[5].Caption() == "BL"; }, 5000));
+    ExpectNames({{&f->LabelMeterSel[5], "Right meter point BL", ""}});
 }
 
 TEST_F(R860Accessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 4); }

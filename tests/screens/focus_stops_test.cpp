@@ -33,6 +33,7 @@ struct Stop {
     std::string name, value, text;  // text: a value box's own text
     QAccessible::State state;
     bool hasValueInterface = false;
+    bool onChannelPage = false;  // within an editor's channel page, FramePage(0)
 };
 
 std::string ControlName(const ui::Control& c) {
@@ -58,6 +59,9 @@ Stop Read(const ui::Control& c) {
         s.hasValueInterface = a->valueInterface() != nullptr;
     }
     if (c.Kind() == ControlKind::TextBox) s.text = static_cast<const ui::TextBox&>(c).Text();
+    for (const ui::Control* in = c.Container(); in != nullptr; in = in->Container()) {
+        if (in->Name() == "FramePage" && in->Index() == 0) s.onChannelPage = true;
+    }
     return s;
 }
 
@@ -83,9 +87,11 @@ std::vector<Stop> TabCycle(const Sight& sight) {
     return stops;
 }
 
-// The switches among the pictures that act as buttons, and the page tabs.
+// The switches among the pictures and captions that act as buttons (an EQ band's "Byp", the
+// editors' Cursor), and the page tabs.
 bool IsSwitch(const std::string& control) {
-    return control.starts_with("ImgMute(") || control == "ImageStandBy" || control.starts_with("ImgCheckRoutIn(");
+    return control.starts_with("ImgMute(") || control == "ImageStandBy" || control.starts_with("ImgCheckRoutIn(") ||
+           control.starts_with("LblEQsByp(") || control == "ImgBtnCursor" || control == "LblShowCursor";
 }
 bool IsTab(const std::string& control) { return control.starts_with("ImgNameTab("); }
 
@@ -102,6 +108,7 @@ QAccessible::Role ExpectedRole(const Stop& s) {
         case ControlKind::Grid: return QAccessible::Table;
         case ControlKind::Image:
             return IsSwitch(s.control) ? QAccessible::CheckBox : IsTab(s.control) ? QAccessible::PageTab : QAccessible::Button;
+        case ControlKind::Label: return IsSwitch(s.control) ? QAccessible::CheckBox : QAccessible::Button;
         default: return QAccessible::NoRole;
     }
 }
@@ -200,6 +207,23 @@ TEST(FocusStops, NamesSayTheChannelBandAndParameterOfWhatRepeats) {
         {"editor-type0-tab0-markers", "Slider2(2)", "InL EQ band 3 gain fader"},
         {"editor-type0-tab0-markers", "ImageBtn(8)", "Copy outputs"},
         {"editor-type0-tab0-markers", "ImageBtn(11)", "Copy inputs"},
+        // The buttons of a band and of the channel page say the channel on view; a caption that
+        // shows a setting is read with it.
+        {"editor-type0-tab0", "LblEQsByp(0)", "InL EQ band 1 bypass"},
+        {"editor-type0-tab4", "LblEQsByp(16)", "Sub EQ band 5 bypass"},
+        {"editor-type0-tab0", "ImgBtnCursor", "InL Cursor"},
+        {"editor-type0-tab0-markers", "LblEQType(0)", "InL EQ band 1 filter type Bell"},
+        {"editor-type0-tab2-markers", "LblEQType(12)", "Left EQ band 1 filter type Bell"},
+        {"editor-type3-tab0", "LblShowCursor", "In1L Cursor"},
+        {"editor-type3-tab0", "LabelMeterSel(7)", "In1L meter point BG"},
+        {"editor-type3-tab4", "LabelMeterSel(7)", "Left meter point AM"},
+        {"editor-type3-tab9", "LabelMeterSel(1)", "In1R meter point BG"},
+        {"editor-type3-tab9", "LabelMeterSel(6)", "Sub meter point AM"},
+        // Named by what they are, not by a neighbouring caption.
+        {"editor-type0-tab9", "ComboVoltage(0)", "Left Speaker Drive"},
+        {"editor-type3-tab9", "ComboVoltage(1)", "Right Speaker Drive"},
+        {"editor-type0-tab9", "SliderNoiseLev", "Noise Generator level fader"},
+        {"editor-type0-tab9", "TextNoiseLev", "Noise Generator level"},
     };
     for (const Expect& e : expected) {
         ASSERT_TRUE(w.stops.count(e.sight)) << e.sight;
@@ -207,6 +231,29 @@ TEST(FocusStops, NamesSayTheChannelBandAndParameterOfWhatRepeats) {
         ASSERT_NE(s, nullptr) << e.sight << ": " << e.control << " is no stop";
         EXPECT_EQ(s->name, e.name) << e.sight << ": " << e.control;
     }
+}
+
+// Every stop on a channel page says the channel on view, as its tab is called, in front.
+TEST(FocusStops, EveryStopOfAChannelPageSaysItsChannel) {
+    const Walked& w = Walk();
+    int pages = 0;
+    for (const auto& [sight, stops] : w.stops) {
+        const auto tabAt = sight.find("-tab");
+        if (!sight.starts_with("editor-") || tabAt == std::string::npos) continue;
+        const int tab = std::stoi(sight.substr(tabAt + 4));
+        if (tab >= 8) continue;  // the delay and level pages
+        const Stop* tabStop = Find(stops, "ImgNameTab(" + std::to_string(tab) + ")");
+        ASSERT_NE(tabStop, nullptr) << sight;
+        ++pages;
+        int onPage = 0;
+        for (const Stop& s : stops) {
+            if (!s.onChannelPage) continue;
+            ++onPage;
+            EXPECT_TRUE(s.name.starts_with(tabStop->name + " ")) << sight << ": " << s.control << " \"" << s.name << "\"";
+        }
+        EXPECT_GT(onPage, 0) << sight;
+    }
+    EXPECT_GE(pages, 4);
 }
 
 TEST(FocusStops, SwitchesAreChecksAndTheTabInFrontIsSelected) {

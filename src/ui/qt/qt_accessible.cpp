@@ -223,44 +223,46 @@ void ControlWidget::AnnounceFocus(bool toolkitTold) {
   }
 }
 
-QAccessible::Role ImageWidget::AccessibleRole() const {
-  const auto& img = static_cast<const Image&>(Ctl());
-  if (!img.ActsAsButton()) return QAccessible::Graphic;
-  switch (img.PressKind()) {
-    case Image::Press::Toggle: return QAccessible::CheckBox;
-    case Image::Press::PageTab: return QAccessible::PageTab;
-    case Image::Press::Push: break;
+QAccessible::Role StaticWidget::ButtonRole() const {
+  switch (static_cast<const StaticControl&>(Ctl()).PressKind()) {
+    case StaticControl::Press::Toggle: return QAccessible::CheckBox;
+    case StaticControl::Press::PageTab: return QAccessible::PageTab;
+    case StaticControl::Press::Push: break;
   }
   return QAccessible::Button;
 }
 
-void ImageWidget::AddAccessibleState(QAccessible::State& state) const {
-  const auto& img = static_cast<const Image&>(Ctl());
-  if (!img.ActsAsButton()) return;
-  state.defaultButton = img.Default();
-  if (img.PressKind() == Image::Press::Toggle) {
+QAccessible::Role ImageWidget::AccessibleRole() const {
+  return ActsAsButton() ? ButtonRole() : QAccessible::Graphic;
+}
+
+void StaticWidget::AddAccessibleState(QAccessible::State& state) const {
+  if (!ActsAsButton()) return;
+  const auto& c = static_cast<const StaticControl&>(Ctl());
+  state.defaultButton = c.Default();
+  if (c.PressKind() == StaticControl::Press::Toggle) {
     state.checkable = true;
-    state.checked = img.Checked();
-  } else if (img.PressKind() == Image::Press::PageTab) {
+    state.checked = c.Checked();
+  } else if (c.PressKind() == StaticControl::Press::PageTab) {
     state.selectable = true;
-    state.selected = img.Checked();
+    state.selected = c.Checked();
   }
 }
 
-QStringList ImageWidget::AccessibleActions() const {
-  const auto& img = static_cast<const Image&>(Ctl());
-  if (!img.ActsAsButton()) return {};
-  return {img.PressKind() == Image::Press::Toggle ? QAccessibleActionInterface::toggleAction()
-                                                  : QAccessibleActionInterface::pressAction()};
+QStringList StaticWidget::AccessibleActions() const {
+  if (!ActsAsButton()) return {};
+  return {static_cast<const StaticControl&>(Ctl()).PressKind() == StaticControl::Press::Toggle
+              ? QAccessibleActionInterface::toggleAction()
+              : QAccessibleActionInterface::pressAction()};
 }
 
-void ImageWidget::DoAccessibleAction(const QString& action) {
+void StaticWidget::DoAccessibleAction(const QString& action) {
   if (AccessibleActions().contains(action)) Rt().UserClick(Ctl());
 }
 
-void ImageWidget::Announce(Prop what) {
-  const auto& img = static_cast<const Image&>(Ctl());
-  if (what == Prop::Value && img.ActsAsButton() && img.PressKind() == Image::Press::PageTab) {
+void StaticWidget::Announce(Prop what) {
+  if (what == Prop::Value && ActsAsButton() &&
+      static_cast<const StaticControl&>(Ctl()).PressKind() == StaticControl::Press::PageTab) {
     QAccessible::State changed;
     changed.selected = true;
     QAccessibleStateChangeEvent e(this, changed);

@@ -28,14 +28,6 @@ Qt::PenStyle PenStyleFor(int16_t borderStyle) {
 
 bool StaticWidget::ActsAsButton() const { return Attached() && StaticControl::IsButton(Ctl()); }
 
-QStringList StaticWidget::AccessibleActions() const {
-  return ActsAsButton() ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList{};
-}
-
-void StaticWidget::DoAccessibleAction(const QString& action) {
-  if (ActsAsButton() && action == QAccessibleActionInterface::pressAction()) Rt().UserClick(Ctl());
-}
-
 // ---- Label ---------------------------------------------------------------------------------------
 
 LabelWidget::LabelWidget(QtControlPeer& peer, QWidget* parent) : StaticWidget(peer, parent) { MarkOpaque(); }

@@ -188,15 +188,19 @@ class ControlWidget : public QWidget {
 
 // Labels and pictures. One that acts as a button (StaticControl::ActsAsButton) is pressed through
 // assistive technology as a button is, and shows its focus as a frame of two tones around it: what
-// shows through a caption laid on a picture is not its container's ground.
+// shows through a caption laid on a picture is not its container's ground. Such a button is a
+// button, a switch (its checked state) or a page tab (selected while its page is in front).
 class StaticWidget : public ControlWidget {
  public:
   using ControlWidget::ControlWidget;
+  void AddAccessibleState(QAccessible::State& state) const override;
   QStringList AccessibleActions() const override;
   void DoAccessibleAction(const QString& action) override;
+  void Announce(Prop what) override;
 
  protected:
   bool ActsAsButton() const;
+  QAccessible::Role ButtonRole() const;  // of one that acts as a button
   QRect FocusRect() const override { return rect(); }
   bool TwoToneFocus() const override { return true; }
 };
@@ -206,7 +210,7 @@ class LabelWidget : public StaticWidget {
   std::vector<TextRoom> TextRooms() const override;
   LabelWidget(QtControlPeer& peer, QWidget* parent);
   QAccessible::Role AccessibleRole() const override {
-    return ActsAsButton() ? QAccessible::Button : QAccessible::StaticText;
+    return ActsAsButton() ? ButtonRole() : QAccessible::StaticText;
   }
   void ModelChanged(Prop what) override;
   void Place() override;
@@ -237,13 +241,8 @@ class LabelWidget : public StaticWidget {
 class ImageWidget : public StaticWidget {
  public:
   using StaticWidget::StaticWidget;
-  // A picture acting as a button is a button, a switch (its checked state) or a page tab (selected
-  // while its page is in front); any other is a graphic.
+  // A picture that acts as no button is a graphic.
   QAccessible::Role AccessibleRole() const override;
-  void AddAccessibleState(QAccessible::State& state) const override;
-  QStringList AccessibleActions() const override;
-  void DoAccessibleAction(const QString& action) override;
-  void Announce(Prop what) override;
 
  protected:
   void Paint(QPainter& p) override;

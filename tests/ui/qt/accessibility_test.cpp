@@ -642,6 +642,43 @@ TEST_F(PanelAccessibilityTest, PicturesActingAsButtonsSayWhetherTheyPushSwitchOr
   EXPECT_EQ(f.standby.PressKind(), Image::Press::Toggle);
 }
 
+// A caption acting as a button is one of its frame's controls: a switch as a picture is, and one
+// that shows its button's setting is read by its name and then that setting.
+TEST_F(PanelAccessibilityTest, CaptionsActingAsButtonsSwitchAndTellTheirSetting) {
+  f.delay.SetAccessibleName("InL");
+  f.delay.SetNamesItsControls(true);
+  f.adj.SetAccessibleName("bypass");
+  EXPECT_EQ(Of(f.adj)->text(QAccessible::Name), QString("bypass"));  // a text, read as it stands
+  int clicks = 0;
+  f.adj.OnClick = [&clicks] { ++clicks; };
+  f.adj.SetActsAsButton(true);
+  f.adj.SetPressKind(Label::Press::Toggle);
+  QAccessibleInterface* bypass = Of(f.adj);
+  EXPECT_EQ(bypass->text(QAccessible::Name), QString("InL bypass"));
+  EXPECT_EQ(bypass->role(), QAccessible::CheckBox);
+  EXPECT_TRUE(bypass->state().checkable);
+  EXPECT_FALSE(bypass->state().checked);
+  f.adj.SetChecked(true);
+  EXPECT_TRUE(bypass->state().checked);
+  bypass->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(clicks, 1);
+
+  f.row.SetActsAsButton(true);
+  f.row.SetAccessibleName("filter type");
+  EXPECT_EQ(Of(f.row)->text(QAccessible::Name), QString("filter type"));
+  f.row.SetCaptionInName(true);
+  EXPECT_EQ(Of(f.row)->role(), QAccessible::Button);
+  EXPECT_EQ(Of(f.row)->text(QAccessible::Name), QString("filter type In 1 L"));
+  f.row.SetCaption("Low Shelf");
+  EXPECT_EQ(Of(f.row)->text(QAccessible::Name), QString("filter type Low Shelf"));
+  // A load shows the switch's state anew; what the buttons are stays.
+  f.Unload();
+  ShowAndWait(f);
+  EXPECT_FALSE(f.adj.Checked());
+  EXPECT_EQ(f.adj.PressKind(), Label::Press::Toggle);
+  EXPECT_TRUE(f.row.CaptionInName());
+}
+
 TEST_F(PanelAccessibilityTest, AContainersNameStandsInFrontOfWhatItHolds) {
   // A name alone is the frame's own.
   f.front.SetAccessibleName("InL");
