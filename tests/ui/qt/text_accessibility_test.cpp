@@ -78,7 +78,7 @@ class TextAccessibilityTest : public QtUiTest {
   static inline TextAccessibilityTest* self_ = nullptr;
   static void Capture(QAccessibleEvent* e) {
     if (self_ == nullptr) return;
-    Told t{e->type(), e->object(), -1, {}};
+    Told t{e->type(), e->object(), -1, {}, {}, {}};
     if (e->type() == QAccessible::TextCaretMoved || e->type() == QAccessible::TextUpdated) {
       t.cursor = static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition();
     }
