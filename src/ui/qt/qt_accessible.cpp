@@ -206,6 +206,7 @@ void ControlWidget::Announce(Prop what) {
 }
 
 void ControlWidget::AnnounceFocus(bool toolkitTold) {
+  ToldAsFocused();
   int row = 0, col = 0;
   QAccessibleInterface* item = HasItems() && CurrentItem(row, col) ? Item(row, col) : nullptr;
   focusRow_ = item != nullptr ? row : -1;
@@ -273,6 +274,15 @@ void StaticWidget::Announce(Prop what) {
 }
 
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
+
+void TextWidget::ToldAsFocused() {
+  auto& box = static_cast<TextBox&>(Ctl());
+  announced_ = Q(box.Text());
+  const int start = ShownOffset(box.Text(), box.SelStart());
+  const int caret = ShownOffset(box.Text(), box.SelStart() + box.SelLength());
+  announcedSelection_ = {start, caret};
+  announcedCaret_ = caret;
+}
 
 void TextWidget::Announce(Prop what) {
   auto& box = static_cast<TextBox&>(Ctl());

@@ -121,6 +121,9 @@ class ControlWidget : public QWidget {
   // toolkit told the bridge of the control's focus itself (it moved its own focus there), only the
   // backend's listener hears it again.
   void AnnounceFocus(bool toolkitTold = false);
+  // What assistive technology reads of the control as it takes the focus is what it holds now: a
+  // change made while nobody listened is not told afterwards as if it were new.
+  virtual void ToldAsFocused() {}
   // The interface of a sub-item, made on first use and kept until the items change shape.
   QAccessibleInterface* Item(int row, int col);
 
@@ -487,6 +490,7 @@ class TextWidget : public ControlWidget {
   void AddAccessibleState(QAccessible::State& state) const override;
   QAccessibleInterface* CreateAccessible() override;
   void Announce(Prop what) override;
+  void ToldAsFocused() override;
   // Character geometry for assistive technology (offsets in bytes of the text).
   QRect CharacterRect(int32_t index) const;
   int32_t IndexAt(int x) const;

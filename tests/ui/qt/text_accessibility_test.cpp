@@ -311,6 +311,20 @@ TEST_F(TextAccessibilityTest, TabIntoABoxSelectsItsTextSoTypingReplacesIt) {
   EXPECT_EQ(f.first.Text(), "12");
 }
 
+// A text set while the window was hidden, unheard, is not told as typed when the box takes the focus
+// later: the screen reader reads the box and its selection, not the text a second time.
+TEST_F(TextAccessibilityTest, ATextSetUnheardIsNotToldAgainAtTheFocus) {
+  f.Hide();
+  f.first.SetText("-60");
+  ShowAndWait(f);
+  rt.UserFocus(f.steps);
+  told.clear();
+  QTest::keyClick(QtBackend::WidgetOf(f.steps), Qt::Key_Tab);
+  ASSERT_EQ(rt.FocusedControl(), &f.first);
+  EXPECT_TRUE(ToldOf(f.first, QAccessible::TextUpdated).empty());
+  EXPECT_FALSE(ToldOf(f.first, QAccessible::TextSelectionChanged).empty());
+}
+
 // A screen reader names the box before it reads what is selected in it: the focus is told first, once.
 TEST_F(TextAccessibilityTest, TabIntoABoxTellsItsFocusOnceBeforeItsSelection) {
   f.first.SetText("-60");
