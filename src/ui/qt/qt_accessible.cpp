@@ -275,13 +275,16 @@ void StaticWidget::Announce(Prop what) {
 
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
 
+// The selection as shown, in characters: its start and the caret, which ends it.
+std::pair<int, int> TextWidget::ShownSelection() const {
+  const auto& box = static_cast<const TextBox&>(Ctl());
+  return {ShownOffset(box.Text(), box.SelStart()), ShownOffset(box.Text(), box.SelStart() + box.SelLength())};
+}
+
 void TextWidget::ToldAsFocused() {
-  auto& box = static_cast<TextBox&>(Ctl());
-  announced_ = Q(box.Text());
-  const int start = ShownOffset(box.Text(), box.SelStart());
-  const int caret = ShownOffset(box.Text(), box.SelStart() + box.SelLength());
-  announcedSelection_ = {start, caret};
-  announcedCaret_ = caret;
+  announced_ = Q(static_cast<TextBox&>(Ctl()).Text());
+  announcedSelection_ = ShownSelection();
+  announcedCaret_ = announcedSelection_.second;
 }
 
 void TextWidget::Announce(Prop what) {
@@ -300,8 +303,7 @@ void TextWidget::Announce(Prop what) {
     ControlWidget::Announce(what);
     return;
   }
-  const int start = ShownOffset(box.Text(), box.SelStart());
-  const int caret = ShownOffset(box.Text(), box.SelStart() + box.SelLength());  // the caret ends the selection
+  const auto [start, caret] = ShownSelection();
   if (now != announced_) {
     QAccessibleTextUpdateEvent e(this, 0, announced_, now);
     Send(e);

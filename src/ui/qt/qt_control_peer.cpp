@@ -175,7 +175,7 @@ void QtControlPeer::Do(PeerCommand what) {
       w_->setFocus(Qt::OtherFocusReason);
       if (before && before != shown) before->update();
       shown->update();
-      if (w_ && Heard()) w_->AnnounceFocus(toolkitTells && QApplication::focusWidget() == w_);
+      AnnounceFocus(toolkitTells && QApplication::focusWidget() == w_);
       break;
     }
     case PeerCommand::Refresh:
@@ -235,8 +235,8 @@ void QtControlPeer::Changed(Prop what) {
   if (Heard()) w_->Announce(what);
 }
 
-void QtControlPeer::AnnounceFocus() {
-  if (w_ && Heard()) w_->AnnounceFocus();
+void QtControlPeer::AnnounceFocus(bool toolkitTold) {
+  if (w_ && Heard()) w_->AnnounceFocus(toolkitTold);
 }
 
 // A window built or loaded unseen tells nothing of the properties its load sets (hundreds of

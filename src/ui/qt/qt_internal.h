@@ -274,7 +274,8 @@ class QtControlPeer : public ControlPeer {
   void ApplyGeometry();       // this control, and what it contains where its units changed
   void ApplyChildGeometry();  // the controls this container holds
   // Tells assistive technology that the control has the focus, when it listens and the window shows.
-  void AnnounceFocus();
+  // toolkitTold: the toolkit told the bridge of this focus itself (ControlWidget::AnnounceFocus).
+  void AnnounceFocus(bool toolkitTold = false);
 
  private:
   // Whether assistive technology is told of the control's changes now.

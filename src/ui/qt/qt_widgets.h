@@ -491,6 +491,7 @@ class TextWidget : public ControlWidget {
   QAccessibleInterface* CreateAccessible() override;
   void Announce(Prop what) override;
   void ToldAsFocused() override;
+  std::pair<int, int> ShownSelection() const;
   // Character geometry for assistive technology (offsets in bytes of the text).
   QRect CharacterRect(int32_t index) const;
   int32_t IndexAt(int x) const;
