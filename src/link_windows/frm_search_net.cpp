@@ -214,7 +214,10 @@ FrmSearchNet::FrmSearchNet(ui::Runtime& rt, Shared& s)
     MSFlexGrid1.OnDblClick = [this] { MSFlexGrid1_DblClick(); };
 }
 
-void FrmSearchNet::Form_Activate() {
+void FrmSearchNet::Form_Activate() { TakeKeysIfIdle(); }
+
+void FrmSearchNet::TakeKeysIfIdle() {
+    if (!Loaded() || Rt().ActiveForm() != this) return;
     if (ActiveControl() == nullptr && MSFlexGrid1.FocusInSight() && MSFlexGrid1.EffectivelyEnabled()) MSFlexGrid1.SetFocus();
 }
 
@@ -295,6 +298,8 @@ void FrmSearchNet::Timer1_Timer() {
     }
     if (OnRefreshed) OnRefreshed();
     MSFlexGrid1.SetEnabled(true);
+    // Disabled for the refresh, the grid lost the focus it had.
+    TakeKeysIfIdle();
     Label1.SetVisible(false);
     Move(100, 100);
 }
@@ -310,9 +315,13 @@ void FrmSearchNet::MSFlexGrid1_DblClick() {
     MSFlexGrid1.SetEnabled(false);
     // The list takes double-clicks again however the opening ends.
     struct Enable {
-        ui::Grid& grid;
-        ~Enable() { grid.SetEnabled(true); }
-    } enable{MSFlexGrid1};
+        FrmSearchNet& list;
+        ~Enable() {
+            list.MSFlexGrid1.SetEnabled(true);
+            // An opening that ended without an editor in front leaves the keys with the list.
+            list.TakeKeysIfIdle();
+        }
+    } enable{*this};
     // The editors' meter poll and link supervision pause meanwhile.
     const FlagGuard<bool> modal(s_.ModalOpen, true);
     ConnectAndOpenEditor(static_cast<int16_t>(MSFlexGrid1.Row()));

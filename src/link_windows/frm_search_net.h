@@ -35,6 +35,8 @@ public:
     void Form_Load();
     // In front again (shown, or an editor before it closed): the keys go to the list.
     void Form_Activate();
+    // The list takes the keys while this window is in front with nothing focused.
+    void TakeKeysIfIdle();
     void Form_QueryUnload(int16_t& cancel, int16_t reason);
     void Timer1_Timer();
     void MSFlexGrid1_DblClick();

@@ -153,6 +153,28 @@ TEST_P(TwoEditorsKeysOnQt, AfterTheEditorClosesTheDeviceListTakesTheKeys) {
 INSTANTIATE_TEST_SUITE_P(Families, TwoEditorsKeysOnQt, testing::Values(0, 3),
                          [](const testing::TestParamInfo<int>& info) { return "Front" + std::to_string(info.param); });
 
+// The device list as a search leaves it: its rows are read again with the list disabled, which
+// takes its focus; once they are read the list has the keys, and Return opens the row's editor.
+class ListKeysOnQt : public test::ListEditorOnQt {
+protected:
+    bool OpensEditor() const override { return false; }
+};
+
+TEST_P(ListKeysOnQt, AfterItsRowsAreReadTheDeviceListTakesReturn) {
+    ui::Grid& grid = app->DeviceList().MSFlexGrid1;
+    EXPECT_EQ(rt.ActiveForm(), &app->DeviceList());
+    EXPECT_EQ(rt.FocusedControl(), &grid);
+    EXPECT_EQ(QApplication::focusWidget(), ui::QtBackend::WidgetOf(grid));
+    Key(Qt::Key_Return);
+    EditorForm* opened = EditorOf(0);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->Loaded() && opened->Visible());
+    EXPECT_EQ(rt.ActiveForm(), opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ListKeysOnQt, testing::Values(0, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
+
 // The main window with the device list, no editor open: the Connect menu is usable.
 class MenuKeysOnQt : public test::ListEditorOnQt {
 protected:
