@@ -154,4 +154,24 @@ SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint
     return SendThenStore(s, slot, [&] { StoreLimiter(s, slot, ch, bytes); }, [&] { return LimiterRequest(fam, ch); });
 }
 
+SendResult SetCompressorBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 6>& bytes) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsInput(ch)) return NothingSent();
+    const auto store = [&] {
+        StoreCompressorBypass(s, slot, ch, bypass);
+        for (int16_t k = 0; k < 6; ++k) StoreCompressor(s, slot, ch, k, bytes[At(k)]);
+    };
+    return SendThenStore(s, slot, store, [&] { return CompressorRequest(fam, ch); });
+}
+
+SendResult SetLimiterBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 3>& bytes) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsOutput(ch)) return NothingSent();
+    const auto store = [&] {
+        StoreLimiterBypass(s, slot, ch, bypass);
+        StoreLimiter(s, slot, ch, bytes);
+    };
+    return SendThenStore(s, slot, store, [&] { return LimiterRequest(fam, ch); });
+}
+
 }  // namespace sonvela

@@ -75,6 +75,10 @@ SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypa
 SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b);
 SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
 SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
+// A whole block in its one frame, as a link copies it from another channel: the bypass and every
+// byte (the compressor's six, the limiter's three), stored as the stores above store them.
+SendResult SetCompressorBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 6>& bytes);
+SendResult SetLimiterBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 3>& bytes);
 
 
 }  // namespace sonvela

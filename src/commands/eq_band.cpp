@@ -85,6 +85,19 @@ SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqB
                          [&] { return StoredBandRequest(fam, ch, row, band); });
 }
 
+SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandWhole& w) {
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return NothingSent();
+    const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
+    const auto store = [&] {
+        DevRec& dev = SlotDevRec(s, slot);
+        dev.EqType[At(band)] = EqFilterType(w.type);
+        dev.EqBandBypass[At(band)] = w.bypassed ? 1.0 : 0.0;
+        StoreEqBand(s, slot, ch, row, w.values);
+    };
+    return SendThenStore(s, slot, store, [&] { return StoredBandRequest(fam, ch, row, band); });
+}
+
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
     if (ch < 0 || ch >= l.channels) return false;
     const bool outputPage = ch >= l.firstOutput;

@@ -88,9 +88,19 @@ void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello) {
     if (at && hello.Type) s.Slot(*at).DevType = *hello.Type;
 }
 
-void detail::LoseSlot(Shared& s, int16_t slot, bool closeEditor) {
-    if (s.OfflineOnError) TakeSlotOffline(s, slot, closeEditor);
-    CloseSlotLink(s, slot);
+void detail::FoundSilent(Shared& s, int16_t slot, OnSilence silent) {
+    switch (silent) {
+    case OnSilence::CloseEditor:
+    case OnSilence::KeepEditor:
+        if (s.OfflineOnError) TakeSlotOffline(s, slot, silent == OnSilence::CloseEditor);
+        CloseSlotLink(s, slot);
+        return;
+    case OnSilence::TellNow:
+        TakeSlotOfflineNow(s, slot);
+        return;
+    case OnSilence::Nothing:
+        return;
+    }
 }
 
 SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
@@ -103,12 +113,12 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEdit
     return SendCommand(s, slot, ask::Plain(r, TypeOf(s, slot).Type), closeEditor);
 }
 
-SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
-    if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {gate, {}};
+SendResult SendCommandOfflineNow(Shared& s, int16_t slot, const Request& r) {
+    return Transact(s, slot, ask::Plain(r, TypeOf(s, slot).Type), OnSilence::TellNow);
+}
 
-    const FlagGuard<bool> idle(s.LinkIdle, false);
-    // The caller (link supervision) does its own off-line handling.
-    return Exchange(s, slot, ask::Quiet(r));
+SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
+    return Transact(s, slot, ask::Quiet(r), OnSilence::Nothing);
 }
 
 bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {

@@ -17,13 +17,33 @@ namespace sonvela {
 // Why nothing may go out to `slot` now (Suppressed or Refused, as SendCommand below), or None.
 ExchangeOutcome RequestGate(const Shared& s, int16_t slot);
 
+// What a transaction does when its device is found silent: no full reply in time, or the frame
+// not written. Every other outcome changes nothing beyond the result.
+enum class OnSilence : uint8_t {
+    // The link is closed; while OfflineOnError is armed the slot is taken off-line
+    // (TakeSlotOffline) and its editor closed ...
+    CloseEditor,
+    // ... or kept open, shown off-line (the device list reading a device again).
+    KeepEditor,
+    // Whatever the arming, the slot is taken off-line and the user told at once (TakeSlotOfflineNow);
+    // the editor and the link stay open (the project transfers).
+    TellNow,
+    // Nothing: the caller does its own off-line handling (link supervision).
+    Nothing,
+};
+
+// The one body of every transaction: nothing goes out unless RequestGate lets it (its outcome is
+// returned); LinkIdle is false for the exchange and true again on every way out; `ask` is
+// exchanged and a silent device handled as `silent` says.
+template <class Decoded>
+Answer<Decoded> Transact(Shared& s, int16_t slot, const Ask<Decoded>& ask, OnSilence silent);
+
 // Sends `r` to `slot` and reads its reply.
 // - Suppressed (nothing sent): demo mode, and only then; no editor flag decides a send.
 // - Refused (nothing sent): the slot is outside 0..32, not connected, or the link is not enabled.
 // - PortNotOpened: the serial port would not open; nothing else changes.
-// - NoReply: no full reply in time, or the frame could not be written. The link is closed; while
-//   OfflineOnError is armed the slot is taken off-line (TakeSlotOffline, its editor closed unless
-//   `closeEditor` is false: then it stays open, shown off-line).
+// - NoReply: no full reply in time, or the frame could not be written: OnSilence::CloseEditor, or
+//   KeepEditor when `closeEditor` is false.
 // A request goes out with the command table's reply (ReplyFor); the hello is asked as ask::Hello
 // with the link kind, and the type its answer names becomes the slot's DevType (AdoptHelloType).
 SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor = true);
@@ -33,6 +53,12 @@ SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEdit
 template <class Decoded>
 Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor = true);
 
+// The same for the project transfers, whose routine reports its own outcome under an editor that
+// stays open: a missing reply takes the device off-line with its message at once, whatever the
+// editors' off-line arming, and leaves both the editor window and the link open
+// (OnSilence::TellNow).
+SendResult SendCommandOfflineNow(Shared& s, int16_t slot, const Request& r);
+
 // The link kind the hello carries: 0 USB, 1 TCP/IP.
 uint8_t HelloLinkByte(const Shared& s);
 
@@ -40,8 +66,8 @@ uint8_t HelloLinkByte(const Shared& s);
 void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello);
 
 // Link supervision's ping, asked as ask::Quiet: a 13-byte command frame and a 13-byte reply within
-// 3000 ms; a missing reply has no effect beyond the result (the link stays open, the slot stays as
-// it is).
+// 3000 ms; a missing reply has no effect beyond the result (OnSilence::Nothing: the link stays open,
+// the slot stays as it is).
 SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r);
 
 // The identification probe of the family DevType[id] (ask::Probe); true when a device of these
@@ -82,20 +108,24 @@ private:
 void DecideOfflineSlots(Shared& s);
 
 namespace detail {
-// A transaction's missing reply: the slot taken off-line while OfflineOnError is armed, LinkIdle
-// back, the link closed.
-void LoseSlot(Shared& s, int16_t slot, bool closeEditor);
+// A transaction's silent device, handled as `silent` says.
+void FoundSilent(Shared& s, int16_t slot, OnSilence silent);
 }  // namespace detail
 
 template <class Decoded>
-Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor) {
+Answer<Decoded> Transact(Shared& s, int16_t slot, const Ask<Decoded>& ask, OnSilence silent) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {{gate, {}}};
 
     // LinkIdle is true again on every way out; the meter poll waits for it.
     const FlagGuard<bool> idle(s.LinkIdle, false);
     Answer<Decoded> result = Exchange(s, slot, ask);
-    if (result.Outcome == ExchangeOutcome::NoReply) detail::LoseSlot(s, slot, closeEditor);
+    if (result.Outcome == ExchangeOutcome::NoReply) detail::FoundSilent(s, slot, silent);
     return result;
+}
+
+template <class Decoded>
+Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor) {
+    return Transact(s, slot, ask, closeEditor ? OnSilence::CloseEditor : OnSilence::KeepEditor);
 }
 
 } // namespace sonvela

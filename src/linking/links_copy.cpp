@@ -1,20 +1,21 @@
-// The copy-and-send links: each member takes the edited channel's image bytes and DevData values
-// and gets its own command, without going through the member's controls (a page refills them from
-// the image when it is shown). A member's curves are recomputed without drawing: the graph shows
-// the edited channel, which its caller draws afterwards. The first failed send ends the link and is
-// returned.
+// The copy-and-send links: each member takes the edited channel's values through its own setter,
+// which sends first and stores in the member's image bytes and DevData only what the device took.
+// The members' controls are left alone (a page refills them from the image when it is shown). A
+// member's curves are recomputed after its store, without drawing: the graph shows the edited
+// channel, which its caller draws afterwards. The first failed send ends the link and is returned;
+// that member keeps its values, the members before it keep what they took.
 #include <array>
-#include <span>
 
 #include "commands/copy_support.h"
+#include "commands/dynamics.h"
 #include "commands/eq_band.h"
+#include "commands/eq_page.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
 #include "curves/curves.h"
 #include "link/transaction.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
-#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
@@ -27,78 +28,62 @@ LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t& edited)
     return FindLinkMembers(s, slot, edited, kind);
 }
 
-// Recomputes a band of another channel and its channel's sum without drawing a curve.
-void RecalcQuietly(Shared& s, int16_t slot, int16_t band) { UpdateBandResp(s, slot, band, CurveDraw::GridOnly); }
+// Runs `link(e, k)` for every member k of the edited channel e (of the links of `kind`); the first
+// failed send ends it and is returned.
+template <class Link>
+SendResult EachPageMember(const Family& fam, LinkKind kind, Link link) {
+    int16_t e = 0;
+    for (int16_t k : PageMembers(fam.S(), fam.Slot(), kind, e)) {
+        if (SendResult r = link(e, k); r.Failed()) return r;
+    }
+    return NothingSent();
+}
+
+enum class MemberCurve { Band, Xover };
+
+// Every use of the curves by the links: a member's EQ band (with its channel's sum) or crossover
+// filter recomputed after its store, without drawing a curve.
+void RecalcQuietly(Shared& s, int16_t slot, MemberCurve curve, int16_t index) {
+    if (curve == MemberCurve::Band)
+        UpdateBandResp(s, slot, index, CurveDraw::GridOnly);
+    else
+        UpdateXoverResp(s, slot, index, CurveDraw::GridOnly);
+}
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
-// The dynamics bypass flag of channel e onto k, in DevData and in its bit of the image.
-void CopyDynFlag(const Family& fam, int16_t e, int16_t k) {
-    DevRec& d = SlotDevRec(fam.S(), fam.Slot());
-    d.DynFlag[At(k)] = d.DynFlag[At(e)];
-    PutChannelBit(fam.At(fam.L.dynBypassByte), k, d.DynFlag[At(k)]);
-}
-
-uint8_t DynFlagByte(Shared& s, int16_t slot, int16_t k) { return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(k)]); }
+uint8_t DynFlagOf(const Family& fam, int16_t ch) { return fam.Dev().DynFlag[At(ch)] != 0 ? 1 : 0; }
 
 SendResult LinkNoiseGateOf(const Family& fam) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    int16_t e = 0;
     // The noise gate's own bypass is byte +0 of its block, so it travels with the rest.
-    for (int16_t k : PageMembers(s, slot, LinkKind::Inputs, e)) {
-        const int32_t o = Family::Entry(fam.L.inBase, k);
-        CopyFamilyBytes(fam, Family::Entry(fam.L.inBase, e), o, 4);
-        const std::array<uint8_t, 4> bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3)};
-        if (SendResult r = SendCommand(s, slot, req::SetNoiseGate(static_cast<uint8_t>(k), bytes)); r.Failed())
-            return r;
-    }
-    return NothingSent();
+    return EachPageMember(fam, LinkKind::Inputs,
+                          [&fam](int16_t e, int16_t k) { return SetNoiseGate(fam.S(), fam.Slot(), k, NoiseGateAt(fam, e)); });
 }
 
 // The compressor of an input (six bytes, sent in p3..p8) or the limiter of an output (three
-// bytes, sent in p6..p8), with the channel's dynamics bypass.
-SendResult LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const int16_t> ofs, int n) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    int16_t e = 0;
-    for (int16_t k : PageMembers(s, slot, kind, e)) {
-        CopyDynFlag(fam, e, k);
-        const int32_t to = Family::Entry(ofs, k);
-        CopyFamilyBytes(fam, Family::Entry(ofs, e), to, n);
-        std::array<uint8_t, 6> p{};
-        for (int i = 0; i < n; ++i) p[At(static_cast<int16_t>(6 - n + i))] = fam.At(to + i);
-        if (SendResult r = SendCommand(s, slot, req::SetDynamics(static_cast<uint8_t>(k), DynFlagByte(s, slot, k), p));
-            r.Failed())
-            return r;
-    }
-    return NothingSent();
+// bytes, sent in p6..p8), with the channel's dynamics bypass, in one frame.
+SendResult LinkCompressorOf(const Family& fam) {
+    return EachPageMember(fam, LinkKind::Inputs, [&fam](int16_t e, int16_t k) {
+        std::array<uint8_t, 6> bytes{};
+        for (int16_t i = 0; i < 6; ++i) bytes[At(i)] = CompressorAt(fam, e, i);
+        return SetCompressorBlock(fam.S(), fam.Slot(), k, DynFlagOf(fam, e), bytes);
+    });
 }
 
-SendResult LinkCompressorOf(const Family& fam) { return LinkDynamicsBlock(fam, LinkKind::Inputs, fam.L.cmpOfs, 6); }
-
-SendResult LinkLimiterOf(const Family& fam) { return LinkDynamicsBlock(fam, LinkKind::Outputs, fam.L.limOfs, 3); }
+SendResult LinkLimiterOf(const Family& fam) {
+    return EachPageMember(fam, LinkKind::Outputs, [&fam](int16_t e, int16_t k) {
+        return SetLimiterBlock(fam.S(), fam.Slot(), k, DynFlagOf(fam, e), LimiterAt(fam, e));
+    });
+}
 
 SendResult LinkXoverOf(const Family& fam, int16_t f) {
     if (f < 0 || f > 1) return NothingSent();
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    int16_t e = 0;
-    for (int16_t k : PageMembers(s, slot, LinkKind::Outputs, e)) {
-        const int16_t src = XoverFilter(fam.L, e, f);
-        const int16_t dst = XoverFilter(fam.L, k, f);
-        DevRec& d = SlotDevRec(s, slot);
-        d.XoverFreq[At(dst)] = d.XoverFreq[At(src)];
-        d.XoverSlope[At(dst)] = d.XoverSlope[At(src)];
-        const int32_t o = Family::Entry(fam.L.xoverOfs, dst);
-        CopyFamilyBytes(fam, Family::Entry(fam.L.xoverOfs, src), o, 3);
-        UpdateXoverResp(s, slot, dst, CurveDraw::GridOnly);
-        const req::Bytes3 bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2)};
-        if (SendResult r = SendCommand(s, slot, req::SetXover(static_cast<uint8_t>(k), static_cast<uint8_t>(f), bytes));
-            r.Failed())
-            return r;
-    }
-    return NothingSent();
+    return EachPageMember(fam, LinkKind::Outputs, [&fam, f](int16_t e, int16_t k) {
+        const int32_t o = XoverPos(fam.L, e, f);
+        SendResult r = SetXover(fam.S(), fam.Slot(), k, f, fam.At(o) * 256.0 + fam.At(o + 1), fam.At(o + 2));
+        if (r.Applied()) RecalcQuietly(fam.S(), fam.Slot(), MemberCurve::Xover, XoverFilter(fam.L, k, f));
+        return r;
+    });
 }
 
 SendResult LinkEqBandOf(const Family& fam, int16_t row) {
@@ -106,56 +91,46 @@ SendResult LinkEqBandOf(const Family& fam, int16_t row) {
     const int16_t slot = fam.Slot();
     int16_t from = 0;
     if (!EqBandOfIndex(s, slot, row, from)) return NothingSent();
-    int16_t e = 0;
-    const LinkMembers members = PageMembers(s, slot, LinkKind::Any, e);
-    const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
-    for (int16_t t : members) {
-        const auto to = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + b);
-        CopyFamilyBytes(fam, Family::Entry(fam.L.eqBandOfs, from), Family::Entry(fam.L.eqBandOfs, to), 5);
-        CopyEqBandValues(SlotDevRec(s, slot), from, to);
-        StoreBandMask(fam, t);
-        RecalcQuietly(s, slot, to);
-        if (SendResult r = SendStoredBand(fam, t, b, to); r.Failed()) return r;
-    }
-    return NothingSent();
+    // The whole band travels: its type and on/off state too.
+    const EqBandWhole band = {EqTypeOf(s, slot, from), fam.Dev().EqBandBypass[At(from)] != 0, EqBandAt(fam, from)};
+    return EachPageMember(fam, LinkKind::Any, [&](int16_t e, int16_t t) {
+        const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
+        SendResult r = SetEqBandWhole(s, slot, t, b, band);
+        if (r.Applied()) RecalcQuietly(s, slot, MemberCurve::Band, static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + b));
+        return r;
+    });
 }
 
 SendResult LinkEqBypassOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    int16_t e = 0;
-    for (int16_t t : PageMembers(s, slot, LinkKind::Any, e)) {
-        DevRec& d = SlotDevRec(s, slot);
-        const int16_t flag = d.ChanEqBypass[At(e)];
-        d.ChanEqBypass[At(t)] = flag;
-        PutChannelBit(fam.At(fam.L.eqBypassByte), t, flag);
+    return EachPageMember(fam, LinkKind::Any, [&](int16_t e, int16_t t) {
+        const uint8_t flag = fam.Dev().ChanEqBypass[At(e)] != 0 ? 1 : 0;
+        SendResult r = SetEqBypass(s, slot, t, flag);
+        if (r.Failed()) return r;
         // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
         const int16_t base = Family::Entry(fam.L.eqBandBase, t);
         const int16_t bands = flag == 0 ? BandCount(fam, t) : 1;
-        for (int16_t k = 0; k < bands; ++k) RecalcQuietly(s, slot, static_cast<int16_t>(base + k));
-        SendResult r = SendCommand(s, slot, req::SetEqBypass(static_cast<uint8_t>(t), static_cast<uint8_t>(flag)));
-        if (r.Failed()) return r;
-    }
-    return NothingSent();
+        for (int16_t k = 0; k < bands; ++k) RecalcQuietly(s, slot, MemberCurve::Band, static_cast<int16_t>(base + k));
+        return r;
+    });
 }
 
 SendResult LinkEqFlatOf(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    int16_t e = 0;
     // Only the gains travel: each member band keeps its type, frequency, Q and on/off state.
-    for (int16_t t : PageMembers(s, slot, LinkKind::Any, e)) {
+    return EachPageMember(fam, LinkKind::Any, [&](int16_t e, int16_t t) {
         for (int16_t k = 0; k < BandCount(fam, t); ++k) {
             const auto from = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, e) + k);
             const auto to = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + k);
-            fam.At(fam.L.eqBandOfs, to, 4) = fam.At(fam.L.eqBandOfs, from, 4);
-            DevRec& d = SlotDevRec(s, slot);
-            d.EqGain[At(to)] = d.EqGain[At(from)];
-            RecalcQuietly(s, slot, to);
-            if (SendResult r = SendStoredBand(fam, t, k, to); r.Failed()) return r;
+            EqBandValues v = EqBandAt(fam, to);
+            v.gain = EqBandAt(fam, from).gain;
+            if (SendResult r = SetEqBand(s, slot, t, k, v); r.Failed()) return r;
+            RecalcQuietly(s, slot, MemberCurve::Band, to);
         }
-    }
-    return NothingSent();
+        return NothingSent();
+    });
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "link/device_text.h"
 #include "link/replies.h"
 #include "link/requests.h"
+#include "link/transaction.h"
 #include "programs/program_support.h"
-#include "programs/project_exchange.h"
 #include "shell/device_types.h"
 #include "shell/factory_images.h"
 #include "shell/file_io.h"
@@ -189,7 +189,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
             // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
             for (int32_t o = 0; o < lay.size;) {
                 const uint8_t n = is860R || o >= 320 ? 32 : 64;
-                const SendResult r = TxTmpProject(s, slot, req::ReadMemBlock(lay.base + lay.size * p + o, n));
+                const SendResult r = SendCommandOfflineNow(s, slot, req::ReadMemBlock(lay.base + lay.size * p + o, n));
                 if (!r.Answered()) return false;
                 const std::vector<uint8_t> block = DecodeBlock(r.Reply, n);
                 std::copy(block.begin(), block.end(), rec.begin() + o);
@@ -230,7 +230,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
         ProgressBar1.SetVisible(true);
         if (status >= 64) {
             ProgressBar1.SetMax(1);
-            if (TxTmpProject(s, dev, req::WriteMemByte(base + lay.size - 1, kEmptyStatus)).Failed()) return false;
+            if (SendCommandOfflineNow(s, dev, req::WriteMemByte(base + lay.size - 1, kEmptyStatus)).Failed()) return false;
             // A position's state and name change once the device holds its status byte.
             d.ProgState[static_cast<std::size_t>(p)] = status;
             d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);
@@ -239,7 +239,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
         }
         ProgressBar1.SetMax(lay.size / kStoreBlock + 4);
         for (int32_t o = 0; o < lay.size; o += kStoreBlock) {
-            if (TxTmpProject(s, dev, req::WriteMemBlock(base + o, rec.subspan(static_cast<std::size_t>(o), kStoreBlock))).Failed())
+            if (SendCommandOfflineNow(s, dev, req::WriteMemBlock(base + o, rec.subspan(static_cast<std::size_t>(o), kStoreBlock))).Failed())
                 return false;
             Step();
         }

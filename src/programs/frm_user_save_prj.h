@@ -1,7 +1,7 @@
 #pragma once
 // FrmUserSavePrj: saves every stored program of its editor's slot to a project file ("Save Project",
 // PrjLoadMode kProjectSave) or stores a loaded project into the device's program memory ("Store
-// Project", PrjLoadMode kProjectStore). The transfers go through TxTmpProject and stop at the
+// Project", PrjLoadMode kProjectStore). The transfers go through SendCommandOfflineNow and stop at the
 // first failed exchange.
 //
 // Project file: the model byte of the device type (61, 60, 59, 62 for types 0..3), then the

@@ -413,6 +413,58 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
     }
 }
 
+// Every entry point meets a silent device with its own policy, armed or not: whether the user is
+// told and the slot goes off-line, whether its open editor closes or stays shown off-line, and
+// whether the link is closed.
+TEST_P(LinkTest, EachEntryPointMeetsASilentDeviceWithItsPolicy) {
+    using Send = std::function<SendResult(Shared&, int16_t)>;
+    const auto plain = [](bool closeEditor) -> Send {
+        return [closeEditor](Shared& s, int16_t slot) { return SendCommand(s, slot, Request{kCmd2000ms, {}, {}}, closeEditor); };
+    };
+    const Send offlineNow = [](Shared& s, int16_t slot) { return SendCommandOfflineNow(s, slot, Request{kCmd2000ms, {}, {}}); };
+    const Send ping = [](Shared& s, int16_t slot) { return SendCommandQuiet(s, slot, req::Ping()); };
+    struct Case {
+        const char* name;
+        Send send;
+        bool armed;
+        bool told;          // message, off-line row, slot off-line
+        bool editorClosed;  // else, when told, the editor stays open shown off-line
+        bool linkOpen;
+    };
+    const Case cases[] = {
+        {"editor closed, armed", plain(true), true, true, true, false},
+        {"editor closed, not armed", plain(true), false, false, false, false},
+        {"editor kept, armed", plain(false), true, true, false, false},
+        {"editor kept, not armed", plain(false), false, false, false, false},
+        {"off-line now, armed", offlineNow, true, true, false, true},
+        {"off-line now, not armed", offlineNow, false, true, false, true},
+        {"supervision, armed", ping, true, false, false, true},
+        {"supervision, not armed", ping, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Attach(0);
+        Shared& s = *s_;
+        s.OfflineOnError = c.armed;
+        s.Slots[slot_].LinkState.EditorOpen = true;
+        s.Slots[slot_].DevDataValid = true;
+        sim_->SetFailure(Failure::Silent);
+
+        EXPECT_EQ(c.send(s, slot_).Outcome, ExchangeOutcome::NoReply);
+
+        const std::vector<int> slot{slot_};
+        EXPECT_EQ(windows_->boxes.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(windows_->rows.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(windows_->closed, c.told && c.editorClosed ? slot : std::vector<int>{});
+        EXPECT_EQ(windows_->shownOffline, c.told && !c.editorClosed ? slot : std::vector<int>{});
+        EXPECT_EQ(s.Slots[slot_].LinkState.Connected, !c.told);
+        EXPECT_EQ(s.Slots[slot_].DevOffline, c.told);
+        EXPECT_EQ(s.Slots[slot_].DevDataValid, !c.told);
+        EXPECT_TRUE(s.LinkIdle);
+        EXPECT_EQ(LinkOpen(), c.linkOpen);
+    }
+}
+
 TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     Shared& s = *s_;
     const Bytes ip{10, 20, 30, 40};
