@@ -40,10 +40,9 @@ void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
 }
 
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
-    const Family fam = FamilyOf(s, slot);
-    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    return SendThenStore(s, slot, [&] { StoreDelay(s, slot, ch, w, f); },
-                         [&] { return req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}); });
+    static_cast<void>(Family::Entry(LayoutOf(s, slot).delayOfs, ch));
+    const auto bytes = DelayBytes(std::min(w, DelayWholeMax(s, slot, ch)), f);
+    return SendThenStore(s, slot, req::SetDelay(static_cast<uint8_t>(ch), bytes), [&] { StoreDelay(s, slot, ch, w, f); });
 }
 
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index) {

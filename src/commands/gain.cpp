@@ -16,8 +16,9 @@ void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
 
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
     const Family fam = FamilyOf(s, slot);
-    return SendThenStore(s, slot, [&] { StoreGain(s, slot, ch, byte); },
-                         [&] { return req::SetGain(static_cast<uint8_t>(ch), fam.At(fam.L.gainOfs, ch)); });
+    uint8_t& stored = fam.At(fam.L.gainOfs, ch);
+    const uint8_t held = GainByte(GainStep(byte));
+    return SendThenStore(s, slot, req::SetGain(static_cast<uint8_t>(ch), held), [&] { stored = held; });
 }
 
 }  // namespace sonvela

@@ -38,13 +38,15 @@ void StoreMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
 }
 
 SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
-    return SendThenStore(s, slot, [&] { StorePolarity(s, slot, ch, inverted); },
-                         [&] { return req::SetPolarity(static_cast<uint8_t>(ch), inverted ? 1 : 0); });
+    static_cast<void>(SlotDevRec(s, slot).Polarity.at(static_cast<size_t>(ch)));
+    return SendThenStore(s, slot, req::SetPolarity(static_cast<uint8_t>(ch), inverted ? 1 : 0),
+                         [&] { StorePolarity(s, slot, ch, inverted); });
 }
 
 SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
-    return SendThenStore(s, slot, [&] { StoreMute(s, slot, ch, muted); },
-                         [&] { return req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0); });
+    static_cast<void>(SlotDevRec(s, slot).Mute.at(static_cast<size_t>(ch)));
+    return SendThenStore(s, slot, req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0),
+                         [&] { StoreMute(s, slot, ch, muted); });
 }
 
 }  // namespace sonvela
