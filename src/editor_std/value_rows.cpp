@@ -51,13 +51,15 @@ constexpr TypedEntry List(double (*index)(double), int32_t last, char cutAt = '\
     return {cutAt, -kNoLimit, kNoLimit, index, static_cast<double>(DynStep(last, 0)),
             static_cast<double>(DynStep(last, 1) - DynStep(last, 0))};
 }
+// A row's byte scale (commands/params.h).
+constexpr TypedEntry Scale(const ByteScale& scale) { return Scale(scale.number, scale.step, scale.last, scale.snap); }
 template <int32_t Last>
 constexpr int32_t DynStepOf(uint8_t b) {
     return DynStep(Last, b);
 }
 
 const std::array<ValueParam, 1> kGainParams = {{
-    {0, 6, kGainSteps, Scale(GainDb, GainStep, kGainSteps, RoundM60To12ByHalf), "dB"},
+    {0, 6, kGainSteps, Scale(kGainScale), "dB"},
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
     {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, RoundM40To0By1), "dBV"},

@@ -47,9 +47,6 @@ double RoundM15To15ByHalf(double x) {
 double RoundM40To0By1(double x) {
     return SnapValue(x, 41, [](std::size_t i) { return D(i) - 40; });
 }
-double RoundM60To12ByHalf(double x) {
-    return SnapValue(x, 145, [](std::size_t i) { return D(i) / 2 - 60; });
-}
 double RoundM30To0By1(double x) {
     return SnapValue(x, 31, [](std::size_t i) { return D(i) - 30; });
 }

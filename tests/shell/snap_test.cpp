@@ -34,9 +34,6 @@ TEST(GridSnappers, TiesEndsAndNearest) {
         {"2To32Idx", Round2To32Idx, 2.5, 0},
         {"2To32Idx", Round2To32Idx, 1, 0},
         {"2To32Idx", Round2To32Idx, 40, 30},
-        {"M60To12ByHalf", RoundM60To12ByHalf, -0.25, -0.5},
-        {"M60To12ByHalf", RoundM60To12ByHalf, 30, 12},
-        {"M60To12ByHalf", RoundM60To12ByHalf, -61, -60},
         {"M15To15ByHalf", RoundM15To15ByHalf, 0.75, 0.5},
         {"M15To15ByHalf", RoundM15To15ByHalf, 16, 15},
         {"M40To0By1", RoundM40To0By1, -12.5, -13},
@@ -62,7 +59,7 @@ TEST(GridSnappers, NonFiniteInputGivesAnEnd) {
         {"M90ToM60By5", RoundM90ToM60By5, -90, -60},  {"0To12ByHalf", Round0To12ByHalf, 0, 12},
         {"M18To12ByFifth", RoundM18To12ByFifth, -18, 12}, {"2To32Idx", Round2To32Idx, 0, 30},
         {"M15To15ByHalf", RoundM15To15ByHalf, -15, 15}, {"M40To0By1", RoundM40To0By1, -40, 0},
-        {"M60To12ByHalf", RoundM60To12ByHalf, -60, 12}, {"M30To0By1", RoundM30To0By1, -30, 0},
+        {"M30To0By1", RoundM30To0By1, -30, 0},
     };
     for (const auto& e : all) {
         EXPECT_EQ(e.fn(kNaN), e.first) << e.name;
