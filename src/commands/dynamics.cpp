@@ -23,22 +23,13 @@ uint8_t DynFlagOf(Shared& s, int16_t slot, int16_t ch) {
     return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(ch)]);
 }
 
-// The image bytes of a block of n at entry ch of a position table, as they stand.
+// The image bytes of a block of N at entry ch of a position table, as they stand.
 template <size_t N>
 std::array<uint8_t, N> BlockAt(const Family& fam, std::span<const int16_t> table, int16_t ch) {
     const int32_t o = Family::Entry(table, ch);
     std::array<uint8_t, N> bytes{};
     for (size_t i = 0; i < N; ++i) bytes[i] = fam.At(o + static_cast<int32_t>(i));
     return bytes;
-}
-
-// The compressor and limiter requests of channel ch with bypass flag `flag` and block bytes `bytes`.
-Request CompressorRequest(int16_t ch, uint8_t flag, const std::array<uint8_t, 6>& bytes) {
-    return req::SetDynamics(static_cast<uint8_t>(ch), flag, bytes);
-}
-
-Request LimiterRequest(int16_t ch, uint8_t flag, const std::array<uint8_t, 3>& bytes) {
-    return req::SetLimiter(static_cast<uint8_t>(ch), flag, bytes);
 }
 
 uint8_t BypassFlag(uint8_t bypass) { return bypass != 0 ? 1 : 0; }
@@ -141,7 +132,7 @@ void StoreCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) 
 SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
-    return SendThenStore(s, slot, CompressorRequest(ch, BypassFlag(bypass), BlockAt<6>(fam, fam.L.cmpOfs, ch)),
+    return SendThenStore(s, slot, req::SetDynamics(static_cast<uint8_t>(ch), BypassFlag(bypass), BlockAt<6>(fam, fam.L.cmpOfs, ch)),
                          [&] { StoreCompressorBypass(s, slot, ch, bypass); });
 }
 
@@ -155,7 +146,7 @@ SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t
     if (!fam.IsInput(ch)) return NothingSent();
     auto bytes = BlockAt<6>(fam, fam.L.cmpOfs, ch);
     if (k >= 0 && k <= 5) bytes[At(k)] = DynClamp(kCmpLast[At(k)], b);
-    return SendThenStore(s, slot, CompressorRequest(ch, DynFlagOf(s, slot, ch), bytes),
+    return SendThenStore(s, slot, req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), bytes),
                          [&] { StoreCompressor(s, slot, ch, k, b); });
 }
 
@@ -167,7 +158,7 @@ void StoreLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
 SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
-    return SendThenStore(s, slot, LimiterRequest(ch, BypassFlag(bypass), BlockAt<3>(fam, fam.L.limOfs, ch)),
+    return SendThenStore(s, slot, req::SetLimiter(static_cast<uint8_t>(ch), BypassFlag(bypass), BlockAt<3>(fam, fam.L.limOfs, ch)),
                          [&] { StoreLimiterBypass(s, slot, ch, bypass); });
 }
 
@@ -181,7 +172,7 @@ void StoreLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t,
 SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
-    return SendThenStore(s, slot, LimiterRequest(ch, DynFlagOf(s, slot, ch), LimiterBlock(bytes)),
+    return SendThenStore(s, slot, req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), LimiterBlock(bytes)),
                          [&] { StoreLimiter(s, slot, ch, bytes); });
 }
 

@@ -10,11 +10,13 @@
 // (param_views.cpp) and its command in the simulator.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "link/transaction.h"
 #include "shell/model_change.h"
+#include "shell/snap.h"
 
 namespace sonvela {
 
@@ -39,6 +41,14 @@ struct ByteScale {
     uint8_t (*byteOfStep)(int32_t step);
     double (*snap)(double x);
 };
+
+// A typed number snapped to the nearest of Number(0) .. Number(Last), a scale rising with the byte:
+// the snapping grid of a byte scale is its own shown numbers, so it is never written twice.
+template <int32_t Last, double (*Number)(uint8_t)>
+double SnapToScale(double x) {
+    const auto at = [](std::size_t b) { return Number(static_cast<uint8_t>(b)); };
+    return at(NearestCandidateIndex(x, static_cast<std::size_t>(Last) + 1, at));
+}
 
 struct ChannelParam {
     const char* name;

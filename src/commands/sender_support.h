@@ -3,10 +3,10 @@
 // device record, the slider and knob arithmetic, the state colours and how a send ended.
 //
 // Each parameter has four parts. A pure encoding (step <-> byte <-> text, with its limits) in its
-// own header. A setter `SetX(s, slot, ...)` that sends its frame first and puts into the slot's
-// image (and DevData) only what the device took (SendThenStore), its request built from the value it
-// was given; it reaches no window, so it works
-// on a slot without an editor. A
+// own header. A setter `SetX(s, slot, ...)` that builds its request from the value it was given,
+// sends it first and puts into the slot's image (and DevData) only what the device took
+// (SendThenStore); it reaches no window, so it works on a slot without an editor (the channel
+// strip's parameters are rows of commands/params.h, their setters one body over the row). A
 // `ShowX` that puts the image's value on the slot's editor, sending nothing. The editor's operation
 // `SendX(s, slot, ...)`, one for both families, reads the control, encodes it, sets and shows. The
 // refresh after a read, a preset or a recall only shows. A routine that runs several setters stops

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/dynamics.h"
+#include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/gain.h"
+#include "commands/input_source.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
@@ -44,17 +47,54 @@ TEST(ParamRows, TheGainScaleReadsBytesAsDecibels) {
     }
 }
 
-// A typed gain goes to the nearest half decibel; a tie to the lower; the ends hold the rest.
-TEST(ParamRows, ATypedGainSnapsToTheHalfDecibelGrid) {
+// A typed number goes to the nearest number its scale shows; a tie to the lower; the ends hold the
+// rest, NaN the first.
+TEST(ScaleSnapping, TiesEndsAndNearestOnEachScale) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     struct Case {
+        const char* scale;
+        double (*snap)(double);
         double typed, snapped;
     };
-    for (const Case& c : {Case{-0.25, -0.5}, Case{-0.24, 0}, Case{3.3, 3.5}, Case{30, 12}, Case{-61, -60}, Case{-kInf, -60},
-                          Case{kInf, 12}, Case{std::nan(""), -60}}) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(kGainScale.snap(c.typed), c.snapped);
-    }
+    const auto gain = kGainScale.snap;
+    const auto gate = SnapToScale<kNgLast[0], NoiseGateThresholdDb>;      // -90 .. -60 by 5
+    const auto threshold = SnapToScale<kCmpLast[0], ThresholdDb>;         // -18 .. 12 by 0.2
+    const auto makeUp = SnapToScale<kCmpLast[5], MakeUpDb>;               // 0 .. 12 by 0.5
+    const auto eqGain = SnapToScale<kEqGainLast, EqGainDb>;               // -15 .. 15 by 0.5
+    const auto noise = SnapToScale<kNoiseLevels, NoiseLevelDb>;           // -40 .. 0 by 1
+    const Case cases[] = {
+        {"gain", gain, -0.25, -0.5},
+        {"gain", gain, -0.24, 0},
+        {"gain", gain, 3.3, 3.5},
+        {"gain", gain, 30, 12},
+        {"gain", gain, -61, -60},
+        {"gain", gain, -kInf, -60},
+        {"gain", gain, kInf, 12},
+        {"gain", gain, std::nan(""), -60},
+        {"gate", gate, -87.5, -90},
+        {"gate", gate, -87.4, -85},
+        {"gate", gate, -200, -90},
+        {"gate", gate, 0, -60},
+        {"gate", gate, -70, -70},
+        {"gate", gate, kInf, -60},
+        {"makeUp", makeUp, 0.25, 0},
+        {"makeUp", makeUp, 0.26, 0.5},
+        {"makeUp", makeUp, 12.7, 12},
+        {"makeUp", makeUp, -kInf, 0},
+        {"eqGain", eqGain, 0.75, 0.5},
+        {"eqGain", eqGain, 16, 15},
+        {"eqGain", eqGain, std::nan(""), -15},
+        {"noise", noise, -12.5, -13},
+        {"noise", noise, 3, 0},
+        {"noise", noise, -kInf, -40},
+        {"threshold", threshold, 12.1, 12},
+        {"threshold", threshold, -19, -18},
+        {"threshold", threshold, 0, 0},
+        {"threshold", threshold, kInf, 12},
+        // The grid is b / 5 - 18 in double: -17.9 lies nearer the computed -17.8.
+        {"threshold", threshold, -17.9, 1 / 5.0 - 18},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.snap(c.typed), c.snapped) << c.scale << "(" << c.typed << ")";
 }
 
 // What each row keeps of a value: its limits on a type-0 slot (inputs 0..1 delay to 960 ms,
