@@ -31,8 +31,7 @@ ParamValue DelayValueAt(const Family& fam, int16_t ch) {
     return DelayWhole(fam.At(o), fam.At(o + 1)) * 256 + fam.At(o + 2);
 }
 ParamValue DelayHeld(const Family& fam, int16_t ch, ParamValue v) {
-    const auto bytes = DelayBytes(std::min(v >> 8, DelayWholeMax(fam.S(), fam.Slot(), ch)), v & 0xFF);
-    return DelayWhole(bytes[0], bytes[1]) * 256 + bytes[2];
+    return DelayValue(std::min(v >> 8, DelayWholeMax(fam.S(), fam.Slot(), ch)), v & 0xFF);
 }
 Request DelayRequest(const Family&, int16_t ch, ParamValue v) { return req::SetDelay(Ch(ch), DelayBytesOf(v)); }
 void DelayStore(const Family& fam, int16_t ch, ParamValue v) {
