@@ -6,8 +6,8 @@
 // editors' rendering of a ModelChange (editor_std/param_views.cpp) are each one body over these
 // rows; the named setters (SetGain, SetDelay ...) call it.
 //
-// A parameter of the strip is added as a row here, the show of its control in the editor's table
-// (param_views.cpp) and its command in the simulator.
+// A parameter of the strip is added as a row here (with its ModelPart), the show of its control in
+// the editor's table (param_views.cpp) and its command in the simulator.
 
 #include <array>
 #include <cstddef>
