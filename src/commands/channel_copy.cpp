@@ -4,11 +4,9 @@
 
 #include "commands/channel_page.h"
 #include "commands/copy_support.h"
-#include "commands/delay.h"
 #include "commands/family.h"
-#include "commands/gain.h"
 #include "commands/output_senders.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "commands/sender_support.h"
 #include "curves/curve_store.h"
 #include "curves/curves.h"
@@ -94,19 +92,13 @@ private:
         }
     }
 
-    // Delay, gain, polarity, (outputs) speaker drive and mute through their stores; the editor shows
-    // them on the destination. Nothing is sent: the device copies them itself.
+    // The strip's rows the copy takes (delay, gain, polarity, an output's speaker drive, mute)
+    // through their stores; the editor shows them on the destination. Nothing is sent: the device
+    // copies them itself.
     void CopySettings() {
-        const int32_t delay = Family::Entry(fam_.L.delayOfs, src_);
-        StoreDelay(s_, slot_, dst_, DelayWhole(fam_.At(delay), fam_.At(delay + 1)), fam_.At(delay + 2));
-        StoreGain(s_, slot_, dst_, fam_.At(fam_.L.gainOfs, src_));
-        StorePolarity(s_, slot_, dst_, d_.Polarity[At(src_)] != 0);
-        if (outputs_) {
-            const auto from = static_cast<int16_t>(src_ - fam_.L.firstOutput);
-            const auto to = static_cast<int16_t>(dst_ - fam_.L.firstOutput);
-            StoreSpeakerDrive(s_, slot_, SpeakerDriveCopied(fam_.At(fam_.L.voltageByte), from, to));
+        for (const ChannelParam* p : kStripParams) {
+            if (p->copied && HasParam(fam_, *p, src_)) StoreParam(fam_, *p, dst_, p->value(fam_, src_));
         }
-        StoreMute(s_, slot_, dst_, d_.Mute[At(src_)] != 0);
     }
 
     Shared& s_;

@@ -6,8 +6,7 @@
 
 #include "commands/family.h"
 #include "commands/number_text.h"
-#include "commands/sender_support.h"
-#include "link/transaction.h"
+#include "commands/params.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -33,17 +32,11 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
 }
 
 void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
-    const Family fam = FamilyOf(s, slot);
-    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    const auto bytes = DelayBytes(std::min(w, DelayWholeMax(s, slot, ch)), f);
-    for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
+    StoreParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
 }
 
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
-    const Family fam = FamilyOf(s, slot);
-    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    return SendThenStore(s, slot, [&] { StoreDelay(s, slot, ch, w, f); },
-                         [&] { return req::SetDelay(static_cast<uint8_t>(ch), {fam.At(o), fam.At(o + 1), fam.At(o + 2)}); });
+    return SetParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
 }
 
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index) {

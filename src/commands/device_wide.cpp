@@ -15,10 +15,8 @@ namespace {
 // The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
 // trigger bits), then the trigger bits into device address 21. A failed first send ends it: the
 // second write is not attempted.
-std::array<Request, 2> TriggerPair(const Family& fam) {
-    const auto data = fam.Data();
-    return {req::SetTrigger(data[kStbyMirrorAddr], fam.At(fam.L.triggerByte), data[kTriggerBitsAddr]),
-            req::WriteMemByte(kTriggerBitsAddr, data[kTriggerBitsAddr])};
+std::array<Request, 2> TriggerPair(uint8_t stbyMirror, uint8_t lineOut, uint8_t bits) {
+    return {req::SetTrigger(stbyMirror, lineOut, bits), req::WriteMemByte(kTriggerBitsAddr, bits)};
 }
 
 }  // namespace
@@ -38,33 +36,34 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
 
 SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) {
     int16_t& stored = SlotDevRec(s, slot).LedMode;
-    return SendThenStore(s, slot, [&] { stored = LedModeOf(mode); },
-                         [&] { return req::SetLedMode(static_cast<uint8_t>(stored)); });
+    const int16_t held = LedModeOf(mode);
+    return SendThenStore(s, slot, req::SetLedMode(static_cast<uint8_t>(held)), [&] { stored = held; });
 }
 
 SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) {
     int16_t& stored = SlotDevRec(s, slot).SleepOn;
-    return SendThenStore(s, slot, [&] { stored = SwitchOf(on); },
-                         [&] { return req::SetSleepMode(static_cast<uint8_t>(stored)); });
+    const int16_t held = SwitchOf(on);
+    return SendThenStore(s, slot, req::SetSleepMode(static_cast<uint8_t>(held)), [&] { stored = held; });
 }
 
 SendResult SetStandby(Shared& s, int16_t slot, int16_t standby) {
     int16_t& stored = SlotDevRec(s, slot).Standby;
-    return SendThenStore(s, slot, [&] { stored = standby; },
-                         [&] { return req::SetStandby(static_cast<uint8_t>(stored)); });
+    return SendThenStore(s, slot, req::SetStandby(static_cast<uint8_t>(standby)), [&] { stored = standby; });
 }
 
 SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members) {
     const Family fam = FamilyOf(s, slot);
     const auto at = static_cast<size_t>(slot);
     uint8_t& stored = fam.At(fam.L.linkByte);
+    const bool linked = SwitchOf(inputsLinked) != 0;
+    const uint8_t byte = ChannelLinkByte(fam.L, linked ? 1 : 0, members);
     const auto store = [&] {
-        s.Slots[at].InputsLinked = SwitchOf(inputsLinked);
+        s.Slots[at].InputsLinked = linked;
         for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
             s.Slots[at].ChanLink[static_cast<size_t>(k)] = (members & BitMask[static_cast<size_t>(k)]) != 0;
-        stored = ChannelLinkByte(fam.L, s.Slots[at].InputsLinked, members);
+        stored = byte;
     };
-    return SendThenStore(s, slot, store, [&] { return req::SetChannelLinks(stored); });
+    return SendThenStore(s, slot, req::SetChannelLinks(byte), store);
 }
 
 void DecodeChannelLinks(Shared& s, int16_t slot) {
@@ -80,27 +79,31 @@ void DecodeChannelLinks(Shared& s, int16_t slot) {
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
     const bool is860R = &fam.L == &kFamily860R;
+    const uint8_t line = lineOut != 0 ? 1 : 0;
+    uint8_t& mirror = fam.Data()[kStbyMirrorAddr];
+    const uint8_t mirrored = is860R ? (s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0) : mirror;
     const auto store = [&] {
-        fam.At(fam.L.triggerByte) = lineOut != 0 ? 1 : 0;
-        if (is860R) fam.Data()[kStbyMirrorAddr] = s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0;
+        fam.At(fam.L.triggerByte) = line;
+        mirror = mirrored;
     };
     if (!is860R && !TypeOf(s, slot).TriggerSettings) {
         // Nothing to send: the model keeps the box's state.
         store();
         return NothingSent();
     }
-    return SendThenStore(s, slot, store, [&] { return TriggerPair(fam); });
+    return SendThenStore(s, slot, TriggerPair(mirrored, line, fam.Data()[kTriggerBitsAddr]), store);
 }
 
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
     if (!Is860R(s, slot)) return NothingSent();
     const Family fam = Family860R(s, slot);
+    uint8_t& bits = fam.Data()[kTriggerBitsAddr];
+    const auto held = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
     const auto store = [&] {
         s.Slots[static_cast<size_t>(slot)].TrigEnable = enabled;
-        uint8_t& bits = fam.Data()[kTriggerBitsAddr];
-        bits = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
+        bits = held;
     };
-    return SendThenStore(s, slot, store, [&] { return TriggerPair(fam); });
+    return SendThenStore(s, slot, TriggerPair(fam.Data()[kStbyMirrorAddr], fam.At(fam.L.triggerByte), held), store);
 }
 
 }  // namespace sonvela

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "commands/family.h"
@@ -22,23 +23,22 @@ uint8_t DynFlagOf(Shared& s, int16_t slot, int16_t ch) {
     return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(ch)]);
 }
 
-Request CompressorRequest(const Family& fam, int16_t ch) {
-    const int32_t c = Family::Entry(fam.L.cmpOfs, ch);
-    const std::array<uint8_t, 6> bytes = {fam.At(c),     fam.At(c + 1), fam.At(c + 2),
-                                          fam.At(c + 3), fam.At(c + 4), fam.At(c + 5)};
-    return req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(fam.S(), fam.Slot(), ch), bytes);
+// The image bytes of a block of N at entry ch of a position table, as they stand.
+template <size_t N>
+std::array<uint8_t, N> BlockAt(const Family& fam, std::span<const int16_t> table, int16_t ch) {
+    const int32_t o = Family::Entry(table, ch);
+    std::array<uint8_t, N> bytes{};
+    for (size_t i = 0; i < N; ++i) bytes[i] = fam.At(o + static_cast<int32_t>(i));
+    return bytes;
 }
 
-Request LimiterRequest(const Family& fam, int16_t ch) {
-    const int32_t l = Family::Entry(fam.L.limOfs, ch);
-    return req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(fam.S(), fam.Slot(), ch), {fam.At(l), fam.At(l + 1), fam.At(l + 2)});
-}
+uint8_t BypassFlag(uint8_t bypass) { return bypass != 0 ? 1 : 0; }
 
 // The bypass of a dynamics block: the channel's bit of the dynamics-bypass byte and DynFlag.
 void StoreDynBypass(const Family& fam, int16_t ch, uint8_t bypass) {
     uint8_t& byte = fam.At(fam.L.dynBypassByte);
     byte &= BitClear[At(ch)];
-    const uint8_t flag = bypass != 0 ? 1 : 0;
+    const uint8_t flag = BypassFlag(bypass);
     if (flag != 0) byte = static_cast<uint8_t>(byte + BitMask[At(ch)]);
     SlotDevRec(fam.S(), fam.Slot()).DynFlag[At(ch)] = flag;
 }
@@ -91,22 +91,37 @@ std::array<uint8_t, 3> LimiterAt(const Family& fam, int16_t ch) {
     return bytes;
 }
 
+namespace {
+
+// The noise gate block as it is stored: the bypass as 0 or 1, the values held to their lasts.
+std::array<uint8_t, 4> NoiseGateBlock(const NoiseGateBytes& gate) {
+    std::array<uint8_t, 4> bytes = {BypassFlag(gate.bypass), 0, 0, 0};
+    for (size_t i = 0; i < 3; ++i) bytes[i + 1] = DynClamp(kNgLast[i], gate.values[i]);
+    return bytes;
+}
+
+// The limiter block as it is stored: each byte held to its last.
+std::array<uint8_t, 3> LimiterBlock(const std::array<uint8_t, 3>& in) {
+    std::array<uint8_t, 3> bytes{};
+    for (size_t i = 0; i < 3; ++i) bytes[i] = DynClamp(kLimLast[i], in[i]);
+    return bytes;
+}
+
+}  // namespace
+
 void StoreNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return;
     const int32_t base = Family::Entry(fam.L.inBase, ch);
-    fam.At(base) = gate.bypass != 0 ? 1 : 0;
-    for (int32_t i = 0; i < 3; ++i) fam.At(base + 1 + i) = DynClamp(kNgLast[At(i)], gate.values[At(i)]);
+    const auto bytes = NoiseGateBlock(gate);
+    for (int32_t i = 0; i < 4; ++i) fam.At(base + i) = bytes[At(i)];
 }
 
 SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
-    const int32_t base = Family::Entry(fam.L.inBase, ch);
-    return SendThenStore(s, slot, [&] { StoreNoiseGate(s, slot, ch, gate); }, [&] {
-        const std::array<uint8_t, 4> bytes = {fam.At(base), fam.At(base + 1), fam.At(base + 2), fam.At(base + 3)};
-        return req::SetNoiseGate(static_cast<uint8_t>(ch), bytes);
-    });
+    return SendThenStore(s, slot, req::SetNoiseGate(static_cast<uint8_t>(ch), NoiseGateBlock(gate)),
+                         [&] { StoreNoiseGate(s, slot, ch, gate); });
 }
 
 void StoreCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
@@ -117,7 +132,8 @@ void StoreCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) 
 SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
-    return SendThenStore(s, slot, [&] { StoreCompressorBypass(s, slot, ch, bypass); }, [&] { return CompressorRequest(fam, ch); });
+    return SendThenStore(s, slot, req::SetDynamics(static_cast<uint8_t>(ch), BypassFlag(bypass), BlockAt<6>(fam, fam.L.cmpOfs, ch)),
+                         [&] { StoreCompressorBypass(s, slot, ch, bypass); });
 }
 
 void StoreCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b) {
@@ -128,7 +144,10 @@ void StoreCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b) 
 SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
-    return SendThenStore(s, slot, [&] { StoreCompressor(s, slot, ch, k, b); }, [&] { return CompressorRequest(fam, ch); });
+    auto bytes = BlockAt<6>(fam, fam.L.cmpOfs, ch);
+    if (k >= 0 && k <= 5) bytes[At(k)] = DynClamp(kCmpLast[At(k)], b);
+    return SendThenStore(s, slot, req::SetDynamics(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), bytes),
+                         [&] { StoreCompressor(s, slot, ch, k, b); });
 }
 
 void StoreLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
@@ -139,39 +158,42 @@ void StoreLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
 SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
-    return SendThenStore(s, slot, [&] { StoreLimiterBypass(s, slot, ch, bypass); }, [&] { return LimiterRequest(fam, ch); });
+    return SendThenStore(s, slot, req::SetLimiter(static_cast<uint8_t>(ch), BypassFlag(bypass), BlockAt<3>(fam, fam.L.limOfs, ch)),
+                         [&] { StoreLimiterBypass(s, slot, ch, bypass); });
 }
 
 void StoreLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return;
-    for (int32_t i = 0; i < 3; ++i) fam.At(fam.L.limOfs, ch, i) = DynClamp(kLimLast[At(i)], bytes[At(i)]);
+    const auto held = LimiterBlock(bytes);
+    for (int32_t i = 0; i < 3; ++i) fam.At(fam.L.limOfs, ch, i) = held[At(i)];
 }
 
 SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
-    return SendThenStore(s, slot, [&] { StoreLimiter(s, slot, ch, bytes); }, [&] { return LimiterRequest(fam, ch); });
+    return SendThenStore(s, slot, req::SetLimiter(static_cast<uint8_t>(ch), DynFlagOf(s, slot, ch), LimiterBlock(bytes)),
+                         [&] { StoreLimiter(s, slot, ch, bytes); });
 }
 
 SendResult SetCompressorBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 6>& bytes) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsInput(ch)) return NothingSent();
-    const auto store = [&] {
+    std::array<uint8_t, 6> held{};
+    for (size_t k = 0; k < 6; ++k) held[k] = DynClamp(kCmpLast[k], bytes[k]);
+    return SendThenStore(s, slot, req::SetDynamics(static_cast<uint8_t>(ch), BypassFlag(bypass), held), [&] {
         StoreCompressorBypass(s, slot, ch, bypass);
         for (int16_t k = 0; k < 6; ++k) StoreCompressor(s, slot, ch, k, bytes[At(k)]);
-    };
-    return SendThenStore(s, slot, store, [&] { return CompressorRequest(fam, ch); });
+    });
 }
 
 SendResult SetLimiterBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 3>& bytes) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsOutput(ch)) return NothingSent();
-    const auto store = [&] {
+    return SendThenStore(s, slot, req::SetLimiter(static_cast<uint8_t>(ch), BypassFlag(bypass), LimiterBlock(bytes)), [&] {
         StoreLimiterBypass(s, slot, ch, bypass);
         StoreLimiter(s, slot, ch, bytes);
-    };
-    return SendThenStore(s, slot, store, [&] { return LimiterRequest(fam, ch); });
+    });
 }
 
 }  // namespace sonvela

@@ -28,6 +28,19 @@ double Round15(double x) {
     return r;
 }
 
+// The five image bytes of band `band` holding `v`: the band's type as DevData keeps it, the
+// frequency (16 bits, high byte first), Q index and gain byte, each held to its range.
+// The band's five image bytes, of filter type `type` (0..5).
+std::array<uint8_t, 5> BandBytes(int16_t type, const EqBandValues& v) {
+    const int32_t hz = EqClampHz(v.hz);
+    return {static_cast<uint8_t>(type), static_cast<uint8_t>(hz >> 8), static_cast<uint8_t>(hz & 0xFF),
+            std::min(v.q, kLastQIndex), static_cast<uint8_t>(std::min<int32_t>(v.gain, kEqGainLast))};
+}
+
+std::array<uint8_t, 5> EqBandBytes(const Shared& s, int16_t slot, int16_t band, const EqBandValues& v) {
+    return BandBytes(EqTypeOf(s, slot, band), v);
+}
+
 }  // namespace
 
 uint8_t EqGainByteOfDb(double db) {
@@ -59,30 +72,27 @@ void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandV
     const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
     const auto b = At(band);
     DevRec& dev = SlotDevRec(s, slot);
-    const int16_t type = EqTypeOf(s, slot, band);
+    const auto bytes = EqBandBytes(s, slot, band, v);
+    const int16_t type = bytes[0];
     const int32_t hz = EqClampHz(v.hz);
-    const auto q = std::min(v.q, kLastQIndex);
-    const auto gain = static_cast<uint8_t>(std::min<int32_t>(v.gain, kEqGainLast));
     dev.EqType[b] = type;
     dev.EqFreq[b] = hz;
-    dev.EqGain[b] = dev.EqBandBypass[b] != 0 ? 0.0 : EqGainDb(gain);
-    dev.EqQ[b] = EqQValue(type, q);
+    dev.EqGain[b] = dev.EqBandBypass[b] != 0 ? 0.0 : EqGainDb(bytes[4]);
+    dev.EqQ[b] = EqQValue(type, bytes[3]);
 
     StoreBandMask(fam, ch);
     const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
-    fam.At(ofs) = static_cast<uint8_t>(type);
-    fam.At(ofs + 1) = static_cast<uint8_t>(hz >> 8);
-    fam.At(ofs + 2) = static_cast<uint8_t>(hz & 0xFF);
-    fam.At(ofs + 3) = q;
-    fam.At(ofs + 4) = gain;
+    for (int32_t i = 0; i < 5; ++i) fam.At(ofs + i) = bytes[At(i)];
 }
 
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return NothingSent();
     const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
-    return SendThenStore(s, slot, [&] { StoreEqBand(s, slot, ch, row, v); },
-                         [&] { return StoredBandRequest(fam, ch, row, band); });
+    const uint8_t bypassed = SlotDevRec(s, slot).EqBandBypass.at(At(band)) != 0 ? 1 : 0;
+    const auto bytes = EqBandBytes(s, slot, band, v);
+    return SendThenStore(s, slot, req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypassed, bytes),
+                         [&] { StoreEqBand(s, slot, ch, row, v); });
 }
 
 SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandWhole& w) {
@@ -95,7 +105,9 @@ SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, cons
         dev.EqBandBypass[At(band)] = w.bypassed ? 1.0 : 0.0;
         StoreEqBand(s, slot, ch, row, w.values);
     };
-    return SendThenStore(s, slot, store, [&] { return StoredBandRequest(fam, ch, row, band); });
+    const auto bytes = BandBytes(EqFilterType(w.type), w.values);
+    return SendThenStore(s, slot, req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), w.bypassed ? 1 : 0, bytes),
+                         store);
 }
 
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
@@ -115,17 +127,6 @@ bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band) 
 
 int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band) {
     return EqFilterType(s.Slots.at(At(slot)).DevData.EqType.at(At(band)));
-}
-
-Request StoredBandRequest(const Family& fam, int16_t ch, int16_t row, int16_t band) {
-    const int32_t o = Family::Entry(fam.L.eqBandOfs, band);
-    const uint8_t bypassed = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass.at(At(band)) != 0 ? 1 : 0;
-    const std::array<uint8_t, 5> bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2), fam.At(o + 3), fam.At(o + 4)};
-    return req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypassed, bytes);
-}
-
-SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band) {
-    return SendCommand(fam.S(), fam.Slot(), StoredBandRequest(fam, ch, row, band));
 }
 
 void StoreBandMask(const Family& fam, int16_t ch) {

@@ -91,11 +91,6 @@ bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& ba
 // (bit k = band k of the channel off).
 void StoreBandMask(const Family& fam, int16_t ch);
 
-// The request of slot-wide band `band`, band `row` of channel ch, as the image and its bypass flag
-// hold it; SendStoredBand sends it.
-Request StoredBandRequest(const Family& fam, int16_t ch, int16_t row, int16_t band);
-SendResult SendStoredBand(const Family& fam, int16_t ch, int16_t row, int16_t band);
-
 // Filter type of a band as stored: a type outside 0..5 counts as 0 (Bell).
 int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band);
 

@@ -61,7 +61,7 @@ SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
         if (flag != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
         SlotDevRec(s, slot).ChanEqBypass[c] = flag;
     };
-    return SendThenStore(s, slot, store, [&] { return req::SetEqBypass(static_cast<uint8_t>(ch), flag); });
+    return SendThenStore(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch), flag), store);
 }
 
 }  // namespace sonvela

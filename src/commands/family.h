@@ -6,7 +6,7 @@
 //
 //   SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t b) {
 //       const Family fam = FamilyOf(s, slot);
-//       return SendThenStore(s, slot, [&] { fam.At(fam.L.gainOfs, ch) = b; }, [&] { return req::SetGain(...); });
+//       return SendThenStore(s, slot, req::SetGain(ch, b), [&] { fam.At(fam.L.gainOfs, ch) = b; });
 //   }
 
 #include <cstdint>

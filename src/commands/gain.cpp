@@ -9,15 +9,8 @@ namespace sonvela {
 
 std::string GainDbText(const Shared& s, uint8_t byte) { return NumberText(s, GainDb(byte)); }
 
-void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
-    const Family fam = FamilyOf(s, slot);
-    fam.At(fam.L.gainOfs, ch) = GainByte(GainStep(byte));
-}
+void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) { StoreParam(FamilyOf(s, slot), kGainParam, ch, byte); }
 
-SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) {
-    const Family fam = FamilyOf(s, slot);
-    return SendThenStore(s, slot, [&] { StoreGain(s, slot, ch, byte); },
-                         [&] { return req::SetGain(static_cast<uint8_t>(ch), fam.At(fam.L.gainOfs, ch)); });
-}
+SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte) { return SetParam(FamilyOf(s, slot), kGainParam, ch, byte); }
 
 }  // namespace sonvela

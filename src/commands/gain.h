@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/params.h"
 #include "link/transaction.h"
 
 namespace sonvela {
@@ -21,6 +22,9 @@ constexpr int32_t GainStep(uint8_t byte) { return kGainSteps + 1 - std::min<int3
 constexpr double GainDb(uint8_t byte) { return byte / 2.0 - 60; }
 // The same as shown, with the locale's decimal separator.
 std::string GainDbText(const Shared& s, uint8_t byte);
+// The gain scale as the row, the typed entry and the slider read it; a typed gain snaps to the
+// nearest GainDb(b) (a tie to the lower), -60 below the scale and +12 above it.
+inline constexpr ByteScale kGainScale{kGainSteps, GainDb, GainDbText, GainStep, GainByte, SnapToScale<kGainSteps, GainDb>};
 
 // The model part of SetGain: the image byte, nothing sent.
 void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);

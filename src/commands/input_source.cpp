@@ -1,5 +1,6 @@
 #include "commands/input_source.h"
 
+#include <algorithm>
 #include <string>
 
 #include "commands/family.h"
@@ -15,16 +16,15 @@ constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34;
 
 bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
 
-Request SourceBytesRequest(Shared& s, int16_t slot) {
-    const auto& dsp = SlotImageStd(s, slot).Dsp;
-    return req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]});
-}
-
 // A standard model's source byte `at` takes `index`, then the three bytes go out.
 SendResult SetSourceByte(Shared& s, int16_t slot, int16_t at, int16_t index) {
     if (Is860R(s, slot)) return NothingSent();
-    return SendThenStore(s, slot, [&] { SlotImageStd(s, slot).Dsp[static_cast<size_t>(at)] = static_cast<uint8_t>(index); },
-                         [&] { return SourceBytesRequest(s, slot); });
+    auto& dsp = SlotImageStd(s, slot).Dsp;
+    const auto held = static_cast<uint8_t>(index);
+    const auto byte = [&](int16_t pos) { return pos == at ? held : dsp[static_cast<size_t>(pos)]; };
+    return SendThenStore(s, slot,
+                         req::SetInputSource(0, {0, byte(AnalogModeByteStd), byte(DigitalModeByteStd), byte(InputSourceByteStd)}),
+                         [&] { dsp[static_cast<size_t>(at)] = held; });
 }
 
 }  // namespace
@@ -38,7 +38,8 @@ SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSo
 SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
     if (!Is860R(s, slot)) return SetSourceByte(s, slot, DigitalModeByteStd, index);
     uint8_t& stored = FamilyOf(s, slot).Data()[kDigitalInputAt];
-    return SendThenStore(s, slot, [&] { stored = static_cast<uint8_t>(index); }, [&] { return req::SetDigitalInput(stored); });
+    const auto held = static_cast<uint8_t>(index);
+    return SendThenStore(s, slot, req::SetDigitalInput(held), [&] { stored = held; });
 }
 
 void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
@@ -56,12 +57,11 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
 }
 
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
-    return SendThenStore(s, slot, [&] { StoreNoiseGenerator(s, slot, noise); }, [&] {
-        const auto data = FamilyOf(s, slot).Data();
-        // Only the 860R has the switch; the standard models send 0 in its place.
-        const uint8_t on = Is860R(s, slot) ? data[kNoiseOnAt] : 0;
-        return req::SetNoiseGenerator({on, data[kNoiseTypeAt], data[kNoiseLevelAt]});
-    });
+    // Only the 860R has the switch; the standard models send 0 in its place.
+    const uint8_t on = Is860R(s, slot) && noise.on ? 1 : 0;
+    const auto type = static_cast<uint8_t>(std::clamp<int16_t>(noise.type, 0, 1));
+    const auto level = static_cast<uint8_t>(std::clamp(noise.level, 0, kNoiseLevels));
+    return SendThenStore(s, slot, req::SetNoiseGenerator({on, type, level}), [&] { StoreNoiseGenerator(s, slot, noise); });
 }
 
 }  // namespace sonvela

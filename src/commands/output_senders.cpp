@@ -77,11 +77,10 @@ void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8
 }
 
 SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
-    const Family fam = FamilyOf(s, slot);
-    const int32_t base = XoverPos(fam.L, ch, k);
-    return SendThenStore(s, slot, [&] { StoreXover(s, slot, ch, k, hz, slope); }, [&] {
-        return req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k), {fam.At(base), fam.At(base + 1), fam.At(base + 2)});
-    });
+    const auto packed = PackLongBE(XoverHzOf(hz));
+    const req::Bytes3 bytes = {packed[2], packed[3], std::min(slope, kLastSlopeCode)};
+    return SendThenStore(s, slot, req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k), bytes),
+                         [&] { StoreXover(s, slot, ch, k, hz, slope); });
 }
 
 void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
@@ -91,16 +90,17 @@ void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
 
 SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
-    return SendThenStore(s, slot, [&] { StoreSpeakerDrive(s, slot, b); },
-                         [&] { return req::SetSpeakerDrive(fam.At(fam.L.voltageByte)); });
+    uint8_t& stored = fam.At(fam.L.voltageByte);
+    const auto held = static_cast<uint8_t>(b & kDriveBits);
+    return SendThenStore(s, slot, req::SetSpeakerDrive(held), [&] { stored = held; });
 }
 
 SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r) {
     const Family fam = StdFamily(s, slot);
     const auto o = static_cast<int16_t>(std::clamp(ch - fam.L.firstOutput, 0, 2));
     uint8_t& stored = fam.At(fam.L.outBase, o);
-    return SendThenStore(s, slot, [&] { stored = std::min<uint8_t>(r, kLastRoutingItem); },
-                         [&] { return req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, stored}); });
+    const uint8_t held = std::min<uint8_t>(r, kLastRoutingItem);
+    return SendThenStore(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, held}), [&] { stored = held; });
 }
 
 }  // namespace sonvela

@@ -1,8 +1,7 @@
 #include "commands/polarity_mute.h"
 
 #include "commands/family.h"
-#include "commands/sender_support.h"
-#include "link/transaction.h"
+#include "commands/params.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -15,36 +14,18 @@ uint8_t ChannelBits(int16_t channels, const std::array<int16_t, kChannels>& flag
     return bits;
 }
 
-namespace {
-
-using ChannelFlags = std::array<int16_t, kChannels> DevRec::*;
-
-// Flag ch of one per-channel flag array of DevData, its bit byte in the image rebuilt.
-void StoreChannelFlag(Shared& s, int16_t slot, int16_t ch, bool on, ChannelFlags flags, int16_t FamilyLayout::*byte) {
-    const Family fam = FamilyOf(s, slot);
-    auto& all = fam.Dev().*flags;
-    all.at(static_cast<size_t>(ch)) = on ? 1 : 0;
-    fam.At(fam.L.*byte) = ChannelBits(fam.L.channels, all);
-}
-
-}  // namespace
-
 void StorePolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
-    StoreChannelFlag(s, slot, ch, inverted, &DevRec::Polarity, &FamilyLayout::polarityByte);
+    StoreParam(FamilyOf(s, slot), kPolarityParam, ch, inverted ? 1 : 0);
 }
 
-void StoreMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
-    StoreChannelFlag(s, slot, ch, muted, &DevRec::Mute, &FamilyLayout::muteByte);
-}
+void StoreMute(Shared& s, int16_t slot, int16_t ch, bool muted) { StoreParam(FamilyOf(s, slot), kMuteParam, ch, muted ? 1 : 0); }
 
 SendResult SetPolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {
-    return SendThenStore(s, slot, [&] { StorePolarity(s, slot, ch, inverted); },
-                         [&] { return req::SetPolarity(static_cast<uint8_t>(ch), inverted ? 1 : 0); });
+    return SetParam(FamilyOf(s, slot), kPolarityParam, ch, inverted ? 1 : 0);
 }
 
 SendResult SetMute(Shared& s, int16_t slot, int16_t ch, bool muted) {
-    return SendThenStore(s, slot, [&] { StoreMute(s, slot, ch, muted); },
-                         [&] { return req::SetMute(static_cast<uint8_t>(ch), muted ? 1 : 0); });
+    return SetParam(FamilyOf(s, slot), kMuteParam, ch, muted ? 1 : 0);
 }
 
 }  // namespace sonvela

@@ -28,12 +28,14 @@ SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte) {
     // The routing cells are the 860R's alone.
     const Family fam = Family860R(s, slot);
     const auto row = static_cast<int16_t>(idx / 4 * 4);
-    return SendThenStore(s, slot, [&] { MixerCell(fam, idx) = RoutingCellNormal(byte); }, [&] {
-        return req::SetInputSource(static_cast<uint8_t>(idx / 4),
-                                   {MixerCell(fam, row), MixerCell(fam, static_cast<int16_t>(row + 1)),
-                                    MixerCell(fam, static_cast<int16_t>(row + 2)),
-                                    MixerCell(fam, static_cast<int16_t>(row + 3))});
-    });
+    uint8_t& stored = MixerCell(fam, idx);
+    const uint8_t held = RoutingCellNormal(byte);
+    req::Bytes4 cells{};
+    for (int16_t i = 0; i < 4; ++i) {
+        const auto at = static_cast<int16_t>(row + i);
+        cells[static_cast<size_t>(i)] = at == idx ? held : MixerCell(fam, at);
+    }
+    return SendThenStore(s, slot, req::SetInputSource(static_cast<uint8_t>(idx / 4), cells), [&] { stored = held; });
 }
 
 void StoreOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
@@ -48,9 +50,9 @@ SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t
     if (o < 0) return NothingSent();
     const auto& dsp = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R.Dsp;
     const auto base = static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]);
-    return SendThenStore(s, slot, [&] { StoreOutputCell(s, slot, ch, k, byte); }, [&] {
-        return req::SetOutputRouting(static_cast<uint8_t>(ch), {dsp[base], dsp[base + 1], dsp[base + 2], dsp[base + 3]});
-    });
+    req::Bytes4 cells = {dsp[base], dsp[base + 1], dsp[base + 2], dsp[base + 3]};
+    if (k >= 0 && k < 4) cells[static_cast<size_t>(k)] = byte;
+    return SendThenStore(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), cells), [&] { StoreOutputCell(s, slot, ch, k, byte); });
 }
 
 }  // namespace sonvela

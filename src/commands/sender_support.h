@@ -3,16 +3,16 @@
 // device record, the slider and knob arithmetic, the state colours and how a send ended.
 //
 // Each parameter has four parts. A pure encoding (step <-> byte <-> text, with its limits) in its
-// own header. A setter `SetX(s, slot, ...)` that sends its frame first and puts into the slot's
-// image (and DevData) only what the device took (SendThenStore); it reaches no window, so it works
-// on a slot without an editor. A
+// own header. A setter `SetX(s, slot, ...)` that builds its request from the value it was given,
+// sends it first and puts into the slot's image (and DevData) only what the device took
+// (SendThenStore); it reaches no window, so it works on a slot without an editor (the channel
+// strip's parameters are rows of commands/params.h, their setters one body over the row). A
 // `ShowX` that puts the image's value on the slot's editor, sending nothing. The editor's operation
 // `SendX(s, slot, ...)`, one for both families, reads the control, encodes it, sets and shows. The
 // refresh after a read, a preset or a recall only shows. A routine that runs several setters stops
 // at the first failed one and returns that result.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -28,33 +28,16 @@ namespace sonvela {
 // what the editor shows may stand.
 inline SendResult NothingSent() { return SendResult{ExchangeOutcome::Suppressed, {}}; }
 
-// What a setter may change of a slot: its images, its device record and its link and trigger flags.
-struct SlotModel {
-    ImageStdRec ImageStd;
-    Image860RRec Image860R;
-    DevRec Dev;
-    bool InputsLinked;
-    std::array<bool, kChannels> ChanLink;
-    bool TrigEnable;
-    bool StbyMirroring;
-};
-SlotModel ModelOf(const DeviceSlot& d);
-void PutModel(DeviceSlot& d, const SlotModel& m);
-
-// The one road of every setter. `store` makes the change on the slot's model (clamping it as it
-// is kept), and `build` the request (or the requests, sent in order, the first failure ending
-// them) from the model as the change leaves it. The device is asked first, with the model as it
-// was; the change is kept only when every request was applied (demo mode included), so a refused
-// or failed change leaves the device's values in the model for the editor to show again.
-template <class Store, class Build>
-SendResult SendThenStore(Shared& s, int16_t slot, Store store, Build build) {
-    DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
-    const SlotModel before = ModelOf(d);
-    store();
-    const auto requests = build();
-    PutModel(d, before);
+// The one road of every setter. `requests` (one Request, or several sent in order, the first failure
+// ending them) are built from the value the setter was given, held to its scale, never from the
+// model; `store` puts that value into the slot's model and runs only when every request was
+// applied (demo mode included), so a refused or failed change leaves the device's values in the
+// model for the editor to show again.
+template <class Requests, class Store>
+SendResult SendThenStore(Shared& s, int16_t slot, const Requests& requests, Store store) {
+    static_cast<void>(s.Slots.at(static_cast<size_t>(slot)));  // a slot outside the slots has no model: thrown before any send
     SendResult r;
-    if constexpr (std::is_same_v<std::decay_t<decltype(requests)>, Request>) {
+    if constexpr (std::is_same_v<Requests, Request>) {
         r = SendCommand(s, slot, requests);
     } else {
         for (const Request& q : requests) {

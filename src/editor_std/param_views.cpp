@@ -1,8 +1,9 @@
 #include "editor_std/param_views.h"
 
-#include "commands/delay.h"
+#include <array>
+
 #include "commands/gain.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "commands/sender_support.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/delay_view.h"
@@ -20,13 +21,33 @@
 namespace sonvela {
 namespace {
 
-// What a channel copy stores on its destination ch, shown there.
+void ShowSpeakerDriveOf(const EditorFamily& fam, int16_t) { ShowSpeakerDrive(fam.S(), fam.Slot()); }
+
+// The show of each row of the strip (commands/params.h): what puts the row's model value of a
+// channel on the editor's controls.
+struct ParamShow {
+    const ChannelParam* row;
+    void (*show)(const EditorFamily& fam, int16_t ch);
+};
+const std::array<ParamShow, 5> kParamShows = {{
+    {&kDelayParam, ShowDelay},
+    {&kGainParam, ShowGain},
+    {&kPolarityParam, ShowPolarity},
+    {&kSpeakerDriveParam, ShowSpeakerDriveOf},
+    {&kMuteParam, ShowMute},
+}};
+
+void ShowParam(const EditorFamily& fam, const ChannelParam& p, int16_t ch) {
+    for (const ParamShow& v : kParamShows) {
+        if (v.row == &p) v.show(fam, ch);
+    }
+}
+
+// What a channel copy stores on its destination ch, shown there in the rows' order.
 void ShowCopiedSettings(const EditorFamily& fam, int16_t ch) {
-    ShowDelay(fam, ch);
-    ShowGain(fam, ch);
-    ShowPolarity(fam, ch);
-    if (fam.IsOutput(ch)) ShowSpeakerDrive(fam.S(), fam.Slot());
-    ShowMute(fam, ch);
+    for (const ChannelParam* p : kStripParams) {
+        if (p->copied && HasParam(fam, *p, ch)) ShowParam(fam, *p, ch);
+    }
 }
 
 }  // namespace
@@ -34,15 +55,15 @@ void ShowCopiedSettings(const EditorFamily& fam, int16_t ch) {
 void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     const EditorFamily fam = EditorFamilyOf(s, slot);
     if (fam.Window() == nullptr) return;
+    if (const ChannelParam* p = ParamOfPart(change.part)) {
+        ShowParam(fam, *p, change.ch);
+        return;
+    }
     switch (change.part) {
-    case ModelPart::Gain: ShowGain(fam, change.ch); return;
-    case ModelPart::Delay: ShowDelay(fam, change.ch); return;
-    case ModelPart::Polarity: ShowPolarity(fam, change.ch); return;
-    case ModelPart::Mute: ShowMute(fam, change.ch); return;
-    case ModelPart::SpeakerDrive: ShowSpeakerDrive(s, slot); return;
     case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
     case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
+    default: return;  // a row's part, shown above
     }
 }
 

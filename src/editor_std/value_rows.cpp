@@ -8,6 +8,7 @@
 #include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
+#include "commands/params.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
@@ -40,7 +41,8 @@ double WholeEven(double x) { return std::nearbyint(x); }
 
 // Typed-entry rules, from the parameters' own encodings (commands/gain.h, input_source.h,
 // dynamics.h, eq_band.h). On a scale byte b = 0..last shows value(b) and stands at slider step
-// step(b); a typed number is limited to the values of the scale's ends and snapped to the grid.
+// step(b); a typed number is limited to the values of the scale's ends and snapped to the grid of
+// those values (SnapToScale, commands/params.h).
 constexpr TypedEntry Scale(double (*value)(uint8_t), int32_t (*step)(uint8_t), int32_t last, double (*snap)(double)) {
     const auto top = static_cast<uint8_t>(last);
     const double perUnit = (step(top) - step(0)) / (value(top) - value(0));
@@ -51,38 +53,40 @@ constexpr TypedEntry List(double (*index)(double), int32_t last, char cutAt = '\
     return {cutAt, -kNoLimit, kNoLimit, index, static_cast<double>(DynStep(last, 0)),
             static_cast<double>(DynStep(last, 1) - DynStep(last, 0))};
 }
+// A row's byte scale (commands/params.h).
+constexpr TypedEntry Scale(const ByteScale& scale) { return Scale(scale.number, scale.step, scale.last, scale.snap); }
 template <int32_t Last>
 constexpr int32_t DynStepOf(uint8_t b) {
     return DynStep(Last, b);
 }
 
 const std::array<ValueParam, 1> kGainParams = {{
-    {0, 6, kGainSteps, Scale(GainDb, GainStep, kGainSteps, RoundM60To12ByHalf), "dB"},
+    {0, 6, kGainSteps, Scale(kGainScale), "dB"},
 }};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
-    {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, RoundM40To0By1), "dBV"},
+    {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, SnapToScale<kNoiseLevels, NoiseLevelDb>), "dBV"},
 }};
 // The steps are the parameters' last bytes (commands/dynamics.h, commands/eq_band.h).
 const std::array<ValueParam, 3> kNoiseGateParams = {{
-    {0, 0, kNgLast[0], Scale(NoiseGateThresholdDb, DynStepOf<kNgLast[0]>, kNgLast[0], RoundM90ToM60By5), "dBV"},
+    {0, 0, kNgLast[0], Scale(NoiseGateThresholdDb, DynStepOf<kNgLast[0]>, kNgLast[0], SnapToScale<kNgLast[0], NoiseGateThresholdDb>), "dBV"},
     {1, 1, kNgLast[1], List(Index<NearestNgReleaseIdx>, kNgLast[1]), "ms"},
     {2, 2, kNgLast[2], List(Index<NearestNgAttackIdx>, kNgLast[2]), "ms"},
 }};
 const std::array<ValueParam, 6> kCompressorParams = {{
-    {0, 0, kCmpLast[0], Scale(ThresholdDb, DynStepOf<kCmpLast[0]>, kCmpLast[0], RoundM18To12ByFifth), "dBV"},
+    {0, 0, kCmpLast[0], Scale(ThresholdDb, DynStepOf<kCmpLast[0]>, kCmpLast[0], SnapToScale<kCmpLast[0], ThresholdDb>), "dBV"},
     {1, 1, kCmpLast[1], List(Round2To32Idx, kCmpLast[1], ':'), ""},  // "4", "4:1" and "4:2" all read 4
     {2, 2, kCmpLast[2], Scale(KneePercent, DynStepOf<kCmpLast[2]>, kCmpLast[2], WholeEven), "%"},
     {3, 3, kCmpLast[3], List(Index<NearestCmpReleaseIdx>, kCmpLast[3]), "sec"},
     {4, 4, kCmpLast[4], List(Index<NearestCmpAttackIdx>, kCmpLast[4]), "ms"},
-    {5, 5, kCmpLast[5], Scale(MakeUpDb, DynStepOf<kCmpLast[5]>, kCmpLast[5], Round0To12ByHalf), "dB"},
+    {5, 5, kCmpLast[5], Scale(MakeUpDb, DynStepOf<kCmpLast[5]>, kCmpLast[5], SnapToScale<kCmpLast[5], MakeUpDb>), "dB"},
 }};
 const std::array<ValueParam, 3> kLimiterParams = {{
-    {kLimControl[0], kLimControl[0], kLimLast[0], Scale(ThresholdDb, DynStepOf<kLimLast[0]>, kLimLast[0], RoundM18To12ByFifth), "dBV"},
+    {kLimControl[0], kLimControl[0], kLimLast[0], Scale(ThresholdDb, DynStepOf<kLimLast[0]>, kLimLast[0], SnapToScale<kLimLast[0], ThresholdDb>), "dBV"},
     {kLimControl[1], kLimControl[1], kLimLast[1], List(Index<NearestLimReleaseIdx>, kLimLast[1]), "sec"},
     {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2]), "ms"},
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
-    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, RoundM15To15ByHalf), "dB"},
+    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, SnapToScale<kEqGainLast, EqGainDb>), "dB"},
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }

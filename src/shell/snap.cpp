@@ -27,28 +27,9 @@ double D(std::size_t i) { return static_cast<double>(i); }
 
 }  // namespace
 
-// Candidates are computed as written (i / 5 - 18, not 0.2 * i - 18): ties are
-// decided on exactly these values.
-double RoundM90ToM60By5(double x) {
-    return SnapValue(x, 7, [](std::size_t i) { return 5 * D(i) - 90; });
-}
-double Round0To12ByHalf(double x) {
-    return SnapValue(x, 25, [](std::size_t i) { return D(i) / 2; });
-}
-double RoundM18To12ByFifth(double x) {
-    return SnapValue(x, 151, [](std::size_t i) { return D(i) / 5 - 18; });
-}
+// Candidates are computed as written: ties are decided on exactly these values.
 double Round2To32Idx(double x) {
     return D(NearestCandidateIndex(x, 31, [](std::size_t i) { return D(i) + 2; }));
-}
-double RoundM15To15ByHalf(double x) {
-    return SnapValue(x, 61, [](std::size_t i) { return D(i) / 2 - 15; });
-}
-double RoundM40To0By1(double x) {
-    return SnapValue(x, 41, [](std::size_t i) { return D(i) - 40; });
-}
-double RoundM60To12ByHalf(double x) {
-    return SnapValue(x, 145, [](std::size_t i) { return D(i) / 2 - 60; });
 }
 double RoundM30To0By1(double x) {
     return SnapValue(x, 31, [](std::size_t i) { return D(i) - 30; });

@@ -31,13 +31,7 @@ std::size_t NearestCandidateIndex(double x, std::size_t count, Candidate c) {
 }
 
 // Grid snappers: the grid value.
-double RoundM90ToM60By5(double x);      // 5i - 90, i 0..6
-double Round0To12ByHalf(double x);      // i/2, i 0..24
-double RoundM18To12ByFifth(double x);   // i/5 - 18, i 0..150
 double Round2To32Idx(double x);         // i + 2, i 0..30; returns the position i
-double RoundM15To15ByHalf(double x);    // i/2 - 15, i 0..60
-double RoundM40To0By1(double x);        // i - 40, i 0..40
-double RoundM60To12ByHalf(double x);    // i/2 - 60, i 0..144
 double RoundM30To0By1(double x);        // i - 30, i 0..30
 
 // List snappers: the index of the nearest entry of the dynamics time list.

@@ -160,6 +160,22 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     EXPECT_EQ(Sent()[1], Frame(CmdSetPolarity, {0, 0, 0, 0, 0, 0, 0, 1}));
 }
 
+// The first member the device does not take ends the link and keeps the value it had.
+TEST_F(MirrorLinksTest, AMemberTheDeviceDidNotTakeKeepsItsPolarity) {
+    Tick(false, {2, 3, 4});
+    const uint8_t bits = Img().Dsp[PolarityByteStd];
+    const std::array<int16_t, kChannels> flags = Dev().Polarity;
+    ASSERT_EQ(flags[2] | flags[3], 0);
+    LoseDeviceAfter(1);  // the edited channel's frame is answered, the first member's is not
+    Quietly([&] { F().Check2[2].SetValue(1); });
+    EXPECT_TRUE(SendPolarity(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(LinkPolarity(S(), kSlot, 2).Failed());
+    EXPECT_EQ(Dev().Polarity[2], 1);
+    EXPECT_EQ(Dev().Polarity[3], 0);
+    EXPECT_EQ(Dev().Polarity[4], 0);
+    EXPECT_EQ(Img().Dsp[PolarityByteStd], bits | 1 << 2);
+}
+
 TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     Quietly([&] {
         for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(1);

@@ -22,32 +22,12 @@ struct GridCase {
 
 TEST(GridSnappers, TiesEndsAndNearest) {
     const GridCase cases[] = {
-        {"M90ToM60By5", RoundM90ToM60By5, -87.5, -90},  // tie: the lower wins
-        {"M90ToM60By5", RoundM90ToM60By5, -87.4, -85},
-        {"M90ToM60By5", RoundM90ToM60By5, -200, -90},
-        {"M90ToM60By5", RoundM90ToM60By5, 0, -60},
-        {"M90ToM60By5", RoundM90ToM60By5, -70, -70},
-        {"0To12ByHalf", Round0To12ByHalf, 0.25, 0},
-        {"0To12ByHalf", Round0To12ByHalf, 0.26, 0.5},
-        {"0To12ByHalf", Round0To12ByHalf, 12.7, 12},
         {"2To32Idx", Round2To32Idx, 4, 2},
         {"2To32Idx", Round2To32Idx, 2.5, 0},
         {"2To32Idx", Round2To32Idx, 1, 0},
         {"2To32Idx", Round2To32Idx, 40, 30},
-        {"M60To12ByHalf", RoundM60To12ByHalf, -0.25, -0.5},
-        {"M60To12ByHalf", RoundM60To12ByHalf, 30, 12},
-        {"M60To12ByHalf", RoundM60To12ByHalf, -61, -60},
-        {"M15To15ByHalf", RoundM15To15ByHalf, 0.75, 0.5},
-        {"M15To15ByHalf", RoundM15To15ByHalf, 16, 15},
-        {"M40To0By1", RoundM40To0By1, -12.5, -13},
-        {"M40To0By1", RoundM40To0By1, 3, 0},
         {"M30To0By1", RoundM30To0By1, -0.5, -1},
         {"M30To0By1", RoundM30To0By1, -31, -30},
-        {"M18To12ByFifth", RoundM18To12ByFifth, 12.1, 12},
-        {"M18To12ByFifth", RoundM18To12ByFifth, -19, -18},
-        {"M18To12ByFifth", RoundM18To12ByFifth, 0, 0},
-        // Candidates are i / 5 - 18 in double: -17.9 lies nearer the computed -17.8.
-        {"M18To12ByFifth", RoundM18To12ByFifth, -17.9, 1 / 5.0 - 18},
     };
     for (const auto& c : cases) EXPECT_EQ(c.fn(c.x), c.expected) << c.name << "(" << c.x << ")";
 }
@@ -59,10 +39,8 @@ TEST(GridSnappers, NonFiniteInputGivesAnEnd) {
         double first, last;
     };
     const Ends all[] = {
-        {"M90ToM60By5", RoundM90ToM60By5, -90, -60},  {"0To12ByHalf", Round0To12ByHalf, 0, 12},
-        {"M18To12ByFifth", RoundM18To12ByFifth, -18, 12}, {"2To32Idx", Round2To32Idx, 0, 30},
-        {"M15To15ByHalf", RoundM15To15ByHalf, -15, 15}, {"M40To0By1", RoundM40To0By1, -40, 0},
-        {"M60To12ByHalf", RoundM60To12ByHalf, -60, 12}, {"M30To0By1", RoundM30To0By1, -30, 0},
+        {"2To32Idx", Round2To32Idx, 0, 30},
+        {"M30To0By1", RoundM30To0By1, -30, 0},
     };
     for (const auto& e : all) {
         EXPECT_EQ(e.fn(kNaN), e.first) << e.name;

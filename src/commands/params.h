@@ -1,0 +1,91 @@
+#pragma once
+// The channel strip's parameters, one row each: where a channel's value sits in the model (through
+// the family's layout), how a value is held to its scale, the request that carries it, the model
+// part the editor is told, which link group moves it and whether the channel copy takes it. The
+// store and the setter, the links (linking/links_mirror.cpp), the channel copy's settings and the
+// editors' rendering of a ModelChange (editor_std/param_views.cpp) are each one body over these
+// rows; the named setters (SetGain, SetDelay ...) call it.
+//
+// A parameter of the strip is added as a row here (with its ModelPart), the show of its control in
+// the editor's table (param_views.cpp) and its command in the simulator.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "link/transaction.h"
+#include "shell/model_change.h"
+#include "shell/snap.h"
+
+namespace sonvela {
+
+class Family;
+
+// A channel's value as a row holds it: gain the byte; delay the whole milliseconds times 256 plus
+// the fine steps; polarity and mute the flag (1 on); speaker drive the output's drive item.
+using ParamValue = int32_t;
+
+// Which link group moves a parameter: the edited channel's own (inputs or outputs), or only the
+// outputs' group.
+enum class ParamLink : uint8_t { ChannelGroup, OutputGroup };
+
+// A scale of bytes 0..last shown as numbers: the shown number and text of a byte, the keyboard
+// slider's step of a byte and back, and the typed number snapped to the nearest shown number (a tie
+// to the lower, outside the ends to the end).
+struct ByteScale {
+    int32_t last;
+    double (*number)(uint8_t b);
+    std::string (*text)(const Shared& s, uint8_t b);
+    int32_t (*step)(uint8_t b);
+    uint8_t (*byteOfStep)(int32_t step);
+    double (*snap)(double x);
+};
+
+// A typed number snapped to the nearest of Number(0) .. Number(Last), a scale rising with the byte:
+// the snapping grid of a byte scale is its own shown numbers, so it is never written twice.
+template <int32_t Last, double (*Number)(uint8_t)>
+double SnapToScale(double x) {
+    const auto at = [](std::size_t b) { return Number(static_cast<uint8_t>(b)); };
+    return at(NearestCandidateIndex(x, static_cast<std::size_t>(Last) + 1, at));
+}
+
+struct ChannelParam {
+    const char* name;
+    ModelPart part;
+    ParamLink link;
+    bool copied;       // the channel copy takes it onto the destination
+    bool outputsOnly;  // only the outputs have it
+    // The byte scale a typed entry and a slider use; nullptr where the value is not one byte.
+    const ByteScale* scale;
+    // Channel ch's value in the model (reading the image or DevData of ch).
+    ParamValue (*value)(const Family& fam, int16_t ch);
+    // v held to channel ch's limits, as it is sent and kept.
+    ParamValue (*held)(const Family& fam, int16_t ch, ParamValue v);
+    // The request of held value v for channel ch.
+    Request (*request)(const Family& fam, int16_t ch, ParamValue v);
+    // Held value v into the model of channel ch: the image bytes, and DevData where it has them.
+    void (*store)(const Family& fam, int16_t ch, ParamValue v);
+};
+
+extern const ChannelParam kDelayParam, kGainParam, kPolarityParam, kSpeakerDriveParam, kMuteParam;
+// The strip's rows, in the order the channel copy stores them and the editor shows them.
+extern const std::array<const ChannelParam*, 5> kStripParams;
+
+// The row of a model part; nullptr for a part that no row has.
+const ChannelParam* ParamOfPart(ModelPart part);
+// True where channel ch of the family has row p's parameter.
+bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch);
+
+// Channel ch takes v, held to its scale, in the model; nothing is sent. Nothing for a channel
+// without the parameter.
+void StoreParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v);
+// Row p's request of v (held) for channel ch goes out; the model takes v only when the device took
+// it. A channel without the parameter sends nothing; a channel outside the family's tables throws
+// before anything is sent. Reaches no window.
+SendResult SetParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v);
+
+// The delay value of w whole ms and f fine steps (w held to 0..0xFFFF, f to 0..kDelayFineSteps).
+ParamValue DelayValue(int32_t w, int32_t f);
+
+}  // namespace sonvela
