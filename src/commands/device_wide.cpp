@@ -79,12 +79,11 @@ void DecodeChannelLinks(Shared& s, int16_t slot) {
 
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
-    const bool is860R = &fam.L == &kFamily860R;
     const auto store = [&] {
         fam.At(fam.L.triggerByte) = lineOut != 0 ? 1 : 0;
-        if (is860R) fam.Data()[kStbyMirrorAddr] = s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0;
+        if (fam.L.inputTrigger) fam.Data()[kStbyMirrorAddr] = s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0;
     };
-    if (!is860R && !TypeOf(s, slot).TriggerSettings) {
+    if (!fam.L.inputTrigger && !TypeOf(s, slot).TriggerSettings) {
         // Nothing to send: the model keeps the box's state.
         store();
         return NothingSent();
@@ -93,8 +92,8 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
 }
 
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
-    if (!Is860R(s, slot)) return NothingSent();
-    const Family fam = Family860R(s, slot);
+    if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
+    const Family fam = FamilyOf(s, slot);
     const auto store = [&] {
         s.Slots[static_cast<size_t>(slot)].TrigEnable = enabled;
         uint8_t& bits = fam.Data()[kTriggerBitsAddr];

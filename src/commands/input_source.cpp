@@ -13,31 +13,31 @@ namespace {
 
 constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34;
 
-bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
-
-Request SourceBytesRequest(Shared& s, int16_t slot) {
-    const auto& dsp = SlotImageStd(s, slot).Dsp;
-    return req::SetInputSource(0, {0, dsp[AnalogModeByteStd], dsp[DigitalModeByteStd], dsp[InputSourceByteStd]});
+Request SourceBytesRequest(const Family& fam) {
+    return req::SetInputSource(0, {0, fam.At(fam.L.analogModeByte), fam.At(fam.L.digitalModeByte), fam.At(fam.L.sourceByte)});
 }
 
-// A standard model's source byte `at` takes `index`, then the three bytes go out.
-SendResult SetSourceByte(Shared& s, int16_t slot, int16_t at, int16_t index) {
-    if (Is860R(s, slot)) return NothingSent();
-    return SendThenStore(s, slot, [&] { SlotImageStd(s, slot).Dsp[static_cast<size_t>(at)] = static_cast<uint8_t>(index); },
-                         [&] { return SourceBytesRequest(s, slot); });
+// In a family that keeps the input choices in working memory, the byte `at` names takes `index`,
+// then the three bytes go out; a family without that byte sends nothing.
+SendResult SetSourceByte(Shared& s, int16_t slot, int16_t FamilyLayout::*at, int16_t index) {
+    if (LayoutOf(s, slot).*at == kNoByte) return NothingSent();
+    const Family fam = FamilyOf(s, slot);
+    return SendThenStore(s, slot, [&] { fam.At(fam.L.*at) = static_cast<uint8_t>(index); },
+                         [&] { return SourceBytesRequest(fam); });
 }
 
 }  // namespace
 
 std::string NoiseLevelText(uint8_t code) { return std::to_string(static_cast<int32_t>(NoiseLevelDb(code))); }
 
-SendResult SetInputSource(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, InputSourceByteStd, index); }
+SendResult SetInputSource(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::sourceByte, index); }
 
-SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, AnalogModeByteStd, index); }
+SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::analogModeByte, index); }
 
 SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
-    if (!Is860R(s, slot)) return SetSourceByte(s, slot, DigitalModeByteStd, index);
-    uint8_t& stored = FamilyOf(s, slot).Data()[kDigitalInputAt];
+    const FamilyLayout& L = LayoutOf(s, slot);
+    if (L.digitalInputData == kNoByte) return SetSourceByte(s, slot, &FamilyLayout::digitalModeByte, index);
+    uint8_t& stored = FamilyOf(s, slot).Data()[static_cast<size_t>(L.digitalInputData)];
     return SendThenStore(s, slot, [&] { stored = static_cast<uint8_t>(index); }, [&] { return req::SetDigitalInput(stored); });
 }
 
@@ -49,7 +49,7 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     auto data = fam.Data();
     data[kNoiseTypeAt] = static_cast<uint8_t>(d.NoiseType);
     data[kNoiseLevelAt] = static_cast<uint8_t>(d.NoiseLevel);
-    if (Is860RFamily(fam)) {
+    if (fam.L.noiseSwitch) {
         d.NoiseGenOn = noise.on ? 1 : 0;
         data[kNoiseOnAt] = static_cast<uint8_t>(d.NoiseGenOn);
     }
@@ -57,9 +57,9 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
 
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     return SendThenStore(s, slot, [&] { StoreNoiseGenerator(s, slot, noise); }, [&] {
-        const auto data = FamilyOf(s, slot).Data();
-        // Only the 860R has the switch; the standard models send 0 in its place.
-        const uint8_t on = Is860R(s, slot) ? data[kNoiseOnAt] : 0;
+        const Family fam = FamilyOf(s, slot);
+        const auto data = fam.Data();
+        const uint8_t on = fam.L.noiseSwitch ? data[kNoiseOnAt] : 0;
         return req::SetNoiseGenerator({on, data[kNoiseTypeAt], data[kNoiseLevelAt]});
     });
 }
