@@ -23,8 +23,7 @@ size_t At(int16_t i) { return static_cast<size_t>(i); }
 class ChannelCopy {
 public:
     ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
-        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs),
-          is860R_(&fam.L == &kFamily860R) {}
+        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs) {}
 
     SendResult Run() {
         // Nothing is sent until the device makes the same copy on one command.
@@ -70,7 +69,7 @@ private:
             const auto bs = static_cast<int16_t>(srcBase + k);
             Bytes(fam_.L.eqBandOfs, bs, bd, 5);
             CopyEqBandValues(d_, bs, bd);
-            if (is860R_) {
+            if (fam_.L.copyKeepsGraph) {
                 CalcBandResp860R(s_, slot_, bd);
             } else {
                 UpdateBandResp(s_, slot_, bd, CurveDraw::GridOnly);
@@ -84,7 +83,7 @@ private:
             d_.XoverFreq[At(kd)] = d_.XoverFreq[At(ks)];
             d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
             Bytes(fam_.L.xoverOfs, ks, kd, 3);
-            if (is860R_) {
+            if (fam_.L.copyKeepsGraph) {
                 CalcXoverResp860R(s_, slot_, kd);
             } else {
                 UpdateXoverResp(s_, slot_, kd, CurveDraw::GridOnly);
@@ -108,10 +107,6 @@ private:
     int16_t src_;
     int16_t dst_;
     bool outputs_;
-    // The 860R recomputes a copied band or filter and its channel's sum without touching the graph,
-    // so the curve on view stays; the standard models' update clears the graph as well, and the
-    // redraw at the end draws the page's curve again where it is of the copied kind.
-    bool is860R_;
 };
 
 // Channels outside the kind's range, or no loaded editor, do nothing.

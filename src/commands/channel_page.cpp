@@ -24,7 +24,7 @@ enum class PageEnd { Keep, Send };
 class PageModel {
 public:
     PageModel(const Family& fam, int16_t ch, PageEnd end)
-        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), d_(fam.Dev()), is860R_(&fam.L == &kFamily860R),
+        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), d_(fam.Dev()),
           sends_(end == PageEnd::Send) {}
 
     SendResult Input() {
@@ -62,7 +62,7 @@ public:
             if (SendResult r = Xover(k); r.Failed()) return r;
         }
         const auto out = static_cast<int16_t>(ch_ - fam_.L.firstOutput);
-        if (SendResult r = is860R_ ? RoutingCells(out) : RoutingStd(out); r.Failed()) return r;
+        if (SendResult r = fam_.L.routingCells ? RoutingCells(out) : RoutingStd(out); r.Failed()) return r;
         return EqRows();
     }
 
@@ -82,14 +82,14 @@ private:
         return Put([&] { StoreXover(s_, slot_, ch_, k, hz, slope); }, [&] { return SetXover(s_, slot_, ch_, k, hz, slope); });
     }
 
-    // The standard output's routing, at most its last item; held in the image even when the send fails.
+    // An output's one routing choice, at most its last item; held in the image even when the send fails.
     SendResult RoutingStd(int16_t out) {
         uint8_t& routing = fam_.At(fam_.L.outBase, out);
         routing = std::min<uint8_t>(routing, kLastRoutingItem);
         return Put([] {}, [&] { return SetOutputRouting(s_, slot_, ch_, routing); });
     }
 
-    // The 860R output's four routing cells: on bit, level code held to its scale.
+    // An output's four routing cells: on bit, level code held to its scale.
     SendResult RoutingCells(int16_t out) {
         for (int16_t j = 0; j < kRoutingCells; ++j) {
             const uint8_t cell = RoutingCellNormal(fam_.At(fam_.L.outBase, out, j));
@@ -119,7 +119,6 @@ private:
     int16_t slot_;
     int16_t ch_;
     DevRec& d_;
-    bool is860R_;
     bool sends_;
 };
 

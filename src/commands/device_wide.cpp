@@ -78,15 +78,14 @@ void DecodeChannelLinks(Shared& s, int16_t slot) {
 
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
-    const bool is860R = &fam.L == &kFamily860R;
     const uint8_t line = lineOut != 0 ? 1 : 0;
     uint8_t& mirror = fam.Data()[kStbyMirrorAddr];
-    const uint8_t mirrored = is860R ? (s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0) : mirror;
+    const uint8_t mirrored = fam.L.inputTrigger ? (s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0) : mirror;
     const auto store = [&] {
         fam.At(fam.L.triggerByte) = line;
         mirror = mirrored;
     };
-    if (!is860R && !TypeOf(s, slot).TriggerSettings) {
+    if (!fam.L.inputTrigger && !TypeOf(s, slot).TriggerSettings) {
         // Nothing to send: the model keeps the box's state.
         store();
         return NothingSent();
@@ -95,8 +94,8 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
 }
 
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
-    if (!Is860R(s, slot)) return NothingSent();
-    const Family fam = Family860R(s, slot);
+    if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
+    const Family fam = FamilyOf(s, slot);
     uint8_t& bits = fam.Data()[kTriggerBitsAddr];
     const auto held = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
     const auto store = [&] {

@@ -28,19 +28,22 @@ int16_t Family::Entry(std::span<const int16_t> table, int32_t i) {
     return table[static_cast<size_t>(i)];
 }
 
-Family StdFamily(Shared& s, int16_t slot) {
-    ImageStdRec& img = s.Slots.at(static_cast<size_t>(slot)).ParamImageStd;
-    const bool outputLinks = !TypeOf(s, slot).SubOnly;
-    return Family(s, slot, kFamilyStd, img.Dsp, img.Data, img.UiState, outputLinks);
+namespace {
+
+Family Bind(Shared& s, int16_t slot, const FamilyLayout& layout, bool outputLinks) {
+    const FamilyImage img = layout.image(s.Slots.at(static_cast<size_t>(slot)));
+    return Family(s, slot, layout, img.dsp, img.data, img.uiState, outputLinks);
 }
 
-Family Family860R(Shared& s, int16_t slot) {
-    Image860RRec& img = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R;
-    return Family(s, slot, kFamily860R, img.Dsp, img.Data, img.UiState, true);
-}
+}  // namespace
+
+Family StdFamily(Shared& s, int16_t slot) { return Bind(s, slot, kFamilyStd, !TypeOf(s, slot).SubOnly); }
+
+Family Family860R(Shared& s, int16_t slot) { return Bind(s, slot, kFamily860R, true); }
 
 Family FamilyOf(Shared& s, int16_t slot) {
-    return TypeOf(s, slot).Is860R ? Family860R(s, slot) : StdFamily(s, slot);
+    const DeviceType& type = TypeOf(s, slot);
+    return Bind(s, slot, type.Family, !type.SubOnly);
 }
 
 const FamilyLayout& LayoutOf(const Shared& s, int16_t slot) {

@@ -14,30 +14,30 @@ namespace {
 
 constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34;
 
-bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
-
-// A standard model's source byte `at` takes `index`, then the three bytes go out.
-SendResult SetSourceByte(Shared& s, int16_t slot, int16_t at, int16_t index) {
-    if (Is860R(s, slot)) return NothingSent();
-    auto& dsp = SlotImageStd(s, slot).Dsp;
+// In a family that keeps the input choices in working memory, the byte `at` names takes `index`,
+// then the three bytes go out; a family without that byte sends nothing.
+SendResult SetSourceByte(Shared& s, int16_t slot, int16_t FamilyLayout::*at, int16_t index) {
+    const FamilyLayout& L = LayoutOf(s, slot);
+    if (L.*at == kNoByte) return NothingSent();
+    const Family fam = FamilyOf(s, slot);
     const auto held = static_cast<uint8_t>(index);
-    const auto byte = [&](int16_t pos) { return pos == at ? held : dsp[static_cast<size_t>(pos)]; };
-    return SendThenStore(s, slot,
-                         req::SetInputSource(0, {0, byte(AnalogModeByteStd), byte(DigitalModeByteStd), byte(InputSourceByteStd)}),
-                         [&] { dsp[static_cast<size_t>(at)] = held; });
+    const auto byte = [&](int16_t pos) { return pos == L.*at ? held : fam.At(pos); };
+    return SendThenStore(s, slot, req::SetInputSource(0, {0, byte(L.analogModeByte), byte(L.digitalModeByte), byte(L.sourceByte)}),
+                         [&] { fam.At(L.*at) = held; });
 }
 
 }  // namespace
 
 std::string NoiseLevelText(uint8_t code) { return std::to_string(static_cast<int32_t>(NoiseLevelDb(code))); }
 
-SendResult SetInputSource(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, InputSourceByteStd, index); }
+SendResult SetInputSource(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::sourceByte, index); }
 
-SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, AnalogModeByteStd, index); }
+SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::analogModeByte, index); }
 
 SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
-    if (!Is860R(s, slot)) return SetSourceByte(s, slot, DigitalModeByteStd, index);
-    uint8_t& stored = FamilyOf(s, slot).Data()[kDigitalInputAt];
+    const FamilyLayout& L = LayoutOf(s, slot);
+    if (L.digitalInputData == kNoByte) return SetSourceByte(s, slot, &FamilyLayout::digitalModeByte, index);
+    uint8_t& stored = FamilyOf(s, slot).Data()[static_cast<size_t>(L.digitalInputData)];
     const auto held = static_cast<uint8_t>(index);
     return SendThenStore(s, slot, req::SetDigitalInput(held), [&] { stored = held; });
 }
@@ -50,15 +50,15 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     auto data = fam.Data();
     data[kNoiseTypeAt] = static_cast<uint8_t>(d.NoiseType);
     data[kNoiseLevelAt] = static_cast<uint8_t>(d.NoiseLevel);
-    if (Is860RFamily(fam)) {
+    if (fam.L.noiseSwitch) {
         d.NoiseGenOn = noise.on ? 1 : 0;
         data[kNoiseOnAt] = static_cast<uint8_t>(d.NoiseGenOn);
     }
 }
 
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
-    // Only the 860R has the switch; the standard models send 0 in its place.
-    const uint8_t on = Is860R(s, slot) && noise.on ? 1 : 0;
+    // A family without the switch sends 0 in its place.
+    const uint8_t on = LayoutOf(s, slot).noiseSwitch && noise.on ? 1 : 0;
     const auto type = static_cast<uint8_t>(std::clamp<int16_t>(noise.type, 0, 1));
     const auto level = static_cast<uint8_t>(std::clamp(noise.level, 0, kNoiseLevels));
     return SendThenStore(s, slot, req::SetNoiseGenerator({on, type, level}), [&] { StoreNoiseGenerator(s, slot, noise); });

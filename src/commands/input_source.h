@@ -29,7 +29,6 @@ std::string NoiseLevelText(uint8_t code);
 
 // The standard models' source byte (Dsp 348); the 860R's digital receiver, Data 38.
 enum InputSourceCode : uint8_t { kSourceAnalog = 0, kSourceDigital = 1, kSourceNoise = 2 };
-inline constexpr size_t kDigitalInputAt = 38;
 
 // Source `index` 0 analog, 1 digital, 2 noise generator (standard models; the 860R does nothing):
 // stored in Dsp 348, then CmdSetInputSource with Dsp 341, 342 and 348 in p6..p8.

@@ -29,6 +29,7 @@ void TakeRecord(std::span<const uint8_t> bytes, Rec& image, size_t used) {
 
 bool WritePresetFile(const Shared& s, int16_t slot, const std::string& path) {
     const DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    // The families' records are different types.
     return TypeRow(d.DevType).Is860R ? ReplaceFile(path, ToBytes(d.ParamImage860R))
                                      : ReplaceFile(path, ToBytes(d.ParamImageStd));
 }
@@ -66,7 +67,7 @@ SendResult WritePresetToDevice(Shared& s, int16_t cur, const PresetFile& file, c
         return r;
     };
     uint8_t* dsp = nullptr;
-    if (kind.Is860R) {
+    if (kind.Is860R) {  // the families' records are different types
         TakeRecord(file.Record, s.Slots[slot].ParamImage860R, kind.PresetUsed);
         dsp = s.Slots[slot].ParamImage860R.Dsp.data();
     } else {

@@ -25,6 +25,7 @@ ProjectFileRead ReadProjectFile(Shared& s, int16_t cur, const std::string& path)
     const size_t slot = static_cast<size_t>(cur);
     const DeviceType& kind = TypeRow(s.Slots.at(slot).DevType);
     const auto programs = static_cast<size_t>(kind.LastProgram) + 1;
+    // The families' program records are different types.
     const size_t record = kind.Is860R ? sizeof(ProgRec860R) : sizeof(ProgRecStd);
     const size_t full = 1 + programs * record;
     std::vector<uint8_t> bytes;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "commands/device_wide.h"
+#include "commands/family.h"
 #include "commands/output_senders.h"
 #include "curves/curves.h"
 #include "editor_860r/ctl_mixer_860r.h"
@@ -59,30 +60,11 @@ void FrmTQ4_860::WireHandlers() {
 }
 
 void FrmTQ4_860::Form_Load() {
-    Shared& s = S();
-    BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
-    const size_t c = Id().Index();
-    ShowLockState();
-    LblFreqGain.SetVisible(false);
-    s.Slots[c].CurTab = kNoTab;
-    SetPageTab(kTabLevels);
-    // Lamps dark; the poll changes only grey or lit lamps, so every lamp it drives starts grey.
-    for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
-    for (int16_t i = 0; i < kMeterBars; ++i) {
-        ShapeLedLim[i].SetBackColor(kEdOff);
-        ShapeLedClip[i].SetBackColor(kEdOff);
-    }
-    FrameInSource.SetVisible(true);
-    for (int16_t o = 0; o < 3; ++o) {
-        ComboVoltage[o].SetVisible(true);
-        LabelVoltage[o].SetVisible(true);
-    }
-    FrameIPConfig.SetVisible(true);
-    FrameTriggerSetting.SetVisible(true);
-    Check1.SetVisible(true);
-    Check3.SetVisible(true);
-    ShowInputTrigger();
-    EndEditorLoad(*this, s);
+    LoadEditor(*this, {kEditor860RClientWPx, kEditor860RClientHPx, kMeterBars}, [this](const DeviceType&) {
+        Check1.SetVisible(true);
+        Check3.SetVisible(true);
+        ShowInputTrigger();
+    });
 }
 
 void FrmTQ4_860::ShowLockState() {
@@ -148,7 +130,7 @@ void FrmTQ4_860::LblViewAll_Click() {
     if (ch < kInputs860R) {
         UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), Slot(), XoverFilter(kFamily860R, ch, 0));
+        UpdateXoverResp(S(), Slot(), XoverFilter(Family860R(S(), Slot()).L, ch, 0));
     }
 }
 

@@ -15,7 +15,7 @@ void FrmTQ4_860::Timer1_Timer(int16_t index) {
                           [this](size_t slot, const MeterLevels& levels) {
                               const DevRec& rec = S().Slots[slot].DevData;
                               const int16_t tab = S().Slots[slot].CurTab;
-                              for (int16_t ch = 0; ch < kFamily860R.channels; ++ch) {
+                              for (int16_t ch = 0; ch < kPageBar; ++ch) {  // the channels' bars
                                   const auto c = static_cast<size_t>(ch);
                                   const double level = levels[c][static_cast<size_t>(std::clamp<int16_t>(rec.MeterPoint[c], 0, 2))];
                                   ShowMeterLeds(ch, level);
@@ -27,7 +27,7 @@ void FrmTQ4_860::Timer1_Timer(int16_t index) {
 
 void FrmTQ4_860::ShowMeterLeds(int16_t ch, double level) {
     // No caller passes another channel; it paints nothing.
-    if (ch < 0 || ch >= kFamily860R.channels) return;
+    if (ch < 0 || ch >= kPageBar) return;
     PaintBar(ch, level);
 }
 

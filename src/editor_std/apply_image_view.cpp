@@ -37,14 +37,13 @@ using ui::Slider;
 using ui::UpDown;
 
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
-// 860R only: the input-source mixer cells in Data, the routing level codes.
+// The input mixer's cells in Data, an output's routing level cells.
 constexpr size_t kMixerData = 608;
 constexpr int16_t kMixerCells = 16;
 constexpr size_t kRoutingCells = 4;
 
 uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
 uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
-bool Is860RFamily(const Family& fam) { return &fam.L == &kFamily860R; }
 
 // A 16-bit big-endian frequency held to its range by `clamp` and written back.
 template <class Clamp>
@@ -101,11 +100,11 @@ void DecodeCrossovers(const Family& fam, DevRec& d) {
     }
 }
 
-// The output routing lines of the standard models (a routing index per output) or the 860R's
-// block diagram (a line pair per routing cell, shown while the cell is on).
+// The output routing lines: of a routing choice per output, or the block diagram's line pair per
+// routing cell, shown while the cell is on.
 void ShowOutputLines(const EditorFamily& fam) {
     for (int16_t out = 0; out < 3; ++out) {
-        if (!Is860RFamily(fam)) {
+        if (!fam.L.routingCells) {
             ShowRoutingLines(fam.S(), fam.Slot(), out);
             continue;
         }
@@ -118,7 +117,7 @@ void ShowOutputLines(const EditorFamily& fam) {
     }
 }
 
-// The 860R's input-source mixer: each cell's level code held to its scale, then shown.
+// The input mixer: each cell's level code held to its scale, then shown.
 void ShowMixer(const EditorFamily& fam) {
     for (int16_t i = 0; i < kMixerCells; ++i) {
         uint8_t& cell = fam.Data()[kMixerData + static_cast<size_t>(i)];
@@ -127,31 +126,28 @@ void ShowMixer(const EditorFamily& fam) {
     }
 }
 
-// The input mode bytes (standard: source, analog pair, digital receiver; 860R: the receiver)
-// outside their options read as option 0; then the options are shown.
+// The input choices the family has (source, analog pair, digital receiver in working memory, or
+// the receiver in the device data) outside their options read as option 0; then they are shown.
 void ShowInputs(const EditorFamily& fam) {
     const auto pick = [](uint8_t& v, uint8_t last) {
         if (v > last) v = 0;
     };
-    if (Is860RFamily(fam)) {
-        pick(fam.Data()[38], 1);
-    } else {
-        pick(fam.At(InputSourceByteStd), 2);
-        pick(fam.At(AnalogModeByteStd), 1);
-        pick(fam.At(DigitalModeByteStd), 1);
-    }
+    if (fam.L.sourceByte != kNoByte) pick(fam.At(fam.L.sourceByte), 2);
+    if (fam.L.analogModeByte != kNoByte) pick(fam.At(fam.L.analogModeByte), 1);
+    if (fam.L.digitalModeByte != kNoByte) pick(fam.At(fam.L.digitalModeByte), 1);
+    if (fam.L.digitalInputData != kNoByte) pick(fam.Data()[static_cast<size_t>(fam.L.digitalInputData)], 1);
     ShowInputModes(fam);
 }
 
-// The line-output trigger (only the first standard model has one) and the 860R's standby mirroring.
+// The line-output trigger (of a type with trigger settings) and standby mirroring, where the
+// family has it.
 void ApplyTrigger(const EditorFamily& fam, const DeviceType& type) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    const bool is860R = Is860RFamily(fam);
-    if (!is860R && !type.TriggerSettings) return;
+    if (!fam.L.inputTrigger && !type.TriggerSettings) return;
     uint8_t& trigger = fam.At(fam.L.triggerByte);
     trigger = OnOff(trigger);
-    if (is860R) {
+    if (fam.L.inputTrigger) {
         uint8_t& mirroring = fam.Data()[47];
         mirroring = OnOff(mirroring);
         s.Slots[static_cast<size_t>(slot)].StbyMirroring = mirroring;
@@ -165,7 +161,6 @@ void ApplyImageOf(const EditorFamily& fam) {
     const int16_t slot = fam.Slot();
     DevRec& d = fam.Dev();
     const DeviceType& type = TypeOf(s, slot);
-    const bool is860R = Is860RFamily(fam);
     const auto channels = fam.L.channels;
     auto data = fam.Data();
 
@@ -186,7 +181,7 @@ void ApplyImageOf(const EditorFamily& fam) {
     uint8_t& drive = fam.At(fam.L.voltageByte);
     drive = SpeakerDriveShownByte(drive);
     ShowSpeakerDrive(s, slot);
-    if (!is860R) ShowOutputLines(fam);
+    ShowOutputLines(fam);
 
     SetDelayUnit(s, slot, data[18]);
     for (int16_t ch = 0; ch < channels; ++ch) {
@@ -200,11 +195,10 @@ void ApplyImageOf(const EditorFamily& fam) {
         StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
         ShowGain(fam, ch);
     }
-    if (is860R) ShowMixer(fam);
+    if (fam.L.inputMixer) ShowMixer(fam);
 
-    StoreNoiseGenerator(s, slot, {is860R && data[34] != 0, data[32], data[33]});
+    StoreNoiseGenerator(s, slot, {fam.L.noiseSwitch && data[34] != 0, data[32], data[33]});
     ShowNoiseGenerator(fam);
-    if (is860R) ShowOutputLines(fam);
 
     ShowInputs(fam);
 
@@ -230,7 +224,7 @@ void ApplyImageOf(const EditorFamily& fam) {
 
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);
     ShowNameTabs(fam);
-    if (is860R) {
+    if (fam.L.meterPoints) {
         for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(fam, ch);
     }
 }

@@ -23,8 +23,7 @@
 namespace sonvela {
 namespace {
 
-// 860R only: the meter-point label of the page's channel, and the routing caption's colour per
-// output.
+// The meter-point label of the page's channel, and the routing cells' caption colour per output.
 constexpr int16_t kPageMeterPoint = 7;
 constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000};  // magenta, dark red, teal
 
@@ -32,11 +31,10 @@ constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000
 class PageView {
 public:
     PageView(const EditorFamily& fam, int16_t ch)
-        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()),
-          is860R_(&fam.L == &kFamily860R) {}
+        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()) {}
 
     void Input() {
-        if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Compr");
+        DynamicsCaption("Compr");
         const int32_t base = Family::Entry(fam_.L.inBase, ch_);
         fam_.Ctl().CheckNGByp.SetValue(TickedBit(fam_.At(base)));
         for (int16_t i = 0; i < 3; ++i) {
@@ -55,7 +53,7 @@ public:
     }
 
     void Output() {
-        if (is860R_) fam_.Ctl860R().LabelCmpLimFix.SetCaption("Limit");
+        DynamicsCaption("Limit");
         fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
         for (int16_t i = 0; i < 3; ++i) {
             const auto at = static_cast<size_t>(i);
@@ -65,7 +63,7 @@ public:
         ShowLimiter(fam_, ch_);
         for (int16_t k = 0; k < 2; ++k) ShowXover(s_, slot_, k);
 
-        if (is860R_) {
+        if (fam_.L.routingCells) {
             RoutingCells(static_cast<int16_t>(ch_ - fam_.L.firstOutput));
         } else {
             ShowOutputRouting(s_, slot_);
@@ -75,7 +73,12 @@ public:
     }
 
 private:
-    // The 860R output's four routing cells and the caption naming the output.
+    // The window with one caption over both dynamics stages names the page's.
+    void DynamicsCaption(const char* caption) {
+        if (const EditorControls860R* c = fam_.Ctl().Only860RIfAny()) c->LabelCmpLimFix.SetCaption(caption);
+    }
+
+    // An output's four routing cells and the caption naming the output.
     void RoutingCells(int16_t out) {
         for (int16_t j = 0; j < kRoutingCells; ++j) ShowOutputCell(fam_, ch_, j);
         auto& caption = fam_.Ctl860R().LabelOutRout;
@@ -101,7 +104,7 @@ private:
             ShowEqBand(fam_, q);
         }
         ShowEqCursor(s_, slot_);
-        if (is860R_) ShowMeterPoint(fam_, kPageMeterPoint);
+        if (fam_.L.meterPoints) ShowMeterPoint(fam_, kPageMeterPoint);
     }
 
     const EditorFamily& fam_;
@@ -110,7 +113,6 @@ private:
     int16_t ch_;
     size_t c_;
     DevRec& d_;
-    bool is860R_;
 };
 
 void ShowChannelPageOf(const EditorFamily& fam) {

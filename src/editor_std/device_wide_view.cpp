@@ -69,7 +69,7 @@ void ShowTriggerSettingsOf(const EditorFamily& fam) {
     const uint8_t on = fam.At(fam.L.triggerByte);
     Tick(lineOut, on);
     lineOut.SetForeColor(StateColour(on != 0));
-    if (&fam.L != &kFamily860R) return;
+    if (!fam.L.inputTrigger) return;
     auto& mirrorBoxes = fam.Ctl860R().Check4;
     const bool mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
     mirrorBoxes[0].SetValue(mirroring);
@@ -151,12 +151,12 @@ void ShowTriggerSettings(Shared& s, int16_t slot) { OnEditor(s, slot, ShowTrigge
 SendResult SendTriggerSettings(Shared& s, int16_t slot) { return OnEditor(s, slot, SendTriggerSettingsOf); }
 
 void ShowInputTrigger(Shared& s, int16_t slot) {
-    if (Is860R(s, slot)) On860R(s, slot, ShowInputTriggerOf);
+    if (LayoutOf(s, slot).inputTrigger) OnEditor(s, slot, ShowInputTriggerOf);
 }
 
 SendResult SendInputTrigger(Shared& s, int16_t slot) {
-    if (!Is860R(s, slot)) return NothingSent();
-    return On860R(s, slot, SendInputTriggerOf);
+    if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
+    return OnEditor(s, slot, SendInputTriggerOf);
 }
 
 }  // namespace sonvela

@@ -13,7 +13,9 @@
 #include "editor_std/device_wide_view.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/frm_norvik.h"
+#include "shell/device_types.h"
 #include "shell/editor_caption.h"
+#include "shell/editor_constants.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -84,6 +86,44 @@ void EndEditorLoad(W& f, Shared& s) {
     ui::Control* const last[] = {&f.FrameBtnIcon, &f.FrameBtnPage, &f.ImageStandBy};
     ui::OrderTabsByReading(f, last);
     if (!f.BuildingUnseen()) MarkEditorOpen(s, slot, f.Handle());
+}
+
+// What the two windows' loads differ in as data: the client size in pixels and the meter bars
+// whose limit and clip lamps start grey.
+struct EditorLoadSpec {
+    int32_t widthPx, heightPx;
+    int16_t meterBars;
+};
+
+// An editor's load, one body for both windows: the start (BeginEditorLoad), the lock state, no
+// tab chosen and then the levels page in front, every meter lamp grey (the poll changes only grey
+// or lit lamps, so every lamp it drives starts grey), the device-wide settings frames as the
+// device's type has them, the window's own part (`own(type)`), then the end (EndEditorLoad).
+template <class W, class Own>
+void LoadEditor(W& f, const EditorLoadSpec& spec, Own own) {
+    Shared& s = f.S();
+    BeginEditorLoad(f, s, spec.widthPx, spec.heightPx);
+    const size_t c = f.Id().Index();
+    f.ShowLockState();
+    f.LblFreqGain.SetVisible(false);
+    s.Slots[c].CurTab = kNoTab;
+    f.SetPageTab(kTabLevels);
+    for (int16_t i = 0; i < 135; ++i) f.ShapeLed[i].SetBackColor(kEdOff);
+    for (int16_t i = 0; i < spec.meterBars; ++i) {
+        f.ShapeLedLim[i].SetBackColor(kEdOff);
+        f.ShapeLedClip[i].SetBackColor(kEdOff);
+    }
+    const DeviceType& type = TypeOf(s, static_cast<int64_t>(c));
+    const bool full = type.FullSettings;
+    f.FrameInSource.SetVisible(full);
+    f.FrameIPConfig.SetVisible(full);
+    f.FrameTriggerSetting.SetVisible(full);
+    for (int16_t o = 0; o < 3; ++o) {
+        f.ComboVoltage[o].SetVisible(full);
+        f.LabelVoltage[o].SetVisible(full);
+    }
+    own(type);
+    EndEditorLoad(f, s);
 }
 
 // An open editor shown again from its slot's image and device data, read anew after its device

@@ -52,7 +52,7 @@ void ShowEqCursorOf(const EditorFamily& fam) {
     fam.Ctl().LblShowCursor.SetForeColor(StateColour(on));
     // The switch is the caption on the 860R, the picture above it on the standard editor.
     fam.Ctl().LblShowCursor.SetChecked(on);
-    if (&fam.L != &kFamily860R) fam.CtlStd().ImgBtnCursor.SetChecked(on);
+    if (const EditorControlsStd* std = fam.Ctl().StdIfAny()) std->ImgBtnCursor.SetChecked(on);
     ShowEqBandLabelsOf(fam);
 }
 

@@ -29,6 +29,8 @@
 namespace sonvela {
 namespace {
 
+constexpr int16_t kMeterBarsStd = 5;  // one per channel
+
 // The tab a block-diagram label selects; -1 for none.
 int16_t BlockTab(int16_t index) {
     if (index < 100) {
@@ -71,27 +73,8 @@ void FrmNorvik::WireHandlers() {
 }
 
 void FrmNorvik::Form_Load() {
-    Shared& s = S();
-    BeginEditorLoad(*this, s, kEditorClientWPx, kEditorClientHPx);
-    const size_t c = Id().Index();
-    ShowLockState();
-    LblFreqGain.SetVisible(false);
-    s.Slots[c].CurTab = kNoTab;
-    SetPageTab(kTabLevels);
-    for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
-    for (int16_t i = 0; i < 5; ++i) ShapeLedLim[i].SetBackColor(kEdOff);
-    for (int16_t i = 0; i < 5; ++i) ShapeLedClip[i].SetBackColor(kEdOff);
-    const DeviceType& type = TypeOf(s, static_cast<int64_t>(c));
-    const bool full = type.FullSettings;
-    FrameInSource.SetVisible(full);
-    FrameIPConfig.SetVisible(full);
-    FrameTriggerSetting.SetVisible(full);
-    for (int16_t o = 0; o < 3; ++o) {
-        ComboVoltage[o].SetVisible(full);
-        LabelVoltage[o].SetVisible(full);
-    }
-    ApplyOutputLayout(type);
-    EndEditorLoad(*this, s);
+    LoadEditor(*this, {kEditorClientWPx, kEditorClientHPx, kMeterBarsStd},
+               [this](const DeviceType& type) { ApplyOutputLayout(type); });
 }
 
 void FrmNorvik::ShowLockState() {

@@ -12,8 +12,6 @@
 namespace sonvela {
 namespace {
 
-bool Is860RFamily(const EditorFamily& fam) { return &fam.L == &kFamily860R; }
-
 // Greys one option group; when `lit` is inside it, that option turns orange.
 void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int lit) {
     for (int16_t i = static_cast<int16_t>(count - 1); i >= 0; --i) options[i].SetForeColor(kEdOff);
@@ -30,19 +28,20 @@ void Choose(ui::ControlArray<ui::OptionButton>& options, int16_t count, int inde
 
 void ShowInputModes(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
-    Shared& s = fam.S();
     const EditorControls& f = fam.Ctl();
-    if (Is860RFamily(fam)) {
-        const uint8_t digital = fam.Data()[kDigitalInputAt];
+    if (fam.L.sourceByte == kNoByte) {
+        // The digital receiver alone, from the device data.
+        const uint8_t digital = fam.Data()[static_cast<size_t>(fam.L.digitalInputData)];
         Choose(f.OptionDigMode, 2, digital);
         ColourGroup(f.OptionDigMode, 2, digital);
         return;
     }
-    const auto& dsp = SlotImageStd(s, fam.Slot()).Dsp;
-    const uint8_t source = dsp[InputSourceByteStd];
+    const uint8_t source = fam.At(fam.L.sourceByte);
+    const uint8_t analog = fam.At(fam.L.analogModeByte);
+    const uint8_t digital = fam.At(fam.L.digitalModeByte);
     Choose(fam.CtlStd().Option2, 3, source);
-    Choose(fam.CtlStd().OptionAnalMode, 2, dsp[AnalogModeByteStd]);
-    Choose(f.OptionDigMode, 2, dsp[DigitalModeByteStd]);
+    Choose(fam.CtlStd().OptionAnalMode, 2, analog);
+    Choose(f.OptionDigMode, 2, digital);
     ColourGroup(fam.CtlStd().Option2, 3, source);
     if (source > kSourceNoise) return;
     fam.CtlStd().OptionAnalMode[1].SetForeColor(kEdOff);
@@ -55,9 +54,9 @@ void ShowInputModes(const EditorFamily& fam) {
     if (source == kSourceNoise) {
         f.OptionNoiseLev[std::clamp<int16_t>(fam.Dev().NoiseType, 0, 1)].SetForeColor(kEdOn);
     } else if (source == kSourceDigital) {
-        f.OptionDigMode[std::min<int16_t>(dsp[DigitalModeByteStd], 1)].SetForeColor(kEdOn);
+        f.OptionDigMode[std::min<int16_t>(digital, 1)].SetForeColor(kEdOn);
     } else {
-        fam.CtlStd().OptionAnalMode[std::min<int16_t>(dsp[AnalogModeByteStd], 1)].SetForeColor(kEdOn);
+        fam.CtlStd().OptionAnalMode[std::min<int16_t>(analog, 1)].SetForeColor(kEdOn);
     }
 }
 
@@ -84,18 +83,17 @@ SendResult SendDigitalInputOf(const EditorFamily& fam, int16_t index) {
 }  // namespace
 
 SendResult SendInputSource(Shared& s, int16_t slot, int16_t index) {
-    return Is860R(s, slot) ? NothingSent() : OnStd(s, slot, SendInputSourceOf, index);
+    return LayoutOf(s, slot).sourceByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendInputSourceOf, index);
 }
 
 SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index) {
-    return Is860R(s, slot) ? NothingSent() : OnStd(s, slot, SendAnalogInputOf, index);
+    return LayoutOf(s, slot).analogModeByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendAnalogInputOf, index);
 }
 
 SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendDigitalInputOf, index); }
 
 void ShowNoiseGenerator(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
-    Shared& s = fam.S();
     const EditorControls& c = fam.Ctl();
     const DevRec& d = fam.Dev();
     const int16_t type = std::clamp<int16_t>(d.NoiseType, 0, 1);
@@ -104,7 +102,7 @@ void ShowNoiseGenerator(const EditorFamily& fam) {
     Choose(c.OptionNoiseLev, 2, type);
     c.SliderNoiseLev.SetValue(v);
     bool lit = false;
-    if (Is860RFamily(fam)) {
+    if (fam.L.noiseSwitch) {
         const EditorControls860R& f = c.Only860R();
         lit = d.NoiseGenOn == 1;
         f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
@@ -113,7 +111,8 @@ void ShowNoiseGenerator(const EditorFamily& fam) {
         for (int16_t i = 0; i < 4; ++i) f.Line5[i].SetVisible(lit);
         ShowMixerLines(fam);
     } else {
-        lit = SlotImageStd(s, fam.Slot()).Dsp[InputSourceByteStd] == kSourceNoise;
+        // The generator is one of the input sources.
+        lit = fam.At(fam.L.sourceByte) == kSourceNoise;
     }
     ColourGroup(c.OptionNoiseLev, 2, lit ? type : -1);
     ShowText(c.TextNoiseLev, NoiseLevelText(code));
@@ -125,7 +124,7 @@ namespace {
 SendResult SendNoiseGeneratorOf(const EditorFamily& fam) {
     const EditorControls& c = fam.Ctl();
     NoiseSettings noise;
-    if (Is860RFamily(fam)) noise.on = TickedBit(c.Only860R().CheckNoiseGenEn.Value()) != 0;
+    if (fam.L.noiseSwitch) noise.on = TickedBit(c.Only860R().CheckNoiseGenEn.Value()) != 0;
     noise.type = c.OptionNoiseLev[0].Value() ? 0 : 1;
     noise.level = NoiseLevelByte(c.SliderNoiseLev.Value());
     const SendResult r = SetNoiseGenerator(fam.S(), fam.Slot(), noise);

@@ -82,7 +82,7 @@ void ShowPageButtons(Shared& s, int16_t slot) { OnEditor(s, slot, ShowPageButton
 void ShowNameTabs(const EditorFamily& fam) { OnEditor(fam, ShowNameTabsOf); }
 
 void ShowMeterPoint(const EditorFamily& fam, int16_t ch) {
-    if (&fam.L == &kFamily860R) OnEditor(fam, ShowMeterPointOf, ch);
+    if (fam.L.meterPoints) OnEditor(fam, ShowMeterPointOf, ch);
 }
 
 }  // namespace sonvela

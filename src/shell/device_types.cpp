@@ -6,6 +6,22 @@
 #include "shell/image.h"
 
 namespace sonvela {
+namespace {
+
+FamilyImage ImageStd(DeviceSlot& slot) {
+    ImageStdRec& img = slot.ParamImageStd;
+    return {img.Dsp, img.Data, img.UiState};
+}
+
+FamilyImage Image860R(DeviceSlot& slot) {
+    Image860RRec& img = slot.ParamImage860R;
+    return {img.Dsp, img.Data, img.UiState};
+}
+
+// The 860R's digital receiver in its device data.
+constexpr int16_t kDigitalInputData860R = 38;
+
+}  // namespace
 
 const FamilyLayout kFamilyStd{
     .channels = 5,
@@ -34,6 +50,17 @@ const FamilyLayout kFamilyStd{
     .inputsLinkBit = true,
     .lockLinkFirst = 2,
     .lockLinkLast = 7,
+    .image = ImageStd,
+    .routingCells = false,
+    .inputMixer = false,
+    .meterPoints = false,
+    .noiseSwitch = false,
+    .inputTrigger = false,
+    .copyKeepsGraph = false,
+    .sourceByte = InputSourceByteStd,
+    .analogModeByte = AnalogModeByteStd,
+    .digitalModeByte = DigitalModeByteStd,
+    .digitalInputData = kNoByte,
 };
 
 const FamilyLayout kFamily860R{
@@ -63,6 +90,17 @@ const FamilyLayout kFamily860R{
     .inputsLinkBit = false,
     .lockLinkFirst = 0,
     .lockLinkLast = 6,
+    .image = Image860R,
+    .routingCells = true,
+    .inputMixer = true,
+    .meterPoints = true,
+    .noiseSwitch = true,
+    .inputTrigger = true,
+    .copyKeepsGraph = true,
+    .sourceByte = kNoByte,
+    .analogModeByte = kNoByte,
+    .digitalModeByte = kNoByte,
+    .digitalInputData = kDigitalInputData860R,
 };
 
 namespace {
@@ -222,7 +260,7 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .ProjectSaveFilter = "file preset (*.PjR)|*.pjr",
      .ProjectFolder = "Project_860R",
      .ProjectModel = 62,
-     .FullSettings = false,
+     .FullSettings = true,
      .TriggerSettings = false,
      .TriggerLines = true,
      .IpAddress = true,

@@ -19,8 +19,17 @@
 
 namespace sonvela {
 
-// Working-memory positions, counts and names of a family: the standard models (types 0..2) or the
-// 860R (type 3). One command-layer body serves both through this.
+// A slot's image of one family: its working memory, device data and editor state.
+struct FamilyImage {
+    std::span<uint8_t> dsp, data, uiState;
+};
+
+// No such byte in this family.
+inline constexpr int16_t kNoByte = -1;
+
+// Working-memory positions, counts, names and features of a family: the standard models (types
+// 0..2) or the 860R (type 3). One command-layer body serves both through this: where the families
+// differ, it reads the feature that says how, never which family it has.
 struct FamilyLayout {
     int16_t channels;     // 5 or 7: inputs first, then the three outputs
     int16_t firstOutput;  // 2 or 4
@@ -35,6 +44,31 @@ struct FamilyLayout {
     bool inputsLinkBit;
     // CheckLinkOut / LblLinkOut elements the device lock disables (the standard window has spares).
     int16_t lockLinkFirst, lockLinkLast;
+
+    // The slot's image of this family.
+    FamilyImage (*image)(DeviceSlot& slot);
+
+    // Outputs: each routes through four level cells, one per input (outBase + j), drawn as
+    // block-diagram lines while on; else one routing choice per output (outBase).
+    bool routingCells;
+    // The inputs pass a mixer of level cells, kept in the device data.
+    bool inputMixer;
+    // Each channel's meter shows a chosen point (input, after EQ, output), named on the editor.
+    bool meterPoints;
+    // The noise generator has its own switch (device data byte 34, sent with its settings); else
+    // it is one of the input sources and the switch goes out as 0.
+    bool noiseSwitch;
+    // The trigger settings carry the input trigger and standby mirroring (device data) and always
+    // go to the device; else only a type with TriggerSettings sends them.
+    bool inputTrigger;
+    // A copied band or crossover filter is recomputed without touching the graph (the curve on view
+    // stays); else the graph is cleared and the copy's redraw draws the page's curve again.
+    bool copyKeepsGraph;
+    // Where the input choices sit. Working memory: the input source, the analog pair's mode and
+    // the digital receiver's mode, sent together (kNoByte: the family has none); or the digital
+    // receiver alone in the device data (kNoByte: none there), sent on its own.
+    int16_t sourceByte, analogModeByte, digitalModeByte;
+    int16_t digitalInputData;
 };
 
 extern const FamilyLayout kFamilyStd;
@@ -89,7 +123,8 @@ struct ProgramLayout {
 struct DeviceType {
     int16_t Type;
     std::string_view ModelName;  // with its blanks, as the device list and captions show it
-    bool Is860R;  // the 860R family (editor FrmTQ4_860); else the standard family (FrmNorvik)
+    bool Is860R;  // the 860R family (editor FrmTQ4_860); else the standard family (FrmNorvik); what
+                  // differs between them is told by Family's features
     const FamilyLayout& Family;
     const CurveLayout& Curves;
     MeterReplyLayout Meter;

@@ -100,6 +100,9 @@ struct EditorControls : protected FormControls {
         if (only860R_ == nullptr) throw std::logic_error("not an 860R editor window");
         return *only860R_;
     }
+    // The same, or nullptr on the other kind's window: for a control only one window has.
+    const EditorControlsStd* StdIfAny() const { return std_; }
+    const EditorControls860R* Only860RIfAny() const { return only860R_; }
 
     ui::Form& Window;
 

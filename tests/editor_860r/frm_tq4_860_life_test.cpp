@@ -48,6 +48,20 @@ TEST_F(Editor860R, LoadGreysEveryLampThePollDrives) {
     for (int16_t i = 0; i < 9 * kMeterBars; ++i) EXPECT_EQ(f.ShapeLed[i].BackColor(), kEdOff) << i;
 }
 
+// The 860R has every device-wide setting the first standard model has, and its input trigger.
+TEST_F(Editor860R, LoadShowsEveryDeviceWideSetting) {
+    FrmTQ4_860& f = Open();
+    EXPECT_TRUE(f.FrameInSource.Visible());
+    EXPECT_TRUE(f.FrameIPConfig.Visible());
+    EXPECT_TRUE(f.FrameTriggerSetting.Visible());
+    for (int16_t o = 0; o < 3; ++o) {
+        EXPECT_TRUE(f.ComboVoltage[o].Visible()) << o;
+        EXPECT_TRUE(f.LabelVoltage[o].Visible()) << o;
+    }
+    EXPECT_TRUE(f.Check1.Visible());
+    EXPECT_TRUE(f.Check3.Visible());
+}
+
 struct LockCase {
     double locked, password;
     const char* lockCaption;
