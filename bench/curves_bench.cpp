@@ -51,6 +51,7 @@
 #include "curves/graph.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/graph_view.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/state.h"
@@ -458,7 +459,7 @@ void RefreshCurves(Shared& s) {
 void MoveBand(Shared& s, int step) {
     static const double base = s.Slots[kSlot].DevData.EqFreq[kMovedBand];
     s.Slots[kSlot].DevData.EqFreq[kMovedBand] = base * (1.0 + 0.01 * (step % 20));
-    UpdateBandResp(s, kSlot, kMovedBand);
+    RedrawBandResp(s, kSlot, kMovedBand);
 }
 
 // Shown one pixel narrower, then given its size back unpainted: the next paint starts on a new

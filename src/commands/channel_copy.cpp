@@ -39,7 +39,7 @@ public:
             if (SendResult r = SendChannelPage(s_, slot_); r.Failed()) return r;
         }
         const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
-        if (sameKindOnView) RedrawChannelResp(s_, slot_, tab);
+        if (sameKindOnView) TellEditor(s_, slot_, {ModelPart::Curve, tab});
         return SendCommand(s_, slot_,
                            req::CopyChannel(outputs_, static_cast<uint8_t>(src_), static_cast<uint8_t>(dst_)));
     }
@@ -52,6 +52,8 @@ private:
     void Block(std::span<const int16_t> table, int n) { Bytes(table, src_, dst_, n); }
     // The destination's bit of a per-channel bit byte.
     void Bit(int16_t at, int16_t flag) { PutChannelBit(fam_.At(at), dst_, flag); }
+    // The editor learns the destination's curve changed (the grid alone unless it is on view).
+    void TellCurve(int16_t ch) { TellEditor(s_, slot_, {ModelPart::Curve, ch}); }
 
     void CopyImage() {
         if (!outputs_) Block(fam_.L.inBase, 4);
@@ -75,7 +77,7 @@ private:
             if (is860R_) {
                 CalcBandResp860R(s_, slot_, bd);
             } else {
-                UpdateBandResp(s_, slot_, bd, CurveDraw::GridOnly);
+                TellCurve(UpdateBandResp(s_, slot_, bd));
             }
         }
 
@@ -89,7 +91,7 @@ private:
             if (is860R_) {
                 CalcXoverResp860R(s_, slot_, kd);
             } else {
-                UpdateXoverResp(s_, slot_, kd, CurveDraw::GridOnly);
+                TellCurve(UpdateXoverResp(s_, slot_, kd));
             }
         }
     }
@@ -116,9 +118,9 @@ private:
     int16_t src_;
     int16_t dst_;
     bool outputs_;
-    // The 860R recomputes a copied band or filter and its channel's sum without touching the graph,
-    // so the curve on view stays; the standard models' update clears the graph as well, and the
-    // redraw at the end draws the page's curve again where it is of the copied kind.
+    // The 860R recomputes a copied band or filter and its channel's sum without telling the editor,
+    // so the curve on view stays; the standard models' tell clears the graph unless the destination
+    // is on view, and the tell at the end draws the page's curve again where it is of the copied kind.
     bool is860R_;
 };
 

@@ -10,10 +10,10 @@ namespace sonvela {
 
 // One copy over the family's tables. Without sending it copies the source's noise gate (inputs),
 // dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs) crossover filters in image and
-// DevData, recomputing the destination's curves without drawing, and stores its delay, gain,
-// polarity, (outputs) speaker drive and mute on the destination, telling the editor
-// (ModelPart::ChannelSettings). Then it sends the destination's page when it is on view
-// (SendChannelPage), redraws the graph when a page of that kind is, and sends CmdCopyChannel last.
+// DevData, recomputing the destination's curves, and stores its delay, gain, polarity, (outputs)
+// speaker drive and mute on the destination, telling the editor (ModelPart::ChannelSettings). Then
+// it sends the destination's page when it is on view (SendChannelPage), tells the editor the curve
+// of a channel page of the copied kind on view (ModelPart::Curve) and sends CmdCopyChannel last.
 // The destination's routing (an 860R output's routing cells, an input's mixer row), EQ cursor,
 // links and name stay; the channels linked to it are left alone. Channels outside the kind's
 // range, or no loaded editor, do nothing; the first failed send ends the copy and is returned.

@@ -45,9 +45,10 @@ void RecalcEqCurves(Shared& s, int16_t slot) {
     if (!PageChannel(fam, ch)) return;
     const auto c = static_cast<size_t>(ch);
     const auto base = fam.L.eqBandBase[c];
-    // A bypassed EQ leaves the bands out of the channel's sum: its first band redraws that.
+    // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
     const int16_t last = fam.Dev().ChanEqBypass[c] == 0 ? fam.L.eqBandLast[c] : 0;
     for (int16_t k = 0; k <= last; ++k) UpdateBandResp(s, slot, static_cast<int16_t>(base + k));
+    TellEditor(s, slot, {ModelPart::Curve, ch});
 }
 
 SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {

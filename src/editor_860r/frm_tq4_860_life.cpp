@@ -4,7 +4,7 @@
 
 #include "commands/device_wide.h"
 #include "commands/output_senders.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_860r/ctl_mixer_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/channel_page_view.h"
@@ -139,16 +139,16 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 void FrmTQ4_860::ImgViewAll_Click() {
     ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
-    UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
+    RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
     ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
-        UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
+        RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), Slot(), XoverFilter(kFamily860R, ch, 0));
+        RedrawXoverResp(S(), Slot(), XoverFilter(kFamily860R, ch, 0));
     }
 }
 

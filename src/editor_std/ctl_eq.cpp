@@ -9,7 +9,7 @@
 #include "commands/eq_page.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/eq_band_view.h"
 #include "editor_std/eq_page_view.h"
 #include "editor_std/frm_norvik.h"
@@ -27,7 +27,7 @@ SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band) {
     if (SendResult r = SendEqBand(s, slot, row); r.Failed()) return r;
     SendResult r = LinkEqBand(s, slot, row);
     if (r.Failed()) return r;
-    UpdateBandResp(s, slot, band);
+    RedrawBandResp(s, slot, band);
     return r;
 }
 

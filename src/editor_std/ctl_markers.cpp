@@ -8,7 +8,7 @@
 #include "commands/eq_band.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/ctl_eq.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/frm_norvik.h"
@@ -101,7 +101,7 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
     dev.EqGain[b] = gain;
     dev.EqFreq[b] = freq;
     ShowReadout(f, band);
-    UpdateBandResp(s, f.Slot(), band);
+    RedrawBandResp(s, f.Slot(), band);
 }
 
 void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {

@@ -3,7 +3,7 @@
 #include "commands/family.h"
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/value_control.h"
@@ -26,7 +26,7 @@ void ApplyXover(EditorForm& f, int16_t k) {
     if (ch < L.firstOutput || ch >= L.channels || k < 0 || k > 1) return;
     if (ExchangeEnded(f, SendXover(s, f.Slot(), k))) return;
     if (ExchangeEnded(f, LinkXover(s, f.Slot(), k))) return;
-    UpdateXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
+    RedrawXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands/device_wide.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/device_wide_view.h"

@@ -3,7 +3,7 @@
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/eq_band_view.h"
 #include "link/transaction.h"
@@ -69,7 +69,7 @@ SendResult FlattenEqOf(const EditorFamily& fam) {
         sliders[i].SetValue(EqGainStep(kEqZeroDbByte));
         knobs[i].SetPicture(normal);
         if (SendResult r = SendEqBand(s, slot, i); r.Failed()) return r;
-        UpdateBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
+        RedrawBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
     }
     return NothingSent();
 }

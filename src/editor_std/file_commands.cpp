@@ -6,7 +6,7 @@
 #include "commands/preset_files.h"
 #include "commands/project_file.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/editor_window.h"

@@ -7,7 +7,7 @@
 
 #include "commands/device_wide.h"
 #include "commands/output_senders.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/ctl_delay.h"
@@ -204,16 +204,16 @@ void FrmNorvik::Label100_Click(int16_t index) {
 void FrmNorvik::ImgViewAll_Click() {
     ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
-    UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
+    RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
     ShowViewAll(S(), Id());
     const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
     if (ch < 2) {
-        UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
+        RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), Slot(), XoverFilter(kFamilyStd, ch, 0));
+        RedrawXoverResp(S(), Slot(), XoverFilter(kFamilyStd, ch, 0));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/dynamics_view.h"
 #include "editor_std/editor_form.h"
@@ -126,7 +126,7 @@ std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return EqGainTex
 
 void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
-    if (EqBandOfIndex(s, slot, row, band)) UpdateBandResp(s, slot, band);
+    if (EqBandOfIndex(s, slot, row, band)) RedrawBandResp(s, slot, band);
 }
 
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).

@@ -1,7 +1,7 @@
 // The copy-and-send links: each member takes the edited channel's image bytes and DevData values
 // and gets its own command, without going through the member's controls (a page refills them from
-// the image when it is shown). A member's curves are recomputed without drawing: the graph shows
-// the edited channel, which its caller draws afterwards. The first failed send ends the link and is
+// the image when it is shown). A member's curves are recomputed and told to the editor, whose graph
+// shows the edited channel and stays as it was. The first failed send ends the link and is
 // returned.
 #include <array>
 #include <span>
@@ -14,6 +14,7 @@
 #include "link/transaction.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
+#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -27,8 +28,9 @@ LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t& edited)
     return FindLinkMembers(s, slot, edited, kind);
 }
 
-// Recomputes a band of another channel and its channel's sum without drawing a curve.
-void RecalcQuietly(Shared& s, int16_t slot, int16_t band) { UpdateBandResp(s, slot, band, CurveDraw::GridOnly); }
+// Recomputes a band of another channel and its channel's sum, and tells the editor that curve
+// changed: not the channel on view, so its graph stays as it was.
+void RecalcQuietly(Shared& s, int16_t slot, int16_t band) { TellEditor(s, slot, {ModelPart::Curve, UpdateBandResp(s, slot, band)}); }
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
@@ -92,7 +94,7 @@ SendResult LinkXoverOf(const Family& fam, int16_t f) {
         d.XoverSlope[At(dst)] = d.XoverSlope[At(src)];
         const int32_t o = Family::Entry(fam.L.xoverOfs, dst);
         CopyFamilyBytes(fam, Family::Entry(fam.L.xoverOfs, src), o, 3);
-        UpdateXoverResp(s, slot, dst, CurveDraw::GridOnly);
+        TellEditor(s, slot, {ModelPart::Curve, UpdateXoverResp(s, slot, dst)});
         const req::Bytes3 bytes = {fam.At(o), fam.At(o + 1), fam.At(o + 2)};
         if (SendResult r = SendCommand(s, slot, req::SetXover(static_cast<uint8_t>(k), static_cast<uint8_t>(f), bytes));
             r.Failed())

@@ -1,6 +1,6 @@
 #include "programs/frm_read.h"
 
-#include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
 #include "link/asks.h"

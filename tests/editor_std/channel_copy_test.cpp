@@ -14,7 +14,7 @@
 #include "commands/gain.h"
 #include "commands/polarity_mute.h"
 #include "copy_cases.h"
-#include "curves/graph.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/device_wide_view.h"
 #include "editor_std/output_senders_view.h"
 #include "link/commands.h"

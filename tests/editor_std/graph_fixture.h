@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "curves/graph.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
