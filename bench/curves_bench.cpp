@@ -97,7 +97,6 @@ struct Editor {
     explicit Editor(ui::Backend& backend) : rt(backend) {
         Shared& st = *s;
         st.DpiScale = 1.0;
-        for (auto& dev : st.Slots) dev.EditorHwnd = kNoEditorHwnd;
         st.OpenEditors = -1;
         st.Slots[kSlot].DevType = 0;
         st.Slots[kSlot].DevOffline = true;
@@ -452,7 +451,7 @@ void RefreshCurves(Shared& s) {
     DrawRespGrid(s, kSlot);
     for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
     for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, kSlot, ch);
-    RedrawChannelResp(s, kSlot, s.Slots[kSlot].CurTab);
+    RedrawChannelResp(s, kSlot, FoundEditorControls(s, kSlot)->CurTab);
 }
 
 // The band a marker drag moves, a little up and down on every step.
@@ -539,7 +538,7 @@ bool GraphHoldsOneCurve(const char* when) {
         if (it.width == 2 && it.color == kGridPen && it.x1 == 0 && it.x2 == 0) ++dots;
         if (it.width == 2 && it.color == colour) ++segments;
     }
-    const bool items = s.Slots[kSlot].CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
+    const bool items = FoundEditorControls(s, kSlot)->CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
                        segments == kCurveSegments && graph.DrawnItems().size() == kGridLines + 1 + kCurveSegments;
     const int curvePixels = PixelsOf(GraphWidget(), colour);
     const bool painted = ShowsCurve(GraphWidget(), curvePixels);

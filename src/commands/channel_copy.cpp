@@ -24,8 +24,8 @@ size_t At(int16_t i) { return static_cast<size_t>(i); }
 // has (the 860R's routing cells and input mixer) belongs to the destination and stays as it is.
 class ChannelCopy {
 public:
-    ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
-        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs),
+    ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab)
+        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs), tab_(tab),
           is860R_(&fam.L == &kFamily860R) {}
 
     SendResult Run() {
@@ -33,10 +33,10 @@ public:
         CopyImage();
         CopySettings();
         TellEditor(s_, slot_, {ModelPart::ChannelSettings, dst_});
-        const int16_t tab = s_.Slots[At(slot_)].CurTab;
+        const int16_t tab = tab_;
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
-            if (SendResult r = SendChannelPage(s_, slot_); r.Failed()) return r;
+            if (SendResult r = SendChannelPage(s_, slot_, dst_); r.Failed()) return r;
         }
         const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
         if (sameKindOnView) TellEditor(s_, slot_, {ModelPart::Curve, tab});
@@ -118,6 +118,7 @@ private:
     int16_t src_;
     int16_t dst_;
     bool outputs_;
+    int16_t tab_;  // the editor's page on view
     // The 860R recomputes a copied band or filter and its channel's sum without telling the editor,
     // so the curve on view stays; the standard models' tell clears the graph unless the destination
     // is on view, and the tell at the end draws the page's curve again where it is of the copied kind.
@@ -125,21 +126,21 @@ private:
 };
 
 // Channels outside the kind's range, or no loaded editor, do nothing.
-SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs) {
+SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab) {
     const auto ofKind = [&](int16_t ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
     if (!ofKind(src) || !ofKind(dst)) return NothingSent();
     if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
-    return ChannelCopy(fam, src, dst, outputs).Run();
+    return ChannelCopy(fam, src, dst, outputs, tab).Run();
 }
 
 }  // namespace
 
-SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
-    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, false);
+SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst, int16_t tab) {
+    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, false, tab);
 }
 
-SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
-    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, true);
+SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst, int16_t tab) {
+    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, true, tab);
 }
 
 }  // namespace sonvela

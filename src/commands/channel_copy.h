@@ -17,9 +17,10 @@ namespace sonvela {
 // The destination's routing (an 860R output's routing cells, an input's mixer row), EQ cursor,
 // links and name stay; the channels linked to it are left alone. Channels outside the kind's
 // range, or no loaded editor, do nothing; the first failed send ends the copy and is returned.
+// tab: the page the slot's editor shows (0..7 a channel's, 8 the delays', 9 the levels').
 // src, dst: input channels (standard 0..1, 860R 0..3).
-SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst);
+SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst, int16_t tab);
 // src, dst: output channels (standard 2..4, 860R 4..6).
-SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst);
+SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst, int16_t tab);
 
 }  // namespace sonvela

@@ -69,9 +69,9 @@ void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandV
 // lacks sends nothing.
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
 
-// The band of control index `index` on the channel page of `slot`; false when the index does
-// not belong to that page (an input page holds 0..11, an output page 12..16).
-bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band);
+// The band of control index `index` on the page of channel ch of `slot`; false when the index
+// does not belong to that page (an input page holds 0..11, an output page 12..16).
+bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t ch, int16_t index, int16_t& band);
 // The same on the page of channel ch of layout l.
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band);
 

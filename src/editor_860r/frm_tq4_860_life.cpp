@@ -4,7 +4,6 @@
 
 #include "commands/device_wide.h"
 #include "commands/output_senders.h"
-#include "editor_std/graph_view.h"
 #include "editor_860r/ctl_mixer_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/channel_page_view.h"
@@ -14,6 +13,7 @@
 #include "editor_std/ctl_outputs.h"
 #include "editor_std/editor_window.h"
 #include "editor_std/frm_view_graph.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
@@ -61,10 +61,9 @@ void FrmTQ4_860::WireHandlers() {
 void FrmTQ4_860::Form_Load() {
     Shared& s = S();
     BeginEditorLoad(*this, s, kEditor860RClientWPx, kEditor860RClientHPx);
-    const size_t c = Id().Index();
     ShowLockState();
     LblFreqGain.SetVisible(false);
-    s.Slots[c].CurTab = kNoTab;
+    CurTab = kNoTab;
     SetPageTab(kTabLevels);
     // Lamps dark; the poll changes only grey or lit lamps, so every lamp it drives starts grey.
     for (int16_t i = 0; i < 135; ++i) ShapeLed[i].SetBackColor(kEdOff);
@@ -138,13 +137,13 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 // Once View All has closed, recomputing a curve of the channel redraws this graph.
 void FrmTQ4_860::ImgViewAll_Click() {
     ShowViewAll(S(), Id());
-    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
+    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
     RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
     ShowViewAll(S(), Id());
-    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
+    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
         RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
@@ -156,12 +155,11 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab, kChannels860R)) return;
-    const size_t c = Id().Index();
-    if (s.Slots[c].CurTab == tab) return;
+    if (CurTab == tab) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
-    s.Slots[c].CurTab = tab;
+    CurTab = tab;
     if (tab < kChannels860R) {
-        s.Slots[c].CurChannel = tab;
+        CurChannel = tab;
         SetPageChannel();
         ShowChannelPage(s, Slot());
         RedrawChannelResp(s, Slot(), tab);
@@ -174,7 +172,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
 }
 
 void FrmTQ4_860::SetPageChannel() {
-    const bool input = Device().CurChannel < kInputs860R;
+    const bool input = CurChannel < kInputs860R;
     FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
     ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);

@@ -22,9 +22,8 @@ namespace {
 
 size_t At(int16_t i) { return static_cast<size_t>(i); }
 
-// The members of the channel on view.
-LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t& edited) {
-    edited = SlotChannel(s, slot);
+// The members of the edited channel, the one on view.
+LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t edited) {
     return FindLinkMembers(s, slot, edited, kind);
 }
 
@@ -43,10 +42,9 @@ void CopyDynFlag(const Family& fam, int16_t e, int16_t k) {
 
 uint8_t DynFlagByte(Shared& s, int16_t slot, int16_t k) { return static_cast<uint8_t>(SlotDevRec(s, slot).DynFlag[At(k)]); }
 
-SendResult LinkNoiseGateOf(const Family& fam) {
+SendResult LinkNoiseGateOf(const Family& fam, int16_t e) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    int16_t e = 0;
     // The noise gate's own bypass is byte +0 of its block, so it travels with the rest.
     for (int16_t k : PageMembers(s, slot, LinkKind::Inputs, e)) {
         const int32_t o = Family::Entry(fam.L.inBase, k);
@@ -60,10 +58,9 @@ SendResult LinkNoiseGateOf(const Family& fam) {
 
 // The compressor of an input (six bytes, sent in p3..p8) or the limiter of an output (three
 // bytes, sent in p6..p8), with the channel's dynamics bypass.
-SendResult LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const int16_t> ofs, int n) {
+SendResult LinkDynamicsBlock(const Family& fam, int16_t e, LinkKind kind, std::span<const int16_t> ofs, int n) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    int16_t e = 0;
     for (int16_t k : PageMembers(s, slot, kind, e)) {
         CopyDynFlag(fam, e, k);
         const int32_t to = Family::Entry(ofs, k);
@@ -77,15 +74,14 @@ SendResult LinkDynamicsBlock(const Family& fam, LinkKind kind, std::span<const i
     return NothingSent();
 }
 
-SendResult LinkCompressorOf(const Family& fam) { return LinkDynamicsBlock(fam, LinkKind::Inputs, fam.L.cmpOfs, 6); }
+SendResult LinkCompressorOf(const Family& fam, int16_t e) { return LinkDynamicsBlock(fam, e, LinkKind::Inputs, fam.L.cmpOfs, 6); }
 
-SendResult LinkLimiterOf(const Family& fam) { return LinkDynamicsBlock(fam, LinkKind::Outputs, fam.L.limOfs, 3); }
+SendResult LinkLimiterOf(const Family& fam, int16_t e) { return LinkDynamicsBlock(fam, e, LinkKind::Outputs, fam.L.limOfs, 3); }
 
-SendResult LinkXoverOf(const Family& fam, int16_t f) {
+SendResult LinkXoverOf(const Family& fam, int16_t e, int16_t f) {
     if (f < 0 || f > 1) return NothingSent();
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    int16_t e = 0;
     for (int16_t k : PageMembers(s, slot, LinkKind::Outputs, e)) {
         const int16_t src = XoverFilter(fam.L, e, f);
         const int16_t dst = XoverFilter(fam.L, k, f);
@@ -103,12 +99,11 @@ SendResult LinkXoverOf(const Family& fam, int16_t f) {
     return NothingSent();
 }
 
-SendResult LinkEqBandOf(const Family& fam, int16_t row) {
+SendResult LinkEqBandOf(const Family& fam, int16_t e, int16_t row) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     int16_t from = 0;
-    if (!EqBandOfIndex(s, slot, row, from)) return NothingSent();
-    int16_t e = 0;
+    if (!EqBandOfIndex(s, slot, e, row, from)) return NothingSent();
     const LinkMembers members = PageMembers(s, slot, LinkKind::Any, e);
     const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
     for (int16_t t : members) {
@@ -122,10 +117,9 @@ SendResult LinkEqBandOf(const Family& fam, int16_t row) {
     return NothingSent();
 }
 
-SendResult LinkEqBypassOf(const Family& fam) {
+SendResult LinkEqBypassOf(const Family& fam, int16_t e) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    int16_t e = 0;
     for (int16_t t : PageMembers(s, slot, LinkKind::Any, e)) {
         DevRec& d = SlotDevRec(s, slot);
         const int16_t flag = d.ChanEqBypass[At(e)];
@@ -141,10 +135,9 @@ SendResult LinkEqBypassOf(const Family& fam) {
     return NothingSent();
 }
 
-SendResult LinkEqFlatOf(const Family& fam) {
+SendResult LinkEqFlatOf(const Family& fam, int16_t e) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    int16_t e = 0;
     // Only the gains travel: each member band keeps its type, frequency, Q and on/off state.
     for (int16_t t : PageMembers(s, slot, LinkKind::Any, e)) {
         for (int16_t k = 0; k < BandCount(fam, t); ++k) {
@@ -162,12 +155,12 @@ SendResult LinkEqFlatOf(const Family& fam) {
 
 }  // namespace
 
-SendResult LinkNoiseGate(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkNoiseGateOf); }
-SendResult LinkCompressor(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkCompressorOf); }
-SendResult LinkLimiter(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkLimiterOf); }
-SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return CopyOnFamily(s, slot, LinkXoverOf, f); }
-SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return CopyOnFamily(s, slot, LinkEqBandOf, row); }
-SendResult LinkEqBypass(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkEqBypassOf); }
-SendResult LinkEqFlat(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkEqFlatOf); }
+SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkNoiseGateOf, ch); }
+SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkCompressorOf, ch); }
+SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkLimiterOf, ch); }
+SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f) { return CopyOnFamily(s, slot, LinkXoverOf, ch, f); }
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row) { return CopyOnFamily(s, slot, LinkEqBandOf, ch, row); }
+SendResult LinkEqBypass(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqBypassOf, ch); }
+SendResult LinkEqFlat(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqFlatOf, ch); }
 
 }  // namespace sonvela

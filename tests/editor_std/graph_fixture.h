@@ -19,7 +19,6 @@ protected:
 
     GraphFixture() {
         s_->DpiScale = 1.0;
-        for (auto& dev : s_->Slots) dev.EditorHwnd = kNoEditorHwnd;
         s_->OpenEditors = -1;
     }
 

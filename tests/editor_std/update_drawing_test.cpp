@@ -60,7 +60,7 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
 // draws it; another channel's leaves the grid alone; a slot whose editor was never made draws nothing.
 TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     Open();
-    S().Slots[kSlot].CurTab = 2;
+    editors_.Form(kSlot).CurTab = 2;
     CurvesOf(S(), kSlot).ChanResp[2].fill(4.0);
     CurvesOf(S(), kSlot).ChanResp[3].fill(-7.0);
     RedrawChannelResp(S(), kSlot, 2);
