@@ -51,6 +51,7 @@
 #include "curves/graph.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/graph_view.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/state.h"
@@ -96,7 +97,6 @@ struct Editor {
     explicit Editor(ui::Backend& backend) : rt(backend) {
         Shared& st = *s;
         st.DpiScale = 1.0;
-        for (auto& dev : st.Slots) dev.EditorHwnd = kNoEditorHwnd;
         st.OpenEditors = -1;
         st.Slots[kSlot].DevType = 0;
         st.Slots[kSlot].DevOffline = true;
@@ -451,14 +451,14 @@ void RefreshCurves(Shared& s) {
     DrawRespGrid(s, kSlot);
     for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
     for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, kSlot, ch);
-    RedrawChannelResp(s, kSlot, s.Slots[kSlot].CurTab);
+    RedrawChannelResp(s, kSlot, FoundEditorControls(s, kSlot)->CurTab);
 }
 
 // The band a marker drag moves, a little up and down on every step.
 void MoveBand(Shared& s, int step) {
     static const double base = s.Slots[kSlot].DevData.EqFreq[kMovedBand];
     s.Slots[kSlot].DevData.EqFreq[kMovedBand] = base * (1.0 + 0.01 * (step % 20));
-    UpdateBandResp(s, kSlot, kMovedBand);
+    RedrawBandResp(s, kSlot, kMovedBand);
 }
 
 // Shown one pixel narrower, then given its size back unpainted: the next paint starts on a new
@@ -538,7 +538,7 @@ bool GraphHoldsOneCurve(const char* when) {
         if (it.width == 2 && it.color == kGridPen && it.x1 == 0 && it.x2 == 0) ++dots;
         if (it.width == 2 && it.color == colour) ++segments;
     }
-    const bool items = s.Slots[kSlot].CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
+    const bool items = FoundEditorControls(s, kSlot)->CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
                        segments == kCurveSegments && graph.DrawnItems().size() == kGridLines + 1 + kCurveSegments;
     const int curvePixels = PixelsOf(GraphWidget(), colour);
     const bool painted = ShowsCurve(GraphWidget(), curvePixels);

@@ -22,21 +22,21 @@ size_t At(int16_t i) { return static_cast<size_t>(i); }
 // has (the 860R's routing cells and input mixer) belongs to the destination and stays as it is.
 class ChannelCopy {
 public:
-    ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs)
-        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs) {}
+    ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab)
+        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs), tab_(tab) {}
 
     SendResult Run() {
         // Nothing is sent until the device makes the same copy on one command.
         CopyImage();
         CopySettings();
         TellEditor(s_, slot_, {ModelPart::ChannelSettings, dst_});
-        const int16_t tab = s_.Slots[At(slot_)].CurTab;
+        const int16_t tab = tab_;
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
-            if (SendResult r = SendChannelPage(s_, slot_); r.Failed()) return r;
+            if (SendResult r = SendChannelPage(s_, slot_, dst_); r.Failed()) return r;
         }
         const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
-        if (sameKindOnView) RedrawChannelResp(s_, slot_, tab);
+        if (sameKindOnView) TellEditor(s_, slot_, {ModelPart::Curve, tab});
         return SendCommand(s_, slot_,
                            req::CopyChannel(outputs_, static_cast<uint8_t>(src_), static_cast<uint8_t>(dst_)));
     }
@@ -49,6 +49,8 @@ private:
     void Block(std::span<const int16_t> table, int n) { Bytes(table, src_, dst_, n); }
     // The destination's bit of a per-channel bit byte.
     void Bit(int16_t at, int16_t flag) { PutChannelBit(fam_.At(at), dst_, flag); }
+    // The editor learns the destination's curve changed (the grid alone unless it is on view).
+    void TellCurve(int16_t ch) { TellEditor(s_, slot_, {ModelPart::Curve, ch}); }
 
     void CopyImage() {
         if (!outputs_) Block(fam_.L.inBase, 4);
@@ -72,7 +74,7 @@ private:
             if (fam_.L.copyKeepsGraph) {
                 CalcBandResp860R(s_, slot_, bd);
             } else {
-                UpdateBandResp(s_, slot_, bd, CurveDraw::GridOnly);
+                TellCurve(UpdateBandResp(s_, slot_, bd));
             }
         }
 
@@ -86,7 +88,7 @@ private:
             if (fam_.L.copyKeepsGraph) {
                 CalcXoverResp860R(s_, slot_, kd);
             } else {
-                UpdateXoverResp(s_, slot_, kd, CurveDraw::GridOnly);
+                TellCurve(UpdateXoverResp(s_, slot_, kd));
             }
         }
     }
@@ -107,24 +109,25 @@ private:
     int16_t src_;
     int16_t dst_;
     bool outputs_;
+    int16_t tab_;  // the editor's page on view
 };
 
 // Channels outside the kind's range, or no loaded editor, do nothing.
-SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs) {
+SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab) {
     const auto ofKind = [&](int16_t ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
     if (!ofKind(src) || !ofKind(dst)) return NothingSent();
     if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
-    return ChannelCopy(fam, src, dst, outputs).Run();
+    return ChannelCopy(fam, src, dst, outputs, tab).Run();
 }
 
 }  // namespace
 
-SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
-    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, false);
+SendResult CopyInputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst, int16_t tab) {
+    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, false, tab);
 }
 
-SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst) {
-    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, true);
+SendResult CopyOutputChannel(Shared& s, int16_t slot, int16_t src, int16_t dst, int16_t tab) {
+    return CopyOnFamily(s, slot, CopyChannelOf, src, dst, true, tab);
 }
 
 }  // namespace sonvela

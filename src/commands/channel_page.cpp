@@ -123,9 +123,8 @@ private:
 };
 
 // One body for both families.
-SendResult RunPage(Shared& s, int16_t slot, PageEnd end) {
+SendResult RunPage(Shared& s, int16_t slot, int16_t ch, PageEnd end) {
     const Family fam = FamilyOf(s, slot);
-    const int16_t ch = SlotChannel(s, slot);
     if (!fam.IsChannel(ch)) return NothingSent();
     PageModel page(fam, ch, end);
     return fam.IsInput(ch) ? page.Input() : page.Output();
@@ -133,10 +132,12 @@ SendResult RunPage(Shared& s, int16_t slot, PageEnd end) {
 
 }  // namespace
 
-void KeepChannelPage(Shared& s, int16_t slot) { [[maybe_unused]] const SendResult kept = RunPage(s, slot, PageEnd::Keep); }
+void KeepChannelPage(Shared& s, int16_t slot, int16_t ch) {
+    [[maybe_unused]] const SendResult kept = RunPage(s, slot, ch, PageEnd::Keep);
+}
 
-SendResult SendChannelPage(Shared& s, int16_t slot) {
-    const SendResult r = RunPage(s, slot, PageEnd::Send);
+SendResult SendChannelPage(Shared& s, int16_t slot, int16_t ch) {
+    const SendResult r = RunPage(s, slot, ch, PageEnd::Send);
     if (r.Applied()) TellEditor(s, slot, {ModelPart::ChannelPage});
     return r;
 }

@@ -121,8 +121,8 @@ bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& ba
     return true;
 }
 
-bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band) {
-    return EqBandOfIndex(TypeOf(s, slot).Family, SlotChannel(s, slot), index, band);
+bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t ch, int16_t index, int16_t& band) {
+    return EqBandOfIndex(TypeOf(s, slot).Family, ch, index, band);
 }
 
 int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band) {

@@ -81,9 +81,9 @@ struct EqBandWhole {
 // the channel lacks sends nothing.
 SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandWhole& w);
 
-// The band of control index `index` on the channel page of `slot`; false when the index does
-// not belong to that page (an input page holds 0..11, an output page 12..16).
-bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t index, int16_t& band);
+// The band of control index `index` on the page of channel ch of `slot`; false when the index
+// does not belong to that page (an input page holds 0..11, an output page 12..16).
+bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t ch, int16_t index, int16_t& band);
 // The same on the page of channel ch of layout l.
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band);
 

@@ -9,45 +9,34 @@
 #include "shell/tables.h"
 
 namespace sonvela {
-namespace {
 
-// The channel of the page shown; false when it is none of the family's.
-bool PageChannel(const Family& fam, int16_t& ch) {
-    ch = SlotChannel(fam.S(), fam.Slot());
-    return fam.IsChannel(ch);
-}
-
-}  // namespace
-
-void ToggleEqCursor(Shared& s, int16_t slot) {
+void ToggleEqCursor(Shared& s, int16_t slot, int16_t ch) {
     if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return;
     const auto at = static_cast<size_t>(slot);
-    const int16_t ch = s.Slots[at].CurChannel;
     auto& cursor = s.Slots[at].DevData.EqCursor;
     if (ch < 0 || static_cast<size_t>(ch) >= cursor.size()) return;
     int16_t& on = cursor[static_cast<size_t>(ch)];
     on = on == 0 ? 1 : 0;
     // The switch also serves a slot whose window was never opened: then only the image.
-    StoreEqCursor(s, slot);
+    StoreEqCursor(s, slot, ch);
     TellEditor(s, slot, {ModelPart::EqCursor, ch});
 }
 
-void StoreEqCursor(Shared& s, int16_t slot) {
+void StoreEqCursor(Shared& s, int16_t slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
-    int16_t ch = 0;
-    if (!PageChannel(fam, ch)) return;
+    if (!fam.IsChannel(ch)) return;
     fam.UiState()[30 + static_cast<size_t>(ch)] = static_cast<uint8_t>(fam.Dev().EqCursor[static_cast<size_t>(ch)]);
 }
 
-void RecalcEqCurves(Shared& s, int16_t slot) {
+void RecalcEqCurves(Shared& s, int16_t slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
-    int16_t ch = 0;
-    if (!PageChannel(fam, ch)) return;
+    if (!fam.IsChannel(ch)) return;
     const auto c = static_cast<size_t>(ch);
     const auto base = fam.L.eqBandBase[c];
-    // A bypassed EQ leaves the bands out of the channel's sum: its first band redraws that.
+    // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
     const int16_t last = fam.Dev().ChanEqBypass[c] == 0 ? fam.L.eqBandLast[c] : 0;
     for (int16_t k = 0; k <= last; ++k) UpdateBandResp(s, slot, static_cast<int16_t>(base + k));
+    TellEditor(s, slot, {ModelPart::Curve, ch});
 }
 
 SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {

@@ -1,7 +1,7 @@
 #pragma once
 // The EQ routines of a channel page beside the band setter: the band markers' switch ("Cursor"),
 // the channel's EQ bypass and the recomputation of the channel's curves. Each works on `slot` and
-// CurChannel(slot), one body for both families, and reaches no window; the shows and the editor's
+// the channel ch of the page its caller (the editor) shows, one body for both families, and reaches no window; the shows and the editor's
 // operations are in editor_std/eq_page_view.h. Band rows are addressed by their control index (see
 // eq_band.h).
 
@@ -11,13 +11,14 @@
 
 namespace sonvela {
 
-// Flips EqCursor of CurChannel(slot) (0 becomes 1, anything else 0), keeps it in the image
+// Flips EqCursor of channel ch (0 becomes 1, anything else 0), keeps it in the image
 // (StoreEqCursor) and tells the slot's editor; a slot or channel out of range changes nothing.
-void ToggleEqCursor(Shared& s, int16_t slot);
-// EqCursor of CurChannel(slot) copied into UiState(30 + ch); nothing for a channel the family lacks.
-void StoreEqCursor(Shared& s, int16_t slot);
-// Recomputes every band of the channel, or only its first band while its EQ is bypassed.
-void RecalcEqCurves(Shared& s, int16_t slot);
+void ToggleEqCursor(Shared& s, int16_t slot, int16_t ch);
+// EqCursor of channel ch copied into UiState(30 + ch); nothing for a channel the family lacks.
+void StoreEqCursor(Shared& s, int16_t slot, int16_t ch);
+// Recomputes every band of channel ch, or only its first band while its EQ is bypassed, and tells
+// the slot's editor the channel's curve (ModelPart::Curve).
+void RecalcEqCurves(Shared& s, int16_t slot, int16_t ch);
 // The EQ bypass of channel ch (1 bypassed) into ChanEqBypass and its bit of the image, then
 // CmdSetEqBypass; reaches no window.
 SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);

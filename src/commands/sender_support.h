@@ -53,9 +53,6 @@ SendResult SendThenStore(Shared& s, int16_t slot, const Requests& requests, Stor
 ImageStdRec& SlotImageStd(Shared& s, int16_t slot);
 DevRec& SlotDevRec(Shared& s, int16_t slot);
 
-// The channel shown on the channel page of a slot.
-inline int16_t SlotChannel(const Shared& s, int16_t slot) { return s.Slots.at(static_cast<size_t>(slot)).CurChannel; }
-
 // Caption colour of a switch or choice: orange when on, grey when off.
 inline uint32_t StateColour(bool on) { return on ? kEdOn : kEdOff; }
 

@@ -4,26 +4,25 @@
 
 namespace sonvela {
 
-// Both families run the same bodies; the layout of the slot's family tells them apart, and the
-// drawing dispatches to the family's editor itself (drawing nothing while that editor is closed).
+// Both families run the same bodies; the layout of the slot's family tells them apart.
 
-void UpdateBandResp(Shared& s, int16_t slot, int16_t band, CurveDraw draw) {
-    if (!IsSlot(slot)) return;
+int16_t UpdateBandResp(Shared& s, int16_t slot, int16_t band) {
+    if (!IsSlot(slot)) return -1;
     const CurveLayout& l = CurveLayoutOf(s, slot);
     const int16_t ch = ChannelOfBand(l, band);
-    if (ch < 0) return;
+    if (ch < 0) return -1;
     CalcBandCurve(s, slot, band);
     SumChannel(s, slot, l, ch);
-    RedrawChannelResp(s, slot, ch, draw);
+    return ch;
 }
 
-void UpdateXoverResp(Shared& s, int16_t slot, int16_t k, CurveDraw draw) {
-    if (!IsSlot(slot) || k < 0 || k >= static_cast<int16_t>(kXovers)) return;
+int16_t UpdateXoverResp(Shared& s, int16_t slot, int16_t k) {
+    if (!IsSlot(slot) || k < 0 || k >= static_cast<int16_t>(kXovers)) return -1;
     const CurveLayout& l = CurveLayoutOf(s, slot);
     const int16_t ch = ChannelOfXover(l, k);
     CalcXoverCurve(s, slot, k);
     SumChannel(s, slot, l, ch);
-    RedrawChannelResp(s, slot, ch, draw);
+    return ch;
 }
 
 void RecalcChannelBands(Shared& s, int16_t slot, int16_t ch) {
@@ -37,6 +36,5 @@ void RecalcXoverResp(Shared& s, int16_t slot, int16_t k) {
     if (!IsSlot(slot) || k < 0 || k >= static_cast<int16_t>(kXovers)) return;
     CalcXoverCurve(s, slot, k);
 }
-
 
 }  // namespace sonvela

@@ -6,19 +6,16 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "link/packing.h"
 #include "shell/device_types.h"
 #include "shell/editor_constants.h"
-#include "shell/editor_controls.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-constexpr double kDesignWidth = 12600;
-constexpr double kFirstFreqLabelLeft = 240;
-constexpr std::array<double, 4> kFreqLabelLefts = {3160, 7300, 11500, 12700};  // labels 1..4
 constexpr std::array<double, 24> kGridFreqs = {20,   30,   40,   50,   100,  200,  300,  400,
                                                500,  600,  700,  800,  900,  1000, 2000, 3000,
                                                4000, 5000, 6000, 7000, 8000, 9000, 10000, 19900};
@@ -52,13 +49,6 @@ const std::array<double, kGridFreqs.size()>& GridDecades() {
     return t;
 }
 
-void MoveLeft(ui::Label& l, double left) {
-    if (l.Left() != left) l.SetLeft(left);
-}
-void MoveTop(ui::Label& l, double top) {
-    if (l.Top() != top) l.SetTop(top);
-}
-
 // Adding and taking away 1.5 * 2^52 rounds v, |v| < 2^51, as nearbyint does, without a library call
 // per point of a curve.
 double RoundSmall(double v) {
@@ -66,26 +56,8 @@ double RoundSmall(double v) {
     return (v + kRounder) - kRounder;
 }
 
-// A plot coordinate: rounded half to even and held within one extent beyond [0, extent], so that a
-// curve far off the graph still leaves and re-enters at its edge.
-double PlotCoord(double v, double extent) {
-    const double span = std::abs(extent);
-    v = std::clamp(v, -span, 2 * span);
-    return std::fabs(v) < 0x1p51 ? RoundSmall(v) : std::nearbyint(v);
-}
-
 }  // namespace
 
-namespace {
-
-// Picture1(0) of the slot's loaded window in `windows`, with its axis labels.
-GraphView GraphOf(int16_t slot, const EditorRegistry* windows) {
-    const EditorControls* c = windows != nullptr ? windows->Found(slot) : nullptr;
-    if (c == nullptr || !c->Window.Loaded()) return {};
-    return {&c->Picture1[0], &c->LblFreqGraph, &c->LblAmpGraph, &c->Scale};
-}
-
-// The scale of a graph of outer size w x h.
 GraphScale ScaleOfGraph(double w, double h) {
     GraphScale g;
     const float dbScale = static_cast<float>(h) / 60.0f;
@@ -100,31 +72,12 @@ GraphScale ScaleOfGraph(double w, double h) {
     return g;
 }
 
-}  // namespace
-
-GraphView EditorGraph(Shared& s, int16_t slot) { return Is860R(s, slot) ? EditorGraph860R(s, slot) : GraphOf(slot, s.StdRegistry); }
-
-GraphView EditorGraph860R(Shared& s, int16_t slot) { return GraphOf(slot, s.Registry860R); }
-
-void ClearForGrid(ui::PictureBox& picture) {
-    picture.Cls();
-    picture.SetDrawWidth(kGridPenWidth);
-    picture.SetForeColor(kGridPen);
-}
-
-void DrawGraphGrid(const GraphView& g, const GridLayout& layout) {
-    if (g.picture == nullptr) return;
-    ui::PictureBox& pic = *g.picture;
-    const double w = pic.Width();
-    const double h = pic.Height();
-    const GraphScale sc = ScaleOfGraph(w, h);
-    if (g.scale != nullptr) *g.scale = sc;
-
-    // The grid's lines as one batch: the redraw of every curve draws them.
-    std::array<ui::DrawPoint, 2 * (GridLevels().size() + kGridFreqs.size())> ends;
+std::array<ui::DrawPoint, kGridLineEnds> GridLines(const GraphScale& sc, bool fromFarEdge) {
+    static_assert(kGridLineEnds == 2 * (GridLevels().size() + kGridFreqs.size()));
+    std::array<ui::DrawPoint, kGridLineEnds> ends;
     size_t n = 0;
-    const auto line = [&ends, &n, &layout](double x1, double y1, double x2, double y2) {
-        if (layout.fromFarEdge) {
+    const auto line = [&ends, &n, fromFarEdge](double x1, double y1, double x2, double y2) {
+        if (fromFarEdge) {
             std::swap(x1, x2);
             std::swap(y1, y2);
         }
@@ -133,28 +86,19 @@ void DrawGraphGrid(const GraphView& g, const GridLayout& layout) {
     };
     for (double d : GridLevels()) {
         const double y = sc.Y0 - d * sc.DbScale;
-        line(0, y, w, y);
+        line(0, y, sc.Width, y);
     }
     for (double decade : GridDecades()) {
         const double x = decade * sc.FreqScale;
         line(x, sc.Y0 - 30 * sc.DbScale, x, sc.Y0 + 30 * sc.DbScale);
     }
-    pic.Lines(std::span<const ui::DrawPoint>(ends.data(), n));
+    return ends;
+}
 
-    const double r = w / kDesignWidth;
-    if (g.freqLabels != nullptr) {
-        (*g.freqLabels)[0].SetLeft(kFirstFreqLabelLeft);
-        for (int16_t i = 1; i <= 4; ++i) {
-            MoveLeft((*g.freqLabels)[i], static_cast<float>(kFreqLabelLefts[static_cast<size_t>(i - 1)] * r));
-        }
-    }
-    if (g.ampLabels != nullptr) {
-        for (int16_t k = 0; k <= 6; ++k) {
-            const double t = static_cast<float>(layout.levelTops[static_cast<size_t>(k)] * r);
-            MoveTop((*g.ampLabels)[k], t);
-            MoveTop((*g.ampLabels)[static_cast<int16_t>(k + 10)], t);
-        }
-    }
+double PlotCoord(double v, double extent) {
+    const double span = std::abs(extent);
+    v = std::clamp(v, -span, 2 * span);
+    return std::fabs(v) < 0x1p51 ? RoundSmall(v) : std::nearbyint(v);
 }
 
 namespace {
@@ -165,24 +109,6 @@ double DecadeX(const GraphScale& g, size_t p) { return PointDecades()[p] * g.Fre
 double PointX(const GraphScale& g, int16_t point) {
     return DecadeX(g, static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1)));
 }
-
-void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
-                   uint32_t colour) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    picture.SetDrawWidth(kCurvePenWidth);
-    const double w = picture.Width();
-    const double h = picture.Height();
-    if (point > 0) {
-        picture.SetForeColor(colour);
-        if (!std::isfinite(xPrev) || !std::isfinite(yPrev)) return;
-        picture.Line(PlotCoord(x, w), PlotCoord(y, h), PlotCoord(xPrev, w), PlotCoord(yPrev, h));
-        return;
-    }
-    const double y0 = PlotCoord(y, h);
-    picture.Line(0, y0, PlotCoord(x, w), y0);
-}
-
-void DrawRespGrid(Shared& s, int16_t slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
 
 const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
@@ -245,58 +171,11 @@ size_t PlaceCurvePointsPlain(const GraphScale& g, double w, double h, std::span<
     return finite;
 }
 
-void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour) {
-    std::array<ui::DrawPoint, kPointCount> points;
-    const size_t finite = PlaceCurvePoints(g, picture.Width(), picture.Height(), y, points);
-    // The pen changes as drawing point by point leaves it.
-    if (finite == 0) return;
-    picture.SetDrawWidth(kCurvePenWidth);
-    const bool firstFinite = std::isfinite(points[0].x);
-    if (firstFinite) picture.Line(0, points[0].y, points[0].x, points[0].y);
-    if (finite == (firstFinite ? 1u : 0u)) return;  // no later point to draw
-    picture.SetForeColor(colour);
-    picture.Polyline(points);
-}
-
-namespace {
-
-std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
-    return Is860R(s, slot) ? std::span<const uint32_t>(CurveColour860R) : std::span<const uint32_t>(CurveColourStd);
-}
-
-// y of every point of channel ch's stored curve in scale g, before rounding.
 std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, int16_t slot, int16_t ch) {
     const Curve* curve = StoredChanResp(s, slot, ch);
     std::array<double, kPointCount> y;
     for (size_t p = 0; p < kPointCount; ++p) y[p] = g.Y0 - g.DbScale * (curve != nullptr ? (*curve)[p] : 0.0);
     return y;
-}
-
-}  // namespace
-
-void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
-    if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
-    const GraphView g = EditorGraph(s, slot);
-    const std::span<const uint32_t> colours = CurveColours(s, slot);
-    if (g.picture == nullptr || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    const Curve* curve = StoredChanResp(s, slot, ch);
-    const GraphScale& sc = *g.scale;
-    const auto y = [&](int16_t q) {
-        return sc.Y0 - sc.DbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
-    };
-    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
-    DrawCurveStep(*g.picture, point, PointX(sc, point), y(point), PointX(sc, prev), y(prev),
-                  colours[static_cast<size_t>(ch)]);
-}
-
-void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch, CurveDraw draw) {
-    const GraphView g = EditorGraph(s, slot);
-    if (g.picture == nullptr) return;
-    ClearForGrid(*g.picture);
-    DrawGraphGrid(g, kEditorGrid);
-    const std::span<const uint32_t> colours = CurveColours(s, slot);
-    if (draw == CurveDraw::GridOnly || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, ch), colours[static_cast<size_t>(ch)]);
 }
 
 }  // namespace sonvela

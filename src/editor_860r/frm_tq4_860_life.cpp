@@ -5,7 +5,6 @@
 #include "commands/device_wide.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
-#include "curves/curves.h"
 #include "editor_860r/ctl_mixer_860r.h"
 #include "editor_860r/frm_tq4_860.h"
 #include "editor_std/channel_page_view.h"
@@ -15,6 +14,7 @@
 #include "editor_std/ctl_outputs.h"
 #include "editor_std/editor_window.h"
 #include "editor_std/frm_view_graph.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
@@ -120,17 +120,17 @@ void FrmTQ4_860::Label200_Click(int16_t index) { SetPageTab(static_cast<int16_t>
 // Once View All has closed, recomputing a curve of the channel redraws this graph.
 void FrmTQ4_860::ImgViewAll_Click() {
     ShowViewAll(S(), Id());
-    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
-    UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
+    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
+    RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void FrmTQ4_860::LblViewAll_Click() {
     ShowViewAll(S(), Id());
-    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, kChannels860R - 1);
+    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
-        UpdateBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
+        RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), Slot(), XoverFilter(Family860R(S(), Slot()).L, ch, 0));
+        RedrawXoverResp(S(), Slot(), XoverFilter(Family860R(S(), Slot()).L, ch, 0));
     }
 }
 
@@ -138,12 +138,11 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
     Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab, kChannels860R)) return;
-    const size_t c = Id().Index();
-    if (s.Slots[c].CurTab == tab) return;
+    if (CurTab == tab) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
-    s.Slots[c].CurTab = tab;
+    CurTab = tab;
     if (tab < kChannels860R) {
-        s.Slots[c].CurChannel = tab;
+        CurChannel = tab;
         SetPageChannel();
         ShowChannelPage(s, Slot());
         RedrawChannelResp(s, Slot(), tab);
@@ -156,7 +155,7 @@ void FrmTQ4_860::SetPageTab(int16_t tab) {
 }
 
 void FrmTQ4_860::SetPageChannel() {
-    const bool input = Device().CurChannel < kInputs860R;
+    const bool input = CurChannel < kInputs860R;
     FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
     ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);

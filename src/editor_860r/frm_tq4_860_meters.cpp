@@ -14,7 +14,7 @@ void FrmTQ4_860::Timer1_Timer(int16_t index) {
     const MeterDisplays d{Label16, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, nullptr, kPageBar,
                           [this](size_t slot, const MeterLevels& levels) {
                               const DevRec& rec = S().Slots[slot].DevData;
-                              const int16_t tab = S().Slots[slot].CurTab;
+                              const int16_t tab = CurTab;
                               for (int16_t ch = 0; ch < kPageBar; ++ch) {  // the channels' bars
                                   const auto c = static_cast<size_t>(ch);
                                   const double level = levels[c][static_cast<size_t>(std::clamp<int16_t>(rec.MeterPoint[c], 0, 2))];

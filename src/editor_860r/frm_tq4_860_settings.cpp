@@ -100,10 +100,10 @@ void FrmTQ4_860::ImageStandBy_Click() {
     ToggleStandby(S(), Slot(), ImageStandBy);
 }
 
-void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), index); }
+void FrmTQ4_860::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), CurTab, index); }
 
 int16_t FrmTQ4_860::MeterSelTarget(int16_t label) const {
-    return label < kPageLabel ? label : S().Slots.at(static_cast<size_t>(Slot())).CurChannel;
+    return label < kPageLabel ? label : CurChannel;
 }
 
 void FrmTQ4_860::LabelMeterSel_Click(int16_t index) {

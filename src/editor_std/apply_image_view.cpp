@@ -16,6 +16,7 @@
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/delay_view.h"
 #include "editor_std/device_wide_view.h"

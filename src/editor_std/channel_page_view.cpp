@@ -117,9 +117,9 @@ private:
 
 void ShowChannelPageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
-    const int16_t ch = SlotChannel(s, fam.Slot());
+    const int16_t ch = PageChannel(s, fam.Slot());
     if (!fam.IsChannel(ch)) return;
-    KeepChannelPage(s, fam.Slot());
+    KeepChannelPage(s, fam.Slot(), ch);
     PageView page(fam, ch);
     if (fam.IsInput(ch)) {
         page.Input();

@@ -15,10 +15,10 @@ namespace {
 // The bypass path: sender, then (when it stood) the link call; a bypass the device did not take
 // shows the model's again through `show`, with the block's page channel.
 void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), void (*show)(const EditorFamily&, int16_t),
-            SendResult (*link)(Shared&, int16_t)) {
+            SendResult (*link)(Shared&, int16_t, int16_t)) {
     Shared& s = f.S();
-    const auto shown = [&] { show(EditorFamilyOf(s, f.Slot()), SlotChannel(s, f.Slot())); };
-    if (!ExchangeEnded(f, SendClickedBox(box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot()));
+    const auto shown = [&] { show(EditorFamilyOf(s, f.Slot()), f.Ctl().CurChannel); };
+    if (!ExchangeEnded(f, SendClickedBox(box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot(), f.Ctl().CurChannel));
 }
 
 // The noise gate's bypass refreshes the threshold column too.

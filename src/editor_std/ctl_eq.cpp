@@ -9,10 +9,11 @@
 #include "commands/eq_page.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/eq_band_view.h"
 #include "editor_std/eq_page_view.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/value_control.h"
 #include "link/packing.h"
 #include "linking/links.h"
@@ -25,9 +26,9 @@ namespace sonvela {
 
 SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band) {
     if (SendResult r = SendEqBand(s, slot, row); r.Failed()) return r;
-    SendResult r = LinkEqBand(s, slot, row);
+    SendResult r = LinkEqBand(s, slot, PageChannel(s, slot), row);
     if (r.Failed()) return r;
-    UpdateBandResp(s, slot, band);
+    RedrawBandResp(s, slot, band);
     return r;
 }
 
@@ -46,7 +47,7 @@ struct BusyPointers {
 
 void SendRow(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
-    if (EqBandOfIndex(s, slot, row, band)) Handled(SendBandRow(s, slot, row, band));
+    if (EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) Handled(SendBandRow(s, slot, row, band));
 }
 
 void EqFlat(EditorForm& f) {
@@ -56,8 +57,8 @@ void EqFlat(EditorForm& f) {
         return;
     const BusyPointers busy(f);
     if (ExchangeEnded(f, FlattenEq(s, f.Slot()))) return;
-    if (ExchangeEnded(f, LinkEqFlat(s, f.Slot()))) return;
-    const int16_t tab = s.Slots.at(static_cast<size_t>(f.Slot())).CurTab;
+    if (ExchangeEnded(f, LinkEqFlat(s, f.Slot(), f.Ctl().CurChannel))) return;
+    const int16_t tab = f.Ctl().CurTab;
     if (tab < 8) RedrawChannelResp(s, f.Slot(), tab);
 }
 
@@ -78,7 +79,7 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     Shared& s = f.S();
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
     int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
     // The whole text counts, on every locale.
     double q = 0;
     if (!ReadTypedNumber(s, f.Ctl().TxtEqQ[row].Text(), '\0', q)) {
@@ -98,14 +99,14 @@ void CheckEqByp_Click(EditorForm& f) {
     if (ExchangeEnded(f, SendClickedBox(f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); },
                                         [&] { ShowEqChannelBypass(s, f.Slot()); })))
         return;
-    if (ExchangeEnded(f, LinkEqBypass(s, f.Slot()))) return;
-    RecalcEqCurves(s, f.Slot());
+    if (ExchangeEnded(f, LinkEqBypass(s, f.Slot(), f.Ctl().CurChannel))) return;
+    RecalcEqCurves(s, f.Slot(), f.Ctl().CurChannel);
 }
 
 void LblEQsByp_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
     ToggleEqBandBypass(s, f.Slot(), row);
     Handled(SendBandRow(s, f.Slot(), row, band));
 }
@@ -125,7 +126,7 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
     }
     f.SelectEqBand(sel);
     int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
     // The menu belongs to the main window.
     MainControls* main = s.MainWindow;
     if (main == nullptr) return;
@@ -138,7 +139,7 @@ void BtnFlatEQ_Click(EditorForm& f) { EqFlat(f); }
 
 void LblFlatEQ_Click(EditorForm& f) { EqFlat(f); }
 
-void LblShowCursor_Click(EditorForm& f) { ToggleEqCursor(f.S(), f.Slot()); }
+void LblShowCursor_Click(EditorForm& f) { ToggleEqCursor(f.S(), f.Slot(), f.Ctl().CurChannel); }
 
 void WireEqHandlersOf(EditorForm& f) {
     f.Ctl().TxtEqFreq.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqFreq_KeyPress(f, r, key); };
@@ -147,7 +148,7 @@ void WireEqHandlersOf(EditorForm& f) {
     for (int16_t r : f.Ctl().UDEqQ.Indexes()) {
         f.Ctl().UDEqQ[r].SetReading(BoxReading(f.S(), [&s = f.S(), slot = f.Slot(), r](int32_t q) {
             int16_t band = 0;
-            if (!EqBandOfIndex(s, slot, r, band)) return std::to_string(q);
+            if (!EqBandOfIndex(s, slot, PageChannel(s, slot), r, band)) return std::to_string(q);
             return EqQText(s, EqTypeOf(s, slot, band), q);
         }, ""));
     }

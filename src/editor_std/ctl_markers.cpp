@@ -8,10 +8,10 @@
 #include "commands/eq_band.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
 #include "editor_std/ctl_eq.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/value_control.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -51,12 +51,12 @@ void ShowReadout(EditorForm& f, int16_t band) {
 void Label5_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
     Shared& s = f.S();
     int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
     // The knobs at rest are those of the page on view.
     const ui::Picture& rest = f.Ctl().Image12[0].Picture();
     for (int16_t r = 0; r < kEqRows; ++r) {
         int16_t other = 0;
-        if (EqBandOfIndex(s, f.Slot(), r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
+        if (EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
     }
     BeginDrag(f, button, y);
     f.Ctl().LblFreqGain.SetVisible(true);
@@ -74,7 +74,7 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
         return;
     }
     int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), row, band)) return;
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
     const auto b = static_cast<size_t>(band);
     f.Drag().MarkerMoved = true;
     // The marker stands on the scale of its own window's graph.
@@ -101,7 +101,7 @@ void Label5_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shif
     dev.EqGain[b] = gain;
     dev.EqFreq[b] = freq;
     ShowReadout(f, band);
-    UpdateBandResp(s, f.Slot(), band);
+    RedrawBandResp(s, f.Slot(), band);
 }
 
 void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
@@ -109,7 +109,7 @@ void Label5_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*sh
     const bool moved = f.Drag().MarkerMoved;
     CancelDrag(f);
     int16_t band = 0;
-    if (moved && EqBandOfIndex(s, f.Slot(), row, band)) {
+    if (moved && EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) {
         if (ExchangeEnded(f, SendBandRow(s, f.Slot(), row, band))) return;
     }
     f.Ctl().LblFreqGain.SetVisible(false);

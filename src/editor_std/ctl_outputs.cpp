@@ -3,8 +3,8 @@
 #include "commands/family.h"
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
 #include "editor_std/frm_norvik.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/value_control.h"
 #include "linking/links.h"
@@ -22,11 +22,11 @@ bool LimitXoverText(EditorForm& f, int16_t k) {
 void ApplyXover(EditorForm& f, int16_t k) {
     Shared& s = f.S();
     const FamilyLayout& L = LayoutOf(s, f.Slot());
-    const int16_t ch = SlotChannel(s, f.Slot());
+    const int16_t ch = f.Ctl().CurChannel;
     if (ch < L.firstOutput || ch >= L.channels || k < 0 || k > 1) return;
     if (ExchangeEnded(f, SendXover(s, f.Slot(), k))) return;
-    if (ExchangeEnded(f, LinkXover(s, f.Slot(), k))) return;
-    UpdateXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
+    if (ExchangeEnded(f, LinkXover(s, f.Slot(), ch, k))) return;
+    RedrawXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
 }
 
 }  // namespace

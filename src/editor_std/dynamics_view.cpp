@@ -61,7 +61,7 @@ void ShowLimiterOf(const EditorFamily& fam, int16_t ch) {
 }
 
 SendResult SendNoiseGateOf(const EditorFamily& fam, int16_t k) {
-    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    const int16_t ch = PageChannel(fam.S(), fam.Slot());
     if (!fam.IsInput(ch)) return NothingSent();
     NoiseGateBytes gate{TickedBit(fam.Ctl().CheckNGByp.Value()), {}};
     for (int16_t i = 0; i < 3; ++i) gate.values[At(i)] = DynByte(kNgLast[At(i)], fam.Ctl().SliderNG[i].Value());
@@ -71,7 +71,7 @@ SendResult SendNoiseGateOf(const EditorFamily& fam, int16_t k) {
 }
 
 SendResult SendCompressorOnOffOf(const EditorFamily& fam) {
-    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    const int16_t ch = PageChannel(fam.S(), fam.Slot());
     if (!fam.IsInput(ch)) return NothingSent();
     SendResult r = SetCompressorBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckCmp.Value()));
     ShowCompressorBypassOf(fam, ch);
@@ -79,7 +79,7 @@ SendResult SendCompressorOnOffOf(const EditorFamily& fam) {
 }
 
 SendResult SendCompressorOf(const EditorFamily& fam, int16_t k) {
-    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    const int16_t ch = PageChannel(fam.S(), fam.Slot());
     if (!fam.IsInput(ch)) return NothingSent();
     uint8_t b = 0;
     if (k >= 0 && k <= 5) b = DynByte(kCmpLast[At(k)], fam.Ctl().SliderCmp[k].Value());
@@ -89,7 +89,7 @@ SendResult SendCompressorOf(const EditorFamily& fam, int16_t k) {
 }
 
 SendResult SendLimiterBypassOf(const EditorFamily& fam) {
-    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    const int16_t ch = PageChannel(fam.S(), fam.Slot());
     if (!fam.IsOutput(ch)) return NothingSent();
     SendResult r = SetLimiterBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckLimByp.Value()));
     ShowLimiterBypassOf(fam, ch);
@@ -97,7 +97,7 @@ SendResult SendLimiterBypassOf(const EditorFamily& fam) {
 }
 
 SendResult SendLimiterOf(const EditorFamily& fam) {
-    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    const int16_t ch = PageChannel(fam.S(), fam.Slot());
     if (!fam.IsOutput(ch)) return NothingSent();
     std::array<uint8_t, 3> bytes{};
     for (int16_t i = 0; i < 3; ++i) {

@@ -42,6 +42,17 @@ inline EditorFamily EditorFamilyOf(Shared& s, int16_t slot) {
     return EditorFamily(FamilyOf(s, slot), FoundEditorControls(s, slot));
 }
 
+// The page the slot's editor shows, its own state (EditorControls::CurTab, CurChannel): what the
+// editor layer passes to the commands as their channel. 0 while the slot's editor was never made.
+inline int16_t PageTab(const Shared& s, int16_t slot) {
+    const EditorControls* c = FoundEditorControls(s, slot);
+    return c != nullptr ? c->CurTab : int16_t{0};
+}
+inline int16_t PageChannel(const Shared& s, int16_t slot) {
+    const EditorControls* c = FoundEditorControls(s, slot);
+    return c != nullptr ? c->CurChannel : int16_t{0};
+}
+
 // Writes a text box and repaints it at once.
 inline void ShowText(ui::TextBox& box, const std::string& text) {
     box.SetText(text);

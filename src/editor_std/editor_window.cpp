@@ -1,6 +1,7 @@
 #include "editor_std/editor_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -11,11 +12,29 @@
 #include "ui/tab_order.h"
 
 namespace sonvela {
+namespace {
+
+// The windows made for the slot, of either family.
+std::array<const EditorControls*, 2> WindowsOf(const Shared& s, int16_t slot) {
+    const auto found = [slot](const EditorRegistry* r) { return r != nullptr ? r->Found(slot) : nullptr; };
+    return {found(s.StdRegistry), found(s.Registry860R)};
+}
+
+}  // namespace
+
+int32_t OpenEditorHwnd(const Shared& s, int16_t slot) {
+    for (const EditorControls* c : WindowsOf(s, slot))
+        if (c != nullptr && c->EditorHwnd != kNoEditorHwnd) return c->EditorHwnd;
+    return kNoEditorHwnd;
+}
+
 void FindEditorSlot(Shared& s, int32_t handle) {
-    for (size_t slot = 0; slot < kSlots; ++slot) {
-        if (s.Slots[slot].EditorHwnd == handle) {
-            s.CurDevice = static_cast<int16_t>(slot);
-            return;
+    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
+        for (const EditorControls* c : WindowsOf(s, slot)) {
+            if (c != nullptr && c->EditorHwnd == handle) {
+                s.CurDevice = slot;
+                return;
+            }
         }
     }
 }
@@ -36,11 +55,11 @@ void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBt
     lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
 }
 
-void MarkEditorOpen(Shared& s, int16_t slot, int32_t handle) {
+void MarkEditorOpen(Shared& s, int16_t slot, const EditorForm& f) {
     s.OfflineOnError = true;
     s.CurDevice = slot;
     DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
-    d.EditorHwnd = handle;
+    f.Ctl().EditorHwnd = f.Handle();
     d.DevDataValid = true;
 }
 
@@ -59,7 +78,7 @@ void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel) {
     }
     s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
     s.Slots[c].LinkState.EditorOpen = false;
-    s.Slots[c].EditorHwnd = kNoEditorHwnd;
+    f.Ctl().EditorHwnd = kNoEditorHwnd;
 }
 
 void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage) {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "commands/device_wide.h"
-#include "curves/curves.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/device_wide_view.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/device_types.h"
+#include "editor_std/graph_view.h"
 #include "shell/editor_caption.h"
 #include "shell/editor_constants.h"
 #include "shell/state.h"
@@ -33,9 +33,11 @@ inline constexpr bool IsPageTab(int16_t tab, int16_t channels) {
     return (tab >= 0 && tab < channels) || tab == kTabDelays || tab == kTabLevels;
 }
 
-// The slot whose EditorHwnd is `handle` (the first, in slot order) becomes CurDevice; when none
-// matches, CurDevice keeps its value. Only an editor's activation chooses so.
+// The slot whose open editor's EditorHwnd is `handle` (the first, in slot order) becomes CurDevice;
+// when none matches, CurDevice keeps its value. Only an editor's activation chooses so.
 void FindEditorSlot(Shared& s, int32_t handle);
+// The handle of the slot's open editor window (of either family), kNoEditorHwnd while it has none.
+int32_t OpenEditorHwnd(const Shared& s, int16_t slot);
 
 // Gives `f` the client area widthPx x heightPx pixels times DpiScale, each rounded to the nearest
 // pixel.
@@ -50,9 +52,9 @@ void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBt
 // its window (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
 void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel);
 
-// What an open editor makes known in Shared once its window is taken: off-line handling armed, its
-// slot current (the window opens in front) and given the window, and its data in use.
-void MarkEditorOpen(Shared& s, int16_t slot, int32_t handle);
+// What an open editor makes known once its window `f` is taken: off-line handling armed, its slot
+// current (the window opens in front), the window's handle kept as its EditorHwnd, and its data in use.
+void MarkEditorOpen(Shared& s, int16_t slot, const EditorForm& f);
 
 // The start of an editor's load, the same for both families: the window live, the client size,
 // the progress bar hidden, the meter timer element of the window's slot made, the graph black, the
@@ -85,7 +87,7 @@ void EndEditorLoad(W& f, Shared& s) {
     // Tab walks the page in front as a person reads it, then the toolbar, the tabs and standby.
     ui::Control* const last[] = {&f.FrameBtnIcon, &f.FrameBtnPage, &f.ImageStandBy};
     ui::OrderTabsByReading(f, last);
-    if (!f.BuildingUnseen()) MarkEditorOpen(s, slot, f.Handle());
+    if (!f.BuildingUnseen()) MarkEditorOpen(s, slot, f);
 }
 
 // What the two windows' loads differ in as data: the client size in pixels and the meter bars
@@ -106,7 +108,7 @@ void LoadEditor(W& f, const EditorLoadSpec& spec, Own own) {
     const size_t c = f.Id().Index();
     f.ShowLockState();
     f.LblFreqGain.SetVisible(false);
-    s.Slots[c].CurTab = kNoTab;
+    f.CurTab = kNoTab;
     f.SetPageTab(kTabLevels);
     for (int16_t i = 0; i < 135; ++i) f.ShapeLed[i].SetBackColor(kEdOff);
     for (int16_t i = 0; i < spec.meterBars; ++i) {
@@ -140,9 +142,9 @@ void ShowReadAgain(W& f, Shared& s) {
     ApplyImageToEditor(s, slot);
     f.ShowOffline(false);
     f.ShowLockState();
-    if (d.CurTab < kTabDelays) {
+    if (f.CurTab < kTabDelays) {
         ShowChannelPage(s, slot);
-        RedrawChannelResp(s, slot, d.CurTab);
+        RedrawChannelResp(s, slot, f.CurTab);
     }
     d.DevDataValid = true;
     ShowStandby(s, slot);

@@ -18,7 +18,7 @@ size_t At(int32_t i) { return static_cast<size_t>(i); }
 void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     Shared& s = fam.S();
     int16_t band = 0;
-    if (!EqBandOfIndex(fam.L, SlotChannel(s, fam.Slot()), index, band)) return;
+    if (!EqBandOfIndex(fam.L, PageChannel(s, fam.Slot()), index, band)) return;
     const EqBandValues v = EqBandAt(fam, band);
     const int16_t type = EqTypeOf(s, fam.Slot(), band);
     const bool bypassed = fam.Dev().EqBandBypass[At(band)] != 0;
@@ -60,7 +60,7 @@ SendResult SendEqBandOf(const EditorFamily& fam, int16_t index) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     int16_t band = 0;
-    const int16_t ch = SlotChannel(s, slot);
+    const int16_t ch = PageChannel(s, slot);
     if (!EqBandOfIndex(fam.L, ch, index, band)) return NothingSent();
     const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
 

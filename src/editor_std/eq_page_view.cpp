@@ -3,9 +3,9 @@
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
 #include "editor_std/editor_family.h"
 #include "editor_std/eq_band_view.h"
+#include "editor_std/graph_view.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 #include "ui/types.h"
@@ -24,7 +24,7 @@ int16_t LastIndex(const EditorFamily& fam, int16_t ch) {
 
 // The channel of the page shown; false when it is none of the family's.
 bool PageChannel(const EditorFamily& fam, int16_t& ch) {
-    ch = SlotChannel(fam.S(), fam.Slot());
+    ch = PageChannel(fam.S(), fam.Slot());
     return fam.IsChannel(ch);
 }
 
@@ -69,7 +69,7 @@ SendResult FlattenEqOf(const EditorFamily& fam) {
         sliders[i].SetValue(EqGainStep(kEqZeroDbByte));
         knobs[i].SetPicture(normal);
         if (SendResult r = SendEqBand(s, slot, i); r.Failed()) return r;
-        UpdateBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
+        RedrawBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
     }
     return NothingSent();
 }
@@ -95,7 +95,7 @@ void ShowEqChannelBypassOf(const EditorFamily& fam) {
 
 void ToggleEqBandBypassOf(const EditorFamily& fam, int16_t index) {
     int16_t band = 0;
-    if (!EqBandOfIndex(fam.S(), fam.Slot(), index, band)) return;
+    if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
     double& bypass = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)];
     bypass = bypass == 0 ? 1.0 : 0.0;
     ShowEqBandsBypass(fam.S(), fam.Slot(), index);
@@ -103,7 +103,7 @@ void ToggleEqBandBypassOf(const EditorFamily& fam, int16_t index) {
 
 void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
     int16_t band = 0;
-    if (!EqBandOfIndex(fam.S(), fam.Slot(), index, band)) return;
+    if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
     ui::Label& byp = fam.Ctl().LblEQsByp[index];
     const bool bypassed = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)] != 0;
     byp.SetBackColor(bypassed ? kBandBypassedBack : ui::kButtonFace);
@@ -119,11 +119,11 @@ void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
 // The shows of the markers keep the cursor flag in the image, with or without an editor.
 void ShowEqCursor(Shared& s, int16_t slot) {
     OnEditor(s, slot, ShowEqCursorOf);
-    StoreEqCursor(s, slot);
+    StoreEqCursor(s, slot, PageChannel(s, slot));
 }
 void ShowEqBandLabels(Shared& s, int16_t slot) {
     OnEditor(s, slot, ShowEqBandLabelsOf);
-    StoreEqCursor(s, slot);
+    StoreEqCursor(s, slot, PageChannel(s, slot));
 }
 SendResult FlattenEq(Shared& s, int16_t slot) { return OnEditor(s, slot, FlattenEqOf); }
 void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ToggleEqBandBypassOf, index); }

@@ -6,11 +6,12 @@
 #include "commands/preset_files.h"
 #include "commands/project_file.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/editor_window.h"
 #include "editor_std/file_dialog.h"
+#include "editor_std/graph_view.h"
 #include "shell/device_types.h"
 #include "shell/editor_caption.h"
 #include "shell/editor_controls.h"
@@ -55,7 +56,7 @@ private:
 // The editor shows what the device now holds; the refresh only shows, so it cannot fail.
 void ShowLoadedImage(Shared& s, int16_t slot) {
     ApplyImageToEditor(s, slot);
-    const int16_t tab = s.Slots.at(static_cast<size_t>(slot)).CurTab;
+    const int16_t tab = PageTab(s, slot);
     if (tab < kTabDelays) {
         ShowChannelPage(s, slot);
         RedrawChannelResp(s, slot, tab);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "editor_std/editor_window.h"
 #include "shell/main_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
@@ -39,7 +40,7 @@ std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, boo
 }
 
 ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, int16_t slot) {
-    return rt.FormByHandle(s.Slots.at(static_cast<size_t>(slot)).EditorHwnd);
+    return rt.FormByHandle(OpenEditorHwnd(s, slot));
 }
 
 }  // namespace sonvela

@@ -9,6 +9,7 @@
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "editor_std/ctl_eq.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/editor_form.h"
 #include "editor_std/value_control.h"
 #include "shell/device_types.h"
@@ -24,7 +25,7 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     if (window == nullptr || !IsSlot(window->Slot())) return;
     const int16_t slot = window->Slot();
     const Family fam = FamilyOf(s, slot);
-    const int16_t ch = SlotChannel(s, slot);
+    const int16_t ch = PageChannel(s, slot);
     if (!fam.IsChannel(ch)) return;
     const int16_t sel = window->SelEqBand();
     if (sel < 0 || sel > Family::Entry(fam.L.eqBandLast, ch)) return;

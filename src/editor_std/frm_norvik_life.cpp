@@ -7,7 +7,6 @@
 
 #include "commands/device_wide.h"
 #include "commands/output_senders.h"
-#include "curves/curves.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
 #include "editor_std/ctl_delay.h"
@@ -19,6 +18,7 @@
 #include "editor_std/editor_window.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/frm_view_graph.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/page_buttons_view.h"
 #include "editor_std/toolbar.h"
 #include "editor_std/value_control.h"
@@ -186,17 +186,17 @@ void FrmNorvik::Label100_Click(int16_t index) {
 // Once View All has closed, recomputing the channel's curve redraws this graph.
 void FrmNorvik::ImgViewAll_Click() {
     ShowViewAll(S(), Id());
-    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
-    UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
+    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, 4);
+    RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void FrmNorvik::LblViewAll_Click() {
     ShowViewAll(S(), Id());
-    const int16_t ch = std::clamp<int16_t>(Device().CurChannel, 0, 4);
+    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, 4);
     if (ch < 2) {
-        UpdateBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
+        RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
     } else {
-        UpdateXoverResp(S(), Slot(), XoverFilter(kFamilyStd, ch, 0));
+        RedrawXoverResp(S(), Slot(), XoverFilter(kFamilyStd, ch, 0));
     }
 }
 
@@ -205,28 +205,28 @@ void FrmNorvik::SetPageTab(int16_t tab) {
     // A tab no page has leaves everything as it is.
     if (!IsPageTab(tab, kFamilyStd.channels)) return;
     const size_t c = Id().Index();
-    if (s.Slots[c].CurTab == tab) return;
+    if (CurTab == tab) return;
     const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
               [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
     if (tab < kTabDelays) {
-        s.Slots[c].CurChannel = tab;
-        s.Slots[c].CurTab = tab;
+        CurChannel = tab;
+        CurTab = tab;
         SetPageChannel();
         ShowChannelPage(s, Slot());
         RedrawChannelResp(s, Slot(), tab);
     } else if (tab == kTabDelays) {
-        s.Slots[c].CurTab = tab;
+        CurTab = tab;
         SetPageDelays();
     } else {
-        s.Slots[c].CurTab = tab;
+        CurTab = tab;
         SetPageGains();
     }
     FocusPage(*this, FramePage[tab < kTabDelays ? 0 : tab == kTabDelays ? 1 : 2], LblNameTab[tab], tab < kTabDelays);
 }
 
 void FrmNorvik::SetPageChannel() {
-    ArrangeChannelSections(*this, Device().CurChannel < 2);
+    ArrangeChannelSections(*this, CurChannel < 2);
     FramePage[0].ZOrder(0);
 }
 

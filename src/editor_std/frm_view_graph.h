@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "curves/graph.h"
+#include "editor_std/graph_view.h"
 #include "shell/slot.h"
 #include "ui/ui.h"
 

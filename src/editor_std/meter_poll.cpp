@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/number_text.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/meter_leds.h"
 #include "link/commands.h"
@@ -89,7 +90,7 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisp
     const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
     const MeterReplyLayout& l = type.Meter;
     const int16_t n = l.channels;
-    const int16_t tab = s.Slots[slot].CurTab;
+    const int16_t tab = PageTab(s, static_cast<int16_t>(slot));
     const bool pageShown = d.PageElement != kNoChannel && tab >= 0 && tab < n;
 
     DebugCaptions debug;

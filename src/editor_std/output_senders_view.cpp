@@ -15,7 +15,7 @@ namespace {
 int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.ListIndex(), 0, last); }
 
 void ShowXoverOf(const EditorFamily& fam, int16_t k) {
-    const int32_t base = XoverPos(fam.L, SlotChannel(fam.S(), fam.Slot()), k);
+    const int32_t base = XoverPos(fam.L, PageChannel(fam.S(), fam.Slot()), k);
     ShowText(fam.Ctl().TextHpLpF[k], XoverHzText(fam.At(base) * 256 + fam.At(base + 1)));
     fam.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(fam.At(base + 2), kLastSlopeItem));
 }
@@ -27,7 +27,7 @@ void ShowSpeakerDriveOf(const EditorFamily& fam) {
 
 // The page's standard output, 0..2.
 int16_t PageOutputStd(const Shared& s, int16_t slot) {
-    return static_cast<int16_t>(std::clamp(SlotChannel(s, slot) - kFamilyStd.firstOutput, 0, 2));
+    return static_cast<int16_t>(std::clamp(PageChannel(s, slot) - kFamilyStd.firstOutput, 0, 2));
 }
 
 uint8_t& RoutingByteStd(const EditorFamily& fam, int16_t o) { return fam.At(fam.L.outBase, o); }
@@ -51,7 +51,7 @@ void ShowOutputRoutingOf(const EditorFamily& fam) {
 }
 
 SendResult SendXoverOf(const EditorFamily& fam, int16_t k) {
-    const int16_t ch = SlotChannel(fam.S(), fam.Slot());
+    const int16_t ch = PageChannel(fam.S(), fam.Slot());
     const EditorControls& c = fam.Ctl();
     const uint8_t stored = fam.At(XoverPos(fam.L, ch, k) + 2);
     const SendResult r = SetXover(fam.S(), fam.Slot(), ch, k, XoverHz(c.TextHpLpF[k].Text()),
@@ -73,7 +73,7 @@ SendResult SendSpeakerDriveOf(const EditorFamily& fam) {
 SendResult SendOutputRoutingOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const auto r = static_cast<uint8_t>(Selected(fam.CtlStd().ComboRout, kLastRoutingItem));
-    const SendResult sent = SetOutputRouting(s, fam.Slot(), SlotChannel(s, fam.Slot()), r);
+    const SendResult sent = SetOutputRouting(s, fam.Slot(), PageChannel(s, fam.Slot()), r);
     ShowRoutingLinesOf(fam, PageOutputStd(s, fam.Slot()));
     return sent;
 }

@@ -68,7 +68,7 @@ void ShowMeterPointOf(const EditorFamily& fam, int16_t ch) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     // The page's own label (7 and above) shows the channel on the page.
-    const int16_t c = ch >= 7 ? SlotChannel(s, slot) : ch;
+    const int16_t c = ch >= 7 ? PageChannel(s, slot) : ch;
     if (!fam.IsChannel(c) || ch < 0) return;
     const auto point = static_cast<size_t>(std::clamp<int16_t>(SlotDevRec(s, slot).MeterPoint[static_cast<size_t>(c)], 0, 2));
     const std::string_view text = fam.IsInput(c) ? MeterPointIn[point] : MeterPointOut[point];

@@ -12,6 +12,7 @@
 #include "editor_std/editor_family.h"
 #include "editor_std/eq_band_view.h"
 #include "editor_std/eq_page_view.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/input_source_view.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/page_buttons_view.h"
@@ -63,6 +64,7 @@ void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
     case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
+    case ModelPart::Curve: RenderCurveChange(s, slot, change.ch, PageTab(s, slot)); return;
     default: return;  // a row's part, shown above
     }
 }

@@ -21,7 +21,7 @@ SendResult SendInputRoutingOf(const EditorFamily& fam, int16_t idx) {
 
 SendResult SendOutputRoutingOf(const EditorFamily& fam, int16_t k) {
     Shared& s = fam.S();
-    const int16_t ch = SlotChannel(s, fam.Slot());
+    const int16_t ch = PageChannel(s, fam.Slot());
     if (RoutingOutputOf(ch) < 0) return NothingSent();
     const EditorControls860R& f = fam.Ctl860R();
     const bool on = TickedBit(f.CheckRoutOut[k].Value()) != 0;

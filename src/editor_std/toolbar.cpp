@@ -7,9 +7,9 @@
 #include "shell/state.h"
 
 namespace sonvela {
-void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), index); }
+void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), f.CurTab, index); }
 
-void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
+void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t index) {
     const FlagGuard<bool> modal(s.ModalOpen, true);
     switch (index) {
     case 0: Handled(LoadPresetFile(rt, s, slot)); break;
@@ -20,10 +20,10 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index) {
         if (s.Windows != nullptr) s.Windows->ShowAbout(slot);
         break;
     case 8:
-        ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels);
+        ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels, tab);
         break;
     case 11:
-        ShowFrmCopyOut(rt, s, slot, kCopyInputChannels);
+        ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, tab);
         break;
     case 12:
         ShowProjectDialog(rt, s, slot, kProjectSave);

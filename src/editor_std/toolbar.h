@@ -50,8 +50,8 @@ inline constexpr const char* kPicViewAll = "tool_view_all";
 // store mode only when a project was read). Any other index does nothing. ModalOpen is true for the
 // whole click and 0 after it, however it ends.
 void ImageBtn_Click(FrmNorvik& f, int16_t index);
-// The same for the editor of either family, on its slot.
-void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t index);
+// The same for the editor of either family, on its slot; tab: the page that editor shows.
+void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t index);
 
 // Hooks the toolbar's handler to ImageBtn.
 void WireToolbarHandlers(FrmNorvik& f);

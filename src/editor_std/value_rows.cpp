@@ -10,12 +10,12 @@
 #include "commands/input_source.h"
 #include "commands/params.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
 #include "editor_std/ctl_dynamics.h"
 #include "editor_std/dynamics_view.h"
-#include "editor_std/editor_form.h"
 #include "editor_std/editor_family.h"
+#include "editor_std/editor_form.h"
 #include "editor_std/eq_band_view.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/input_source_view.h"
 #include "editor_std/param_views.h"
 #include "editor_std/value_control.h"
@@ -90,33 +90,34 @@ const std::array<ValueParam, 1> kEqGainParams = {{
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
-SendResult LinkNoiseGateOf(Shared& s, int16_t slot, int16_t) { return LinkNoiseGate(s, slot); }
-SendResult LinkCompressorOf(Shared& s, int16_t slot, int16_t) { return LinkCompressor(s, slot); }
+SendResult LinkNoiseGateOf(Shared& s, int16_t slot, int16_t) { return LinkNoiseGate(s, slot, PageChannel(s, slot)); }
+SendResult LinkCompressorOf(Shared& s, int16_t slot, int16_t) { return LinkCompressor(s, slot, PageChannel(s, slot)); }
 SendResult SendLimiterOf(Shared& s, int16_t slot, int16_t) { return SendLimiter(s, slot); }
-SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(s, slot); }
+SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(s, slot, PageChannel(s, slot)); }
+SendResult LinkEqBandOf(Shared& s, int16_t slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
 void ShowGainOf(Shared& s, int16_t slot, int16_t ch) { ShowGain(EditorFamilyOf(s, slot), ch); }
 void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
-void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), SlotChannel(s, slot), k); }
-void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), SlotChannel(s, slot), k); }
-void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), SlotChannel(s, slot)); }
+void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
+void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
+void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), PageChannel(s, slot)); }
 void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
 uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return FamilyOf(s, slot).Data()[kNoiseLevelAt]; }
 uint8_t HeldNoiseGate(Shared& s, int16_t slot, int16_t k) {
-    return NoiseGateAt(FamilyOf(s, slot), SlotChannel(s, slot)).values.at(static_cast<size_t>(k));
+    return NoiseGateAt(FamilyOf(s, slot), PageChannel(s, slot)).values.at(static_cast<size_t>(k));
 }
-uint8_t HeldCompressor(Shared& s, int16_t slot, int16_t k) { return CompressorAt(FamilyOf(s, slot), SlotChannel(s, slot), k); }
+uint8_t HeldCompressor(Shared& s, int16_t slot, int16_t k) { return CompressorAt(FamilyOf(s, slot), PageChannel(s, slot), k); }
 uint8_t HeldLimiter(Shared& s, int16_t slot, int16_t index) {
     const auto at = static_cast<size_t>(std::find(kLimControl.begin(), kLimControl.end(), index) - kLimControl.begin());
-    return LimiterAt(FamilyOf(s, slot), SlotChannel(s, slot)).at(std::min<size_t>(at, 2));
+    return LimiterAt(FamilyOf(s, slot), PageChannel(s, slot)).at(std::min<size_t>(at, 2));
 }
 uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
-    if (!EqBandOfIndex(s, slot, row, band)) return 0;
+    if (!EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) return 0;
     return EqBandAt(FamilyOf(s, slot), band).gain;
 }
 // The value boxes' texts of a byte.
@@ -130,7 +131,7 @@ std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return EqGainTex
 
 void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
-    if (EqBandOfIndex(s, slot, row, band)) UpdateBandResp(s, slot, band);
+    if (EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) RedrawBandResp(s, slot, band);
 }
 
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).
@@ -213,7 +214,7 @@ const ValueFamily kEqGainFamily{
     "EqGain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.Slider2[i], c.TxtEqGain[i]}; },
     kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte),
-    SendEqBand, ShowEqGainOf, LinkEqBand, EqBandCurve, HeldEqGain, EqGainTextOf,
+    SendEqBand, ShowEqGainOf, LinkEqBandOf, EqBandCurve, HeldEqGain, EqGainTextOf,
 };
 
 void WireValueControls(EditorForm& f) {

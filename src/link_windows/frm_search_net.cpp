@@ -138,7 +138,7 @@ public:
             Discard();
             return nullptr;
         }
-        MarkEditorOpen(s_, slot_, editor_->Handle());
+        MarkEditorOpen(s_, slot_, *editor_);
         return std::exchange(editor_, nullptr);
     }
 

@@ -29,8 +29,8 @@ bool SlotIs860R(const Shared& s, int16_t slot) { return IsSlot(slot) && Is860R(s
 
 }  // namespace
 
-FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs)
-    : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s), slot_(slot), copyOutputs_(CopyOutputs) {
+FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab)
+    : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s), slot_(slot), copyOutputs_(CopyOutputs), tab_(tab) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
     LblShowCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
@@ -107,15 +107,15 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
         // The dialog closes whether or not the device took the copy: a device that fell silent is
         // told to the user once, when the event has been handled.
         if (Choice(choice)) {
-            [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, slot_, choice.Src, choice.Dst)
-                                                                      : CopyInputChannel(s_, slot_, choice.Src, choice.Dst);
+            [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, slot_, choice.Src, choice.Dst, tab_)
+                                                                      : CopyInputChannel(s_, slot_, choice.Src, choice.Dst, tab_);
         }
     }
     Unload();
 }
 
-void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs) {
-    FrmCopyOut dialog(rt, s, slot, CopyOutputs);
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab) {
+    FrmCopyOut dialog(rt, s, slot, CopyOutputs, tab);
     dialog.Show(ui::ShowMode::Modal);
 }
 

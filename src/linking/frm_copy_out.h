@@ -23,8 +23,8 @@ struct CopyChoice {
 
 class FrmCopyOut : public ui::Form {
 public:
-    // CopyOutputs: kCopyOutputChannels or kCopyInputChannels.
-    FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs);
+    // CopyOutputs: kCopyOutputChannels or kCopyInputChannels; tab: the page the slot's editor shows.
+    FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab);
     ~FrmCopyOut() override;
 
     ui::Frame Frame1{*this, "Frame1"};
@@ -49,6 +49,7 @@ private:
     Shared& s_;
     int16_t slot_;  // the device whose channels it copies
     int16_t copyOutputs_;
+    int16_t tab_;
 };
 
 }  // namespace sonvela

@@ -19,15 +19,15 @@ SendResult LinkMute(Shared& s, int16_t slot, int16_t ch);
 // pos: the edited output's position, 0 Left, 1 Right, 2 Sub.
 SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos);
 
-// Copy-and-send links: the edited channel is CurChannel(slot).
-SendResult LinkNoiseGate(Shared& s, int16_t slot);
-SendResult LinkCompressor(Shared& s, int16_t slot);
-SendResult LinkLimiter(Shared& s, int16_t slot);
+// Copy-and-send links: the edited channel ch is the channel page's its caller (the editor) shows.
+SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch);
+SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch);
+SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch);
 // f: 0 high-pass, 1 low-pass.
-SendResult LinkXover(Shared& s, int16_t slot, int16_t f);
+SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f);
 // row: the EQ row of the channel page, 0..16.
-SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row);
-SendResult LinkEqBypass(Shared& s, int16_t slot);
-SendResult LinkEqFlat(Shared& s, int16_t slot);
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row);
+SendResult LinkEqBypass(Shared& s, int16_t slot, int16_t ch);
+SendResult LinkEqFlat(Shared& s, int16_t slot, int16_t ch);
 
 }  // namespace sonvela

@@ -1,9 +1,9 @@
 // The copy-and-send links: each member takes the edited channel's values through its own setter,
 // which sends first and stores in the member's image bytes and DevData only what the device took.
 // The members' controls are left alone (a page refills them from the image when it is shown). A
-// member's curves are recomputed after its store, without drawing: the graph shows the edited
-// channel, which its caller draws afterwards. The first failed send ends the link and is returned;
-// that member keeps its values, the members before it keep what they took.
+// member's curves are recomputed after its store and told to the editor, whose graph shows the
+// edited channel and stays as it was. The first failed send ends the link and is returned; that
+// member keeps its values, the members before it keep what they took.
 #include <array>
 
 #include "commands/copy_support.h"
@@ -16,24 +16,18 @@
 #include "link/transaction.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
+#include "shell/model_change.h"
 
 namespace sonvela {
 namespace {
 
 size_t At(int16_t i) { return static_cast<size_t>(i); }
 
-// The members of the channel on view.
-LinkMembers PageMembers(Shared& s, int16_t slot, LinkKind kind, int16_t& edited) {
-    edited = SlotChannel(s, slot);
-    return FindLinkMembers(s, slot, edited, kind);
-}
-
 // Runs `link(e, k)` for every member k of the edited channel e (of the links of `kind`); the first
 // failed send ends it and is returned.
 template <class Link>
-SendResult EachPageMember(const Family& fam, LinkKind kind, Link link) {
-    int16_t e = 0;
-    for (int16_t k : PageMembers(fam.S(), fam.Slot(), kind, e)) {
+SendResult EachPageMember(const Family& fam, int16_t e, LinkKind kind, Link link) {
+    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), e, kind)) {
         if (SendResult r = link(e, k); r.Failed()) return r;
     }
     return NothingSent();
@@ -42,43 +36,42 @@ SendResult EachPageMember(const Family& fam, LinkKind kind, Link link) {
 enum class MemberCurve { Band, Xover };
 
 // Every use of the curves by the links: a member's EQ band (with its channel's sum) or crossover
-// filter recomputed after its store, without drawing a curve.
+// filter recomputed after its store and told to the editor; not the channel on view, so its graph
+// stays as it was.
 void RecalcQuietly(Shared& s, int16_t slot, MemberCurve curve, int16_t index) {
-    if (curve == MemberCurve::Band)
-        UpdateBandResp(s, slot, index, CurveDraw::GridOnly);
-    else
-        UpdateXoverResp(s, slot, index, CurveDraw::GridOnly);
+    const int16_t ch = curve == MemberCurve::Band ? UpdateBandResp(s, slot, index) : UpdateXoverResp(s, slot, index);
+    TellEditor(s, slot, {ModelPart::Curve, ch});
 }
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
 uint8_t DynFlagOf(const Family& fam, int16_t ch) { return fam.Dev().DynFlag[At(ch)] != 0 ? 1 : 0; }
 
-SendResult LinkNoiseGateOf(const Family& fam) {
+SendResult LinkNoiseGateOf(const Family& fam, int16_t edited) {
     // The noise gate's own bypass is byte +0 of its block, so it travels with the rest.
-    return EachPageMember(fam, LinkKind::Inputs,
+    return EachPageMember(fam, edited, LinkKind::Inputs,
                           [&fam](int16_t e, int16_t k) { return SetNoiseGate(fam.S(), fam.Slot(), k, NoiseGateAt(fam, e)); });
 }
 
 // The compressor of an input (six bytes, sent in p3..p8) or the limiter of an output (three
 // bytes, sent in p6..p8), with the channel's dynamics bypass, in one frame.
-SendResult LinkCompressorOf(const Family& fam) {
-    return EachPageMember(fam, LinkKind::Inputs, [&fam](int16_t e, int16_t k) {
+SendResult LinkCompressorOf(const Family& fam, int16_t edited) {
+    return EachPageMember(fam, edited, LinkKind::Inputs, [&fam](int16_t e, int16_t k) {
         std::array<uint8_t, 6> bytes{};
         for (int16_t i = 0; i < 6; ++i) bytes[At(i)] = CompressorAt(fam, e, i);
         return SetCompressorBlock(fam.S(), fam.Slot(), k, DynFlagOf(fam, e), bytes);
     });
 }
 
-SendResult LinkLimiterOf(const Family& fam) {
-    return EachPageMember(fam, LinkKind::Outputs, [&fam](int16_t e, int16_t k) {
+SendResult LinkLimiterOf(const Family& fam, int16_t edited) {
+    return EachPageMember(fam, edited, LinkKind::Outputs, [&fam](int16_t e, int16_t k) {
         return SetLimiterBlock(fam.S(), fam.Slot(), k, DynFlagOf(fam, e), LimiterAt(fam, e));
     });
 }
 
-SendResult LinkXoverOf(const Family& fam, int16_t f) {
+SendResult LinkXoverOf(const Family& fam, int16_t edited, int16_t f) {
     if (f < 0 || f > 1) return NothingSent();
-    return EachPageMember(fam, LinkKind::Outputs, [&fam, f](int16_t e, int16_t k) {
+    return EachPageMember(fam, edited, LinkKind::Outputs, [&fam, f](int16_t e, int16_t k) {
         const int32_t o = XoverPos(fam.L, e, f);
         SendResult r = SetXover(fam.S(), fam.Slot(), k, f, fam.At(o) * 256.0 + fam.At(o + 1), fam.At(o + 2));
         if (r.Applied()) RecalcQuietly(fam.S(), fam.Slot(), MemberCurve::Xover, XoverFilter(fam.L, k, f));
@@ -86,14 +79,14 @@ SendResult LinkXoverOf(const Family& fam, int16_t f) {
     });
 }
 
-SendResult LinkEqBandOf(const Family& fam, int16_t row) {
+SendResult LinkEqBandOf(const Family& fam, int16_t edited, int16_t row) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     int16_t from = 0;
-    if (!EqBandOfIndex(s, slot, row, from)) return NothingSent();
+    if (!EqBandOfIndex(s, slot, edited, row, from)) return NothingSent();
     // The whole band travels: its type and on/off state too.
     const EqBandWhole band = {EqTypeOf(s, slot, from), fam.Dev().EqBandBypass[At(from)] != 0, EqBandAt(fam, from)};
-    return EachPageMember(fam, LinkKind::Any, [&](int16_t e, int16_t t) {
+    return EachPageMember(fam, edited, LinkKind::Any, [&](int16_t e, int16_t t) {
         const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
         SendResult r = SetEqBandWhole(s, slot, t, b, band);
         if (r.Applied()) RecalcQuietly(s, slot, MemberCurve::Band, static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + b));
@@ -101,10 +94,10 @@ SendResult LinkEqBandOf(const Family& fam, int16_t row) {
     });
 }
 
-SendResult LinkEqBypassOf(const Family& fam) {
+SendResult LinkEqBypassOf(const Family& fam, int16_t edited) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    return EachPageMember(fam, LinkKind::Any, [&](int16_t e, int16_t t) {
+    return EachPageMember(fam, edited, LinkKind::Any, [&](int16_t e, int16_t t) {
         const uint8_t flag = fam.Dev().ChanEqBypass[At(e)] != 0 ? 1 : 0;
         SendResult r = SetEqBypass(s, slot, t, flag);
         if (r.Failed()) return r;
@@ -116,11 +109,11 @@ SendResult LinkEqBypassOf(const Family& fam) {
     });
 }
 
-SendResult LinkEqFlatOf(const Family& fam) {
+SendResult LinkEqFlatOf(const Family& fam, int16_t edited) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     // Only the gains travel: each member band keeps its type, frequency, Q and on/off state.
-    return EachPageMember(fam, LinkKind::Any, [&](int16_t e, int16_t t) {
+    return EachPageMember(fam, edited, LinkKind::Any, [&](int16_t e, int16_t t) {
         for (int16_t k = 0; k < BandCount(fam, t); ++k) {
             const auto from = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, e) + k);
             const auto to = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + k);
@@ -135,12 +128,12 @@ SendResult LinkEqFlatOf(const Family& fam) {
 
 }  // namespace
 
-SendResult LinkNoiseGate(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkNoiseGateOf); }
-SendResult LinkCompressor(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkCompressorOf); }
-SendResult LinkLimiter(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkLimiterOf); }
-SendResult LinkXover(Shared& s, int16_t slot, int16_t f) { return CopyOnFamily(s, slot, LinkXoverOf, f); }
-SendResult LinkEqBand(Shared& s, int16_t slot, int16_t row) { return CopyOnFamily(s, slot, LinkEqBandOf, row); }
-SendResult LinkEqBypass(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkEqBypassOf); }
-SendResult LinkEqFlat(Shared& s, int16_t slot) { return CopyOnFamily(s, slot, LinkEqFlatOf); }
+SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkNoiseGateOf, ch); }
+SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkCompressorOf, ch); }
+SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkLimiterOf, ch); }
+SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f) { return CopyOnFamily(s, slot, LinkXoverOf, ch, f); }
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row) { return CopyOnFamily(s, slot, LinkEqBandOf, ch, row); }
+SendResult LinkEqBypass(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqBypassOf, ch); }
+SendResult LinkEqFlat(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqFlatOf, ch); }
 
 }  // namespace sonvela

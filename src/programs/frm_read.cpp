@@ -1,8 +1,8 @@
 #include "programs/frm_read.h"
 
-#include "curves/curves.h"
 #include "editor_std/apply_image_view.h"
 #include "editor_std/channel_page_view.h"
+#include "editor_std/graph_view.h"
 #include "link/asks.h"
 #include "link/device_data.h"
 #include "link/requests.h"
@@ -89,9 +89,10 @@ void FrmRead::RecallProgram(int16_t prog) {
     step();
     if (recall.Answered() && ReadDeviceImage(s, dev, step) != ReadReply::Answered) return;
 
-    if (LoadedEditor(s, dev) == nullptr) return;
+    const EditorControls* editor = LoadedEditorControls(s, dev);
+    if (editor == nullptr) return;
     ApplyImageToEditor(s, dev);
-    const int16_t tab = s.Slots[slot].CurTab;
+    const int16_t tab = editor->CurTab;
     if (tab < 8) {
         ShowChannelPage(s, dev);
         RedrawChannelResp(s, dev, tab);

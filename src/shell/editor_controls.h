@@ -27,6 +27,8 @@ struct Shared;
 template <class T>
 using CtlArray = ui::ControlArray<T>;
 
+inline constexpr int32_t kNoEditorHwnd = 255;  // EditorHwnd of a window that is no open editor
+
 // Binds the controls of a built window by their names, for the structs below; each window is made
 // from its struct, so a name is bound once per family and a misspelt one fails at the window's
 // making, in every test that makes it.
@@ -137,6 +139,13 @@ struct EditorControls : protected FormControls {
     CtlArray<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0: the response graph
     // The scale Picture1(0) was last drawn with; the window's own drawing state, beside its controls.
     mutable GraphScale Scale;
+    // The window's own page state: the tab on view (0..7 channels, 8 delays, 9 levels; 255 none) and
+    // the channel of its channel page. The layers below never read them: a command takes its
+    // channel from the editor that calls it; a window above the editors asks the slot's editor here.
+    mutable int16_t CurTab = 0;
+    mutable int16_t CurChannel = 0;
+    // The window's handle while it is its slot's open editor (MarkEditorOpen), else kNoEditorHwnd.
+    mutable int32_t EditorHwnd = kNoEditorHwnd;
     CtlArray<ui::Label>& Label5 = A<ui::Label>("Label5");         // 0..16 band markers
     ui::Label& LblFreqGain = C<ui::Label>("LblFreqGain");
     CtlArray<ui::Label>& LblFreqGraph = A<ui::Label>("LblFreqGraph");  // 0..4

@@ -19,8 +19,9 @@ enum class ModelPart : uint8_t {
     Mute,
     SpeakerDrive,     // the device's one drive byte, for all its outputs
     EqCursor,         // the EQ cursor switch of the page shown
+    Curve,            // the stored response curve of channel ch (drawn when ch is the channel on view)
     // Many at once.
-    ChannelPage,      // every block of the page of CurChannel
+    ChannelPage,      // every block of the channel page on view
     ChannelSettings,  // what a channel copy stored on channel ch: delay, gain, polarity, mute, an output's speaker drive
 };
 

@@ -19,7 +19,6 @@ void ApplyMainLoadState(Shared& s) {
     for (auto& dev : s.Slots)
         for (std::size_t p = 0; p < kProgStates; ++p)  // programs 0..63; entry 64 stays empty
             std::copy(def.begin(), def.end(), dev.ProgImageStd[p].Dsp.begin());
-    for (auto& dev : s.Slots) dev.EditorHwnd = kNoEditorHwnd;
 }
 
 }  // namespace sonvela

@@ -13,10 +13,9 @@ inline constexpr const char* kDemoFwVersion = "1.0.4";
 // Start-up: DevType of every slot 0; the program and demo version texts.
 void ApplyStartupState(Shared& s);
 
-// Main window load: OpenEditors -1, EditorHwnd 255 for every slot, and the
-// program memory of the standard models: bytes 0..351 of programs 0..63 of
-// every slot from DefaultImageStd (byte 352, program 64 and all of
-// ProgImage860R stay 0).
+// Main window load: OpenEditors -1 and the program memory of the standard
+// models: bytes 0..351 of programs 0..63 of every slot from DefaultImageStd
+// (byte 352, program 64 and all of ProgImage860R stay 0).
 void ApplyMainLoadState(Shared& s);
 
 }  // namespace sonvela

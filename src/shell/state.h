@@ -45,7 +45,6 @@ inline constexpr std::size_t kProgSlots = 65;      // program numbers 0..64; 64 
 inline constexpr std::size_t kProgStates = 64;     // ProgState / ProgName 0..63
 inline constexpr std::size_t kChanNameSlots = 9;   // ChannelName / TabName 0..8
 inline constexpr std::size_t kMeterPoints = 3;     // meter points 0..2
-inline constexpr int32_t kNoEditorHwnd = 255;      // EditorHwnd of a slot without an editor
 
 // Values an editor shows, in engineering units.
 struct DevRec {
@@ -124,9 +123,6 @@ struct DeviceSlot {
     bool DevIdentified = false;
     std::string DspVersion;
     std::string FwVersion;
-    int32_t EditorHwnd = 0;         // window handle; 255 none
-    int16_t CurChannel = 0;
-    int16_t CurTab = 0;             // 0..7 channels, 8 delays, 9 gains; 255 none
     std::array<std::string, kChanNameSlots> ChannelName{};
     std::array<std::string, kChanNameSlots> TabName{};
     bool InputsLinked = false;

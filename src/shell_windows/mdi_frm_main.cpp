@@ -71,7 +71,7 @@ void MDIFrmMain::MDIForm_Load() {
     DefaultMixer860R();
     DefaultImage860R();
 
-    // 5, 9. Program memory of every slot, OpenEditors, EditorHwnd.
+    // 5, 9. Program memory of every slot, OpenEditors (each editor window keeps its own handle).
     ApplyMainLoadState(s);
 
     // 10. The shared transport objects; ScanResponse reaches the window loop through Post.

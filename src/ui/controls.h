@@ -126,12 +126,6 @@ struct DrawItem {
   friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
-// A point of a polyline, in the box's user scale. Unset when default-initialised (DrawPoint{} is
-// 0, 0): a buffer for a curve's points is written whole, not cleared first.
-struct DrawPoint {
-  double x, y;
-};
-
 class PictureBox : public Control {
  public:
   using Control::Control;

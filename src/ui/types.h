@@ -8,6 +8,13 @@
 
 namespace sonvela::ui {
 
+// A point of a polyline, in a picture box's user scale. Unset when default-initialised (DrawPoint{}
+// is 0, 0): a buffer for a curve's points is written whole, not cleared first. A plain value, so that
+// the curves place their points without reaching a control.
+struct DrawPoint {
+  double x, y;
+};
+
 // Colours are 0xBBGGRR numbers; system colours carry the high bit.
 inline constexpr uint32_t kButtonFace = 0x8000000F;
 inline constexpr uint32_t kWindowBackground = 0x80000005;

@@ -55,7 +55,6 @@ protected:
     void SetUp() override {
         Open(0);
         const PageCase& c = GetParam();
-        S().Slots[kSlot].CurChannel = c.ch;
         Dev().DynFlag[static_cast<std::size_t>(c.ch)] = c.dynFlag;
         // The bits of the dynamics-bypass byte as the flags stand, in image and device.
         uint8_t bits = 0;
@@ -79,13 +78,13 @@ protected:
 };
 
 TEST_P(ChannelPageModelTest, KeptPagesHoldTheControlsRangesAndSendNothing) {
-    KeepChannelPage(S(), kSlot);
+    KeepChannelPage(S(), kSlot, GetParam().ch);
     ExpectKept();
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_P(ChannelPageModelTest, SentPagesLeaveTheDeviceHoldingWhatIsKept) {
-    ASSERT_TRUE(SendChannelPage(S(), kSlot).Applied());
+    ASSERT_TRUE(SendChannelPage(S(), kSlot, GetParam().ch).Applied());
     ExpectKept();
     EXPECT_EQ(Sent().size(), GetParam().ch < 2 ? 22u : 10u);
     const Bytes device = DeviceWork();
@@ -98,10 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ChannelPageModelTest, testing::ValuesIn(kCases),
 
 TEST(ChannelPageModel, AChannelOutsideTheFamilyDoesNothing) {
     Shared s;
-    s.Slots[2].CurChannel = 5;
     const ImageStdRec before = s.Slots[2].ParamImageStd;
-    EXPECT_TRUE(SendChannelPage(s, 2).Applied());
-    KeepChannelPage(s, 2);
+    EXPECT_TRUE(SendChannelPage(s, 2, 5).Applied());
+    KeepChannelPage(s, 2, 5);
     EXPECT_EQ(s.Slots[2].ParamImageStd.Dsp, before.Dsp);
 }
 

@@ -9,19 +9,18 @@
 namespace sonvela {
 namespace {
 
-TEST(ToggleEqCursor, FlipsTheCursorOfTheCurrentChannelOnly) {
+TEST(ToggleEqCursor, FlipsTheCursorOfTheGivenChannelOnly) {
     auto s = std::make_unique<Shared>();
     for (int16_t type : {0, 2, 3}) {
         s->Slots[7].DevType = type;
-        s->Slots[7].CurChannel = 4;
         auto& cursor = s->Slots[7].DevData.EqCursor;
         cursor = {};
-        ToggleEqCursor(*s, 7);
+        ToggleEqCursor(*s, 7, 4);
         EXPECT_EQ(cursor[4], 1) << type;
-        ToggleEqCursor(*s, 7);
+        ToggleEqCursor(*s, 7, 4);
         EXPECT_EQ(cursor[4], 0) << type;
         cursor[4] = 5;  // any other value counts as on
-        ToggleEqCursor(*s, 7);
+        ToggleEqCursor(*s, 7, 4);
         EXPECT_EQ(cursor[4], 0) << type;
         for (size_t ch = 0; ch < cursor.size(); ++ch) {
             if (ch != 4) {
@@ -33,11 +32,9 @@ TEST(ToggleEqCursor, FlipsTheCursorOfTheCurrentChannelOnly) {
 
 TEST(ToggleEqCursor, AChannelOrSlotOutOfRangeChangesNothing) {
     auto s = std::make_unique<Shared>();
-    s->Slots[1].CurChannel = 8;
-    ToggleEqCursor(*s, 1);
-    s->Slots[1].CurChannel = -1;
-    ToggleEqCursor(*s, 1);
-    ToggleEqCursor(*s, 40);
+    ToggleEqCursor(*s, 1, 8);
+    ToggleEqCursor(*s, 1, -1);
+    ToggleEqCursor(*s, 40, 0);
     for (int16_t v : s->Slots[1].DevData.EqCursor) EXPECT_EQ(v, 0);
 }
 

@@ -9,7 +9,6 @@
 
 #include "curves/curve_store.h"
 #include "curves/curves.h"
-#include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -240,17 +239,9 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     for (double v : c.ChanResp[2]) ASSERT_EQ(v, 0.0);  // band 24 is In2L's; channel 2 is no output
 }
 
-// A registry of windows that has none.
-struct NoWindows : EditorRegistry {
-    const EditorControls* Found(int16_t) const override { return nullptr; }
-};
-
-// With the slot's editor never opened the routines compute and open no window.
-TEST(CurveStoreWithoutEditor, ComputesAndCreatesNoWindow) {
+// The routines compute without an editor: they reach no window.
+TEST(CurveStoreWithoutEditor, Computes) {
     auto s = std::make_unique<Shared>();
-    NoWindows windows;
-    s->StdRegistry = &windows;
-    s->Registry860R = &windows;
     s->CurDevice = kSlot;
     DevRec& d = s->Slots[kSlot].DevData;
     d.EqGain[24] = 6;
@@ -258,9 +249,8 @@ TEST(CurveStoreWithoutEditor, ComputesAndCreatesNoWindow) {
     d.EqQ[24] = 2;
     d.XoverSlope[1] = 1;
     d.XoverFreq[1] = 1000;
-    UpdateBandResp(*s, kSlot, 24);
-    UpdateXoverResp(*s, kSlot, 1);
-    RedrawChannelResp(*s, kSlot, 2);
+    EXPECT_EQ(UpdateBandResp(*s, kSlot, 24), 2);  // a band of Left, the first output
+    EXPECT_EQ(UpdateXoverResp(*s, kSlot, 1), 2);
     EXPECT_NEAR(CurvesOf(*s, kSlot).ChanResp[2][PointAt(2000)], 0.6 - 6.9897, 5e-5);
 }
 

@@ -30,7 +30,7 @@ protected:
         QWidget* tab = ui::QtBackend::WidgetOf(f.ImgNameTab[0]);
         ASSERT_NE(tab, nullptr);
         this->PressOn(f.ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return this->app->State().Slots[this->kSlot].CurChannel == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == 0; }, 5000));
         if (!f.Label5[0].Visible()) {
             QWidget* cursor = ui::QtBackend::WidgetOf(f.LblShowCursor);
             QTest::mouseClick(cursor, Qt::LeftButton, {}, cursor->rect().center());

@@ -39,7 +39,6 @@ protected:
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        for (auto& dev : s.Slots) dev.EditorHwnd = kNoEditorHwnd;
         s.OpenEditors = -1;
         s.Slots[kSlot].DevType = 3;
         s.LinkIdle = true;
@@ -74,8 +73,8 @@ protected:
             dsp[DynBypassByte860R] = 0;
             dsp[EqBypassByte860R] = 0;
         });
-        if (tab != S().Slots[kSlot].CurTab) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().Slots[kSlot].CurTab, tab);
+        if (tab != F().CurTab) rt_.UserClick(F().ImgNameTab[tab]);
+        ASSERT_EQ(F().CurTab, tab);
         ClearSent();
     }
     // Replaces the text of `box` by `text` typed key by key, then Enter.
@@ -102,8 +101,8 @@ protected:
     }
     // Selects page tab `tab` with the user's click unless it is selected already.
     void ShowTab(int16_t tab) {
-        if (tab != s_->Slots[kSlot].CurTab) rt_.UserClick(f_->ImgNameTab[tab]);
-        ASSERT_EQ(s_->Slots[kSlot].CurTab, tab);
+        if (tab != f_->CurTab) rt_.UserClick(f_->ImgNameTab[tab]);
+        ASSERT_EQ(f_->CurTab, tab);
     }
     void SetMeters(const devsim::MeterValues& m) {
         sim_->WithDevice([&](devsim::Device& d) { d.Meters() = m; });

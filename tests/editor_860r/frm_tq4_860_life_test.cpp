@@ -27,8 +27,8 @@ TEST_F(Editor860R, LoadSendsNothingAndTheFirstMeterRequestComesTwoSecondsLater) 
     EXPECT_EQ(f.Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Hall A");
     EXPECT_EQ(f.ScaleWidth(), 1046 * 15);
     EXPECT_EQ(f.ScaleHeight(), 589 * 15);
-    EXPECT_EQ(S().Slots[kSlot].CurTab, kTabLevels);
-    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, f.Handle());
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, kTabLevels);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, f.Handle());
     EXPECT_TRUE(S().Slots[kSlot].DevDataValid);
     hb_.Advance(1999);
     EXPECT_TRUE(Sent().empty());
@@ -120,7 +120,7 @@ class BlockDiagram : public Editor860RFixture, public testing::WithParamInterfac
 TEST_P(BlockDiagram, LabelSelectsItsTab) {
     FrmTQ4_860& f = Open();
     f.Label100.OnClick(GetParam().label);
-    EXPECT_EQ(S().Slots[kSlot].CurTab, GetParam().tab < 0 ? kTabLevels : GetParam().tab);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, GetParam().tab < 0 ? kTabLevels : GetParam().tab);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     FrmTQ4_860& f = Open();
     f.ImgNameTab.OnClick(5);
-    EXPECT_EQ(S().Slots[kSlot].CurChannel, 5);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel, 5);
     EXPECT_EQ(f.LblNameTab[5].ForeColor(), kEdOn);
     EXPECT_EQ(f.LblNameTab[kTabLevels].ForeColor(), kEdOff);
     EXPECT_EQ(f.FrameCmpView.Caption(), "Peak Limiter");
@@ -142,8 +142,8 @@ TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     EXPECT_FALSE(f.FrameCmpByp.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
     f.LblImgNameTab.OnClick(kTabDelays);
-    EXPECT_EQ(S().Slots[kSlot].CurTab, kTabDelays);
-    EXPECT_EQ(S().Slots[kSlot].CurChannel, 5);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, kTabDelays);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel, 5);
     f.ImgNameTab.OnClick(2);
     EXPECT_EQ(f.FrameCmpView.Caption(), "RMS Compressor");
     EXPECT_TRUE(f.FrameCmpByp.Visible());
@@ -158,7 +158,7 @@ TEST_F(Editor860R, TheShownTabClickedAgainChangesNothing) {
     f.LblNameTab[3].SetForeColor(kEdBlue);
     f.ImgNameTab.OnClick(3);
     EXPECT_EQ(f.LblNameTab[3].ForeColor(), kEdBlue);
-    EXPECT_EQ(S().Slots[kSlot].CurTab, 3);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 3);
 }
 
 TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
@@ -166,8 +166,8 @@ TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
     f.ImgNameTab.OnClick(2);
     f.SetPageTab(7);
     f.Label200.OnClick(3);  // tab 7 as well
-    EXPECT_EQ(S().Slots[kSlot].CurTab, 2);
-    EXPECT_EQ(S().Slots[kSlot].CurChannel, 2);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 2);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel, 2);
     f.OptionMeterMode.OnClick(1);
     EXPECT_EQ(Codes(), std::vector<uint8_t>{CmdSetLedMode});
 }
@@ -184,7 +184,7 @@ TEST_F(Editor860R, ClosingOnLineAsksAndNoKeepsTheWindow) {
     EXPECT_TRUE(S().Slots[kSlot].LinkState.EditorOpen);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
-    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
     EXPECT_FALSE(S().Slots[kSlot].LinkState.EditorOpen);
     EXPECT_EQ(S().OpenEditors, -1);
     EXPECT_TRUE(Sent().empty());

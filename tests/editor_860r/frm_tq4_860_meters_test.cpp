@@ -172,7 +172,7 @@ TEST_F(Meters860R, TopBytesAndAStrayTabDecodeWithinRange) {
     SetMeters(devsim::MeterValues::AllTop());
     const uint32_t pageLamp = f.ShapeLedClip[kPageBar].BackColor();
     const std::string pageText = f.LabelActivity[kPageBar].Caption();
-    S().Slots[kSlot].CurTab = -3;
+    FoundEditorControls(S(), kSlot)->CurTab = -3;
     FirstTick();
     for (int16_t ch = 0; ch < 7; ++ch) {
         EXPECT_EQ(Bar(ch), LitFromBottom(9)) << ch;

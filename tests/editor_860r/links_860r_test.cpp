@@ -8,6 +8,7 @@
 #include "commands/output_senders.h"
 #include "editor_std/device_wide_view.h"
 #include "editor_std/dynamics_view.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/eq_band_view.h"
 #include "editor_std/output_senders_view.h"
 #include "editor_std/param_views.h"
@@ -55,7 +56,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     SetQuietly(F().CheckNGByp, 1);
     F().SliderNG[2].SetValue(5);
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 2).Applied());
-    EXPECT_TRUE(LinkNoiseGate(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(240, 4), ImageBytes(0, 4));
@@ -67,7 +68,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     F().SliderCmp[2].SetValue(60);
     EXPECT_TRUE(SendCompressor(S(), kSlot, 2).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(ImageBytes(CmpOfs860R[3], 6), ImageBytes(CmpOfs860R[0], 6));
@@ -80,7 +81,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     F().TxtEqFreq[5].SetText("2500");
     F().Slider2[5].SetValue(20);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 5).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), kSlot, 5).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 5).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(EqBandOfs860R[41], 5), ImageBytes(EqBandOfs860R[5], 5));
@@ -95,7 +96,7 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     F().TextHpLpF[1].SetText("3000");
     F().ComboHpLpS[1].SetListIndex(6);  // chosen as the page refresh chooses: the list's handler does not run
     EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(LinkXover(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(LinkXover(S(), kSlot, PageChannel(S(), kSlot), 1).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetXover, {4, 1, 0, 0, 0, 0x0B, 0xB8, 6}));

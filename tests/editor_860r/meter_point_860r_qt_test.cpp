@@ -34,9 +34,9 @@ TEST_F(MeterPointOnQt860R, AnItemPickedInThePopupBecomesTheChannelsMeterPointAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
-        if (app->State().Slots[kSlot].CurTab != c.tab) {
+        if (FoundEditorControls(app->State(), kSlot)->CurTab != c.tab) {
             QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[c.tab]), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().Slots[kSlot].CurTab == c.tab; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == c.tab; }, 5000));
         }
         sim.ClearRequests();
         QWidget* label = ui::QtBackend::WidgetOf(f->LabelMeterSel[c.label]);

@@ -242,7 +242,7 @@ TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     Editors860R windows(rt_, S());
     FrmTQ4_860& editor = Editor860R(S(), kSlot);
     editor.Load();
-    S().Slots[kSlot].EditorHwnd = editor.Handle();
+    FoundEditorControls(S(), kSlot)->EditorHwnd = editor.Handle();
     const std::string path = PathOf("r.86r");
     WriteFile(path, Pattern(kImage860RSize, 8));
     hb_.QueueFileDialogPath(path);
@@ -425,7 +425,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     hb_.QueueFileDialogPath(path);
     EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Lost());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
     EXPECT_EQ(Sent().size(), 4u);
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
     S().Windows = &windows_;

@@ -148,7 +148,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
         ClearSent();
-        S().Slots[kSlot].CurChannel = c.ch;
+        FoundEditorControls(S(), kSlot)->CurChannel = c.ch;
         Refreshing([&] {
             F().CheckRoutOut[c.k].SetValue(c.checked);
             F().UpDownRoutOut[c.k].SetValue(c.updown);
@@ -178,7 +178,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
 }
 
 TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
-    S().Slots[kSlot].CurChannel = 2;
+    FoundEditorControls(S(), kSlot)->CurChannel = 2;
     const Image860RRec before = Img();
     Refreshing([&] { F().CheckRoutOut[0].SetValue(1); });
     EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 0).Applied());
@@ -270,7 +270,7 @@ TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
     ClickCell(5);
     EXPECT_EQ(Img().Data[kMixer + 5], 30);
     EXPECT_FALSE(F().Line4[5].Visible());
-    S().Slots[kSlot].CurChannel = 4;
+    FoundEditorControls(S(), kSlot)->CurChannel = 4;
     F().CheckRoutOut[3].SetValue(1);
     F().UpDownRoutOut[3].SetValue(20);
     EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 3).Applied());

@@ -38,7 +38,7 @@ protected:
         sim_->ClearRequests();
     }
 
-    void ShowChannel(int16_t ch) { S().Slots[kSlot].CurChannel = ch; }
+    void ShowChannel(int16_t ch) { F().CurChannel = ch; }
 
     Shared& S() { return *s_; }
     FrmTQ4_860& F() { return *f_; }

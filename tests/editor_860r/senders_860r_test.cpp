@@ -323,14 +323,14 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
 TEST_F(Senders860RTest, EqPageRoutines) {
     ShowChannel(0);
     Dev().ChanEqBypass[0] = 0;  // markers show only on a channel whose EQ is not bypassed
-    ToggleEqCursor(S(), kSlot);
+    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[0], 1);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOn);
     for (int16_t k = 0; k <= 11; ++k) EXPECT_TRUE(F().Label5[k].Visible()) << k;
     for (int16_t k = 12; k <= 16; ++k) EXPECT_FALSE(F().Label5[k].Visible()) << k;
     EXPECT_GT(F().Label5[0].ZRank(), F().Label5[1].ZRank());
     EXPECT_EQ(Img().UiState[30], 1);
-    ToggleEqCursor(S(), kSlot);
+    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_FALSE(F().Label5[0].Visible());
     EXPECT_EQ(Img().UiState[30], 0);
 
@@ -359,7 +359,7 @@ TEST_F(Senders860RTest, EqPageRoutines) {
 TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
     ShowChannel(4);
     F().Scale.MidY = 0;
-    RecalcEqCurves(S(), kSlot);
+    RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_FALSE(F().Picture1[0].DrawnItems().empty());
     EXPECT_DOUBLE_EQ(F().Scale.MidY, F().Picture1[0].ScaleHeight() / 2);
     F().TxtEqFreq[12].SetText("20");

@@ -14,7 +14,8 @@
 #include "commands/gain.h"
 #include "commands/polarity_mute.h"
 #include "copy_cases.h"
-#include "curves/graph.h"
+#include "editor_std/editor_family.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/device_wide_view.h"
 #include "editor_std/output_senders_view.h"
 #include "link/commands.h"
@@ -50,9 +51,9 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
     });
     EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     ClearSent();
-    ASSERT_EQ(S().Slots[kSlot].CurTab, 9);
+    ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 9);
 
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4, PageTab(S(), kSlot)).Applied());
 
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x04, 0xF7}}));
     EXPECT_EQ(DeviceWork(), ImageWork());
@@ -76,7 +77,7 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
 
 TEST_F(ChannelCopyTest, InROntoInLCopiesTheInputBlocks) {
     MakeDistinct(1, 33);
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 1, 0).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 1, 0, PageTab(S(), kSlot)).Applied());
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xF7}}));
     EXPECT_EQ(DeviceWork(), ImageWork());
     EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes(Img().Dsp.begin() + 80, Img().Dsp.begin() + 84));
@@ -94,7 +95,7 @@ TEST_P(CopyTabTest, OnlyTheDestinationPageIsSentAndTheCopyCommandComesLast) {
     MakeDistinct(2, 90);
     F().SetPageTab(GetParam().tab);
     ClearSent();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4, PageTab(S(), kSlot)).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), GetParam().pageFrames + 1);
     for (size_t i = 0; i < GetParam().pageFrames; ++i) EXPECT_EQ(sent[i][4], 4);
@@ -126,7 +127,7 @@ TEST_F(ChannelCopyTest, TheGraphShowsTheCurveOfAChannelPageOfTheCopiedKindOnView
                      std::to_string(c.dst) + ", tab " + std::to_string(c.tab));
         F().SetPageTab(c.tab);
         const SendResult copied =
-            c.outputs ? CopyOutputChannel(S(), kSlot, c.src, c.dst) : CopyInputChannel(S(), kSlot, c.src, c.dst);
+            c.outputs ? CopyOutputChannel(S(), kSlot, c.src, c.dst, PageTab(S(), kSlot)) : CopyInputChannel(S(), kSlot, c.src, c.dst, PageTab(S(), kSlot));
         EXPECT_TRUE(copied.Applied());
         size_t grid = 0;
         std::vector<uint32_t> other;
@@ -146,10 +147,22 @@ TEST_F(ChannelCopyTest, TheGraphShowsTheCurveOfAChannelPageOfTheCopiedKindOnView
     }
 }
 
+// A copy onto another output than the one on view leaves the graph as it showed it: the same
+// drawn items, item for item, before and after.
+TEST_F(ChannelCopyTest, ACopyOntoAChannelNotOnViewLeavesTheGraphAsItWas) {
+    MakeDistinct(2, 90);
+    F().SetPageTab(3);  // as a click on its tab does
+    ASSERT_EQ(F().CurTab, 3);
+    const std::vector<ui::DrawItem> before = F().Picture1[0].DrawnItems();
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4, F().CurTab).Applied());
+    EXPECT_EQ(F().Picture1[0].DrawnItems(), before);
+}
+
 TEST_F(ChannelCopyTest, TheDestinationPageShowsTheCopy) {
     MakeDistinct(2, 90);
     F().SetPageTab(4);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4, PageTab(S(), kSlot)).Applied());
     EXPECT_EQ(F().TextHpLpF[0].Text(), "90");
     EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
     EXPECT_EQ(F().CheckLimByp.Value(), 1);
@@ -175,7 +188,7 @@ TEST_F(ChannelCopyTest, TheCopiedEqRowsShowOnTheirOwnEditorOnly) {
     const uint32_t otherByp = other.LblEQsByp[13].BackColor();
     const double otherMarker = other.Label5[12].Top();
 
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4, PageTab(S(), kSlot)).Applied());
     // Left's bands: 858 Hz up, gain bytes 20 up (-5 dB in half dB steps), the second bypassed.
     const char* freqs[] = {"858", "859", "860", "861", "862"};
     const char* gains[] = {"-5", "-4.5", "-4", "-3.5", "-3"};
@@ -207,7 +220,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
     MakeDistinct(2, 77);
     const uint8_t right = Img().Dsp[static_cast<size_t>(GainOfsStd[3])];
     const int32_t rightSlider = F().Slider1[3].Value();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4, PageTab(S(), kSlot)).Applied());
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[4])], Img().Dsp[static_cast<size_t>(GainOfsStd[2])]);
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[3])], right);
     EXPECT_EQ(F().Slider1[3].Value(), rightSlider);
@@ -220,7 +233,7 @@ TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
     const Bytes device = DeviceWork();
     S().Session.DemoMode = true;
     F().SetPageTab(2);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 3, 2).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 3, 2, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(DeviceWork(), device);
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 165, Img().Dsp.begin() + 168),
@@ -230,11 +243,11 @@ TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
 
 TEST_F(ChannelCopyTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     const ImageStdRec before = Img();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 1, 3).Applied());
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 5).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 2).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, -1, 0).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), 40, 0, 1).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 1, 3, PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 5, PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 2, PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, -1, 0, PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), 40, 0, 1, PageTab(S(), 40)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -243,7 +256,7 @@ TEST_F(ChannelCopyTest, AClosedEditorCopiesNothing) {
     MakeDistinct(2, 70);
     const ImageStdRec before = Img();
     F().Unload();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 4, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -252,7 +265,7 @@ TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     F().SetPageTab(3);
     ClearSent();
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 3).Lost());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 3, PageTab(S(), kSlot)).Lost());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0][3], CmdSetDynamics);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
@@ -262,8 +275,8 @@ TEST_F(ChannelCopyTest, An860RSlotLeavesTheStandardEditorAlone) {
     MakeDistinct(2, 70);
     const ImageStdRec before = Img();
     S().Slots[kSlot].DevType = 3;
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 3, 0).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5, PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, 3, 0, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }

@@ -13,7 +13,7 @@ protected:
         S().OfflineOnError = true;  // as the editor's load arms it
     }
 
-    void ShowChannel(int16_t ch) { S().Slots[kSlot].CurChannel = ch; }
+    void ShowChannel(int16_t ch) { F().CurChannel = ch; }
     Bytes LastSent() const {
         const auto r = Sent();
         return r.empty() ? Bytes{} : r.back();

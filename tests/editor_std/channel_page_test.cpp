@@ -6,6 +6,7 @@
 
 #include "channel_fixture.h"
 #include "editor_std/channel_page_view.h"
+#include "editor_std/editor_family.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 
@@ -80,7 +81,7 @@ TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
     PutWork(o + 1, 0x03);
     PutWork(o + 2, 0xE8);
     ShowChannel(4);
-    ASSERT_TRUE(SendChannelPage(S(), kSlot).Applied());
+    ASSERT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 10u);
     EXPECT_EQ(sent[2], testing_support::Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 7}));
@@ -107,7 +108,7 @@ TEST_F(ChannelPageTest, SentPagesSendEveryParameterAndShownPagesNone) {
         ShowChannel(ch);
         ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
-        ASSERT_TRUE(SendChannelPage(S(), kSlot).Applied());
+        ASSERT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Applied());
         EXPECT_EQ(Sent().size(), ch < 2 ? 22u : 10u);
         EXPECT_EQ(Img().Dsp, before.Dsp);
         EXPECT_EQ(DeviceWork(), ImageWork());
@@ -196,7 +197,7 @@ TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
     ShowChannel(1);
     F().NGText[1].SetText("untouched");
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(SendChannelPage(S(), kSlot).Failed());
+    EXPECT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Failed());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(F().NGText[1].Text(), "untouched");

@@ -10,9 +10,12 @@
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "curves/curves.h"
+#include "editor_std/ctl_eq.h"
 #include "editor_std/dynamics_view.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/eq_band_view.h"
 #include "editor_std/eq_page_view.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/output_senders_view.h"
 #include "link/commands.h"
 #include "link_fixture.h"
@@ -35,7 +38,7 @@ protected:
             F().ComboHpLpS[f].SetListIndex(slope);
         });
         EXPECT_TRUE(SendXover(S(), kSlot, f).Applied());
-        linked_ = LinkXover(S(), kSlot, f);
+        linked_ = LinkXover(S(), kSlot, PageChannel(S(), kSlot), f);
         UpdateXoverResp(S(), kSlot, static_cast<int16_t>(2 * (ch - 2) + f));
     }
     // EQ band handler on the page of ch: frequency, Q index and gain slider of column col.
@@ -47,7 +50,7 @@ protected:
             F().Slider2[col].SetValue(gainSlider);
         });
         EXPECT_TRUE(SendEqBand(S(), kSlot, col).Applied());
-        linked_ = LinkEqBand(S(), kSlot, col);
+        linked_ = LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), col);
     }
     SendResult linked_;  // how the last link call ended
     size_t BandOfs(int16_t band) { return static_cast<size_t>(EqBandOfsStd[static_cast<size_t>(band)]); }
@@ -58,7 +61,7 @@ TEST_F(CopyLinksTest, CompressorBypassOnLinkedInLReachesInRWithOneFrame) {
     ShowChannel(0);
     Quietly([&] { F().CheckCmp.SetValue(1); });
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Dev().DynFlag[1], 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
@@ -76,7 +79,7 @@ TEST_F(CopyLinksTest, OneCompressorKnobCopiesTheWholeBlock) {
     ShowChannel(0);
     Quietly([&] { F().SliderCmp[1].SetValue(20); });
     EXPECT_TRUE(SendCompressor(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(ImageBytes(88, 6), ImageBytes(8, 6));
     EXPECT_EQ(Img().Dsp[89], 31 - 20);
     ASSERT_EQ(Sent().size(), 2u);
@@ -89,7 +92,7 @@ TEST_F(CopyLinksTest, NoiseGateBypassTravelsWithTheBlock) {
     ShowChannel(0);
     Quietly([&] { F().CheckNGByp.SetValue(1); });
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
-    EXPECT_TRUE(LinkNoiseGate(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Img().Dsp[80], 1);
     EXPECT_EQ(ImageBytes(80, 4), ImageBytes(0, 4));
     ASSERT_EQ(Sent().size(), 2u);
@@ -102,10 +105,10 @@ TEST_F(CopyLinksTest, InputBlocksDoNothingFromAnOutputPage) {
     Tick(true, {2, 3, 4});
     const ImageStdRec before = Img();
     ShowChannel(2);
-    EXPECT_TRUE(LinkNoiseGate(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     ShowChannel(0);
-    EXPECT_TRUE(LinkLimiter(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -121,7 +124,7 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
     });
     EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
     EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkLimiter(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(ImageBytes(165, 3), ImageBytes(261, 3));
     EXPECT_EQ(Dev().DynFlag[2], 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], dynBits | 4 | 16);
@@ -132,7 +135,7 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
     ClearSent();
     ShowChannel(3);
     EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkLimiter(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Channels(), std::vector<int>{3});
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -186,7 +189,7 @@ TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
     ShowChannel(0);
     Dev().EqBandBypass[3] = 1.0;  // the band's "Byp" label
     EXPECT_TRUE(SendEqBand(S(), kSlot, 3).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 3).Applied());
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[15], 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[1], 2), Bytes({0, 8}));
     ASSERT_EQ(Sent().size(), 2u);
@@ -207,8 +210,8 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     ShowChannel(3);
     Quietly([&] { F().CheckEqByp.SetValue(1); });
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkEqBypass(S(), kSlot).Applied());
-    RecalcEqCurves(S(), kSlot);
+    EXPECT_TRUE(LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00011110);
     EXPECT_EQ(Dev().ChanEqBypass[2], 1);
     EXPECT_EQ(Dev().ChanEqBypass[4], 1);
@@ -221,7 +224,7 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     ClearSent();
     Quietly([&] { F().CheckEqByp.SetValue(0); });
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00000010);
     EXPECT_EQ(ChanCurve(2), withBands);
     EXPECT_EQ(Sent().back(), Frame(CmdSetEqBypass, {4, 0, 0, 0, 0, 0, 0, 0}));
@@ -240,7 +243,7 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     ShowChannel(2);
     EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
     ClearSent();
-    EXPECT_TRUE(LinkEqFlat(S(), kSlot).Applied());
+    EXPECT_TRUE(LinkEqFlat(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     ASSERT_EQ(Sent().size(), 5u);
     for (int16_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -270,14 +273,14 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
              ShowChannel(2);
              Quietly([&] { F().SliderLim[1].SetValue(10); });
              EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
-             linked_ = LinkLimiter(S(), kSlot);
+             linked_ = LinkLimiter(S(), kSlot, PageChannel(S(), kSlot));
          }, 261, 0xFF},
         {"eq band", [&] { ChangeBand(2, 12, "250", 10, 5); }, BandOfs(34) + 4, 0xFF},
         {"eq bypass", [&] {
              ShowChannel(2);
              Quietly([&] { F().CheckEqByp.SetValue(1); });
              EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
-             linked_ = LinkEqBypass(S(), kSlot);
+             linked_ = LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot));
          }, EqBypassByteStd, 16},
     };
     for (const Step& step : steps) {
@@ -326,6 +329,30 @@ TEST_F(CopyLinksTest, DemoModeUpdatesEveryMemberAndSendsNothing) {
         ChangeBand(3, 16, "1000", 20, 31);
         ClearSent();
     }
+}
+
+// A band edited on Left's page, picked as the user picks it, with Right linked: the member takes the
+// band, and its recomputed curve stays off the graph, which ends showing Left's curve over a fresh
+// grid exactly as a redraw of Left draws it.
+TEST_F(CopyLinksTest, ALinkedBandEditLeavesTheMembersCurveOffTheGraphOfTheChannelOnView) {
+    Tick(false, {2, 3});
+    F().SetPageTab(2);  // as a click on its tab does
+    ASSERT_EQ(F().CurTab, 2);
+    ASSERT_EQ(F().CurChannel, 2);
+    const int16_t row = kFirstOutputBandIndex;
+    Quietly([&] {
+        F().TxtEqFreq[row].SetText("1000");
+        F().UDEqQ[row].SetValue(40);
+        F().Slider2[row].SetValue(11);  // +10 dB
+    });
+    int16_t band = 0;
+    ASSERT_TRUE(EqBandOfIndex(S(), kSlot, 2, row, band));
+    EXPECT_TRUE(SendBandRow(S(), kSlot, row, band).Applied());
+    EXPECT_DOUBLE_EQ(Dev().EqGain[static_cast<size_t>(band + kOutputBands)], 10);  // Right's first band took it
+    const std::vector<ui::DrawItem> drawn = F().Picture1[0].DrawnItems();
+    for (const ui::DrawItem& item : drawn) EXPECT_NE(item.color, CurveColourStd[3]);
+    RedrawChannelResp(S(), kSlot, 2);
+    EXPECT_EQ(drawn, F().Picture1[0].DrawnItems());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "curves/curve_store.h"
-#include "curves/graph.h"
+#include "editor_std/graph_view.h"
 #include "graph_fixture.h"
 
 namespace sonvela {
@@ -81,10 +81,10 @@ TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
     EXPECT_FALSE(S().Slots[kSlot].Curves);
 }
 
-TEST_F(DrawingTest, GridOnlyLeavesTheGridAlone) {
+TEST_F(DrawingTest, AChannelTheFamilyLacksLeavesTheGridAlone) {
     Open();
     Chan(2).fill(3);
-    RedrawChannelResp(S(), kSlot, 2, CurveDraw::GridOnly);
+    RedrawChannelResp(S(), kSlot, 5);
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().DrawWidth(), 1);
     EXPECT_EQ(Graph().ForeColor(), kGridPen);

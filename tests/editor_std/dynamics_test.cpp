@@ -242,11 +242,9 @@ protected:
 };
 
 TEST_P(DynamicsWithoutEditor, TheEditorsOperationsSendNothing) {
-    S().Slots[kSlot].CurChannel = 0;
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Failed());
     EXPECT_TRUE(SendCompressor(S(), kSlot, 0).Failed());
-    S().Slots[kSlot].CurChannel = GetParam() == 3 ? 4 : 2;  // the first output
     EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Failed());
     EXPECT_TRUE(SendLimiter(S(), kSlot).Failed());
     EXPECT_TRUE(Sent().empty());

@@ -1,4 +1,5 @@
 // The EQ page routines: band markers, channel EQ bypass, band bypass and EQ Flat.
+#include "editor_std/editor_family.h"
 #include "editor_std/eq_page_view.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
 TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
     Dev().ChanEqBypass = {};
     ShowChannel(0);
-    ToggleEqCursor(S(), kSlot);
+    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[0], 1);
     ExpectMarkers(0, 11, true);
     EXPECT_EQ(Img().UiState[30], 1);
@@ -37,13 +38,13 @@ TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
     for (int16_t k = 0; k < 11; ++k) EXPECT_GT(F().Label5[k].ZRank(), F().Label5[k + 1].ZRank()) << k;
 
     ShowChannel(4);
-    ToggleEqCursor(S(), kSlot);
+    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     ExpectMarkers(12, 16, true);
     EXPECT_EQ(Img().UiState[34], 1);
     EXPECT_EQ(Img().UiState[30], 1);
     EXPECT_GT(F().Label5[12].ZRank(), F().Label5[16].ZRank());
 
-    ToggleEqCursor(S(), kSlot);
+    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[4], 0);
     ExpectMarkers(12, 16, false);
     EXPECT_EQ(Img().UiState[34], 0);
@@ -54,7 +55,7 @@ TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
 TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     PutWork(EqBypassByteStd, 0);
     ShowChannel(1);
-    ToggleEqCursor(S(), kSlot);
+    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     F().CheckEqByp.SetValue(1);
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1}));
@@ -171,7 +172,7 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
     const ImageStdRec before = Img();
-    ToggleEqCursor(S(), kSlot);  // the cursor flag is shared by every type
+    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));  // the cursor flag is shared by every type
     EXPECT_EQ(Dev().EqCursor[0], 1);
     ShowEqBandLabels(S(), kSlot);
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Failed());
@@ -179,7 +180,7 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     EXPECT_TRUE(FlattenEq(S(), kSlot).Failed());
     ToggleEqBandBypass(S(), kSlot, 0);
     ShowEqBandsBypass(S(), kSlot, 0);
-    RecalcEqCurves(S(), kSlot);
+    RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
@@ -194,7 +195,6 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
     for (int16_t type : {0, 3}) {
         SCOPED_TRACE(type);
         S().Slots[kOther].DevType = type;
-        S().Slots[kOther].CurChannel = 0;
         EXPECT_EQ(SendEqBand(S(), kOther, 0).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(SendEqBypass(S(), kOther).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(FlattenEq(S(), kOther).Outcome, ExchangeOutcome::Refused);

@@ -1,5 +1,6 @@
 // The channel copy dialog on the headless backend: its lists by device type and kind, the copy a
 // confirmation makes (seen on the simulated device for the standard models), and its refusals.
+#include "editor_std/editor_family.h"
 #include "linking/frm_copy_out.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
             shown_ = true;
             script(dynamic_cast<FrmCopyOut&>(f));
         });
-        ShowFrmCopyOut(rt_, S(), kSlot, outputs ? kCopyOutputChannels : kCopyInputChannels);
+        ShowFrmCopyOut(rt_, S(), kSlot, outputs ? kCopyOutputChannels : kCopyInputChannels, PageTab(S(), kSlot));
         EXPECT_TRUE(shown_);
         EXPECT_TRUE(hb_.Errors().empty());
     }

@@ -17,7 +17,6 @@ class Editor : public testing::Test {
 protected:
     Editor() {
         s->DpiScale = 1.0;
-        for (auto& dev : s->Slots) dev.EditorHwnd = kNoEditorHwnd;
         s->OpenEditors = -1;
     }
     // Opens the slot's editor as the device list does.
@@ -48,11 +47,11 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
     FrmNorvik& f = Open(4);
     ASSERT_TRUE(f.Loaded());
     EXPECT_EQ(s->CurDevice, 4);
-    EXPECT_EQ(s->Slots[4].EditorHwnd, f.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, 4)->EditorHwnd, f.Handle());
     EXPECT_TRUE(s->OfflineOnError);
     EXPECT_TRUE(s->LinkIdle);
     EXPECT_TRUE(s->Slots[4].DevDataValid);
-    EXPECT_EQ(s->Slots[4].CurTab, 9);
+    EXPECT_EQ(FoundEditorControls(*s, 4)->CurTab, 9);
     EXPECT_FALSE(f.ProgressBar1.Visible());
     EXPECT_FALSE(f.LblFreqGain.Visible());
     EXPECT_FALSE(f.Command2.Visible());
@@ -241,8 +240,8 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_GT(f.FramePage[2].ZRank(), f.FramePage[0].ZRank());
 
     rt.UserClick(f.ImgNameTab[1]);
-    EXPECT_EQ(s->Slots[0].CurTab, 1);
-    EXPECT_EQ(s->Slots[0].CurChannel, 1);
+    EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, 1);
+    EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 1);
     EXPECT_EQ(f.LblNameTab[9].ForeColor(), kEdOff);
     EXPECT_EQ(f.ImgNameTab[9].Picture(), f.TabOff.Picture());
     EXPECT_EQ(f.LblImgNameTab[1].ForeColor(), kEdOn);
@@ -259,7 +258,7 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_FALSE(f.TextSetFocus[1].HasFocus());
 
     rt.UserClick(f.LblImgNameTab[4]);
-    EXPECT_EQ(s->Slots[0].CurChannel, 4);
+    EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 4);
     EXPECT_TRUE(f.FrameOut.Visible());
     EXPECT_FALSE(f.FrameIn0.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
@@ -269,8 +268,8 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
 
     // The delay page keeps the channel.
     rt.UserClick(f.ImgNameTab[8]);
-    EXPECT_EQ(s->Slots[0].CurTab, 8);
-    EXPECT_EQ(s->Slots[0].CurChannel, 4);
+    EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, 8);
+    EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 4);
     EXPECT_GT(f.FramePage[1].ZRank(), f.FramePage[0].ZRank());
 
     // The selected tab again changes nothing.
@@ -290,9 +289,9 @@ TEST_F(Editor, BlockDiagramLabelsAreShortCuts) {
         {1, -1},  {11, -1}, {104, -1}, {204, -1}, {304, -1},
     };
     for (const auto& c : cases) {
-        s->Slots[0].CurTab = 200;
+        FoundEditorControls(*s, 0)->CurTab = 200;
         rt.UserClick(f.Label100[c.label]);
-        EXPECT_EQ(s->Slots[0].CurTab, c.tab < 0 ? 200 : c.tab) << c.label;
+        EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, c.tab < 0 ? 200 : c.tab) << c.label;
     }
 }
 
@@ -310,12 +309,12 @@ TEST_F(Editor, TypeTwoLeavesTheHiddenTabsAlone) {
 TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
     FrmNorvik& f = Open(0);
     rt.UserClick(f.ImgNameTab[1]);
-    ASSERT_EQ(s->Slots[0].CurTab, 1);
+    ASSERT_EQ(FoundEditorControls(*s, 0)->CurTab, 1);
     for (int16_t tab : {12, -3, 5, 7}) {
         SCOPED_TRACE(tab);
         f.SetPageTab(tab);
-        EXPECT_EQ(s->Slots[0].CurTab, 1);
-        EXPECT_EQ(s->Slots[0].CurChannel, 1);
+        EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, 1);
+        EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 1);
         EXPECT_TRUE(f.ImgNameTab[1].Checked());
         EXPECT_EQ(f.LblNameTab[1].ForeColor(), kEdOn);
         EXPECT_EQ(f.LblNameTab[0].ForeColor(), kEdOff);
@@ -334,14 +333,14 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
     EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(s->OpenEditors, 1);
-    EXPECT_EQ(s->Slots[8].EditorHwnd, f.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, 8)->EditorHwnd, f.Handle());
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(s->OpenEditors, 0);
     EXPECT_FALSE(s->Slots[8].LinkState.EditorOpen);
-    EXPECT_EQ(s->Slots[8].EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, 8)->EditorHwnd, kNoEditorHwnd);
     EXPECT_FALSE(f.Timer1.Exists(8));
     EXPECT_TRUE(s->Slots[8].DevDataValid);
 
@@ -364,8 +363,8 @@ TEST_F(Editor, TwoEditorsFollowTheActiveWindow) {
     s->CurDevice = 1;
     s->Slots[2].DevOffline = true;
     EXPECT_TRUE(b.Unload());
-    EXPECT_EQ(s->Slots[2].EditorHwnd, kNoEditorHwnd);
-    EXPECT_EQ(s->Slots[1].EditorHwnd, a.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, 2)->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, 1)->EditorHwnd, a.Handle());
     EXPECT_TRUE(a.Loaded());
 }
 
@@ -374,15 +373,15 @@ TEST_F(Editor, ReopeningRunsTheWholeLoadWithAFreshTimer) {
     const int32_t first = f.Handle();
     s->Slots[5].DevOffline = true;
     ASSERT_TRUE(f.Unload());
-    s->Slots[5].CurTab = 9;
+    FoundEditorControls(*s, 5)->CurTab = 9;
     s->OfflineOnError = false;
     hb.Advance(1000);
     FrmNorvik& g = Open(5);
     EXPECT_EQ(&g, &f);
     EXPECT_NE(g.Handle(), first);
-    EXPECT_EQ(s->Slots[5].EditorHwnd, g.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, 5)->EditorHwnd, g.Handle());
     EXPECT_TRUE(s->OfflineOnError);
-    EXPECT_EQ(s->Slots[5].CurTab, 9);
+    EXPECT_EQ(FoundEditorControls(*s, 5)->CurTab, 9);
     ASSERT_TRUE(g.Timer1.Exists(5));
     EXPECT_EQ(g.Timer1[5].Interval(), kMeterFirstTickMs);
     EXPECT_TRUE(g.Timer1[5].Running());
@@ -399,7 +398,7 @@ TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
     hb.RunPending();
     EXPECT_FALSE(f.Loaded());
     EXPECT_FALSE(f.Visible());
-    EXPECT_EQ(s->Slots[7].EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, 7)->EditorHwnd, kNoEditorHwnd);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     ASSERT_TRUE(rt.GetClientRect(f.Handle(), r));
     EXPECT_EQ(r.right - r.left, kEditorClientWPx);
     EXPECT_EQ(r.bottom - r.top, kEditorClientHPx);
-    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, f.Handle());
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, f.Handle());
 
     const QImage shot = client->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(kEditorClientWPx, kEditorClientHPx));
@@ -153,7 +153,7 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     EXPECT_TRUE(outer.isNull());
     EXPECT_EQ(ui::QtBackend::WindowOf(f), nullptr);
     EXPECT_TRUE(Area()->subWindowList().isEmpty());
-    EXPECT_EQ(S().Slots[kSlot].EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
     EXPECT_EQ(S().OpenEditors, -1);
     EXPECT_FALSE(S().Slots[kSlot].LinkState.EditorOpen);
     EXPECT_TRUE(app->Main().Loaded());

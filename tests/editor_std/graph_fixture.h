@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "curves/graph.h"
+#include "editor_std/graph_view.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "shell/state.h"
@@ -19,7 +19,6 @@ protected:
 
     GraphFixture() {
         s_->DpiScale = 1.0;
-        for (auto& dev : s_->Slots) dev.EditorHwnd = kNoEditorHwnd;
         s_->OpenEditors = -1;
     }
 

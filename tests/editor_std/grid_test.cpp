@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "curves/graph.h"
+#include "editor_std/graph_view.h"
 #include "graph_fixture.h"
 
 namespace sonvela {

@@ -30,7 +30,6 @@ protected:
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        for (auto& dev : s.Slots) dev.EditorHwnd = kNoEditorHwnd;
         s.OpenEditors = -1;
         s.Slots[kSlot].DevType = static_cast<int16_t>(type);
         s.LinkIdle = true;

@@ -36,7 +36,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        S().Slots[kSlot].CurChannel = c.ch;
+        FoundEditorControls(S(), kSlot)->CurChannel = c.ch;
         F().TextHpLpF[c.k].SetText(c.text);
         F().ComboHpLpS[c.k].SetListIndex(c.slope);
         ClearSent();
@@ -59,7 +59,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
 }
 
 TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked) {
-    S().Slots[kSlot].CurChannel = 3;
+    FoundEditorControls(S(), kSlot)->CurChannel = 3;
     Img().Dsp[XoverOfsStd[3] + 2] = 11;
     F().TextHpLpF[1].SetText("500");
     F().ComboHpLpS[1].SetListIndex(8);
@@ -92,7 +92,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
         int32_t r;
         bool left, right;
     } const cases[] = {{0, true, false}, {1, false, true}, {2, true, true}};
-    S().Slots[kSlot].CurChannel = 3;  // Right
+    FoundEditorControls(S(), kSlot)->CurChannel = 3;  // Right
     for (const auto& c : cases) {
         F().ComboRout.SetListIndex(c.r);
         ClearSent();
@@ -109,7 +109,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
 
 TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     S().Session.DemoMode = true;
-    S().Slots[kSlot].CurChannel = 2;
+    FoundEditorControls(S(), kSlot)->CurChannel = 2;
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);
     EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
@@ -129,7 +129,6 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
     for (int type : {0, 3}) {
         SCOPED_TRACE(type);
         Open(type);
-        S().Slots[kSlot].CurChannel = type == 3 ? 4 : 2;
         const auto std = Img().Dsp;
         const auto r860 = Img860R().Dsp;
         EXPECT_TRUE(SendXover(S(), kSlot, 0).Failed());

@@ -151,9 +151,9 @@ protected:
         };
         const DeviceSlot& d = app->State().Slots[slot];
         click(f.ImgNameTab[1]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.CurChannel == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == 1; }, 5000));
         click(f.ImgNameTab[0]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.CurChannel == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == 0; }, 5000));
         if (f.CheckEqByp.Value() != 0) click(f.CheckEqByp);
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.DevData.ChanEqBypass[0] == 0; }, 5000));
         if (!f.Label5[0].Visible()) click(f.LblShowCursor);

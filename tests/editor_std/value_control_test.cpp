@@ -59,7 +59,7 @@ protected:
         ApplyImageToEditor(S(), kSlot);
         F().Show();
         if (tab != kTabLevels) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().Slots[kSlot].CurTab, tab);
+        ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, tab);
         ClearSent();
     }
     void Type(ui::TextBox& box, const std::string& text) { testing_support::TypeOver(rt_, box, text); }
@@ -420,7 +420,7 @@ TEST_F(ValueControls, UnseenKeyboardSlidersTakeNoFocusAndTheirFocusHandlersDoNoH
     EXPECT_TRUE(Sent().empty());
     for (int16_t tab : {9, 8, 0, 1, 2, 3, 4}) {
         rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(S().Slots[kSlot].CurTab, tab);
+        ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, tab);
         std::vector<const ui::Control*> stops;
         for (int i = 0; i < 400; ++i) {
             rt_.UserKeyStroke(ui::kKeyTab, 0, ui::kKeyTab);

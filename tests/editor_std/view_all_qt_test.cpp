@@ -68,7 +68,7 @@ TEST_F(ViewAllOnQt, GraphCornerReadoutThenTheWindowCloses) {
     };
     // The user is on the InL channel page, where "View All" stands.
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().Slots[kSlot].CurTab == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == 0; }, 5000));
     FrmViewGraph& v = app->State().ViewGraphs->Std();
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);

@@ -211,7 +211,7 @@ TEST_F(ViewGraphTest, ReadoutFollowsAHeldButtonAndEndsWithAnyRelease) {
 TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     Prepare(0);
     FrmNorvik& f = editors_.Form(kSlot);
-    S().Slots[kSlot].CurChannel = 3;
+    FoundEditorControls(S(), kSlot)->CurChannel = 3;
     std::string opened;
     hb_.QueueModal([&](ui::Form& w) {
         opened = w.Name();

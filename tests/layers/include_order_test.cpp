@@ -143,6 +143,50 @@ std::vector<Finding> ControlLookupsByName(const fs::path& src) {
     return found;
 }
 
+// Below the editors no file includes a control header: one of the window layer (ui/, but for its
+// plain values in ui/types.h) or of shell that declares controls (the editors' controls and the main
+// window's). Allowed are those two shell headers themselves, which declare the interfaces the editors
+// and the main window implement (EditorRegistry, MainControls, reached through Shared), and the
+// channel copy dialog, a window of its own in linking.
+constexpr std::array kControlHeadersOfShell{std::string_view("shell/editor_controls.h"),
+                                            std::string_view("shell/main_controls.h")};
+constexpr std::array kControlsAllowedBelowTheEditors{
+    std::string_view("shell/editor_controls.h"), std::string_view("shell/editor_controls.cpp"),
+    std::string_view("shell/main_controls.h"),   std::string_view("linking/frm_copy_out.h"),
+    std::string_view("linking/frm_copy_out.cpp"),
+};
+
+std::vector<Finding> ControlHeadersBelowTheEditors(const fs::path& src) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    constexpr int kEditorLevel = 7;  // editor_std
+    const auto isControlHeader = [](const std::string& target) {
+        if (std::find(kControlHeadersOfShell.begin(), kControlHeadersOfShell.end(), target) != kControlHeadersOfShell.end())
+            return true;
+        const std::string folder = FolderOf(target);
+        return (folder == "ui" && target != "ui/types.h") || folder == "ui/qt";
+    };
+    std::vector<Finding> found;
+    for (const std::string& rel : SourceFiles(src)) {
+        const std::string from = FolderOf(rel);
+        const auto level = LevelOf(from);
+        if (!level || *level >= kEditorLevel || from == "ui") continue;
+        if (std::find(kControlsAllowedBelowTheEditors.begin(), kControlsAllowedBelowTheEditors.end(), rel) !=
+            kControlsAllowedBelowTheEditors.end())
+            continue;
+        std::ifstream in(src / rel);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string target = m[1].str();
+            const auto toLevel = LevelOf(FolderOf(target));
+            if (isControlHeader(target) || (toLevel && *toLevel >= kEditorLevel))
+                found.push_back({rel, n, from + " includes the control or editor header " + target});
+        }
+    }
+    return found;
+}
+
 // The tests of a layer below the windows build no window: tests/<folder> of such a layer includes
 // no header of a higher layer (of src/, or of another test folder through "../") and its
 // CMakeLists.txt links no library of a higher layer. Test support (the simulator) has no layer.
@@ -223,6 +267,11 @@ TEST(IncludeOrder, TheTestsOfTheLayersBelowTheWindowsBuildNoWindow) {
     std::string report;
     for (const Finding& f : found) report += "  tests/" + Describe(f) + "\n";
     EXPECT_TRUE(found.empty()) << found.size() << " window dependency(ies) in lower tests:\n" << report;
+}
+
+TEST(IncludeOrder, NoFileBelowTheEditorsIncludesAControlHeader) {
+    const auto found = ControlHeadersBelowTheEditors(SONVELA_SOURCE_DIR);
+    EXPECT_TRUE(found.empty()) << found.size() << " control header(s) below the editors:\n" << Report(found);
 }
 
 // A small tree of sources in a temporary folder, removed afterwards.
@@ -320,6 +369,24 @@ TEST_F(SourceTree, LowerTestsThatReachAWindowAreFoundByIncludeAndByLibrary) {
                          "commands/gain_test.cpp:2: includes editor_std/frm_norvik.h of editor_std",
                          "commands/gain_test.cpp:4: includes ../editor_860r/fixture.h of editor_860r",
                      }));
+}
+
+TEST_F(SourceTree, ControlHeadersBelowTheEditorsAreFoundOutsideTheInterfacesThatDeclareThem) {
+    Write("curves/graph.cpp",
+          "#include \"curves/graph.h\"\n"
+          "#include \"ui/types.h\"\n"                  // plain values
+          "#include \"ui/ui.h\"\n"
+          "#include \"shell/editor_controls.h\"\n");
+    Write("commands/gain.cpp", "#include \"shell/state.h\"\n#include \"ui/controls.h\"\n");
+    Write("linking/links_copy.cpp", "#include \"shell/main_controls.h\"\n");
+    Write("linking/frm_copy_out.cpp", "#include \"ui/ui.h\"\n");         // the copy dialog
+    Write("shell/editor_controls.h", "#include \"ui/ui.h\"\n");          // the interface itself
+    Write("editor_std/graph_view.h", "#include \"ui/ui.h\"\n");          // an editor
+    Write("ui/form.cpp", "#include \"ui/controls.h\"\n");
+    std::vector<std::string> where;
+    for (const Finding& f : ControlHeadersBelowTheEditors(root_)) where.push_back(f.file + ":" + std::to_string(f.line));
+    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "curves/graph.cpp:3", "curves/graph.cpp:4",
+                                               "linking/links_copy.cpp:1"}));
 }
 
 TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBindings) {

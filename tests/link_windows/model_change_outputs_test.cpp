@@ -10,6 +10,7 @@
 #include "editor_std/apply_image_view.h"
 #include "commands/channel_copy.h"
 #include "device_list_fixture.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/output_senders_view.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"
@@ -85,7 +86,7 @@ TEST_P(ModelChangeOutputsTest, AChannelCopysDriveReachesItsOwnEditorOnly) {
     PickDrives({k100V, k100V, k70V});
     ASSERT_TRUE(SendSpeakerDrive(S(), kFront).Applied());
 
-    ASSERT_TRUE(CopyOutputChannel(S(), kFront, Output(2), Output(0)).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), kFront, Output(2), Output(0), PageTab(S(), kFront)).Applied());
 
     EXPECT_EQ(Drives(kFront), (std::array<int32_t, 3>{k70V, k100V, k70V}));
     ExpectBehindUntouched();

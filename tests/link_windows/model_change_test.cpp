@@ -10,6 +10,7 @@
 #include "commands/output_senders.h"
 #include "device_list_fixture.h"
 #include "editor_std/delay_view.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/param_views.h"
 #include "editor_std/polarity_mute_view.h"
 #include "linking/links.h"
@@ -85,7 +86,7 @@ TEST_P(ModelChangeTest, AChannelCopysGainReachesTheOpenEditor) {
     EditGainTo45(src);
     ASSERT_NE(GainShown(dst), (Shown{45, "-10"}));
 
-    ASSERT_TRUE(CopyOutputChannel(S(), kOpen, src, dst).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), kOpen, src, dst, PageTab(S(), kOpen)).Applied());
 
     EXPECT_EQ(GainShown(dst), (Shown{45, "-10"}));
     EXPECT_FALSE(EditorMade(kClosed));
@@ -98,7 +99,7 @@ TEST_P(ModelChangeTest, AChannelCopyShowsTheDestinationPageOnItsOwnEditorOnly) {
     const int16_t dst = GetParam().out1;
     // The user has the destination's page on view in both editors.
     for (const int16_t slot : {kOpen, kClosed}) rt->UserClick(Editor(slot).Array<ui::Image>("ImgNameTab")[dst]);
-    ASSERT_EQ(S().Slots[kOpen].CurChannel, dst);
+    ASSERT_EQ(FoundEditorControls(S(), kOpen)->CurChannel, dst);
     // The source's high-pass: 123 Hz, slope item 3.
     ASSERT_TRUE(SetXover(S(), kOpen, src, 0, 123, 3).Applied());
     const EditorControls& other = Editor(kClosed).Ctl();
@@ -106,7 +107,7 @@ TEST_P(ModelChangeTest, AChannelCopyShowsTheDestinationPageOnItsOwnEditorOnly) {
     const int32_t otherSlope = other.ComboHpLpS[0].ListIndex();
     for (auto& sim : sims) sim->ClearRequests();
 
-    ASSERT_TRUE(CopyOutputChannel(S(), kOpen, src, dst).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), kOpen, src, dst, PageTab(S(), kOpen)).Applied());
 
     EXPECT_EQ(Editor(kOpen).Ctl().TextHpLpF[0].Text(), "123");
     EXPECT_EQ(Editor(kOpen).Ctl().ComboHpLpS[0].ListIndex(), 3);
@@ -203,7 +204,7 @@ TEST_P(TwoEditorsTest, ACopiedChannelsDelayPolarityAndMuteReachTheirOwnEditorOnl
     EditOutput(src);
     ASSERT_NE(SettingsShown(0, dst), Edited());
 
-    ASSERT_TRUE(CopyOutputChannel(S(), 0, src, dst).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), 0, src, dst, PageTab(S(), 0)).Applied());
 
     EXPECT_EQ(SettingsShown(0, dst), Edited());
     EXPECT_EQ(SettingsShown(1, dst), behind);

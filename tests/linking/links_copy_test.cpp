@@ -39,8 +39,8 @@ protected:
 struct LinkCase {
     const char* name;
     std::function<void()> edit;                       // the edited channel as its sender left it
-    std::function<SendResult()> link;                 // the link of the channel on view
-    int16_t from;                                     // the channel on view
+    std::function<SendResult()> link;                 // the link of the edited channel
+    int16_t from;                                     // the edited channel
     std::vector<int16_t> members;                     // in the order they are sent
     std::function<std::vector<double>(int16_t)> part; // a member's image bytes and DevData values
     std::vector<double> edited;                       // what a member holds once it took the link
@@ -56,13 +56,12 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
         {"eq band of Right",
          [&] {
              for (int16_t ch : {2, 3, 4}) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
-             S().Slots[kSlot].CurChannel = 3;
              Dev().EqType[36] = 1;  // Sub's band 2: a high shelf of its own
              ASSERT_TRUE(SetEqBand(S(), kSlot, 4, 2, {250, 10, 20}).Applied());
              Dev().EqType[31] = 2;  // Right's band 2 made a low shelf, then set
              ASSERT_TRUE(SetEqBand(S(), kSlot, 3, 2, {1000, 40, 50}).Applied());
          },
-         [&] { return LinkEqBand(S(), kSlot, 14); },
+         [&] { return LinkEqBand(S(), kSlot, 3, 14); },
          3,
          {2, 4},
          [&](int16_t ch) {
@@ -80,13 +79,12 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
         {"limiter of Left",
          [&] {
              for (int16_t ch : {2, 3, 4}) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
-             S().Slots[kSlot].CurChannel = 2;
              ASSERT_TRUE(SetLimiter(S(), kSlot, 4, {50, 5, 3}).Applied());
              ASSERT_TRUE(SetLimiterBypass(S(), kSlot, 4, 0).Applied());
              ASSERT_TRUE(SetLimiter(S(), kSlot, 2, {100, 20, 10}).Applied());
              ASSERT_TRUE(SetLimiterBypass(S(), kSlot, 2, 1).Applied());
          },
-         [&] { return LinkLimiter(S(), kSlot); },
+         [&] { return LinkLimiter(S(), kSlot, 2); },
          2,
          {3, 4},
          [&](int16_t ch) {
@@ -99,7 +97,6 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
         {"compressor of InL",
          [&] {
              S().Slots[kSlot].InputsLinked = true;
-             S().Slots[kSlot].CurChannel = 0;
              const std::array<uint8_t, 6> right = {30, 1, 20, 5, 6, 2}, left = {90, 2, 55, 10, 12, 4};
              for (int16_t k = 0; k < 6; ++k) {
                  ASSERT_TRUE(SetCompressor(S(), kSlot, 1, k, right[static_cast<size_t>(k)]).Applied());
@@ -108,7 +105,7 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
              ASSERT_TRUE(SetCompressorBypass(S(), kSlot, 1, 0).Applied());
              ASSERT_TRUE(SetCompressorBypass(S(), kSlot, 0, 1).Applied());
          },
-         [&] { return LinkCompressor(S(), kSlot); },
+         [&] { return LinkCompressor(S(), kSlot, 0); },
          0,
          {1},
          [&](int16_t ch) {

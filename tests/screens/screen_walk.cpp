@@ -23,6 +23,7 @@
 #include "devsim.h"
 #include "editor_860r/editors_860r.h"
 #include "editor_860r/frm_tq4_860.h"
+#include "editor_std/editor_family.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/frm_norvik.h"
 #include "editor_std/frm_view_graph.h"
@@ -341,8 +342,8 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowFrmRead(rt, s, id); }, visit);
         WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectSave); }, visit);
         WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectStore); }, visit);
-        WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyInputChannels); }, visit);
-        WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels); }, visit);
+        WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, PageTab(s, slot)); }, visit);
+        WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels, PageTab(s, slot)); }, visit);
         WhileModal(rt, editorWindow, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s, id); }, visit);
         WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowFrmIPSetting(rt, s, id); }, visit);
         // The trigger dialog also with "Standby Mirroring" ticked: the output's mode list greyed.

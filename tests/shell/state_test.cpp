@@ -61,7 +61,6 @@ TEST(SharedState, StartsAtZeroEmptyFalse) {
     EXPECT_EQ(s->TcpLink, nullptr);
     EXPECT_EQ(s->Windows, nullptr);
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
-        EXPECT_EQ(s->Slots[slot].EditorHwnd, 0);
         EXPECT_FALSE(s->Slots[slot].LinkState.Connected);
         EXPECT_TRUE(s->Slots[slot].DevName.empty());
         EXPECT_TRUE(std::all_of(s->Slots[slot].ParamImageStd.Dsp.begin(), s->Slots[slot].ParamImageStd.Dsp.end(),
@@ -82,7 +81,6 @@ TEST(SharedState, StartupAndLoadSteps) {
 
     ApplyMainLoadState(*s);
     EXPECT_EQ(s->OpenEditors, -1);
-    EXPECT_TRUE(std::ranges::all_of(s->Slots, [](int32_t h) { return h == 255; }, &DeviceSlot::EditorHwnd));
 
     const auto& def = DefaultImageStd();
     for (std::size_t slot : {std::size_t{0}, std::size_t{17}, std::size_t{32}}) {

@@ -56,7 +56,6 @@ TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
     EXPECT_FALSE(m.Timer3.Running());
 
     EXPECT_EQ(s.OpenEditors, -1);
-    EXPECT_TRUE(std::ranges::all_of(s.Slots, [](int32_t h) { return h == 255; }, &DeviceSlot::EditorHwnd));
     EXPECT_EQ(ModelName[3], ModelName[0]);
     // Program memory: 0..63 of every slot from the factory image, entry 64 and the 860R store empty.
     const auto& def = DefaultImageStd();
