@@ -11,24 +11,24 @@ void ImageBtn_Click(FrmNorvik& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f
 
 void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t index) {
     const FlagGuard<bool> modal(s.ModalOpen, true);
-    switch (index) {
-    case 0: Handled(LoadPresetFile(rt, s, slot)); break;
-    case 1: SavePresetFile(rt, s, slot); break;
-    case 2: ShowProgramDialog(ProgramDialog::Store, rt, s, slot); break;
-    case 3: ShowProgramDialog(ProgramDialog::Read, rt, s, slot); break;
-    case 6:
+    switch (static_cast<Tool>(index)) {
+    case Tool::LoadPreset: Handled(LoadPresetFile(rt, s, slot)); break;
+    case Tool::SavePreset: SavePresetFile(rt, s, slot); break;
+    case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, rt, s, slot); break;
+    case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, rt, s, slot); break;
+    case Tool::Version:
         if (s.Windows != nullptr) s.Windows->ShowAbout(slot);
         break;
-    case 8:
+    case Tool::CopyOutputs:
         ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels, tab);
         break;
-    case 11:
+    case Tool::CopyInputs:
         ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, tab);
         break;
-    case 12:
+    case Tool::SaveProject:
         ShowProjectDialog(rt, s, slot, kProjectSave);
         break;
-    case 13:
+    case Tool::LoadProject:
         if (LoadProjectFile(rt, s, slot)) {
             ShowProjectDialog(rt, s, slot, kProjectStore);
         }

@@ -23,7 +23,27 @@ struct ToolbarButton {
     // What assistive technology calls it where its caption is another's too (empty: the caption).
     const char* name = "";
 };
-// By index; 4, 5, 7, 9 and 10 have no action and wait out of sight.
+// The toolbar's buttons by their index in ImageBtn. Lock, Password, User, Setup and Default have
+// no action and wait out of sight.
+enum class Tool : int16_t {
+    LoadPreset = 0,
+    SavePreset = 1,
+    StoreProgram = 2,
+    RecallProgram = 3,
+    Lock = 4,
+    Password = 5,
+    Version = 6,
+    User = 7,
+    CopyOutputs = 8,
+    Setup = 9,
+    Default = 10,
+    CopyInputs = 11,
+    SaveProject = 12,
+    LoadProject = 13,
+};
+inline constexpr int16_t ToolIndex(Tool t) { return static_cast<int16_t>(t); }
+
+// By Tool.
 inline constexpr std::array<ToolbarButton, 14> kToolbarButtons = {{
     {"Load", "Load Program from PC", "tool_load"},
     {"Save", "Save Program to PC", "tool_save"},
@@ -41,13 +61,15 @@ inline constexpr std::array<ToolbarButton, 14> kToolbarButtons = {{
     {"Load Prj", "Load Program from PC", "tool_load_prj"},
 }};
 // Left-to-right order of the buttons in the toolbar frame; the version button stands alone.
-inline constexpr std::array<int16_t, 8> kToolbarOrder = {0, 1, 2, 3, 11, 8, 13, 12};
-inline constexpr int16_t kVersionButton = 6;
+inline constexpr std::array<int16_t, 8> kToolbarOrder = {
+    ToolIndex(Tool::LoadPreset), ToolIndex(Tool::SavePreset), ToolIndex(Tool::StoreProgram),
+    ToolIndex(Tool::RecallProgram), ToolIndex(Tool::CopyInputs), ToolIndex(Tool::CopyOutputs),
+    ToolIndex(Tool::LoadProject), ToolIndex(Tool::SaveProject)};
+inline constexpr int16_t kVersionButton = ToolIndex(Tool::Version);
 inline constexpr const char* kPicViewAll = "tool_view_all";
 
-// Buttons by index: 0 "Load" (preset), 1 "Save" (preset), 2 "Store", 3 "Recall", 6 " Version",
-// 8 "Copy" outputs, 11 "Copy" inputs, 12 "Save Prj", 13 "Load Prj" (the project dialog opens in
-// store mode only when a project was read). Any other index does nothing. ModalOpen is true for the
+// Runs the Tool of `index` (the project dialog opens in store mode only when a project was read);
+// a button without an action and any other index do nothing. ModalOpen is true for the
 // whole click and 0 after it, however it ends.
 void ImageBtn_Click(FrmNorvik& f, int16_t index);
 // The same for the editor of either family, on its slot; tab: the page that editor shows.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -121,8 +122,9 @@ std::vector<Finding> IncludeOrderViolations(const fs::path& src) {
 }
 
 // Lookups of a control by its name (`A<T>("..")`, `C<T>("..")`, `Get<T>("..")`, `Array<T>("..")`,
-// `FindControl(..)` with any name) outside the window layer. A window header binding its own member to the row of the same name
-// (`Slider& Slider1 = C<Slider>("Slider1");`) is where rows are named, and is not a lookup.
+// `FindControl(..)` with any name) outside the window layer. A header binding a member to a row
+// (`Slider& Slider1 = C<Slider>("Slider1");`) is where rows are named, and is not a lookup; a
+// second binding of a row the header has bound already is one.
 std::vector<Finding> ControlLookupsByName(const fs::path& src) {
     static const std::regex lookup(R"re(\b(A|C|Get|Array)<[^;()]*>\(\s*"|\bFindControl\()re");
     static const std::regex binding(R"re(^\s*[\w:<>]+&\s*(\w+)\s*=\s*(A|C|Get|Array)<[^;()]*>\(\s*"(\w+)"\s*\);)re");
@@ -132,11 +134,12 @@ std::vector<Finding> ControlLookupsByName(const fs::path& src) {
         const bool header = fs::path(rel).extension() == ".h";
         std::ifstream in(src / rel);
         std::string line;
+        std::set<std::string> bound;  // the rows this header has bound
         for (int n = 1; std::getline(in, line); ++n) {
             const std::string code = line.substr(0, line.find("//"));
             if (!std::regex_search(code, lookup)) continue;
             std::smatch m;
-            if (header && std::regex_search(code, m, binding) && m[1].str() == m[3].str()) continue;
+            if (header && std::regex_search(code, m, binding) && bound.insert(m[3].str()).second) continue;
             found.push_back({rel, n, "control looked up by name: " + code});
         }
     }
