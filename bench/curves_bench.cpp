@@ -49,9 +49,9 @@
 
 #include "curves/curves.h"
 #include "curves/graph.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
-#include "editor_std/graph_view.h"
+#include "editor/editors_std.h"
+#include "editor/graph_view.h"
+#include "editor/std_editor_window.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/state.h"
@@ -110,7 +110,7 @@ struct Editor {
     ui::Runtime rt;
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
     EditorsStd editors{rt, *s};
-    FrmNorvik* form = nullptr;
+    StdEditorWindow* form = nullptr;
 };
 
 // --- the formulas on plain arrays -----------------------------------------------------------------
@@ -442,7 +442,7 @@ std::unique_ptr<Editor> g_editor;
 std::unique_ptr<QWidget> g_plainWindow;
 PlainGraph* g_plain = nullptr;
 
-QWidget* GraphWidget() { return ui::QtBackend::WidgetOf(g_editor->form->Picture1[0]); }
+QWidget* GraphWidget() { return ui::QtBackend::WidgetOf(g_editor->form->GraphPicture[0]); }
 
 // What an image load does with the curves, then the page's redraw of the channel on view.
 void RefreshCurves(Shared& s) {
@@ -530,7 +530,7 @@ bool ShowsCurve(QWidget* w, int curvePixels) { return curvePixels >= w->width() 
 // widget shows pixels of the curve's colour.
 bool GraphHoldsOneCurve(const char* when) {
     const Shared& s = *g_editor->s;
-    const ui::PictureBox& graph = g_editor->form->Picture1[0];
+    const ui::PictureBox& graph = g_editor->form->GraphPicture[0];
     const uint32_t colour = CurveColourStd[static_cast<std::size_t>(kChannelOnView)];
     std::size_t grid = 0, dots = 0, segments = 0;
     for (const ui::DrawItem& it : graph.DrawnItems()) {
@@ -681,7 +681,7 @@ int main(int argc, char** argv) {
     if (!FirstDrawsAlike()) return 1;
 
     // The plain widget: the graph's size, ground, border and curve colour, in a window of its own.
-    const ui::PictureBox& graph = g_editor->form->Picture1[0];
+    const ui::PictureBox& graph = g_editor->form->GraphPicture[0];
     const uint32_t colour = CurveColourStd[static_cast<std::size_t>(kChannelOnView)];
     g_plainWindow = std::make_unique<QWidget>();
     g_plain = new PlainGraph(Rgb(graph.BackColor()), Rgb(colour), graph.BorderStyle() != 0);

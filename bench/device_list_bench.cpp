@@ -68,7 +68,7 @@ double TimeRefresh(const test::Simulators& sims) {
   FrmSearchNet& list = p.app->DeviceList();
   list.Show();
   bench::Painted(ui::QtBackend::WindowOf(list));
-  if (!list.Timer1.Enabled()) {
+  if (!list.RefreshTimer.Enabled()) {
     std::fprintf(stderr, "the list armed no refresh\n");
     return -1;
   }
@@ -78,13 +78,13 @@ double TimeRefresh(const test::Simulators& sims) {
   p.rt.FireNextTimer(p.rt.NextTimerDue());
   bench::Settle();
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  if (list.Timer1.Enabled() || list.Label1.Visible()) {
+  if (list.RefreshTimer.Enabled() || list.SearchingLabel.Visible()) {
     std::fprintf(stderr, "the refresh did not run\n");
     return -1;
   }
   bool ok = true;
   for (size_t i = 0; i < kDevices; ++i) {
-    const std::string row = list.MSFlexGrid1.TextMatrix(static_cast<int32_t>(i), 0);
+    const std::string row = list.DeviceGrid.TextMatrix(static_cast<int32_t>(i), 0);
     const auto requests = sims[i]->Requests();
     if (row != OnLine(i)) {
       std::fprintf(stderr, "row %zu: \"%s\"\n", i, row.c_str());

@@ -47,9 +47,9 @@
 #include <vector>
 
 #include "devsim.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
 #include "editor_860r/edit_form_860r.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/device_types.h"

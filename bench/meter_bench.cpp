@@ -31,9 +31,9 @@
 
 #include "bare_socket.h"
 #include "devsim.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
-#include "editor_std/meter_poll.h"
+#include "editor/editors_std.h"
+#include "editor/meter_poll.h"
+#include "editor/std_editor_window.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell_windows/app.h"
@@ -112,7 +112,7 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     // One tick of the editor's meter timer, raised through the runtime as the timer raises it.
-    void Tick() { rt.Dispatch(form->Timer1[kSlot].OnTimer); }
+    void Tick() { rt.Dispatch(form->MeterTimer[kSlot].OnTimer); }
     bool Answered() const {
         const Shared& s = app->State();
         return s.Slots[kSlot].LinkState.Connected && !s.Slots[kSlot].DevOffline;
@@ -121,7 +121,7 @@ struct Program {
     ui::QtBackend backend;
     ui::Runtime rt{backend};
     std::unique_ptr<App> app = std::make_unique<App>(rt);
-    FrmNorvik* form = nullptr;
+    StdEditorWindow* form = nullptr;
     bool linked = false;
 };
 
@@ -335,13 +335,13 @@ int main(int argc, char** argv) {
     }
 
     g_program = std::make_unique<Program>(*g_programSim);
-    FrmNorvik& form = *g_program->form;
+    StdEditorWindow& form = *g_program->form;
     if (!g_program->linked) {
         std::fprintf(stderr, "the editor cannot reach the simulator\n");
         return 1;
     }
     // The ticks are raised here, not by the clock: a tick due during the bare side would count there.
-    form.Timer1[kSlot].SetEnabled(false);
+    form.MeterTimer[kSlot].SetEnabled(false);
 
     // Two ticks, one of each phase, show which controls in sight change on every tick.
     g_programSim->ClearRequests();

@@ -29,10 +29,10 @@
 #include "../tests/link_windows/found_over_tcp.h"
 #include "bare_socket.h"
 #include "devsim.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link_windows/frm_search_net.h"
 #include "qt_bench.h"
 #include "shell_windows/app.h"
@@ -74,8 +74,8 @@ struct Program {
 
 // The user's double-click on row 0, delivered to the list's top-level window.
 void DoubleClickRow0(FrmSearchNet& list) {
-  QWidget* w = ui::QtBackend::WidgetOf(list.MSFlexGrid1);
-  const double rowPx = list.MSFlexGrid1.RowHeight(0) * w->logicalDpiY() / 1440.0;
+  QWidget* w = ui::QtBackend::WidgetOf(list.DeviceGrid);
+  const double rowPx = list.DeviceGrid.RowHeight(0) * w->logicalDpiY() / 1440.0;
   QWindow* window = w->window()->windowHandle();
   const QPoint at = w->mapTo(w->window(), QPoint(8, static_cast<int>(rowPx / 2)));
   QTest::mouseDClick(window, Qt::LeftButton, {}, at);

@@ -1,6 +1,6 @@
 #pragma once
 // The channel page's model: the blocks of the channel on the page (the editor's, given by its
-// caller), kept in the image as the page shows them, or sent. The page's show is the editor's (editor_std/channel_page_view.h).
+// caller), kept in the image as the page shows them, or sent. The page's show is the editor's (editor/channel_page_view.h).
 
 #include <cstdint>
 

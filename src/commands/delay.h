@@ -52,7 +52,7 @@ void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
 // Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
 // and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
-// The show and the editor's operation are in editor_std/delay_view.h.
+// The show and the editor's operation are in editor/delay_view.h.
 
 // The display unit `index` (0 ms, anything else metres) into DevData.DelayInMetres and Data(18).
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index);

@@ -54,6 +54,6 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut);
 // 860R only: TrigEnable of `slot` takes `enabled`, bit 2 of the trigger bits follows it (1 on) and
 // the trigger settings are sent. Nothing for the other types.
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled);
-// Their shows and the editor's operations are in editor_std/device_wide_view.h.
+// Their shows and the editor's operations are in editor/device_wide_view.h.
 
 }  // namespace sonvela

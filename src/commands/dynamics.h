@@ -5,7 +5,7 @@
 // Every parameter is a byte b = 0..last (its index); its hidden slider runs 1..last + 1 with
 // b = last + 1 - value, so the top of the slider is the largest value. The encodings below are
 // pure; the setters send and then write the image (and DevData), reaching no window. The shows and
-// the editors' operations are in editor_std/dynamics_view.h.
+// the editors' operations are in editor/dynamics_view.h.
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 // One EQ band of a channel: its encoding, its store and setter, and its readers of the image (its
-// show and the editor's sender are in editor_std/eq_band_view.h).
+// show and the editor's sender are in editor/eq_band_view.h).
 //
 // Bands are addressed by their control index on the channel page: 0..11 on an input page (row =
 // index), 12..16 on an output page (row = index - 12); band = EqBandBase(ch) + row. A band's five

@@ -2,7 +2,7 @@
 // The EQ routines of a channel page beside the band setter: the band markers' switch ("Cursor"),
 // the channel's EQ bypass and the recomputation of the channel's curves. Each works on `slot` and
 // the channel ch of the page its caller (the editor) shows, one body for both families, and reaches no window; the shows and the editor's
-// operations are in editor_std/eq_page_view.h. Band rows are addressed by their control index (see
+// operations are in editor/eq_page_view.h. Band rows are addressed by their control index (see
 // eq_band.h).
 
 #include <cstdint>

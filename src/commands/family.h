@@ -1,9 +1,9 @@
 #pragma once
 // The device families as the command layer's shared bodies see them: the standard models (types
-// 0..2, editor FrmNorvik) and the 860R (type 3, editor FrmTQ4_860). One body serves both: it reaches
+// 0..2, editor StdEditorWindow) and the 860R (type 3, editor Editor860RWindow). One body serves both: it reaches
 // the image bytes through the family's position tables and, where the families differ, reads the
 // layout's features (L.routingCells, L.noiseSwitch ...), never which family it has. A family here has no window; the editors
-// see it with their controls as an EditorFamily (editor_std/editor_family.h).
+// see it with their controls as an EditorFamily (editor/editor_family.h).
 //
 //   SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t b) {
 //       const Family fam = FamilyOf(s, slot);

@@ -31,6 +31,6 @@ void StoreGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
 // Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
 // (p1 ch, p8 the byte). Reaches no window.
 SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t byte);
-// Its show and the editor's operation are in editor_std/param_views.h.
+// Its show and the editor's operation are in editor/param_views.h.
 
 }  // namespace sonvela

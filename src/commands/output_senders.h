@@ -65,6 +65,6 @@ SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
 
 // Routing byte of standard output ch (2..4) of `slot` (at most 2), then CmdSetOutputRouting.
 SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r);
-// Their shows and the editor's operations are in editor_std/output_senders_view.h.
+// Their shows and the editor's operations are in editor/output_senders_view.h.
 
 }  // namespace sonvela

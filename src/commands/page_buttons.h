@@ -1,7 +1,7 @@
 #pragma once
 // The channel names as the editor's name tabs take them: six characters each, centred. The lock's
 // look on the editor, the name tabs and the 860R's meter points are shown by
-// editor_std/page_buttons_view.h.
+// editor/page_buttons_view.h.
 
 #include <cstdint>
 #include <string>

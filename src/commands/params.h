@@ -3,7 +3,7 @@
 // the family's layout), how a value is held to its scale, the request that carries it, the model
 // part the editor is told, which link group moves it and whether the channel copy takes it. The
 // store and the setter, the links (linking/links_mirror.cpp), the channel copy's settings and the
-// editors' rendering of a ModelChange (editor_std/param_views.cpp) are each one body over these
+// editors' rendering of a ModelChange (editor/param_views.cpp) are each one body over these
 // rows; the named setters (SetGain, SetDelay ...) call it.
 //
 // A parameter of the strip is added as a row here (with its ModelPart), the show of its control in

@@ -2,7 +2,7 @@
 // Preset files: the whole parameter image of `slot` as one raw record (1203 bytes for types
 // 0-2, 1363 for the 860R), written to a file, or read back into the image and the device's
 // working memory. Both serve every device type. No window: the editor's toolbar chooses the file
-// and tells the user (editor_std/file_commands.h).
+// and tells the user (editor/file_commands.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Project files: a model byte, then every stored program of one device model in program order.
 // Reading one fills the program store of `slot`; the project dialog stores it into the device. No
-// window: the editor's toolbar chooses the file and tells the user (editor_std/file_commands.h).
+// window: the editor's toolbar chooses the file and tells the user (editor/file_commands.h).
 
 #include <cstdint>
 #include <string>

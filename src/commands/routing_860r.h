@@ -46,6 +46,6 @@ inline constexpr int16_t kRoutingCells = 4;
 void StoreOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
 // The same, with the output's four cells sent first with CmdSetOutputRouting (p1 ch, p5..p8).
 SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
-// Their shows and the editor's operations are in editor_std/routing_860r_view.h.
+// Their shows and the editor's operations are in editor/routing_860r_view.h.
 
 }  // namespace sonvela

@@ -3,7 +3,7 @@
 // curve store. Every routine works on the slot its caller names; both families run the same
 // bodies, told apart by the layout of the slot's family (curve_store.h). Nothing here draws: the
 // caller tells the slot's editor which channel's curve changed (ModelPart::Curve), and the editor
-// draws it (editor_std/graph_view.h).
+// draws it (editor/graph_view.h).
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The response graph's arithmetic: its scale, its grid lines and where a channel's curve falls on
 // it. Pure: nothing here finds an editor or draws; the editors draw what these place
-// (editor_std/graph_view.h).
+// (editor/graph_view.h).
 //
 // The graph spans +30 dB (top edge) to -30 dB (bottom edge) and 20 Hz to 20 kHz on a log axis, over
 // the picture's outer Width and Height in twips.

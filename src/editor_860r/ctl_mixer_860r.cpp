@@ -6,11 +6,11 @@
 
 #include "commands/input_source.h"
 #include "commands/routing_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/ctl_inputs.h"
-#include "editor_std/input_source_view.h"
-#include "editor_std/routing_860r_view.h"
-#include "editor_std/value_control.h"
+#include "editor/ctl_inputs.h"
+#include "editor/input_source_view.h"
+#include "editor/routing_860r_view.h"
+#include "editor/value_control.h"
+#include "editor_860r/editor_860r_window.h"
 #include "shell/snap.h"
 #include "shell/state.h"
 
@@ -30,7 +30,7 @@ bool TypedCellLevel(const Shared& s, std::string_view text, int32_t& level) {
 }
 
 // A key in a cell's level box: the value-box filter; true for Enter on a readable level.
-bool CellLevelEntered(FrmTQ4_860& f, const ui::TextBox& box, int16_t& keyAscii, int32_t& level) {
+bool CellLevelEntered(Editor860RWindow& f, const ui::TextBox& box, int16_t& keyAscii, int32_t& level) {
     if (FilterKey(f, kValueBoxKeys, keyAscii) != KeyAction::Apply) return false;
     if (TypedCellLevel(f.S(), box.Text(), level)) return true;
     RefuseText(f, kValueBoxKeys, keyAscii);  // the cell stays as it was
@@ -39,13 +39,13 @@ bool CellLevelEntered(FrmTQ4_860& f, const ui::TextBox& box, int16_t& keyAscii, 
 
 }  // namespace
 
-void ImgCheckRoutIn_Click(FrmTQ4_860& f, int16_t idx) { Handled(ToggleMixerCell(f.S(), f.Slot(), idx)); }
+void ImgCheckRoutIn_Click(Editor860RWindow& f, int16_t idx) { Handled(ToggleMixerCell(f.S(), f.Slot(), idx)); }
 
-void SliderRoutIn_Change(FrmTQ4_860& f, int16_t idx) { Handled(SendInputRouting(f.S(), f.Slot(), idx)); }
+void SliderRoutIn_Change(Editor860RWindow& f, int16_t idx) { Handled(SendInputRouting(f.S(), f.Slot(), idx)); }
 
-void TextRoutIn_MouseDown(FrmTQ4_860& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f, button, y); }
+void TextRoutIn_MouseDown(Editor860RWindow& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f, button, y); }
 
-void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) {
+void TextRoutIn_MouseMove(Editor860RWindow& f, int16_t idx, int16_t button, double y) {
     Shared& s = f.S();
     if (!DragGoesOn(f, f.TextRoutIn[idx], button)) return;
     ui::Slider& slider = f.SliderRoutIn[idx];
@@ -60,20 +60,20 @@ void TextRoutIn_MouseMove(FrmTQ4_860& f, int16_t idx, int16_t button, double y) 
     ExchangeEnded(f, SendInputRouting(s, f.Slot(), idx));  // a failed send ends the drag
 }
 
-void TextRoutIn_MouseUp(FrmTQ4_860& f) { CancelDrag(f); }
+void TextRoutIn_MouseUp(Editor860RWindow& f) { CancelDrag(f); }
 
-void TextRoutIn_KeyPress(FrmTQ4_860& f, int16_t idx, int16_t& keyAscii) {
+void TextRoutIn_KeyPress(Editor860RWindow& f, int16_t idx, int16_t& keyAscii) {
     int32_t level = 0;
     if (!CellLevelEntered(f, f.TextRoutIn[idx], keyAscii, level)) return;
     f.SliderRoutIn[idx].SetValue(-level);
     Handled(SendInputRouting(f.S(), f.Slot(), idx));
 }
 
-void CheckRoutOut_Click(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
+void CheckRoutOut_Click(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
 
-void UpDownRoutOut_Change(FrmTQ4_860& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
+void UpDownRoutOut_Change(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
 
-void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
+void TextRoutOut_KeyPress(Editor860RWindow& f, int16_t i, int16_t& keyAscii) {
     int32_t level = 0;
     if (!CellLevelEntered(f, f.TextRoutOut[i], keyAscii, level)) return;
     Shared& s = f.S();
@@ -81,9 +81,9 @@ void TextRoutOut_KeyPress(FrmTQ4_860& f, int16_t i, int16_t& keyAscii) {
     Handled(SendOutputRouting860R(s, f.Slot(), i));
 }
 
-void CheckNoiseGenEn_Click(FrmTQ4_860& f) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
+void CheckNoiseGenEn_Click(Editor860RWindow& f) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
 
-void WireMixerHandlers(FrmTQ4_860& f) {
+void WireMixerHandlers(Editor860RWindow& f) {
     WireInputHandlers(f);
     f.ImgCheckRoutIn.OnClick = [&f](int16_t i) { ImgCheckRoutIn_Click(f, i); };
     for (int16_t i : f.ImgCheckRoutIn.Indexes()) {

@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
+#include "editor/param_views.h"
 #include "editor_860r/edit_form_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/param_views.h"
+#include "editor_860r/editor_860r_window.h"
 #include "shell/slot_windows_impl.h"
 #include "ui/runtime.h"
 
 namespace sonvela {
 
-template class SlotWindows<FrmTQ4_860>;
+template class SlotWindows<Editor860RWindow>;
 
 Editors860R::Editors860R(ui::Runtime& rt, Shared& s) : SlotWindows(rt, s) {
     S().Windows860R = this;
@@ -24,13 +24,13 @@ Editors860R::~Editors860R() {
 }
 
 const EditorControls* Editors860R::Found(int16_t slot) const {
-    const FrmTQ4_860* f = Find(slot);
+    const Editor860RWindow* f = Find(slot);
     return f != nullptr ? &f->Ctl() : nullptr;
 }
 
 void Editors860R::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
 
-FrmTQ4_860& Editor860R(Shared& s, int16_t slot) {
+Editor860RWindow& Editor860R(Shared& s, int16_t slot) {
     if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");
     return s.Windows860R->Form(slot);
 }

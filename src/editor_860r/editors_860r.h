@@ -1,5 +1,5 @@
 #pragma once
-// The 860R editor windows, one FrmTQ4_860 per device slot, created on first use and kept for the
+// The 860R editor windows, one Editor860RWindow per device slot, created on first use and kept for the
 // rest of the run (loading and unloading it opens and closes the window).
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 
 namespace sonvela {
 
-class FrmTQ4_860;
+class Editor860RWindow;
 
-class Editors860R : public SlotWindows<FrmTQ4_860>, public EditorRegistry {
+class Editors860R : public SlotWindows<Editor860RWindow>, public EditorRegistry {
 public:
     // Registers itself as s.Windows860R and s.Registry860R for its lifetime.
     Editors860R(ui::Runtime& rt, Shared& s);
@@ -23,6 +23,6 @@ public:
 
 // The 860R editor window of `slot` (see SlotWindows::Form). Throws
 // std::logic_error when no Editors860R is registered in `s`.
-FrmTQ4_860& Editor860R(Shared& s, int16_t slot);
+Editor860RWindow& Editor860R(Shared& s, int16_t slot);
 
 }  // namespace sonvela

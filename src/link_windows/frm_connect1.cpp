@@ -38,7 +38,7 @@ constexpr Attempt kAttempts[] = {{3, 2, 1}, {0, 2, 2}, {1, 3, 3}, {2, -1, -1}};
 
 FrmSelDevice::FrmSelDevice(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmSelDevice", ui::FormKind::Dialog), s_(s) {
     OnLoad = [this] { Form_Load(); };
-    Option1.OnClick = [this](int16_t i) { Option1_Click(i); };
+    DevTypeOptions.OnClick = [this](int16_t i) { DevTypeOptions_Click(i); };
     LblBtnIP.OnClick = [this] { LblBtnIP_Click(); };
 }
 
@@ -57,13 +57,13 @@ void FrmSelDevice::Design() {
     static constexpr Place kPlaces[] = {
         {3, "TQ4-860", 480, 300}, {1, "TQ4-240", 480, 840}, {0, "TQ4-860", 3000, 780}, {2, "TQ2-5400", 2820, 3780}};
     for (const Place& p : kPlaces) {
-        ui::OptionButton& o = Option1[p.index];
+        ui::OptionButton& o = DevTypeOptions[p.index];
         o.SetCaption(p.caption);
         o.Move(p.left, p.top, 1215, 255);
         o.SetBackColor(kChooserBack);
         o.SetForeColor(kGrey);
     }
-    Option1[3].SetValue(true);
+    DevTypeOptions[3].SetValue(true);
     LblBtnIP.SetCaption("OK");
     LblBtnIP.SetForeColor(kGrey);
     LblBtnIP.SetBackStyle(0);
@@ -73,18 +73,18 @@ void FrmSelDevice::Design() {
 }
 
 void FrmSelDevice::Form_Load() {
-    for (int16_t i : Option1.Indexes()) Option1[i].SetForeColor(i == 3 ? kOrange : kGrey);
+    for (int16_t i : DevTypeOptions.Indexes()) DevTypeOptions[i].SetForeColor(i == 3 ? kOrange : kGrey);
     ui::OrderTabsByReading(*this);  // from the top: the chosen type first
 }
 
-void FrmSelDevice::Option1_Click(int16_t index) {
-    for (int16_t i : Option1.Indexes()) Option1[i].SetForeColor(kGrey);
-    Option1[index].SetForeColor(kOrange);
+void FrmSelDevice::DevTypeOptions_Click(int16_t index) {
+    for (int16_t i : DevTypeOptions.Indexes()) DevTypeOptions[i].SetForeColor(kGrey);
+    DevTypeOptions[index].SetForeColor(kOrange);
 }
 
 void FrmSelDevice::LblBtnIP_Click() {
-    for (int16_t i : Option1.Indexes()) {
-        if (Option1[i].Value()) {
+    for (int16_t i : DevTypeOptions.Indexes()) {
+        if (DevTypeOptions[i].Value()) {
             s_.Session.DemoDevType = i;
             break;
         }
@@ -95,7 +95,7 @@ void FrmSelDevice::LblBtnIP_Click() {
 FrmConnect1::FrmConnect1(ui::Runtime& rt, Shared& s, FrmSelDevice& chooser, const DiscoveryHooks& hooks)
     : ui::Form(rt, "FrmConnect1"), s_(s), chooser_(chooser), hooks_(hooks) {
     OnLoad = [this] { Form_Load(); };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
+    SearchDelayTimer.OnTimer = [this] { SearchDelayTimer_Timer(); };
 }
 
 void FrmConnect1::Design() {
@@ -103,34 +103,34 @@ void FrmConnect1::Design() {
     SetControlBox(false);
     SetBackColor(ui::kBlack);
     SetClientSizeTwips(6495, 7230);
-    Image1.SetPicture(ui::Picture{"search", 400, 400});
-    Image1.Move(240, 240, 6000, 6000);
-    Label1.SetBackStyle(0);
-    Label1.SetForeColor(kGrey);
-    Label1.SetVisible(false);
-    Label1.Move(240, 6600, 6015, 255);
-    Timer1.SetEnabled(false);
+    SearchPicture.SetPicture(ui::Picture{"search", 400, 400});
+    SearchPicture.Move(240, 240, 6000, 6000);
+    StatusLabel.SetBackStyle(0);
+    StatusLabel.SetForeColor(kGrey);
+    StatusLabel.SetVisible(false);
+    StatusLabel.Move(240, 6600, 6015, 255);
+    SearchDelayTimer.SetEnabled(false);
 }
 
 void FrmConnect1::Form_Load() {
-    Label1.SetVisible(true);
-    Label1.SetCaption("Searching COM, please wait.....");
-    Label1.Refresh();
+    StatusLabel.SetVisible(true);
+    StatusLabel.SetCaption("Searching COM, please wait.....");
+    StatusLabel.Refresh();
     ReadInitCfg(s_);
-    Timer1.SetInterval(kStartDelayMs);
-    Timer1.SetEnabled(true);
+    SearchDelayTimer.SetInterval(kStartDelayMs);
+    SearchDelayTimer.SetEnabled(true);
 }
 
-void FrmConnect1::Timer1_Timer() {
-    Timer1.SetEnabled(false);
+void FrmConnect1::SearchDelayTimer_Timer() {
+    SearchDelayTimer.SetEnabled(false);
     s_.LastDevSlot = -1;
     ClearSlots(s_, true);
 
     if (SearchNumCom()) {
         s_.Session.DemoMode = false;
-        Label1.SetCaption("Reading device [ID:" + Format2Digits(s_.Slots[kUsbSlot].LinkState.LinkId) +
+        StatusLabel.SetCaption("Reading device [ID:" + Format2Digits(s_.Slots[kUsbSlot].LinkState.LinkId) +
                           "], please wait.....");
-        Label1.Refresh();
+        StatusLabel.Refresh();
         if (ReadName(kUsbSlot)) {
             s_.Slots[kUsbSlot].DevOffline = false;
             Finish(ConnectOutcome::DeviceList);

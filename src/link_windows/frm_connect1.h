@@ -16,11 +16,11 @@ class FrmSelDevice : public ui::Form {
 public:
     FrmSelDevice(ui::Runtime& rt, Shared& s);
 
-    ui::ControlArray<ui::OptionButton> Option1{*this, "Option1", {0, 1, 2, 3}};
+    ui::ControlArray<ui::OptionButton> DevTypeOptions{*this, "Option1", {0, 1, 2, 3}};
     ui::Label LblBtnIP{*this, "LblBtnIP"};
 
     void Form_Load();
-    void Option1_Click(int16_t index);
+    void DevTypeOptions_Click(int16_t index);
     void LblBtnIP_Click();
 
 protected:
@@ -34,12 +34,12 @@ class FrmConnect1 : public ui::Form {
 public:
     FrmConnect1(ui::Runtime& rt, Shared& s, FrmSelDevice& chooser, const DiscoveryHooks& hooks);
 
-    ui::Image Image1{*this, "Image1"};
-    ui::Label Label1{*this, "Label1"};
-    ui::Timer Timer1{*this, "Timer1"};
+    ui::Image SearchPicture{*this, "Image1"};
+    ui::Label StatusLabel{*this, "Label1"};
+    ui::Timer SearchDelayTimer{*this, "Timer1"};
 
     void Form_Load();
-    void Timer1_Timer();
+    void SearchDelayTimer_Timer();
     // Probes the COM port of init.cfg; true when a device answered (it is then slot 0, the port
     // stays open at the found rate).
     bool SearchNumCom();

@@ -36,7 +36,7 @@ FrmConnectTCP::FrmConnectTCP(ui::Runtime& rt, Shared& s, const DiscoveryHooks& h
     OnLoad = [this] { Form_Load(); };
     // TCP1's connections end with the window.
     OnUnload = [this](int16_t&) { tcp1_.reset(); };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
+    SearchDelayTimer.OnTimer = [this] { SearchDelayTimer_Timer(); };
     LblCancel.OnClick = [this] { LblCancel_Click(); };
     ImgCancel.OnClick = [this] { LblCancel_Click(); };
 }
@@ -48,12 +48,12 @@ void FrmConnectTCP::Design() {
     SetControlBox(false);
     SetBackColor(ui::kBlack);
     SetClientSizeTwips(5265, 6450);
-    Image1.SetPicture(ui::Picture{"search", 320, 320});
-    Image1.Move(240, 240, 4800, 4800);
-    Label1.SetBackStyle(0);
-    Label1.SetForeColor(kGrey);
-    Label1.SetVisible(false);
-    Label1.Move(180, 5760, 4455, 255);
+    SearchPicture.SetPicture(ui::Picture{"search", 320, 320});
+    SearchPicture.Move(240, 240, 4800, 4800);
+    StatusLabel.SetBackStyle(0);
+    StatusLabel.SetForeColor(kGrey);
+    StatusLabel.SetVisible(false);
+    StatusLabel.Move(180, 5760, 4455, 255);
     // The button's face is centred on its caption and stays within the window's right edge.
     constexpr double kExitLeft = 4740, kExitTop = 5700, kExitWidth = 435, kExitHeight = 255;
     constexpr double kFaceWidth = 555, kFaceHeight = 375;
@@ -70,7 +70,7 @@ void FrmConnectTCP::Design() {
     LblCancel.SetForeColor(kGrey);
     LblCancel.Move(kExitLeft, kExitTop, kExitWidth, kExitHeight);
     LblCancel.SetVisible(false);
-    Timer1.SetEnabled(false);
+    SearchDelayTimer.SetEnabled(false);
 }
 
 void FrmConnectTCP::Form_Load() {
@@ -81,14 +81,14 @@ void FrmConnectTCP::Form_Load() {
     }
     tcp1_->ScanResponse = [this](const std::vector<std::string>& found) { TCP1_ScanResponse(found); };
     host_ = tcp1_->TcpLocalAddresses()[0];
-    Label1.SetVisible(true);
-    Label1.SetCaption("Searching Device, please wait.....");
-    Label1.Refresh();
+    StatusLabel.SetVisible(true);
+    StatusLabel.SetCaption("Searching Device, please wait.....");
+    StatusLabel.Refresh();
     ReadInitCfg(s_);
     LblCancel.SetVisible(true);
     ImgCancel.SetVisible(true);
-    Timer1.SetInterval(kStartDelayMs);
-    Timer1.SetEnabled(true);
+    SearchDelayTimer.SetInterval(kStartDelayMs);
+    SearchDelayTimer.SetEnabled(true);
 }
 
 std::vector<std::string> FrmConnectTCP::ScanList(const Shared& s) {
@@ -105,8 +105,8 @@ std::vector<std::string> FrmConnectTCP::ScanList(const Shared& s) {
     return list;
 }
 
-void FrmConnectTCP::Timer1_Timer() {
-    Timer1.SetEnabled(false);
+void FrmConnectTCP::SearchDelayTimer_Timer() {
+    SearchDelayTimer.SetEnabled(false);
     s_.ScanCancelled = false;
     s_.LastDevSlot = -1;
     ClearSlots(s_, false);
@@ -132,8 +132,8 @@ void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
     for (const std::string& address : found) {
         const auto slot = static_cast<int16_t>(s_.LastDevSlot + 1);
         if (slot >= static_cast<int16_t>(kSlots)) break;  // no slot left: the rest are not contacted
-        Label1.SetCaption("Searching device [IP:" + address + "], please wait.....");
-        Label1.Refresh();
+        StatusLabel.SetCaption("Searching device [IP:" + address + "], please wait.....");
+        StatusLabel.Refresh();
         if (!CheckTcpIp(address, slot) && !CheckTcpIp(address, slot)) continue;
         AddDevice(address, slot);
     }

@@ -26,14 +26,14 @@ public:
     FrmConnectTCP(ui::Runtime& rt, Shared& s, const DiscoveryHooks& hooks);
     ~FrmConnectTCP() override;
 
-    ui::Image Image1{*this, "Image1"};
-    ui::Label Label1{*this, "Label1"};
+    ui::Image SearchPicture{*this, "Image1"};
+    ui::Label StatusLabel{*this, "Label1"};
     ui::Image ImgCancel{*this, "ImgCancel"};
     ui::Label LblCancel{*this, "LblCancel"};
-    ui::Timer Timer1{*this, "Timer1"};
+    ui::Timer SearchDelayTimer{*this, "Timer1"};
 
     void Form_Load();
-    void Timer1_Timer();
+    void SearchDelayTimer_Timer();
     void LblCancel_Click();
     void TCP1_ScanResponse(const std::vector<std::string>& found);
     // True when a device of this family answered the probe on connection `index` to `address`.

@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "editor/editor_form.h"
+#include "editor/editor_window.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
 #include "editor_860r/edit_form_860r.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editor_window.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_data.h"
 #include "link/device_text.h"
@@ -210,15 +210,15 @@ FrmSearchNet::FrmSearchNet(ui::Runtime& rt, Shared& s)
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
-    MSFlexGrid1.OnDblClick = [this] { MSFlexGrid1_DblClick(); };
+    RefreshTimer.OnTimer = [this] { RefreshTimer_Timer(); };
+    DeviceGrid.OnDblClick = [this] { DeviceGrid_DblClick(); };
 }
 
 void FrmSearchNet::Form_Activate() { TakeKeysIfIdle(); }
 
 void FrmSearchNet::TakeKeysIfIdle() {
     if (!Loaded() || Rt().ActiveForm() != this) return;
-    if (ActiveControl() == nullptr && MSFlexGrid1.FocusInSight() && MSFlexGrid1.EffectivelyEnabled()) MSFlexGrid1.SetFocus();
+    if (ActiveControl() == nullptr && DeviceGrid.FocusInSight() && DeviceGrid.EffectivelyEnabled()) DeviceGrid.SetFocus();
 }
 
 void FrmSearchNet::Design() {
@@ -228,33 +228,33 @@ void FrmSearchNet::Design() {
     SetMaxButton(false);
     SetBackColor(0xE0E0E0);
     SetClientSizeTwips(3210, 8700);
-    MSFlexGrid1.Move(120, 360, 2985, 7695);
-    MSFlexGrid1.SetToolTipText("Double Click to edit parameters");
+    DeviceGrid.Move(120, 360, 2985, 7695);
+    DeviceGrid.SetToolTipText("Double Click to edit parameters");
     // The widest row ("IP:" and an address of 15 characters, model, "Off-line") fits the column.
-    MSFlexGrid1.SetFontSize(kRowPoints);
-    MSFlexGrid1.SetFixedRows(0);
-    MSFlexGrid1.SetFixedCols(0);
-    Label1.Move(120, 8160, 2955, 255);
-    Label1.SetCaption(kSearching);
-    Label1.SetBackStyle(0);
-    Label2.Move(120, 8160, 2985, 255);
-    Label2.SetCaption(kLoading);
-    Label2.SetBackStyle(0);
-    ProgressBar1.Move(120, 8400, 3015, 255);
-    Timer1.SetEnabled(false);
+    DeviceGrid.SetFontSize(kRowPoints);
+    DeviceGrid.SetFixedRows(0);
+    DeviceGrid.SetFixedCols(0);
+    SearchingLabel.Move(120, 8160, 2955, 255);
+    SearchingLabel.SetCaption(kSearching);
+    SearchingLabel.SetBackStyle(0);
+    LoadingLabel.Move(120, 8160, 2985, 255);
+    LoadingLabel.SetCaption(kLoading);
+    LoadingLabel.SetBackStyle(0);
+    LoadProgress.Move(120, 8400, 3015, 255);
+    RefreshTimer.SetEnabled(false);
 }
 
 void FrmSearchNet::Form_Load() {
     s_.OpenEditors = -1;
-    ProgressBar1.SetVisible(false);
-    Label2.SetVisible(false);
+    LoadProgress.SetVisible(false);
+    LoadingLabel.SetVisible(false);
     s_.DevListOpen = true;
-    Timer1.SetInterval(kDeviceListRefreshMs);
-    Timer1.SetEnabled(true);
-    MSFlexGrid1.SetRows(std::max(s_.LastDevSlot + 1, 0));
-    MSFlexGrid1.SetCols(1);
-    MSFlexGrid1.SetColWidth(0, kColumnWidth);
-    MSFlexGrid1.Refresh();
+    RefreshTimer.SetInterval(kDeviceListRefreshMs);
+    RefreshTimer.SetEnabled(true);
+    DeviceGrid.SetRows(std::max(s_.LastDevSlot + 1, 0));
+    DeviceGrid.SetCols(1);
+    DeviceGrid.SetColWidth(0, kColumnWidth);
+    DeviceGrid.Refresh();
 }
 
 void FrmSearchNet::ShowRow(SlotId slot, bool online) {
@@ -262,15 +262,15 @@ void FrmSearchNet::ShowRow(SlotId slot, bool online) {
 }
 
 void FrmSearchNet::SetRow(int slot, const std::string& text) {
-    if (!Loaded() || slot < 0 || slot >= MSFlexGrid1.Rows()) return;
-    MSFlexGrid1.SetTextMatrix(slot, 0, text);
+    if (!Loaded() || slot < 0 || slot >= DeviceGrid.Rows()) return;
+    DeviceGrid.SetTextMatrix(slot, 0, text);
 }
 
-void FrmSearchNet::Timer1_Timer() {
+void FrmSearchNet::RefreshTimer_Timer() {
     Shared& s = s_;
-    MSFlexGrid1.SetEnabled(false);
-    Timer1.SetEnabled(false);
-    const int32_t rows = MSFlexGrid1.Rows();
+    DeviceGrid.SetEnabled(false);
+    RefreshTimer.SetEnabled(false);
+    const int32_t rows = DeviceGrid.Rows();
     for (int16_t r = 0; r < rows; ++r) {
         const std::optional<SlotId> slot = SlotId::Of(r);
         if (!slot) break;  // a row past the last slot lists no device
@@ -293,14 +293,14 @@ void FrmSearchNet::Timer1_Timer() {
             ShowRow(*slot, false);
             s.Slots[c].DevOffline = true;
         }
-        MSFlexGrid1.Refresh();
+        DeviceGrid.Refresh();
         Rt().Sleep(kRowPauseMs);
     }
     if (OnRefreshed) OnRefreshed();
-    MSFlexGrid1.SetEnabled(true);
+    DeviceGrid.SetEnabled(true);
     // Disabled for the refresh, the grid lost the focus it had.
     TakeKeysIfIdle();
-    Label1.SetVisible(false);
+    SearchingLabel.SetVisible(false);
     Move(100, 100);
 }
 
@@ -310,21 +310,21 @@ void FrmSearchNet::Form_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
     SetWindowState(WindowState() == ui::kStateNormal ? ui::kStateMinimized : ui::kStateNormal);
 }
 
-void FrmSearchNet::MSFlexGrid1_DblClick() {
-    if (MSFlexGrid1.Rows() == 0) return;
-    MSFlexGrid1.SetEnabled(false);
+void FrmSearchNet::DeviceGrid_DblClick() {
+    if (DeviceGrid.Rows() == 0) return;
+    DeviceGrid.SetEnabled(false);
     // The list takes double-clicks again however the opening ends.
     struct Enable {
         FrmSearchNet& list;
         ~Enable() {
-            list.MSFlexGrid1.SetEnabled(true);
+            list.DeviceGrid.SetEnabled(true);
             // An opening that ended without an editor in front leaves the keys with the list.
             list.TakeKeysIfIdle();
         }
     } enable{*this};
     // The editors' meter poll and link supervision pause meanwhile.
     const FlagGuard<bool> modal(s_.ModalOpen, true);
-    ConnectAndOpenEditor(static_cast<int16_t>(MSFlexGrid1.Row()));
+    ConnectAndOpenEditor(static_cast<int16_t>(DeviceGrid.Row()));
 }
 
 void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
@@ -337,10 +337,10 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         if (s.Slots[c].DevOffline && !Reconnect(*at)) return;
 
         if (!s.Slots[c].DevIdentified) {
-            Label2.SetVisible(true);
+            LoadingLabel.SetVisible(true);
             s.Slots[c].DevIdentified = s.Session.DemoMode || ProbeDevice(s, s.Slots[c].LinkState.LinkId);
             if (!s.Slots[c].DevIdentified) {
-                Label2.SetVisible(false);
+                LoadingLabel.SetVisible(false);
                 return;
             }
         }
@@ -350,16 +350,16 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         bool readAgain = s.Slots[c].LinkState.EditorOpen && ShownOffline(s, slot);
         if (s.Slots[c].LinkState.EditorOpen && !readAgain) {
             Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
-            Label2.SetVisible(false);
+            LoadingLabel.SetVisible(false);
             return;
         }
 
         SetMousePointer(ui::kPointerArrowHourglass);
-        Label2.SetVisible(true);
-        Label2.Refresh();
+        LoadingLabel.SetVisible(true);
+        LoadingLabel.Refresh();
         const auto endWithout = [this] {
-            ProgressBar1.SetVisible(false);
-            Label2.SetVisible(false);
+            LoadProgress.SetVisible(false);
+            LoadingLabel.SetVisible(false);
         };
         // What opens shows the data of the type the hellos name. A device that names another type
         // than its data were read as (it came back as another model, or changed between the hellos)
@@ -399,8 +399,8 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 
         if (readAgain) {
             ShowReadAgain(slot);
-            ProgressBar1.SetVisible(false);
-            Label2.SetVisible(false);
+            LoadProgress.SetVisible(false);
+            LoadingLabel.SetVisible(false);
             return;
         }
         ui::Form* built = early.Take();
@@ -408,15 +408,15 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
             s.Slots[c].LinkState.EditorOpen = true;
         }
-        ProgressBar1.SetVisible(false);
-        Label2.SetVisible(false);
+        LoadProgress.SetVisible(false);
+        LoadingLabel.SetVisible(false);
     } catch (...) {
         // Nothing on the way throws for a device's answer or the user's choice: a fault (a window
         // that cannot be made) leaves the list as a failed opening does and goes on to the event's
         // dispatch, which reports it.
         SetMousePointer(ui::kPointerDefault);
-        ProgressBar1.SetVisible(false);
-        Label2.SetVisible(false);
+        LoadProgress.SetVisible(false);
+        LoadingLabel.SetVisible(false);
         throw;
     }
 }
@@ -448,7 +448,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
     if (!ProbeDevice(s, id) && !ProbeDevice(s, id)) {
         s.Slots[c].LinkState.Connected = false;
         disconnected();
-        Label2.SetVisible(false);
+        LoadingLabel.SetVisible(false);
         return false;
     }
     s.Slots[c].LinkState.Connected = true;
@@ -456,7 +456,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
     if (!ReadName(slot)) return false;
     ShowRow(slot, true);
     s.Slots[c].DevOffline = false;
-    MSFlexGrid1.Refresh();
+    DeviceGrid.Refresh();
     rt.Sleep(kRowPauseMs);
     return true;
 }
@@ -482,11 +482,11 @@ bool FrmSearchNet::ReadName(SlotId slot) {
 }
 
 bool FrmSearchNet::ReadData(int16_t slot) {
-    ProgressBar1.SetValue(0);
-    ProgressBar1.SetMax(kDeviceReadSteps);
-    ProgressBar1.SetVisible(true);
+    LoadProgress.SetValue(0);
+    LoadProgress.SetMax(kDeviceReadSteps);
+    LoadProgress.SetVisible(true);
     return ReadDeviceData(
-        s_, slot, [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); }, kCloseNoEditor);
+        s_, slot, [this] { LoadProgress.SetValue(LoadProgress.Value() + 1); }, kCloseNoEditor);
 }
 
 // The slot's editor, open while its device was off-line, shows what was just read, and only then

@@ -23,11 +23,11 @@ class FrmSearchNet : public ui::Form {
 public:
     FrmSearchNet(ui::Runtime& rt, Shared& s);
 
-    ui::Grid MSFlexGrid1{*this, "MSFlexGrid1"};  // row r: slot r
-    ui::Label Label1{*this, "Label1"};            // until the first refresh ends
-    ui::Label Label2{*this, "Label2"};            // while an editor is being prepared
-    ui::ProgressBar ProgressBar1{*this, "ProgressBar1"};
-    ui::Timer Timer1{*this, "Timer1"};            // the one-shot refresh
+    ui::Grid DeviceGrid{*this, "MSFlexGrid1"};   // row r: slot r
+    ui::Label SearchingLabel{*this, "Label1"};    // until the first refresh ends
+    ui::Label LoadingLabel{*this, "Label2"};      // while an editor is being prepared
+    ui::ProgressBar LoadProgress{*this, "ProgressBar1"};
+    ui::Timer RefreshTimer{*this, "Timer1"};      // the one-shot refresh
 
     // Runs at the end of the refresh: the main window arms link supervision.
     std::function<void()> OnRefreshed;
@@ -38,8 +38,8 @@ public:
     // The list takes the keys while this window is in front with nothing focused.
     void TakeKeysIfIdle();
     void Form_QueryUnload(int16_t& cancel, int16_t reason);
-    void Timer1_Timer();
-    void MSFlexGrid1_DblClick();
+    void RefreshTimer_Timer();
+    void DeviceGrid_DblClick();
     // Reconnects an off-line device, identifies it, reads its data unless they are still valid and
     // opens the editor of its type. `row` is the slot; a row that names no slot does nothing. An
     // editor of the slot left open while the device was off-line is shown what was read, and takes

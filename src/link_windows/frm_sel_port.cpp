@@ -65,12 +65,12 @@ std::optional<double> BoxNumber(const std::string& text) {
 FrmSelPort::FrmSelPort(ui::Runtime& rt, Shared& s) : ui::Form(rt, "FrmSelPort", ui::FormKind::Dialog), s_(s) {
     OnLoad = [this] { Form_Load(); };
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
-    Option2.OnClick = [this](int16_t i) { Option2_Click(i); };
-    Option1.OnClick = [this](int16_t i) { Option1_Click(i); };
-    Combo1.OnClick = [this] { Combo1_Click(); };
+    LinkOptions.OnClick = [this](int16_t i) { LinkOptions_Click(i); };
+    DeviceCountOptions.OnClick = [this](int16_t i) { DeviceCountOptions_Click(i); };
+    ComPortCombo.OnClick = [this] { ComPortCombo_Click(); };
     BtnSearchCom.OnClick = [this] { BtnSearchCom_Click(); };
     TextSeveralIP.OnChange = [this](int16_t i) { TextSeveralIP_Change(i); };
-    Command1.OnClick = [this](int16_t i) { Command1_Click(i); };
+    OkExitButtons.OnClick = [this](int16_t i) { OkExitButtons_Click(i); };
 }
 
 FrmSelPort::~FrmSelPort() = default;
@@ -82,32 +82,32 @@ void FrmSelPort::Design() {
     SetMaxButton(false);
     SetClientSizeTwips(2775, kUsbHeight);
 
-    Frame5.SetCaption("Communication ");
-    Frame5.Move(120, 120, 2535, 735);
-    Option2[kOptUsb].SetCaption("USB");
-    Option2[kOptUsb].Move(180, 300, 975, 255);
-    Option2[kOptTcp].SetCaption("TCP/IP");
-    Option2[kOptTcp].Move(1320, 300, 1095, 255);
+    LinkFrame.SetCaption("Communication ");
+    LinkFrame.Move(120, 120, 2535, 735);
+    LinkOptions[kOptUsb].SetCaption("USB");
+    LinkOptions[kOptUsb].Move(180, 300, 975, 255);
+    LinkOptions[kOptTcp].SetCaption("TCP/IP");
+    LinkOptions[kOptTcp].Move(1320, 300, 1095, 255);
 
-    Frame1.SetCaption("Connection");
-    Frame1.Move(120, 960, 2535, 1095);
-    Option1[kOptOneDevice].SetCaption("with one device");
-    Option1[kOptOneDevice].Move(120, 360, 2295, 255);
-    Option1[kOptSeveral].SetCaption("with several devices");
-    Option1[kOptSeveral].Move(120, 720, 2295, 255);
+    DeviceCountFrame.SetCaption("Connection");
+    DeviceCountFrame.Move(120, 960, 2535, 1095);
+    DeviceCountOptions[kOptOneDevice].SetCaption("with one device");
+    DeviceCountOptions[kOptOneDevice].Move(120, 360, 2295, 255);
+    DeviceCountOptions[kOptSeveral].SetCaption("with several devices");
+    DeviceCountOptions[kOptSeveral].Move(120, 720, 2295, 255);
     // Outside the frame's visible width; they count as several devices.
-    Option1[1].SetCaption("with 2 or max 20 device");
-    Option1[1].Move(3000, 360, 2295, 255);
-    Option1[2].SetCaption("with 2 or max 10 device");
-    Option1[2].Move(3000, 720, 2295, 255);
+    DeviceCountOptions[1].SetCaption("with 2 or max 20 device");
+    DeviceCountOptions[1].Move(3000, 360, 2295, 255);
+    DeviceCountOptions[2].SetCaption("with 2 or max 10 device");
+    DeviceCountOptions[2].Move(3000, 720, 2295, 255);
 
-    Frame3.SetCaption("COM Select");
-    Frame3.Move(120, 960, 2535, 735);
+    ComPortFrame.SetCaption("COM Select");
+    ComPortFrame.Move(120, 960, 2535, 735);
     BtnSearchCom.SetCaption("Check");
     BtnSearchCom.Move(120, 240, 975, 375);
-    Combo1.Move(1200, 240, 1215, 315);
-    Combo1.AddItem("NONE");
-    for (int n = 1; n <= kComPorts; ++n) Combo1.AddItem("COM " + Number(n));
+    ComPortCombo.Move(1200, 240, 1215, 315);
+    ComPortCombo.AddItem("NONE");
+    for (int n = 1; n <= kComPorts; ++n) ComPortCombo.AddItem("COM " + Number(n));
 
     for (int16_t f = 0; f < 2; ++f) FrameIp[f].Move(120, 2160, 2535, 1575);
     FrameIp[0].SetCaption("IP Address");
@@ -163,13 +163,13 @@ void FrmSelPort::Design() {
         TextSeveralIP[k].SetTabStop(false);
     }
 
-    Frame4.Move(120, 1800, 2535, 855);
-    Command1[kExit].SetCaption("Exit");
-    Command1[kExit].Move(120, 240, 1095, 495);
-    Command1[kOk].SetCaption("OK");
-    Command1[kOk].Move(1320, 240, 1095, 495);
-    Command1[kOk].SetDefault(true);
-    Command1[kExit].SetCancel(true);
+    ButtonFrame.Move(120, 1800, 2535, 855);
+    OkExitButtons[kExit].SetCaption("Exit");
+    OkExitButtons[kExit].Move(120, 240, 1095, 495);
+    OkExitButtons[kOk].SetCaption("OK");
+    OkExitButtons[kOk].Move(1320, 240, 1095, 495);
+    OkExitButtons[kOk].SetDefault(true);
+    OkExitButtons[kExit].SetCancel(true);
 }
 
 void FrmSelPort::Form_Load() {
@@ -201,15 +201,15 @@ void FrmSelPort::Form_Load() {
     for (auto& dev : s_.Slots) dev.DevDataValid = false;
 
     // Each choice that changes runs its click, as a person's does.
-    if (Option1[kOptOneDevice].SetValue(true)) Option1_Click(kOptOneDevice);
-    if (Option2[kOptUsb].SetValue(true)) Option2_Click(kOptUsb);
+    if (DeviceCountOptions[kOptOneDevice].SetValue(true)) DeviceCountOptions_Click(kOptOneDevice);
+    if (LinkOptions[kOptUsb].SetValue(true)) LinkOptions_Click(kOptUsb);
     s_.ScanSeveral = false;
     ReadInitCfg(s_);
 
-    if (Combo1.SetListIndex(cfg.ComPort)) Combo1_Click();
+    if (ComPortCombo.SetListIndex(cfg.ComPort)) ComPortCombo_Click();
 
     const int16_t medium = cfg.Medium != 0 ? kOptTcp : kOptUsb;
-    if (Option2[medium].SetValue(true)) Option2_Click(medium);
+    if (LinkOptions[medium].SetValue(true)) LinkOptions_Click(medium);
     ApplyLayout();
     selPortCancelled_ = true;
 }
@@ -219,13 +219,13 @@ void FrmSelPort::Form_QueryUnload(int16_t& /*cancel*/, int16_t reason) {
 }
 
 void FrmSelPort::ApplyLayout() {
-    if (Option2[kOptUsb].Value()) {
-        Frame5.SetVisible(true);
-        Frame3.SetEnabled(true);
-        Frame3.SetVisible(true);
-        Frame3.SetTop(960);
-        Frame4.SetTop(1800);
-        Frame1.SetVisible(false);
+    if (LinkOptions[kOptUsb].Value()) {
+        LinkFrame.SetVisible(true);
+        ComPortFrame.SetEnabled(true);
+        ComPortFrame.SetVisible(true);
+        ComPortFrame.SetTop(960);
+        ButtonFrame.SetTop(1800);
+        DeviceCountFrame.SetVisible(false);
         for (int16_t f = 0; f < 2; ++f) {
             FrameIp[f].SetEnabled(false);
             FrameIp[f].SetVisible(false);
@@ -234,36 +234,36 @@ void FrmSelPort::ApplyLayout() {
         SetHeight(kUsbHeight);
         return;
     }
-    const bool several = !Option1[kOptOneDevice].Value();
+    const bool several = !DeviceCountOptions[kOptOneDevice].Value();
     const int16_t used = several ? 1 : 0;
-    Frame5.SetVisible(true);
-    Frame1.SetVisible(true);
+    LinkFrame.SetVisible(true);
+    DeviceCountFrame.SetVisible(true);
     FrameIp[used].SetEnabled(true);
     FrameIp[used].SetVisible(true);
     FrameIp[used].ZOrder(0);
     FrameIp[static_cast<int16_t>(1 - used)].SetEnabled(false);
-    Frame4.SetTop(3840);
-    Frame3.SetTop(3000);
-    Frame3.SetEnabled(false);
-    Frame3.SetVisible(false);
+    ButtonFrame.SetTop(3840);
+    ComPortFrame.SetTop(3000);
+    ComPortFrame.SetEnabled(false);
+    ComPortFrame.SetVisible(false);
     s_.Session.LinkMode = 1;
     s_.ScanSeveral = several;
     SetHeight(kTcpHeight);
 }
 
-void FrmSelPort::Option2_Click(int16_t /*index*/) { ApplyLayout(); }
+void FrmSelPort::LinkOptions_Click(int16_t /*index*/) { ApplyLayout(); }
 
-void FrmSelPort::Option1_Click(int16_t index) {
+void FrmSelPort::DeviceCountOptions_Click(int16_t index) {
     s_.ScanSeveral = index != kOptOneDevice;
-    if (Option2[kOptTcp].Value()) ApplyLayout();
+    if (LinkOptions[kOptTcp].Value()) ApplyLayout();
 }
 
-void FrmSelPort::Combo1_Click() {
-    if (Combo1.ListIndex() == 0) {
-        if (Combo1.SetListIndex(1)) Combo1_Click();
+void FrmSelPort::ComPortCombo_Click() {
+    if (ComPortCombo.ListIndex() == 0) {
+        if (ComPortCombo.SetListIndex(1)) ComPortCombo_Click();
         return;
     }
-    s_.InitCfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
+    s_.InitCfg.ComPort = static_cast<int16_t>(ComPortCombo.ListIndex());
 }
 
 void FrmSelPort::BtnSearchCom_Click() {
@@ -280,14 +280,14 @@ void FrmSelPort::BtnSearchCom_Click() {
     }
     if (found.empty()) {
         Rt().MsgBox("COM not found", ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kSearchTitle, this);
-        if (Combo1.SetListIndex(0)) Combo1_Click();
+        if (ComPortCombo.SetListIndex(0)) ComPortCombo_Click();
     } else {
         for (int16_t n : found) {
-            if (Combo1.SetListIndex(n)) Combo1_Click();
+            if (ComPortCombo.SetListIndex(n)) ComPortCombo_Click();
         }
         Rt().MsgBox("COM found:" + list, ui::MsgButtons::OK, ui::MsgIcon::Information, kSearchTitle, this);
     }
-    s_.InitCfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
+    s_.InitCfg.ComPort = static_cast<int16_t>(ComPortCombo.ListIndex());
     if (serial_->SerialIsOpen()) serial_->SerialClose();
 }
 
@@ -344,8 +344,8 @@ void FrmSelPort::TextSeveralIP_Change(int16_t index) {
 
 // The boxes of the chosen connection must each hold an octet; nothing else is checked.
 bool FrmSelPort::ChosenBoxesValid() {
-    if (!Option2[kOptTcp].Value()) return true;
-    if (Option1[kOptOneDevice].Value()) {
+    if (!LinkOptions[kOptTcp].Value()) return true;
+    if (DeviceCountOptions[kOptOneDevice].Value()) {
         for (int16_t k = 0; k < 4; ++k)
             if (!Octet(TextSngIP[k])) return false;
         return true;
@@ -355,7 +355,7 @@ bool FrmSelPort::ChosenBoxesValid() {
     return true;
 }
 
-void FrmSelPort::Command1_Click(int16_t index) {
+void FrmSelPort::OkExitButtons_Click(int16_t index) {
     if (index == kExit) {
         selPortCancelled_ = true;
         Unload();
@@ -367,7 +367,7 @@ void FrmSelPort::Command1_Click(int16_t index) {
     }
     InitCfgRec& cfg = s_.InitCfg;
     selPortCancelled_ = false;
-    cfg.ComPort = static_cast<int16_t>(Combo1.ListIndex());
+    cfg.ComPort = static_cast<int16_t>(ComPortCombo.ListIndex());
     cfg.Medium = s_.Session.LinkMode;
     for (int16_t k = 0; k < 4; ++k) {
         cfg.SingleIp[k] = Octet(TextSngIP[k]).value_or(0);
@@ -375,8 +375,8 @@ void FrmSelPort::Command1_Click(int16_t index) {
         cfg.ScanTo[k] = Octet(TextSeveralIP[static_cast<int16_t>(k + 4)]).value_or(0);
     }
     WriteInitCfg(s_);
-    s_.Session.LinkMode = Option2[kOptUsb].Value() ? 0 : 1;
-    s_.ScanSeveral = !Option1[kOptOneDevice].Value();
+    s_.Session.LinkMode = LinkOptions[kOptUsb].Value() ? 0 : 1;
+    s_.ScanSeveral = !DeviceCountOptions[kOptOneDevice].Value();
     Unload();
 }
 

@@ -27,13 +27,13 @@ public:
     FrmSelPort(ui::Runtime& rt, Shared& s);
     ~FrmSelPort() override;
 
-    ui::Frame Frame5{*this, "Frame5"};
-    ui::ControlArray<ui::OptionButton> Option2{*this, "Option2", {0, 1}, &Frame5};
-    ui::Frame Frame1{*this, "Frame1"};
-    ui::ControlArray<ui::OptionButton> Option1{*this, "Option1", {0, 1, 2, 3}, &Frame1};
-    ui::Frame Frame3{*this, "Frame3"};
-    ui::CommandButton BtnSearchCom{*this, "BtnSearchCom", &Frame3};
-    ui::ComboBox Combo1{*this, "Combo1", &Frame3};
+    ui::Frame LinkFrame{*this, "Frame5"};
+    ui::ControlArray<ui::OptionButton> LinkOptions{*this, "Option2", {0, 1}, &LinkFrame};
+    ui::Frame DeviceCountFrame{*this, "Frame1"};
+    ui::ControlArray<ui::OptionButton> DeviceCountOptions{*this, "Option1", {0, 1, 2, 3}, &DeviceCountFrame};
+    ui::Frame ComPortFrame{*this, "Frame3"};
+    ui::CommandButton BtnSearchCom{*this, "BtnSearchCom", &ComPortFrame};
+    ui::ComboBox ComPortCombo{*this, "Combo1", &ComPortFrame};
     ui::ControlArray<ui::Frame> FrameIp{*this, "FrameIp", {0, 1}};
     ui::Label LblSngHostCap{*this, "LblSngHostCap", &FrameIp[0]};  // "Host Address:"
     ui::Label LblSngHost{*this, "LblSngHost", &FrameIp[0]};         // the host address
@@ -46,17 +46,17 @@ public:
     ui::Label LblTo{*this, "LblTo", &FrameIp[1]};
     ui::ControlArray<ui::TextBox> TextSeveralIP{*this, "TextSeveralIP", {{0, 7}}, &FrameIp[1]};
     ui::ControlArray<ui::Label> LblSeveralDot{*this, "LblSeveralDot", {{0, 5}}, &FrameIp[1]};
-    ui::Frame Frame4{*this, "Frame4"};
-    ui::ControlArray<ui::CommandButton> Command1{*this, "Command1", {0, 1}, &Frame4};
+    ui::Frame ButtonFrame{*this, "Frame4"};
+    ui::ControlArray<ui::CommandButton> OkExitButtons{*this, "Command1", {0, 1}, &ButtonFrame};
 
     void Form_Load();
     void Form_QueryUnload(int16_t& cancel, int16_t reason);
-    void Option2_Click(int16_t index);
-    void Option1_Click(int16_t index);
-    void Combo1_Click();
+    void LinkOptions_Click(int16_t index);
+    void DeviceCountOptions_Click(int16_t index);
+    void ComPortCombo_Click();
     void BtnSearchCom_Click();
     void TextSeveralIP_Change(int16_t index);
-    void Command1_Click(int16_t index);
+    void OkExitButtons_Click(int16_t index);
 
     // The dialog's own transport objects, created at each load.
     transport::SerialLink* Serial() const { return serial_.get(); }

@@ -43,11 +43,11 @@ void FrmCopyOut::Design() {
     SetMinButton(false);
     SetMaxButton(false);
     SetClientSizeTwips(4095, 2040);
-    Frame1.Move(120, 120, 3855, 1815);
-    Label1[0].Move(240, 240, 1575, 255);
-    Combo1[0].Move(240, 480, 2055, 315);
-    Label1[1].Move(240, 960, 1575, 255);
-    Combo1[1].Move(240, 1200, 2055, 315);
+    ChannelFrame.Move(120, 120, 3855, 1815);
+    ChannelCaptions[0].Move(240, 240, 1575, 255);
+    ChannelCombos[0].Move(240, 480, 2055, 315);
+    ChannelCaptions[1].Move(240, 960, 1575, 255);
+    ChannelCombos[1].Move(240, 1200, 2055, 315);
     for (int16_t i : {kConfirm, kCancel}) ui::StyleDialogButton(ImgBtnCursor[i], LblShowCursor[i]);
     ImgBtnCursor[kCancel].Move(2640, 480, 975, 450);
     LblShowCursor[kCancel].Move(2640, 600, 975, 255);
@@ -65,19 +65,19 @@ void FrmCopyOut::Form_Load() {
     const bool outputs = CopiesOutputs();
     const std::vector<std::string>& names = outputs ? kOutputNames : (SlotIs860R(s_, slot_) ? kInputNames860R : kInputNamesStd);
     for (int16_t list = 0; list < 2; ++list) {
-        Combo1[list].Clear();
-        for (const std::string& name : names) Combo1[list].AddItem(name);
+        ChannelCombos[list].Clear();
+        for (const std::string& name : names) ChannelCombos[list].AddItem(name);
     }
-    Combo1[0].SetListIndex(0);
-    Combo1[1].SetListIndex(1);
-    Label1[0].SetCaption(outputs ? "Output Sorce" : "Input Sorce");
-    Label1[1].SetCaption(outputs ? "Output Destination" : "Input Destination");
+    ChannelCombos[0].SetListIndex(0);
+    ChannelCombos[1].SetListIndex(1);
+    ChannelCaptions[0].SetCaption(outputs ? "Output Sorce" : "Input Sorce");
+    ChannelCaptions[1].SetCaption(outputs ? "Output Destination" : "Input Destination");
     SetCaption(outputs ? "Output Copy" : "Input Copy");
 }
 
 bool FrmCopyOut::Choice(CopyChoice& choice) const {
-    const int32_t src = Combo1[0].ListIndex();
-    const int32_t dst = Combo1[1].ListIndex();
+    const int32_t src = ChannelCombos[0].ListIndex();
+    const int32_t dst = ChannelCombos[1].ListIndex();
     if (src < 0 || dst < 0) return false;
     choice.Outputs = CopiesOutputs();
     // List positions count from the family's first channel of the kind.

@@ -27,11 +27,11 @@ public:
     FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab);
     ~FrmCopyOut() override;
 
-    ui::Frame Frame1{*this, "Frame1"};
-    ui::ControlArray<ui::Label> Label1{*this, "Label1", {0, 1}, &Frame1};
-    ui::ControlArray<ui::ComboBox> Combo1{*this, "Combo1", {0, 1}, &Frame1};
-    ui::ControlArray<ui::Image> ImgBtnCursor{*this, "ImgBtnCursor", {0, 1}, &Frame1};
-    ui::ControlArray<ui::Label> LblShowCursor{*this, "LblShowCursor", {0, 1}, &Frame1};
+    ui::Frame ChannelFrame{*this, "Frame1"};
+    ui::ControlArray<ui::Label> ChannelCaptions{*this, "Label1", {0, 1}, &ChannelFrame};
+    ui::ControlArray<ui::ComboBox> ChannelCombos{*this, "Combo1", {0, 1}, &ChannelFrame};
+    ui::ControlArray<ui::Image> ImgBtnCursor{*this, "ImgBtnCursor", {0, 1}, &ChannelFrame};
+    ui::ControlArray<ui::Label> LblShowCursor{*this, "LblShowCursor", {0, 1}, &ChannelFrame};
 
     void Form_Load();
     // 0 Confirm, 1 Cancel; any other index does nothing.

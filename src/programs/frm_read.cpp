@@ -1,8 +1,8 @@
 #include "programs/frm_read.h"
 
-#include "editor_std/apply_image_view.h"
-#include "editor_std/channel_page_view.h"
-#include "editor_std/graph_view.h"
+#include "editor/apply_image_view.h"
+#include "editor/channel_page_view.h"
+#include "editor/graph_view.h"
 #include "link/asks.h"
 #include "link/device_data.h"
 #include "link/requests.h"
@@ -26,22 +26,22 @@ FrmRead::FrmRead(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmRea
 
 void FrmRead::Design() {
     DesignDialog(*this, kTitle, kProgramDialogWidth, 4920);
-    Label3.SetCaption("Memory Program");
-    Label3.Move(240, 180, kProgramListWidth, 255);
-    List1.SetToolTipText("Select a program");
-    DesignProgramList(List1, 240, 450);
-    Label2.SetCaption("Please wait: reading program.........");
-    Label2.Move(240, 3540, kProgramListWidth, 255);
-    ProgressBar1.Move(240, 3840, kProgramListWidth, 180);
+    ProgramListCaption.SetCaption("Memory Program");
+    ProgramListCaption.Move(240, 180, kProgramListWidth, 255);
+    ProgramList.SetToolTipText("Select a program");
+    DesignProgramList(ProgramList, 240, 450);
+    ReadingLabel.SetCaption("Please wait: reading program.........");
+    ReadingLabel.Move(240, 3540, kProgramListWidth, 255);
+    RecallProgress.Move(240, 3840, kProgramListWidth, 180);
     DesignPictureButtonPair(ImgBtnCursor, LblShowCursor, "Cancel", "Recall", kProgramDialogWidth, 4200);
 }
 
 void FrmRead::Form_Load() {
-    Label2.SetVisible(false);
-    Label2.Refresh();
-    ProgressBar1.SetVisible(false);
-    ProgressBar1.SetValue(0);
-    FillProgramList(s_, slot_, List1);
+    ReadingLabel.SetVisible(false);
+    ReadingLabel.Refresh();
+    RecallProgress.SetVisible(false);
+    RecallProgress.SetValue(0);
+    FillProgramList(s_, slot_, ProgramList);
 }
 
 void FrmRead::RecallButtonClick(int16_t index) {
@@ -49,7 +49,7 @@ void FrmRead::RecallButtonClick(int16_t index) {
         Unload();
         return;
     }
-    const auto p = static_cast<int16_t>(List1.ListIndex());
+    const auto p = static_cast<int16_t>(ProgramList.ListIndex());
     if (p < 0) return;
     if (s_.Slots[slot_].DevData.ProgState[static_cast<std::size_t>(p)] > 63) {
         Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
@@ -71,12 +71,12 @@ void FrmRead::RecallProgram(int16_t prog) {
     Shared& s = s_;
     const std::size_t slot = slot_;
     const auto dev = static_cast<int16_t>(slot);
-    const auto step = [this] { ProgressBar1.SetValue(ProgressBar1.Value() + 1); };
-    Label2.SetVisible(true);
-    Label2.Refresh();
-    ProgressBar1.SetValue(0);
-    ProgressBar1.SetVisible(true);
-    ProgressBar1.SetMax(20);
+    const auto step = [this] { RecallProgress.SetValue(RecallProgress.Value() + 1); };
+    ReadingLabel.SetVisible(true);
+    ReadingLabel.Refresh();
+    RecallProgress.SetValue(0);
+    RecallProgress.SetVisible(true);
+    RecallProgress.SetMax(20);
     step();
 
     const Answer<RecallReply> recall = SendCommand(s, dev, ask::Recall(static_cast<uint8_t>(prog)));
@@ -99,8 +99,8 @@ void FrmRead::RecallProgram(int16_t prog) {
     }
     s.Slots[slot].DevData.CurProgName = s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(prog)];
     ShowProgramLoaded(s, slot_, prog);
-    Label2.SetVisible(false);
-    Label2.Refresh();
+    ReadingLabel.SetVisible(false);
+    ReadingLabel.Refresh();
 }
 
 }  // namespace sonvela

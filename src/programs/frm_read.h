@@ -16,12 +16,12 @@ class FrmRead : public ui::Form {
 public:
     FrmRead(ui::Runtime& rt, Shared& s, SlotId slot);
 
-    ui::Label Label3{*this, "Label3"};
-    ui::ListBox List1{*this, "List1"};  // one item per program
+    ui::Label ProgramListCaption{*this, "Label3"};
+    ui::ListBox ProgramList{*this, "List1"};  // one item per program
     ui::ControlArray<ui::Image> ImgBtnCursor{*this, "ImgBtnCursor", {0, 1}};  // Cancel, Recall
     ui::ControlArray<ui::Label> LblShowCursor{*this, "LblShowCursor", {0, 1}};
-    ui::Label Label2{*this, "Label2"};  // shown while a recall runs
-    ui::ProgressBar ProgressBar1{*this, "ProgressBar1"};
+    ui::Label ReadingLabel{*this, "Label2"};  // shown while a recall runs
+    ui::ProgressBar RecallProgress{*this, "ProgressBar1"};
 
     void Form_Load();
     void RecallButtonClick(int16_t index);

@@ -27,7 +27,7 @@ std::string Hex(uint8_t b) {
 
 FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
     OnLoad = [this] { Form_Load(); };
-    Slider1.OnChange = [this](int16_t i) {
+    SleepSliders.OnChange = [this](int16_t i) {
         if (!SendSleepGroup(i)) Unload();
     };
 }
@@ -35,12 +35,12 @@ FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(r
 void FrmSleepEdit::Design() {
     DesignDialog(*this, "Edit Sleep mode", 10800, 3000);
     for (int16_t g = 0; g < kGroups; ++g) {
-        ui::Frame& frame = Frame1[g];
+        ui::Frame& frame = GroupFrames[g];
         frame.SetCaption(kGroupCaption[static_cast<std::size_t>(g)]);
         frame.Move(120 + 2130.0 * g, 120, 2040, 2760);
         for (int16_t k = 0; k < 3; ++k) {
-            ui::Slider& sl = Slider1[static_cast<int16_t>(3 * g + k)];
-            ui::TextBox& box = Text1[static_cast<int16_t>(3 * g + k)];
+            ui::Slider& sl = SleepSliders[static_cast<int16_t>(3 * g + k)];
+            ui::TextBox& box = ByteTexts[static_cast<int16_t>(3 * g + k)];
             sl.SetContainer(&frame);
             sl.SetOrientation(1);
             sl.SetMin(0);
@@ -95,30 +95,30 @@ bool FrmSleepEdit::SendSleepGroup(int16_t index) {
 void FrmSleepEdit::SetSliders(int16_t g) {
     const auto& cfg = s_.Slots[slot_].SleepCfg;
     const auto b = static_cast<std::size_t>(3 * g);
-    Slider1[static_cast<int16_t>(b)].SetValue(127 - cfg[b]);
-    Slider1[static_cast<int16_t>(b + 1)].SetValue(255 - cfg[b + 1]);
-    Slider1[static_cast<int16_t>(b + 2)].SetValue(255 - cfg[b + 2]);
+    SleepSliders[static_cast<int16_t>(b)].SetValue(127 - cfg[b]);
+    SleepSliders[static_cast<int16_t>(b + 1)].SetValue(255 - cfg[b + 1]);
+    SleepSliders[static_cast<int16_t>(b + 2)].SetValue(255 - cfg[b + 2]);
 }
 
 void FrmSleepEdit::TakeSliders(int16_t g) {
     auto& cfg = s_.Slots[slot_].SleepCfg;
     const auto b = static_cast<std::size_t>(3 * g);
-    cfg[b] = static_cast<uint8_t>(127 - Slider1[static_cast<int16_t>(b)].Value());
-    cfg[b + 1] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(b + 1)].Value());
-    cfg[b + 2] = static_cast<uint8_t>(255 - Slider1[static_cast<int16_t>(b + 2)].Value());
+    cfg[b] = static_cast<uint8_t>(127 - SleepSliders[static_cast<int16_t>(b)].Value());
+    cfg[b + 1] = static_cast<uint8_t>(255 - SleepSliders[static_cast<int16_t>(b + 1)].Value());
+    cfg[b + 2] = static_cast<uint8_t>(255 - SleepSliders[static_cast<int16_t>(b + 2)].Value());
 }
 
 void FrmSleepEdit::ShowGroup(int16_t g) {
     const auto& cfg = s_.Slots[slot_].SleepCfg;
     const auto first = static_cast<std::size_t>(3 * g);
     for (std::size_t k = 0; k < 3; ++k) {
-        ui::TextBox& box = Text1[static_cast<int16_t>(first + k)];
+        ui::TextBox& box = ByteTexts[static_cast<int16_t>(first + k)];
         box.SetText(Hex(cfg[first + k]));
         box.Refresh();
     }
     if (g == 0) {
         const double v = cfg[0] * 65536.0 + cfg[1] * 256.0 + cfg[2];
-        Frame1[0].SetCaption("Time:" + NumberText(s_, std::trunc(v * 0.00937 * 100) / 100) + " ms");
+        GroupFrames[0].SetCaption("Time:" + NumberText(s_, std::trunc(v * 0.00937 * 100) / 100) + " ms");
     }
 }
 

@@ -17,10 +17,10 @@ class FrmSleepEdit : public ui::Form {
 public:
     FrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot);
 
-    ui::ControlArray<ui::Frame> Frame1{*this, "Frame1", {{0, 4}}};
+    ui::ControlArray<ui::Frame> GroupFrames{*this, "Frame1", {{0, 4}}};
     // Slider 3g holds 127 - byte 3g of group g (0..127), sliders 3g + 1 and 3g + 2 hold 255 - byte.
-    ui::ControlArray<ui::Slider> Slider1{*this, "Slider1", {{0, 14}}};
-    ui::ControlArray<ui::TextBox> Text1{*this, "Text1", {{0, 14}}};  // the bytes in hexadecimal
+    ui::ControlArray<ui::Slider> SleepSliders{*this, "Slider1", {{0, 14}}};
+    ui::ControlArray<ui::TextBox> ByteTexts{*this, "Text1", {{0, 14}}};  // the bytes in hexadecimal
 
     // Shows the five groups and sends them, group 0 first, up to the first the device did not take.
     void Form_Load();

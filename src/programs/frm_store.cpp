@@ -33,37 +33,37 @@ FrmStore::FrmStore(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmS
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
-    List1.OnDblClick = [this] { List1_DblClick(); };
-    Text1.OnChange = [this] { Text1_Change(); };
-    Text1.OnKeyPress = [this](int16_t& k) { Text1_KeyPress(k); };
+    ProgramList.OnDblClick = [this] { ProgramList_DblClick(); };
+    ProgramNameText.OnChange = [this] { ProgramNameText_Change(); };
+    ProgramNameText.OnKeyPress = [this](int16_t& k) { ProgramNameText_KeyPress(k); };
 }
 
 void FrmStore::Design() {
     DesignDialog(*this, kTitle, kProgramDialogWidth, 5280);
-    Label2[0].SetCaption("Select position");
-    Label2[0].Move(240, 180, 1800, 255);
-    Combo1.Move(240, 450, 1800, 315);
-    Label2[1].SetCaption("Edit Name");
-    Label2[1].Move(2280, 180, 3600, 255);
-    Text1.Move(2280, 450, 3600, 315);
-    Label3.SetCaption("Memory Program");
-    Label3.Move(240, 960, kProgramListWidth, 255);
-    List1.SetToolTipText("Double click to copy name");
-    DesignProgramList(List1, 240, 1230);
+    FieldCaptions[0].SetCaption("Select position");
+    FieldCaptions[0].Move(240, 180, 1800, 255);
+    PositionCombo.Move(240, 450, 1800, 315);
+    FieldCaptions[1].SetCaption("Edit Name");
+    FieldCaptions[1].Move(2280, 180, 3600, 255);
+    ProgramNameText.Move(2280, 450, 3600, 315);
+    ProgramListCaption.SetCaption("Memory Program");
+    ProgramListCaption.Move(240, 960, kProgramListWidth, 255);
+    ProgramList.SetToolTipText("Double click to copy name");
+    DesignProgramList(ProgramList, 240, 1230);
     DesignPictureButtonPair(ImgBtnCursor, LblShowCursor, "Cancel", "Store", kProgramDialogWidth, 4560);
-    ProgressBar1.Move(240, 4320, kProgramListWidth, 180);
+    StoreProgress.Move(240, 4320, kProgramListWidth, 180);
 }
 
 void FrmStore::Form_Load() {
     const Shared& s = s_;
-    ProgressBar1.SetVisible(false);
-    ProgressBar1.SetValue(0);
+    StoreProgress.SetVisible(false);
+    StoreProgress.SetValue(0);
     const int16_t last = TypeOf(s, static_cast<int64_t>(slot_)).LastProgram;
-    Combo1.Clear();
-    for (int16_t p = 0; p <= last; ++p) Combo1.AddItem(std::to_string(p + 1));
-    FillProgramList(s, slot_, List1);
-    if (Text1.SetText(List1.List(0).substr(4))) Text1_Change();
-    Combo1.SetListIndex(List1.ListIndex());
+    PositionCombo.Clear();
+    for (int16_t p = 0; p <= last; ++p) PositionCombo.AddItem(std::to_string(p + 1));
+    FillProgramList(s, slot_, ProgramList);
+    if (ProgramNameText.SetText(ProgramList.List(0).substr(4))) ProgramNameText_Change();
+    PositionCombo.SetListIndex(ProgramList.ListIndex());
 }
 
 void FrmStore::StoreButtonClick(int16_t index) {
@@ -71,54 +71,54 @@ void FrmStore::StoreButtonClick(int16_t index) {
         Unload();
         return;
     }
-    const std::string name = Text1.Text();
+    const std::string name = ProgramNameText.Text();
     if (name.empty() || name == " ") {
         Rt().MsgBox("Please input the Name !", ui::MsgButtons::OK, ui::MsgIcon::Information, "Edit Names");
         return;
     }
-    if (Combo1.ListIndex() < 0 || RefuseOffline(Rt(), s_, slot_, kTitle)) return;
+    if (PositionCombo.ListIndex() < 0 || RefuseOffline(Rt(), s_, slot_, kTitle)) return;
     if (Rt().MsgBox("               Are you sure ? ", ui::MsgButtons::YesNo, ui::MsgIcon::None, kTitle) !=
         ui::MsgResult::Yes) {
         return;
     }
     {
         const ui::PointerScope busy(this, ui::kPointerArrowHourglass);
-        StoreProgram(static_cast<int16_t>(Combo1.ListIndex()), name);
+        StoreProgram(static_cast<int16_t>(PositionCombo.ListIndex()), name);
     }
     Unload();
 }
 
-void FrmStore::List1_DblClick() {
-    if (List1.ListIndex() < 0) return;
-    if (Text1.SetText(List1.List(List1.ListIndex()).substr(4))) Text1_Change();
-    Combo1.SetListIndex(List1.ListIndex());
+void FrmStore::ProgramList_DblClick() {
+    if (ProgramList.ListIndex() < 0) return;
+    if (ProgramNameText.SetText(ProgramList.List(ProgramList.ListIndex()).substr(4))) ProgramNameText_Change();
+    PositionCombo.SetListIndex(ProgramList.ListIndex());
 }
 
 void FrmStore::RefuseName() {
     Rt().MsgBox(kNameSymbolsText, ui::MsgButtons::OK, ui::MsgIcon::Information, "");
-    Text1.SetText("");
+    ProgramNameText.SetText("");
 }
 
-void FrmStore::Text1_KeyPress(int16_t& keyAscii) {
+void FrmStore::ProgramNameText_KeyPress(int16_t& keyAscii) {
     if (keyAscii < 32 || keyAscii == 127) return;  // editing keys
     if (!DeviceByte(static_cast<char32_t>(static_cast<uint16_t>(keyAscii)))) {
         keyAscii = 0;
         RefuseName();
         return;
     }
-    const std::size_t kept = TextChars(Text1.Text()).size() - TextChars(Text1.SelText()).size();
+    const std::size_t kept = TextChars(ProgramNameText.Text()).size() - TextChars(ProgramNameText.SelText()).size();
     if (kept >= kProgNameLen) keyAscii = 0;  // the box holds 16 characters at most
 }
 
-void FrmStore::Text1_Change() {
-    const std::string& text = Text1.Text();
+void FrmStore::ProgramNameText_Change() {
+    const std::string& text = ProgramNameText.Text();
     if (text.empty()) return;
     // Catches pasted text; a character further on without a code is stored as "?".
     if (!DeviceByte(TextChars(text).front())) {
         RefuseName();
         return;
     }
-    if (TextChars(text).size() > kProgNameLen) Text1.SetText(FirstChars(text, kProgNameLen));
+    if (TextChars(text).size() > kProgNameLen) ProgramNameText.SetText(FirstChars(text, kProgNameLen));
 }
 
 void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
@@ -140,9 +140,9 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     std::string bytes = DeviceBytes(name);
     bytes.resize(kProgNameLen, ' ');
     std::copy(bytes.begin(), bytes.end(), nameField.begin());
-    ProgressBar1.SetValue(0);
-    ProgressBar1.SetVisible(true);
-    ProgressBar1.SetMax(10);
+    StoreProgress.SetValue(0);
+    StoreProgress.SetVisible(true);
+    StoreProgress.SetMax(10);
     progByte = static_cast<uint8_t>(prog);
     const auto b = [&](int k) { return dsp[static_cast<std::size_t>(block4At + k)]; };
     const Request steps[] = {req::WriteImageBlock(nameAt, nameField), req::WriteImage4(block4At, {b(0), b(1), b(2), b(3)}),
@@ -160,7 +160,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
             return;
         }
         ++done;
-        ProgressBar1.SetValue(ProgressBar1.Value() + 1);
+        StoreProgress.SetValue(StoreProgress.Value() + 1);
     }
 
     DevRec& d = s.Slots[slot].DevData;
@@ -169,7 +169,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     d.ProgState[static_cast<std::size_t>(prog)] = prog;
     d.CurProgName = d.ProgName[static_cast<std::size_t>(prog)];
     ShowProgramLoaded(s, slot_, prog);
-    ProgressBar1.SetVisible(false);
+    StoreProgress.SetVisible(false);
 }
 
 }  // namespace sonvela

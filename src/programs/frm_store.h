@@ -21,20 +21,20 @@ class FrmStore : public ui::Form {
 public:
     FrmStore(ui::Runtime& rt, Shared& s, SlotId slot);
 
-    ui::ControlArray<ui::Label> Label2{*this, "Label2", {0, 1}};
-    ui::ComboBox Combo1{*this, "Combo1"};  // positions "1" .. "N"
-    ui::TextBox Text1{*this, "Text1"};     // the name
-    ui::Label Label3{*this, "Label3"};
-    ui::ListBox List1{*this, "List1"};     // one item per program
+    ui::ControlArray<ui::Label> FieldCaptions{*this, "Label2", {0, 1}};
+    ui::ComboBox PositionCombo{*this, "Combo1"};  // positions "1" .. "N"
+    ui::TextBox ProgramNameText{*this, "Text1"};  // the name
+    ui::Label ProgramListCaption{*this, "Label3"};
+    ui::ListBox ProgramList{*this, "List1"};  // one item per program
     ui::ControlArray<ui::Image> ImgBtnCursor{*this, "ImgBtnCursor", {0, 1}};  // Cancel, Store
     ui::ControlArray<ui::Label> LblShowCursor{*this, "LblShowCursor", {0, 1}};
-    ui::ProgressBar ProgressBar1{*this, "ProgressBar1"};
+    ui::ProgressBar StoreProgress{*this, "ProgressBar1"};
 
     void Form_Load();
     void StoreButtonClick(int16_t index);
-    void List1_DblClick();
-    void Text1_Change();
-    void Text1_KeyPress(int16_t& keyAscii);
+    void ProgramList_DblClick();
+    void ProgramNameText_Change();
+    void ProgramNameText_KeyPress(int16_t& keyAscii);
 
     // Writes the name (blank-padded to 16 characters, one byte each) and the program number into
     // the image and the device's working memory, then has the device keep it as program `prog`.

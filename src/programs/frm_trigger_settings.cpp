@@ -4,8 +4,8 @@
 #include <span>
 
 #include "commands/device_wide.h"
-#include "editor_std/device_wide_view.h"
-#include "editor_std/frm_norvik.h"
+#include "editor/device_wide_view.h"
+#include "editor/std_editor_window.h"
 #include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
@@ -27,10 +27,10 @@ constexpr uint32_t kGround = 0x202020;
 FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot)
     : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
     OnLoad = [this] { Form_Load(); };
-    Check1.OnClick = [this] { Check1_Click(); };
-    Check4.OnClick = [this] { Check4_Click(); };
-    Combo1.OnClick = [this] { InLinePolarity = static_cast<int16_t>(Combo1.ListIndex()); };
-    Combo3.OnClick = [this] { OutLinePolarity = static_cast<int16_t>(Combo3.ListIndex()); };
+    TriggerEnableCheck.OnClick = [this] { TriggerEnableCheck_Click(); };
+    StandbyMirrorCheck.OnClick = [this] { StandbyMirrorCheck_Click(); };
+    InputPolarityCombo.OnClick = [this] { InLinePolarity = static_cast<int16_t>(InputPolarityCombo.ListIndex()); };
+    OutputPolarityCombo.OnClick = [this] { OutLinePolarity = static_cast<int16_t>(OutputPolarityCombo.ListIndex()); };
     LabelCancel.OnClick = [this](int16_t i) { LabelCancel_Click(i); };
     ImageButton.OnClick = [this](int16_t i) { LabelCancel_Click(i); };
 }
@@ -42,27 +42,27 @@ void FrmTriggerSettings::Design() {
     FrameIn.Move(120, 120, 3540, 1920);
     FrameOut.SetCaption("Output Trigger");
     FrameOut.Move(3780, 120, 3540, 1920);
-    Check1.SetCaption("Enable Trigger");
-    Check4.SetCaption("Standby Mirroring");
-    for (ui::CheckBox* c : {&Check1, &Check4}) c->Move(120, 300, 2040, 255);
+    TriggerEnableCheck.SetCaption("Enable Trigger");
+    StandbyMirrorCheck.SetCaption("Standby Mirroring");
+    for (ui::CheckBox* c : {&TriggerEnableCheck, &StandbyMirrorCheck}) c->Move(120, 300, 2040, 255);
     for (int16_t f = 0; f < 2; ++f) {
-        Label1[f].SetContainer(f == 0 ? &FrameIn : &FrameOut);
-        Label1[f].SetCaption("Configure Mode");
-        Label1[f].Move(120, 660, 3000, 255);
+        ModeCaptions[f].SetContainer(f == 0 ? &FrameIn : &FrameOut);
+        ModeCaptions[f].SetCaption("Configure Mode");
+        ModeCaptions[f].Move(120, 660, 3000, 255);
     }
-    for (ui::ComboBox* c : {&Combo1, &Combo2}) {
+    for (ui::ComboBox* c : {&InputPolarityCombo, &UnusedCombo}) {
         c->AddItem("External Input line active High");
         c->AddItem("External Input line active Low");
     }
-    Combo1.Move(120, 930, 3300, 315);
+    InputPolarityCombo.Move(120, 930, 3300, 315);
     LabelProgram.SetCaption("Assigned program");
     LabelProgram.Move(120, 1320, 3300, 255);
     LabelProgram.SetVisible(false);
-    Combo2.Move(120, 1560, 3300, 315);
-    Combo2.SetVisible(false);
-    Combo3.AddItem("External Output line active High");
-    Combo3.AddItem("External Output line active Low");
-    Combo3.Move(120, 930, 3300, 315);
+    UnusedCombo.Move(120, 1560, 3300, 315);
+    UnusedCombo.SetVisible(false);
+    OutputPolarityCombo.AddItem("External Output line active High");
+    OutputPolarityCombo.AddItem("External Output line active Low");
+    OutputPolarityCombo.Move(120, 930, 3300, 315);
     static constexpr std::array<const char*, 6> kHelp = {
         "Enable Trigger input:",
         "if enabled then the system check the status of the Trigger-input line",
@@ -85,7 +85,7 @@ void FrmTriggerSettings::Design() {
     for (ui::Control* c : Controls()) {
         if (c->Kind() == ui::ControlKind::ComboBox || c->Kind() == ui::ControlKind::Image) continue;
         c->SetBackColor(kGround);
-        if (c != &Check1 && c != &Check4 && c->Name() != "LabelCancel") c->SetForeColor(kGrey);
+        if (c != &TriggerEnableCheck && c != &StandbyMirrorCheck && c->Name() != "LabelCancel") c->SetForeColor(kGrey);
     }
 }
 
@@ -97,27 +97,27 @@ void FrmTriggerSettings::Form_Load() {
     OutLinePolarity = (data[kTriggerBitsAddr] >> 1) & 1;
     InTrigOn = (data[kTriggerBitsAddr] >> 2) & 1;
     const int16_t inTrig = InTrigOn, inPol = InLinePolarity, outPol = OutLinePolarity, mirror = StbyMirrorOn;
-    // A box that changes runs its click, which takes its value again: Check4's takes any mirroring
+    // A box that changes runs its click, which takes its value again: StandbyMirrorCheck's takes any mirroring
     // byte but 0 as 1. The lists' polarities are those read above.
-    if (Check1.SetValue(inTrig)) Check1_Click();
-    Check1.SetForeColor(inTrig == 1 ? kOrange : kGrey);
-    if (Check4.SetValue(mirror != 0 ? 1 : 0)) Check4_Click();
-    Check4.SetForeColor(mirror == 1 ? kOrange : kGrey);
-    Combo1.SetListIndex(inPol);
-    Combo3.SetListIndex(outPol);
-    Combo3.SetEnabled(mirror == 0);
-    Label1[1].SetEnabled(mirror == 0);
+    if (TriggerEnableCheck.SetValue(inTrig)) TriggerEnableCheck_Click();
+    TriggerEnableCheck.SetForeColor(inTrig == 1 ? kOrange : kGrey);
+    if (StandbyMirrorCheck.SetValue(mirror != 0 ? 1 : 0)) StandbyMirrorCheck_Click();
+    StandbyMirrorCheck.SetForeColor(mirror == 1 ? kOrange : kGrey);
+    InputPolarityCombo.SetListIndex(inPol);
+    OutputPolarityCombo.SetListIndex(outPol);
+    OutputPolarityCombo.SetEnabled(mirror == 0);
+    ModeCaptions[1].SetEnabled(mirror == 0);
 }
 
-void FrmTriggerSettings::Check1_Click() {
-    InTrigOn = Check1.Value();
-    Check1.SetForeColor(InTrigOn == 1 ? kOrange : kGrey);
+void FrmTriggerSettings::TriggerEnableCheck_Click() {
+    InTrigOn = TriggerEnableCheck.Value();
+    TriggerEnableCheck.SetForeColor(InTrigOn == 1 ? kOrange : kGrey);
 }
 
-void FrmTriggerSettings::Check4_Click() {
-    StbyMirrorOn = Check4.Value();
-    Combo3.SetEnabled(StbyMirrorOn == 0);
-    Label1[1].SetEnabled(StbyMirrorOn == 0);
+void FrmTriggerSettings::StandbyMirrorCheck_Click() {
+    StbyMirrorOn = StandbyMirrorCheck.Value();
+    OutputPolarityCombo.SetEnabled(StbyMirrorOn == 0);
+    ModeCaptions[1].SetEnabled(StbyMirrorOn == 0);
 }
 
 void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
@@ -132,7 +132,7 @@ void FrmTriggerSettings::Show860REditorTrigger() {
     if (editor == nullptr) return;
     const bool on = s.Slots[slot].TrigEnable;
     const EditorControls860R& only = editor->Only860R();
-    for (ui::CheckBox* box : {&only.Check1, &only.Check3}) {
+    for (ui::CheckBox* box : {&only.CoverInputTriggerCheck, &only.InputTriggerCheck}) {
         box->SetValue(s.Slots[slot].TrigEnable ? 1 : 0);
         box->SetForeColor(on ? kOrange : kGrey);
     }

@@ -20,20 +20,20 @@ public:
 
     ui::Frame FrameIn{*this, "FrameIn"};    // "Input Trigger"
     ui::Frame FrameOut{*this, "FrameOut"};  // "Output Trigger"
-    ui::CheckBox Check1{*this, "Check1", &FrameIn};  // "Enable Trigger"
-    ui::ComboBox Combo1{*this, "Combo1", &FrameIn};  // input line polarity
-    ui::ComboBox Combo2{*this, "Combo2", &FrameIn};  // never used
-    ui::CheckBox Check4{*this, "Check4", &FrameOut};  // "Standby Mirroring"
-    ui::ComboBox Combo3{*this, "Combo3", &FrameOut};  // output line polarity
-    ui::ControlArray<ui::Label> Label1{*this, "Label1", {0, 1}};  // "Configure Mode" of each frame
+    ui::CheckBox TriggerEnableCheck{*this, "Check1", &FrameIn};  // "Enable Trigger"
+    ui::ComboBox InputPolarityCombo{*this, "Combo1", &FrameIn};  // input line polarity
+    ui::ComboBox UnusedCombo{*this, "Combo2", &FrameIn};  // never used
+    ui::CheckBox StandbyMirrorCheck{*this, "Check4", &FrameOut};  // "Standby Mirroring"
+    ui::ComboBox OutputPolarityCombo{*this, "Combo3", &FrameOut};  // output line polarity
+    ui::ControlArray<ui::Label> ModeCaptions{*this, "Label1", {0, 1}};  // "Configure Mode" of each frame
     ui::Label LabelProgram{*this, "LabelProgram", &FrameIn};  // "Assigned program", never used
     ui::ControlArray<ui::Label> LabelHelp{*this, "LabelHelp", {{0, 5}}};
     ui::ControlArray<ui::Image> ImageButton{*this, "ImageButton", {0, 1}};
     ui::ControlArray<ui::Label> LabelCancel{*this, "LabelCancel", {0, 1}};  // Cancel, Confirm
 
     void Form_Load();
-    void Check1_Click();
-    void Check4_Click();
+    void TriggerEnableCheck_Click();
+    void StandbyMirrorCheck_Click();
     void LabelCancel_Click(int16_t index);
 
 protected:

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "editor_std/file_dialog.h"
+#include "editor/file_dialog.h"
 #include "link/device_text.h"
 #include "link/replies.h"
 #include "link/requests.h"
@@ -71,9 +71,9 @@ void FrmUserSavePrj::Design() {
     for (int16_t i = 0; i < 4; ++i) {
         ui::Frame& frame = i < 2 ? FrameSave : FrameStore;
         const double row = i % 2;
-        Label1[i].SetContainer(&frame);
-        Label1[i].SetCaption(kText[static_cast<std::size_t>(i)]);
-        Label1[i].Move(240, 300 + 360 * row, 4680, 255);
+        QuestionLabels[i].SetContainer(&frame);
+        QuestionLabels[i].SetCaption(kText[static_cast<std::size_t>(i)]);
+        QuestionLabels[i].Move(240, 300 + 360 * row, 4680, 255);
         ImageButton[i].SetContainer(&frame);
         LabelButton[i].SetContainer(&frame);
         DesignPictureButton(ImageButton[i], LabelButton[i], i % 2 == 0 ? "No" : "Yes", 3600 - 2160 * row, 1140);
@@ -87,12 +87,12 @@ void FrmUserSavePrj::Design() {
     FrameSave.Move(120, 120, 5160, 1800);
     FrameStore.Move(120, 120, 5160, 1800);
     LabelWait.Move(240, 2040, 4920, 255);
-    ProgressBar1.Move(240, 2340, 4920, 180);
+    ProjectProgress.Move(240, 2340, 4920, 180);
 }
 
 void FrmUserSavePrj::Form_Load() {
     LabelWait.SetVisible(false);
-    ProgressBar1.SetVisible(false);
+    ProjectProgress.SetVisible(false);
     const bool storing = prjLoadMode_ != kProjectSave;
     SetCaption(storing ? "Store Project" : "Save Project");
     ui::Frame& shown = storing ? FrameStore : FrameSave;
@@ -158,7 +158,7 @@ class FrmUserSavePrj::TransferDisplay {
 public:
     explicit TransferDisplay(FrmUserSavePrj& f) : f_(f) {}
     ~TransferDisplay() {
-        f_.ProgressBar1.SetVisible(false);
+        f_.ProjectProgress.SetVisible(false);
         f_.LabelWait.SetVisible(false);
     }
     TransferDisplay(const TransferDisplay&) = delete;
@@ -168,14 +168,14 @@ private:
     FrmUserSavePrj& f_;
 };
 
-void FrmUserSavePrj::Step() { ProgressBar1.SetValue(ProgressBar1.Value() + 1); }
+void FrmUserSavePrj::Step() { ProjectProgress.SetValue(ProjectProgress.Value() + 1); }
 
 bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
     const auto slot = slot_.Number();
     const ProgramLayout& lay = TypeAt(s, slot_.Index()).Programs;
     const bool is860R = TypeAt(s, slot_.Index()).Is860R;
-    ProgressBar1.SetVisible(true);
+    ProjectProgress.SetVisible(true);
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
@@ -184,8 +184,8 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
         LabelWait.Refresh();
         const std::span<uint8_t> rec = Record(s, slot_.Index(), p);
         if (s.Slots[slot_.Index()].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
-            ProgressBar1.SetValue(0);
-            ProgressBar1.SetMax(20);
+            ProjectProgress.SetValue(0);
+            ProjectProgress.SetMax(20);
             // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
             for (int32_t o = 0; o < lay.size;) {
                 const uint8_t n = is860R || o >= 320 ? 32 : 64;
@@ -198,8 +198,8 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
             }
         } else {
             const std::span<const uint8_t> factory = FactoryImage(s, slot_.Index());
-            ProgressBar1.SetValue(0);
-            ProgressBar1.SetMax(lay.size);
+            ProjectProgress.SetValue(0);
+            ProjectProgress.SetMax(lay.size);
             for (int32_t i = 0; i < lay.size; ++i) {
                 rec[static_cast<std::size_t>(i)] = factory[static_cast<std::size_t>(i)];
                 Step();
@@ -226,10 +226,10 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
         const std::span<uint8_t> rec = Record(s, slot_.Index(), p);
         const uint8_t status = rec[static_cast<std::size_t>(lay.size - 1)];
         const int32_t base = lay.base + lay.size * p;
-        ProgressBar1.SetValue(0);
-        ProgressBar1.SetVisible(true);
+        ProjectProgress.SetValue(0);
+        ProjectProgress.SetVisible(true);
         if (status >= 64) {
-            ProgressBar1.SetMax(1);
+            ProjectProgress.SetMax(1);
             if (SendCommandOfflineNow(s, dev, req::WriteMemByte(base + lay.size - 1, kEmptyStatus)).Failed()) return false;
             // A position's state and name change once the device holds its status byte.
             d.ProgState[static_cast<std::size_t>(p)] = status;
@@ -237,7 +237,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
             Step();
             continue;
         }
-        ProgressBar1.SetMax(lay.size / kStoreBlock + 4);
+        ProjectProgress.SetMax(lay.size / kStoreBlock + 4);
         for (int32_t o = 0; o < lay.size; o += kStoreBlock) {
             if (SendCommandOfflineNow(s, dev, req::WriteMemBlock(base + o, rec.subspan(static_cast<std::size_t>(o), kStoreBlock))).Failed())
                 return false;

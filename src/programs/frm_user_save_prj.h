@@ -30,11 +30,11 @@ public:
 
     ui::Frame FrameSave{*this, "FrameSave"};
     ui::Frame FrameStore{*this, "FrameStore"};
-    ui::ControlArray<ui::Label> Label1{*this, "Label1", {{0, 3}}};
+    ui::ControlArray<ui::Label> QuestionLabels{*this, "Label1", {{0, 3}}};
     ui::ControlArray<ui::Image> ImageButton{*this, "ImageButton", {{0, 3}}};
     ui::ControlArray<ui::Label> LabelButton{*this, "LabelButton", {{0, 3}}};  // No, Yes, No, Yes
     ui::Label LabelWait{*this, "LabelWait"};
-    ui::ProgressBar ProgressBar1{*this, "ProgressBar1"};
+    ui::ProgressBar ProjectProgress{*this, "ProgressBar1"};
     // Used only when the program has no main window with its project file dialog.
     ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "editor_std/frm_norvik.h"
+#include "editor/std_editor_window.h"
 #include "shell/device_types.h"
 #include "shell/editor_caption.h"
 #include "shell/snap.h"

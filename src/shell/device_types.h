@@ -123,7 +123,7 @@ struct ProgramLayout {
 struct DeviceType {
     int16_t Type;
     std::string_view ModelName;  // with its blanks, as the device list and captions show it
-    bool Is860R;  // the 860R family (editor FrmTQ4_860); else the standard family (FrmNorvik); what
+    bool Is860R;  // the 860R family (editor Editor860RWindow); else the standard family (StdEditorWindow); what
                   // differs between them is told by Family's features
     const FamilyLayout& Family;
     const CurveLayout& Curves;

@@ -2,11 +2,11 @@
 // The editor windows' controls as the layers below the windows reach them: the parameter layer,
 // the curves, the channel links and the handlers both editors share. Each window derives from the
 // structs of its family, so these members, bound here once by name, are the window's own typed
-// members too (f.Slider1 in the window is c.Slider1 here); a name that is not the window's fails
+// members too (f.GainSliders in the window is c.GainSliders here); a name that is not the window's fails
 // at its making, in every test that makes it:
 //
 //   const EditorControls& c = fam.Ctl();
-//   c.Slider1[ch].Value();  c.GainText[ch].SetText("0");  c.Only860R().Line4[idx].SetVisible(false);
+//   c.GainSliders[ch].Value();  c.GainText[ch].SetText("0");  c.Only860R().MixerLines[idx].SetVisible(false);
 //
 // References rather than pointers: a window binds every member it has, and none of them can be
 // re-seated or left empty. A window's controls live as long as the window, and the registries
@@ -57,7 +57,7 @@ struct EditorControlsStd : protected FormControls {
     ui::Image& ImgBtnCursor = C<ui::Image>("ImgBtnCursor");  // the Cursor switch, LblShowCursor its caption
     CtlArray<ui::Line>& LineRoutL = A<ui::Line>("LineRoutL");  // 0..2 delay page, 3..5 block diagram
     CtlArray<ui::Line>& LineRoutR = A<ui::Line>("LineRoutR");
-    CtlArray<ui::OptionButton>& Option2 = A<ui::OptionButton>("Option2");  // input source: analog, digital, noise
+    CtlArray<ui::OptionButton>& InputSourceOptions = A<ui::OptionButton>("Option2");  // input source: analog, digital, noise
     CtlArray<ui::OptionButton>& OptionAnalMode = A<ui::OptionButton>("OptionAnalMode");
 };
 
@@ -66,9 +66,9 @@ struct EditorControlsStd : protected FormControls {
 struct EditorControls860R : protected FormControls {
     explicit EditorControls860R(ui::Form& w) : FormControls(w) {}
 
-    ui::CheckBox& Check1 = C<ui::CheckBox>("Check1");             // input trigger on the standby cover
-    ui::CheckBox& Check3 = C<ui::CheckBox>("Check3");             // input trigger in the trigger frame
-    CtlArray<ui::CheckBox>& Check4 = A<ui::CheckBox>("Check4");   // standby mirroring: 0 on the cover, 1 in the trigger frame
+    ui::CheckBox& CoverInputTriggerCheck = C<ui::CheckBox>("Check1");  // input trigger on the standby cover
+    ui::CheckBox& InputTriggerCheck = C<ui::CheckBox>("Check3");  // input trigger in the trigger frame
+    CtlArray<ui::CheckBox>& StandbyMirrorChecks = A<ui::CheckBox>("Check4");  // standby mirroring: 0 on the cover, 1 in the trigger frame
     CtlArray<ui::Label>& LabelMeterSel = A<ui::Label>("LabelMeterSel");  // 0..6 the strips, 7 the channel page
     ui::Label& LabelCmpLimFix = C<ui::Label>("LabelCmpLimFix");
     ui::Label& LabelOutRout = C<ui::Label>("LabelOutRout");
@@ -78,8 +78,8 @@ struct EditorControls860R : protected FormControls {
     CtlArray<ui::Line>& LineRoutOut = A<ui::Line>("LineRoutOut");
     CtlArray<ui::Line>& LineRoutDly = A<ui::Line>("LineRoutDly");   // 4 * output + input
     CtlArray<ui::Line>& LineRoutRout = A<ui::Line>("LineRoutRout");  // 4 * output + input
-    CtlArray<ui::Line>& Line4 = A<ui::Line>("Line4");         // 0..15 mixer cells
-    CtlArray<ui::Line>& Line5 = A<ui::Line>("Line5");         // 0..3 noise generator to the inputs
+    CtlArray<ui::Line>& MixerLines = A<ui::Line>("Line4");    // 0..15 mixer cells
+    CtlArray<ui::Line>& NoiseGenLines = A<ui::Line>("Line5");  // 0..3 noise generator to the inputs
     CtlArray<ui::Image>& ImgCheckRoutIn = A<ui::Image>("ImgCheckRoutIn");
     ui::Image& ImgRoutOn = C<ui::Image>("ImgRoutOn");
     ui::Image& ImgRoutOff = C<ui::Image>("ImgRoutOff");
@@ -123,10 +123,10 @@ struct EditorControls : protected FormControls {
     ui::Image& ImgStandbyOff = C<ui::Image>("ImgStandbyOff");
     ui::Frame& FrameStandByON = C<ui::Frame>("FrameStandByON");
     CtlArray<ui::Frame>& FramePage = A<ui::Frame>("FramePage");  // 0 channel, 1 delays, 2 levels
-    CtlArray<ui::Image>& Image12 = A<ui::Image>("Image12");    // 0 thumb at rest, 1 pressed or focused thumb
+    CtlArray<ui::Image>& ThumbPictures = A<ui::Image>("Image12");  // 0 thumb at rest, 1 pressed or focused thumb
     ui::Image& ImgMuteON = C<ui::Image>("ImgMuteON");
     ui::Image& ImgMuteOFF = C<ui::Image>("ImgMuteOFF");
-    ui::ProgressBar& ProgressBar1 = C<ui::ProgressBar>("ProgressBar1");  // a preset load's progress
+    ui::ProgressBar& PresetProgress = C<ui::ProgressBar>("ProgressBar1");  // a preset load's progress
 
     // Channel page.
     ui::Label& LblShowCursor = C<ui::Label>("LblShowCursor");
@@ -136,8 +136,8 @@ struct EditorControls : protected FormControls {
     ui::Image& BtnFlatEQ = C<ui::Image>("BtnFlatEQ");
     ui::CheckBox& CheckCmp = C<ui::CheckBox>("CheckCmp");
     ui::CheckBox& CheckLimByp = C<ui::CheckBox>("CheckLimByp");
-    CtlArray<ui::PictureBox>& Picture1 = A<ui::PictureBox>("Picture1");  // 0: the response graph
-    // The scale Picture1(0) was last drawn with; the window's own drawing state, beside its controls.
+    CtlArray<ui::PictureBox>& GraphPicture = A<ui::PictureBox>("Picture1");  // 0: the response graph
+    // The scale GraphPicture(0) was last drawn with; the window's own drawing state, beside its controls.
     mutable GraphScale Scale;
     // The window's own page state: the tab on view (0..7 channels, 8 delays, 9 levels; 255 none) and
     // the channel of its channel page. The layers below never read them: a command takes its
@@ -146,7 +146,7 @@ struct EditorControls : protected FormControls {
     mutable int16_t CurChannel = 0;
     // The window's handle while it is its slot's open editor (MarkEditorOpen), else kNoEditorHwnd.
     mutable int32_t EditorHwnd = kNoEditorHwnd;
-    CtlArray<ui::Label>& Label5 = A<ui::Label>("Label5");         // 0..16 band markers
+    CtlArray<ui::Label>& BandMarkers = A<ui::Label>("Label5");    // 0..16 band markers
     ui::Label& LblFreqGain = C<ui::Label>("LblFreqGain");
     CtlArray<ui::Label>& LblFreqGraph = A<ui::Label>("LblFreqGraph");  // 0..4
     CtlArray<ui::Label>& LblAmpGraph = A<ui::Label>("LblAmpGraph");   // 0..6, 10..16
@@ -161,7 +161,7 @@ struct EditorControls : protected FormControls {
     CtlArray<ui::Frame>& FrameEq = A<ui::Frame>("FrameEq");  // 0 input bands, 1 output bands
     CtlArray<ui::Label>& LblEQType = A<ui::Label>("LblEQType");
     CtlArray<ui::Image>& ImgEQGain = A<ui::Image>("ImgEQGain");
-    CtlArray<ui::Slider>& Slider2 = A<ui::Slider>("Slider2");
+    CtlArray<ui::Slider>& EqGainSliders = A<ui::Slider>("Slider2");
     CtlArray<ui::TextBox>& TxtEqGain = A<ui::TextBox>("TxtEqGain");
     CtlArray<ui::TextBox>& TxtEqFreq = A<ui::TextBox>("TxtEqFreq");
     CtlArray<ui::TextBox>& TxtEqQ = A<ui::TextBox>("TxtEqQ");
@@ -176,15 +176,15 @@ struct EditorControls : protected FormControls {
 
     // Delay page.
     CtlArray<ui::Frame>& FrameDly = A<ui::Frame>("FrameDly");
-    CtlArray<ui::TextBox>& Text2 = A<ui::TextBox>("Text2");
-    CtlArray<ui::UpDown>& UpDown2 = A<ui::UpDown>("UpDown2");  // whole ms
-    CtlArray<ui::UpDown>& UpDown1 = A<ui::UpDown>("UpDown1");  // fine steps
-    CtlArray<ui::CheckBox>& Check2 = A<ui::CheckBox>("Check2");
+    CtlArray<ui::TextBox>& DelayTextBoxes = A<ui::TextBox>("Text2");
+    CtlArray<ui::UpDown>& DelayAdjUpDown = A<ui::UpDown>("UpDown2");  // whole ms
+    CtlArray<ui::UpDown>& DelayFineUpDown = A<ui::UpDown>("UpDown1");  // fine steps
+    CtlArray<ui::CheckBox>& PolarityChecks = A<ui::CheckBox>("Check2");
     CtlArray<ui::Label>& LblWinDly = A<ui::Label>("LblWinDly");
-    CtlArray<ui::OptionButton>& Option1 = A<ui::OptionButton>("Option1");  // 0 time, 1 metres
+    CtlArray<ui::OptionButton>& DelayUnitOptions = A<ui::OptionButton>("Option1");  // 0 time, 1 metres
 
     // Level page.
-    CtlArray<ui::Label>& Label300 = A<ui::Label>("Label300");
+    CtlArray<ui::Label>& StripNames = A<ui::Label>("Label300");
     CtlArray<ui::Image>& ImgMute = A<ui::Image>("ImgMute");
     CtlArray<ui::OptionButton>& OptionDigMode = A<ui::OptionButton>("OptionDigMode");
     CtlArray<ui::OptionButton>& OptionNoiseLev = A<ui::OptionButton>("OptionNoiseLev");
@@ -196,7 +196,7 @@ struct EditorControls : protected FormControls {
     // 0..4 the gain sliders of the standard window's channels (Max 145); there 5..7 stand for
     // channel pages the standard models do not have: Max 301, unseen in FrameHolder, no fader moves
     // them and no routine reads them.
-    CtlArray<ui::Slider>& Slider1 = A<ui::Slider>("Slider1");
+    CtlArray<ui::Slider>& GainSliders = A<ui::Slider>("Slider1");
     CtlArray<ui::TextBox>& GainText = A<ui::TextBox>("GainText");
     CtlArray<ui::ComboBox>& ComboVoltage = A<ui::ComboBox>("ComboVoltage");  // 0..2: Left, Right, Sub
     ui::CheckBox& CheckLineOut = C<ui::CheckBox>("CheckLineOut");

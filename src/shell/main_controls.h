@@ -16,14 +16,14 @@ struct MainControls {
           ShapeEqFilter(w.ShapeEqFilter),
           MeterSel(w.MeterSel),
           MeterSelItem(w.MeterSelItem),
-          CommonDialog1(w.CommonDialog1),
+          PresetFileDialog(w.PresetFileDialog),
           CommonDialogPrj(w.CommonDialogPrj) {}
 
     ui::Menu& ShapeEq;                          // the filter types of an EQ band
     ui::ControlArray<ui::Menu>& ShapeEqFilter;  // 0..5
     ui::Menu& MeterSel;                         // the 860R's meter points
     ui::ControlArray<ui::Menu>& MeterSelItem;   // 0..2
-    ui::CommonDialog& CommonDialog1;            // preset files
+    ui::CommonDialog& PresetFileDialog;         // preset files
     ui::CommonDialog& CommonDialogPrj;          // project files
 };
 

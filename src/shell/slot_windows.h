@@ -2,10 +2,10 @@
 // One editor window per device slot, made on first use and kept for the rest of the run (loading
 // and unloading it opens and closes the window). Both editor families keep theirs in one:
 //
-//   class EditorsStd : public SlotWindows<FrmNorvik> { ... };  // registers itself in Shared
+//   class EditorsStd : public SlotWindows<StdEditorWindow> { ... };  // registers itself in Shared
 //
 // The member bodies are in slot_windows_impl.h; the registry of a window class instantiates them
-// once (`template class SlotWindows<FrmNorvik>;`), so users need not see the window's class.
+// once (`template class SlotWindows<StdEditorWindow>;`), so users need not see the window's class.
 
 #include <array>
 #include <cstdint>

@@ -30,7 +30,7 @@ int16_t ScreenAxis(int32_t px) { return static_cast<int16_t>(std::clamp<int32_t>
 
 FrmSplash::FrmSplash(App& app) : ui::Form(app.Rt(), "frmSplash"), app_(app) {
     OnLoad = [this] { Form_Load(); };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
+    SplashTimer.OnTimer = [this] { SplashTimer_Timer(); };
 }
 
 void FrmSplash::Design() {
@@ -40,12 +40,12 @@ void FrmSplash::Design() {
     SetMaxButton(false);
     SetWidth(kSplashWidthTwips);
     SetHeight(kSplashHeightTwips);
-    Image1.SetPicture(ui::Picture{kSplashPictureKey, kSplashPictureW, kSplashPictureH});
-    Image1.Move(0, 0, kSplashPictureW * 15.0, kSplashPictureH * 15.0);
-    Label1.SetVisible(false);
-    Label2.SetVisible(false);
-    Timer1.SetEnabled(false);
-    Timer1.SetInterval(0);
+    SplashPicture.SetPicture(ui::Picture{kSplashPictureKey, kSplashPictureW, kSplashPictureH});
+    SplashPicture.Move(0, 0, kSplashPictureW * 15.0, kSplashPictureH * 15.0);
+    HiddenLabelA.SetVisible(false);
+    HiddenLabelB.SetVisible(false);
+    SplashTimer.SetEnabled(false);
+    SplashTimer.SetInterval(0);
 }
 
 void FrmSplash::Form_Load() {
@@ -78,11 +78,11 @@ void FrmSplash::Form_Load() {
     SetWidth(kSplashWidthTwips / scale);
     const double tppX = rt.TwipsPerPixelX();
     const double tppY = rt.TwipsPerPixelY();
-    Image1.Move(0, 0, kSplashPictureW * tppX, kSplashPictureH * tppY);
+    SplashPicture.Move(0, 0, kSplashPictureW * tppX, kSplashPictureH * tppY);
     Move(std::max(0.0, (rt.ScreenWidthPx() * tppX - Width()) / 2),
          std::max(0.0, (rt.ScreenHeightPx() * tppY - Height()) / 2));
-    Label1.SetVisible(false);
-    Label2.SetVisible(false);
+    HiddenLabelA.SetVisible(false);
+    HiddenLabelB.SetVisible(false);
 
     // 6. Decimal separator; a failed query counts as ".".
     const std::string sep = GetLocaleString(rt, 0, kLocaleDecimalSep);
@@ -101,12 +101,12 @@ void FrmSplash::Form_Load() {
     s.AppFolder = rt.StartDirectory();
 
     // 11. Counts from here, after any message was dismissed.
-    Timer1.SetInterval(kSplashTimerMs);
-    Timer1.SetEnabled(true);
+    SplashTimer.SetInterval(kSplashTimerMs);
+    SplashTimer.SetEnabled(true);
 }
 
-void FrmSplash::Timer1_Timer() {
-    Timer1.SetEnabled(false);
+void FrmSplash::SplashTimer_Timer() {
+    SplashTimer.SetEnabled(false);
     app_.Main().Show(ui::ShowMode::Modeless);
     Unload();
 }

@@ -19,13 +19,13 @@ class FrmSplash : public ui::Form {
 public:
     explicit FrmSplash(App& app);
 
-    ui::Image Image1{*this, "Image1"};
-    ui::Label Label1{*this, "Label1"};
-    ui::Label Label2{*this, "Label2"};
-    ui::Timer Timer1{*this, "Timer1"};
+    ui::Image SplashPicture{*this, "Image1"};
+    ui::Label HiddenLabelA{*this, "Label1"};
+    ui::Label HiddenLabelB{*this, "Label2"};
+    ui::Timer SplashTimer{*this, "Timer1"};
 
     void Form_Load();
-    void Timer1_Timer();
+    void SplashTimer_Timer();
 
 protected:
     void Design() override;

@@ -26,19 +26,19 @@ void FrmVersion::Design() {
     SetBackColor(0x000000);
     SetClientSizeTwips(5400, 3300);
 
-    Image1.SetPicture(ui::Picture{kAboutPictureKey, 96, 96});
-    Image1.Move(240, 240, 1440, 1440);
+    AboutPicture.SetPicture(ui::Picture{kAboutPictureKey, 96, 96});
+    AboutPicture.Move(240, 240, 1440, 1440);
 
     static constexpr const char* kCaptions[] = {"Software Version:", "DSP Version:", "Firmware Version:"};
     for (int16_t i = 0; i < 3; ++i) {
-        ui::Label& caption = Label1[i];
+        ui::Label& caption = RowCaptions[i];
         caption.SetCaption(kCaptions[i]);
         caption.SetBackStyle(0);
         caption.SetForeColor(kCaptionColour);
         caption.SetAlignment(1);
         caption.Move(1800, 360 + 480.0 * i, 1800, 255);
     }
-    ui::Label* values[] = {&Label2, &Label3, &Label4};
+    ui::Label* values[] = {&SoftwareVersionLabel, &DspVersionLabel, &FirmwareVersionLabel};
     for (int i = 0; i < 3; ++i) {
         values[i]->SetBackStyle(0);
         values[i]->SetForeColor(kValueColour);
@@ -61,7 +61,7 @@ void FrmVersion::Design() {
     static constexpr Seg kSegs[] = {{120, 120, 5280, 120},   {120, 2400, 5280, 2400},
                                     {120, 120, 120, 2400},   {5280, 120, 5280, 2400},
                                     {1800, 1900, 5160, 1900}};
-    ui::Line* lines[] = {&Line1, &Line2, &Line3, &Line4, &Line5};
+    ui::Line* lines[] = {&TopEdge, &BottomEdge, &LeftEdge, &RightEdge, &DividerLine};
     for (int i = 0; i < 5; ++i) {
         lines[i]->SetX1(kSegs[i].x1);
         lines[i]->SetY1(kSegs[i].y1);
@@ -85,14 +85,14 @@ void FrmVersion::Form_Load() {
     const bool demo = s.Session.DemoMode;
     const bool connected = device.LinkState.Connected;
 
-    Label2.SetCaption(s.SwVersion);
-    Label3.SetCaption(demo ? s.DemoDspVersion : connected ? device.DspVersion : std::string());
+    SoftwareVersionLabel.SetCaption(s.SwVersion);
+    DspVersionLabel.SetCaption(demo ? s.DemoDspVersion : connected ? device.DspVersion : std::string());
 
     const bool firmwareRow = TypeRow(type).FirmwareRow;
-    Label4.SetVisible(firmwareRow);
-    Label1[2].SetVisible(firmwareRow);
+    FirmwareVersionLabel.SetVisible(firmwareRow);
+    RowCaptions[2].SetVisible(firmwareRow);
     if (firmwareRow)
-        Label4.SetCaption(demo ? s.DemoFwVersion : connected ? device.FwVersion : std::string());
+        FirmwareVersionLabel.SetCaption(demo ? s.DemoFwVersion : connected ? device.FwVersion : std::string());
 }
 
 void FrmVersion::ImgBtn1_Click() { Unload(); }

@@ -18,18 +18,18 @@ class FrmVersion : public ui::Form {
 public:
     explicit FrmVersion(App& app);
 
-    ui::ControlArray<ui::Label> Label1{*this, "Label1", {0, 1, 2}};  // row captions
-    ui::Label Label2{*this, "Label2"};  // software version
-    ui::Label Label3{*this, "Label3"};  // DSP version
-    ui::Label Label4{*this, "Label4"};  // firmware version
-    ui::Image Image1{*this, "Image1"};
+    ui::ControlArray<ui::Label> RowCaptions{*this, "Label1", {0, 1, 2}};  // row captions
+    ui::Label SoftwareVersionLabel{*this, "Label2"};  // software version
+    ui::Label DspVersionLabel{*this, "Label3"};  // DSP version
+    ui::Label FirmwareVersionLabel{*this, "Label4"};  // firmware version
+    ui::Image AboutPicture{*this, "Image1"};
     ui::Image ImgBtn1{*this, "ImgBtn1"};
     ui::Label LblBtn1{*this, "LblBtn1"};
-    ui::Line Line1{*this, "Line1"};
-    ui::Line Line2{*this, "Line2"};
-    ui::Line Line3{*this, "Line3"};
-    ui::Line Line4{*this, "Line4"};
-    ui::Line Line5{*this, "Line5"};
+    ui::Line TopEdge{*this, "Line1"};
+    ui::Line BottomEdge{*this, "Line2"};
+    ui::Line LeftEdge{*this, "Line3"};
+    ui::Line RightEdge{*this, "Line4"};
+    ui::Line DividerLine{*this, "Line5"};
 
     // Opens the box for `slot`; the texts are taken now and stay while it is open.
     void ShowAbout(SlotId slot, ui::ShowMode mode = ui::ShowMode::Modal);

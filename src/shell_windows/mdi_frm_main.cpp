@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "editor/editors_std.h"
+#include "editor/filter_type_menu.h"
+#include "editor/std_editor_window.h"
 #include "editor_860r/edit_form_860r.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/filter_type_menu.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/transaction.h"
@@ -35,8 +35,8 @@ MDIFrmMain::MDIFrmMain(App& app) : ui::Form(app.Rt(), "MDIFrmMain", ui::FormKind
     OnLoad = [this] { MDIForm_Load(); };
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { MDIForm_QueryUnload(cancel, reason); };
     ModeConnect.OnClick = [this] { ModeConnect_Click(); };
-    Timer1.OnTimer = [this] { Timer1_Timer(); };
-    Timer3.OnTimer = [this] { Timer3_Timer(); };
+    ConnectMenuTimer.OnTimer = [this] { ConnectMenuTimer_Timer(); };
+    SupervisionTimer.OnTimer = [this] { SupervisionTimer_Timer(); };
     ShapeEqFilter.OnClick = [this](int16_t i) { ShapeEqFilter_Click(i); };
 }
 
@@ -50,7 +50,7 @@ void MDIFrmMain::Design() {
     ShapeEq.SetCaption("Filter Type");
     for (int16_t i = 0; i < 6; ++i) ShapeEqFilter[i].SetCaption(kFilterTypeItems[static_cast<size_t>(i)]);
     MeterSel.SetCaption("MeterSel");
-    for (ui::Timer* t : {&Timer1, &Timer2, &Timer3}) {
+    for (ui::Timer* t : {&ConnectMenuTimer, &SpareTimer, &SupervisionTimer}) {
         t->SetEnabled(false);
         t->SetInterval(0);
     }
@@ -90,8 +90,8 @@ void MDIFrmMain::MDIForm_Load() {
 
     // 12, 13.
     s.OpenEditors = -1;
-    Timer1.SetInterval(kMenuTimerMs);
-    Timer1.SetEnabled(true);
+    ConnectMenuTimer.SetInterval(kMenuTimerMs);
+    ConnectMenuTimer.SetEnabled(true);
 }
 
 void MDIFrmMain::ModeConnect_Click() {
@@ -103,7 +103,7 @@ void MDIFrmMain::ModeConnect_Click() {
         if (rt.MsgBox(kConnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kConnectTitle, this) !=
             ui::MsgResult::Yes)
             return;
-        Timer3.SetEnabled(false);
+        SupervisionTimer.SetEnabled(false);
         // A device that cannot be released over USB keeps the list and leaves supervision off.
         if (!ReleaseDevices(true)) return;
         const FlagGuard<bool> closing(s.ClosingDevList, true);
@@ -114,8 +114,8 @@ void MDIFrmMain::ModeConnect_Click() {
 
     app_.Connection().Run([this](ConnectOutcome outcome) {
         if (outcome != ConnectOutcome::Cancelled) return;
-        Timer1.SetInterval(kMenuTimerMs);
-        Timer1.SetEnabled(true);
+        ConnectMenuTimer.SetInterval(kMenuTimerMs);
+        ConnectMenuTimer.SetEnabled(true);
     });
 }
 
@@ -163,23 +163,23 @@ void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
     if (editor != nullptr && editor->Loaded()) sonvela::ShapeEqFilter_Click(s, *editor, index);
 }
 
-void MDIFrmMain::Timer1_Timer() {
+void MDIFrmMain::ConnectMenuTimer_Timer() {
     const bool enable = app_.State().OpenEditors < 0;
     if (ConnectionMode.Enabled() != enable) ConnectionMode.SetEnabled(enable);
 }
 
 void MDIFrmMain::ArmSupervision() {
-    if (!Timer3.Enabled()) {
-        Timer3.SetInterval(kSupervisionFirstMs);
-        Timer3.SetEnabled(true);
+    if (!SupervisionTimer.Enabled()) {
+        SupervisionTimer.SetInterval(kSupervisionFirstMs);
+        SupervisionTimer.SetEnabled(true);
     }
-    Timer1.SetInterval(kMenuTimerMs);
-    Timer1.SetEnabled(true);
+    ConnectMenuTimer.SetInterval(kMenuTimerMs);
+    ConnectMenuTimer.SetEnabled(true);
 }
 
 // Link supervision. The timer never fires inside its own handler, so no tick runs while one of
 // its message boxes is up.
-void MDIFrmMain::Timer3_Timer() {
+void MDIFrmMain::SupervisionTimer_Timer() {
     Shared& s = app_.State();
     if (s.ModalOpen || !s.DevListOpen) return;
     for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
@@ -194,7 +194,7 @@ void MDIFrmMain::Timer3_Timer() {
         // Its editor stays open but takes no edits until the device list reconnects the device.
         if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
     }
-    Timer3.SetInterval(kSupervisionMs);
+    SupervisionTimer.SetInterval(kSupervisionMs);
 }
 
 void MDIFrmMain::MDIForm_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
@@ -205,8 +205,8 @@ void MDIFrmMain::MDIForm_QueryUnload(int16_t& cancel, int16_t /*reason*/) {
         return;
     }
 
-    Timer3.SetEnabled(false);
-    Timer3.SetInterval(kSupervisionIdleMs);
+    SupervisionTimer.SetEnabled(false);
+    SupervisionTimer.SetInterval(kSupervisionIdleMs);
     // Every failure is ignored: the program ends in any case.
     ReleaseDevices(false);
     rt.End();

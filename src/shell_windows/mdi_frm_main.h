@@ -32,18 +32,18 @@ public:
     ui::Menu MeterSel{*this, "MeterSel"};
     ui::ControlArray<ui::Menu> MeterSelItem{*this, "MeterSelItem", {0, 1, 2}, &MeterSel};
 
-    ui::Timer Timer1{*this, "Timer1"};  // Connect menu enabling
-    ui::Timer Timer2{*this, "Timer2"};  // no handler
-    ui::Timer Timer3{*this, "Timer3"};  // link supervision
+    ui::Timer ConnectMenuTimer{*this, "Timer1"};  // Connect menu enabling
+    ui::Timer SpareTimer{*this, "Timer2"};  // no handler
+    ui::Timer SupervisionTimer{*this, "Timer3"};  // link supervision
 
-    ui::CommonDialog CommonDialog1{*this, "CommonDialog1"};      // preset files
+    ui::CommonDialog PresetFileDialog{*this, "CommonDialog1"};   // preset files
     ui::CommonDialog CommonDialogPrj{*this, "CommonDialogPrj"};  // project files
 
     void MDIForm_Load();
     void MDIForm_QueryUnload(int16_t& cancel, int16_t reason);
     void ModeConnect_Click();
-    void Timer1_Timer();
-    void Timer3_Timer();
+    void ConnectMenuTimer_Timer();
+    void SupervisionTimer_Timer();
     void ShapeEqFilter_Click(int16_t index);
 
     // The device list's first refresh has ended: supervision starts unless it runs, and the Connect

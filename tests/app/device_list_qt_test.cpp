@@ -65,17 +65,17 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         test::FillFoundSlots(app->State(), sims);
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        QWidget* grid = ui::QtBackend::WidgetOf(list.MSFlexGrid1);
+        QWidget* grid = ui::QtBackend::WidgetOf(list.DeviceGrid);
         ASSERT_NE(grid, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(grid->window()));
-        ASSERT_TRUE(list.Timer1.Enabled());
+        ASSERT_TRUE(list.RefreshTimer.Enabled());
         QCoreApplication::processEvents();
         for (const auto& sim : sims) sim->ClearRequests();
 
         PaintsAgainstRequests log(grid, sims);
         // The refresh runs when its timer comes due; the loop then paints what is left.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
-        EXPECT_FALSE(list.Timer1.Enabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+        EXPECT_FALSE(list.RefreshTimer.Enabled());
 
         // The refresh's own paints come first, one per row; the loop's follow.
         ASSERT_GE(log.paints.size(), kDevices);
@@ -93,7 +93,7 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
             EXPECT_EQ(band.top(), rows[1].bounds.top() + static_cast<int>(r - 1) * band.height());
         }
         for (size_t i = 0; i < kDevices; ++i)
-            EXPECT_EQ(list.MSFlexGrid1.TextMatrix(static_cast<int32_t>(i), 0),
+            EXPECT_EQ(list.DeviceGrid.TextMatrix(static_cast<int32_t>(i), 0),
                       "IP:" + test::FoundAddress(i) + " - " + nameOf(i) + " - On-line");
         EXPECT_TRUE(rt.HandlerErrors().empty());
         app.reset();

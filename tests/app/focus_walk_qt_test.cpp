@@ -181,7 +181,7 @@ void NoteValue(QAccessibleEvent* e) {
 
 TEST_P(FocusWalkOnQt, AGainFaderReadsItsBoxsValueInDbAndMovesAsTheGainMoves) {
     ShowTab(kTabLevelPage);
-    ui::Slider& fader = editor->Ctl().Slider1[0];
+    ui::Slider& fader = editor->Ctl().GainSliders[0];
     ui::TextBox& box = editor->Ctl().GainText[0];
     for (int i = 0; i < 500 && Focused() != &fader; ++i) Key(Qt::Key_Tab);
     ASSERT_EQ(Focused(), &fader);

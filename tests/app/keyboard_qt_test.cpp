@@ -141,7 +141,7 @@ TEST_P(TwoEditorsKeysOnQt, AfterTheEditorClosesTheDeviceListTakesTheKeys) {
     ASSERT_NE(second, nullptr);
     Key(Qt::Key_F4, Qt::ControlModifier);
     ASSERT_FALSE(second->Loaded() && second->Visible());
-    ui::Grid& grid = app->DeviceList().MSFlexGrid1;
+    ui::Grid& grid = app->DeviceList().DeviceGrid;
     EXPECT_EQ(rt.ActiveForm(), &app->DeviceList());
     EXPECT_EQ(rt.FocusedControl(), &grid);
     EXPECT_EQ(QApplication::focusWidget(), ui::QtBackend::WidgetOf(grid));
@@ -161,7 +161,7 @@ protected:
 };
 
 TEST_P(ListKeysOnQt, AfterItsRowsAreReadTheDeviceListTakesReturn) {
-    ui::Grid& grid = app->DeviceList().MSFlexGrid1;
+    ui::Grid& grid = app->DeviceList().DeviceGrid;
     EXPECT_EQ(rt.ActiveForm(), &app->DeviceList());
     EXPECT_EQ(rt.FocusedControl(), &grid);
     EXPECT_EQ(QApplication::focusWidget(), ui::QtBackend::WidgetOf(grid));

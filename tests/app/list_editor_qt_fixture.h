@@ -19,10 +19,10 @@
 
 #include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editors_std.h"
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
@@ -68,7 +68,7 @@ protected:
         FillFoundSlots(app->State(), sims);
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
         if (!OpensEditor()) return;
         editor = OpenEditor(0);
         ASSERT_NE(editor, nullptr);
@@ -87,8 +87,8 @@ protected:
     // The user's double-click on the device's row; the editor it opened, shown (null: none).
     EditorForm* OpenEditor(int16_t row) {
         FrmSearchNet& list = app->DeviceList();
-        rt.UserSelectCell(list.MSFlexGrid1, row, 0);
-        rt.UserDblClick(list.MSFlexGrid1);
+        rt.UserSelectCell(list.DeviceGrid, row, 0);
+        rt.UserDblClick(list.DeviceGrid);
         EditorForm* opened = EditorOf(row);
         if (opened == nullptr || !opened->Loaded()) return nullptr;
         if (!QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*opened))) return nullptr;

@@ -28,18 +28,18 @@
 #include <vector>
 
 #include "../link_windows/found_over_tcp.h"
-#include "devsim.h"
-#include "silent_clock.h"
 #include "../ui/qt/skipping_clock.h"
+#include "devsim.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
+#include "silent_clock.h"
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
@@ -114,7 +114,7 @@ protected:
 
     Shared& S() { return app->State(); }
     void DoubleClickRow(int row) {
-        ui::Grid& grid = app->DeviceList().MSFlexGrid1;
+        ui::Grid& grid = app->DeviceList().DeviceGrid;
         rt.UserSelectCell(grid, row, 0);
         rt.UserDblClick(grid);
     }
@@ -155,7 +155,7 @@ protected:
     void OpenBehindThenFront() {
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
         DoubleClickRow(kBehind);
         DoubleClickRow(kFront);
         ASSERT_TRUE(Editor(kBehind).Loaded());
@@ -169,7 +169,7 @@ protected:
         FrmSearchNet& list = app->DeviceList();
         rt.UserActivateForm(list);
         QTest::qWait(50);
-        ui::Grid& grid = list.MSFlexGrid1;
+        ui::Grid& grid = list.DeviceGrid;
         QWidget* w = ui::QtBackend::WidgetOf(grid);
         ASSERT_NE(w, nullptr);
         // The rows have no height of their own: each is a line of the grid's font and a margin.
@@ -236,7 +236,7 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
         const devsim::SilentClock clock(sims);
         ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 20000));
     }
-    EXPECT_EQ(list.MSFlexGrid1.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
+    EXPECT_EQ(list.DeviceGrid.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
     EXPECT_TRUE(behind.Loaded());
     for (const ui::Control* edit : std::vector<const ui::Control*>{&c.GainSl[0], &c.GainText[0], &c.CheckLinkOut[4]})
         EXPECT_FALSE(ui::QtBackend::WidgetOf(*edit)->isEnabled()) << edit->Name();
@@ -247,7 +247,7 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     const Bytes image = S().Slots[kBehind].DevType == 3
                             ? Bytes(S().Slots[kBehind].ParamImage860R.Dsp.begin(), S().Slots[kBehind].ParamImage860R.Dsp.end())
                             : Bytes(S().Slots[kBehind].ParamImageStd.Dsp.begin(), S().Slots[kBehind].ParamImageStd.Dsp.end());
-    const int32_t fader = c.Slider1[0].Value();
+    const int32_t fader = c.GainSliders[0].Value();
     const int16_t link = c.CheckLinkOut[4].Value();
     DragFader(c);
     TypeGain(c);
@@ -255,7 +255,7 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     QTest::qWait(300);
     EXPECT_TRUE(sims[kBehind]->Requests().empty());
     EXPECT_TRUE(GainFrames(kFront).empty());
-    EXPECT_EQ(c.Slider1[0].Value(), fader);
+    EXPECT_EQ(c.GainSliders[0].Value(), fader);
     EXPECT_EQ(c.GainText[0].Text(), "0");
     EXPECT_EQ(c.CheckLinkOut[4].Value(), link);
     const Bytes now = S().Slots[kBehind].DevType == 3
@@ -311,7 +311,7 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
     EXPECT_TRUE(S().Slots[kBehind].DevOffline);
     EXPECT_EQ(c.GainText[0].Text(), "0");
     EXPECT_FALSE(ui::QtBackend::WidgetOf(c.GainText[0])->isEnabled());
-    EXPECT_EQ(list.MSFlexGrid1.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
+    EXPECT_EQ(list.DeviceGrid.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
 
     // Read whole: the editor shows the device's +5 dB, then takes the typed -3.
     sims[kBehind]->FallSilentAfter(std::nullopt);
@@ -398,7 +398,7 @@ protected:
     void OpenAllEditors() {
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
         for (int16_t row = 0; row < kDevices; ++row) {
             DoubleClickRow(row);
             ASSERT_TRUE(S().Slots[row].LinkState.EditorOpen) << row;

@@ -24,11 +24,11 @@
 #include "../commands/preset_parts.h"
 #include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link_windows/frm_search_net.h"
@@ -131,8 +131,8 @@ TEST_P(PresetLoadOnQt, ABlockTheDeviceDoesNotTakeEndsTheLoadAndClosesTheEditor) 
     const Family& f = GetParam();
     FrmSearchNet& list = app->DeviceList();
     list.Show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));
-    ui::Grid& grid = list.MSFlexGrid1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+    ui::Grid& grid = list.DeviceGrid;
     rt.UserSelectCell(grid, kSlot, 0);
     rt.UserDblClick(grid);
     EditorForm& editor = Editor();

@@ -140,7 +140,7 @@ TEST_F(SupervisionOnQt, ASilentDeviceIsReportedWithinOnePingPeriodAndTheTimeOut)
     // the silence it comes is a speed goal, measured where timings belong, not here.)
     EXPECT_GE(box.atMs - seen[2].atMs, kPingTimeOutMs - kSchedulingAllowanceMs);
     EXPECT_FALSE(app->State().Slots[0].LinkState.Connected);
-    EXPECT_EQ(app->DeviceList().MSFlexGrid1.TextMatrix(0, 0), "IP:127.0.0.1 -  TQ4-860  - Off-line");
+    EXPECT_EQ(app->DeviceList().DeviceGrid.TextMatrix(0, 0), "IP:127.0.0.1 -  TQ4-860  - Off-line");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../editor_std/editor_qt_fixture.h"
+#include "../editor/editor_qt_fixture.h"
 
 namespace sonvela {
 namespace {
@@ -31,21 +31,21 @@ protected:
         ASSERT_NE(tab, nullptr);
         this->PressOn(f.ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
         ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == 0; }, 5000));
-        if (!f.Label5[0].Visible()) {
+        if (!f.BandMarkers[0].Visible()) {
             QWidget* cursor = ui::QtBackend::WidgetOf(f.LblShowCursor);
             QTest::mouseClick(cursor, Qt::LeftButton, {}, cursor->rect().center());
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Label5[0].Visible() && f.Label5[11].Visible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() && f.BandMarkers[11].Visible(); }, 5000));
     }
-    QWidget* Graph() const { return ui::QtBackend::WidgetOf(this->f->Picture1[0]); }
+    QWidget* Graph() const { return ui::QtBackend::WidgetOf(this->f->GraphPicture[0]); }
     // A marker's box as the graph places it: Left and Top in the graph's twips, 120 x 120.
     QRect ModelBox(int16_t row) const {
-        const ui::Label& m = this->f->Label5[row];
+        const ui::Label& m = this->f->BandMarkers[row];
         return QRect(static_cast<int>(std::lround(m.Left() / kTwipsPerPx)),
                      static_cast<int>(std::lround(m.Top() / kTwipsPerPx)), 8, 8);
     }
     // What the marker shows, in the graph's pixels.
-    QRect Shown(int16_t row) const { return ui::QtBackend::WidgetOf(this->f->Label5[row])->geometry(); }
+    QRect Shown(int16_t row) const { return ui::QtBackend::WidgetOf(this->f->BandMarkers[row])->geometry(); }
     // A press at `at` (graph pixels), moves to `via` and `to`, the release at `to`.
     void Drag(QPoint at, QPoint via, QPoint to) {
         QWidget* graph = Graph();
@@ -69,7 +69,7 @@ protected:
     }
 };
 
-using Editors = ::testing::Types<FrmNorvik, FrmTQ4_860>;
+using Editors = ::testing::Types<StdEditorWindow, Editor860RWindow>;
 TYPED_TEST_SUITE(MarkersOnQt, Editors);
 
 // The number is whole: the marker shows at least its 120 x 120 box, centred on it, and wider where
@@ -139,10 +139,10 @@ TYPED_TEST(MarkersOnQt, OfTwoMarkersOnOneSpotTheOneInFrontIsTaken) {
     this->ShowInputMarkers();
     const std::string hz = this->f->TxtEqFreq[0].Text();
     this->TypeFrequency(1, hz.c_str());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->Label5[1].Left() == this->f->Label5[0].Left(); }, 5000));
-    ASSERT_EQ(this->f->Label5[1].Top(), this->f->Label5[0].Top());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->BandMarkers[1].Left() == this->f->BandMarkers[0].Left(); }, 5000));
+    ASSERT_EQ(this->f->BandMarkers[1].Top(), this->f->BandMarkers[0].Top());
     const QPoint spot = this->Shown(0).center();
-    EXPECT_EQ(this->Graph()->childAt(spot), ui::QtBackend::WidgetOf(this->f->Label5[0]));
+    EXPECT_EQ(this->Graph()->childAt(spot), ui::QtBackend::WidgetOf(this->f->BandMarkers[0]));
     this->sim.ClearRequests();
     this->Drag(spot, QPoint(500, 60), QPoint(520, 70));
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, 5000));

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../editor_std/shown_captions.h"
+#include "../editor/shown_captions.h"
 #include "editor_860r_fixture.h"
 
 namespace sonvela {
@@ -46,7 +46,7 @@ TEST_F(Captions860R, TheTopStripShowsTheToolbarTheLinksAndTheTabs) {
         {"Left", 1}, {"Right", 1}, {"Sub", 1}, {"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}, {"L", 1}, {"R", 1},
         {"S", 1}, {" D", 1}, {" L", 1}, {"Delay", 1}, {"Level", 1},
     });
-    const CaptionCount got = ShownCaptions(F(), nullptr, &F().Frame1);
+    const CaptionCount got = ShownCaptions(F(), nullptr, &F().PagesFrame);
     EXPECT_EQ(got, want) << CaptionDiff(want, got);
 }
 
@@ -155,7 +155,7 @@ TEST_F(Captions860R, CaptionsSitInTheFramesTheyBelongTo) {
         EXPECT_EQ(freq, 1) << f;
     }
     // The limiter's captions stand over its knobs, the gate's and compressor's under theirs.
-    for (const int16_t k : {3, 4, 5}) EXPECT_LT(F().Label1[k].Top(), F().LimSl[static_cast<int16_t>(k == 3 ? 1 : k)].Top());
+    for (const int16_t k : {3, 4, 5}) EXPECT_LT(F().XoverLimCaptions[k].Top(), F().LimSl[static_cast<int16_t>(k == 3 ? 1 : k)].Top());
     EXPECT_GT(F().LabelNGPar[0].Top(), F().NGFrame[0].Top() + F().NGFrame[0].Height() - 1);
     EXPECT_GT(F().LabelCmpPar[0].Top(), F().FrameCmpPar[0].Top() + F().FrameCmpPar[0].Height() - 1);
     // The drag readout at the graph's lower right.

@@ -7,14 +7,14 @@
 #include <ostream>
 #include <vector>
 
+#include "../editor/copy_cases.h"
 #include "commands/channel_copy.h"
 #include "commands/delay.h"
 #include "commands/gain.h"
 #include "commands/polarity_mute.h"
-#include "../editor_std/copy_cases.h"
-#include "editor_std/device_wide_view.h"
-#include "editor_std/editor_family.h"
-#include "editor_std/output_senders_view.h"
+#include "editor/device_wide_view.h"
+#include "editor/editor_family.h"
+#include "editor/output_senders_view.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
@@ -97,8 +97,8 @@ TEST_P(InputCopy860RTabTest, In1LOntoIn2RCopiesTheInputBlockWithOneCommand) {
     EXPECT_EQ(OthersBits(3), others);
     for (size_t at : kBitBytes) EXPECT_NE(Img().Dsp[at] & BitMask[3], 0) << at;
     EXPECT_EQ(F().GainText[3].Text(), F().GainText[0].Text());
-    EXPECT_EQ(F().UpDown2[3].Value(), 33);
-    EXPECT_EQ(F().Check2[3].Value(), 1);
+    EXPECT_EQ(F().DelayAdjUpDown[3].Value(), 33);
+    EXPECT_EQ(F().PolarityChecks[3].Value(), 1);
     for (size_t k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[36 + k], Dev().EqFreq[k]);
     EXPECT_EQ(Dev().Polarity[3], 1);
     EXPECT_EQ(Dev().Mute[3], 1);
@@ -141,16 +141,16 @@ TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     MakeDistinct(0, 77);
     int loudScrolls = 0;
-    F().Slider1.OnChange = [&](int16_t) { ++loudScrolls; };
+    F().GainSliders.OnChange = [&](int16_t) { ++loudScrolls; };
     const Bytes partner = Block(160, 236);
-    const int32_t partnerSlider = F().Slider1[2].Value();
+    const int32_t partnerSlider = F().GainSliders[2].Value();
     OnView(kLevelTab);
 
     EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 3, PageTab(S(), kSlot)).Applied());
 
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[3])], Img().Dsp[static_cast<size_t>(GainOfs860R[0])]);
     EXPECT_EQ(Block(160, 236), partner);
-    EXPECT_EQ(F().Slider1[2].Value(), partnerSlider);
+    EXPECT_EQ(F().GainSliders[2].Value(), partnerSlider);
     EXPECT_EQ(loudScrolls, 0);
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
@@ -165,7 +165,7 @@ TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(DeviceWork(), device);
     EXPECT_EQ(Block(328, 364), Block(376, 412));
-    EXPECT_EQ(F().UpDown2[4].Value(), 45);
+    EXPECT_EQ(F().DelayAdjUpDown[4].Value(), 45);
 }
 
 TEST_F(ChannelCopy860RTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {

@@ -32,7 +32,7 @@ protected:
     // The pen strokes of the channel's curve on the graph: its first point and its segments.
     size_t CurveStrokes(uint32_t colour) {
         size_t n = 0;
-        for (const ui::DrawItem& d : F().Picture1[0].DrawnItems()) {
+        for (const ui::DrawItem& d : F().GraphPicture[0].DrawnItems()) {
             if (d.width == 2 && (d.color == colour || d.color == 0x505050u)) ++n;
         }
         return n;
@@ -50,14 +50,14 @@ TEST_P(CopyDialog860R, ACopyOfTheOtherKindLeavesTheCurveOnView) {
     RecalcChannelBands(S(), kSlot, c.srcCh);
     ASSERT_NE(Chan(c.dstCh), Chan(c.srcCh));
     ASSERT_EQ(CurveStrokes(c.colour), 1584u);  // the page's curve: its first point and 1583 segments
-    const auto drawn = F().Picture1[0].DrawnItems();
+    const auto drawn = F().GraphPicture[0].DrawnItems();
 
     bool shown = false;
     hb_.QueueModal([&](ui::Form& w) {
         shown = true;
         auto& d = dynamic_cast<FrmCopyOut&>(w);
-        d.Combo1[0].SetListIndex(c.src);
-        d.Combo1[1].SetListIndex(c.dst);
+        d.ChannelCombos[0].SetListIndex(c.src);
+        d.ChannelCombos[1].SetListIndex(c.dst);
         hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
         rt_.UserClick(d.LblShowCursor[0]);  // "Confirm"
     });
@@ -65,7 +65,7 @@ TEST_P(CopyDialog860R, ACopyOfTheOtherKindLeavesTheCurveOnView) {
     ASSERT_TRUE(shown);
 
     EXPECT_EQ(CurveStrokes(c.colour), 1584u);
-    EXPECT_EQ(F().Picture1[0].DrawnItems().size(), drawn.size());
+    EXPECT_EQ(F().GraphPicture[0].DrawnItems().size(), drawn.size());
     EXPECT_EQ(Chan(c.dstCh), Chan(c.srcCh));
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().back()[3], 55);  // the copy command, the copy's only one

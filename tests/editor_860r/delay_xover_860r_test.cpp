@@ -53,8 +53,8 @@ protected:
         return {dsp[o] * 256 + dsp[o + 1], dsp[o + 2]};
     }
     void SetDelayQuietly(int16_t ch, int32_t whole, int32_t fine) {
-        F().UpDown2[ch].SetValue(whole);
-        F().UpDown1[ch].SetValue(fine);
+        F().DelayAdjUpDown[ch].SetValue(whole);
+        F().DelayFineUpDown[ch].SetValue(fine);
     }
     size_t Boxes() const { return hb_.MessageBoxes().size(); }
 };
@@ -76,12 +76,12 @@ TEST_P(TypedDelay860R, LimitsSnapsShowsStoresAndSendsOnce) {
     const TypedDelayCase& c = GetParam();
     OpenOn(kTabDelays);
     S().DecimalIsComma = c.comma;
-    if (c.metres) rt_.UserClick(F().Option1[1]);  // "Meter": sends nothing
-    ui::TextBox& box = F().Text2[c.ch];
+    if (c.metres) rt_.UserClick(F().DelayUnitOptions[1]);  // "Meter": sends nothing
+    ui::TextBox& box = F().DelayTextBoxes[c.ch];
     Type(box, c.typed);
     EXPECT_EQ(box.Text(), c.shown);
-    EXPECT_EQ(F().UpDown2[c.ch].Value(), c.whole);
-    EXPECT_EQ(F().UpDown1[c.ch].Value(), c.fine);
+    EXPECT_EQ(F().DelayAdjUpDown[c.ch].Value(), c.whole);
+    EXPECT_EQ(F().DelayFineUpDown[c.ch].Value(), c.fine);
     EXPECT_EQ(StoredDelay(c.ch), std::make_pair(c.whole, c.fine));
     EXPECT_EQ(Sent(), std::vector<Bytes>{DelayFrame(c.ch, c.whole, c.fine)});
     EXPECT_EQ(Boxes(), 0u);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, TypedDelay860R, testing::ValuesIn(kTypedDelays)
 TEST_F(DelayXover860R, DelayTextThatIsNoFiniteNumberWarnsAndKeepsTheDelay) {
     OpenOn(kTabDelays);
     SetDelayQuietly(2, 7, 3);
-    ui::TextBox& box = F().Text2[2];
+    ui::TextBox& box = F().DelayTextBoxes[2];
     for (const std::string pasted : {"", "   ", "1.2.3", "1e999", "inf", "nan"}) {
         rt_.UserSetText(box, "");
         rt_.UserFocus(box);
@@ -115,8 +115,8 @@ TEST_F(DelayXover860R, DelayTextThatIsNoFiniteNumberWarnsAndKeepsTheDelay) {
         ExpectWarning(hb_, before, "  Incorrect value");
         EXPECT_EQ(box.Text(), pasted);
     }
-    EXPECT_EQ(F().UpDown2[2].Value(), 7);
-    EXPECT_EQ(F().UpDown1[2].Value(), 3);
+    EXPECT_EQ(F().DelayAdjUpDown[2].Value(), 7);
+    EXPECT_EQ(F().DelayFineUpDown[2].Value(), 3);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -124,17 +124,17 @@ TEST_F(DelayXover860R, TheMeterOptionRewritesEveryBoxAndCaptionAndSendsNothing) 
     OpenOn(kTabDelays);
     SetDelayQuietly(6, 5, 10);
     SetDelayQuietly(0, 850, 48);
-    rt_.UserClick(F().Option1[1]);  // "Meter"
+    rt_.UserClick(F().DelayUnitOptions[1]);  // "Meter"
     EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
-    EXPECT_EQ(F().Text2[6].Text(), "1.77072");
-    EXPECT_EQ(F().Text2[0].Text(), "289.33932");
-    EXPECT_EQ(F().Text2[3].Text(), "0");
+    EXPECT_EQ(F().DelayTextBoxes[6].Text(), "1.77072");
+    EXPECT_EQ(F().DelayTextBoxes[0].Text(), "289.33932");
+    EXPECT_EQ(F().DelayTextBoxes[3].Text(), "0");
     for (int16_t ch = 0; ch < 7; ++ch) EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ m ]") << ch;
-    EXPECT_EQ(F().Option1[1].ForeColor(), kEdOn);
-    EXPECT_EQ(F().Option1[0].ForeColor(), kEdOff);
-    rt_.UserClick(F().Option1[0]);  // "Time"
-    EXPECT_EQ(F().Text2[6].Text(), "5.208");
+    EXPECT_EQ(F().DelayUnitOptions[1].ForeColor(), kEdOn);
+    EXPECT_EQ(F().DelayUnitOptions[0].ForeColor(), kEdOff);
+    rt_.UserClick(F().DelayUnitOptions[0]);  // "Time"
+    EXPECT_EQ(F().DelayTextBoxes[6].Text(), "5.208");
     for (int16_t ch = 0; ch < 7; ++ch) EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ ms ]") << ch;
     EXPECT_EQ(Img().Data[18], 0);
     EXPECT_TRUE(Sent().empty());
@@ -145,22 +145,22 @@ TEST_F(DelayXover860R, TheMeterOptionRewritesEveryBoxAndCaptionAndSendsNothing) 
 TEST_F(DelayXover860R, LinkedChannelsOfTheSameGroupFollowEveryDelayChange) {
     OpenOn(kTabDelays);
     Link({0, 2, 3, 4, 5});
-    rt_.UserUpDown(F().UpDown2[2], +1);
+    rt_.UserUpDown(F().DelayAdjUpDown[2], +1);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{DelayFrame(2, 1, 0), DelayFrame(0, 1, 0), DelayFrame(3, 1, 0)}));
-    EXPECT_EQ(F().Text2[3].Text(), "1");
+    EXPECT_EQ(F().DelayTextBoxes[3].Text(), "1");
     EXPECT_EQ(StoredDelay(0), std::make_pair(1, 0));
-    EXPECT_EQ(F().UpDown2[4].Value(), 0);
+    EXPECT_EQ(F().DelayAdjUpDown[4].Value(), 0);
 
     ClearSent();
-    rt_.UserUpDown(F().UpDown1[5], +1);
+    rt_.UserUpDown(F().DelayFineUpDown[5], +1);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{DelayFrame(5, 0, 1), DelayFrame(4, 0, 1)}));
-    EXPECT_EQ(F().Text2[4].Text(), "0.02");
-    EXPECT_EQ(F().UpDown1[6].Value(), 0);
+    EXPECT_EQ(F().DelayTextBoxes[4].Text(), "0.02");
+    EXPECT_EQ(F().DelayFineUpDown[6].Value(), 0);
 
     ClearSent();
-    Type(F().Text2[4], "900");
+    Type(F().DelayTextBoxes[4], "900");
     EXPECT_EQ(Sent(), (std::vector<Bytes>{DelayFrame(4, 540, 48), DelayFrame(5, 540, 48)}));
-    EXPECT_EQ(F().Text2[5].Text(), "540.998");
+    EXPECT_EQ(F().DelayTextBoxes[5].Text(), "540.998");
 }
 
 // ---- Key filters of the delay and frequency boxes -------------------------------------------------
@@ -180,7 +180,7 @@ TEST_P(BoxKeys860R, KeysPassBecomeTheSeparatorOrAreReplaced) {
     const KeyCase& c = GetParam();
     OpenOn(c.xover ? 4 : kTabDelays);
     S().DecimalIsComma = c.comma;
-    ui::TextBox& box = c.xover ? F().TextHpLpF[0] : F().Text2[0];
+    ui::TextBox& box = c.xover ? F().TextHpLpF[0] : F().DelayTextBoxes[0];
     rt_.UserSetText(box, "");
     rt_.UserType(box, std::string("12") + c.key);
     EXPECT_EQ(box.Text(), c.shown);

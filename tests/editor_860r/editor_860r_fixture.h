@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "../editor_std/main_stand_in.h"
-#include "../editor_std/sender_fixture.h"
-#include "../editor_std/value_control_acts.h"
+#include "../editor/main_stand_in.h"
+#include "../editor/sender_fixture.h"
+#include "../editor/value_control_acts.h"
 #include "devsim.h"
+#include "editor/filter_type_menu.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/filter_type_menu.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -35,7 +35,7 @@ protected:
     ~Editor860RFixture() override { s_->TcpLink.reset(); }
 
     // `prepare` runs on the state before the window loads (lock flags, image bytes ...).
-    FrmTQ4_860& Open(bool linked = true, const std::function<void(Shared&)>& prepare = {}) {
+    Editor860RWindow& Open(bool linked = true, const std::function<void(Shared&)>& prepare = {}) {
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
@@ -89,7 +89,7 @@ protected:
     }
 
     Shared& S() { return *s_; }
-    FrmTQ4_860& F() { return *f_; }
+    Editor860RWindow& F() { return *f_; }
     DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
@@ -109,7 +109,7 @@ protected:
     }
     void FirstTick() { hb_.Advance(2000); }
     void NextTick() { hb_.Advance(80); }
-    int32_t Interval() { return f_->Timer1[kSlot].Interval(); }
+    int32_t Interval() { return f_->MeterTimer[kSlot].Interval(); }
     // The colours of bar `bar`, top LED first.
     std::vector<uint32_t> Bar(int16_t bar) {
         std::vector<uint32_t> out;
@@ -133,7 +133,7 @@ protected:
     RecordingWindows windows_;
     MainStandIn main_{rt_, *s_};
     Editors860R editors_{rt_, *s_};
-    FrmTQ4_860* f_ = nullptr;
+    Editor860RWindow* f_ = nullptr;
     std::unique_ptr<devsim::Simulator> sim_;
 };
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
@@ -55,7 +55,7 @@ const std::vector<Row<EditorControls>> kShared = {
     {"ImgStandbyOff", [](const EditorControls& c) { return Of(c.ImgStandbyOff); }},
     {"FrameStandByON", [](const EditorControls& c) { return Of(c.FrameStandByON); }},
     {"FramePage", [](const EditorControls& c) { return Of(c.FramePage); }},
-    {"Image12", [](const EditorControls& c) { return Of(c.Image12); }},
+    {"Image12", [](const EditorControls& c) { return Of(c.ThumbPictures); }},
     {"ImgMuteON", [](const EditorControls& c) { return Of(c.ImgMuteON); }},
     {"ImgMuteOFF", [](const EditorControls& c) { return Of(c.ImgMuteOFF); }},
     {"LblShowCursor", [](const EditorControls& c) { return Of(c.LblShowCursor); }},
@@ -65,8 +65,8 @@ const std::vector<Row<EditorControls>> kShared = {
     {"BtnFlatEQ", [](const EditorControls& c) { return Of(c.BtnFlatEQ); }},
     {"CheckCmp", [](const EditorControls& c) { return Of(c.CheckCmp); }},
     {"CheckLimByp", [](const EditorControls& c) { return Of(c.CheckLimByp); }},
-    {"Picture1", [](const EditorControls& c) { return Of(c.Picture1); }},
-    {"Label5", [](const EditorControls& c) { return Of(c.Label5); }},
+    {"Picture1", [](const EditorControls& c) { return Of(c.GraphPicture); }},
+    {"Label5", [](const EditorControls& c) { return Of(c.BandMarkers); }},
     {"LblFreqGain", [](const EditorControls& c) { return Of(c.LblFreqGain); }},
     {"LblFreqGraph", [](const EditorControls& c) { return Of(c.LblFreqGraph); }},
     {"LblAmpGraph", [](const EditorControls& c) { return Of(c.LblAmpGraph); }},
@@ -81,7 +81,7 @@ const std::vector<Row<EditorControls>> kShared = {
     {"FrameEq", [](const EditorControls& c) { return Of(c.FrameEq); }},
     {"LblEQType", [](const EditorControls& c) { return Of(c.LblEQType); }},
     {"ImgEQGain", [](const EditorControls& c) { return Of(c.ImgEQGain); }},
-    {"Slider2", [](const EditorControls& c) { return Of(c.Slider2); }},
+    {"Slider2", [](const EditorControls& c) { return Of(c.EqGainSliders); }},
     {"TxtEqGain", [](const EditorControls& c) { return Of(c.TxtEqGain); }},
     {"TxtEqFreq", [](const EditorControls& c) { return Of(c.TxtEqFreq); }},
     {"TxtEqQ", [](const EditorControls& c) { return Of(c.TxtEqQ); }},
@@ -94,13 +94,13 @@ const std::vector<Row<EditorControls>> kShared = {
     {"LimText", [](const EditorControls& c) { return Of(c.LimText); }},
     {"SliderLim", [](const EditorControls& c) { return Of(c.SliderLim); }},
     {"FrameDly", [](const EditorControls& c) { return Of(c.FrameDly); }},
-    {"Text2", [](const EditorControls& c) { return Of(c.Text2); }},
-    {"UpDown2", [](const EditorControls& c) { return Of(c.UpDown2); }},
-    {"UpDown1", [](const EditorControls& c) { return Of(c.UpDown1); }},
-    {"Check2", [](const EditorControls& c) { return Of(c.Check2); }},
+    {"Text2", [](const EditorControls& c) { return Of(c.DelayTextBoxes); }},
+    {"UpDown2", [](const EditorControls& c) { return Of(c.DelayAdjUpDown); }},
+    {"UpDown1", [](const EditorControls& c) { return Of(c.DelayFineUpDown); }},
+    {"Check2", [](const EditorControls& c) { return Of(c.PolarityChecks); }},
     {"LblWinDly", [](const EditorControls& c) { return Of(c.LblWinDly); }},
-    {"Option1", [](const EditorControls& c) { return Of(c.Option1); }},
-    {"Label300", [](const EditorControls& c) { return Of(c.Label300); }},
+    {"Option1", [](const EditorControls& c) { return Of(c.DelayUnitOptions); }},
+    {"Label300", [](const EditorControls& c) { return Of(c.StripNames); }},
     {"ImgMute", [](const EditorControls& c) { return Of(c.ImgMute); }},
     {"OptionDigMode", [](const EditorControls& c) { return Of(c.OptionDigMode); }},
     {"OptionNoiseLev", [](const EditorControls& c) { return Of(c.OptionNoiseLev); }},
@@ -109,7 +109,7 @@ const std::vector<Row<EditorControls>> kShared = {
     {"TextNoiseLev", [](const EditorControls& c) { return Of(c.TextNoiseLev); }},
     {"FrameGain", [](const EditorControls& c) { return Of(c.FrameGain); }},
     {"GainSl", [](const EditorControls& c) { return Of(c.GainSl); }},
-    {"Slider1", [](const EditorControls& c) { return Of(c.Slider1); }},
+    {"Slider1", [](const EditorControls& c) { return Of(c.GainSliders); }},
     {"GainText", [](const EditorControls& c) { return Of(c.GainText); }},
     {"ComboVoltage", [](const EditorControls& c) { return Of(c.ComboVoltage); }},
     {"CheckLineOut", [](const EditorControls& c) { return Of(c.CheckLineOut); }},
@@ -122,14 +122,14 @@ const std::vector<Row<EditorControlsStd>> kStdOnly = {
     {"ComboRout", [](const EditorControlsStd& c) { return Of(c.ComboRout); }},
     {"LineRoutL", [](const EditorControlsStd& c) { return Of(c.LineRoutL); }},
     {"LineRoutR", [](const EditorControlsStd& c) { return Of(c.LineRoutR); }},
-    {"Option2", [](const EditorControlsStd& c) { return Of(c.Option2); }},
+    {"Option2", [](const EditorControlsStd& c) { return Of(c.InputSourceOptions); }},
     {"OptionAnalMode", [](const EditorControlsStd& c) { return Of(c.OptionAnalMode); }},
 };
 
 const std::vector<Row<EditorControls860R>> k860ROnly = {
-    {"Check1", [](const EditorControls860R& c) { return Of(c.Check1); }},
-    {"Check3", [](const EditorControls860R& c) { return Of(c.Check3); }},
-    {"Check4", [](const EditorControls860R& c) { return Of(c.Check4); }},
+    {"Check1", [](const EditorControls860R& c) { return Of(c.CoverInputTriggerCheck); }},
+    {"Check3", [](const EditorControls860R& c) { return Of(c.InputTriggerCheck); }},
+    {"Check4", [](const EditorControls860R& c) { return Of(c.StandbyMirrorChecks); }},
     {"LabelMeterSel", [](const EditorControls860R& c) { return Of(c.LabelMeterSel); }},
     {"LabelCmpLimFix", [](const EditorControls860R& c) { return Of(c.LabelCmpLimFix); }},
     {"LabelOutRout", [](const EditorControls860R& c) { return Of(c.LabelOutRout); }},
@@ -139,8 +139,8 @@ const std::vector<Row<EditorControls860R>> k860ROnly = {
     {"LineRoutOut", [](const EditorControls860R& c) { return Of(c.LineRoutOut); }},
     {"LineRoutDly", [](const EditorControls860R& c) { return Of(c.LineRoutDly); }},
     {"LineRoutRout", [](const EditorControls860R& c) { return Of(c.LineRoutRout); }},
-    {"Line4", [](const EditorControls860R& c) { return Of(c.Line4); }},
-    {"Line5", [](const EditorControls860R& c) { return Of(c.Line5); }},
+    {"Line4", [](const EditorControls860R& c) { return Of(c.MixerLines); }},
+    {"Line5", [](const EditorControls860R& c) { return Of(c.NoiseGenLines); }},
     {"ImgCheckRoutIn", [](const EditorControls860R& c) { return Of(c.ImgCheckRoutIn); }},
     {"ImgRoutOn", [](const EditorControls860R& c) { return Of(c.ImgRoutOn); }},
     {"ImgRoutOff", [](const EditorControls860R& c) { return Of(c.ImgRoutOff); }},
@@ -175,7 +175,7 @@ protected:
 };
 
 TEST_F(EditorControlsBinding, TheStandardWindowBindsEachMemberToItsControlOfThatName) {
-    FrmNorvik& f = EditFormStd(*s, 1);
+    StdEditorWindow& f = EditFormStd(*s, 1);
     const EditorControls& c = f.Ctl();
     EXPECT_EQ(&c.Window, &f);
     ExpectBound(f, c, kShared);
@@ -184,7 +184,7 @@ TEST_F(EditorControlsBinding, TheStandardWindowBindsEachMemberToItsControlOfThat
 }
 
 TEST_F(EditorControlsBinding, The860RWindowBindsEachMemberToItsControlOfThatName) {
-    FrmTQ4_860& f = Editor860R(*s, 2);
+    Editor860RWindow& f = Editor860R(*s, 2);
     const EditorControls& c = f.Ctl();
     EXPECT_EQ(&c.Window, &f);
     ExpectBound(f, c, kShared);

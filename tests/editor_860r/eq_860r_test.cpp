@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "silent_clock.h"
+#include "editor/ctl_markers.h"
 #include "editor_860r_fixture.h"
-#include "editor_std/ctl_markers.h"
 #include "link/commands.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "silent_clock.h"
 #include "ui/runtime.h"
 
 namespace sonvela {
@@ -71,7 +71,7 @@ TEST_P(TypeMenu860R, OpensOverTheRowAndOnlyANewTypeSendsTheBandAtZeroDb) {
     const auto k = static_cast<int16_t>(c.row < 12 ? c.row : c.row - 12);
     const auto band = static_cast<size_t>(EqBand860R(c.tab) + k);
     OpenBandOn(c.tab, static_cast<int16_t>(band), 0);
-    F().Slider2[c.row].SetValue(11);  // +10 dB, written by code: nothing runs
+    F().EqGainSliders[c.row].SetValue(11);  // +10 dB, written by code: nothing runs
     hb_.QueuePopupChoice(c.choice);
     rt_.UserClick(F().LblEQType[c.row]);
 
@@ -86,10 +86,10 @@ TEST_P(TypeMenu860R, OpensOverTheRowAndOnlyANewTypeSendsTheBandAtZeroDb) {
     EXPECT_EQ(F().LblEQType[c.row].Caption(), FilterTypeName[c.type]);
     if (!c.sends) {
         EXPECT_TRUE(Sent().empty());
-        EXPECT_EQ(F().Slider2[c.row].Value(), 11);
+        EXPECT_EQ(F().EqGainSliders[c.row].Value(), 11);
         return;
     }
-    EXPECT_EQ(F().Slider2[c.row].Value(), 31);
+    EXPECT_EQ(F().EqGainSliders[c.row].Value(), 31);
     EXPECT_EQ(F().TxtEqGain[c.row].Text(), "0");
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
@@ -222,10 +222,10 @@ protected:
     ui::Label& Handle(int16_t tab, int16_t row, uint8_t type) {
         const auto k = static_cast<int16_t>(row < 12 ? row : row - 12);
         OpenBandOn(tab, static_cast<int16_t>(EqBand860R(tab) + k), type);
-        if (!F().Label5[row].Visible()) rt_.UserClick(F().LblShowCursor);
-        EXPECT_TRUE(F().Label5[row].Visible());
+        if (!F().BandMarkers[row].Visible()) rt_.UserClick(F().LblShowCursor);
+        EXPECT_TRUE(F().BandMarkers[row].Visible());
         ClearSent();
-        return F().Label5[row];
+        return F().BandMarkers[row];
     }
 
 public:
@@ -257,9 +257,9 @@ TEST_P(HandleDrag860R, StaysInsideTheGraphAndSendsOnceAtTheRelease) {
     const size_t o = static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(EqBand860R(kRight) + 1)]);
     const uint8_t gain0 = Img().Dsp[o + 4];
     Press(h);
-    const uint64_t epoch = F().Picture1[0].DrawEpoch();
+    const uint64_t epoch = F().GraphPicture[0].DrawEpoch();
     MoveBy(h, c.dx, c.dy);
-    EXPECT_NE(F().Picture1[0].DrawEpoch(), epoch);  // the curve is drawn anew
+    EXPECT_NE(F().GraphPicture[0].DrawEpoch(), epoch);  // the curve is drawn anew
     EXPECT_TRUE(Sent().empty());
     EXPECT_GE(std::stoi(F().TxtEqFreq[13].Text()), c.freqMin);
     EXPECT_LE(std::stoi(F().TxtEqFreq[13].Text()), c.freqMax);
@@ -299,7 +299,7 @@ TEST_F(Handles860R, ReleasedAt2Point37DbShows2Point3AndSends2Point5Db) {
     MoveBy(h, 0, top - h.Top());
     EXPECT_EQ(F().TxtEqGain[4].Text(), "2.3");
     EXPECT_EQ(F().LblFreqGain.Caption().substr(F().LblFreqGain.Caption().find("Gain=")), "Gain=2.3dB");
-    EXPECT_EQ(F().Slider2[4].Value(), 26);
+    EXPECT_EQ(F().EqGainSliders[4].Value(), 26);
     EXPECT_TRUE(Sent().empty());  // the slider written by code runs nothing
     Release(h);
     const std::vector<Bytes> sent = Sent();
@@ -312,20 +312,20 @@ TEST_F(Handles860R, ReleasedAt2Point37DbShows2Point3AndSends2Point5Db) {
 
 TEST_F(Handles860R, PressAndReleaseShowsTheReadoutAndSendsNothing) {
     ui::Label& h = Handle(kLeft, 12, 0);
-    const uint64_t epoch = F().Picture1[0].DrawEpoch();
+    const uint64_t epoch = F().GraphPicture[0].DrawEpoch();
     Press(h);
     EXPECT_TRUE(F().LblFreqGain.Visible());
     EXPECT_EQ(F().LblFreqGain.Caption(), MarkerReadout(S(), Dev().EqFreq[48], Dev().EqGain[48]));
     Release(h);
     EXPECT_FALSE(F().LblFreqGain.Visible());
-    EXPECT_EQ(F().Picture1[0].DrawEpoch(), epoch);
+    EXPECT_EQ(F().GraphPicture[0].DrawEpoch(), epoch);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(Handles860R, MouseDownRestsTheKnobsOfThePageOnView) {
     ui::Label& h = Handle(kRight, 14, 0);
-    const ui::Picture& rest = F().Image12[0].Picture();
-    const ui::Picture& lit = F().Image12[1].Picture();
+    const ui::Picture& rest = F().ThumbPictures[0].Picture();
+    const ui::Picture& lit = F().ThumbPictures[1].Picture();
     ASSERT_NE(rest, lit);
     for (int16_t r : {2, 13, 16}) F().ImgEQGain[r].SetPicture(lit);
     Press(h);
@@ -334,7 +334,7 @@ TEST_F(Handles860R, MouseDownRestsTheKnobsOfThePageOnView) {
     EXPECT_EQ(F().ImgEQGain[2].Picture(), lit);  // a row of the hidden input page
     Release(h);
     // A knob whose slider kept the focus lights up again when it is pressed.
-    rt_.UserFocus(F().Slider2[13]);
+    rt_.UserFocus(F().EqGainSliders[13]);
     Press(h);
     Release(h);
     ASSERT_EQ(F().ImgEQGain[13].Picture(), rest);
@@ -346,7 +346,7 @@ TEST_F(Handles860R, MouseDownRestsTheKnobsOfThePageOnView) {
 // Whatever ends a drag leaves nothing held: a later move without the button moves nothing.
 struct DragEndCase {
     const char* name;
-    void (*end)(Handles860R&, ui::Runtime&, FrmTQ4_860&, ui::Label&);
+    void (*end)(Handles860R&, ui::Runtime&, Editor860RWindow&, ui::Label&);
 };
 void PrintTo(const DragEndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -366,13 +366,13 @@ TEST_P(DragEnd860R, ClearsTheDragAndALaterMoveDoesNothing) {
 }
 
 const DragEndCase kDragEnds[] = {
-    {"Release", [](Handles860R& t, ui::Runtime&, FrmTQ4_860&, ui::Label& h) { t.Release(h); }},
+    {"Release", [](Handles860R& t, ui::Runtime&, Editor860RWindow&, ui::Label& h) { t.Release(h); }},
     {"CaptureLost",
-     [](Handles860R& t, ui::Runtime& rt, FrmTQ4_860&, ui::Label& h) {
+     [](Handles860R& t, ui::Runtime& rt, Editor860RWindow&, ui::Label& h) {
          rt.UserCancelCapture();
          t.MoveBy(h, 100, 0);  // the lost capture shows at the next move
      }},
-    {"WindowClosed", [](Handles860R&, ui::Runtime& rt, FrmTQ4_860& f, ui::Label&) { rt.UserCloseForm(f); }},
+    {"WindowClosed", [](Handles860R&, ui::Runtime& rt, Editor860RWindow& f, ui::Label&) { rt.UserCloseForm(f); }},
 };
 INSTANTIATE_TEST_SUITE_P(Eq, DragEnd860R, testing::ValuesIn(kDragEnds),
                          [](const testing::TestParamInfo<DragEndCase>& i) { return std::string(i.param.name); });
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Eq, DragEnd860R, testing::ValuesIn(kDragEnds),
 TEST_F(Eq860R, EqFlatAsksThenFlattensTheOutputPageAndTheLinkedOutputTakesTheGains) {
     OpenOn(kRight);
     Link(kLeft, kRight);
-    for (int16_t r = 0; r < 17; ++r) F().Slider2[r].SetValue(7);
+    for (int16_t r = 0; r < 17; ++r) F().EqGainSliders[r].SetValue(7);
     // Left's band 2 carries a gain; Right's band 1 is bypassed and still goes to 0 dB.
     const auto left2 = static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(EqBand860R(kLeft) + 2)]);
     Img().Dsp[left2 + 4] = 50;
@@ -399,7 +399,7 @@ TEST_F(Eq860R, EqFlatAsksThenFlattensTheOutputPageAndTheLinkedOutputTakesTheGain
     EXPECT_EQ(std::tuple(ask.text, ask.title, ask.buttons),
               std::tuple(std::string("               Are you sure ? "), std::string("EQ Flat"), ui::MsgButtons::YesNo));
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(F().Slider2[14].Value(), 7);
+    EXPECT_EQ(F().EqGainSliders[14].Value(), 7);
     EXPECT_EQ(Img().Dsp[left2 + 4], 50);
 
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
@@ -420,8 +420,8 @@ TEST_F(Eq860R, EqFlatAsksThenFlattensTheOutputPageAndTheLinkedOutputTakesTheGain
         EXPECT_EQ(linked[11], kZeroDbByte);
     }
     EXPECT_EQ(sent[1][6], 1);  // the bypassed band stays bypassed
-    for (int16_t r = 12; r < 17; ++r) EXPECT_EQ(F().Slider2[r].Value(), 31);
-    for (int16_t r = 0; r < 12; ++r) EXPECT_EQ(F().Slider2[r].Value(), 7);  // the input rows stay
+    for (int16_t r = 12; r < 17; ++r) EXPECT_EQ(F().EqGainSliders[r].Value(), 31);
+    for (int16_t r = 0; r < 12; ++r) EXPECT_EQ(F().EqGainSliders[r].Value(), 7);  // the input rows stay
     EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
     EXPECT_EQ(Main().MousePointer(), ui::kPointerDefault);
 }
@@ -429,7 +429,7 @@ TEST_F(Eq860R, EqFlatAsksThenFlattensTheOutputPageAndTheLinkedOutputTakesTheGain
 // A device that stops answering ends a channel command at its first frame; the pointers come back.
 struct SilentCase {
     const char* name;
-    void (*click)(ui::Runtime&, FrmTQ4_860&);
+    void (*click)(ui::Runtime&, Editor860RWindow&);
     uint8_t code;
 };
 void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
@@ -450,8 +450,8 @@ TEST_P(Silent860R, StopsAtTheFirstFrameAndGivesBothPointersBack) {
 }
 
 const SilentCase kSilent[] = {
-    {"EqFlat", [](ui::Runtime& rt, FrmTQ4_860& f) { rt.UserClick(f.LblFlatEQ); }, CmdSetEqBand},
-    {"EqBypass", [](ui::Runtime& rt, FrmTQ4_860& f) { rt.UserClick(f.CheckEqByp); }, CmdSetEqBypass},
+    {"EqFlat", [](ui::Runtime& rt, Editor860RWindow& f) { rt.UserClick(f.LblFlatEQ); }, CmdSetEqBand},
+    {"EqBypass", [](ui::Runtime& rt, Editor860RWindow& f) { rt.UserClick(f.CheckEqByp); }, CmdSetEqBypass},
 };
 INSTANTIATE_TEST_SUITE_P(Eq, Silent860R, testing::ValuesIn(kSilent),
                          [](const testing::TestParamInfo<SilentCase>& i) { return std::string(i.param.name); });
@@ -480,15 +480,15 @@ TEST_F(Eq860R, CursorTogglesTheHandlesOfThePageAndSendsNothing) {
         const bool on = Dev().EqCursor[kRight] != 0;
         EXPECT_EQ(on, click == 1 ? first == 0 : first != 0);
         EXPECT_EQ(F().LblShowCursor.ForeColor(), on ? kEdOn : kEdOff);
-        for (int16_t r = 12; r < 17; ++r) EXPECT_EQ(F().Label5[r].Visible(), on) << r;
-        for (int16_t r = 0; r < 12; ++r) EXPECT_FALSE(F().Label5[r].Visible()) << r;
+        for (int16_t r = 12; r < 17; ++r) EXPECT_EQ(F().BandMarkers[r].Visible(), on) << r;
+        for (int16_t r = 0; r < 12; ++r) EXPECT_FALSE(F().BandMarkers[r].Visible()) << r;
     }
     // While the channel's EQ is bypassed only the caption's colour follows the cursor.
     rt_.UserClick(F().CheckEqByp);
     ClearSent();
     rt_.UserClick(F().LblShowCursor);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), Dev().EqCursor[kRight] != 0 ? kEdOn : kEdOff);
-    for (int16_t r = 12; r < 17; ++r) EXPECT_FALSE(F().Label5[r].Visible()) << r;
+    for (int16_t r = 12; r < 17; ++r) EXPECT_FALSE(F().BandMarkers[r].Visible()) << r;
     EXPECT_TRUE(Sent().empty());
 }
 

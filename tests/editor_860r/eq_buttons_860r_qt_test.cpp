@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QWidget>
 
-#include "../editor_std/editor_qt_fixture.h"
+#include "../editor/editor_qt_fixture.h"
 
 namespace sonvela {
 namespace {
 
-using EqButtonsOnQt860R = testing_support::EditorOnSimQtOf<FrmTQ4_860>;
+using EqButtonsOnQt860R = testing_support::EditorOnSimQtOf<Editor860RWindow>;
 
 constexpr uint8_t kCmdSetEqBand = 5;
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "editor_std/apply_image_view.h"
-#include "editor_std/channel_page_view.h"
+#include "editor/apply_image_view.h"
+#include "editor/channel_page_view.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 
@@ -50,11 +50,11 @@ public:
 
 TEST_F(ImageRefresh860RTest, TheDevicesImageFillsEveryControlAndSendsNothing) {
     Refresh();
-    const FrmTQ4_860& f = F();
+    const Editor860RWindow& f = F();
     for (int16_t ch = 0; ch < 7; ++ch) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(f.GainText[ch].Text(), "0");
-        EXPECT_EQ(f.Slider1[ch].Value(), 145 - Img().Dsp[static_cast<size_t>(GainOfs860R[static_cast<size_t>(ch)])]);
+        EXPECT_EQ(f.GainSliders[ch].Value(), 145 - Img().Dsp[static_cast<size_t>(GainOfs860R[static_cast<size_t>(ch)])]);
         EXPECT_EQ(S().Slots[Slot()].ChannelName[static_cast<size_t>(ch)].empty(), false);
     }
     for (size_t i = 0; i < 16; ++i) {
@@ -122,7 +122,7 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
         {"delay unit 5 is metres", [](T& t) { t.Img().Data[18] = 5; },
          [](T& t) {
              EXPECT_EQ(t.Dev().DelayInMetres, 1);
-             EXPECT_TRUE(t.F().Option1[1].Value());
+             EXPECT_TRUE(t.F().DelayUnitOptions[1].Value());
          }},
         {"mixer cells 158, 30, 128",
          [](T& t) {
@@ -151,8 +151,8 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
              dsp(t, DelayOfs860R[2] + 2) = 12;
          },
          [](T& t) {
-             EXPECT_EQ(t.F().UpDown2[2].Value(), 500);
-             EXPECT_EQ(t.F().UpDown1[2].Value(), 12);
+             EXPECT_EQ(t.F().DelayAdjUpDown[2].Value(), 500);
+             EXPECT_EQ(t.F().DelayFineUpDown[2].Value(), 12);
          }},
         {"routing cell off hides its lines", [&](T& t) { dsp(t, OutBase860R[1] + 2) = 30; },
          [](T& t) {
@@ -199,8 +199,8 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
         {"standby mirroring 2", [](T& t) { t.Img().Data[47] = 2; },
          [](T& t) {
              EXPECT_TRUE(t.S().Slots[t.Slot()].StbyMirroring);
-             EXPECT_EQ(t.F().Check4[0].Value(), 1);
-             EXPECT_EQ(t.F().Check4[1].Value(), 1);
+             EXPECT_EQ(t.F().StandbyMirrorChecks[0].Value(), 1);
+             EXPECT_EQ(t.F().StandbyMirrorChecks[1].Value(), 1);
          }},
         {"trigger 2", [&](T& t) { dsp(t, TriggerByte860R) = 2; },
          [&](T& t) {
@@ -258,7 +258,7 @@ TEST_F(ImageRefresh860RTest, EveryChannelPageFillsFromTheImage) {
         Page(ch);
         const int16_t row = ch < 4 ? 0 : 12;
         const int band = EqBandBase860R[static_cast<size_t>(ch)];
-        EXPECT_EQ(F().Slider2[row].Value(), 61 - Band(band, 4));
+        EXPECT_EQ(F().EqGainSliders[row].Value(), 61 - Band(band, 4));
         EXPECT_EQ(F().UDEqQ[row].Value(), Band(band, 3));
         EXPECT_EQ(F().TxtEqFreq[row].Text(), std::to_string(Band(band, 1) * 256 + Band(band, 2)));
         EXPECT_EQ(F().LabelCmpLimFix.Caption(), ch < 4 ? "Compr" : "Limit");
@@ -281,7 +281,7 @@ TEST_F(ImageRefresh860RTest, PageTable) {
     at(XoverOfs860R[3]) = 58;
     at(XoverOfs860R[3] + 1) = 152;
     at(XoverOfs860R[3] + 2) = 3;
-    F().Slider2[0].SetValue(3);
+    F().EqGainSliders[0].SetValue(3);
     Page(5);
     EXPECT_EQ(F().CheckRoutOut[0].Value(), 1);
     EXPECT_EQ(F().UpDownRoutOut[0].Value(), 30);
@@ -294,7 +294,7 @@ TEST_F(ImageRefresh860RTest, PageTable) {
     EXPECT_EQ(F().LabelOutRout.Caption(), " Right");
     EXPECT_EQ(F().LabelOutRout.ForeColor(), 0x0000C0u);  // dark red
     // An output page leaves the input rows alone.
-    EXPECT_EQ(F().Slider2[0].Value(), 3);
+    EXPECT_EQ(F().EqGainSliders[0].Value(), 3);
 
     Page(4);
     EXPECT_EQ(F().LabelOutRout.ForeColor(), 0xFF00FFu);  // magenta

@@ -6,16 +6,16 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "../editor_std/editor_qt_fixture.h"
+#include "../editor/editor_qt_fixture.h"
 
 namespace sonvela {
 namespace {
 
-using KnobsOnQt860R = testing_support::EditorOnSimQtOf<FrmTQ4_860>;
+using KnobsOnQt860R = testing_support::EditorOnSimQtOf<Editor860RWindow>;
 
 TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) {
     ASSERT_EQ(FoundEditorControls(app->State(), kSlot)->CurTab, 9);  // the level page with the faders
-    ASSERT_EQ(f->Slider1[1].Value(), 25);      // 0 dB
+    ASSERT_EQ(f->GainSliders[1].Value(), 25);  // 0 dB
     const Press press = PressOn(f->GainSl[1], QPoint(8, 8));
     // Three pixels (45 twips) down: step 30, -2.5 dB.
     press.MoveBy(QPoint(0, 3));
@@ -26,9 +26,9 @@ TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) 
     press.MoveBy(QPoint(0, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(1).size() == 2; }, 5000));
     EXPECT_LT(Frames(1)[1][11], 0x73);
-    EXPECT_EQ(Frames(1)[1][11], 145 - f->Slider1[1].Value());
+    EXPECT_EQ(Frames(1)[1][11], 145 - f->GainSliders[1].Value());
     press.ReleaseBy(QPoint(0, 4));
-    EXPECT_TRUE(f->Slider1[1].HasFocus());
+    EXPECT_TRUE(f->GainSliders[1].HasFocus());
     EXPECT_FALSE(f->Drag().Dragging);
     // After the release the pointer moves freely.
     press.MoveBy(QPoint(0, 30));

@@ -8,12 +8,12 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "../editor_std/editor_qt_fixture.h"
+#include "../editor/editor_qt_fixture.h"
 
 namespace sonvela {
 namespace {
 
-using LinkBoxesOnQt860R = testing_support::EditorOnSimQtOf<FrmTQ4_860>;
+using LinkBoxesOnQt860R = testing_support::EditorOnSimQtOf<Editor860RWindow>;
 
 constexpr uint8_t kCmdSetChannelLinks = 54;
 

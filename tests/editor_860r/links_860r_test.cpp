@@ -6,12 +6,12 @@
 #include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/output_senders.h"
-#include "editor_std/device_wide_view.h"
-#include "editor_std/dynamics_view.h"
-#include "editor_std/editor_family.h"
-#include "editor_std/eq_band_view.h"
-#include "editor_std/output_senders_view.h"
-#include "editor_std/param_views.h"
+#include "editor/device_wide_view.h"
+#include "editor/dynamics_view.h"
+#include "editor/editor_family.h"
+#include "editor/eq_band_view.h"
+#include "editor/output_senders_view.h"
+#include "editor/param_views.h"
 #include "link/commands.h"
 #include "linking/links.h"
 #include "sender_860r_fixture.h"
@@ -41,13 +41,13 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     Tick({0, 3});
     ShowChannel(0);
 
-    F().Slider1[0].SetValue(40);
+    F().GainSliders[0].SetValue(40);
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
     EXPECT_TRUE(LinkGain(S(), kSlot, 0).Applied());
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetGain, {3, 0, 0, 0, 0, 0, 0, 105}));
-    EXPECT_EQ(F().Slider1[3].Value(), 40);
+    EXPECT_EQ(F().GainSliders[3].Value(), 40);
     EXPECT_EQ(F().GainText[3].Text(), "-7.5");
     EXPECT_EQ(Img().Dsp[GainOfs860R[3]], 105);
     EXPECT_NE(Img().Dsp[GainOfs860R[2]], 105);
@@ -79,7 +79,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
 
     ClearSent();
     F().TxtEqFreq[5].SetText("2500");
-    F().Slider2[5].SetValue(20);
+    F().EqGainSliders[5].SetValue(20);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 5).Applied());
     EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 5).Applied());
     sent = Sent();
@@ -111,7 +111,7 @@ TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     S().OfflineOnError = true;
     const uint8_t before = Img().Dsp[GainOfs860R[3]];
     sim_->FallSilentAfter(1, devsim::Failure::DropConnection);
-    F().Slider1[0].SetValue(50);
+    F().GainSliders[0].SetValue(50);
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
     EXPECT_TRUE(LinkGain(S(), kSlot, 0).Lost());
     EXPECT_EQ(Sent().size(), 2u);

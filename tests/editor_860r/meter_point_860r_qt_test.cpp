@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../editor_std/editor_qt_fixture.h"
+#include "../editor/editor_qt_fixture.h"
 
 namespace sonvela {
 namespace {
 
-using MeterPointOnQt860R = testing_support::EditorOnSimQtOf<FrmTQ4_860>;
+using MeterPointOnQt860R = testing_support::EditorOnSimQtOf<Editor860RWindow>;
 
 TEST_F(MeterPointOnQt860R, AnItemPickedInThePopupBecomesTheChannelsMeterPointAndNothingIsSent) {
     const struct {

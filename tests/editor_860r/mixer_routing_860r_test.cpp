@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_window.h"
+#include "editor/std_editor_window.h"
 #include "editor_860r_fixture.h"
-#include "editor_std/editor_window.h"
-#include "editor_std/frm_norvik.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -65,7 +65,7 @@ TEST_F(Mixer860R, ASwitchClickTurnsTheSourceOnAndSendsItsRow) {
     rt_.UserClick(F().ImgCheckRoutIn[6]);
     EXPECT_EQ(Cell(6), 158);
     EXPECT_EQ(F().ImgCheckRoutIn[6].Picture(), F().ImgRoutOn.Picture());
-    EXPECT_TRUE(F().Line4[6].Visible());
+    EXPECT_TRUE(F().MixerLines[6].Visible());
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(kCmdInputSource, 1, {30, 158, 158, 30})}));
 }
 
@@ -83,12 +83,12 @@ TEST_F(Mixer860R, ACellSwitchedOffAndOnKeepsItsLevelAndDrawsNoLineWhileTheGenera
         rt_.UserClick(F().ImgCheckRoutIn[5]);
         EXPECT_EQ(Cell(5), 23);
         EXPECT_EQ(F().ImgCheckRoutIn[5].Picture(), F().ImgRoutOff.Picture());
-        EXPECT_FALSE(F().Line4[5].Visible());
+        EXPECT_FALSE(F().MixerLines[5].Visible());
         rt_.UserClick(F().ImgCheckRoutIn[5]);
         EXPECT_EQ(Cell(5), 128 + 23);
         EXPECT_EQ(F().TextRoutIn[5].Text(), "-7");
         EXPECT_EQ(F().ImgCheckRoutIn[5].Picture(), F().ImgRoutOn.Picture());
-        EXPECT_EQ(F().Line4[5].Visible(), !c.generator);
+        EXPECT_EQ(F().MixerLines[5].Visible(), !c.generator);
         EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(kCmdInputSource, 1, {30, 23, 30, 30}),
                                               Frame(kCmdInputSource, 1, {30, 128 + 23, 30, 30})}));
     }
@@ -221,11 +221,11 @@ TEST_F(Mixer860R, TextThatIsNoNumberChangesNoCell) {
     struct Case {
         const char* name;
         int16_t tab;
-        ui::TextBox& (*box)(FrmTQ4_860&);
+        ui::TextBox& (*box)(Editor860RWindow&);
     };
     const std::vector<Case> cases = {
-        {"mixer", kTabLevels, [](FrmTQ4_860& f) -> ui::TextBox& { return f.TextRoutIn[5]; }},
-        {"routing", kTabLeft, [](FrmTQ4_860& f) -> ui::TextBox& { return f.TextRoutOut[1]; }},
+        {"mixer", kTabLevels, [](Editor860RWindow& f) -> ui::TextBox& { return f.TextRoutIn[5]; }},
+        {"routing", kTabLeft, [](Editor860RWindow& f) -> ui::TextBox& { return f.TextRoutOut[1]; }},
     };
     OpenMixerOn(kTabLevels);
     for (const Case& c : cases) {
@@ -313,12 +313,12 @@ TEST_F(Mixer860R, TheGeneratorSwitchSendsItsSettingAndSwapsTheDiagramLines) {
     });
     const auto mixerLines = [&] {
         std::vector<bool> v;
-        for (int16_t i = 0; i < 16; ++i) v.push_back(F().Line4[i].Visible());
+        for (int16_t i = 0; i < 16; ++i) v.push_back(F().MixerLines[i].Visible());
         return v;
     };
     const auto noiseLines = [&] {
         std::vector<bool> v;
-        for (int16_t i = 0; i < 4; ++i) v.push_back(F().Line5[i].Visible());
+        for (int16_t i = 0; i < 4; ++i) v.push_back(F().NoiseGenLines[i].Visible());
         return v;
     };
     std::vector<bool> cellsOn;

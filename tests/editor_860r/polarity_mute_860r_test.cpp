@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "editor/editor_window.h"
+#include "editor/std_editor_window.h"
 #include "editor_860r_fixture.h"
-#include "editor_std/editor_window.h"
-#include "editor_std/frm_norvik.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/runtime.h"
@@ -42,15 +42,15 @@ protected:
 
 TEST_F(PolarityMute860R, InvertingLeftSetsItsBitAndSendsIt) {
     OpenClearedOn(kTabDelays);
-    rt_.UserClick(F().Check2[4]);
+    rt_.UserClick(F().PolarityChecks[4]);
     EXPECT_EQ(Dsp(PolarityByte860R), 16);
     EXPECT_EQ(Dev().Polarity[4], 1);
-    EXPECT_EQ(F().Check2[4].ForeColor(), kEdOn);
+    EXPECT_EQ(F().PolarityChecks[4].ForeColor(), kEdOn);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(kCmdPolarity, 4, 1)});
     ClearSent();
-    rt_.UserClick(F().Check2[4]);
+    rt_.UserClick(F().PolarityChecks[4]);
     EXPECT_EQ(Dsp(PolarityByte860R), 0);
-    EXPECT_EQ(F().Check2[4].ForeColor(), kEdOff);
+    EXPECT_EQ(F().PolarityChecks[4].ForeColor(), kEdOff);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(kCmdPolarity, 4, 0)});
 }
 
@@ -73,15 +73,15 @@ TEST_F(PolarityMute860R, LinkedChannelsFollowInOrder) {
         const char* name;
         int16_t tab;
         std::vector<int> linked;
-        std::function<ui::Control&(FrmTQ4_860&)> control;
+        std::function<ui::Control&(Editor860RWindow&)> control;
         std::vector<Bytes> sent;
     };
     const std::vector<Case> cases = {
-        {"mute Left with Right", kTabLevels, {4, 5}, [](FrmTQ4_860& f) -> ui::Control& { return f.ImgMute[4]; },
+        {"mute Left with Right", kTabLevels, {4, 5}, [](Editor860RWindow& f) -> ui::Control& { return f.ImgMute[4]; },
          {Frame(kCmdMute, 4, 1), Frame(kCmdMute, 5, 1)}},
-        {"mute In2R with the other inputs", kTabLevels, {0, 1, 3}, [](FrmTQ4_860& f) -> ui::Control& { return f.ImgMute[3]; },
+        {"mute In2R with the other inputs", kTabLevels, {0, 1, 3}, [](Editor860RWindow& f) -> ui::Control& { return f.ImgMute[3]; },
          {Frame(kCmdMute, 3, 1), Frame(kCmdMute, 0, 1), Frame(kCmdMute, 1, 1)}},
-        {"polarity In1L with In1R", kTabDelays, {0, 1}, [](FrmTQ4_860& f) -> ui::Control& { return f.Check2[0]; },
+        {"polarity In1L with In1R", kTabDelays, {0, 1}, [](Editor860RWindow& f) -> ui::Control& { return f.PolarityChecks[0]; },
          {Frame(kCmdPolarity, 0, 1), Frame(kCmdPolarity, 1, 1)}},
     };
     OpenClearedOn(kTabLevels);
@@ -99,9 +99,9 @@ TEST_F(PolarityMute860R, LinkedChannelsFollowInOrder) {
 TEST_F(PolarityMute860R, ALinkedPolarityTicksThePartnersBoxQuietly) {
     OpenClearedOn(kTabDelays);
     Link({0, 1});
-    rt_.UserClick(F().Check2[0]);
-    EXPECT_EQ(F().Check2[1].Value(), 1);
-    EXPECT_EQ(F().Check2[1].ForeColor(), kEdOn);
+    rt_.UserClick(F().PolarityChecks[0]);
+    EXPECT_EQ(F().PolarityChecks[1].Value(), 1);
+    EXPECT_EQ(F().PolarityChecks[1].ForeColor(), kEdOn);
     EXPECT_EQ(Dsp(PolarityByte860R), 3);
     // In1R's own click would have sent it a second time and linked back to In1L.
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(kCmdPolarity, 0, 1), Frame(kCmdPolarity, 1, 1)}));
@@ -109,8 +109,8 @@ TEST_F(PolarityMute860R, ALinkedPolarityTicksThePartnersBoxQuietly) {
 
 TEST_F(PolarityMute860R, NothingActsWhenCodeTicksTheBoxes) {
     OpenClearedOn(kTabDelays);
-    F().Check2[4].SetValue(1);
-    F().Check2[0].SetValue(1);
+    F().PolarityChecks[4].SetValue(1);
+    F().PolarityChecks[0].SetValue(1);
     EXPECT_EQ(Dev().Mute[2], 0);
     EXPECT_EQ(Dsp(PolarityByte860R), 0);
     EXPECT_EQ(Dsp(MuteByte860R), 0);

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
-#include "editor_std/file_commands.h"
-#include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
+#include "../editor/file_fixture.h"
 #include "../shell/save_faults.h"
-#include "../editor_std/file_fixture.h"
+#include "editor/file_commands.h"
+#include "editor_860r/editor_860r_window.h"
+#include "editor_860r/editors_860r.h"
 #include "link/commands.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"
@@ -190,9 +190,9 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
     EXPECT_EQ(F().GainText[2].Text(), "-10");
     EXPECT_EQ(Dev().Mute[2], 1);
-    EXPECT_FALSE(F().ProgressBar1.Visible());
-    EXPECT_EQ(F().ProgressBar1.Max(), 14);
-    EXPECT_EQ(F().ProgressBar1.Value(), 12);  // 11 blocks and the apply command: never the maximum
+    EXPECT_FALSE(F().PresetProgress.Visible());
+    EXPECT_EQ(F().PresetProgress.Max(), 14);
+    EXPECT_EQ(F().PresetProgress.Value(), 12);  // 11 blocks and the apply command: never the maximum
     EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
     // The refresh itself sent nothing: 11 blocks and the apply command only.
@@ -232,7 +232,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
     EXPECT_EQ(Img().UiState, before.UiState);
     EXPECT_EQ(Dev().Mute[3], 0);
     EXPECT_EQ(F().Caption(), "before");
-    EXPECT_FALSE(F().ProgressBar1.Visible());
+    EXPECT_FALSE(F().PresetProgress.Visible());
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -240,7 +240,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
 TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     OpenWithoutEditor(3);
     Editors860R windows(rt_, S());
-    FrmTQ4_860& editor = Editor860R(S(), kSlot);
+    Editor860RWindow& editor = Editor860R(S(), kSlot);
     editor.Load();
     FoundEditorControls(S(), kSlot)->EditorHwnd = editor.Handle();
     const std::string path = PathOf("r.86r");
@@ -249,9 +249,9 @@ TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(Sent().size(), 17u);  // 16 blocks and the apply command
     EXPECT_EQ(editor.Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: r.86r");
-    EXPECT_FALSE(editor.ProgressBar1.Visible());
-    EXPECT_EQ(editor.ProgressBar1.Max(), 19);
-    EXPECT_EQ(editor.ProgressBar1.Value(), 17);
+    EXPECT_FALSE(editor.PresetProgress.Visible());
+    EXPECT_EQ(editor.PresetProgress.Max(), 19);
+    EXPECT_EQ(editor.PresetProgress.Value(), 17);
     EXPECT_EQ(editor.MousePointer(), ui::kPointerDefault);
     editor.Unload();
 }
@@ -357,7 +357,7 @@ TEST_P(PresetNotAFile, EndsTheLoadSilentlyAndChangesNothing) {
     EXPECT_EQ(F().Caption(), "before");
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
     EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
-    EXPECT_FALSE(F().ProgressBar1.Visible());
+    EXPECT_FALSE(F().PresetProgress.Visible());
     EXPECT_EQ(FolderListing(), listing);
 }
 

@@ -49,7 +49,7 @@ const RefusedEdit860RCase kCases[] = {
     {"GainFaderDrag", [](Image860RRec& img) { img.Dsp[GainOfs860R[1]] = 120; },
      [](RefusedEdit860R& e) { e.DragDown(e.F().GainSl[1]); },
      [](RefusedEdit860R& e) {
-         EXPECT_EQ(e.F().Slider1[1].Value(), 25);
+         EXPECT_EQ(e.F().GainSliders[1].Value(), 25);
          EXPECT_EQ(e.F().GainText[1].Text(), "0");
          EXPECT_NEAR(e.F().GainSl[1].Top(), kZeroDbFaderTop, 1e-9);
          EXPECT_FALSE(e.F().Drag().Dragging);
@@ -57,15 +57,15 @@ const RefusedEdit860RCase kCases[] = {
     {"TypedGain", [](Image860RRec& img) { img.Dsp[GainOfs860R[6]] = 120; },
      [](RefusedEdit860R& e) { e.TypeIn(e.F().GainText[6], "-20"); },
      [](RefusedEdit860R& e) {
-         EXPECT_EQ(e.F().Slider1[6].Value(), 25);
+         EXPECT_EQ(e.F().GainSliders[6].Value(), 25);
          EXPECT_EQ(e.F().GainText[6].Text(), "0");
          EXPECT_NEAR(e.F().GainSl[6].Top(), kZeroDbFaderTop, 1e-9);
      }},
     {"PolarityCheckClick", [](Image860RRec& img) { img.Dsp[PolarityByte860R] = 0; },
-     [](RefusedEdit860R& e) { e.Click(e.F().Check2[4]); },
+     [](RefusedEdit860R& e) { e.Click(e.F().PolarityChecks[4]); },
      [](RefusedEdit860R& e) {
-         EXPECT_EQ(e.F().Check2[4].Value(), 0);
-         EXPECT_EQ(e.F().Check2[4].ForeColor(), kEdOff);
+         EXPECT_EQ(e.F().PolarityChecks[4].Value(), 0);
+         EXPECT_EQ(e.F().PolarityChecks[4].ForeColor(), kEdOff);
          EXPECT_EQ(e.Dev().Polarity[4], 0);
      }},
     // The device's LED mode is the first ("Only In 1 L/R"); a click on the second is taken back.

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "../editor_std/sender_fixture.h"
+#include "../editor/sender_fixture.h"
 #include "commands/input_source.h"
 #include "devsim.h"
+#include "editor/input_source_view.h"
+#include "editor/routing_860r_view.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/input_source_view.h"
-#include "editor_std/routing_860r_view.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -51,7 +51,7 @@ protected:
     }
 
     Shared& S() { return *s_; }
-    FrmTQ4_860& F() { return *f_; }
+    Editor860RWindow& F() { return *f_; }
     Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
     DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     std::vector<Bytes> Sent() const { return sim_.Requests(); }
@@ -70,17 +70,17 @@ protected:
     Editors860R editors_{rt_, *s_};
     EditorsStd stdEditors_{rt_, *s_};
     devsim::Simulator sim_{3};
-    FrmTQ4_860* f_ = nullptr;
+    Editor860RWindow* f_ = nullptr;
 };
 
 TEST_F(Routing860R, AMixerCellSwitchedOffAndOnKeepsItsLevel) {
     ClickCell(0);
     EXPECT_EQ(Img().Data[kMixer], 30);
-    EXPECT_FALSE(F().Line4[0].Visible());
+    EXPECT_FALSE(F().MixerLines[0].Visible());
     EXPECT_FALSE(CellShownOn(0));
     ClickCell(0);
     EXPECT_EQ(Img().Data[kMixer], 158);
-    EXPECT_TRUE(F().Line4[0].Visible());
+    EXPECT_TRUE(F().MixerLines[0].Visible());
     EXPECT_TRUE(CellShownOn(0));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(28, {0, 0, 0, 0, 30, 30, 30, 30}),
                                           Frame(28, {0, 0, 0, 0, 158, 30, 30, 30})}));
@@ -112,7 +112,7 @@ TEST_F(Routing860R, AMixerCellSendsItsWholeRow) {
         EXPECT_TRUE(SendInputRouting(S(), kSlot, c.idx).Applied());
         EXPECT_EQ(cell, c.byte);
         EXPECT_EQ(F().TextRoutIn[c.idx].Text(), c.text);
-        EXPECT_EQ(F().Line4[c.idx].Visible(), c.on);
+        EXPECT_EQ(F().MixerLines[c.idx].Visible(), c.on);
         EXPECT_EQ(CellShownOn(c.idx), c.on);
         EXPECT_EQ(Sent(), std::vector<Bytes>{c.frame});
     }
@@ -126,7 +126,7 @@ TEST_F(Routing860R, WhileTheGeneratorRunsAMixerCellSwitchedOnKeepsItsLineHidden)
     ClickCell(1);
     EXPECT_EQ(Img().Data[kMixer + 1], 158);
     EXPECT_TRUE(CellShownOn(1));
-    EXPECT_FALSE(F().Line4[1].Visible());
+    EXPECT_FALSE(F().MixerLines[1].Visible());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(28, {0, 0, 0, 0, 158, 158, 30, 30})});
 }
 
@@ -197,8 +197,8 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
     });
     EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 1, 1, 40})});
-    for (int16_t i = 0; i < 16; ++i) EXPECT_FALSE(F().Line4[i].Visible()) << i;
-    for (int16_t i = 0; i < 4; ++i) EXPECT_TRUE(F().Line5[i].Visible()) << i;
+    for (int16_t i = 0; i < 16; ++i) EXPECT_FALSE(F().MixerLines[i].Visible()) << i;
+    for (int16_t i = 0; i < 4; ++i) EXPECT_TRUE(F().NoiseGenLines[i].Visible()) << i;
     EXPECT_EQ(F().CheckNoiseGenEn.ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionNoiseLev[1].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionNoiseLev[0].ForeColor(), kEdOff);
@@ -214,9 +214,9 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
     EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 1, 40})});
     for (int16_t i = 0; i < 16; ++i) {
-        EXPECT_EQ(F().Line4[i].Visible(), i == 0 || i == 6 || i == 10 || i == 15) << i;
+        EXPECT_EQ(F().MixerLines[i].Visible(), i == 0 || i == 6 || i == 10 || i == 15) << i;
     }
-    for (int16_t i = 0; i < 4; ++i) EXPECT_FALSE(F().Line5[i].Visible()) << i;
+    for (int16_t i = 0; i < 4; ++i) EXPECT_FALSE(F().NoiseGenLines[i].Visible()) << i;
     EXPECT_EQ(F().CheckNoiseGenEn.ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionNoiseLev[1].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionNoiseLev[0].ForeColor(), kEdOff);
@@ -269,7 +269,7 @@ TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
     S().Session.DemoMode = true;
     ClickCell(5);
     EXPECT_EQ(Img().Data[kMixer + 5], 30);
-    EXPECT_FALSE(F().Line4[5].Visible());
+    EXPECT_FALSE(F().MixerLines[5].Visible());
     FoundEditorControls(S(), kSlot)->CurChannel = 4;
     F().CheckRoutOut[3].SetValue(1);
     F().UpDownRoutOut[3].SetValue(20);
@@ -282,7 +282,7 @@ TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
     F().CheckNoiseGenEn.SetValue(1);
     EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
     EXPECT_EQ(Img().Data[34], 1);
-    EXPECT_TRUE(F().Line5[0].Visible());
+    EXPECT_TRUE(F().NoiseGenLines[0].Visible());
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(S().Session.DemoMode);
 }

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "../editor/sender_fixture.h"
 #include "devsim.h"
+#include "editor/editors_std.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editors_std.h"
-#include "../editor_std/sender_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
@@ -41,7 +41,7 @@ protected:
     void ShowChannel(int16_t ch) { F().CurChannel = ch; }
 
     Shared& S() { return *s_; }
-    FrmTQ4_860& F() { return *f_; }
+    Editor860RWindow& F() { return *f_; }
     Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
     DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
@@ -59,7 +59,7 @@ protected:
     RecordingWindows windows_;
     EditorsStd stdEditors_{rt_, *s_};
     Editors860R editors_{rt_, *s_};
-    FrmTQ4_860* f_ = nullptr;
+    Editor860RWindow* f_ = nullptr;
     std::unique_ptr<devsim::Simulator> sim_;
 };
 

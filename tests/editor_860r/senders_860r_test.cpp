@@ -11,16 +11,16 @@
 #include "commands/gain.h"
 #include "commands/page_buttons.h"
 #include "commands/polarity_mute.h"
-#include "editor_std/delay_view.h"
-#include "editor_std/device_wide_view.h"
-#include "editor_std/dynamics_view.h"
-#include "editor_std/editor_family.h"
-#include "editor_std/eq_band_view.h"
-#include "editor_std/eq_page_view.h"
-#include "editor_std/output_senders_view.h"
-#include "editor_std/page_buttons_view.h"
-#include "editor_std/param_views.h"
-#include "editor_std/polarity_mute_view.h"
+#include "editor/delay_view.h"
+#include "editor/device_wide_view.h"
+#include "editor/dynamics_view.h"
+#include "editor/editor_family.h"
+#include "editor/eq_band_view.h"
+#include "editor/eq_page_view.h"
+#include "editor/output_senders_view.h"
+#include "editor/page_buttons_view.h"
+#include "editor/param_views.h"
+#include "editor/polarity_mute_view.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
@@ -35,15 +35,15 @@ class Senders860RTest : public testing_support::Sender860RFixture {
 protected:
     // One call of every 860R body, as a user's changes would make them.
     void RunOfSends() {
-        FrmTQ4_860& f = F();
+        Editor860RWindow& f = F();
         Shared& s = S();
         DevRec& d = Dev();
-        f.Slider1[5].SetValue(40);
+        f.GainSliders[5].SetValue(40);
         EXPECT_TRUE(SendGain(s, kSlot, 5).Applied());
-        f.UpDown2[0].SetValue(300);
-        f.UpDown1[0].SetValue(7);
+        f.DelayAdjUpDown[0].SetValue(300);
+        f.DelayFineUpDown[0].SetValue(7);
         EXPECT_TRUE(SendDelay(s, kSlot, 0).Applied());
-        f.Check2[3].SetValue(1);
+        f.PolarityChecks[3].SetValue(1);
         EXPECT_TRUE(SendPolarity(s, kSlot, 3).Applied());
         d.Mute[5] = 1;
         EXPECT_TRUE(SendMute(s, kSlot, 5).Applied());
@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(SendCompressor(s, kSlot, 5).Applied());
         f.TxtEqFreq[11].SetText("5000");
         f.UDEqQ[11].SetValue(40);
-        f.Slider2[11].SetValue(12);
+        f.EqGainSliders[11].SetValue(12);
         EXPECT_TRUE(SendEqBand(s, kSlot, 11).Applied());
         f.CheckEqByp.SetValue(1);
         EXPECT_TRUE(SendEqBypass(s, kSlot).Applied());
@@ -97,7 +97,7 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slider);
         ClearSent();
-        F().Slider1[4].SetValue(c.slider);
+        F().GainSliders[4].SetValue(c.slider);
         EXPECT_TRUE(SendGain(S(), kSlot, 4).Applied());
         EXPECT_EQ(Img().Dsp[GainOfs860R[4]], c.byte);
         EXPECT_EQ(F().GainText[4].Text(), c.text);
@@ -106,57 +106,57 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
         EXPECT_EQ(Sent()[0], Frame(CmdSetGain, {4, 0, 0, 0, 0, 0, 0, c.byte}));
     }
     EXPECT_EQ(Sent()[0].size(), 13u);
-    F().Slider1[4].SetValue(25);
+    F().GainSliders[4].SetValue(25);
     ClearSent();
     EXPECT_TRUE(SendGain(S(), kSlot, 4).Applied());
     EXPECT_EQ(Sent()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x04, 0, 0, 0, 0, 0, 0, 0x78, 0xF7}));
     S().DecimalIsComma = true;
-    F().Slider1[2].SetValue(100);
+    F().GainSliders[2].SetValue(100);
     EXPECT_TRUE(SendGain(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "-37,5");
 }
 
 TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
-    F().UpDown2[1].SetValue(10);
-    F().UpDown1[1].SetValue(24);
+    F().DelayAdjUpDown[1].SetValue(10);
+    F().DelayFineUpDown[1].SetValue(24);
     EXPECT_TRUE(SendDelay(S(), kSlot, 1).Applied());
-    EXPECT_EQ(F().Text2[1].Text(), "10.499");
+    EXPECT_EQ(F().DelayTextBoxes[1].Text(), "10.499");
     EXPECT_EQ(Img().Dsp[85], 0x00);
     EXPECT_EQ(Img().Dsp[86], 0x0A);
     EXPECT_EQ(Img().Dsp[87], 0x18);
     EXPECT_EQ(Sent().back(), Frame(CmdSetDelay, {1, 0, 0, 0, 0, 0x00, 0x0A, 0x18}));
 
-    F().UpDown2[3].SetValue(850);
-    F().UpDown1[3].SetValue(48);
+    F().DelayAdjUpDown[3].SetValue(850);
+    F().DelayFineUpDown[3].SetValue(48);
     EXPECT_TRUE(SendDelay(S(), kSlot, 3).Applied());
-    EXPECT_EQ(F().Text2[3].Text(), "850.998");
+    EXPECT_EQ(F().DelayTextBoxes[3].Text(), "850.998");
     EXPECT_EQ(Sent().back(), Frame(CmdSetDelay, {3, 0, 0, 0, 0, 0x03, 0x52, 0x30}));
 
     ClearSent();
     ShowDelayUnit(S(), kSlot, 1);
     EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
-    EXPECT_EQ(F().Text2[1].Text(), "3.56966");
+    EXPECT_EQ(F().DelayTextBoxes[1].Text(), "3.56966");
     for (int16_t ch = 0; ch < 7; ++ch) EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ m ]") << ch;
-    EXPECT_EQ(F().Option1[1].ForeColor(), kEdOn);
-    EXPECT_EQ(F().Option1[0].ForeColor(), kEdOff);
+    EXPECT_EQ(F().DelayUnitOptions[1].ForeColor(), kEdOn);
+    EXPECT_EQ(F().DelayUnitOptions[0].ForeColor(), kEdOff);
     ShowDelayUnit(S(), kSlot, 0);
-    EXPECT_EQ(F().Text2[6].Text(), "0");
+    EXPECT_EQ(F().DelayTextBoxes[6].Text(), "0");
     EXPECT_EQ(F().FrameDly[6].Caption(), "Delay [ ms ]");
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     for (const int16_t ch : {0, 2}) {
-        testing_support::Refreshing([&] { F().Check2[ch].SetValue(1); });
+        testing_support::Refreshing([&] { F().PolarityChecks[ch].SetValue(1); });
         EXPECT_TRUE(SendPolarity(S(), kSlot, ch).Applied());
     }
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 5);
     ClearSent();
-    testing_support::Refreshing([&] { F().Check2[6].SetValue(1); });
+    testing_support::Refreshing([&] { F().PolarityChecks[6].SetValue(1); });
     EXPECT_TRUE(SendPolarity(S(), kSlot, 6).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 69);
-    EXPECT_EQ(F().Check2[6].ForeColor(), kEdOn);
+    EXPECT_EQ(F().PolarityChecks[6].ForeColor(), kEdOn);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetPolarity, {6, 0, 0, 0, 0, 0, 0, 1}));
 
@@ -243,7 +243,7 @@ TEST_F(Senders860RTest, EqBandOnAnOutputPage) {
     Dev().EqType[49] = 3;
     F().TxtEqFreq[13].SetText("80");
     F().UDEqQ[13].SetValue(12);
-    F().Slider2[13].SetValue(31);
+    F().EqGainSliders[13].SetValue(31);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 13).Applied());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x05, 0x04, 0x01, 0x00, 0x03, 0x00, 0x50, 0x0C, 0x1E, 0xF7}));
     EXPECT_EQ(Img().Dsp[342], 3);
@@ -252,7 +252,7 @@ TEST_F(Senders860RTest, EqBandOnAnOutputPage) {
     EXPECT_EQ(F().TxtEqGain[13].Text(), "0");
     EXPECT_EQ(F().LblEQType[13].Caption(), "HP-Q");
     EXPECT_FALSE(F().TxtEqGain[13].Enabled());
-    EXPECT_FALSE(F().Slider2[13].Enabled());
+    EXPECT_FALSE(F().EqGainSliders[13].Enabled());
     EXPECT_FALSE(F().ImgEQGain[13].Enabled());
     EXPECT_TRUE(F().TxtEqFreq[13].Enabled());
     EXPECT_DOUBLE_EQ(F().ImgEQGain[13].Top(), 1320);
@@ -326,12 +326,12 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[0], 1);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOn);
-    for (int16_t k = 0; k <= 11; ++k) EXPECT_TRUE(F().Label5[k].Visible()) << k;
-    for (int16_t k = 12; k <= 16; ++k) EXPECT_FALSE(F().Label5[k].Visible()) << k;
-    EXPECT_GT(F().Label5[0].ZRank(), F().Label5[1].ZRank());
+    for (int16_t k = 0; k <= 11; ++k) EXPECT_TRUE(F().BandMarkers[k].Visible()) << k;
+    for (int16_t k = 12; k <= 16; ++k) EXPECT_FALSE(F().BandMarkers[k].Visible()) << k;
+    EXPECT_GT(F().BandMarkers[0].ZRank(), F().BandMarkers[1].ZRank());
     EXPECT_EQ(Img().UiState[30], 1);
     ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
-    EXPECT_FALSE(F().Label5[0].Visible());
+    EXPECT_FALSE(F().BandMarkers[0].Visible());
     EXPECT_EQ(Img().UiState[30], 0);
 
     ShowChannel(6);
@@ -360,13 +360,13 @@ TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
     ShowChannel(4);
     F().Scale.MidY = 0;
     RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
-    EXPECT_FALSE(F().Picture1[0].DrawnItems().empty());
-    EXPECT_DOUBLE_EQ(F().Scale.MidY, F().Picture1[0].ScaleHeight() / 2);
+    EXPECT_FALSE(F().GraphPicture[0].DrawnItems().empty());
+    EXPECT_DOUBLE_EQ(F().Scale.MidY, F().GraphPicture[0].ScaleHeight() / 2);
     F().TxtEqFreq[12].SetText("20");
-    F().Slider2[12].SetValue(31);
+    F().EqGainSliders[12].SetValue(31);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
-    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Top()), static_cast<float>(F().Scale.MidY - 6 + 60));
-    EXPECT_FLOAT_EQ(static_cast<float>(F().Label5[12].Left()), -60.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(F().BandMarkers[12].Top()), static_cast<float>(F().Scale.MidY - 6 + 60));
+    EXPECT_FLOAT_EQ(static_cast<float>(F().BandMarkers[12].Left()), -60.0f);
 }
 
 TEST_F(Senders860RTest, DeviceWideSwitches) {
@@ -416,14 +416,14 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 0, lineOut, 7}));
     EXPECT_EQ(sent[1], Frame(CmdWriteMemByte, {0, 21, 0, 0, 7}));
-    EXPECT_EQ(F().Check1.ForeColor(), kEdOn);
-    EXPECT_EQ(F().Check3.ForeColor(), kEdOn);
+    EXPECT_EQ(F().CoverInputTriggerCheck.ForeColor(), kEdOn);
+    EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOn);
     ClearSent();
     S().Slots[kSlot].TrigEnable = false;
     EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
     EXPECT_EQ(Img().Data[21], 3);
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
-    EXPECT_EQ(F().Check3.ForeColor(), kEdOff);
+    EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOff);
 
     S().Slots[kSlot].DevType = 0;  // another family: nothing
     ClearSent();
@@ -440,16 +440,16 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
     EXPECT_EQ(Img().Data[47], 1);
     EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
-    EXPECT_EQ(F().Check4[0].Value(), 1);
-    EXPECT_EQ(F().Check4[1].Value(), 1);
-    EXPECT_EQ(F().Check4[1].ForeColor(), kEdOn);
+    EXPECT_EQ(F().StandbyMirrorChecks[0].Value(), 1);
+    EXPECT_EQ(F().StandbyMirrorChecks[1].Value(), 1);
+    EXPECT_EQ(F().StandbyMirrorChecks[1].ForeColor(), kEdOn);
     EXPECT_FALSE(F().CheckLineOut.Enabled());
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
     S().Slots[kSlot].StbyMirroring = false;
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
     EXPECT_TRUE(F().CheckLineOut.Enabled());
-    EXPECT_EQ(F().Check4[0].ForeColor(), kEdOff);
+    EXPECT_EQ(F().StandbyMirrorChecks[0].ForeColor(), kEdOff);
 }
 
 TEST_F(Senders860RTest, DeviceLockMatrix) {
@@ -496,7 +496,7 @@ TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
     EXPECT_EQ(S().Slots[kSlot].TabName[6], "  Sub ");
     EXPECT_EQ(F().LblNameTab[6].Caption(), "Sub");
     EXPECT_EQ(F().FrameGain[0].Caption(), "In1L");
-    EXPECT_EQ(F().Label300[4].Caption(), "Left");
+    EXPECT_EQ(F().StripNames[4].Caption(), "Left");
     EXPECT_EQ(F().LblWinDly[2].Caption(), "");
     EXPECT_EQ(names[2], "      ");
     EXPECT_EQ(F().LblNameTab[3].Caption(), "Seven77");
@@ -553,7 +553,7 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     const std::string meter = F().LabelMeterSel[0].Caption();
     const Image860RRec before = Img();
     S().Session.DemoMode = true;
-    F().Slider1[0].SetValue(1);
+    F().GainSliders[0].SetValue(1);
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendDelay(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendPolarity(S(), kSlot, 0).Failed());

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "silent_clock.h"
-#include "../editor_std/value_control_acts.h"
+#include "../editor/value_control_acts.h"
+#include "editor/apply_image_view.h"
+#include "editor/value_control.h"
 #include "editor_860r_fixture.h"
-#include "editor_std/apply_image_view.h"
-#include "editor_std/value_control.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "silent_clock.h"
 #include "ui/runtime.h"
 
 namespace sonvela {
@@ -35,7 +35,7 @@ TEST_F(Knobs860R, AFaderDragSendsTheGainOfItsStep) {
     // Step 29 begins 28 / 144 of the way down the 1220-twip track.
     PressAndMoveTo(F().GainSl[1], 360 + 28.0 * 1220 / 144);
     EXPECT_EQ(F().GainText[1].Text(), "-2");
-    EXPECT_EQ(F().Slider1[1].Value(), 29);
+    EXPECT_EQ(F().GainSliders[1].Value(), 29);
     EXPECT_EQ(Img().Dsp[GainOfs860R[1]], 116);
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
@@ -46,7 +46,7 @@ TEST_F(Knobs860R, TypedGainSnapsToTheLowerHalfStep) {
     OpenOn(kTabLevels);
     Type(F().GainText[1], "-2.3");
     EXPECT_EQ(F().GainText[1].Text(), "-2.5");
-    EXPECT_EQ(F().Slider1[1].Value(), 30);
+    EXPECT_EQ(F().GainSliders[1].Value(), 30);
     const std::vector<Bytes> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][11], 0x73);
@@ -158,12 +158,12 @@ TEST_F(Knobs860R, TheSliderTakesTheFocusAndTheThumbItsPicture) {
     OpenOn(kTabIn1R);
     rt_.UserMouseDown(F().CmpSl[3], ui::kLeftButton, 0, 100, 100);
     EXPECT_TRUE(F().SliderCmp[3].HasFocus());
-    EXPECT_EQ(F().CmpSl[3].Picture().key, F().Image12[1].Picture().key);
+    EXPECT_EQ(F().CmpSl[3].Picture().key, F().ThumbPictures[1].Picture().key);
     rt_.UserMouseUp(F().CmpSl[3], ui::kLeftButton, 0, 100, 100);
     rt_.UserFocus(F().SliderNG[0]);
-    EXPECT_EQ(F().CmpSl[3].Picture().key, F().Image12[0].Picture().key);
-    EXPECT_EQ(F().NGSl[0].Picture().key, F().Image12[1].Picture().key);
-    EXPECT_NE(F().Image12[0].Picture().key, F().Image12[1].Picture().key);
+    EXPECT_EQ(F().CmpSl[3].Picture().key, F().ThumbPictures[0].Picture().key);
+    EXPECT_EQ(F().NGSl[0].Picture().key, F().ThumbPictures[1].Picture().key);
+    EXPECT_NE(F().ThumbPictures[0].Picture().key, F().ThumbPictures[1].Picture().key);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -391,7 +391,7 @@ TEST_F(Knobs860R, ADoubleClickOnAFaderGivesZeroDecibels) {
         ClearSent();
         rt_.UserDblClick(F().GainSl[ch]);
         EXPECT_EQ(F().GainText[ch].Text(), "0");
-        EXPECT_EQ(F().Slider1[ch].Value(), 25);
+        EXPECT_EQ(F().GainSliders[ch].Value(), 25);
         EXPECT_EQ(Img().Dsp[GainOfs860R[static_cast<size_t>(ch)]], 120);
         EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(1, {static_cast<uint8_t>(ch), 0, 0, 0, 0, 0, 0, 120})});
     }

@@ -34,7 +34,7 @@ constexpr std::array kLayers{
     Layer{"shell", 2},          Layer{"link", 3},
     Layer{"curves", 4},         Layer{"commands", 5},
     Layer{"linking", 6},
-    Layer{"editor_std", 7},     Layer{"editor_860r", 8},
+    Layer{"editor", 7},     Layer{"editor_860r", 8},
     Layer{"link_windows", 9},   Layer{"programs", 10},
     Layer{"shell_windows", 11},
     Layer{"ui/qt", 12},  // the Qt backend: only the executable picks it
@@ -123,7 +123,7 @@ std::vector<Finding> IncludeOrderViolations(const fs::path& src) {
 
 // Lookups of a control by its name (`A<T>("..")`, `C<T>("..")`, `Get<T>("..")`, `Array<T>("..")`,
 // `FindControl(..)` with any name) outside the window layer. A header binding a member to a row
-// (`Slider& Slider1 = C<Slider>("Slider1");`) is where rows are named, and is not a lookup; a
+// (`Slider& GainSliders = C<Slider>("Slider1");`) is where rows are named, and is not a lookup; a
 // second binding of a row the header has bound already is one.
 std::vector<Finding> ControlLookupsByName(const fs::path& src) {
     static const std::regex lookup(R"re(\b(A|C|Get|Array)<[^;()]*>\(\s*"|\bFindControl\()re");
@@ -161,7 +161,7 @@ constexpr std::array kControlsAllowedBelowTheEditors{
 
 std::vector<Finding> ControlHeadersBelowTheEditors(const fs::path& src) {
     static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    constexpr int kEditorLevel = 7;  // editor_std
+    constexpr int kEditorLevel = 7;  // editor
     const auto isControlHeader = [](const std::string& target) {
         if (std::find(kControlHeadersOfShell.begin(), kControlHeadersOfShell.end(), target) != kControlHeadersOfShell.end())
             return true;
@@ -193,7 +193,7 @@ std::vector<Finding> ControlHeadersBelowTheEditors(const fs::path& src) {
 // The tests of a layer below the windows build no window: tests/<folder> of such a layer includes
 // no header of a higher layer (of src/, or of another test folder through "../") and its
 // CMakeLists.txt links no library of a higher layer. Test support (the simulator) has no layer.
-constexpr int kLowestWindowLevel = 7;  // editor_std
+constexpr int kLowestWindowLevel = 7;  // editor
 
 std::optional<int> LevelOfLibrary(const std::string& name) {
     if (name == "devsim" || name == "warnings") return std::nullopt;
@@ -327,8 +327,8 @@ TEST_P(IncludeOrderFixture, FindsExactlyTheIncludesAgainstTheOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeOrderFixture,
     testing::Values(
-        IncludeCase{"CurvesIncludeEditor", "curves/graph.cpp", "editor_std/frm_norvik.h", "editor_std/frm_norvik.h",
-                    false, "curves (layer 4) includes editor_std/frm_norvik.h of editor_std (layer 7)"},
+        IncludeCase{"CurvesIncludeEditor", "curves/graph.cpp", "editor/std_editor_window.h", "editor/std_editor_window.h",
+                    false, "curves (layer 4) includes editor/std_editor_window.h of editor (layer 7)"},
         IncludeCase{"ShellCoreIncludesShellWindow", "shell/state.cpp", "shell_windows/app.h", "shell_windows/app.h",
                     false, "shell (layer 2) includes shell_windows/app.h of shell_windows (layer 11)"},
         IncludeCase{"EditorIncludesLinkWindows", "editor_860r/editors_860r.cpp", "link_windows/editor.h",
@@ -344,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "transport (layer 1) includes ui/ui.h of ui (layer 1)"},
         IncludeCase{"UnknownFolder", "curves/graph.cpp", "gadgets/gadget.h", "gadgets/gadget.h", false,
                     "folder gadgets has no layer (add it to kLayers)"},
-        IncludeCase{"Downward", "editor_860r/frm_tq4_860.cpp", "editor_std/editor_look.h",
-                    "editor_std/editor_look.h", true, ""},
+        IncludeCase{"Downward", "editor_860r/editor_860r_window.cpp", "editor/editor_look.h",
+                    "editor/editor_look.h", true, ""},
         IncludeCase{"ShellWindowIncludesPrograms", "shell_windows/mdi_frm_main.cpp", "programs/dialogs.h",
                     "programs/dialogs.h", true, ""},
         IncludeCase{"NotOurs", "curves/graph.cpp", "moc_graph.h", "shell/other.h", true, ""}),
@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SourceTree, LowerTestsThatReachAWindowAreFoundByIncludeAndByLibrary) {
     Write("commands/gain_test.cpp",
           "#include \"commands/gain.h\"\n"            // own layer
-          "#include \"editor_std/frm_norvik.h\"\n"    // a window
+          "#include \"editor/std_editor_window.h\"\n"  // a window
           "#include \"slot_fixture.h\"\n"             // beside it
           "#include \"../editor_860r/fixture.h\"\n"   // another test folder's window fixture
           "#include \"../shell/save_faults.h\"\n");   // a lower test folder
@@ -363,13 +363,13 @@ TEST_F(SourceTree, LowerTestsThatReachAWindowAreFoundByIncludeAndByLibrary) {
           "# sonvela_programs in a comment is no link\n"
           "target_link_libraries(commands_tests PRIVATE sonvela_programs sonvela_ui_qt)\n");
     Write("curves/CMakeLists.txt", "target_link_libraries(curves_tests PRIVATE sonvela_curves sonvela_link)\n");
-    Write("editor_std/x_test.cpp", "#include \"shell_windows/app.h\"\n");  // a window layer's own tests
+    Write("editor/x_test.cpp", "#include \"shell_windows/app.h\"\n");      // a window layer's own tests
     std::vector<std::string> where;
     for (const Finding& f : WindowsInLowerTests(root_)) where.push_back(Describe(f));
     EXPECT_EQ(where, (std::vector<std::string>{
                          "commands/CMakeLists.txt:3: links sonvela_programs (layer 10)",
                          "commands/CMakeLists.txt:3: links sonvela_ui_qt (layer 12)",
-                         "commands/gain_test.cpp:2: includes editor_std/frm_norvik.h of editor_std",
+                         "commands/gain_test.cpp:2: includes editor/std_editor_window.h of editor",
                          "commands/gain_test.cpp:4: includes ../editor_860r/fixture.h of editor_860r",
                      }));
 }
@@ -384,7 +384,7 @@ TEST_F(SourceTree, ControlHeadersBelowTheEditorsAreFoundOutsideTheInterfacesThat
     Write("linking/links_copy.cpp", "#include \"shell/main_controls.h\"\n");
     Write("linking/frm_copy_out.cpp", "#include \"ui/ui.h\"\n");         // the copy dialog
     Write("shell/editor_controls.h", "#include \"ui/ui.h\"\n");          // the interface itself
-    Write("editor_std/graph_view.h", "#include \"ui/ui.h\"\n");          // an editor
+    Write("editor/graph_view.h", "#include \"ui/ui.h\"\n");              // an editor
     Write("ui/form.cpp", "#include \"ui/controls.h\"\n");
     std::vector<std::string> where;
     for (const Finding& f : ControlHeadersBelowTheEditors(root_)) where.push_back(f.file + ":" + std::to_string(f.line));
@@ -393,7 +393,7 @@ TEST_F(SourceTree, ControlHeadersBelowTheEditorsAreFoundOutsideTheInterfacesThat
 }
 
 TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBindings) {
-    Write("editor_std/frm_norvik.h",
+    Write("editor/std_editor_window.h",
           "#pragma once\n"
           "    ui::Slider& Slider1 = C<ui::Slider>(\"Slider1\");\n"
           "    Arr<ui::Label>& LblCh = A<ui::Label>(\"LblCh\");  // 0..4\n"
@@ -407,7 +407,7 @@ TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBinding
     const auto found = ControlLookupsByName(root_);
     std::vector<std::string> where;
     for (const Finding& f : found) where.push_back(f.file + ":" + std::to_string(f.line));
-    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "commands/gain.cpp:3", "commands/gain.cpp:4", "editor_std/frm_norvik.h:4"}));
+    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "commands/gain.cpp:3", "commands/gain.cpp:4", "editor/std_editor_window.h:4"}));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
         hb_.QueueModal([this, dialog, ok](ui::Form& f) {
             auto& d = dynamic_cast<FrmSelPort&>(f);
             if (dialog) dialog(d);
-            rt_->UserClick(d.Command1[ok ? 0 : 1]);
+            rt_->UserClick(d.OkExitButtons[ok ? 0 : 1]);
         });
         if (discovery) hb_.QueueModal(std::move(discovery));
         road_->Run([this](ConnectOutcome o) { outcomes_.push_back(o); });
@@ -92,8 +92,8 @@ protected:
         };
     }
     void ChooseTcp(FrmSelPort& d, bool several) {
-        rt_->UserClick(d.Option2[1]);
-        rt_->UserClick(d.Option1[several ? 3 : 0]);
+        rt_->UserClick(d.LinkOptions[1]);
+        rt_->UserClick(d.DeviceCountOptions[several ? 3 : 0]);
     }
     static void SetBoxes(ui::ControlArray<ui::TextBox>& boxes, const std::vector<std::string>& texts) {
         // The range end first, so that the start is not held back by the end of an earlier range.

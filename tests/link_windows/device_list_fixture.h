@@ -16,11 +16,11 @@
 #include "../link/com_port.h"
 #include "../shell_windows/program_fixture.h"
 #include "devsim.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "found_over_tcp.h"
 #include "link_windows/frm_search_net.h"
 #include "transport/tcp_link.h"
@@ -85,7 +85,7 @@ protected:
         return list;
     }
 
-    std::string Row(int r) { return app->DeviceList().MSFlexGrid1.TextMatrix(r, 0); }
+    std::string Row(int r) { return app->DeviceList().DeviceGrid.TextMatrix(r, 0); }
 
     // With the slots found, the user opens the editor of slot 1, then that of slot 0, which is then
     // in front; `prepareBehind` sets up slot 1's device first.
@@ -106,7 +106,7 @@ protected:
     }
 
     void DoubleClick(int row) {
-        ui::Grid& grid = app->DeviceList().MSFlexGrid1;
+        ui::Grid& grid = app->DeviceList().DeviceGrid;
         rt->UserSelectCell(grid, row, 0);
         rt->UserDblClick(grid);
     }

@@ -8,8 +8,8 @@
 
 #include "commands/gain.h"
 #include "device_list_fixture.h"
-#include "editor_std/apply_image_view.h"
-#include "editor_std/param_views.h"
+#include "editor/apply_image_view.h"
+#include "editor/param_views.h"
 #include "link/commands.h"
 
 namespace sonvela {
@@ -52,7 +52,7 @@ protected:
     };
     Shown GainShown(int16_t slot) {
         const EditorControls& c = Editor(slot).Ctl();
-        return {c.Slider1[0].Value(), c.GainText[0].Text()};
+        return {c.GainSliders[0].Value(), c.GainText[0].Text()};
     }
 };
 
@@ -60,7 +60,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     OpenBoth();
     const Shown frontBefore = GainShown(kFront);
     const uint8_t frontByte = GainByte(kFront);
-    Editor(kBehind).Ctl().Slider1[0].SetValue(45);
+    Editor(kBehind).Ctl().GainSliders[0].SetValue(45);
     EXPECT_TRUE(SendGain(S(), kBehind, 0).Applied());
 
     // Slider value 45: byte 145 - 45 = 100, shown as 100 / 2 - 60 dB.

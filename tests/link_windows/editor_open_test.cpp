@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "shell/state.h"
@@ -112,7 +112,7 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         EXPECT_EQ(s.OpenEditors, 0);
         EXPECT_EQ(s.CurDevice, 1);
         EXPECT_TRUE(Editor(1).Loaded());
-        EXPECT_FALSE(app->DeviceList().Label2.Visible());
+        EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
         EXPECT_FALSE(s.ModalOpen);
         hb.Advance(6000);
         EXPECT_EQ(sims[0]->Requests().size(), 2u);
@@ -193,10 +193,10 @@ TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     EXPECT_EQ(app->Editors().Find(0), nullptr);
     EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_EQ(s.OpenEditors, -1);
-    EXPECT_FALSE(app->DeviceList().Label2.Visible());
-    EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
+    EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
+    EXPECT_FALSE(app->DeviceList().LoadProgress.Visible());
     EXPECT_EQ(app->DeviceList().MousePointer(), ui::kPointerDefault);
-    EXPECT_TRUE(app->DeviceList().MSFlexGrid1.Enabled());
+    EXPECT_TRUE(app->DeviceList().DeviceGrid.Enabled());
     EXPECT_FALSE(s.ModalOpen);
     EXPECT_TRUE(hb.MessageBoxes().empty());
     ASSERT_EQ(rt->HandlerErrors().size(), 1u);

@@ -26,7 +26,7 @@ protected:
         Connect(nullptr);
         ASSERT_TRUE(road_->Connect1.Loaded());
         if (chooser) hb_.QueueModal(std::move(chooser));
-        EXPECT_EQ(road_->Connect1.Label1.Caption(), "Searching COM, please wait.....");
+        EXPECT_EQ(road_->Connect1.StatusLabel.Caption(), "Searching COM, please wait.....");
         hb_.Advance(100);
         EXPECT_FALSE(road_->Connect1.Loaded());
     }
@@ -145,13 +145,13 @@ TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {
         RunSearch([&](ui::Form& f) {
             auto& chooser = dynamic_cast<FrmSelDevice&>(f);
             EXPECT_EQ(chooser.Caption(), "Select Device");
-            EXPECT_TRUE(chooser.Option1[3].Value());
-            EXPECT_EQ(chooser.Option1[3].ForeColor(), 0x80FFu);
-            EXPECT_EQ(chooser.Option1[1].ForeColor(), 0xC0C0C0u);
+            EXPECT_TRUE(chooser.DevTypeOptions[3].Value());
+            EXPECT_EQ(chooser.DevTypeOptions[3].ForeColor(), 0x80FFu);
+            EXPECT_EQ(chooser.DevTypeOptions[1].ForeColor(), 0xC0C0C0u);
             if (choice >= 0) {
-                rt_->UserClick(chooser.Option1[choice]);
-                EXPECT_EQ(chooser.Option1[choice].ForeColor(), 0x80FFu);
-                EXPECT_EQ(chooser.Option1[3].ForeColor(), 0xC0C0C0u);
+                rt_->UserClick(chooser.DevTypeOptions[choice]);
+                EXPECT_EQ(chooser.DevTypeOptions[choice].ForeColor(), 0x80FFu);
+                EXPECT_EQ(chooser.DevTypeOptions[3].ForeColor(), 0xC0C0C0u);
             }
             rt_->UserClick(chooser.LblBtnIP);
         });

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link_windows/connect_windows.h"
@@ -33,13 +33,13 @@ TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOf
     EXPECT_EQ(list.Kind(), ui::FormKind::MdiChild);
     EXPECT_TRUE(s.DevListOpen);
     EXPECT_EQ(s.OpenEditors, -1);
-    EXPECT_TRUE(list.Label1.Visible());
-    EXPECT_EQ(list.Label1.Caption(), "Please wait, searching device......");
-    EXPECT_FALSE(list.Label2.Visible());
-    EXPECT_FALSE(list.ProgressBar1.Visible());
-    EXPECT_EQ(list.MSFlexGrid1.Rows(), 3);
-    EXPECT_EQ(list.MSFlexGrid1.Cols(), 1);
-    EXPECT_FALSE(app->Main().Timer3.Running());
+    EXPECT_TRUE(list.SearchingLabel.Visible());
+    EXPECT_EQ(list.SearchingLabel.Caption(), "Please wait, searching device......");
+    EXPECT_FALSE(list.LoadingLabel.Visible());
+    EXPECT_FALSE(list.LoadProgress.Visible());
+    EXPECT_EQ(list.DeviceGrid.Rows(), 3);
+    EXPECT_EQ(list.DeviceGrid.Cols(), 1);
+    EXPECT_FALSE(app->Main().SupervisionTimer.Running());
 
     hb.Advance(kDeviceListRefreshMs);
 
@@ -63,12 +63,12 @@ TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOf
     EXPECT_FALSE(S().TcpLink->TcpIsConnected(1));
 
     const MDIFrmMain& m = app->Main();
-    EXPECT_TRUE(m.Timer3.Running());
-    EXPECT_EQ(m.Timer3.Interval(), 4000);
-    EXPECT_TRUE(m.Timer1.Running());
-    EXPECT_FALSE(list.Timer1.Running());
-    EXPECT_FALSE(list.Label1.Visible());
-    EXPECT_TRUE(list.MSFlexGrid1.Enabled());
+    EXPECT_TRUE(m.SupervisionTimer.Running());
+    EXPECT_EQ(m.SupervisionTimer.Interval(), 4000);
+    EXPECT_TRUE(m.ConnectMenuTimer.Running());
+    EXPECT_FALSE(list.RefreshTimer.Running());
+    EXPECT_FALSE(list.SearchingLabel.Visible());
+    EXPECT_TRUE(list.DeviceGrid.Enabled());
     EXPECT_EQ(list.Left(), 100);
     EXPECT_EQ(list.Top(), 100);
     EXPECT_TRUE(hb.MessageBoxes().empty());
@@ -130,7 +130,7 @@ TEST_F(DeviceList, SupervisionMarksEachSilentDeviceOffLine) {
         EXPECT_TRUE(s.Slots[i].LinkState.InUse) << i;
     }
     EXPECT_FALSE(s.Slots[0].DevDataValid);
-    EXPECT_EQ(app->Main().Timer3.Interval(), 1000);
+    EXPECT_EQ(app->Main().SupervisionTimer.Interval(), 1000);
 
     // The silent slots are left alone from now on.
     const size_t before0 = sims[0]->Requests().size(), before1 = sims[1]->Requests().size();
@@ -172,8 +172,8 @@ TEST_F(DeviceList, UsbRowIsOnLineWhetherOrNotTheDeviceAnswersTheHello) {
 TEST_F(DeviceList, DoubleClickOnAListWithoutRowsDoesNothing) {
     StartFound({});
     ShowList();
-    ASSERT_EQ(app->DeviceList().MSFlexGrid1.Rows(), 0);
-    rt->UserDblClick(app->DeviceList().MSFlexGrid1);
+    ASSERT_EQ(app->DeviceList().DeviceGrid.Rows(), 0);
+    rt->UserDblClick(app->DeviceList().DeviceGrid);
     EXPECT_TRUE(hb.MessageBoxes().empty());
     EXPECT_EQ(S().OpenEditors, -1);
     EXPECT_FALSE(S().ModalOpen);
@@ -208,7 +208,7 @@ TEST_F(DeviceList, ANumberThatNamesNoSlotReachesNoSlot) {
     EXPECT_EQ(app->Editors860().Find(32), nullptr);
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
-    EXPECT_FALSE(app->DeviceList().Label2.Visible());
+    EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
@@ -241,7 +241,7 @@ TEST_F(DeviceList, OffLineRowAsksBeforeReconnecting) {
     EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ2-5400 - Off-line");
     EXPECT_EQ(S().OpenEditors, -1);
     EXPECT_FALSE(S().ModalOpen);
-    EXPECT_TRUE(app->DeviceList().MSFlexGrid1.Enabled());
+    EXPECT_TRUE(app->DeviceList().DeviceGrid.Enabled());
 }
 
 TEST_F(DeviceList, ReconnectFailsWhenTheDeviceCannotBeReached) {
@@ -270,7 +270,7 @@ TEST_F(DeviceList, AnOpenEditorIsNotOpenedAgain) {
     EXPECT_EQ(hb.MessageBoxes()[0].title, "Edit window");
     EXPECT_EQ(hb.MessageBoxes()[0].icon, ui::MsgIcon::Exclamation);
     EXPECT_TRUE(sims[0]->Requests().empty());
-    EXPECT_FALSE(app->DeviceList().Label2.Visible());
+    EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
 }
 
 TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
@@ -288,7 +288,7 @@ TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
     EXPECT_TRUE(app->Editors().Find(0)->Loaded());
     EXPECT_EQ(s.OpenEditors, 0);
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
-    EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
+    EXPECT_FALSE(app->DeviceList().LoadProgress.Visible());
 }
 
 // An 860R opens its own editor window, never the standard one, and counts as open.
@@ -303,7 +303,7 @@ TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     ASSERT_NE(app->Editors860().Find(0), nullptr);
     EXPECT_TRUE(app->Editors860().Find(0)->Loaded());
     EXPECT_NE(app->Editors860().Find(0)->Caption().find(" TQ4-860  - program loaded: "), std::string::npos);
-    EXPECT_FALSE(app->DeviceList().Label2.Visible());
+    EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
 }
 
 }  // namespace
@@ -341,23 +341,23 @@ TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWith
 
     const Shared& s = S();
     FrmSearchNet& list = app->DeviceList();
-    FrmNorvik* editor = app->Editors().Find(0);
+    StdEditorWindow* editor = app->Editors().Find(0);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Loaded());
-    EXPECT_EQ(editor->Slider1[0].Value(), 45);
+    EXPECT_EQ(editor->GainSliders[0].Value(), 45);
     EXPECT_NE(editor->Caption().find("program loaded: Evening show"), std::string::npos);
     EXPECT_EQ(s.OpenEditors, 0);
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_TRUE(s.Slots[0].DevIdentified);
     EXPECT_TRUE(s.Slots[0].DevDataValid);
     EXPECT_FALSE(s.ModalOpen);
-    EXPECT_EQ(list.ProgressBar1.Max(), 90);
-    EXPECT_EQ(list.ProgressBar1.Value(), 87);
-    EXPECT_FALSE(list.ProgressBar1.Visible());
-    EXPECT_FALSE(list.Label2.Visible());
-    EXPECT_EQ(list.Label2.Caption(), "Please wait, loading controls ......");
+    EXPECT_EQ(list.LoadProgress.Max(), 90);
+    EXPECT_EQ(list.LoadProgress.Value(), 87);
+    EXPECT_FALSE(list.LoadProgress.Visible());
+    EXPECT_FALSE(list.LoadingLabel.Visible());
+    EXPECT_EQ(list.LoadingLabel.Caption(), "Please wait, loading controls ......");
     EXPECT_EQ(list.MousePointer(), ui::kPointerDefault);
-    EXPECT_TRUE(list.MSFlexGrid1.Enabled());
+    EXPECT_TRUE(list.DeviceGrid.Enabled());
     EXPECT_TRUE(hb.MessageBoxes().empty());
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
@@ -384,15 +384,15 @@ TEST_F(DeviceListRoad, FromConnectOverUsbTheNameIsReadOnceAndListed) {
 
     hb.QueueModal([&](ui::Form& f) {
         auto& d = dynamic_cast<FrmSelPort&>(f);
-        rt->UserClick(d.Option2[0]);  // USB
-        rt->UserSelectItem(d.Combo1, 1);
-        EXPECT_EQ(d.Combo1.Text(), "COM 1");
-        rt->UserClick(d.Command1[0]);  // OK
+        rt->UserClick(d.LinkOptions[0]);  // USB
+        rt->UserSelectItem(d.ComPortCombo, 1);
+        EXPECT_EQ(d.ComPortCombo.Text(), "COM 1");
+        rt->UserClick(d.OkExitButtons[0]);  // OK
     });
     rt->UserChooseMenu(app->Main().ModeConnect);
     FrmConnect1& search = app->Connection().Connect1;
     ASSERT_TRUE(search.Loaded());
-    EXPECT_EQ(search.Label1.Caption(), "Searching COM, please wait.....");
+    EXPECT_EQ(search.StatusLabel.Caption(), "Searching COM, please wait.....");
     hb.Advance(100);
     EXPECT_FALSE(search.Loaded());
     EXPECT_EQ(S().Slots[0].DevName, " Hall Left      ");
@@ -438,8 +438,8 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
         EXPECT_TRUE(s.Slots[0].DevOffline);
         EXPECT_FALSE(s.Slots[0].LinkState.Connected);
         EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
-        EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
-        EXPECT_FALSE(app->DeviceList().Label2.Visible());
+        EXPECT_FALSE(app->DeviceList().LoadProgress.Visible());
+        EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
         EXPECT_FALSE(s.ModalOpen);
         sims.clear();
     }
@@ -496,8 +496,8 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         EXPECT_FALSE(s.Slots[0].DevDataValid);
         EXPECT_EQ(s.Slots[0].DevType, c.type);
         EXPECT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");
-        EXPECT_FALSE(app->DeviceList().ProgressBar1.Visible());
-        EXPECT_FALSE(app->DeviceList().Label2.Visible());
+        EXPECT_FALSE(app->DeviceList().LoadProgress.Visible());
+        EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
         EXPECT_EQ(app->DeviceList().MousePointer(), ui::kPointerDefault);
         EXPECT_FALSE(s.ModalOpen);
         // Nothing reaches the device afterwards: no editor polls it, supervision leaves it alone.

@@ -19,7 +19,7 @@ protected:
         hb_.QueueModal([script](ui::Form& f) { script(dynamic_cast<FrmSelPort&>(f)); });
         road_->SelPort.Show(ui::ShowMode::Modal);
     }
-    void Press(FrmSelPort& d, int16_t button) { rt_->UserClick(d.Command1[button]); }
+    void Press(FrmSelPort& d, int16_t button) { rt_->UserClick(d.OkExitButtons[button]); }
 };
 
 // ComPort 3, TCP/IP, single 10.1.2.3, range 127.0.0.2 .. 127.0.0.9.
@@ -29,12 +29,12 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
     WriteCfg(kStored);
     ShowDialog([&](FrmSelPort& d) {
         EXPECT_EQ(d.Caption(), "Select Port");
-        EXPECT_EQ(d.Combo1.ListIndex(), 3);
-        EXPECT_EQ(d.Combo1.Text(), "COM 3");
-        EXPECT_TRUE(d.Option2[1].Value());
-        EXPECT_TRUE(d.Option1[0].Value()) << "the device count always starts at one device";
+        EXPECT_EQ(d.ComPortCombo.ListIndex(), 3);
+        EXPECT_EQ(d.ComPortCombo.Text(), "COM 3");
+        EXPECT_TRUE(d.LinkOptions[1].Value());
+        EXPECT_TRUE(d.DeviceCountOptions[0].Value()) << "the device count always starts at one device";
         EXPECT_TRUE(d.FrameIp[0].Visible());
-        EXPECT_FALSE(d.Frame3.Visible());
+        EXPECT_FALSE(d.ComPortFrame.Visible());
         EXPECT_EQ(d.Height(), 5245);
         EXPECT_EQ(d.LblSngHost.Caption(), "10.0.0.5");
         EXPECT_EQ(d.LblRangeHost.Caption(), "10.0.0.5");
@@ -47,10 +47,10 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
     EXPECT_EQ(road_->SelPort.SelPortCancelled(), true);
 
     ShowDialog([&](FrmSelPort& d) {
-        rt_->UserClick(d.Option2[0]);
-        rt_->UserSelectItem(d.Combo1, 7);
-        rt_->UserClick(d.Option2[1]);
-        rt_->UserClick(d.Option1[3]);
+        rt_->UserClick(d.LinkOptions[0]);
+        rt_->UserSelectItem(d.ComPortCombo, 7);
+        rt_->UserClick(d.LinkOptions[1]);
+        rt_->UserClick(d.DeviceCountOptions[3]);
         EXPECT_TRUE(d.FrameIp[1].Visible());
         EXPECT_TRUE(d.FrameIp[1].Enabled());
         EXPECT_FALSE(d.FrameIp[0].Enabled());
@@ -65,9 +65,9 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
 
     // Back to USB: the address groups are written all the same.
     ShowDialog([&](FrmSelPort& d) {
-        EXPECT_TRUE(d.Option1[0].Value());
-        rt_->UserClick(d.Option2[0]);
-        EXPECT_TRUE(d.Frame3.Visible());
+        EXPECT_TRUE(d.DeviceCountOptions[0].Value());
+        rt_->UserClick(d.LinkOptions[0]);
+        EXPECT_TRUE(d.ComPortFrame.Visible());
         EXPECT_FALSE(d.FrameIp[0].Visible());
         EXPECT_EQ(d.Height(), 3260);
         Press(d, 0);
@@ -80,8 +80,8 @@ TEST_F(SelPortTest, LoadShowsTheFileExitKeepsItAndOkWritesAll28Bytes) {
 
 TEST_F(SelPortTest, MissingOrShortFileReadsZerosAndComPortIsKeptWithin1To64) {
     ShowDialog([&](FrmSelPort& d) {
-        EXPECT_EQ(d.Combo1.Text(), "COM 1");
-        EXPECT_TRUE(d.Option2[0].Value());
+        EXPECT_EQ(d.ComPortCombo.Text(), "COM 1");
+        EXPECT_TRUE(d.LinkOptions[0].Value());
         EXPECT_EQ(BoxTexts(d.TextSngIP), (std::vector<std::string>{"0", "0", "0", "0"}));
         // What the range rules make of zeros: the grey end boxes copy the start's first three, so
         // the range 1.0.0.0 - 1.0.0.1 never ends before it starts.
@@ -123,8 +123,8 @@ TEST_F(SelPortTest, RangeBoxRules) {
         {"end beside an empty start", {"127", "0", "0", "", "127", "0", "0", "9"}, 7, "5", {{3, ""}, {7, "5"}}},
     };
     ShowDialog([&](FrmSelPort& d) {
-        rt_->UserClick(d.Option2[1]);
-        rt_->UserClick(d.Option1[3]);
+        rt_->UserClick(d.LinkOptions[1]);
+        rt_->UserClick(d.DeviceCountOptions[3]);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             SetBoxes(d.TextSeveralIP, c.before);
@@ -171,7 +171,7 @@ TEST_F(SelPortTest, OkRefusesABoxOfTheChosenConnectionWithoutAnOctetAndStoresOth
 TEST_F(SelPortTest, UnwritableFileLeavesTheChoiceInMemoryForTheReaders) {
     s_->AppFolder = (CfgPath().parent_path() / "missing").string();
     ShowDialog([&](FrmSelPort& d) {
-        rt_->UserClick(d.Option2[1]);
+        rt_->UserClick(d.LinkOptions[1]);
         SetBoxes(d.TextSngIP, {"127", "0", "0", "3"});
         Press(d, 0);
     });

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "editor_std/apply_image_view.h"
 #include "commands/channel_copy.h"
 #include "device_list_fixture.h"
-#include "editor_std/editor_family.h"
-#include "editor_std/output_senders_view.h"
+#include "editor/apply_image_view.h"
+#include "editor/editor_family.h"
+#include "editor/output_senders_view.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"
 

@@ -9,10 +9,10 @@
 #include "commands/channel_copy.h"
 #include "commands/output_senders.h"
 #include "device_list_fixture.h"
-#include "editor_std/delay_view.h"
-#include "editor_std/editor_family.h"
-#include "editor_std/param_views.h"
-#include "editor_std/polarity_mute_view.h"
+#include "editor/delay_view.h"
+#include "editor/editor_family.h"
+#include "editor/param_views.h"
+#include "editor/polarity_mute_view.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"
 #include "shell/model_change.h"
@@ -45,7 +45,7 @@ protected:
 
     // The user moves channel ch's gain slider to 45: byte 145 - 45 = 100, -10 dB.
     void EditGainTo45(int16_t ch) {
-        Editor(kOpen).Ctl().Slider1[ch].SetValue(45);
+        Editor(kOpen).Ctl().GainSliders[ch].SetValue(45);
         ASSERT_TRUE(SendGain(S(), kOpen, ch).Applied());
     }
 
@@ -60,7 +60,7 @@ protected:
     };
     Shown GainShown(int16_t ch) {
         const EditorControls& c = Editor(kOpen).Ctl();
-        return {c.Slider1[ch].Value(), c.GainText[ch].Text()};
+        return {c.GainSliders[ch].Value(), c.GainText[ch].Text()};
     }
 };
 
@@ -148,9 +148,9 @@ protected:
     // Delay 8 ms and 5 fine steps, polarity inverted, muted.
     void EditOutput(int16_t ch) {
         const EditorControls& c = Editor(0).Ctl();
-        c.UpDown2[ch].SetValue(8);
-        c.UpDown1[ch].SetValue(5);
-        c.Check2[ch].SetValue(1);
+        c.DelayAdjUpDown[ch].SetValue(8);
+        c.DelayFineUpDown[ch].SetValue(5);
+        c.PolarityChecks[ch].SetValue(1);
         S().Slots[0].DevData.Mute[static_cast<size_t>(ch)] = 1;
         ASSERT_TRUE(SendDelay(S(), 0, ch).Applied());
         ASSERT_TRUE(SendPolarity(S(), 0, ch).Applied());
@@ -171,8 +171,8 @@ protected:
     };
     Settings SettingsShown(int16_t slot, int16_t ch) {
         const EditorControls& c = Editor(slot).Ctl();
-        return {c.UpDown2[ch].Value(),   c.UpDown1[ch].Value(), c.Text2[ch].Text(), c.Check2[ch].Value(),
-                c.Check2[ch].ForeColor(), c.ImgMute[ch].Picture() == c.ImgMuteON.Picture()};
+        return {c.DelayAdjUpDown[ch].Value(),   c.DelayFineUpDown[ch].Value(), c.DelayTextBoxes[ch].Text(), c.PolarityChecks[ch].Value(),
+                c.PolarityChecks[ch].ForeColor(), c.ImgMute[ch].Picture() == c.ImgMuteON.Picture()};
     }
     static Settings Edited() { return {8, 5, "8.104", 1, kEdOn, true}; }
 };

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "silent_clock.h"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link/commands.h"
 #include "silent_clock.h"
 
@@ -197,8 +197,8 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
         EXPECT_TRUE(behind.Loaded());
         EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
         for (const ui::Control* edit : std::vector<const ui::Control*>{
-                 &c.GainSl[0], &c.GainText[0], &c.Slider1[0], &c.CheckLinkOut[4], &c.ImageStandBy,
-                 &c.ImageBtn[0], &c.Picture1[0]})
+                 &c.GainSl[0], &c.GainText[0], &c.GainSliders[0], &c.CheckLinkOut[4], &c.ImageStandBy,
+                 &c.ImageBtn[0], &c.GraphPicture[0]})
             EXPECT_FALSE(edit->EffectivelyEnabled()) << edit->Name() << "(" << edit->Index() << ")";
         EXPECT_TRUE(c.LblNameTab[0].EffectivelyEnabled());
         // The editor in front is untouched.
@@ -210,11 +210,11 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
         ASSERT_EQ(s.CurDevice, kBehind);
         sims[kBehind]->ClearRequests();
         const std::vector<uint8_t> image = ProgramImage(kBehind);
-        const int32_t fader = c.Slider1[0].Value();
+        const int32_t fader = c.GainSliders[0].Value();
         const int16_t link = c.CheckLinkOut[4].Value();
         Touch(behind);
         EXPECT_EQ(ProgramImage(kBehind), image);
-        EXPECT_EQ(c.Slider1[0].Value(), fader);
+        EXPECT_EQ(c.GainSliders[0].Value(), fader);
         EXPECT_EQ(c.GainText[0].Text(), "0");
         EXPECT_EQ(c.CheckLinkOut[4].Value(), link);
 
@@ -236,7 +236,7 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
         EXPECT_FALSE(s.Slots[kBehind].DevOffline);
         EXPECT_EQ(Row(kBehind), "IP:127.0.0.3 - TQ4-860 - On-line");
         for (const ui::Control* edit : std::vector<const ui::Control*>{
-                 &c.GainSl[0], &c.GainText[0], &c.CheckLinkOut[4], &c.ImageStandBy, &c.ImageBtn[0], &c.Picture1[0]})
+                 &c.GainSl[0], &c.GainText[0], &c.CheckLinkOut[4], &c.ImageStandBy, &c.ImageBtn[0], &c.GraphPicture[0]})
             EXPECT_TRUE(edit->EffectivelyEnabled()) << edit->Name() << "(" << edit->Index() << ")";
 
         rt->UserActivateForm(behind);

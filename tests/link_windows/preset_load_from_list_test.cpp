@@ -9,8 +9,8 @@
 
 #include "../commands/preset_parts.h"
 #include "device_list_fixture.h"
-#include "editor_std/editor_form.h"
-#include "editor_std/file_commands.h"
+#include "editor/editor_form.h"
+#include "editor/file_commands.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "ui/pointer_scope.h"

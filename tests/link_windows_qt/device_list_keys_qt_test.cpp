@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "device_list_qt_fixture.h"
-#include "editor_std/editor_form.h"
+#include "editor/editor_form.h"
 #include "link/commands.h"
 #include "ui/qt/qt_backend.h"
 
@@ -191,7 +191,7 @@ TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNot
     QWidget* window = ui::QtBackend::WindowOf(*editor);
     ASSERT_NE(window, nullptr);
     QWidget* list = ui::QtBackend::WindowOf(app->DeviceList());
-    QWidget* progress = ui::QtBackend::WidgetOf(app->DeviceList().ProgressBar1);
+    QWidget* progress = ui::QtBackend::WidgetOf(app->DeviceList().LoadProgress);
     std::vector<Notice> fromList, fromEditor;
     std::string seen;
     for (const Notice& n : notices) {

@@ -24,10 +24,10 @@
 #include "../link_windows/found_over_tcp.h"
 #include "devsim.h"
 #include "dpi.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
@@ -79,7 +79,7 @@ public:
         FillFoundSlots(app->State(), sims);
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.Label1.Visible(); }, 10000));  // the refresh ran
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));  // the refresh ran
         for (size_t i = 0; i < sims.size(); ++i) {
             sims[i]->ClearRequests();
             sims[i]->SetRequestObserver([this, i](const std::vector<uint8_t>& r) {
@@ -103,7 +103,7 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    ui::Grid& Grid() { return app->DeviceList().MSFlexGrid1; }
+    ui::Grid& Grid() { return app->DeviceList().DeviceGrid; }
     QWidget* GridWidget() { return ui::QtBackend::WidgetOf(Grid()); }
 
     // A double-click with the left button on row 0 of the list, delivered to its top-level window.

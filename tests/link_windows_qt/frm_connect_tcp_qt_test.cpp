@@ -20,7 +20,7 @@ TEST(ConnectTcpOnQt, ExitIsWholeAndItsCaptionCentredOnItsFace) {
     ConnectWindows road(rt, *s);
     FrmConnectTCP& w = road.ConnectTcp;
     w.Load();
-    w.Timer1.SetEnabled(false);  // no scan: the window as it shows before the search starts
+    w.SearchDelayTimer.SetEnabled(false);  // no scan: the window as it shows before the search starts
     w.Show();
     QCoreApplication::processEvents();
     const QWidget* client = ui::QtBackend::ClientOf(w);

@@ -60,7 +60,7 @@ protected:
             if (ran || rt_.TopModal() != dialog_.get() || w == nullptr || !w->isVisible()) return;
             ran = true;
             script(*dialog_);
-            rt_.UserClick(dialog_->Command1[1]);  // Exit
+            rt_.UserClick(dialog_->OkExitButtons[1]);  // Exit
         });
         poll.start(10);
         QTimer::singleShot(20000, &poll, [this] { rt_.End(); });  // dies with this call
@@ -91,7 +91,7 @@ protected:
         for (const ui::Control* c : d.Controls()) {
             const QWidget* w = ui::QtBackend::WidgetOf(*c);
             if (w == nullptr || !w->isVisible()) continue;
-            if (c == &d.Option1[1] || c == &d.Option1[2]) continue;
+            if (c == &d.DeviceCountOptions[1] || c == &d.DeviceCountOptions[2]) continue;
             shown.push_back(c);
         }
         for (const ui::Control* c : shown) {
@@ -136,24 +136,24 @@ private:
 TEST_F(SelPortOnQt, EachLayoutKeepsItsFramesPlacesAndCoversNothing) {
     WhileShown([&](FrmSelPort& d) {
         // USB.
-        ExpectAt(d.Frame5, {120, 120, 2535, 735});
-        ExpectAt(d.Frame3, {120, 960, 2535, 735});
-        EXPECT_NEAR(ui::QtBackend::WidgetOf(d.Frame4)->y(), PxOf(1800), 1.0);
+        ExpectAt(d.LinkFrame, {120, 120, 2535, 735});
+        ExpectAt(d.ComPortFrame, {120, 960, 2535, 735});
+        EXPECT_NEAR(ui::QtBackend::WidgetOf(d.ButtonFrame)->y(), PxOf(1800), 1.0);
         ExpectNothingCovered(d);
 
         // TCP/IP, one device.
-        Click(d.Option2[1]);
-        ASSERT_TRUE(d.Option2[1].Value());
-        ExpectAt(d.Frame1, {120, 960, 2535, 1095});
+        Click(d.LinkOptions[1]);
+        ASSERT_TRUE(d.LinkOptions[1].Value());
+        ExpectAt(d.DeviceCountFrame, {120, 960, 2535, 1095});
         ExpectAt(d.FrameIp[0], {120, 2160, 2535, 1575});
-        EXPECT_NEAR(ui::QtBackend::WidgetOf(d.Frame4)->y(), PxOf(3840), 1.0);
-        ExpectAt(d.Command1[1], {120, 240, 1095, 495});
-        ExpectAt(d.Command1[0], {1320, 240, 1095, 495});
+        EXPECT_NEAR(ui::QtBackend::WidgetOf(d.ButtonFrame)->y(), PxOf(3840), 1.0);
+        ExpectAt(d.OkExitButtons[1], {120, 240, 1095, 495});
+        ExpectAt(d.OkExitButtons[0], {1320, 240, 1095, 495});
         ExpectNothingCovered(d);
 
         // TCP/IP, several devices: the range frame in front of the other.
-        Click(d.Option1[3]);
-        ASSERT_TRUE(d.Option1[3].Value());
+        Click(d.DeviceCountOptions[3]);
+        ASSERT_TRUE(d.DeviceCountOptions[3].Value());
         ExpectAt(d.FrameIp[1], {120, 2160, 2535, 1575});
         const QWidget* range = ui::QtBackend::WidgetOf(d.FrameIp[1]);
         const QObjectList& stack = range->parentWidget()->children();
@@ -168,9 +168,9 @@ TEST_F(SelPortOnQt, EachLayoutKeepsItsFramesPlacesAndCoversNothing) {
 // where the user sees it, selected, and the next digit starts it afresh.
 TEST_F(SelPortOnQt, RangeShowsWholeAndATypedOctetThatARuleRewritesShowsSelected) {
     WhileShown([&](FrmSelPort& d) {
-        Click(d.Option2[1]);
-        Click(d.Option1[3]);
-        ASSERT_TRUE(d.Option1[3].Value());
+        Click(d.LinkOptions[1]);
+        Click(d.DeviceCountOptions[3]);
+        ASSERT_TRUE(d.DeviceCountOptions[3].Value());
         const auto text = [&](int16_t k) { return d.TextSeveralIP[k].Text(); };
         for (int16_t k = 0; k < 3; ++k) EXPECT_EQ(text(static_cast<int16_t>(k + 4)), text(k)) << "box " << k;
         EXPECT_EQ(text(0), "1");

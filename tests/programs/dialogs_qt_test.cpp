@@ -15,7 +15,7 @@
 #include <tuple>
 #include <string>
 
-#include "editor_std/editors_std.h"
+#include "editor/editors_std.h"
 #include "programs/dialogs.h"
 #include "programs/frm_sleep_edit.h"
 #include "shell/state.h"
@@ -163,12 +163,12 @@ TEST_F(SleepOnQt, AClickTheDeviceDidNotTakeSpringsBack) {
     std::string text;
     WhileShown(ShowFrmSleepEdit, [&](ui::Form& f) {
         auto& sleep = dynamic_cast<FrmSleepEdit&>(f);
-        QWidget* slider = ui::QtBackend::WidgetOf(sleep.Slider1[4]);
+        QWidget* slider = ui::QtBackend::WidgetOf(sleep.SleepSliders[4]);
         ASSERT_NE(slider, nullptr);
-        before = sleep.Slider1[4].Value();
+        before = sleep.SleepSliders[4].Value();
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, 4));  // the track, far from the thumb
-        after = sleep.Slider1[4].Value();
-        text = sleep.Text1[4].Text();
+        after = sleep.SleepSliders[4].Value();
+        text = sleep.ByteTexts[4].Text();
     });
     EXPECT_EQ(before, 235);
     EXPECT_EQ(after, 235);

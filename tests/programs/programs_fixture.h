@@ -17,8 +17,8 @@
 
 #include "../link/com_port.h"
 #include "devsim.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
 #include "link/transaction.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
@@ -60,7 +60,7 @@ public:
         editors_.Close(static_cast<int16_t>(slot));
     }
     void ShowEditorOffline(int16_t slot, bool offline) override {
-        if (FrmNorvik* f = editors_.Find(slot); f != nullptr && f->Loaded()) f->ShowOffline(offline);
+        if (StdEditorWindow* f = editors_.Find(slot); f != nullptr && f->Loaded()) f->ShowOffline(offline);
     }
     std::vector<std::pair<int, std::string>> rows;
     std::vector<int> closed;
@@ -204,7 +204,7 @@ protected:
     }
 
     Shared& S() { return *s_; }
-    FrmNorvik& F() { return *f_; }
+    StdEditorWindow& F() { return *f_; }
     devsim::Simulator& Sim(std::size_t i = 0) { return *sims_.at(i); }
     DevRec& Dev() { return s_->Slots[kSlot].DevData; }
     ImageStdRec& Img() { return s_->Slots[kSlot].ParamImageStd; }
@@ -222,7 +222,7 @@ protected:
     std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
     EditorsStd editors_{rt_, *s_};
     ProgramWindows windows_{rt_, editors_};
-    FrmNorvik* f_ = nullptr;
+    StdEditorWindow* f_ = nullptr;
     int16_t dialogSlot_ = kSlot;  // the slot Run opens its dialog for, as its editor would
     std::vector<std::unique_ptr<devsim::Simulator>> sims_;
     std::filesystem::path tempDir_;

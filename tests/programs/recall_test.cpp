@@ -22,7 +22,7 @@ protected:
     bool Recall(int p) {
         bool stayedOpen = false;
         Run<FrmRead>(ShowFrmRead, [&](FrmRead& f) {
-            rt_.UserSelectItem(f.List1, p);
+            rt_.UserSelectItem(f.ProgramList, p);
             rt_.UserClick(f.LblShowCursor[1]);
             stayedOpen = f.Loaded();
             if (stayedOpen) rt_.UserClick(f.ImgBtnCursor[0]);

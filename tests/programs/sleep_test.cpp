@@ -25,13 +25,13 @@ TEST_F(SleepTest, OpeningSendsEveryGroupWithTheSlotsBytes) {
     Open(0);
     Edit([](FrmSleepEdit& f) {
         for (int16_t g = 0; g < 5; ++g) {
-            EXPECT_EQ(f.Slider1[static_cast<int16_t>(3 * g)].Value(), 127);
-            EXPECT_EQ(f.Slider1[static_cast<int16_t>(3 * g + 1)].Value(), 255);
-            EXPECT_EQ(f.Slider1[static_cast<int16_t>(3 * g + 2)].Value(), 255);
-            EXPECT_EQ(f.Text1[static_cast<int16_t>(3 * g)].Text(), "0");
+            EXPECT_EQ(f.SleepSliders[static_cast<int16_t>(3 * g)].Value(), 127);
+            EXPECT_EQ(f.SleepSliders[static_cast<int16_t>(3 * g + 1)].Value(), 255);
+            EXPECT_EQ(f.SleepSliders[static_cast<int16_t>(3 * g + 2)].Value(), 255);
+            EXPECT_EQ(f.ByteTexts[static_cast<int16_t>(3 * g)].Text(), "0");
         }
-        EXPECT_EQ(f.Frame1[0].Caption(), "Time:0 ms");
-        EXPECT_EQ(f.Frame1[1].Caption(), "Attack Time");
+        EXPECT_EQ(f.GroupFrames[0].Caption(), "Time:0 ms");
+        EXPECT_EQ(f.GroupFrames[1].Caption(), "Attack Time");
     });
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 5u);
@@ -45,7 +45,7 @@ TEST_F(SleepTest, MovingASliderSendsItsGroup) {
         std::vector<std::pair<int16_t, int32_t>> moves;  // slider, value
         std::array<uint8_t, 3> group;                    // bytes of the moved group
         std::array<const char*, 3> hex;
-        const char* time;                                // Frame1(0) afterwards
+        const char* time;                                // GroupFrames(0) afterwards
         int comma;
     } cases[] = {
         {"Slider1(4) to 55", {}, {{4, 55}}, {0, 200, 0}, {"0", "C8", "0"}, "Time:0 ms", 0},
@@ -60,13 +60,13 @@ TEST_F(SleepTest, MovingASliderSendsItsGroup) {
         S().DecimalIsComma = c.comma;
         Edit([&](FrmSleepEdit& f) {
             Sim().ClearRequests();
-            for (const auto& [slider, value] : c.moves) f.Rt().UserSliderSet(f.Slider1[slider], value);
+            for (const auto& [slider, value] : c.moves) f.Rt().UserSliderSet(f.SleepSliders[slider], value);
             const auto g = static_cast<uint8_t>(c.moves.front().first / 3);
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(S().Slots[kSlot].SleepCfg[3u * g + k], c.group[static_cast<std::size_t>(k)]);
-                EXPECT_EQ(f.Text1[static_cast<int16_t>(3 * g + k)].Text(), c.hex[static_cast<std::size_t>(k)]);
+                EXPECT_EQ(f.ByteTexts[static_cast<int16_t>(3 * g + k)].Text(), c.hex[static_cast<std::size_t>(k)]);
             }
-            EXPECT_EQ(f.Frame1[0].Caption(), c.time);
+            EXPECT_EQ(f.GroupFrames[0].Caption(), c.time);
             ASSERT_EQ(Sent().size(), c.moves.size());
             EXPECT_EQ(Sent().back(), Cmd(CmdSetSleepGroup, {g, 0, 0, 0, 0, c.group[0], c.group[1], c.group[2]}));
         });
@@ -120,10 +120,10 @@ TEST_F(SleepTest, AMoveTheDeviceDidNotTakeSpringsBack) {
         S().Slots[kSlot].SleepCfg = {1, 2, 3, 10, 20, 30};
         c.lose();
         Edit([&](FrmSleepEdit& f) {
-            EXPECT_EQ(f.Slider1[4].Value(), 235);
-            f.Rt().UserSliderSet(f.Slider1[4], 55);
-            EXPECT_EQ(f.Slider1[4].Value(), 235);
-            EXPECT_EQ(f.Text1[4].Text(), "14");
+            EXPECT_EQ(f.SleepSliders[4].Value(), 235);
+            f.Rt().UserSliderSet(f.SleepSliders[4], 55);
+            EXPECT_EQ(f.SleepSliders[4].Value(), 235);
+            EXPECT_EQ(f.ByteTexts[4].Text(), "14");
             EXPECT_EQ((std::array<uint8_t, 3>{S().Slots[kSlot].SleepCfg[3], S().Slots[kSlot].SleepCfg[4], S().Slots[kSlot].SleepCfg[5]}),
                       (std::array<uint8_t, 3>{10, 20, 30}));
             EXPECT_TRUE(f.Loaded());

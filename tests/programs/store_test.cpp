@@ -21,11 +21,11 @@ protected:
     // question is answered Yes (the boxes' first button). `check` then looks at the dialog.
     void Store(int position, const std::string& name, std::function<void(FrmStore&)> check = {}) {
         Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
-            rt_.UserSelectItem(f.Combo1, position);
-            rt_.UserFocus(f.Text1);
-            rt_.UserSelectAll(f.Text1);
+            rt_.UserSelectItem(f.PositionCombo, position);
+            rt_.UserFocus(f.ProgramNameText);
+            rt_.UserSelectAll(f.ProgramNameText);
             rt_.UserKeyStroke(ui::kKeyDelete);
-            rt_.UserType(f.Text1, name);
+            rt_.UserType(f.ProgramNameText, name);
             rt_.UserClick(f.LblShowCursor[1]);
             if (check) check(f);
             if (f.Loaded()) rt_.UserClick(f.LblShowCursor[0]);
@@ -36,7 +36,7 @@ protected:
     std::vector<std::string> Listed() {
         std::vector<std::string> items;
         Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
-            for (int i = 0; i < f.List1.ListCount(); ++i) items.push_back(f.List1.List(i));
+            for (int i = 0; i < f.ProgramList.ListCount(); ++i) items.push_back(f.ProgramList.List(i));
             rt_.UserClick(f.ImgBtnCursor[0]);
         });
         return items;
@@ -115,25 +115,25 @@ TEST_F(StoreTest, NameIsPaddedOrCutToSixteenCharacters) {
 TEST_F(StoreTest, NameBoxTakesOnlyCharactersOfTheDeviceCodePage) {
     Open(0);
     Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
-        rt_.UserSelectAll(f.Text1);
-        rt_.UserType(f.Text1, "Caf\u00e9");
-        EXPECT_EQ(f.Text1.Text(), "Caf\u00e9");
+        rt_.UserSelectAll(f.ProgramNameText);
+        rt_.UserType(f.ProgramNameText, "Caf\u00e9");
+        EXPECT_EQ(f.ProgramNameText.Text(), "Caf\u00e9");
         // U+0080 has no byte in the code page: refused, and the box is emptied.
         rt_.UserKeyStroke(0, 0, 0x80);
-        EXPECT_EQ(f.Text1.Text(), "");
+        EXPECT_EQ(f.ProgramNameText.Text(), "");
         ASSERT_FALSE(hb_.MessageBoxes().empty());
         EXPECT_EQ(hb_.MessageBoxes().back().text,
                   "Please use the following symbols: 0 - 9\uFF0CA - Z\uFF0Ca - z\uFF0C< >\uFF0C()\uFF0C-_+=... ASCII Chars");
         EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Information);
         // Pasted text starting with such a character is refused as a whole.
-        rt_.UserPaste(f.Text1, "\u2713 ok");
-        EXPECT_EQ(f.Text1.Text(), "");
+        rt_.UserPaste(f.ProgramNameText, "\u2713 ok");
+        EXPECT_EQ(f.ProgramNameText.Text(), "");
         // Sixteen characters at most, counted as characters.
-        rt_.UserType(f.Text1, "\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4XY");
-        EXPECT_EQ(f.Text1.Text(), "\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4");
+        rt_.UserType(f.ProgramNameText, "\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4XY");
+        EXPECT_EQ(f.ProgramNameText.Text(), "\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4");
         // A character without a code further on in pasted text is stored as "?".
-        rt_.UserSelectAll(f.Text1);
-        rt_.UserPaste(f.Text1, "A\u20ac\u2713\u00ff");
+        rt_.UserSelectAll(f.ProgramNameText);
+        rt_.UserPaste(f.ProgramNameText, "A\u20ac\u2713\u00ff");
         hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
         rt_.UserClick(f.LblShowCursor[1]);
     });
@@ -145,7 +145,7 @@ TEST_F(StoreTest, NameBoxTakesOnlyCharactersOfTheDeviceCodePage) {
 TEST_F(StoreTest, AnsweringNoKeepsEverythingAndTheDialogOpen) {
     Open(0);
     Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
-        rt_.UserType(f.Text1, "X");
+        rt_.UserType(f.ProgramNameText, "X");
         hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
         rt_.UserClick(f.ImgBtnCursor[1]);
         EXPECT_TRUE(f.Loaded());
@@ -162,13 +162,13 @@ TEST_F(StoreTest, DoubleClickCopiesNameAndPosition) {
     Dev().ProgName[11] = "Main Hall 2     ";
     Dev().ProgState[11] = 11;
     Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
-        EXPECT_EQ(f.Text1.Text(), "Program Empty   ");
-        EXPECT_EQ(f.Combo1.Text(), "1");
-        rt_.UserSelectItem(f.List1, 11);
-        EXPECT_EQ(f.Text1.Text(), "Program Empty   ");  // a single click changes nothing
-        rt_.UserDblClick(f.List1);
-        EXPECT_EQ(f.Text1.Text(), "Main Hall 2     ");
-        EXPECT_EQ(f.Combo1.Text(), "12");
+        EXPECT_EQ(f.ProgramNameText.Text(), "Program Empty   ");
+        EXPECT_EQ(f.PositionCombo.Text(), "1");
+        rt_.UserSelectItem(f.ProgramList, 11);
+        EXPECT_EQ(f.ProgramNameText.Text(), "Program Empty   ");  // a single click changes nothing
+        rt_.UserDblClick(f.ProgramList);
+        EXPECT_EQ(f.ProgramNameText.Text(), "Main Hall 2     ");
+        EXPECT_EQ(f.PositionCombo.Text(), "12");
         rt_.UserClick(f.LblShowCursor[0]);
     });
 }
@@ -254,10 +254,10 @@ TEST_F(StoreTest, OffLineSlotIsRefusedOutsideDemoModeAndStoredInDemoMode) {
 TEST_F(StoreTest, EachFamilyOffersItsPositionsAndThe860RItsAddresses) {
     Open(2);
     Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
-        EXPECT_EQ(f.Combo1.ListCount(), 16);
-        EXPECT_EQ(f.Combo1.List(15), "16");
-        EXPECT_EQ(f.List1.ListCount(), 16);
-        EXPECT_EQ(f.List1.Columns(), 5);
+        EXPECT_EQ(f.PositionCombo.ListCount(), 16);
+        EXPECT_EQ(f.PositionCombo.List(15), "16");
+        EXPECT_EQ(f.ProgramList.ListCount(), 16);
+        EXPECT_EQ(f.ProgramList.Columns(), 5);
         rt_.UserClick(f.LblShowCursor[0]);
     });
 

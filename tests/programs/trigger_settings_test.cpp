@@ -20,9 +20,9 @@ protected:
     // Sets the input trigger box and both line polarities as the user would, then Confirm.
     void Configure(int16_t inOn, int inLow, int outLow) {
         Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
-            if (f.Check1.Value() != inOn) rt_.UserClick(f.Check1);
-            rt_.UserSelectItem(f.Combo1, inLow);
-            rt_.UserSelectItem(f.Combo3, outLow);
+            if (f.TriggerEnableCheck.Value() != inOn) rt_.UserClick(f.TriggerEnableCheck);
+            rt_.UserSelectItem(f.InputPolarityCombo, inLow);
+            rt_.UserSelectItem(f.OutputPolarityCombo, outLow);
             rt_.UserClick(f.LabelCancel[1]);
         });
     }
@@ -53,21 +53,21 @@ TEST_F(TriggerTest, OpeningShowsTheImageAndStandbyMirroringLocksTheOutputPolarit
     Data()[21] = 5;
     Data()[47] = 1;
     Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
-        EXPECT_EQ(f.Check1.Value(), 1);
-        EXPECT_EQ(f.Check1.ForeColor(), kOrange);
-        EXPECT_EQ(f.Check4.Value(), 1);
-        EXPECT_EQ(f.Combo1.ListIndex(), 1);
-        EXPECT_EQ(f.Combo1.Text(), "External Input line active Low");
-        EXPECT_EQ(f.Combo3.ListIndex(), 0);
-        EXPECT_FALSE(f.Combo3.Enabled());
-        EXPECT_FALSE(f.Label1[1].Enabled());
-        rt_.UserClick(f.Check4);
-        EXPECT_TRUE(f.Combo3.Enabled());
-        EXPECT_TRUE(f.Label1[1].Enabled());
-        rt_.UserSelectItem(f.Combo3, 1);
-        rt_.UserClick(f.Check4);
-        EXPECT_FALSE(f.Combo3.Enabled());
-        EXPECT_EQ(f.Combo3.ListIndex(), 1);  // kept, and stored
+        EXPECT_EQ(f.TriggerEnableCheck.Value(), 1);
+        EXPECT_EQ(f.TriggerEnableCheck.ForeColor(), kOrange);
+        EXPECT_EQ(f.StandbyMirrorCheck.Value(), 1);
+        EXPECT_EQ(f.InputPolarityCombo.ListIndex(), 1);
+        EXPECT_EQ(f.InputPolarityCombo.Text(), "External Input line active Low");
+        EXPECT_EQ(f.OutputPolarityCombo.ListIndex(), 0);
+        EXPECT_FALSE(f.OutputPolarityCombo.Enabled());
+        EXPECT_FALSE(f.ModeCaptions[1].Enabled());
+        rt_.UserClick(f.StandbyMirrorCheck);
+        EXPECT_TRUE(f.OutputPolarityCombo.Enabled());
+        EXPECT_TRUE(f.ModeCaptions[1].Enabled());
+        rt_.UserSelectItem(f.OutputPolarityCombo, 1);
+        rt_.UserClick(f.StandbyMirrorCheck);
+        EXPECT_FALSE(f.OutputPolarityCombo.Enabled());
+        EXPECT_EQ(f.OutputPolarityCombo.ListIndex(), 1);  // kept, and stored
         rt_.UserClick(f.LabelCancel[1]);
     });
     EXPECT_EQ(Data()[21], 7);
@@ -90,8 +90,8 @@ TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
     Data()[21] = 3;
     S().Slots[kSlot].TrigEnable = false;
     Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
-        rt_.UserClick(f.Check1);
-        rt_.UserClick(f.Check4);
+        rt_.UserClick(f.TriggerEnableCheck);
+        rt_.UserClick(f.StandbyMirrorCheck);
         rt_.UserClick(f.LabelCancel[0]);
     });
     EXPECT_EQ(Data()[21], 3);
@@ -105,8 +105,8 @@ TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
     Open(3, Medium::Pty, false);
     S().Slots[kSlot].ParamImage860R.Dsp[TriggerByte860R] = 1;
     Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
-        rt_.UserClick(f.Check1);
-        rt_.UserClick(f.Check4);
+        rt_.UserClick(f.TriggerEnableCheck);
+        rt_.UserClick(f.StandbyMirrorCheck);
         rt_.UserClick(f.LabelCancel[1]);
     });
     EXPECT_EQ(Data()[21], 4);
@@ -145,8 +145,8 @@ TEST_F(TriggerTest, SettingsTheDeviceDidNotTakeAreNotKept) {
         S().Slots[kSlot].TrigEnable = false;
         S().Slots[kSlot].StbyMirroring = false;
         Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
-            rt_.UserClick(f.Check1);
-            rt_.UserClick(f.Check4);
+            rt_.UserClick(f.TriggerEnableCheck);
+            rt_.UserClick(f.StandbyMirrorCheck);
             rt_.UserClick(f.LabelCancel[1]);
         });
         EXPECT_EQ(Sent().size(), c.sent);

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "devsim.h"
+#include "editor/editor_family.h"
+#include "editor/editors_std.h"
+#include "editor/frm_view_graph.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "editor_860r/frm_tq4_860.h"
-#include "editor_std/editor_family.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
-#include "editor_std/frm_view_graph.h"
 #include "link/device_data.h"
 #include "link/device_text.h"
 #include "link_windows/connect_windows.h"
@@ -252,13 +252,13 @@ void WalkWindows(const Visitor& visit) {
     // The discovery windows as they first show, before their search starts: a search of no device
     // would ask about demo mode whenever a loaded machine lets the start timer fire during the visit.
     road.Connect1.Load();
-    road.Connect1.Timer1.SetEnabled(false);
+    road.Connect1.SearchDelayTimer.SetEnabled(false);
     road.Connect1.Show();
     VisitModeless(road.Connect1, "usb-discovery", visit, mainWindow);
     road.Connect1.Unload();
     WhileModal(rt, mainWindow, "tcp-discovery", [&] {
         road.ConnectTcp.Load();
-        road.ConnectTcp.Timer1.SetEnabled(false);
+        road.ConnectTcp.SearchDelayTimer.SetEnabled(false);
         road.ConnectTcp.Show(ui::ShowMode::Modal);
     }, visit);
     if (road.ConnectTcp.Loaded()) road.ConnectTcp.Unload();

@@ -102,11 +102,11 @@ TEST_F(Splash, SetsTheStartupStateAndShowsThePicture) {
     EXPECT_EQ(s.DemoFwVersion, "1.0.4");
     for (const auto& dev : s.Slots) EXPECT_EQ(dev.DevType, 0);
     const FrmSplash& splash = app->Splash();
-    EXPECT_EQ(splash.Image1.Picture(), (ui::Picture{kSplashPictureKey, 650, 649}));
-    EXPECT_FALSE(splash.Label1.Visible());
-    EXPECT_FALSE(splash.Label2.Visible());
-    EXPECT_TRUE(splash.Timer1.Running());
-    EXPECT_EQ(splash.Timer1.Interval(), 2000);
+    EXPECT_EQ(splash.SplashPicture.Picture(), (ui::Picture{kSplashPictureKey, 650, 649}));
+    EXPECT_FALSE(splash.HiddenLabelA.Visible());
+    EXPECT_FALSE(splash.HiddenLabelB.Visible());
+    EXPECT_TRUE(splash.SplashTimer.Running());
+    EXPECT_EQ(splash.SplashTimer.Interval(), 2000);
 }
 
 TEST_F(Splash, SecondInstanceIsRefusedAndEndsAtOnce) {

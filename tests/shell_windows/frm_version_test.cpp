@@ -38,15 +38,15 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
         scriptRan = true;
         auto& v = dynamic_cast<FrmVersion&>(f);
         EXPECT_EQ(v.Caption(), "About");
-        EXPECT_EQ(v.Label1[0].Caption(), "Software Version:");
-        EXPECT_EQ(v.Label1[1].Caption(), "DSP Version:");
-        EXPECT_EQ(v.Label1[2].Caption(), "Firmware Version:");
-        EXPECT_EQ(v.Label2.Caption(), "1.3.3");
-        EXPECT_EQ(v.Label3.Caption(), c.shownDsp);
-        EXPECT_EQ(v.Label1[2].Visible(), c.firmwareRow);
-        EXPECT_EQ(v.Label4.Visible(), c.firmwareRow);
+        EXPECT_EQ(v.RowCaptions[0].Caption(), "Software Version:");
+        EXPECT_EQ(v.RowCaptions[1].Caption(), "DSP Version:");
+        EXPECT_EQ(v.RowCaptions[2].Caption(), "Firmware Version:");
+        EXPECT_EQ(v.SoftwareVersionLabel.Caption(), "1.3.3");
+        EXPECT_EQ(v.DspVersionLabel.Caption(), c.shownDsp);
+        EXPECT_EQ(v.RowCaptions[2].Visible(), c.firmwareRow);
+        EXPECT_EQ(v.FirmwareVersionLabel.Visible(), c.firmwareRow);
         if (c.firmwareRow) {
-            EXPECT_EQ(v.Label4.Caption(), c.shownFw);
+            EXPECT_EQ(v.FirmwareVersionLabel.Caption(), c.shownFw);
         }
         EXPECT_EQ(v.LblBtn1.Caption(), "OK");
         f.Rt().UserClick(c.closeByLabel ? static_cast<ui::Control&>(v.LblBtn1) : v.ImgBtn1);
@@ -87,7 +87,7 @@ TEST_F(AboutBoxEdge, ANumberOutsideTheSlotsOpensNoBox) {
         std::string dsp;
         hb.QueueModal([&](ui::Form& f) {
             opened = true;
-            dsp = app->Version().Label3.Caption();
+            dsp = app->Version().DspVersionLabel.Caption();
             f.Unload();
         });
         app->ShowAbout(none);

@@ -5,9 +5,8 @@
 
 #include "../link_windows/device_list_fixture.h"
 #include "devsim.h"
-#include "silent_clock.h"
-#include "editor_std/editors_std.h"
-#include "editor_std/frm_norvik.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/transaction.h"
@@ -15,6 +14,7 @@
 #include "program_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"
+#include "silent_clock.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
 
@@ -50,10 +50,10 @@ TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
     EXPECT_EQ(m.MeterSel.Caption(), "MeterSel");
     EXPECT_EQ(m.MeterSel.Items().size(), 3u);
 
-    EXPECT_TRUE(m.Timer1.Running());
-    EXPECT_EQ(m.Timer1.Interval(), 1000);
-    EXPECT_FALSE(m.Timer2.Running());
-    EXPECT_FALSE(m.Timer3.Running());
+    EXPECT_TRUE(m.ConnectMenuTimer.Running());
+    EXPECT_EQ(m.ConnectMenuTimer.Interval(), 1000);
+    EXPECT_FALSE(m.SpareTimer.Running());
+    EXPECT_FALSE(m.SupervisionTimer.Running());
 
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_EQ(ModelName[3], ModelName[0]);
@@ -107,11 +107,11 @@ TEST_F(MainWindow, SharedTcpLinkHasAConnectionForEverySlot) {
     EXPECT_EQ(sim.Requests()[0][3], CmdPing);
 }
 
-TEST_F(MainWindow, TcpInitFailureEndsTheProgramBeforeTimer1Starts) {
+TEST_F(MainWindow, TcpInitFailureEndsTheProgramBeforeConnectMenuTimerStarts) {
     Start();
     app->OnTransportsCreated = [](Shared& s) { s.TcpLink->SetInitFailure(true); };
     std::optional<bool> timerRunning;
-    hb.QueueMsgBoxAnswer(ui::MsgResult::OK, [&] { timerRunning = app->Main().Timer1.Running(); });
+    hb.QueueMsgBoxAnswer(ui::MsgResult::OK, [&] { timerRunning = app->Main().ConnectMenuTimer.Running(); });
     hb.Advance(2000);
 
     ASSERT_EQ(hb.MessageBoxes().size(), 1u);
@@ -132,8 +132,8 @@ TEST_F(MainWindow, TcpInitFailureEndsTheProgramBeforeTimer1Starts) {
 TEST_F(MainWindow, ClosingAnsweredNoKeepsEverythingRunning) {
     StartToMain();
     MDIFrmMain& m = app->Main();
-    m.Timer3.SetInterval(1000);  // supervision running
-    m.Timer3.SetEnabled(true);
+    m.SupervisionTimer.SetInterval(1000);  // supervision running
+    m.SupervisionTimer.SetEnabled(true);
     hb.QueueMsgBoxAnswer(ui::MsgResult::No);
     rt->UserCloseForm(m);
 
@@ -143,9 +143,9 @@ TEST_F(MainWindow, ClosingAnsweredNoKeepsEverythingRunning) {
     EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
     EXPECT_FALSE(rt->Ended());
     EXPECT_TRUE(m.Visible());
-    EXPECT_TRUE(m.Timer3.Running());
-    EXPECT_EQ(m.Timer3.Interval(), 1000);
-    EXPECT_TRUE(m.Timer1.Running());
+    EXPECT_TRUE(m.SupervisionTimer.Running());
+    EXPECT_EQ(m.SupervisionTimer.Interval(), 1000);
+    EXPECT_TRUE(m.ConnectMenuTimer.Running());
 }
 
 TEST_F(MainWindow, ClosingAnsweredYesEndsTheProgram) {
@@ -229,7 +229,7 @@ const std::string kConnectQuestion = "Check all connected devices , do you want 
 void QueueSetUpExit(ui::HeadlessBackend& hb, ui::Runtime& rt, std::string& shown) {
     hb.QueueModal([&](ui::Form& f) {
         shown = f.Name();
-        rt.UserClick(dynamic_cast<FrmSelPort&>(f).Command1[1]);
+        rt.UserClick(dynamic_cast<FrmSelPort&>(f).OkExitButtons[1]);
     });
 }
 
@@ -241,8 +241,8 @@ TEST_F(Connect, WithoutADeviceListItShowsTheSetUpDialogAtOnce) {
     EXPECT_EQ(shown, "FrmSelPort");
     EXPECT_TRUE(hb.MessageBoxes().empty());
     EXPECT_TRUE(sims[0]->Requests().empty());
-    EXPECT_TRUE(app->Main().Timer1.Running());
-    EXPECT_EQ(app->Main().Timer1.Interval(), 1000);
+    EXPECT_TRUE(app->Main().ConnectMenuTimer.Running());
+    EXPECT_EQ(app->Main().ConnectMenuTimer.Interval(), 1000);
     EXPECT_TRUE(hb.Errors().empty());
 }
 
@@ -262,7 +262,7 @@ TEST_F(Connect, AnsweredNoLeavesDevicesLinksListAndSupervisionAlone) {
     const Shared& s = S();
     EXPECT_TRUE(app->DeviceList().Loaded());
     EXPECT_TRUE(s.DevListOpen);
-    EXPECT_TRUE(app->Main().Timer3.Running());
+    EXPECT_TRUE(app->Main().SupervisionTimer.Running());
     EXPECT_TRUE(s.Slots[1].LinkState.Connected);
     EXPECT_TRUE(s.TcpLink->TcpIsConnected(1));
     EXPECT_FALSE(app->Connection().SelPort.Loaded());
@@ -281,7 +281,7 @@ TEST_F(Connect, AnsweredYesReleasesEveryDeviceClosesTheListAndStartsANewConnecti
     hb.QueueModal([&](ui::Form& f) {
         shown = f.Name();
         listOpenAtDialog = s.DevListOpen;
-        rt->UserClick(dynamic_cast<FrmSelPort&>(f).Command1[1]);
+        rt->UserClick(dynamic_cast<FrmSelPort&>(f).OkExitButtons[1]);
     });
     rt->UserChooseMenu(app->Main().ModeConnect);
 
@@ -296,10 +296,10 @@ TEST_F(Connect, AnsweredYesReleasesEveryDeviceClosesTheListAndStartsANewConnecti
     EXPECT_FALSE(s.DevListOpen);
     EXPECT_FALSE(s.ClosingDevList);
     EXPECT_TRUE(std::ranges::all_of(s.Slots, [](int16_t v) { return v == 0; }, &DeviceSlot::DevDataValid));
-    EXPECT_FALSE(app->Main().Timer3.Enabled());
+    EXPECT_FALSE(app->Main().SupervisionTimer.Enabled());
     EXPECT_EQ(shown, "FrmSelPort");
     EXPECT_EQ(listOpenAtDialog, false);
-    EXPECT_TRUE(app->Main().Timer1.Running());
+    EXPECT_TRUE(app->Main().ConnectMenuTimer.Running());
     EXPECT_TRUE(hb.Errors().empty());
 }
 
@@ -334,7 +334,7 @@ TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
     devsim::Simulator& sim = *sims[0];
     ShowList();
     ASSERT_TRUE(s.UsbLink->SerialIsOpen());
-    ASSERT_TRUE(app->Main().Timer3.Running());
+    ASSERT_TRUE(app->Main().SupervisionTimer.Running());
     s.OfflineOnError = true;  // an editor was opened since
     sim.SetFailure(Failure::Silent);
     sim.ClearRequests();
@@ -349,7 +349,7 @@ TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
     ASSERT_EQ(hb.MessageBoxes().size(), 2u);
     EXPECT_EQ(hb.MessageBoxes()[1].title, "Communication problem");
     EXPECT_TRUE(s.Slots[1].LinkState.Connected);
-    EXPECT_FALSE(app->Main().Timer3.Enabled());
+    EXPECT_FALSE(app->Main().SupervisionTimer.Enabled());
     EXPECT_TRUE(app->DeviceList().Loaded());
     EXPECT_TRUE(s.DevListOpen);
     EXPECT_FALSE(app->Connection().SelPort.Loaded());
@@ -379,10 +379,10 @@ TEST_F(ConnectRoad, FromConnectToAFilledEditorOverTcp) {
 
     hb.QueueModal([&](ui::Form& f) {
         auto& d = dynamic_cast<FrmSelPort&>(f);
-        rt->UserClick(d.Option2[1]);  // TCP/IP
-        rt->UserClick(d.Option1[3]);  // with several devices
+        rt->UserClick(d.LinkOptions[1]);  // TCP/IP
+        rt->UserClick(d.DeviceCountOptions[3]);  // with several devices
         SetBoxes(d.TextSeveralIP, {"127", "0", "0", "2", "127", "0", "0", "3"});
-        rt->UserClick(d.Command1[0]);  // OK
+        rt->UserClick(d.OkExitButtons[0]);  // OK
     });
     std::string searching;
     hb.QueueModal([&](ui::Form& f) {
@@ -406,10 +406,10 @@ TEST_F(ConnectRoad, FromConnectToAFilledEditorOverTcp) {
     }
 
     DoubleClick(0);
-    FrmNorvik* editor = app->Editors().Find(0);
+    StdEditorWindow* editor = app->Editors().Find(0);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Loaded());
-    EXPECT_EQ(editor->Slider1[0].Value(), 25);
+    EXPECT_EQ(editor->GainSliders[0].Value(), 25);
     EXPECT_EQ(S().OpenEditors, 0);
     hb.Advance(1000);
     EXPECT_FALSE(app->Main().ConnectionMode.Enabled());

@@ -1,0 +1,93 @@
+#include "editor/ctl_delay.h"
+
+#include <cstddef>
+#include <string>
+
+#include "commands/delay.h"
+#include "commands/family.h"
+#include "commands/sender_support.h"
+#include "editor/delay_view.h"
+#include "editor/editor_form.h"
+#include "editor/value_control.h"
+#include "linking/links.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "ui/controls.h"
+
+namespace sonvela {
+namespace {
+
+bool IsDelayChannel(const Shared& s, int16_t slot, int16_t ch) { return ch >= 0 && ch < LayoutOf(s, slot).channels; }
+
+// Sender, then link; a failed send ends it.
+void ApplyDelay(EditorForm& f, int16_t ch) {
+    if (ExchangeEnded(f, SendDelay(f.S(), f.Slot(), ch))) return;
+    Handled(LinkDelay(f.S(), f.Slot(), ch));
+}
+
+void UpDownChange(EditorForm& f, int16_t ch) {
+    Shared& s = f.S();
+    if (!IsDelayChannel(s, f.Slot(), ch)) return;
+    // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
+    // that run past it.
+    ui::UpDown& whole = f.Ctl().DelayAdjUpDown[ch];
+    const int32_t limit = DelayWholeMax(s, f.Slot(), ch);
+    if (whole.Value() > limit) whole.SetValue(limit);
+    ApplyDelay(f, ch);
+}
+
+}  // namespace
+
+bool TypedDelay(const Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
+    double x = 0;
+    if (!ReadTypedNumber(s, text, ' ', x)) return false;
+    const DelaySteps d = TypedDelaySteps(x, s.Slots.at(static_cast<size_t>(slot)).DevData.DelayInMetres == 1,
+                                         DelayWholeMax(s, slot, ch));
+    whole = d.whole;
+    fine = d.fine;
+    return true;
+}
+
+void DelayUnitOptions_Click(EditorForm& f, int16_t unit) { ShowDelayUnit(f.S(), f.Slot(), unit); }
+
+void DelayAdjUpDown_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
+
+void DelayFineUpDown_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
+
+void DelayTextBoxes_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
+    Shared& s = f.S();
+    if (!IsDelayChannel(s, f.Slot(), ch)) return;
+    if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
+    int32_t whole = 0;
+    int32_t fine = 0;
+    if (!TypedDelay(s, f.Slot(), ch, f.Ctl().DelayTextBoxes[ch].Text(), whole, fine)) {
+        RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
+        return;
+    }
+    f.Ctl().DelayAdjUpDown[ch].SetValue(whole);
+    f.Ctl().DelayFineUpDown[ch].SetValue(fine);
+    ApplyDelay(f, ch);
+}
+
+void WireDelayHandlers(EditorForm& f) {
+    // Either up-down reads as the delay its channel's box shows, in the slot's unit.
+    const Shared& s = f.S();
+    const int16_t slot = f.Slot();
+    auto& whole = f.Ctl().DelayAdjUpDown;
+    auto& fine = f.Ctl().DelayFineUpDown;
+    const auto delayText = [&s, slot](int32_t w, int32_t fn) {
+        const bool metres = s.Slots.at(static_cast<size_t>(slot)).DevData.DelayInMetres == 1;
+        return DelayText(s, w, fn, metres) + std::string(DelayUnit[metres ? 1 : 0]);
+    };
+    for (int16_t ch : whole.Indexes()) {
+        if (!fine.Exists(ch)) continue;
+        whole[ch].SetReading(BoxReading(s, [delayText, &fine, ch](int32_t v) { return delayText(v, fine[ch].Value()); }, "", ' '));
+        fine[ch].SetReading(BoxReading(s, [delayText, &whole, ch](int32_t v) { return delayText(whole[ch].Value(), v); }, "", ' '));
+    }
+    f.Ctl().DelayUnitOptions.OnClick = [&f](int16_t i) { DelayUnitOptions_Click(f, i); };
+    f.Ctl().DelayAdjUpDown.OnChange = [&f](int16_t ch) { DelayAdjUpDown_Change(f, ch); };
+    f.Ctl().DelayFineUpDown.OnChange = [&f](int16_t ch) { DelayFineUpDown_Change(f, ch); };
+    f.Ctl().DelayTextBoxes.OnKeyPress = [&f](int16_t ch, int16_t& key) { DelayTextBoxes_KeyPress(f, ch, key); };
+}
+
+}  // namespace sonvela

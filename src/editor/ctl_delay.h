@@ -1,0 +1,26 @@
+#pragma once
+// Delay page handlers of both editor windows: the unit options, the two up-downs of each channel
+// and its delay box. The windows name these controls alike (DelayUnitOptions, DelayAdjUpDown, DelayFineUpDown, DelayTextBoxes); the channel count and the limits come from the family
+// and the device type of the window's own slot.
+
+#include <cstdint>
+#include <string>
+
+namespace sonvela {
+
+struct Shared;
+class EditorForm;
+
+void DelayUnitOptions_Click(EditorForm& f, int16_t unit);
+void DelayAdjUpDown_Change(EditorForm& f, int16_t ch);
+void DelayFineUpDown_Change(EditorForm& f, int16_t ch);
+void DelayTextBoxes_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii);
+
+// The delay of a typed text on channel ch of `slot` (TypedDelaySteps, metres when the slot's
+// DelayInMetres is 1). Only the text before the first blank counts; false when it is no finite
+// number.
+bool TypedDelay(const Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine);
+
+void WireDelayHandlers(EditorForm& f);
+
+}  // namespace sonvela

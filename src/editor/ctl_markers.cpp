@@ -1,0 +1,128 @@
+#include "editor/ctl_markers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "commands/eq_band.h"
+#include "commands/number_text.h"
+#include "commands/sender_support.h"
+#include "editor/ctl_eq.h"
+#include "editor/editor_family.h"
+#include "editor/graph_view.h"
+#include "editor/std_editor_window.h"
+#include "editor/value_control.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kUnitsPerDb = kEqMarkerUnitsPerDb;
+constexpr double kMaxGain = EqGainDb(kEqGainLast);
+// Added before a whole part is taken, so that a gain such as 2.4 - 0.1 stays 2.3.
+constexpr double kStepSlack = 1e-7;
+constexpr int16_t kEqRows = kFirstOutputBandIndex + kOutputBands;  // input page rows, then output page rows
+
+// Gain of a marker at top y before it is cut to 0.1 dB steps, within -15..+15 dB.
+double MarkerGainRaw(const GraphScale& g, double top) {
+    return std::clamp((g.MidY - (top - g.DbSpan)) / kUnitsPerDb - 0.1, -kMaxGain, kMaxGain);
+}
+
+}  // namespace
+
+std::string MarkerReadout(const Shared& s, double freq, double gain) {
+    return "Freq=" + NumberText(s, freq) + "Hz; Gain=" + NumberText(s, gain) + "dB";
+}
+
+double MarkerGain(const GraphScale& g, double top) { return std::floor(MarkerGainRaw(g, top) * 10 + kStepSlack) / 10; }
+
+namespace {
+
+void ShowReadout(EditorForm& f, int16_t band) {
+    Shared& s = f.S();
+    const DevRec& dev = SlotDevRec(s, f.Slot());
+    const auto b = static_cast<size_t>(band);
+    f.Ctl().LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
+    f.Ctl().LblFreqGain.Refresh();
+}
+
+void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
+    Shared& s = f.S();
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
+    // The knobs at rest are those of the page on view.
+    const ui::Picture& rest = f.Ctl().ThumbPictures[0].Picture();
+    for (int16_t r = 0; r < kEqRows; ++r) {
+        int16_t other = 0;
+        if (EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
+    }
+    BeginDrag(f, button, y);
+    f.Ctl().LblFreqGain.SetVisible(true);
+    ShowReadout(f, band);
+}
+
+void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
+    Shared& s = f.S();
+    ui::Label& marker = f.Ctl().BandMarkers[row];
+    if (!f.Drag().Dragging) return;
+    // Without the button that took hold of the marker, or without the mouse, its release was lost:
+    // the drag is over and nothing is sent.
+    if (!DragGoesOn(f, marker, button)) {
+        f.Ctl().LblFreqGain.SetVisible(false);
+        return;
+    }
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
+    const auto b = static_cast<size_t>(band);
+    f.Drag().MarkerMoved = true;
+    // The marker stands on the scale of its own window's graph.
+    const GraphScale& g = f.Ctl().Scale;
+    const double span = g.DbSpan;
+    // The centre comes under the mouse; the passes and the notch have no gain, so only their
+    // frequency moves.
+    double left = marker.Left() + x - span;
+    double top = marker.Top();
+    if (EqTypeOf(s, f.Slot(), band) <= 2) top += y - span;
+    if (left < -span) left = -span;
+    if (top < -span) top = -span;
+    if (left > g.Width - span) left = g.Width - span;
+    if (top > g.Height - span) top = g.Height - span;
+    const double raw = MarkerGainRaw(g, top);
+    marker.SetLeft(left);
+    marker.SetTop(g.MidY - (raw + 0.1) * kUnitsPerDb + span);  // back where the gain was limited
+    const double gain = MarkerGain(g, top);
+    ShowText(f.Ctl().TxtEqGain[row], NumberText(s, gain));
+    f.Ctl().EqGainSliders[row].SetValue(EqGainStep(EqGainByteOfDb(gain)));
+    const double freq = std::floor(kEqMinHz * std::pow(10.0, (left + span) / g.MarkerFreqScale));
+    ShowText(f.Ctl().TxtEqFreq[row], NumberText(s, freq));
+    DevRec& dev = SlotDevRec(s, f.Slot());
+    dev.EqGain[b] = gain;
+    dev.EqFreq[b] = freq;
+    ShowReadout(f, band);
+    RedrawBandResp(s, f.Slot(), band);
+}
+
+void BandMarkers_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
+    Shared& s = f.S();
+    const bool moved = f.Drag().MarkerMoved;
+    CancelDrag(f);
+    int16_t band = 0;
+    if (moved && EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) {
+        if (ExchangeEnded(f, SendBandRow(s, f.Slot(), row, band))) return;
+    }
+    f.Ctl().LblFreqGain.SetVisible(false);
+}
+
+void WireMarkerHandlersOf(EditorForm& f) {
+    f.Ctl().BandMarkers.OnMouseDown = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { BandMarkers_MouseDown(f, r, b, sh, x, y); };
+    f.Ctl().BandMarkers.OnMouseMove = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { BandMarkers_MouseMove(f, r, b, sh, x, y); };
+    f.Ctl().BandMarkers.OnMouseUp = [&f](int16_t r, int16_t b, int16_t sh, double x, double y) { BandMarkers_MouseUp(f, r, b, sh, x, y); };
+}
+
+}  // namespace
+
+void WireMarkerHandlers(EditorForm& f) { WireMarkerHandlersOf(f); }
+
+}  // namespace sonvela

@@ -1,0 +1,44 @@
+#pragma once
+// The editor's side of the device-wide settings, for both families: LED mode, sleep mode, standby,
+// the channel links and the trigger settings. The shows put the slot's model on the editor and send
+// nothing; the operations read the controls, set through commands/device_wide.h and show.
+
+#include <cstdint>
+
+#include "link/transaction.h"
+
+namespace sonvela {
+
+struct Shared;
+
+// OptionMeterMode: LedMode's option chosen and orange, the others grey.
+void ShowLedMode(Shared& s, int16_t slot);
+// LED mode option `index` chosen (a larger index counts as 2): set and shown.
+SendResult SendLedMode(Shared& s, int16_t slot, int16_t index);
+
+// CheckSleepMode ticked and coloured from SleepOn.
+void ShowSleepMode(Shared& s, int16_t slot);
+// Sleep mode from CheckSleepMode: set and shown.
+SendResult SendSleepMode(Shared& s, int16_t slot);
+
+// The standby picture and the frames it covers, from DevData.Standby.
+void ShowStandby(Shared& s, int16_t slot);
+// DevData.Standby (set by the caller) sent and shown; nothing without an editor.
+SendResult SendStandby(Shared& s, int16_t slot);
+
+// The link boxes ticked and their labels coloured from InputsLinked and ChanLink.
+void ShowChannelLinks(Shared& s, int16_t slot);
+// Link check boxes into the links: set and shown.
+SendResult SendChannelLinks(Shared& s, int16_t slot);
+
+// The line output, ticked and coloured; the 860R's mirroring boxes from StbyMirroring, coloured,
+// and the line output enabled only without mirroring.
+void ShowTriggerSettings(Shared& s, int16_t slot);
+// Line output from CheckLineOut: set and shown.
+SendResult SendTriggerSettings(Shared& s, int16_t slot);
+// 860R only: CoverInputTriggerCheck and InputTriggerCheck coloured from TrigEnable.
+void ShowInputTrigger(Shared& s, int16_t slot);
+// 860R only: TrigEnable (set by the caller) sent and shown; nothing without an editor.
+SendResult SendInputTrigger(Shared& s, int16_t slot);
+
+}  // namespace sonvela

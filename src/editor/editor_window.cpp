@@ -1,0 +1,101 @@
+#include "editor/editor_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "editor/std_editor_window.h"
+#include "shell/device_types.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "ui/tab_order.h"
+
+namespace sonvela {
+namespace {
+
+// The windows made for the slot, of either family.
+std::array<const EditorControls*, 2> WindowsOf(const Shared& s, int16_t slot) {
+    const auto found = [slot](const EditorRegistry* r) { return r != nullptr ? r->Found(slot) : nullptr; };
+    return {found(s.StdRegistry), found(s.Registry860R)};
+}
+
+}  // namespace
+
+int32_t OpenEditorHwnd(const Shared& s, int16_t slot) {
+    for (const EditorControls* c : WindowsOf(s, slot))
+        if (c != nullptr && c->EditorHwnd != kNoEditorHwnd) return c->EditorHwnd;
+    return kNoEditorHwnd;
+}
+
+void FindEditorSlot(Shared& s, int32_t handle) {
+    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
+        for (const EditorControls* c : WindowsOf(s, slot)) {
+            if (c != nullptr && c->EditorHwnd == handle) {
+                s.CurDevice = slot;
+                return;
+            }
+        }
+    }
+}
+
+void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heightPx) {
+    // Halves go to the even neighbour (the default rounding mode).
+    const auto px = [&s](int32_t n) { return static_cast<int32_t>(std::nearbyint(n * s.DpiScale)); };
+    f.Rt().SetClientSize(f.Handle(), px(widthPx), px(heightPx));
+}
+
+void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
+    const DevRec& d = s.Slot(slot).DevData;
+    const bool locked = d.Locked == 1.0;
+    lockByte = locked ? 1 : 0;
+    lblBtn[4].SetCaption(locked ? "Locked" : "Lock");
+    lblBtn[4].SetForeColor(locked ? kEdRed : kEdOff);
+    lblBtn[5].SetCaption("Password");
+    lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
+}
+
+void MarkEditorOpen(Shared& s, int16_t slot, const EditorForm& f) {
+    s.OfflineOnError = true;
+    s.CurDevice = slot;
+    DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    f.Ctl().EditorHwnd = f.Handle();
+    d.DevDataValid = true;
+}
+
+void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel) {
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return;
+    const size_t c = at->Index();
+    // A window still shown off-line (its device reconnected as another model) has nothing to lose.
+    if (!s.Slots[c].DevOffline && !f.ShownOffline()) {
+        const ui::MsgResult answer =
+            f.Rt().MsgBox(kCloseEditorText, ui::MsgButtons::YesNo, ui::MsgIcon::None, kCloseEditorTitle, &f);
+        if (answer != ui::MsgResult::Yes) {
+            cancel = 1;
+            return;
+        }
+    }
+    s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
+    s.Slots[c].LinkState.EditorOpen = false;
+    f.Ctl().EditorHwnd = kNoEditorHwnd;
+}
+
+void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage) {
+    std::string name = tabName.Caption();
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    page.SetAccessibleName(name);
+    page.SetNamesItsControls(channelPage);
+    ui::FocusFirstStopWithin(f, page);
+}
+
+void PaintTab(const TabBar& bar, int16_t tab, bool selected) {
+    bar.pictures[tab].SetChecked(selected);
+    const uint32_t colour = selected ? kEdOn : kEdOff;
+    bar.names[tab].SetForeColor(colour);
+    bar.marks[tab].SetForeColor(colour);
+    bar.pictures[tab].SetPicture(selected ? bar.on.Picture() : bar.off.Picture());
+}
+
+}  // namespace sonvela

@@ -1,0 +1,28 @@
+#pragma once
+// The standard editor windows, one StdEditorWindow per device slot, created on first use and kept for
+// the rest of the run (loading and unloading it opens and closes the window).
+
+#include <cstdint>
+
+#include "shell/editor_controls.h"
+#include "shell/slot_windows.h"
+
+namespace sonvela {
+
+class StdEditorWindow;
+
+class EditorsStd : public SlotWindows<StdEditorWindow>, public EditorRegistry {
+public:
+    // Registers itself as s.StdEditors and s.StdRegistry for its lifetime.
+    EditorsStd(ui::Runtime& rt, Shared& s);
+    ~EditorsStd();
+
+    const EditorControls* Found(int16_t slot) const override;
+    void Render(int16_t slot, const ModelChange& change) override;
+};
+
+// The editor window of `slot` (see SlotWindows::Form). Throws std::logic_error when no
+// EditorsStd is registered in `s`.
+StdEditorWindow& EditFormStd(Shared& s, int16_t slot);
+
+}  // namespace sonvela

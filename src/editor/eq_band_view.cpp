@@ -1,0 +1,84 @@
+#include "editor/eq_band_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "commands/eq_band.h"
+#include "commands/number_text.h"
+#include "commands/sender_support.h"
+#include "editor/editor_family.h"
+#include "shell/log10.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+size_t At(int32_t i) { return static_cast<size_t>(i); }
+
+void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
+    Shared& s = fam.S();
+    int16_t band = 0;
+    if (!EqBandOfIndex(fam.L, PageChannel(s, fam.Slot()), index, band)) return;
+    const EqBandValues v = EqBandAt(fam, band);
+    const int16_t type = EqTypeOf(s, fam.Slot(), band);
+    const bool bypassed = fam.Dev().EqBandBypass[At(band)] != 0;
+
+    ui::TextBox& qBox = fam.Ctl().TxtEqQ[index];
+    ui::Label& typeLabel = fam.Ctl().LblEQType[index];
+    ShowText(qBox, EqQText(s, type, v.q));
+    typeLabel.SetCaption(std::string(FilterTypeName[At(type)]));
+    typeLabel.Refresh();
+    ui::TextBox& gainBox = fam.Ctl().TxtEqGain[index];
+    ui::TextBox& freqBox = fam.Ctl().TxtEqFreq[index];
+    ShowText(gainBox, EqGainText(s, v.gain));
+    ShowText(freqBox, NumberText(s, v.hz));
+
+    // The marker follows the gain byte even while the band is bypassed.
+    const double gain = EqGainDb(v.gain);
+    const GraphScale& g = fam.Ctl().Scale;
+    ui::Label& marker = fam.Ctl().BandMarkers[index];
+    marker.SetTop(static_cast<float>(g.MidY - kEqMarkerUnitsPerDb * (gain + 0.1) + g.DbSpan));
+    marker.SetLeft(static_cast<float>(Log10(v.hz / static_cast<double>(kEqMinHz)) * g.MarkerFreqScale - g.DbSpan));
+    ui::Image& knob = fam.Ctl().ImgEQGain[index];
+    knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, EqGainStep(v.gain), kEqGainLast + 1));
+
+    // A bypassed band is greyed out whole; the passes and the notch have no gain.
+    fam.Ctl().LblEQsByp[index].SetForeColor(StateColour(bypassed));
+    fam.Ctl().LblEQsByp[index].SetChecked(bypassed);
+    const bool hasGain = type <= 2;
+    typeLabel.SetEnabled(!bypassed);
+    marker.SetEnabled(!bypassed);
+    gainBox.SetEnabled(!bypassed && hasGain);
+    fam.Ctl().EqGainSliders[index].SetEnabled(!bypassed && hasGain);
+    knob.SetEnabled(!bypassed && hasGain);
+    freqBox.SetEnabled(!bypassed);
+    qBox.SetEnabled(!bypassed);
+    fam.Ctl().UDEqQ[index].SetEnabled(!bypassed);
+}
+
+SendResult SendEqBandOf(const EditorFamily& fam, int16_t index) {
+    Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
+    int16_t band = 0;
+    const int16_t ch = PageChannel(s, slot);
+    if (!EqBandOfIndex(fam.L, ch, index, band)) return NothingSent();
+    const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
+
+    // A frequency text that is no number takes the image's frequency.
+    double freq = 0;
+    if (!ParseNumberText(s, fam.Ctl().TxtEqFreq[index].Text(), freq)) freq = fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2);
+    const EqBandValues v{EqClampHz(freq), static_cast<uint8_t>(std::clamp(fam.Ctl().UDEqQ[index].Value(), 0, 100)),
+                         EqGainByte(fam.Ctl().EqGainSliders[index].Value())};
+    const auto row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
+    SendResult r = SetEqBand(s, slot, ch, row, v);
+    ShowEqBandOf(fam, index);
+    return r;
+}
+
+}  // namespace
+
+void ShowEqBand(const EditorFamily& fam, int16_t index) { OnEditor(fam, ShowEqBandOf, index); }
+
+SendResult SendEqBand(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendEqBandOf, index); }
+
+}  // namespace sonvela

@@ -1,0 +1,134 @@
+#include "editor/eq_page_view.h"
+
+#include "commands/eq_band.h"
+#include "commands/eq_page.h"
+#include "commands/sender_support.h"
+#include "editor/editor_family.h"
+#include "editor/eq_band_view.h"
+#include "editor/graph_view.h"
+#include "link/transaction.h"
+#include "shell/tables.h"
+#include "ui/types.h"
+
+namespace sonvela {
+namespace {
+
+constexpr int16_t kLastIndex = kFirstOutputBandIndex + kOutputBands - 1;
+constexpr uint32_t kBandBypassedBack = 0xFF;  // red
+
+// Control indexes of the page of channel ch: 0..11 for an input, 12..16 for an output.
+int16_t FirstIndex(const EditorFamily& fam, int16_t ch) { return fam.IsInput(ch) ? 0 : kFirstOutputBandIndex; }
+int16_t LastIndex(const EditorFamily& fam, int16_t ch) {
+    return static_cast<int16_t>(FirstIndex(fam, ch) + fam.L.eqBandLast[static_cast<size_t>(ch)]);
+}
+
+// The channel of the page shown; false when it is none of the family's.
+bool PageChannel(const EditorFamily& fam, int16_t& ch) {
+    ch = PageChannel(fam.S(), fam.Slot());
+    return fam.IsChannel(ch);
+}
+
+void ShowEqBandLabelsOf(const EditorFamily& fam) {
+    int16_t ch = 0;
+    if (!PageChannel(fam, ch)) return;
+    const DevRec& dev = fam.Dev();
+    auto& markers = fam.Ctl().BandMarkers;
+    const bool shown = dev.EqCursor[static_cast<size_t>(ch)] != 0 && dev.ChanEqBypass[static_cast<size_t>(ch)] == 0;
+    const int16_t first = FirstIndex(fam, ch);
+    const int16_t last = LastIndex(fam, ch);
+    for (int16_t k = last; k >= first; --k) {
+        markers[k].SetVisible(shown);
+        if (shown) markers[k].ZOrder(0);
+    }
+    for (int16_t k = 0; k <= kLastIndex; ++k) {
+        if (k < first || k > last) markers[k].SetVisible(false);
+    }
+}
+
+void ShowEqCursorOf(const EditorFamily& fam) {
+    int16_t ch = 0;
+    if (!PageChannel(fam, ch)) return;
+    const bool on = SlotDevRec(fam.S(), fam.Slot()).EqCursor[static_cast<size_t>(ch)] != 0;
+    fam.Ctl().LblShowCursor.SetForeColor(StateColour(on));
+    // The switch is the caption on the 860R, the picture above it on the standard editor.
+    fam.Ctl().LblShowCursor.SetChecked(on);
+    if (const EditorControlsStd* std = fam.Ctl().StdIfAny()) std->ImgBtnCursor.SetChecked(on);
+    ShowEqBandLabelsOf(fam);
+}
+
+SendResult FlattenEqOf(const EditorFamily& fam) {
+    Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
+    int16_t ch = 0;
+    if (!PageChannel(fam, ch)) return NothingSent();
+    auto& sliders = fam.Ctl().EqGainSliders;
+    auto& knobs = fam.Ctl().ImgEQGain;
+    const ui::Picture& normal = fam.Ctl().ThumbPictures[0].Picture();
+    const int16_t first = FirstIndex(fam, ch);
+    for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
+        sliders[i].SetValue(EqGainStep(kEqZeroDbByte));
+        knobs[i].SetPicture(normal);
+        if (SendResult r = SendEqBand(s, slot, i); r.Failed()) return r;
+        RedrawBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
+    }
+    return NothingSent();
+}
+
+SendResult SendEqBypassOf(const EditorFamily& fam) {
+    int16_t ch = 0;
+    if (!PageChannel(fam, ch)) return NothingSent();
+    SendResult r = SetEqBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckEqByp.Value()));
+    ShowEqChannelBypass(fam.S(), fam.Slot());
+    return r;
+}
+
+void ShowEqChannelBypassOf(const EditorFamily& fam) {
+    int16_t ch = 0;
+    if (!PageChannel(fam, ch)) return;
+    const bool bypassed = SlotDevRec(fam.S(), fam.Slot()).ChanEqBypass[static_cast<size_t>(ch)] == 1;
+    fam.Ctl().FrameEq[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);
+    fam.Ctl().LblFlatEQ.SetEnabled(!bypassed);
+    fam.Ctl().BtnFlatEQ.SetEnabled(!bypassed);
+    ShowEqBandLabels(fam.S(), fam.Slot());
+    fam.Ctl().CheckEqByp.SetForeColor(StateColour(bypassed));
+}
+
+void ToggleEqBandBypassOf(const EditorFamily& fam, int16_t index) {
+    int16_t band = 0;
+    if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
+    double& bypass = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)];
+    bypass = bypass == 0 ? 1.0 : 0.0;
+    ShowEqBandsBypass(fam.S(), fam.Slot(), index);
+}
+
+void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
+    int16_t band = 0;
+    if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
+    ui::Label& byp = fam.Ctl().LblEQsByp[index];
+    const bool bypassed = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)] != 0;
+    byp.SetBackColor(bypassed ? kBandBypassedBack : ui::kButtonFace);
+    // The label lies on a button picture, which is the button's face: the label's own ground shows
+    // only while the band is bypassed, in red.
+    byp.SetBackStyle(bypassed ? 1 : 0);
+    byp.SetChecked(bypassed);
+    byp.Refresh();
+}
+
+}  // namespace
+
+// The shows of the markers keep the cursor flag in the image, with or without an editor.
+void ShowEqCursor(Shared& s, int16_t slot) {
+    OnEditor(s, slot, ShowEqCursorOf);
+    StoreEqCursor(s, slot, PageChannel(s, slot));
+}
+void ShowEqBandLabels(Shared& s, int16_t slot) {
+    OnEditor(s, slot, ShowEqBandLabelsOf);
+    StoreEqCursor(s, slot, PageChannel(s, slot));
+}
+SendResult FlattenEq(Shared& s, int16_t slot) { return OnEditor(s, slot, FlattenEqOf); }
+void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ToggleEqBandBypassOf, index); }
+void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ShowEqBandsBypassOf, index); }
+SendResult SendEqBypass(Shared& s, int16_t slot) { return OnEditor(s, slot, SendEqBypassOf); }
+void ShowEqChannelBypass(Shared& s, int16_t slot) { OnEditor(s, slot, ShowEqChannelBypassOf); }
+
+}  // namespace sonvela

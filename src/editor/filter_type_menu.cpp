@@ -1,0 +1,61 @@
+#include "editor/filter_type_menu.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "commands/eq_band.h"
+#include "commands/family.h"
+#include "commands/number_text.h"
+#include "commands/sender_support.h"
+#include "editor/ctl_eq.h"
+#include "editor/editor_family.h"
+#include "editor/editor_form.h"
+#include "editor/value_control.h"
+#include "shell/device_types.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "ui/ui.h"
+
+namespace sonvela {
+
+void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
+    if (index < 0 || index >= static_cast<int16_t>(FilterTypeName.size())) return;
+    const auto* window = dynamic_cast<const EditorForm*>(&editor);
+    if (window == nullptr || !IsSlot(window->Slot())) return;
+    const int16_t slot = window->Slot();
+    const Family fam = FamilyOf(s, slot);
+    const int16_t ch = PageChannel(s, slot);
+    if (!fam.IsChannel(ch)) return;
+    const int16_t sel = window->SelEqBand();
+    if (sel < 0 || sel > Family::Entry(fam.L.eqBandLast, ch)) return;
+    const auto row = static_cast<int16_t>(fam.IsInput(ch) ? sel : kFirstOutputBandIndex + sel);
+    const auto band = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, ch) + sel);
+    const EditorControls& c = window->Ctl();
+    try {
+        ui::TextBox& freqBox = c.TxtEqFreq[row];
+        double freq = 0;
+        if (!ParseNumberText(s, freqBox.Text(), freq)) {
+            const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
+            freqBox.SetText(NumberText(s, fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2)));
+        }
+        int16_t& type = fam.Dev().EqType.at(static_cast<size_t>(band));
+        if (type == index) return;
+        type = index;
+        ui::Label& caption = c.LblEQType[row];
+        caption.SetCaption(std::string(FilterTypeName[static_cast<size_t>(index)]));
+        caption.Refresh();
+        c.EqGainSliders[row].SetValue(EqGainStep(kEqZeroDbByte));
+        ParseNumberText(s, freqBox.Text(), freq);
+        if (freq > kEqMaxHz) freqBox.SetText(NumberText(s, kEqMaxHz));
+        ParseNumberText(s, freqBox.Text(), freq);
+        if (freq < kEqMinHz) freqBox.SetText(NumberText(s, kEqMinHz));
+    } catch (const std::out_of_range&) {
+        return;  // a window without these rows
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    Handled(SendBandRow(s, slot, row, band));
+}
+
+}  // namespace sonvela

@@ -1,0 +1,246 @@
+#include "editor/frm_view_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "editor/editor_look.h"
+#include "link/device_text.h"
+#include "link/packing.h"
+#include "shell/device_types.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using K = ui::ControlKind;
+using ui::ControlRow;
+
+constexpr uint32_t kWindowBack = 0x202020;
+constexpr uint32_t kAxisText = 0xC0C0C0;
+constexpr uint32_t kReadoutText = 0x0080FF;  // RGB(255, 128, 0)
+
+constexpr ControlRow kGraphFrame[] = {
+    {K::Frame, "Frame10", 0, {}, 120, 120, 13455, 6495, {{"BorderStyle", 0}, {"BackColor", kWindowBack}}},
+};
+// Made after the scale labels, so that the graph lies above the left labels where they meet it and
+// a press on its edge is the graph's.
+constexpr ControlRow kGraphRows[] = {
+    {K::PictureBox, "Picture1", 0, {"Frame10", 0}, 360, 240, 12600, 5760,
+     {{"BorderStyle", 0}, {"BackColor", 0}, {"ForeColor", kGridPen}}},
+    {K::Label, "LblFreqGain", -1, {"Picture1", 0}, 120, 120, 1500, 195,
+     {{"BackStyle", 1}, {"BackColor", 0}, {"ForeColor", kReadoutText}, {"AutoSize", true}, {"Visible", false}}},
+};
+
+constexpr double kFreqLabelTop = 6120;
+constexpr double kCheckTop = 6720, kCheckWidth = 1335, kCheckHeight = 315;
+constexpr double kOptionFrameWidth = 1455, kOptionPitch = 240, kOptionHeight = 195;
+// The close button in the bottom right corner, clear of the check boxes and option frames of
+// either family: the window must close where no window manager draws a close box.
+constexpr double kCloseWidth = 1215, kCloseHeight = 375, kCloseMargin = 120;
+
+// The shortest text of a single-precision value with at most seven significant digits; never "-0".
+std::string SingleText(const Shared& s, float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v + 0.0f));
+    std::string t = buf;
+    if (s.DecimalIsComma) std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
+// Rounded to one decimal place, halves to even, held in single precision.
+float OneDecimal(double v) { return static_cast<float>(std::nearbyint(v * 10) / 10); }
+
+}  // namespace
+
+FrmViewGraph::Built::Built(FrmViewGraph& f) { f.Build(); }
+
+FrmViewGraph::FrmViewGraph(ui::Runtime& rt, Shared& s, const ViewGraphFamily& family)
+    : ui::Form(rt, family.formName, ui::FormKind::Dialog), family_(family), s_(s), built_(*this) {
+    OnLoad = [this] { Form_Load(); };
+    CheckView.OnClick = [this](int16_t i) { CheckView_Click(i); };
+    CurveOptions.OnClick = [this](int16_t i) { CurveOptions_Click(i); };
+    CmdClose.OnClick = [this] { Unload(); };
+    GraphPicture.OnMouseDown = [this](int16_t i, int16_t b, int16_t sh, double x, double y) {
+        GraphPicture_MouseDown(i, b, sh, x, y);
+    };
+    GraphPicture.OnMouseMove = [this](int16_t i, int16_t b, int16_t sh, double x, double y) {
+        GraphPicture_MouseMove(i, b, sh, x, y);
+    };
+    GraphPicture.OnMouseUp = [this](int16_t i, int16_t b, int16_t sh, double x, double y) {
+        GraphPicture_MouseUp(i, b, sh, x, y);
+    };
+}
+
+void FrmViewGraph::Build() {
+    const auto row = [this](ui::ControlKind kind, const char* name, int16_t index, ui::ContainerRef in,
+                            double left, double top, double width, double height,
+                            std::initializer_list<ui::PropSetting> props) {
+        const ControlRow r{kind, name, index, in, left, top, width, height, props};
+        AddControls(std::span<const ControlRow>(&r, 1));
+    };
+    AddControls(kGraphFrame);
+    AddGraphScaleRows(*this, kFreqLabelTop, kViewAllGrid.levelTops, kViewAllGrid.levelTops);
+    AddControls(kGraphRows);
+    const ViewGraphFamily& fam = family_;
+    for (int16_t c = 0; c < fam.curves; ++c) {
+        const auto n = static_cast<size_t>(c);
+        row(K::CheckBox, "CheckView", c, {}, fam.checkLefts[n], kCheckTop, kCheckWidth, kCheckHeight,
+            {{"ForeColor", fam.legendColours[n]}, {"BackColor", kWindowBack}});
+    }
+    for (int16_t c = fam.inputs; c < fam.curves; ++c) {
+        const auto o = static_cast<int16_t>(c - fam.inputs);
+        row(K::Frame, "Frame1", o, {}, fam.checkLefts[static_cast<size_t>(c)], fam.optionFrameTop,
+            kOptionFrameWidth, fam.optionFrameHeight, {{"BorderStyle", 0}, {"BackColor", kWindowBack}});
+        for (int16_t k = 0; k <= fam.inputs; ++k) {
+            row(K::OptionButton, "Option1", OptionIndex(c, k), {"Frame1", o}, 0, kOptionPitch * k,
+                kOptionFrameWidth, kOptionHeight,
+                {{"ForeColor", kAxisText}, {"BackColor", kWindowBack}, {"Caption", k == 0 ? kNoInputCaption : ""},
+                 {"Value", k == 0}});
+        }
+    }
+    row(K::CommandButton, "CmdClose", -1, {}, fam.clientWidth - kCloseMargin - kCloseWidth,
+        fam.clientHeight - kCloseMargin - kCloseHeight, kCloseWidth, kCloseHeight,
+        {{"Caption", kCloseCaption}, {"Cancel", true}});
+}
+
+void FrmViewGraph::Design() {
+    SetCaption(kViewGraphCaption);
+    SetBackColor(kWindowBack);
+    SetBorderStyle(3);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetClientSizeTwips(family_.clientWidth, family_.clientHeight);
+    GraphPicture[0].SetAccessibleName(kAllResponsesGraphName);
+}
+
+int16_t FrmViewGraph::OptionIndex(int16_t c, int16_t k) const {
+    return static_cast<int16_t>((family_.inputs + 1) * (c - family_.optionOrigin) + k);
+}
+
+int16_t FrmViewGraph::AddedInput(int16_t c) const {
+    if (c < family_.inputs) return -1;
+    for (int16_t k = 1; k <= family_.inputs; ++k) {
+        if (CurveOptions[OptionIndex(c, k)].Value()) return static_cast<int16_t>(k - 1);
+    }
+    return -1;
+}
+
+void FrmViewGraph::Form_Load() {
+    GraphPicture[0].SetBackColor(0);
+    LblFreqGain.SetVisible(false);
+    const auto& names = s_.Slots[static_cast<size_t>(slot_)].ChannelName;
+    for (int16_t c = 0; c < family_.curves; ++c) {
+        CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
+        CheckView[c].SetValue(1);
+        if (c < family_.inputs) continue;
+        // An output's choices of the input added to its curve, named by the output.
+        ui::Frame& choices = OutputFrames[static_cast<int16_t>(c - family_.inputs)];
+        choices.SetAccessibleName(TrimBlanks(names[static_cast<size_t>(c)]));
+        choices.SetNamesItsControls(true);
+        for (int16_t k = 1; k <= family_.inputs; ++k) {
+            CurveOptions[OptionIndex(c, k)].SetCaption("+ " + TrimBlanks(names[static_cast<size_t>(k - 1)]));
+        }
+    }
+    RedrawGraph();
+}
+
+void FrmViewGraph::CheckView_Click(int16_t index) {
+    if (index >= family_.inputs && index < family_.curves) {
+        const bool shown = CheckView[index].Value() != 0;
+        for (int16_t k = 0; k <= family_.inputs; ++k) CurveOptions[OptionIndex(index, k)].SetEnabled(shown);
+    }
+    RedrawGraph();
+}
+
+void FrmViewGraph::CurveOptions_Click(int16_t /*index*/) { RedrawGraph(); }
+
+void FrmViewGraph::RedrawGraph() {
+    ClearForGrid(GraphPicture[0]);
+    DrawGrid();
+    for (int16_t c = 0; c < family_.curves; ++c) {
+        if (CheckView[c].Value() != 1) continue;
+        for (int16_t p = 0; p < static_cast<int16_t>(kPointCount); ++p) DrawCurvePoint(p, c);
+    }
+}
+
+void FrmViewGraph::DrawGrid() { DrawGraphGrid({&GraphPicture[0], &LblFreqGraph, &LblAmpGraph, &scale_}, kViewAllGrid); }
+
+void FrmViewGraph::DrawCurvePoint(int16_t point, int16_t curve) {
+    if (curve < 0 || curve >= family_.curves || point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
+    const Curve* own = StoredChanResp(s_, slot_, curve);
+    const int16_t added = AddedInput(curve);
+    const Curve* input = added >= 0 ? StoredChanResp(s_, slot_, added) : nullptr;
+    const double y0 = scale_.Y0, dbScale = scale_.DbScale;
+    const auto y = [&](int16_t q) {
+        const auto i = static_cast<size_t>(q);
+        double v = y0 - dbScale * (own != nullptr ? (*own)[i] : 0.0);
+        if (added >= 0) v -= dbScale * (input != nullptr ? (*input)[i] : 0.0);
+        return v;
+    };
+    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
+    DrawCurveStep(GraphPicture[0], point, PointX(scale_, point), y(point), PointX(scale_, prev), y(prev),
+                  family_.curveColours[static_cast<size_t>(curve)]);
+}
+
+std::string FrmViewGraph::FormatCursorReadout(double x, double y) const {
+    const ui::PictureBox& pic = GraphPicture[0];
+    const auto w = static_cast<float>(pic.Width());
+    const auto h = static_cast<float>(pic.Height());
+    const float dbScale = h / 60.0f;
+    const float y0 = 30.0f * dbScale;
+    const float py = std::clamp(static_cast<float>(y), 0.0f, h);
+    const float gain = OneDecimal((y0 - py) / dbScale);
+    const float px = std::clamp(static_cast<float>(x), 0.0f, w);
+    const auto freqScale = static_cast<float>(w / (Log10(20000.0) - Log10(20.0)));
+    const float freq = OneDecimal(20.0 * std::pow(10.0, static_cast<double>(px) / freqScale));
+    return SingleText(s_, gain) + "dB; " + SingleText(s_, freq) + "Hz";
+}
+
+void FrmViewGraph::GraphPicture_MouseDown(int16_t, int16_t, int16_t, double x, double y) {
+    LblFreqGain.SetVisible(true);
+    LblFreqGain.ZOrder(0);
+    LblFreqGain.SetCaption(FormatCursorReadout(x, y));
+    readoutActive_ = true;
+    GraphPicture[0].SetMousePointer(ui::kPointerCross);
+}
+
+void FrmViewGraph::GraphPicture_MouseMove(int16_t, int16_t, int16_t, double x, double y) {
+    if (readoutActive_) LblFreqGain.SetCaption(FormatCursorReadout(x, y));
+}
+
+void FrmViewGraph::GraphPicture_MouseUp(int16_t, int16_t, int16_t, double, double) {
+    readoutActive_ = false;
+    LblFreqGain.SetVisible(false);
+    GraphPicture[0].SetMousePointer(ui::kPointerDefault);
+}
+
+ViewGraphWindows::ViewGraphWindows(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) { s_.ViewGraphs = this; }
+
+ViewGraphWindows::~ViewGraphWindows() {
+    if (s_.ViewGraphs == this) s_.ViewGraphs = nullptr;
+}
+
+FrmViewGraph& ViewGraphWindows::Std() {
+    if (!std_) std_ = std::make_unique<FrmViewGraph>(rt_, s_, kViewGraphStd);
+    return *std_;
+}
+
+FrmViewGraph& ViewGraphWindows::Of860R() {
+    if (!r860_) r860_ = std::make_unique<FrmViewGraph>(rt_, s_, kViewGraph860R);
+    return *r860_;
+}
+
+void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {
+    slot_ = slot.Number();
+    Show(mode);
+}
+
+void ShowViewAll(Shared& s, SlotId slot) {
+    if (s.ViewGraphs == nullptr) return;
+    FrmViewGraph& f = Is860R(s, slot.Number()) ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
+    f.ShowFor(slot, ui::ShowMode::Modal);
+}
+
+}  // namespace sonvela

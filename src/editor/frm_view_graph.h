@@ -1,0 +1,129 @@
+#pragma once
+// FrmViewGraph ("View All Graph"): the stored curves of every channel of one slot in one graph,
+// each shown or hidden by its check box; each output alone ("No Input") or summed with one input.
+// Holding a mouse button on the graph shows the gain and frequency under the pointer. "Close" (or
+// Esc) closes it.
+//
+// One class serves both families: a family row (kViewGraphStd for types 0..2, kViewGraph860R for
+// the 860R's FrmViewGraph_860R) gives everything that differs. The window computes nothing and
+// changes no stored value; its taller picture keeps its own scale, and its opener redraws its own
+// graph once the window has closed.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "editor/graph_view.h"
+#include "shell/slot.h"
+#include "ui/ui.h"
+
+namespace sonvela {
+
+struct Shared;
+
+struct ViewGraphFamily {
+    const char* formName;
+    int16_t curves;        // channels 0..curves - 1
+    int16_t inputs;        // channels 0..inputs - 1 are inputs, the rest outputs
+    int16_t optionOrigin;  // option k of output c is (inputs + 1) x (c - optionOrigin) + k
+    double clientWidth, clientHeight;
+    double optionFrameTop, optionFrameHeight;
+    std::array<double, 7> checkLefts;
+    std::span<const uint32_t> curveColours;
+    std::array<uint32_t, 7> legendColours;  // check box captions
+};
+
+inline constexpr ViewGraphFamily kViewGraphStd{
+    "FrmViewGraph", 5, 2, 0, 13665, 8070, 7080, 735,
+    {480, 1920, 3360, 5160, 6960, 0, 0}, CurveColourStd,
+    {0x0000FF, 0xFF0000, 0xFF00FF, 0x0000FF, 0xC0C000, 0, 0}};
+inline constexpr ViewGraphFamily kViewGraph860R{
+    "FrmViewGraph_860R", 7, 4, 4, 13695, 8460, 7110, 1185,
+    {480, 1920, 3360, 5160, 6960, 8760, 10560}, CurveColour860R,
+    {0x0000FF, 0xFF0000, 0x0080FF, 0x00FFFF, 0xFF00FF, 0x0000FF, 0xC0C000}};
+
+inline constexpr const char* kViewGraphCaption = "View All Graph";
+inline constexpr const char* kNoInputCaption = "No Input";
+inline constexpr const char* kCloseCaption = "Close";
+
+class FrmViewGraph : public ui::Form {
+    // Before the controls: the rows they are built from depend on it.
+    const ViewGraphFamily& family_;
+    Shared& s_;
+    struct Built {
+        explicit Built(FrmViewGraph& f);
+    };
+    Built built_;
+
+public:
+    FrmViewGraph(ui::Runtime& rt, Shared& s, const ViewGraphFamily& family);
+    const ViewGraphFamily& Family() const { return family_; }
+    // Shows the curves of `slot`: the editor that opens the window names its own.
+    void ShowFor(SlotId slot, ui::ShowMode mode);
+    int16_t Slot() const { return slot_; }
+
+    ui::ControlArray<ui::Frame>& GraphFrame = Array<ui::Frame>("Frame10");          // 0
+    ui::ControlArray<ui::PictureBox>& GraphPicture = Array<ui::PictureBox>("Picture1");  // 0
+    ui::Label& LblFreqGain = Get<ui::Label>("LblFreqGain");
+    ui::ControlArray<ui::Label>& LblFreqGraph = Array<ui::Label>("LblFreqGraph");  // 0..4
+    ui::ControlArray<ui::Label>& LblAmpGraph = Array<ui::Label>("LblAmpGraph");    // 0..6, 10..16
+    ui::ControlArray<ui::CheckBox>& CheckView = Array<ui::CheckBox>("CheckView");  // one per curve
+    ui::ControlArray<ui::Frame>& OutputFrames = Array<ui::Frame>("Frame1");        // one per output
+    ui::ControlArray<ui::OptionButton>& CurveOptions = Array<ui::OptionButton>("Option1");
+    ui::CommandButton& CmdClose = Get<ui::CommandButton>("CmdClose");  // also Esc
+
+    // The option number of choice k (0 "No Input", k: + input k - 1) of output curve c.
+    int16_t OptionIndex(int16_t c, int16_t k) const;
+    bool ReadoutActive() const { return readoutActive_; }
+    // The scale the graph was last drawn with.
+    const GraphScale& Scale() const { return scale_; }
+
+    void Form_Load();
+    void CheckView_Click(int16_t index);
+    void CurveOptions_Click(int16_t index);
+    void RedrawGraph();
+    void DrawGrid();
+    void DrawCurvePoint(int16_t point, int16_t curve);
+    // "<gain>dB; <frequency>Hz" at the pointer (twips in the graph picture), clamped to the graph.
+    std::string FormatCursorReadout(double x, double y) const;
+    void GraphPicture_MouseDown(int16_t index, int16_t button, int16_t shift, double x, double y);
+    void GraphPicture_MouseMove(int16_t index, int16_t button, int16_t shift, double x, double y);
+    void GraphPicture_MouseUp(int16_t index, int16_t button, int16_t shift, double x, double y);
+
+protected:
+    void Design() override;
+
+private:
+    void Build();
+    // The input added to output curve c (-1: none, or c is an input).
+    int16_t AddedInput(int16_t c) const;
+
+    bool readoutActive_ = false;
+    int16_t slot_ = 0;  // a slot's number: only ShowFor sets it, from a SlotId
+    GraphScale scale_;
+};
+
+// The View All windows, one per family, made on first use. Registers itself as s.ViewGraphs.
+class ViewGraphWindows {
+public:
+    ViewGraphWindows(ui::Runtime& rt, Shared& s);
+    ~ViewGraphWindows();
+    ViewGraphWindows(const ViewGraphWindows&) = delete;
+    ViewGraphWindows& operator=(const ViewGraphWindows&) = delete;
+
+    FrmViewGraph& Std();
+    FrmViewGraph& Of860R();
+
+private:
+    ui::Runtime& rt_;
+    Shared& s_;
+    std::unique_ptr<FrmViewGraph> std_, r860_;
+};
+
+// Shows the View All window of `slot` (of its family) modally and returns once it has closed. Does
+// nothing without registered windows.
+void ShowViewAll(Shared& s, SlotId slot);
+
+}  // namespace sonvela

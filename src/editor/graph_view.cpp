@@ -1,0 +1,144 @@
+#include "editor/graph_view.h"
+
+#include <cmath>
+
+#include "curves/curves.h"
+#include "shell/device_types.h"
+#include "shell/editor_controls.h"
+
+namespace sonvela {
+namespace {
+
+constexpr double kDesignWidth = 12600;
+constexpr double kFirstFreqLabelLeft = 240;
+constexpr std::array<double, 4> kFreqLabelLefts = {3160, 7300, 11500, 12700};  // labels 1..4
+
+void MoveLeft(ui::Label& l, double left) {
+    if (l.Left() != left) l.SetLeft(left);
+}
+void MoveTop(ui::Label& l, double top) {
+    if (l.Top() != top) l.SetTop(top);
+}
+
+// GraphPicture(0) of the slot's loaded window in `windows`, with its axis labels.
+GraphView GraphOf(int16_t slot, const EditorRegistry* windows) {
+    const EditorControls* c = windows != nullptr ? windows->Found(slot) : nullptr;
+    if (c == nullptr || !c->Window.Loaded()) return {};
+    return {&c->GraphPicture[0], &c->LblFreqGraph, &c->LblAmpGraph, &c->Scale};
+}
+
+std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
+    return Is860R(s, slot) ? std::span<const uint32_t>(CurveColour860R) : std::span<const uint32_t>(CurveColourStd);
+}
+
+}  // namespace
+
+GraphView EditorGraph(Shared& s, int16_t slot) { return Is860R(s, slot) ? EditorGraph860R(s, slot) : GraphOf(slot, s.StdRegistry); }
+
+GraphView EditorGraph860R(Shared& s, int16_t slot) { return GraphOf(slot, s.Registry860R); }
+
+void ClearForGrid(ui::PictureBox& picture) {
+    picture.Cls();
+    picture.SetDrawWidth(kGridPenWidth);
+    picture.SetForeColor(kGridPen);
+}
+
+void DrawGraphGrid(const GraphView& g, const GridLayout& layout) {
+    if (g.picture == nullptr) return;
+    ui::PictureBox& pic = *g.picture;
+    const double w = pic.Width();
+    const GraphScale sc = ScaleOfGraph(w, pic.Height());
+    if (g.scale != nullptr) *g.scale = sc;
+
+    // The grid's lines as one batch: the redraw of every curve draws them.
+    pic.Lines(GridLines(sc, layout.fromFarEdge));
+
+    const double r = w / kDesignWidth;
+    if (g.freqLabels != nullptr) {
+        (*g.freqLabels)[0].SetLeft(kFirstFreqLabelLeft);
+        for (int16_t i = 1; i <= 4; ++i) {
+            MoveLeft((*g.freqLabels)[i], static_cast<float>(kFreqLabelLefts[static_cast<size_t>(i - 1)] * r));
+        }
+    }
+    if (g.ampLabels != nullptr) {
+        for (int16_t k = 0; k <= 6; ++k) {
+            const double t = static_cast<float>(layout.levelTops[static_cast<size_t>(k)] * r);
+            MoveTop((*g.ampLabels)[k], t);
+            MoveTop((*g.ampLabels)[static_cast<int16_t>(k + 10)], t);
+        }
+    }
+}
+
+void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
+                   uint32_t colour) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    picture.SetDrawWidth(kCurvePenWidth);
+    const double w = picture.Width();
+    const double h = picture.Height();
+    if (point > 0) {
+        picture.SetForeColor(colour);
+        if (!std::isfinite(xPrev) || !std::isfinite(yPrev)) return;
+        picture.Line(PlotCoord(x, w), PlotCoord(y, h), PlotCoord(xPrev, w), PlotCoord(yPrev, h));
+        return;
+    }
+    const double y0 = PlotCoord(y, h);
+    picture.Line(0, y0, PlotCoord(x, w), y0);
+}
+
+void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour) {
+    std::array<ui::DrawPoint, kPointCount> points;
+    const size_t finite = PlaceCurvePoints(g, picture.Width(), picture.Height(), y, points);
+    // The pen changes as drawing point by point leaves it.
+    if (finite == 0) return;
+    picture.SetDrawWidth(kCurvePenWidth);
+    const bool firstFinite = std::isfinite(points[0].x);
+    if (firstFinite) picture.Line(0, points[0].y, points[0].x, points[0].y);
+    if (finite == (firstFinite ? 1u : 0u)) return;  // no later point to draw
+    picture.SetForeColor(colour);
+    picture.Polyline(points);
+}
+
+void DrawRespGrid(Shared& s, int16_t slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
+
+void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
+    if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
+    const GraphView g = EditorGraph(s, slot);
+    const std::span<const uint32_t> colours = CurveColours(s, slot);
+    if (g.picture == nullptr || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    const Curve* curve = StoredChanResp(s, slot, ch);
+    const GraphScale& sc = *g.scale;
+    const auto y = [&](int16_t q) {
+        return sc.Y0 - sc.DbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
+    };
+    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
+    DrawCurveStep(*g.picture, point, PointX(sc, point), y(point), PointX(sc, prev), y(prev),
+                  colours[static_cast<size_t>(ch)]);
+}
+
+void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
+    const GraphView g = EditorGraph(s, slot);
+    if (g.picture == nullptr) return;
+    ClearForGrid(*g.picture);
+    DrawGraphGrid(g, kEditorGrid);
+    const std::span<const uint32_t> colours = CurveColours(s, slot);
+    if (ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
+    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, ch), colours[static_cast<size_t>(ch)]);
+}
+
+void RedrawBandResp(Shared& s, int16_t slot, int16_t band) {
+    const int16_t ch = UpdateBandResp(s, slot, band);
+    if (ch >= 0) RedrawChannelResp(s, slot, ch);
+}
+
+void RedrawXoverResp(Shared& s, int16_t slot, int16_t k) {
+    const int16_t ch = UpdateXoverResp(s, slot, k);
+    if (ch >= 0) RedrawChannelResp(s, slot, ch);
+}
+
+void RenderCurveChange(Shared& s, int16_t slot, int16_t ch, int16_t onView) {
+    // Another channel's curve clears the curve on view: the code that changed it draws that again
+    // (a link's edit, a copy onto a channel of the kind on view), as the graph showed it before.
+    RedrawChannelResp(s, slot, ch == onView ? ch : int16_t{-1});
+}
+
+}  // namespace sonvela

@@ -1,0 +1,139 @@
+#include "editor/input_source_view.h"
+
+#include <algorithm>
+
+#include "commands/input_source.h"
+#include "commands/routing_860r.h"
+#include "commands/sender_support.h"
+#include "editor/editor_family.h"
+#include "editor/routing_860r_view.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+// Greys one option group; when `lit` is inside it, that option turns orange.
+void ColourGroup(ui::ControlArray<ui::OptionButton>& options, int16_t count, int lit) {
+    for (int16_t i = static_cast<int16_t>(count - 1); i >= 0; --i) options[i].SetForeColor(kEdOff);
+    if (lit >= 0 && lit < count) options[static_cast<int16_t>(lit)].SetForeColor(kEdOn);
+}
+
+// Chooses option `index` of a group; an index outside it chooses none.
+void Choose(ui::ControlArray<ui::OptionButton>& options, int16_t count, int index) {
+    if (index < 0 || index >= count) return;
+    options[static_cast<int16_t>(index)].SetValue(true);
+}
+
+}  // namespace
+
+void ShowInputModes(const EditorFamily& fam) {
+    if (fam.Window() == nullptr) return;
+    const EditorControls& f = fam.Ctl();
+    if (fam.L.sourceByte == kNoByte) {
+        // The digital receiver alone, from the device data.
+        const uint8_t digital = fam.Data()[static_cast<size_t>(fam.L.digitalInputData)];
+        Choose(f.OptionDigMode, 2, digital);
+        ColourGroup(f.OptionDigMode, 2, digital);
+        return;
+    }
+    const uint8_t source = fam.At(fam.L.sourceByte);
+    const uint8_t analog = fam.At(fam.L.analogModeByte);
+    const uint8_t digital = fam.At(fam.L.digitalModeByte);
+    Choose(fam.CtlStd().InputSourceOptions, 3, source);
+    Choose(fam.CtlStd().OptionAnalMode, 2, analog);
+    Choose(f.OptionDigMode, 2, digital);
+    ColourGroup(fam.CtlStd().InputSourceOptions, 3, source);
+    if (source > kSourceNoise) return;
+    fam.CtlStd().OptionAnalMode[1].SetForeColor(kEdOff);
+    fam.CtlStd().OptionAnalMode[0].SetForeColor(kEdOff);
+    f.OptionDigMode[1].SetForeColor(kEdOff);
+    f.OptionDigMode[0].SetForeColor(kEdOff);
+    f.OptionNoiseLev[1].SetForeColor(kEdOff);
+    f.OptionNoiseLev[0].SetForeColor(kEdOff);
+    // The lit choice is clamped into its group: image bytes can hold anything.
+    if (source == kSourceNoise) {
+        f.OptionNoiseLev[std::clamp<int16_t>(fam.Dev().NoiseType, 0, 1)].SetForeColor(kEdOn);
+    } else if (source == kSourceDigital) {
+        f.OptionDigMode[std::min<int16_t>(digital, 1)].SetForeColor(kEdOn);
+    } else {
+        fam.CtlStd().OptionAnalMode[std::min<int16_t>(analog, 1)].SetForeColor(kEdOn);
+    }
+}
+
+namespace {
+
+SendResult SendInputSourceOf(const EditorFamily& fam, int16_t index) {
+    const SendResult r = SetInputSource(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+SendResult SendAnalogInputOf(const EditorFamily& fam, int16_t index) {
+    const SendResult r = SetAnalogInput(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+SendResult SendDigitalInputOf(const EditorFamily& fam, int16_t index) {
+    const SendResult r = SetDigitalInput(fam.S(), fam.Slot(), index);
+    ShowInputModes(fam);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendInputSource(Shared& s, int16_t slot, int16_t index) {
+    return LayoutOf(s, slot).sourceByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendInputSourceOf, index);
+}
+
+SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index) {
+    return LayoutOf(s, slot).analogModeByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendAnalogInputOf, index);
+}
+
+SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendDigitalInputOf, index); }
+
+void ShowNoiseGenerator(const EditorFamily& fam) {
+    if (fam.Window() == nullptr) return;
+    const EditorControls& c = fam.Ctl();
+    const DevRec& d = fam.Dev();
+    const int16_t type = std::clamp<int16_t>(d.NoiseType, 0, 1);
+    const auto code = static_cast<uint8_t>(std::clamp<int32_t>(d.NoiseLevel, 0, kNoiseLevels));
+    const int32_t v = NoiseLevelStep(code);
+    Choose(c.OptionNoiseLev, 2, type);
+    c.SliderNoiseLev.SetValue(v);
+    bool lit = false;
+    if (fam.L.noiseSwitch) {
+        const EditorControls860R& f = c.Only860R();
+        lit = d.NoiseGenOn == 1;
+        f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
+        f.CheckNoiseGenEn.SetForeColor(StateColour(lit));
+        // The generator feeds every input instead of the mixer: its lines replace the mixer's.
+        for (int16_t i = 0; i < 4; ++i) f.NoiseGenLines[i].SetVisible(lit);
+        ShowMixerLines(fam);
+    } else {
+        // The generator is one of the input sources.
+        lit = fam.At(fam.L.sourceByte) == kSourceNoise;
+    }
+    ColourGroup(c.OptionNoiseLev, 2, lit ? type : -1);
+    ShowText(c.TextNoiseLev, NoiseLevelText(code));
+    c.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseLevels + 1));
+}
+
+namespace {
+
+SendResult SendNoiseGeneratorOf(const EditorFamily& fam) {
+    const EditorControls& c = fam.Ctl();
+    NoiseSettings noise;
+    if (fam.L.noiseSwitch) noise.on = TickedBit(c.Only860R().CheckNoiseGenEn.Value()) != 0;
+    noise.type = c.OptionNoiseLev[0].Value() ? 0 : 1;
+    noise.level = NoiseLevelByte(c.SliderNoiseLev.Value());
+    const SendResult r = SetNoiseGenerator(fam.S(), fam.Slot(), noise);
+    ShowNoiseGenerator(fam);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendNoiseGenerator(Shared& s, int16_t slot) { return OnEditor(s, slot, SendNoiseGeneratorOf); }
+
+}  // namespace sonvela

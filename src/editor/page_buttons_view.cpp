@@ -1,0 +1,88 @@
+#include "editor/page_buttons_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "commands/page_buttons.h"
+#include "commands/sender_support.h"
+#include "editor/editor_family.h"
+#include "link/device_text.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+void ShowPageButtonsOf(const EditorFamily& fam) {
+    const DevRec& d = SlotDevRec(fam.S(), fam.Slot());
+    const bool password = d.PasswordSet == 1.0;
+    const bool locked = password || d.Locked == 1.0;
+    const bool on = !locked;
+    auto& pages = fam.Ctl().FramePage;
+    auto& buttons = fam.Ctl().ImageBtn;
+    for (int16_t p = 0; p < 3; ++p) pages[p].SetEnabled(on);
+    for (int16_t i = 0; i <= 10; ++i) {
+        if (i == 4 || i == 5) continue;
+        buttons[i].SetEnabled(on);
+    }
+    if (fam.L.inputsLinkBit) {
+        fam.Ctl().CheckLinkIn.SetEnabled(on);
+        fam.CtlStd().LblLinkIn.SetEnabled(on);
+    }
+    auto& boxes = fam.Ctl().CheckLinkOut;
+    auto& labels = fam.Ctl().LblLinkOut;
+    for (int16_t i = fam.L.lockLinkFirst; i <= fam.L.lockLinkLast; ++i) {
+        boxes[i].SetEnabled(on);
+        labels[i].SetEnabled(on);
+    }
+    if (locked) {
+        buttons[password ? 4 : 5].SetEnabled(false);
+        // Copying inputs and loading a project would change a locked device's settings too.
+        buttons[11].SetEnabled(false);
+        buttons[13].SetEnabled(false);
+        fam.Ctl().ImageStandBy.SetEnabled(false);
+    } else {
+        buttons[4].SetEnabled(true);
+        buttons[5].SetEnabled(true);
+    }
+}
+
+void ShowNameTabsOf(const EditorFamily& fam) {
+    Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
+    CenterChannelNames(s, slot);
+    const auto& names = s.Slots[static_cast<size_t>(slot)].ChannelName;
+    auto& tabs = fam.Ctl().LblNameTab;
+    auto& delayLabels = fam.Ctl().LblWinDly;
+    auto& rowLabels = fam.Ctl().StripNames;
+    auto& gainFrames = fam.Ctl().FrameGain;
+    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+        const std::string t = TrimBlanks(names[static_cast<size_t>(ch)]);
+        tabs[ch].SetCaption(t);
+        delayLabels[ch].SetCaption(t);
+        rowLabels[ch].SetCaption(t);
+        gainFrames[ch].SetCaption(t);
+    }
+}
+
+void ShowMeterPointOf(const EditorFamily& fam, int16_t ch) {
+    Shared& s = fam.S();
+    const int16_t slot = fam.Slot();
+    // The page's own label (7 and above) shows the channel on the page.
+    const int16_t c = ch >= 7 ? PageChannel(s, slot) : ch;
+    if (!fam.IsChannel(c) || ch < 0) return;
+    const auto point = static_cast<size_t>(std::clamp<int16_t>(SlotDevRec(s, slot).MeterPoint[static_cast<size_t>(c)], 0, 2));
+    const std::string_view text = fam.IsInput(c) ? MeterPointIn[point] : MeterPointOut[point];
+    fam.Ctl860R().LabelMeterSel[std::min<int16_t>(ch, 7)].SetCaption(std::string(text));
+}
+
+}  // namespace
+
+void ShowPageButtons(Shared& s, int16_t slot) { OnEditor(s, slot, ShowPageButtonsOf); }
+
+void ShowNameTabs(const EditorFamily& fam) { OnEditor(fam, ShowNameTabsOf); }
+
+void ShowMeterPoint(const EditorFamily& fam, int16_t ch) {
+    if (fam.L.meterPoints) OnEditor(fam, ShowMeterPointOf, ch);
+}
+
+}  // namespace sonvela

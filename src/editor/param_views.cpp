@@ -1,0 +1,94 @@
+#include "editor/param_views.h"
+
+#include <array>
+
+#include "commands/gain.h"
+#include "commands/params.h"
+#include "commands/sender_support.h"
+#include "editor/channel_page_view.h"
+#include "editor/delay_view.h"
+#include "editor/device_wide_view.h"
+#include "editor/dynamics_view.h"
+#include "editor/editor_family.h"
+#include "editor/eq_band_view.h"
+#include "editor/eq_page_view.h"
+#include "editor/graph_view.h"
+#include "editor/input_source_view.h"
+#include "editor/output_senders_view.h"
+#include "editor/page_buttons_view.h"
+#include "editor/polarity_mute_view.h"
+#include "editor/routing_860r_view.h"
+
+namespace sonvela {
+namespace {
+
+void ShowSpeakerDriveOf(const EditorFamily& fam, int16_t) { ShowSpeakerDrive(fam.S(), fam.Slot()); }
+
+// The show of each row of the strip (commands/params.h): what puts the row's model value of a
+// channel on the editor's controls.
+struct ParamShow {
+    const ChannelParam* row;
+    void (*show)(const EditorFamily& fam, int16_t ch);
+};
+const std::array<ParamShow, 5> kParamShows = {{
+    {&kDelayParam, ShowDelay},
+    {&kGainParam, ShowGain},
+    {&kPolarityParam, ShowPolarity},
+    {&kSpeakerDriveParam, ShowSpeakerDriveOf},
+    {&kMuteParam, ShowMute},
+}};
+
+void ShowParam(const EditorFamily& fam, const ChannelParam& p, int16_t ch) {
+    for (const ParamShow& v : kParamShows) {
+        if (v.row == &p) v.show(fam, ch);
+    }
+}
+
+// What a channel copy stores on its destination ch, shown there in the rows' order.
+void ShowCopiedSettings(const EditorFamily& fam, int16_t ch) {
+    for (const ChannelParam* p : kStripParams) {
+        if (p->copied && HasParam(fam, *p, ch)) ShowParam(fam, *p, ch);
+    }
+}
+
+}  // namespace
+
+void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
+    const EditorFamily fam = EditorFamilyOf(s, slot);
+    if (fam.Window() == nullptr) return;
+    if (const ChannelParam* p = ParamOfPart(change.part)) {
+        ShowParam(fam, *p, change.ch);
+        return;
+    }
+    switch (change.part) {
+    case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
+    case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
+    case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
+    case ModelPart::Curve: RenderCurveChange(s, slot, change.ch, PageTab(s, slot)); return;
+    default: return;  // a row's part, shown above
+    }
+}
+
+void ShowGain(const EditorFamily& fam, int16_t ch) {
+    if (fam.Window() == nullptr) return;
+    Shared& s = fam.S();
+    const uint8_t b = fam.At(fam.L.gainOfs, ch);
+    const int32_t v = GainStep(b);
+    fam.Ctl().GainSliders[ch].SetValue(v);
+    ShowText(fam.Ctl().GainText[ch], GainDbText(s, b));
+    fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps + 1));
+}
+
+namespace {
+
+SendResult SendGainOf(const EditorFamily& fam, int16_t ch) {
+    const SendResult r = SetGain(fam.S(), fam.Slot(), ch, GainByte(fam.Ctl().GainSliders[ch].Value()));
+    ShowGain(fam, ch);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendGain(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendGainOf, ch); }
+
+}  // namespace sonvela

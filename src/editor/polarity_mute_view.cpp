@@ -1,0 +1,45 @@
+#include "editor/polarity_mute_view.h"
+
+#include "commands/polarity_mute.h"
+#include "commands/sender_support.h"
+#include "editor/editor_family.h"
+
+namespace sonvela {
+
+void ShowPolarity(const EditorFamily& fam, int16_t ch) {
+    if (fam.Window() == nullptr) return;
+    const int16_t flag = fam.Dev().Polarity.at(static_cast<size_t>(ch));
+    ui::CheckBox& box = fam.Ctl().PolarityChecks[ch];
+    if (TickedBit(box.Value()) != flag) box.SetValue(flag);
+    box.SetForeColor(StateColour(flag != 0));
+}
+
+void ShowMute(const EditorFamily& fam, int16_t ch) {
+    if (fam.Window() == nullptr) return;
+    const bool muted = fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0;
+    const ui::Image& picture = muted ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
+    fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
+    fam.Ctl().ImgMute[ch].SetChecked(muted);
+}
+
+namespace {
+
+SendResult SendPolarityOf(const EditorFamily& fam, int16_t ch) {
+    const SendResult r = SetPolarity(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().PolarityChecks[ch].Value()) != 0);
+    ShowPolarity(fam, ch);
+    return r;
+}
+
+SendResult SendMuteOf(const EditorFamily& fam, int16_t ch) {
+    const SendResult r = SetMute(fam.S(), fam.Slot(), ch, fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0);
+    ShowMute(fam, ch);
+    return r;
+}
+
+}  // namespace
+
+SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendPolarityOf, ch); }
+
+SendResult SendMute(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendMuteOf, ch); }
+
+}  // namespace sonvela

@@ -1,0 +1,24 @@
+#pragma once
+// The editor's side of polarity and mute (encodings and setters in commands/polarity_mute.h): the
+// polarity boxes PolarityChecks and the mute buttons ImgMute.
+
+#include <cstdint>
+
+#include "link/transaction.h"
+
+namespace sonvela {
+
+class EditorFamily;
+struct Shared;
+
+// PolarityChecks(ch) and its colour from the stored flag (a greyed box that counts as inverted stays so).
+void ShowPolarity(const EditorFamily& fam, int16_t ch);
+// The editor's polarity of channel ch from PolarityChecks(ch) (any state but clear is inverted).
+SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch);
+
+// The mute button ImgMute(ch) from the stored flag.
+void ShowMute(const EditorFamily& fam, int16_t ch);
+// The editor's mute of channel ch as DevData.Mute(ch) already holds it.
+SendResult SendMute(Shared& s, int16_t slot, int16_t ch);
+
+}  // namespace sonvela

@@ -1,0 +1,46 @@
+#include "editor/std_editor_window.h"
+
+#include <array>
+#include <string>
+
+#include "editor/editor_look.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+constexpr std::array<const char*, 3> kRoutingItems = {"Input L", "Input R", "Input L+R"};
+
+}  // namespace
+
+StdEditorWindow::StdEditorWindow(ui::Runtime& rt, Shared& s, SlotId slot)
+    : EditorForm(rt, "FrmNorvik", s, slot),
+      StdEditorRows(static_cast<EditorForm&>(*this)),
+      EditorControlsStd(static_cast<EditorForm&>(*this)),
+      EditorControls(*this, this, nullptr) {
+    SetControls(*this, FrameBtnPage);
+    WireHandlers();
+}
+
+StdEditorWindow::~StdEditorWindow() = default;
+
+void StdEditorWindow::Design() {
+    SetBorderStyle(2);
+    SetMinButton(true);
+    SetMaxButton(false);
+    SetBackColor(kEdBack);
+    SetClientSizeTwips(15180, 8835);
+    ApplyDarkLook(*this, kEdBack, kEdOff);
+    FillItems(ComboRout, kRoutingItems);
+    for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], kSlopeItems);
+    for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
+    NameEditorControls(*this, ChanNamesStd, FramePage[0], ImageStandBy, ImgMute, GraphPicture[0]);
+    // Boxes whose captions are marks.
+    CheckLinkIn.SetAccessibleName("Input Link InL & InR");
+    for (int16_t ch = 2; ch <= 4; ++ch) {
+        CheckLinkOut[ch].SetAccessibleName("Output Link " + std::string(ChanNamesStd[static_cast<size_t>(ch)]));
+    }
+}
+
+}  // namespace sonvela

@@ -1,0 +1,237 @@
+// The value-control families of the editor windows, one row each, and their wiring.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "commands/dynamics.h"
+#include "commands/eq_band.h"
+#include "commands/family.h"
+#include "commands/gain.h"
+#include "commands/input_source.h"
+#include "commands/params.h"
+#include "commands/sender_support.h"
+#include "editor/ctl_dynamics.h"
+#include "editor/dynamics_view.h"
+#include "editor/editor_family.h"
+#include "editor/editor_form.h"
+#include "editor/eq_band_view.h"
+#include "editor/graph_view.h"
+#include "editor/input_source_view.h"
+#include "editor/param_views.h"
+#include "editor/value_control.h"
+#include "linking/links.h"
+#include "shell/editor_constants.h"
+#include "shell/editor_controls.h"
+#include "shell/snap.h"
+#include "shell/state.h"
+
+namespace sonvela {
+namespace {
+
+constexpr size_t kNoiseLevelAt = 33;  // Data: the noise generator's level code, both families
+
+// A list snapper's index as the snapped number.
+template <int16_t (*Nearest)(double)>
+double Index(double x) {
+    return Nearest(x);
+}
+
+// Knee: whole percent, a half to the even neighbour.
+double WholeEven(double x) { return std::nearbyint(x); }
+
+// Typed-entry rules, from the parameters' own encodings (commands/gain.h, input_source.h,
+// dynamics.h, eq_band.h). On a scale byte b = 0..last shows value(b) and stands at slider step
+// step(b); a typed number is limited to the values of the scale's ends and snapped to the grid of
+// those values (SnapToScale, commands/params.h).
+constexpr TypedEntry Scale(double (*value)(uint8_t), int32_t (*step)(uint8_t), int32_t last, double (*snap)(double)) {
+    const auto top = static_cast<uint8_t>(last);
+    const double perUnit = (step(top) - step(0)) / (value(top) - value(0));
+    return {'\0', value(0), value(top), snap, step(0) - value(0) * perUnit, perUnit};
+}
+// In a list index i stands at the dynamics step of byte i; the list's ends are its limits.
+constexpr TypedEntry List(double (*index)(double), int32_t last, char cutAt = '\0') {
+    return {cutAt, -kNoLimit, kNoLimit, index, static_cast<double>(DynStep(last, 0)),
+            static_cast<double>(DynStep(last, 1) - DynStep(last, 0))};
+}
+// A row's byte scale (commands/params.h).
+constexpr TypedEntry Scale(const ByteScale& scale) { return Scale(scale.number, scale.step, scale.last, scale.snap); }
+template <int32_t Last>
+constexpr int32_t DynStepOf(uint8_t b) {
+    return DynStep(Last, b);
+}
+
+const std::array<ValueParam, 1> kGainParams = {{
+    {0, 6, kGainSteps, Scale(kGainScale), "dB"},
+}};
+const std::array<ValueParam, 1> kNoiseLevelParams = {{
+    {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, SnapToScale<kNoiseLevels, NoiseLevelDb>), "dBV"},
+}};
+// The steps are the parameters' last bytes (commands/dynamics.h, commands/eq_band.h).
+const std::array<ValueParam, 3> kNoiseGateParams = {{
+    {0, 0, kNgLast[0], Scale(NoiseGateThresholdDb, DynStepOf<kNgLast[0]>, kNgLast[0], SnapToScale<kNgLast[0], NoiseGateThresholdDb>), "dBV"},
+    {1, 1, kNgLast[1], List(Index<NearestNgReleaseIdx>, kNgLast[1]), "ms"},
+    {2, 2, kNgLast[2], List(Index<NearestNgAttackIdx>, kNgLast[2]), "ms"},
+}};
+const std::array<ValueParam, 6> kCompressorParams = {{
+    {0, 0, kCmpLast[0], Scale(ThresholdDb, DynStepOf<kCmpLast[0]>, kCmpLast[0], SnapToScale<kCmpLast[0], ThresholdDb>), "dBV"},
+    {1, 1, kCmpLast[1], List(Round2To32Idx, kCmpLast[1], ':'), ""},  // "4", "4:1" and "4:2" all read 4
+    {2, 2, kCmpLast[2], Scale(KneePercent, DynStepOf<kCmpLast[2]>, kCmpLast[2], WholeEven), "%"},
+    {3, 3, kCmpLast[3], List(Index<NearestCmpReleaseIdx>, kCmpLast[3]), "sec"},
+    {4, 4, kCmpLast[4], List(Index<NearestCmpAttackIdx>, kCmpLast[4]), "ms"},
+    {5, 5, kCmpLast[5], Scale(MakeUpDb, DynStepOf<kCmpLast[5]>, kCmpLast[5], SnapToScale<kCmpLast[5], MakeUpDb>), "dB"},
+}};
+const std::array<ValueParam, 3> kLimiterParams = {{
+    {kLimControl[0], kLimControl[0], kLimLast[0], Scale(ThresholdDb, DynStepOf<kLimLast[0]>, kLimLast[0], SnapToScale<kLimLast[0], ThresholdDb>), "dBV"},
+    {kLimControl[1], kLimControl[1], kLimLast[1], List(Index<NearestLimReleaseIdx>, kLimLast[1]), "sec"},
+    {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2]), "ms"},
+}};
+const std::array<ValueParam, 1> kEqGainParams = {{
+    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, SnapToScale<kEqGainLast, EqGainDb>), "dB"},
+}};
+
+SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
+SendResult LinkNoiseGateOf(Shared& s, int16_t slot, int16_t) { return LinkNoiseGate(s, slot, PageChannel(s, slot)); }
+SendResult LinkCompressorOf(Shared& s, int16_t slot, int16_t) { return LinkCompressor(s, slot, PageChannel(s, slot)); }
+SendResult SendLimiterOf(Shared& s, int16_t slot, int16_t) { return SendLimiter(s, slot); }
+SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(s, slot, PageChannel(s, slot)); }
+SendResult LinkEqBandOf(Shared& s, int16_t slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
+
+// Each family's show: the model's value of a control on the editor, nothing sent.
+void ShowGainOf(Shared& s, int16_t slot, int16_t ch) { ShowGain(EditorFamilyOf(s, slot), ch); }
+void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
+void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
+void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
+void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), PageChannel(s, slot)); }
+void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
+
+// The image bytes behind each family's controls, on the page's channel where they have one.
+uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
+uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return FamilyOf(s, slot).Data()[kNoiseLevelAt]; }
+uint8_t HeldNoiseGate(Shared& s, int16_t slot, int16_t k) {
+    return NoiseGateAt(FamilyOf(s, slot), PageChannel(s, slot)).values.at(static_cast<size_t>(k));
+}
+uint8_t HeldCompressor(Shared& s, int16_t slot, int16_t k) { return CompressorAt(FamilyOf(s, slot), PageChannel(s, slot), k); }
+uint8_t HeldLimiter(Shared& s, int16_t slot, int16_t index) {
+    const auto at = static_cast<size_t>(std::find(kLimControl.begin(), kLimControl.end(), index) - kLimControl.begin());
+    return LimiterAt(FamilyOf(s, slot), PageChannel(s, slot)).at(std::min<size_t>(at, 2));
+}
+uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
+    int16_t band = 0;
+    if (!EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) return 0;
+    return EqBandAt(FamilyOf(s, slot), band).gain;
+}
+// The value boxes' texts of a byte.
+std::string GainText(const Shared& s, int16_t, uint8_t b) { return GainDbText(s, b); }
+std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
+std::string LimiterTextOf(const Shared& s, int16_t index, uint8_t b) {
+    const auto at = std::find(kLimControl.begin(), kLimControl.end(), index) - kLimControl.begin();
+    return LimiterText(s, static_cast<int16_t>(std::min<ptrdiff_t>(at, 2)), b);
+}
+std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return EqGainText(s, b); }
+
+void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
+    int16_t band = 0;
+    if (EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) RedrawBandResp(s, slot, band);
+}
+
+// The handlers of a family whose pieces are control arrays (the handler gets the element's index).
+void WireArrays(EditorForm& f, const ValueFamily& fam, ui::ControlArray<ui::Image>& thumbs,
+                ui::ControlArray<ui::Slider>& sliders, ui::ControlArray<ui::TextBox>& boxes) {
+    EditorForm* w = &f;
+    const ValueFamily* v = &fam;
+    thumbs.OnMouseDown = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, i, b, y); };
+    thumbs.OnMouseMove = [w, v](int16_t i, int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, i, b, y); };
+    thumbs.OnMouseUp = [w](int16_t, int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
+    if (fam.resetStep != 0) thumbs.OnDblClick = [w, v](int16_t i) { ThumbDblClick(*w, *v, i); };
+    // A keyboard slider is seen, and shows its focus, as the thumb it moves.
+    for (int16_t i : sliders.Indexes()) {
+        sliders[i].SetFace(thumbs.Exists(i) ? &thumbs[i] : nullptr);
+        SetSliderReading(f, fam, i, sliders[i]);
+    }
+    sliders.OnGotFocus = [w, v](int16_t i) { SliderGotFocus(*w, *v, i); };
+    sliders.OnLostFocus = [w, v](int16_t i) { SliderLostFocus(*w, *v, i); };
+    sliders.OnChange = [w, v](int16_t i) { SliderChange(*w, *v, i); };
+    boxes.OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
+}
+
+// The same for a family of single controls (index 0).
+void WireSingle(EditorForm& f, const ValueFamily& fam) {
+    EditorForm* w = &f;
+    const ValueFamily* v = &fam;
+    const ValuePieces p = fam.pieces(f.Ctl(), 0);
+    p.thumb.OnMouseDown = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, 0, b, y); };
+    p.thumb.OnMouseMove = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, 0, b, y); };
+    p.thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
+    if (fam.resetStep != 0) p.thumb.OnDblClick = [w, v] { ThumbDblClick(*w, *v, 0); };
+    p.slider.SetFace(&p.thumb);
+    SetSliderReading(f, fam, 0, p.slider);
+    p.slider.OnGotFocus = [w, v] { SliderGotFocus(*w, *v, 0); };
+    p.slider.OnLostFocus = [w, v] { SliderLostFocus(*w, *v, 0); };
+    p.slider.OnChange = [w, v] { SliderChange(*w, *v, 0); };
+    p.box.OnKeyPress = [w, v](int16_t& k) { BoxKeyPress(*w, *v, 0, k); };
+}
+
+}  // namespace
+
+// Tracks in twips: the gain faders and the noise level 360..1580, the dynamics 480..2500, the EQ
+// gains 720..1920 (std_editor_window.h).
+const ValueFamily kGainFamily{
+    "Gain",
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.GainSliders[i], c.GainText[i]}; },
+    kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte),
+    SendGain, ShowGainOf, LinkGain, nullptr, HeldGain, GainText,
+};
+
+const ValueFamily kNoiseLevelFamily{
+    "NoiseLevel",
+    [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
+    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0,
+    SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel, NoiseLevelTextOf,
+};
+
+const ValueFamily kNoiseGateFamily{
+    "NoiseGate",
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
+    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0,
+    SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldNoiseGate, NoiseGateText,
+};
+
+const ValueFamily kCompressorFamily{
+    "Compressor",
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
+    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0,
+    SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldCompressor, CompressorText,
+};
+
+const ValueFamily kLimiterFamily{
+    "Limiter",
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
+    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0,
+    SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldLimiter, LimiterTextOf,
+};
+
+const ValueFamily kEqGainFamily{
+    "EqGain",
+    [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.EqGainSliders[i], c.TxtEqGain[i]}; },
+    kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte),
+    SendEqBand, ShowEqGainOf, LinkEqBandOf, EqBandCurve, HeldEqGain, EqGainTextOf,
+};
+
+void WireValueControls(EditorForm& f) {
+    const EditorControls& c = f.Ctl();
+    WireArrays(f, kGainFamily, c.GainSl, c.GainSliders, c.GainText);
+    WireSingle(f, kNoiseLevelFamily);
+    WireArrays(f, kNoiseGateFamily, c.NGSl, c.SliderNG, c.NGText);
+    WireArrays(f, kCompressorFamily, c.CmpSl, c.SliderCmp, c.CmpText);
+    WireArrays(f, kLimiterFamily, c.LimSl, c.SliderLim, c.LimText);
+    WireArrays(f, kEqGainFamily, c.ImgEQGain, c.EqGainSliders, c.TxtEqGain);
+    WireDynamicsBypass(f);
+    // A drag never outlives its window.
+    EditorForm* w = &f;
+    f.OnUnload = [w, before = f.OnUnload](int16_t& cancel) {
+        if (before) before(cancel);
+        if (cancel == 0) CancelDrag(*w);
+    };
+}
+
+}  // namespace sonvela

@@ -1,0 +1,189 @@
+// The whole-editor refresh from the image: decoding, controls, guards, no traffic, and images
+// that hold anything.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor/apply_image_view.h"
+#include "link/commands.h"
+#include "sender_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+class ApplyImageTest : public testing_support::SenderFixture {
+protected:
+    void Refresh() { ApplyImageToEditor(S(), kSlot); }
+
+    // Every value control of the refresh inside its range, every choice group with one choice.
+    void ExpectControlsInRange() {
+        StdEditorWindow& f = F();
+        for (int16_t ch = 0; ch < 5; ++ch) {
+            EXPECT_GE(f.GainSliders[ch].Value(), 1);
+            EXPECT_LE(f.GainSliders[ch].Value(), 145);
+            EXPECT_GE(f.DelayAdjUpDown[ch].Value(), 0);
+            EXPECT_LE(f.DelayAdjUpDown[ch].Value(), ch < 2 ? 960 : 540);
+            EXPECT_LE(f.DelayFineUpDown[ch].Value(), 48);
+            EXPECT_LE(f.PolarityChecks[ch].Value(), 2);
+        }
+        for (int16_t o = 0; o < 3; ++o) {
+            EXPECT_GE(f.ComboVoltage[o].ListIndex(), 0);
+            EXPECT_LT(f.ComboVoltage[o].ListIndex(), f.ComboVoltage[o].ListCount());
+        }
+        EXPECT_GE(f.SliderNoiseLev.Value(), 1);
+        EXPECT_LE(f.SliderNoiseLev.Value(), 41);
+        auto chosen = [](ui::ControlArray<ui::OptionButton>& a, int16_t n) {
+            int count = 0;
+            for (int16_t i = 0; i < n; ++i) count += a[i].Value() ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(chosen(f.OptionMeterMode, 3), 1);
+        EXPECT_EQ(chosen(f.DelayUnitOptions, 2), 1);
+        EXPECT_EQ(chosen(f.OptionNoiseLev, 2), 1);
+        EXPECT_EQ(chosen(f.InputSourceOptions, 3), 1);
+        EXPECT_EQ(chosen(f.OptionAnalMode, 2), 1);
+        EXPECT_EQ(chosen(f.OptionDigMode, 2), 1);
+        for (size_t b = 0; b < 39; ++b) {
+            EXPECT_LE(Dev().EqType[b], 5);
+            EXPECT_GE(Dev().EqFreq[b], 20);
+            EXPECT_LE(Dev().EqFreq[b], 20000);
+            EXPECT_LE(std::fabs(Dev().EqGain[b]), 15);
+        }
+    }
+};
+
+TEST_F(ApplyImageTest, FactoryImageSendsNothingAndKeepsTheImageAgainAndAgain) {
+    for (int type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        Img().Data[18] = 1;
+        Img().Data[32] = 1;
+        Img().Data[33] = 20;
+        const auto before = Img();
+        for (const int pass : {1, 2}) {
+            SCOPED_TRACE(pass);
+            ClearSent();
+            Refresh();
+            EXPECT_TRUE(Sent().empty());
+            EXPECT_EQ(Img().Dsp, before.Dsp);
+            EXPECT_EQ(Img().Data, before.Data);
+            ExpectControlsInRange();
+        }
+        for (int16_t ch = 0; ch < 5; ++ch) {
+            EXPECT_EQ(F().LblNameTab[ch].Caption(), ChanNamesStd[static_cast<size_t>(ch)]);
+            EXPECT_EQ(F().GainSliders[ch].Value(), 145 - before.Dsp[GainOfsStd[static_cast<size_t>(ch)]]);
+        }
+        EXPECT_EQ(F().FrameDly[0].Caption(), "Delay [ m ]");
+        EXPECT_TRUE(F().OptionNoiseLev[1].Value());
+        EXPECT_EQ(F().SliderNoiseLev.Value(), 21);
+        EXPECT_EQ(F().GraphPicture[0].ForeColor(), 0x505050u);
+    }
+}
+
+TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
+    for (int type : {0, 2}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        Img().Dsp.fill(0xFF);
+        Img().Data.fill(0xFF);
+        Dev().LedMode = 255;
+        Dev().SleepOn = -7;
+        Refresh();
+        EXPECT_TRUE(Sent().empty());
+        ExpectControlsInRange();
+        const auto& dsp = Img().Dsp;
+        EXPECT_EQ(dsp[GainOfsStd[0]], 144);
+        EXPECT_EQ(F().GainText[0].Text(), "12");
+        EXPECT_EQ(dsp[VoltageByteStd], 21);
+        EXPECT_EQ(dsp[InputSourceByteStd], 0);
+        EXPECT_EQ(dsp[AnalogModeByteStd], 0);
+        EXPECT_EQ(dsp[DigitalModeByteStd], 0);
+        EXPECT_EQ(dsp[LinkByteStd], 1 + 4 + 16 + 8);
+        EXPECT_EQ(Dev().LedMode, 2);
+        EXPECT_EQ(Img().Data[18], 1);
+        EXPECT_EQ(Img().Data[33], 40);
+        const auto p = static_cast<size_t>(EqBandOfsStd[0]);
+        EXPECT_EQ(dsp[p], 0);  // type above 5 reads as Bell
+        EXPECT_EQ(dsp[p + 1] * 256 + dsp[p + 2], 20000);
+        EXPECT_EQ(dsp[p + 3], 100);
+        EXPECT_EQ(Dev().EqQ[0], QTable[100]);
+        EXPECT_EQ(dsp[static_cast<size_t>(XoverOfsStd[0]) + 2], 12);
+        const auto d = static_cast<size_t>(DelayOfsStd[0]);
+        const int limit = type == 0 ? 960 : 80;
+        EXPECT_EQ(dsp[d] * 256 + dsp[d + 1], limit);
+        EXPECT_EQ(dsp[d + 2], 48);
+    }
+}
+
+TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
+    Open(0);
+    auto& dsp = Img().Dsp;
+    const auto p = [](size_t band) { return static_cast<size_t>(EqBandOfsStd[band]); };
+    // Band 0: Bell, 1000 Hz, Q byte 7, gain byte 30, bypass bit clear; band 1 the same, bypassed.
+    for (size_t band : {0, 1}) {
+        dsp[p(band)] = 0; dsp[p(band) + 1] = 3; dsp[p(band) + 2] = 232; dsp[p(band) + 3] = 7; dsp[p(band) + 4] = 60;
+    }
+    dsp[p(2)] = 5; dsp[p(2) + 3] = 0;  // Notch, Q byte 0
+    dsp[p(3)] = 3; dsp[p(3) + 3] = 1;  // HP-Q, Q byte 1
+    dsp[BandBypassOfsStd[0]] = 0; dsp[BandBypassOfsStd[0] + 1] = 2;
+    dsp[BandBypassOfsStd[1]] = 128; dsp[BandBypassOfsStd[1] + 1] = 1;
+    dsp[LinkByteStd] = 29;
+    dsp[MuteByteStd] = 0b10010;
+    dsp[OutBaseStd[0]] = 1;
+    dsp[OutBaseStd[1]] = 3;
+    F().LineRoutL[1].SetVisible(false);
+    F().LineRoutR[1].SetVisible(true);
+    Refresh();
+    EXPECT_EQ(Dev().EqFreq[0], 1000);
+    EXPECT_EQ(Dev().EqQ[0], QTable[7]);
+    EXPECT_EQ(Dev().EqGain[0], 15);
+    EXPECT_EQ(Dev().EqBandBypass[1], 1.0);
+    EXPECT_EQ(Dev().EqGain[1], 0);
+    EXPECT_EQ(dsp[p(1) + 4], 60);
+    EXPECT_EQ(Dev().EqQ[2], 4);
+    EXPECT_EQ(Dev().EqQ[3], 0.15);
+    EXPECT_EQ(Dev().EqBandBypass[12], 1.0);
+    for (size_t b = 13; b < 24; ++b) EXPECT_EQ(Dev().EqBandBypass[b], 0.0) << b;
+    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
+    for (size_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(S().Slots[kSlot].ChanLink[ch]);
+    EXPECT_EQ(F().CheckLinkOut[3].Value(), 1);
+    EXPECT_EQ(Dev().Mute[1], 1);
+    EXPECT_EQ(Dev().Mute[4], 1);
+    EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
+    EXPECT_FALSE(F().LineRoutL[0].Visible());
+    EXPECT_TRUE(F().LineRoutR[3].Visible());
+    EXPECT_FALSE(F().LineRoutL[1].Visible());  // routing byte 3 leaves the lines alone
+    EXPECT_TRUE(F().LineRoutR[1].Visible());
+    dsp[LinkByteStd] = 2;
+    Refresh();
+    EXPECT_FALSE(S().Slots[kSlot].InputsLinked);
+    EXPECT_EQ(dsp[LinkByteStd], 0);
+}
+
+TEST_F(ApplyImageTest, SmallModelsLimitDelaysTheLargeOneKeepsThem) {
+    for (int type : {0, 1}) {
+        Open(type);
+        auto& dsp = Img().Dsp;
+        dsp[DelayOfsStd[0]] = 0; dsp[DelayOfsStd[0] + 1] = 100;
+        dsp[DelayOfsStd[2]] = 0; dsp[DelayOfsStd[2] + 1] = 60;
+        Refresh();
+        EXPECT_EQ(F().DelayAdjUpDown[0].Value(), type == 0 ? 100 : 80);
+        EXPECT_EQ(F().DelayAdjUpDown[2].Value(), type == 0 ? 60 : 50);
+        EXPECT_EQ(dsp[DelayOfsStd[0] + 1], type == 0 ? 100 : 80);
+    }
+}
+
+TEST_F(ApplyImageTest, TypeThreeTouchesNothingOfTheStandardEditor) {
+    Open(0);
+    S().Slots[kSlot].DevType = 3;
+    Img().Dsp.fill(0xFF);
+    const auto before = Img();
+    F().GainText[0].SetText("x");
+    Refresh();
+    EXPECT_EQ(F().GainText[0].Text(), "x");
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,218 @@
+// The channel page refresh against the simulated device: round trips, clamped bytes, guards,
+// linked channels and a lost device.
+#include "commands/channel_page.h"
+
+#include <gtest/gtest.h>
+
+#include "channel_fixture.h"
+#include "editor/channel_page_view.h"
+#include "editor/editor_family.h"
+#include "link/commands.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+
+class ChannelPageTest : public testing_support::ChannelFixture {
+protected:
+    // Shows channel ch from the editor's tab strip, as the user does.
+    void SelectTab(int16_t ch) { F().SetPageTab(ch); }
+};
+
+TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        SCOPED_TRACE(ch);
+        const ImageStdRec before = Img();
+        const DevRec dev = Dev();
+        ShowChannel(ch);
+        ShowChannelPage(S(), kSlot);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Img().Dsp, before.Dsp);
+        EXPECT_EQ(Img().Data, before.Data);
+        EXPECT_EQ(Img().UiState, before.UiState);
+        EXPECT_EQ(Dev().EqType, dev.EqType);
+        EXPECT_EQ(Dev().EqFreq, dev.EqFreq);
+        EXPECT_EQ(Dev().EqQ, dev.EqQ);
+        EXPECT_EQ(Dev().XoverFreq, dev.XoverFreq);
+        EXPECT_EQ(Dev().XoverSlope, dev.XoverSlope);
+    }
+}
+
+TEST_F(ChannelPageTest, InputPageSetsItsControlsFromTheImage) {
+    PutWork(80, 0);
+    PutWork(81, 0);
+    PutWork(82, 12);
+    PutWork(83, 28);
+    const auto o = static_cast<size_t>(EqBandOfsStd[12 + 11]);
+    PutWork(o, 1);
+    PutWork(o + 1, 78);
+    PutWork(o + 2, 32);
+    PutWork(o + 3, 100);
+    PutWork(o + 4, 42);
+    Dev().ChanEqBypass[1] = 0;
+    SelectTab(1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(F().SliderNG[0].Value(), 7);
+    EXPECT_EQ(F().SliderNG[1].Value(), 1);
+    EXPECT_EQ(F().SliderNG[2].Value(), 1);
+    EXPECT_EQ(F().NGText[0].Text(), "-90");
+    EXPECT_EQ(F().NGText[1].Text(), "1000");
+    EXPECT_EQ(F().NGText[2].Text(), "1000");
+    EXPECT_EQ(F().TxtEqFreq[11].Text(), "20000");
+    EXPECT_EQ(F().LblEQType[11].Caption(), "HiShQ");
+    EXPECT_EQ(F().TxtEqQ[11].Text(), "5.1");
+    EXPECT_EQ(F().TxtEqGain[11].Text(), "6");
+    EXPECT_EQ(Dev().EqType[23], 1);
+    EXPECT_TRUE(F().FrameEq[0].Enabled());
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
+    PutWork(XoverOfsStd[4], 0);
+    PutWork(XoverOfsStd[4] + 1, 80);
+    PutWork(XoverOfsStd[4] + 2, 7);
+    PutWork(XoverOfsStd[5], 0);
+    PutWork(XoverOfsStd[5] + 1, 120);
+    PutWork(XoverOfsStd[5] + 2, 3);
+    PutWork(OutBaseStd[2], 1);
+    const auto o = static_cast<size_t>(EqBandOfsStd[34 + 4]);
+    PutWork(o + 1, 0x03);
+    PutWork(o + 2, 0xE8);
+    ShowChannel(4);
+    ASSERT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 10u);
+    EXPECT_EQ(sent[2], testing_support::Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 7}));
+    EXPECT_EQ(sent[3], testing_support::Frame(CmdSetXover, {4, 1, 0, 0, 0, 0, 120, 3}));
+    EXPECT_EQ(sent[4], testing_support::Frame(CmdSetOutputRouting, {4, 0, 0, 0, 0, 0, 0, 1}));
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(sent[5 + static_cast<size_t>(r)][3], CmdSetEqBand);
+        EXPECT_EQ(sent[5 + static_cast<size_t>(r)][4], 4);
+        EXPECT_EQ(sent[5 + static_cast<size_t>(r)][5], r);
+    }
+    EXPECT_EQ(F().TextHpLpF[0].Text(), "80");
+    EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 3);
+    EXPECT_EQ(F().ComboRout.ListIndex(), 1);
+    EXPECT_EQ(F().TxtEqFreq[16].Text(), "1000");
+    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], 120);
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+TEST_F(ChannelPageTest, SentPagesSendEveryParameterAndShownPagesNone) {
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        SCOPED_TRACE(ch);
+        ClearSent();
+        const ImageStdRec before = Img();
+        ShowChannel(ch);
+        ShowChannelPage(S(), kSlot);
+        EXPECT_TRUE(Sent().empty());
+        ASSERT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+        EXPECT_EQ(Sent().size(), ch < 2 ? 22u : 10u);
+        EXPECT_EQ(Img().Dsp, before.Dsp);
+        EXPECT_EQ(DeviceWork(), ImageWork());
+    }
+}
+
+TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
+    // Noise gate and compressor of InL, and the first band.
+    for (size_t at = 0; at < 14; ++at) Img().Dsp[at] = 0xFF;
+    const auto o = static_cast<size_t>(EqBandOfsStd[0]);
+    Img().Dsp[o] = 9;
+    Img().Dsp[o + 1] = 0xFF;
+    Img().Dsp[o + 2] = 0xFF;
+    Img().Dsp[o + 3] = 200;
+    Img().Dsp[o + 4] = 200;
+    Dev().DynFlag[0] = 7;
+    ShowChannel(0);
+    ShowChannelPage(S(), kSlot);
+    EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes({1, 6, 12, 28}));
+    EXPECT_EQ(Bytes(Img().Dsp.begin() + 8, Img().Dsp.begin() + 14), Bytes({150, 30, 100, 29, 29, 24}));
+    EXPECT_EQ(F().CheckNGByp.Value(), 1);
+    EXPECT_EQ(F().CheckCmp.Value(), 1);
+    EXPECT_EQ(Dev().DynFlag[0], 1);
+    EXPECT_EQ(Bytes(Img().Dsp.begin() + static_cast<long>(o), Img().Dsp.begin() + static_cast<long>(o) + 5),
+              Bytes({0, 0x4E, 0x20, 100, 60}));
+    EXPECT_EQ(Dev().EqType[0], 0);
+    EXPECT_EQ(F().LblEQType[0].Caption(), "Bell");
+    EXPECT_EQ(F().TxtEqQ[0].Text(), "128");
+    EXPECT_EQ(F().TxtEqGain[0].Text(), "15");
+
+    // Limiter, crossover slope past the list and routing of Left.
+    for (size_t at = 165; at < 168; ++at) Img().Dsp[at] = 0xFF;
+    Img().Dsp[XoverOfsStd[0] + 2] = 10;
+    Img().Dsp[XoverOfsStd[1] + 2] = 0xFF;
+    Img().Dsp[OutBaseStd[0]] = 7;
+    ShowChannel(2);
+    ShowChannelPage(S(), kSlot);
+    EXPECT_EQ(Bytes(Img().Dsp.begin() + 165, Img().Dsp.begin() + 168), Bytes({150, 49, 40}));
+    EXPECT_EQ(F().ComboHpLpS[0].ListIndex(), 8);
+    EXPECT_EQ(Img().Dsp[XoverOfsStd[0] + 2], 10);  // a slope the curves know stays
+    EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 8);
+    EXPECT_EQ(Img().Dsp[XoverOfsStd[1] + 2], 8);
+    EXPECT_EQ(F().ComboRout.ListIndex(), 2);
+    EXPECT_EQ(Img().Dsp[OutBaseStd[0]], 2);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ChannelPageTest, AnImageOfAllOnesRefreshesEveryPageAndSendsNothing) {
+    Img().Dsp.fill(0xFF);
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        SCOPED_TRACE(ch);
+        SelectTab(ch);
+        for (int16_t i = 0; i <= 16; ++i) {
+            EXPECT_GE(F().EqGainSliders[i].Value(), 1);
+            EXPECT_GE(F().UDEqQ[i].Value(), 0);
+            EXPECT_LE(F().UDEqQ[i].Value(), 100);
+        }
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ChannelPageTest, TabSwitchLeavesALinkedChannelWithAnotherEqBypassAlone) {
+    S().Slots[kSlot].InputsLinked = true;
+    PutWork(EqBypassByteStd, 1);  // InL bypassed, InR active
+    Dev().ChanEqBypass[0] = 1;
+    Dev().ChanEqBypass[1] = 0;
+    // The box's click handler would send and repeat the bypass on the linked input: the page's
+    // refresh must not raise it.
+    int loudClicks = 0;
+    F().CheckEqByp.OnClick = [&] { ++loudClicks; };
+    const ImageStdRec before = Img();
+    SelectTab(0);
+    SelectTab(1);
+    SelectTab(0);
+    EXPECT_EQ(loudClicks, 0);
+    EXPECT_EQ(Dev().ChanEqBypass[0], 1);
+    EXPECT_EQ(Dev().ChanEqBypass[1], 0);
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_EQ(F().CheckEqByp.Value(), 1);
+    EXPECT_FALSE(F().FrameEq[0].Enabled());
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(DeviceWork(), ImageWork());
+}
+
+TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
+    ShowChannel(1);
+    F().NGText[1].SetText("untouched");
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    EXPECT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Failed());
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(F().NGText[1].Text(), "untouched");
+}
+
+TEST_F(ChannelPageTest, An860RSlotLeavesTheStandardEditorAlone) {
+    S().Slots[kSlot].DevType = 3;
+    const ImageStdRec before = Img();
+    F().SliderNG[0].SetValue(3);
+    ShowChannel(0);
+    ShowChannelPage(S(), kSlot);
+    EXPECT_EQ(F().SliderNG[0].Value(), 3);
+    EXPECT_EQ(Img().Dsp, before.Dsp);
+    EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+}  // namespace sonvela

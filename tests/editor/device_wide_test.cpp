@@ -1,0 +1,161 @@
+// Device-wide senders: line output and trigger, LED mode, sleep mode, standby, channel links.
+#include <gtest/gtest.h>
+
+#include "editor/device_wide_view.h"
+#include "link/commands.h"
+#include "sender_fixture.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Frame;
+
+class DeviceWideTest : public testing_support::SenderFixture {
+protected:
+    // Puts a value into a box as the editor's refresh does: its click handler does not run, and
+    // the sender under test runs alone.
+    void Put(ui::CheckBox& box, int16_t value) { box.SetValue(value); }
+};
+
+TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {
+    Open(0);
+    Img().Data[47] = 1;
+    Img().Data[21] = 5;
+    Put(F().CheckLineOut, 1);
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
+    EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 5}));
+    EXPECT_EQ(sent[1], Frame(CmdWriteMemByte, {0, 21, 0, 0, 5}));
+}
+
+TEST_F(DeviceWideTest, LineOutputOnTypesOneAndTwoIsStoredButNeverSent) {
+    for (int type : {1, 2}) {
+        Open(type);
+        Put(F().CheckLineOut, 2);  // greyed counts as on
+        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+        EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
+        EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
+        EXPECT_TRUE(Sent().empty()) << type;
+    }
+}
+
+TEST_F(DeviceWideTest, LostTriggerReplyClosesTheEditorAndSkipsTheSecondWrite) {
+    Open(0);
+    S().OfflineOnError = true;
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    Put(F().CheckLineOut, 1);
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Lost());
+    for (const auto& r : Sent()) EXPECT_NE(r[3], CmdWriteMemByte);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+}
+
+TEST_F(DeviceWideTest, LedAndSleepModes) {
+    Open(0);
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 2).Applied());
+    EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
+    EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOff);
+    EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
+    EXPECT_EQ(Dev().LedMode, 2);
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 7).Applied());  // beyond the options: the last one
+    EXPECT_EQ(Dev().LedMode, 2);
+    Put(F().CheckSleepMode, 1);
+    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
+    EXPECT_EQ(Dev().SleepOn, 1);
+    EXPECT_EQ(F().CheckSleepMode.ForeColor(), kEdOn);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(sent[1], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(sent[2], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(DeviceWideTest, StandbyHidesTheStripsAndTypeTwoNeverShowsTheOutputLinks) {
+    for (int type : {0, 2}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        Dev().Standby = 1;
+        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+        EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
+        for (ui::Control* c : {static_cast<ui::Control*>(&F().FrameBtnPage), static_cast<ui::Control*>(&F().FrameInLink),
+                               static_cast<ui::Control*>(&F().FrameOutLink), static_cast<ui::Control*>(&F().FrameBtnIcon)})
+            EXPECT_FALSE(c->Visible()) << c->Name();
+        EXPECT_TRUE(F().FrameStandByON.Visible());
+        Dev().Standby = 0;
+        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+        EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOff.Picture());
+        EXPECT_TRUE(F().FrameBtnPage.Visible());
+        EXPECT_TRUE(F().FrameInLink.Visible());
+        EXPECT_EQ(F().FrameOutLink.Visible(), type != 2);
+        EXPECT_TRUE(F().FrameBtnIcon.Visible());
+        EXPECT_FALSE(F().FrameStandByON.Visible());
+        const auto sent = Sent();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0], Frame(CmdSetStandby, {1}));
+        EXPECT_EQ(sent[1], Frame(CmdSetStandby, {0}));
+    }
+}
+
+TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
+    Open(0);
+    Put(F().CheckLinkIn, 1);
+    Put(F().CheckLinkOut[2], 2);  // greyed counts as linked
+    Put(F().CheckLinkOut[3], 0);
+    Put(F().CheckLinkOut[4], 1);
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
+    EXPECT_TRUE(S().Slots[kSlot].ChanLink[2]);
+    EXPECT_FALSE(S().Slots[kSlot].ChanLink[3]);
+    EXPECT_TRUE(S().Slots[kSlot].ChanLink[4]);
+    EXPECT_EQ(F().LblLinkIn.ForeColor(), kEdOn);
+    EXPECT_EQ(F().LblLinkOut[2].ForeColor(), kEdOn);
+    EXPECT_EQ(F().LblLinkOut[3].ForeColor(), kEdOff);
+    EXPECT_EQ(Img().Dsp[LinkByteStd], 21);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 21}));
+}
+
+TEST_F(DeviceWideTest, InDemoModeTheDisplayFollowsAndNothingIsSent) {
+    Open(0);
+    S().Session.DemoMode = true;
+    Put(F().CheckLineOut, 1);
+    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOn);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// A slot with no editor, as the setters' tests have it.
+class DeviceWideWithoutEditorTest : public testing_support::SlotFixture {};
+
+TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) {
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        Dev().Standby = 1;
+        S().Slots[kSlot].TrigEnable = true;
+        EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Failed());
+        EXPECT_TRUE(SendSleepMode(S(), kSlot).Failed());
+        EXPECT_TRUE(SendStandby(S(), kSlot).Failed());
+        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());
+        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Failed());
+        EXPECT_EQ(SendInputTrigger(S(), kSlot).Failed(), type == 3);  // a standard slot has none to send
+        ShowLedMode(S(), kSlot);
+        ShowSleepMode(S(), kSlot);
+        ShowStandby(S(), kSlot);
+        ShowChannelLinks(S(), kSlot);
+        ShowTriggerSettings(S(), kSlot);
+        ShowInputTrigger(S(), kSlot);
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_NE(Dev().LedMode, 1);
+    }
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -1,0 +1,553 @@
+// What assistive technology finds in the editors, opened on the simulated device: every control
+// named by what a person reads at it, the toolbar's images by their captions with the tooltip as
+// description, lists with their value, and only the page on view showing.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QImage>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/editor_window.h"
+#include "editor/toolbar.h"
+#include "editor_qt_fixture.h"
+#include "ui/qt/pictures.h"
+
+namespace sonvela::testing_support {
+namespace {
+
+QAccessibleInterface* Of(const ui::Control& c) {
+    QWidget* w = ui::QtBackend::WidgetOf(c);
+    return w != nullptr ? QAccessible::queryAccessibleInterface(w) : nullptr;
+}
+
+struct Named {
+    const ui::Control* control;
+    QString name;
+    QString description;
+};
+
+void ExpectNames(std::initializer_list<Named> cases) {
+    for (const Named& c : cases) {
+        SCOPED_TRACE(c.control->Name() + "(" + std::to_string(c.control->Index()) + ")");
+        QAccessibleInterface* iface = Of(*c.control);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), c.name.toStdString());
+        EXPECT_EQ(iface->text(QAccessible::Description).toStdString(), c.description.toStdString());
+    }
+}
+
+// The eight buttons of the toolbar and the version button, each drawn by a picture of its own;
+// both editors show the same picture for the same button.
+const std::vector<std::string> kToolbarPictures = {"tool_load",     "tool_save",     "tool_store",
+                                                    "tool_recall",   "tool_copy_in",  "tool_copy_out",
+                                                    "tool_load_prj", "tool_save_prj", "tool_version"};
+
+template <class W>
+std::vector<std::string> ToolbarPictures(W& f) {
+    std::vector<std::string> keys;
+    for (int16_t i : {0, 1, 2, 3, 11, 8, 13, 12, 6}) keys.push_back(f.ImageBtn[i].Picture().key);
+    return keys;
+}
+
+bool Colourless(const QImage& img) {
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() > 0 && (c.red() != c.green() || c.green() != c.blue())) return false;
+        }
+    }
+    return true;
+}
+
+// The toolbar of either editor: the caption under each image is its name, the tooltip its
+// description, so that "Load" and "Load Prj" differ although their tooltips are the same; the two
+// "Copy" buttons say what they copy.
+template <class W>
+void ExpectToolbarNames(W& f) {
+    ExpectNames({
+        {&f.ImageBtn[0], "Load", "Load Program from PC"},
+        {&f.ImageBtn[13], "Load Prj", "Load Program from PC"},
+        {&f.ImageBtn[1], "Save", "Save Program to PC"},
+        {&f.ImageBtn[12], "Save Prj", "Save Program to PC"},
+        {&f.ImageBtn[2], "Store", "Store Program to device"},
+        {&f.ImageBtn[3], "Recall", "Recall Program from device"},
+        {&f.ImageBtn[11], "Copy inputs", "Copy Input's channel"},  // two "Copy" captions
+        {&f.ImageBtn[8], "Copy outputs", "Copy output's channel"},
+        {&f.ImageBtn[6], "Version", "Info version"},
+        {&f.ImgViewAll, "View All", ""},
+    });
+}
+
+// A click on the name tab of page `tab`, as a person gives it.
+void ClickTab(const ui::Image& tab) {
+    QWidget* w = ui::QtBackend::WidgetOf(tab);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Room for the whole editor, as on a person's screen, and page `tab` in front.
+void OpenPage(App& app, const ui::Image& tab) {
+    app.Main().SetWindowState(ui::kStateNormal);
+    app.Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(tab);
+}
+
+struct Reads {
+    ui::Slider* slider;
+    const ui::TextBox* box;
+    std::string unit;
+    bool onView = true;  // on view: it takes the user's input (the dynamics stand on a page of their own)
+};
+
+// Each keyboard slider reads as its value box shows the value, with the unit its column is
+// captioned with; its number is the box's, and Increase raises it as the box shows.
+void ExpectSlidersReadTheirBoxes(std::initializer_list<Reads> cases) {
+    for (const Reads& c : cases) {
+        SCOPED_TRACE(c.slider->Name() + "(" + std::to_string(c.slider->Index()) + ")");
+        QAccessibleInterface* a = Of(*c.slider);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->valueInterface(), nullptr);
+        ASSERT_FALSE(c.box->Text().empty());
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(c.box->Text()));
+        if (!c.onView) continue;
+        ASSERT_TRUE(c.slider->FocusInSight());
+        const double before = a->valueInterface()->currentValue().toDouble();
+        const bool atTop = before >= a->valueInterface()->maximumValue().toDouble();
+        const char* const move = atTop ? "decrease" : "increase";
+        a->actionInterface()->doAction(atTop ? QAccessibleActionInterface::decreaseAction()
+                                             : QAccessibleActionInterface::increaseAction());
+        SCOPED_TRACE(move);
+        const double after = a->valueInterface()->currentValue().toDouble();
+        EXPECT_EQ(atTop, after < before);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        EXPECT_DOUBLE_EQ(after, std::stod(c.box->Text()));
+    }
+}
+
+template <class W>
+void ExpectEverySliderReadsItsBox(App& app, W& f, int16_t levelTab, int16_t outputTab) {
+    // Room for the whole editor, as on a person's screen.
+    app.Main().SetWindowState(ui::kStateNormal);
+    app.Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(f.ImgNameTab[levelTab]);
+    ExpectSlidersReadTheirBoxes({
+        {&f.GainSliders[0], &f.GainText[0], " dB"},
+        {&f.GainSliders[1], &f.GainText[1], " dB"},
+    });
+    ClickTab(f.ImgNameTab[0]);  // the first input's page
+    ExpectSlidersReadTheirBoxes({
+        {&f.EqGainSliders[0], &f.TxtEqGain[0], " dB"},
+        {&f.EqGainSliders[3], &f.TxtEqGain[3], " dB"},
+        {&f.SliderNoiseLev, &f.TextNoiseLev, " dBV", false},
+        {&f.SliderNG[0], &f.NGText[0], " dBV", false},
+        {&f.SliderNG[1], &f.NGText[1], " ms", false},
+        {&f.SliderNG[2], &f.NGText[2], " ms", false},
+        {&f.SliderCmp[0], &f.CmpText[0], " dBV", false},
+        {&f.SliderCmp[1], &f.CmpText[1], "", false},
+        {&f.SliderCmp[2], &f.CmpText[2], " %", false},
+        {&f.SliderCmp[3], &f.CmpText[3], " sec", false},
+        {&f.SliderCmp[4], &f.CmpText[4], " ms", false},
+        {&f.SliderCmp[5], &f.CmpText[5], " dB", false},
+    });
+    ClickTab(f.ImgNameTab[outputTab]);  // the first output's page
+    ExpectSlidersReadTheirBoxes({
+        {&f.SliderLim[1], &f.LimText[1], " dBV", false},
+        {&f.SliderLim[4], &f.LimText[4], " sec", false},
+        {&f.SliderLim[5], &f.LimText[5], " ms", false},
+    });
+}
+
+struct UpDownReads {
+    ui::UpDown* upDown;
+    const ui::TextBox* box;
+    std::string unit;
+};
+
+// Each up-down reads as the box beside it shows the value it sets, with its unit, and Increase
+// raises that value as the box shows it.
+void ExpectUpDownsReadTheirBoxes(std::initializer_list<UpDownReads> cases) {
+    for (const UpDownReads& c : cases) {
+        SCOPED_TRACE(c.upDown->Name() + "(" + std::to_string(c.upDown->Index()) + ")");
+        QAccessibleInterface* a = Of(*c.upDown);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->valueInterface(), nullptr);
+        ASSERT_TRUE(c.upDown->FocusInSight());
+        const std::string before = c.box->Text();
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), before + c.unit);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(before));
+        a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        ASSERT_NE(c.box->Text(), before);
+        EXPECT_GT(std::stod(c.box->Text()), std::stod(before));
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(c.box->Text()));
+    }
+}
+
+// The delay's whole and fine up-downs read the delay the box shows; an EQ band's Q up-down reads
+// its Q.
+template <class W>
+void ExpectDelayAndQUpDownsReadTheirBoxes(App& app, W& f) {
+    app.Main().SetWindowState(ui::kStateNormal);
+    app.Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(f.ImgNameTab[kTabDelays]);
+    ExpectUpDownsReadTheirBoxes({
+        {&f.DelayAdjUpDown[0], &f.DelayTextBoxes[0], " ms"},
+        {&f.DelayFineUpDown[0], &f.DelayTextBoxes[0], " ms"},
+        {&f.DelayFineUpDown[1], &f.DelayTextBoxes[1], " ms"},
+    });
+    ClickTab(f.ImgNameTab[0]);
+    ExpectUpDownsReadTheirBoxes({
+        {&f.UDEqQ[0], &f.TxtEqQ[0], ""},
+        {&f.UDEqQ[2], &f.TxtEqQ[2], ""},
+    });
+}
+
+// What a screen reader hears while it listens: each notice's kind, the widget it is about, the
+// name it reads there and, for a change of state, whether the checked state changed.
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    std::string name;
+    bool checkedChanged;
+};
+
+std::vector<Heard>* g_heard = nullptr;
+
+void Hear(QAccessibleEvent* e) {
+    if (g_heard == nullptr) return;
+    const bool checked = e->type() == QAccessible::StateChanged &&
+                         static_cast<QAccessibleStateChangeEvent*>(e)->changedStates().checked;
+    QAccessibleInterface* i = e->accessibleInterface();
+    g_heard->push_back({e->type(), e->object(), i != nullptr ? i->text(QAccessible::Name).toStdString() : "", checked});
+}
+
+class ScreenReader {
+public:
+    ScreenReader() : before_(ui::QtBackend::SetAccessibilityListener(&Hear)) { g_heard = &heard_; }
+    ~ScreenReader() {
+        ui::QtBackend::SetAccessibilityListener(before_);
+        g_heard = nullptr;
+    }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    // How often it was told that `c`'s checked state changed; the names it was told `c` took.
+    int CheckedChanges(const ui::Control& c) const {
+        int n = 0;
+        for (const Heard& h : heard_) n += h.object == ui::QtBackend::WidgetOf(c) && h.checkedChanged ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> NamesTold(const ui::Control& c) const {
+        std::vector<std::string> names;
+        for (const Heard& h : heard_) {
+            if (h.object == ui::QtBackend::WidgetOf(c) && h.type == QAccessible::NameChanged) names.push_back(h.name);
+        }
+        return names;
+    }
+    void Forget() { heard_.clear(); }
+
+private:
+    std::vector<Heard> heard_;
+    ui::QtBackend::AccessibilityListener before_;
+};
+
+using Bytes = std::vector<uint8_t>;
+using FramesOf = std::function<std::vector<Bytes>(uint8_t)>;
+constexpr uint8_t kCmdSetEqBand = 5;
+
+// Space on the focused control, as a person without a mouse presses it.
+void PressSpaceOn(ui::Control& c) {
+    ASSERT_TRUE(c.SetFocus()) << c.Name();
+    QTest::keyClick(ui::QtBackend::WidgetOf(c), Qt::Key_Space);
+}
+
+struct BandSwitch {
+    int16_t tab;         // the channel's page
+    int16_t row;         // the band's controls (LblEQsByp(row))
+    uint8_t channel;     // the channel and band row the device is sent
+    uint8_t bandRow;
+    const char* name;
+};
+
+// A band's "Byp" is a switch whose checked state is the band's bypass: Space bypasses the band,
+// the screen reader hears the state change and the device gets the band bypassed; Space again
+// makes the band active again.
+template <class W>
+void ExpectBypassIsASwitch(App& app, W& f, const FramesOf& frames, const BandSwitch& c) {
+    OpenPage(app, f.ImgNameTab[c.tab]);
+    ui::Label& byp = f.LblEQsByp[c.row];
+    QAccessibleInterface* a = Of(byp);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), c.name);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    ASSERT_TRUE(a->state().checkable);
+    ASSERT_FALSE(a->state().checked);
+    const QStringList actions = a->actionInterface()->actionNames();
+    EXPECT_TRUE(actions.contains(QAccessibleActionInterface::toggleAction()));
+    EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction()));
+    ScreenReader reader;
+    for (const bool bypassed : {true, false}) {
+        SCOPED_TRACE(bypassed ? "bypassed" : "active again");
+        const size_t sent = frames(kCmdSetEqBand).size();
+        PressSpaceOn(byp);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetEqBand).size() > sent; }, 5000));
+        std::vector<Bytes> band;
+        for (const Bytes& b : frames(kCmdSetEqBand)) {
+            if (b.size() > 6 && b[4] == c.channel && b[5] == c.bandRow) band.push_back(b);
+        }
+        ASSERT_FALSE(band.empty());
+        EXPECT_EQ(band.back()[6], bypassed ? 1 : 0);
+        EXPECT_EQ(a->state().checked, bypassed);
+        EXPECT_EQ(reader.CheckedChanges(byp), 1);
+        reader.Forget();
+    }
+}
+
+struct TypePick {
+    const char* item;     // in the filter type menu
+    const char* name;     // what the type caption is then called
+};
+
+// A band's filter type caption is called by its band and the type it shows; each pick in the menu
+// it opens (Space on it, the item by the keys) is told to the screen reader in the new name.
+template <class W>
+void ExpectFilterTypeInName(App& app, W& f, const std::function<void(const char*)>& pickInNextPopup, int16_t tab,
+                            int16_t row, std::initializer_list<TypePick> picks) {
+    OpenPage(app, f.ImgNameTab[tab]);
+    ui::Label& type = f.LblEQType[row];
+    QAccessibleInterface* a = Of(type);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    for (const TypePick& p : picks) {
+        SCOPED_TRACE(p.item);
+        ScreenReader reader;
+        pickInNextPopup(p.item);
+        PressSpaceOn(type);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a->text(QAccessible::Name).toStdString() == p.name; }, 5000))
+            << a->text(QAccessible::Name).toStdString();
+        const std::vector<std::string> told = reader.NamesTold(type);
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), p.name);
+    }
+}
+
+// The Cursor is a switch whose checked state is the band markers' showing: each Space on it
+// switches them and is told to the screen reader.
+template <class W>
+void ExpectCursorIsASwitch(W& f, ui::Control& cursor) {
+    QAccessibleInterface* a = Of(cursor);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::CheckBox);
+    ASSERT_TRUE(a->state().checkable);
+    ScreenReader reader;
+    for (int press = 1; press <= 2; ++press) {
+        const bool showing = f.BandMarkers[0].Visible();
+        EXPECT_EQ(a->state().checked, showing);
+        PressSpaceOn(cursor);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() != showing; }, 5000));
+        EXPECT_EQ(a->state().checked, !showing);
+        EXPECT_EQ(reader.CheckedChanges(cursor), press);
+    }
+}
+
+using StdAccessibility = EditorOnSimQt;
+
+TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
+
+TEST_F(StdAccessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 2); }
+
+TEST_F(StdAccessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
+    ExpectToolbarNames(*f);
+    ExpectNames({
+        {&f->GainText[0], "InL Gain", ""},
+        {&f->GainText[4], "Sub Gain", ""},
+        {&f->PolarityChecks[1], "InR Polarity Inverted", ""},
+        {&f->CheckLineOut, "Line Out Enable", ""},
+        {&f->CheckSleepMode, "Sleep Mode Enabled", ""},
+        {&f->CheckLinkIn, "Input Link InL & InR", ""},
+        {&f->CheckLinkOut[2], "Output Link Left", ""},
+        {&f->CheckLinkOut[4], "Output Link Sub", ""},
+        {&f->ImageStandBy, "Standby", "Standby"},
+        {&f->ComboRout, "Routing", ""},
+        {&f->ImgMute[0], "InL Mute", ""},
+        {&f->ImgMute[3], "Right Mute", ""},
+        {&f->GainSl[2], "Left Gain", ""},
+        // Named by what they are, not by the caption of the strip or frame around them.
+        {&f->ComboVoltage[0], "Left Speaker Drive", ""},
+        {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
+        {&f->TextNoiseLev, "Noise Generator level", ""},
+        {&f->SliderNoiseLev, "Noise Generator level fader", ""},
+    });
+}
+
+TEST_F(StdAccessibility, AnEqBandsBypassIsASwitchPressedBySpace) {
+    ExpectBypassIsASwitch(*app, *f, [this](uint8_t code) { return Frames(code); },
+                          {4, 15, 4, 3, "Sub EQ band 4 bypass"});
+}
+
+TEST_F(StdAccessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
+    PopupShown shown;
+    ExpectFilterTypeInName(*app, *f, [&](const char* item) { PickInNextPopup(item, shown, true); }, 4, 15,
+                           {{"Notch Filter", "Sub EQ band 4 filter type Notch"},
+                            {"Lo-Shelving Q", "Sub EQ band 4 filter type LoShQ"},
+                            {"Bell", "Sub EQ band 4 filter type Bell"}});
+}
+
+// The channel page's buttons say the channel on view, as its boxes do; the Cursor picture is a
+// switch whose checked state is the markers' showing, told at each press.
+TEST_F(StdAccessibility, TheChannelPagesButtonsSayTheChannelAndTheCursorIsASwitch) {
+    OpenPage(*app, f->ImgNameTab[1]);
+    ExpectNames({
+        {&f->LblEQsByp[0], "InR EQ band 1 bypass", ""},
+        {&f->LblEQsByp[11], "InR EQ band 12 bypass", ""},
+        {&f->ImgBtnCursor, "InR Cursor", ""},
+        {&f->TxtEqGain[0], "InR EQ band 1 gain", ""},
+    });
+    ExpectCursorIsASwitch(*f, f->ImgBtnCursor);
+}
+
+TEST_F(StdAccessibility, AListTellsItsChoiceAndItsItems) {
+    QAccessibleInterface* routing = Of(f->ComboRout);
+    ASSERT_NE(routing, nullptr);
+    ASSERT_EQ(routing->childCount(), 3);
+    const QString items[] = {"Input L", "Input R", "Input L+R"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(routing->child(i)->text(QAccessible::Name), items[i]);
+    f->ComboRout.SetListIndex(2);
+    EXPECT_EQ(routing->text(QAccessible::Value), QString("Input L+R"));
+    EXPECT_TRUE(routing->child(2)->state().selected);
+}
+
+TEST_F(StdAccessibility, OnlyThePageOnViewIsShowing) {
+    // A new editor shows the level page.
+    EXPECT_TRUE(Of(f->FramePage[0])->state().invisible);
+    EXPECT_TRUE(Of(f->FramePage[1])->state().invisible);
+    EXPECT_FALSE(Of(f->FramePage[2])->state().invisible);
+    EXPECT_FALSE(Of(f->GainText[0])->state().invisible);
+    EXPECT_TRUE(Of(f->PolarityChecks[0])->state().invisible);
+    // The Delay tab, clicked as a person clicks it.
+    QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[8]);
+    ASSERT_NE(tab, nullptr);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+    EXPECT_FALSE(Of(f->FramePage[1])->state().invisible);
+    EXPECT_FALSE(Of(f->PolarityChecks[0])->state().invisible);
+    EXPECT_TRUE(Of(f->FramePage[2])->state().invisible);
+    EXPECT_TRUE(Of(f->GainText[0])->state().invisible);
+    // The buttons kept out of sight are not showing either.
+    EXPECT_TRUE(Of(f->ImageBtn[4])->state().invisible);
+}
+
+TEST_F(StdAccessibility, EveryToolbarButtonHasAPictureOfItsOwnGreyedWhenDisabled) {
+    const std::vector<std::string> keys = ToolbarPictures(*f);
+    EXPECT_EQ(keys, kToolbarPictures);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    for (const std::string& key : keys) EXPECT_TRUE(ui::HasPicture(key)) << key;
+
+    QWidget* load = ui::QtBackend::WidgetOf(f->ImageBtn[0]);
+    ASSERT_NE(load, nullptr);
+    const QImage enabled = load->grab().toImage();
+    EXPECT_FALSE(Colourless(enabled));
+    f->ImageBtn[0].SetEnabled(false);
+    const QImage disabled = load->grab().toImage();
+    EXPECT_TRUE(Colourless(disabled));
+    EXPECT_TRUE(Of(f->ImageBtn[0])->state().disabled);
+}
+
+using R860Accessibility = EditorOnSimQtOf<Editor860RWindow>;
+
+TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
+    ExpectToolbarNames(*f);
+    ExpectNames({
+        {&f->GainText[0], "In1L Gain", ""},
+        {&f->GainText[6], "Sub Gain", ""},
+        {&f->InputTriggerCheck, "Line Input Enable", ""},
+        {&f->StandbyMirrorChecks[1], "Stby Mirroring Enable", ""},
+        {&f->CheckLineOut, "Line Output Enable", ""},
+        {&f->CheckNoiseGenEn, "Noise Generator Enable", ""},
+        {&f->CheckLinkOut[0], "Input Link In1L", ""},
+        {&f->CheckLinkOut[5], "Output Link Right", ""},
+        {&f->CheckRoutOut[0], "Routing In 1 L on", ""},
+        {&f->CheckRoutOut[3], "Routing In 2 R on", ""},
+        {&f->TextRoutOut[3], "Routing In 2 R level", ""},
+        {&f->ImgMute[2], "In2L Mute", ""},
+        {&f->GainSl[6], "Sub Gain", ""},
+        {&f->TextRoutIn[1], "In 1 L ANA 1 R", ""},
+        {&f->TextRoutIn[14], "In 2 R DIG L", ""},
+        {&f->ImgCheckRoutIn[14], "In 2 R DIG L On", ""},
+        {&f->ComboVoltage[0], "Left Speaker Drive", ""},
+        {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
+        {&f->TextNoiseLev, "Noise Generator level", ""},
+        {&f->SliderNoiseLev, "Noise Generator level fader", ""},
+    });
+    EXPECT_EQ(Of(f->ImageStandBy)->text(QAccessible::Name), QString("Standby"));
+}
+
+TEST_F(R860Accessibility, AnEqBandsBypassIsASwitchPressedBySpace) {
+    ExpectBypassIsASwitch(*app, *f, [this](uint8_t code) { return Frames(code); },
+                          {0, 2, 0, 2, "In1L EQ band 3 bypass"});
+}
+
+TEST_F(R860Accessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
+    PopupShown shown;
+    ExpectFilterTypeInName(*app, *f, [&](const char* item) { PickInNextPopup(item, shown, true); }, 5, 13,
+                           {{"Notch Filter", "Right EQ band 2 filter type Notch"},
+                            {"Bell", "Right EQ band 2 filter type Bell"}});
+}
+
+// The channel page's Cursor caption is a switch called by the channel on view; the meter point
+// captions are called by their channel and the point they show.
+TEST_F(R860Accessibility, TheCursorIsASwitchAndAMeterPointSaysThePointItShows) {
+    OpenPage(*app, f->ImgNameTab[2]);
+    ExpectNames({
+        {&f->LblEQsByp[0], "In2L EQ band 1 bypass", ""},
+        {&f->LblShowCursor, "In2L Cursor", ""},
+    });
+    ExpectCursorIsASwitch(*f, f->LblShowCursor);
+
+    PopupShown shown;
+    PickInNextPopup("After Gain", shown, true);
+    PressSpaceOn(f->LabelMeterSel[7]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[7].Caption() == "AG"; }, 5000));
+    ExpectNames({{&f->LabelMeterSel[7], "In2L meter point AG", ""}});
+    ClickTab(f->ImgNameTab[9]);
+    PickInNextPopup("BL", shown, true);
+    PressSpaceOn(f->LabelMeterSel[5]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[5].Caption() == "BL"; }, 5000));
+    ExpectNames({{&f->LabelMeterSel[5], "Right meter point BL", ""}});
+}
+
+TEST_F(R860Accessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 4); }
+
+TEST_F(R860Accessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
+
+// A routing cell's level up-down reads as its box in dB, from -30 to 0; each Decrease is a dB
+// lower.
+TEST_F(R860Accessibility, ARoutingLevelUpDownReadsItsLevelInDb) {
+    app->Main().SetWindowState(ui::kStateNormal);
+    app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    ClickTab(f->ImgNameTab[4]);
+    QAccessibleInterface* a = Of(f->UpDownRoutOut[0]);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->valueInterface(), nullptr);
+    EXPECT_EQ(f->TextRoutOut[0].Text() + " dB", a->text(QAccessible::Value).toStdString());
+    EXPECT_DOUBLE_EQ(a->valueInterface()->minimumValue().toDouble(), -30.0);
+    EXPECT_DOUBLE_EQ(a->valueInterface()->maximumValue().toDouble(), 0.0);
+    a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(f->TextRoutOut[0].Text(), "-2");
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "-2 dB");
+    EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), -2.0);
+}
+
+TEST_F(R860Accessibility, BothEditorsShowTheSameToolbarPictures) {
+    EXPECT_EQ(ToolbarPictures(*f), kToolbarPictures);
+}
+
+}  // namespace
+}  // namespace sonvela::testing_support

@@ -1,0 +1,97 @@
+// The meter poll of a shown editor on the Qt backend: the "Debug VuMeter" frame beyond the window's
+// right edge gets every value but is not repainted while it cannot be seen; moved into sight, it
+// is repainted on each tick.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QTest>
+
+#include <map>
+
+#include "editor/meter_poll.h"
+#include "editor_qt_fixture.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::EditorOnSimQt;
+
+// Paint events per widget.
+class PaintCounter : public QObject {
+public:
+    std::map<QObject*, int> paints;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints[o];
+        return false;
+    }
+};
+
+class MeterPollQt : public EditorOnSimQt {
+protected:
+    devsim::MeterValues Readings() {
+        devsim::MeterValues m;
+        for (size_t p = 0; p < 3; ++p) {
+            for (size_t ch = 0; ch < 5; ++ch) m.level[p][ch] = static_cast<uint8_t>(16 * p + ch + 1);
+        }
+        m.status = 0x05;  // overloads of InL and Left
+        return m;
+    }
+    // One tick of the editor's meter timer, raised as the timer raises it, and what Qt then paints.
+    void Tick() {
+        rt.Dispatch(f->MeterTimer[kSlot].OnTimer);
+        QCoreApplication::processEvents();
+    }
+    int Refreshes() const {
+        int n = 0;
+        for (int16_t i = 0; i < 21; ++i) n += f->DebugLevelLabels[i].RefreshCount();
+        return n;
+    }
+    int Paints(const PaintCounter& counter) const {
+        int n = 0;
+        for (int16_t i = 0; i < 21; ++i) {
+            const auto it = counter.paints.find(ui::QtBackend::WidgetOf(f->DebugLevelLabels[i]));
+            n += it == counter.paints.end() ? 0 : it->second;
+        }
+        return n;
+    }
+};
+
+TEST_F(MeterPollQt, DebugLabelsGetTheirValuesButAreRepaintedOnlyWhileInSight) {
+    ASSERT_EQ(app->State().CurDevice, kSlot);
+    // The ticks are raised here: none of the clock's may come between.
+    f->MeterTimer[kSlot].SetEnabled(false);
+    sim.WithDevice([&](devsim::Device& d) { d.Meters() = Readings(); });
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+
+    const int before = Refreshes();
+    Tick();
+    ASSERT_EQ(Frames(0x39).size(), 1u);
+    // Level byte 4 + 5m + ch, then the overloads of channels 0..4 and the sleeping bit.
+    const char* shown[21] = {"1", "2", "3", "4", "5", "11", "12", "13", "14", "15", "21",
+                             "22", "23", "24", "25", "1", "0", "1", "0", "0", "0"};
+    for (int16_t i = 0; i < 21; ++i) EXPECT_EQ(f->DebugLevelLabels[i].Caption(), shown[i]) << "Label16(" << i << ")";
+    EXPECT_EQ(Refreshes(), before);
+    EXPECT_EQ(Paints(counter), 0);
+
+    // The window keeps its client size, so only a frame moved inside it can be seen.
+    f->DebugFrame.SetLeft(120);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(f->DebugFrame.ClippedOut());
+    sim.WithDevice([&](devsim::Device& d) {
+        devsim::MeterValues m = Readings();
+        m.level[0][0] = 0xAB;
+        d.Meters() = m;
+    });
+    counter.paints.clear();
+    Tick();
+    EXPECT_EQ(f->DebugLevelLabels[0].Caption(), "AB");
+    EXPECT_EQ(Refreshes(), before + 21);
+    EXPECT_GT(Paints(counter), 0);
+    qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+}  // namespace sonvela
