@@ -1,9 +1,9 @@
 #include "editor/toolbar.h"
 
+#include "editor/copy_dialog.h"
 #include "editor/file_commands.h"
 #include "editor/std_editor_window.h"
 #include "editor/value_control.h"
-#include "linking/copy_dialog.h"
 #include "shell/state.h"
 
 namespace sonvela {

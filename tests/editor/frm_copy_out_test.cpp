@@ -1,7 +1,7 @@
 // The channel copy dialog on the headless backend: its lists by device type and kind, the copy a
 // confirmation makes (seen on the simulated device for the standard models), and its refusals.
 #include "editor/editor_family.h"
-#include "linking/frm_copy_out.h"
+#include "editor/frm_copy_out.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "link/commands.h"
 #include "link_fixture.h"
-#include "linking/copy_dialog.h"
+#include "editor/copy_dialog.h"
 
 namespace sonvela {
 namespace {

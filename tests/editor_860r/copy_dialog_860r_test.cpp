@@ -10,7 +10,7 @@
 
 #include "curves/curves.h"
 #include "editor_860r_fixture.h"
-#include "linking/frm_copy_out.h"
+#include "editor/frm_copy_out.h"
 #include "shell/slot_curves.h"
 
 namespace sonvela {

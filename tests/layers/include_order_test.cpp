@@ -148,15 +148,13 @@ std::vector<Finding> ControlLookupsByName(const fs::path& src) {
 
 // Below the editors no file includes a control header: one of the window layer (ui/, but for its
 // plain values in ui/types.h) or of shell that declares controls (the editors' controls and the main
-// window's). Allowed are those two shell headers themselves, which declare the interfaces the editors
-// and the main window implement (EditorRegistry, MainControls, reached through Shared), and the
-// channel copy dialog, a window of its own in linking.
+// window's). Allowed are only those two shell headers themselves, which declare the interfaces the
+// editors and the main window implement (EditorRegistry, MainControls, reached through Shared).
 constexpr std::array kControlHeadersOfShell{std::string_view("shell/editor_controls.h"),
                                             std::string_view("shell/main_controls.h")};
 constexpr std::array kControlsAllowedBelowTheEditors{
     std::string_view("shell/editor_controls.h"), std::string_view("shell/editor_controls.cpp"),
-    std::string_view("shell/main_controls.h"),   std::string_view("linking/frm_copy_out.h"),
-    std::string_view("linking/frm_copy_out.cpp"),
+    std::string_view("shell/main_controls.h"),
 };
 
 std::vector<Finding> ControlHeadersBelowTheEditors(const fs::path& src) {
@@ -382,14 +380,14 @@ TEST_F(SourceTree, ControlHeadersBelowTheEditorsAreFoundOutsideTheInterfacesThat
           "#include \"shell/editor_controls.h\"\n");
     Write("commands/gain.cpp", "#include \"shell/state.h\"\n#include \"ui/controls.h\"\n");
     Write("linking/links_copy.cpp", "#include \"shell/main_controls.h\"\n");
-    Write("linking/frm_copy_out.cpp", "#include \"ui/ui.h\"\n");         // the copy dialog
+    Write("linking/frm_copy_out.cpp", "#include \"ui/ui.h\"\n");        // a dialog below the editors
     Write("shell/editor_controls.h", "#include \"ui/ui.h\"\n");          // the interface itself
     Write("editor/graph_view.h", "#include \"ui/ui.h\"\n");              // an editor
     Write("ui/form.cpp", "#include \"ui/controls.h\"\n");
     std::vector<std::string> where;
     for (const Finding& f : ControlHeadersBelowTheEditors(root_)) where.push_back(f.file + ":" + std::to_string(f.line));
     EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "curves/graph.cpp:3", "curves/graph.cpp:4",
-                                               "linking/links_copy.cpp:1"}));
+                                               "linking/frm_copy_out.cpp:1", "linking/links_copy.cpp:1"}));
 }
 
 TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBindings) {

@@ -31,7 +31,7 @@
 #include "link/device_text.h"
 #include "link_windows/connect_windows.h"
 #include "link_windows/frm_search_net.h"
-#include "linking/copy_dialog.h"
+#include "editor/copy_dialog.h"
 #include "programs/dialogs.h"
 #include "shell/shared_init.h"
 #include "shell/tables.h"

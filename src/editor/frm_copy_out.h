@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "linking/copy_dialog.h"
+#include "editor/copy_dialog.h"
 #include "ui/ui.h"
 
 namespace sonvela {

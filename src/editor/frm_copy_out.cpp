@@ -1,4 +1,4 @@
-#include "linking/frm_copy_out.h"
+#include "editor/frm_copy_out.h"
 
 #include <array>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "commands/channel_copy.h"
 #include "commands/copy_support.h"
-#include "linking/copy_dialog.h"
+#include "editor/copy_dialog.h"
 #include "linking/link_members.h"
 #include "ui/dialog_button.h"
 #include "ui/pointer_scope.h"
