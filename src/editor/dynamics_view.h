@@ -21,7 +21,8 @@ void ShowCompressor(const EditorFamily& fam, int16_t ch, int16_t k);
 void ShowLimiterBypass(const EditorFamily& fam, int16_t ch);
 void ShowLimiter(const EditorFamily& fam, int16_t ch);
 
-// The editor's operations on CurChannel(slot), both families: read the controls, set, show.
+// The editor's operations on the channel its page shows (its CurChannel), both families: read the
+// controls, set, show.
 // The noise gate: the bypass and all three value bytes go on every call; k names the column shown.
 SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k);
 SendResult SendCompressorOnOff(Shared& s, int16_t slot);

@@ -10,8 +10,9 @@ namespace sonvela {
 
 class EditorFamily;
 
-// Puts band `index` of CurChannel(slot) as the image holds it on the editor (nothing without
-// one): frequency, Q, gain and type texts, marker and knob, the row's colours and enabled states.
+// Puts band `index` of the channel the editor shows (its CurChannel) as the image holds it on the
+// editor (nothing without one): frequency, Q, gain and type texts, marker and knob, the row's
+// colours and enabled states.
 // The marker stands on the scale the editor's graph was last drawn with.
 void ShowEqBand(const EditorFamily& fam, int16_t index);
 

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's side of the EQ on a channel page, both families: the band markers ("Cursor"), the
 // channel's EQ bypass, the "Byp" switch of one band and EQ Flat. Each works on the editor of `slot`
-// and CurChannel(slot). Band rows are addressed by their control index (commands/eq_band.h).
+// and the channel its page shows (its CurChannel). Band rows are addressed by their control index
+// (commands/eq_band.h).
 
 #include <cstdint>
 
