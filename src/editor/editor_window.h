@@ -92,7 +92,7 @@ void EndEditorLoad(W& f, Shared& s) {
 
 // What the two windows' loads differ in as data: the client size in pixels and the meter bars
 // whose limit and clip lamps start grey.
-struct EditorLoadSpec {
+struct EditorLoadShape {
     int32_t widthPx, heightPx;
     int16_t meterBars;
 };
@@ -102,16 +102,16 @@ struct EditorLoadSpec {
 // or lit lamps, so every lamp it drives starts grey), the device-wide settings frames as the
 // device's type has them, the window's own part (`own(type)`), then the end (EndEditorLoad).
 template <class W, class Own>
-void LoadEditor(W& f, const EditorLoadSpec& spec, Own own) {
+void LoadEditor(W& f, const EditorLoadShape& shape, Own own) {
     Shared& s = f.S();
-    BeginEditorLoad(f, s, spec.widthPx, spec.heightPx);
+    BeginEditorLoad(f, s, shape.widthPx, shape.heightPx);
     const size_t c = f.Id().Index();
     f.ShowLockState();
     f.LblFreqGain.SetVisible(false);
     f.CurTab = kNoTab;
     f.SetPageTab(kTabLevels);
     for (int16_t i = 0; i < 135; ++i) f.ShapeLed[i].SetBackColor(kEdOff);
-    for (int16_t i = 0; i < spec.meterBars; ++i) {
+    for (int16_t i = 0; i < shape.meterBars; ++i) {
         f.ShapeLedLim[i].SetBackColor(kEdOff);
         f.ShapeLedClip[i].SetBackColor(kEdOff);
     }
