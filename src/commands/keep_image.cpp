@@ -19,10 +19,6 @@
 namespace sonvela {
 namespace {
 
-// The input mixer's cells in Data.
-constexpr size_t kMixerData = 608;
-constexpr int16_t kMixerCells = 16;
-
 uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
 uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
 
@@ -139,7 +135,7 @@ void KeepImage(const Family& fam) {
     for (int16_t ch = 0; ch < channels; ++ch) StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
     if (fam.L.inputMixer) {
         for (int16_t i = 0; i < kMixerCells; ++i) {
-            uint8_t& cell = data[kMixerData + static_cast<size_t>(i)];
+            uint8_t& cell = MixerCell(fam, i);
             cell = RoutingCellNormal(cell);
         }
     }

@@ -30,6 +30,8 @@ constexpr uint8_t RoutingCellNormal(uint8_t byte) { return RoutingCellByte(Routi
 // The level of code `code` in whole dB, as shown.
 std::string RoutingCellText(int32_t code);
 
+// The input mixer's cells: four per input, one per source.
+inline constexpr int16_t kMixerCells = 16;
 // Mixer cell `idx` (0..15) in the image: Data(608 + idx).
 uint8_t& MixerCell(const Family& fam, int16_t idx);
 // The output index 0..2 of channel ch, or -1 for an input.

@@ -39,11 +39,6 @@ using ui::Slider;
 using ui::UpDown;
 
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
-// The input mixer's cells, an output's routing level cells.
-constexpr int16_t kMixerCells = 16;
-constexpr size_t kRoutingCells = 4;
-
-uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
 
 // The output routing lines: of a routing choice per output, or the block diagram's line pair per
 // routing cell, shown while the cell is on.
@@ -53,9 +48,9 @@ void ShowOutputLines(const EditorFamily& fam) {
             ShowRoutingLines(fam.S(), fam.Slot(), out);
             continue;
         }
-        for (size_t j = 0; j < kRoutingCells; ++j) {
-            const bool on = Bit(fam.At(fam.L.outBase, out, static_cast<int32_t>(j)), 7) != 0;
-            const auto i = static_cast<int16_t>(kRoutingCells * static_cast<size_t>(out) + j);
+        for (int16_t j = 0; j < kRoutingCells; ++j) {
+            const bool on = RoutingCellOn(fam.At(fam.L.outBase, out, j));
+            const auto i = static_cast<int16_t>(kRoutingCells * out + j);
             fam.Ctl860R().LineRoutDly[i].SetVisible(on);
             fam.Ctl860R().LineRoutRout[i].SetVisible(on);
         }

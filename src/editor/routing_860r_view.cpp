@@ -9,8 +9,6 @@
 namespace sonvela {
 namespace {
 
-constexpr int16_t kMixerCells = 16;
-
 SendResult SendInputRoutingOf(const EditorFamily& fam, int16_t idx) {
     const bool on = RoutingCellOn(MixerCell(fam, idx));
     const int32_t code = kRoutingCellLevels - fam.Ctl860R().SliderRoutIn[idx].Value();
