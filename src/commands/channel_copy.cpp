@@ -7,6 +7,7 @@
 #include "commands/family.h"
 #include "commands/output_senders.h"
 #include "commands/params.h"
+#include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
 #include "curves/curve_store.h"
 #include "curves/curves.h"
@@ -53,13 +54,6 @@ private:
     void TellCurve(int16_t ch) { TellEditor(s_, slot_, {ModelPart::Curve, ch}); }
 
     void CopyImage() {
-        if (!outputs_) Block(fam_.L.inBase, 4);
-        d_.DynFlag[At(dst_)] = d_.DynFlag[At(src_)];
-        Bit(fam_.L.dynBypassByte, d_.DynFlag[At(dst_)]);
-        if (outputs_)
-            Block(fam_.L.limOfs, 3);
-        else
-            Block(fam_.L.cmpOfs, 6);
         d_.ChanEqBypass[At(dst_)] = d_.ChanEqBypass[At(src_)];
         Bit(fam_.L.eqBypassByte, d_.ChanEqBypass[At(dst_)]);
         Block(fam_.L.bandBypassOfs, 2);
@@ -93,13 +87,18 @@ private:
         }
     }
 
-    // The strip's rows the copy takes (delay, gain, polarity, an output's speaker drive, mute)
-    // through their stores; the editor shows them on the destination. Nothing is sent: the device
-    // copies them itself.
+    // The rows the copy takes through their stores: the strip's (delay, gain, polarity, an output's
+    // speaker drive, mute), which the editor shows on the destination, and the dynamics blocks' (an
+    // input's noise gate and compressor, an output's limiter), which the page shows when it is the
+    // destination's. Nothing is sent: the device copies them itself.
     void CopySettings() {
-        for (const ChannelParam* p : kStripParams) {
-            if (p->copied && HasParam(fam_, *p, src_)) StoreParam(fam_, *p, dst_, p->value(fam_, src_));
+        for (const ChannelParam* p : kStripParams) Take(*p);
+        for (const ParamBlock* b : kDynamicsBlocks) {
+            for (const ChannelParam* p : b->rows) Take(*p);
         }
+    }
+    void Take(const ChannelParam& p) {
+        if (p.copied && HasParam(fam_, p, src_)) StoreParam(fam_, p, dst_, p.value(fam_, src_));
     }
 
     Shared& s_;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
+#include "commands/params.h"
+#include "commands/params_dynamics.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "shell/model_change.h"
@@ -30,34 +31,19 @@ public:
     SendResult Input() {
         // The noise gate goes once per column, as each of its three columns is shown.
         for (int16_t k = 0; k < 3; ++k) {
-            const NoiseGateBytes gate = NoiseGateAt(fam_, ch_);
-            if (SendResult r = Put([&] { StoreNoiseGate(s_, slot_, ch_, gate); }, [&] { return SetNoiseGate(s_, slot_, ch_, gate); });
-                r.Failed())
-                return r;
+            if (SendResult r = PutBlock(kNoiseGateBlock); r.Failed()) return r;
         }
-        const uint8_t cmpBypass = TickedBit(d_.DynFlag[static_cast<size_t>(ch_)]);
-        if (SendResult r = Put([&] { StoreCompressorBypass(s_, slot_, ch_, cmpBypass); },
-                               [&] { return SetCompressorBypass(s_, slot_, ch_, cmpBypass); });
-            r.Failed())
-            return r;
-        for (int16_t k = 0; k < 6; ++k) {
-            const uint8_t b = CompressorAt(fam_, ch_, k);
-            if (SendResult r = Put([&] { StoreCompressor(s_, slot_, ch_, k, b); }, [&] { return SetCompressor(s_, slot_, ch_, k, b); });
-                r.Failed())
-                return r;
+        // The compressor's switch, then each of its values, one frame each.
+        for (const ChannelParam* p : kCompressorBlock.rows) {
+            if (SendResult r = PutRow(*p); r.Failed()) return r;
         }
         return EqRows();
     }
 
     SendResult Output() {
-        const uint8_t limBypass = TickedBit(d_.DynFlag[static_cast<size_t>(ch_)]);
-        if (SendResult r = Put([&] { StoreLimiterBypass(s_, slot_, ch_, limBypass); },
-                               [&] { return SetLimiterBypass(s_, slot_, ch_, limBypass); });
-            r.Failed())
-            return r;
-        const std::array<uint8_t, 3> lim = LimiterAt(fam_, ch_);
-        if (SendResult r = Put([&] { StoreLimiter(s_, slot_, ch_, lim); }, [&] { return SetLimiter(s_, slot_, ch_, lim); }); r.Failed())
-            return r;
+        // The limiter's switch, then its three values in one frame.
+        if (SendResult r = PutRow(kLimBypassParam); r.Failed()) return r;
+        if (SendResult r = PutBlock(kLimiterBlock); r.Failed()) return r;
         for (int16_t k = 0; k < 2; ++k) {
             if (SendResult r = Xover(k); r.Failed()) return r;
         }
@@ -72,6 +58,18 @@ private:
         if (sends_) return set();
         store();
         return NothingSent();
+    }
+
+    // Row p of the channel, its value held.
+    SendResult PutRow(const ChannelParam& p) {
+        const ParamValue v = p.held(fam_, ch_, p.value(fam_, ch_));
+        return Put([&] { StoreParam(fam_, p, ch_, v); }, [&] { return SetParam(fam_, p, ch_, v); });
+    }
+
+    // A whole block of the channel in its one frame, every value held.
+    SendResult PutBlock(const ParamBlock& b) {
+        const BlockValues v = BlockValuesAt(fam_, b, ch_);
+        return Put([&] { StoreParamBlock(fam_, b, ch_, v); }, [&] { return SetParamBlock(fam_, b, ch_, v); });
     }
 
     // Crossover filter k: the frequency within its range, a slope code past 12 the list's last item.

@@ -4,8 +4,8 @@
 //
 // Every parameter is a byte b = 0..last (its index); its hidden slider runs 1..last + 1 with
 // b = last + 1 - value, so the top of the slider is the largest value. The encodings below are
-// pure; the setters send and then write the image (and DevData), reaching no window. The shows and
-// the editors' operations are in editor/dynamics_view.h.
+// pure; the parameters are rows (commands/params_dynamics.h), the setters below named callers of
+// their one body. The shows and the editors' operations are in editor/dynamics_view.h.
 
 #include <algorithm>
 #include <array>
@@ -55,30 +55,19 @@ struct NoiseGateBytes {
 };
 // The block of input ch as the image holds it, clamped (the bypass as 0 or 1).
 NoiseGateBytes NoiseGateAt(const Family& fam, int16_t ch);
-// Compressor byte k (0..5) of input ch and the limiter bytes of output ch, clamped.
-uint8_t CompressorAt(const Family& fam, int16_t ch, int16_t k);
-std::array<uint8_t, 3> LimiterAt(const Family& fam, int16_t ch);
 
-// Stores: clamp and write the image bytes (the bypasses also the channel's bit of the
-// dynamics-bypass byte and DevData DynFlag); a channel of the wrong kind, or a compressor k outside
-// 0..5, writes nothing.
+// Named callers of the rows' one body (commands/params_dynamics.h): each sends its block's one
+// frame, built from the values given and the block's others as the model holds them, and stores
+// what it was given (held to its scale) only when the device took it. A channel of the wrong kind
+// sends nothing; SetCompressor with k outside 0..5 sends the block as it stands.
+// The noise gate block whole; the noise gate of a model with no editor's columns.
 void StoreNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
-void StoreCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
-void StoreCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b);
-void StoreLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
-void StoreLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
-// Setters: send the block as the store would leave it, and store it when the device took it. A
-// channel of the wrong kind sends nothing. SetCompressor with k outside 0..5 sends the block as it
-// stands.
 SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
+// The compressor's switch (1 bypassed) and its byte k.
 SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
 SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b);
+// The limiter's switch, and its three bytes in one frame.
 SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
 SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
-// A whole block in its one frame, as a link copies it from another channel: the bypass and every
-// byte (the compressor's six, the limiter's three), stored as the stores above store them.
-SendResult SetCompressorBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 6>& bytes);
-SendResult SetLimiterBlock(Shared& s, int16_t slot, int16_t ch, uint8_t bypass, const std::array<uint8_t, 3>& bytes);
-
 
 }  // namespace sonvela

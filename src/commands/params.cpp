@@ -105,7 +105,9 @@ const ChannelParam* ParamOfPart(ModelPart part) {
     return nullptr;
 }
 
-bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch) { return !p.outputsOnly || fam.IsOutput(ch); }
+bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch) {
+    return (!p.outputsOnly || fam.IsOutput(ch)) && (!p.inputsOnly || fam.IsInput(ch));
+}
 
 void StoreParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v) {
     if (HasParam(fam, p, ch)) p.store(fam, ch, p.held(fam, ch, v));

@@ -66,6 +66,7 @@ struct ChannelParam {
     Request (*request)(const Family& fam, int16_t ch, ParamValue v);
     // Held value v into the model of channel ch: the image bytes, and DevData where it has them.
     void (*store)(const Family& fam, int16_t ch, ParamValue v);
+    bool inputsOnly = false;  // only the inputs have it (the noise gate, the compressor)
 };
 
 extern const ChannelParam kDelayParam, kGainParam, kPolarityParam, kSpeakerDriveParam, kMuteParam;
@@ -74,7 +75,7 @@ extern const std::array<const ChannelParam*, 5> kStripParams;
 
 // The row of a model part; nullptr for a part that no row has.
 const ChannelParam* ParamOfPart(ModelPart part);
-// True where channel ch of the family has row p's parameter.
+// True where channel ch of the family has row p's parameter (of the kind its row names).
 bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch);
 
 // Channel ch takes v, held to its scale, in the model; nothing is sent. Nothing for a channel

@@ -8,6 +8,7 @@
 #include "commands/eq_page.h"
 #include "commands/number_text.h"
 #include "commands/output_senders.h"
+#include "commands/params_dynamics.h"
 #include "commands/page_buttons.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
@@ -35,17 +36,10 @@ public:
 
     void Input() {
         DynamicsCaption("Compr");
-        const int32_t base = Family::Entry(fam_.L.inBase, ch_);
-        fam_.Ctl().CheckNGByp.SetValue(TickedBit(fam_.At(base)));
-        for (int16_t i = 0; i < 3; ++i) {
-            fam_.Ctl().SliderNG[i].SetValue(DynStep(kNgLast[static_cast<size_t>(i)], fam_.At(base + 1 + i)));
-        }
+        PutDynamicsControls(fam_, kNoiseGateBlock, ch_);
         for (int16_t k = 0; k < 3; ++k) ShowNoiseGate(fam_, ch_, k);
 
-        fam_.Ctl().CheckCmp.SetValue(TickedBit(d_.DynFlag[c_]));
-        for (int16_t k = 0; k < 6; ++k) {
-            fam_.Ctl().SliderCmp[k].SetValue(DynStep(kCmpLast[static_cast<size_t>(k)], fam_.At(fam_.L.cmpOfs, ch_, k)));
-        }
+        PutDynamicsControls(fam_, kCompressorBlock, ch_);
         ShowCompressorBypass(fam_, ch_);
         for (int16_t k = 0; k < 6; ++k) ShowCompressor(fam_, ch_, k);
 
@@ -54,11 +48,7 @@ public:
 
     void Output() {
         DynamicsCaption("Limit");
-        fam_.Ctl().CheckLimByp.SetValue(TickedBit(d_.DynFlag[c_]));
-        for (int16_t i = 0; i < 3; ++i) {
-            const auto at = static_cast<size_t>(i);
-            fam_.Ctl().SliderLim[kLimControl[at]].SetValue(DynStep(kLimLast[at], fam_.At(fam_.L.limOfs, ch_, i)));
-        }
+        PutDynamicsControls(fam_, kLimiterBlock, ch_);
         ShowLimiterBypass(fam_, ch_);
         ShowLimiter(fam_, ch_);
         for (int16_t k = 0; k < 2; ++k) ShowXover(s_, slot_, k);

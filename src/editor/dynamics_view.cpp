@@ -4,108 +4,190 @@
 #include <string>
 
 #include "commands/dynamics.h"
+#include "commands/params.h"
+#include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
+#include "editor/value_control.h"
 
 namespace sonvela {
 namespace {
 
-size_t At(int32_t i) { return static_cast<size_t>(i); }
+// The control of each dynamics row on the page (the rows: commands/params_dynamics.h). A value row
+// is a column of its value family (thumb, hidden slider, box); the noise gate's thumb is repainted
+// as it is shown.
+struct DynColumn {
+    const ChannelParam* row;
+    const ValueFamily* family;
+    int16_t index;
+    bool repaint;
+};
+const std::array<DynColumn, 12> kDynColumns = {{
+    {&kNgThresholdParam, &kNoiseGateFamily, 0, true},
+    {&kNgReleaseParam, &kNoiseGateFamily, 1, true},
+    {&kNgAttackParam, &kNoiseGateFamily, 2, true},
+    {&kCmpThresholdParam, &kCompressorFamily, 0, false},
+    {&kCmpRatioParam, &kCompressorFamily, 1, false},
+    {&kCmpKneeParam, &kCompressorFamily, 2, false},
+    {&kCmpReleaseParam, &kCompressorFamily, 3, false},
+    {&kCmpAttackParam, &kCompressorFamily, 4, false},
+    {&kCmpMakeUpParam, &kCompressorFamily, 5, false},
+    {&kLimThresholdParam, &kLimiterFamily, 1, false},
+    {&kLimReleaseParam, &kLimiterFamily, 4, false},
+    {&kLimAttackParam, &kLimiterFamily, 5, false},
+}};
 
-// A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
-void ShowBypassLook(ui::CheckBox& box, ui::Frame& block, bool bypassed) {
-    block.SetEnabled(!bypassed);
-    box.SetForeColor(StateColour(bypassed));
+// A block's switch: its box, and the block's frame it disables.
+struct DynSwitch {
+    const ParamBlock* block;
+    ui::CheckBox& (*box)(const EditorControls& c);
+    ui::Frame& (*frame)(const EditorControls& c);
+};
+const std::array<DynSwitch, 3> kDynSwitches = {{
+    {&kNoiseGateBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckNGByp; },
+     [](const EditorControls& c) -> ui::Frame& { return c.FrameNG; }},
+    {&kCompressorBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckCmp; },
+     [](const EditorControls& c) -> ui::Frame& { return c.FrameCmp; }},
+    {&kLimiterBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckLimByp; },
+     [](const EditorControls& c) -> ui::Frame& { return c.FrameLim; }},
+}};
+
+const DynSwitch& SwitchOf(const ParamBlock& b) {
+    for (const DynSwitch& w : kDynSwitches) {
+        if (w.block == &b) return w;
+    }
+    throw std::out_of_range(b.name);
 }
 
-void ShowDynColumn(ui::TextBox& box, ui::Image& knob, const std::string& text, int32_t last, uint8_t b) {
-    ShowText(box, text);
-    knob.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, DynStep(last, b), last + 1));
+// Each value column of block b, in the block's order.
+template <class Each>
+void EachColumn(const ParamBlock& b, Each each) {
+    for (const ChannelParam* p : b.rows) {
+        for (const DynColumn& c : kDynColumns) {
+            if (c.row == p) each(c);
+        }
+    }
+}
+
+ParamValue HeldValue(const EditorFamily& fam, const ChannelParam& p, int16_t ch) { return p.held(fam, ch, p.value(fam, ch)); }
+
+// A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
+void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, int16_t ch) {
+    const DynSwitch& w = SwitchOf(b);
+    const bool bypassed = HeldValue(fam, *b.rows[0], ch) != 0;
+    w.frame(fam.Ctl()).SetEnabled(!bypassed);
+    w.box(fam.Ctl()).SetForeColor(StateColour(bypassed));
+}
+
+// A column's text and thumb from its row's scale.
+void ShowColumn(const EditorFamily& fam, const DynColumn& c, int16_t ch) {
+    const ByteScale& scale = *c.row->scale;
+    const auto b = static_cast<uint8_t>(HeldValue(fam, *c.row, ch));
+    const ValuePieces pieces = c.family->pieces(fam.Ctl(), c.index);
+    ShowText(pieces.box, scale.text(fam.S(), b));
+    pieces.thumb.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, scale.step(b), scale.last + 1));
+    if (c.repaint) pieces.thumb.Refresh();
+}
+
+// Column `index` of a value family, nullptr where it has none.
+const DynColumn* ColumnAt(const ValueFamily& family, int16_t index) {
+    for (const DynColumn& c : kDynColumns) {
+        if (c.family == &family && c.index == index) return &c;
+    }
+    return nullptr;
 }
 
 void ShowNoiseGateOf(const EditorFamily& fam, int16_t ch, int16_t k) {
-    if (!fam.IsInput(ch)) return;
-    const NoiseGateBytes gate = NoiseGateAt(fam, ch);
-    ShowBypassLook(fam.Ctl().CheckNGByp, fam.Ctl().FrameNG, gate.bypass != 0);
-    if (k < 0 || k > 2) return;
-    ui::Image& knob = fam.Ctl().NGSl[k];
-    ShowDynColumn(fam.Ctl().NGText[k], knob, NoiseGateText(fam.S(), k, gate.values[At(k)]), kNgLast[At(k)],
-                  gate.values[At(k)]);
-    knob.Refresh();
+    if (!HasParam(fam, kNgBypassParam, ch)) return;
+    ShowSwitch(fam, kNoiseGateBlock, ch);
+    if (const DynColumn* c = ColumnAt(kNoiseGateFamily, k)) ShowColumn(fam, *c, ch);
 }
 
 void ShowCompressorBypassOf(const EditorFamily& fam, int16_t ch) {
-    if (!fam.IsInput(ch)) return;
-    ShowBypassLook(fam.Ctl().CheckCmp, fam.Ctl().FrameCmp, fam.Dev().DynFlag[At(ch)] != 0);
+    if (HasParam(fam, kCmpBypassParam, ch)) ShowSwitch(fam, kCompressorBlock, ch);
 }
 
 void ShowCompressorOf(const EditorFamily& fam, int16_t ch, int16_t k) {
-    if (!fam.IsInput(ch) || k < 0 || k > 5) return;
-    const uint8_t b = CompressorAt(fam, ch, k);
-    ShowDynColumn(fam.Ctl().CmpText[k], fam.Ctl().CmpSl[k], CompressorText(fam.S(), k, b), kCmpLast[At(k)], b);
+    const DynColumn* c = ColumnAt(kCompressorFamily, k);
+    if (c != nullptr && HasParam(fam, *c->row, ch)) ShowColumn(fam, *c, ch);
 }
 
 void ShowLimiterBypassOf(const EditorFamily& fam, int16_t ch) {
-    if (!fam.IsOutput(ch)) return;
-    ShowBypassLook(fam.Ctl().CheckLimByp, fam.Ctl().FrameLim, fam.Dev().DynFlag[At(ch)] != 0);
+    if (HasParam(fam, kLimBypassParam, ch)) ShowSwitch(fam, kLimiterBlock, ch);
 }
 
 void ShowLimiterOf(const EditorFamily& fam, int16_t ch) {
-    if (!fam.IsOutput(ch)) return;
-    const std::array<uint8_t, 3> bytes = LimiterAt(fam, ch);
-    for (int16_t i = 0; i < 3; ++i) {
-        const int16_t c = kLimControl[At(i)];
-        ShowDynColumn(fam.Ctl().LimText[c], fam.Ctl().LimSl[c], LimiterText(fam.S(), i, bytes[At(i)]), kLimLast[At(i)],
-                      bytes[At(i)]);
+    if (HasParam(fam, kLimBypassParam, ch)) EachColumn(kLimiterBlock, [&](const DynColumn& c) { ShowColumn(fam, c, ch); });
+}
+
+// The byte a column's hidden slider stands for.
+ParamValue SliderByte(const EditorFamily& fam, const DynColumn& c) {
+    return c.row->scale->byteOfStep(c.family->pieces(fam.Ctl(), c.index).slider.Value());
+}
+
+// Block b of the page's channel as its controls hold it: every value column's slider, and the
+// switch's box where `withSwitch` (else the model's switch).
+BlockValues BlockOfControls(const EditorFamily& fam, const ParamBlock& b, int16_t ch, bool withSwitch) {
+    BlockValues values = BlockValuesAt(fam, b, ch);
+    if (withSwitch) values[0] = TickedBit(SwitchOf(b).box(fam.Ctl()).Value());
+    for (size_t i = 1; i < b.rows.size(); ++i) {
+        EachColumn(b, [&](const DynColumn& c) {
+            if (c.row == b.rows[i]) values[i] = SliderByte(fam, c);
+        });
     }
+    return values;
 }
 
 SendResult SendNoiseGateOf(const EditorFamily& fam, int16_t k) {
     const int16_t ch = PageChannel(fam.S(), fam.Slot());
-    if (!fam.IsInput(ch)) return NothingSent();
-    NoiseGateBytes gate{TickedBit(fam.Ctl().CheckNGByp.Value()), {}};
-    for (int16_t i = 0; i < 3; ++i) gate.values[At(i)] = DynByte(kNgLast[At(i)], fam.Ctl().SliderNG[i].Value());
-    SendResult r = SetNoiseGate(fam.S(), fam.Slot(), ch, gate);
+    if (!HasParam(fam, kNgBypassParam, ch)) return NothingSent();
+    SendResult r = SetParamBlock(fam, kNoiseGateBlock, ch, BlockOfControls(fam, kNoiseGateBlock, ch, true));
     ShowNoiseGateOf(fam, ch, k);
     return r;
 }
 
 SendResult SendCompressorOnOffOf(const EditorFamily& fam) {
     const int16_t ch = PageChannel(fam.S(), fam.Slot());
-    if (!fam.IsInput(ch)) return NothingSent();
-    SendResult r = SetCompressorBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckCmp.Value()));
+    if (!HasParam(fam, kCmpBypassParam, ch)) return NothingSent();
+    SendResult r = SetParam(fam, kCmpBypassParam, ch, TickedBit(fam.Ctl().CheckCmp.Value()));
     ShowCompressorBypassOf(fam, ch);
     return r;
 }
 
 SendResult SendCompressorOf(const EditorFamily& fam, int16_t k) {
     const int16_t ch = PageChannel(fam.S(), fam.Slot());
-    if (!fam.IsInput(ch)) return NothingSent();
-    uint8_t b = 0;
-    if (k >= 0 && k <= 5) b = DynByte(kCmpLast[At(k)], fam.Ctl().SliderCmp[k].Value());
-    SendResult r = SetCompressor(fam.S(), fam.Slot(), ch, k, b);
+    if (!HasParam(fam, kCmpBypassParam, ch)) return NothingSent();
+    const DynColumn* c = ColumnAt(kCompressorFamily, k);
+    // Without a column the block goes as it stands.
+    SendResult r = c != nullptr ? SetParam(fam, *c->row, ch, SliderByte(fam, *c))
+                                : SetParamBlock(fam, kCompressorBlock, ch, BlockValuesAt(fam, kCompressorBlock, ch));
     ShowCompressorOf(fam, ch, k);
     return r;
 }
 
 SendResult SendLimiterBypassOf(const EditorFamily& fam) {
     const int16_t ch = PageChannel(fam.S(), fam.Slot());
-    if (!fam.IsOutput(ch)) return NothingSent();
-    SendResult r = SetLimiterBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckLimByp.Value()));
+    if (!HasParam(fam, kLimBypassParam, ch)) return NothingSent();
+    SendResult r = SetParam(fam, kLimBypassParam, ch, TickedBit(fam.Ctl().CheckLimByp.Value()));
     ShowLimiterBypassOf(fam, ch);
     return r;
 }
 
 SendResult SendLimiterOf(const EditorFamily& fam) {
     const int16_t ch = PageChannel(fam.S(), fam.Slot());
-    if (!fam.IsOutput(ch)) return NothingSent();
-    std::array<uint8_t, 3> bytes{};
-    for (int16_t i = 0; i < 3; ++i) {
-        bytes[At(i)] = DynByte(kLimLast[At(i)], fam.Ctl().SliderLim[kLimControl[At(i)]].Value());
-    }
-    SendResult r = SetLimiter(fam.S(), fam.Slot(), ch, bytes);
+    if (!HasParam(fam, kLimBypassParam, ch)) return NothingSent();
+    SendResult r = SetParamBlock(fam, kLimiterBlock, ch, BlockOfControls(fam, kLimiterBlock, ch, false));
     ShowLimiterOf(fam, ch);
     return r;
+}
+
+void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, int16_t ch) {
+    if (!HasParam(fam, *b->rows[0], ch)) return;
+    SwitchOf(*b).box(fam.Ctl()).SetValue(static_cast<int16_t>(HeldValue(fam, *b->rows[0], ch)));
+    EachColumn(*b, [&](const DynColumn& c) {
+        const auto held = static_cast<uint8_t>(HeldValue(fam, *c.row, ch));
+        c.family->pieces(fam.Ctl(), c.index).slider.SetValue(c.row->scale->step(held));
+    });
 }
 
 }  // namespace
@@ -115,6 +197,12 @@ void ShowCompressorBypass(const EditorFamily& fam, int16_t ch) { OnEditor(fam, S
 void ShowCompressor(const EditorFamily& fam, int16_t ch, int16_t k) { OnEditor(fam, ShowCompressorOf, ch, k); }
 void ShowLimiterBypass(const EditorFamily& fam, int16_t ch) { OnEditor(fam, ShowLimiterBypassOf, ch); }
 void ShowLimiter(const EditorFamily& fam, int16_t ch) { OnEditor(fam, ShowLimiterOf, ch); }
+void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, int16_t ch) { OnEditor(fam, PutDynamicsControlsOf, &b, ch); }
+
+const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index) {
+    const DynColumn* c = ColumnAt(family, index);
+    return c != nullptr ? c->row : nullptr;
+}
 
 SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k) { return OnEditor(s, slot, SendNoiseGateOf, k); }
 SendResult SendCompressorOnOff(Shared& s, int16_t slot) { return OnEditor(s, slot, SendCompressorOnOffOf); }

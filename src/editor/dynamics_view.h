@@ -1,7 +1,8 @@
 #pragma once
-// The editor's side of the dynamics blocks (encodings, readers and setters in commands/dynamics.h):
-// the bypass boxes CheckNGByp, CheckCmp, CheckLimByp with their frames, and each block's sliders,
-// texts and knobs.
+// The editor's side of the dynamics blocks (their rows in commands/params_dynamics.h, encodings in
+// commands/dynamics.h): the control of each row, the bypass boxes CheckNGByp, CheckCmp,
+// CheckLimByp with their frames and each block's sliders, texts and knobs, shown through the
+// row's value and scale.
 
 #include <cstdint>
 
@@ -10,7 +11,10 @@
 namespace sonvela {
 
 class EditorFamily;
+struct ChannelParam;
+struct ParamBlock;
 struct Shared;
+struct ValueFamily;
 
 // Shows of channel ch on the slot's editor (nothing without one): the noise gate's bypass look and
 // column k (0..2; other k no column); the compressor's bypass look (from DynFlag) and column k;
@@ -20,6 +24,11 @@ void ShowCompressorBypass(const EditorFamily& fam, int16_t ch);
 void ShowCompressor(const EditorFamily& fam, int16_t ch, int16_t k);
 void ShowLimiterBypass(const EditorFamily& fam, int16_t ch);
 void ShowLimiter(const EditorFamily& fam, int16_t ch);
+// Block b's switch box and hidden sliders take channel ch's values (raising nothing), for the page
+// to show them.
+void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, int16_t ch);
+// The row that control `index` of a dynamics value family shows; nullptr where there is none.
+const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index);
 
 // The editor's operations on the channel its page shows (its CurChannel), both families: read the
 // controls, set, show.

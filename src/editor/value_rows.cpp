@@ -9,6 +9,7 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/params.h"
+#include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
 #include "editor/ctl_dynamics.h"
 #include "editor/dynamics_view.h"
@@ -30,15 +31,6 @@ namespace {
 
 constexpr size_t kNoiseLevelAt = 33;  // Data: the noise generator's level code, both families
 
-// A list snapper's index as the snapped number.
-template <int16_t (*Nearest)(double)>
-double Index(double x) {
-    return Nearest(x);
-}
-
-// Knee: whole percent, a half to the even neighbour.
-double WholeEven(double x) { return std::nearbyint(x); }
-
 // Typed-entry rules, from the parameters' own encodings (commands/gain.h, input_source.h,
 // dynamics.h, eq_band.h). On a scale byte b = 0..last shows value(b) and stands at slider step
 // step(b); a typed number is limited to the values of the scale's ends and snapped to the grid of
@@ -55,10 +47,6 @@ constexpr TypedEntry List(double (*index)(double), int32_t last, char cutAt = '\
 }
 // A row's byte scale (commands/params.h).
 constexpr TypedEntry Scale(const ByteScale& scale) { return Scale(scale.number, scale.step, scale.last, scale.snap); }
-template <int32_t Last>
-constexpr int32_t DynStepOf(uint8_t b) {
-    return DynStep(Last, b);
-}
 
 const std::array<ValueParam, 1> kGainParams = {{
     {0, 6, kGainSteps, Scale(kGainScale), "dB"},
@@ -66,24 +54,39 @@ const std::array<ValueParam, 1> kGainParams = {{
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
     {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, SnapToScale<kNoiseLevels, NoiseLevelDb>), "dBV"},
 }};
-// The steps are the parameters' last bytes (commands/dynamics.h, commands/eq_band.h).
+// A dynamics row's control (commands/params_dynamics.h): its steps the scale's last byte; a linear
+// scale limits and snaps a typed number as its row does, a list's typed number goes to the index of
+// the nearest number of the row's scale.
+template <const ChannelParam& Row>
+double ListIndex(double x) {
+    const ByteScale& scale = *Row.scale;
+    return static_cast<double>(NearestCandidateIndex(x, static_cast<size_t>(scale.last) + 1,
+                                                     [&](size_t b) { return scale.number(static_cast<uint8_t>(b)); }));
+}
+ValueParam DynScale(int16_t index, const ChannelParam& row, const char* unit) {
+    return {index, index, row.scale->last, Scale(*row.scale), unit};
+}
+template <const ChannelParam& Row>
+ValueParam DynList(int16_t index, const char* unit, char cutAt = '\0') {
+    return {index, index, Row.scale->last, List(ListIndex<Row>, Row.scale->last, cutAt), unit};
+}
 const std::array<ValueParam, 3> kNoiseGateParams = {{
-    {0, 0, kNgLast[0], Scale(NoiseGateThresholdDb, DynStepOf<kNgLast[0]>, kNgLast[0], SnapToScale<kNgLast[0], NoiseGateThresholdDb>), "dBV"},
-    {1, 1, kNgLast[1], List(Index<NearestNgReleaseIdx>, kNgLast[1]), "ms"},
-    {2, 2, kNgLast[2], List(Index<NearestNgAttackIdx>, kNgLast[2]), "ms"},
+    DynScale(0, kNgThresholdParam, "dBV"),
+    DynList<kNgReleaseParam>(1, "ms"),
+    DynList<kNgAttackParam>(2, "ms"),
 }};
 const std::array<ValueParam, 6> kCompressorParams = {{
-    {0, 0, kCmpLast[0], Scale(ThresholdDb, DynStepOf<kCmpLast[0]>, kCmpLast[0], SnapToScale<kCmpLast[0], ThresholdDb>), "dBV"},
-    {1, 1, kCmpLast[1], List(Round2To32Idx, kCmpLast[1], ':'), ""},  // "4", "4:1" and "4:2" all read 4
-    {2, 2, kCmpLast[2], Scale(KneePercent, DynStepOf<kCmpLast[2]>, kCmpLast[2], WholeEven), "%"},
-    {3, 3, kCmpLast[3], List(Index<NearestCmpReleaseIdx>, kCmpLast[3]), "sec"},
-    {4, 4, kCmpLast[4], List(Index<NearestCmpAttackIdx>, kCmpLast[4]), "ms"},
-    {5, 5, kCmpLast[5], Scale(MakeUpDb, DynStepOf<kCmpLast[5]>, kCmpLast[5], SnapToScale<kCmpLast[5], MakeUpDb>), "dB"},
+    DynScale(0, kCmpThresholdParam, "dBV"),
+    DynList<kCmpRatioParam>(1, "", ':'),  // "4", "4:1" and "4:2" all read 4
+    DynScale(2, kCmpKneeParam, "%"),
+    DynList<kCmpReleaseParam>(3, "sec"),
+    DynList<kCmpAttackParam>(4, "ms"),
+    DynScale(5, kCmpMakeUpParam, "dB"),
 }};
 const std::array<ValueParam, 3> kLimiterParams = {{
-    {kLimControl[0], kLimControl[0], kLimLast[0], Scale(ThresholdDb, DynStepOf<kLimLast[0]>, kLimLast[0], SnapToScale<kLimLast[0], ThresholdDb>), "dBV"},
-    {kLimControl[1], kLimControl[1], kLimLast[1], List(Index<NearestLimReleaseIdx>, kLimLast[1]), "sec"},
-    {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2]), "ms"},
+    DynScale(1, kLimThresholdParam, "dBV"),
+    DynList<kLimReleaseParam>(4, "sec"),
+    DynList<kLimAttackParam>(5, "ms"),
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
     {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, SnapToScale<kEqGainLast, EqGainDb>), "dB"},
@@ -107,13 +110,18 @@ void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamil
 // The image bytes behind each family's controls, on the page's channel where they have one.
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
 uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return FamilyOf(s, slot).Data()[kNoiseLevelAt]; }
-uint8_t HeldNoiseGate(Shared& s, int16_t slot, int16_t k) {
-    return NoiseGateAt(FamilyOf(s, slot), PageChannel(s, slot)).values.at(static_cast<size_t>(k));
+// A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
+template <const ValueFamily& V>
+uint8_t HeldDynamics(Shared& s, int16_t slot, int16_t index) {
+    const ChannelParam* row = DynamicsRowOf(V, index);
+    const Family fam = FamilyOf(s, slot);
+    const int16_t ch = PageChannel(s, slot);
+    return row != nullptr ? static_cast<uint8_t>(row->held(fam, ch, row->value(fam, ch))) : 0;
 }
-uint8_t HeldCompressor(Shared& s, int16_t slot, int16_t k) { return CompressorAt(FamilyOf(s, slot), PageChannel(s, slot), k); }
-uint8_t HeldLimiter(Shared& s, int16_t slot, int16_t index) {
-    const auto at = static_cast<size_t>(std::find(kLimControl.begin(), kLimControl.end(), index) - kLimControl.begin());
-    return LimiterAt(FamilyOf(s, slot), PageChannel(s, slot)).at(std::min<size_t>(at, 2));
+template <const ValueFamily& V>
+std::string DynamicsText(const Shared& s, int16_t index, uint8_t b) {
+    const ChannelParam* row = DynamicsRowOf(V, index);
+    return row != nullptr ? row->scale->text(s, b) : std::string();
 }
 uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
     int16_t band = 0;
@@ -123,10 +131,6 @@ uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
 // The value boxes' texts of a byte.
 std::string GainText(const Shared& s, int16_t, uint8_t b) { return GainDbText(s, b); }
 std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
-std::string LimiterTextOf(const Shared& s, int16_t index, uint8_t b) {
-    const auto at = std::find(kLimControl.begin(), kLimControl.end(), index) - kLimControl.begin();
-    return LimiterText(s, static_cast<int16_t>(std::min<ptrdiff_t>(at, 2)), b);
-}
 std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return EqGainText(s, b); }
 
 void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
@@ -193,21 +197,21 @@ const ValueFamily kNoiseGateFamily{
     "NoiseGate",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
     kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0,
-    SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldNoiseGate, NoiseGateText,
+    SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldDynamics<kNoiseGateFamily>, DynamicsText<kNoiseGateFamily>,
 };
 
 const ValueFamily kCompressorFamily{
     "Compressor",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
     kDynThumbTop, kDynThumbTravel, kCompressorParams, 0,
-    SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldCompressor, CompressorText,
+    SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldDynamics<kCompressorFamily>, DynamicsText<kCompressorFamily>,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
     kDynThumbTop, kDynThumbTravel, kLimiterParams, 0,
-    SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldLimiter, LimiterTextOf,
+    SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldDynamics<kLimiterFamily>, DynamicsText<kLimiterFamily>,
 };
 
 const ValueFamily kEqGainFamily{

@@ -7,11 +7,12 @@
 #include <array>
 
 #include "commands/copy_support.h"
-#include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
+#include "commands/params.h"
+#include "commands/params_dynamics.h"
 #include "curves/curves.h"
 #include "link/transaction.h"
 #include "linking/link_members.h"
@@ -45,27 +46,13 @@ void RecalcQuietly(Shared& s, int16_t slot, MemberCurve curve, int16_t index) {
 
 int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
 
-uint8_t DynFlagOf(const Family& fam, int16_t ch) { return fam.Dev().DynFlag[At(ch)] != 0 ? 1 : 0; }
-
-SendResult LinkNoiseGateOf(const Family& fam, int16_t edited) {
-    // The noise gate's own bypass is byte +0 of its block, so it travels with the rest.
-    return EachPageMember(fam, edited, LinkKind::Inputs,
-                          [&fam](int16_t e, int16_t k) { return SetNoiseGate(fam.S(), fam.Slot(), k, NoiseGateAt(fam, e)); });
-}
-
-// The compressor of an input (six bytes, sent in p3..p8) or the limiter of an output (three
-// bytes, sent in p6..p8), with the channel's dynamics bypass, in one frame.
-SendResult LinkCompressorOf(const Family& fam, int16_t edited) {
-    return EachPageMember(fam, edited, LinkKind::Inputs, [&fam](int16_t e, int16_t k) {
-        std::array<uint8_t, 6> bytes{};
-        for (int16_t i = 0; i < 6; ++i) bytes[At(i)] = CompressorAt(fam, e, i);
-        return SetCompressorBlock(fam.S(), fam.Slot(), k, DynFlagOf(fam, e), bytes);
-    });
-}
-
-SendResult LinkLimiterOf(const Family& fam, int16_t edited) {
-    return EachPageMember(fam, edited, LinkKind::Outputs, [&fam](int16_t e, int16_t k) {
-        return SetLimiterBlock(fam.S(), fam.Slot(), k, DynFlagOf(fam, e), LimiterAt(fam, e));
+// A dynamics block (commands/params_dynamics.h): each member takes the edited channel's switch and
+// values, as its rows hold them, in the block's one frame (the noise gate's switch is byte +0 of
+// its frame, the compressor's and the limiter's the channel's dynamics bypass).
+SendResult LinkBlockOf(const Family& fam, const ParamBlock* block, int16_t edited) {
+    if (!HasParam(fam, *block->rows[0], edited)) return NothingSent();
+    return EachPageMember(fam, edited, LinkKind::Any, [&fam, block](int16_t e, int16_t k) {
+        return SetParamBlock(fam, *block, k, BlockValuesAt(fam, *block, e));
     });
 }
 
@@ -128,9 +115,9 @@ SendResult LinkEqFlatOf(const Family& fam, int16_t edited) {
 
 }  // namespace
 
-SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkNoiseGateOf, ch); }
-SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkCompressorOf, ch); }
-SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkLimiterOf, ch); }
+SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kNoiseGateBlock, ch); }
+SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kCompressorBlock, ch); }
+SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kLimiterBlock, ch); }
 SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f) { return CopyOnFamily(s, slot, LinkXoverOf, ch, f); }
 SendResult LinkEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row) { return CopyOnFamily(s, slot, LinkEqBandOf, ch, row); }
 SendResult LinkEqBypass(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqBypassOf, ch); }

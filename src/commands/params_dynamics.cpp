@@ -1,0 +1,229 @@
+#include "commands/params_dynamics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "commands/dynamics.h"
+#include "commands/family.h"
+#include "commands/number_text.h"
+#include "commands/sender_support.h"
+#include "link/transaction.h"
+#include "shell/tables.h"
+
+namespace sonvela {
+namespace {
+
+size_t At(int32_t i) { return static_cast<size_t>(i); }
+auto Ch(int16_t ch) { return static_cast<uint8_t>(ch); }
+auto Byte(ParamValue v) { return static_cast<uint8_t>(v); }
+
+// ---- Scales: byte b = 0..Last, its slider step Last + 1 - b ------------------------------------
+
+template <int32_t Last>
+int32_t StepOf(uint8_t b) {
+    return DynStep(Last, b);
+}
+template <int32_t Last>
+uint8_t ByteOfStep(int32_t step) {
+    return DynByte(Last, step);
+}
+// The shown text of parameter K of a block's text function.
+template <std::string (*Text)(const Shared&, int16_t, uint8_t), int16_t K>
+std::string TextOf(const Shared& s, uint8_t b) {
+    return Text(s, K, b);
+}
+// A list's number of byte b (held to the list), read from its text where the list holds texts.
+template <const auto& List>
+double ListValue(uint8_t b) {
+    const auto& item = TableAt(List, b);
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(item)>, double>) {
+        return item;
+    } else {
+        return ListNumber(item);
+    }
+}
+double RatioNumber(uint8_t b) { return DynClamp(kCmpLast[1], b) + 2; }  // b + 2 : 1
+// The knee's whole percent: a half goes to the even neighbour, the ends hold the rest.
+double KneeSnap(double x) { return std::nearbyint(std::clamp(x, 0.0, static_cast<double>(kCmpLast[2]))); }
+
+template <int32_t Last, double (*Number)(uint8_t), std::string (*Text)(const Shared&, uint8_t)>
+constexpr ByteScale DynScale(double (*snap)(double) = SnapToScale<Last, Number>) {
+    return {Last, Number, Text, StepOf<Last>, ByteOfStep<Last>, snap};
+}
+
+constexpr ByteScale kNgThresholdScale = DynScale<kNgLast[0], NoiseGateThresholdDb, TextOf<NoiseGateText, 0>>();
+constexpr ByteScale kNgReleaseScale = DynScale<kNgLast[1], ListValue<NgReleaseList>, TextOf<NoiseGateText, 1>>();
+constexpr ByteScale kNgAttackScale = DynScale<kNgLast[2], ListValue<NgAttackList>, TextOf<NoiseGateText, 2>>();
+constexpr ByteScale kCmpThresholdScale = DynScale<kCmpLast[0], ThresholdDb, TextOf<CompressorText, 0>>();
+constexpr ByteScale kCmpRatioScale = DynScale<kCmpLast[1], RatioNumber, TextOf<CompressorText, 1>>();
+constexpr ByteScale kCmpKneeScale = DynScale<kCmpLast[2], KneePercent, TextOf<CompressorText, 2>>(KneeSnap);
+constexpr ByteScale kCmpReleaseScale = DynScale<kCmpLast[3], ListValue<CmpReleaseList>, TextOf<CompressorText, 3>>();
+constexpr ByteScale kCmpAttackScale = DynScale<kCmpLast[4], ListValue<CmpAttackList>, TextOf<CompressorText, 4>>();
+constexpr ByteScale kCmpMakeUpScale = DynScale<kCmpLast[5], MakeUpDb, TextOf<CompressorText, 5>>();
+constexpr ByteScale kLimThresholdScale = DynScale<kLimLast[0], ThresholdDb, TextOf<LimiterText, 0>>();
+constexpr ByteScale kLimReleaseScale = DynScale<kLimLast[1], ListValue<LimReleaseList>, TextOf<LimiterText, 1>>();
+constexpr ByteScale kLimAttackScale = DynScale<kLimLast[2], ListValue<LimAttackList>, TextOf<LimiterText, 2>>();
+
+// ---- Where the values sit -----------------------------------------------------------------------
+
+// The noise gate: four image bytes at the input's base, its switch first.
+int32_t GateAt(const Family& fam, int16_t ch, int32_t i) { return Family::Entry(fam.L.inBase, ch) + i; }
+template <int32_t I>
+ParamValue GateValue(const Family& fam, int16_t ch) {
+    return fam.At(GateAt(fam, ch, I));
+}
+template <int32_t I>
+void GateStore(const Family& fam, int16_t ch, ParamValue v) {
+    fam.At(GateAt(fam, ch, I)) = Byte(v);
+}
+ParamValue GateBypassValue(const Family& fam, int16_t ch) { return TickedBit(fam.At(GateAt(fam, ch, 0))); }
+
+// The compressor's and the limiter's switch: DevData's DynFlag and the channel's bit of the
+// dynamics-bypass byte.
+ParamValue DynBypassValue(const Family& fam, int16_t ch) { return fam.Dev().DynFlag.at(At(ch)) != 0 ? 1 : 0; }
+void DynBypassStore(const Family& fam, int16_t ch, ParamValue v) {
+    uint8_t& byte = fam.At(fam.L.dynBypassByte);
+    byte &= BitClear[At(ch)];
+    if (v != 0) byte = static_cast<uint8_t>(byte + BitMask[At(ch)]);
+    fam.Dev().DynFlag[At(ch)] = static_cast<int16_t>(v);
+}
+
+// Byte K of the compressor or the limiter of a channel.
+template <std::span<const int16_t> FamilyLayout::*Table, int16_t K>
+ParamValue BlockByteValue(const Family& fam, int16_t ch) {
+    return fam.At(fam.L.*Table, ch, K);
+}
+template <std::span<const int16_t> FamilyLayout::*Table, int16_t K>
+void BlockByteStore(const Family& fam, int16_t ch, ParamValue v) {
+    fam.At(fam.L.*Table, ch, K) = Byte(v);
+}
+
+ParamValue FlagHeld(const Family&, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
+template <int32_t Last>
+ParamValue ByteHeld(const Family&, int16_t, ParamValue v) {
+    return std::clamp<ParamValue>(v, 0, Last);
+}
+
+// ---- The frames ---------------------------------------------------------------------------------
+
+template <size_t N>
+std::array<uint8_t, N> BytesFrom(const BlockValues& values, size_t first) {
+    std::array<uint8_t, N> bytes{};
+    for (size_t i = 0; i < N; ++i) bytes[i] = Byte(values[first + i]);
+    return bytes;
+}
+Request GateFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetNoiseGate(Ch(ch), BytesFrom<4>(v, 0)); }
+Request CompressorFrame(const Family&, int16_t ch, const BlockValues& v) {
+    return req::SetDynamics(Ch(ch), Byte(v[0]), BytesFrom<6>(v, 1));
+}
+Request LimiterFrame(const Family&, int16_t ch, const BlockValues& v) {
+    return req::SetLimiter(Ch(ch), Byte(v[0]), BytesFrom<3>(v, 1));
+}
+
+// Row I's request: the block's frame with v in its place and the other values as the model holds them.
+template <const ParamBlock& B, size_t I>
+Request RowRequest(const Family& fam, int16_t ch, ParamValue v) {
+    BlockValues values = BlockValuesAt(fam, B, ch);
+    values[I] = v;
+    return B.request(fam, ch, values);
+}
+
+enum class Kind : uint8_t { Inputs, Outputs };
+
+// A row of block B at I: the model part is the page's, the link the channel's group, and the
+// channel copy takes it.
+template <const ParamBlock& B, size_t I>
+constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, ParamValue (*value)(const Family&, int16_t),
+                           ParamValue (*held)(const Family&, int16_t, ParamValue), void (*store)(const Family&, int16_t, ParamValue)) {
+    return {.name = name, .part = ModelPart::ChannelPage, .link = ParamLink::ChannelGroup, .copied = true,
+            .outputsOnly = kind == Kind::Outputs, .scale = scale, .value = value, .held = held,
+            .request = RowRequest<B, I>, .store = store, .inputsOnly = kind == Kind::Inputs};
+}
+template <const ParamBlock& B, size_t I, int32_t Last, std::span<const int16_t> FamilyLayout::*Table>
+constexpr ChannelParam ByteRow(const char* name, Kind kind, const ByteScale& scale) {
+    return Row<B, I>(name, kind, &scale, BlockByteValue<Table, static_cast<int16_t>(I - 1)>, ByteHeld<Last>,
+                     BlockByteStore<Table, static_cast<int16_t>(I - 1)>);
+}
+template <size_t I>
+constexpr ChannelParam GateRow(const char* name, const ByteScale& scale) {
+    return Row<kNoiseGateBlock, I>(name, Kind::Inputs, &scale, GateValue<I>, ByteHeld<kNgLast[I - 1]>, GateStore<I>);
+}
+
+constexpr auto kCmp = &FamilyLayout::cmpOfs;
+constexpr auto kLim = &FamilyLayout::limOfs;
+
+}  // namespace
+
+constinit const ChannelParam kNgBypassParam =
+    Row<kNoiseGateBlock, 0>("NoiseGateBypass", Kind::Inputs, nullptr, GateBypassValue, FlagHeld, GateStore<0>);
+constinit const ChannelParam kNgThresholdParam = GateRow<1>("NoiseGateThreshold", kNgThresholdScale);
+constinit const ChannelParam kNgReleaseParam = GateRow<2>("NoiseGateRelease", kNgReleaseScale);
+constinit const ChannelParam kNgAttackParam = GateRow<3>("NoiseGateAttack", kNgAttackScale);
+
+constinit const ChannelParam kCmpBypassParam =
+    Row<kCompressorBlock, 0>("CompressorBypass", Kind::Inputs, nullptr, DynBypassValue, FlagHeld, DynBypassStore);
+constinit const ChannelParam kCmpThresholdParam =
+    ByteRow<kCompressorBlock, 1, kCmpLast[0], kCmp>("CompressorThreshold", Kind::Inputs, kCmpThresholdScale);
+constinit const ChannelParam kCmpRatioParam = ByteRow<kCompressorBlock, 2, kCmpLast[1], kCmp>("CompressorRatio", Kind::Inputs, kCmpRatioScale);
+constinit const ChannelParam kCmpKneeParam = ByteRow<kCompressorBlock, 3, kCmpLast[2], kCmp>("CompressorKnee", Kind::Inputs, kCmpKneeScale);
+constinit const ChannelParam kCmpReleaseParam =
+    ByteRow<kCompressorBlock, 4, kCmpLast[3], kCmp>("CompressorRelease", Kind::Inputs, kCmpReleaseScale);
+constinit const ChannelParam kCmpAttackParam =
+    ByteRow<kCompressorBlock, 5, kCmpLast[4], kCmp>("CompressorAttack", Kind::Inputs, kCmpAttackScale);
+constinit const ChannelParam kCmpMakeUpParam =
+    ByteRow<kCompressorBlock, 6, kCmpLast[5], kCmp>("CompressorMakeUp", Kind::Inputs, kCmpMakeUpScale);
+
+constinit const ChannelParam kLimBypassParam =
+    Row<kLimiterBlock, 0>("LimiterBypass", Kind::Outputs, nullptr, DynBypassValue, FlagHeld, DynBypassStore);
+constinit const ChannelParam kLimThresholdParam =
+    ByteRow<kLimiterBlock, 1, kLimLast[0], kLim>("LimiterThreshold", Kind::Outputs, kLimThresholdScale);
+constinit const ChannelParam kLimReleaseParam = ByteRow<kLimiterBlock, 2, kLimLast[1], kLim>("LimiterRelease", Kind::Outputs, kLimReleaseScale);
+constinit const ChannelParam kLimAttackParam = ByteRow<kLimiterBlock, 3, kLimLast[2], kLim>("LimiterAttack", Kind::Outputs, kLimAttackScale);
+
+namespace {
+
+constinit const std::array<const ChannelParam*, 4> kGateRows = {&kNgBypassParam, &kNgThresholdParam, &kNgReleaseParam, &kNgAttackParam};
+constinit const std::array<const ChannelParam*, 7> kCmpRows = {&kCmpBypassParam,  &kCmpThresholdParam, &kCmpRatioParam, &kCmpKneeParam,
+                                                               &kCmpReleaseParam, &kCmpAttackParam,    &kCmpMakeUpParam};
+constinit const std::array<const ChannelParam*, 4> kLimRows = {&kLimBypassParam, &kLimThresholdParam, &kLimReleaseParam, &kLimAttackParam};
+
+}  // namespace
+
+constinit const ParamBlock kNoiseGateBlock{"NoiseGate", kGateRows, GateFrame};
+constinit const ParamBlock kCompressorBlock{"Compressor", kCmpRows, CompressorFrame};
+constinit const ParamBlock kLimiterBlock{"Limiter", kLimRows, LimiterFrame};
+constinit const std::array<const ParamBlock*, 3> kDynamicsBlocks = {&kNoiseGateBlock, &kCompressorBlock, &kLimiterBlock};
+
+BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, int16_t ch) {
+    BlockValues values{};
+    for (size_t i = 0; i < b.rows.size(); ++i) values[i] = b.rows[i]->held(fam, ch, b.rows[i]->value(fam, ch));
+    return values;
+}
+
+namespace {
+
+BlockValues HeldValues(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& values) {
+    BlockValues held{};
+    for (size_t i = 0; i < b.rows.size(); ++i) held[i] = b.rows[i]->held(fam, ch, values[i]);
+    return held;
+}
+
+void StoreHeld(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& held) {
+    for (size_t i = 0; i < b.rows.size(); ++i) b.rows[i]->store(fam, ch, held[i]);
+}
+
+}  // namespace
+
+void StoreParamBlock(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& values) {
+    if (HasParam(fam, *b.rows[0], ch)) StoreHeld(fam, b, ch, HeldValues(fam, b, ch, values));
+}
+
+SendResult SetParamBlock(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& values) {
+    if (!HasParam(fam, *b.rows[0], ch)) return NothingSent();
+    const BlockValues held = HeldValues(fam, b, ch, values);
+    return SendThenStore(fam.S(), fam.Slot(), b.request(fam, ch, held), [&] { StoreHeld(fam, b, ch, held); });
+}
+
+}  // namespace sonvela
