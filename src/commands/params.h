@@ -7,7 +7,8 @@
 // rows; the named setters (SetGain, SetDelay ...) call it.
 //
 // A parameter of the strip is added as a row here (with its ModelPart), the show of its control in
-// the editor's table (param_views.cpp) and its command in the simulator.
+// the editor's table (param_views.cpp) and its command in the simulator. The dynamics blocks' rows
+// are in commands/params_dynamics.h.
 
 #include <array>
 #include <cstddef>

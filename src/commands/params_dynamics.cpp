@@ -141,46 +141,48 @@ constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, 
             .outputsOnly = kind == Kind::Outputs, .scale = scale, .value = value, .held = held,
             .request = RowRequest<B, I>, .store = store, .inputsOnly = kind == Kind::Inputs};
 }
-template <const ParamBlock& B, size_t I, int32_t Last, std::span<const int16_t> FamilyLayout::*Table>
-constexpr ChannelParam ByteRow(const char* name, Kind kind, const ByteScale& scale) {
-    return Row<B, I>(name, kind, &scale, BlockByteValue<Table, static_cast<int16_t>(I - 1)>, ByteHeld<Last>,
+// Value I of a block: its byte in the image (the noise gate's I at the input's base, the others'
+// byte I - 1 of their table), held to its scale.
+template <const ParamBlock& B, size_t I, const ByteScale& S, std::span<const int16_t> FamilyLayout::*Table>
+constexpr ChannelParam ByteRow(const char* name, Kind kind) {
+    return Row<B, I>(name, kind, &S, BlockByteValue<Table, static_cast<int16_t>(I - 1)>, ByteHeld<S.last>,
                      BlockByteStore<Table, static_cast<int16_t>(I - 1)>);
 }
-template <size_t I>
-constexpr ChannelParam GateRow(const char* name, const ByteScale& scale) {
-    return Row<kNoiseGateBlock, I>(name, Kind::Inputs, &scale, GateValue<I>, ByteHeld<kNgLast[I - 1]>, GateStore<I>);
+template <size_t I, const ByteScale& S>
+constexpr ChannelParam GateRow(const char* name) {
+    return Row<kNoiseGateBlock, I>(name, Kind::Inputs, &S, GateValue<I>, ByteHeld<S.last>, GateStore<I>);
 }
-
-constexpr auto kCmp = &FamilyLayout::cmpOfs;
-constexpr auto kLim = &FamilyLayout::limOfs;
+template <size_t I, const ByteScale& S>
+constexpr ChannelParam CmpRow(const char* name) {
+    return ByteRow<kCompressorBlock, I, S, &FamilyLayout::cmpOfs>(name, Kind::Inputs);
+}
+template <size_t I, const ByteScale& S>
+constexpr ChannelParam LimRow(const char* name) {
+    return ByteRow<kLimiterBlock, I, S, &FamilyLayout::limOfs>(name, Kind::Outputs);
+}
 
 }  // namespace
 
 constinit const ChannelParam kNgBypassParam =
     Row<kNoiseGateBlock, 0>("NoiseGateBypass", Kind::Inputs, nullptr, GateBypassValue, FlagHeld, GateStore<0>);
-constinit const ChannelParam kNgThresholdParam = GateRow<1>("NoiseGateThreshold", kNgThresholdScale);
-constinit const ChannelParam kNgReleaseParam = GateRow<2>("NoiseGateRelease", kNgReleaseScale);
-constinit const ChannelParam kNgAttackParam = GateRow<3>("NoiseGateAttack", kNgAttackScale);
+constinit const ChannelParam kNgThresholdParam = GateRow<1, kNgThresholdScale>("NoiseGateThreshold");
+constinit const ChannelParam kNgReleaseParam = GateRow<2, kNgReleaseScale>("NoiseGateRelease");
+constinit const ChannelParam kNgAttackParam = GateRow<3, kNgAttackScale>("NoiseGateAttack");
 
 constinit const ChannelParam kCmpBypassParam =
     Row<kCompressorBlock, 0>("CompressorBypass", Kind::Inputs, nullptr, DynBypassValue, FlagHeld, DynBypassStore);
-constinit const ChannelParam kCmpThresholdParam =
-    ByteRow<kCompressorBlock, 1, kCmpLast[0], kCmp>("CompressorThreshold", Kind::Inputs, kCmpThresholdScale);
-constinit const ChannelParam kCmpRatioParam = ByteRow<kCompressorBlock, 2, kCmpLast[1], kCmp>("CompressorRatio", Kind::Inputs, kCmpRatioScale);
-constinit const ChannelParam kCmpKneeParam = ByteRow<kCompressorBlock, 3, kCmpLast[2], kCmp>("CompressorKnee", Kind::Inputs, kCmpKneeScale);
-constinit const ChannelParam kCmpReleaseParam =
-    ByteRow<kCompressorBlock, 4, kCmpLast[3], kCmp>("CompressorRelease", Kind::Inputs, kCmpReleaseScale);
-constinit const ChannelParam kCmpAttackParam =
-    ByteRow<kCompressorBlock, 5, kCmpLast[4], kCmp>("CompressorAttack", Kind::Inputs, kCmpAttackScale);
-constinit const ChannelParam kCmpMakeUpParam =
-    ByteRow<kCompressorBlock, 6, kCmpLast[5], kCmp>("CompressorMakeUp", Kind::Inputs, kCmpMakeUpScale);
+constinit const ChannelParam kCmpThresholdParam = CmpRow<1, kCmpThresholdScale>("CompressorThreshold");
+constinit const ChannelParam kCmpRatioParam = CmpRow<2, kCmpRatioScale>("CompressorRatio");
+constinit const ChannelParam kCmpKneeParam = CmpRow<3, kCmpKneeScale>("CompressorKnee");
+constinit const ChannelParam kCmpReleaseParam = CmpRow<4, kCmpReleaseScale>("CompressorRelease");
+constinit const ChannelParam kCmpAttackParam = CmpRow<5, kCmpAttackScale>("CompressorAttack");
+constinit const ChannelParam kCmpMakeUpParam = CmpRow<6, kCmpMakeUpScale>("CompressorMakeUp");
 
 constinit const ChannelParam kLimBypassParam =
     Row<kLimiterBlock, 0>("LimiterBypass", Kind::Outputs, nullptr, DynBypassValue, FlagHeld, DynBypassStore);
-constinit const ChannelParam kLimThresholdParam =
-    ByteRow<kLimiterBlock, 1, kLimLast[0], kLim>("LimiterThreshold", Kind::Outputs, kLimThresholdScale);
-constinit const ChannelParam kLimReleaseParam = ByteRow<kLimiterBlock, 2, kLimLast[1], kLim>("LimiterRelease", Kind::Outputs, kLimReleaseScale);
-constinit const ChannelParam kLimAttackParam = ByteRow<kLimiterBlock, 3, kLimLast[2], kLim>("LimiterAttack", Kind::Outputs, kLimAttackScale);
+constinit const ChannelParam kLimThresholdParam = LimRow<1, kLimThresholdScale>("LimiterThreshold");
+constinit const ChannelParam kLimReleaseParam = LimRow<2, kLimReleaseScale>("LimiterRelease");
+constinit const ChannelParam kLimAttackParam = LimRow<3, kLimAttackScale>("LimiterAttack");
 
 namespace {
 

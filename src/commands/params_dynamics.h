@@ -6,8 +6,9 @@
 // these rows as they serve the strip's. A link or a whole page sends a block at once
 // (SetParamBlock). The encodings the scales read are in commands/dynamics.h.
 //
-// A value row keeps the image byte (its value: the byte as the image holds it; held: 0..last); a
-// switch row 1 for bypassed. Their model part is the channel page: the controls that show them
+// A value row keeps the image byte (its value: the byte as the image holds it; held: 0..last) and
+// carries its scale (a list's number is its entry's; the knee's snapping takes a half to the even
+// neighbour); a switch row keeps 1 for bypassed. Their model part is the channel page: the controls that show them
 // belong to the page's channel.
 //
 // A dynamics parameter is added as a row here (in its block's frame order), its control's row in
