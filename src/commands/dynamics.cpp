@@ -68,10 +68,6 @@ BlockValues ValuesOf(uint8_t bypass, const std::array<uint8_t, N>& bytes) {
 
 }  // namespace
 
-void StoreNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
-    StoreParamBlock(FamilyOf(s, slot), kNoiseGateBlock, ch, ValuesOf(gate.bypass, gate.values));
-}
-
 SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
     return SetParamBlock(FamilyOf(s, slot), kNoiseGateBlock, ch, ValuesOf(gate.bypass, gate.values));
 }

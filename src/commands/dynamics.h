@@ -60,8 +60,7 @@ NoiseGateBytes NoiseGateAt(const Family& fam, int16_t ch);
 // frame, built from the values given and the block's others as the model holds them, and stores
 // what it was given (held to its scale) only when the device took it. A channel of the wrong kind
 // sends nothing; SetCompressor with k outside 0..5 sends the block as it stands.
-// The noise gate block whole; the noise gate of a model with no editor's columns.
-void StoreNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
+// The noise gate block whole.
 SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
 // The compressor's switch (1 bypassed) and its byte k.
 SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);

@@ -51,7 +51,8 @@ int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(F
 // its frame, the compressor's and the limiter's the channel's dynamics bypass).
 SendResult LinkBlockOf(const Family& fam, const ParamBlock* block, int16_t edited) {
     if (!HasParam(fam, *block->rows[0], edited)) return NothingSent();
-    return EachPageMember(fam, edited, LinkKind::Any, [&fam, block](int16_t e, int16_t k) {
+    const LinkKind kind = block->rows[0]->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
+    return EachPageMember(fam, edited, kind, [&fam, block](int16_t e, int16_t k) {
         return SetParamBlock(fam, *block, k, BlockValuesAt(fam, *block, e));
     });
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "channel_fixture.h"
+#include "commands/params_dynamics.h"
 #include "editor/dynamics_view.h"
+#include "editor/value_control.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 
@@ -17,6 +20,27 @@ using testing_support::Bytes;
 using testing_support::Frame;
 
 class DynamicsTest : public testing_support::ChannelFixture {};
+
+// Each value row of the three blocks is shown by exactly one control of the dynamics families, whose
+// keyboard slider has as many steps as the row's scale has bytes.
+TEST(DynamicsControls, EveryValueRowHasOneControlOfItsScalesSteps) {
+    std::multiset<const ChannelParam*> shown;
+    for (const ValueFamily* family : {&kNoiseGateFamily, &kCompressorFamily, &kLimiterFamily}) {
+        for (const ValueParam& p : family->params) {
+            for (int16_t index = p.first; index <= p.last; ++index) {
+                const ChannelParam* row = DynamicsRowOf(*family, index);
+                ASSERT_NE(row, nullptr) << family->name << " " << index;
+                EXPECT_EQ(row->scale->last, p.steps) << row->name;
+                shown.insert(row);
+            }
+        }
+    }
+    std::multiset<const ChannelParam*> rows;
+    for (const ParamBlock* b : kDynamicsBlocks) rows.insert(b->rows.begin() + 1, b->rows.end());
+    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(DynamicsRowOf(kLimiterFamily, 0), nullptr);
+    EXPECT_EQ(DynamicsRowOf(kCompressorFamily, 6), nullptr);
+}
 
 TEST_F(DynamicsTest, NoiseGateOfInRSendsItsFourBytes) {
     ShowChannel(1);
