@@ -8,6 +8,7 @@
 // byte.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -60,6 +61,8 @@ struct EqBandValues {
 };
 // The band as the image holds it, clamped.
 EqBandValues EqBandAt(const Family& fam, int16_t band);
+// The band's five image bytes, of filter type `type` (0..5), each value held to its range.
+std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v);
 
 // Band `row` of channel ch: clamps, stores EqType (a type outside 0..5 as 0), EqFreq, EqGain (0
 // while the band is bypassed) and EqQ, writes the band's five image bytes and the channel's

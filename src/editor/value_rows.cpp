@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "commands/band_params.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
@@ -86,7 +87,7 @@ const std::array<ValueParam, 3> kLimiterParams = {{
     {kLimControl[2], kLimControl[2], kLimLast[2], List(Index<NearestLimAttackIdx>, kLimLast[2]), "ms"},
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
-    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, SnapToScale<kEqGainLast, EqGainDb>), "dB"},
+    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(kEqGainScale), "dB"},
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
