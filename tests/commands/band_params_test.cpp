@@ -40,24 +40,29 @@ TEST(BandRows, EachFrameListsItsRowsInTheOrderOfTheirPlace) {
     EXPECT_EQ(kBandGainParam.scale, &kEqGainScale);
 }
 
-// Byte, shown number and text, and the keyboard slider's step of the EQ gain row's scale.
+// The EQ gain row's scale: its ends and middle read by hand, and every byte's shown number
+// snapping to itself, its slider step leading back to it, and a typed number of it giving it.
 TEST(BandRows, TheEqGainScaleReadsBytesAsHalfDecibels) {
     Shared s;
-    const ByteScale& g = kEqGainScale;
+    s.Slots[5].DevType = 0;
+    const Family fam = FamilyOf(s, 5);
+    const ByteScale& g = *kBandGainParam.scale;
     EXPECT_EQ(g.last, 60);
-    struct Case {
-        uint8_t byte;
-        double db;
-        const char* text;
-        int32_t step;
-    };
-    for (const Case& c : {Case{30, 0, "0", 31}, Case{60, 15, "15", 1}, Case{0, -15, "-15", 61}, Case{1, -14.5, "-14.5", 60},
-                          Case{37, 3.5, "3.5", 24}}) {
-        SCOPED_TRACE(static_cast<int>(c.byte));
-        EXPECT_EQ(g.number(c.byte), c.db);
-        EXPECT_EQ(g.text(s, c.byte), c.text);
-        EXPECT_EQ(g.step(c.byte), c.step);
-        EXPECT_EQ(g.byteOfStep(c.step), c.byte);
+    EXPECT_EQ(g.number(0), -15);
+    EXPECT_EQ(g.number(30), 0);
+    EXPECT_EQ(g.number(37), 3.5);
+    EXPECT_EQ(g.number(60), 15);
+    EXPECT_EQ(g.text(s, 1), "-14.5");
+    EXPECT_EQ(g.text(s, 60), "15");
+    EXPECT_EQ(g.step(60), 1);
+    EXPECT_EQ(g.step(30), 31);
+    EXPECT_EQ(g.step(0), 61);
+    for (int32_t b = 0; b <= g.last; ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        SCOPED_TRACE(b);
+        EXPECT_EQ(g.byteOfStep(g.step(byte)), byte);
+        EXPECT_EQ(g.snap(g.number(byte)), g.number(byte));
+        EXPECT_EQ(kBandGainParam.typed(fam, 0, 3, g.number(byte)), b);
     }
 }
 
