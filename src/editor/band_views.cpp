@@ -35,9 +35,9 @@ void PutSlope(const EditorFamily& fam, int16_t k, ParamValue v) {
 }
 
 // A frequency text that is no number takes the model's frequency.
-ParamValue ReadEqFreq(const EditorFamily& fam, int16_t, int16_t, int16_t index, ParamValue model) {
+ParamValue ReadEqFreq(const EditorFamily& fam, int16_t ch, int16_t row, int16_t index, ParamValue model) {
     double hz = 0;
-    return ParseNumberText(fam.S(), fam.Ctl().TxtEqFreq[index].Text(), hz) ? EqClampHz(hz) : model;
+    return ParseNumberText(fam.S(), fam.Ctl().TxtEqFreq[index].Text(), hz) ? kBandFreqParam.typed(fam, ch, row, hz) : model;
 }
 ParamValue ReadEqQ(const EditorFamily& fam, int16_t, int16_t, int16_t index, ParamValue) {
     return std::clamp<ParamValue>(fam.Ctl().UDEqQ[index].Value(), 0, kLastQIndex);
@@ -46,8 +46,8 @@ ParamValue ReadEqGain(const EditorFamily& fam, int16_t, int16_t, int16_t index, 
     return EqGainByte(fam.Ctl().EqGainSliders[index].Value());
 }
 // A text that is no number reads as the lowest frequency.
-ParamValue ReadXoverFreq(const EditorFamily& fam, int16_t, int16_t, int16_t k, ParamValue) {
-    return XoverHzValue(XoverHz(fam.Ctl().TextHpLpF[k].Text()));
+ParamValue ReadXoverFreq(const EditorFamily& fam, int16_t ch, int16_t k, int16_t, ParamValue) {
+    return kXoverFreqParam.typed(fam, ch, k, XoverHz(fam.Ctl().TextHpLpF[k].Text()));
 }
 // The list's item, the last standing for the steeper code the model holds.
 ParamValue ReadSlope(const EditorFamily& fam, int16_t ch, int16_t k, int16_t, ParamValue) {
@@ -88,10 +88,6 @@ const BandView& ViewOf(const BandFrame& f) {
 }
 
 }  // namespace
-
-int16_t BandControlIndex(const EditorFamily& fam, const BandFrame& f, int16_t ch, int16_t row) {
-    return ViewOf(f).index(fam, ch, row);
-}
 
 void ShowBandControls(const EditorFamily& fam, const BandFrame& f, int16_t ch, int16_t row) {
     if (!HasBand(fam, f, ch, row)) return;

@@ -12,8 +12,6 @@ namespace sonvela {
 
 class EditorFamily;
 
-// The control index of band `row` of channel ch.
-int16_t BandControlIndex(const EditorFamily& fam, const BandFrame& f, int16_t ch, int16_t row);
 // Puts the model's values of band `row` of channel ch (the channel the page shows) on their
 // controls, then the band's own show (ShowEqBand for an EQ band). Nothing for a band the channel
 // lacks; sends nothing.
