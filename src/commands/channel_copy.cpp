@@ -2,15 +2,13 @@
 
 #include <span>
 
+#include "commands/band_params.h"
 #include "commands/channel_page.h"
 #include "commands/copy_support.h"
 #include "commands/family.h"
-#include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
-#include "curves/curve_store.h"
-#include "curves/curves.h"
 #include "link/transaction.h"
 #include "shell/model_change.h"
 
@@ -57,32 +55,22 @@ private:
         d_.ChanEqBypass[At(dst_)] = d_.ChanEqBypass[At(src_)];
         Bit(fam_.L.eqBypassByte, d_.ChanEqBypass[At(dst_)]);
         Block(fam_.L.bandBypassOfs, 2);
+        CopyBands();
+    }
 
-        const int16_t srcBase = Family::Entry(fam_.L.eqBandBase, src_);
-        const int16_t dstBase = Family::Entry(fam_.L.eqBandBase, dst_);
-        for (int16_t k = 0; k <= Family::Entry(fam_.L.eqBandLast, dst_); ++k) {
-            const auto bd = static_cast<int16_t>(dstBase + k);
-            const auto bs = static_cast<int16_t>(srcBase + k);
-            Bytes(fam_.L.eqBandOfs, bs, bd, 5);
-            CopyEqBandValues(d_, bs, bd);
-            if (fam_.L.copyKeepsGraph) {
-                CalcBandResp860R(s_, slot_, bd);
-            } else {
-                TellCurve(UpdateBandResp(s_, slot_, bd));
-            }
-        }
-
-        if (!outputs_) return;
-        for (int16_t f = 0; f < 2; ++f) {  // high-pass first
-            const int16_t ks = XoverFilter(fam_.L, src_, f);
-            const int16_t kd = XoverFilter(fam_.L, dst_, f);
-            d_.XoverFreq[At(kd)] = d_.XoverFreq[At(ks)];
-            d_.XoverSlope[At(kd)] = d_.XoverSlope[At(ks)];
-            Bytes(fam_.L.xoverOfs, ks, kd, 3);
-            if (fam_.L.copyKeepsGraph) {
-                CalcXoverResp860R(s_, slot_, kd);
-            } else {
-                TellCurve(UpdateXoverResp(s_, slot_, kd));
+    // Every band of the destination (its EQ bands, an output's crossover filters) takes the
+    // source's through its frame's copy, then its curve is recomputed, the channel's sum kept where
+    // the layout says so.
+    void CopyBands() {
+        for (const BandFrame* f : kBandFrames) {
+            for (int16_t row = 0; row < BandCount(fam_, *f, dst_); ++row) {
+                CopyBand(fam_, *f, src_, dst_, row);
+                const int16_t curve = f->curve(fam_, dst_, row);
+                if (fam_.L.copyKeepsGraph) {
+                    f->recalcKept(s_, slot_, curve);
+                } else {
+                    TellCurve(f->recalc(s_, slot_, curve));
+                }
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
@@ -28,17 +29,8 @@ double Round15(double x) {
     return r;
 }
 
-// The five image bytes of band `band` holding `v`: the band's type as DevData keeps it, the
-// frequency (16 bits, high byte first), Q index and gain byte, each held to its range.
-// The band's five image bytes, of filter type `type` (0..5).
-std::array<uint8_t, 5> BandBytes(int16_t type, const EqBandValues& v) {
-    const int32_t hz = EqClampHz(v.hz);
-    return {static_cast<uint8_t>(type), static_cast<uint8_t>(hz >> 8), static_cast<uint8_t>(hz & 0xFF),
-            std::min(v.q, kLastQIndex), static_cast<uint8_t>(std::min<int32_t>(v.gain, kEqGainLast))};
-}
-
 std::array<uint8_t, 5> EqBandBytes(const Shared& s, int16_t slot, int16_t band, const EqBandValues& v) {
-    return BandBytes(EqTypeOf(s, slot, band), v);
+    return EqBandBytesOf(EqTypeOf(s, slot, band), v);
 }
 
 }  // namespace
@@ -59,6 +51,12 @@ double EqQValue(int16_t type, int32_t q) {
 std::string EqGainText(const Shared& s, uint8_t b) { return NumberText(s, EqGainDb(b)); }
 
 std::string EqQText(const Shared& s, int16_t type, int32_t q) { return NumberText(s, EqQValue(type, q)); }
+
+std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v) {
+    const int32_t hz = EqClampHz(v.hz);
+    return {static_cast<uint8_t>(type), static_cast<uint8_t>(hz >> 8), static_cast<uint8_t>(hz & 0xFF),
+            std::min(v.q, kLastQIndex), static_cast<uint8_t>(std::min<int32_t>(v.gain, kEqGainLast))};
+}
 
 EqBandValues EqBandAt(const Family& fam, int16_t band) {
     const int32_t o = Family::Entry(fam.L.eqBandOfs, band);
@@ -85,29 +83,26 @@ void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandV
     for (int32_t i = 0; i < 5; ++i) fam.At(ofs + i) = bytes[At(i)];
 }
 
+// The values a band's controls set, with the band's filter type and on/off state as the model holds
+// them: one request through the band's rows.
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
-    if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return NothingSent();
-    const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
-    const uint8_t bypassed = SlotDevRec(s, slot).EqBandBypass.at(At(band)) != 0 ? 1 : 0;
-    const auto bytes = EqBandBytes(s, slot, band, v);
-    return SendThenStore(s, slot, req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), bypassed, bytes),
-                         [&] { StoreEqBand(s, slot, ch, row, v); });
+    if (!HasBand(fam, kEqBandFrame, ch, row)) return NothingSent();
+    BandValues w = BandValuesAt(fam, kEqBandFrame, ch, row);
+    w[kBandFreqParam.at] = v.hz;
+    w[kBandQParam.at] = v.q;
+    w[kBandGainParam.at] = v.gain;
+    return SetBandValues(fam, kEqBandFrame, ch, row, w);
 }
 
 SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandWhole& w) {
-    const Family fam = FamilyOf(s, slot);
-    if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return NothingSent();
-    const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
-    const auto store = [&] {
-        DevRec& dev = SlotDevRec(s, slot);
-        dev.EqType[At(band)] = EqFilterType(w.type);
-        dev.EqBandBypass[At(band)] = w.bypassed ? 1.0 : 0.0;
-        StoreEqBand(s, slot, ch, row, w.values);
-    };
-    const auto bytes = BandBytes(EqFilterType(w.type), w.values);
-    return SendThenStore(s, slot, req::SetEqBand(static_cast<uint8_t>(ch), static_cast<uint8_t>(row), w.bypassed ? 1 : 0, bytes),
-                         store);
+    BandValues v{};
+    v[kBandTypeParam.at] = w.type;
+    v[kBandBypassParam.at] = w.bypassed ? 1 : 0;
+    v[kBandFreqParam.at] = w.values.hz;
+    v[kBandQParam.at] = w.values.q;
+    v[kBandGainParam.at] = w.values.gain;
+    return SetBandValues(FamilyOf(s, slot), kEqBandFrame, ch, row, v);
 }
 
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {

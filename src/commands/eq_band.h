@@ -1,6 +1,7 @@
 #pragma once
-// One EQ band of a channel: its encoding, its store and setter, and its readers of the image (its
-// show and the editor's sender are in editor/eq_band_view.h).
+// One EQ band of a channel: its encoding, its store and setters, and its readers of the image (its
+// show and the editor's sender are in editor/eq_band_view.h). Its values are rows of
+// commands/band_params.h, whose one setter the setters here call.
 //
 // Bands are addressed by their control index on the channel page: 0..11 on an input page (row =
 // index), 12..16 on an output page (row = index - 12); band = EqBandBase(ch) + row. A band's five
@@ -8,6 +9,7 @@
 // byte.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -60,13 +62,16 @@ struct EqBandValues {
 };
 // The band as the image holds it, clamped.
 EqBandValues EqBandAt(const Family& fam, int16_t band);
+// The band's five image bytes, of filter type `type` (0..5), each value held to its range.
+std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v);
 
 // Band `row` of channel ch: clamps, stores EqType (a type outside 0..5 as 0), EqFreq, EqGain (0
 // while the band is bypassed) and EqQ, writes the band's five image bytes and the channel's
 // band-bypass mask. A row the channel lacks writes nothing.
 void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
-// The same, sent first with CmdSetEqBand and stored when the device took it. A row the channel
-// lacks sends nothing.
+// The same, with the band's filter type and on/off state as the model holds them, sent first in one
+// CmdSetEqBand through the band's rows (SetBandValues) and stored when the device took it. A row
+// the channel lacks sends nothing.
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
 
 // A band whole, as a link copies it from another channel: its filter type and on/off state (which
@@ -76,9 +81,9 @@ struct EqBandWhole {
     bool bypassed;
     EqBandValues values;
 };
-// Band `row` of channel ch takes `w` in one CmdSetEqBand frame: EqType (a type outside 0..5 as 0)
-// and EqBandBypass, then the rest as StoreEqBand stores it; stored when the device took it. A row
-// the channel lacks sends nothing.
+// Band `row` of channel ch takes `w` in one CmdSetEqBand frame through the band's rows
+// (SetBandValues): EqType (a type outside 0..5 as 0) and EqBandBypass, then the rest as StoreEqBand
+// stores it; stored when the device took it. A row the channel lacks sends nothing.
 SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandWhole& w);
 
 // The band of control index `index` on the page of channel ch of `slot`; false when the index

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/family.h"
 #include "commands/sender_support.h"
 #include "link/packing.h"
@@ -35,6 +36,8 @@ double XoverHz(const std::string& text) {
 }
 
 double XoverHzOf(double hz) { return std::floor(std::clamp(hz, kMinXoverHz, kMaxXoverHz)); }
+
+int32_t XoverHzValue(double hz) { return std::isnan(hz) ? static_cast<int32_t>(kMinXoverHz) : static_cast<int32_t>(XoverHzOf(hz)); }
 
 std::string XoverHzText(double hz) { return std::to_string(static_cast<int32_t>(hz)); }
 
@@ -77,10 +80,10 @@ void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8
 }
 
 SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
-    const auto packed = PackLongBE(XoverHzOf(hz));
-    const req::Bytes3 bytes = {packed[2], packed[3], std::min(slope, kLastSlopeCode)};
-    return SendThenStore(s, slot, req::SetXover(static_cast<uint8_t>(ch), static_cast<uint8_t>(k), bytes),
-                         [&] { StoreXover(s, slot, ch, k, hz, slope); });
+    BandValues v{};
+    v[kXoverFreqParam.at] = XoverHzValue(hz);
+    v[kXoverSlopeParam.at] = slope;
+    return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, v);
 }
 
 void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {

@@ -27,6 +27,8 @@ int32_t XoverPos(const FamilyLayout& L, int16_t ch, int16_t k);
 double XoverHz(const std::string& text);
 // A frequency kept within 20..20000 and cut to whole Hz.
 double XoverHzOf(double hz);
+// The same as a whole number; NaN gives 20.
+int32_t XoverHzValue(double hz);
 // The text a frequency box shows: whole Hz, no decimals.
 std::string XoverHzText(double hz);
 // The slope code of combo item `item` (clamped to 0..8) over the code `stored` in the image: the
@@ -55,7 +57,8 @@ inline constexpr int32_t kLastRoutingItem = 2;
 // Filter k of output ch of `slot` in the model: DevData XoverFreq/XoverSlope and the three image
 // bytes take the frequency (kept within 20..20000 Hz, whole Hz) and slope code (at most 12).
 void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
-// The same, then CmdSetXover.
+// The same, sent first with CmdSetXover through the filter's rows (commands/band_params.h) and
+// stored when the device took it; nothing for a channel that is no output or k outside 0..1.
 SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
 
 // The speaker-drive byte of `slot` (bits 6 and 7 cleared) in the image, nothing sent.

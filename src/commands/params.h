@@ -9,6 +9,9 @@
 // A parameter of the strip is added as a row here (with its ModelPart), the show of its control in
 // the editor's table (param_views.cpp) and its command in the simulator. The dynamics blocks' rows
 // are in commands/params_dynamics.h.
+//
+// An EQ band's and a crossover filter's values are rows addressed by channel and band beside these
+// (BandParam, commands/band_params.h).
 
 #include <array>
 #include <cstddef>

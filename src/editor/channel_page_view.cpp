@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "commands/band_params.h"
 #include "commands/channel_page.h"
 #include "commands/dynamics.h"
-#include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/number_text.h"
 #include "commands/output_senders.h"
@@ -12,9 +12,9 @@
 #include "commands/page_buttons.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
+#include "editor/band_views.h"
 #include "editor/dynamics_view.h"
 #include "editor/editor_family.h"
-#include "editor/eq_band_view.h"
 #include "editor/eq_page_view.h"
 #include "editor/output_senders_view.h"
 #include "editor/page_buttons_view.h"
@@ -43,7 +43,7 @@ public:
         ShowCompressorBypass(fam_, ch_);
         for (int16_t k = 0; k < 6; ++k) ShowCompressor(fam_, ch_, k);
 
-        EqRows(0);
+        EqRows();
     }
 
     void Output() {
@@ -51,7 +51,7 @@ public:
         PutDynamicsControls(fam_, kLimiterBlock, ch_);
         ShowLimiterBypass(fam_, ch_);
         ShowLimiter(fam_, ch_);
-        for (int16_t k = 0; k < 2; ++k) ShowXover(s_, slot_, k);
+        for (int16_t k = 0; k < BandCount(fam_, kXoverFrame, ch_); ++k) ShowBandControls(fam_, kXoverFrame, ch_, k);
 
         if (fam_.L.routingCells) {
             RoutingCells(static_cast<int16_t>(ch_ - fam_.L.firstOutput));
@@ -59,7 +59,7 @@ public:
             ShowOutputRouting(s_, slot_);
         }
 
-        EqRows(kFirstOutputBandIndex);
+        EqRows();
     }
 
 private:
@@ -76,23 +76,13 @@ private:
         caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
     }
 
-    // The channel's EQ bypass, its band rows from control index `first` on, then the markers.
-    void EqRows(int16_t first) {
+    // The channel's EQ bypass, its bands' rows (editor/band_views.h), then the markers.
+    void EqRows() {
         // A refresh shows the bypass and leaves linked channels alone.
         fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_]));
         ShowEqChannelBypass(s_, slot_);
 
-        const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
-        const auto rows = Family::Entry(fam_.L.eqBandLast, ch_) + 1;
-        for (int16_t r = 0; r < rows; ++r) {
-            const auto q = static_cast<int16_t>(first + r);
-            const int32_t o = Family::Entry(fam_.L.eqBandOfs, base + r);
-            fam_.Ctl().TxtEqFreq[q].SetText(NumberText(s_, fam_.At(o + 1) * 256 + fam_.At(o + 2)));
-            fam_.Ctl().UDEqQ[q].SetValue(fam_.At(o + 3));
-            fam_.Ctl().EqGainSliders[q].SetValue(EqGainStep(fam_.At(o + 4)));
-            ShowEqBandsBypass(s_, slot_, q);
-            ShowEqBand(fam_, q);
-        }
+        for (int16_t r = 0; r < BandCount(fam_, kEqBandFrame, ch_); ++r) ShowBandControls(fam_, kEqBandFrame, ch_, r);
         ShowEqCursor(s_, slot_);
         if (fam_.L.meterPoints) ShowMeterPoint(fam_, kPageMeterPoint);
     }

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
+#include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
@@ -86,11 +88,12 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
         RefuseText(f, kEqQKeys, keyAscii);
         return;
     }
-    const int16_t type = EqTypeOf(s, f.Slot(), band);
-    const int16_t kind = type == 0 ? 0 : type == 5 ? 2 : 1;
-    // The up-down takes the Q and the band is sent as its change sends it; the same index changes
-    // nothing.
-    if (f.Ctl().UDEqQ[row].SetValue(NearestQIndex(q, kind))) UDEqQ_Change(f, row);
+    // The up-down takes the Q index the band's row snaps to (on the band's filter type) and the
+    // band is sent as its change sends it; the same index changes nothing.
+    const Family fam = FamilyOf(s, f.Slot());
+    const int16_t ch = f.Ctl().CurChannel;
+    const auto bandRow = static_cast<int16_t>(band - Family::Entry(fam.L.eqBandBase, ch));
+    if (f.Ctl().UDEqQ[row].SetValue(kBandQParam.typed(fam, ch, bandRow, q))) UDEqQ_Change(f, row);
 }
 
 void CheckEqByp_Click(EditorForm& f) {

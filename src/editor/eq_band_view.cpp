@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
+#include "editor/band_views.h"
 #include "editor/editor_family.h"
 #include "shell/log10.h"
 #include "shell/tables.h"
@@ -56,21 +58,13 @@ void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     fam.Ctl().UDEqQ[index].SetEnabled(!bypassed);
 }
 
+// The band's rows as its controls hold them (editor/band_views.h), set in one request and shown.
 SendResult SendEqBandOf(const EditorFamily& fam, int16_t index) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
     int16_t band = 0;
-    const int16_t ch = PageChannel(s, slot);
+    const int16_t ch = PageChannel(fam.S(), fam.Slot());
     if (!EqBandOfIndex(fam.L, ch, index, band)) return NothingSent();
-    const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
-
-    // A frequency text that is no number takes the image's frequency.
-    double freq = 0;
-    if (!ParseNumberText(s, fam.Ctl().TxtEqFreq[index].Text(), freq)) freq = fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2);
-    const EqBandValues v{EqClampHz(freq), static_cast<uint8_t>(std::clamp(fam.Ctl().UDEqQ[index].Value(), 0, 100)),
-                         EqGainByte(fam.Ctl().EqGainSliders[index].Value())};
     const auto row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
-    SendResult r = SetEqBand(s, slot, ch, row, v);
+    SendResult r = SetBandValues(fam, kEqBandFrame, ch, row, BandControlValues(fam, kEqBandFrame, ch, row));
     ShowEqBandOf(fam, index);
     return r;
 }

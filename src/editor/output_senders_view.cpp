@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "commands/band_params.h"
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
+#include "editor/band_views.h"
 #include "editor/editor_family.h"
 #include "shell/device_types.h"
 #include "shell/editor_controls.h"
@@ -14,11 +16,7 @@ namespace {
 
 int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.ListIndex(), 0, last); }
 
-void ShowXoverOf(const EditorFamily& fam, int16_t k) {
-    const int32_t base = XoverPos(fam.L, PageChannel(fam.S(), fam.Slot()), k);
-    ShowText(fam.Ctl().TextHpLpF[k], XoverHzText(fam.At(base) * 256 + fam.At(base + 1)));
-    fam.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(fam.At(base + 2), kLastSlopeItem));
-}
+void ShowXoverOf(const EditorFamily& fam, int16_t k) { ShowBandControls(fam, kXoverFrame, PageChannel(fam.S(), fam.Slot()), k); }
 
 void ShowSpeakerDriveOf(const EditorFamily& fam) {
     const uint8_t b = fam.At(fam.L.voltageByte);
@@ -50,12 +48,10 @@ void ShowOutputRoutingOf(const EditorFamily& fam) {
     ShowRoutingLinesOf(fam, o);
 }
 
+// The filter's rows as its controls hold them (editor/band_views.h), set in one request and shown.
 SendResult SendXoverOf(const EditorFamily& fam, int16_t k) {
     const int16_t ch = PageChannel(fam.S(), fam.Slot());
-    const EditorControls& c = fam.Ctl();
-    const uint8_t stored = fam.At(XoverPos(fam.L, ch, k) + 2);
-    const SendResult r = SetXover(fam.S(), fam.Slot(), ch, k, XoverHz(c.TextHpLpF[k].Text()),
-                                  XoverSlopeCode(c.ComboHpLpS[k].ListIndex(), stored));
+    const SendResult r = SetBandValues(fam, kXoverFrame, ch, k, BandControlValues(fam, kXoverFrame, ch, k));
     ShowXoverOf(fam, k);
     return r;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "commands/band_params.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
@@ -89,7 +90,7 @@ const std::array<ValueParam, 3> kLimiterParams = {{
     DynList<kLimAttackParam>(5, "ms"),
 }};
 const std::array<ValueParam, 1> kEqGainParams = {{
-    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(EqGainDb, EqGainStep, kEqGainLast, SnapToScale<kEqGainLast, EqGainDb>), "dB"},
+    {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(kEqGainScale), "dB"},
 }};
 
 SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }

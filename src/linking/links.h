@@ -11,6 +11,8 @@
 
 namespace sonvela {
 
+struct BandFrame;
+
 // The strip's links: each member takes the edited channel ch's value and is told to the editor.
 SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch);
 SendResult LinkGain(Shared& s, int16_t slot, int16_t ch);
@@ -23,6 +25,10 @@ SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos);
 SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch);
 SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch);
 SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch);
+// Band `row` of the edited channel ch (an EQ band's row on the channel, a crossover filter's k),
+// whole, onto each member of the frame's link group (commands/band_params.h): one request per
+// member, then its band's curve recomputed and told.
+SendResult LinkBand(Shared& s, int16_t slot, const BandFrame& f, int16_t ch, int16_t row);
 // f: 0 high-pass, 1 low-pass.
 SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f);
 // row: the EQ row of the channel page, 0..16.

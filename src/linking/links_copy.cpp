@@ -6,18 +6,16 @@
 // member keeps its values, the members before it keep what they took.
 #include <array>
 
+#include "commands/band_params.h"
 #include "commands/copy_support.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/family.h"
-#include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
-#include "curves/curves.h"
 #include "link/transaction.h"
 #include "linking/link_members.h"
 #include "linking/links.h"
-#include "shell/model_change.h"
 
 namespace sonvela {
 namespace {
@@ -34,18 +32,6 @@ SendResult EachPageMember(const Family& fam, int16_t e, LinkKind kind, Link link
     return NothingSent();
 }
 
-enum class MemberCurve { Band, Xover };
-
-// Every use of the curves by the links: a member's EQ band (with its channel's sum) or crossover
-// filter recomputed after its store and told to the editor; not the channel on view, so its graph
-// stays as it was.
-void RecalcQuietly(Shared& s, int16_t slot, MemberCurve curve, int16_t index) {
-    const int16_t ch = curve == MemberCurve::Band ? UpdateBandResp(s, slot, index) : UpdateXoverResp(s, slot, index);
-    TellEditor(s, slot, {ModelPart::Curve, ch});
-}
-
-int16_t BandCount(const Family& fam, int16_t ch) { return static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1); }
-
 // A dynamics block (commands/params_dynamics.h): each member takes the edited channel's switch and
 // values, as its rows hold them, in the block's one frame (the noise gate's switch is byte +0 of
 // its frame, the compressor's and the limiter's the channel's dynamics bypass).
@@ -57,27 +43,14 @@ SendResult LinkBlockOf(const Family& fam, const ParamBlock* block, int16_t edite
     });
 }
 
-SendResult LinkXoverOf(const Family& fam, int16_t edited, int16_t f) {
-    if (f < 0 || f > 1) return NothingSent();
-    return EachPageMember(fam, edited, LinkKind::Outputs, [&fam, f](int16_t e, int16_t k) {
-        const int32_t o = XoverPos(fam.L, e, f);
-        SendResult r = SetXover(fam.S(), fam.Slot(), k, f, fam.At(o) * 256.0 + fam.At(o + 1), fam.At(o + 2));
-        if (r.Applied()) RecalcQuietly(fam.S(), fam.Slot(), MemberCurve::Xover, XoverFilter(fam.L, k, f));
-        return r;
-    });
-}
-
-SendResult LinkEqBandOf(const Family& fam, int16_t edited, int16_t row) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    int16_t from = 0;
-    if (!EqBandOfIndex(s, slot, edited, row, from)) return NothingSent();
-    // The whole band travels: its type and on/off state too.
-    const EqBandWhole band = {EqTypeOf(s, slot, from), fam.Dev().EqBandBypass[At(from)] != 0, EqBandAt(fam, from)};
-    return EachPageMember(fam, edited, LinkKind::Any, [&](int16_t e, int16_t t) {
-        const auto b = static_cast<int16_t>(from - Family::Entry(fam.L.eqBandBase, e));
-        SendResult r = SetEqBandWhole(s, slot, t, b, band);
-        if (r.Applied()) RecalcQuietly(s, slot, MemberCurve::Band, static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + b));
+// The whole band travels, one request per member: every value of its rows (commands/band_params.h),
+// an EQ band's type and on/off state too. A member's band is recomputed after its store.
+SendResult LinkBandOf(const Family& fam, int16_t edited, const BandFrame* f, int16_t row) {
+    if (!HasBand(fam, *f, edited, row)) return NothingSent();
+    const LinkKind kind = f->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
+    return EachPageMember(fam, edited, kind, [&](int16_t e, int16_t k) {
+        SendResult r = SetBandValues(fam, *f, k, row, BandValuesAt(fam, *f, e, row));
+        if (r.Applied() && HasBand(fam, *f, k, row)) RecalcBand(fam, *f, k, row);
         return r;
     });
 }
@@ -90,25 +63,18 @@ SendResult LinkEqBypassOf(const Family& fam, int16_t edited) {
         SendResult r = SetEqBypass(s, slot, t, flag);
         if (r.Failed()) return r;
         // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
-        const int16_t base = Family::Entry(fam.L.eqBandBase, t);
-        const int16_t bands = flag == 0 ? BandCount(fam, t) : 1;
-        for (int16_t k = 0; k < bands; ++k) RecalcQuietly(s, slot, MemberCurve::Band, static_cast<int16_t>(base + k));
+        const int16_t bands = flag == 0 ? BandCount(fam, kEqBandFrame, t) : 1;
+        for (int16_t k = 0; k < bands; ++k) RecalcBand(fam, kEqBandFrame, t, k);
         return r;
     });
 }
 
 SendResult LinkEqFlatOf(const Family& fam, int16_t edited) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
     // Only the gains travel: each member band keeps its type, frequency, Q and on/off state.
     return EachPageMember(fam, edited, LinkKind::Any, [&](int16_t e, int16_t t) {
-        for (int16_t k = 0; k < BandCount(fam, t); ++k) {
-            const auto from = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, e) + k);
-            const auto to = static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, t) + k);
-            EqBandValues v = EqBandAt(fam, to);
-            v.gain = EqBandAt(fam, from).gain;
-            if (SendResult r = SetEqBand(s, slot, t, k, v); r.Failed()) return r;
-            RecalcQuietly(s, slot, MemberCurve::Band, to);
+        for (int16_t k = 0; k < BandCount(fam, kEqBandFrame, t); ++k) {
+            const SendResult r = SetBandParam(fam, kBandGainParam, t, k, kBandGainParam.value(fam, e, k));
+            if (r.Failed()) return r;
         }
         return NothingSent();
     });
@@ -119,8 +85,15 @@ SendResult LinkEqFlatOf(const Family& fam, int16_t edited) {
 SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kNoiseGateBlock, ch); }
 SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kCompressorBlock, ch); }
 SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kLimiterBlock, ch); }
-SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f) { return CopyOnFamily(s, slot, LinkXoverOf, ch, f); }
-SendResult LinkEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row) { return CopyOnFamily(s, slot, LinkEqBandOf, ch, row); }
+SendResult LinkBand(Shared& s, int16_t slot, const BandFrame& f, int16_t ch, int16_t row) {
+    return CopyOnFamily(s, slot, LinkBandOf, ch, &f, row);
+}
+SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f) { return LinkBand(s, slot, kXoverFrame, ch, f); }
+SendResult LinkEqBand(Shared& s, int16_t slot, int16_t ch, int16_t index) {
+    int16_t band = 0;
+    if (!IsSlot(slot) || !EqBandOfIndex(s, slot, ch, index, band)) return NothingSent();
+    return LinkBand(s, slot, kEqBandFrame, ch, static_cast<int16_t>(band - Family::Entry(LayoutOf(s, slot).eqBandBase, ch)));
+}
 SendResult LinkEqBypass(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqBypassOf, ch); }
 SendResult LinkEqFlat(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqFlatOf, ch); }
 

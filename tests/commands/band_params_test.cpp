@@ -1,0 +1,316 @@
+// The rows of an EQ band and of a crossover filter: what each row holds a value to, what a typed
+// number snaps to, and the row setter against the simulator (the one frame of the band, the bytes it
+// keeps, the curve it recomputes, and nothing kept when the device did not take the change).
+#include "commands/band_params.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/eq_band.h"
+#include "commands/family.h"
+#include "curves/curve_store.h"
+#include "link/commands.h"
+#include "shell/slot_curves.h"
+#include "shell/tables.h"
+#include "slot_fixture.h"
+
+namespace sonvela {
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Frame;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(BandRows, EachFrameListsItsRowsInTheOrderOfTheirPlace) {
+    for (const BandFrame* f : kBandFrames) {
+        for (std::size_t i = 0; i < f->rows.size(); ++i) {
+            EXPECT_EQ(f->rows[i]->at, i) << f->name;
+            EXPECT_EQ(f->rows[i]->frame, f) << f->rows[i]->name;
+        }
+    }
+    EXPECT_EQ(kEqBandFrame.rows.size(), 5u);
+    EXPECT_EQ(kXoverFrame.rows.size(), 2u);
+    EXPECT_EQ(kBandGainParam.scale, &kEqGainScale);
+}
+
+// The EQ gain row's scale: its ends and middle read by hand, and every byte's shown number
+// snapping to itself, its slider step leading back to it, and a typed number of it giving it.
+TEST(BandRows, TheEqGainScaleReadsBytesAsHalfDecibels) {
+    Shared s;
+    s.Slots[5].DevType = 0;
+    const Family fam = FamilyOf(s, 5);
+    const ByteScale& g = *kBandGainParam.scale;
+    EXPECT_EQ(g.last, 60);
+    EXPECT_EQ(g.number(0), -15);
+    EXPECT_EQ(g.number(30), 0);
+    EXPECT_EQ(g.number(37), 3.5);
+    EXPECT_EQ(g.number(60), 15);
+    EXPECT_EQ(g.text(s, 1), "-14.5");
+    EXPECT_EQ(g.text(s, 60), "15");
+    EXPECT_EQ(g.step(60), 1);
+    EXPECT_EQ(g.step(30), 31);
+    EXPECT_EQ(g.step(0), 61);
+    for (int32_t b = 0; b <= g.last; ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        SCOPED_TRACE(b);
+        EXPECT_EQ(g.byteOfStep(g.step(byte)), byte);
+        EXPECT_EQ(g.snap(g.number(byte)), g.number(byte));
+        EXPECT_EQ(kBandGainParam.typed(fam, 0, 3, g.number(byte)), b);
+    }
+}
+
+// A standard model's slot: InL's band 3 and the Right output's filters, each set up in the model
+// before a case reads it.
+class BandRowsOnASlot : public testing::Test {
+protected:
+    void SetUp() override { s_.Slots[kSlot].DevType = 0; }
+    Family Fam() { return FamilyOf(s_, kSlot); }
+    void BandType(int16_t type) { s_.Slots[kSlot].DevData.EqType[static_cast<size_t>(EqBandBaseStd[0] + 3)] = type; }
+    void SlopeCode(uint8_t code) { s_.Slots[kSlot].ParamImageStd.Dsp[static_cast<size_t>(XoverOfsStd[3] + 2)] = code; }
+
+    static constexpr int16_t kSlot = 5;
+    Shared s_;
+};
+
+// What each row keeps of a value given to it.
+TEST_F(BandRowsOnASlot, EachRowHoldsAValueToItsLimits) {
+    struct Case {
+        const BandParam* row;
+        ParamValue given, held;
+    };
+    const Case cases[] = {
+        {&kBandTypeParam, 4, 4},     {&kBandTypeParam, 9, 0},   {&kBandTypeParam, -1, 0},  // outside 0..5: a bell
+        {&kBandBypassParam, 5, 1},   {&kBandBypassParam, 0, 0},
+        {&kBandFreqParam, 1234, 1234}, {&kBandFreqParam, 25000, 20000}, {&kBandFreqParam, 3, 20},
+        {&kBandQParam, 250, 100},    {&kBandQParam, -2, 0},     {&kBandQParam, 37, 37},
+        {&kBandGainParam, 200, 60},  {&kBandGainParam, -3, 0},  {&kBandGainParam, 42, 42},
+        {&kXoverFreqParam, 5, 20},   {&kXoverFreqParam, 30000, 20000}, {&kXoverFreqParam, 80, 80},
+        {&kXoverSlopeParam, 40, 12}, {&kXoverSlopeParam, 10, 10}, {&kXoverSlopeParam, -1, 0},
+    };
+    const Family fam = Fam();
+    for (const Case& c : cases) {
+        const bool xover = c.row->frame == &kXoverFrame;
+        SCOPED_TRACE(testing::Message() << c.row->name << " " << c.given);
+        EXPECT_EQ(c.row->held(fam, xover ? 3 : 0, xover ? 1 : 3, c.given), c.held);
+    }
+}
+
+// A typed number (a list's item) goes to the nearest value the band shows; the Q's numbers are its
+// band's filter type's, and the slope list's last item keeps a steeper code of the image.
+TEST_F(BandRowsOnASlot, ATypedNumberSnapsToWhatTheBandShows) {
+    struct Case {
+        const BandParam* row;
+        int16_t type;  // the band's filter type, or the filter's stored slope code
+        double typed;
+        ParamValue value;
+    };
+    const Case cases[] = {
+        {&kBandFreqParam, 0, 1234.9, 1234},
+        {&kBandFreqParam, 0, 25000, 20000},
+        {&kBandFreqParam, 0, 7, 20},
+        {&kBandFreqParam, 0, kNaN, 20},
+        {&kBandGainParam, 0, 0.74, 31},   // +0.5 dB
+        {&kBandGainParam, 0, 0.76, 32},   // +1 dB
+        {&kBandGainParam, 0, -0.25, 29},  // a tie goes to the lower, -0.5 dB
+        {&kBandGainParam, 0, 16, 60},
+        {&kBandGainParam, 0, -40, 0},
+        {&kBandGainParam, 0, kNaN, 0},
+        {&kBandQParam, 0, 1.03, 16},      // bell: 1.0 is index 16, 1.06 index 17
+        {&kBandQParam, 0, 0.1, 0},        // bell: 0.4 is the lowest
+        {&kBandQParam, 1, 0.17, 1},       // shelf: 0.1 + 0.05 q
+        {&kBandQParam, 3, 9, 100},        // high pass: 5.1 is the highest
+        {&kBandQParam, 5, 7.4, 3},        // notch: q + 4
+        {&kBandQParam, 5, 1, 0},
+        {&kBandTypeParam, 0, 4.4, 4},
+        {&kBandTypeParam, 0, 6, 0},
+        {&kBandBypassParam, 0, 1, 1},
+        {&kBandBypassParam, 0, 0, 0},
+        {&kXoverFreqParam, 0, 80.9, 80},
+        {&kXoverFreqParam, 0, 19.9, 20},
+        {&kXoverFreqParam, 0, kNaN, 20},
+        {&kXoverSlopeParam, 0, 3, 3},
+        {&kXoverSlopeParam, 10, 8, 10},   // the last item keeps code 10
+        {&kXoverSlopeParam, 2, 8, 8},
+        {&kXoverSlopeParam, 10, 7, 7},
+        {&kXoverSlopeParam, 0, 12, 8},
+        {&kXoverSlopeParam, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row->name << " " << c.type << " " << c.typed);
+        const bool xover = c.row->frame == &kXoverFrame;
+        if (xover) {
+            SlopeCode(static_cast<uint8_t>(c.type));
+        } else {
+            BandType(c.type);
+        }
+        EXPECT_EQ(c.row->typed(Fam(), xover ? 3 : 0, xover ? 1 : 3, c.typed), c.value);
+    }
+}
+
+// A type column: the standard models and the 860R. The band is the first input's band 3; the
+// filter the high-pass of the second output.
+class BandSetter : public testing_support::SlotFixture, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        Open(GetParam());
+        // InL's band 3: a low shelf at 1000 Hz, Q index 20, +3 dB, on; the filter at 1000 Hz,
+        // slope 4.
+        const Family fam = FamilyOf(S(), kSlot);
+        StoreBandValues(fam, kEqBandFrame, 0, 3, {2, 0, 1000, 20, 36});
+        StoreBandValues(fam, kXoverFrame, Output(), 0, {1000, 4, 0, 0, 0});
+        ClearSent();
+    }
+    bool Is860R() const { return GetParam() == 3; }
+    int16_t Output() const { return Is860R() ? 5 : 3; }
+    size_t Band() const { return static_cast<size_t>((Is860R() ? EqBandBase860R[0] : EqBandBaseStd[0]) + 3); }
+    int32_t BandOfs() const { return Is860R() ? EqBandOfs860R.at(Band()) : EqBandOfsStd.at(Band()); }
+    int32_t MaskOfs() const { return Is860R() ? BandBypassOfs860R[0] : BandBypassOfsStd[0]; }
+    size_t Filter() const { return 2; }  // 2 x (second output) + high-pass
+    int32_t XoverOfs() const { return Is860R() ? XoverOfs860R[Filter()] : XoverOfsStd[Filter()]; }
+    uint8_t& Dsp(int32_t at) {
+        return Is860R() ? Img860R().Dsp.at(static_cast<size_t>(at)) : Img().Dsp.at(static_cast<size_t>(at));
+    }
+    Bytes DspBytes(int32_t at, int n) {
+        Bytes b;
+        for (int i = 0; i < n; ++i) b.push_back(Dsp(at + i));
+        return b;
+    }
+    uint8_t Work(int32_t at) {
+        return sim_->WithDevice([&](devsim::Device& d) { return d.WorkMem().at(static_cast<size_t>(at)); });
+    }
+    Bytes WorkBytes(int32_t at, int n) {
+        Bytes b;
+        for (int i = 0; i < n; ++i) b.push_back(Work(at + i));
+        return b;
+    }
+};
+
+// Each row sends its value with the band's other values as the model holds them, in the band's one
+// frame; the model and the device then hold the same bytes.
+TEST_P(BandSetter, ARowSendsItsBandWithTheModelsOtherValuesAndKeepsIt) {
+    struct Case {
+        const BandParam* row;
+        ParamValue v;
+        Bytes frame;  // p1..p8
+        Bytes image;  // the band's bytes
+    };
+    const auto out = static_cast<uint8_t>(Output());
+    // 1000 Hz is 0x03E8, 2500 Hz 0x09C4.
+    const std::vector<Case> cases = {
+        {&kBandFreqParam, 2500, {0, 3, 0, 2, 0x09, 0xC4, 20, 36}, {2, 0x09, 0xC4, 20, 36}},
+        {&kBandQParam, 250, {0, 3, 0, 2, 0x03, 0xE8, 100, 36}, {2, 0x03, 0xE8, 100, 36}},
+        {&kBandGainParam, 12, {0, 3, 0, 2, 0x03, 0xE8, 20, 12}, {2, 0x03, 0xE8, 20, 12}},
+        {&kBandTypeParam, 5, {0, 3, 0, 5, 0x03, 0xE8, 20, 36}, {5, 0x03, 0xE8, 20, 36}},
+        {&kBandBypassParam, 1, {0, 3, 1, 2, 0x03, 0xE8, 20, 36}, {2, 0x03, 0xE8, 20, 36}},
+        {&kXoverFreqParam, 80, {out, 0, 0, 0, 0, 0, 80, 4}, {0, 80, 4}},
+        {&kXoverSlopeParam, 40, {out, 0, 0, 0, 0, 0x03, 0xE8, 12}, {0x03, 0xE8, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row->name);
+        SetUp();
+        const bool xover = c.row->frame == &kXoverFrame;
+        const Family fam = FamilyOf(S(), kSlot);
+        EXPECT_TRUE(SetBandParam(fam, *c.row, xover ? Output() : 0, xover ? 0 : 3, c.v).Applied());
+        ASSERT_EQ(Sent().size(), 1u);
+        const uint8_t code = xover ? CmdSetXover : CmdSetEqBand;
+        EXPECT_EQ(Sent()[0], Frame(code, {c.frame[0], c.frame[1], c.frame[2], c.frame[3], c.frame[4], c.frame[5],
+                                          c.frame[6], c.frame[7]}));
+        const int32_t at = xover ? XoverOfs() : BandOfs();
+        EXPECT_EQ(DspBytes(at, static_cast<int>(c.image.size())), c.image);
+        EXPECT_EQ(WorkBytes(at, static_cast<int>(c.image.size())), c.image);
+        if (c.row == &kBandBypassParam) {
+            EXPECT_EQ(Dsp(MaskOfs() + 1), 1 << 3);
+            EXPECT_EQ(Work(MaskOfs() + 1), 1 << 3);
+        }
+    }
+}
+
+// The band's values in DevData follow the row: the Q value of the type, 0 dB while bypassed.
+TEST_P(BandSetter, TheModelsValuesFollowTheRow) {
+    const Family fam = FamilyOf(S(), kSlot);
+    const DevRec& d = Dev();
+    EXPECT_DOUBLE_EQ(d.EqFreq[Band()], 1000);
+    EXPECT_DOUBLE_EQ(d.EqGain[Band()], 3);
+    EXPECT_DOUBLE_EQ(d.EqQ[Band()], 1.1);  // a shelf: 0.1 + 0.05 x 20
+
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 5).Applied());
+    EXPECT_EQ(d.EqType[Band()], 5);
+    EXPECT_DOUBLE_EQ(d.EqQ[Band()], 24);  // a notch: 20 + 4
+    ASSERT_TRUE(SetBandParam(fam, kBandBypassParam, 0, 3, 1).Applied());
+    EXPECT_EQ(d.EqBandBypass[Band()], 1.0);
+    EXPECT_DOUBLE_EQ(d.EqGain[Band()], 0);
+    ASSERT_TRUE(SetBandParam(fam, kXoverSlopeParam, Output(), 0, 7).Applied());
+    EXPECT_DOUBLE_EQ(d.XoverSlope[Filter()], 7);
+    EXPECT_DOUBLE_EQ(d.XoverFreq[Filter()], 1000);
+}
+
+// A set band is recomputed with its channel's sum: a bell of +6 dB at 1000 Hz lifts 1000 Hz by 6 dB.
+TEST_P(BandSetter, ASetBandIsRecomputed) {
+    const Family fam = FamilyOf(S(), kSlot);
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 0).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandGainParam, 0, 3, 42).Applied());
+    size_t at = 0;
+    for (size_t i = 0; i < kPointCount; ++i) {
+        if (std::abs(PointFreq[i] - 1000) < std::abs(PointFreq[at] - 1000)) at = i;
+    }
+    ASSERT_NEAR(PointFreq[at], 1000, 10);
+    EXPECT_NEAR(CurvesOf(S(), kSlot).BandResp[Band()][at], 6, 0.05);
+}
+
+// A change the device did not take leaves the model and the curves as they were, for every row.
+TEST_P(BandSetter, AFailedSendKeepsNothing) {
+    const Family fam = FamilyOf(S(), kSlot);
+    const ImageStdRec image = Img();
+    const Image860RRec image860R = Img860R();
+    const DevRec dev = Dev();
+    const Curve band = CurvesOf(S(), kSlot).BandResp[Band()];
+    sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
+    const std::vector<std::pair<const BandParam*, ParamValue>> cases = {
+        {&kBandTypeParam, 0}, {&kBandBypassParam, 1}, {&kBandFreqParam, 80}, {&kBandQParam, 3},
+        {&kBandGainParam, 60}, {&kXoverFreqParam, 300}, {&kXoverSlopeParam, 1},
+    };
+    for (const auto& [row, v] : cases) {
+        SCOPED_TRACE(row->name);
+        const bool xover = row->frame == &kXoverFrame;
+        EXPECT_TRUE(SetBandParam(fam, *row, xover ? Output() : 0, xover ? 0 : 3, v).Failed());
+    }
+    EXPECT_EQ(Img().Dsp, image.Dsp);
+    EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
+    EXPECT_EQ(Dev().EqType, dev.EqType);
+    EXPECT_EQ(Dev().EqBandBypass, dev.EqBandBypass);
+    EXPECT_EQ(Dev().EqFreq, dev.EqFreq);
+    EXPECT_EQ(Dev().EqGain, dev.EqGain);
+    EXPECT_EQ(Dev().EqQ, dev.EqQ);
+    EXPECT_EQ(Dev().XoverFreq, dev.XoverFreq);
+    EXPECT_EQ(Dev().XoverSlope, dev.XoverSlope);
+    EXPECT_EQ(CurvesOf(S(), kSlot).BandResp[Band()], band);
+}
+
+// A band the channel lacks sends nothing and keeps nothing: an output's sixth band, an input's
+// crossover, a third filter.
+TEST_P(BandSetter, ABandTheChannelLacksSendsNothing) {
+    const Family fam = FamilyOf(S(), kSlot);
+    const ImageStdRec image = Img();
+    const Image860RRec image860R = Img860R();
+    EXPECT_TRUE(SetBandParam(fam, kBandGainParam, Output(), 5, 40).Applied());
+    EXPECT_TRUE(SetBandParam(fam, kXoverFreqParam, 0, 0, 100).Applied());
+    EXPECT_TRUE(SetBandParam(fam, kXoverSlopeParam, Output(), 2, 3).Applied());
+    StoreBandParam(fam, kXoverSlopeParam, 1, 1, 3);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Dsp, image.Dsp);
+    EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BandSetter, testing::Values(0, 3), [](const testing::TestParamInfo<int>& i) {
+    return i.param == 3 ? std::string("Type860R") : std::string("Standard");
+});
+
+}  // namespace
+}  // namespace sonvela
