@@ -187,9 +187,9 @@ private:
 
 // The two hellos, whose replies refresh DevType, with the slot's editor built unseen in the pause
 // between them (and readied for its showing where the pause has room) over data read as `readAs`;
-// only what is left of the pause is waited, the windows painting. Each hello's own result decides: a device that did not
-// take both gets no editor, which would send nothing and say nothing, whatever was connected
-// before. Where the missing reply has not already taken the device off-line (message and row
+// only what is left of the pause is waited, the windows painting. Each hello's own result decides:
+// a device that did not take both gets no editor, which would send nothing and say nothing,
+// whatever was connected before. Where the missing reply has not already taken the device off-line (message and row
 // included), it is taken off-line here the same way; false then. Throws what the build threw.
 bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
     const int16_t slot = at.Number();

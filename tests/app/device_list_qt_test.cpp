@@ -59,6 +59,32 @@ private:
     std::function<int64_t()> now_;
 };
 
+// The program on the Qt backend with its main window shown, the slots as discovery leaves them for
+// `sims`, and the device list shown, its refresh armed and not yet run; no request received yet.
+struct ListBeforeItsRefresh {
+    explicit ListBeforeItsRefresh(const test::Simulators& sims) {
+        app->Main().Show(ui::ShowMode::Modeless);
+        test::FillFoundSlots(app->State(), sims);
+        List().Show();
+        grid = ui::QtBackend::WidgetOf(List().DeviceGrid);
+        ready = grid != nullptr && QTest::qWaitForWindowExposed(grid->window()) && List().RefreshTimer.Enabled();
+        QCoreApplication::processEvents();
+        for (const auto& sim : sims) sim->ClearRequests();
+    }
+    ~ListBeforeItsRefresh() {
+        EXPECT_TRUE(rt.HandlerErrors().empty());
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FrmSearchNet& List() { return app->DeviceList(); }
+
+    ui::QtBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app = std::make_unique<App>(rt);
+    QWidget* grid = nullptr;
+    bool ready = false;
+};
+
 TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext) {
     const transport::TcpSetting saved = transport::ProgramTcpSetting();
     test::Simulators sims;
@@ -67,20 +93,10 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         sim.WithDevice([&](devsim::Device& d) { d.SetName(nameOf(i)); });
     }));
     {
-        ui::QtBackend backend;
-        ui::Runtime rt{backend};
-        auto app = std::make_unique<App>(rt);
-        app->Main().Show(ui::ShowMode::Modeless);
-        test::FillFoundSlots(app->State(), sims);
-        FrmSearchNet& list = app->DeviceList();
-        list.Show();
-        QWidget* grid = ui::QtBackend::WidgetOf(list.DeviceGrid);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid->window()));
-        ASSERT_TRUE(list.RefreshTimer.Enabled());
-        QCoreApplication::processEvents();
-        for (const auto& sim : sims) sim->ClearRequests();
-
+        ListBeforeItsRefresh p(sims);
+        ASSERT_TRUE(p.ready);
+        FrmSearchNet& list = p.List();
+        QWidget* grid = p.grid;
         PaintsAgainstRequests log(grid, sims);
         // The refresh runs when its timer comes due; the loop then paints what is left.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
@@ -104,9 +120,6 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         for (size_t i = 0; i < kDevices; ++i)
             EXPECT_EQ(list.DeviceGrid.TextMatrix(static_cast<int32_t>(i), 0),
                       "IP:" + test::FoundAddress(i) + " - " + nameOf(i) + " - On-line");
-        EXPECT_TRUE(rt.HandlerErrors().empty());
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     transport::ProgramTcpSetting() = saved;
 }
@@ -148,37 +161,32 @@ TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTill
     test::Simulators sims;
     ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 1, 2, 3}));
     {
-        ui::QtBackend backend;
-        ui::Runtime rt{backend};
-        auto app = std::make_unique<App>(rt);
-        app->Main().Show(ui::ShowMode::Modeless);
-        test::FillFoundSlots(app->State(), sims);
-        FrmSearchNet& list = app->DeviceList();
-        list.Show();
-        QWidget* grid = ui::QtBackend::WidgetOf(list.DeviceGrid);
-        QWidget* main = ui::QtBackend::WindowOf(app->Main());
-        ASSERT_TRUE(grid != nullptr && main != nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        ListBeforeItsRefresh p(sims);
+        ASSERT_TRUE(p.ready);
+        FrmSearchNet& list = p.List();
+        QWidget* grid = p.grid;
+        QWidget* main = ui::QtBackend::WindowOf(p.app->Main());
+        ASSERT_NE(main, nullptr);
         QWindow* mainWindow = main->windowHandle();
         ASSERT_NE(mainWindow, nullptr);
-        ASSERT_TRUE(list.RefreshTimer.Enabled());
-        QCoreApplication::processEvents();
-        for (const auto& sim : sims) sim->ClearRequests();
 
-        ActingInPauses clock{backend};  // from here the refresh comes due at once
+        ActingInPauses clock{p.backend};  // from here the refresh comes due at once
         KeysSeen keys([&] { return list.SearchingLabel.Visible(); });
         mainWindow->installEventFilter(&keys);
         bool acted = false;
         int64_t askedAt = 0;
+        size_t paintsBefore = 0;
+        // When, in the pauses' time: what real time passes meanwhile does not count.
+        PaintsAgainstRequests log(grid, sims, [&] { return clock.SkippedMs(); });
         clock.inSlice = [&] {
             if (acted) return;
             acted = true;
-            askedAt = clock.NowMs();
+            askedAt = clock.SkippedMs();
+            paintsBefore = log.paints.size();
             grid->update();
             QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
             QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
         };
-        PaintsAgainstRequests log(grid, sims, [&] { return clock.NowMs(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return keys.seen.size() >= 2; }, 5000));
         clock.inSlice = {};
@@ -187,15 +195,15 @@ TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTill
         ASSERT_TRUE(acted);
         const std::vector<size_t> firstGreeted{1, 0, 0, 0};
         bool wholeInPause = false;
-        for (const auto& p : log.paints) {
-            wholeInPause = wholeInPause || (p.requests == firstGreeted && p.bounds.height() >= grid->height() / 2 &&
-                                            p.at >= askedAt && p.at - askedAt < 50);
+        std::string seen;
+        for (size_t i = paintsBefore; i < log.paints.size(); ++i) {
+            const auto& paint = log.paints[i];
+            const bool whole = paint.bounds.height() >= grid->height() / 2;
+            wholeInPause = wholeInPause || (paint.requests == firstGreeted && whole && paint.at - askedAt < 50);
+            seen += std::to_string(paint.at - askedAt) + " ms, " + std::to_string(paint.bounds.height()) + " px; ";
         }
-        EXPECT_TRUE(wholeInPause) << "the list was not drawn again within the pause";
+        EXPECT_TRUE(wholeInPause) << "the list was not drawn again within the pause: " << seen;
         EXPECT_EQ(keys.seen, (std::vector<std::string>{"press", "release"}));
-        EXPECT_TRUE(rt.HandlerErrors().empty());
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     transport::ProgramTcpSetting() = saved;
 }
