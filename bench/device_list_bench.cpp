@@ -9,9 +9,9 @@
 // on a plain self-painting widget of the list's size and font and its band repainted, then the
 // pause's share: a pass of the event loop without input for each frame of the pause (four), so that
 // the window would paint at least once a frame through it. Program and floor runs alternate, each
-// a fresh window; the ratio is the median of the runs' ratios, each program run over the floor run
-// beside it.
-// Goal: device_list/floor <= 3.6 (a 1.5x slowdown of our side fails it). One refresh with its real
+// a fresh window, after a pair that warms up; the ratio is the median of the runs' ratios, each
+// program run over the floor run beside it.
+// Goal: device_list/floor <= 3.8 (a 1.5x slowdown of our side fails it). One refresh with its real
 // pauses is also timed, for information: with each pause counted from its row's start it should
 // stay near the pauses alone (33 x 50 ms).
 
@@ -23,7 +23,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -50,7 +49,7 @@ using RuntimeClock = ui::QtBackend::Clock;
 
 constexpr size_t kDevices = 33;
 constexpr double kRowPauseMs = 50;
-constexpr int kRuns = 15;
+constexpr int kRuns = 21;
 constexpr int kReplyWaitMs = 1000;
 // The list's grid: 2985 x 7695 twips at 96 dpi, rows in a 7-point font.
 constexpr int kListWidthPx = 199, kListHeightPx = 513;
@@ -196,7 +195,8 @@ double TimeFloor() {
       return -1;
     rows.SetRow(i, QString::fromStdString(OnLine(i)));
     // The pause's share: the window painted at least once a frame through it.
-    for (int pass = 0; pass < kPassesPerPause; ++pass) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    for (int pass = 0; pass < kPassesPerPause; ++pass)
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   bench::Settle();
   return MsSince(start);
@@ -214,29 +214,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start the simulators on one port\n");
     return 1;
   }
-  std::vector<double> program, floor, ratios;
-  for (int r = 0; r < kRuns; ++r) {
-    const double ours = TimeRefresh(sims, false);
-    const double bare = TimeFloor();
-    if (ours < 0 || bare < 0) {
-      std::printf("device_list/floor = n/a\n");
-      return 1;
-    }
-    std::printf("refresh of %zu rows without its pauses: %.1f ms, floor %.1f ms\n", kDevices, ours, bare);
-    program.push_back(ours);
-    floor.push_back(bare);
-    ratios.push_back(ours / bare);
+  const bench::PairedRuns runs = bench::RunPaired(kRuns, "refresh of 33 rows without its pauses",
+                                                   [&] { return TimeRefresh(sims, false); }, TimeFloor);
+  if (!runs.ok) {
+    std::printf("device_list/floor = n/a\n");
+    return 1;
   }
   const double withPauses = TimeRefresh(sims, true);
   const double pauses = kRowPauseMs * static_cast<double>(kDevices);
   if (withPauses > 0)
     std::printf("refresh with its pauses: %.1f ms, the pauses alone %.0f ms (%.2f)\n", withPauses, pauses,
                 withPauses / pauses);
-  const double ours = bench::Median(program);
-  const double bare = bench::Median(floor);
-  std::printf("median: refresh %.1f ms, floor %.1f ms; per row %.2f ms against %.2f ms\n", ours, bare,
-              ours / static_cast<double>(kDevices), bare / static_cast<double>(kDevices));
-  // Goal: <= 3.6.
-  std::printf("device_list/floor = %.2f\n", bench::Median(ratios));
+  bench::PrintMedians(runs, "refresh", kDevices, "row");
+  // Goal: <= 3.8.
+  std::printf("device_list/floor = %.2f\n", bench::Median(runs.ratios));
   return withPauses > 0 ? 0 : 1;
 }

@@ -8,8 +8,8 @@
 // hello and the 16-byte name read written by hand, their replies read, and the address put on a
 // plain self-painting status line in a window of the search window's size, drawn at once at most
 // once a frame (16 ms); the window hidden at the end. Program and floor runs alternate, each a
-// fresh window; the ratio is the median of the runs' ratios, each program run over the floor run
-// beside it.
+// fresh window, after a pair that warms up; the ratio is the median of the runs' ratios, each
+// program run over the floor run beside it.
 // Goal: discovery/floor <= 1.45 (a 1.5x slowdown of our side fails it, and so does a repaint of the
 // status line per address).
 
@@ -20,7 +20,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QString>
@@ -53,7 +52,7 @@ using namespace sonvela;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kDevices = 33;
-constexpr int kRuns = 15;
+constexpr int kRuns = 21;
 constexpr int kReplyWaitMs = 1000;
 constexpr double kFrameMs = 16;
 // The search window: 5265 x 6450 twips at 96 dpi; its status line 4455 x 255 at 180, 5760.
@@ -235,24 +234,14 @@ int main(int argc, char** argv) {
   }
   // The PC has no network: only loopback is reachable, which is all a loopback scan needs.
   transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-  std::vector<double> program, floor, ratios;
-  for (int r = 0; r < kRuns; ++r) {
-    const double ours = TimeDiscovery(sims, folder.path());
-    const double bare = TimeFloor();
-    if (ours < 0 || bare < 0) {
-      std::printf("discovery/floor = n/a\n");
-      return 1;
-    }
-    std::printf("discovery of %zu devices: %.1f ms, floor %.1f ms\n", kDevices, ours, bare);
-    program.push_back(ours);
-    floor.push_back(bare);
-    ratios.push_back(ours / bare);
+  const bench::PairedRuns runs = bench::RunPaired(
+      kRuns, "discovery of 33 devices", [&] { return TimeDiscovery(sims, folder.path()); }, TimeFloor);
+  if (!runs.ok) {
+    std::printf("discovery/floor = n/a\n");
+    return 1;
   }
-  const double ours = bench::Median(program);
-  const double bare = bench::Median(floor);
-  std::printf("median: discovery %.1f ms, floor %.1f ms; per device %.2f ms against %.2f ms\n", ours, bare,
-              ours / static_cast<double>(kDevices), bare / static_cast<double>(kDevices));
+  bench::PrintMedians(runs, "discovery", kDevices, "device");
   // Goal: <= 1.45.
-  std::printf("discovery/floor = %.2f\n", bench::Median(ratios));
+  std::printf("discovery/floor = %.2f\n", bench::Median(runs.ratios));
   return 0;
 }
