@@ -1,13 +1,29 @@
 // The device list's first refresh on the Qt backend (offscreen platform) with 33 simulated devices
 // found over TCP/IP on 127.0.0.2 .. 127.0.0.34: each row connects its device, greets it, shows it
-// on-line and pauses 50 ms. The refresh is timed from its start to its end, the last row on-line,
-// against the pauses alone (33 x 50 ms): the last line gives the ratio, the rows' own cost
-// (goal: rows/pauses <= 1.10). Each run is a fresh program, the list shown as discovery shows it;
-// the time ends only once every row is painted.
+// on-line and pauses, the window repainting through the pause. The pauses are the device's, not our
+// work, and would hide a slowdown of it (they are 97 % of the refresh): here they are taken out, the
+// runtime's clock moving on at once in a pause (its repaint passes still run), so the refresh is
+// timed for its own work, from its start until every row is painted.
+// The floor is the leanest honest way to do the same visible work: per device a plain blocking
+// socket connected, the 13-byte hello written by hand and its 13-byte reply read, the row's text put
+// on a plain self-painting widget of the list's size and font and its band repainted, then the
+// pause's share: a pass of the event loop without input for each frame of the pause (four), so that
+// the window would paint at least once a frame through it. Program and floor runs alternate, each
+// a fresh window, after a pair that warms up; the ratio is the median of the runs' ratios, each
+// program run over the floor run beside it.
+// Goal: device_list/floor <= 3.8 (a 1.5x slowdown of our side fails it). One refresh with its real
+// pauses is also timed, for information: with each pause counted from its row's start it should
+// stay near the pauses alone (33 x 50 ms).
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -15,11 +31,13 @@
 #include <vector>
 
 #include "../tests/link_windows/found_over_tcp.h"
+#include "bare_socket.h"
 #include "devsim.h"
 #include "link_windows/frm_search_net.h"
 #include "qt_bench.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
+#include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
@@ -27,10 +45,21 @@ namespace {
 
 using namespace sonvela;
 using Clock = std::chrono::steady_clock;
+using RuntimeClock = ui::QtBackend::Clock;
 
 constexpr size_t kDevices = 33;
 constexpr double kRowPauseMs = 50;
-constexpr int kRuns = 5;
+constexpr int kRuns = 21;
+constexpr int kReplyWaitMs = 1000;
+// The list's grid: 2985 x 7695 twips at 96 dpi, rows in a 7-point font.
+constexpr int kListWidthPx = 199, kListHeightPx = 513;
+constexpr int kRowPoints = 7;
+// A frame (16 ms) at most between two paints through a pause of 50 ms: at 0, 16, 32 and 48 ms.
+constexpr int kPassesPerPause = 4;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 std::string NameOf(size_t i) {
   char name[17];
@@ -47,12 +76,31 @@ bool StartSimulators(test::Simulators& sims) {
   });
 }
 
+// The runtime's clock with the pauses taken out: a pause moves it on at once.
+class NoPauses : public RuntimeClock {
+ public:
+  int64_t NowMs() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count() +
+           skipped_.load();
+  }
+  void Sleep(int32_t ms) override { skipped_ += ms; }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::atomic<int64_t> skipped_{0};
+};
+
 // The program with its main window loaded and the slots as TCP/IP discovery leaves them.
 struct Program {
-  explicit Program(const test::Simulators& sims) {
+  Program(const test::Simulators& sims, RuntimeClock* clock) {
+    if (clock != nullptr) backend.SetClock(clock);
     app->Main().Show(ui::ShowMode::Modeless);
     bench::Painted(ui::QtBackend::WindowOf(app->Main()));
     test::FillFoundSlots(app->State(), sims);
+  }
+  ~Program() {
+    app.reset();
+    backend.SetClock(nullptr);
   }
   ui::QtBackend backend;
   ui::Runtime rt{backend};
@@ -62,9 +110,11 @@ struct Program {
 // The row text of an answering device, as the list must show it.
 std::string OnLine(size_t i) { return "IP:" + test::FoundAddress(i) + " - " + NameOf(i) + " - On-line"; }
 
-// One refresh in milliseconds; negative when it did not bring every row on-line.
-double TimeRefresh(const test::Simulators& sims) {
-  Program p(sims);
+// One refresh in milliseconds, with its pauses or without; negative when it did not bring every row
+// on-line with one hello per device.
+double TimeRefresh(const test::Simulators& sims, bool pauses) {
+  NoPauses clock;
+  Program p(sims, pauses ? nullptr : &clock);
   FrmSearchNet& list = p.app->DeviceList();
   list.Show();
   bench::Painted(ui::QtBackend::WindowOf(list));
@@ -77,7 +127,7 @@ double TimeRefresh(const test::Simulators& sims) {
   const auto start = Clock::now();
   p.rt.FireNextTimer(p.rt.NextTimerDue());
   bench::Settle();
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const double ms = MsSince(start);
   if (list.RefreshTimer.Enabled() || list.SearchingLabel.Visible()) {
     std::fprintf(stderr, "the refresh did not run\n");
     return -1;
@@ -98,6 +148,60 @@ double TimeRefresh(const test::Simulators& sims) {
   return ok ? ms : -1;
 }
 
+// The floor's list: one line of text per row in bands of the font's height.
+class PlainRows : public QWidget {
+ public:
+  PlainRows() : texts_(kDevices) {
+    QFont f = font();
+    f.setPointSize(kRowPoints);
+    setFont(f);
+    rowPx_ = QFontMetrics(f).height() + 2;
+    resize(kListWidthPx, kListHeightPx);
+  }
+  void SetRow(size_t r, const QString& text) {
+    texts_[r] = text;
+    repaint(0, static_cast<int>(r) * rowPx_, width(), rowPx_);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.fillRect(e->rect(), Qt::white);
+    for (size_t r = 0; r < texts_.size(); ++r) {
+      const QRect band(0, static_cast<int>(r) * rowPx_, width(), rowPx_);
+      if (band.intersects(e->rect())) p.drawText(band.adjusted(2, 0, 0, 0), Qt::AlignVCenter, texts_[r]);
+    }
+  }
+
+ private:
+  std::vector<QString> texts_;
+  int rowPx_ = 0;
+};
+
+// The floor in milliseconds; negative when a device did not answer.
+double TimeFloor() {
+  PlainRows rows;
+  rows.show();
+  bench::Painted(&rows);
+  const uint16_t port = static_cast<uint16_t>(transport::ProgramTcpSetting().devicePort);
+  const std::vector<uint8_t> hello = bench::RequestFrame(0x00, {0, 0, 0, 0, 0, 0, 0, 1});  // p8: over TCP/IP
+  std::vector<std::unique_ptr<bench::BareSocket>> sockets;
+  std::vector<uint8_t> reply(13);
+  const auto start = Clock::now();
+  for (size_t i = 0; i < kDevices; ++i) {
+    sockets.push_back(std::make_unique<bench::BareSocket>());
+    if (!sockets.back()->Connect(test::FoundAddress(i).c_str(), port) ||
+        !sockets.back()->Exchange(hello, reply, kReplyWaitMs))
+      return -1;
+    rows.SetRow(i, QString::fromStdString(OnLine(i)));
+    // The pause's share: the window painted at least once a frame through it.
+    for (int pass = 0; pass < kPassesPerPause; ++pass)
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  bench::Settle();
+  return MsSince(start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,21 +214,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start the simulators on one port\n");
     return 1;
   }
-  std::vector<double> runs;
-  for (int r = 0; r < kRuns; ++r) {
-    const double ms = TimeRefresh(sims);
-    if (ms < 0) {
-      std::printf("rows/pauses = n/a\n");
-      return 1;
-    }
-    std::printf("refresh of %zu rows: %.1f ms\n", kDevices, ms);
-    runs.push_back(ms);
+  const bench::PairedRuns runs = bench::RunPaired(kRuns, "refresh of 33 rows without its pauses",
+                                                   [&] { return TimeRefresh(sims, false); }, TimeFloor);
+  if (!runs.ok) {
+    std::printf("device_list/floor = n/a\n");
+    return 1;
   }
-  std::sort(runs.begin(), runs.end());
-  const double median = runs[runs.size() / 2];
+  const double withPauses = TimeRefresh(sims, true);
   const double pauses = kRowPauseMs * static_cast<double>(kDevices);
-  std::printf("per row beyond the pause: %.1f ms\n", (median - pauses) / static_cast<double>(kDevices));
-  // Goal: <= 1.10.
-  std::printf("rows/pauses = %.2f\n", median / pauses);
-  return 0;
+  if (withPauses > 0)
+    std::printf("refresh with its pauses: %.1f ms, the pauses alone %.0f ms (%.2f)\n", withPauses, pauses,
+                withPauses / pauses);
+  bench::PrintMedians(runs, "refresh", kDevices, "row");
+  // Goal: <= 3.8.
+  std::printf("device_list/floor = %.2f\n", bench::Median(runs.ratios));
+  return withPauses > 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // What the benchmarks on the Qt backend share: the offscreen platform set up quietly, waits for a
-// window to be exposed and painted and for Qt to deliver what is pending, and runs of this program
-// in fresh processes with the median of what they measured.
+// window to be exposed and painted and for Qt to deliver what is pending, runs of this program
+// in fresh processes with the median of what they measured, and runs of the program's side beside
+// its floor's.
 #pragma once
 
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -65,6 +68,37 @@ inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t h = v.size() / 2;
   return v.size() % 2 == 1 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+// Runs of the program's side and of its floor, alternating, so that a slow spell of the machine
+// hits both alike; each pair's ratio is kept.
+struct PairedRuns {
+  std::vector<double> ours, floor, ratios;
+  bool ok = true;  // false once a run failed (a negative time), which ends them
+};
+
+// `runs` pairs after one that warms up (fonts, caches) and is not counted, each printed as
+// "<what>: <ours> ms, floor <floor> ms".
+inline PairedRuns RunPaired(int runs, const char* what, const std::function<double()>& ours,
+                            const std::function<double()>& floor) {
+  PairedRuns r;
+  for (int i = -1; i < runs && r.ok; ++i) {
+    const double o = ours();
+    const double f = o < 0 ? -1 : floor();
+    r.ok = o > 0 && f > 0;
+    if (!r.ok || i < 0) continue;
+    std::printf("%s: %.1f ms, floor %.1f ms\n", what, o, f);
+    r.ours.push_back(o);
+    r.floor.push_back(f);
+    r.ratios.push_back(o / f);
+  }
+  return r;
+}
+
+// "median: <what> X ms, floor Y ms; per <unit> x ms against y ms" for `units` units of work a run.
+inline void PrintMedians(const PairedRuns& r, const char* what, size_t units, const char* unit) {
+  const double o = Median(r.ours), f = Median(r.floor), n = static_cast<double>(units);
+  std::printf("median: %s %.1f ms, floor %.1f ms; per %s %.2f ms against %.2f ms\n", what, o, f, unit, o / n, f / n);
 }
 
 // This program run again with `args`, in a fresh process (so that nothing an earlier run did has

@@ -1,6 +1,7 @@
 #include "link_windows/frm_connect_tcp.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "link/asks.h"
 #include "link/exchange.h"
@@ -18,6 +19,9 @@ constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr int32_t kStartDelayMs = 100;
 constexpr int32_t kScanWait = 300;
 constexpr int32_t kConnectWait = 200;
+// The status line is drawn at once at most once a frame; an address shown in between is painted by
+// the wait for its device (which repaints the windows) or by the next address's drawing.
+constexpr int64_t kStatusFrameMs = 16;
 constexpr const char* kNoNetworkHost = "127.0.0.1";
 
 constexpr const char* kNoNetwork = "WLAN or LAN not found";
@@ -129,11 +133,16 @@ void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
         return;
     }
     s_.LastDevSlot = -1;
+    std::optional<int64_t> drawnAt;
     for (const std::string& address : found) {
         const auto slot = static_cast<int16_t>(s_.LastDevSlot + 1);
         if (slot >= static_cast<int16_t>(kSlots)) break;  // no slot left: the rest are not contacted
         StatusLabel.SetCaption("Searching device [IP:" + address + "], please wait.....");
-        StatusLabel.Refresh();
+        const int64_t now = Rt().NowMs();
+        if (!drawnAt || now - *drawnAt >= kStatusFrameMs) {
+            StatusLabel.Refresh();
+            drawnAt = now;
+        }
         if (!CheckTcpIp(address, slot) && !CheckTcpIp(address, slot)) continue;
         AddDevice(address, slot);
     }

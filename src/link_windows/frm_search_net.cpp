@@ -86,13 +86,26 @@ bool ShowEditor(ui::Form& editor) {
     return editor.Loaded();
 }
 
-// Sleeps what is left of the pause between the hellos begun at `from`, so that the second follows
-// the first by at least the pause. The clock counts whole milliseconds: one more is slept than it
-// shows elapsed, lest a tick just after the start count as a whole one.
-void SleepRestOfPause(ui::Runtime& rt, int64_t from) {
-    const int64_t elapsed = rt.NowMs() - from;
-    const int64_t rest = kRowPauseMs - std::max<int64_t>(elapsed - 1, 0);
-    if (rest > 0) rt.Sleep(static_cast<int32_t>(rest));
+// What the window waits at most between two of its repaints during a pause: a frame.
+constexpr int32_t kPaintSliceMs = 16;
+
+// Waits until the pause has passed since `from`: in slices, between which the windows repaint and
+// answer the desktop as during a device's wait, while the person's input, the timers and posted
+// work stay held until the event loop runs again (Runtime::PaintWhileWaiting); the first repaint
+// comes at once. Never less than the pause: the clock counts whole milliseconds, so what it showed
+// elapsed at the start may be one short, while the slices slept are whole.
+void PauseFrom(ui::Runtime& rt, int64_t from) {
+    const int64_t before = std::max<int64_t>(rt.NowMs() - from - 1, 0);
+    int64_t slept = 0;
+    for (;;) {
+        rt.PaintWhileWaiting();
+        const int64_t passed = std::max(before + slept, rt.NowMs() - from - 1);
+        const int64_t rest = kRowPauseMs - passed;
+        if (rest <= 0) return;
+        const auto slice = static_cast<int32_t>(std::min<int64_t>(rest, kPaintSliceMs));
+        rt.Sleep(slice);
+        slept += slice;
+    }
 }
 
 // The slot's editor, built and loaded unseen during the pause between the hellos so that only its
@@ -174,9 +187,9 @@ private:
 
 // The two hellos, whose replies refresh DevType, with the slot's editor built unseen in the pause
 // between them (and readied for its showing where the pause has room) over data read as `readAs`;
-// only what is left of the pause is slept. Each hello's own result decides: a device that did not
-// take both gets no editor, which would send nothing and say nothing, whatever was connected
-// before. Where the missing reply has not already taken the device off-line (message and row
+// only what is left of the pause is waited, the windows painting. Each hello's own result decides:
+// a device that did not take both gets no editor, which would send nothing and say nothing,
+// whatever was connected before. Where the missing reply has not already taken the device off-line (message and row
 // included), it is taken off-line here the same way; false then. Throws what the build threw.
 bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
     const int16_t slot = at.Number();
@@ -192,7 +205,7 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
             buildError = std::current_exception();
         }
     }
-    SleepRestOfPause(rt, pauseFrom);
+    PauseFrom(rt, pauseFrom);
     const SendResult second = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
     if (first.Failed() || second.Failed()) {
         early.Discard();
@@ -274,6 +287,8 @@ void FrmSearchNet::RefreshTimer_Timer() {
     for (int16_t r = 0; r < rows; ++r) {
         const std::optional<SlotId> slot = SlotId::Of(r);
         if (!slot) break;  // a row past the last slot lists no device
+        // The row's pause counts from here: its own work is part of it.
+        const int64_t rowFrom = Rt().NowMs();
         const size_t c = slot->Index();
         s.Slots[c].DevName = TrimBlanks(s.Slots[c].DevName);
         s.Slots[c].DevOffline = false;
@@ -294,7 +309,7 @@ void FrmSearchNet::RefreshTimer_Timer() {
             s.Slots[c].DevOffline = true;
         }
         DeviceGrid.Refresh();
-        Rt().Sleep(kRowPauseMs);
+        PauseFrom(Rt(), rowFrom);
     }
     if (OnRefreshed) OnRefreshed();
     DeviceGrid.SetEnabled(true);
@@ -457,7 +472,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
     ShowRow(slot, true);
     s.Slots[c].DevOffline = false;
     DeviceGrid.Refresh();
-    rt.Sleep(kRowPauseMs);
+    PauseFrom(rt, rt.NowMs());
     return true;
 }
 

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../link_windows/found_over_tcp.h"
+#include "../ui/qt/skipping_clock.h"
 #include "devsim.h"
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
@@ -27,20 +31,24 @@ namespace {
 
 constexpr size_t kDevices = 4;
 
-// Each paint of a widget: where, and how many requests each device had by then.
+// Each paint of a widget: where, how many requests each device had by then, and when (on `now`).
 class PaintsAgainstRequests : public QObject {
 public:
-    PaintsAgainstRequests(QWidget* w, const test::Simulators& sims) : sims_(sims) { w->installEventFilter(this); }
+    PaintsAgainstRequests(QWidget* w, const test::Simulators& sims, std::function<int64_t()> now = {})
+        : sims_(sims), now_(std::move(now)) {
+        w->installEventFilter(this);
+    }
     struct Paint {
         QRect bounds;
         std::vector<size_t> requests;
+        int64_t at = 0;
     };
     std::vector<Paint> paints;
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::Paint) return false;
-        Paint p{static_cast<QPaintEvent*>(e)->region().boundingRect(), {}};
+        Paint p{static_cast<QPaintEvent*>(e)->region().boundingRect(), {}, now_ ? now_() : 0};
         for (const auto& sim : sims_) p.requests.push_back(sim->Requests().size());
         paints.push_back(std::move(p));
         return false;
@@ -48,6 +56,33 @@ protected:
 
 private:
     const test::Simulators& sims_;
+    std::function<int64_t()> now_;
+};
+
+// The program on the Qt backend with its main window shown, the slots as discovery leaves them for
+// `sims`, and the device list shown, its refresh armed and not yet run; no request received yet.
+struct ListBeforeItsRefresh {
+    explicit ListBeforeItsRefresh(const test::Simulators& sims) {
+        app->Main().Show(ui::ShowMode::Modeless);
+        test::FillFoundSlots(app->State(), sims);
+        List().Show();
+        grid = ui::QtBackend::WidgetOf(List().DeviceGrid);
+        ready = grid != nullptr && QTest::qWaitForWindowExposed(grid->window()) && List().RefreshTimer.Enabled();
+        QCoreApplication::processEvents();
+        for (const auto& sim : sims) sim->ClearRequests();
+    }
+    ~ListBeforeItsRefresh() {
+        EXPECT_TRUE(rt.HandlerErrors().empty());
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FrmSearchNet& List() { return app->DeviceList(); }
+
+    ui::QtBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app = std::make_unique<App>(rt);
+    QWidget* grid = nullptr;
+    bool ready = false;
 };
 
 TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext) {
@@ -58,20 +93,10 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         sim.WithDevice([&](devsim::Device& d) { d.SetName(nameOf(i)); });
     }));
     {
-        ui::QtBackend backend;
-        ui::Runtime rt{backend};
-        auto app = std::make_unique<App>(rt);
-        app->Main().Show(ui::ShowMode::Modeless);
-        test::FillFoundSlots(app->State(), sims);
-        FrmSearchNet& list = app->DeviceList();
-        list.Show();
-        QWidget* grid = ui::QtBackend::WidgetOf(list.DeviceGrid);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid->window()));
-        ASSERT_TRUE(list.RefreshTimer.Enabled());
-        QCoreApplication::processEvents();
-        for (const auto& sim : sims) sim->ClearRequests();
-
+        ListBeforeItsRefresh p(sims);
+        ASSERT_TRUE(p.ready);
+        FrmSearchNet& list = p.List();
+        QWidget* grid = p.grid;
         PaintsAgainstRequests log(grid, sims);
         // The refresh runs when its timer comes due; the loop then paints what is left.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
@@ -95,9 +120,90 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         for (size_t i = 0; i < kDevices; ++i)
             EXPECT_EQ(list.DeviceGrid.TextMatrix(static_cast<int32_t>(i), 0),
                       "IP:" + test::FoundAddress(i) + " - " + nameOf(i) + " - On-line");
-        EXPECT_TRUE(rt.HandlerErrors().empty());
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    transport::ProgramTcpSetting() = saved;
+}
+
+// The runtime's clock: a pause costs no real time, and at the start of each of its slices the test
+// acts as the desktop and the person would meanwhile.
+class ActingInPauses : public test::SkippingClock {
+public:
+    using SkippingClock::SkippingClock;
+    void Sleep(int32_t ms) override {
+        if (inSlice) inSlice();
+        SkippingClock::Sleep(ms);
+    }
+    std::function<void()> inSlice;
+};
+
+// Notes the keys a window receives and whether the list was still refreshing then.
+class KeysSeen : public QObject {
+public:
+    explicit KeysSeen(std::function<bool()> refreshing) : refreshing_(std::move(refreshing)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+            seen.push_back(std::string(e->type() == QEvent::KeyPress ? "press" : "release") +
+                           (refreshing_() ? " during the refresh" : ""));
+        return QObject::eventFilter(watched, e);
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::function<bool()> refreshing_;
+};
+
+// In the pause after the first row, the window system asks for the whole list to be drawn again
+// (a window that covered it went away) and the person types a key into the main window. The list is
+// drawn whole within that pause (on the runtime's clock), before the second device is greeted; the
+// key reaches the window only once the refresh is over, and in its order.
+TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTillTheEnd) {
+    const transport::TcpSetting saved = transport::ProgramTcpSetting();
+    test::Simulators sims;
+    ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 1, 2, 3}));
+    {
+        ListBeforeItsRefresh p(sims);
+        ASSERT_TRUE(p.ready);
+        FrmSearchNet& list = p.List();
+        QWidget* grid = p.grid;
+        QWidget* main = ui::QtBackend::WindowOf(p.app->Main());
+        ASSERT_NE(main, nullptr);
+        QWindow* mainWindow = main->windowHandle();
+        ASSERT_NE(mainWindow, nullptr);
+
+        ActingInPauses clock{p.backend};  // from here the refresh comes due at once
+        KeysSeen keys([&] { return list.SearchingLabel.Visible(); });
+        mainWindow->installEventFilter(&keys);
+        bool acted = false;
+        int64_t askedAt = 0;
+        size_t paintsBefore = 0;
+        // When, in the pauses' time: what real time passes meanwhile does not count.
+        PaintsAgainstRequests log(grid, sims, [&] { return clock.SkippedMs(); });
+        clock.inSlice = [&] {
+            if (acted) return;
+            acted = true;
+            askedAt = clock.SkippedMs();
+            paintsBefore = log.paints.size();
+            grid->update();
+            QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+            QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keys.seen.size() >= 2; }, 5000));
+        clock.inSlice = {};
+        mainWindow->removeEventFilter(&keys);
+
+        ASSERT_TRUE(acted);
+        const std::vector<size_t> firstGreeted{1, 0, 0, 0};
+        bool wholeInPause = false;
+        std::string seen;
+        for (size_t i = paintsBefore; i < log.paints.size(); ++i) {
+            const auto& paint = log.paints[i];
+            const bool whole = paint.bounds.height() >= grid->height() / 2;
+            wholeInPause = wholeInPause || (paint.requests == firstGreeted && whole && paint.at - askedAt < 50);
+            seen += std::to_string(paint.at - askedAt) + " ms, " + std::to_string(paint.bounds.height()) + " px; ";
+        }
+        EXPECT_TRUE(wholeInPause) << "the list was not drawn again within the pause: " << seen;
+        EXPECT_EQ(keys.seen, (std::vector<std::string>{"press", "release"}));
     }
     transport::ProgramTcpSetting() = saved;
 }

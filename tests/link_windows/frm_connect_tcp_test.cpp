@@ -4,6 +4,7 @@
 
 #include "connect_fixture.h"
 #include "link/commands.h"
+#include "transport/line_wait.h"
 
 namespace sonvela {
 namespace {
@@ -188,6 +189,49 @@ TEST_F(TcpDiscoveryTest, ADeviceThatStopsAnsweringIsSkippedAtTheCheckAndListedAf
 
 // The hello's type byte is taken only when it names a known type; the device is listed and named all
 // the same.
+// Four devices found, each taking its time on the runtime's clock (given at the first repaint of the
+// waits for it). The status line names each address while its device is contacted, and is drawn at
+// once at most once a frame: for every address on a slow scan, for the first alone when the scan
+// takes no time; in between it is drawn by the waits' repaints.
+TEST_F(TcpDiscoveryTest, TheStatusLineNamesEachAddressAndIsDrawnAtOnceAtMostOnceAFrame) {
+    struct Case {
+        int32_t perDeviceMs;
+        std::vector<int> drawnAtOnce;  // the status line's draws by the address contacted, counted
+    };
+    const Case cases[] = {{0, {2, 2, 2, 2}}, {8, {2, 2, 3, 3}}, {16, {2, 3, 4, 5}}, {40, {2, 3, 4, 5}}};
+    const transport::WaitSetting saved = transport::ProgramWaitSetting();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perDeviceMs);
+        StartSimulators(2, {0, 3, 0, 3});
+        for (auto& sim : sims_) sim->SetFailure(devsim::Failure::Delay, 10);
+        auto& wait = transport::ProgramWaitSetting();
+        wait.sliceMs = 2;
+        wait.whileWaiting = [this] { rt_->PaintWhileWaiting(); };
+        std::vector<std::string> captions;
+        std::vector<int> drawn;
+        hb_.SetOnPaintOnly([&] {
+            const ui::Label& line = road_->ConnectTcp.StatusLabel;
+            // The waits of the scan come first, under the search's line.
+            if (!line.Caption().starts_with("Searching device [") ||
+                (!captions.empty() && captions.back() == line.Caption()))
+                return;
+            captions.push_back(line.Caption());
+            drawn.push_back(line.RefreshCount());  // its first draw is the search's
+            hb_.Sleep(c.perDeviceMs);
+        });
+        RunTcp(2, 5, true);
+        hb_.SetOnPaintOnly({});
+        transport::ProgramWaitSetting() = saved;
+
+        EXPECT_EQ(outcomes_.back(), ConnectOutcome::DeviceList);
+        std::vector<std::string> addresses;
+        for (int last = 2; last <= 5; ++last)
+            addresses.push_back("Searching device [IP:" + Loopback(last) + "], please wait.....");
+        EXPECT_EQ(captions, addresses);
+        EXPECT_EQ(drawn, c.drawnAtOnce);
+    }
+}
+
 TEST_F(TcpDiscoveryTest, AHelloNamingNoKnownTypeLeavesTheSlotsType) {
     StartSimulators(2, {3});
     sims_[0]->WithDevice([](devsim::Device& d) {
