@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
-#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -52,44 +53,74 @@ inline double MsSince(WaitClock::time_point t) {
   return std::chrono::duration<double, std::milli>(WaitClock::now() - t).count();
 }
 
-// A person at the screen: each window that appears gets the next step given, run as soon as the
-// event loop turns after the window's first paint (so a step sees what the person sees, and no
-// think time is counted). A window that appears with no step left is closed and noted.
+// A person at the screen during a run (from Expect to End): each window that appears gets the next
+// step given, run as soon as the event loop turns after the window's first paint (so a step sees
+// what the person sees, and no think time is counted). A window that appears with no step left is
+// closed and noted.
 class Person : public QObject {
  public:
   using Step = std::function<void(QWidget* window)>;
 
-  Person() { QCoreApplication::instance()->installEventFilter(this); }
+  Person() {
+    QCoreApplication::instance()->installEventFilter(this);
+    // A run that waits for something that never comes ends the benchmark, saying what is shown.
+    watchdog_.setSingleShot(true);
+    watchdog_.setInterval(20000);
+    QObject::connect(&watchdog_, &QTimer::timeout, this, [] {
+      std::fprintf(stderr, "a run did not end; the windows shown:\n");
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) std::fprintf(stderr, "  \"%s\"\n", qPrintable(w->windowTitle()));
+      }
+      std::fflush(nullptr);
+      std::_Exit(1);
+    });
+  }
   ~Person() override { QCoreApplication::instance()->removeEventFilter(this); }
   Person(const Person&) = delete;
   Person& operator=(const Person&) = delete;
 
-  // The steps for the windows to come, in the order they appear; the windows open now are known.
+  // A run begins: the steps for the windows to come, in the order they appear; the windows open
+  // now are known.
   void Expect(std::vector<Step> steps) {
     steps_.assign(steps.begin(), steps.end());
     known_.clear();
-    for (QWidget* w : QApplication::topLevelWidgets()) known_.insert(w);
+    for (QWidget* w : QApplication::topLevelWidgets()) known_.emplace_back(w);
     unexpected_.clear();
     stepAt_.clear();
+    running_ = true;
+    watchdog_.start();
+  }
+  // The run ends: true when every step ran and no other window came.
+  bool End() {
+    running_ = false;
+    watchdog_.stop();
+    return steps_.empty() && unexpected_.empty();
   }
   // Milliseconds from `start` to the first step, when the first window had painted; 0 without one.
   double FirstStepAfter(WaitClock::time_point start) const {
     return stepAt_.empty() ? 0 : std::chrono::duration<double, std::milli>(stepAt_.front() - start).count();
   }
-  bool Done() const { return steps_.empty(); }
-  // The titles of the windows that appeared with no step left.
-  const std::vector<std::string>& Unexpected() const { return unexpected_; }
 
  protected:
   bool eventFilter(QObject* to, QEvent* e) override {
-    if (e->type() != QEvent::Paint || !to->isWidgetType()) return false;
+    if (!running_ || e->type() != QEvent::Paint || !to->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(to);
-    if (!w->isWindow() || known_.contains(w)) return false;
-    known_.insert(w);
-    QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(w)] {
+    // By guarded pointer: a window deleted since keeps no claim to its address.
+    if (!w->isWindow() || std::find(known_.begin(), known_.end(), w) != known_.end()) return false;
+    known_.emplace_back(w);
+    // A timer of its own rather than a posted call: a call posted while posted events are being
+    // delivered can wait in a nested loop (the dialog's) until some other event wakes it.
+    auto* turn = new QTimer(this);
+    turn->setSingleShot(true);
+    QObject::connect(turn, &QTimer::timeout, this, [this, turn, window = QPointer<QWidget>(w)] {
+      turn->deleteLater();
       if (!window) return;
       if (steps_.empty()) {
-        unexpected_.push_back(window->windowTitle().toStdString());
+        unexpected_.push_back(window->windowTitle().toStdString() + ": " +
+                              (qobject_cast<QMessageBox*>(window) != nullptr
+                                   ? qobject_cast<QMessageBox*>(window)->text().toStdString()
+                                   : std::string()));
+        std::fprintf(stderr, "unexpected window \"%s\"\n", unexpected_.back().c_str());
         window->close();
         return;
       }
@@ -98,12 +129,15 @@ class Person : public QObject {
       steps_.pop_front();
       step(window);
     });
+    turn->start(0);
     return false;
   }
 
  private:
+  bool running_ = false;
+  QTimer watchdog_;
   std::deque<Step> steps_;
-  QSet<QWidget*> known_;
+  std::vector<QPointer<QWidget>> known_;
   std::vector<std::string> unexpected_;
   std::vector<WaitClock::time_point> stepAt_;
 };
@@ -216,6 +250,7 @@ struct EditorAtSim {
   ui::Runtime rt{backend};
   std::unique_ptr<App> app;
   EditorForm* editor = nullptr;  // null when it did not open
+  Person person;  // for the floor's windows too
 };
 
 // The floor's editor: a plain top-level window with one Qt label per value to show, laid out in a
@@ -235,9 +270,9 @@ class PlainValues {
     Painted(&window_);
   }
   QWidget* Window() { return &window_; }
-  // Every label and the title show something new for `round`.
-  void Set(int round) {
-    for (size_t i = 0; i < labels_.size(); ++i) labels_[i]->setNum(round * 1000 + static_cast<int>(i));
+  // The first `count` labels (all by default) and the title show something new for `round`.
+  void Set(int round, size_t count = SIZE_MAX) {
+    for (size_t i = 0; i < std::min(count, labels_.size()); ++i) labels_[i]->setNum(round * 1000 + static_cast<int>(i));
     window_.setWindowTitle(QStringLiteral("plain %1").arg(round));
   }
 

@@ -207,9 +207,10 @@ class FamilyBench {
     bench::Click(button);
     bench::Settle();
     ms = MsSince(start);
+    const bool acted = program_.person.End();
     painted_ = program_.person.FirstStepAfter(start);
     const std::filesystem::path path = folder_ / name;
-    if (!fileDialog || !program_.person.Done() || !program_.person.Unexpected().empty()) {
+    if (!fileDialog || !acted) {
       return Fail("the save went through no file dialog, or another window came");
     }
     std::error_code ec;
@@ -227,8 +228,9 @@ class FamilyBench {
     const bool ok = !path.empty() && WritePosix(path, saved_);
     bench::Settle();
     ms = MsSince(start);
+    const bool acted = program_.person.End();
     painted_ = program_.person.FirstStepAfter(start);
-    if (!ok || !program_.person.Unexpected().empty()) return Fail("the floor's save failed");
+    if (!ok || !acted) return Fail("the floor's save failed");
     std::filesystem::remove(path);
     return true;
   }
@@ -245,8 +247,9 @@ class FamilyBench {
     bench::Click(button);
     bench::Settle();
     ms = MsSince(start);
+    const bool acted = program_.person.End();
     painted_ = program_.person.FirstStepAfter(start);
-    if (!fileDialog || !program_.person.Done() || !program_.person.Unexpected().empty()) {
+    if (!fileDialog || !acted) {
       return Fail("the load went through no file dialog, or another window came");
     }
     const std::vector<std::vector<uint8_t>> frames = bench::RequestsFrom(sim, from);
@@ -269,20 +272,16 @@ class FamilyBench {
     plain_->Set(round);
     bench::Settle();
     ms = MsSince(start);
+    const bool acted = program_.person.End();
     painted_ = program_.person.FirstStepAfter(start);
-    if (!ok || !program_.person.Unexpected().empty()) return Fail("the floor's load failed");
+    if (!ok || !acted) return Fail("the floor's load failed");
     return true;
   }
-
-  struct Program : bench::EditorAtSim {
-    using EditorAtSim::EditorAtSim;
-    bench::Person person;
-  };
 
   const Model& family_;
   const std::filesystem::path folder_;
   const std::string ext_;
-  Program program_;
+  bench::EditorAtSim program_;
   bench::BareDevice bare_;
   size_t record_ = 0;
   std::vector<uint8_t> saved_;
