@@ -67,12 +67,12 @@ inline double Median(std::vector<double> v) {
   return v.size() % 2 == 1 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
-// This program run again with `args`, in a fresh process (so that nothing an earlier run did has
-// warmed it): what it printed, or nothing when it failed or ran past two minutes. Its error output
-// is passed on, but Qt's note on a missing runtime directory, which every fresh process repeats.
-inline std::optional<QString> RunSelf(const QStringList& args) {
+// The program at `path` run with `args` in a fresh process: what it printed, or nothing when it
+// failed or ran past two minutes. Its error output is passed on, but Qt's note on a missing runtime
+// directory, which every fresh process repeats.
+inline std::optional<QString> RunProgram(const QString& path, const QStringList& args) {
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), args);
+  child.start(path, args);
   const bool finished = child.waitForFinished(120000);
   for (const QByteArray& line : child.readAllStandardError().split('\n')) {
     if (!line.isEmpty() && !line.contains("XDG_RUNTIME_DIR")) std::fprintf(stderr, "%s\n", line.constData());
@@ -82,6 +82,12 @@ inline std::optional<QString> RunSelf(const QStringList& args) {
     return std::nullopt;
   }
   return QString::fromLocal8Bit(child.readAllStandardOutput());
+}
+
+// This program run again with `args`, in a fresh process (so that nothing an earlier run did has
+// warmed it), as RunProgram.
+inline std::optional<QString> RunSelf(const QStringList& args) {
+  return RunProgram(QCoreApplication::applicationFilePath(), args);
 }
 
 // Before the QApplication: the offscreen platform unless another was asked for, without its
