@@ -31,6 +31,9 @@
 
 #include "../tests/link_windows/found_over_tcp.h"
 #include "bare_socket.h"
+#include "commands/delay.h"
+#include "commands/gain.h"
+#include "commands/polarity_mute.h"
 #include "devsim.h"
 #include "editor/editor_form.h"
 #include "editor/editors_std.h"
@@ -222,8 +225,6 @@ struct EditorAtSim {
   EditorAtSim& operator=(const EditorAtSim&) = delete;
 
   Shared& S() const { return app->State(); }
-  // The editor's toolbar button of `index`.
-  QWidget* ToolButton(int16_t index) const { return ui::QtBackend::WidgetOf(editor->Ctl().ImageBtn[index]); }
 
   // Real time until held, then still; pauses are real.
   class HoldingClock : public ui::QtBackend::Clock {
@@ -252,6 +253,66 @@ struct EditorAtSim {
   EditorForm* editor = nullptr;  // null when it did not open
   Person person;  // for the floor's windows too
 };
+
+// The editor's toolbar button of `index`.
+inline QWidget* ToolButtonOf(const EditorAtSim& p, int16_t index) {
+  return ui::QtBackend::WidgetOf(p.editor->Ctl().ImageBtn[index]);
+}
+
+// The device models the dialog benchmarks run for.
+struct DeviceModel {
+  const char* name;
+  const char* label;  // in the ratio lines' names
+  int type;
+};
+inline constexpr DeviceModel kDeviceModels[] = {{"standard", "std", 0}, {"860R", "860r", 3}};
+
+// Other gains, delays, polarities and mutes on every channel of slot 0, in the device and the
+// editor's model (the editor is not refreshed); false when the device did not take one.
+inline bool ChangeStrip(EditorAtSim& p) {
+  Shared& s = p.S();
+  const auto channels = static_cast<int16_t>(p.sims[0]->WithDevice([](devsim::Device& d) { return d.ChannelCount(); }));
+  for (int16_t ch = 0; ch < channels; ++ch) {
+    if (!SetGain(s, 0, ch, static_cast<uint8_t>(40 + 9 * ch)).Applied() || !SetDelay(s, 0, ch, 3 + ch, 5).Applied() ||
+        !SetPolarity(s, 0, ch, true).Applied() || !SetMute(s, 0, ch, ch % 2 == 1).Applied()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One wait of the program that begins with a click on the editor's toolbar button `index`, the
+// person taking the windows that come with `steps`: the milliseconds to the screen settled, when the
+// first window had painted, and whether the person did every step and met no other window.
+struct ToolWait {
+  double ms = 0;
+  double windowMs = 0;
+  bool acted = false;
+};
+inline ToolWait ClickTool(EditorAtSim& p, int16_t index, std::vector<Person::Step> steps) {
+  p.person.Expect(std::move(steps));
+  QWidget* button = ToolButtonOf(p, index);
+  PointAt(button);
+  const auto start = WaitClock::now();
+  Click(button);
+  Settle();
+  ToolWait w;
+  w.ms = MsSince(start);
+  w.acted = p.person.End();
+  w.windowMs = p.person.FirstStepAfter(start);
+  return w;
+}
+
+// The ratio lines, each and then the worst as `last`, after the goal.
+inline void PrintRatios(const std::vector<std::pair<std::string, double>>& lines, double goal, const char* last) {
+  std::printf("goal: each <= %.1f\n", goal);
+  double worst = 0;
+  for (const auto& [label, ratio] : lines) {
+    std::printf("%s = %.2f\n", label.c_str(), ratio);
+    worst = std::max(worst, ratio);
+  }
+  std::printf("%s = %.2f\n", last, worst);
+}
 
 // The floor's editor: a plain top-level window with one Qt label per value to show, laid out in a
 // grid and painted before the clock starts.
@@ -341,6 +402,12 @@ inline double PrintWait(const char* what, const Runs& program, const Runs& floor
               what, program.Median(), program.Low(), program.High(), bench::Median(program.windowMs),
               floor.Median(), floor.Low(), floor.High(), bench::Median(floor.windowMs), ratio);
   return ratio;
+}
+
+// PrintWait for the wait `name`, its ratio kept in `lines` as "<name>/floor".
+inline void AddWait(std::vector<std::pair<std::string, double>>& lines, const std::string& name, const Runs& program,
+                    const Runs& floor) {
+  lines.emplace_back(name + "/floor", PrintWait(name.c_str(), program, floor));
 }
 
 }  // namespace sonvela::bench

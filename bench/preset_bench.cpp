@@ -33,9 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/delay.h"
-#include "commands/gain.h"
-#include "commands/polarity_mute.h"
 #include "commands/preset_files.h"
 #include "dialog_waits.h"
 #include "editor/toolbar.h"
@@ -50,12 +47,6 @@ using bench::WaitClock;
 
 constexpr int kRuns = 15;  // counted runs of each wait on each side; the median counts
 constexpr double kGoal = 1.3;
-
-struct Model {
-  const char* name;
-  const char* label;
-  int type;
-};
 
 // The preset files' extension of `type`: the filter's pattern after its last '*'.
 std::string Extension(int type) {
@@ -139,7 +130,7 @@ struct Waits {
 
 class FamilyBench {
  public:
-  FamilyBench(const Model& f, const std::filesystem::path& appFolder)
+  FamilyBench(const bench::DeviceModel& f, const std::filesystem::path& appFolder)
       : family_(f),
         folder_(appFolder / std::string(TypeRow(static_cast<int16_t>(f.type)).PresetFolder)),
         ext_(Extension(f.type)),
@@ -186,31 +177,17 @@ class FamilyBench {
   bool MakeFiles() {
     Shared& s = program_.S();
     if (!WritePresetFile(s, 0, (folder_ / File(0)).string())) return false;
-    const auto channels = static_cast<int16_t>(program_.sims[0]->WithDevice([](devsim::Device& d) { return d.ChannelCount(); }));
-    for (int16_t ch = 0; ch < channels; ++ch) {
-      if (!SetGain(s, 0, ch, static_cast<uint8_t>(40 + 9 * ch)).Applied() ||
-          !SetDelay(s, 0, ch, 3 + ch, 5).Applied() || !SetPolarity(s, 0, ch, true).Applied() ||
-          !SetMute(s, 0, ch, ch % 2 == 1).Applied()) {
-        return false;
-      }
-    }
-    return WritePresetFile(s, 0, (folder_ / File(1)).string());
+    return bench::ChangeStrip(program_) && WritePresetFile(s, 0, (folder_ / File(1)).string());
   }
 
   bool ProgramSave(int round, double& ms) {
     const std::string name = "saved" + std::to_string(round + 1) + ext_;
     bool fileDialog = false;
-    program_.person.Expect({Choose(name, fileDialog)});
-    QWidget* button = program_.ToolButton(ToolIndex(Tool::SavePreset));
-    bench::PointAt(button);
-    const auto start = WaitClock::now();
-    bench::Click(button);
-    bench::Settle();
-    ms = MsSince(start);
-    const bool acted = program_.person.End();
-    painted_ = program_.person.FirstStepAfter(start);
+    const bench::ToolWait wait = bench::ClickTool(program_, ToolIndex(Tool::SavePreset), {Choose(name, fileDialog)});
+    ms = wait.ms;
+    painted_ = wait.windowMs;
     const std::filesystem::path path = folder_ / name;
-    if (!fileDialog || !acted) {
+    if (!fileDialog || !wait.acted) {
       return Fail("the save went through no file dialog, or another window came");
     }
     std::error_code ec;
@@ -240,16 +217,11 @@ class FamilyBench {
     devsim::Simulator& sim = *program_.sims[0];
     const size_t from = sim.Requests().size();
     bool fileDialog = false;
-    program_.person.Expect({Choose(File(file), fileDialog)});
-    QWidget* button = program_.ToolButton(ToolIndex(Tool::LoadPreset));
-    bench::PointAt(button);
-    const auto start = WaitClock::now();
-    bench::Click(button);
-    bench::Settle();
-    ms = MsSince(start);
-    const bool acted = program_.person.End();
-    painted_ = program_.person.FirstStepAfter(start);
-    if (!fileDialog || !acted) {
+    const bench::ToolWait wait =
+        bench::ClickTool(program_, ToolIndex(Tool::LoadPreset), {Choose(File(file), fileDialog)});
+    ms = wait.ms;
+    painted_ = wait.windowMs;
+    if (!fileDialog || !wait.acted) {
       return Fail("the load went through no file dialog, or another window came");
     }
     const std::vector<std::vector<uint8_t>> frames = bench::RequestsFrom(sim, from);
@@ -278,7 +250,7 @@ class FamilyBench {
     return true;
   }
 
-  const Model& family_;
+  const bench::DeviceModel& family_;
   const std::filesystem::path folder_;
   const std::string ext_;
   bench::EditorAtSim program_;
@@ -299,11 +271,9 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   const std::filesystem::path appFolder =
       std::filesystem::temp_directory_path() / ("sonvela_preset_bench_" + std::to_string(::getpid()));
-  const Model families[] = {{"standard", "std", 0}, {"860R", "860r", 3}};
-  double worst = 0;
   std::vector<std::pair<std::string, double>> lines;
   bool ok = true;
-  for (const Model& f : families) {
+  for (const bench::DeviceModel& f : bench::kDeviceModels) {
     Waits w;
     {
       FamilyBench run(f, appFolder);
@@ -311,20 +281,13 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(appFolder);
     if (!ok) break;
-    const std::string save = std::string("preset_save_") + f.label;
-    const std::string load = std::string("preset_load_") + f.label;
-    lines.emplace_back(save + "/floor", bench::PrintWait(save.c_str(), w.saveProgram, w.saveFloor));
-    lines.emplace_back(load + "/floor", bench::PrintWait(load.c_str(), w.loadProgram, w.loadFloor));
+    bench::AddWait(lines, std::string("preset_save_") + f.label, w.saveProgram, w.saveFloor);
+    bench::AddWait(lines, std::string("preset_load_") + f.label, w.loadProgram, w.loadFloor);
   }
   if (!ok) {
     std::printf("preset_file_wait/floor = n/a\n");
     return 1;
   }
-  std::printf("goal: each <= %.1f\n", kGoal);
-  for (const auto& [label, ratio] : lines) {
-    std::printf("%s = %.2f\n", label.c_str(), ratio);
-    worst = std::max(worst, ratio);
-  }
-  std::printf("preset_file_wait/floor = %.2f\n", worst);
+  bench::PrintRatios(lines, kGoal, "preset_file_wait/floor");
   return 0;
 }
