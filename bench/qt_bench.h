@@ -101,12 +101,12 @@ inline void PrintMedians(const PairedRuns& r, const char* what, size_t units, co
   std::printf("median: %s %.1f ms, floor %.1f ms; per %s %.2f ms against %.2f ms\n", what, o, f, unit, o / n, f / n);
 }
 
-// This program run again with `args`, in a fresh process (so that nothing an earlier run did has
-// warmed it): what it printed, or nothing when it failed or ran past two minutes. Its error output
-// is passed on, but Qt's note on a missing runtime directory, which every fresh process repeats.
-inline std::optional<QString> RunSelf(const QStringList& args) {
+// The program at `path` run with `args` in a fresh process: what it printed, or nothing when it
+// failed or ran past two minutes. Its error output is passed on, but Qt's note on a missing runtime
+// directory, which every fresh process repeats.
+inline std::optional<QString> RunProgram(const QString& path, const QStringList& args) {
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), args);
+  child.start(path, args);
   const bool finished = child.waitForFinished(120000);
   for (const QByteArray& line : child.readAllStandardError().split('\n')) {
     if (!line.isEmpty() && !line.contains("XDG_RUNTIME_DIR")) std::fprintf(stderr, "%s\n", line.constData());
@@ -116,6 +116,12 @@ inline std::optional<QString> RunSelf(const QStringList& args) {
     return std::nullopt;
   }
   return QString::fromLocal8Bit(child.readAllStandardOutput());
+}
+
+// This program run again with `args`, in a fresh process (so that nothing an earlier run did has
+// warmed it), as RunProgram.
+inline std::optional<QString> RunSelf(const QStringList& args) {
+  return RunProgram(QCoreApplication::applicationFilePath(), args);
 }
 
 // Before the QApplication: the offscreen platform unless another was asked for, without its

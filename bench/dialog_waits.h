@@ -1,0 +1,413 @@
+// What the benchmarks of an editor's dialogs share (preset files, program store and recall): the
+// program on the Qt backend with one editor open on a device at a simulator over loopback TCP; a
+// person who acts in each new window as soon as it has painted; what the editor shows, to count what
+// a refresh changed; and the floor's parts, with none of the program's code on their way: a plain
+// window of as many Qt labels, the same frames over a bare socket to a simulator of its own, the
+// median and spread of the runs.
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/link_windows/found_over_tcp.h"
+#include "bare_socket.h"
+#include "commands/delay.h"
+#include "commands/gain.h"
+#include "commands/polarity_mute.h"
+#include "devsim.h"
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/editor_860r_window.h"
+#include "editor_860r/editors_860r.h"
+#include "link_windows/frm_search_net.h"
+#include "qt_bench.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
+#include "ui/controls.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace sonvela::bench {
+
+using WaitClock = std::chrono::steady_clock;
+
+inline double MsSince(WaitClock::time_point t) {
+  return std::chrono::duration<double, std::milli>(WaitClock::now() - t).count();
+}
+
+// A person at the screen during a run (from Expect to End): each window that appears gets the next
+// step given, run as soon as the event loop turns after the window's first paint (so a step sees
+// what the person sees, and no think time is counted). A window that appears with no step left is
+// closed and noted.
+class Person : public QObject {
+ public:
+  using Step = std::function<void(QWidget* window)>;
+
+  Person() {
+    QCoreApplication::instance()->installEventFilter(this);
+    // A run that waits for something that never comes ends the benchmark, saying what is shown.
+    watchdog_.setSingleShot(true);
+    watchdog_.setInterval(20000);
+    QObject::connect(&watchdog_, &QTimer::timeout, this, [] {
+      std::fprintf(stderr, "a run did not end; the windows shown:\n");
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) std::fprintf(stderr, "  \"%s\"\n", qPrintable(w->windowTitle()));
+      }
+      std::fflush(nullptr);
+      std::_Exit(1);
+    });
+  }
+  ~Person() override { QCoreApplication::instance()->removeEventFilter(this); }
+  Person(const Person&) = delete;
+  Person& operator=(const Person&) = delete;
+
+  // A run begins: the steps for the windows to come, in the order they appear; the windows open
+  // now are known.
+  void Expect(std::vector<Step> steps) {
+    steps_.assign(steps.begin(), steps.end());
+    known_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets()) known_.emplace_back(w);
+    unexpected_.clear();
+    stepAt_.clear();
+    running_ = true;
+    watchdog_.start();
+  }
+  // The run ends: true when every step ran and no other window came.
+  bool End() {
+    running_ = false;
+    watchdog_.stop();
+    return steps_.empty() && unexpected_.empty();
+  }
+  // Milliseconds from `start` to the first step, when the first window had painted; 0 without one.
+  double FirstStepAfter(WaitClock::time_point start) const {
+    return stepAt_.empty() ? 0 : std::chrono::duration<double, std::milli>(stepAt_.front() - start).count();
+  }
+
+ protected:
+  bool eventFilter(QObject* to, QEvent* e) override {
+    if (!running_ || e->type() != QEvent::Paint || !to->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(to);
+    // By guarded pointer: a window deleted since keeps no claim to its address.
+    if (!w->isWindow() || std::find(known_.begin(), known_.end(), w) != known_.end()) return false;
+    known_.emplace_back(w);
+    // A timer of its own rather than a posted call: a call posted while posted events are being
+    // delivered can wait in a nested loop (the dialog's) until some other event wakes it.
+    auto* turn = new QTimer(this);
+    turn->setSingleShot(true);
+    QObject::connect(turn, &QTimer::timeout, this, [this, turn, window = QPointer<QWidget>(w)] {
+      turn->deleteLater();
+      if (!window) return;
+      if (steps_.empty()) {
+        unexpected_.push_back(window->windowTitle().toStdString() + ": " +
+                              (qobject_cast<QMessageBox*>(window) != nullptr
+                                   ? qobject_cast<QMessageBox*>(window)->text().toStdString()
+                                   : std::string()));
+        std::fprintf(stderr, "unexpected window \"%s\"\n", unexpected_.back().c_str());
+        window->close();
+        return;
+      }
+      stepAt_.push_back(WaitClock::now());
+      const Step step = std::move(steps_.front());
+      steps_.pop_front();
+      step(window);
+    });
+    turn->start(0);
+    return false;
+  }
+
+ private:
+  bool running_ = false;
+  QTimer watchdog_;
+  std::deque<Step> steps_;
+  std::vector<QPointer<QWidget>> known_;
+  std::vector<std::string> unexpected_;
+  std::vector<WaitClock::time_point> stepAt_;
+};
+
+// The pointer moved to the middle of `w`, and a left click there, delivered to its window as the
+// window system delivers them.
+inline QPoint Middle(QWidget* w) { return w->mapTo(w->window(), w->rect().center()); }
+inline void PointAt(QWidget* w) { QTest::mouseMove(w->window()->windowHandle(), Middle(w)); }
+inline void Click(QWidget* w) { QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, Middle(w)); }
+inline void ClickOn(QWidget* w) {
+  PointAt(w);
+  Click(w);
+}
+
+// What each control of `form` shows, one entry per control: enough to tell which ones a refresh
+// changed.
+inline std::vector<std::string> Shown(const ui::Form& form) {
+  std::vector<std::string> out;
+  for (const ui::Control* c : form.Controls()) {
+    std::string v = std::to_string(static_cast<int>(c->Kind())) + (c->Visible() ? "v" : "h") +
+                    (c->Enabled() ? "e" : "d") + std::to_string(c->ForeColor()) + "/" +
+                    std::to_string(c->BackColor()) + "|" + c->Caption() + "|";
+    if (const auto* s = dynamic_cast<const ui::Slider*>(c)) v += std::to_string(s->Value());
+    if (const auto* u = dynamic_cast<const ui::UpDown*>(c)) v += std::to_string(u->Value());
+    if (const auto* b = dynamic_cast<const ui::CheckBox*>(c)) v += std::to_string(b->Value());
+    if (const auto* o = dynamic_cast<const ui::OptionButton*>(c)) v += std::to_string(o->Value());
+    if (const auto* p = dynamic_cast<const ui::ProgressBar*>(c)) v += std::to_string(p->Value());
+    if (const auto* t = dynamic_cast<const ui::TextBox*>(c)) v += t->Text();
+    if (const auto* l = dynamic_cast<const ui::ListControl*>(c)) v += std::to_string(l->ListIndex()) + l->Text();
+    if (const auto* i = dynamic_cast<const ui::Image*>(c)) v += i->Picture().key;
+    if (const auto* b = dynamic_cast<const ui::PictureBox*>(c)) v += b->Picture().key;
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+// How many controls show something else in `after` than in `before`.
+inline size_t ChangedCount(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  size_t n = std::max(before.size(), after.size()) - std::min(before.size(), after.size());
+  for (size_t i = 0; i < std::min(before.size(), after.size()); ++i) n += before[i] != after[i] ? 1 : 0;
+  return n;
+}
+
+// The program with its main window shown as on a 1280 x 1024 screen and the editor of a device of
+// `type` at a simulator opened from the device list, painted. Its timers are held still once the
+// editor is open: neither the meter poll nor the link supervision runs into a measured wait.
+struct EditorAtSim {
+  EditorAtSim(int type, const std::string& appFolder) {
+    backend.SetClock(&clock);
+    if (!test::ListenOnOnePort(sims, {type})) return;
+    app = std::make_unique<App>(rt);
+    app->Main().Show(ui::ShowMode::Modeless);
+    app->Main().SetWindowState(ui::kStateNormal);
+    app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    Painted(ui::QtBackend::WindowOf(app->Main()));
+    Shared& s = app->State();
+    s.DpiScale = 1.0;
+    s.AppFolder = appFolder;
+    test::FillFoundSlots(s, sims);
+    FrmSearchNet& list = app->DeviceList();
+    list.Show();
+    Painted(ui::QtBackend::WindowOf(list));
+    rt.FireNextTimer(rt.NextTimerDue());  // the list's refresh, without waiting for it
+    Settle();
+    rt.UserSelectCell(list.DeviceGrid, 0, 0);
+    rt.UserDblClick(list.DeviceGrid);
+    EditorForm* opened = type == 3 ? static_cast<EditorForm*>(app->Editors860().Find(0))
+                                   : static_cast<EditorForm*>(app->Editors().Find(0));
+    if (opened == nullptr || !opened->Loaded()) return;
+    rt.UserActivateForm(*opened);
+    Painted(ui::QtBackend::WindowOf(*opened));
+    clock.Hold();
+    editor = opened;
+  }
+  ~EditorAtSim() {
+    if (app) app->State().Slots[0].DevOffline = true;  // the editor closes without asking
+    app.reset();
+    Settle();
+    backend.SetClock(nullptr);
+  }
+  EditorAtSim(const EditorAtSim&) = delete;
+  EditorAtSim& operator=(const EditorAtSim&) = delete;
+
+  Shared& S() const { return app->State(); }
+
+  // Real time until held, then still; pauses are real.
+  class HoldingClock : public ui::QtBackend::Clock {
+   public:
+    int64_t NowMs() override { return held_ ? heldAt_.load() : Real(); }
+    void Sleep(int32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void Hold() {
+      heldAt_ = Real();
+      held_ = true;
+    }
+
+   private:
+    int64_t Real() const {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(WaitClock::now() - start_).count();
+    }
+    WaitClock::time_point start_ = WaitClock::now();
+    std::atomic<bool> held_{false};
+    std::atomic<int64_t> heldAt_{0};
+  };
+
+  test::Simulators sims;
+  HoldingClock clock;
+  ui::QtBackend backend;
+  ui::Runtime rt{backend};
+  std::unique_ptr<App> app;
+  EditorForm* editor = nullptr;  // null when it did not open
+  Person person;  // for the floor's windows too
+};
+
+// The editor's toolbar button of `index`.
+inline QWidget* ToolButtonOf(const EditorAtSim& p, int16_t index) {
+  return ui::QtBackend::WidgetOf(p.editor->Ctl().ImageBtn[index]);
+}
+
+// The device models the dialog benchmarks run for.
+struct DeviceModel {
+  const char* name;
+  const char* label;  // in the ratio lines' names
+  int type;
+};
+inline constexpr DeviceModel kDeviceModels[] = {{"standard", "std", 0}, {"860R", "860r", 3}};
+
+// Other gains, delays, polarities and mutes on every channel of slot 0, in the device and the
+// editor's model (the editor is not refreshed); false when the device did not take one.
+inline bool ChangeStrip(EditorAtSim& p) {
+  Shared& s = p.S();
+  const auto channels = static_cast<int16_t>(p.sims[0]->WithDevice([](devsim::Device& d) { return d.ChannelCount(); }));
+  for (int16_t ch = 0; ch < channels; ++ch) {
+    if (!SetGain(s, 0, ch, static_cast<uint8_t>(40 + 9 * ch)).Applied() || !SetDelay(s, 0, ch, 3 + ch, 5).Applied() ||
+        !SetPolarity(s, 0, ch, true).Applied() || !SetMute(s, 0, ch, ch % 2 == 1).Applied()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// One wait of the program that begins with a click on the editor's toolbar button `index`, the
+// person taking the windows that come with `steps`: the milliseconds to the screen settled, when the
+// first window had painted, and whether the person did every step and met no other window.
+struct ToolWait {
+  double ms = 0;
+  double windowMs = 0;
+  bool acted = false;
+};
+inline ToolWait ClickTool(EditorAtSim& p, int16_t index, std::vector<Person::Step> steps) {
+  p.person.Expect(std::move(steps));
+  QWidget* button = ToolButtonOf(p, index);
+  PointAt(button);
+  const auto start = WaitClock::now();
+  Click(button);
+  Settle();
+  ToolWait w;
+  w.ms = MsSince(start);
+  w.acted = p.person.End();
+  w.windowMs = p.person.FirstStepAfter(start);
+  return w;
+}
+
+// The ratio lines, each and then the worst as `last`, after the goal.
+inline void PrintRatios(const std::vector<std::pair<std::string, double>>& lines, double goal, const char* last) {
+  std::printf("goal: each <= %.1f\n", goal);
+  double worst = 0;
+  for (const auto& [label, ratio] : lines) {
+    std::printf("%s = %.2f\n", label.c_str(), ratio);
+    worst = std::max(worst, ratio);
+  }
+  std::printf("%s = %.2f\n", last, worst);
+}
+
+// The floor's editor: a plain top-level window with one Qt label per value to show, laid out in a
+// grid and painted before the clock starts.
+class PlainValues {
+ public:
+  PlainValues(size_t count, QSize size) {
+    window_.resize(size);
+    window_.setWindowTitle(QStringLiteral("plain"));
+    const int columns = std::max(1, size.width() / 64);
+    for (size_t i = 0; i < count; ++i) {
+      auto* label = new QLabel(QString::number(i), &window_);
+      label->setGeometry(static_cast<int>(i % columns) * 64, static_cast<int>(i / columns) * 18, 60, 16);
+      labels_.push_back(label);
+    }
+    window_.show();
+    Painted(&window_);
+  }
+  QWidget* Window() { return &window_; }
+  // The first `count` labels (all by default) and the title show something new for `round`.
+  void Set(int round, size_t count = SIZE_MAX) {
+    for (size_t i = 0; i < std::min(count, labels_.size()); ++i) labels_[i]->setNum(round * 1000 + static_cast<int>(i));
+    window_.setWindowTitle(QStringLiteral("plain %1").arg(round));
+  }
+
+ private:
+  QWidget window_;
+  std::vector<QLabel*> labels_;
+};
+
+// Request frames as the device got them, each with the length of the reply it waits for.
+struct Exchange {
+  std::vector<uint8_t> request;
+  size_t replyBytes;
+};
+inline std::vector<Exchange> ExchangesOf(int type, const std::vector<std::vector<uint8_t>>& frames) {
+  devsim::Device device(type);
+  std::vector<Exchange> out;
+  for (const auto& f : frames) out.push_back({f, device.Handle(f).size()});
+  return out;
+}
+// The exchanges one after the other over `socket`; false on a failed one.
+inline bool ExchangeAll(BareSocket& socket, const std::vector<Exchange>& exchanges) {
+  std::vector<uint8_t> reply;
+  for (const Exchange& x : exchanges) {
+    reply.resize(x.replyBytes);
+    if (!socket.Exchange(x.request, reply, 5000)) return false;
+  }
+  return true;
+}
+
+// The floor's device: a simulator of its own (a simulator serves one connection at a time, and the
+// program keeps its own), with a bare socket connected to it.
+struct BareDevice {
+  explicit BareDevice(int type) : sim(type) {
+    ok = sim.ListenTcp("127.0.0.1", 0) && socket.Connect("127.0.0.1", sim.Port());
+  }
+  devsim::Simulator sim;
+  BareSocket socket;
+  bool ok = false;
+};
+
+// The requests a simulator received since `from` of them.
+inline std::vector<std::vector<uint8_t>> RequestsFrom(const devsim::Simulator& sim, size_t from) {
+  auto all = sim.Requests();
+  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+}
+
+// The runs of one wait: its median, the lowest and highest single run, and the median time its
+// first window took to paint.
+struct Runs {
+  std::vector<double> ms;
+  std::vector<double> windowMs;
+  void Add(double total, double window) {
+    ms.push_back(total);
+    windowMs.push_back(window);
+  }
+  double Median() const { return bench::Median(ms); }
+  double Low() const { return ms.empty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+  double High() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// "<what>: median M ms (L .. H; window painted after W ms) against floor ...", and the ratio.
+inline double PrintWait(const char* what, const Runs& program, const Runs& floor) {
+  const double ratio = floor.Median() > 0 ? program.Median() / floor.Median() : 0;
+  std::printf("%s: median %.2f ms (%.2f .. %.2f; window painted after %.2f) against floor %.2f ms (%.2f .. %.2f; "
+              "%.2f), ratio %.2f\n",
+              what, program.Median(), program.Low(), program.High(), bench::Median(program.windowMs),
+              floor.Median(), floor.Low(), floor.High(), bench::Median(floor.windowMs), ratio);
+  return ratio;
+}
+
+// PrintWait for the wait `name`, its ratio kept in `lines` as "<name>/floor".
+inline void AddWait(std::vector<std::pair<std::string, double>>& lines, const std::string& name, const Runs& program,
+                    const Runs& floor) {
+  lines.emplace_back(name + "/floor", PrintWait(name.c_str(), program, floor));
+}
+
+}  // namespace sonvela::bench
