@@ -60,17 +60,23 @@ private:
 };
 
 // The program on the Qt backend with its main window shown, the slots as discovery leaves them for
-// `sims`, and the device list shown, its refresh armed and not yet run; no request received yet.
+// `sims`, and the device list shown, its refresh not yet run; no request received yet. Showing the
+// list arms its refresh; the fixture holds it until the test watches (Refresh), since on a loaded
+// machine its 300 ms can pass while the window is being exposed.
 struct ListBeforeItsRefresh {
     explicit ListBeforeItsRefresh(const test::Simulators& sims) {
         app->Main().Show(ui::ShowMode::Modeless);
         test::FillFoundSlots(app->State(), sims);
         List().Show();
+        const bool armed = List().RefreshTimer.Enabled();
+        List().RefreshTimer.SetEnabled(false);
         grid = ui::QtBackend::WidgetOf(List().DeviceGrid);
-        ready = grid != nullptr && QTest::qWaitForWindowExposed(grid->window()) && List().RefreshTimer.Enabled();
+        ready = armed && grid != nullptr && QTest::qWaitForWindowExposed(grid->window());
         QCoreApplication::processEvents();
         for (const auto& sim : sims) sim->ClearRequests();
     }
+    // The held refresh armed again: it comes due a refresh period from now.
+    void Refresh() { List().RefreshTimer.SetEnabled(true); }
     ~ListBeforeItsRefresh() {
         EXPECT_TRUE(rt.HandlerErrors().empty());
         app.reset();
@@ -98,6 +104,7 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         FrmSearchNet& list = p.List();
         QWidget* grid = p.grid;
         PaintsAgainstRequests log(grid, sims);
+        p.Refresh();
         // The refresh runs when its timer comes due; the loop then paints what is left.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
         EXPECT_FALSE(list.RefreshTimer.Enabled());
@@ -187,6 +194,7 @@ TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTill
             QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
             QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
         };
+        p.Refresh();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return keys.seen.size() >= 2; }, 5000));
         clock.inSlice = {};
