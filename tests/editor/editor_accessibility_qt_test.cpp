@@ -357,7 +357,44 @@ void ExpectCursorIsASwitch(W& f, ui::Control& cursor) {
     }
 }
 
+// The numbers of each meter's scale are drawn as they were, but assistive technology finds none of
+// them: no child of the meter's box is one, nor reads one as its name; what else the box holds is
+// still there.
+template <class W>
+void ExpectMeterScalesAreDecoration(W& f) {
+    ASSERT_GT(f.MeterScaleLabels.Count(), 0);
+    for (int16_t i : f.MeterFrames.Indexes()) {
+        SCOPED_TRACE(i);
+        const ui::Frame& box = f.MeterFrames[i];
+        QAccessibleInterface* a = Of(box);
+        ASSERT_NE(a, nullptr);
+        int scales = 0, others = 0;
+        for (const ui::Control* c : box.Children()) {
+            const bool scale = c->Name() == f.MeterScaleLabels.Name();
+            scales += scale ? 1 : 0;
+            others += scale ? 0 : 1;
+            if (scale) {
+                EXPECT_TRUE(c->Visible());
+                EXPECT_NE(c->Caption().find("dBV"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(scales, 9);
+        EXPECT_EQ(a->childCount(), others);
+        for (int k = 0; k < a->childCount(); ++k) {
+            QAccessibleInterface* child = a->child(k);
+            ASSERT_NE(child, nullptr);
+            EXPECT_EQ(a->indexOfChild(child), k);
+            EXPECT_EQ(child->text(QAccessible::Name).indexOf("dBV"), -1) << child->text(QAccessible::Name).toStdString();
+            for (int16_t s : f.MeterScaleLabels.Indexes()) {
+                EXPECT_NE(child->object(), ui::QtBackend::WidgetOf(f.MeterScaleLabels[s]));
+            }
+        }
+    }
+}
+
 using StdAccessibility = EditorOnSimQt;
+
+TEST_F(StdAccessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecoration(*f); }
 
 TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
 
@@ -460,6 +497,8 @@ TEST_F(StdAccessibility, EveryToolbarButtonHasAPictureOfItsOwnGreyedWhenDisabled
 }
 
 using R860Accessibility = EditorOnSimQtOf<Editor860RWindow>;
+
+TEST_F(R860Accessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecoration(*f); }
 
 TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
     ExpectToolbarNames(*f);
