@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 
 #include <functional>
 #include <set>
@@ -252,6 +255,7 @@ public:
         return names;
     }
     void Forget() { heard_.clear(); }
+    const std::vector<Heard>& All() const { return heard_; }
 
 private:
     std::vector<Heard> heard_;
@@ -435,6 +439,74 @@ TEST_F(StdAccessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
                            {{"Notch Filter", "Sub EQ band 4 filter type Notch"},
                             {"Lo-Shelving Q", "Sub EQ band 4 filter type LoShQ"},
                             {"Bell", "Sub EQ band 4 filter type Bell"}});
+}
+
+// What a popup menu showed as it opened: its role, its ticked items, the item lit and whether
+// assistive technology reads that item as focused.
+struct MenuOpened {
+    QAccessible::Role role = QAccessible::NoRole;
+    QStringList ticked;
+    QString active;
+    bool activeFocused = false;
+    const QObject* menu = nullptr;  // gone since: compared, never used
+};
+
+// Once the next popup menu is open, notes what it showed and closes it with Escape.
+void NoteNextPopup(QObject& watch, MenuOpened& seen) {
+    auto* poll = new QTimer(&watch);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        // A person hears it once the event loop has run: let it turn.
+        QTest::qWait(50);
+        poll->stop();
+        seen.menu = menu;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
+        if (a != nullptr) seen.role = a->role();
+        for (int i = 0; i < menu->actions().size(); ++i) {
+            QAction* item = menu->actions()[i];
+            if (item->isChecked()) seen.ticked << item->text();
+            if (item == menu->activeAction()) {
+                seen.active = item->text();
+                seen.activeFocused = a != nullptr && a->child(i) != nullptr && a->child(i)->state().focused;
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll->start();
+}
+
+// Space on a band's filter type opens the menu of types on the one the band has: the screen reader
+// hears the menu's item as focused at once, before any arrow key. A click opens it with no item lit,
+// as the mouse finds it.
+TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
+    OpenPage(*app, f->ImgNameTab[4]);
+    ui::Label& type = f->LblEQType[15];
+    QObject watch;
+    MenuOpened byKey;
+    {
+        ScreenReader reader;
+        NoteNextPopup(watch, byKey);
+        PressSpaceOn(type);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return byKey.role != QAccessible::NoRole; }, 5000));
+        EXPECT_EQ(byKey.role, QAccessible::PopupMenu);
+        ASSERT_EQ(byKey.ticked.size(), 1);
+        EXPECT_EQ(byKey.active, byKey.ticked.front());
+        EXPECT_TRUE(byKey.activeFocused);
+        std::vector<std::string> focusNames;
+        for (const Heard& h : reader.All()) {
+            if (h.type == QAccessible::Focus && h.object == byKey.menu) focusNames.push_back(h.name);
+        }
+        EXPECT_EQ(focusNames, std::vector<std::string>{byKey.ticked.front().toStdString()});
+    }
+    MenuOpened byClick;
+    NoteNextPopup(watch, byClick);
+    QWidget* w = ui::QtBackend::WidgetOf(type);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byClick.role != QAccessible::NoRole; }, 5000));
+    EXPECT_EQ(byClick.ticked, byKey.ticked);
+    EXPECT_TRUE(byClick.active.isEmpty()) << byClick.active.toStdString();
 }
 
 // The channel page's buttons say the channel on view, as its boxes do; the Cursor picture is a
