@@ -26,9 +26,40 @@ class WindowAccessible : public QAccessibleWidget {
   }
 };
 
+// What assistive technology finds inside `w`: what the toolkit lists but a decorative caption.
+QList<QWidget*> Reachable(const QWidget* w) {
+  QList<QWidget*> out;
+  for (QObject* o : w->children()) {
+    auto* child = qobject_cast<QWidget*>(o);
+    if (child == nullptr || child->isWindow()) continue;
+    if (const auto* cw = dynamic_cast<const ControlWidget*>(child); cw != nullptr && cw->Attached()) {
+      const Control& c = cw->Ctl();
+      if (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).Decorative()) continue;
+    }
+    out.append(child);
+  }
+  return out;
+}
+
+// A form's client area: what the toolkit lists in it but a decorative caption.
+class ClientAccessible : public QAccessibleWidget {
+ public:
+  explicit ClientAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+  int childCount() const override { return static_cast<int>(Reachable(widget()).size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> children = Reachable(widget());
+    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    auto* w = child != nullptr ? qobject_cast<QWidget*>(child->object()) : nullptr;
+    return w != nullptr ? static_cast<int>(Reachable(widget()).indexOf(w)) : -1;
+  }
+};
+
 QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) {
   if (auto* w = dynamic_cast<ControlWidget*>(object)) return w->Attached() ? w->CreateAccessible() : nullptr;
   if (auto* window = dynamic_cast<FormWindow*>(object)) return new WindowAccessible(window);
+  if (auto* client = dynamic_cast<FormClient*>(object)) return new ClientAccessible(client);
   return nullptr;
 }
 
@@ -133,20 +164,41 @@ std::pair<int, int> PieceAround(const QString& t, int offset, QAccessible::TextB
   return {start, end};
 }
 
-// What assistive technology finds inside `w`: what the toolkit lists but a decorative caption.
-QList<QWidget*> Reachable(const QWidget* w) {
-  QList<QWidget*> out;
-  for (QObject* o : w->children()) {
-    auto* child = qobject_cast<QWidget*>(o);
-    if (child == nullptr || child->isWindow()) continue;
-    if (const auto* cw = dynamic_cast<const ControlWidget*>(child); cw != nullptr && cw->Attached()) {
-      const Control& c = cw->Ctl();
-      if (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).Decorative()) continue;
-    }
-    out.append(child);
+// A drop-down: its choice is also its text. A screen reader reads a drop-down's value from its text
+// (the bridge carries no selection of its items); read only, as the box shows it.
+class ComboAccessible : public ControlAccessible, public QAccessibleTextInterface {
+ public:
+  using ControlAccessible::ControlAccessible;
+  using ControlAccessible::text;
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return ControlAccessible::interface_cast(t);
   }
-  return out;
-}
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    const QString shown = Shown();
+    const auto start = std::clamp<qsizetype>(startOffset, 0, shown.size());
+    const auto end = endOffset < 0 ? shown.size() : std::clamp<qsizetype>(endOffset, start, shown.size());
+    return shown.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    return {};
+  }
+
+ private:
+  QString Shown() const { return isValid() ? W()->AccessibleValue() : QString(); }
+};
 
 // The controls shown inside `container` have new names.
 void AnnounceNamesWithin(const Control& container) {
@@ -347,6 +399,8 @@ void ProgressWidget::Announce(Prop what) {
   }
   ControlWidget::Announce(what);
 }
+
+QAccessibleInterface* ComboWidget::CreateAccessible() { return new ComboAccessible(this); }
 
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
 

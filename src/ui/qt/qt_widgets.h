@@ -381,6 +381,7 @@ class ComboWidget : public ListItemsWidget<ControlWidget> {
   using ListItemsWidget::ListItemsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::ComboBox; }
   void AddAccessibleState(QAccessible::State& state) const override;
+  QAccessibleInterface* CreateAccessible() override;
   // Opens the list under the box and gives the model the item chosen in it.
   void DropDown();
 
