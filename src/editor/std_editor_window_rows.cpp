@@ -589,7 +589,7 @@ void StdEditorRows::BuildGainStrips() {
         Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}});
         for (int16_t k = 0; k < 9; ++k) {
             Row(K::Label, "Label4", static_cast<int16_t>(9 * ch + k), {"Frame5", ch}, 0, 60 + 120.0 * k, 495, 120,
-                {{"Caption", kScale[k]}, {"FontSize", kMeterScalePoints}, {"FontBold", true}, {"BackStyle", 0}});
+                {{"Caption", kScale[k]}, {"FontSize", kMeterScalePoints}, {"FontBold", true}, {"BackStyle", 0}, {"Decorative", true}});
         }
         // Ladders: inputs show points 0, 1, 2 left to right, outputs 1, 2, 0.
         for (int16_t m = 0; m < 3; ++m) {

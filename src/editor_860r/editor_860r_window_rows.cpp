@@ -678,7 +678,8 @@ void Rows860R::BuildMeterBox(int16_t g) {
     // white to read on the dark face at this size.
     for (int16_t k = 0; k < kLedsPerLadder; ++k) {
         Row(K::Label, "Label4", static_cast<int16_t>(kLedsPerLadder * g + k), box, 0, 60 + 120.0 * k, 495, 120,
-            {{"Caption", kScale[static_cast<size_t>(k)]}, {"FontSize", 5.25}, {"BackStyle", 0}, {"ForeColor", kWhite}});
+            {{"Caption", kScale[static_cast<size_t>(k)]}, {"FontSize", 5.25}, {"BackStyle", 0}, {"ForeColor", kWhite},
+             {"Decorative", true}});
     }
     Row(K::Frame, "Frame3", g, box, kBarLeft, 90, kBarW, 1095, {{"BorderStyle", 0}});
     BuildBar(g);

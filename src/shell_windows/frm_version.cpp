@@ -37,9 +37,14 @@ void FrmVersion::Design() {
         caption.SetForeColor(kCaptionColour);
         caption.SetAlignment(1);
         caption.Move(1800, 360 + 480.0 * i, 1800, 255);
+        // Read with its value, as one line: a screen reader reads a dialog's texts as it opens, but
+        // passes over a text of fewer than three words ("DSP Version:", "1.02").
+        caption.SetDecorative(true);
     }
     ui::Label* values[] = {&SoftwareVersionLabel, &DspVersionLabel, &FirmwareVersionLabel};
     for (int i = 0; i < 3; ++i) {
+        values[i]->SetAccessibleName(kCaptions[i]);
+        values[i]->SetCaptionInName(true);
         values[i]->SetBackStyle(0);
         values[i]->SetForeColor(kValueColour);
         values[i]->Move(3720, 360 + 480.0 * i, 1440, 255);

@@ -45,6 +45,7 @@ std::string AdjoiningLabel(const Control& c, unsigned sides, double leftGap = kL
   std::string name;
   for (const Control* s : c.Siblings()) {
     if (s == &c || s->Kind() != ControlKind::Label || !s->Visible()) continue;
+    if (static_cast<const Label*>(s)->Decorative()) continue;
     const std::string caption = Shown(s->Caption());
     // A mark between boxes (the dots of an address) names neither.
     if (std::none_of(caption.begin(), caption.end(), [](unsigned char ch) { return std::isalnum(ch) != 0; })) continue;

@@ -46,13 +46,18 @@ class StaticControl : public Control {
   // name and then the caption: "InL EQ band 1 filter type Bell". Kept across loads.
   bool CaptionInName() const { return captionInName_; }
   void SetCaptionInName(bool v) { captionInName_ = v; }
+  // A caption that only marks what lies beside it (the numbers of a meter's scale) is no text for
+  // assistive technology: not read as content, nor as a name of the control beside it. Kept across
+  // loads.
+  bool Decorative() const { return decorative_; }
+  void SetDecorative(bool v) { decorative_ = v; }
 
  protected:
   void UserKeyPressAction(int16_t keyAscii) override;  // space / Enter click it
   bool checked_ = false;
 
  private:
-  bool actsAsButton_ = false, captionInName_ = false;
+  bool actsAsButton_ = false, captionInName_ = false, decorative_ = false;
   Press press_ = Press::Push;
 };
 

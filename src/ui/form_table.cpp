@@ -122,6 +122,7 @@ constexpr PropEntry kLabel[] = {
     P<&Label::SetGrowAboutCentre>("GrowAboutCentre"),
     P<&Label::SetActsAsButton>("ActsAsButton"),
     P<&Label::SetCaptionInName>("CaptionInName"),
+    P<&Label::SetDecorative>("Decorative"),
 };
 constexpr PropEntry kImage[] = {
     P<&Image::SetPicture>("Picture"),

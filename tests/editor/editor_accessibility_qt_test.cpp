@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include "editor/editor_window.h"
 #include "editor/toolbar.h"
+#include "shell_windows/frm_version.h"
 #include "editor_qt_fixture.h"
 #include "ui/qt/pictures.h"
 
@@ -252,6 +257,7 @@ public:
         return names;
     }
     void Forget() { heard_.clear(); }
+    const std::vector<Heard>& All() const { return heard_; }
 
 private:
     std::vector<Heard> heard_;
@@ -357,7 +363,44 @@ void ExpectCursorIsASwitch(W& f, ui::Control& cursor) {
     }
 }
 
+// The numbers of each meter's scale are drawn as they were, but assistive technology finds none of
+// them: no child of the meter's box is one, nor reads one as its name; what else the box holds is
+// still there.
+template <class W>
+void ExpectMeterScalesAreDecoration(W& f) {
+    ASSERT_GT(f.MeterScaleLabels.Count(), 0);
+    for (int16_t i : f.MeterFrames.Indexes()) {
+        SCOPED_TRACE(i);
+        const ui::Frame& box = f.MeterFrames[i];
+        QAccessibleInterface* a = Of(box);
+        ASSERT_NE(a, nullptr);
+        int scales = 0, others = 0;
+        for (const ui::Control* c : box.Children()) {
+            const bool scale = c->Name() == f.MeterScaleLabels.Name();
+            scales += scale ? 1 : 0;
+            others += scale ? 0 : 1;
+            if (scale) {
+                EXPECT_TRUE(c->Visible());
+                EXPECT_NE(c->Caption().find("dBV"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(scales, 9);
+        EXPECT_EQ(a->childCount(), others);
+        for (int k = 0; k < a->childCount(); ++k) {
+            QAccessibleInterface* child = a->child(k);
+            ASSERT_NE(child, nullptr);
+            EXPECT_EQ(a->indexOfChild(child), k);
+            EXPECT_EQ(child->text(QAccessible::Name).indexOf("dBV"), -1) << child->text(QAccessible::Name).toStdString();
+            for (int16_t s : f.MeterScaleLabels.Indexes()) {
+                EXPECT_NE(child->object(), ui::QtBackend::WidgetOf(f.MeterScaleLabels[s]));
+            }
+        }
+    }
+}
+
 using StdAccessibility = EditorOnSimQt;
+
+TEST_F(StdAccessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecoration(*f); }
 
 TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
 
@@ -400,6 +443,119 @@ TEST_F(StdAccessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
                             {"Bell", "Sub EQ band 4 filter type Bell"}});
 }
 
+// Once the next modal window of `rt` is on screen, runs `script` on it (once); `ran` tells it did.
+void OnNextModal(QTimer& poll, ui::Runtime& rt, bool& ran, std::function<void(ui::Form&)> script) {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &rt, &ran, script = std::move(script)] {
+        ui::Form* dialog = rt.TopModal();
+        QWidget* w = dialog != nullptr ? ui::QtBackend::WindowOf(*dialog) : nullptr;
+        if (ran || w == nullptr || !w->isVisible()) return;
+        ran = true;
+        poll.stop();
+        script(*dialog);
+    });
+    poll.start(10);
+}
+
+// What a popup menu showed as it opened: its role, its ticked items, the item lit and whether
+// assistive technology reads that item as focused.
+struct MenuOpened {
+    QAccessible::Role role = QAccessible::NoRole;
+    QStringList ticked;
+    QString active;
+    bool activeFocused = false;
+    const QObject* menu = nullptr;  // gone since: compared, never used
+};
+
+// Once the next popup menu is open, notes what it showed and closes it with Escape.
+void NoteNextPopup(QObject& watch, MenuOpened& seen) {
+    auto* poll = new QTimer(&watch);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        // A person hears it once the event loop has run: let it turn.
+        QTest::qWait(50);
+        poll->stop();
+        seen.menu = menu;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
+        if (a != nullptr) seen.role = a->role();
+        for (int i = 0; i < menu->actions().size(); ++i) {
+            QAction* item = menu->actions()[i];
+            if (item->isChecked()) seen.ticked << item->text();
+            if (item == menu->activeAction()) {
+                seen.active = item->text();
+                seen.activeFocused = a != nullptr && a->child(i) != nullptr && a->child(i)->state().focused;
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll->start();
+}
+
+// Space on a band's filter type opens the menu of types on the one the band has: the screen reader
+// hears the menu's item as focused at once, before any arrow key. A click opens it with no item lit,
+// as the mouse finds it.
+TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
+    OpenPage(*app, f->ImgNameTab[4]);
+    ui::Label& type = f->LblEQType[15];
+    QObject watch;
+    MenuOpened byKey;
+    {
+        ScreenReader reader;
+        NoteNextPopup(watch, byKey);
+        PressSpaceOn(type);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return byKey.role != QAccessible::NoRole; }, 5000));
+        EXPECT_EQ(byKey.role, QAccessible::PopupMenu);
+        ASSERT_EQ(byKey.ticked.size(), 1);
+        EXPECT_EQ(byKey.active, byKey.ticked.front());
+        EXPECT_TRUE(byKey.activeFocused);
+        std::vector<std::string> focusNames;
+        for (const Heard& h : reader.All()) {
+            if (h.type == QAccessible::Focus && h.object == byKey.menu) focusNames.push_back(h.name);
+        }
+        EXPECT_EQ(focusNames, std::vector<std::string>{byKey.ticked.front().toStdString()});
+    }
+    MenuOpened byClick;
+    NoteNextPopup(watch, byClick);
+    QWidget* w = ui::QtBackend::WidgetOf(type);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byClick.role != QAccessible::NoRole; }, 5000));
+    EXPECT_EQ(byClick.ticked, byKey.ticked);
+    EXPECT_TRUE(byClick.active.isEmpty()) << byClick.active.toStdString();
+}
+
+// About, opened by Space on the toolbar's version picture: its texts are read as lines of a
+// caption and its value ("DSP Version: 1.02"), which a screen reader reads as the dialog opens (it
+// passes over a text of fewer than three words); the captions alone are not there to read twice.
+TEST_F(StdAccessibility, AboutsVersionsAreReadAsLinesOfCaptionAndValue) {
+    app->State().SwVersion = "2.3.1";
+    app->State().Slots[kSlot].DspVersion = "DSP 1.02";
+    app->State().Slots[kSlot].FwVersion = "FW 3.4";
+    std::vector<std::string> texts, expected;
+    bool ran = false;
+    QTimer poll;
+    OnNextModal(poll, rt, ran, [&](ui::Form& dialog) {
+        auto* about = dynamic_cast<FrmVersion*>(&dialog);
+        ASSERT_NE(about, nullptr);
+        QAccessibleInterface* client = QAccessible::queryAccessibleInterface(ui::QtBackend::ClientOf(*about));
+        for (int i = 0; client != nullptr && i < client->childCount(); ++i) {
+            QAccessibleInterface* c = client->child(i);
+            if (c != nullptr && c->role() == QAccessible::StaticText && !c->state().invisible) {
+                texts.push_back(c->text(QAccessible::Name).toStdString());
+            }
+        }
+        expected = {"Software Version: 2.3.1", "DSP Version: DSP 1.02", "OK"};
+        if (about->FirmwareVersionLabel.Visible()) expected.push_back("Firmware Version: FW 3.4");
+        QTest::keyClick(ui::QtBackend::ClientOf(*about), Qt::Key_Escape);
+    });
+    ASSERT_TRUE(f->ImageBtn[6].SetFocus());
+    QTest::keyClick(ui::QtBackend::WidgetOf(f->ImageBtn[6]), Qt::Key_Space);
+    ASSERT_TRUE(ran);
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+}
+
 // The channel page's buttons say the channel on view, as its boxes do; the Cursor picture is a
 // switch whose checked state is the markers' showing, told at each press.
 TEST_F(StdAccessibility, TheChannelPagesButtonsSayTheChannelAndTheCursorIsASwitch) {
@@ -422,6 +578,12 @@ TEST_F(StdAccessibility, AListTellsItsChoiceAndItsItems) {
     f->ComboRout.SetListIndex(2);
     EXPECT_EQ(routing->text(QAccessible::Value), QString("Input L+R"));
     EXPECT_TRUE(routing->child(2)->state().selected);
+    // A screen reader reads a drop-down's choice from its text.
+    QAccessibleTextInterface* shown = routing->textInterface();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(0, shown->characterCount()), QString("Input L+R"));
+    f->ComboRout.SetListIndex(0);
+    EXPECT_EQ(shown->text(0, shown->characterCount()), QString("Input L"));
 }
 
 TEST_F(StdAccessibility, OnlyThePageOnViewIsShowing) {
@@ -460,6 +622,44 @@ TEST_F(StdAccessibility, EveryToolbarButtonHasAPictureOfItsOwnGreyedWhenDisabled
 }
 
 using R860Accessibility = EditorOnSimQtOf<Editor860RWindow>;
+
+TEST_F(R860Accessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecoration(*f); }
+
+// The channel copy dialog opened by Space on the toolbar's copy picture and closed by Esc, again
+// and again: each time the focus is back on the picture and the screen reader is told so, the
+// picture's name with it (before, the second close told nothing and the reader fell silent).
+TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpener) {
+    app->Main().SetWindowState(ui::kStateNormal);
+    app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
+    for (int16_t picture : {11, 8}) {
+        ui::Control& opener = f->ImageBtn[picture];
+        QWidget* openerWidget = ui::QtBackend::WidgetOf(opener);
+        ASSERT_NE(openerWidget, nullptr);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(std::to_string(picture) + " round " + std::to_string(round));
+            ASSERT_TRUE(opener.SetFocus());
+            ScreenReader reader;
+            bool closed = false;
+            QTimer poll;
+            OnNextModal(poll, rt, closed, [&](ui::Form& dialog) {
+                reader.Forget();
+                ui::Control* in = rt.FocusedControl();
+                QTest::keyClick(in != nullptr ? ui::QtBackend::WidgetOf(*in) : ui::QtBackend::ClientOf(dialog), Qt::Key_Escape);
+            });
+            QTest::keyClick(openerWidget, Qt::Key_Space);
+            ASSERT_TRUE(closed);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rt.TopModal() == nullptr && rt.ActiveForm() == f; }, 5000));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(rt.FocusedControl(), &opener);
+            std::vector<std::string> focus;
+            for (const Heard& h : reader.All()) {
+                if (h.type == QAccessible::Focus) focus.push_back(h.name);
+            }
+            ASSERT_FALSE(focus.empty());
+            EXPECT_EQ(focus.back(), QAccessible::queryAccessibleInterface(openerWidget)->text(QAccessible::Name).toStdString());
+        }
+    }
+}
 
 TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
     ExpectToolbarNames(*f);

@@ -18,6 +18,7 @@
 
 #include "device_list_qt_fixture.h"
 #include "editor/editor_form.h"
+#include "editor/std_editor_window.h"
 #include "link/commands.h"
 #include "ui/qt/qt_backend.h"
 
@@ -176,8 +177,8 @@ TEST_F(DeviceListKeys, TheRowsPressActionOpensItsDeviceAndSelectionOnlySelects) 
 // Opening an editor from the list by Return tells assistive technology only what a person meets:
 // the list's own changes while it reads the device and the new window's focus on its first control.
 // The list holds its grid off and gives it back (2 state changes), shows and hides its hint and its
-// progress bar (4), and the bar steps once per block read (kDeviceReadSteps, and its start at 0): a
-// value change of a shown control is still told. The editor, built and loaded unseen meanwhile,
+// progress bar (4), and the bar's value is told at each tenth of the way (its start at 0 and ten
+// more at most, however many blocks it steps by). The editor, built and loaded unseen meanwhile,
 // tells nothing of the hundreds of controls its load sets up: once in front, only where its focus
 // is.
 TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNotItsLoad) {
@@ -210,7 +211,7 @@ TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNot
         }
     }
     EXPECT_GT(steps, 0) << seen;
-    EXPECT_LE(steps, static_cast<int>(kDeviceReadSteps) + 1) << seen;
+    EXPECT_LE(steps, 11) << seen;
     EXPECT_LE(fromList.size() - static_cast<size_t>(steps), 6u) << seen;
 
     // Only where its focus is: on its first control, in sight.
@@ -222,6 +223,41 @@ TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNot
         EXPECT_TRUE(focused->FocusInSight());
         EXPECT_EQ(n.widget, ui::QtBackend::WidgetOf(*focused));
         EXPECT_TRUE(window->isAncestorOf(n.widget));
+    }
+}
+
+// A click on a page's tab in the standard editor opened by Return: the page's controls, set anew for
+// the page by code, tell nothing of it (before, every control of the page told its new name and
+// value: hundreds of notices a screen reader's queue could not hold). What is told is the focus,
+// the tabs' selection, a few controls shown or hidden and the new names of those whose names were
+// read before (a screen reader may keep them); no value or text of a control the person is not on.
+TEST_F(DeviceListKeys, SwitchingPagesTellsTheFocusNotThePagesRefresh) {
+    Key(Qt::Key_Return);
+    ExpectPaintedEditor(1);
+    auto* editor = static_cast<StdEditorWindow*>(EditorOf(1));
+    ASSERT_NE(editor, nullptr);
+    editor->SetWindowState(ui::kStateNormal);
+    editor->Move(0, 0, 1280 * 15, 1000 * 15);
+    for (int16_t tab : {2, 0, 1, 0}) {
+        SCOPED_TRACE(tab);
+        QWidget* w = ui::QtBackend::WidgetOf(editor->ImgNameTab[tab]);
+        ASSERT_NE(w, nullptr);
+        ScreenReader reader;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        const ui::Control* focused = rt.FocusedControl();
+        ASSERT_NE(focused, nullptr);
+        QWidget* focusedWidget = ui::QtBackend::WidgetOf(*focused);
+        std::string seen;
+        for (const Notice& n : reader.notices) seen += std::to_string(n.type) + " " + n.name.toStdString() + "; ";
+        EXPECT_LE(reader.notices.size(), 50u) << seen;
+        ASSERT_FALSE(reader.notices.empty());
+        EXPECT_EQ(reader.notices.back().type, QAccessible::Focus) << seen;
+        EXPECT_EQ(reader.notices.back().widget, focusedWidget) << seen;
+        for (const Notice& n : reader.notices) {
+            if (n.type == QAccessible::ValueChanged || n.type == QAccessible::TextUpdated) {
+                EXPECT_EQ(n.widget, focusedWidget) << seen;
+            }
+        }
     }
 }
 

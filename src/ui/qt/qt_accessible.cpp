@@ -26,15 +26,79 @@ class WindowAccessible : public QAccessibleWidget {
   }
 };
 
+// What assistive technology finds inside `w`: what the toolkit lists but a decorative caption.
+QList<QWidget*> Reachable(const QWidget* w) {
+  QList<QWidget*> out;
+  for (QObject* o : w->children()) {
+    auto* child = qobject_cast<QWidget*>(o);
+    if (child == nullptr || child->isWindow()) continue;
+    if (const auto* cw = dynamic_cast<const ControlWidget*>(child); cw != nullptr && cw->Attached()) {
+      const Control& c = cw->Ctl();
+      if (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).Decorative()) continue;
+    }
+    out.append(child);
+  }
+  return out;
+}
+
+// A form's client area: what the toolkit lists in it but a decorative caption.
+class ClientAccessible : public QAccessibleWidget {
+ public:
+  explicit ClientAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+  int childCount() const override { return static_cast<int>(Reachable(widget()).size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> children = Reachable(widget());
+    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    auto* w = child != nullptr ? qobject_cast<QWidget*>(child->object()) : nullptr;
+    return w != nullptr ? static_cast<int>(Reachable(widget()).indexOf(w)) : -1;
+  }
+};
+
 QAccessibleInterface* ControlAccessibleFactory(const QString&, QObject* object) {
   if (auto* w = dynamic_cast<ControlWidget*>(object)) return w->Attached() ? w->CreateAccessible() : nullptr;
   if (auto* window = dynamic_cast<FormWindow*>(object)) return new WindowAccessible(window);
+  if (auto* client = dynamic_cast<FormClient*>(object)) return new ClientAccessible(client);
   return nullptr;
 }
 
 QtBackend::AccessibilityListener g_listener = nullptr;
+QAccessible::UpdateHandler g_previousHandler = nullptr;
+bool g_telling = false;  // a notice of the controls' own is on its way to the bridge
 
 void Send(QAccessibleEvent& e) { Tell(e); }
+
+// The toolkit tells the bridge of its widgets' showing, hiding, enabling and so on by itself. Of a
+// control's widget that is a copy of what the control tells (Announce) where a person meets it, and
+// comes besides for every widget of a window built, loaded or refreshed by code: hundreds at a
+// time, which a screen reader cannot keep up with. Only the focus is the toolkit's to tell (the
+// control tells the listener alone of a focus the toolkit moved); what changes the bridge's tree
+// passes too.
+bool ToolkitCopy(const QAccessibleEvent& e) {
+  switch (e.type()) {
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+    case QAccessible::StateChanged:
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+    case QAccessible::ValueChanged:
+    case QAccessible::LocationChanged:
+      break;
+    default:
+      return false;
+  }
+  const auto* w = dynamic_cast<const ControlWidget*>(e.object());
+  return w != nullptr;
+}
+
+void PassOn(QAccessibleEvent* e) {
+  if (!g_telling && ToolkitCopy(*e)) return;
+  // To the handler there was before, or the platform's bridge when there was none.
+  const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(g_previousHandler);
+  QAccessible::updateAccessibility(e);
+  QAccessible::installUpdateHandler(self);
+}
 
 // True when nothing of `w` can be seen: it is hidden, lies outside what its containers show (the
 // holder areas beyond a window's edge), or an opaque sibling in front covers it (the pages of an
@@ -100,21 +164,60 @@ std::pair<int, int> PieceAround(const QString& t, int offset, QAccessible::TextB
   return {start, end};
 }
 
+// A drop-down: its choice is also its text. A screen reader reads a drop-down's value from its text
+// (the bridge carries no selection of its items); read only, as the box shows it.
+class ComboAccessible : public ControlAccessible, public QAccessibleTextInterface {
+ public:
+  using ControlAccessible::ControlAccessible;
+  using ControlAccessible::text;
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return ControlAccessible::interface_cast(t);
+  }
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    const QString shown = Shown();
+    const auto start = std::clamp<qsizetype>(startOffset, 0, shown.size());
+    const auto end = endOffset < 0 ? shown.size() : std::clamp<qsizetype>(endOffset, start, shown.size());
+    return shown.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    return {};
+  }
+
+ private:
+  QString Shown() const { return isValid() ? W()->AccessibleValue() : QString(); }
+};
+
 // The controls shown inside `container` have new names.
 void AnnounceNamesWithin(const Control& container) {
   for (const Control* c : container.Children()) {
     if (!c->Visible()) continue;
-    if (QWidget* w = QtBackend::WidgetOf(*c)) {
-      QAccessibleEvent e(w, QAccessible::NameChanged);
-      Send(e);
-    }
+    if (auto* w = dynamic_cast<ControlWidget*>(QtBackend::WidgetOf(*c))) w->AnnounceNameIfRead();
     if (c->IsContainer()) AnnounceNamesWithin(*c);
   }
 }
 
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(&ControlAccessibleFactory); }
+void InstallAccessibility() {
+  QAccessible::installFactory(&ControlAccessibleFactory);
+  // Once per process although every backend installs it.
+  if (const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&PassOn); before != &PassOn) {
+    g_previousHandler = before;
+  }
+}
 
 QtBackend::AccessibilityListener QtBackend::SetAccessibilityListener(AccessibilityListener listener) {
   return std::exchange(g_listener, listener);
@@ -124,6 +227,10 @@ bool AssistiveTechnologyListens() { return g_listener != nullptr || QAccessible:
 
 void Tell(QAccessibleEvent& e) {
   if (g_listener != nullptr) g_listener(&e);
+  struct Telling {
+    bool before = std::exchange(g_telling, true);
+    ~Telling() { g_telling = before; }
+  } telling;
   QAccessible::updateAccessibility(&e);
 }
 
@@ -148,8 +255,7 @@ void ControlWidget::Announce(Prop what) {
   switch (what) {
     case Prop::Caption:
     case Prop::ToolTipText: {
-      QAccessibleEvent name(this, QAccessible::NameChanged);
-      Send(name);
+      AnnounceNameIfRead();
       QAccessibleEvent description(this, QAccessible::DescriptionChanged);
       if (what == Prop::ToolTipText) Send(description);
       // A container's caption and accessible name are part of the names of what it holds.
@@ -181,6 +287,9 @@ void ControlWidget::Announce(Prop what) {
         changed.checkStateMixed = true;
         QAccessibleStateChangeEvent e(this, changed);
         Send(e);
+      } else if (!Ctl().HasFocus() && AccessibleRole() != QAccessible::ProgressBar) {
+        // A value set by code where the person is not (a page's refresh) is read where they come
+        // to it; a progress bar's is the news itself.
       } else if (AccessibleRange(range)) {
         QAccessibleValueChangeEvent e(this, range.value);
         Send(e);
@@ -203,6 +312,12 @@ void ControlWidget::Announce(Prop what) {
     default:
       break;
   }
+}
+
+void ControlWidget::AnnounceNameIfRead() {
+  if (!nameRead_ || *nameRead_ == AccessibleName()) return;
+  QAccessibleEvent e(this, QAccessible::NameChanged);
+  Send(e);
 }
 
 void ControlWidget::AnnounceFocus(bool toolkitTold) {
@@ -273,6 +388,20 @@ void StaticWidget::Announce(Prop what) {
   ControlWidget::Announce(what);
 }
 
+// A bar that steps once per block read would tell a screen reader dozens of values a second: it is
+// told at each tenth of the way.
+void ProgressWidget::Announce(Prop what) {
+  Range r;
+  if (what == Prop::Value && AccessibleRange(r) && r.max > r.min) {
+    const int tenth = static_cast<int>(std::floor(10 * std::clamp((r.value - r.min) / (r.max - r.min), 0.0, 1.0)));
+    if (tenth == toldTenth_) return;
+    toldTenth_ = tenth;
+  }
+  ControlWidget::Announce(what);
+}
+
+QAccessibleInterface* ComboWidget::CreateAccessible() { return new ComboAccessible(this); }
+
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
 
 // The selection as shown, in characters: its start and the caret, which ends it.
@@ -303,6 +432,8 @@ void TextWidget::Announce(Prop what) {
     ControlWidget::Announce(what);
     return;
   }
+  // A text set by code where the person is not is read where they come to it (ToldAsFocused).
+  if (!box.HasFocus()) return;
   const auto [start, caret] = ShownSelection();
   if (now != announced_) {
     QAccessibleTextUpdateEvent e(this, 0, announced_, now);
@@ -341,7 +472,11 @@ bool ControlAccessible::isValid() const { return QAccessibleWidget::isValid() &&
 QString ControlAccessible::text(QAccessible::Text t) const {
   if (!isValid()) return {};
   switch (t) {
-    case QAccessible::Name: return W()->AccessibleName();
+    case QAccessible::Name: {
+      QString name = W()->AccessibleName();
+      W()->NoteNameRead(name);
+      return name;
+    }
     case QAccessible::Value: return W()->AccessibleValue();
     case QAccessible::Description: return Q(W()->Ctl().ToolTipText());
     default: return QAccessibleWidget::text(t);
@@ -365,19 +500,28 @@ QAccessible::State ControlAccessible::state() const {
 }
 
 int ControlAccessible::childCount() const {
-  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::childCount();
+  if (!isValid()) return QAccessibleWidget::childCount();
+  if (!W()->HasItems()) return static_cast<int>(Reachable(W()).size());
   return W()->ItemRows() * W()->ItemColumns();
 }
 
 QAccessibleInterface* ControlAccessible::child(int index) const {
-  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::child(index);
+  if (!isValid()) return QAccessibleWidget::child(index);
+  if (!W()->HasItems()) {
+    const QList<QWidget*> children = Reachable(W());
+    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+  }
   const int cols = std::max(1, W()->ItemColumns());
   if (index < 0 || index >= childCount()) return nullptr;
   return W()->Item(index / cols, index % cols);
 }
 
 int ControlAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  if (!isValid() || !W()->HasItems()) return QAccessibleWidget::indexOfChild(child);
+  if (!isValid()) return QAccessibleWidget::indexOfChild(child);
+  if (!W()->HasItems()) {
+    auto* w = child != nullptr ? qobject_cast<QWidget*>(child->object()) : nullptr;
+    return w != nullptr ? static_cast<int>(Reachable(W()).indexOf(w)) : -1;
+  }
   const auto* item = dynamic_cast<const ItemAccessible*>(child);
   if (item == nullptr || item->parent() != this) return -1;
   return item->rowIndex() * W()->ItemColumns() + item->columnIndex();

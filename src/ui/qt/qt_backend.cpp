@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -309,6 +310,11 @@ bool QtBackend::Impl::DeliverKey(QWidget* to, QKeyEvent* e, bool press) {
     if (toBar && !altWalksBar() && QApplication::activePopupWidget() == nullptr) OpenMenuBar(to);
     return true;
   }
+  struct KeyScope {
+    int32_t& depth;
+    explicit KeyScope(int32_t& d) : depth(++d) {}
+    ~KeyScope() { --depth; }
+  } keyScope(keyDepth);
   if (e->key() == Qt::Key_Alt) {
     if (!e->isAutoRepeat()) altAlone = (mods & ~Qt::AltModifier) == Qt::NoModifier;
   } else {
@@ -729,6 +735,27 @@ Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
     LoopCloser closer(*d_, [qm] {
       if (qm) qm->close();
     });
+    // Opened by a key, the menu starts on its ticked item (else its first): a screen reader reads
+    // the menu and where its keys start as it opens, not only once an arrow moved. A menu the mouse
+    // opened shows no item lit until the pointer is on one.
+    if (d_->keyDepth > 0) {
+      QAction* current = nullptr;
+      for (QAction* a : qm->actions()) {
+        if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+        if (current == nullptr || a->isChecked()) current = a;
+        if (a->isChecked()) break;
+      }
+      if (current != nullptr) {
+        QTimer::singleShot(0, qm, [qm, current] {
+          if (!qm || !qm->isVisible() || qm->activeAction() != nullptr) return;
+          qm->setActiveAction(current);
+          // The toolkit tells the bridge of the item it made current; the listener hears it too.
+          QAccessibleEvent focus(qm.data(), QAccessible::Focus);
+          focus.setChild(static_cast<int>(qm->actions().indexOf(current)));
+          TellListener(focus);
+        });
+      }
+    }
     chosen = qm->exec(at);
   }
   Menu* item = nullptr;

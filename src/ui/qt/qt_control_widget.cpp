@@ -193,6 +193,11 @@ void ControlWidget::PaintFocus(QPainter& p) {
     return;
   }
   if (TwoToneFocus()) {
+    // The outer line lies on the control's edge: what meets it is what lies around the control (its
+    // container's face), whatever face of its own the control shows within (a bypassed band's red).
+    const QColor outside = ContainerGround();
+    ring = ToQColor(Ctl().ForeColor());
+    if (Contrast(ring, outside) < 3.0) ring = against(outside);
     const QColor inner = Luminance(ring) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
     p.setPen(QPen(ring, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawRect(r.adjusted(0, 0, -1, -1));

@@ -101,6 +101,8 @@ struct QtBackend::Impl {
   void LearnDecoration(QWidget* window);
   // Alt went down with nothing else since: its release reaches the menu bar.
   bool altAlone = false;
+  // Depth of key presses being handled now: a popup menu opened by one starts on its current item.
+  int32_t keyDepth = 0;
   // Routes a key event that reached `to` (a widget of a form's window) into the runtime, or to the
   // window's menu bar or context menu (F10, Alt alone, Shift+F10, Menu); true when it was consumed.
   bool DeliverKey(QWidget* to, QKeyEvent* e, bool press);

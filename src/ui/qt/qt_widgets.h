@@ -126,6 +126,10 @@ class ControlWidget : public QWidget {
   virtual void ToldAsFocused() {}
   // The interface of a sub-item, made on first use and kept until the items change shape.
   QAccessibleInterface* Item(int row, int col);
+  // The name assistive technology read last: its reader may keep it, so a change of it is told; a
+  // name nobody read yet is read afresh where the reader comes to it.
+  void NoteNameRead(const QString& name) const { nameRead_ = name; }
+  void AnnounceNameIfRead();
 
  protected:
   void paintEvent(QPaintEvent* e) final;
@@ -185,6 +189,7 @@ class ControlWidget : public QWidget {
   std::unique_ptr<AccessibleItems> items_;
   // The item assistive technology was last told has the focus: moving off it tells the new one.
   int focusRow_ = -1, focusCol_ = -1;
+  mutable std::optional<QString> nameRead_;
 };
 
 // ---- Static kinds ----------------------------------------------------------------------------
@@ -301,9 +306,13 @@ class ProgressWidget : public ControlWidget {
   QAccessible::Role AccessibleRole() const override { return QAccessible::ProgressBar; }
   QString AccessibleValue() const override;
   bool AccessibleRange(Range& range) const override;
+  void Announce(Prop what) override;
 
  protected:
   void Paint(QPainter& p) override;
+
+ private:
+  int toldTenth_ = -1;  // of the way, as last told
 };
 
 // ---- Buttons -----------------------------------------------------------------------------------
@@ -372,6 +381,7 @@ class ComboWidget : public ListItemsWidget<ControlWidget> {
   using ListItemsWidget::ListItemsWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::ComboBox; }
   void AddAccessibleState(QAccessible::State& state) const override;
+  QAccessibleInterface* CreateAccessible() override;
   // Opens the list under the box and gives the model the item chosen in it.
   void DropDown();
 

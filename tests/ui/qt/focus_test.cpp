@@ -195,7 +195,8 @@ TEST_F(QtUiTest, AValueBoxTheFocusLeftShowsItsValueFromTheStart) {
 }
 
 // The editors' controls on their dark face (a link box without a caption, captioned boxes, the
-// Q up/down at its size, a delay up/down), and a captioned box on the system's face.
+// Q up/down at its size, a delay up/down, a bypassed band's switch: an orange caption on a red face
+// of its own), and a captioned box on the system's face.
 class FrameSightForm : public Form {
  public:
   explicit FrameSightForm(Runtime& rt) : Form(rt, "FrmFrameSight") {}
@@ -205,6 +206,7 @@ class FrameSightForm : public Form {
   OptionButton meter{*this, "OptionMeter", &dark};
   UpDown q{*this, "UDEqQ", &dark};
   UpDown delay{*this, "UpDown2", &dark};
+  Label bypassed{*this, "LblEQsByp", &dark};
   CheckBox plain{*this, "Check1"};
 
  protected:
@@ -222,6 +224,13 @@ class FrameSightForm : public Form {
     meter.SetCaption("Only Out L/R");
     q.Move(180, 1500, 180, 240);
     delay.Move(600, 1500, 240, 330);
+    bypassed.Move(1200, 1500, 540, 240);
+    bypassed.SetCaption("Byp");
+    bypassed.SetAlignment(2);
+    bypassed.SetActsAsButton(true);
+    bypassed.SetBackStyle(1);
+    bypassed.SetBackColor(0x0000FF);
+    bypassed.SetForeColor(0x0080FF);
     plain.Move(150, 3300, 1500, 300);
     plain.SetCaption("Inverted");
   }
@@ -260,7 +269,7 @@ FramePixels FrameOf(Form& f, Control& c, Control& elsewhere) {
 TEST_F(QtUiTest, TheFocusFrameStandsOutFromThePixelsAroundIt) {
   FrameSightForm f(rt);
   ShowAndWait(f);
-  for (Control* c : std::initializer_list<Control*>{&f.link, &f.sleep, &f.meter, &f.q, &f.delay, &f.plain}) {
+  for (Control* c : std::initializer_list<Control*>{&f.link, &f.sleep, &f.meter, &f.q, &f.delay, &f.bypassed, &f.plain}) {
     SCOPED_TRACE(c->Name());
     const FramePixels frame = FrameOf(f, *c, c == &f.plain ? f.link : f.plain);
     ASSERT_FALSE(frame.changed.empty());
