@@ -130,14 +130,7 @@ TEST_F(MeterPollQt, ASlowDevicesRequestsComeAWholeIntervalAfterTheTickBeforeEnde
 
     // The user types a delay: its exchange waits for its slow reply too, while the next tick is due.
     f->SetPageTab(8);
-    QWidget* box = ui::QtBackend::WidgetOf(f->DelayTextBoxes[2]);
-    ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->DelayTextBoxes[2].HasFocus(); }, 5000));
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, "10.5");
-    QTest::keyClick(box, Qt::Key_Return);
+    TypeAndEnter(f->DelayTextBoxes[2], "10.5");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, 5000));
     const size_t typedAt = arrived().size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= typedAt + 6; }, 20000));
