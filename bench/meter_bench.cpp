@@ -5,8 +5,9 @@
 //  (a) qt_tick: whole ticks as the timer raises them (request, decode, control writes) and the
 //      painting they cause;
 //  (b) bare: the same exchange over a plain socket (the 13-byte meter request, its 33-byte reply),
-//      then the same labels' texts and lamps' colours changed on plain Qt widgets at the same places
-//      in a window of the same size, and painted.
+//      then the same labels' texts and lamps' colours changed on the plainest Qt widgets that show
+//      them (a text drawn on its ground, a filled shape with its border) at the same places in a
+//      window of the same size, and painted.
 // Which labels and lamps a tick changes in sight is found by watching two ticks; the debug frame
 // beyond the window's right edge is out of sight, so it has no part in (b). A bare lamp is opaque
 // where the program's is, so that both sides paint the same widgets over the same area: the line
@@ -14,7 +15,6 @@
 // Goal: meter_tick/bare <= 1.5, the last line.
 
 #include <QApplication>
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -195,7 +196,38 @@ private:
     QColor colour_;
 };
 
-// A window of the editor window's size holding, at the same places, one plain QLabel or Lamp for
+// A plain readout: its text drawn in its colour on its ground (when it has one), as the program's
+// label lays it out: aligned at the top, wrapped unless the label is sized to its text. Nothing of a
+// stock label's style, palette or size hints is asked for on a change of text.
+class Readout : public QWidget {
+public:
+    Readout(QWidget* parent, QColor text, std::optional<QColor> ground, int flags)
+        : QWidget(parent), text_(text), ground_(ground), flags_(flags) {
+        // A readout with a ground fills every pixel: nothing beneath it is painted, as on the
+        // program's side.
+        setAttribute(Qt::WA_OpaquePaintEvent, ground_.has_value() && ground_->alpha() == 255);
+    }
+    void SetText(const QString& t) {
+        shown_ = t;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (ground_) p.fillRect(rect(), *ground_);
+        p.setPen(text_);
+        p.drawText(rect(), flags_, shown_);
+    }
+
+private:
+    QColor text_;
+    std::optional<QColor> ground_;
+    int flags_;
+    QString shown_;
+};
+
+// A window of the editor window's size holding, at the same places, one plain Readout or Lamp for
 // every control a tick changes in sight; Show(phase) writes what the program's tick of that phase
 // wrote.
 class BareWindow {
@@ -208,18 +240,12 @@ public:
             const QRect at(program->mapTo(program->window(), QPoint(0, 0)), program->size());
             if (c.control->Kind() == ui::ControlKind::Label) {
                 const auto& l = static_cast<const ui::Label&>(*c.control);
-                auto* label = new QLabel(&window_);
+                const int align = l.Alignment() == 1 ? Qt::AlignRight : l.Alignment() == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+                auto* label = new Readout(&window_, FromBgr(l.ForeColor()),
+                                          l.BackStyle() == 1 ? std::optional<QColor>(FromBgr(l.BackColor())) : std::nullopt,
+                                          align | Qt::AlignTop | (l.AutoSize() ? 0 : Qt::TextWordWrap));
                 label->setFont(program->font());
                 label->setGeometry(at);
-                QPalette pal = label->palette();
-                pal.setColor(QPalette::WindowText, FromBgr(l.ForeColor()));
-                pal.setColor(QPalette::Window, FromBgr(l.BackColor()));
-                label->setPalette(pal);
-                label->setAutoFillBackground(l.BackStyle() == 1);
-                label->setAlignment(l.Alignment() == 1   ? Qt::AlignRight | Qt::AlignTop
-                                    : l.Alignment() == 2 ? Qt::AlignHCenter | Qt::AlignTop
-                                                         : Qt::AlignLeft | Qt::AlignTop);
-                label->setWordWrap(!l.AutoSize());
                 std::array<QString, 2> texts;
                 for (size_t k = 0; k < 2; ++k) texts[k] = QString::fromStdString(std::get<std::string>(c.shown[k]));
                 labels_.push_back({label, texts});
@@ -240,7 +266,7 @@ public:
     }
 
     void Show(size_t phase) {
-        for (auto& [label, texts] : labels_) label->setText(texts[phase]);
+        for (auto& [label, texts] : labels_) label->SetText(texts[phase]);
         for (auto& [lamp, colours] : lamps_) lamp->SetColour(colours[phase]);
     }
     size_t Labels() const { return labels_.size(); }
@@ -248,7 +274,7 @@ public:
 
 private:
     QWidget window_;
-    std::vector<std::pair<QLabel*, std::array<QString, 2>>> labels_;
+    std::vector<std::pair<Readout*, std::array<QString, 2>>> labels_;
     std::vector<std::pair<Lamp*, std::array<QColor, 2>>> lamps_;
 };
 

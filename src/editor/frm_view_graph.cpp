@@ -159,30 +159,28 @@ void FrmViewGraph::CurveOptions_Click(int16_t /*index*/) { RedrawGraph(); }
 void FrmViewGraph::RedrawGraph() {
     ClearForGrid(GraphPicture[0]);
     DrawGrid();
+    // Each curve as one stroke, as the editor graph draws its own: drawn point by point, a curve
+    // was 1,584 lines told to the window one by one.
     for (int16_t c = 0; c < family_.curves; ++c) {
         if (CheckView[c].Value() != 1) continue;
-        for (int16_t p = 0; p < static_cast<int16_t>(kPointCount); ++p) DrawCurvePoint(p, c);
+        DrawCurve(GraphPicture[0], scale_, CurveY(c), family_.curveColours[static_cast<size_t>(c)]);
     }
 }
 
-void FrmViewGraph::DrawGrid() { DrawGraphGrid({&GraphPicture[0], &LblFreqGraph, &LblAmpGraph, &scale_}, kViewAllGrid); }
-
-void FrmViewGraph::DrawCurvePoint(int16_t point, int16_t curve) {
-    if (curve < 0 || curve >= family_.curves || point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
+std::array<double, kPointCount> FrmViewGraph::CurveY(int16_t curve) const {
     const Curve* own = StoredChanResp(s_, slot_, curve);
     const int16_t added = AddedInput(curve);
     const Curve* input = added >= 0 ? StoredChanResp(s_, slot_, added) : nullptr;
-    const double y0 = scale_.Y0, dbScale = scale_.DbScale;
-    const auto y = [&](int16_t q) {
-        const auto i = static_cast<size_t>(q);
-        double v = y0 - dbScale * (own != nullptr ? (*own)[i] : 0.0);
-        if (added >= 0) v -= dbScale * (input != nullptr ? (*input)[i] : 0.0);
-        return v;
-    };
-    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
-    DrawCurveStep(GraphPicture[0], point, PointX(scale_, point), y(point), PointX(scale_, prev), y(prev),
-                  family_.curveColours[static_cast<size_t>(curve)]);
+    std::array<double, kPointCount> y;
+    for (size_t i = 0; i < kPointCount; ++i) {
+        double v = scale_.Y0 - scale_.DbScale * (own != nullptr ? (*own)[i] : 0.0);
+        if (added >= 0) v -= scale_.DbScale * (input != nullptr ? (*input)[i] : 0.0);
+        y[i] = v;
+    }
+    return y;
 }
+
+void FrmViewGraph::DrawGrid() { DrawGraphGrid({&GraphPicture[0], &LblFreqGraph, &LblAmpGraph, &scale_}, kViewAllGrid); }
 
 std::string FrmViewGraph::FormatCursorReadout(double x, double y) const {
     const ui::PictureBox& pic = GraphPicture[0];

@@ -85,7 +85,9 @@ public:
     void CurveOptions_Click(int16_t index);
     void RedrawGraph();
     void DrawGrid();
-    void DrawCurvePoint(int16_t point, int16_t curve);
+    // y of every point of curve `curve` in the graph's scale, before rounding: the channel's stored
+    // curve, plus the input an output's option adds.
+    std::array<double, kPointCount> CurveY(int16_t curve) const;
     // "<gain>dB; <frequency>Hz" at the pointer (twips in the graph picture), clamped to the graph.
     std::string FormatCursorReadout(double x, double y) const;
     void GraphPicture_MouseDown(int16_t index, int16_t button, int16_t shift, double x, double y);

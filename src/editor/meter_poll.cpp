@@ -168,7 +168,9 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
             ShowMeterReply(s, slot, IdleMeters(), d);
         }
     }
-    if (timer.Exists(index)) timer[index].SetInterval(kMeterPollMs);
+    // Counted from the end of this tick, the wait for the reply included: two requests are never
+    // closer than the poll's interval, however late this tick fired.
+    if (timer.Exists(index)) timer[index].Rearm(kMeterPollMs);
 }
 
 double MeterLevelDb(uint8_t b, int16_t type) {

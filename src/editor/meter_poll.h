@@ -56,7 +56,8 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisp
 // open or a dialog is, it only re-arms; otherwise it asks for the meters (code 57). A failed
 // exchange ends the tick there. A slot without a connected link gets the idle reply (level and flag
 // bytes 0, no gain reduction); ShowMeterReply decodes it, or a real answer, but shows nothing after
-// a request the link suppressed. The element is re-armed at 80 ms.
+// a request the link suppressed. The element is re-armed at its end: the next tick comes 80 ms
+// after this one ended.
 void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d);
 
 // A standby state the device reports (`standby`) that DevData of a connected slot does not show

@@ -194,7 +194,7 @@ void MDIFrmMain::SupervisionTimer_Timer() {
         // Its editor stays open but takes no edits until the device list reconnects the device.
         if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
     }
-    SupervisionTimer.SetInterval(kSupervisionMs);
+    SupervisionTimer.Rearm(kSupervisionMs);  // the next round a whole period after this one ended
 }
 
 void MDIFrmMain::MDIForm_QueryUnload(int16_t& cancel, int16_t /*reason*/) {

@@ -1012,6 +1012,12 @@ void Timer::SetInterval(int32_t ms) {
   Restart();
 }
 
+void Timer::Rearm(int32_t ms) {
+  if (!Live()) return;
+  interval_ = std::max(ms, 0);
+  Restart();
+}
+
 void Timer::Restart() {
   if (Running()) {
     Rt().ScheduleTimer(this);

@@ -688,7 +688,10 @@ class Timer : public Control {
   static constexpr ControlKind kKind = ControlKind::Timer;
   ControlKind Kind() const override { return kKind; }
   int32_t Interval() const { return interval_; }
-  void SetInterval(int32_t ms);  // negative is taken as 0
+  void SetInterval(int32_t ms);  // negative is taken as 0; an unchanged value keeps the countdown
+  // Sets the interval and starts the countdown over from now, even when the interval does not
+  // change: a handler that re-arms at its end has its next tick a whole interval after that end.
+  void Rearm(int32_t ms);
   // Setting it restarts the countdown even when the value does not change.
   void SetEnabled(bool v) override;
   // Enabled() with a non-zero Interval on a loaded form.

@@ -488,8 +488,8 @@ bool Runtime::FireNextTimer(int64_t limit) {
     best->Raise("Timer", best->OnTimer);
     // Ticks keep their phase: the next one is due a period after this one was, or, when that has
     // passed already (a slow handler, a blocking wait), at the first period boundary after now:
-    // an overdue tick fires once, never in a burst. A handler that restarted the timer has set its
-    // own countdown.
+    // an overdue tick fires once, never in a burst. A handler that restarted the timer (Rearm,
+    // Enabled, another Interval) has set its own countdown.
     if (best->scheduled_ && best->seq_ == seq) {
       const int64_t period = best->interval_;
       const int64_t now = NowMs();

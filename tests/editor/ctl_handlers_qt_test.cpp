@@ -14,14 +14,7 @@ using HandlersOnQt = EditorOnSimQt;
 
 TEST_F(HandlersOnQt, TypedDelayIsSnappedShownAndSent) {
     f->SetPageTab(8);
-    QWidget* box = ui::QtBackend::WidgetOf(f->DelayTextBoxes[2]);
-    ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->DelayTextBoxes[2].HasFocus(); }, 5000));
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, "10.5");
-    QTest::keyClick(box, Qt::Key_Return);
+    TypeAndEnter(f->DelayTextBoxes[2], "10.5");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, 5000));
     EXPECT_EQ(Frames(2)[0], (Bytes{0x8D, 0x1F, 0x00, 0x02, 0x02, 0, 0, 0, 0, 0, 10, 24, 0xF7}));
     EXPECT_EQ(f->DelayTextBoxes[2].Text(), "10.499");

@@ -100,6 +100,19 @@ protected:
         return p;
     }
 
+    // What a person types into the text box `box` in place of its text: a click into it, Ctrl+A,
+    // Backspace, `text`, then Enter.
+    void TypeAndEnter(const ui::Control& box, const char* text) {
+        QWidget* w = ui::QtBackend::WidgetOf(box);
+        ASSERT_NE(w, nullptr) << box.Name();
+        QTest::mouseClick(w, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.HasFocus(); }, 5000)) << box.Name();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        QTest::keyClicks(w, text);
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+
     // What a popup menu showed: its items' captions and which of them were ticked.
     struct PopupShown {
         std::vector<std::string> captions;

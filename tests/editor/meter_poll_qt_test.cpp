@@ -1,15 +1,21 @@
 // The meter poll of a shown editor on the Qt backend: the "Debug VuMeter" frame beyond the window's
 // right edge gets every value but is not repainted while it cannot be seen; moved into sight, it
-// is repainted on each tick.
+// is repainted on each tick. A slow device's requests keep a whole interval after each tick's end.
 #include <gtest/gtest.h>
 
 #include <QEvent>
 #include <QTest>
 
+#include <cstdint>
 #include <map>
+#include <mutex>
+#include <vector>
 
+#include "../ui/qt/skipping_clock.h"
 #include "editor/meter_poll.h"
 #include "editor_qt_fixture.h"
+#include "link/commands.h"
+#include "silent_clock.h"
 
 namespace sonvela {
 namespace {
@@ -91,6 +97,49 @@ TEST_F(MeterPollQt, DebugLabelsGetTheirValuesButAreRepaintedOnlyWhileInSight) {
     EXPECT_EQ(Refreshes(), before + 21);
     EXPECT_GT(Paints(counter), 0);
     qApp->removeEventFilter(&counter);
+}
+
+// A device whose every reply takes 50 ms: each tick waits for it, and the next tick comes a whole
+// 80 ms after that end, so the device never gets two meter requests closer than 130 ms, also
+// around a tick that an exchange of the user's held back. Timed as the device receives them, on the
+// program's clock, which skips the intervals and the replies' delay.
+TEST_F(MeterPollQt, ASlowDevicesRequestsComeAWholeIntervalAfterTheTickBeforeEnded) {
+    constexpr int32_t kReplyMs = 50;
+    const devsim::SilentClock waits({&sim});
+    test::SkippingClock clock(backend, [&waits] { return waits.Now(); });
+    std::mutex mu;
+    std::vector<int64_t> meterAt;  // program clock at each meter request's arrival
+    sim.SetRequestObserver([&](const Bytes& r) {
+        if (r.size() <= 3 || r[3] != CmdReadMeters) return;
+        const std::lock_guard<std::mutex> lock(mu);
+        meterAt.push_back(backend.NowMs());
+    });
+    struct Quiet {
+        devsim::Simulator& sim;
+        ~Quiet() {
+            sim.SetRequestObserver({});
+            sim.SetFailure(devsim::Failure::None);
+        }
+    } quiet{sim};
+    const auto arrived = [&] {
+        const std::lock_guard<std::mutex> lock(mu);
+        return meterAt;
+    };
+    sim.SetFailure(devsim::Failure::Delay, kReplyMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= 6; }, 20000));
+
+    // The user types a delay: its exchange waits for its slow reply too, while the next tick is due.
+    f->SetPageTab(8);
+    TypeAndEnter(f->DelayTextBoxes[2], "10.5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, 5000));
+    const size_t typedAt = arrived().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= typedAt + 6; }, 20000));
+    f->MeterTimer[kSlot].SetEnabled(false);
+
+    const std::vector<int64_t> at = arrived();
+    for (size_t i = 1; i < at.size(); ++i) {
+        EXPECT_GE(at[i] - at[i - 1], kMeterPollMs + kReplyMs) << "requests " << i - 1 << " and " << i;
+    }
 }
 
 }  // namespace

@@ -19,14 +19,7 @@ protected:
 };
 
 TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
-    QWidget* box = ui::QtBackend::WidgetOf(f->GainText[0]);
-    ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].HasFocus(); }, 5000));
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, "5.3");
-    QTest::keyClick(box, Qt::Key_Return);
+    TypeAndEnter(f->GainText[0], "5.3");
     ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames().size() == 1; }, 5000));
     EXPECT_EQ(GainFrames()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0x83, 0xF7}));
     EXPECT_EQ(f->GainText[0].Text(), "5.5");

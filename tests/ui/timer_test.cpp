@@ -79,7 +79,7 @@ TEST_F(TimerTest, SettingAnotherIntervalOrEnabledRestartsTheCountdown) {
 TEST_F(TimerTest, TicksKeepTheirPhaseWhateverTheHandlerTakes) {
   struct Case {
     const char* name;
-    bool reassign;  // the meter poll assigns its Interval again at the end of every tick
+    bool reassign;  // the same Interval assigned again at the end of every tick
   };
   for (const Case& c : {Case{"slow handler", false}, Case{"same Interval assigned", true}}) {
     SCOPED_TRACE(c.name);
@@ -98,8 +98,40 @@ TEST_F(TimerTest, TicksKeepTheirPhaseWhateverTheHandlerTakes) {
   }
 }
 
-TEST_F(TimerTest, AnOverdueTickFiresOnceThenResumesOnItsPhase) {
+// A handler that re-arms at its end (the meter poll): its next tick comes a whole interval after
+// that end, however long the handler took or however late the tick fired.
+TEST_F(TimerTest, ATickThatRearmsAtItsEndIsFollowedByAWholeInterval) {
+  const std::vector<int32_t> work = {30, 0, 100};  // what each tick takes; none after these
+  size_t n = 0;
+  f.A.OnTimer = [&] {
+    ticks.push_back("A@" + std::to_string(hb.Now()));
+    rt.Sleep(n < work.size() ? work[n] : 0);
+    ++n;
+    f.A.Rearm(80);
+  };
   f.A.SetInterval(80);
+  hb.Advance(460);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"A@80", "A@190", "A@270", "A@450"}));
+  rt.Sleep(100);  // blocked across the tick due at 530: it fires late, once
+  hb.Advance(0);
+  hb.Advance(79);
+  EXPECT_EQ(ticks.back(), "A@560");
+  hb.Advance(1);
+  EXPECT_EQ(ticks.back(), "A@640");
+  EXPECT_EQ(f.A.Interval(), 80);
+  // Re-armed with another interval, or switched off by its own tick.
+  f.A.OnTimer = [&] {
+    ticks.push_back("A@" + std::to_string(hb.Now()));
+    f.A.Rearm(ticks.size() == 7 ? 200 : 0);
+  };
+  hb.Advance(1000);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"A@80", "A@190", "A@270", "A@450", "A@560", "A@640", "A@720",
+                                             "A@920"}));
+  EXPECT_FALSE(f.A.Running());
+}
+
+TEST_F(TimerTest, AnOverdueTickFiresOnceThenResumesOnItsPhase) {
+  f.A.Rearm(80);
   rt.Sleep(300);  // blocked across the ticks due at 80, 160 and 240
   hb.Advance(0);
   hb.Advance(100);
@@ -110,7 +142,7 @@ TEST_F(TimerTest, AnOverdueTickFiresOnceThenResumesOnItsPhase) {
 // comes due and a callback posted meanwhile run only after the wait, in their order, once each;
 // a pass inside a pass is one wait.
 TEST_F(TimerTest, ADevicesWaitPaintsButRunsNoTimerNorPostedCallbackTillItIsOver) {
-  f.A.SetInterval(80);
+  f.A.Rearm(80);
   std::vector<bool> waitingSeen;
   f.B.OnTimer = [&] {
     ticks.push_back("B@" + std::to_string(hb.Now()));
@@ -144,7 +176,7 @@ TEST_F(TimerTest, ADevicesWaitPaintsButRunsNoTimerNorPostedCallbackTillItIsOver)
 }
 
 TEST_F(TimerTest, BlockingWaitRunsNoTimerAndTheOverdueTickFiresOnce) {
-  f.A.SetInterval(80);
+  f.A.Rearm(80);
   f.B.SetInterval(1000);
   int polls = 0;
   f.A.OnTimer = [&] {

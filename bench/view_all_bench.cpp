@@ -1,0 +1,327 @@
+// What a person waits for between the click on "View All" of a shown standard editor and the
+// painted View All window, on the Qt backend (offscreen platform): the click is Qt's own mouse event
+// on the editor's picture, the window opens modal, and the wait ends once Qt has painted it, its
+// graph included; the window is then closed, untimed. The slot's five curves are computed from an
+// image with bands of every channel at work, so that no curve is a straight line. Nothing goes on
+// the wire.
+// The floor is a plain Qt window of the View All window's client size, kept and shown again: on its
+// ground the graph's black rectangle at the same place, and the same five curves from the same
+// stored responses, placed from a table of the points' x computed once and stroked as QPainterPaths
+// with a two-pixel pen in their colours; the wait ends when Qt has painted it, and it is hidden
+// again, untimed.
+// Before the measurements each side must show every curve's colour in its graph; otherwise the
+// bench fails (the line "curve pixels:" gives the counts).
+// Goal: view_all/plain <= 1.3, the last line.
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "curves/curves.h"
+#include "editor/editors_std.h"
+#include "editor/frm_view_graph.h"
+#include "editor/graph_view.h"
+#include "editor/std_editor_window.h"
+#include "qt_bench.h"
+#include "ratio_reporter.h"
+#include "shell/state.h"
+#include "shell/tables.h"
+#include "shell_windows/app.h"
+#include "shell_windows/mdi_frm_main.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/runtime.h"
+
+namespace {
+
+using namespace sonvela;
+using Clock = std::chrono::steady_clock;
+
+constexpr int16_t kSlot = 3;
+constexpr size_t kCurves = 5;
+constexpr double kPxPerTwip = 1.0 / 15.0;  // 96 dots per inch
+// The View All graph: its corner in the client area (its frame's corner plus its own in the
+// frame) and its size, in twips.
+constexpr double kGraphLeft = 120 + 360, kGraphTop = 120 + 240;
+constexpr double kGraphWidth = 12600, kGraphHeight = 5760;
+
+// Bells and shelves spread over every channel, with frequencies, gains and Qs spread too, and
+// each output's two filters at work: every curve bends and stays on the graph.
+void SetImage(DevRec& d) {
+    for (size_t b = 0; b < d.EqGain.size(); ++b) {
+        d.EqType[b] = static_cast<int16_t>(b % 3);
+        d.EqFreq[b] = 25.0 * std::pow(1.9, static_cast<double>(b % 11));
+        d.EqGain[b] = (b % 2 == 0 ? 1.0 : -1.0) * static_cast<double>(2 + b % 5);
+        d.EqQ[b] = QTable[b * 13 % QTable.size()];
+        d.EqBandBypass[b] = 0.0;
+    }
+    for (int16_t& bypass : d.ChanEqBypass) bypass = 0;
+    for (size_t k = 0; k < d.XoverFreq.size(); ++k) {
+        d.XoverFreq[k] = k % 2 == 0 ? 40.0 + 30.0 * static_cast<double>(k) : 3000.0 + 2500.0 * static_cast<double>(k);
+        d.XoverSlope[k] = static_cast<double>(1 + k % 8);
+    }
+}
+
+QColor FromBgr(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// Once armed, runs its action in the event loop as soon as the widget it watches has been painted:
+// its timer runs only after the events before it were handled, the paint that set the mark and the
+// rest of that window's paint included. The program's modal window turns its own loop.
+class AfterPaint : public QObject {
+public:
+    explicit AfterPaint(std::function<const QWidget*()> watched) : watched_(std::move(watched)) {
+        qApp->installEventFilter(this);
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+            if (!painted_) return;
+            poll_.stop();
+            std::function<void()> then = std::exchange(then_, nullptr);
+            then();
+        });
+    }
+    ~AfterPaint() override { qApp->removeEventFilter(this); }
+    AfterPaint(const AfterPaint&) = delete;
+    AfterPaint& operator=(const AfterPaint&) = delete;
+
+    void Arm(std::function<void()> then) {
+        painted_ = false;
+        then_ = std::move(then);
+        poll_.start(0);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !painted_ && poll_.isActive() && o->isWidgetType() && o == watched_()) {
+            painted_ = true;
+        }
+        return false;
+    }
+
+private:
+    std::function<const QWidget*()> watched_;
+    std::function<void()> then_;
+    bool painted_ = false;
+    QTimer poll_;
+};
+
+// The program with its main window shown and a standard editor of kSlot on its first channel page,
+// the slot's curves computed from SetImage.
+struct Program {
+    Program() {
+        app->Main().Show(ui::ShowMode::Modeless);
+        bench::Painted(ui::QtBackend::WindowOf(app->Main()));
+        Shared& s = app->State();
+        s.DpiScale = 1.0;
+        s.Slots[kSlot].DevType = 0;
+        s.Slots[kSlot].DevOffline = true;  // nothing on the wire
+        form = &EditFormStd(s, kSlot);
+        form->Show();
+        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+        s.Slots[kSlot].LinkState.EditorOpen = true;
+        form->MeterTimer[kSlot].SetEnabled(false);
+        SetImage(s.Slots[kSlot].DevData);
+        for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
+        for (int16_t ch = 0; ch < static_cast<int16_t>(kCurves); ++ch) RecalcChannelBands(s, kSlot, ch);
+        form->SetPageTab(0);
+        bench::Painted(ui::QtBackend::WindowOf(*form));
+    }
+    ~Program() {
+        app.reset();
+        bench::Settle();
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    FrmViewGraph& ViewAll() { return app->State().ViewGraphs->Std(); }
+
+    ui::QtBackend backend;
+    ui::Runtime rt{backend};
+    std::unique_ptr<App> app = std::make_unique<App>(rt);
+    StdEditorWindow* form = nullptr;
+};
+
+// The plain window: the ground, the graph's black rectangle and the five curves stroked as paths.
+class PlainViewAll : public QWidget {
+public:
+    PlainViewAll(const Shared& s, QSize client) {
+        resize(client);
+        const GraphScale g = ScaleOfGraph(kGraphWidth, kGraphHeight);
+        for (size_t p = 0; p < kPointCount; ++p) x_[p] = (kGraphLeft + PointX(g, static_cast<int16_t>(p))) * kPxPerTwip;
+        y0_ = g.Y0;
+        dbScale_ = g.DbScale;
+        for (size_t c = 0; c < kCurves; ++c) curves_[c] = StoredChanResp(s, kSlot, static_cast<int16_t>(c));
+    }
+    QRect GraphRect() const {
+        return QRectF(kGraphLeft * kPxPerTwip, kGraphTop * kPxPerTwip, kGraphWidth * kPxPerTwip, kGraphHeight * kPxPerTwip)
+            .toRect();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), FromBgr(0x202020));
+        const QRect graph = GraphRect();
+        p.fillRect(graph, Qt::black);
+        p.setClipRect(graph);
+        for (size_t c = 0; c < kCurves; ++c) {
+            const Curve* curve = curves_[c];
+            QPainterPath path;
+            for (size_t i = 0; i < kPointCount; ++i) {
+                const double db = curve != nullptr ? (*curve)[i] : 0.0;
+                const QPointF at(x_[i], (kGraphTop + y0_ - dbScale_ * db) * kPxPerTwip);
+                if (i == 0) {
+                    path.moveTo(at);
+                } else {
+                    path.lineTo(at);
+                }
+            }
+            p.strokePath(path, QPen(FromBgr(CurveColourStd[c]), 2));
+        }
+    }
+
+private:
+    std::array<double, kPointCount> x_{};
+    double y0_ = 0, dbScale_ = 0;
+    std::array<const Curve*, kCurves> curves_{};
+};
+
+std::unique_ptr<Program> g_program;
+std::unique_ptr<PlainViewAll> g_plain;
+
+// The person's click on "View All"; returns once the window has been painted and closed again,
+// with the time from the click to the painted window.
+double OpenViewAll(AfterPaint& watch, const std::function<void(FrmViewGraph&)>& whilePainted = {}) {
+    FrmViewGraph& v = g_program->ViewAll();
+    QWidget* entry = ui::QtBackend::WidgetOf(g_program->form->ImgViewAll);
+    Clock::time_point painted{};
+    watch.Arm([&] {
+        painted = Clock::now();
+        if (whilePainted) whilePainted(v);
+        v.Unload();
+    });
+    const auto start = Clock::now();
+    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());  // returns once closed
+    bench::Settle();
+    return std::chrono::duration<double>(painted - start).count();
+}
+
+// The plain window shown; returns once it has been painted and hidden again, with the time it took.
+double ShowPlain(AfterPaint& watch, const std::function<void()>& whilePainted = {}) {
+    Clock::time_point painted{};
+    bool done = false;
+    watch.Arm([&] {
+        painted = Clock::now();
+        done = true;
+    });
+    const auto start = Clock::now();
+    g_plain->show();
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const double seconds = std::chrono::duration<double>(painted - start).count();
+    if (whilePainted) whilePainted();
+    g_plain->hide();
+    bench::Settle();
+    return seconds;
+}
+
+void MeasureViewAll(benchmark::State& state) {
+    AfterPaint watch([] { return ui::QtBackend::WidgetOf(g_program->ViewAll().GraphPicture[0]); });
+    for (auto _ : state) state.SetIterationTime(OpenViewAll(watch));
+}
+
+void MeasurePlain(benchmark::State& state) {
+    AfterPaint watch([] { return g_plain.get(); });
+    for (auto _ : state) state.SetIterationTime(ShowPlain(watch));
+}
+
+// How many pixels of each curve's colour `image` holds.
+std::array<int, kCurves> CurvePixels(const QImage& image) {
+    std::array<int, kCurves> n{};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            for (size_t c = 0; c < kCurves; ++c) n[c] += (line[x] & 0xFFFFFF) == (FromBgr(CurveColourStd[c]).rgb() & 0xFFFFFF);
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::UseOffscreenQuietly();
+    ui::PrepareQtEnvironment();
+    QApplication qapp(argc, argv);
+    bench::InitializeInterleaved(argc, argv);
+
+    g_program = std::make_unique<Program>();
+    // The windows go before the application does, whichever way this ends.
+    struct Windows {
+        ~Windows() {
+            g_plain.reset();
+            g_program.reset();
+        }
+    } windows;
+    QWidget* entry = ui::QtBackend::WidgetOf(g_program->form->ImgViewAll);
+    if (entry == nullptr || !entry->isVisible()) {
+        std::fprintf(stderr, "the editor shows no View All\n");
+        return 1;
+    }
+
+    // Once each, untimed: what each side shows in its graph, every curve's colour among it.
+    std::array<int, kCurves> programPixels{}, plainPixels{};
+    QSize client;
+    {
+        AfterPaint watch([] { return ui::QtBackend::WidgetOf(g_program->ViewAll().GraphPicture[0]); });
+        OpenViewAll(watch, [&](FrmViewGraph& v) {
+            QWidget* graph = ui::QtBackend::WidgetOf(v.GraphPicture[0]);
+            programPixels = CurvePixels(graph->grab().toImage());
+            client = graph->window()->size();
+        });
+    }
+    if (client.isEmpty()) {
+        std::fprintf(stderr, "View All did not open\n");
+        return 1;
+    }
+    g_plain = std::make_unique<PlainViewAll>(g_program->app->State(), client);
+    {
+        AfterPaint watch([] { return g_plain.get(); });
+        ShowPlain(watch, [&] { plainPixels = CurvePixels(g_plain->grab(g_plain->GraphRect()).toImage()); });
+    }
+    std::printf("curve pixels: program");
+    for (int n : programPixels) std::printf(" %d", n);
+    std::printf(", plain");
+    for (int n : plainPixels) std::printf(" %d", n);
+    std::printf("\n");
+    std::fflush(stdout);
+    for (size_t c = 0; c < kCurves; ++c) {
+        if (programPixels[c] == 0 || plainPixels[c] == 0) {
+            std::fprintf(stderr, "curve %zu is not shown on both sides\n", c);
+            return 1;
+        }
+    }
+
+    using benchmark::RegisterBenchmark;
+    RegisterBenchmark("view_all", MeasureViewAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
+    RegisterBenchmark("plain", MeasurePlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
+
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // Goal: <= 1.3.
+    const bool ratio = bench::PrintRatio("view_all/plain", reporter.Median("view_all"), reporter.Median("plain"));
+    return ratio ? 0 : 1;
+}
