@@ -17,7 +17,14 @@ EditorForm* EditorOf(Shared& s, int16_t slot) {
     return &EditFormStd(s, slot);
 }
 
-void EditorsAhead::Start() { From(0); }
+void EditorsAhead::Start() { Queue(0); }
+
+void EditorsAhead::Queue(int16_t slot) {
+    std::weak_ptr<bool> alive = alive_;
+    rt_.Post([this, alive, slot] {
+        if (!alive.expired()) From(slot);
+    });
+}
 
 void EditorsAhead::From(int16_t slot) {
     for (; slot <= s_.LastDevSlot; ++slot) {
@@ -30,11 +37,7 @@ void EditorsAhead::From(int16_t slot) {
         f->BuildAhead();
         break;
     }
-    if (slot >= s_.LastDevSlot) return;
-    std::weak_ptr<bool> alive = alive_;
-    rt_.Post([this, alive, next = static_cast<int16_t>(slot + 1)] {
-        if (!alive.expired()) From(next);
-    });
+    if (slot < s_.LastDevSlot) Queue(static_cast<int16_t>(slot + 1));
 }
 
 }  // namespace sonvela

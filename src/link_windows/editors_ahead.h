@@ -30,6 +30,8 @@ public:
     void Start();
 
 private:
+    // Posts From(slot).
+    void Queue(int16_t slot);
     // Builds the window of the first slot from `slot` on that wants one, then queues the next.
     void From(int16_t slot);
 

@@ -197,7 +197,7 @@ void Form::BuildAhead() {
   ApplyDesign();
   CreatePeers();
   ahead_ = true;
-  peer_->Do(PeerCommand::Prepare);
+  if (peer_) peer_->Do(PeerCommand::Prepare);
 }
 
 void Form::DropAhead() {

@@ -51,9 +51,11 @@ TEST_P(EditorAhead, TheListedDeviceHasItsEditorBuiltUnseenAndUnsentBeforeAnyDoub
     }
     EXPECT_EQ(S().OpenEditors, -1);
     EXPECT_TRUE(hb.MessageBoxes().empty());
-    // The program ends without asking anything of a window that was never opened.
+    // The program ends asking its own question only, nothing of a window that was never opened.
+    hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     app->Main().Unload();
-    EXPECT_TRUE(hb.MessageBoxes().empty());
+    EXPECT_FALSE(app->Main().Loaded());
+    EXPECT_EQ(hb.MessageBoxes().size(), 1u);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 

@@ -459,7 +459,8 @@ void QtFormPeer::PrepareHidden() {
   // of a throw-away image is enough for that. A window built ahead (not loaded) is rendered whole
   // once, in idle time: the glyphs and pictures it draws are loaded then, not at its first paint.
   const QSize whole = form_.Loaded() ? QSize(1, 1) : outer->size().expandedTo(QSize(1, 1));
-  QImage scrap(whole, QImage::Format_ARGB32_Premultiplied);
+  // Of the backing stores' format, so that the glyphs cached are those their paints draw.
+  QImage scrap(whole, QImage::Format_RGB32);
   outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), whole)), QWidget::RenderFlags());
 }
 
