@@ -11,8 +11,8 @@
 // The floor is what the open cannot do without, written out here from the device protocol, not
 // taken from the program: over a bare blocking socket, the reads of the device's image and data
 // (the program-state bytes the device gives decide which program names are read) and then the two
-// hellos 50 ms apart; a reopen only the hellos. It is measured in the same process, after the
-// program has gone. Goal: wait/floor <= 1.3 for each family, first open and reopen, on each
+// hellos 50 ms apart; a reopen only the hellos. The program's identification probe before its
+// first read is not in it. It is measured in the same process, after the program has gone. Goal: wait/floor <= 1.3 for each family, first open and reopen, on each
 // platform (the last line gives the worst).
 
 #include <QApplication>
@@ -389,10 +389,6 @@ int main(int argc, char** argv) {
                     "reopen %.1f ms against %.1f ms\n",
                     platform.name, f.name, m.open, m.openFloor, m.openExchanges, m.floorExchanges, m.reopen,
                     m.reopenFloor);
-        if (m.openExchanges != m.floorExchanges) {
-          std::printf("%s, %s: the program exchanged %zu frames, the floor %zu\n", platform.name, f.name,
-                      m.openExchanges, m.floorExchanges);
-        }
         opens.push_back(m.open);
         reopens.push_back(m.reopen);
         openFloors.push_back(m.openFloor);
