@@ -1,16 +1,22 @@
 // What a person waits for between the double-click on a device's row in the device list and its
 // painted editor, on the Qt backend, for a standard device and an 860R at a simulator over loopback
-// TCP: the user's first open, each in a fresh process (the program started, its list shown and
-// refreshed), so no earlier editor has warmed it. The double-click is Qt's own mouse event on the
-// row; the wait ends once the shown editor has painted and the window system has taken its pixels.
-// It runs on the offscreen platform and, given --x-display=:N, on the X server there too (the xcb
-// platform), where a window is mapped, exposed and its pixels sent to the server as on a desktop.
-// The floor is what the open cannot do without: the same request frames exchanged with the same
-// simulator over a bare blocking socket, with the 50 ms pause between the two hellos, which come
-// last; it is measured in the same process as the open. Goal: editor_open_wait/floor <= 1.3 for each
-// family on each platform (the last line gives the worst).
+// TCP. Each process starts the program, searches the simulator over TCP/IP as a person does (the
+// program fills the list and refreshes it itself), gives it half a second as a person reading the
+// list would, then opens the editor (the first open), closes it and opens it again (the reopens,
+// whose data are still valid). It runs on the offscreen platform, where the double-click is Qt's
+// own mouse event on the row, and, given --x-display=:N, on that X server (the xcb platform), where
+// the double-click is real X input (XTest) and the window is mapped, exposed and its pixels sent to
+// the server as on a desktop. The wait ends once the shown editor has painted and the server has
+// taken its pixels (a round trip after the paint).
+// The floor is what the open cannot do without, written out here from the device protocol, not
+// taken from the program: over a bare blocking socket, the reads of the device's image and data
+// (the program-state bytes the device gives decide which program names are read) and then the two
+// hellos 50 ms apart; a reopen only the hellos. The program's identification probe before its
+// first read is not in it. It is measured in the same process, after the program has gone. Goal: wait/floor <= 1.3 for each family, first open and reopen, on each
+// platform (the last line gives the worst).
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -33,13 +39,19 @@
 #include "editor/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
+#include "link_windows/connect_windows.h"
 #include "link_windows/frm_search_net.h"
 #include "qt_bench.h"
+#include "shell/state.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
+#include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 
+// Last: Xlib's macros would reach into the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -47,116 +59,294 @@ using namespace sonvela;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kProcesses = 5;   // fresh processes per family; the median counts
-constexpr int kFloorRuns = 5;   // bare runs per process; the median counts
+constexpr int kReopens = 3;     // reopens per process
+constexpr int kFloorRuns = 5;   // bare runs of each floor per process; the median counts
 constexpr int kHelloPauseMs = 50;
 constexpr int kReplyWaitMs = 5000;
+constexpr int kReadingListMs = 500;  // a person looking at the list before the double-click
 constexpr double kGoal = 1.3;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// Runs the event loop until `done` (ten seconds at most); false on the time-out.
+template <class Done>
+bool RunUntil(Done done) {
+  QDeadlineTimer deadline(10000);
+  QTimer wake;
+  wake.start(20);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
 
-// The program with its main window shown and the device list refreshed, as after a TCP/IP search.
+// Runs the event loop for `ms`.
+void RunFor(int ms) {
+  const auto until = Clock::now() + std::chrono::milliseconds(ms);
+  (void)RunUntil([&] { return Clock::now() >= until; });
+}
+
+// The double-click at a point of the screen, as real input through the X server.
+class XClicker {
+ public:
+  XClicker() : display_(XOpenDisplay(nullptr)) {}
+  ~XClicker() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  XClicker(const XClicker&) = delete;
+  XClicker& operator=(const XClicker&) = delete;
+  bool Usable() {
+    int event = 0, error = 0, major = 0, minor = 0;
+    return display_ != nullptr && XTestQueryExtension(display_, &event, &error, &major, &minor);
+  }
+  void MoveTo(QPoint at) {
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), 0);
+    XFlush(display_);
+  }
+  void DoubleClick() {
+    for (int i = 0; i < 2; ++i) {
+      XTestFakeButtonEvent(display_, 1, 1, 0);
+      XTestFakeButtonEvent(display_, 1, 0, 0);
+    }
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_;
+};
+
+// The Qt backend with message boxes told, not shown: none belongs to an open that goes well.
+class TellingBackend : public ui::QtBackend {
+ public:
+  ui::MsgResult ShowMessageBox(const ui::MessageBoxRequest& request) override {
+    std::fprintf(stderr, "message box: %s: %s\n", request.title.c_str(), request.text.c_str());
+    told = true;
+    return ui::MsgResult::OK;
+  }
+  bool told = false;
+};
+
+// The program as a person leaves it before the double-click: started, its main window shown, the
+// simulator found by a TCP/IP search of its address, the device list shown and refreshed.
 struct Program {
-  explicit Program(const test::Simulators& sims) {
+  Program() {
     app->Main().Show(ui::ShowMode::Modeless);
     bench::Painted(ui::QtBackend::WindowOf(app->Main()));
-    test::FillFoundSlots(app->State(), sims);
-    FrmSearchNet& list = app->DeviceList();
-    list.Show();
-    bench::Painted(ui::QtBackend::WindowOf(list));
-    rt.FireNextTimer(rt.NextTimerDue());  // the one-shot refresh, without waiting for it
-    bench::Settle();
   }
-  ui::QtBackend backend;
+  // The search and the list's refresh; false when the list did not come.
+  bool Search() {
+    // The PC is 127.0.0.1; init.cfg names the simulator's address (as kept unsaved, not read).
+    transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    Shared& s = app->State();
+    s.Session.LinkMode = 1;  // TCP/IP, as chosen in the set-up dialog
+    s.InitCfgUnsaved = true;
+    s.ScanSeveral = false;
+    s.InitCfg.SingleIp = {127, 0, 0, 2};
+    app->Connection().ConnectTcp.Show(ui::ShowMode::Modeless);
+    FrmSearchNet& list = app->DeviceList();
+    if (!RunUntil([&] { return list.Loaded() && list.Visible() && !list.SearchingLabel.Visible(); })) return false;
+    bench::Painted(ui::QtBackend::WindowOf(list));
+    return s.LastDevSlot == 0 && !s.Slots[0].DevOffline;
+  }
+  TellingBackend backend;
   ui::Runtime rt{backend};
   std::unique_ptr<App> app = std::make_unique<App>(rt);
 };
 
-// The user's double-click on row 0, delivered to the list's top-level window.
-void DoubleClickRow0(FrmSearchNet& list) {
-  QWidget* w = ui::QtBackend::WidgetOf(list.DeviceGrid);
-  const double rowPx = list.DeviceGrid.RowHeight(0) * w->logicalDpiY() / 1440.0;
-  QWindow* window = w->window()->windowHandle();
-  const QPoint at = w->mapTo(w->window(), QPoint(8, static_cast<int>(rowPx / 2)));
-  QTest::mouseDClick(window, Qt::LeftButton, {}, at);
-}
-
-// The frames a bare client sends, each with the length of the reply it waits for.
-struct Exchange {
-  std::vector<uint8_t> request;
-  size_t replyBytes;
+// Where row 0 of the list is, in the list's top-level window and on the screen.
+struct RowPlace {
+  QWindow* window;
+  QPoint local, global;
 };
 
-// The bare floor in ms: the exchanges over a plain socket, the pause before the last (the second
-// hello); negative on a failed exchange.
-double TimeFloor(const std::vector<Exchange>& open, uint16_t port) {
-  bench::BareSocket socket;
-  if (!socket.Connect(test::FoundAddress(0).c_str(), port)) return -1;
-  std::vector<uint8_t> reply;
-  const auto start = Clock::now();
-  for (size_t i = 0; i < open.size(); ++i) {
-    if (i + 1 == open.size()) std::this_thread::sleep_for(std::chrono::milliseconds(kHelloPauseMs));
-    reply.resize(open[i].replyBytes);
-    if (!socket.Exchange(open[i].request, reply, kReplyWaitMs)) return -1;
+RowPlace Row0(FrmSearchNet& list) {
+  QWidget* w = ui::QtBackend::WidgetOf(list.DeviceGrid);
+  const double rowPx = list.DeviceGrid.RowHeight(0) * w->logicalDpiY() / 1440.0;
+  const QPoint at(8, static_cast<int>(rowPx / 2));
+  return {w->window()->windowHandle(), w->mapTo(w->window(), at), w->mapToGlobal(at)};
+}
+
+// A double-click on row 0 of the list, through the X server when `x` is given (else Qt's own
+// event); the ms until the editor it opened has painted, negative when none opened.
+double TimeOpen(Program& p, int type, XClicker* x) {
+  FrmSearchNet& list = p.app->DeviceList();
+  const RowPlace row = Row0(list);
+  if (x != nullptr) {
+    x->MoveTo(row.global);
+    bench::Settle();
   }
+  const auto editorShown = [&] {
+    const ui::Form* editor = type == 3 ? static_cast<const ui::Form*>(p.app->Editors860().Find(0))
+                                       : static_cast<const ui::Form*>(p.app->Editors().Find(0));
+    return editor != nullptr && editor->Loaded() && editor->Visible();
+  };
+  const auto start = Clock::now();
+  if (x != nullptr) {
+    x->DoubleClick();
+  } else {
+    QTest::mouseDClick(row.window, Qt::LeftButton, {}, row.local);
+  }
+  if (!RunUntil(editorShown)) return -1;
+  ui::Form* editor = type == 3 ? static_cast<ui::Form*>(p.app->Editors860().Find(0))
+                               : static_cast<ui::Form*>(p.app->Editors().Find(0));
+  bench::Painted(ui::QtBackend::WindowOf(*editor));
   return MsSince(start);
 }
 
-// One fresh process's first open of a device of `type`: prints "<open ms> <floor ms>".
+// Closes the slot's editor as a person answering Yes to the closing question leaves it (the
+// question is not asked of a device off-line, so the device is taken so for the closing only).
+void CloseEditor(Program& p) {
+  Shared& s = p.app->State();
+  s.Slots[0].DevOffline = true;
+  p.app->CloseEditor(0);
+  s.Slots[0].DevOffline = false;
+  bench::Settle();
+}
+
+// One exchange of the floor: the request, as the device protocol has it, and the reply's length,
+// as the device gives it.
+bool Exchange(bench::BareSocket& socket, devsim::Device& device, const std::vector<uint8_t>& request,
+              std::vector<uint8_t>& reply) {
+  reply.resize(device.Handle(request).size());
+  return socket.Exchange(request, reply, kReplyWaitMs);
+}
+
+uint8_t High(int addr) { return static_cast<uint8_t>(addr >> 8); }
+uint8_t Low(int addr) { return static_cast<uint8_t>(addr & 0xFF); }
+
+// The floor in ms, counting its exchanges: with `read`, the reads of a device of `type`'s working
+// memory (32-byte blocks), versions, name and settings (three 16-byte blocks), IP address, the
+// 860R's mixer names, program states (8 per request), the names of the stored programs, the
+// current program's name and the sleep settings; then the two hellos (TCP/IP), 50 ms apart.
+// Negative on a failed exchange.
+double TimeFloor(int type, bool read, uint16_t port, size_t& exchanges) {
+  constexpr uint8_t kHello = 0, kReadStates = 31, kReadVersions = 34, kReadImage = 93, kReadMem = 95;
+  const bool is860R = type == 3;
+  const int imageBytes = is860R ? 512 : 352;
+  const int lastProgram = is860R ? 55 : 63;
+  const int nameBase = is860R ? 1232 : 832, nameStride = is860R ? 512 : 352, currentName = is860R ? 528 : 384;
+  devsim::Device device(type);  // for the replies' lengths only
+  bench::BareSocket socket;
+  if (!socket.Connect(test::FoundAddress(0).c_str(), port)) return -1;
+  std::vector<uint8_t> reply;
+  exchanges = 0;
+  const auto ask = [&](uint8_t code, std::initializer_list<uint8_t> params) {
+    ++exchanges;
+    return Exchange(socket, device, bench::RequestFrame(code, params), reply);
+  };
+  const auto mem = [&](int addr, uint8_t n) { return ask(kReadMem, {High(addr), Low(addr), n}); };
+  const auto start = Clock::now();
+  if (read) {
+    for (int a = 0; a < imageBytes; a += 32) {
+      if (!ask(kReadImage, {High(a), Low(a), 32})) return -1;
+    }
+    if (!ask(kReadVersions, {})) return -1;
+    for (int a = 0; a < 48; a += 16) {
+      if (!mem(a, 16)) return -1;
+    }
+    if (!mem(40, 8)) return -1;
+    if (is860R && !mem(608, 16)) return -1;
+    std::vector<uint8_t> states;
+    for (int p0 = 0; p0 <= lastProgram; p0 += 8) {
+      if (!ask(kReadStates, {static_cast<uint8_t>(p0)})) return -1;
+      states.insert(states.end(), reply.begin() + 4, reply.begin() + 12);  // after length, 0x1F, id, code
+    }
+    for (int p = 0; p <= lastProgram; ++p) {
+      if (states[static_cast<size_t>(p)] < 64 && !mem(nameBase + nameStride * p, 16)) return -1;  // stored
+    }
+    if (!mem(currentName, 16) || !mem(480, 16)) return -1;
+  }
+  if (!ask(kHello, {0, 0, 0, 0, 0, 0, 0, 1})) return -1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kHelloPauseMs));
+  if (!ask(kHello, {0, 0, 0, 0, 0, 0, 0, 1})) return -1;
+  return MsSince(start);
+}
+
+// The median floor of `kFloorRuns` runs; negative on a failed run.
+double Floor(int type, bool read, size_t& exchanges) {
+  std::vector<double> runs;
+  for (int r = 0; r < kFloorRuns; ++r) {
+    const double ms = TimeFloor(type, read, transport::ProgramTcpSetting().devicePort, exchanges);
+    if (ms < 0) return -1;
+    runs.push_back(ms);
+  }
+  return bench::Median(runs);
+}
+
+// What one process measured.
+struct Measured {
+  double open, reopen, openFloor, reopenFloor;
+  size_t openExchanges, floorExchanges;
+};
+
+// One fresh process's opens of a device of `type`: prints the Measured fields.
 int Child(int type, int argc, char** argv) {
   bench::UseOffscreenQuietly();
   ui::PrepareQtEnvironment();
   QApplication qapp(argc, argv);
+  std::unique_ptr<XClicker> x;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    x = std::make_unique<XClicker>();
+    if (!x->Usable()) {
+      std::fprintf(stderr, "no XTest on the X server\n");
+      return 1;
+    }
+  }
   test::Simulators sims;
   if (!test::ListenOnOnePort(sims, {type})) {
     std::fprintf(stderr, "cannot start the simulator\n");
     return 1;
   }
-  double openMs = 0;
-  std::vector<std::vector<uint8_t>> frames;
+  Measured m{};
   {
-    Program p(sims);
-    FrmSearchNet& list = p.app->DeviceList();
+    Program p;
+    if (!p.Search()) {
+      std::fprintf(stderr, "the search listed no device\n");
+      return 1;
+    }
+    RunFor(kReadingListMs);
     sims[0]->ClearRequests();
-    const auto start = Clock::now();
-    DoubleClickRow0(list);
-    ui::Form* editor = type == 3 ? static_cast<ui::Form*>(p.app->Editors860().Find(0))
-                                 : static_cast<ui::Form*>(p.app->Editors().Find(0));
-    if (editor == nullptr || !editor->Visible()) {
-      std::fprintf(stderr, "the double-click opened no editor\n");
-      return 1;
-    }
-    bench::Painted(ui::QtBackend::WindowOf(*editor));
-    openMs = MsSince(start);
-    frames = sims[0]->Requests();
-    if (frames.size() < 3 || frames[frames.size() - 1][3] != 0 || frames[frames.size() - 2][3] != 0 ||
+    m.open = TimeOpen(p, type, x.get());
+    const auto frames = sims[0]->Requests();
+    m.openExchanges = frames.size();
+    if (m.open < 0 || frames.size() < 3 || frames[frames.size() - 1][3] != 0 || frames[frames.size() - 2][3] != 0 ||
         !p.app->State().Slots[0].LinkState.EditorOpen) {
-      std::fprintf(stderr, "the open did not end with two hellos and an open editor\n");
+      std::fprintf(stderr, "the double-click did not open an editor after two hellos\n");
       return 1;
     }
-    p.app->State().Slots[0].DevOffline = true;  // the editor closes without asking
-  }
-  // The same frames with the replies the device gives them (the open only reads).
-  devsim::Device device(type);
-  std::vector<Exchange> open;
-  for (const auto& f : frames) open.push_back({f, device.Handle(f).size()});
-  std::vector<double> floors;
-  for (int r = 0; r < kFloorRuns; ++r) {
-    const double ms = TimeFloor(open, transport::ProgramTcpSetting().devicePort);
-    if (ms < 0) {
-      std::fprintf(stderr, "a bare exchange failed\n");
-      return 1;
+    std::vector<double> reopens;
+    for (int r = 0; r < kReopens; ++r) {
+      CloseEditor(p);
+      RunFor(kReadingListMs);
+      const double ms = TimeOpen(p, type, x.get());
+      if (ms < 0) {
+        std::fprintf(stderr, "the double-click did not open the editor again\n");
+        return 1;
+      }
+      reopens.push_back(ms);
     }
-    floors.push_back(ms);
+    m.reopen = bench::Median(reopens);
+    CloseEditor(p);
+    if (p.backend.told) return 1;
   }
-  std::printf("%.3f %.3f %zu\n", openMs, bench::Median(floors), open.size());
+  size_t reopenExchanges = 0;
+  m.openFloor = Floor(type, true, m.floorExchanges);
+  m.reopenFloor = Floor(type, false, reopenExchanges);
+  if (m.openFloor < 0 || m.reopenFloor < 0) {
+    std::fprintf(stderr, "a bare exchange failed\n");
+    return 1;
+  }
+  std::printf("%.3f %.3f %.3f %.3f %zu %zu\n", m.open, m.reopen, m.openFloor, m.reopenFloor, m.openExchanges,
+              m.floorExchanges);
   return 0;
 }
 
 // Runs this program as a child for `type`; false when it failed.
-bool RunChild(int type, double& openMs, double& floorMs, size_t& exchanges) {
+bool RunChild(int type, Measured& m) {
   const std::optional<QString> printed = bench::RunSelf({QStringLiteral("--open-child=%1").arg(type)});
-  return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %zu", &openMs, &floorMs, &exchanges) == 3;
+  return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %lf %lf %zu %zu", &m.open, &m.reopen,
+                                &m.openFloor, &m.reopenFloor, &m.openExchanges, &m.floorExchanges) == 6;
 }
 
 }  // namespace
@@ -188,24 +378,30 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", platform.qpa);
     if (platform.qpa == std::string("xcb")) qputenv("DISPLAY", xDisplay);
     for (const Family& f : families) {
-      std::vector<double> opens, floors;
-      size_t exchanges = 0;
+      std::vector<double> opens, reopens, openFloors, reopenFloors;
       for (int r = 0; r < kProcesses; ++r) {
-        double openMs = 0, floorMs = 0;
-        if (!RunChild(f.type, openMs, floorMs, exchanges)) {
+        Measured m{};
+        if (!RunChild(f.type, m)) {
           std::printf("editor_open_wait/floor = n/a\n");
           return 1;
         }
-        std::printf("%s, %s: double-click to painted editor %.1f ms, floor %.1f ms (%zu exchanges)\n", platform.name,
-                    f.name, openMs, floorMs, exchanges);
-        opens.push_back(openMs);
-        floors.push_back(floorMs);
+        std::printf("%s, %s: open %.1f ms against %.1f ms (%zu exchanges, the floor's %zu), "
+                    "reopen %.1f ms against %.1f ms\n",
+                    platform.name, f.name, m.open, m.openFloor, m.openExchanges, m.floorExchanges, m.reopen,
+                    m.reopenFloor);
+        opens.push_back(m.open);
+        reopens.push_back(m.reopen);
+        openFloors.push_back(m.openFloor);
+        reopenFloors.push_back(m.reopenFloor);
       }
-      const double ratio = bench::Median(opens) / bench::Median(floors);
-      std::printf("%s, %s: median %.1f ms against %.1f ms\n", platform.name, f.name, bench::Median(opens),
-                  bench::Median(floors));
-      lines.emplace_back(std::string("editor_open_wait_") + platform.label + f.label + "/floor", ratio);
-      worst = std::max(worst, ratio);
+      const double open = bench::Median(opens) / bench::Median(openFloors);
+      const double reopen = bench::Median(reopens) / bench::Median(reopenFloors);
+      std::printf("%s, %s: median open %.1f ms against %.1f ms, reopen %.1f ms against %.1f ms\n", platform.name,
+                  f.name, bench::Median(opens), bench::Median(openFloors), bench::Median(reopens),
+                  bench::Median(reopenFloors));
+      lines.emplace_back(std::string("editor_open_wait_") + platform.label + f.label + "/floor", open);
+      lines.emplace_back(std::string("editor_reopen_wait_") + platform.label + f.label + "/floor", reopen);
+      worst = std::max({worst, open, reopen});
     }
   }
   std::printf("goal: each <= %.1f\n", kGoal);

@@ -20,6 +20,7 @@
 #include "link/exchange.h"
 #include "link/transaction.h"
 #include "link_windows/discovery.h"
+#include "link_windows/editors_ahead.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -55,13 +56,6 @@ bool TcpOpen(Shared& s, SlotId slot) {
     const LinkRec& link = s.Slot(slot).LinkState;
     return s.TcpLink &&
            s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
-}
-
-// The slot's editor window of its device's family (made, not loaded, on first use); nullptr when
-// that family has no windows.
-EditorForm* EditorOf(Shared& s, int16_t slot) {
-    if (TypeOf(s, slot).Is860R) return dynamic_cast<EditorForm*>(EditForm860R(s, slot));
-    return &EditFormStd(s, slot);
 }
 
 // Whether the slot has an editor open that shows its device off-line (of either family: the device

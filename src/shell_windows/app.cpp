@@ -7,6 +7,7 @@
 #include "editor_860r/editors_860r.h"
 #include "link/transaction.h"
 #include "link_windows/connect_windows.h"
+#include "link_windows/editors_ahead.h"
 #include "link_windows/frm_search_net.h"
 #include "programs/dialogs.h"
 #include "shell/device_types.h"
@@ -65,7 +66,11 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     editors860R_ = std::make_unique<Editors860R>(rt_, *shared_);
     viewGraphs_ = std::make_unique<ViewGraphWindows>(rt_, *shared_);
     deviceList_ = std::make_unique<FrmSearchNet>(rt_, *shared_);
-    deviceList_->OnRefreshed = [this] { main_->ArmSupervision(); };
+    editorsAhead_ = std::make_unique<EditorsAhead>(rt_, *shared_);
+    deviceList_->OnRefreshed = [this] {
+        main_->ArmSupervision();
+        editorsAhead_->Start();
+    };
     connection_ = std::make_unique<ConnectWindows>(rt_, *shared_);
     connection_->Hooks.ShowDeviceList = [this] { deviceList_->Show(); };
     // A device found silent during an event is told about once its handler has returned.
@@ -88,6 +93,7 @@ App::~App() {
     rt_.SetEventSpan({});
     // The windows go before the state their handlers use; the MDI children first.
     connection_.reset();
+    editorsAhead_.reset();
     deviceList_.reset();
     viewGraphs_.reset();
     editors860R_.reset();

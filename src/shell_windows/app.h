@@ -27,6 +27,7 @@ class FrmVersion;
 class ViewGraphWindows;
 class FrmSearchNet;
 class ConnectWindows;
+class EditorsAhead;
 
 class App final : public WindowHooks {
 public:
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<ViewGraphWindows> viewGraphs_;
     std::unique_ptr<FrmSearchNet> deviceList_;
     std::unique_ptr<ConnectWindows> connection_;
+    std::unique_ptr<EditorsAhead> editorsAhead_;  // the listed devices' editors, built in idle time
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

@@ -94,7 +94,7 @@ enum class PeerCommand : uint8_t {
   Focus,     // the control received the keyboard focus: show it there
   Refresh,   // repaint at once
   Activate,  // forms: bring to the front and activate
-  Prepare,   // forms: ready a loaded window that is still hidden for a quick showing; shows nothing
+  Prepare,   // forms: ready a hidden window (loaded or built ahead) for a quick showing; shows nothing
   DropDown,  // combo boxes: open the list of items for a choice, as a press on the box does
 };
 

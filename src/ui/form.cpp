@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/control.h"
 #include "ui/control_array.h"
@@ -162,27 +163,50 @@ void Form::RetirePeersUnder(Control* container) {
 
 void Form::AddControls(std::span<const ControlRow> rows) {
   if (Live()) throw std::logic_error(name_ + ": controls can only be added while it is not loaded");
+  DropAhead();
   if (!table_) table_ = std::make_unique<detail::TableDesign>(*this);
   table_->Add(rows);
 }
 
-void Form::Load() {
-  if (loaded_ || rt_.Ended()) return;
+void Form::ApplyDesign() {
   ResetControls();
   p_ = Props{};
   designClient_.reset();
-  {
-    FlagScope designing(designing_, true);
-    if (table_) table_->Apply();
-    Design();
-  }
+  FlagScope designing(designing_, true);
+  if (table_) table_->Apply();
+  Design();
+}
+
+void Form::Load() {
+  if (loaded_ || rt_.Ended()) return;
+  // Built ahead, the form is in its design state already: nothing could set it since.
+  const bool ahead = std::exchange(ahead_, false);
+  if (!ahead) ApplyDesign();
   loaded_ = true;
   shownThisLoad_ = false;
   handle_ = rt_.NewHandle();
   ++loadSerial_;
-  CreatePeers();
+  if (!ahead) CreatePeers();
   for (Control* c : controls_) c->FormLoaded();
   Raise(OnLoad);
+}
+
+void Form::BuildAhead() {
+  if (loaded_ || ahead_ || rt_.Ended()) return;
+  if (kind_ == FormKind::MdiChild && rt_.MdiMain() == nullptr) return;
+  ApplyDesign();
+  CreatePeers();
+  ahead_ = true;
+  if (peer_) peer_->Do(PeerCommand::Prepare);
+}
+
+void Form::DropAhead() {
+  if (!std::exchange(ahead_, false)) return;
+  RetirePeersUnder(nullptr);
+  for (Control* c : controls_) c->ResetAll();
+  if (peer_) rt_.Retire(*this, std::move(peer_));
+  p_ = Props{};
+  rt_.MaybeFlush();
 }
 
 void Form::Show(ShowMode mode) {
@@ -305,6 +329,12 @@ void Form::Teardown() {
   handle_ = 0;
   activeControl_ = nullptr;
   shownThisLoad_ = false;
+  if (keepAhead_) {
+    std::weak_ptr<bool> alive = alive_;
+    rt_.Post([this, alive] {
+      if (!alive.expired()) BuildAhead();
+    });
+  }
 }
 
 // ---- Properties ------------------------------------------------------------------------------
@@ -392,7 +422,7 @@ void Form::Refresh() {
 }
 
 void Form::Prepare() {
-  if (loaded_ && !visible_ && peer_) peer_->Do(PeerCommand::Prepare);
+  if ((loaded_ || ahead_) && !visible_ && peer_) peer_->Do(PeerCommand::Prepare);
 }
 
 }  // namespace sonvela::ui

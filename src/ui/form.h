@@ -126,6 +126,15 @@ class Form {
   // Readies a loaded window that is not shown yet so that its showing does less; changes nothing
   // that can be seen or read.
   void Prepare();
+  // Builds the peers of a form that is not loaded, hidden and in its design state, and readies them
+  // as Prepare does, so that its next Load only raises Load. Meanwhile the form is not loaded to the
+  // program: sets are ignored (its design state stays as built), no event is raised, nothing is
+  // asked when it goes and nothing shows. Nothing while loaded or after End; an MDI child only
+  // while the MDI main window is loaded.
+  void BuildAhead();
+  bool BuiltAhead() const { return ahead_; }
+  // Builds the form ahead again after each of its unloads, later (posted), while it is not loaded.
+  void KeepBuiltAhead(bool keep) { keepAhead_ = keep; }
 
   // Every control of the form, in creation order (run-time array elements included).
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -228,6 +237,9 @@ class Form {
   void Raise(const std::function<void()>& handler);
   void Raise(const char* event, const std::function<void()>& handler);
   void ResetControls();
+  // Resets the controls and runs the design, as every load begins.
+  void ApplyDesign();
+  void DropAhead();
   void CreatePeers();
   void CreatePeersUnder(Control* container);
   // Hands the peers under `container` (nullptr: the whole form) to the runtime for destruction,
@@ -255,6 +267,8 @@ class Form {
   bool unloading_ = false;
   bool inResize_ = false;
   bool shownThisLoad_ = false;
+  bool ahead_ = false;      // peers built ahead (BuildAhead), not loaded
+  bool keepAhead_ = false;  // built ahead again after each unload
   int32_t handle_ = 0;
   uint64_t loadSerial_ = 0;
   Control* activeControl_ = nullptr;
@@ -264,6 +278,8 @@ class Form {
   std::unordered_map<std::string, Named> named_;
   std::unique_ptr<detail::TableDesign> table_;  // controls given as rows
   std::unique_ptr<FormPeer> peer_;
+  // Expires with the form: a build ahead posted after an unload finds it gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sonvela::ui

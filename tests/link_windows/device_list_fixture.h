@@ -111,6 +111,9 @@ protected:
         rt->UserDblClick(grid);
     }
 
+    // Whether `f` is an open window: one built ahead in idle time but never opened is none.
+    static bool Opened(const ui::Form* f) { return f != nullptr && f->Loaded(); }
+
     // Request codes a simulator received (byte 3 of each frame).
     static std::vector<int> Codes(const devsim::Simulator& sim) {
         std::vector<int> out;

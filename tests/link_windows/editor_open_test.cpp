@@ -190,7 +190,7 @@ TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     EXPECT_EQ(codes[codes.size() - 2], CmdHello);
     EXPECT_EQ(codes.back(), CmdHello);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdHello), 2);
-    EXPECT_EQ(app->Editors().Find(0), nullptr);
+    EXPECT_FALSE(Opened(app->Editors().Find(0)));
     EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());

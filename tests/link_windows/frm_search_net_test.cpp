@@ -204,8 +204,8 @@ TEST_F(DeviceList, ANumberThatNamesNoSlotReachesNoSlot) {
     EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_FALSE(s.Slots[32].LinkState.EditorOpen);
     EXPECT_FALSE(s.Slots[32].DevDataValid);
-    EXPECT_EQ(app->Editors().Find(0), nullptr);
-    EXPECT_EQ(app->Editors860().Find(32), nullptr);
+    EXPECT_FALSE(Opened(app->Editors().Find(0)));
+    EXPECT_FALSE(Opened(app->Editors860().Find(32)));
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
     EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
@@ -299,7 +299,7 @@ TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     DoubleClick(0);
     EXPECT_EQ(S().OpenEditors, 0);
     EXPECT_TRUE(S().Slots[0].LinkState.EditorOpen);
-    EXPECT_EQ(app->Editors().Find(0), nullptr);
+    EXPECT_FALSE(Opened(app->Editors().Find(0)));
     ASSERT_NE(app->Editors860().Find(0), nullptr);
     EXPECT_TRUE(app->Editors860().Find(0)->Loaded());
     EXPECT_NE(app->Editors860().Find(0)->Caption().find(" TQ4-860  - program loaded: "), std::string::npos);
@@ -431,7 +431,7 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
         ASSERT_EQ(hb.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(hb.MessageBoxes().back().text, armed ? std::string(kOfflineText) : "Device disconnected");
         EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
-        EXPECT_EQ(app->Editors().Find(0), nullptr);
+        EXPECT_FALSE(Opened(app->Editors().Find(0)));
         EXPECT_EQ(s.OpenEditors, -1);
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_FALSE(s.Slots[0].DevDataValid);
@@ -487,8 +487,8 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(hb.MessageBoxes().back().text, std::string(kOfflineText));
         EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
-        EXPECT_EQ(app->Editors().Find(0), nullptr);
-        EXPECT_EQ(app->Editors860().Find(0), nullptr);
+        EXPECT_FALSE(Opened(app->Editors().Find(0)));
+        EXPECT_FALSE(Opened(app->Editors860().Find(0)));
         EXPECT_EQ(s.OpenEditors, -1);
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_FALSE(s.Slots[0].LinkState.Connected);

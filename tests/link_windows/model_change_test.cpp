@@ -49,8 +49,10 @@ protected:
         ASSERT_TRUE(SendGain(S(), kOpen, ch).Applied());
     }
 
+    // A window built ahead by the device list, never opened, shows nothing: it does not count.
     bool EditorMade(int16_t slot) {
-        return GetParam().type == 3 ? app->Editors860().Find(slot) != nullptr : app->Editors().Find(slot) != nullptr;
+        return Opened(GetParam().type == 3 ? static_cast<ui::Form*>(app->Editors860().Find(slot))
+                                           : static_cast<ui::Form*>(app->Editors().Find(slot)));
     }
 
     struct Shown {

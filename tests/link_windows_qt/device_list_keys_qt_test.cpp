@@ -100,7 +100,7 @@ protected:
         EXPECT_EQ(GotOf(CmdHello, 2).size(), 2u);
         for (size_t other : {0u, 1u}) {
             EXPECT_TRUE(Got(other).empty()) << other;
-            EXPECT_EQ(EditorOf(other), nullptr) << other;
+            EXPECT_FALSE(Opened(EditorOf(other))) << other;
         }
         EXPECT_TRUE(backend.titles.empty());
     }
@@ -111,7 +111,7 @@ class DeviceListOpenKey : public DeviceListKeys, public testing::WithParamInterf
 TEST_P(DeviceListOpenKey, DownThenTheKeyOpensTheEditorOfThatRow) {
     Key(Qt::Key_Down);
     EXPECT_EQ(Grid().Row(), 2);
-    EXPECT_EQ(EditorOf(2), nullptr);  // moving opens nothing
+    EXPECT_FALSE(Opened(EditorOf(2)));  // moving opens nothing
     Key(GetParam());
     ExpectRow2Opened();
 }
@@ -147,7 +147,7 @@ TEST_F(DeviceListKeys, TheFocusNoticeNamesTheRowTheArrowMovedTo) {
     ASSERT_EQ(focus.size(), 2u);
     EXPECT_EQ(focus[1].row, 1);
     EXPECT_EQ(focus[1].name, row1);
-    for (size_t slot : {0u, 1u, 2u}) EXPECT_EQ(EditorOf(slot), nullptr) << slot;
+    for (size_t slot : {0u, 1u, 2u}) EXPECT_FALSE(Opened(EditorOf(slot))) << slot;
 }
 
 // The row's default action (press) opens it as a double-click would; setFocus and the table's row

@@ -124,6 +124,9 @@ public:
         return app->Editors().Find(static_cast<int16_t>(slot));
     }
 
+    // Whether `f` is an open window: one built ahead in idle time but never opened is none.
+    static bool Opened(const ui::Form* f) { return f != nullptr && f->Loaded(); }
+
     // The editor of the slot shows, paints and is the one in front.
     void ExpectPaintedEditor(size_t slot) {
         ui::Form* editor = EditorOf(slot);

@@ -76,7 +76,7 @@ TEST_P(EditorOpenOnQt, NoWindowShowsForADeviceThatClosesAtTheSecondHelloUntilRec
     const std::vector<Received> got = Got();
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got.back().code, CmdHello);
-    EXPECT_EQ(EditorFound(), nullptr);
+    EXPECT_FALSE(Opened(EditorFound()));
     for (QWidget* w : QApplication::allWidgets()) {
         EXPECT_FALSE(w->isVisible() && w->windowTitle().contains("program loaded")) << w->windowTitle().toStdString();
     }

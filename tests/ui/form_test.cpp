@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -315,6 +316,57 @@ TEST_F(FormTest, ActivationFollowsTheUserAndClosing) {
   b.Unload();  // the previous form becomes active again
   EXPECT_EQ(rt.ActiveForm(), &a);
   EXPECT_EQ(trace.back(), "A");
+}
+
+}  // namespace
+}  // namespace sonvela::ui::testing
+
+namespace sonvela::ui::testing {
+namespace {
+
+// A form built ahead has its peers in its design state but is not loaded: sets are ignored, no event
+// runs, and its load then only raises Load over the same peers. Kept built ahead, it is built
+// again, unseen, once its unload is over.
+TEST_F(FormTest, BuiltAheadTheLoadOnlyRaisesLoadOverThePeersMadeBefore) {
+  hb.SetRecordPeers(true);
+  SampleForm f{rt};
+  std::vector<std::string> events;
+  f.OnLoad = [&] { events.push_back("Load:" + f.Label1.Caption()); };
+  f.OnResize = [&] { events.push_back("Resize"); };
+  f.KeepBuiltAhead(true);
+  f.BuildAhead();
+  EXPECT_TRUE(f.BuiltAhead());
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(f.designRuns, 1);
+  EXPECT_TRUE(events.empty());
+  const std::vector<std::string> built = hb.PeerLog();
+  EXPECT_EQ(std::count(built.begin(), built.end(), "create FrmSample"), 1);
+  EXPECT_EQ(std::count(built.begin(), built.end(), "create Label1"), 1);
+  f.Label1.SetCaption("set while not loaded");
+  f.SetCaption("set while not loaded");
+  EXPECT_EQ(f.Label1.Caption(), "design");
+  EXPECT_EQ(f.Caption(), "Sample");
+
+  hb.PeerLog().clear();
+  f.Show();
+  EXPECT_TRUE(f.Loaded());
+  EXPECT_TRUE(f.Visible());
+  EXPECT_FALSE(f.BuiltAhead());
+  EXPECT_NE(f.Handle(), 0);
+  EXPECT_EQ(f.designRuns, 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Load:design", "Resize"}));
+  for (const std::string& line : hb.PeerLog()) EXPECT_NE(line.rfind("create ", 0), 0u) << line;
+
+  EXPECT_TRUE(f.Unload());
+  EXPECT_FALSE(f.BuiltAhead()) << "built later, not inside the unload";
+  hb.PeerLog().clear();
+  hb.Advance(0);
+  EXPECT_TRUE(f.BuiltAhead());
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_EQ(f.designRuns, 2);
+  EXPECT_EQ(std::count(hb.PeerLog().begin(), hb.PeerLog().end(), "create FrmSample"), 1);
+  EXPECT_EQ(events.size(), 2u) << "no event while built ahead";
 }
 
 }  // namespace

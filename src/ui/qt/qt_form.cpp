@@ -456,9 +456,12 @@ void QtFormPeer::PrepareHidden() {
     if (w->isVisibleTo(outer)) QAccessible::queryAccessibleInterface(w);
   }
   // Rendering a hidden widget first delivers the moves and resizes its widgets still owe; one pixel
-  // of a throw-away image is enough for that.
-  QImage scrap(1, 1, QImage::Format_ARGB32_Premultiplied);
-  outer->render(&scrap, QPoint(), QRegion(0, 0, 1, 1), QWidget::RenderFlags());
+  // of a throw-away image is enough for that. A window built ahead (not loaded) is rendered whole
+  // once, in idle time: the glyphs and pictures it draws are loaded then, not at its first paint.
+  const QSize whole = form_.Loaded() ? QSize(1, 1) : outer->size().expandedTo(QSize(1, 1));
+  // Of the backing stores' format, so that the glyphs cached are those their paints draw.
+  QImage scrap(whole, QImage::Format_RGB32);
+  outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), whole)), QWidget::RenderFlags());
 }
 
 void QtFormPeer::MenusChanged() { RebuildMenus(); }

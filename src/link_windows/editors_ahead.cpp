@@ -1,0 +1,43 @@
+#include "link_windows/editors_ahead.h"
+
+#include <optional>
+
+#include "editor/editor_form.h"
+#include "editor/editors_std.h"
+#include "editor/std_editor_window.h"
+#include "editor_860r/edit_form_860r.h"
+#include "shell/device_types.h"
+#include "shell/state.h"
+#include "ui/runtime.h"
+
+namespace sonvela {
+
+EditorForm* EditorOf(Shared& s, int16_t slot) {
+    if (TypeOf(s, slot).Is860R) return dynamic_cast<EditorForm*>(EditForm860R(s, slot));
+    return &EditFormStd(s, slot);
+}
+
+void EditorsAhead::Start() { Queue(0); }
+
+void EditorsAhead::Queue(int16_t slot) {
+    std::weak_ptr<bool> alive = alive_;
+    rt_.Post([this, alive, slot] {
+        if (!alive.expired()) From(slot);
+    });
+}
+
+void EditorsAhead::From(int16_t slot) {
+    for (; slot <= s_.LastDevSlot; ++slot) {
+        const std::optional<SlotId> at = SlotId::Of(slot);
+        if (!at) return;
+        if (s_.Slot(*at).DevOffline) continue;
+        EditorForm* f = EditorOf(s_, slot);
+        if (f == nullptr || f->Loaded() || f->BuiltAhead()) continue;
+        f->KeepBuiltAhead(true);
+        f->BuildAhead();
+        break;
+    }
+    if (slot < s_.LastDevSlot) Queue(static_cast<int16_t>(slot + 1));
+}
+
+}  // namespace sonvela
