@@ -46,15 +46,7 @@ protected:
         const DialogKeys& d = GetParam();
         bool ran = false;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            ui::Form* dialog = rt.TopModal();
-            QWidget* w = dialog != nullptr ? ui::QtBackend::WindowOf(*dialog) : nullptr;
-            if (ran || w == nullptr || !w->isVisible()) return;
-            ran = true;
-            poll.stop();
-            script(*dialog);
-        });
-        poll.start(10);
+        OnNextModal(poll, rt, ran, script);
         if (d.toolbar != kNoPicture) {
             ui::Control& picture = f->ImageBtn[d.toolbar];
             EXPECT_TRUE(picture.SetFocus());

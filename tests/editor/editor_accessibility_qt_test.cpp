@@ -443,19 +443,6 @@ TEST_F(StdAccessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
                             {"Bell", "Sub EQ band 4 filter type Bell"}});
 }
 
-// Once the next modal window of `rt` is on screen, runs `script` on it (once); `ran` tells it did.
-void OnNextModal(QTimer& poll, ui::Runtime& rt, bool& ran, std::function<void(ui::Form&)> script) {
-    QObject::connect(&poll, &QTimer::timeout, [&poll, &rt, &ran, script = std::move(script)] {
-        ui::Form* dialog = rt.TopModal();
-        QWidget* w = dialog != nullptr ? ui::QtBackend::WindowOf(*dialog) : nullptr;
-        if (ran || w == nullptr || !w->isVisible()) return;
-        ran = true;
-        poll.stop();
-        script(*dialog);
-    });
-    poll.start(10);
-}
-
 // What a popup menu showed as it opened: its role, its ticked items, the item lit and whether
 // assistive technology reads that item as focused.
 struct MenuOpened {

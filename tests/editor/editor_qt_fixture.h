@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -166,5 +167,18 @@ protected:
 };
 
 using EditorOnSimQt = EditorOnSimQtOf<StdEditorWindow>;
+
+// Once the next modal window of `rt` is on screen, runs `script` on it (once); `ran` tells it did.
+inline void OnNextModal(QTimer& poll, ui::Runtime& rt, bool& ran, std::function<void(ui::Form&)> script) {
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &rt, &ran, script = std::move(script)] {
+        ui::Form* dialog = rt.TopModal();
+        QWidget* w = dialog != nullptr ? ui::QtBackend::WindowOf(*dialog) : nullptr;
+        if (ran || w == nullptr || !w->isVisible()) return;
+        ran = true;
+        poll.stop();
+        script(*dialog);
+    });
+    poll.start(10);
+}
 
 }  // namespace sonvela::testing_support
