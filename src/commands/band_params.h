@@ -11,7 +11,7 @@
 // to its limits, what a typed number (or list item) snaps to, and its byte scale where it has one.
 // The store and the setter of a row, the links of a band (LinkBand, linking/links_copy.cpp), the channel
 // copy's bands and the editors' shows of a band (editor/band_views.cpp) are each one body over
-// these rows; SetEqBand, SetEqBandWhole and SetXover call it.
+// these rows; SetEqBand and SetXover call it.
 //
 // A parameter of a band is added as a row here (in its frame's rows and request), its control's
 // row in the editor's table (band_views.cpp) and its bytes in the simulator.

@@ -95,16 +95,6 @@ SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqB
     return SetBandValues(fam, kEqBandFrame, ch, row, w);
 }
 
-SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandWhole& w) {
-    BandValues v{};
-    v[kBandTypeParam.at] = w.type;
-    v[kBandBypassParam.at] = w.bypassed ? 1 : 0;
-    v[kBandFreqParam.at] = w.values.hz;
-    v[kBandQParam.at] = w.values.q;
-    v[kBandGainParam.at] = w.values.gain;
-    return SetBandValues(FamilyOf(s, slot), kEqBandFrame, ch, row, v);
-}
-
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
     if (ch < 0 || ch >= l.channels) return false;
     const bool outputPage = ch >= l.firstOutput;

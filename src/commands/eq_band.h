@@ -74,18 +74,6 @@ void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandV
 // the channel lacks sends nothing.
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
 
-// A band whole, as a link copies it from another channel: its filter type and on/off state (which
-// the editor keeps in DevData before it sets the band) beside the values its controls set.
-struct EqBandWhole {
-    int16_t type;
-    bool bypassed;
-    EqBandValues values;
-};
-// Band `row` of channel ch takes `w` in one CmdSetEqBand frame through the band's rows
-// (SetBandValues): EqType (a type outside 0..5 as 0) and EqBandBypass, then the rest as StoreEqBand
-// stores it; stored when the device took it. A row the channel lacks sends nothing.
-SendResult SetEqBandWhole(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandWhole& w);
-
 // The band of control index `index` on the page of channel ch of `slot`; false when the index
 // does not belong to that page (an input page holds 0..11, an output page 12..16).
 bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t ch, int16_t index, int16_t& band);
