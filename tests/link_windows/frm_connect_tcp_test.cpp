@@ -203,7 +203,9 @@ TEST_F(TcpDiscoveryTest, TheStatusLineNamesEachAddressAndIsDrawnAtOnceAtMostOnce
     for (const Case& c : cases) {
         SCOPED_TRACE(c.perDeviceMs);
         StartSimulators(2, {0, 3, 0, 3});
-        for (auto& sim : sims_) sim->SetFailure(devsim::Failure::Delay, 10);
+        // Each reply comes late enough that its wait turns at least once even on a loaded machine;
+        // the draws are counted on the runtime's clock, which real time does not move.
+        for (auto& sim : sims_) sim->SetFailure(devsim::Failure::Delay, 50);
         auto& wait = transport::ProgramWaitSetting();
         wait.sliceMs = 2;
         wait.whileWaiting = [this] { rt_->PaintWhileWaiting(); };
