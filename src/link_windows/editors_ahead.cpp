@@ -17,7 +17,15 @@ EditorForm* EditorOf(Shared& s, int16_t slot) {
     return &EditFormStd(s, slot);
 }
 
-void EditorsAhead::Start() { Queue(0); }
+// The first build waits for the event loop's next pass: the list paints the end of its refresh,
+// and what the person did meanwhile is handled, before a window is built (a paint is posted with
+// a lower priority than a slice, and the toolkit's input comes after what is posted).
+void EditorsAhead::Start() {
+    std::weak_ptr<bool> alive = alive_;
+    rt_.Post([this, alive] {
+        if (!alive.expired()) Queue(0);
+    });
+}
 
 void EditorsAhead::Queue(int16_t slot) {
     std::weak_ptr<bool> alive = alive_;

@@ -26,7 +26,8 @@ public:
     EditorsAhead(const EditorsAhead&) = delete;
     EditorsAhead& operator=(const EditorsAhead&) = delete;
 
-    // Queues the builds for the listed slots (0..LastDevSlot) whose device is on-line.
+    // Queues the builds for the listed slots (0..LastDevSlot) whose device is on-line, from the
+    // event loop's next pass on.
     void Start();
 
 private:

@@ -86,19 +86,23 @@ constexpr int32_t kPaintSliceMs = 16;
 // Waits until the pause has passed since `from`: in slices, between which the windows repaint and
 // answer the desktop as during a device's wait, while the person's input, the timers and posted
 // work stay held until the event loop runs again (Runtime::PaintWhileWaiting); the first repaint
-// comes at once. Never less than the pause: the clock counts whole milliseconds, so what it showed
-// elapsed at the start may be one short, while the slices slept are whole.
+// comes at once. A slice that ends the pause is followed by what comes after it, not by another
+// repaint: that one would come less than a frame after the last. Never less than the pause: the
+// clock counts whole milliseconds, so what it showed elapsed at the start may be one short, while
+// the slices slept are whole.
 void PauseFrom(ui::Runtime& rt, int64_t from) {
     const int64_t before = std::max<int64_t>(rt.NowMs() - from - 1, 0);
     int64_t slept = 0;
+    rt.PaintWhileWaiting();
     for (;;) {
-        rt.PaintWhileWaiting();
         const int64_t passed = std::max(before + slept, rt.NowMs() - from - 1);
         const int64_t rest = kRowPauseMs - passed;
         if (rest <= 0) return;
         const auto slice = static_cast<int32_t>(std::min<int64_t>(rest, kPaintSliceMs));
         rt.Sleep(slice);
         slept += slice;
+        if (slice == rest) return;
+        rt.PaintWhileWaiting();
     }
 }
 

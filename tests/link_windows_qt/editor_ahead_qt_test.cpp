@@ -11,8 +11,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../link_windows/editor_description.h"
@@ -130,6 +132,40 @@ TEST_P(EditorAheadOnQt, AClosedEditorIsBuiltAgainUnseenAndReopens) {
     ExpectPaintedEditor(0);
     EXPECT_EQ(shows.Of(window), 1);
     EXPECT_TRUE(backend.titles.empty());
+}
+
+// The end of the list's refresh (its searching notice gone) is painted before the first editor is
+// built ahead: the build waits for the paint, however long it takes.
+TEST_P(EditorAheadOnQt, TheListPaintsTheEndOfItsRefreshBeforeAnEditorIsBuiltAhead) {
+    // Notes, at the list's first paint once the notice is gone, whether an editor was built ahead.
+    struct EndPaint : QObject {
+        explicit EndPaint(std::function<bool(const QWidget*)> ended, std::function<bool()> built)
+            : ended(std::move(ended)), built(std::move(built)) {
+            qApp->installEventFilter(this);
+        }
+        ~EndPaint() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !seen && watched->isWidgetType() &&
+                ended(static_cast<const QWidget*>(watched))) {
+                seen = true;
+                builtFirst = built();
+            }
+            return false;
+        }
+        std::function<bool(const QWidget*)> ended;
+        std::function<bool()> built;
+        bool seen = false, builtFirst = false;
+    } endPaint(
+        [this](const QWidget* w) {
+            if (!app || !app->DeviceList().Loaded() || app->DeviceList().SearchingLabel.Visible()) return false;
+            const QWidget* window = ui::QtBackend::WindowOf(app->DeviceList());
+            return window != nullptr && (w == window || window->isAncestorOf(w));
+        },
+        [this] { return BuiltAhead(); });
+    Open({GetParam()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+    ASSERT_TRUE(endPaint.seen);
+    EXPECT_FALSE(endPaint.builtFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, EditorAheadOnQt, testing::Values(0, 3),

@@ -408,12 +408,12 @@ void GridWidget::MarkUnpainted(const QRect& r) {
   update(r);
 }
 
-std::vector<QString> GridWidget::Texts() const {
+std::vector<std::string> GridWidget::Texts() const {
   auto& g = static_cast<Grid&>(Ctl());
-  std::vector<QString> texts;
+  std::vector<std::string> texts;
   texts.reserve(static_cast<size_t>(g.Rows()) * static_cast<size_t>(std::max(g.Cols(), 0)));
   for (int32_t r = 0; r < g.Rows(); ++r)
-    for (int32_t c = 0; c < g.Cols(); ++c) texts.push_back(Q(g.TextMatrix(r, c)));
+    for (int32_t c = 0; c < g.Cols(); ++c) texts.push_back(g.TextMatrix(r, c));
   return texts;
 }
 
@@ -421,20 +421,26 @@ void GridWidget::ModelChanged(Prop what) {
   auto& g = static_cast<Grid&>(Ctl());
   if (what == Prop::Grid) ScrollToCurrent();
   std::vector<int> layout = Layout();
-  std::vector<QString> texts = Texts();
-  if (what == Prop::Grid && !layout_.empty() && layout == layout_ && texts.size() == texts_.size()) {
+  const size_t cells = static_cast<size_t>(g.Rows()) * static_cast<size_t>(std::max(g.Cols(), 0));
+  if (what == Prop::Grid && !layout_.empty() && layout == layout_ && texts_.size() == cells) {
     // Only texts changed: the whole width of each row touched, as a long text runs on past its cell.
+    // A cell at a time is told (a refresh writes a row per device), so the copy is kept in step in
+    // place rather than taken anew.
     const QRect area = RowArea();
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (texts[i] == texts_[i]) continue;
-      const QRect cell = ItemRect(static_cast<int>(i) / g.Cols(), static_cast<int>(i) % g.Cols());
+    for (size_t i = 0; i < cells; ++i) {
+      const auto row = static_cast<int32_t>(i / static_cast<size_t>(g.Cols()));
+      const auto col = static_cast<int32_t>(i % static_cast<size_t>(g.Cols()));
+      const std::string& text = g.TextMatrix(row, col);
+      if (text == texts_[i]) continue;
+      texts_[i] = text;
+      const QRect cell = ItemRect(row, col);
       if (!cell.isEmpty()) MarkUnpainted(QRect(area.left(), cell.top(), area.width(), cell.height()));
     }
   } else {
     MarkUnpainted(rect());
+    texts_ = Texts();
   }
   layout_ = std::move(layout);
-  texts_ = std::move(texts);
 }
 
 void GridWidget::RepaintNow() {
@@ -470,10 +476,17 @@ void GridWidget::Paint(QPainter& p) {
   p.setClipRect(area);
   const QColor fixedBack = palette().color(QPalette::Button);
   const QColor lines = palette().color(QPalette::Mid);
+  // Only the rows that this paint covers (a text is clipped to its cell): a refresh that paints
+  // one row's band shapes one row's text, not the grid's.
+  const QRect painted = PaintedRect();
   int y = area.top();
   for (int32_t r = 0; r < g.Rows() && y <= area.bottom(); ++r) {
     if (r >= g.FixedRows() && r < g.FixedRows() + top_) continue;
     const int h = RowPx(r);
+    if (y + h <= painted.top() || y > painted.bottom()) {
+      y += h;
+      continue;
+    }
     int x = area.left();
     for (int32_t c = 0; c < g.Cols() && x <= area.right(); ++c) {
       const int w = ColPx(c);

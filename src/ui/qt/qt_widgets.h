@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -480,12 +481,12 @@ class GridWidget : public RowsWidget {
   bool CellAt(const QPoint& pt, int32_t& row, int32_t& col) const;
   // Everything but the texts that decides where and how cells are drawn.
   std::vector<int> Layout() const;
-  std::vector<QString> Texts() const;
+  std::vector<std::string> Texts() const;
   void MarkUnpainted(const QRect& r);
   int32_t announcedRows_ = -1, announcedCols_ = -1;  // the shape assistive technology was told
   // What the model showed when it last changed, to tell which rows a change touched.
   std::vector<int> layout_;
-  std::vector<QString> texts_;
+  std::vector<std::string> texts_;
   QRegion unpainted_;  // what the model changed that has not been painted since
 };
 

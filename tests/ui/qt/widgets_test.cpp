@@ -1155,6 +1155,38 @@ TEST_F(QtUiTest, AGridRefreshPaintsTheRowsThatChanged) {
 }
 
 
+// A paint of one row's band shows there what a paint of the whole grid shows, also where the rows
+// are lower than their texts.
+TEST_F(QtUiTest, AGridPaintOfOneRowShowsThereWhatAWholePaintShows) {
+  ASSERT_EQ(rt.LogicalDpi(), 96) << "the offscreen platform reports 96 dpi";
+  struct Case {
+    const char* what;
+    int rowPx;
+  };
+  const Case cases[] = {{"rows of 20 px", 20}, {"rows lower than their texts", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridForm f(rt);
+    ShowAndWait(f);
+    for (int r = 0; r < f.grid.Rows(); ++r) {
+      f.grid.SetRowHeight(r, c.rowPx * 15);
+      f.grid.SetTextMatrix(r, 0, "\u00C5gjpqy|" + std::to_string(r));
+    }
+    QWidget* w = QtBackend::WidgetOf(f.grid);
+    ASSERT_NE(w, nullptr);
+    const QRect band(2, 2 + 3 * c.rowPx, w->width() - 4, c.rowPx);
+    // What a paint of `painted` leaves in the band (render puts the region's corner at the offset).
+    const auto shot = [&](const QRegion& painted) {
+      QImage image(w->size(), QImage::Format_RGB32);
+      image.fill(QColor(255, 0, 255));
+      w->render(&image, painted.boundingRect().topLeft(), painted, QWidget::RenderFlags());
+      return image.copy(band);
+    };
+    EXPECT_EQ(shot(QRegion(band)), shot(QRegion(w->rect())));
+    f.Unload();
+  }
+}
+
 
 class PlacedDialog : public Form {
  public:
