@@ -10,6 +10,7 @@
 #include "linking/link_members.h"
 #include "ui/dialog_button.h"
 #include "ui/pointer_scope.h"
+#include "ui/tab_order.h"
 
 namespace sonvela {
 namespace {
@@ -73,6 +74,7 @@ void FrmCopyOut::Form_Load() {
     ChannelCaptions[0].SetCaption(outputs ? "Output Sorce" : "Input Sorce");
     ChannelCaptions[1].SetCaption(outputs ? "Output Destination" : "Input Destination");
     SetCaption(outputs ? "Output Copy" : "Input Copy");
+    ui::OrderTabsByReading(*this);  // the lists, then Cancel above Confirm
 }
 
 bool FrmCopyOut::Choice(CopyChoice& choice) const {

@@ -10,6 +10,7 @@
 #include "link_windows/window_support.h"
 #include "transport/serial_link.h"
 #include "transport/tcp_link.h"
+#include "ui/tab_order.h"
 
 namespace sonvela {
 namespace {
@@ -232,6 +233,7 @@ void FrmSelPort::ApplyLayout() {
         }
         s_.Session.LinkMode = 0;
         SetHeight(kUsbHeight);
+        ui::OrderTabsByReading(*this);  // the frames moved; Exit stands left of OK
         return;
     }
     const bool several = !DeviceCountOptions[kOptOneDevice].Value();
@@ -249,6 +251,7 @@ void FrmSelPort::ApplyLayout() {
     s_.Session.LinkMode = 1;
     s_.ScanSeveral = several;
     SetHeight(kTcpHeight);
+    ui::OrderTabsByReading(*this);
 }
 
 void FrmSelPort::LinkOptions_Click(int16_t /*index*/) { ApplyLayout(); }

@@ -10,6 +10,7 @@
 #include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
+#include "ui/tab_order.h"
 
 namespace sonvela {
 namespace {
@@ -60,6 +61,7 @@ void FrmSleepEdit::Design() {
 }
 
 void FrmSleepEdit::Form_Load() {
+    ui::OrderTabsByReading(*this);  // group by group, each fader with its box below it
     bool sending = true;
     for (int16_t g = 0; g < kGroups; ++g) {
         // Sliders set by code raise nothing, so the group is taken once, with all three in place.

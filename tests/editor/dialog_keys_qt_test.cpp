@@ -193,7 +193,7 @@ const DialogKeys kDialogs[] = {
      "ImgBtnCursor(0)", "Text1", "Please input the Name !"},  // program 1 has no name yet
     {"Recall", 3, ProgramDialog::Read, {"List1", "ImgBtnCursor(0)", "ImgBtnCursor(1)"}, {"Cancel", "Recall"},
      "ImgBtnCursor(0)", "List1", "Overwrite current editing, are you sure ? "},
-    {"OutputCopy", 8, ProgramDialog::Store, {"Combo1(0)", "Combo1(1)", "ImgBtnCursor(0)", "ImgBtnCursor(1)"},
+    {"OutputCopy", 8, ProgramDialog::Store, {"Combo1(0)", "Combo1(1)", "ImgBtnCursor(1)", "ImgBtnCursor(0)"},
      {"Confirm", "Cancel"}, "ImgBtnCursor(1)", "Combo1(1)", "               Are you sure ? "},
     {"SaveProject", 12, ProgramDialog::Store, {"ImageButton(1)", "ImageButton(0)"}, {"No", "Yes"},
      "ImageButton(0)", "ImageButton(0)", ""},

@@ -313,6 +313,55 @@ TEST(FocusStops, AfterAPageIsChosenTheFocusIsOnThePageUnderItsName) {
     }
 }
 
+// A dialog's Tab goes as a person reads it: frame by frame, and the buttons of a row from the left.
+// The walk is a cycle; it is compared from the expected first stop on.
+TEST(FocusStops, DialogsAreWalkedAsTheyAreRead) {
+    const Walked& w = Walk();
+    std::vector<std::string> sleep;
+    for (const char* group : {"Time", "Attack Time", "ReleaseTime", "Wake-Up", "Gating Thr"}) {
+        for (const char* byte : {"1", "2", "3"}) {
+            sleep.push_back(std::string(group) + " byte " + byte + " fader");
+            sleep.push_back(std::string(group) + " byte " + byte);
+        }
+    }
+    struct Expect {
+        const char* sight;
+        std::vector<std::string> names;
+    };
+    const Expect expected[] = {
+        {"select-port-usb", {"USB", "Check", "COM Select", "Exit", "OK"}},
+        {"select-port-tcp",
+         {"TCP/IP", "with one device", "IP device octet 1", "IP device octet 2", "IP device octet 3",
+          "IP device octet 4", "Exit", "OK"}},
+        {"select-port-tcp-several",
+         {"TCP/IP", "with several devices", "From octet 1", "From octet 2", "From octet 3", "From octet 4",
+          "To octet 4", "Exit", "OK"}},
+        {"copy-inputs-type0", {"Input Sorce", "Input Destination", "Cancel", "Confirm"}},
+        {"copy-outputs-type3", {"Output Sorce", "Output Destination", "Cancel", "Confirm"}},
+        {"store-type0", {"Select position", "Edit Name", "Double click to copy name", "Cancel", "Store"}},
+        {"recall-type0", {"Select a program", "Cancel", "Recall"}},
+        {"trigger-type0",
+         {"Input Trigger Enable Trigger", "Input Trigger Configure Mode", "Output Trigger Standby Mirroring",
+          "Output Trigger Configure Mode", "Cancel", "Confirm"}},
+        {"ip-type0",
+         {"New IP address octet 1", "New IP address octet 2", "New IP address octet 3", "New IP address octet 4",
+          "New gateway octet 1", "New gateway octet 2", "New gateway octet 3", "New gateway octet 4",
+          "New subnet mask octet 1", "New subnet mask octet 2", "New subnet mask octet 3", "New subnet mask octet 4",
+          "Save", "Cancel"}},
+        {"sleep-type0", sleep},
+        {"project-save-type0", {"Yes", "No"}},
+    };
+    for (const Expect& e : expected) {
+        ASSERT_TRUE(w.stops.count(e.sight)) << e.sight;
+        std::vector<std::string> names;
+        for (const Stop& s : w.stops.at(e.sight)) names.push_back(s.name);
+        const auto first = std::find(names.begin(), names.end(), e.names.front());
+        ASSERT_NE(first, names.end()) << e.sight << ": " << ::testing::PrintToString(names);
+        std::rotate(names.begin(), first, names.end());
+        EXPECT_EQ(names, e.names) << e.sight;
+    }
+}
+
 }  // namespace
 }  // namespace sonvela::screens
 
