@@ -112,11 +112,9 @@ void CheckEqByp_Click(EditorForm& f) {
 void LblEQsByp_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t band = 0;
-    const int16_t ch = f.Ctl().CurChannel;
-    if (!EqBandOfIndex(s, f.Slot(), ch, row, band)) return;
-    const Family fam = FamilyOf(s, f.Slot());
-    const auto bandRow = static_cast<int16_t>(band - Family::Entry(fam.L.eqBandBase, ch));
-    const BandEdit bypass[] = {{&kBandBypassParam, kBandBypassParam.value(fam, ch, bandRow) != 0 ? 0 : 1}};
+    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
+    const bool off = SlotDevRec(s, f.Slot()).EqBandBypass[static_cast<size_t>(band)] != 0;
+    const BandEdit bypass[] = {{&kBandBypassParam, off ? 0 : 1}};
     Handled(SendBandRow(s, f.Slot(), row, band, bypass));
 }
 
