@@ -176,10 +176,6 @@ BandValues Held(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, 
 
 }  // namespace
 
-void StoreBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v) {
-    if (HasBand(fam, f, ch, row)) f.store(fam, ch, row, Held(fam, f, ch, row, v));
-}
-
 SendResult SetBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v) {
     if (!HasBand(fam, f, ch, row)) return NothingSent();
     const BandValues held = Held(fam, f, ch, row, v);
@@ -188,13 +184,6 @@ SendResult SetBandValues(const Family& fam, const BandFrame& f, int16_t ch, int1
 
 void CopyBand(const Family& fam, const BandFrame& f, int16_t from, int16_t to, int16_t row) {
     if (HasBand(fam, f, from, row) && HasBand(fam, f, to, row)) f.copy(fam, from, to, row);
-}
-
-void StoreBandParam(const Family& fam, const BandParam& p, int16_t ch, int16_t row, ParamValue v) {
-    if (!HasBand(fam, *p.frame, ch, row)) return;
-    BandValues w = BandValuesAt(fam, *p.frame, ch, row);
-    w[p.at] = v;
-    p.frame->store(fam, ch, row, Held(fam, *p.frame, ch, row, w));
 }
 
 SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16_t row, ParamValue v) {

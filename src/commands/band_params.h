@@ -9,9 +9,9 @@
 // BandFrame: which bands a channel has, the request of all the band's values, their store, the
 // band's curve and its link group. A row holds its value's place in the model, how a value is held
 // to its limits, what a typed number (or list item) snaps to, and its byte scale where it has one.
-// The store and the setter of a row, the links of a band (LinkBand, linking/links_copy.cpp), the channel
-// copy's bands and the editors' shows of a band (editor/band_views.cpp) are each one body over
-// these rows; SetEqBand and SetXover call it.
+// The setter of a row and of a band, the links of a band (LinkBand, linking/links_copy.cpp), the
+// channel copy's bands and the editors' shows of a band (editor/band_views.cpp) are each one body
+// over these rows; SetEqBand and SetXover call it.
 //
 // A parameter of a band is added as a row here (in its frame's rows and request), its control's
 // row in the editor's table (band_views.cpp) and its bytes in the simulator.
@@ -92,20 +92,15 @@ bool HasBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
 // Band `row` of channel ch as the model holds it, each value held to its row's limits.
 BandValues BandValuesAt(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
 
-// Band `row` of channel ch takes v, each value held, in the model; nothing is sent. Nothing for a
-// band the channel lacks.
-void StoreBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v);
-// The same, sent first in the frame's one request and stored when the device took it. A band the
-// channel lacks sends nothing; reaches no window and leaves the curves alone.
+// Band `row` of channel ch takes v, each value held: sent first in the frame's one request and
+// stored in the model when the device took it. A band the channel lacks sends nothing; reaches no
+// window and leaves the curves alone.
 SendResult SetBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v);
 
 // Band `row` of channel `to` takes channel from's as the model holds it (the frame's copy), when
 // both channels have it; nothing is sent.
 void CopyBand(const Family& fam, const BandFrame& f, int16_t from, int16_t to, int16_t row);
 
-// Row p of band `row` of channel ch takes v in the model, the band's other values as the model
-// holds them; nothing is sent.
-void StoreBandParam(const Family& fam, const BandParam& p, int16_t ch, int16_t row, ParamValue v);
 // Row p's value v goes out in its band's request, the band's other values as the model holds them;
 // the model takes v only when the device took it, and then the band's curve is recomputed and told
 // (RecalcBand). A band the channel lacks sends nothing.

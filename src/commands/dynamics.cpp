@@ -1,14 +1,9 @@
 #include "commands/dynamics.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
-#include "commands/family.h"
 #include "commands/number_text.h"
-#include "commands/params_dynamics.h"
-#include "commands/sender_support.h"
-#include "link/transaction.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -48,48 +43,6 @@ std::string LimiterText(const Shared& s, int16_t i, uint8_t b) {
     case 1: return std::string(TableAt(LimReleaseList, b));
     default: return std::string(TableAt(LimAttackList, b));
     }
-}
-
-NoiseGateBytes NoiseGateAt(const Family& fam, int16_t ch) {
-    const BlockValues v = BlockValuesAt(fam, kNoiseGateBlock, ch);
-    const auto b = [&](size_t i) { return static_cast<uint8_t>(v[i]); };
-    return {b(0), {b(1), b(2), b(3)}};
-}
-
-namespace {
-
-// Values 1.. of a block given as bytes, its switch first.
-template <size_t N>
-BlockValues ValuesOf(uint8_t bypass, const std::array<uint8_t, N>& bytes) {
-    BlockValues values{bypass};
-    for (size_t i = 0; i < N; ++i) values[i + 1] = bytes[i];
-    return values;
-}
-
-}  // namespace
-
-SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate) {
-    return SetParamBlock(FamilyOf(s, slot), kNoiseGateBlock, ch, ValuesOf(gate.bypass, gate.values));
-}
-
-SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
-    return SetParam(FamilyOf(s, slot), kCmpBypassParam, ch, bypass);
-}
-
-SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b) {
-    const Family fam = FamilyOf(s, slot);
-    if (k < 0 || k > 5) return SetParamBlock(fam, kCompressorBlock, ch, BlockValuesAt(fam, kCompressorBlock, ch));
-    return SetParam(fam, *kCompressorBlock.rows[At(k + 1)], ch, b);
-}
-
-SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
-    return SetParam(FamilyOf(s, slot), kLimBypassParam, ch, bypass);
-}
-
-SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes) {
-    const Family fam = FamilyOf(s, slot);
-    if (!fam.IsOutput(ch)) return NothingSent();
-    return SetParamBlock(fam, kLimiterBlock, ch, ValuesOf(static_cast<uint8_t>(kLimBypassParam.value(fam, ch)), bytes));
 }
 
 }  // namespace sonvela

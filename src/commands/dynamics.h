@@ -4,8 +4,8 @@
 //
 // Every parameter is a byte b = 0..last (its index); its hidden slider runs 1..last + 1 with
 // b = last + 1 - value, so the top of the slider is the largest value. The encodings below are
-// pure; the parameters are rows (commands/params_dynamics.h), the setters below named callers of
-// their one body. The shows and the editors' operations are in editor/dynamics_view.h.
+// pure; the parameters are rows (commands/params_dynamics.h), set by their one body (SetParam,
+// SetParamBlock). The shows and the editors' operations are in editor/dynamics_view.h.
 
 #include <algorithm>
 #include <array>
@@ -15,8 +15,6 @@
 #include "link/transaction.h"
 
 namespace sonvela {
-
-class Family;
 
 // Last byte of each parameter: noise gate threshold (5 dB steps from -90 dBV), release, attack;
 // compressor threshold (0.2 dB steps from -18 dBV), ratio (2:1 ..), knee (%), release, attack,
@@ -47,26 +45,5 @@ constexpr double MakeUpDb(uint8_t b) { return DynClamp(kCmpLast[5], b) / 2.0; }
 std::string NoiseGateText(const Shared& s, int16_t k, uint8_t b);
 std::string CompressorText(const Shared& s, int16_t k, uint8_t b);
 std::string LimiterText(const Shared& s, int16_t i, uint8_t b);
-
-// The noise gate block of an input: bypass (1 bypassed) and threshold, release, attack.
-struct NoiseGateBytes {
-    uint8_t bypass;
-    std::array<uint8_t, 3> values;
-};
-// The block of input ch as the image holds it, clamped (the bypass as 0 or 1).
-NoiseGateBytes NoiseGateAt(const Family& fam, int16_t ch);
-
-// Named callers of the rows' one body (commands/params_dynamics.h): each sends its block's one
-// frame, built from the values given and the block's others as the model holds them, and stores
-// what it was given (held to its scale) only when the device took it. A channel of the wrong kind
-// sends nothing; SetCompressor with k outside 0..5 sends the block as it stands.
-// The noise gate block whole.
-SendResult SetNoiseGate(Shared& s, int16_t slot, int16_t ch, const NoiseGateBytes& gate);
-// The compressor's switch (1 bypassed) and its byte k.
-SendResult SetCompressorBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
-SendResult SetCompressor(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t b);
-// The limiter's switch, and its three bytes in one frame.
-SendResult SetLimiterBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
-SendResult SetLimiter(Shared& s, int16_t slot, int16_t ch, const std::array<uint8_t, 3>& bytes);
 
 }  // namespace sonvela

@@ -49,6 +49,12 @@ void CalcBandCurve(Shared& s, int16_t slot, int16_t band, std::span<double> sum)
     BandCurveDb(ShapeOf(DevOf(s, slot), band), kPointHz, CurvesOf(s, slot).BandResp[Idx(band)], sum);
 }
 
+void CalcBandCurveAt(Shared& s, int16_t slot, int16_t band, double hz, double db) {
+    const DevRec& d = DevOf(s, slot);
+    const std::size_t b = Idx(band);
+    BandCurveDb(ShapeOfBand(d.EqType[b], db, hz, d.EqQ[b], d.EqBandBypass[b]), kPointHz, CurvesOf(s, slot).BandResp[b]);
+}
+
 void CalcXoverCurve(Shared& s, int16_t slot, int16_t k) {
     const DevRec& d = DevOf(s, slot);
     XoverCurveDb(SlopeCode(d.XoverSlope[Idx(k)]), k % 2 == 1, d.XoverFreq[Idx(k)], kPointHz,

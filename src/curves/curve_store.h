@@ -38,6 +38,8 @@ inline int16_t ChannelOfXover(const CurveLayout& l, int16_t k) { return static_c
 // BandResp of one band from its type, gain, frequency, Q and bypass; also added to `sum` when one
 // is given.
 void CalcBandCurve(Shared& s, int16_t slot, int16_t band, std::span<double> sum = {});
+// The same with frequency hz and gain db in place of DevData's (a band marker on its way).
+void CalcBandCurveAt(Shared& s, int16_t slot, int16_t band, double hz, double db);
 // XoverResp of filter k from its frequency and slope code (low-pass for odd k).
 void CalcXoverCurve(Shared& s, int16_t slot, int16_t k);
 // ChanResp of channel ch from the stored curves: an output's low-pass plus high-pass curve, then,

@@ -6,14 +6,28 @@ namespace sonvela {
 
 // Both families run the same bodies; the layout of the slot's family tells them apart.
 
-int16_t UpdateBandResp(Shared& s, int16_t slot, int16_t band) {
+namespace {
+
+// Band `band` recomputed by `calc`, then its channel's sum; the channel, -1 for none.
+template <class Calc>
+int16_t BandAndSum(Shared& s, int16_t slot, int16_t band, Calc calc) {
     if (!IsSlot(slot)) return -1;
     const CurveLayout& l = CurveLayoutOf(s, slot);
     const int16_t ch = ChannelOfBand(l, band);
     if (ch < 0) return -1;
-    CalcBandCurve(s, slot, band);
+    calc();
     SumChannel(s, slot, l, ch);
     return ch;
+}
+
+}  // namespace
+
+int16_t UpdateBandResp(Shared& s, int16_t slot, int16_t band) {
+    return BandAndSum(s, slot, band, [&] { CalcBandCurve(s, slot, band); });
+}
+
+int16_t PreviewBandResp(Shared& s, int16_t slot, int16_t band, double hz, double db) {
+    return BandAndSum(s, slot, band, [&] { CalcBandCurveAt(s, slot, band, hz, db); });
 }
 
 int16_t UpdateXoverResp(Shared& s, int16_t slot, int16_t k) {

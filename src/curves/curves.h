@@ -14,6 +14,9 @@ namespace sonvela {
 // Recomputes one EQ band (0..62) and its channel's sum; returns that channel, -1 (nothing
 // recomputed) for a band outside the family's layout or a slot outside 0..32.
 int16_t UpdateBandResp(Shared& s, int16_t slot, int16_t band);
+// The same with frequency hz and gain db in place of the band's in DevData, which stays as it is:
+// the curve of a band marker on its way, before the band is sent.
+int16_t PreviewBandResp(Shared& s, int16_t slot, int16_t band, double hz, double db);
 // The same for crossover filter k (0..5: 2 x output + 0 high-pass, + 1 low-pass).
 int16_t UpdateXoverResp(Shared& s, int16_t slot, int16_t k);
 // Recomputes every band of channel ch and its sum.

@@ -26,8 +26,9 @@
 
 namespace sonvela {
 
-SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band) {
-    if (SendResult r = SendEqBand(s, slot, row); r.Failed()) return r;
+SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band, std::span<const BandEdit> edits) {
+    const SendResult sent = edits.empty() ? SendEqBand(s, slot, row) : SendEqBandEdited(s, slot, row, edits);
+    if (sent.Failed()) return sent;
     SendResult r = LinkEqBand(s, slot, PageChannel(s, slot), row);
     if (r.Failed()) return r;
     RedrawBandResp(s, slot, band);
@@ -106,12 +107,15 @@ void CheckEqByp_Click(EditorForm& f) {
     RecalcEqCurves(s, f.Slot(), f.Ctl().CurChannel);
 }
 
+// The band goes out with its on/off state switched; the model and "Byp" follow only what the
+// device took.
 void LblEQsByp_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
-    ToggleEqBandBypass(s, f.Slot(), row);
-    Handled(SendBandRow(s, f.Slot(), row, band));
+    const bool off = SlotDevRec(s, f.Slot()).EqBandBypass[static_cast<size_t>(band)] != 0;
+    const BandEdit bypass[] = {{&kBandBypassParam, off ? 0 : 1}};
+    Handled(SendBandRow(s, f.Slot(), row, band, bypass));
 }
 
 void LblEQType_Click(EditorForm& f, int16_t row) {

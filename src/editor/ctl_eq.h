@@ -5,7 +5,9 @@
 // the band of a row comes from the family of the window's slot. One body serves both editor windows.
 
 #include <cstdint>
+#include <span>
 
+#include "editor/eq_band_view.h"
 #include "link/transaction.h"
 
 namespace sonvela {
@@ -19,9 +21,10 @@ inline constexpr double kFilterMenuTop = 3400;
 inline constexpr double kFilterMenuInputLeft = 2600, kFilterMenuInputStep = 660;
 inline constexpr double kFilterMenuOutputLeft = 3200, kFilterMenuOutputStep = 780;
 
-// Sends the band of control index `row` (band number `band`), repeats it on the linked channels
-// and recomputes its curve; the first failed send ends it and is returned.
-SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band);
+// Sends the band of control index `row` (band number `band`) as its controls hold it (with `edits`
+// in place, SendEqBandEdited, where there are any), repeats it on the linked channels and
+// recomputes its curve; the first failed send ends it and is returned.
+SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band, std::span<const BandEdit> edits = {});
 
 // Hooks the handlers to window f.
 void WireEqHandlers(EditorForm& f);

@@ -10,6 +10,7 @@
 #include "commands/sender_support.h"
 #include "editor/ctl_eq.h"
 #include "editor/editor_family.h"
+#include "editor/eq_band_view.h"
 #include "editor/graph_view.h"
 #include "editor/std_editor_window.h"
 #include "editor/value_control.h"
@@ -40,12 +41,15 @@ double MarkerGain(const GraphScale& g, double top) { return std::floor(MarkerGai
 
 namespace {
 
-void ShowReadout(EditorForm& f, int16_t band) {
-    Shared& s = f.S();
-    const DevRec& dev = SlotDevRec(s, f.Slot());
-    const auto b = static_cast<size_t>(band);
-    f.Ctl().LblFreqGain.SetCaption(MarkerReadout(s, dev.EqFreq[b], dev.EqGain[b]));
+void ShowReadout(EditorForm& f, double freq, double gain) {
+    f.Ctl().LblFreqGain.SetCaption(MarkerReadout(f.S(), freq, gain));
     f.Ctl().LblFreqGain.Refresh();
+}
+
+// A drag the device did not take: the band's controls, marker and curve as the model holds it.
+void TakeBackDrag(EditorForm& f, int16_t row, int16_t band) {
+    ShowEqBandControls(f.S(), f.Slot(), row);
+    RedrawBandResp(f.S(), f.Slot(), band);
 }
 
 void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
@@ -60,7 +64,8 @@ void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /
     }
     BeginDrag(f, button, y);
     f.Ctl().LblFreqGain.SetVisible(true);
-    ShowReadout(f, band);
+    const DevRec& dev = SlotDevRec(s, f.Slot());
+    ShowReadout(f, dev.EqFreq[static_cast<size_t>(band)], dev.EqGain[static_cast<size_t>(band)]);
 }
 
 void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
@@ -68,14 +73,16 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     ui::Label& marker = f.Ctl().BandMarkers[row];
     if (!f.Drag().Dragging) return;
     // Without the button that took hold of the marker, or without the mouse, its release was lost:
-    // the drag is over and nothing is sent.
+    // the drag is over, nothing is sent and the band shows the model again.
+    const bool moved = f.Drag().MarkerMoved;
+    int16_t band = 0;
+    const bool hasBand = EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band);
     if (!DragGoesOn(f, marker, button)) {
         f.Ctl().LblFreqGain.SetVisible(false);
+        if (moved && hasBand) TakeBackDrag(f, row, band);
         return;
     }
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
-    const auto b = static_cast<size_t>(band);
+    if (!hasBand) return;
     f.Drag().MarkerMoved = true;
     // The marker stands on the scale of its own window's graph.
     const GraphScale& g = f.Ctl().Scale;
@@ -97,11 +104,10 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     f.Ctl().EqGainSliders[row].SetValue(EqGainStep(EqGainByteOfDb(gain)));
     const double freq = std::floor(kEqMinHz * std::pow(10.0, (left + span) / g.MarkerFreqScale));
     ShowText(f.Ctl().TxtEqFreq[row], NumberText(s, freq));
-    DevRec& dev = SlotDevRec(s, f.Slot());
-    dev.EqGain[b] = gain;
-    dev.EqFreq[b] = freq;
-    ShowReadout(f, band);
-    RedrawBandResp(s, f.Slot(), band);
+    // The readout and the curve follow the marker; the model takes the band at the release, when
+    // the device took it.
+    ShowReadout(f, freq, gain);
+    RedrawBandPreview(s, f.Slot(), band, freq, gain);
 }
 
 void BandMarkers_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
@@ -110,7 +116,9 @@ void BandMarkers_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t
     CancelDrag(f);
     int16_t band = 0;
     if (moved && EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) {
-        if (ExchangeEnded(f, SendBandRow(s, f.Slot(), row, band))) return;
+        const SendResult r = SendBandRow(s, f.Slot(), row, band);
+        if (r.Failed()) TakeBackDrag(f, row, band);
+        if (ExchangeEnded(f, r)) return;
     }
     f.Ctl().LblFreqGain.SetVisible(false);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The band markers on the editor's response graph: dragging one moves its band's frequency and,
 // for bell and shelving bands, its gain; the band's boxes and curve follow the marker and the band
-// is sent once, when the marker is released (BandMarkers_MouseDown/MouseMove/MouseUp). One body serves
-// both editor windows.
+// is sent once, when the marker is released (BandMarkers_MouseDown/MouseMove/MouseUp). The model
+// takes the band only when the device took it: a release that failed or was lost shows the model
+// again. One body serves both editor windows.
 
 #include <cstdint>
 #include <string>

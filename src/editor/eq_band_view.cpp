@@ -58,14 +58,36 @@ void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     fam.Ctl().UDEqQ[index].SetEnabled(!bypassed);
 }
 
+// The channel and row of the band of control index `index` on the page shown; false for none.
+bool PageBand(const EditorFamily& fam, int16_t index, int16_t& ch, int16_t& row) {
+    int16_t band = 0;
+    ch = PageChannel(fam.S(), fam.Slot());
+    if (!EqBandOfIndex(fam.L, ch, index, band)) return false;
+    row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
+    return true;
+}
+
 // The band's rows as its controls hold them (editor/band_views.h), set in one request and shown.
 SendResult SendEqBandOf(const EditorFamily& fam, int16_t index) {
-    int16_t band = 0;
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
-    if (!EqBandOfIndex(fam.L, ch, index, band)) return NothingSent();
-    const auto row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
+    int16_t ch = 0, row = 0;
+    if (!PageBand(fam, index, ch, row)) return NothingSent();
     SendResult r = SetBandValues(fam, kEqBandFrame, ch, row, BandControlValues(fam, kEqBandFrame, ch, row));
     ShowEqBandOf(fam, index);
+    return r;
+}
+
+void ShowEqBandControlsOf(const EditorFamily& fam, int16_t index) {
+    int16_t ch = 0, row = 0;
+    if (PageBand(fam, index, ch, row)) ShowBandControls(fam, kEqBandFrame, ch, row);
+}
+
+SendResult SendEqBandEditedOf(const EditorFamily& fam, int16_t index, std::span<const BandEdit> edits) {
+    int16_t ch = 0, row = 0;
+    if (!PageBand(fam, index, ch, row)) return NothingSent();
+    BandValues v = BandControlValues(fam, kEqBandFrame, ch, row);
+    for (const BandEdit& e : edits) v[e.row->at] = e.value;
+    SendResult r = SetBandValues(fam, kEqBandFrame, ch, row, v);
+    ShowEqBandControlsOf(fam, index);
     return r;
 }
 
@@ -74,5 +96,11 @@ SendResult SendEqBandOf(const EditorFamily& fam, int16_t index) {
 void ShowEqBand(const EditorFamily& fam, int16_t index) { OnEditor(fam, ShowEqBandOf, index); }
 
 SendResult SendEqBand(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendEqBandOf, index); }
+
+void ShowEqBandControls(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ShowEqBandControlsOf, index); }
+
+SendResult SendEqBandEdited(Shared& s, int16_t slot, int16_t index, std::span<const BandEdit> edits) {
+    return OnEditor(s, slot, SendEqBandEditedOf, index, edits);
+}
 
 }  // namespace sonvela

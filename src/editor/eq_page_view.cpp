@@ -93,14 +93,6 @@ void ShowEqChannelBypassOf(const EditorFamily& fam) {
     fam.Ctl().CheckEqByp.SetForeColor(StateColour(bypassed));
 }
 
-void ToggleEqBandBypassOf(const EditorFamily& fam, int16_t index) {
-    int16_t band = 0;
-    if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
-    double& bypass = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)];
-    bypass = bypass == 0 ? 1.0 : 0.0;
-    ShowEqBandsBypass(fam.S(), fam.Slot(), index);
-}
-
 void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
     int16_t band = 0;
     if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
@@ -126,7 +118,6 @@ void ShowEqBandLabels(Shared& s, int16_t slot) {
     StoreEqCursor(s, slot, PageChannel(s, slot));
 }
 SendResult FlattenEq(Shared& s, int16_t slot) { return OnEditor(s, slot, FlattenEqOf); }
-void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ToggleEqBandBypassOf, index); }
 void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ShowEqBandsBypassOf, index); }
 SendResult SendEqBypass(Shared& s, int16_t slot) { return OnEditor(s, slot, SendEqBypassOf); }
 void ShowEqChannelBypass(Shared& s, int16_t slot) { OnEditor(s, slot, ShowEqChannelBypassOf); }

@@ -20,8 +20,6 @@ void ShowEqCursor(Shared& s, int16_t slot);
 void ShowEqBandLabels(Shared& s, int16_t slot);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
 SendResult FlattenEq(Shared& s, int16_t slot);
-// Flips the bypass of the band of control index `index`, then shows it.
-void ToggleEqBandBypass(Shared& s, int16_t slot, int16_t index);
 // "Byp" background of the band of control index `index`: red while bypassed, button face if not.
 void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index);
 // The editor's EQ bypass: CheckEqByp set, then shown.

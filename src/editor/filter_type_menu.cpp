@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/number_text.h"
@@ -11,6 +12,7 @@
 #include "editor/ctl_eq.h"
 #include "editor/editor_family.h"
 #include "editor/editor_form.h"
+#include "editor/eq_band_view.h"
 #include "editor/value_control.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
@@ -39,23 +41,16 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
             const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
             freqBox.SetText(NumberText(s, fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2)));
         }
-        int16_t& type = fam.Dev().EqType.at(static_cast<size_t>(band));
-        if (type == index) return;
-        type = index;
-        ui::Label& caption = c.LblEQType[row];
-        caption.SetCaption(std::string(FilterTypeName[static_cast<size_t>(index)]));
-        caption.Refresh();
-        c.EqGainSliders[row].SetValue(EqGainStep(kEqZeroDbByte));
-        ParseNumberText(s, freqBox.Text(), freq);
-        if (freq > kEqMaxHz) freqBox.SetText(NumberText(s, kEqMaxHz));
-        ParseNumberText(s, freqBox.Text(), freq);
-        if (freq < kEqMinHz) freqBox.SetText(NumberText(s, kEqMinHz));
+        if (fam.Dev().EqType.at(static_cast<size_t>(band)) == index) return;
     } catch (const std::out_of_range&) {
         return;  // a window without these rows
     } catch (const std::invalid_argument&) {
         return;
     }
-    Handled(SendBandRow(s, slot, row, band));
+    // The band goes out with the new type and its gain at 0 dB, the frequency held to 20..20000 Hz
+    // (the frequency row's hold); caption, slider and boxes then show what the model holds.
+    const BandEdit edits[] = {{&kBandTypeParam, index}, {&kBandGainParam, kEqZeroDbByte}};
+    Handled(SendBandRow(s, slot, row, band, edits));
 }
 
 }  // namespace sonvela

@@ -20,8 +20,8 @@ inline constexpr std::array<const char*, 6> kFilterTypeItems = {"Bell",        "
 // Applies filter type `index` (0..5) to the band `editor` selected (its SelEqBand) of CurChannel of
 // the slot of `editor`, the window in front whose type caption popped the menu up (the main window finds it by CurDevice): an
 // unreadable frequency text is first restored from the image; the band's own type changes nothing
-// more; another type is stored and shown, the gain goes back to 0 dB, the frequency is kept within
-// 20..20000 Hz and the band is sent, linked and redrawn.
+// more; another type is sent with the band's gain at 0 dB and its frequency kept within 20..20000
+// Hz, stored only when the device took it, then the band shows the model and is linked and redrawn.
 void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index);
 
 }  // namespace sonvela

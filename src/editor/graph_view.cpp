@@ -130,6 +130,11 @@ void RedrawBandResp(Shared& s, int16_t slot, int16_t band) {
     if (ch >= 0) RedrawChannelResp(s, slot, ch);
 }
 
+void RedrawBandPreview(Shared& s, int16_t slot, int16_t band, double hz, double db) {
+    const int16_t ch = PreviewBandResp(s, slot, band, hz, db);
+    if (ch >= 0) RedrawChannelResp(s, slot, ch);
+}
+
 void RedrawXoverResp(Shared& s, int16_t slot, int16_t k) {
     const int16_t ch = UpdateXoverResp(s, slot, k);
     if (ch >= 0) RedrawChannelResp(s, slot, ch);

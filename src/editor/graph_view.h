@@ -98,6 +98,9 @@ void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch);
 // sum (UpdateBandResp, UpdateXoverResp), then redraws that channel on the editor graph.
 void RedrawBandResp(Shared& s, int16_t slot, int16_t band);
 void RedrawXoverResp(Shared& s, int16_t slot, int16_t k);
+// The same for a band marker on its way: the band's curve with frequency hz and gain db, the
+// model left as it is (PreviewBandResp).
+void RedrawBandPreview(Shared& s, int16_t slot, int16_t band, double hz, double db);
 
 // ModelChange{ModelPart::Curve, ch}: the curve of channel ch changed in the store. Redraws the grid
 // and ch's curve when ch is the channel on view (`onView`), the grid alone for another channel.

@@ -163,8 +163,8 @@ protected:
         // InL's band 3: a low shelf at 1000 Hz, Q index 20, +3 dB, on; the filter at 1000 Hz,
         // slope 4.
         const Family fam = FamilyOf(S(), kSlot);
-        StoreBandValues(fam, kEqBandFrame, 0, 3, {2, 0, 1000, 20, 36});
-        StoreBandValues(fam, kXoverFrame, Output(), 0, {1000, 4, 0, 0, 0});
+        ASSERT_TRUE(SetBandValues(fam, kEqBandFrame, 0, 3, {2, 0, 1000, 20, 36}).Applied());
+        ASSERT_TRUE(SetBandValues(fam, kXoverFrame, Output(), 0, {1000, 4, 0, 0, 0}).Applied());
         ClearSent();
     }
     bool Is860R() const { return GetParam() == 3; }
@@ -302,7 +302,7 @@ TEST_P(BandSetter, ABandTheChannelLacksSendsNothing) {
     EXPECT_TRUE(SetBandParam(fam, kBandGainParam, Output(), 5, 40).Applied());
     EXPECT_TRUE(SetBandParam(fam, kXoverFreqParam, 0, 0, 100).Applied());
     EXPECT_TRUE(SetBandParam(fam, kXoverSlopeParam, Output(), 2, 3).Applied());
-    StoreBandParam(fam, kXoverSlopeParam, 1, 1, 3);
+    EXPECT_TRUE(SetBandValues(fam, kXoverFrame, 1, 1, {1000, 3, 0, 0, 0}).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, image.Dsp);
     EXPECT_EQ(Img860R().Dsp, image860R.Dsp);

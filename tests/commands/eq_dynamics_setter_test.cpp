@@ -8,6 +8,8 @@
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/family.h"
+#include "commands/params.h"
+#include "commands/params_dynamics.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
 
@@ -113,9 +115,11 @@ protected:
     int16_t MaskOfs(int16_t ch) const { return Is860R() ? BandBypassOfs860R.at(ch) : BandBypassOfsStd.at(ch); }
 };
 
+// The dynamics rows (commands/params_dynamics.h): a block's values go in its one frame, switch first.
 TEST_P(DynamicsSetter, NoiseGateOfInRWritesItsFourBytesAndSendsThem) {
+    const Family fam = FamilyOf(S(), kSlot);
     // InR sits at 80 on both families.
-    EXPECT_TRUE(SetNoiseGate(S(), kSlot, 1, {0, {3, 5, 10}}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, 1, {0, 3, 5, 10}).Applied());
     EXPECT_EQ(Dsp(80), 0);
     EXPECT_EQ(Dsp(81), 3);
     EXPECT_EQ(Dsp(82), 5);
@@ -125,35 +129,39 @@ TEST_P(DynamicsSetter, NoiseGateOfInRWritesItsFourBytesAndSendsThem) {
 
     // Out of range: the bypass as 1, every index at its last.
     ClearSent();
-    EXPECT_TRUE(SetNoiseGate(S(), kSlot, 1, {7, {200, 200, 200}}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, 1, {7, 200, 200, 200}).Applied());
     EXPECT_EQ(Sent().at(0), Frame(kCmdSetNoiseGate, {1, 0, 0, 0, 1, 6, 12, 28}));
-    const NoiseGateBytes held = NoiseGateAt(FamilyOf(S(), kSlot), 1);
-    EXPECT_EQ(held.bypass, 1);
-    EXPECT_EQ(held.values, (std::array<uint8_t, 3>{6, 12, 28}));
+    const BlockValues held = BlockValuesAt(fam, kNoiseGateBlock, 1);
+    EXPECT_EQ(held[0], 1);
+    EXPECT_EQ(held[1], 6);
+    EXPECT_EQ(held[2], 12);
+    EXPECT_EQ(held[3], 28);
 }
 
 TEST_P(DynamicsSetter, CompressorBypassAndParameterShareOneFrame) {
-    EXPECT_TRUE(SetCompressorBypass(S(), kSlot, 0, 1).Applied());
+    const Family fam = FamilyOf(S(), kSlot);
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, 0, 1).Applied());
     EXPECT_EQ(Dsp(DynBypassByte()) & 1, 1);
     EXPECT_EQ(Dev().DynFlag[0], 1);
-    EXPECT_TRUE(SetCompressor(S(), kSlot, 0, 1, 2).Applied());  // ratio 4:1
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpRatioParam, 0, 2).Applied());  // ratio 4:1
     EXPECT_EQ(Dsp(9), 2);
-    EXPECT_TRUE(SetCompressor(S(), kSlot, 0, 5, 99).Applied());  // make-up past 12 dB
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpMakeUpParam, 0, 99).Applied());  // make-up past 12 dB
     EXPECT_EQ(Dsp(13), 24);
     ASSERT_EQ(Sent().size(), 3u);
     EXPECT_EQ(Sent()[2], Frame(kCmdSetDynamics, {0, 1, Dsp(8), 2, Dsp(10), Dsp(11), Dsp(12), 24}));
 
-    EXPECT_TRUE(SetCompressorBypass(S(), kSlot, 0, 0).Applied());
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, 0, 0).Applied());
     EXPECT_EQ(Dsp(DynBypassByte()) & 1, 0);
     EXPECT_EQ(Dev().DynFlag[0], 0);
 }
 
 TEST_P(DynamicsSetter, LimiterOfAnOutputAndNothingOnAnInput) {
+    const Family fam = FamilyOf(S(), kSlot);
     const int16_t out = FirstOutput();
     const int16_t l = LimOfs(out);
-    EXPECT_TRUE(SetLimiterBypass(S(), kSlot, out, 1).Applied());
+    EXPECT_TRUE(sonvela::SetParam(fam, kLimBypassParam, out, 1).Applied());
     EXPECT_NE(Dsp(DynBypassByte()) & (1 << out), 0);
-    EXPECT_TRUE(SetLimiter(S(), kSlot, out, {255, 49, 7}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kLimiterBlock, out, {1, 255, 49, 7}).Applied());
     EXPECT_EQ(Dsp(l), 150);
     EXPECT_EQ(Dsp(l + 1), 49);
     EXPECT_EQ(Dsp(l + 2), 7);
@@ -161,8 +169,8 @@ TEST_P(DynamicsSetter, LimiterOfAnOutputAndNothingOnAnInput) {
     EXPECT_EQ(Sent()[1], Frame(kCmdSetDynamics, {static_cast<uint8_t>(out), 1, 0, 0, 0, 150, 49, 7}));
 
     ClearSent();
-    EXPECT_TRUE(SetLimiter(S(), kSlot, 0, {1, 1, 1}).Applied());
-    EXPECT_TRUE(SetNoiseGate(S(), kSlot, out, {0, {1, 1, 1}}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kLimiterBlock, 0, {0, 1, 1, 1}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, out, {0, 1, 1, 1}).Applied());
     EXPECT_TRUE(Sent().empty());
 }
 

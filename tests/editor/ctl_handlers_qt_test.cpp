@@ -106,5 +106,46 @@ TEST_F(HandlersOnQt, AFilterTypePickedInThePopupChangesTheBandAndIsSent) {
     }
 }
 
+// The device drops the line as the band's frame arrives (the editor kept open, off-line handling
+// not armed): row 3 of Sub (band 37) keeps its type and on/off state in the model, and its caption,
+// gain slider and "Byp" show them again.
+class BandEditLostOnQt : public HandlersOnQt {
+protected:
+    void SetUp() override {
+        HandlersOnQt::SetUp();
+        f->SetPageTab(4);
+        app->State().OfflineOnError = false;
+        sim.SetFailure(devsim::Failure::DropConnection);
+    }
+    void ExpectTheBandAsBefore() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, 5000));
+        QTest::qWait(20);
+        EXPECT_EQ(Frames(5).size(), 1u);
+        const DevRec& dev = app->State().Slots[kSlot].DevData;
+        EXPECT_EQ(dev.EqType[37], 0);
+        EXPECT_EQ(dev.EqBandBypass[37], 0.0);
+        EXPECT_EQ(f->LblEQType[15].Caption(), "Bell");
+        EXPECT_EQ(f->LblEQsByp[15].ForeColor(), 0xC0C0C0u);
+        EXPECT_TRUE(f->TxtEqFreq[15].Enabled());
+        EXPECT_TRUE(f->Loaded());
+    }
+};
+
+TEST_F(BandEditLostOnQt, AFilterTypePicked) {
+    const int32_t gainStep = f->EqGainSliders[15].Value();
+    PopupShown shown;
+    PickInNextPopup("Notch Filter", shown);
+    QWidget* label = ui::QtBackend::WidgetOf(f->LblEQType[15]);
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    ExpectTheBandAsBefore();
+    EXPECT_EQ(f->EqGainSliders[15].Value(), gainStep);
+}
+
+TEST_F(BandEditLostOnQt, ABypClick) {
+    QWidget* byp = ui::QtBackend::WidgetOf(f->LblEQsByp[15]);
+    QTest::mouseClick(byp, Qt::LeftButton, {}, byp->rect().center());
+    ExpectTheBandAsBefore();
+}
+
 }  // namespace
 }  // namespace sonvela::testing_support

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "curves/curve_store.h"
 #include "editor/ctl_markers.h"
 #include "editor_sim_fixture.h"
 #include "silent_clock.h"
@@ -39,8 +40,8 @@ TEST_F(Markers, TwentyMovesSendTheBandOnceAtTheRelease) {
     EXPECT_TRUE(F().Drag().Dragging);
     for (int i = 0; i < 20; ++i) MoveBy(m, 30, -6);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(F().LblFreqGain.Caption(),
-              MarkerReadout(S(), Dev().EqFreq[0], Dev().EqGain[0]));
+    // The readout follows the marker as its boxes do.
+    EXPECT_EQ(F().LblFreqGain.Caption(), "Freq=" + F().TxtEqFreq[0].Text() + "Hz; Gain=" + F().TxtEqGain[0].Text() + "dB");
     const std::string freq = F().TxtEqFreq[0].Text();
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     const auto sent = SentOf(kCmdEqBand);
@@ -108,15 +109,26 @@ TEST_F(Markers, TheEdgesHoldTheMarkerAtTwentyHertzAndFifteenDb) {
     EXPECT_EQ(sent[0][11], 60);
 }
 
+// The band the drag did not send shows the model again: marker, boxes and curve where they were.
 TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     ui::Label& m = Marker0();
+    const double left0 = m.Left();
+    const std::string freq0 = F().TxtEqFreq[0].Text();
+    const double hz0 = Dev().EqFreq[0];
+    const Curve curve0 = CurvesOf(S(), kSlot).ChanResp[0];
     rt_.UserMouseDown(m, 1, 0, 60, 60);
-    MoveBy(m, 100, 0);
+    MoveBy(m, 100, -120);  // some 2 dB up
+    EXPECT_NE(F().TxtEqFreq[0].Text(), freq0);
+    EXPECT_NE(CurvesOf(S(), kSlot).ChanResp[0], curve0);
     rt_.UserCancelCapture();
     MoveBy(m, 100, 0, 0);
     EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_FALSE(F().Drag().MarkerMoved);
     EXPECT_FALSE(F().LblFreqGain.Visible());
+    EXPECT_EQ(Dev().EqFreq[0], hz0);
+    EXPECT_EQ(F().TxtEqFreq[0].Text(), freq0);
+    EXPECT_DOUBLE_EQ(m.Left(), left0);
+    EXPECT_EQ(CurvesOf(S(), kSlot).ChanResp[0], curve0);
     const double left = m.Left();
     MoveBy(m, 100, 0, 0);
     EXPECT_DOUBLE_EQ(m.Left(), left);

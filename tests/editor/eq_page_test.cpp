@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "channel_fixture.h"
+#include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "editor/eq_band_view.h"
@@ -101,22 +102,32 @@ TEST_F(EqPageTest, EqBypassKeepsOneBitPerChannelAndGreyedCountsAsTicked) {
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
-TEST_F(EqPageTest, BandBypassFlipsTheBandOfTheIndexAndItsLabel) {
+// "Byp"'s operation: the band of the index goes out with its on/off byte (p3), its other values as
+// its controls hold them; the model and the label follow what the device took.
+TEST_F(EqPageTest, BandBypassSendsTheBandOfTheIndexAndShowsItsLabel) {
     ShowChannel(2);
     const int32_t refreshes = F().LblEQsByp[14].RefreshCount();
-    ToggleEqBandBypass(S(), kSlot, 14);
+    const BandEdit off[] = {{&kBandBypassParam, 1}};
+    const BandEdit on[] = {{&kBandBypassParam, 0}};
+    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, off).Applied());
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[26], 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     EXPECT_GT(F().LblEQsByp[14].RefreshCount(), refreshes);
-    ToggleEqBandBypass(S(), kSlot, 14);
+    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, on).Applied());
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[26], 0.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), ui::kButtonFace);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0][4], 2);  // Out1
+    EXPECT_EQ(sent[0][5], 2);
+    EXPECT_EQ(sent[0][6], 1);
+    EXPECT_EQ(sent[1][6], 0);
 
-    ToggleEqBandBypass(S(), kSlot, 3);  // not on an output page
+    EXPECT_EQ(SendEqBandEdited(S(), kSlot, 3, off).Outcome, ExchangeOutcome::Suppressed);  // not on an output page
     ShowChannel(0);
-    ToggleEqBandBypass(S(), kSlot, 14);  // not on an input page
+    EXPECT_EQ(SendEqBandEdited(S(), kSlot, 14, off).Outcome, ExchangeOutcome::Suppressed);  // not on an input page
     for (double b : Dev().EqBandBypass) EXPECT_DOUBLE_EQ(b, 0.0);
-    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Sent().size(), 2u);
 }
 
 TEST_F(EqPageTest, FlattenSendsEveryBandOfThePageAtZeroDecibel) {
@@ -178,7 +189,8 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Failed());
     ShowEqChannelBypass(S(), kSlot);
     EXPECT_TRUE(FlattenEq(S(), kSlot).Failed());
-    ToggleEqBandBypass(S(), kSlot, 0);
+    const BandEdit off[] = {{&kBandBypassParam, 1}};
+    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 0, off).Failed());
     ShowEqBandsBypass(S(), kSlot, 0);
     RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_TRUE(Sent().empty());
@@ -198,7 +210,8 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
         EXPECT_EQ(SendEqBand(S(), kOther, 0).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(SendEqBypass(S(), kOther).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(FlattenEq(S(), kOther).Outcome, ExchangeOutcome::Refused);
-        ToggleEqBandBypass(S(), kOther, 0);
+        const BandEdit off[] = {{&kBandBypassParam, 1}};
+        EXPECT_EQ(SendEqBandEdited(S(), kOther, 0, off).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(S().Slots[kOther].DevData.EqBandBypass[0], 0.0);
     }
     EXPECT_EQ(editors_.Find(kOther), nullptr);

@@ -120,6 +120,30 @@ TYPED_TEST(MarkersOnQt, ADragFromAnywhereOnTheMarkerMovesItsBandOnce) {
     EXPECT_EQ(this->f->TxtEqFreq[kRow].Text(), std::to_string(static_cast<int>(hz)));
 }
 
+// The device drops the line as the band's frame arrives (the editor kept open, off-line handling
+// not armed): the model keeps the band, and its marker and boxes go back to it.
+TYPED_TEST(MarkersOnQt, ADragTheDeviceDidNotTakeShowsTheModelAgain) {
+    this->ShowInputMarkers();
+    constexpr int16_t kRow = 6;  // band 6 of the first input on both families
+    Shared& s = this->app->State();
+    s.OfflineOnError = false;
+    const DevRec& dev = s.Slots[this->kSlot].DevData;
+    const double hz = dev.EqFreq[kRow], db = dev.EqGain[kRow];
+    const std::string hzText = this->f->TxtEqFreq[kRow].Text(), dbText = this->f->TxtEqGain[kRow].Text();
+    const QRect box = this->ModelBox(kRow);
+    this->sim.ClearRequests();
+    this->sim.SetFailure(devsim::Failure::DropConnection);
+    this->Drag(this->Shown(kRow).center(), QPoint(500, 60), QPoint(520, 70));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->TxtEqFreq[kRow].Text() == hzText; }, 5000));
+    EXPECT_EQ(this->f->TxtEqGain[kRow].Text(), dbText);
+    EXPECT_EQ(dev.EqFreq[kRow], hz);
+    EXPECT_EQ(dev.EqGain[kRow], db);
+    EXPECT_EQ(this->ModelBox(kRow), box);
+    EXPECT_TRUE(this->f->Loaded());
+    EXPECT_EQ(this->Frames(this->kCmdSetEqBand).size(), 1u);
+}
+
 // A press beside the marker's number does not take it.
 TYPED_TEST(MarkersOnQt, APressBesideTheMarkerTakesNothing) {
     this->ShowInputMarkers();

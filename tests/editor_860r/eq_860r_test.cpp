@@ -256,6 +256,7 @@ TEST_P(HandleDrag860R, StaysInsideTheGraphAndSendsOnceAtTheRelease) {
     const double top0 = h.Top();
     const size_t o = static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(EqBand860R(kRight) + 1)]);
     const uint8_t gain0 = Img().Dsp[o + 4];
+    const double freq0 = Dev().EqFreq[54], gainDb0 = Dev().EqGain[54];
     Press(h);
     const uint64_t epoch = F().GraphPicture[0].DrawEpoch();
     MoveBy(h, c.dx, c.dy);
@@ -267,7 +268,10 @@ TEST_P(HandleDrag860R, StaysInsideTheGraphAndSendsOnceAtTheRelease) {
     if (c.gainShown != nullptr) {
         EXPECT_EQ(F().TxtEqGain[13].Text(), c.gainShown);
     }
-    EXPECT_EQ(F().LblFreqGain.Caption(), MarkerReadout(S(), Dev().EqFreq[54], Dev().EqGain[54]));
+    // The readout follows the boxes; the model keeps the band until the device took it.
+    EXPECT_EQ(F().LblFreqGain.Caption(), "Freq=" + F().TxtEqFreq[13].Text() + "Hz; Gain=" + F().TxtEqGain[13].Text() + "dB");
+    EXPECT_EQ(Dev().EqFreq[54], freq0);
+    EXPECT_EQ(Dev().EqGain[54], gainDb0);
     const std::string freq = F().TxtEqFreq[13].Text();
     Release(h);
     const std::vector<Bytes> sent = Sent();

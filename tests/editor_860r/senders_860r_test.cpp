@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/delay.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
@@ -334,12 +335,21 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     EXPECT_FALSE(F().BandMarkers[0].Visible());
     EXPECT_EQ(Img().UiState[30], 0);
 
+    // A band switched off goes out with its on/off byte (p3) set, and is kept and shown once taken.
+    const BandEdit off[] = {{&kBandBypassParam, 1}};
     ShowChannel(6);
-    ToggleEqBandBypass(S(), kSlot, 14);
+    ClearSent();
+    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, off).Applied());
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0][4], 6);
+    EXPECT_EQ(Sent()[0][5], 2);
+    EXPECT_EQ(Sent()[0][6], 1);
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[60], 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     ShowChannel(3);
-    ToggleEqBandBypass(S(), kSlot, 3);
+    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 3, off).Applied());
+    EXPECT_EQ(Sent().back()[4], 3);
+    EXPECT_EQ(Sent().back()[5], 3);
     EXPECT_DOUBLE_EQ(Dev().EqBandBypass[39], 1.0);
 
     ShowChannel(6);

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "../commands/slot_fixture.h"
-#include "commands/dynamics.h"
 #include "commands/eq_band.h"
+#include "commands/family.h"
+#include "commands/params_dynamics.h"
 #include "linking/links.h"
 #include "shell/tables.h"
 #include "silent_clock.h"
@@ -79,10 +80,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
         {"limiter of Left",
          [&] {
              for (int16_t ch : {2, 3, 4}) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
-             ASSERT_TRUE(SetLimiter(S(), kSlot, 4, {50, 5, 3}).Applied());
-             ASSERT_TRUE(SetLimiterBypass(S(), kSlot, 4, 0).Applied());
-             ASSERT_TRUE(SetLimiter(S(), kSlot, 2, {100, 20, 10}).Applied());
-             ASSERT_TRUE(SetLimiterBypass(S(), kSlot, 2, 1).Applied());
+             // Switch first, then threshold, release, attack.
+             const Family fam = FamilyOf(S(), kSlot);
+             ASSERT_TRUE(SetParamBlock(fam, kLimiterBlock, 4, {0, 50, 5, 3}).Applied());
+             ASSERT_TRUE(SetParamBlock(fam, kLimiterBlock, 2, {1, 100, 20, 10}).Applied());
          },
          [&] { return LinkLimiter(S(), kSlot, 2); },
          2,
@@ -97,13 +98,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
         {"compressor of InL",
          [&] {
              S().Slots[kSlot].InputsLinked = true;
-             const std::array<uint8_t, 6> right = {30, 1, 20, 5, 6, 2}, left = {90, 2, 55, 10, 12, 4};
-             for (int16_t k = 0; k < 6; ++k) {
-                 ASSERT_TRUE(SetCompressor(S(), kSlot, 1, k, right[static_cast<size_t>(k)]).Applied());
-                 ASSERT_TRUE(SetCompressor(S(), kSlot, 0, k, left[static_cast<size_t>(k)]).Applied());
-             }
-             ASSERT_TRUE(SetCompressorBypass(S(), kSlot, 1, 0).Applied());
-             ASSERT_TRUE(SetCompressorBypass(S(), kSlot, 0, 1).Applied());
+             // Switch first, then the six values.
+             const Family fam = FamilyOf(S(), kSlot);
+             ASSERT_TRUE(SetParamBlock(fam, kCompressorBlock, 1, {0, 30, 1, 20, 5, 6, 2}).Applied());
+             ASSERT_TRUE(SetParamBlock(fam, kCompressorBlock, 0, {1, 90, 2, 55, 10, 12, 4}).Applied());
          },
          [&] { return LinkCompressor(S(), kSlot, 0); },
          0,
