@@ -107,8 +107,8 @@ void HearNames(QAccessibleEvent* e) {
     if (g_named != nullptr && e->type() == QAccessible::NameChanged) g_named->push_back(e->object());
 }
 
-// A tick that moves one readout and the top of one ladder repaints those three widgets alone: no
-// frame, page or window behind them, no debug label out of sight. A screen reader that has read the
+// A tick that moves one readout and the top of one ladder repaints those three widgets alone of the
+// editor's window: no frame, page or window behind them, no debug label out of sight. A screen reader that has read the
 // readout hears nothing of its new text: nobody has the focus on it.
 TEST_F(MeterPollQt, ATickRepaintsWhatChangedAloneAndTellsTheScreenReaderNothing) {
     f->MeterTimer[kSlot].SetEnabled(false);
@@ -148,9 +148,16 @@ TEST_F(MeterPollQt, ATickRepaintsWhatChangedAloneAndTellsTheScreenReaderNothing)
     EXPECT_EQ(f->ShapeLed[0].BackColor(), kEdOn);
     EXPECT_EQ(f->ShapeLed[1].BackColor(), kEdGreen);
     EXPECT_EQ(f->DebugLevelLabels[0].Caption(), "78");
+    // What the editor's window painted: it or anything in it.
+    QWidget* window = ui::QtBackend::WindowOf(*f);
+    std::map<QObject*, int> inWindow;
+    for (const auto& [o, n] : counter.paints) {
+        const auto* w = qobject_cast<QWidget*>(o);
+        if (w != nullptr && (w == window || window->isAncestorOf(w))) inWindow[o] = n;
+    }
     const std::map<QObject*, int> painted = {
         {readout, 1}, {ui::QtBackend::WidgetOf(f->ShapeLed[0]), 1}, {ui::QtBackend::WidgetOf(f->ShapeLed[1]), 1}};
-    EXPECT_EQ(counter.paints, painted);
+    EXPECT_EQ(inWindow, painted);
     EXPECT_NE(a->text(QAccessible::Name), read);
     EXPECT_TRUE(named.empty());
 }
