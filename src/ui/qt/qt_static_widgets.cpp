@@ -272,14 +272,21 @@ void ShapeWidget::Paint(QPainter& p) {
       p.drawRect(r);
     }
   };
-  if (s.BackStyle() == 1) draw(ToQColor(s.BackColor()), Qt::NoPen);
   static const Qt::BrushStyle fills[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
                                          Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
   const int16_t fs = s.FillStyle();
   const Qt::BrushStyle fill = fs >= 0 && fs < 8 ? fills[fs] : Qt::NoBrush;
-  const Qt::PenStyle pen = PenStyleFor(s.BorderStyle());
-  draw(QBrush(ToQColor(s.FillColor()), fill),
-       pen == Qt::NoPen ? QPen(Qt::NoPen) : QPen(ToQColor(s.BorderColor()), bw, pen));
+  const Qt::PenStyle penStyle = PenStyleFor(s.BorderStyle());
+  const QPen pen = penStyle == Qt::NoPen ? QPen(Qt::NoPen) : QPen(ToQColor(s.BorderColor()), bw, penStyle);
+  // A lamp (its back colour under a transparent fill) is one fill and one stroke: drawn at once,
+  // the same pixels. Not an ellipse: a wide pen strokes its edge otherwise than after a fill alone.
+  const bool ellipse = type == 2 || type == 3;
+  if (s.BackStyle() == 1 && fill == Qt::NoBrush && !ellipse) {
+    draw(ToQColor(s.BackColor()), pen);
+    return;
+  }
+  if (s.BackStyle() == 1) draw(ToQColor(s.BackColor()), Qt::NoPen);
+  draw(QBrush(ToQColor(s.FillColor()), fill), pen);
 }
 
 // ---- Line ----------------------------------------------------------------------------------------
