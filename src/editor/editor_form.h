@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor_look.h"
+#include "editor/meter_texts.h"
 #include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
@@ -58,6 +59,8 @@ public:
     const DragState& Drag() const { return drag_; }
     // The band (its number within the channel) whose type caption popped up the filter-type menu.
     int16_t SelEqBand() const { return selEqBand_; }
+    // The texts the meter tick last gave the gain-reduction readouts (meter_texts.h).
+    ReadoutTexts& MeterReadouts() { return meterReadouts_; }
     void SelectEqBand(int16_t band) { selEqBand_ = band; }
 
     // While the device is off-line the window takes no edits: every control that could change a
@@ -117,6 +120,7 @@ private:
     std::vector<ui::Control*> offlineDisabled_;  // what ShowOffline(true) disabled
     DragState drag_;
     int16_t selEqBand_ = 0;
+    ReadoutTexts meterReadouts_;
 };
 
 }  // namespace sonvela

@@ -100,8 +100,8 @@ void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisp
     const MeterLevels levels = MeterLevelsOf(m, type.Type);
 
     for (int16_t ch = 0; ch < n; ++ch) {
-        const std::string text =
-            GainReductionText(s, m.Reduction[static_cast<size_t>(ch)], l.zeroWordDb, l.noReductionAbove);
+        const auto c = static_cast<size_t>(ch);
+        const std::string& text = GainReductionText(s, d.Readouts[c], m.Reduction[c], l.zeroWordDb, l.noReductionAbove);
         d.LabelActivity[ch].SetCaption(text);
         if (pageShown && tab == ch) d.LabelActivity[d.PageElement].SetCaption(text);
     }
@@ -194,6 +194,15 @@ std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb,
     return NumberText(s, std::floor(db * 10.0) / 10.0);
 }
 
+const std::string& GainReductionText(const Shared& s, ReadoutText& shown, uint16_t word, double zeroWordDb,
+                                     double zeroAboveDb) {
+    if (!shown.Valid || shown.Word != word || shown.ZeroWordDb != zeroWordDb || shown.ZeroAboveDb != zeroAboveDb ||
+        shown.DecimalIsComma != s.DecimalIsComma) {
+        shown = {true, word, zeroWordDb, zeroAboveDb, s.DecimalIsComma, GainReductionText(s, word, zeroWordDb, zeroAboveDb)};
+    }
+    return shown.Text;
+}
+
 void StdEditorWindow::MeterTimer_Timer(int16_t index) {
     const MeterDisplays d{DebugLevelLabels, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, &DebugPanelLeds, kNoChannel,
                           [this](size_t slot, const MeterLevels& levels) {
@@ -208,7 +217,8 @@ void StdEditorWindow::MeterTimer_Timer(int16_t index) {
                                       ShowMeterLedsType12(*this, ch, point, level);
                                   }
                               }
-                          }};
+                          },
+                          MeterReadouts()};
     RunMeterTick(S(), index, MeterTimer, d);
 }
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "editor/meter_texts.h"
 #include "link/replies.h"
 #include "shell/device_types.h"
 #include "ui/ui.h"
@@ -43,12 +44,15 @@ struct MeterDisplays {
     int16_t PageElement;                      // element repeating the channel page's channel, or kNoChannel
     // Paints the window's LED ladders with the levels of the reply shown.
     std::function<void(size_t slot, const MeterLevels& levels)> ShowBars;
+    // What the readouts were last given (the window's).
+    ReadoutTexts& Readouts;
 };
 
 // Shows the decoded meters `m` of `slot` on `d`: the levels in dB (MeterLevelsOf) on the ladders,
 // the lamps, readouts and debug labels from the reply's flags, and takes over a standby state the
 // device reports. Nothing of the reply is kept. The debug labels are repainted at once only while
-// they lie inside the window's client area.
+// they lie inside the window's client area; a readout's text is formatted only when its word
+// changed (d.Readouts).
 void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisplays& d);
 
 // The tick of an editor's meter timer element `index` (the window's slot), for either family: only
@@ -80,5 +84,9 @@ std::string GainReductionText(const Shared& s, uint16_t word);
 // `zeroAboveDb` shows 0.
 std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb,
                               double zeroAboveDb = std::numeric_limits<double>::infinity());
+// The same text, kept in `shown`: formatted only when the word, the rules or the decimal separator
+// differ from those `shown` was last given.
+const std::string& GainReductionText(const Shared& s, ReadoutText& shown, uint16_t word, double zeroWordDb,
+                                     double zeroAboveDb);
 
 }  // namespace sonvela

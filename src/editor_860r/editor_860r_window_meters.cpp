@@ -21,7 +21,8 @@ void Editor860RWindow::MeterTimer_Timer(int16_t index) {
                                   ShowMeterLeds(ch, level);
                                   if (tab == ch) ShowPageMeterLeds(level);
                               }
-                          }};
+                          },
+                          MeterReadouts()};
     RunMeterTick(S(), index, MeterTimer, d);
 }
 

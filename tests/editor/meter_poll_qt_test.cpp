@@ -3,6 +3,7 @@
 // is repainted on each tick. A slow device's requests keep a whole interval after each tick's end.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QEvent>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../ui/qt/skipping_clock.h"
+#include "editor/editor_window.h"
 #include "editor/meter_poll.h"
 #include "editor_qt_fixture.h"
 #include "link/commands.h"
@@ -97,6 +99,67 @@ TEST_F(MeterPollQt, DebugLabelsGetTheirValuesButAreRepaintedOnlyWhileInSight) {
     EXPECT_EQ(Refreshes(), before + 21);
     EXPECT_GT(Paints(counter), 0);
     qApp->removeEventFilter(&counter);
+}
+
+std::vector<QObject*>* g_named = nullptr;  // the objects a screen reader was told a new name of
+
+void HearNames(QAccessibleEvent* e) {
+    if (g_named != nullptr && e->type() == QAccessible::NameChanged) g_named->push_back(e->object());
+}
+
+// A tick that moves one readout and the top of one ladder repaints those three widgets alone of the
+// editor's window: no frame, page or window behind them, no debug label out of sight. A screen reader that has read the
+// readout hears nothing of its new text: nobody has the focus on it.
+TEST_F(MeterPollQt, ATickRepaintsWhatChangedAloneAndTellsTheScreenReaderNothing) {
+    f->MeterTimer[kSlot].SetEnabled(false);
+    f->SetPageTab(kTabLevels);
+    devsim::MeterValues m;
+    m.level[0][0] = 60;  // InL before its gain: 4.1 dB, the ladder's LEDs 2..8 lit
+    m.gainReduction.fill(0x7FFF);
+    sim.WithDevice([&](devsim::Device& d) { d.Meters() = m; });
+    Tick();
+    ASSERT_EQ(f->LabelActivity[0].Caption(), "0");
+    ASSERT_EQ(f->ShapeLed[1].BackColor(), kEdOff);
+    ASSERT_EQ(f->ShapeLed[2].BackColor(), kEdGreen);
+
+    std::vector<QObject*> named;
+    g_named = &named;
+    const ui::QtBackend::AccessibilityListener before = ui::QtBackend::SetAccessibilityListener(&HearNames);
+    struct Deaf {
+        ui::QtBackend::AccessibilityListener before;
+        ~Deaf() {
+            ui::QtBackend::SetAccessibilityListener(before);
+            g_named = nullptr;
+        }
+    } deaf{before};
+    QWidget* readout = ui::QtBackend::WidgetOf(f->LabelActivity[0]);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(readout);
+    ASSERT_NE(a, nullptr);
+    const QString read = a->text(QAccessible::Name);
+
+    m.level[0][0] = 120;      // 10.1 dB: all nine lit, the top two newly
+    m.gainReduction[0] = 0x4000;  // -6.1
+    sim.WithDevice([&](devsim::Device& d) { d.Meters() = m; });
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    Tick();
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(f->LabelActivity[0].Caption(), "-6.1");
+    EXPECT_EQ(f->ShapeLed[0].BackColor(), kEdOn);
+    EXPECT_EQ(f->ShapeLed[1].BackColor(), kEdGreen);
+    EXPECT_EQ(f->DebugLevelLabels[0].Caption(), "78");
+    // What the editor's window painted: it or anything in it.
+    QWidget* window = ui::QtBackend::WindowOf(*f);
+    std::map<QObject*, int> inWindow;
+    for (const auto& [o, n] : counter.paints) {
+        const auto* w = qobject_cast<QWidget*>(o);
+        if (w != nullptr && (w == window || window->isAncestorOf(w))) inWindow[o] = n;
+    }
+    const std::map<QObject*, int> painted = {
+        {readout, 1}, {ui::QtBackend::WidgetOf(f->ShapeLed[0]), 1}, {ui::QtBackend::WidgetOf(f->ShapeLed[1]), 1}};
+    EXPECT_EQ(inWindow, painted);
+    EXPECT_NE(a->text(QAccessible::Name), read);
+    EXPECT_TRUE(named.empty());
 }
 
 // A device whose every reply takes 50 ms: each tick waits for it, and the next tick comes a whole

@@ -165,6 +165,36 @@ TEST_F(MeterPoll, GainReductionReadouts) {
     EXPECT_EQ(GainReductionText(S(), 0x4000), "-6,1");
 }
 
+// A readout keeps the text of a word that stays, yet shows the reading again after anything else
+// wrote it, and takes a new decimal separator or a new word at the next tick.
+TEST_F(MeterPoll, AReadoutShowsItsWordWhateverWasWrittenBetweenTicks) {
+    Open(0);
+    devsim::MeterValues m;
+    m.gainReduction.fill(0x7FFF);
+    m.gainReduction[2] = 0x4000;
+    struct Step {
+        uint16_t word;
+        bool comma;
+        const char* overwrite;  // written into the readout before the tick, or nullptr
+        const char* shown;
+    };
+    const Step steps[] = {
+        {0x4000, false, nullptr, "-6.1"}, {0x4000, false, "", "-6.1"},   {0x4000, false, "12", "-6.1"},
+        {0x4000, true, nullptr, "-6,1"},  {0x0CCD, true, nullptr, "-20"}, {0x4000, true, nullptr, "-6,1"},
+        {0x4000, false, nullptr, "-6.1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << std::hex << step.word << " comma " << step.comma);
+        m.gainReduction[2] = step.word;
+        SetMeters(m);
+        S().DecimalIsComma = step.comma;
+        if (step.overwrite != nullptr) F().LabelActivity[2].SetCaption(step.overwrite);
+        hb_.Advance(Interval());
+        EXPECT_EQ(F().LabelActivity[2].Caption(), step.shown);
+        EXPECT_EQ(F().LabelActivity[1].Caption(), "0");
+    }
+}
+
 TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
     Open(1);
     devsim::MeterValues m;

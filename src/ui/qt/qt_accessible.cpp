@@ -255,7 +255,10 @@ void ControlWidget::Announce(Prop what) {
   switch (what) {
     case Prop::Caption:
     case Prop::ToolTipText: {
-      AnnounceNameIfRead();
+      // A caption a timer sets where the person is not (a meter's readout, on every tick) is read
+      // where they come to it; one their own input changed (a page switch) or the focused
+      // control's is news.
+      if (what == Prop::ToolTipText || D().inputDepth > 0 || Ctl().HasFocus()) AnnounceNameIfRead();
       QAccessibleEvent description(this, QAccessible::DescriptionChanged);
       if (what == Prop::ToolTipText) Send(description);
       // A container's caption and accessible name are part of the names of what it holds.

@@ -243,7 +243,7 @@ void QtBackend::Impl::Rearm() {
     timer->stop();
     return;
   }
-  int64_t wait = std::clamp<int64_t>(due - self->NowMs(), 0, 24LL * 3600 * 1000);
+  int64_t wait = std::clamp<int64_t>(due + RealClockLagMs() - self->NowMs(), 0, 24LL * 3600 * 1000);
   if (clock != nullptr && clock->SkipsToTimers()) wait = 0;  // FireTimers moves the clock on
   timer->start(static_cast<int>(wait));
 }
@@ -256,9 +256,16 @@ void QtBackend::Impl::FireTimers() {
     const int64_t now = self->NowMs();
     if (due != std::numeric_limits<int64_t>::max() && due > now) clock->MoveOn(due - now);
   }
-  rt->FireDueTimers();
+  const int64_t limit = self->NowMs() - RealClockLagMs();
+  while (rt->FireNextTimer(limit)) {
+  }
   Rearm();
 }
+
+// Real time is read in whole milliseconds, so a countdown started late in one would end up to a
+// millisecond short: a timer on real time fires once the millisecond after its due has begun, and
+// the meter poll's next request never comes closer than its interval after the last tick ended.
+int64_t QtBackend::Impl::RealClockLagMs() const { return clock == nullptr ? 1 : 0; }
 
 QtFormPeer* QtBackend::Impl::FormPeerOf(const Form& f) const {
   return dynamic_cast<QtFormPeer*>(f.Peer());

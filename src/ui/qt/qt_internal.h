@@ -96,6 +96,8 @@ struct QtBackend::Impl {
   int Px(double twips) const;
   void Rearm();
   void FireTimers();
+  // How far behind the clock a timer is fired (FireTimers).
+  int64_t RealClockLagMs() const;
   QtFormPeer* FormPeerOf(const Form& f) const;
   QWidget* DialogParent(Form* owner) const;
   void LearnDecoration(QWidget* window);

@@ -42,7 +42,8 @@ void LabelWidget::MarkOpaque() {
 }
 
 void LabelWidget::ModelChanged(Prop what) {
-  MarkOpaque();
+  // Only the back style and colour decide whether the label covers its ground.
+  if (what != Prop::Caption) MarkOpaque();
   // A label grown about its centre follows its caption, font and border.
   if ((what == Prop::Caption || what == Prop::Font || what == Prop::Style) && Attached() &&
       (static_cast<const Label&>(Ctl()).GrowAboutCentre() || !modelCorner_.isNull())) {
@@ -75,7 +76,9 @@ void LabelWidget::Place() {
   setGeometry(shown);
 }
 
-std::vector<ControlWidget::TextRoom> LabelWidget::TextRooms() const {
+std::vector<ControlWidget::TextRoom> LabelWidget::TextRooms() const { return {Room()}; }
+
+ControlWidget::TextRoom LabelWidget::Room() const {
   auto& l = static_cast<Label&>(Ctl());
   QRect r = rect();
   if (l.BorderStyle() == 1) {
@@ -85,24 +88,28 @@ std::vector<ControlWidget::TextRoom> LabelWidget::TextRooms() const {
   // A label sized to its text shows it on the lines it has; wrapping could only cut it short.
   const int wrap = l.AutoSize() ? 0 : Qt::TextWordWrap;
   // A label grown to its caption holds it on one line, in the middle.
-  if (l.GrowAboutCentre()) return {{ShownText(l.Caption()), r, AlignFlags(l.Alignment()) | Qt::AlignVCenter, std::nullopt}};
-  return {{ShownText(l.Caption()), r, AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, std::nullopt}};
+  if (l.GrowAboutCentre()) return {ShownText(l.Caption()), r, AlignFlags(l.Alignment()) | Qt::AlignVCenter, std::nullopt};
+  return {ShownText(l.Caption()), r, AlignFlags(l.Alignment()) | Qt::AlignTop | wrap, std::nullopt};
 }
 
 void LabelWidget::Paint(QPainter& p) {
   auto& l = static_cast<Label&>(Ctl());
   if (l.BackStyle() == 1) p.fillRect(rect(), ToQColor(l.BackColor()));
   if (l.BorderStyle() == 1) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
-  const TextRoom t = TextRooms().front();
+  const TextRoom t = Room();
+  // The text is the last thing painted here (the focus frame comes after the painter's state is
+  // restored): its pen needs no saving.
   // A kept layout places line breaks and tabs otherwise than drawText: such text is laid out anew.
   if (t.text.contains(QLatin1Char('\n')) || t.text.contains(QLatin1Char('\r')) || t.text.contains(QLatin1Char('\t'))) {
-    PaintText(p, t.room, t.text, t.flags, l.ForeColor());
+    TextPen(p, l.ForeColor());
+    p.drawText(t.room, t.flags, t.text);
     return;
   }
   if (t.text != laidText_ || t.room.size() != laidRoom_ || t.flags != laidFlags_ || font() != laidFont_) {
     laidText_ = t.text, laidRoom_ = t.room.size(), laidFlags_ = t.flags, laidFont_ = font();
     laidReady_ = false;
-    PaintText(p, t.room, t.text, t.flags, l.ForeColor());
+    TextPen(p, l.ForeColor());
+    p.drawText(t.room, t.flags, t.text);
     return;
   }
   const bool wrap = (t.flags & Qt::TextWordWrap) != 0;
@@ -238,7 +245,8 @@ void ShapeWidget::MarkOpaque() {
 }
 
 void ShapeWidget::ModelChanged(Prop what) {
-  MarkOpaque();
+  // A lamp's new colour covers what its old one did.
+  if (what != Prop::BackColor) MarkOpaque();
   ControlWidget::ModelChanged(what);
 }
 
@@ -264,14 +272,21 @@ void ShapeWidget::Paint(QPainter& p) {
       p.drawRect(r);
     }
   };
-  if (s.BackStyle() == 1) draw(ToQColor(s.BackColor()), Qt::NoPen);
   static const Qt::BrushStyle fills[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
                                          Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
   const int16_t fs = s.FillStyle();
   const Qt::BrushStyle fill = fs >= 0 && fs < 8 ? fills[fs] : Qt::NoBrush;
-  const Qt::PenStyle pen = PenStyleFor(s.BorderStyle());
-  draw(QBrush(ToQColor(s.FillColor()), fill),
-       pen == Qt::NoPen ? QPen(Qt::NoPen) : QPen(ToQColor(s.BorderColor()), bw, pen));
+  const Qt::PenStyle penStyle = PenStyleFor(s.BorderStyle());
+  const QPen pen = penStyle == Qt::NoPen ? QPen(Qt::NoPen) : QPen(ToQColor(s.BorderColor()), bw, penStyle);
+  // A lamp (its back colour under a transparent fill) is one fill and one stroke: drawn at once,
+  // the same pixels. Not an ellipse: a wide pen strokes its edge otherwise than after a fill alone.
+  const bool ellipse = type == 2 || type == 3;
+  if (s.BackStyle() == 1 && fill == Qt::NoBrush && !ellipse) {
+    draw(ToQColor(s.BackColor()), pen);
+    return;
+  }
+  if (s.BackStyle() == 1) draw(ToQColor(s.BackColor()), Qt::NoPen);
+  draw(QBrush(ToQColor(s.FillColor()), fill), pen);
 }
 
 // ---- Line ----------------------------------------------------------------------------------------

@@ -232,6 +232,8 @@ class LabelWidget : public StaticWidget {
   // A label with an opaque back colour fills every pixel of the widget: its frame is not painted
   // beneath it when only its text changes.
   void MarkOpaque();
+  // The caption, where and how it is laid out (TextRooms' one room).
+  TextRoom Room() const;
 
   QPoint modelCorner_;  // of a label grown about its centre
 
