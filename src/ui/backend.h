@@ -35,9 +35,10 @@
 //    each call so that handlers running inside the nested loop are dispatched as outermost events.
 //
 // Timers
-//  - The runtime keeps all timer arithmetic. A backend with a real clock arranges to call
-//    Runtime::FireDueTimers() when Runtime::NextTimerDue() (on the NowMs() clock) is reached;
-//    TimersChanged() tells it the next due time may have moved. Sleep() must block without running
+//  - The runtime keeps all timer arithmetic. A backend arranges to call Runtime::FireNextTimer(limit)
+//    once Runtime::NextTimerDue() (on the NowMs() clock) is reached, with a limit that keeps a
+//    countdown on a whole-millisecond real clock from ending early; TimersChanged() tells it the next
+//    due time may have moved. Sleep() must block without running
 //    timers or posted callbacks.
 //
 // While a device exchange waits
