@@ -9,15 +9,9 @@
 #include "shell/tables.h"
 
 namespace sonvela {
-namespace {
-
-constexpr size_t kMixerAt = 608;  // Data(608..623): the mixer cells, four per input
-
-}  // namespace
-
 std::string RoutingCellText(int32_t code) { return std::to_string(code - kRoutingCellLevels); }
 
-uint8_t& MixerCell(const Family& fam, int16_t idx) { return fam.Data()[kMixerAt + static_cast<size_t>(idx)]; }
+uint8_t& MixerCell(const Family& fam, int16_t idx) { return fam.DataAt(fam.L.mixerData + idx); }
 
 int RoutingOutputOf(int16_t ch) {
     const int o = ch - 4;

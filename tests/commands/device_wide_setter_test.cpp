@@ -53,18 +53,19 @@ protected:
     uint8_t& Data(int type, size_t at) { return type == 3 ? Img860R().Data[at] : Img().Data[at]; }
 };
 
-TEST_F(DeviceWideSetterTest, LedSleepAndStandbyGoToDevDataAndTheDevice) {
+// Their one home is the device data: LED mode at 45, sleep at 17, standby at 16.
+TEST_F(DeviceWideSetterTest, LedSleepAndStandbyGoToTheDeviceDataAndTheDevice) {
     for (int type : {1, 3}) {
         SCOPED_TRACE(type);
         Open(type);
         EXPECT_TRUE(SetLedMode(S(), kSlot, 2).Applied());
-        EXPECT_EQ(Dev().LedMode, 2);
+        EXPECT_EQ(Data(type, 45), 2);
         EXPECT_TRUE(SetLedMode(S(), kSlot, 9).Applied());
-        EXPECT_EQ(Dev().LedMode, 2);
+        EXPECT_EQ(Data(type, 45), 2);
         EXPECT_TRUE(SetSleepMode(S(), kSlot, 1).Applied());
-        EXPECT_EQ(Dev().SleepOn, 1);
+        EXPECT_EQ(Data(type, 17), 1);
         EXPECT_TRUE(SetStandby(S(), kSlot, 1).Applied());
-        EXPECT_EQ(Dev().Standby, 1);
+        EXPECT_EQ(Data(type, 16), 1);
         const std::vector<testing_support::Bytes> expected = {
             Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}), Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}),
             Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}), Frame(CmdSetStandby, {1})};
