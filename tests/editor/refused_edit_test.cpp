@@ -109,6 +109,25 @@ const RefusedEditCase kCases[] = {
          EXPECT_EQ(e.F().OptionMeterMode[2].ForeColor(), kEdOff);
          EXPECT_EQ(ModelValue(e.S(), e.kSlot, kLedModeParam), 0);
      }},
+    // The mute and standby pictures show the device's state again.
+    {"MuteButtonClickOnRight", kTabLevels, [](ImageStdRec& img) { img.Dsp[MuteByteStd] = 0; },
+     [](RefusedEdit& e) { e.Click(e.F().ImgMute[3]); },
+     [](RefusedEdit& e) {
+         EXPECT_EQ(e.F().ImgMute[3].Picture(), e.F().ImgMuteOFF.Picture());
+         EXPECT_FALSE(e.F().ImgMute[3].Checked());
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kMuteParam, 3), 0);
+     }},
+    {"StandbyClick", kTabLevels, [](ImageStdRec&) {},
+     [](RefusedEdit& e) {
+         ASSERT_EQ(ModelValue(e.S(), e.kSlot, kStandbyParam), 0);
+         e.Click(e.F().ImageStandBy);
+     },
+     [](RefusedEdit& e) {
+         EXPECT_EQ(e.F().ImageStandBy.Picture(), e.F().ImgStandbyOff.Picture());
+         EXPECT_FALSE(e.F().ImageStandBy.Checked());
+         EXPECT_FALSE(e.F().FrameStandByON.Visible());
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kStandbyParam), 0);
+     }},
 };
 
 TEST_P(RefusedEdit, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
