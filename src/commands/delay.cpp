@@ -44,7 +44,7 @@ void SetDelayUnit(Shared& s, int16_t slot, int16_t index) {
     const int16_t unit = index == 0 ? 0 : 1;
     const Family fam = FamilyOf(s, slot);
     fam.Dev().DelayInMetres = unit;
-    fam.Data()[18] = static_cast<uint8_t>(unit);
+    fam.DataAt(fam.L.delayUnitData) = static_cast<uint8_t>(unit);
 }
 
 }  // namespace sonvela

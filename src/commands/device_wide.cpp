@@ -13,11 +13,13 @@ namespace sonvela {
 namespace {
 
 // The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
-// trigger bits), then the trigger bits into device address 21. A failed first send ends it: the
+// trigger bits), then the trigger bits into their device address. A failed first send ends it: the
 // second write is not attempted.
-std::array<Request, 2> TriggerPair(uint8_t stbyMirror, uint8_t lineOut, uint8_t bits) {
-    return {req::SetTrigger(stbyMirror, lineOut, bits), req::WriteMemByte(kTriggerBitsAddr, bits)};
+std::array<Request, 2> TriggerPair(const Family& fam, uint8_t stbyMirror, uint8_t lineOut, uint8_t bits) {
+    return {req::SetTrigger(stbyMirror, lineOut, bits), req::WriteMemByte(fam.L.triggerBitsData, bits)};
 }
+
+int16_t StandbyOf(int32_t v) { return v == 1 ? 1 : 0; }
 
 }  // namespace
 
@@ -34,21 +36,28 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
     return bits;
 }
 
-SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) {
-    int16_t& stored = SlotDevRec(s, slot).LedMode;
-    const int16_t held = LedModeOf(mode);
-    return SendThenStore(s, slot, req::SetLedMode(static_cast<uint8_t>(held)), [&] { stored = held; });
+const DeviceParam kLedModeParam{"LedMode", &FamilyLayout::ledModeData, LedModeOf, req::SetLedMode};
+const DeviceParam kSleepModeParam{"SleepMode", &FamilyLayout::sleepData, SwitchOf, req::SetSleepMode};
+const DeviceParam kStandbyParam{"Standby", &FamilyLayout::standbyData, StandbyOf, req::SetStandby};
+
+int16_t DeviceValue(const Family& fam, const DeviceParam& p) { return p.held(fam.DataAt(fam.L.*p.data)); }
+
+void StoreDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
+    fam.DataAt(fam.L.*p.data) = static_cast<uint8_t>(p.held(v));
 }
 
-SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) {
-    int16_t& stored = SlotDevRec(s, slot).SleepOn;
-    const int16_t held = SwitchOf(on);
-    return SendThenStore(s, slot, req::SetSleepMode(static_cast<uint8_t>(held)), [&] { stored = held; });
+SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
+    uint8_t& stored = fam.DataAt(fam.L.*p.data);
+    const auto held = static_cast<uint8_t>(p.held(v));
+    return SendThenStore(fam.S(), fam.Slot(), p.request(held), [&] { stored = held; });
 }
+
+SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) { return SetDeviceParam(FamilyOf(s, slot), kLedModeParam, mode); }
+
+SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) { return SetDeviceParam(FamilyOf(s, slot), kSleepModeParam, on); }
 
 SendResult SetStandby(Shared& s, int16_t slot, int16_t standby) {
-    int16_t& stored = SlotDevRec(s, slot).Standby;
-    return SendThenStore(s, slot, req::SetStandby(static_cast<uint8_t>(standby)), [&] { stored = standby; });
+    return SetDeviceParam(FamilyOf(s, slot), kStandbyParam, standby);
 }
 
 SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members) {
@@ -79,7 +88,7 @@ void DecodeChannelLinks(Shared& s, int16_t slot) {
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
     const uint8_t line = lineOut != 0 ? 1 : 0;
-    uint8_t& mirror = fam.Data()[kStbyMirrorAddr];
+    uint8_t& mirror = fam.DataAt(fam.L.stbyMirrorData);
     const uint8_t mirrored = fam.L.inputTrigger ? (s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0) : mirror;
     const auto store = [&] {
         fam.At(fam.L.triggerByte) = line;
@@ -90,19 +99,19 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
         store();
         return NothingSent();
     }
-    return SendThenStore(s, slot, TriggerPair(mirrored, line, fam.Data()[kTriggerBitsAddr]), store);
+    return SendThenStore(s, slot, TriggerPair(fam, mirrored, line, fam.DataAt(fam.L.triggerBitsData)), store);
 }
 
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
     if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
     const Family fam = FamilyOf(s, slot);
-    uint8_t& bits = fam.Data()[kTriggerBitsAddr];
+    uint8_t& bits = fam.DataAt(fam.L.triggerBitsData);
     const auto held = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
     const auto store = [&] {
         s.Slots[static_cast<size_t>(slot)].TrigEnable = enabled;
         bits = held;
     };
-    return SendThenStore(s, slot, TriggerPair(fam.Data()[kStbyMirrorAddr], fam.At(fam.L.triggerByte), held), store);
+    return SendThenStore(s, slot, TriggerPair(fam, fam.DataAt(fam.L.stbyMirrorData), fam.At(fam.L.triggerByte), held), store);
 }
 
 }  // namespace sonvela

@@ -9,35 +9,55 @@
 
 #include "link/transaction.h"
 #include "shell/device_types.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 
-// The trigger settings in the image's Data (the device's memory): the trigger bits at address 21
-// (bit 0 input line polarity, bit 1 output line polarity, bit 2 input trigger enabled) and the
-// standby mirroring (1 on) at 47.
-inline constexpr size_t kTriggerBitsAddr = 21;
-inline constexpr size_t kStbyMirrorAddr = 47;
-inline constexpr uint8_t kInputTriggerBit = 4;
+class Family;
+
+// The trigger settings in the image's Data (the device's memory): the trigger bits
+// (FamilyLayout::triggerBitsData; bit 0 input line polarity, bit 1 output line polarity, bit 2
+// input trigger enabled) and the standby mirroring (stbyMirrorData, 1 on). The trigger dialog
+// names the two addresses here.
+inline constexpr size_t kTriggerBitsAddr = TriggerBitsData;
+inline constexpr size_t kStbyMirrorAddr = StbyMirrorData;
+inline constexpr uint8_t kInputTriggerBit = InputTriggerBit;
 
 // LED mode: the option index 0..2 ("L/R only Inputs", "L/R only Outputs", "L/R  In and Out").
 inline constexpr int16_t kLastLedMode = 2;
 // An index kept within the options (a larger one counts as the last).
 int16_t LedModeOf(int32_t index);
-// A switch kept in DevData (sleep mode): 1 on for any positive value, else 0.
+// A switch (sleep mode): 1 on for any positive value, else 0.
 int16_t SwitchOf(int32_t value);
+
+// A setting of the device as a whole kept in one device-data byte, its one home: where the family
+// keeps it, how a value is held to its options (a byte is read through it too, so a byte from the
+// device outside them shows as the option it counts as) and the request that carries it.
+struct DeviceParam {
+    const char* name;
+    int16_t FamilyLayout::*data;
+    int16_t (*held)(int32_t v);
+    Request (*request)(uint8_t v);
+};
+// LED mode (0..2), sleep mode (1 on), standby (1 on, any other byte off).
+extern const DeviceParam kLedModeParam, kSleepModeParam, kStandbyParam;
+
+// Row p's value on the family's slot, held.
+int16_t DeviceValue(const Family& fam, const DeviceParam& p);
+// Row p's byte takes v, held; nothing is sent.
+void StoreDeviceParam(const Family& fam, const DeviceParam& p, int32_t v);
+// Row p's request of v (held) goes out; the byte takes it only when the device took it.
+SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, int32_t v);
 
 // The link byte of a family for the input pair link (bit 0 on the standard models; the 860R keeps
 // it only in InputsLinked) and the link group members: bit k of `members`, for the family's link
 // channels alone.
 uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t members);
 
-// LedMode of `slot` takes mode (kept within 0..2), then CmdSetLedMode.
+// The rows' setters on `slot`: SetDeviceParam with kLedModeParam (CmdSetLedMode), kSleepModeParam
+// (CmdSetSleepMode), kStandbyParam (CmdSetStandby).
 SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode);
-
-// SleepOn of `slot` takes `on` (1 or 0), then CmdSetSleepMode.
 SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on);
-
-// DevData.Standby of `slot` takes `standby` (1 on), then CmdSetStandby.
 SendResult SetStandby(Shared& s, int16_t slot, int16_t standby);
 
 // InputsLinked, ChanLink (the family's link channels) and the link byte of `slot`, then
@@ -49,7 +69,7 @@ void DecodeChannelLinks(Shared& s, int16_t slot);
 
 // The line-output byte of `slot` takes lineOut (1 or 0); the 860R's standby mirroring byte takes
 // StbyMirroring. Device type 0 and the 860R then send CmdSetTrigger and CmdWriteMemByte of the
-// trigger bits to device address 21 (a failed first send ends it); the other types send nothing.
+// trigger bits to their device address (a failed first send ends it); the other types send nothing.
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut);
 // 860R only: TrigEnable of `slot` takes `enabled`, bit 2 of the trigger bits follows it (1 on) and
 // the trigger settings are sent. Nothing for the other types.

@@ -25,7 +25,7 @@ void ToggleEqCursor(Shared& s, int16_t slot, int16_t ch) {
 void StoreEqCursor(Shared& s, int16_t slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return;
-    fam.UiState()[30 + static_cast<size_t>(ch)] = static_cast<uint8_t>(fam.Dev().EqCursor[static_cast<size_t>(ch)]);
+    fam.UiState()[static_cast<size_t>(fam.L.eqCursorUi + ch)] = static_cast<uint8_t>(fam.Dev().EqCursor[static_cast<size_t>(ch)]);
 }
 
 void RecalcEqCurves(Shared& s, int16_t slot, int16_t ch) {

@@ -14,7 +14,7 @@ namespace sonvela {
 // Flips EqCursor of channel ch (0 becomes 1, anything else 0), keeps it in the image
 // (StoreEqCursor) and tells the slot's editor; a slot or channel out of range changes nothing.
 void ToggleEqCursor(Shared& s, int16_t slot, int16_t ch);
-// EqCursor of channel ch copied into UiState(30 + ch); nothing for a channel the family lacks.
+// EqCursor of channel ch copied into UiState(eqCursorUi + ch); nothing for a channel the family lacks.
 void StoreEqCursor(Shared& s, int16_t slot, int16_t ch);
 // Recomputes every band of channel ch, or only its first band while its EQ is bypassed, and tells
 // the slot's editor the channel's curve (ModelPart::Curve).

@@ -19,6 +19,11 @@ uint8_t& Family::At(int32_t pos) const {
     return dsp_[static_cast<size_t>(pos)];
 }
 
+uint8_t& Family::DataAt(int32_t pos) const {
+    if (pos < 0 || static_cast<size_t>(pos) >= data_.size()) throw std::out_of_range("device data position");
+    return data_[static_cast<size_t>(pos)];
+}
+
 uint8_t& Family::At(std::span<const int16_t> table, int32_t i, int32_t plus) const {
     return At(Entry(table, i) + plus);
 }

@@ -39,6 +39,9 @@ public:
     // Throws std::out_of_range outside the table or the image.
     uint8_t& At(int32_t pos) const;
     uint8_t& At(std::span<const int16_t> table, int32_t i, int32_t plus = 0) const;
+    // Device-data byte at position `pos` (a layout's ...Data field); throws std::out_of_range
+    // outside the device data, kNoByte included.
+    uint8_t& DataAt(int32_t pos) const;
     // Entry i of a position table (checked as At).
     static int16_t Entry(std::span<const int16_t> table, int32_t i);
 

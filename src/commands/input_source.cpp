@@ -12,8 +12,6 @@
 namespace sonvela {
 namespace {
 
-constexpr size_t kNoiseTypeAt = 32, kNoiseLevelAt = 33, kNoiseOnAt = 34;
-
 // In a family that keeps the input choices in working memory, the byte `at` names takes `index`,
 // then the three bytes go out; a family without that byte sends nothing.
 SendResult SetSourceByte(Shared& s, int16_t slot, int16_t FamilyLayout::*at, int16_t index) {
@@ -37,7 +35,7 @@ SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSo
 SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
     const FamilyLayout& L = LayoutOf(s, slot);
     if (L.digitalInputData == kNoByte) return SetSourceByte(s, slot, &FamilyLayout::digitalModeByte, index);
-    uint8_t& stored = FamilyOf(s, slot).Data()[static_cast<size_t>(L.digitalInputData)];
+    uint8_t& stored = FamilyOf(s, slot).DataAt(L.digitalInputData);
     const auto held = static_cast<uint8_t>(index);
     return SendThenStore(s, slot, req::SetDigitalInput(held), [&] { stored = held; });
 }
@@ -47,12 +45,11 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     DevRec& d = fam.Dev();
     d.NoiseType = std::clamp<int16_t>(noise.type, 0, 1);
     d.NoiseLevel = static_cast<int16_t>(std::clamp(noise.level, 0, kNoiseLevels));
-    auto data = fam.Data();
-    data[kNoiseTypeAt] = static_cast<uint8_t>(d.NoiseType);
-    data[kNoiseLevelAt] = static_cast<uint8_t>(d.NoiseLevel);
+    fam.DataAt(fam.L.noiseTypeData) = static_cast<uint8_t>(d.NoiseType);
+    fam.DataAt(fam.L.noiseLevelData) = static_cast<uint8_t>(d.NoiseLevel);
     if (fam.L.noiseSwitch) {
         d.NoiseGenOn = noise.on ? 1 : 0;
-        data[kNoiseOnAt] = static_cast<uint8_t>(d.NoiseGenOn);
+        fam.DataAt(fam.L.noiseOnData) = static_cast<uint8_t>(d.NoiseGenOn);
     }
 }
 

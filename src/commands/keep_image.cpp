@@ -35,8 +35,6 @@ int32_t FrequencyAt(const Family& fam, int32_t at, Clamp clamp) {
 
 void DecodeChannelFlags(const Family& fam, DevRec& d) {
     for (size_t ch = 0; ch < static_cast<size_t>(fam.L.channels); ++ch) {
-        d.Polarity[ch] = Bit(fam.At(fam.L.polarityByte), ch);
-        d.Mute[ch] = Bit(fam.At(fam.L.muteByte), ch);
         d.ChanEqBypass[ch] = Bit(fam.At(fam.L.eqBypassByte), ch);
         d.DynFlag[ch] = Bit(fam.At(fam.L.dynBypassByte), ch);
     }
@@ -86,7 +84,7 @@ void KeepInputs(const Family& fam) {
     if (fam.L.sourceByte != kNoByte) pick(fam.At(fam.L.sourceByte), 2);
     if (fam.L.analogModeByte != kNoByte) pick(fam.At(fam.L.analogModeByte), 1);
     if (fam.L.digitalModeByte != kNoByte) pick(fam.At(fam.L.digitalModeByte), 1);
-    if (fam.L.digitalInputData != kNoByte) pick(fam.Data()[static_cast<size_t>(fam.L.digitalInputData)], 1);
+    if (fam.L.digitalInputData != kNoByte) pick(fam.DataAt(fam.L.digitalInputData), 1);
 }
 
 // The line-output trigger (of a type with trigger settings) and standby mirroring, where the
@@ -96,7 +94,7 @@ void KeepTrigger(const Family& fam, const DeviceType& type) {
     uint8_t& trigger = fam.At(fam.L.triggerByte);
     trigger = OnOff(trigger);
     if (fam.L.inputTrigger) {
-        uint8_t& mirroring = fam.Data()[47];
+        uint8_t& mirroring = fam.DataAt(fam.L.stbyMirrorData);
         mirroring = OnOff(mirroring);
         fam.S().Slots[static_cast<size_t>(fam.Slot())].StbyMirroring = mirroring;
     }
@@ -109,14 +107,10 @@ void KeepImage(const Family& fam) {
     const int16_t slot = fam.Slot();
     DevRec& d = fam.Dev();
     const auto channels = fam.L.channels;
-    auto data = fam.Data();
 
     // The channel links are cleared, then read again from the image at the end.
     s.Slots[slot].InputsLinked = false;
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
-
-    d.LedMode = LedModeOf(d.LedMode);
-    d.SleepOn = SwitchOf(d.SleepOn);
 
     DecodeChannelFlags(fam, d);
     DecodeBandBypass(fam, d);
@@ -126,7 +120,7 @@ void KeepImage(const Family& fam) {
     uint8_t& drive = fam.At(fam.L.voltageByte);
     drive = SpeakerDriveShownByte(drive);
 
-    SetDelayUnit(s, slot, data[18]);
+    SetDelayUnit(s, slot, fam.DataAt(fam.L.delayUnitData));
     for (int16_t ch = 0; ch < channels; ++ch) {
         // Each delay held to the channel's longest and to its fine steps.
         const int32_t o = Family::Entry(fam.L.delayOfs, ch);
@@ -139,11 +133,14 @@ void KeepImage(const Family& fam) {
             cell = RoutingCellNormal(cell);
         }
     }
-    StoreNoiseGenerator(s, slot, {fam.L.noiseSwitch && data[34] != 0, data[32], data[33]});
+    const bool noiseOn = fam.L.noiseOnData != kNoByte && fam.DataAt(fam.L.noiseOnData) != 0;
+    StoreNoiseGenerator(s, slot, {noiseOn, fam.DataAt(fam.L.noiseTypeData), fam.DataAt(fam.L.noiseLevelData)});
     KeepInputs(fam);
 
-    fam.At(fam.L.polarityByte) = ChannelBits(channels, d.Polarity);
-    fam.At(fam.L.muteByte) = ChannelBits(channels, d.Mute);
+    for (const int16_t FamilyLayout::*flags : {&FamilyLayout::polarityByte, &FamilyLayout::muteByte}) {
+        uint8_t& bits = fam.At(fam.L.*flags);
+        bits = ChannelBits(channels, bits);
+    }
     KeepTrigger(fam, TypeOf(s, slot));
 
     // An output's sum adds its crossover curves, so they come first.

@@ -9,8 +9,9 @@ class Family;
 
 // Decodes the image of the family's slot into DevData (channel flags, EQ bands and their bypass,
 // crossover filters, delay unit, noise generator, channel links), holds every byte to its range
-// (delays, gains, speaker drive, mixer cells, input choices, trigger), rebuilds the polarity and
-// mute bytes from their flags, recomputes every curve and sets the channel names.
+// (delays, gains, speaker drive, mixer cells, input choices, trigger), clears the polarity and
+// mute bits past the family's channels, recomputes every curve and sets the channel names. The LED
+// mode, sleep and standby bytes stay as the device sent them: their rows hold them as they are read.
 void KeepImage(const Family& fam);
 
 }  // namespace sonvela

@@ -10,6 +10,7 @@
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
@@ -40,19 +41,18 @@ void DelayStore(const Family& fam, int16_t ch, ParamValue v) {
     for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
 }
 
-// Polarity and mute: DevData's flag of the channel, and the family's bit byte rebuilt from all
-// the flags.
-using ChannelFlags = std::array<int16_t, kChannels> DevRec::*;
-template <ChannelFlags Flags>
+// Polarity and mute: bit ch of the family's bit byte, the byte's bits past the family's channels
+// cleared whenever it is written.
+template <int16_t FamilyLayout::*Byte>
 ParamValue FlagValue(const Family& fam, int16_t ch) {
-    return (fam.Dev().*Flags).at(static_cast<size_t>(ch)) != 0 ? 1 : 0;
+    return (fam.At(fam.L.*Byte) & BitMask.at(static_cast<size_t>(ch))) != 0 ? 1 : 0;
 }
 ParamValue FlagHeld(const Family&, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
-template <ChannelFlags Flags, int16_t FamilyLayout::*Byte>
+template <int16_t FamilyLayout::*Byte>
 void FlagStore(const Family& fam, int16_t ch, ParamValue v) {
-    auto& all = fam.Dev().*Flags;
-    all.at(static_cast<size_t>(ch)) = static_cast<int16_t>(v);
-    fam.At(fam.L.*Byte) = ChannelBits(fam.L.channels, all);
+    uint8_t& bits = fam.At(fam.L.*Byte);
+    const uint8_t bit = BitMask.at(static_cast<size_t>(ch));
+    bits = ChannelBits(fam.L.channels, static_cast<uint32_t>(v != 0 ? bits | bit : bits & ~bit));
 }
 Request PolarityRequest(const Family&, int16_t ch, ParamValue v) { return req::SetPolarity(Ch(ch), static_cast<uint8_t>(v)); }
 Request MuteRequest(const Family&, int16_t ch, ParamValue v) { return req::SetMute(Ch(ch), static_cast<uint8_t>(v)); }
@@ -73,11 +73,11 @@ uint8_t DriveByteWith(const Family& fam, int16_t ch, ParamValue v) {
 Request DriveRequest(const Family& fam, int16_t ch, ParamValue v) { return req::SetSpeakerDrive(DriveByteWith(fam, ch, v)); }
 void DriveStore(const Family& fam, int16_t ch, ParamValue v) { fam.At(fam.L.voltageByte) = DriveByteWith(fam, ch, v); }
 
-// Polarity and mute share their shape: a flag of DevData and its bit byte.
-template <ChannelFlags Flags, int16_t FamilyLayout::*Byte>
+// Polarity and mute share their shape: a bit of their byte.
+template <int16_t FamilyLayout::*Byte>
 constexpr ChannelParam FlagRow(const char* name, ModelPart part, Request (*request)(const Family&, int16_t, ParamValue)) {
     return {.name = name, .part = part, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
-            .scale = nullptr, .value = FlagValue<Flags>, .held = FlagHeld, .request = request, .store = FlagStore<Flags, Byte>};
+            .scale = nullptr, .value = FlagValue<Byte>, .held = FlagHeld, .request = request, .store = FlagStore<Byte>};
 }
 
 }  // namespace
@@ -89,11 +89,11 @@ const ChannelParam kGainParam{.name = "Gain", .part = ModelPart::Gain, .link = P
                               .outputsOnly = false, .scale = &kGainScale, .value = GainValue, .held = GainHeld,
                               .request = GainRequest, .store = GainStore};
 const ChannelParam kPolarityParam =
-    FlagRow<&DevRec::Polarity, &FamilyLayout::polarityByte>("Polarity", ModelPart::Polarity, PolarityRequest);
+    FlagRow<&FamilyLayout::polarityByte>("Polarity", ModelPart::Polarity, PolarityRequest);
 const ChannelParam kSpeakerDriveParam{.name = "SpeakerDrive", .part = ModelPart::SpeakerDrive, .link = ParamLink::OutputGroup,
                                       .copied = true, .outputsOnly = true, .scale = nullptr, .value = DriveValue,
                                       .held = DriveHeld, .request = DriveRequest, .store = DriveStore};
-const ChannelParam kMuteParam = FlagRow<&DevRec::Mute, &FamilyLayout::muteByte>("Mute", ModelPart::Mute, MuteRequest);
+const ChannelParam kMuteParam = FlagRow<&FamilyLayout::muteByte>("Mute", ModelPart::Mute, MuteRequest);
 
 const std::array<const ChannelParam*, 5> kStripParams = {&kDelayParam, &kGainParam, &kPolarityParam, &kSpeakerDriveParam,
                                                          &kMuteParam};

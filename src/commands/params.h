@@ -27,7 +27,8 @@ namespace sonvela {
 class Family;
 
 // A channel's value as a row holds it: gain the byte; delay the whole milliseconds times 256 plus
-// the fine steps; polarity and mute the flag (1 on); speaker drive the output's drive item.
+// the fine steps; polarity and mute the flag (1 on, the channel's bit of the family's polarity or
+// mute byte); speaker drive the output's drive item.
 using ParamValue = int32_t;
 
 // Which link group moves a parameter: the edited channel's own (inputs or outputs), or only the
@@ -62,7 +63,7 @@ struct ChannelParam {
     bool outputsOnly;  // only the outputs have it
     // The byte scale a typed entry and a slider use; nullptr where the value is not one byte.
     const ByteScale* scale;
-    // Channel ch's value in the model (reading the image or DevData of ch).
+    // Channel ch's value in the model (reading the image of ch).
     ParamValue (*value)(const Family& fam, int16_t ch);
     // v held to channel ch's limits, as it is sent and kept.
     ParamValue (*held)(const Family& fam, int16_t ch, ParamValue v);

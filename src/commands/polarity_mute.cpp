@@ -1,17 +1,15 @@
 #include "commands/polarity_mute.h"
 
+#include <algorithm>
+
 #include "commands/family.h"
 #include "commands/params.h"
-#include "shell/tables.h"
 
 namespace sonvela {
 
-uint8_t ChannelBits(int16_t channels, const std::array<int16_t, kChannels>& flags) {
-    uint8_t bits = 0;
-    for (size_t k = 0; k < static_cast<size_t>(channels) && k < flags.size(); ++k) {
-        if (flags[k] != 0) bits = static_cast<uint8_t>(bits | BitMask[k]);
-    }
-    return bits;
+uint8_t ChannelBits(int16_t channels, uint32_t bits) {
+    const uint32_t kept = channels >= 8 ? 0xFFU : (1U << static_cast<uint32_t>(std::max<int16_t>(channels, 0))) - 1U;
+    return static_cast<uint8_t>(bits & kept);
 }
 
 void StorePolarity(Shared& s, int16_t slot, int16_t ch, bool inverted) {

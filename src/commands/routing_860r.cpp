@@ -9,15 +9,9 @@
 #include "shell/tables.h"
 
 namespace sonvela {
-namespace {
-
-constexpr size_t kMixerAt = 608;  // Data(608..623): the mixer cells, four per input
-
-}  // namespace
-
 std::string RoutingCellText(int32_t code) { return std::to_string(code - kRoutingCellLevels); }
 
-uint8_t& MixerCell(const Family& fam, int16_t idx) { return fam.Data()[kMixerAt + static_cast<size_t>(idx)]; }
+uint8_t& MixerCell(const Family& fam, int16_t idx) { return fam.DataAt(fam.L.mixerData + idx); }
 
 int RoutingOutputOf(int16_t ch) {
     const int o = ch - 4;
@@ -41,17 +35,17 @@ SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte) {
 void StoreOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
     const int o = RoutingOutputOf(ch);
     if (o < 0) return;
-    auto& dsp = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R.Dsp;
-    dsp.at(static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]) + static_cast<size_t>(k)) = byte;
+    const Family fam = Family860R(s, slot);
+    fam.At(fam.L.outBase, o, k) = byte;
 }
 
 SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
     const int o = RoutingOutputOf(ch);
     if (o < 0) return NothingSent();
-    const auto& dsp = s.Slots.at(static_cast<size_t>(slot)).ParamImage860R.Dsp;
-    const auto base = static_cast<size_t>(OutBase860R[static_cast<size_t>(o)]);
-    req::Bytes4 cells = {dsp[base], dsp[base + 1], dsp[base + 2], dsp[base + 3]};
-    if (k >= 0 && k < 4) cells[static_cast<size_t>(k)] = byte;
+    const Family fam = Family860R(s, slot);
+    req::Bytes4 cells{};
+    for (int16_t j = 0; j < kRoutingCells; ++j) cells[static_cast<size_t>(j)] = fam.At(fam.L.outBase, o, j);
+    if (k >= 0 && k < kRoutingCells) cells[static_cast<size_t>(k)] = byte;
     return SendThenStore(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), cells), [&] { StoreOutputCell(s, slot, ch, k, byte); });
 }
 

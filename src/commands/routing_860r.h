@@ -32,13 +32,13 @@ std::string RoutingCellText(int32_t code);
 
 // The input mixer's cells: four per input, one per source.
 inline constexpr int16_t kMixerCells = 16;
-// Mixer cell `idx` (0..15) in the image: Data(608 + idx).
+// Mixer cell `idx` (0..15) in the image: Data(mixerData + idx).
 uint8_t& MixerCell(const Family& fam, int16_t idx);
 // The output index 0..2 of channel ch, or -1 for an input.
 int RoutingOutputOf(int16_t ch);
 
 // Mixer cell `idx` = 4 * input + source (0..15) of `slot` takes `byte` (normalised) into
-// Data(608 + idx); its row goes out with CmdSetInputSource (p1 the row, p5..p8 its four cells).
+// Data(mixerData + idx); its row goes out with CmdSetInputSource (p1 the row, p5..p8 its four cells).
 SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte);
 
 // Routing cells per output: one per input.

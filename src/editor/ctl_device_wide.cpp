@@ -1,5 +1,7 @@
 #include "editor/ctl_device_wide.h"
 
+#include "commands/device_wide.h"
+#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "editor/device_wide_view.h"
 #include "editor/std_editor_window.h"
@@ -52,7 +54,7 @@ void SleepModeClicked(EditorForm& f) {
 
 void LedModeClicked(EditorForm& f, int16_t index) {
     Shared& s = f.S();
-    const int16_t before = SlotDevRec(s, f.Slot()).LedMode;
+    const int16_t before = DeviceValue(FamilyOf(s, f.Slot()), kLedModeParam);
     if (SendLedMode(s, f.Slot(), index).Failed()) {
         TakeBackEdit([&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { ShowLedMode(s, f.Slot()); });
     }
@@ -87,10 +89,8 @@ void OpenIpDialog(EditorForm& editor) {
 
 void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {
     const ControlPointer busy(button, ui::kPointerArrowHourglass);
-    int16_t& standby = s.Slots.at(static_cast<size_t>(slot)).DevData.Standby;
-    const int16_t before = standby;
-    standby = static_cast<int16_t>(1 - standby);
-    if (SendStandby(s, slot).Failed()) TakeBackEdit([&] { standby = before; }, [&] { ShowStandby(s, slot); });
+    const int16_t standby = DeviceValue(FamilyOf(s, slot), kStandbyParam) == 1 ? 0 : 1;
+    if (SendStandby(s, slot, standby).Failed()) TakeBackEdit([] {}, [&] { ShowStandby(s, slot); });
 }
 
 void WireDeviceWideHandlers(StdEditorWindow& f) {

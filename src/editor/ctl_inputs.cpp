@@ -4,6 +4,7 @@
 
 #include "commands/family.h"
 #include "commands/input_source.h"
+#include "commands/params.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
@@ -36,11 +37,10 @@ void PolarityChecks_Click(EditorForm& f, int16_t ch) {
 void ImgMute_Click(EditorForm& f, int16_t ch) {
     Shared& s = f.S();
     if (!FamilyOf(s, f.Slot()).IsChannel(ch)) return;
-    int16_t& mute = SlotDevRec(s, f.Slot()).Mute[static_cast<size_t>(ch)];
-    const int16_t before = mute;
-    mute = mute == 0 ? 1 : 0;
-    if (ExchangeEnded(f, SendMute(s, f.Slot(), ch))) {
-        TakeBackEdit([&] { mute = before; }, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), ch); });
+    const bool muted = kMuteParam.value(FamilyOf(s, f.Slot()), ch) == 0;
+    if (ExchangeEnded(f, SendMute(s, f.Slot(), ch, muted))) {
+        // The model kept the device's mute: only the button goes back.
+        TakeBackEdit([] {}, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), ch); });
         return;
     }
     Handled(LinkMute(s, f.Slot(), ch));

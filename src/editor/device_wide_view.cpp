@@ -19,7 +19,7 @@ void Tick(ui::CheckBox& box, int16_t on) {
 }
 
 void ShowLedModeOf(const EditorFamily& fam) {
-    const int16_t mode = LedModeOf(fam.Dev().LedMode);
+    const int16_t mode = DeviceValue(fam, kLedModeParam);
     auto& options = fam.Ctl().OptionMeterMode;
     options[mode].SetValue(true);
     for (int16_t i = 0; i <= kLastLedMode; ++i) options[i].SetForeColor(kEdOff);
@@ -28,13 +28,13 @@ void ShowLedModeOf(const EditorFamily& fam) {
 
 void ShowSleepModeOf(const EditorFamily& fam) {
     ui::CheckBox& box = fam.Ctl().CheckSleepMode;
-    const int16_t on = fam.Dev().SleepOn;
+    const int16_t on = DeviceValue(fam, kSleepModeParam);
     Tick(box, on);
     box.SetForeColor(StateColour(on != 0));
 }
 
 void ShowStandbyOf(const EditorFamily& fam) {
-    const bool on = fam.Dev().Standby == 1;
+    const bool on = DeviceValue(fam, kStandbyParam) == 1;
     const EditorControls& c = fam.Ctl();
     c.ImageStandBy.SetPicture((on ? c.ImgStandbyOn : c.ImgStandbyOff).Picture());
     c.ImageStandBy.SetChecked(on);
@@ -74,7 +74,7 @@ void ShowTriggerSettingsOf(const EditorFamily& fam) {
     const bool mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
     mirrorBoxes[0].SetValue(mirroring);
     mirrorBoxes[1].SetValue(mirroring);
-    const bool mirrored = fam.Data()[kStbyMirrorAddr] != 0;
+    const bool mirrored = fam.DataAt(fam.L.stbyMirrorData) != 0;
     mirrorBoxes[0].SetForeColor(StateColour(mirrored));
     mirrorBoxes[1].SetForeColor(StateColour(mirrored));
     lineOut.SetEnabled(!mirrored);
@@ -98,9 +98,10 @@ SendResult SendSleepModeOf(const EditorFamily& fam) {
     return r;
 }
 
-SendResult SendStandbyOf(const EditorFamily& fam) {
+SendResult SendStandbyOf(const EditorFamily& fam, int16_t standby) {
+    const SendResult r = SetStandby(fam.S(), fam.Slot(), standby);
     ShowStandbyOf(fam);
-    return SetStandby(fam.S(), fam.Slot(), fam.Dev().Standby);
+    return r;
 }
 
 SendResult SendChannelLinksOf(const EditorFamily& fam) {
@@ -140,7 +141,7 @@ SendResult SendSleepMode(Shared& s, int16_t slot) { return OnEditor(s, slot, Sen
 
 void ShowStandby(Shared& s, int16_t slot) { OnEditor(s, slot, ShowStandbyOf); }
 
-SendResult SendStandby(Shared& s, int16_t slot) { return OnEditor(s, slot, SendStandbyOf); }
+SendResult SendStandby(Shared& s, int16_t slot, int16_t standby) { return OnEditor(s, slot, SendStandbyOf, standby); }
 
 void ShowChannelLinks(Shared& s, int16_t slot) { OnEditor(s, slot, ShowChannelLinksOf); }
 

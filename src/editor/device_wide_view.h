@@ -11,20 +11,20 @@ namespace sonvela {
 
 struct Shared;
 
-// OptionMeterMode: LedMode's option chosen and orange, the others grey.
+// OptionMeterMode: the LED mode's option (kLedModeParam) chosen and orange, the others grey.
 void ShowLedMode(Shared& s, int16_t slot);
 // LED mode option `index` chosen (a larger index counts as 2): set and shown.
 SendResult SendLedMode(Shared& s, int16_t slot, int16_t index);
 
-// CheckSleepMode ticked and coloured from SleepOn.
+// CheckSleepMode ticked and coloured from the sleep mode (kSleepModeParam).
 void ShowSleepMode(Shared& s, int16_t slot);
 // Sleep mode from CheckSleepMode: set and shown.
 SendResult SendSleepMode(Shared& s, int16_t slot);
 
-// The standby picture and the frames it covers, from DevData.Standby.
+// The standby picture and the frames it covers, from the standby byte (kStandbyParam).
 void ShowStandby(Shared& s, int16_t slot);
-// DevData.Standby (set by the caller) sent and shown; nothing without an editor.
-SendResult SendStandby(Shared& s, int16_t slot);
+// Standby `standby` (1 on) set and shown; nothing without an editor.
+SendResult SendStandby(Shared& s, int16_t slot, int16_t standby);
 
 // The link boxes ticked and their labels coloured from InputsLinked and ChanLink.
 void ShowChannelLinks(Shared& s, int16_t slot);

@@ -15,7 +15,7 @@ class EditorFamily;
 // "Cursor" colour, then the markers (as ShowEqBandLabels).
 void ShowEqCursor(Shared& s, int16_t slot);
 // Markers of the page shown (highest row first, so marker 1 ends on top) unless the cursor is off
-// or the channel's EQ bypassed; the other page's markers hidden; EqCursor copied into UiState(30 + ch)
+// or the channel's EQ bypassed; the other page's markers hidden; EqCursor copied into UiState(eqCursorUi + ch)
 // (StoreEqCursor), with or without an editor.
 void ShowEqBandLabels(Shared& s, int16_t slot);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/device_wide.h"
+#include "commands/family.h"
 #include "commands/number_text.h"
 #include "editor/editor_family.h"
 #include "editor/meter_leds.h"
@@ -146,8 +148,9 @@ std::string HexText(uint8_t b) {
 
 void TakeOverStandby(Shared& s, size_t slot, bool standby) {
     const int16_t reported = standby ? 1 : 0;
-    if (s.Slots[slot].LinkState.Connected && s.Slots[slot].DevData.Standby != reported) {
-        s.Slots[slot].DevData.Standby = reported;
+    const Family fam = FamilyOf(s, static_cast<int16_t>(slot));
+    if (s.Slots[slot].LinkState.Connected && DeviceValue(fam, kStandbyParam) != reported) {
+        StoreDeviceParam(fam, kStandbyParam, reported);
         ShowStandby(s, static_cast<int16_t>(slot));
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/polarity_mute_view.h"
 
+#include "commands/params.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
@@ -8,7 +9,7 @@ namespace sonvela {
 
 void ShowPolarity(const EditorFamily& fam, int16_t ch) {
     if (fam.Window() == nullptr) return;
-    const int16_t flag = fam.Dev().Polarity.at(static_cast<size_t>(ch));
+    const auto flag = static_cast<int16_t>(kPolarityParam.value(fam, ch));
     ui::CheckBox& box = fam.Ctl().PolarityChecks[ch];
     if (TickedBit(box.Value()) != flag) box.SetValue(flag);
     box.SetForeColor(StateColour(flag != 0));
@@ -16,7 +17,7 @@ void ShowPolarity(const EditorFamily& fam, int16_t ch) {
 
 void ShowMute(const EditorFamily& fam, int16_t ch) {
     if (fam.Window() == nullptr) return;
-    const bool muted = fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0;
+    const bool muted = kMuteParam.value(fam, ch) != 0;
     const ui::Image& picture = muted ? fam.Ctl().ImgMuteON : fam.Ctl().ImgMuteOFF;
     fam.Ctl().ImgMute[ch].SetPicture(picture.Picture());
     fam.Ctl().ImgMute[ch].SetChecked(muted);
@@ -30,8 +31,8 @@ SendResult SendPolarityOf(const EditorFamily& fam, int16_t ch) {
     return r;
 }
 
-SendResult SendMuteOf(const EditorFamily& fam, int16_t ch) {
-    const SendResult r = SetMute(fam.S(), fam.Slot(), ch, fam.Dev().Mute.at(static_cast<size_t>(ch)) != 0);
+SendResult SendMuteOf(const EditorFamily& fam, int16_t ch, bool muted) {
+    const SendResult r = SetMute(fam.S(), fam.Slot(), ch, muted);
     ShowMute(fam, ch);
     return r;
 }
@@ -40,6 +41,6 @@ SendResult SendMuteOf(const EditorFamily& fam, int16_t ch) {
 
 SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendPolarityOf, ch); }
 
-SendResult SendMute(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendMuteOf, ch); }
+SendResult SendMute(Shared& s, int16_t slot, int16_t ch, bool muted) { return OnEditor(s, slot, SendMuteOf, ch, muted); }
 
 }  // namespace sonvela

@@ -18,7 +18,7 @@ SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch);
 
 // The mute button ImgMute(ch) from the stored flag.
 void ShowMute(const EditorFamily& fam, int16_t ch);
-// The editor's mute of channel ch as DevData.Mute(ch) already holds it.
-SendResult SendMute(Shared& s, int16_t slot, int16_t ch);
+// Channel ch muted (or not) through SetMute, then its button shown.
+SendResult SendMute(Shared& s, int16_t slot, int16_t ch, bool muted);
 
 }  // namespace sonvela

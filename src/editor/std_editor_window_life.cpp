@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/device_wide.h"
+#include "commands/family.h"
 #include "commands/output_senders.h"
 #include "editor/apply_image_view.h"
 #include "editor/channel_page_view.h"
@@ -79,7 +80,8 @@ void StdEditorWindow::Form_Load() {
 
 void StdEditorWindow::ShowLockState() {
     Shared& s = S();
-    ShowLockCaptions(s, Id(), LblBtn, Device().ParamImageStd.Data[23]);
+    const Family fam = StdFamily(s, Slot());
+    ShowLockCaptions(s, Id(), LblBtn, fam.DataAt(fam.L.lockedData));
     ShowPageButtons(s, Slot());
 }
 

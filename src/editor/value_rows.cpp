@@ -30,7 +30,6 @@
 namespace sonvela {
 namespace {
 
-constexpr size_t kNoiseLevelAt = 33;  // Data: the noise generator's level code, both families
 
 // Typed-entry rules, from the parameters' own encodings (commands/gain.h, input_source.h,
 // dynamics.h, eq_band.h). On a scale byte b = 0..last shows value(b) and stands at slider step
@@ -110,7 +109,7 @@ void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamil
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
-uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return FamilyOf(s, slot).Data()[kNoiseLevelAt]; }
+uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { const Family fam = FamilyOf(s, slot); return fam.DataAt(fam.L.noiseLevelData); }
 // A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
 template <const ValueFamily& V>
 uint8_t HeldDynamics(Shared& s, int16_t slot, int16_t index) {

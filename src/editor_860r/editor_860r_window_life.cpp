@@ -69,7 +69,8 @@ void Editor860RWindow::Form_Load() {
 
 void Editor860RWindow::ShowLockState() {
     Shared& s = S();
-    ShowLockCaptions(s, Id(), LblBtn, Device().ParamImage860R.Data[23]);
+    const Family fam = Family860R(s, Slot());
+    ShowLockCaptions(s, Id(), LblBtn, fam.DataAt(fam.L.lockedData));
     ShowPageButtons(s, Slot());
     // A locked device keeps its standby settings too.
     const DevRec& d = Device().DevData;
@@ -80,7 +81,8 @@ void Editor860RWindow::ShowLockState() {
 
 void Editor860RWindow::ShowInputTrigger() {
     DeviceSlot& d = Device();
-    const bool trigger = (d.ParamImage860R.Data[kTriggerBitsAddr] & kInputTriggerBit) != 0;
+    const Family fam = Family860R(S(), Slot());
+    const bool trigger = (fam.DataAt(fam.L.triggerBitsData) & kInputTriggerBit) != 0;
     d.TrigEnable = trigger;
     for (ui::CheckBox* box : {&CoverInputTriggerCheck, &InputTriggerCheck}) {
         box->SetValue(d.TrigEnable);

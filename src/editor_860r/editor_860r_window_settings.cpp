@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "commands/device_wide.h"
+#include "commands/family.h"
 #include "editor/ctl_device_wide.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"
@@ -78,7 +79,8 @@ void Editor860RWindow::StandbyMirrorChecks_Click(int16_t index) {
     const size_t c = static_cast<size_t>(Slot());
     const int16_t on = StandbyMirrorChecks[index].Value();
     s.Slots.at(c).StbyMirroring = on;
-    s.Slots.at(c).ParamImage860R.Data[kStbyMirrorAddr] = static_cast<uint8_t>(on);
+    const Family fam = Family860R(s, Slot());
+    fam.DataAt(fam.L.stbyMirrorData) = static_cast<uint8_t>(on);
     Handled(SendTriggerSettings(s, Slot()));
 }
 

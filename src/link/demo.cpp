@@ -17,29 +17,32 @@ const char* const kNotFoundTitle = "Exit";
 constexpr int16_t kDemoTcpType = 3;  // the TCP/IP demo always consists of 860R devices
 constexpr int16_t kSeveralDemoDevices = 5;
 
-// The device-memory bytes both families' presets write. Data is the whole of device memory
-// 0..768 in either image record, so one body serves both.
+// The device-memory bytes both families' presets write, at the places the family's layout names.
+// Data is the whole of device memory 0..768 in either image record, so one body serves both.
 void PresetDeviceBytes(Shared& s, int16_t slot, std::array<uint8_t, kDataSize>& data) {
-    DevRec& d = s.Slots[static_cast<std::size_t>(slot)].DevData;
-    data[16] = 1;
-    data[17] = 0;
-    data[18] = 1;
-    data[21] = 0;
-    data[47] = 0;
-    if (TypeOf(s, slot).Is860R)
-        std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), data.begin() + 608);
+    const FamilyLayout& L = TypeOf(s, slot).Family;
+    DeviceSlot& at = s.Slots[static_cast<std::size_t>(slot)];
+    DevRec& d = at.DevData;
+    const auto byte = [&data](int16_t pos) -> uint8_t& { return data.at(static_cast<std::size_t>(pos)); };
+    byte(L.standbyData) = 1;
+    byte(L.sleepData) = 0;
+    byte(L.delayUnitData) = 1;
+    byte(L.triggerBitsData) = 0;
+    byte(L.stbyMirrorData) = 0;
+    if (L.mixerData != kNoByte)
+        std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), data.begin() + L.mixerData);
     d.DelayInMetres = 1;
     d.PasswordSet = 0;
     d.Locked = 0;
-    data[32] = 0;
-    data[33] = 0;
-    d.NoiseType = data[32];
-    d.NoiseLevel = data[33];
-    data[45] = 2;
-    d.LedMode = data[45];
-    d.Standby = data[16];
-    d.SleepOn = data[17];
+    byte(L.noiseTypeData) = 0;
+    byte(L.noiseLevelData) = 0;
+    d.NoiseType = byte(L.noiseTypeData);
+    d.NoiseLevel = byte(L.noiseLevelData);
+    byte(L.ledModeData) = 2;
     d.IpAddr = {192, 168, 0, 100};
+    // The noise switch keeps the byte the image had.
+    if (L.noiseOnData != kNoByte) d.NoiseGenOn = byte(L.noiseOnData);
+    if (L.inputTrigger) at.StbyMirroring = byte(L.stbyMirrorData) != 0;
 }
 
 void PresetPrograms(Shared& s, int16_t slot) {
@@ -74,9 +77,6 @@ void LoadFactoryPreset(Shared& s, int16_t slot) {
         Image860RRec& img = s.Slots[i].ParamImage860R;
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), img.Dsp.begin());
         PresetDeviceBytes(s, slot, img.Data);
-        DevRec& d = s.Slots[i].DevData;
-        d.NoiseGenOn = img.Data[34];
-        s.Slots[i].StbyMirroring = img.Data[47] != 0;
     } else {
         ImageStdRec& img = s.Slots[i].ParamImageStd;
         std::copy(DefaultImageStd().begin(), DefaultImageStd().end(), img.Dsp.begin());

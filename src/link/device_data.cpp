@@ -32,7 +32,6 @@ constexpr InfoLayout kInfoStd{832, 352, 384};
 constexpr InfoLayout kInfo860R{1232, 512, 528};
 constexpr int32_t kIpAddr = 40;
 constexpr uint8_t kIpBlockLen = 8;
-constexpr int32_t kMixerAddr = 608;
 constexpr int32_t kSleepCfgAddr = 480;
 
 // The requests of one read of one slot: each either answered or the end of the read.
@@ -139,8 +138,10 @@ ReadReply ReadImageInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPr
 ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
     const int16_t type = TypeOf(s, slot).Type;
     const bool is860R = TypeOf(s, slot).Is860R;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
     auto& data = is860R ? into.Image860R.Data : into.ImageStd.Data;
+    const auto at = [&data](int16_t pos) -> uint8_t& { return data.at(static_cast<std::size_t>(pos)); };
     DevRec& d = into.Dev;
     Reader r(s, slot, progress, closeEditor);
 
@@ -160,19 +161,18 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
     r.Step();
 
     into.DevName = NameText(std::span<const uint8_t>(data.data(), kNameLen));
-    d.Standby = data[16];
-    d.SleepOn = data[17];
-    d.DelayInMetres = data[18];
-    d.PasswordSet = data[22];
-    d.Locked = data[23];
-    d.NoiseType = data[32];
-    d.NoiseLevel = data[33];
-    d.LedMode = data[45];
-    if (is860R) {
-        d.NoiseGenOn = data[34];
-        data[47] = std::min<uint8_t>(data[47], 1);
-        into.StbyMirroring = data[47] != 0;
-        into.TrigEnable = (data[21] & 4) != 0;
+    // LED mode, sleep and standby stay in the device data alone.
+    d.DelayInMetres = at(L.delayUnitData);
+    d.PasswordSet = at(L.passwordSetData);
+    d.Locked = at(L.lockedData);
+    d.NoiseType = at(L.noiseTypeData);
+    d.NoiseLevel = at(L.noiseLevelData);
+    if (L.noiseOnData != kNoByte) d.NoiseGenOn = at(L.noiseOnData);
+    if (L.inputTrigger) {
+        uint8_t& mirror = at(L.stbyMirrorData);
+        mirror = std::min<uint8_t>(mirror, 1);
+        into.StbyMirroring = mirror != 0;
+        into.TrigEnable = (at(L.triggerBitsData) & InputTriggerBit) != 0;
     }
 
     if (TypeRow(type).IpAddress) {
@@ -182,10 +182,10 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
     } else {
         d.IpAddr = {193, 168, 0, 100};  // a placeholder: these models have no IP address
     }
-    if (is860R) {
-        if (!r.Mem(kMixerAddr, kNameLen)) return r.Result();
+    if (L.mixerData != kNoByte) {
+        if (!r.Mem(L.mixerData, kNameLen)) return r.Result();
         const auto mixer = r.Reply(kNameLen);
-        std::copy(mixer.begin(), mixer.end(), data.begin() + kMixerAddr);
+        std::copy(mixer.begin(), mixer.end(), data.begin() + L.mixerData);
     }
 
     const int16_t last = TypeRow(type).LastProgram;

@@ -18,9 +18,6 @@ FamilyImage Image860R(DeviceSlot& slot) {
     return {img.Dsp, img.Data, img.UiState};
 }
 
-// The 860R's digital receiver in its device data.
-constexpr int16_t kDigitalInputData860R = 38;
-
 }  // namespace
 
 const FamilyLayout kFamilyStd{
@@ -61,6 +58,19 @@ const FamilyLayout kFamilyStd{
     .analogModeByte = AnalogModeByteStd,
     .digitalModeByte = DigitalModeByteStd,
     .digitalInputData = kNoByte,
+    .standbyData = StandbyData,
+    .sleepData = SleepData,
+    .delayUnitData = DelayUnitData,
+    .triggerBitsData = TriggerBitsData,
+    .passwordSetData = PasswordSetData,
+    .lockedData = LockedData,
+    .noiseTypeData = NoiseTypeData,
+    .noiseLevelData = NoiseLevelData,
+    .noiseOnData = kNoByte,
+    .ledModeData = LedModeData,
+    .stbyMirrorData = StbyMirrorData,
+    .mixerData = kNoByte,
+    .eqCursorUi = EqCursorUi,
 };
 
 const FamilyLayout kFamily860R{
@@ -100,7 +110,20 @@ const FamilyLayout kFamily860R{
     .sourceByte = kNoByte,
     .analogModeByte = kNoByte,
     .digitalModeByte = kNoByte,
-    .digitalInputData = kDigitalInputData860R,
+    .digitalInputData = DigitalInputData860R,
+    .standbyData = StandbyData,
+    .sleepData = SleepData,
+    .delayUnitData = DelayUnitData,
+    .triggerBitsData = TriggerBitsData,
+    .passwordSetData = PasswordSetData,
+    .lockedData = LockedData,
+    .noiseTypeData = NoiseTypeData,
+    .noiseLevelData = NoiseLevelData,
+    .noiseOnData = NoiseOnData860R,
+    .ledModeData = LedModeData,
+    .stbyMirrorData = StbyMirrorData,
+    .mixerData = MixerData860R,
+    .eqCursorUi = EqCursorUi,
 };
 
 namespace {

@@ -69,6 +69,12 @@ struct FamilyLayout {
     // receiver alone in the device data (kNoByte: none there), sent on its own.
     int16_t sourceByte, analogModeByte, digitalModeByte;
     int16_t digitalInputData;
+    // Device-data positions of the device-wide settings (see tables.h); kNoByte where the family
+    // lacks the setting: the noise generator's switch (noiseSwitch) and the input mixer's first
+    // cell (inputMixer). The EQ cursor switches sit in the editor state from eqCursorUi on.
+    int16_t standbyData, sleepData, delayUnitData, triggerBitsData, passwordSetData, lockedData, noiseTypeData,
+        noiseLevelData, noiseOnData, ledModeData, stbyMirrorData, mixerData;
+    int16_t eqCursorUi;
 };
 
 extern const FamilyLayout kFamilyStd;

@@ -101,6 +101,26 @@ inline constexpr int16_t LinkByte860R = 510;
 inline constexpr int16_t ProgNumByte860R = 511;
 inline constexpr int16_t ProgNameByte860R = 464;  // 16 name bytes 464..479
 
+// --- device data and editor state ------------------------------------------------
+// Device data (the image's Data, device memory 0..767): the device-wide settings, at the same
+// places on both families; those of the 860R alone are marked so.
+inline constexpr int16_t StandbyData = 16;        // 1 in standby
+inline constexpr int16_t SleepData = 17;          // sleep mode, 1 on
+inline constexpr int16_t DelayUnitData = 18;      // index into DelayUnit
+inline constexpr int16_t TriggerBitsData = 21;    // bit 0 input line, bit 1 output line, bit 2 input trigger
+inline constexpr uint8_t InputTriggerBit = 4;
+inline constexpr int16_t PasswordSetData = 22;
+inline constexpr int16_t LockedData = 23;
+inline constexpr int16_t NoiseTypeData = 32;      // 0 white, 1 pink
+inline constexpr int16_t NoiseLevelData = 33;     // code 0..40
+inline constexpr int16_t NoiseOnData860R = 34;    // the noise generator's own switch
+inline constexpr int16_t DigitalInputData860R = 38;
+inline constexpr int16_t LedModeData = 45;        // 0..2
+inline constexpr int16_t StbyMirrorData = 47;     // standby mirroring, 1 on
+inline constexpr int16_t MixerData860R = 608;     // 608..623: the input mixer's cells, four per input
+// Editor state (the image's UiState): the EQ cursor switch of channel ch at EqCursorUi + ch.
+inline constexpr int16_t EqCursorUi = 30;
+
 // --- bit and band tables -----------------------------------------------------
 
 inline constexpr std::array<uint8_t, 8> BitMask = {1, 2, 4, 8, 16, 32, 64, 128};

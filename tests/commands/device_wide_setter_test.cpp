@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/device_wide.h"
+#include "commands/family.h"
 #include "link/commands.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -53,22 +54,78 @@ protected:
     uint8_t& Data(int type, size_t at) { return type == 3 ? Img860R().Data[at] : Img().Data[at]; }
 };
 
-TEST_F(DeviceWideSetterTest, LedSleepAndStandbyGoToDevDataAndTheDevice) {
+// Their one home is the device data: LED mode at 45, sleep at 17, standby at 16.
+TEST_F(DeviceWideSetterTest, LedSleepAndStandbyGoToTheDeviceDataAndTheDevice) {
     for (int type : {1, 3}) {
         SCOPED_TRACE(type);
         Open(type);
         EXPECT_TRUE(SetLedMode(S(), kSlot, 2).Applied());
-        EXPECT_EQ(Dev().LedMode, 2);
+        EXPECT_EQ(Data(type, 45), 2);
         EXPECT_TRUE(SetLedMode(S(), kSlot, 9).Applied());
-        EXPECT_EQ(Dev().LedMode, 2);
+        EXPECT_EQ(Data(type, 45), 2);
         EXPECT_TRUE(SetSleepMode(S(), kSlot, 1).Applied());
-        EXPECT_EQ(Dev().SleepOn, 1);
+        EXPECT_EQ(Data(type, 17), 1);
         EXPECT_TRUE(SetStandby(S(), kSlot, 1).Applied());
-        EXPECT_EQ(Dev().Standby, 1);
+        EXPECT_EQ(Data(type, 16), 1);
         const std::vector<testing_support::Bytes> expected = {
             Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}), Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}),
             Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}), Frame(CmdSetStandby, {1})};
         EXPECT_EQ(Sent(), expected);
+    }
+}
+
+// The device-wide rows on both families: the value held, the frame sent (bytes by hand), the byte
+// kept at its place in the device data and read back; a byte from the device outside the options
+// reads as the option it counts as and stays as it came.
+TEST_F(DeviceWideSetterTest, EachDeviceWideRowSendsTheHeldValueAndKeepsItInItsByte) {
+    struct Case {
+        const DeviceParam* row;
+        int32_t given;
+        size_t at;  // device data
+        uint8_t kept;
+        testing_support::Bytes frame;
+        uint8_t odd;  // a byte from the device outside the options
+        int16_t oddReads;
+    };
+    const Case cases[] = {
+        {&kLedModeParam, 1, 45, 1, Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 1}), 200, 2},
+        {&kLedModeParam, 7, 45, 2, Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}), 3, 2},
+        {&kSleepModeParam, 1, 17, 1, Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}), 9, 1},
+        {&kSleepModeParam, -4, 17, 0, Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 0}), 0, 0},
+        {&kStandbyParam, 1, 16, 1, Frame(CmdSetStandby, {1}), 2, 0},
+        {&kStandbyParam, 0, 16, 0, Frame(CmdSetStandby, {0}), 1, 1},
+    };
+    for (int type : {2, 3}) {
+        Open(type);
+        const Family fam = FamilyOf(S(), kSlot);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " " << c.row->name << " " << c.given);
+            Data(type, c.at) = c.kept == 0 ? 1 : 0;
+            ClearSent();
+            EXPECT_TRUE(SetDeviceParam(fam, *c.row, c.given).Applied());
+            EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{c.frame});
+            EXPECT_EQ(Data(type, c.at), c.kept);
+            EXPECT_EQ(DeviceValue(fam, *c.row), c.kept);
+            Data(type, c.at) = c.odd;
+            EXPECT_EQ(DeviceValue(fam, *c.row), c.oddReads);
+            EXPECT_EQ(Data(type, c.at), c.odd);
+        }
+    }
+}
+
+// A setting the device did not take leaves its byte as it was.
+TEST_F(DeviceWideSetterTest, AFailedSendKeepsNothingOfADeviceWideRow) {
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        const Family fam = FamilyOf(S(), kSlot);
+        const auto before = type == 3 ? Img860R().Data : Img().Data;
+        sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
+        for (const DeviceParam* row : {&kLedModeParam, &kSleepModeParam, &kStandbyParam}) {
+            SCOPED_TRACE(row->name);
+            EXPECT_TRUE(SetDeviceParam(fam, *row, 1).Failed());
+        }
+        EXPECT_EQ(type == 3 ? Img860R().Data : Img().Data, before);
     }
 }
 

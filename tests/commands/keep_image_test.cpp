@@ -39,12 +39,9 @@ TEST(KeepImage, HoldsBytesToTheirRangesAndDecodesThemWithoutAWindow) {
         EXPECT_EQ(fam.At(band + 3), 100);
         EXPECT_EQ(fam.At(band + 4), 60);  // +15 dB
         EXPECT_EQ(d.EqGain[0], 15.0);
-        EXPECT_EQ(d.Polarity[0], 1);
-        EXPECT_EQ(d.Polarity[1], 0);
         EXPECT_EQ(fam.At(fam.L.polarityByte), 0x01);
         const uint8_t allChannels = type == 3 ? 0x7F : 0x1F;
         EXPECT_EQ(fam.At(fam.L.muteByte), allChannels);
-        for (int16_t ch = 0; ch < fam.L.channels; ++ch) EXPECT_EQ(d.Mute[static_cast<size_t>(ch)], 1) << ch;
     }
 }
 

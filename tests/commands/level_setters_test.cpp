@@ -117,15 +117,12 @@ TEST_P(ChannelSetters, PolarityAndMuteRebuildTheirBitBytes) {
     const auto ch = static_cast<uint8_t>(c.ch);
     const int32_t polarityAt = c.type == 3 ? 505 : 345;
     const int32_t muteAt = c.type == 3 ? 504 : 344;
-    Dsp(polarityAt) = 0x80;  // a stray bit the rebuild cleans
-    Dev().Polarity[0] = 1;
+    Dsp(polarityAt) = 0x81;  // channel 0 inverted, and a stray bit the rebuild cleans
     EXPECT_TRUE(SetPolarity(S(), kSlot, c.ch, true).Applied());
-    EXPECT_EQ(Dev().Polarity[static_cast<size_t>(c.ch)], 1);
     EXPECT_EQ(Dsp(polarityAt), 1 | (1 << c.ch));
     EXPECT_TRUE(SetMute(S(), kSlot, c.ch, true).Applied());
     EXPECT_EQ(Dsp(muteAt), 1 << c.ch);
     EXPECT_TRUE(SetMute(S(), kSlot, c.ch, false).Applied());
-    EXPECT_EQ(Dev().Mute[static_cast<size_t>(c.ch)], 0);
     EXPECT_EQ(Dsp(muteAt), 0);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(3, {ch, 0, 0, 0, 0, 0, 0, 1}), Frame(9, {ch, 0, 0, 0, 0, 0, 0, 1}),
                                           Frame(9, {ch, 0, 0, 0, 0, 0, 0, 0})}));

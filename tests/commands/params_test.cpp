@@ -154,7 +154,6 @@ TEST_F(RowSetter, SendsTheHeldValueAndKeepsIt) {
     EXPECT_EQ(Img().Dsp[GainOfsStd[1]], 144);
     EXPECT_EQ((Bytes{Img().Dsp[210], Img().Dsp[211], Img().Dsp[212]}), (Bytes{0, 2, 5}));
     EXPECT_EQ(Img().Dsp[MuteByteStd], 1 << 4);
-    EXPECT_EQ(Dev().Mute[4], 1);
     EXPECT_EQ(Img().Dsp[VoltageByteStd], 4);
 }
 
@@ -162,7 +161,6 @@ TEST_F(RowSetter, SendsTheHeldValueAndKeepsIt) {
 TEST_F(RowSetter, AFailedSendKeepsNothing) {
     const Family fam = FamilyOf(S(), kSlot);
     const ImageStdRec image = Img();
-    const DevRec dev = Dev();
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     struct Case {
         const ChannelParam* row;
@@ -175,8 +173,6 @@ TEST_F(RowSetter, AFailedSendKeepsNothing) {
         EXPECT_TRUE(SetParam(fam, *c.row, c.ch, c.v).Failed());
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
-    EXPECT_EQ(Dev().Polarity, dev.Polarity);
-    EXPECT_EQ(Dev().Mute, dev.Mute);
 }
 
 }  // namespace

@@ -104,11 +104,8 @@ TEST_F(ChannelStores, GainFlagsAndDriveAreStoredWithoutSending) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " channel " << c.ch);
         Open(c.type);
         const Family fam = FamilyOf(S(), kSlot);
-        const auto ch = static_cast<size_t>(c.ch);
         fam.At(fam.L.polarityByte) = 0;
         fam.At(fam.L.muteByte) = 0;
-        Dev().Polarity.fill(0);
-        Dev().Mute.fill(0);
 
         StoreGain(S(), kSlot, c.ch, 200);  // past +12 dB: held to the top of the scale, 144
         EXPECT_EQ(fam.At(fam.L.gainOfs, c.ch), 144);
@@ -116,10 +113,8 @@ TEST_F(ChannelStores, GainFlagsAndDriveAreStoredWithoutSending) {
         EXPECT_EQ(fam.At(fam.L.gainOfs, c.ch), 120);
         StorePolarity(S(), kSlot, c.ch, true);
         EXPECT_EQ(fam.At(fam.L.polarityByte), c.polarityBits);
-        EXPECT_EQ(Dev().Polarity[ch], 1);
         StoreMute(S(), kSlot, c.ch, true);
         EXPECT_EQ(fam.At(fam.L.muteByte), c.muteBits);
-        EXPECT_EQ(Dev().Mute[ch], 1);
         StoreMute(S(), kSlot, c.ch, false);
         EXPECT_EQ(fam.At(fam.L.muteByte), 0);
         StoreSpeakerDrive(S(), kSlot, 0xFF);  // bits 6 and 7 are never kept

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../commands/model_values.h"
 #include "editor/apply_image_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
@@ -87,8 +88,6 @@ TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
         Open(type);
         Img().Dsp.fill(0xFF);
         Img().Data.fill(0xFF);
-        Dev().LedMode = 255;
-        Dev().SleepOn = -7;
         Refresh();
         EXPECT_TRUE(Sent().empty());
         ExpectControlsInRange();
@@ -100,7 +99,8 @@ TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
         EXPECT_EQ(dsp[AnalogModeByteStd], 0);
         EXPECT_EQ(dsp[DigitalModeByteStd], 0);
         EXPECT_EQ(dsp[LinkByteStd], 1 + 4 + 16 + 8);
-        EXPECT_EQ(Dev().LedMode, 2);
+        EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
+        EXPECT_EQ(Img().Data[45], 0xFF);  // read as the last option, kept as the device sent it
         EXPECT_EQ(Img().Data[18], 1);
         EXPECT_EQ(Img().Data[33], 40);
         const auto p = static_cast<size_t>(EqBandOfsStd[0]);
@@ -148,8 +148,8 @@ TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
     EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
     for (size_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(S().Slots[kSlot].ChanLink[ch]);
     EXPECT_EQ(F().CheckLinkOut[3].Value(), 1);
-    EXPECT_EQ(Dev().Mute[1], 1);
-    EXPECT_EQ(Dev().Mute[4], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 1), 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
     EXPECT_FALSE(F().LineRoutL[0].Visible());
     EXPECT_TRUE(F().LineRoutR[3].Visible());

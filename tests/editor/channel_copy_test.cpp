@@ -1,5 +1,6 @@
 // Channel copy of the standard models against the simulated device, which makes the same copy on
 // the copy command: the program's image and the device's memory must agree afterwards.
+#include "../commands/model_values.h"
 #include "commands/channel_copy.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,8 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
     EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], Dev().XoverFreq[1]);
     EXPECT_EQ(Dev().DynFlag[4], 1);
     EXPECT_EQ(Dev().ChanEqBypass[4], 1);
-    EXPECT_EQ(Dev().Polarity[4], 1);
-    EXPECT_EQ(Dev().Mute[4], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 4), 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
 }
 
 TEST_F(ChannelCopyTest, InROntoInLCopiesTheInputBlocks) {

@@ -89,8 +89,7 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
     if (output) {
         EXPECT_TRUE(SendSpeakerDrive(t.s, t.slot).Applied());
     }
-    t.dev.Mute[c] = 1;
-    EXPECT_TRUE(SendMute(t.s, t.slot, ch).Applied());
+    EXPECT_TRUE(SendMute(t.s, t.slot, ch, true).Applied());
 }
 
 }  // namespace sonvela::testing_support

@@ -2,6 +2,7 @@
 // the device simulator.
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "editor/ctl_device_wide.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
@@ -64,8 +65,8 @@ TEST_F(DeviceWideControls, LedAndSleepModes) {
     EXPECT_EQ(sent[0], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(sent[1], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(sent[2], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(Dev().LedMode, 0);
-    EXPECT_EQ(Dev().SleepOn, 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kSleepModeParam), 1);
 }
 
 TEST_F(DeviceWideControls, NothingIsSentWhenCodeSetsTheControls) {
@@ -83,12 +84,12 @@ TEST_F(DeviceWideControls, TwoStandbyClicksSendOnThenOff) {
     OpenShown(0);
     const int16_t pointer = F().ImageStandBy.MousePointer();
     rt_.UserClick(F().ImageStandBy);
-    EXPECT_EQ(Dev().Standby, 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kStandbyParam), 1);
     EXPECT_TRUE(F().FrameStandByON.Visible());
     EXPECT_FALSE(F().FrameBtnIcon.Visible());
     EXPECT_FALSE(F().FrameInLink.Visible());
     rt_.UserClick(F().ImageStandBy);
-    EXPECT_EQ(Dev().Standby, 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kStandbyParam), 0);
     EXPECT_FALSE(F().FrameStandByON.Visible());
     EXPECT_EQ(F().ImageStandBy.MousePointer(), pointer);
     const auto sent = Sent();

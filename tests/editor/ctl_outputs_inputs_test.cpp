@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../commands/model_values.h"
 #include "editor_sim_fixture.h"
 
 namespace sonvela::testing_support {
@@ -119,11 +120,11 @@ TEST_F(EditorSim, MuteTwiceReturnsToItsFirstStateAndPolarityFollowsItsBox) {
     Open(0);
     const uint8_t bits = Img().Dsp[344];
     rt_.UserClick(F().ImgMute[2]);
-    EXPECT_EQ(Dev().Mute[2], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 2), 1);
     EXPECT_EQ(Img().Dsp[344], bits | 4);
     EXPECT_EQ(F().ImgMute[2].Picture(), F().ImgMuteON.Picture());
     rt_.UserClick(F().ImgMute[2]);
-    EXPECT_EQ(Dev().Mute[2], 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 2), 0);
     EXPECT_EQ(Img().Dsp[344], bits);
     EXPECT_EQ(F().ImgMute[2].Picture(), F().ImgMuteOFF.Picture());
     const auto mutes = SentOf(9);
@@ -132,7 +133,7 @@ TEST_F(EditorSim, MuteTwiceReturnsToItsFirstStateAndPolarityFollowsItsBox) {
     EXPECT_EQ(mutes[1], Frame(9, {2, 0, 0, 0, 0, 0, 0, 0}));
     F().SetPageTab(8);
     rt_.UserClick(F().PolarityChecks[0]);
-    EXPECT_EQ(Dev().Polarity[0], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 0), 1);
     EXPECT_EQ(F().PolarityChecks[0].ForeColor(), kEdOn);
     ASSERT_EQ(SentOf(3).size(), 1u);
     EXPECT_EQ(SentOf(3)[0], Frame(3, {0, 0, 0, 0, 0, 0, 0, 1}));

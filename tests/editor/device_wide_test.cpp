@@ -1,6 +1,7 @@
 // Device-wide senders: line output and trigger, LED mode, sleep mode, standby, channel links.
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "editor/device_wide_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
@@ -59,12 +60,12 @@ TEST_F(DeviceWideTest, LedAndSleepModes) {
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
-    EXPECT_EQ(Dev().LedMode, 2);
+    EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
     EXPECT_TRUE(SendLedMode(S(), kSlot, 7).Applied());  // beyond the options: the last one
-    EXPECT_EQ(Dev().LedMode, 2);
+    EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
     Put(F().CheckSleepMode, 1);
     EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-    EXPECT_EQ(Dev().SleepOn, 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kSleepModeParam), 1);
     EXPECT_EQ(F().CheckSleepMode.ForeColor(), kEdOn);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
@@ -77,15 +78,13 @@ TEST_F(DeviceWideTest, StandbyHidesTheStripsAndTypeTwoNeverShowsTheOutputLinks) 
     for (int type : {0, 2}) {
         SCOPED_TRACE(type);
         Open(type);
-        Dev().Standby = 1;
-        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+        EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
         EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
         for (ui::Control* c : {static_cast<ui::Control*>(&F().FrameBtnPage), static_cast<ui::Control*>(&F().FrameInLink),
                                static_cast<ui::Control*>(&F().FrameOutLink), static_cast<ui::Control*>(&F().FrameBtnIcon)})
             EXPECT_FALSE(c->Visible()) << c->Name();
         EXPECT_TRUE(F().FrameStandByON.Visible());
-        Dev().Standby = 0;
-        EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+        EXPECT_TRUE(SendStandby(S(), kSlot, 0).Applied());
         EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOff.Picture());
         EXPECT_TRUE(F().FrameBtnPage.Visible());
         EXPECT_TRUE(F().FrameInLink.Visible());
@@ -125,7 +124,7 @@ TEST_F(DeviceWideTest, InDemoModeTheDisplayFollowsAndNothingIsSent) {
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
     EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
     EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOn);
     EXPECT_TRUE(Sent().empty());
@@ -138,11 +137,10 @@ TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEdito
     for (int type : {0, 3}) {
         SCOPED_TRACE(type);
         Open(type);
-        Dev().Standby = 1;
         S().Slots[kSlot].TrigEnable = true;
         EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Failed());
         EXPECT_TRUE(SendSleepMode(S(), kSlot).Failed());
-        EXPECT_TRUE(SendStandby(S(), kSlot).Failed());
+        EXPECT_TRUE(SendStandby(S(), kSlot, 1).Failed());
         EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());
         EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Failed());
         EXPECT_EQ(SendInputTrigger(S(), kSlot).Failed(), type == 3);  // a standard slot has none to send
@@ -153,7 +151,7 @@ TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEdito
         ShowTriggerSettings(S(), kSlot);
         ShowInputTrigger(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
-        EXPECT_NE(Dev().LedMode, 1);
+        EXPECT_NE(ModelValue(S(), kSlot, kLedModeParam), 1);
     }
 }
 

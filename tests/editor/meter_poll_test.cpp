@@ -206,7 +206,7 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
     for (int16_t ch = 0; ch < 5; ++ch) {
         EXPECT_EQ(F().DebugLevelLabels[static_cast<int16_t>(15 + ch)].Caption(), overload[static_cast<size_t>(ch)] ? "1" : "0");
     }
-    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 0);
+    EXPECT_EQ(Img().Data[16], 0);
     EXPECT_TRUE(F().LabelSleep.Visible());
     EXPECT_EQ(F().DebugLevelLabels[20].Caption(), "1");
 
@@ -215,7 +215,7 @@ TEST_F(MeterPoll, StatusBitsOverloadStandbyAndSleeping) {
         d.SetStandby(true);
     });
     NextTick();
-    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 1);
+    EXPECT_EQ(Img().Data[16], 1);
     EXPECT_FALSE(F().LabelSleep.Visible());
     EXPECT_EQ(F().DebugLevelLabels[20].Caption(), "0");
 }
@@ -238,16 +238,16 @@ TEST_F(MeterPoll, TopBytesDecodeWithinRange) {
 
 TEST_F(MeterPoll, ADeviceInStandbyShowsTheStandbyPageAndNothingIsSentBack) {
     Open(0);
-    ASSERT_EQ(S().Slots[kSlot].DevData.Standby, 0);
+    ASSERT_EQ(Img().Data[16], 0);
     ASSERT_FALSE(F().FrameStandByON.Visible());
     sim_->WithDevice([](devsim::Device& d) { d.SetStandby(true); });
     FirstTick();
-    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 1);
+    EXPECT_EQ(Img().Data[16], 1);
     EXPECT_TRUE(F().FrameStandByON.Visible());
     EXPECT_FALSE(F().FrameBtnIcon.Visible());
     sim_->WithDevice([](devsim::Device& d) { d.SetStandby(false); });
     NextTick();
-    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 0);
+    EXPECT_EQ(Img().Data[16], 0);
     EXPECT_FALSE(F().FrameStandByON.Visible());
     EXPECT_TRUE(F().FrameBtnIcon.Visible());
     // Only meter requests went out: no standby command.
@@ -445,7 +445,7 @@ TEST_F(MeterPoll, ADemoDeviceShowsTheIdleReply) {
     }
     f.DebugPanelLeds[0].SetBackColor(kEdRed);
     f.LabelSleep.SetVisible(true);
-    S().Slots[kSlot].DevData.Standby = 1;
+    Img().Data[16] = 1;  // standby
     FirstTick();
     for (int16_t i = 0; i < 135; ++i) ASSERT_EQ(f.ShapeLed[i].BackColor(), kEdOff) << i;
     for (int16_t i = 0; i < 5; ++i) {
@@ -455,7 +455,7 @@ TEST_F(MeterPoll, ADemoDeviceShowsTheIdleReply) {
     }
     for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(f.DebugPanelLeds[i].BackColor(), kEdOff);
     EXPECT_FALSE(f.LabelSleep.Visible());
-    EXPECT_EQ(S().Slots[kSlot].DevData.Standby, 1);
+    EXPECT_EQ(Img().Data[16], 1);
     EXPECT_EQ(Interval(), kMeterPollMs);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "commands/delay.h"
 #include "commands/gain.h"
 #include "commands/polarity_mute.h"
@@ -122,25 +123,22 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
 
 TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     Tick(false, {2, 3, 4});
-    Dev().Mute[4] = 1;
-    EXPECT_TRUE(SendMute(S(), kSlot, 4).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 4, true).Applied());
     ClearSent();
 
-    Dev().Mute[2] = 1;  // the mute handler toggles the edited channel only
-    EXPECT_TRUE(SendMute(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 2, true).Applied());
     EXPECT_TRUE(LinkMute(S(), kSlot, 2).Applied());
-    EXPECT_EQ(Dev().Mute[3], 1);
-    EXPECT_EQ(Dev().Mute[4], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
     EXPECT_EQ(Img().Dsp[MuteByteStd], 0b11100);
     ASSERT_EQ(Sent().size(), 3u);
     EXPECT_EQ(Sent()[1], Frame(CmdSetMute, {3, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(Sent()[2], Frame(CmdSetMute, {4, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
 
-    Dev().Mute[3] = 0;
-    EXPECT_TRUE(SendMute(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 3, false).Applied());
     EXPECT_TRUE(LinkMute(S(), kSlot, 3).Applied());
-    EXPECT_EQ(Dev().Mute, (std::array<int16_t, kChannels>{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Img().Dsp[MuteByteStd], 0);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -154,7 +152,7 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     EXPECT_EQ(loudClicks, 0);
     EXPECT_EQ(F().PolarityChecks[0].Value(), 1);
     EXPECT_EQ(F().PolarityChecks[0].ForeColor(), kEdOn);
-    EXPECT_EQ(Dev().Polarity[0], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 0), 1);
     EXPECT_EQ(Img().Dsp[PolarityByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[1], Frame(CmdSetPolarity, {0, 0, 0, 0, 0, 0, 0, 1}));
@@ -164,15 +162,14 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
 TEST_F(MirrorLinksTest, AMemberTheDeviceDidNotTakeKeepsItsPolarity) {
     Tick(false, {2, 3, 4});
     const uint8_t bits = Img().Dsp[PolarityByteStd];
-    const std::array<int16_t, kChannels> flags = Dev().Polarity;
-    ASSERT_EQ(flags[2] | flags[3], 0);
+    ASSERT_EQ(bits & 0b1100, 0);
     LoseDeviceAfter(1);  // the edited channel's frame is answered, the first member's is not
     Quietly([&] { F().PolarityChecks[2].SetValue(1); });
     EXPECT_TRUE(SendPolarity(S(), kSlot, 2).Applied());
     EXPECT_TRUE(LinkPolarity(S(), kSlot, 2).Failed());
-    EXPECT_EQ(Dev().Polarity[2], 1);
-    EXPECT_EQ(Dev().Polarity[3], 0);
-    EXPECT_EQ(Dev().Polarity[4], 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 2), 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 3), 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 4), 0);
     EXPECT_EQ(Img().Dsp[PolarityByteStd], bits | 1 << 2);
 }
 
@@ -247,15 +244,13 @@ TEST_F(MirrorLinksTest, DemoModeBringsMembersInLineWithoutSending) {
         ChangeGain(0, 25);
         EXPECT_EQ(GainByte(1), 120);
         EXPECT_EQ(F().GainText[1].Text(), "0");
-        Dev().Mute[0] = 1;
-        EXPECT_TRUE(SendMute(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, 0, true).Applied());
         EXPECT_TRUE(LinkMute(S(), kSlot, 0).Applied());
-        EXPECT_EQ(Dev().Mute[1], 1);
+        EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 1), 1);
         EXPECT_TRUE(Sent().empty());
         *flag = false;
         ChangeGain(0, 14);
-        Dev().Mute[0] = 0;
-        EXPECT_TRUE(SendMute(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, 0, false).Applied());
         EXPECT_TRUE(LinkMute(S(), kSlot, 0).Applied());
         ClearSent();
     }

@@ -1,6 +1,7 @@
 // Polarity and mute: flags, bit bytes rebuilt from every channel, colours, pictures and frames.
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "commands/polarity_mute.h"
 #include "editor/polarity_mute_view.h"
 #include "link/commands.h"
@@ -24,7 +25,7 @@ TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 1);
     F().PolarityChecks[1].SetValue(2);  // greyed
     EXPECT_TRUE(SendPolarity(S(), kSlot, 1).Applied());
-    EXPECT_EQ(Dev().Polarity[1], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 1), 1);
     EXPECT_EQ(F().PolarityChecks[1].ForeColor(), kEdOn);
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 3);
     F().PolarityChecks[0].SetValue(0);
@@ -40,14 +41,12 @@ TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted
 
 TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
     for (int16_t ch = 0; ch < 5; ++ch) {
-        Dev().Mute[ch] = 1;
-        EXPECT_TRUE(SendMute(S(), kSlot, ch).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, ch, true).Applied());
         EXPECT_EQ(F().ImgMute[ch].Picture(), F().ImgMuteON.Picture());
     }
     EXPECT_EQ(Img().Dsp[MuteByteStd], 31);
-    Dev().Mute[4] = 0;
     ClearSent();
-    EXPECT_TRUE(SendMute(S(), kSlot, 4).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 4, false).Applied());
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteOFF.Picture());
     EXPECT_EQ(Img().Dsp[MuteByteStd], 15);
     ASSERT_EQ(Sent().size(), 1u);
@@ -58,8 +57,7 @@ TEST_F(PolarityMuteTest, InDemoModeNothingIsSent) {
     S().Session.DemoMode = true;
     F().PolarityChecks[3].SetValue(1);
     EXPECT_TRUE(SendPolarity(S(), kSlot, 3).Applied());
-    Dev().Mute[3] = 1;
-    EXPECT_TRUE(SendMute(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 3, true).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByteStd] & 8, 8);
     EXPECT_EQ(Img().Dsp[MuteByteStd] & 8, 8);
     EXPECT_TRUE(Sent().empty());

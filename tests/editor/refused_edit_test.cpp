@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "editor/editor_window.h"
 #include "editor_sim_fixture.h"
 #include "link/commands.h"
@@ -32,6 +33,7 @@ public:
     using EditorSim::Dev;
     using EditorSim::F;
     using EditorSim::S;
+    using EditorSim::kSlot;
     // The thumb pressed and dragged 300 twips down, then released.
     void DragDown(ui::Image& thumb) {
         rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 150, 300);
@@ -85,7 +87,7 @@ const RefusedEditCase kCases[] = {
      [](RefusedEdit& e) {
          EXPECT_EQ(e.F().PolarityChecks[2].Value(), 0);
          EXPECT_EQ(e.F().PolarityChecks[2].ForeColor(), kEdOff);
-         EXPECT_EQ(e.Dev().Polarity[2], 0);
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kPolarityParam, 2), 0);
      }},
     {"CompressorBypassClickOnInR", 1, [](ImageStdRec& img) { img.Dsp[DynBypassByteStd] = 0; },
      [](RefusedEdit& e) { e.Click(e.F().CheckCmp); },
@@ -97,7 +99,7 @@ const RefusedEditCase kCases[] = {
     // The device's LED mode is the first ("L/R only Inputs"); a click on the third is taken back.
     {"LedModeOptionClick", kTabLevels, [](ImageStdRec&) {},
      [](RefusedEdit& e) {
-         ASSERT_EQ(e.Dev().LedMode, 0);
+         ASSERT_EQ(ModelValue(e.S(), e.kSlot, kLedModeParam), 0);
          e.Click(e.F().OptionMeterMode[2]);
      },
      [](RefusedEdit& e) {
@@ -105,7 +107,26 @@ const RefusedEditCase kCases[] = {
          EXPECT_FALSE(e.F().OptionMeterMode[2].Value());
          EXPECT_EQ(e.F().OptionMeterMode[0].ForeColor(), kEdOn);
          EXPECT_EQ(e.F().OptionMeterMode[2].ForeColor(), kEdOff);
-         EXPECT_EQ(e.Dev().LedMode, 0);
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kLedModeParam), 0);
+     }},
+    // The mute and standby pictures show the device's state again.
+    {"MuteButtonClickOnRight", kTabLevels, [](ImageStdRec& img) { img.Dsp[MuteByteStd] = 0; },
+     [](RefusedEdit& e) { e.Click(e.F().ImgMute[3]); },
+     [](RefusedEdit& e) {
+         EXPECT_EQ(e.F().ImgMute[3].Picture(), e.F().ImgMuteOFF.Picture());
+         EXPECT_FALSE(e.F().ImgMute[3].Checked());
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kMuteParam, 3), 0);
+     }},
+    {"StandbyClick", kTabLevels, [](ImageStdRec&) {},
+     [](RefusedEdit& e) {
+         ASSERT_EQ(ModelValue(e.S(), e.kSlot, kStandbyParam), 0);
+         e.Click(e.F().ImageStandBy);
+     },
+     [](RefusedEdit& e) {
+         EXPECT_EQ(e.F().ImageStandBy.Picture(), e.F().ImgStandbyOff.Picture());
+         EXPECT_FALSE(e.F().ImageStandBy.Checked());
+         EXPECT_FALSE(e.F().FrameStandByON.Visible());
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kStandbyParam), 0);
      }},
 };
 

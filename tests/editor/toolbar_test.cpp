@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../commands/model_values.h"
 #include "editor/frm_view_graph.h"
 #include "editor/toolbar.h"
 #include "file_fixture.h"
@@ -257,7 +258,7 @@ TEST_P(ToolbarLock, LockedDeviceRefusesCopyInputsLoadProjectAndStandby) {
     rt_.UserClick(F().ImageBtn[12]);
     EXPECT_EQ(captions_, std::vector<std::string>{"Save Project"});
     rt_.UserClick(F().ImageStandBy);
-    EXPECT_EQ(Dev().Standby, locked ? 0 : 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kStandbyParam), locked ? 0 : 1);
     EXPECT_EQ(Sent().size(), locked ? 0u : 1u);
     EXPECT_FALSE(S().ModalOpen);
 }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "../editor/copy_cases.h"
 #include "commands/channel_copy.h"
 #include "commands/delay.h"
@@ -100,8 +101,8 @@ TEST_P(InputCopy860RTabTest, In1LOntoIn2RCopiesTheInputBlockWithOneCommand) {
     EXPECT_EQ(F().DelayAdjUpDown[3].Value(), 33);
     EXPECT_EQ(F().PolarityChecks[3].Value(), 1);
     for (size_t k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[36 + k], Dev().EqFreq[k]);
-    EXPECT_EQ(Dev().Polarity[3], 1);
-    EXPECT_EQ(Dev().Mute[3], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 3), 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherPages, InputCopy860RTabTest, testing::Values(kLevelTab, kDelayTab, int16_t{1}, int16_t{5}));

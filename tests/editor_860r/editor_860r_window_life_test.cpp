@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "commands/family.h"
 #include "editor/editor_window.h"
 #include "editor_860r_fixture.h"
@@ -104,7 +105,7 @@ TEST_F(Editor860R, InputTriggerBitOpensBothBoxesCheckedAndTheStandbyButtonInert)
     }
     EXPECT_EQ(f.ImageStandBy.ToolTipText(), "Input Trigger Enabled: Button Disabled");
     f.ImageStandBy.OnClick();
-    EXPECT_EQ(Dev().Standby, 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kStandbyParam), 0);
     EXPECT_TRUE(Sent().empty());
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "editor/editor_window.h"
 #include "editor/meter_poll.h"
 #include "editor_860r_fixture.h"
@@ -198,13 +199,13 @@ TEST_F(Meters860R, DeviceStandbyShowsTheCoverWithoutSending) {
     Editor860RWindow& f = Open();
     sim_->WithDevice([](devsim::Device& d) { d.SetStandby(true); });
     FirstTick();
-    EXPECT_EQ(Dev().Standby, 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kStandbyParam), 1);
     EXPECT_TRUE(f.FrameStandByON.Visible());
     EXPECT_FALSE(f.FrameBtnIcon.Visible());
     EXPECT_EQ(Sent(), std::vector<Bytes>{kMeterRequest});
     sim_->WithDevice([](devsim::Device& d) { d.SetStandby(false); });
     NextTick();
-    EXPECT_EQ(Dev().Standby, 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kStandbyParam), 0);
     EXPECT_FALSE(f.FrameStandByON.Visible());
     EXPECT_EQ(Sent().size(), 2u);
 }
@@ -219,7 +220,7 @@ TEST_F(Meters860R, ADemoSlotShowsSilenceAndNoStaleFlags) {
         EXPECT_EQ(Bar(ch), LitFromBottom(0));
     }
     EXPECT_FALSE(f.LabelSleep.Visible());
-    EXPECT_EQ(Dev().Standby, 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kStandbyParam), 0);
     EXPECT_EQ(Interval(), kMeterPollMs);
 }
 

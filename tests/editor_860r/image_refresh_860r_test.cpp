@@ -210,7 +210,7 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
         {"digital input 2", [](T& t) { t.Img().Data[38] = 2; }, [](T& t) { EXPECT_TRUE(t.F().OptionDigMode[0].Value()); }},
         {"speaker drive field 2", [&](T& t) { dsp(t, VoltageByte860R) = 2; },
          [](T& t) { EXPECT_EQ(t.F().ComboVoltage[0].ListIndex(), 1); }},
-        {"LED mode 3", [](T& t) { t.Dev().LedMode = 3; }, [](T& t) { EXPECT_TRUE(t.F().OptionMeterMode[2].Value()); }},
+        {"LED mode 3", [](T& t) { t.Img().Data[45] = 3; }, [](T& t) { EXPECT_TRUE(t.F().OptionMeterMode[2].Value()); }},
     };
     const Image860RRec original = Img();
     const DevRec dev = Dev();

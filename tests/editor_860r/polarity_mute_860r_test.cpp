@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "editor/editor_window.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r_fixture.h"
@@ -44,7 +45,7 @@ TEST_F(PolarityMute860R, InvertingLeftSetsItsBitAndSendsIt) {
     OpenClearedOn(kTabDelays);
     rt_.UserClick(F().PolarityChecks[4]);
     EXPECT_EQ(Dsp(PolarityByte860R), 16);
-    EXPECT_EQ(Dev().Polarity[4], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 4), 1);
     EXPECT_EQ(F().PolarityChecks[4].ForeColor(), kEdOn);
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(kCmdPolarity, 4, 1)});
     ClearSent();
@@ -57,8 +58,6 @@ TEST_F(PolarityMute860R, InvertingLeftSetsItsBitAndSendsIt) {
 TEST_F(PolarityMute860R, TwoClicksOnAMuteButtonMuteAndUnmute) {
     OpenClearedOn(kTabLevels);
     Img().Dsp[MuteByte860R] = 0x41;  // Sub and In1L: bits of other channels stay as they are
-    Dev().Mute[0] = 1;
-    Dev().Mute[6] = 1;
     rt_.UserClick(F().ImgMute[2]);
     EXPECT_EQ(Dsp(MuteByte860R), 0x45);
     EXPECT_EQ(F().ImgMute[2].Picture(), F().ImgMuteON.Picture());
@@ -111,7 +110,7 @@ TEST_F(PolarityMute860R, NothingActsWhenCodeTicksTheBoxes) {
     OpenClearedOn(kTabDelays);
     F().PolarityChecks[4].SetValue(1);
     F().PolarityChecks[0].SetValue(1);
-    EXPECT_EQ(Dev().Mute[2], 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 2), 0);
     EXPECT_EQ(Dsp(PolarityByte860R), 0);
     EXPECT_EQ(Dsp(MuteByte860R), 0);
     EXPECT_TRUE(Sent().empty());

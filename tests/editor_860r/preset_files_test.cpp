@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "../commands/model_values.h"
 #include "../editor/file_fixture.h"
 #include "../shell/save_faults.h"
 #include "editor/file_commands.h"
@@ -189,7 +190,7 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
     EXPECT_EQ(F().GainText[2].Text(), "-10");
-    EXPECT_EQ(Dev().Mute[2], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 2), 1);
     EXPECT_FALSE(F().PresetProgress.Visible());
     EXPECT_EQ(F().PresetProgress.Max(), 14);
     EXPECT_EQ(F().PresetProgress.Value(), 12);  // 11 blocks and the apply command: never the maximum
@@ -211,7 +212,7 @@ TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     hb_.QueueFileDialogPath(path);
     EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
     EXPECT_EQ(F().Caption(), "USB  TQ4-240  - file loaded: b.240");
-    EXPECT_EQ(Dev().Mute[3], 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -230,7 +231,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
     EXPECT_EQ(LoadPresetFile(rt_, S(), kSlot).Outcome, ExchangeOutcome::Refused);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
-    EXPECT_EQ(Dev().Mute[3], 0);
+    EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 0);
     EXPECT_EQ(F().Caption(), "before");
     EXPECT_FALSE(F().PresetProgress.Visible());
     EXPECT_TRUE(Sent().empty());

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "editor_860r_fixture.h"
 
 namespace sonvela {
@@ -30,6 +31,7 @@ public:
     using Editor860RFixture::Dev;
     using Editor860RFixture::F;
     using Editor860RFixture::S;
+    using Editor860RFixture::kSlot;
     void DragDown(ui::Image& thumb) {
         rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
         rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 400);
@@ -66,12 +68,12 @@ const RefusedEdit860RCase kCases[] = {
      [](RefusedEdit860R& e) {
          EXPECT_EQ(e.F().PolarityChecks[4].Value(), 0);
          EXPECT_EQ(e.F().PolarityChecks[4].ForeColor(), kEdOff);
-         EXPECT_EQ(e.Dev().Polarity[4], 0);
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kPolarityParam, 4), 0);
      }},
     // The device's LED mode is the first ("Only In 1 L/R"); a click on the second is taken back.
     {"LedModeOptionClick", [](Image860RRec&) {},
      [](RefusedEdit860R& e) {
-         ASSERT_EQ(e.Dev().LedMode, 0);
+         ASSERT_EQ(ModelValue(e.S(), e.kSlot, kLedModeParam), 0);
          e.Click(e.F().OptionMeterMode[1]);
      },
      [](RefusedEdit860R& e) {
@@ -79,7 +81,7 @@ const RefusedEdit860RCase kCases[] = {
          EXPECT_FALSE(e.F().OptionMeterMode[1].Value());
          EXPECT_EQ(e.F().OptionMeterMode[0].ForeColor(), kEdOn);
          EXPECT_EQ(e.F().OptionMeterMode[1].ForeColor(), kEdOff);
-         EXPECT_EQ(e.Dev().LedMode, 0);
+         EXPECT_EQ(ModelValue(e.S(), e.kSlot, kLedModeParam), 0);
      }},
 };
 

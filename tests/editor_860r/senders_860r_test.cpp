@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../commands/model_values.h"
 #include "commands/band_params.h"
 #include "commands/delay.h"
 #include "commands/dynamics.h"
@@ -46,8 +47,7 @@ protected:
         EXPECT_TRUE(SendDelay(s, kSlot, 0).Applied());
         f.PolarityChecks[3].SetValue(1);
         EXPECT_TRUE(SendPolarity(s, kSlot, 3).Applied());
-        d.Mute[5] = 1;
-        EXPECT_TRUE(SendMute(s, kSlot, 5).Applied());
+        EXPECT_TRUE(SendMute(s, kSlot, 5, true).Applied());
         ShowChannel(3);
         f.SliderNG[1].SetValue(4);
         f.CheckNGByp.SetValue(1);
@@ -161,10 +161,9 @@ TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetPolarity, {6, 0, 0, 0, 0, 0, 0, 1}));
 
-    Dev().Mute[4] = 1;
-    Dev().Mute[6] = 1;
+    KeepValue(S(), kSlot, kMuteParam, 4, 1);
     ClearSent();
-    EXPECT_TRUE(SendMute(S(), kSlot, 6).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, 6, true).Applied());
     EXPECT_EQ(Img().Dsp[MuteByte860R], 80);
     EXPECT_EQ(F().ImgMute[6].Picture(), F().ImgMuteON.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetMute, {6, 0, 0, 0, 0, 0, 0, 1}));
@@ -394,25 +393,23 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_TRUE(SendLedMode(S(), kSlot, 2).Applied());
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
-    EXPECT_EQ(Dev().LedMode, 2);
+    EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
     F().CheckSleepMode.SetValue(1);  // set as a refresh sets it: the box's own click handler does not run
     EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-    EXPECT_EQ(Dev().SleepOn, 1);
+    EXPECT_EQ(ModelValue(S(), kSlot, kSleepModeParam), 1);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(sent[1], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
 
-    Dev().Standby = 1;
-    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
     for (const char* name : {"FrameBtnPage", "FrameInLink", "FrameOutLink", "FrameBtnIcon"}) {
         EXPECT_FALSE(F().Get<ui::Frame>(name).Visible()) << name;
     }
     EXPECT_TRUE(F().FrameStandByON.Visible());
     EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetStandby, {1}));
-    Dev().Standby = 0;
-    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot, 0).Applied());
     EXPECT_TRUE(F().FrameOutLink.Visible());
     EXPECT_FALSE(F().FrameStandByON.Visible());
 }
@@ -543,8 +540,7 @@ TEST_F(Senders860RTest, InDemoModeEveryBodyOnlyRefreshes) {
     ShowDelayUnit(S(), kSlot, 1);
     EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
     EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-    Dev().Standby = 1;
-    EXPECT_TRUE(SendStandby(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
     ShowChannel(6);
     EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
     EXPECT_TRUE(Sent().empty());
@@ -567,11 +563,11 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendDelay(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendPolarity(S(), kSlot, 0).Failed());
-    EXPECT_TRUE(SendMute(S(), kSlot, 0).Failed());
+    EXPECT_TRUE(SendMute(S(), kSlot, 0, true).Failed());
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());
-    EXPECT_TRUE(SendStandby(S(), kSlot).Failed());
+    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Failed());
     ShowNameTabs(EditorFamilyOf(S(), kSlot));
     ShowMeterPoint(EditorFamilyOf(S(), kSlot), 0);
     EXPECT_EQ(F().GainText[0].Text(), gainText);

@@ -173,14 +173,12 @@ TEST_F(DeviceRead, Type2WithProgramsThreeAndNineStored) {
     EXPECT_EQ(s.Slots[kSlot].FwVersion, "2.0.7");
 
     const DevRec& d = s.Slots[kSlot].DevData;
-    EXPECT_EQ(d.Standby, 16);
-    EXPECT_EQ(d.SleepOn, 17);
+    // Standby, sleep and LED mode stay in the device data alone, compared above.
     EXPECT_EQ(d.DelayInMetres, 18);
     EXPECT_EQ(d.PasswordSet, 22.0);
     EXPECT_EQ(d.Locked, 23.0);
     EXPECT_EQ(d.NoiseType, 32);
     EXPECT_EQ(d.NoiseLevel, 33);
-    EXPECT_EQ(d.LedMode, 45);
     EXPECT_EQ(d.IpAddr, (std::array<uint8_t, 4>{193, 168, 0, 100}));
     for (std::size_t p = 0; p < kProgStates; ++p) {
         SCOPED_TRACE(p);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "commands/channel_copy.h"
 #include "device_list_fixture.h"
 #include "editor/apply_image_view.h"
@@ -98,9 +99,8 @@ TEST_P(ModelChangeOutputsTest, ARefreshShowsTheDeviceWideSettingsOnItsOwnEditorO
     // Both devices came up with another LED mode and without sleep mode.
     ASSERT_FALSE(behind.OptionMeterMode[0].Value());
     ASSERT_EQ(behind.CheckSleepMode.Value(), 0);
-    DevRec& d = S().Slots[kFront].DevData;
-    d.LedMode = 0;  // "L/R only Inputs"
-    d.SleepOn = 1;
+    KeepValue(S(), kFront, kLedModeParam, 0);  // "L/R only Inputs"
+    KeepValue(S(), kFront, kSleepModeParam, 1);
     const FamilyLayout& L = GetParam().type == 3 ? kFamily860R : kFamilyStd;
     const auto at = static_cast<size_t>(L.voltageByte);
     uint8_t& drive = GetParam().type == 3 ? S().Slots[kFront].ParamImage860R.Dsp.at(at) : S().Slots[kFront].ParamImageStd.Dsp.at(at);

@@ -153,10 +153,9 @@ protected:
         c.DelayAdjUpDown[ch].SetValue(8);
         c.DelayFineUpDown[ch].SetValue(5);
         c.PolarityChecks[ch].SetValue(1);
-        S().Slots[0].DevData.Mute[static_cast<size_t>(ch)] = 1;
         ASSERT_TRUE(SendDelay(S(), 0, ch).Applied());
         ASSERT_TRUE(SendPolarity(S(), 0, ch).Applied());
-        ASSERT_TRUE(SendMute(S(), 0, ch).Applied());
+        ASSERT_TRUE(SendMute(S(), 0, ch, true).Applied());
     }
 
     struct Settings {

@@ -111,6 +111,34 @@ TEST(DeviceTypeFamilies, WorkingMemoryPositionsOfBothFamilies) {
     EXPECT_EQ(&TypeRow(3).Family, &kFamily860R);
 }
 
+// The device-wide settings' places in the device data (device memory), and those only the 860R has.
+TEST(DeviceTypeFamilies, DeviceDataPositionsOfBothFamilies) {
+    struct Case {
+        const char* name;
+        int16_t FamilyLayout::*field;
+        int16_t std, r860;
+    };
+    const Case cases[] = {
+        {"standby", &FamilyLayout::standbyData, 16, 16},           {"sleep", &FamilyLayout::sleepData, 17, 17},
+        {"delay unit", &FamilyLayout::delayUnitData, 18, 18},      {"trigger bits", &FamilyLayout::triggerBitsData, 21, 21},
+        {"password", &FamilyLayout::passwordSetData, 22, 22},      {"locked", &FamilyLayout::lockedData, 23, 23},
+        {"noise type", &FamilyLayout::noiseTypeData, 32, 32},      {"noise level", &FamilyLayout::noiseLevelData, 33, 33},
+        {"noise switch", &FamilyLayout::noiseOnData, kNoByte, 34}, {"digital input", &FamilyLayout::digitalInputData, kNoByte, 38},
+        {"LED mode", &FamilyLayout::ledModeData, 45, 45},          {"standby mirroring", &FamilyLayout::stbyMirrorData, 47, 47},
+        {"input mixer", &FamilyLayout::mixerData, kNoByte, 608},   {"EQ cursor (editor state)", &FamilyLayout::eqCursorUi, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kFamilyStd.*c.field, c.std);
+        EXPECT_EQ(kFamily860R.*c.field, c.r860);
+    }
+    // A place is there exactly where the family has the feature.
+    EXPECT_EQ(kFamilyStd.noiseOnData != kNoByte, kFamilyStd.noiseSwitch);
+    EXPECT_EQ(kFamily860R.noiseOnData != kNoByte, kFamily860R.noiseSwitch);
+    EXPECT_EQ(kFamilyStd.mixerData != kNoByte, kFamilyStd.inputMixer);
+    EXPECT_EQ(kFamily860R.mixerData != kNoByte, kFamily860R.inputMixer);
+}
+
 // A type byte or a slot from anywhere reads as one of the four rows, never past the table: a byte
 // outside 0..3 as a standard model (the 860R is exactly 3). A number that names no slot reads as
 // row 0 too, never as the device of the slot nearest it.
