@@ -29,7 +29,7 @@ const EditorControls* EditorsStd::Found(int16_t slot) const {
 
 void EditorsStd::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
 
-EditorForm& EditorsStd::Editor(int16_t slot) { return Form(slot); }
+EditorForm& EditorsStd::Editor(int16_t slot) { return EditFormStd(S(), slot); }
 
 EditorForm* EditorsStd::FoundEditor(int16_t slot) const { return Find(slot); }
 

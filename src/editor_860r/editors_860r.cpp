@@ -30,7 +30,7 @@ const EditorControls* Editors860R::Found(int16_t slot) const {
 
 void Editors860R::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
 
-EditorForm& Editors860R::Editor(int16_t slot) { return Form(slot); }
+EditorForm& Editors860R::Editor(int16_t slot) { return Editor860R(S(), slot); }
 
 EditorForm* Editors860R::FoundEditor(int16_t slot) const { return Find(slot); }
 
