@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "link/transaction.h"
 #include "shell/device_types.h"
@@ -15,23 +16,36 @@ namespace {
 
 constexpr size_t kBlockLen = 32;
 
+// A preset file is the family's image record: working memory, device data, editor state.
+std::vector<uint8_t> RecordBytes(const FamilyImage& img) {
+    std::vector<uint8_t> out;
+    out.reserve(img.dsp.size() + img.data.size() + img.uiState.size());
+    for (std::span<const uint8_t> field : {img.dsp, img.data, img.uiState}) out.insert(out.end(), field.begin(), field.end());
+    return out;
+}
+
 // The working-memory bytes and the editor state of the file's record; the device data and the
 // spare byte of the image stay as they are.
-template <class Rec>
-void TakeRecord(std::span<const uint8_t> bytes, Rec& image, size_t used) {
-    Rec file{};
-    FromBytes(bytes, file);
-    std::copy_n(file.Dsp.begin(), used, image.Dsp.begin());
-    image.UiState = file.UiState;
+void TakeRecord(std::span<const uint8_t> record, const FamilyImage& img, size_t used) {
+    std::copy_n(record.begin(), used, img.dsp.begin());
+    const auto ui = record.subspan(img.dsp.size() + img.data.size(), img.uiState.size());
+    std::copy(ui.begin(), ui.end(), img.uiState.begin());
+}
+
+void PutBack(std::span<const uint8_t> record, const FamilyImage& img) {
+    auto from = record.begin();
+    for (std::span<uint8_t> field : {img.dsp, img.data, img.uiState}) {
+        std::copy_n(from, field.size(), field.begin());
+        from += static_cast<std::ptrdiff_t>(field.size());
+    }
 }
 
 }  // namespace
 
 bool WritePresetFile(const Shared& s, int16_t slot, const std::string& path) {
-    const DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
-    // The families' records are different types.
-    return TypeRow(d.DevType).Is860R ? ReplaceFile(path, ToBytes(d.ParamImage860R))
-                                     : ReplaceFile(path, ToBytes(d.ParamImageStd));
+    // The image is only read here; the family hands out the slot's fields writable.
+    auto& d = const_cast<DeviceSlot&>(s.Slots.at(static_cast<size_t>(slot)));
+    return ReplaceFile(path, RecordBytes(TypeRow(d.DevType).Family.image(d)));
 }
 
 PresetFile ReadPresetFile(const Shared& s, int16_t slot, const std::string& path) {
@@ -58,22 +72,15 @@ SendResult WritePresetToDevice(Shared& s, int16_t cur, const PresetFile& file, c
     if (file.Read != PresetFileRead::Ok || file.Record.size() < kind.PresetRecord) {
         return SendResult{ExchangeOutcome::Refused, {}};
     }
+    const FamilyImage img = kind.Family.image(s.Slots[slot]);
     // What the device holds, put back into the image when it does not take the file.
-    const ImageStdRec stdBefore = s.Slots[slot].ParamImageStd;
-    const Image860RRec before860R = s.Slots[slot].ParamImage860R;
+    const std::vector<uint8_t> before = RecordBytes(img);
     const auto refused = [&](SendResult r) {
-        s.Slots[slot].ParamImageStd = stdBefore;
-        s.Slots[slot].ParamImage860R = before860R;
+        PutBack(before, img);
         return r;
     };
-    uint8_t* dsp = nullptr;
-    if (kind.Is860R) {  // the families' records are different types
-        TakeRecord(file.Record, s.Slots[slot].ParamImage860R, kind.PresetUsed);
-        dsp = s.Slots[slot].ParamImage860R.Dsp.data();
-    } else {
-        TakeRecord(file.Record, s.Slots[slot].ParamImageStd, kind.PresetUsed);
-        dsp = s.Slots[slot].ParamImageStd.Dsp.data();
-    }
+    TakeRecord(file.Record, img, kind.PresetUsed);
+    const uint8_t* dsp = img.dsp.data();
     for (size_t a = 0; a < kind.PresetUsed; a += kBlockLen) {
         const auto block = std::span<const uint8_t>(dsp + a, kBlockLen);
         SendResult r = SendCommand(s, cur, req::WriteImageBlock(static_cast<int32_t>(a), block));

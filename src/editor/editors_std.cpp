@@ -29,6 +29,17 @@ const EditorControls* EditorsStd::Found(int16_t slot) const {
 
 void EditorsStd::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
 
+EditorForm& EditorsStd::Editor(int16_t slot) { return EditFormStd(S(), slot); }
+
+EditorForm* EditorsStd::FoundEditor(int16_t slot) const { return Find(slot); }
+
+bool EditorsStd::ShowReadAgain(int16_t slot) {
+    StdEditorWindow* f = Find(slot);
+    if (f == nullptr || !f->Loaded()) return false;
+    f->ShowReadAgain();
+    return true;
+}
+
 StdEditorWindow& EditFormStd(Shared& s, int16_t slot) {
     if (s.StdEditors == nullptr) throw std::logic_error("no standard editor windows");
     return s.StdEditors->Form(slot);

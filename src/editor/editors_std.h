@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "shell/editor_controls.h"
+#include "editor/family_editors.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
 
 class StdEditorWindow;
 
-class EditorsStd : public SlotWindows<StdEditorWindow>, public EditorRegistry {
+class EditorsStd : public SlotWindows<StdEditorWindow>, public FamilyEditors {
 public:
     // Registers itself as s.StdEditors and s.StdRegistry for its lifetime.
     EditorsStd(ui::Runtime& rt, Shared& s);
@@ -19,6 +19,11 @@ public:
 
     const EditorControls* Found(int16_t slot) const override;
     void Render(int16_t slot, const ModelChange& change) override;
+    EditorForm& Editor(int16_t slot) override;
+    EditorForm* FoundEditor(int16_t slot) const override;
+    void CloseEditor(int16_t slot) override { Close(slot); }
+    void DiscardEditor(int16_t slot) override { Discard(slot); }
+    bool ShowReadAgain(int16_t slot) override;
 };
 
 // The editor window of `slot` (see SlotWindows::Form). Throws std::logic_error when no

@@ -1,13 +1,15 @@
 #include "editor/frm_copy_out.h"
 
 #include <array>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "commands/channel_copy.h"
 #include "commands/copy_support.h"
 #include "editor/copy_dialog.h"
 #include "linking/link_members.h"
+#include "shell/device_types.h"
 #include "ui/dialog_button.h"
 #include "ui/pointer_scope.h"
 #include "ui/tab_order.h"
@@ -22,11 +24,7 @@ constexpr const char* kCopyTitle = "Copy";
 constexpr const char* kSameChannelText = "Copy not possible, Source=Destination";
 constexpr const char* kSureText = "               Are you sure ? ";
 
-const std::vector<std::string> kOutputNames = {"Left", "Right", "Sub"};
-const std::vector<std::string> kInputNamesStd = {"Input L", "Input R"};
-const std::vector<std::string> kInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
-
-bool SlotIs860R(const Shared& s, int16_t slot) { return IsSlot(slot) && Is860R(s, slot); }
+constexpr std::array<std::string_view, 3> kOutputNames = {"Left", "Right", "Sub"};
 
 }  // namespace
 
@@ -64,10 +62,11 @@ bool FrmCopyOut::CopiesOutputs() const { return copyOutputs_ == kCopyOutputChann
 
 void FrmCopyOut::Form_Load() {
     const bool outputs = CopiesOutputs();
-    const std::vector<std::string>& names = outputs ? kOutputNames : (SlotIs860R(s_, slot_) ? kInputNames860R : kInputNamesStd);
+    const std::span<const std::string_view> names =
+        outputs ? std::span<const std::string_view>(kOutputNames) : TypeOf(s_, slot_).Family.copyInputNames;
     for (int16_t list = 0; list < 2; ++list) {
         ChannelCombos[list].Clear();
-        for (const std::string& name : names) ChannelCombos[list].AddItem(name);
+        for (std::string_view name : names) ChannelCombos[list].AddItem(std::string(name));
     }
     ChannelCombos[0].SetListIndex(0);
     ChannelCombos[1].SetListIndex(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "editor/editor_look.h"
 #include "link/device_text.h"
@@ -220,14 +221,19 @@ ViewGraphWindows::~ViewGraphWindows() {
     if (s_.ViewGraphs == this) s_.ViewGraphs = nullptr;
 }
 
-FrmViewGraph& ViewGraphWindows::Std() {
-    if (!std_) std_ = std::make_unique<FrmViewGraph>(rt_, s_, kViewGraphStd);
-    return *std_;
+const ViewGraphFamily& ViewGraphFamilyOf(const FamilyLayout& family) {
+    const auto* it = std::find_if(kViewGraphFamilies.begin(), kViewGraphFamilies.end(),
+                                  [&](const ViewGraphFamily* v) { return v->family == &family; });
+    if (it == kViewGraphFamilies.end()) throw std::logic_error("a family without a View All");
+    return **it;
 }
 
-FrmViewGraph& ViewGraphWindows::Of860R() {
-    if (!r860_) r860_ = std::make_unique<FrmViewGraph>(rt_, s_, kViewGraph860R);
-    return *r860_;
+FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
+    const auto at = static_cast<size_t>(std::find(kViewGraphFamilies.begin(), kViewGraphFamilies.end(), &family) -
+                                        kViewGraphFamilies.begin());
+    std::unique_ptr<FrmViewGraph>& w = windows_.at(at);
+    if (!w) w = std::make_unique<FrmViewGraph>(rt_, s_, family);
+    return *w;
 }
 
 void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {
@@ -237,7 +243,7 @@ void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {
 
 void ShowViewAll(Shared& s, SlotId slot) {
     if (s.ViewGraphs == nullptr) return;
-    FrmViewGraph& f = Is860R(s, slot.Number()) ? s.ViewGraphs->Of860R() : s.ViewGraphs->Std();
+    FrmViewGraph& f = s.ViewGraphs->Of(ViewGraphFamilyOf(TypeOf(s, slot.Number()).Family));
     f.ShowFor(slot, ui::ShowMode::Modal);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "editor/graph_view.h"
+#include "shell/device_types.h"
 #include "shell/slot.h"
 #include "ui/ui.h"
 
@@ -24,6 +25,7 @@ namespace sonvela {
 struct Shared;
 
 struct ViewGraphFamily {
+    const FamilyLayout* family;  // whose View All this is
     const char* formName;
     int16_t curves;        // channels 0..curves - 1
     int16_t inputs;        // channels 0..inputs - 1 are inputs, the rest outputs
@@ -36,13 +38,18 @@ struct ViewGraphFamily {
 };
 
 inline constexpr ViewGraphFamily kViewGraphStd{
-    "FrmViewGraph", 5, 2, 0, 13665, 8070, 7080, 735,
+    &kFamilyStd, "FrmViewGraph", 5, 2, 0, 13665, 8070, 7080, 735,
     {480, 1920, 3360, 5160, 6960, 0, 0}, CurveColourStd,
     {0x0000FF, 0xFF0000, 0xFF00FF, 0x0000FF, 0xC0C000, 0, 0}};
 inline constexpr ViewGraphFamily kViewGraph860R{
-    "FrmViewGraph_860R", 7, 4, 4, 13695, 8460, 7110, 1185,
+    &kFamily860R, "FrmViewGraph_860R", 7, 4, 4, 13695, 8460, 7110, 1185,
     {480, 1920, 3360, 5160, 6960, 8760, 10560}, CurveColour860R,
     {0x0000FF, 0xFF0000, 0x0080FF, 0x00FFFF, 0xFF00FF, 0x0000FF, 0xC0C000}};
+
+// One View All per family.
+inline constexpr std::array<const ViewGraphFamily*, 2> kViewGraphFamilies = {&kViewGraphStd, &kViewGraph860R};
+// The View All of `family` (its curve colours are the editor graph's too).
+const ViewGraphFamily& ViewGraphFamilyOf(const FamilyLayout& family);
 
 inline constexpr const char* kViewGraphCaption = "View All Graph";
 inline constexpr const char* kNoInputCaption = "No Input";
@@ -115,13 +122,15 @@ public:
     ViewGraphWindows(const ViewGraphWindows&) = delete;
     ViewGraphWindows& operator=(const ViewGraphWindows&) = delete;
 
-    FrmViewGraph& Std();
-    FrmViewGraph& Of860R();
+    // The window of `family`'s View All.
+    FrmViewGraph& Of(const ViewGraphFamily& family);
+    FrmViewGraph& Std() { return Of(kViewGraphStd); }
+    FrmViewGraph& Of860R() { return Of(kViewGraph860R); }
 
 private:
     ui::Runtime& rt_;
     Shared& s_;
-    std::unique_ptr<FrmViewGraph> std_, r860_;
+    std::array<std::unique_ptr<FrmViewGraph>, kViewGraphFamilies.size()> windows_;  // in the order of kViewGraphFamilies
 };
 
 // Shows the View All window of `slot` (of its family) modally and returns once it has closed. Does

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/curves.h"
+#include "editor/frm_view_graph.h"
 #include "shell/device_types.h"
 #include "shell/editor_controls.h"
 
@@ -28,12 +29,12 @@ GraphView GraphOf(int16_t slot, const EditorRegistry* windows) {
 }
 
 std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
-    return Is860R(s, slot) ? std::span<const uint32_t>(CurveColour860R) : std::span<const uint32_t>(CurveColourStd);
+    return ViewGraphFamilyOf(TypeOf(s, slot).Family).curveColours;
 }
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s, int16_t slot) { return Is860R(s, slot) ? EditorGraph860R(s, slot) : GraphOf(slot, s.StdRegistry); }
+GraphView EditorGraph(Shared& s, int16_t slot) { return GraphOf(slot, s.*TypeOf(s, slot).Family.editors); }
 
 GraphView EditorGraph860R(Shared& s, int16_t slot) { return GraphOf(slot, s.Registry860R); }
 

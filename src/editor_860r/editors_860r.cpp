@@ -30,6 +30,17 @@ const EditorControls* Editors860R::Found(int16_t slot) const {
 
 void Editors860R::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
 
+EditorForm& Editors860R::Editor(int16_t slot) { return Editor860R(S(), slot); }
+
+EditorForm* Editors860R::FoundEditor(int16_t slot) const { return Find(slot); }
+
+bool Editors860R::ShowReadAgain(int16_t slot) {
+    Editor860RWindow* f = Find(slot);
+    if (f == nullptr || !f->Loaded()) return false;
+    f->ShowReadAgain();
+    return true;
+}
+
 Editor860RWindow& Editor860R(Shared& s, int16_t slot) {
     if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");
     return s.Windows860R->Form(slot);

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "shell/editor_controls.h"
+#include "editor/family_editors.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
 
 class Editor860RWindow;
 
-class Editors860R : public SlotWindows<Editor860RWindow>, public EditorRegistry {
+class Editors860R : public SlotWindows<Editor860RWindow>, public FamilyEditors {
 public:
     // Registers itself as s.Windows860R and s.Registry860R for its lifetime.
     Editors860R(ui::Runtime& rt, Shared& s);
@@ -19,6 +19,11 @@ public:
 
     const EditorControls* Found(int16_t slot) const override;
     void Render(int16_t slot, const ModelChange& change) override;
+    EditorForm& Editor(int16_t slot) override;
+    EditorForm* FoundEditor(int16_t slot) const override;
+    void CloseEditor(int16_t slot) override { Close(slot); }
+    void DiscardEditor(int16_t slot) override { Discard(slot); }
+    bool ShowReadAgain(int16_t slot) override;
 };
 
 // The 860R editor window of `slot` (see SlotWindows::Form). Throws

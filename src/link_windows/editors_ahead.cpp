@@ -3,18 +3,15 @@
 #include <optional>
 
 #include "editor/editor_form.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
-#include "editor_860r/edit_form_860r.h"
-#include "shell/device_types.h"
+#include "editor/family_editors.h"
 #include "shell/state.h"
 #include "ui/runtime.h"
 
 namespace sonvela {
 
 EditorForm* EditorOf(Shared& s, int16_t slot) {
-    if (TypeOf(s, slot).Is860R) return dynamic_cast<EditorForm*>(EditForm860R(s, slot));
-    return &EditFormStd(s, slot);
+    FamilyEditors* editors = EditorsOf(s, slot);
+    return editors != nullptr ? &editors->Editor(slot) : nullptr;
 }
 
 // The first build waits for the event loop's next pass: the list paints the end of its refresh,

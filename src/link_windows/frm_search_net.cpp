@@ -9,11 +9,7 @@
 
 #include "editor/editor_form.h"
 #include "editor/editor_window.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
-#include "editor_860r/edit_form_860r.h"
-#include "editor_860r/editor_860r_window.h"
-#include "editor_860r/editors_860r.h"
+#include "editor/family_editors.h"
 #include "link/commands.h"
 #include "link/device_data.h"
 #include "link/device_text.h"
@@ -61,10 +57,10 @@ bool TcpOpen(Shared& s, SlotId slot) {
 // Whether the slot has an editor open that shows its device off-line (of either family: the device
 // may have come back as another model).
 bool ShownOffline(const Shared& s, int16_t slot) {
-    const EditorForm* editors[] = {s.StdEditors != nullptr ? s.StdEditors->Find(slot) : nullptr,
-                                   s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr};
-    return std::any_of(std::begin(editors), std::end(editors),
-                       [](const EditorForm* f) { return f != nullptr && f->Loaded() && f->ShownOffline(); });
+    return std::any_of(kFamilyLayouts.begin(), kFamilyLayouts.end(), [&](const FamilyLayout* family) {
+        const EditorForm* f = FoundEditorOf(s, *family, slot);
+        return f != nullptr && f->Loaded() && f->ShownOffline();
+    });
 }
 
 // Shows an editor window; true when it opened (its load may have unloaded it). Its load leaves no
@@ -127,9 +123,8 @@ public:
     // the load throws.
     void Build() {
         type_ = s_.Slots[c_].DevType;
-        is860R_ = TypeOf(s_, slot_).Is860R;
-        const bool made = is860R_ ? s_.Windows860R != nullptr && s_.Windows860R->Find(slot_) != nullptr
-                                  : s_.StdEditors != nullptr && s_.StdEditors->Find(slot_) != nullptr;
+        family_ = &TypeOf(s_, slot_).Family;
+        const bool made = FoundEditorOf(s_, *family_, slot_) != nullptr;
         EditorForm* editor = EditorOf(s_, slot_);
         if (editor == nullptr || editor->Loaded()) return;
         editor_ = editor;
@@ -166,11 +161,7 @@ public:
             editor->Unload();
         }
         if (!fresh_) return;
-        if (is860R_) {
-            if (s_.Windows860R != nullptr) s_.Windows860R->Discard(slot_);
-        } else if (s_.StdEditors != nullptr) {
-            s_.StdEditors->Discard(slot_);
-        }
+        if (FamilyEditors* editors = EditorsOf(s_, *family_)) editors->DiscardEditor(slot_);
     }
 
 private:
@@ -179,7 +170,7 @@ private:
     const size_t c_;
     EditorForm* editor_ = nullptr;
     bool fresh_ = false;
-    bool is860R_ = false;
+    const FamilyLayout* family_ = &kFamilyStd;  // whose window Build made
     int16_t type_ = 0;
 };
 
@@ -506,14 +497,8 @@ bool FrmSearchNet::ReadData(int16_t slot) {
 // takes edits again. One of the other family (the device came back as another model) has been
 // closed before the read; were one left, it would show nothing of it and stay off-line.
 void FrmSearchNet::ShowReadAgain(int16_t slot) {
-    const auto shown = [](auto* editor) {
-        if (editor == nullptr || !editor->Loaded()) return false;
-        editor->ShowReadAgain();
-        return true;
-    };
-    const bool is860R = TypeOf(s_, slot).Is860R;
-    const bool done = is860R ? shown(s_.Windows860R != nullptr ? s_.Windows860R->Find(slot) : nullptr)
-                             : shown(s_.StdEditors != nullptr ? s_.StdEditors->Find(slot) : nullptr);
+    FamilyEditors* editors = EditorsOf(s_, slot);
+    const bool done = editors != nullptr && editors->ShowReadAgain(slot);
     if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot, false);
 }
 

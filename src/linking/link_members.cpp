@@ -5,11 +5,14 @@
 
 namespace sonvela {
 
-const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s, int16_t slot) {
-    return IsSlot(slot) && Is860R(s, slot) ? LinkGroups860R : LinkGroupsStd;
+std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, int16_t slot) {
+    const FamilyLayout& L = TypeOf(s, slot).Family;
+    const auto lastInput = static_cast<int16_t>(L.firstOutput - 1);
+    const auto lastOutput = static_cast<int16_t>(L.channels - 1);
+    return {{{0, lastInput, true, L.inputsLinkBit}, {L.firstOutput, lastOutput, false, false}}};
 }
 
-const LinkGroup& OutputGroupOf(const Shared& s, int16_t slot) { return LinkGroupsOf(s, slot)[1]; }
+LinkGroup OutputGroupOf(const Shared& s, int16_t slot) { return LinkGroupsOf(s, slot)[1]; }
 
 LinkMembers FindLinkMembers(const Shared& s, int16_t slot, int16_t ch, LinkKind kind) {
     LinkMembers members;

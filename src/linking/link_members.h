@@ -15,8 +15,8 @@
 //
 //   for (int16_t k : FindLinkMembers(s, slot, e, LinkKind::Outputs)) { ...copy E onto k, send... }
 //
-// The search reads the slot's DevType (3 is the 860R), InputsLinked and ChanLink; it changes
-// nothing and never indexes outside the tables.
+// The search reads the slot's family (its channels and how it links its inputs), InputsLinked and
+// ChanLink; it changes nothing and never indexes outside the tables.
 
 #include <array>
 #include <cstddef>
@@ -33,13 +33,11 @@ struct LinkGroup {
     bool PairFlag;       // InputsLinked decides for the whole group; ChanLink is not read
 };
 
-inline constexpr std::array<LinkGroup, 2> LinkGroupsStd = {{{0, 1, true, true}, {2, 4, false, false}}};
-inline constexpr std::array<LinkGroup, 2> LinkGroups860R = {{{0, 3, true, false}, {4, 6, false, false}}};
-
-// The groups of the slot's family.
-const std::array<LinkGroup, 2>& LinkGroupsOf(const Shared& s, int16_t slot);
+// The groups of the slot's family (the table above): its inputs, under one flag where the family
+// links its inputs as a pair (FamilyLayout::inputsLinkBit), and its outputs.
+std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, int16_t slot);
 // The output group of the slot's family (its First is the channel of output position 0).
-const LinkGroup& OutputGroupOf(const Shared& s, int16_t slot);
+LinkGroup OutputGroupOf(const Shared& s, int16_t slot);
 
 // Which edited channels a link accepts: a link of an input block (noise gate, compressor) or of
 // an output block (limiter, crossover) has no members for a channel of the other kind.

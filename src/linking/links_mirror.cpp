@@ -49,7 +49,7 @@ SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return LinkParam(
 SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, slot, kMuteParam, ch); }
 SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) {
     if (!IsSlot(slot)) return NothingSent();
-    const LinkGroup& outputs = OutputGroupOf(s, slot);
+    const LinkGroup outputs = OutputGroupOf(s, slot);
     if (pos < 0 || pos > outputs.Last - outputs.First) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
     return LinkParam(s, slot, kSpeakerDriveParam, static_cast<int16_t>(pos + outputs.First));

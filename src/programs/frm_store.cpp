@@ -125,11 +125,10 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     Shared& s = s_;
     const std::size_t slot = slot_;
     const auto dev = static_cast<int16_t>(slot);
-    const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
-    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(s.Slots[slot].ParamImage860R.Dsp)
-                                          : std::span<uint8_t>(s.Slots[slot].ParamImageStd.Dsp);
-    const int16_t nameAt = is860R ? ProgNameByte860R : ProgNameByteStd;
-    const int16_t progAt = is860R ? ProgNumByte860R : ProgNumByteStd;
+    const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
+    const std::span<uint8_t> dsp = type.Family.image(s.Slots[slot]).dsp;
+    const auto nameAt = static_cast<int16_t>(type.Programs.nameAt);
+    const auto progAt = static_cast<int16_t>(type.Programs.numberAt);
     const int16_t block4At = progAt - 3;
     const std::span<uint8_t> nameField = dsp.subspan(static_cast<std::size_t>(nameAt), kProgNameLen);
     uint8_t& progByte = dsp[static_cast<std::size_t>(progAt)];

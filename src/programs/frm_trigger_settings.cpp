@@ -91,7 +91,7 @@ void FrmTriggerSettings::Design() {
 
 void FrmTriggerSettings::Form_Load() {
     const std::size_t slot = slot_;
-    const auto& data = TypeOf(s_, static_cast<int64_t>(slot)).Is860R ? s_.Slots[slot].ParamImage860R.Data : s_.Slots[slot].ParamImageStd.Data;
+    const std::span<const uint8_t> data = TypeOf(s_, static_cast<int64_t>(slot)).Family.image(s_.Slots[slot]).data;
     StbyMirrorOn = data[kStbyMirrorAddr];
     InLinePolarity = data[kTriggerBitsAddr] & 1;
     OutLinePolarity = (data[kTriggerBitsAddr] >> 1) & 1;
@@ -125,7 +125,7 @@ void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
     Unload();
 }
 
-void FrmTriggerSettings::Show860REditorTrigger() {
+void FrmTriggerSettings::ShowEditorInputTrigger() {
     Shared& s = s_;
     const std::size_t slot = slot_;
     const EditorControls* editor = LoadedEditorControls(s, static_cast<int16_t>(slot));
@@ -144,21 +144,21 @@ void FrmTriggerSettings::Confirm() {
     const std::size_t slot = slot_;
     const auto dev = static_cast<int16_t>(slot);
     const int16_t type = s.Slots[slot].DevType;
-    const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
-    const std::span<uint8_t> data = is860R ? std::span<uint8_t>(s.Slots[slot].ParamImage860R.Data)
-                                           : std::span<uint8_t>(s.Slots[slot].ParamImageStd.Data);
+    const FamilyLayout& family = TypeOf(s, static_cast<int64_t>(slot)).Family;
+    const FamilyImage image = family.image(s.Slots[slot]);
+    const std::span<uint8_t> data = image.data;
     const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.Slots[slot].StbyMirroring, s.Slots[slot].TrigEnable};
     Keep({static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF),
           static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn != 0, InTrigOn != 0});
     if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
 
-    const uint8_t lineOut = is860R ? s.Slots[slot].ParamImage860R.Dsp[TriggerByte860R] : s.Slots[slot].ParamImageStd.Dsp[TriggerByteStd];
+    const uint8_t lineOut = image.dsp[static_cast<std::size_t>(family.triggerByte)];
     SendResult r = SendCommand(s, dev, req::SetTrigger(data[kStbyMirrorAddr], lineOut, data[kTriggerBitsAddr]));
     if (Delivered(r)) r = SendCommand(s, dev, req::WriteMemByte(static_cast<int32_t>(kTriggerBitsAddr), data[kTriggerBitsAddr]));
     if (Delivered(r)) {
         // The device has the settings; this shows them in the editor and sends them again, and a
         // loss here is the off-line decision's to tell.
-        if (is860R) (void)SendTriggerSettings(s, dev);
+        if (family.inputTrigger) (void)SendTriggerSettings(s, dev);
         return;
     }
     // The device did not take the settings: an editor that stays open goes on showing the old ones.
@@ -168,14 +168,14 @@ void FrmTriggerSettings::Confirm() {
 void FrmTriggerSettings::Keep(const TriggerState& t) {
     Shared& s = s_;
     const std::size_t slot = slot_;
-    const bool is860R = TypeOf(s, static_cast<int64_t>(slot)).Is860R;
-    auto& data = is860R ? s.Slots[slot].ParamImage860R.Data : s.Slots[slot].ParamImageStd.Data;
+    const FamilyLayout& family = TypeOf(s, static_cast<int64_t>(slot)).Family;
+    const std::span<uint8_t> data = family.image(s.Slots[slot]).data;
     data[kTriggerBitsAddr] = t.TriggerBits;
     data[kStbyMirrorAddr] = t.StbyMirror;
-    if (is860R) {
+    if (family.inputTrigger) {
         s.Slots[slot].StbyMirroring = t.StbyMirroring;
         s.Slots[slot].TrigEnable = t.TrigEnable;
-        Show860REditorTrigger();
+        ShowEditorInputTrigger();
     }
 }
 

@@ -40,7 +40,8 @@ protected:
     void Design() override;
 
 private:
-    // What Confirm writes: the image's trigger bits and standby mirroring, and the 860R's copies.
+    // What Confirm writes: the image's trigger bits and standby mirroring, and the slot's copies
+    // where the family has the input trigger.
     struct TriggerState {
         uint8_t TriggerBits = 0;
         uint8_t StbyMirror = 0;
@@ -49,7 +50,7 @@ private:
     };
     void Confirm();
     void Keep(const TriggerState& t);
-    void Show860REditorTrigger();
+    void ShowEditorInputTrigger();
 
     Shared& s_;
     const std::size_t slot_;  // the slot of the editor that opened the dialog

@@ -11,7 +11,6 @@
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/device_types.h"
-#include "shell/factory_images.h"
 #include "shell/file_io.h"
 #include "shell/main_controls.h"
 #include "shell/snap.h"
@@ -27,14 +26,7 @@ const DeviceType& TypeAt(const Shared& s, std::size_t slot) { return TypeOf(s, s
 
 // The whole record of position p (program bytes and the spare byte).
 std::span<uint8_t> Record(Shared& s, std::size_t slot, int16_t p) {
-    const auto i = static_cast<std::size_t>(p);
-    if (TypeAt(s, slot).Is860R) return s.Slots[slot].ProgImage860R[i].Dsp;
-    return s.Slots[slot].ProgImageStd[i].Dsp;
-}
-
-std::span<const uint8_t> FactoryImage(const Shared& s, std::size_t slot) {
-    if (TypeAt(s, slot).Is860R) return DefaultImage860R();
-    return DefaultImageStd();
+    return TypeAt(s, slot).Family.storedProgram(s.Slots[slot], static_cast<std::size_t>(p));
 }
 
 }  // namespace
@@ -43,15 +35,11 @@ std::vector<uint8_t> ProjectFileBytes(const Shared& s, SlotId slot) {
     const std::size_t c = slot.Index();
     const DeviceType& type = TypeAt(s, c);
     std::vector<uint8_t> out{type.ProjectModel};
+    // The records are only read; the family hands them out writable.
+    auto& d = const_cast<DeviceSlot&>(s.Slots[c]);
     for (int16_t p = 0; p <= type.LastProgram; ++p) {
-        const auto i = static_cast<std::size_t>(p);
-        if (type.Is860R) {
-            const auto& r = s.Slots[c].ProgImage860R[i].Dsp;
-            out.insert(out.end(), r.begin(), r.end());
-        } else {
-            const auto& r = s.Slots[c].ProgImageStd[i].Dsp;
-            out.insert(out.end(), r.begin(), r.end());
-        }
+        const std::span<const uint8_t> r = type.Family.storedProgram(d, static_cast<std::size_t>(p));
+        out.insert(out.end(), r.begin(), r.end());
     }
     return out;
 }
@@ -174,7 +162,6 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
     const auto slot = slot_.Number();
     const ProgramLayout& lay = TypeAt(s, slot_.Index()).Programs;
-    const bool is860R = TypeAt(s, slot_.Index()).Is860R;
     ProjectProgress.SetVisible(true);
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
@@ -186,9 +173,10 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
         if (s.Slots[slot_.Index()].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
             ProjectProgress.SetValue(0);
             ProjectProgress.SetMax(20);
-            // Five blocks of 64 and one of 32; sixteen of 32 on an 860R.
+            // Blocks of the layout's size while one fits whole, then one of 32: five of 64 and one
+            // of 32 on the standard models, sixteen of 32 on an 860R.
             for (int32_t o = 0; o < lay.size;) {
-                const uint8_t n = is860R || o >= 320 ? 32 : 64;
+                const auto n = static_cast<uint8_t>(o + lay.readBlock <= lay.size ? lay.readBlock : 32);
                 const SendResult r = SendCommandOfflineNow(s, slot, req::ReadMemBlock(lay.base + lay.size * p + o, n));
                 if (!r.Answered()) return false;
                 const std::vector<uint8_t> block = DecodeBlock(r.Reply, n);
@@ -197,7 +185,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
                 Step();
             }
         } else {
-            const std::span<const uint8_t> factory = FactoryImage(s, slot_.Index());
+            const std::span<const uint8_t> factory = TypeAt(s, slot_.Index()).Family.factoryImage();
             ProjectProgress.SetValue(0);
             ProjectProgress.SetMax(lay.size);
             for (int32_t i = 0; i < lay.size; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "shell/factory_images.h"
 #include "shell/image.h"
 
 namespace sonvela {
@@ -17,6 +18,15 @@ FamilyImage Image860R(DeviceSlot& slot) {
     Image860RRec& img = slot.ParamImage860R;
     return {img.Dsp, img.Data, img.UiState};
 }
+
+std::span<uint8_t> StoredProgramStd(DeviceSlot& slot, size_t p) { return slot.ProgImageStd.at(p).Dsp; }
+std::span<uint8_t> StoredProgram860R(DeviceSlot& slot, size_t p) { return slot.ProgImage860R.at(p).Dsp; }
+
+std::span<const uint8_t> FactoryImageStd() { return DefaultImageStd(); }
+std::span<const uint8_t> FactoryImage860R() { return DefaultImage860R(); }
+
+constexpr std::array<std::string_view, 2> kCopyInputNamesStd = {"Input L", "Input R"};
+constexpr std::array<std::string_view, 4> kCopyInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
 
 }  // namespace
 
@@ -71,6 +81,10 @@ const FamilyLayout kFamilyStd{
     .stbyMirrorData = StbyMirrorData,
     .mixerData = kNoByte,
     .eqCursorUi = EqCursorUi,
+    .editors = &Shared::StdRegistry,
+    .copyInputNames = kCopyInputNamesStd,
+    .factoryImage = FactoryImageStd,
+    .storedProgram = StoredProgramStd,
 };
 
 const FamilyLayout kFamily860R{
@@ -124,7 +138,13 @@ const FamilyLayout kFamily860R{
     .stbyMirrorData = StbyMirrorData,
     .mixerData = MixerData860R,
     .eqCursorUi = EqCursorUi,
+    .editors = &Shared::Registry860R,
+    .copyInputNames = kCopyInputNames860R,
+    .factoryImage = FactoryImage860R,
+    .storedProgram = StoredProgram860R,
 };
+
+const std::array<const FamilyLayout*, 2> kFamilyLayouts = {&kFamilyStd, &kFamily860R};
 
 namespace {
 
@@ -167,8 +187,8 @@ constexpr MeterReplyLayout kMeter860R{.wordsAt = 28,
                                       .levelClips = true,
                                       .routedOverloadFrom = kNoChannel};
 
-constexpr ProgramLayout kStdPrograms{512, 352, ProgNameByteStd};
-constexpr ProgramLayout k860RPrograms{768, 512, ProgNameByte860R};
+constexpr ProgramLayout kStdPrograms{512, 352, ProgNameByteStd, ProgNumByteStd, 64};
+constexpr ProgramLayout k860RPrograms{768, 512, ProgNameByte860R, ProgNumByte860R, 32};
 
 }  // namespace
 

@@ -75,7 +75,20 @@ struct FamilyLayout {
     int16_t standbyData, sleepData, delayUnitData, triggerBitsData, passwordSetData, lockedData, noiseTypeData,
         noiseLevelData, noiseOnData, ledModeData, stbyMirrorData, mixerData;
     int16_t eqCursorUi;
+
+    // The registry in Shared of the family's editor windows: each family names its own editor, and
+    // code that finds, opens or tells a slot's window reaches it through this.
+    EditorRegistry* Shared::*editors;
+    // The channel copy dialog's names of the inputs.
+    std::span<const std::string_view> copyInputNames;
+    // Working memory as the device comes from the factory (the factory preset).
+    std::span<const uint8_t> (*factoryImage)();
+    // The slot's stored program p: its record, program bytes and the spare byte (p < kProgSlots).
+    std::span<uint8_t> (*storedProgram)(DeviceSlot& slot, size_t p);
 };
+
+// Every family, each once.
+extern const std::array<const FamilyLayout*, 2> kFamilyLayouts;
 
 extern const FamilyLayout kFamilyStd;
 extern const FamilyLayout kFamily860R;
@@ -124,13 +137,17 @@ struct ProgramLayout {
     int32_t base;    // program p at base + size * p in device memory
     int32_t size;    // program bytes (the record has one spare byte more)
     int32_t nameAt;  // 16 name bytes in a program
+    int32_t numberAt;  // the program number byte in a program
+    // A program is read in blocks of this many bytes, the last one that does not fit whole in 32.
+    int32_t readBlock;
 };
 
 struct DeviceType {
     int16_t Type;
     std::string_view ModelName;  // with its blanks, as the device list and captions show it
-    bool Is860R;  // the 860R family (editor Editor860RWindow); else the standard family (StdEditorWindow); what
-                  // differs between them is told by Family's features
+    // The 860R family; what differs between the families is told by Family's features and read
+    // there (the device data's read and the demo's factory preset still part on this).
+    bool Is860R;
     const FamilyLayout& Family;
     const CurveLayout& Curves;
     MeterReplyLayout Meter;

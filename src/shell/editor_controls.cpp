@@ -11,7 +11,7 @@ namespace {
 // The registry of the slot's family; nullptr for a slot outside 0..32 or a program without one.
 EditorRegistry* RegistryOf(const Shared& s, int16_t slot) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
-    return TypeOf(s, slot).Is860R ? s.Registry860R : s.StdRegistry;
+    return s.*TypeOf(s, slot).Family.editors;
 }
 
 }  // namespace

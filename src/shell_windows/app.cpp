@@ -1,6 +1,7 @@
 #include "shell_windows/app.h"
 
 #include "editor/editors_std.h"
+#include "editor/family_editors.h"
 #include "editor/frm_view_graph.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
@@ -126,29 +127,25 @@ void App::CloseEditor(int slot) {
 
 void App::ShowEditorOffline(int16_t slot, bool offline) {
     const Shared& s = *shared_;
-    // The slot has at most one open window, of either family. Back on-line, only a window of its
-    // device's family takes edits again: one of the other family cannot show the device.
-    const bool is860R = TypeOf(s, slot).Is860R;
-    const struct {
-        EditorForm* f;
-        bool ofDevice;
-    } windows[] = {{s.StdEditors != nullptr ? s.StdEditors->Find(slot) : nullptr, !is860R},
-                   {s.Windows860R != nullptr ? s.Windows860R->Find(slot) : nullptr, is860R}};
-    for (const auto& w : windows) {
-        if (w.f != nullptr && w.f->Loaded() && (offline || w.ofDevice)) w.f->ShowOffline(offline);
+    // The slot has at most one open window, of any family. Back on-line, only a window of its
+    // device's family takes edits again: one of another family cannot show the device.
+    const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
+    for (const FamilyLayout* family : kFamilyLayouts) {
+        EditorForm* f = FoundEditorOf(s, *family, slot);
+        if (f != nullptr && f->Loaded() && (offline || family == &ofDevice)) f->ShowOffline(offline);
     }
 }
 
 void App::CloseEditorOfOtherModel(int16_t slot) {
     const Shared& s = *shared_;
     if (!SlotId::Of(slot)) return;
+    const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
     EditorForm* other = nullptr;
-    if (TypeOf(s, slot).Is860R) {
-        if (s.StdEditors != nullptr) other = s.StdEditors->Find(slot);
-    } else if (s.Windows860R != nullptr) {
-        other = s.Windows860R->Find(slot);
+    for (const FamilyLayout* family : kFamilyLayouts) {
+        EditorForm* f = family != &ofDevice ? FoundEditorOf(s, *family, slot) : nullptr;
+        if (f != nullptr && f->Loaded()) other = f;
     }
-    if (other == nullptr || !other->Loaded()) return;
+    if (other == nullptr) return;
     // Shown off-line, it closes as an off-line editor does: without asking.
     other->ShowOffline(true);
     other->Unload();

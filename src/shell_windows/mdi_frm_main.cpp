@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "editor/editors_std.h"
+#include "editor/editor_form.h"
+#include "editor/family_editors.h"
 #include "editor/filter_type_menu.h"
-#include "editor/std_editor_window.h"
-#include "editor_860r/edit_form_860r.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/transaction.h"
@@ -154,12 +153,7 @@ void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
     Shared& s = app_.State();
     const int16_t cur = s.CurDevice;
     if (cur < 0 || cur >= static_cast<int16_t>(kSlots)) return;
-    ui::Form* editor = nullptr;
-    if (TypeOf(s, cur).Is860R) {
-        editor = EditForm860R(s, cur);
-    } else if (s.StdEditors != nullptr) {
-        editor = s.StdEditors->Find(cur);
-    }
+    ui::Form* editor = FoundEditorOf(s, TypeOf(s, cur).Family, cur);
     if (editor != nullptr && editor->Loaded()) sonvela::ShapeEqFilter_Click(s, *editor, index);
 }
 

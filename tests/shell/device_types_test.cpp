@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,46 @@ TEST(DeviceTypeFamilies, DeviceDataPositionsOfBothFamilies) {
     EXPECT_EQ(kFamily860R.noiseOnData != kNoByte, kFamily860R.noiseSwitch);
     EXPECT_EQ(kFamilyStd.mixerData != kNoByte, kFamilyStd.inputMixer);
     EXPECT_EQ(kFamily860R.mixerData != kNoByte, kFamily860R.inputMixer);
+}
+
+// What each family gives where its windows and files part: its editor's registry, the copy
+// dialog's inputs, its factory memory, its stored programs and how a program is stored and read.
+TEST(DeviceTypeFamilies, EachFamilyNamesItsEditorItsCopyInputsAndItsPrograms) {
+    auto s = std::make_unique<Shared>();
+    DeviceSlot& d = s->Slots[4];
+    struct Case {
+        int16_t type;
+        const FamilyLayout* family;
+        EditorRegistry* Shared::*editors;
+        std::vector<std::string> copyInputs;
+        size_t factoryBytes;
+        const uint8_t* lastProgram;  // program 64's record
+        size_t programRecord;
+        int32_t programNumberAt, readBlock;
+    };
+    const Case cases[] = {
+        {0, &kFamilyStd, &Shared::StdRegistry, {"Input L", "Input R"}, 352, d.ProgImageStd[64].Dsp.data(), 353, 351, 64},
+        {2, &kFamilyStd, &Shared::StdRegistry, {"Input L", "Input R"}, 352, d.ProgImageStd[64].Dsp.data(), 353, 351, 64},
+        {3, &kFamily860R, &Shared::Registry860R, {"In 1 L", "In 1 R", "In 2 L", "In 2 R"}, 512,
+         d.ProgImage860R[64].Dsp.data(), 513, 511, 32},
+    };
+    for (const Case& c : cases) {
+        const DeviceType& t = TypeRow(c.type);
+        const FamilyLayout& f = t.Family;
+        EXPECT_EQ(&f, c.family) << c.type;
+        EXPECT_TRUE(f.editors == c.editors) << c.type;
+        EXPECT_EQ(std::vector<std::string>(f.copyInputNames.begin(), f.copyInputNames.end()), c.copyInputs) << c.type;
+        EXPECT_EQ(f.factoryImage().size(), c.factoryBytes) << c.type;
+        const std::span<uint8_t> program = f.storedProgram(d, 64);
+        EXPECT_EQ(program.data(), c.lastProgram) << c.type;
+        EXPECT_EQ(program.size(), c.programRecord) << c.type;
+        EXPECT_EQ(t.Programs.numberAt, c.programNumberAt) << c.type;
+        EXPECT_EQ(t.Programs.readBlock, c.readBlock) << c.type;
+    }
+    EXPECT_THROW(kFamilyStd.storedProgram(d, 65), std::out_of_range);
+    ASSERT_EQ(kFamilyLayouts.size(), 2u);
+    EXPECT_EQ(kFamilyLayouts[0], &kFamilyStd);
+    EXPECT_EQ(kFamilyLayouts[1], &kFamily860R);
 }
 
 // A type byte or a slot from anywhere reads as one of the four rows, never past the table: a byte

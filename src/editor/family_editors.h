@@ -1,0 +1,42 @@
+#pragma once
+// A family's editor windows as the code above the editors opens, finds and closes them. Each
+// family names the registry of its editor (FamilyLayout::editors); the registry each editor folder
+// registers there is one of these, so the device list, the main window and App reach a slot's
+// window through its device's family, never by asking which family it is:
+//
+//   for (const FamilyLayout* family : kFamilies)
+//       if (EditorForm* f = FoundEditorOf(s, *family, slot); f != nullptr && f->Loaded()) ...
+
+#include <cstdint>
+
+#include "shell/device_types.h"
+#include "shell/editor_controls.h"
+
+namespace sonvela {
+
+class EditorForm;
+struct Shared;
+
+class FamilyEditors : public EditorRegistry {
+public:
+    // The slot's window, made (not loaded) on first use. Throws std::out_of_range outside 0..32.
+    virtual EditorForm& Editor(int16_t slot) = 0;
+    // The slot's window when it was ever made, else nullptr (also outside 0..32). Never makes one.
+    virtual EditorForm* FoundEditor(int16_t slot) const = 0;
+    // Closes the slot's window (see SlotWindows::Close).
+    virtual void CloseEditor(int16_t slot) = 0;
+    // Destroys the slot's window unless it is loaded (see SlotWindows::Discard).
+    virtual void DiscardEditor(int16_t slot) = 0;
+    // The slot's loaded window shows again what was read anew from its device; false (nothing
+    // done) without one.
+    virtual bool ShowReadAgain(int16_t slot) = 0;
+};
+
+// The editors of `family`, and of the family of the slot's device; nullptr while none are
+// registered in `s`.
+FamilyEditors* EditorsOf(const Shared& s, const FamilyLayout& family);
+FamilyEditors* EditorsOf(const Shared& s, int16_t slot);
+// The slot's window of `family` when it was ever made, else nullptr. Never makes one.
+EditorForm* FoundEditorOf(const Shared& s, const FamilyLayout& family, int16_t slot);
+
+}  // namespace sonvela
