@@ -8,7 +8,9 @@
 // ground the graph's black rectangle at the same place, and the same five curves from the same
 // stored responses, placed from a table of the points' x computed once and stroked as QPainterPaths
 // with a two-pixel pen in their colours; the wait ends when Qt has painted it, and it is hidden
-// again, untimed.
+// again, untimed. A curve's path leaves out the points that lie within a fifth of a pixel of the
+// line drawn past them (some 1,600 points over a few hundred pixels): stroking every one would cost
+// Qt's stroker several times more and change no pixel's colour, as little as it does the program's.
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
 // bench fails (the line "curve pixels:" gives the counts).
 // Goal: view_all/plain <= 1.3, the last line.
@@ -22,6 +24,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -176,23 +179,41 @@ protected:
         const QRect graph = GraphRect();
         p.fillRect(graph, Qt::black);
         p.setClipRect(graph);
+        std::array<QPointF, kPointCount> at;
         for (size_t c = 0; c < kCurves; ++c) {
             const Curve* curve = curves_[c];
-            QPainterPath path;
             for (size_t i = 0; i < kPointCount; ++i) {
                 const double db = curve != nullptr ? (*curve)[i] : 0.0;
-                const QPointF at(x_[i], (kGraphTop + y0_ - dbScale_ * db) * kPxPerTwip);
-                if (i == 0) {
-                    path.moveTo(at);
-                } else {
-                    path.lineTo(at);
-                }
+                at[i] = QPointF(x_[i], (kGraphTop + y0_ - dbScale_ * db) * kPxPerTwip);
             }
-            p.strokePath(path, QPen(FromBgr(CurveColourStd[c]), 2));
+            p.strokePath(PathThrough(at), QPen(FromBgr(CurveColourStd[c]), 2));
         }
     }
 
 private:
+    // The path through `at` (x rising), each line taken as far on as every point it passes lies
+    // within the tolerance of it, measured upright.
+    static QPainterPath PathThrough(const std::array<QPointF, kPointCount>& at) {
+        constexpr double kTolerance = 0.2;  // pixels
+        QPainterPath path(at[0]);
+        size_t from = 0;
+        while (from + 1 < at.size()) {
+            // The slopes from `from` that pass every point taken so far within the tolerance.
+            double low = -HUGE_VAL, high = HUGE_VAL;
+            size_t to = from + 1;
+            for (size_t k = from + 1; k < at.size(); ++k) {
+                const double dx = at[k].x() - at[from].x(), dy = at[k].y() - at[from].y();
+                if (dx <= 0 || dy < low * dx || dy > high * dx) break;
+                to = k;
+                low = std::max(low, (dy - kTolerance) / dx);
+                high = std::min(high, (dy + kTolerance) / dx);
+            }
+            path.lineTo(at[to]);
+            from = to;
+        }
+        return path;
+    }
+
     std::array<double, kPointCount> x_{};
     double y0_ = 0, dbScale_ = 0;
     std::array<const Curve*, kCurves> curves_{};

@@ -97,6 +97,10 @@ enum class PeerCommand : uint8_t {
   Activate,  // forms: bring to the front and activate
   Prepare,   // forms: ready a hidden window (loaded or built ahead) for a quick showing; shows nothing
   DropDown,  // combo boxes: open the list of items for a choice, as a press on the box does
+  // Forms: the showing that follows runs modal, so the window takes its modality before it first
+  // appears (shown once, not shown, hidden and shown again); ModalDropped when it did not run modal.
+  ShowModal,
+  ModalDropped,
 };
 
 class ControlPeer {

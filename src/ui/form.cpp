@@ -218,6 +218,19 @@ void Form::Show(ShowMode mode) {
   if (mode == ShowMode::Modal && visible_) {
     throw std::logic_error(name_ + ": form already displayed; can't show modally");
   }
+  // The window takes its modality before it appears; a showing that ends up not run modal (its
+  // handlers hid it, or one threw) leaves it modeless again.
+  struct ModalPending {
+    Form& f;
+    bool pending = false;
+    ~ModalPending() {
+      if (pending && f.peer_) f.peer_->Do(PeerCommand::ModalDropped);
+    }
+  } modalPending{*this};
+  if (mode == ShowMode::Modal && !visible_ && peer_) {
+    peer_->Do(PeerCommand::ShowModal);
+    modalPending.pending = true;
+  }
   if (!visible_) SetVisibleInternal(true);
   if (!loaded_ || !visible_) return;
   rt_.Activate(this);
@@ -234,6 +247,7 @@ void Form::Show(ShowMode mode) {
     } pop{*this};
     // A dialog opens with the focus on its first stop, so keys act in it from the start.
     if (activeControl_ == nullptr) rt_.TabFocus(*this, false);
+    modalPending.pending = false;
     rt_.RunModal(*this);
   }
 }

@@ -187,6 +187,93 @@ TEST_P(DialogKeysOnQt, EnterTakesTheDefaultOrTheFocusedButton) {
     ExpectFocusBackOn(opener);
 }
 
+// What top-level windows went through, in the order it came: their Show and Hide events, and their
+// blocking and unblocking by a modal window.
+class WindowShowings : public QObject {
+public:
+    WindowShowings() { qApp->installEventFilter(this); }
+    ~WindowShowings() override { qApp->removeEventFilter(this); }
+    WindowShowings(const WindowShowings&) = delete;
+    WindowShowings& operator=(const WindowShowings&) = delete;
+    // "show" and "hide" of `w`.
+    std::vector<std::string> Showings(const QWidget* w) const { return Of(showings_, w); }
+    // "blocked" and "unblocked" of `w`.
+    std::vector<std::string> Blockings(const QWidget* w) const { return Of(blockings_, w); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!o->isWidgetType() || !static_cast<QWidget*>(o)->isWindow()) return false;
+        switch (e->type()) {
+            case QEvent::Show: showings_.emplace_back(o, "show"); break;
+            case QEvent::Hide: showings_.emplace_back(o, "hide"); break;
+            case QEvent::WindowBlocked: blockings_.emplace_back(o, "blocked"); break;
+            case QEvent::WindowUnblocked: blockings_.emplace_back(o, "unblocked"); break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    using Events = std::vector<std::pair<const QObject*, std::string>>;
+    static std::vector<std::string> Of(const Events& events, const QWidget* w) {
+        std::vector<std::string> out;
+        for (const auto& [to, what] : events) {
+            if (to == w) out.push_back(what);
+        }
+        return out;
+    }
+    Events showings_, blockings_;
+};
+
+// Opened by its button, the dialog's window is modal from its first showing and shown once: on
+// the X window system a window hidden and shown again to become modal is mapped twice. The editor
+// behind takes no input meanwhile. The question its default button asks is modal over it, shown
+// once too.
+TEST_P(DialogKeysOnQt, OpensModalInOneShowing) {
+    const DialogKeys& d = GetParam();
+    const WindowShowings showings;
+    const QWidget* window = nullptr;
+    std::vector<std::string> whileOpen, editorWhileOpen;
+    bool modal = false;
+    std::string asked;
+    const QWidget* box = nullptr;
+    bool boxModal = false;
+    ASSERT_TRUE(WithDialog([&](ui::Form& dialog) {
+        window = ui::QtBackend::WindowOf(dialog);
+        whileOpen = showings.Showings(window);
+        modal = window->isModal() && QApplication::activeModalWidget() == window;
+        editorWhileOpen = showings.Blockings(ui::QtBackend::WindowOf(*f)->window());
+        if (!d.enterAsks.empty()) {
+            auto* watch = new QTimer(&popupWatch_);
+            QObject::connect(watch, &QTimer::timeout, watch, [watch, &box, &boxModal, &asked] {
+                auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (b == nullptr) return;
+                watch->stop();
+                box = b;
+                boxModal = b->isModal();
+                asked = b->text().toStdString();
+                QAbstractButton* no = b->button(QMessageBox::No);
+                (no != nullptr ? no : b->button(QMessageBox::Ok))->click();
+            });
+            watch->start(10);
+            TabTo(dialog, d.enterOn);
+            Key(dialog, Qt::Key_Return);
+        }
+        if (dialog.Loaded()) Key(dialog, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(whileOpen, std::vector<std::string>{"show"});
+    EXPECT_EQ(showings.Showings(window), (std::vector<std::string>{"show", "hide"}));
+    EXPECT_TRUE(modal);
+    ASSERT_FALSE(editorWhileOpen.empty());
+    EXPECT_EQ(editorWhileOpen.back(), "blocked");
+    EXPECT_EQ(asked, d.enterAsks);
+    if (!d.enterAsks.empty()) {
+        EXPECT_TRUE(boxModal);
+        EXPECT_EQ(showings.Showings(box), (std::vector<std::string>{"show", "hide"}));
+    }
+    ExpectFocusBackOn(Opener());
+}
+
 const DialogKeys kDialogs[] = {
     {"Store", 2, ProgramDialog::Store,
      {"Combo1", "Text1", "List1", "ImgBtnCursor(0)", "ImgBtnCursor(1)"}, {"Cancel", "Store"},

@@ -186,6 +186,8 @@ void QtControlPeer::Do(PeerCommand what) {
       break;
     case PeerCommand::Activate:
     case PeerCommand::Prepare:
+    case PeerCommand::ShowModal:
+    case PeerCommand::ModalDropped:
       break;
   }
 }

@@ -443,6 +443,12 @@ void QtFormPeer::Do(PeerCommand what) {
     case PeerCommand::Prepare:
       PrepareHidden();
       break;
+    case PeerCommand::ShowModal:
+      PrepareModal();
+      break;
+    case PeerCommand::ModalDropped:
+      DropModal();
+      break;
   }
 }
 
@@ -534,12 +540,21 @@ void QtFormPeer::RebuildMenus() {
   }
 }
 
-void QtFormPeer::PrepareModal() {
+// Qt takes a modality only at a showing: a window already shown is hidden and shown again, which
+// the window system sees as a second mapping; the runtime asks before the first showing instead.
+void QtFormPeer::PrepareModal() { SetModality(Qt::ApplicationModal); }
+
+// A window made modal for a showing that was not run modal goes on modeless.
+void QtFormPeer::DropModal() {
+  if (modalLoop_ == nullptr) SetModality(Qt::NonModal);
+}
+
+void QtFormPeer::SetModality(Qt::WindowModality modality) {
   if (sub_ || !window_) return;
-  if (window_->windowModality() == Qt::ApplicationModal) return;
+  if (window_->windowModality() == modality) return;
   const bool shown = window_->isVisible();
   if (shown) window_->hide();
-  window_->setWindowModality(Qt::ApplicationModal);
+  window_->setWindowModality(modality);
   if (shown && form_.Loaded() && form_.Visible()) ApplyVisible();
 }
 

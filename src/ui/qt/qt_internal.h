@@ -230,6 +230,8 @@ class QtFormPeer : public FormPeer {
   void PrepareHidden();
   void RebuildMenus();
   void EndModal();
+  void DropModal();
+  void SetModality(Qt::WindowModality modality);
 
   QtBackend::Impl& d_;
   Form& form_;

@@ -294,6 +294,23 @@ TEST_F(QtUiTest, ModalShowReturnsOnUnloadWhileOtherTimersRun) {
   EXPECT_GE(main.ticks, mainAtOpen + 1);  // the main window's timer kept firing meanwhile
 }
 
+// A window takes its modality before it is shown modal; a showing its own handlers cut short (here
+// the first Resize hides it) leaves it modeless, so a later modeless showing blocks nothing.
+TEST_F(QtUiTest, AModalShowingCutShortLeavesTheWindowModeless) {
+  TickForm main(rt, "FrmMain");
+  ShowAndWait(main);
+  TickForm dialog(rt, "FrmDialog", FormKind::Dialog);
+  dialog.OnResize = [&] { dialog.Hide(); };
+  dialog.Show(ShowMode::Modal);  // returns at once: nothing is left shown to wait for
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_FALSE(dialog.Visible());
+  dialog.OnResize = nullptr;
+  ShowAndWait(dialog);
+  QWidget* w = QtBackend::WindowOf(dialog);
+  EXPECT_FALSE(w->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(QtUiTest, PopupMenuReturnsAfterTheChosenItemsClick) {
   TickForm f(rt);
   ShowAndWait(f);
