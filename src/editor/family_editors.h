@@ -4,7 +4,7 @@
 // registers there is one of these, so the device list, the main window and App reach a slot's
 // window through its device's family, never by asking which family it is:
 //
-//   for (const FamilyLayout* family : kFamilies)
+//   for (const FamilyLayout* family : kFamilyLayouts)
 //       if (EditorForm* f = FoundEditorOf(s, *family, slot); f != nullptr && f->Loaded()) ...
 
 #include <cstdint>

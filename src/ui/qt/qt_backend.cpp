@@ -568,7 +568,6 @@ void QtBackend::PostedWork() {
 void QtBackend::RunModal(Form& form) {
   QtFormPeer* peer = d_->FormPeerOf(form);
   if (peer == nullptr || d_->ended || !form.Loaded() || !form.Visible()) return;
-  peer->PrepareModal();
   QEventLoop loop;
   peer->SetModalLoop(&loop);
   LoopCloser closer(*d_, [&loop] { loop.quit(); });
