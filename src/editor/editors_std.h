@@ -11,19 +11,13 @@ namespace sonvela {
 
 class StdEditorWindow;
 
-class EditorsStd : public SlotWindows<StdEditorWindow>, public FamilyEditors {
+class EditorsStd : public FamilyWindows<StdEditorWindow> {
 public:
     // Registers itself as s.StdEditors and s.StdRegistry for its lifetime.
     EditorsStd(ui::Runtime& rt, Shared& s);
     ~EditorsStd();
 
-    const EditorControls* Found(int16_t slot) const override;
-    void Render(int16_t slot, const ModelChange& change) override;
     EditorForm& Editor(int16_t slot) override;
-    EditorForm* FoundEditor(int16_t slot) const override;
-    void CloseEditor(int16_t slot) override { Close(slot); }
-    void DiscardEditor(int16_t slot) override { Discard(slot); }
-    bool ShowReadAgain(int16_t slot) override;
 };
 
 // The editor window of `slot` (see SlotWindows::Form). Throws std::logic_error when no

@@ -11,6 +11,7 @@
 
 #include "shell/device_types.h"
 #include "shell/editor_controls.h"
+#include "shell/slot_windows.h"
 
 namespace sonvela {
 
@@ -30,6 +31,23 @@ public:
     // The slot's loaded window shows again what was read anew from its device; false (nothing
     // done) without one.
     virtual bool ShowReadAgain(int16_t slot) = 0;
+};
+
+// One family's editor windows, one W per slot: the registry's operations over SlotWindows, one
+// body for both families (family_windows_impl.h; each editor folder instantiates its own). Editor
+// is each family's own: it makes the window through the family's registration in Shared.
+template <class W>
+class FamilyWindows : public SlotWindows<W>, public FamilyEditors {
+public:
+    const EditorControls* Found(int16_t slot) const override;
+    void Render(int16_t slot, const ModelChange& change) override;
+    EditorForm* FoundEditor(int16_t slot) const override { return this->Find(slot); }
+    void CloseEditor(int16_t slot) override { this->Close(slot); }
+    void DiscardEditor(int16_t slot) override { this->Discard(slot); }
+    bool ShowReadAgain(int16_t slot) override;
+
+protected:
+    using SlotWindows<W>::SlotWindows;
 };
 
 // The editors of `family`, and of the family of the slot's device; nullptr while none are

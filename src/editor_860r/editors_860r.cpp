@@ -2,17 +2,17 @@
 
 #include <stdexcept>
 
-#include "editor/param_views.h"
+#include "editor/family_windows_impl.h"
 #include "editor_860r/edit_form_860r.h"
 #include "editor_860r/editor_860r_window.h"
-#include "shell/slot_windows_impl.h"
 #include "ui/runtime.h"
 
 namespace sonvela {
 
 template class SlotWindows<Editor860RWindow>;
+template class FamilyWindows<Editor860RWindow>;
 
-Editors860R::Editors860R(ui::Runtime& rt, Shared& s) : SlotWindows(rt, s) {
+Editors860R::Editors860R(ui::Runtime& rt, Shared& s) : FamilyWindows(rt, s) {
     S().Windows860R = this;
     S().Registry860R = this;
 }
@@ -23,23 +23,7 @@ Editors860R::~Editors860R() {
     if (S().Registry860R == this) S().Registry860R = nullptr;
 }
 
-const EditorControls* Editors860R::Found(int16_t slot) const {
-    const Editor860RWindow* f = Find(slot);
-    return f != nullptr ? &f->Ctl() : nullptr;
-}
-
-void Editors860R::Render(int16_t slot, const ModelChange& change) { RenderModelChange(S(), slot, change); }
-
 EditorForm& Editors860R::Editor(int16_t slot) { return Editor860R(S(), slot); }
-
-EditorForm* Editors860R::FoundEditor(int16_t slot) const { return Find(slot); }
-
-bool Editors860R::ShowReadAgain(int16_t slot) {
-    Editor860RWindow* f = Find(slot);
-    if (f == nullptr || !f->Loaded()) return false;
-    f->ShowReadAgain();
-    return true;
-}
 
 Editor860RWindow& Editor860R(Shared& s, int16_t slot) {
     if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");

@@ -11,19 +11,13 @@ namespace sonvela {
 
 class Editor860RWindow;
 
-class Editors860R : public SlotWindows<Editor860RWindow>, public FamilyEditors {
+class Editors860R : public FamilyWindows<Editor860RWindow> {
 public:
     // Registers itself as s.Windows860R and s.Registry860R for its lifetime.
     Editors860R(ui::Runtime& rt, Shared& s);
     ~Editors860R();
 
-    const EditorControls* Found(int16_t slot) const override;
-    void Render(int16_t slot, const ModelChange& change) override;
     EditorForm& Editor(int16_t slot) override;
-    EditorForm* FoundEditor(int16_t slot) const override;
-    void CloseEditor(int16_t slot) override { Close(slot); }
-    void DiscardEditor(int16_t slot) override { Discard(slot); }
-    bool ShowReadAgain(int16_t slot) override;
 };
 
 // The 860R editor window of `slot` (see SlotWindows::Form). Throws

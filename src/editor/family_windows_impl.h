@@ -1,0 +1,29 @@
+#pragma once
+// The bodies of FamilyWindows, for the editor folders that instantiate it with their window.
+
+#include "editor/family_editors.h"
+#include "editor/param_views.h"
+#include "shell/slot_windows_impl.h"
+
+namespace sonvela {
+
+template <class W>
+const EditorControls* FamilyWindows<W>::Found(int16_t slot) const {
+    const W* f = this->Find(slot);
+    return f != nullptr ? &f->Ctl() : nullptr;
+}
+
+template <class W>
+void FamilyWindows<W>::Render(int16_t slot, const ModelChange& change) {
+    RenderModelChange(this->S(), slot, change);
+}
+
+template <class W>
+bool FamilyWindows<W>::ShowReadAgain(int16_t slot) {
+    W* f = this->Find(slot);
+    if (f == nullptr || !f->Loaded()) return false;
+    f->ShowReadAgain();
+    return true;
+}
+
+}  // namespace sonvela
