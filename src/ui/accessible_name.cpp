@@ -132,6 +132,11 @@ std::string DescriptiveName(const Control& c) {
     case ControlKind::Shape:
     case ControlKind::Line:
       return own;
+    case ControlKind::Frame:
+      // A frame with no caption or name of its own only groups: the frames around it already
+      // told their names, so a screen reader would otherwise say the page's name twice.
+      if (own.empty()) return own;
+      return JoinNameParts(ContainerContext(c), own);
     default:
       return JoinNameParts(ContainerContext(c), own);
   }

@@ -400,7 +400,43 @@ void ExpectMeterScalesAreDecoration(W& f) {
 
 using StdAccessibility = EditorOnSimQt;
 
+// What a screen reader says on entering a control: the names of the groups around it, outermost
+// first. On every page, no group around a focus stop says again what a group around it said (a
+// channel page's name was said twice: by the page and by a bare frame inside it).
+template <class W>
+void ExpectNoGroupRepeatsAName(App& app, W& f) {
+    for (int16_t tab = f.ImgNameTab.LBound(); tab <= f.ImgNameTab.UBound(); ++tab) {
+        if (!f.ImgNameTab.Exists(tab) || !f.ImgNameTab[tab].Visible()) continue;
+        OpenPage(app, f.ImgNameTab[tab]);
+        // The page's first stop has the focus; Tab goes round every stop of the window.
+        QWidget* const first = QApplication::focusWidget();
+        ASSERT_NE(first, nullptr) << "tab " << tab;
+        QWidget* at = first;
+        int stops = 0;
+        do {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(at);
+            ASSERT_NE(iface, nullptr);
+            std::vector<std::string> said;
+            for (QAccessibleInterface* in = iface->parent(); in != nullptr && in->role() != QAccessible::Window;
+                 in = in->parent()) {
+                const std::string name = in->text(QAccessible::Name).toStdString();
+                if (!name.empty()) said.insert(said.begin(), name);
+            }
+            std::string chain;
+            for (const std::string& n : said) chain += n + " / ";
+            EXPECT_EQ(std::set<std::string>(said.begin(), said.end()).size(), said.size())
+                << "tab " << tab << ": " << chain << iface->text(QAccessible::Name).toStdString();
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+        } while (at != nullptr && at != first && ++stops < 500);
+        EXPECT_EQ(at, first) << "tab " << tab << ": Tab did not come round";
+        EXPECT_GT(stops, 20) << "tab " << tab;
+    }
+}
+
 TEST_F(StdAccessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecoration(*f); }
+
+TEST_F(StdAccessibility, NoGroupAroundAStopRepeatsAName) { ExpectNoGroupRepeatsAName(*app, *f); }
 
 TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
 
@@ -611,6 +647,8 @@ TEST_F(StdAccessibility, EveryToolbarButtonHasAPictureOfItsOwnGreyedWhenDisabled
 using R860Accessibility = EditorOnSimQtOf<Editor860RWindow>;
 
 TEST_F(R860Accessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecoration(*f); }
+
+TEST_F(R860Accessibility, NoGroupAroundAStopRepeatsAName) { ExpectNoGroupRepeatsAName(*app, *f); }
 
 // The channel copy dialog opened by Space on the toolbar's copy picture and closed by Esc, again
 // and again: each time the focus is back on the picture and the screen reader is told so, the
