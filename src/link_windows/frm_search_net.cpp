@@ -236,6 +236,9 @@ void FrmSearchNet::Design() {
     DeviceGrid.SetFontSize(kRowPoints);
     DeviceGrid.SetFixedRows(0);
     DeviceGrid.SetFixedCols(0);
+    // Without headings the list starts on its first device, where the keys expect it.
+    DeviceGrid.SetRow(0);
+    DeviceGrid.SetCol(0);
     SearchingLabel.Move(120, 8160, 2955, 255);
     SearchingLabel.SetCaption(kSearching);
     SearchingLabel.SetBackStyle(0);

@@ -175,6 +175,30 @@ TEST_P(ListKeysOnQt, AfterItsRowsAreReadTheDeviceListTakesReturn) {
 INSTANTIATE_TEST_SUITE_P(Families, ListKeysOnQt, testing::Values(0, 3),
                          [](const testing::TestParamInfo<int>& info) { return "Type" + std::to_string(info.param); });
 
+// Several devices found: the list starts on the first, so Return opens the first device's editor
+// (the grid's heading row had left the second one current).
+class ListOfThreeKeysOnQt : public ListKeysOnQt {
+protected:
+    std::vector<int> Types() const override { return {GetParam(), 1, 2}; }
+};
+
+TEST_P(ListOfThreeKeysOnQt, TheListStartsOnItsFirstDevice) {
+    ui::Grid& grid = app->DeviceList().DeviceGrid;
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Row(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), ui::QtBackend::WidgetOf(grid));
+    Key(Qt::Key_Return);
+    EditorForm* opened = EditorOf(0);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->Loaded() && opened->Visible());
+    EXPECT_EQ(rt.ActiveForm(), opened);
+    EXPECT_TRUE(app->State().Slots[0].LinkState.EditorOpen);
+    EXPECT_FALSE(app->State().Slots[1].LinkState.EditorOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ListOfThreeKeysOnQt, testing::Values(0, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "First" + std::to_string(info.param); });
+
 // The main window with the device list, no editor open: the Connect menu is usable.
 class MenuKeysOnQt : public test::ListEditorOnQt {
 protected:

@@ -79,10 +79,12 @@ protected:
     void SetUp() override {
         Open({0, 0, 3});
         ASSERT_EQ(Grid().Rows(), 3);
-        ASSERT_EQ(Grid().Row(), 1);
-        // The user tabs into the list, its one stop.
+        ASSERT_EQ(Grid().Row(), 0);
+        // The user tabs into the list, its one stop, and goes down to the second device.
         QTest::keyClick(ui::QtBackend::ClientOf(app->DeviceList()), Qt::Key_Tab);
         ASSERT_EQ(rt.FocusedControl(), &Grid());
+        Key(Qt::Key_Down);
+        ASSERT_EQ(Grid().Row(), 1);
     }
     void TearDown() override { Close(); }
 
