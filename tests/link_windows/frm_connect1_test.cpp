@@ -94,6 +94,9 @@ TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) 
     const devsim::SilentClock clock({sim_.get()});  // the time-outs pass without their real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
     RunSearch();
+    // The program does not wait for a silent device to take its last probe off the line: the
+    // simulator may record it after the search has ended.
+    EXPECT_TRUE(sim_->WaitForRequests(6, 10000));
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{0x77, 0x77, 0x7F, 0x7F, 0x7F, 0x7F}));
     ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
     const auto& box = hb_.MessageBoxes()[0];
