@@ -8,6 +8,7 @@
 #include "commands/family.h"
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
+#include "commands/routing.h"
 #include "commands/sender_support.h"
 #include "link/transaction.h"
 #include "shell/model_change.h"
@@ -17,8 +18,7 @@ namespace {
 
 size_t At(int16_t i) { return static_cast<size_t>(i); }
 
-// One copy, the same for every family: the family's tables place the bytes. What only one family
-// has (the 860R's routing cells and input mixer) belongs to the destination and stays as it is.
+// One copy, the same for every family: the family's tables place the bytes.
 class ChannelCopy {
 public:
     ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab)
@@ -78,11 +78,14 @@ private:
     // The rows the copy takes through their stores: the strip's (delay, gain, polarity, an output's
     // speaker drive, mute), which the editor shows on the destination, and the dynamics blocks' (an
     // input's noise gate and compressor, an output's limiter), which the page shows when it is the
-    // destination's. Nothing is sent: the device copies them itself.
+    // destination's. The routing's rows are not copied: the destination keeps its own. Nothing is
+    // sent: the device copies them itself.
     void CopySettings() {
         for (const ChannelParam* p : kStripParams) Take(*p);
-        for (const ParamBlock* b : kDynamicsBlocks) {
-            for (const ChannelParam* p : b->rows) Take(*p);
+        for (const auto& blocks : {std::span<const ParamBlock* const>(kDynamicsBlocks), std::span<const ParamBlock* const>(kRoutingBlocks)}) {
+            for (const ParamBlock* b : blocks) {
+                for (const ChannelParam* p : b->rows) Take(*p);
+            }
         }
     }
     void Take(const ChannelParam& p) {

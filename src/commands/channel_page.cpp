@@ -1,14 +1,11 @@
 #include "commands/channel_page.h"
 
-#include <algorithm>
-#include <array>
-
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
-#include "commands/routing_860r.h"
+#include "commands/routing.h"
 #include "commands/sender_support.h"
 #include "shell/model_change.h"
 #include "shell/tables.h"
@@ -47,8 +44,12 @@ public:
         for (int16_t k = 0; k < 2; ++k) {
             if (SendResult r = Xover(k); r.Failed()) return r;
         }
-        const auto out = static_cast<int16_t>(ch_ - fam_.L.firstOutput);
-        if (SendResult r = fam_.L.routingCells ? RoutingCells(out) : RoutingStd(out); r.Failed()) return r;
+        // The output's routing rows, each in its own frame.
+        for (const ParamBlock* b : kOutputRoutingBlocks) {
+            for (const ChannelParam* p : b->rows) {
+                if (SendResult r = PutRow(*p); r.Failed()) return r;
+            }
+        }
         return EqRows();
     }
 
@@ -60,8 +61,9 @@ private:
         return NothingSent();
     }
 
-    // Row p of the channel, its value held.
+    // Row p of the channel, its value held; nothing for a row the channel lacks.
     SendResult PutRow(const ChannelParam& p) {
+        if (!HasParam(fam_, p, ch_)) return NothingSent();
         const ParamValue v = p.held(fam_, ch_, p.value(fam_, ch_));
         return Put([&] { StoreParam(fam_, p, ch_, v); }, [&] { return SetParam(fam_, p, ch_, v); });
     }
@@ -78,24 +80,6 @@ private:
         const double hz = XoverHzOf(fam_.At(x) * 256 + fam_.At(x + 1));
         const uint8_t slope = XoverSlopeCode(fam_.At(x + 2), fam_.At(x + 2));
         return Put([&] { StoreXover(s_, slot_, ch_, k, hz, slope); }, [&] { return SetXover(s_, slot_, ch_, k, hz, slope); });
-    }
-
-    // An output's one routing choice, at most its last item; held in the image even when the send fails.
-    SendResult RoutingStd(int16_t out) {
-        uint8_t& routing = fam_.At(fam_.L.outBase, out);
-        routing = std::min<uint8_t>(routing, kLastRoutingItem);
-        return Put([] {}, [&] { return SetOutputRouting(s_, slot_, ch_, routing); });
-    }
-
-    // An output's four routing cells: on bit, level code held to its scale.
-    SendResult RoutingCells(int16_t out) {
-        for (int16_t j = 0; j < kRoutingCells; ++j) {
-            const uint8_t cell = RoutingCellNormal(fam_.At(fam_.L.outBase, out, j));
-            if (SendResult r = Put([&] { StoreOutputCell(s_, slot_, ch_, j, cell); }, [&] { return SetOutputCell(s_, slot_, ch_, j, cell); });
-                r.Failed())
-                return r;
-        }
-        return NothingSent();
     }
 
     // The channel's band rows; a filter type outside the list is taken as Bell before the band goes.

@@ -11,8 +11,9 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/output_senders.h"
+#include "commands/params_dynamics.h"
 #include "commands/polarity_mute.h"
-#include "commands/routing_860r.h"
+#include "commands/routing.h"
 #include "curves/curves.h"
 #include "shell/tables.h"
 
@@ -127,11 +128,9 @@ void KeepImage(const Family& fam) {
         StoreDelay(s, slot, ch, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
     }
     for (int16_t ch = 0; ch < channels; ++ch) StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
-    if (fam.L.inputMixer) {
-        for (int16_t i = 0; i < kMixerCells; ++i) {
-            uint8_t& cell = MixerCell(fam, i);
-            cell = RoutingCellNormal(cell);
-        }
+    // The input mixer's cells, each held to its scale.
+    for (int16_t ch = 0; ch < channels; ++ch) {
+        if (HasParam(fam, *kInputMixerBlock.rows[0], ch)) StoreParamBlock(fam, kInputMixerBlock, ch, BlockValuesAt(fam, kInputMixerBlock, ch));
     }
     const bool noiseOn = fam.L.noiseOnData != kNoByte && fam.DataAt(fam.L.noiseOnData) != 0;
     StoreNoiseGenerator(s, slot, {noiseOn, fam.DataAt(fam.L.noiseTypeData), fam.DataAt(fam.L.noiseLevelData)});

@@ -98,12 +98,4 @@ SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
     return SendThenStore(s, slot, req::SetSpeakerDrive(held), [&] { stored = held; });
 }
 
-SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r) {
-    const Family fam = StdFamily(s, slot);
-    const auto o = static_cast<int16_t>(std::clamp(ch - fam.L.firstOutput, 0, 2));
-    uint8_t& stored = fam.At(fam.L.outBase, o);
-    const uint8_t held = std::min<uint8_t>(r, kLastRoutingItem);
-    return SendThenStore(s, slot, req::SetOutputRouting(static_cast<uint8_t>(ch), {0, 0, 0, held}), [&] { stored = held; });
-}
-
 }  // namespace sonvela

@@ -1,6 +1,6 @@
 #pragma once
-// Outputs: the two crossover filters of each output, the speaker drive of all three outputs and
-// the output routing of the standard models.
+// Outputs: the two crossover filters of each output and the speaker drive of all three outputs
+// (an output's routing is commands/routing.h).
 
 #include <cstdint>
 #include <string>
@@ -50,10 +50,6 @@ uint8_t SpeakerDriveShownByte(uint8_t b);
 // Drive byte b with every output on its shown item and output `to` on output `from`'s.
 uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to);
 
-// Output routing (standard models): the first byte of each output block, 0 "Input L", 1 "Input R",
-// 2 "Input L+R".
-inline constexpr int32_t kLastRoutingItem = 2;
-
 // Filter k of output ch of `slot` in the model: DevData XoverFreq/XoverSlope and the three image
 // bytes take the frequency (kept within 20..20000 Hz, whole Hz) and slope code (at most 12).
 void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
@@ -65,9 +61,6 @@ SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, u
 void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
 // The same, then CmdSetSpeakerDrive.
 SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
-
-// Routing byte of standard output ch (2..4) of `slot` (at most 2), then CmdSetOutputRouting.
-SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r);
 // Their shows and the editor's operations are in editor/output_senders_view.h.
 
 }  // namespace sonvela

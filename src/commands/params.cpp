@@ -106,7 +106,8 @@ const ChannelParam* ParamOfPart(ModelPart part) {
 }
 
 bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch) {
-    return (!p.outputsOnly || fam.IsOutput(ch)) && (!p.inputsOnly || fam.IsInput(ch));
+    return (!p.outputsOnly || fam.IsOutput(ch)) && (!p.inputsOnly || fam.IsInput(ch)) &&
+           (p.inFamily == nullptr || p.inFamily(fam.L));
 }
 
 void StoreParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v) {

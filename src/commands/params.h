@@ -11,7 +11,7 @@
 // are in commands/params_dynamics.h.
 //
 // An EQ band's and a crossover filter's values are rows addressed by channel and band beside these
-// (BandParam, commands/band_params.h).
+// (BandParam, commands/band_params.h); the routing's are blocks of rows (commands/routing.h).
 
 #include <array>
 #include <cstddef>
@@ -25,15 +25,16 @@
 namespace sonvela {
 
 class Family;
+struct FamilyLayout;
 
 // A channel's value as a row holds it: gain the byte; delay the whole milliseconds times 256 plus
 // the fine steps; polarity and mute the flag (1 on, the channel's bit of the family's polarity or
 // mute byte); speaker drive the output's drive item.
 using ParamValue = int32_t;
 
-// Which link group moves a parameter: the edited channel's own (inputs or outputs), or only the
-// outputs' group.
-enum class ParamLink : uint8_t { ChannelGroup, OutputGroup };
+// Which link group moves a parameter: the edited channel's own (inputs or outputs), only the
+// outputs' group, or none (a channel's routing stays its own).
+enum class ParamLink : uint8_t { ChannelGroup, OutputGroup, None };
 
 // A scale of bytes 0..last shown as numbers: the shown number and text of a byte, the keyboard
 // slider's step of a byte and back, and the typed number snapped to the nearest shown number (a tie
@@ -72,6 +73,8 @@ struct ChannelParam {
     // Held value v into the model of channel ch: the image bytes, and DevData where it has them.
     void (*store)(const Family& fam, int16_t ch, ParamValue v);
     bool inputsOnly = false;  // only the inputs have it (the noise gate, the compressor)
+    // The families that have it, by their layout's features; nullptr: every family.
+    bool (*inFamily)(const FamilyLayout& L) = nullptr;
 };
 
 extern const ChannelParam kDelayParam, kGainParam, kPolarityParam, kSpeakerDriveParam, kMuteParam;
@@ -80,7 +83,7 @@ extern const std::array<const ChannelParam*, 5> kStripParams;
 
 // The row of a model part; nullptr for a part that no row has.
 const ChannelParam* ParamOfPart(ModelPart part);
-// True where channel ch of the family has row p's parameter (of the kind its row names).
+// True where channel ch of the family has row p's parameter (of the kind and family its row names).
 bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch);
 
 // Channel ch takes v, held to its scale, in the model; nothing is sent. Nothing for a channel

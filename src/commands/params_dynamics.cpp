@@ -123,14 +123,6 @@ Request LimiterFrame(const Family&, int16_t ch, const BlockValues& v) {
     return req::SetLimiter(Ch(ch), Byte(v[0]), BytesFrom<3>(v, 1));
 }
 
-// Row I's request: the block's frame with v in its place and the other values as the model holds them.
-template <const ParamBlock& B, size_t I>
-Request RowRequest(const Family& fam, int16_t ch, ParamValue v) {
-    BlockValues values = BlockValuesAt(fam, B, ch);
-    values[I] = v;
-    return B.request(fam, ch, values);
-}
-
 enum class Kind : uint8_t { Inputs, Outputs };
 
 // A row of block B at I: the model part is the page's, the link the channel's group, and the
@@ -140,7 +132,7 @@ constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, 
                            ParamValue (*held)(const Family&, int16_t, ParamValue), void (*store)(const Family&, int16_t, ParamValue)) {
     return {.name = name, .part = ModelPart::ChannelPage, .link = ParamLink::ChannelGroup, .copied = true,
             .outputsOnly = kind == Kind::Outputs, .scale = scale, .value = value, .held = held,
-            .request = RowRequest<B, I>, .store = store, .inputsOnly = kind == Kind::Inputs};
+            .request = BlockRowRequest<B, I>, .store = store, .inputsOnly = kind == Kind::Inputs};
 }
 // Value I of a block: its byte in the image (the noise gate's I at the input's base, the others'
 // byte I - 1 of their table), held to its scale.

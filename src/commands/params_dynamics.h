@@ -52,6 +52,15 @@ extern const std::array<const ParamBlock*, 3> kDynamicsBlocks;
 
 // Channel ch's values of block b as the model holds them, each held by its row.
 BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, int16_t ch);
+
+// The request of row I of block B: the block's frame with v in its place and the other values as
+// the model holds them.
+template <const ParamBlock& B, std::size_t I>
+Request BlockRowRequest(const Family& fam, int16_t ch, ParamValue v) {
+    BlockValues values = BlockValuesAt(fam, B, ch);
+    values[I] = v;
+    return B.request(fam, ch, values);
+}
 // Channel ch takes `values` in the model, each held by its row; nothing is sent. Nothing for a
 // channel without the block.
 void StoreParamBlock(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& values);

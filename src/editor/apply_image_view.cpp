@@ -14,7 +14,6 @@
 #include "commands/output_senders.h"
 #include "commands/page_buttons.h"
 #include "commands/polarity_mute.h"
-#include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor/delay_view.h"
@@ -26,7 +25,7 @@
 #include "editor/page_buttons_view.h"
 #include "editor/param_views.h"
 #include "editor/polarity_mute_view.h"
-#include "editor/routing_860r_view.h"
+#include "editor/routing_view.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -40,27 +39,6 @@ using ui::UpDown;
 
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 
-// The output routing lines: of a routing choice per output, or the block diagram's line pair per
-// routing cell, shown while the cell is on.
-void ShowOutputLines(const EditorFamily& fam) {
-    for (int16_t out = 0; out < 3; ++out) {
-        if (!fam.L.routingCells) {
-            ShowRoutingLines(fam.S(), fam.Slot(), out);
-            continue;
-        }
-        for (int16_t j = 0; j < kRoutingCells; ++j) {
-            const bool on = RoutingCellOn(fam.At(fam.L.outBase, out, j));
-            const auto i = static_cast<int16_t>(kRoutingCells * out + j);
-            fam.Ctl860R().LineRoutDly[i].SetVisible(on);
-            fam.Ctl860R().LineRoutRout[i].SetVisible(on);
-        }
-    }
-}
-
-void ShowMixer(const EditorFamily& fam) {
-    for (int16_t i = 0; i < kMixerCells; ++i) ShowMixerCell(fam, i);
-}
-
 // One body for both families: the model kept, then shown; nothing is sent.
 void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
@@ -72,11 +50,10 @@ void ApplyImageOf(const EditorFamily& fam) {
     ShowLedMode(s, slot);
     ShowSleepMode(s, slot);
     ShowSpeakerDrive(s, slot);
-    ShowOutputLines(fam);
+    ShowRoutingDiagram(fam);
     for (int16_t ch = 0; ch < channels; ++ch) ShowDelay(fam, ch);
     ShowDelayUnit(fam);
     for (int16_t ch = 0; ch < channels; ++ch) ShowGain(fam, ch);
-    if (fam.L.inputMixer) ShowMixer(fam);
     ShowNoiseGenerator(fam);
     ShowInputModes(fam);
     for (int16_t ch = 0; ch < channels; ++ch) {

@@ -10,7 +10,6 @@
 #include "commands/output_senders.h"
 #include "commands/params_dynamics.h"
 #include "commands/page_buttons.h"
-#include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "editor/band_views.h"
 #include "editor/dynamics_view.h"
@@ -18,7 +17,7 @@
 #include "editor/eq_page_view.h"
 #include "editor/output_senders_view.h"
 #include "editor/page_buttons_view.h"
-#include "editor/routing_860r_view.h"
+#include "editor/routing_view.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -53,11 +52,8 @@ public:
         ShowLimiter(fam_, ch_);
         for (int16_t k = 0; k < BandCount(fam_, kXoverFrame, ch_); ++k) ShowBandControls(fam_, kXoverFrame, ch_, k);
 
-        if (fam_.L.routingCells) {
-            RoutingCells(static_cast<int16_t>(ch_ - fam_.L.firstOutput));
-        } else {
-            ShowOutputRouting(s_, slot_);
-        }
+        ShowPageRouting(fam_, ch_);
+        if (fam_.L.routingCells) RoutingCaption(static_cast<int16_t>(ch_ - fam_.L.firstOutput));
 
         EqRows();
     }
@@ -68,9 +64,8 @@ private:
         if (const EditorControls860R* c = fam_.Ctl().Only860RIfAny()) c->LabelCmpLimFix.SetCaption(caption);
     }
 
-    // An output's four routing cells and the caption naming the output.
-    void RoutingCells(int16_t out) {
-        for (int16_t j = 0; j < kRoutingCells; ++j) ShowOutputCell(fam_, ch_, j);
+    // The caption naming the output over its routing cells.
+    void RoutingCaption(int16_t out) {
         auto& caption = fam_.Ctl860R().LabelOutRout;
         caption.SetCaption(s_.Slots[static_cast<size_t>(slot_)].ChannelName[c_]);
         caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));

@@ -5,6 +5,7 @@
 #include "commands/sender_support.h"
 #include "editor/graph_view.h"
 #include "editor/output_senders_view.h"
+#include "editor/routing_view.h"
 #include "editor/std_editor_window.h"
 #include "editor/value_control.h"
 #include "linking/links.h"
@@ -54,7 +55,7 @@ void ComboVoltage_Click(EditorForm& f, int16_t pos) {
     Handled(LinkSpeakerDrive(s, f.Slot(), pos));
 }
 
-void ComboRout_Click(StdEditorWindow& f) { Handled(SendOutputRoutingStd(f.S(), f.Slot())); }
+void ComboRout_Click(StdEditorWindow& f) { Handled(SendOutputRouting(f.S(), f.Slot(), 0)); }
 
 void WireOutputHandlers(EditorForm& f) {
     f.Ctl().ComboHpLpS.OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };

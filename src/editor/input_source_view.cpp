@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "commands/input_source.h"
-#include "commands/routing_860r.h"
+#include "commands/routing.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
-#include "editor/routing_860r_view.h"
+#include "editor/routing_view.h"
 #include "shell/tables.h"
 
 namespace sonvela {

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's side of the outputs, for both families: the crossover filters and speaker drive,
-// and the standard models' output routing. The shows put the slot's model on the editor and send
+// The editor's side of the outputs, for both families: the crossover filters and speaker drive
+// (the routing's is editor/routing_view.h). The shows put the slot's model on the editor and send
 // nothing; the operations read the controls, set through commands/output_senders.h and show.
 
 #include <cstdint>
@@ -21,13 +21,5 @@ SendResult SendXover(Shared& s, int16_t slot, int16_t k);
 void ShowSpeakerDrive(Shared& s, int16_t slot);
 // Speaker drive from ComboVoltage(0..2); set and shown. Nothing without an editor.
 SendResult SendSpeakerDrive(Shared& s, int16_t slot);
-
-// ComboRout and the routing lines of the page's output, from the image.
-void ShowOutputRouting(Shared& s, int16_t slot);
-// Routing of output CurChannel from ComboRout, with its routing lines; standard models only.
-SendResult SendOutputRoutingStd(Shared& s, int16_t slot);
-// Shows or hides the four routing lines of output o (0..2) for its routing byte in the image; a
-// byte above 2 leaves them as they are. Standard models only.
-void ShowRoutingLines(Shared& s, int16_t slot, int16_t o);
 
 }  // namespace sonvela

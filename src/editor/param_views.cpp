@@ -4,6 +4,7 @@
 
 #include "commands/gain.h"
 #include "commands/params.h"
+#include "commands/routing.h"
 #include "commands/sender_support.h"
 #include "editor/channel_page_view.h"
 #include "editor/delay_view.h"
@@ -17,7 +18,7 @@
 #include "editor/output_senders_view.h"
 #include "editor/page_buttons_view.h"
 #include "editor/polarity_mute_view.h"
-#include "editor/routing_860r_view.h"
+#include "editor/routing_view.h"
 
 namespace sonvela {
 namespace {
@@ -64,6 +65,7 @@ void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
     case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
     case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
+    case ModelPart::InputMixer: ShowRouting(fam, kInputMixerBlock, change.ch); return;
     case ModelPart::Curve: RenderCurveChange(s, slot, change.ch, PageTab(s, slot)); return;
     default: return;  // a row's part, shown above
     }

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "commands/input_source.h"
-#include "commands/routing_860r.h"
+#include "commands/routing.h"
 #include "editor/ctl_inputs.h"
 #include "editor/input_source_view.h"
-#include "editor/routing_860r_view.h"
+#include "editor/routing_view.h"
 #include "editor/value_control.h"
 #include "editor_860r/editor_860r_window.h"
 #include "shell/snap.h"
@@ -18,7 +18,7 @@ namespace sonvela {
 namespace {
 
 // A routing cell's box or spinner changed by the user.
-void RoutingCellChanged(Shared& s, int16_t slot, int16_t i) { Handled(SendOutputRouting860R(s, slot, i)); }
+void RoutingCellChanged(Shared& s, int16_t slot, int16_t i) { Handled(SendOutputRouting(s, slot, i)); }
 
 // A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
 // dB (a tie to the lower one). False when the text is no finite number.
@@ -78,7 +78,7 @@ void TextRoutOut_KeyPress(Editor860RWindow& f, int16_t i, int16_t& keyAscii) {
     if (!CellLevelEntered(f, f.TextRoutOut[i], keyAscii, level)) return;
     Shared& s = f.S();
     f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
-    Handled(SendOutputRouting860R(s, f.Slot(), i));
+    Handled(SendOutputRouting(s, f.Slot(), i));
 }
 
 void CheckNoiseGenEn_Click(Editor860RWindow& f) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }

@@ -10,7 +10,7 @@
 #include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
-#include "commands/routing_860r.h"
+#include "commands/routing.h"
 #include "editor/editor_look.h"
 #include "editor/toolbar.h"
 #include "editor_860r/editor_860r_window.h"

@@ -30,7 +30,7 @@ SendResult EachMember(const Family& fam, int16_t ch, LinkKind kind, Each each) {
 // never include the edited channel, so it stays as it was) through the row's setter, and is told to
 // the editor.
 SendResult LinkParamOf(const Family& fam, const ChannelParam* p, int16_t ch) {
-    if (!HasParam(fam, *p, ch)) return NothingSent();
+    if (!HasParam(fam, *p, ch) || p->link == ParamLink::None) return NothingSent();
     const LinkKind kind = p->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
     return EachMember(fam, ch, kind, [&](int16_t k) {
         const SendResult r = SetParam(fam, *p, k, p->value(fam, ch));

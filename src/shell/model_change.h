@@ -19,6 +19,7 @@ enum class ModelPart : uint8_t {
     Mute,
     SpeakerDrive,     // the device's one drive byte, for all its outputs
     EqCursor,         // the EQ cursor switch of the page shown
+    InputMixer,       // the input mixer's cells of input ch
     Curve,            // the stored response curve of channel ch (drawn when ch is the channel on view)
     // Many at once.
     ChannelPage,      // every block of the channel page on view

@@ -11,7 +11,7 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/polarity_mute.h"
-#include "commands/routing_860r.h"
+#include "commands/routing.h"
 #include "slot_fixture.h"
 
 namespace sonvela {
@@ -197,6 +197,31 @@ TEST_F(InputSetters, The860RMixerAndOutputCellsSendTheirWholeRow) {
     EXPECT_TRUE(SetOutputCell(S(), kSlot, 3, 0, 128).Applied());  // an input has no cells
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(28, {1, 0, 0, 0, 0, 1, 158, 3}),
                                           Frame(8, {5, 0, 0, 0, dsp[368], dsp[369], 136, dsp[371]})}));
+}
+
+// Each family's routing is its own: the other family's routing setters reach neither image nor
+// device, whichever channel they name.
+TEST_F(InputSetters, TheRoutingOfTheOtherFamilyIsNeitherSentNorKept) {
+    struct Case {
+        const char* name;
+        int type;
+        SendResult (*set)(Shared& s, int16_t slot);
+    };
+    const Case cases[] = {
+        {"choice on an 860R output", 3, [](Shared& s, int16_t slot) { return SetOutputRouting(s, slot, 5, 1); }},
+        {"cell on a standard output", 0, [](Shared& s, int16_t slot) { return SetOutputCell(s, slot, 3, 0, 158); }},
+        {"mixer cell of a standard input", 0, [](Shared& s, int16_t slot) { return SetMixerCell(s, slot, 1, 158); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.type);
+        const ImageStdRec std = Img();
+        const Image860RRec r860 = Img860R();
+        EXPECT_FALSE(c.set(S(), kSlot).Failed());
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(Img().Dsp == std.Dsp && Img().Data == std.Data);
+        EXPECT_TRUE(Img860R().Dsp == r860.Dsp && Img860R().Data == r860.Data);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/output_senders.h"
+#include "commands/routing.h"
 #include "link/commands.h"
 #include "shell/device_types.h"
 #include "slot_fixture.h"

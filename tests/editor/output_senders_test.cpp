@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/output_senders_view.h"
+#include "editor/routing_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
@@ -96,7 +97,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
     for (const auto& c : cases) {
         F().ComboRout.SetListIndex(c.r);
         ClearSent();
-        EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Applied());
+        EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Applied());
         EXPECT_EQ(Img().Dsp[OutBaseStd[1]], c.r);
         EXPECT_EQ(F().LineRoutL[1].Visible(), c.left);
         EXPECT_EQ(F().LineRoutL[4].Visible(), c.left);
@@ -107,6 +108,19 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
     }
 }
 
+// A choice the device never took stays off the model, and the box shows the device's again.
+TEST_F(OutputSendersTest, ARoutingChoiceTheDeviceDidNotTakeIsTakenBack) {
+    FoundEditorControls(S(), kSlot)->CurChannel = 4;  // Sub
+    const uint8_t before = Img().Dsp[OutBaseStd[2]];
+    ASSERT_NE(before, 0);
+    F().ComboRout.SetListIndex(0);
+    sim_->SetFailure(devsim::Failure::DropConnection);
+    EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
+    EXPECT_EQ(Img().Dsp[OutBaseStd[2]], before);
+    EXPECT_EQ(F().ComboRout.ListIndex(), before);
+    EXPECT_EQ(F().LineRoutR[2].Visible(), before != 0);
+}
+
 TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     S().Session.DemoMode = true;
     FoundEditorControls(S(), kSlot)->CurChannel = 2;
@@ -114,7 +128,7 @@ TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     F().ComboHpLpS[0].SetListIndex(7);
     EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
     F().ComboRout.SetListIndex(1);
-    EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Applied());
+    EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Applied());
     EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
     EXPECT_EQ(F().TextHpLpF[0].Text(), "80");
     EXPECT_EQ(Img().Dsp[OutBaseStd[0]], 1);
@@ -133,7 +147,7 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         const auto r860 = Img860R().Dsp;
         EXPECT_TRUE(SendXover(S(), kSlot, 0).Failed());
         EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Failed());
-        EXPECT_TRUE(SendOutputRoutingStd(S(), kSlot).Failed());
+        EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
         ShowXover(S(), kSlot, 0);
         ShowSpeakerDrive(S(), kSlot);
         ShowOutputRouting(S(), kSlot);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/routing.h"
 #include "editor/editor_window.h"
+#include "editor/routing_view.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r_fixture.h"
 #include "shell/factory_images.h"
@@ -243,6 +245,39 @@ TEST_F(Mixer860R, TextThatIsNoNumberChangesNoCell) {
             EXPECT_TRUE(Img().Data == before.Data && Img().Dsp == before.Dsp);
             EXPECT_TRUE(Sent().empty());
         }
+    }
+}
+
+// A cell switched by a person that the device never took stays as the device has it, in the model
+// and on the controls.
+TEST_F(Mixer860R, ACellSwitchTheDeviceDidNotTakeLeavesTheCellAsItWas) {
+    struct Case {
+        const char* name;
+        int16_t tab;
+        std::function<SendResult()> edit;
+        std::function<uint8_t()> cell;
+        std::function<bool()> shownOn;
+    };
+    const std::vector<Case> cases = {
+        {"mixer cell", kTabLevels, [this] { return ToggleMixerCell(S(), kSlot, 6); }, [this] { return Cell(6); },
+         [this] { return F().ImgCheckRoutIn[6].Picture() == F().ImgRoutOn.Picture() || F().MixerLines[6].Visible(); }},
+        {"routing cell", kTabLeft,
+         [this] {
+             F().CheckRoutOut[1].SetValue(1);
+             return SendOutputRouting(S(), kSlot, 1);
+         },
+         [this] { return LeftCell(1); }, [this] { return F().CheckRoutOut[1].Value() != 0 || F().LineRoutOut[1].Visible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenMixerOn(c.tab, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 20; });
+        const uint8_t before = c.cell();
+        ASSERT_FALSE(RoutingCellOn(before));
+        ASSERT_FALSE(c.shownOn());
+        sim_->SetFailure(devsim::Failure::DropConnection);
+        EXPECT_TRUE(c.edit().Failed());
+        EXPECT_EQ(c.cell(), before);
+        EXPECT_FALSE(c.shownOn());
     }
 }
 

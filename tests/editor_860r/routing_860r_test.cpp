@@ -10,10 +10,11 @@
 #include "commands/input_source.h"
 #include "devsim.h"
 #include "editor/input_source_view.h"
-#include "editor/routing_860r_view.h"
+#include "editor/routing_view.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "shell/factory_images.h"
+#include "shell/model_change.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
@@ -130,6 +131,19 @@ TEST_F(Routing860R, WhileTheGeneratorRunsAMixerCellSwitchedOnKeepsItsLineHidden)
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(28, {0, 0, 0, 0, 158, 158, 30, 30})});
 }
 
+// An input's mixer cells told from below the editors show on that input's controls alone.
+TEST_F(Routing860R, AToldInputMixerShowsThatInputsCellsOnly) {
+    Img().Data[kMixer + 5] = 140;  // input 1, source 1: on at -18 dB
+    Img().Data[kMixer + 1] = 140;  // input 0's, not told
+    TellEditor(S(), kSlot, {ModelPart::InputMixer, 1});
+    EXPECT_TRUE(CellShownOn(5));
+    EXPECT_EQ(F().TextRoutIn[5].Text(), "-18");
+    EXPECT_EQ(F().SliderRoutIn[5].Value(), 18);
+    EXPECT_FALSE(CellShownOn(1));
+    EXPECT_EQ(F().TextRoutIn[1].Text(), "0");
+    EXPECT_TRUE(Sent().empty());
+}
+
 struct RouteCase {
     int16_t ch, k;
     int16_t checked;
@@ -153,7 +167,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
             F().CheckRoutOut[c.k].SetValue(c.checked);
             F().UpDownRoutOut[c.k].SetValue(c.updown);
         });
-        EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, c.k).Applied());
+        EXPECT_TRUE(SendOutputRouting(S(), kSlot, c.k).Applied());
         const int o = c.ch - 4;
         const size_t base = OutBase860R[static_cast<size_t>(o)];
         EXPECT_EQ(Img().Dsp[base + static_cast<size_t>(c.k)], c.byte);
@@ -181,7 +195,7 @@ TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
     FoundEditorControls(S(), kSlot)->CurChannel = 2;
     const Image860RRec before = Img();
     Refreshing([&] { F().CheckRoutOut[0].SetValue(1); });
-    EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().TextRoutOut[0].Text(), "-30");
     EXPECT_TRUE(Sent().empty());
@@ -273,7 +287,7 @@ TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
     FoundEditorControls(S(), kSlot)->CurChannel = 4;
     F().CheckRoutOut[3].SetValue(1);
     F().UpDownRoutOut[3].SetValue(20);
-    EXPECT_TRUE(SendOutputRouting860R(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(SendOutputRouting(S(), kSlot, 3).Applied());
     EXPECT_EQ(Img().Dsp[323], 148);
     EXPECT_TRUE(F().LineRoutRout[3].Visible());
     EXPECT_TRUE(SendDigitalInput(S(), kSlot, 1).Applied());

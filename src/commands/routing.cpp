@@ -1,0 +1,114 @@
+// The routing's rows: an output's routing choice or routing cells, and the input mixer's cells.
+#include "commands/routing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "commands/family.h"
+#include "commands/sender_support.h"
+#include "link/transaction.h"
+#include "shell/device_types.h"
+
+namespace sonvela {
+
+std::string RoutingCellText(int32_t code) { return std::to_string(code - kRoutingCellLevels); }
+
+namespace {
+
+auto Ch(int16_t ch) { return static_cast<uint8_t>(ch); }
+auto Byte(ParamValue v) { return static_cast<uint8_t>(v); }
+
+bool HasChoice(const FamilyLayout& L) { return !L.routingCells; }
+bool HasCells(const FamilyLayout& L) { return L.routingCells; }
+bool HasMixer(const FamilyLayout& L) { return L.inputMixer; }
+
+// Byte k of output ch's block.
+uint8_t& OutputByte(const Family& fam, int16_t ch, int32_t k) {
+    return fam.At(fam.L.outBase, ch - fam.L.firstOutput, k);
+}
+// Mixer cell k of input ch, in the device data.
+uint8_t& MixerByte(const Family& fam, int16_t ch, int32_t k) { return fam.DataAt(fam.L.mixerData + kRoutingCells * ch + k); }
+
+// Byte K of channel ch's line, in its place.
+template <uint8_t& (*Place)(const Family&, int16_t, int32_t), int32_t K>
+ParamValue LineValue(const Family& fam, int16_t ch) {
+    return Place(fam, ch, K);
+}
+template <uint8_t& (*Place)(const Family&, int16_t, int32_t), int32_t K>
+void LineStore(const Family& fam, int16_t ch, ParamValue v) {
+    Place(fam, ch, K) = Byte(v);
+}
+
+ParamValue ChoiceHeld(const Family&, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastRoutingItem); }
+ParamValue CellHeld(const Family&, int16_t, ParamValue v) { return RoutingCellNormal(Byte(std::clamp<ParamValue>(v, 0, 255))); }
+
+req::Bytes4 Cells(const BlockValues& v) { return {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])}; }
+Request ChoiceFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetOutputRouting(Ch(ch), {0, 0, 0, Byte(v[0])}); }
+Request CellsFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetOutputRouting(Ch(ch), Cells(v)); }
+Request MixerFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetInputSource(Ch(ch), Cells(v)); }
+
+enum class Kind : uint8_t { Inputs, Outputs };
+
+// A routing row: linked by nothing, left alone by the channel copy.
+constexpr ChannelParam Row(const char* name, ModelPart part, Kind kind, bool (*inFamily)(const FamilyLayout&),
+                           ParamValue (*value)(const Family&, int16_t), ParamValue (*held)(const Family&, int16_t, ParamValue),
+                           Request (*request)(const Family&, int16_t, ParamValue), void (*store)(const Family&, int16_t, ParamValue)) {
+    return {.name = name, .part = part, .link = ParamLink::None, .copied = false, .outputsOnly = kind == Kind::Outputs,
+            .scale = nullptr, .value = value, .held = held, .request = request, .store = store,
+            .inputsOnly = kind == Kind::Inputs, .inFamily = inFamily};
+}
+template <size_t K>
+constexpr ChannelParam CellRow(const char* name) {
+    return Row(name, ModelPart::ChannelPage, Kind::Outputs, HasCells, LineValue<OutputByte, K>, CellHeld,
+               BlockRowRequest<kRoutingCellBlock, K>, LineStore<OutputByte, K>);
+}
+template <size_t K>
+constexpr ChannelParam MixerRow(const char* name) {
+    return Row(name, ModelPart::InputMixer, Kind::Inputs, HasMixer, LineValue<MixerByte, K>, CellHeld,
+               BlockRowRequest<kInputMixerBlock, K>, LineStore<MixerByte, K>);
+}
+
+}  // namespace
+
+constinit const ChannelParam kRoutingChoiceParam = Row("RoutingChoice", ModelPart::ChannelPage, Kind::Outputs, HasChoice,
+                                                       LineValue<OutputByte, 0>, ChoiceHeld, BlockRowRequest<kRoutingChoiceBlock, 0>,
+                                                       LineStore<OutputByte, 0>);
+constinit const std::array<ChannelParam, kRoutingCells> kRoutingCellParams = {
+    CellRow<0>("RoutingCell1"), CellRow<1>("RoutingCell2"), CellRow<2>("RoutingCell3"), CellRow<3>("RoutingCell4")};
+constinit const std::array<ChannelParam, kRoutingCells> kMixerCellParams = {
+    MixerRow<0>("MixerCell1"), MixerRow<1>("MixerCell2"), MixerRow<2>("MixerCell3"), MixerRow<3>("MixerCell4")};
+
+namespace {
+
+constinit const std::array<const ChannelParam*, 1> kChoiceRows = {&kRoutingChoiceParam};
+constinit const std::array<const ChannelParam*, kRoutingCells> kCellRows = {&kRoutingCellParams[0], &kRoutingCellParams[1],
+                                                                            &kRoutingCellParams[2], &kRoutingCellParams[3]};
+constinit const std::array<const ChannelParam*, kRoutingCells> kMixerRows = {&kMixerCellParams[0], &kMixerCellParams[1],
+                                                                             &kMixerCellParams[2], &kMixerCellParams[3]};
+
+}  // namespace
+
+constinit const ParamBlock kRoutingChoiceBlock{"RoutingChoice", kChoiceRows, ChoiceFrame};
+constinit const ParamBlock kRoutingCellBlock{"RoutingCells", kCellRows, CellsFrame};
+constinit const ParamBlock kInputMixerBlock{"InputMixer", kMixerRows, MixerFrame};
+constinit const std::array<const ParamBlock*, 2> kOutputRoutingBlocks = {&kRoutingChoiceBlock, &kRoutingCellBlock};
+constinit const std::array<const ParamBlock*, 3> kRoutingBlocks = {&kRoutingChoiceBlock, &kRoutingCellBlock, &kInputMixerBlock};
+
+SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte) {
+    if (idx < 0 || idx >= kMixerCells) return NothingSent();
+    return SetParam(FamilyOf(s, slot), kMixerCellParams[static_cast<size_t>(idx % kRoutingCells)],
+                    static_cast<int16_t>(idx / kRoutingCells), byte);
+}
+
+SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
+    if (k < 0 || k >= kRoutingCells) return NothingSent();
+    return SetParam(FamilyOf(s, slot), kRoutingCellParams[static_cast<size_t>(k)], ch, byte);
+}
+
+SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r) {
+    return SetParam(FamilyOf(s, slot), kRoutingChoiceParam, ch, r);
+}
+
+}  // namespace sonvela
