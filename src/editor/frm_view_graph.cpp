@@ -232,7 +232,12 @@ FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
     const auto at = static_cast<size_t>(std::find(kViewGraphFamilies.begin(), kViewGraphFamilies.end(), &family) -
                                         kViewGraphFamilies.begin());
     std::unique_ptr<FrmViewGraph>& w = windows_.at(at);
-    if (!w) w = std::make_unique<FrmViewGraph>(rt_, s_, family);
+    if (!w) {
+        w = std::make_unique<FrmViewGraph>(rt_, s_, family);
+        // Each close leaves the window built again in idle time, in its design state: the next click
+        // only loads it.
+        w->KeepBuiltAhead(true);
+    }
     return *w;
 }
 

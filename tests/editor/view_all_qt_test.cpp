@@ -1,9 +1,11 @@
 // The View All window in the Qt window (offscreen platform), opened by a click on "View All" of an
 // editor on the device simulator: a press on the graph's top-left corner shows its readout, and a
-// person closes the window with Esc or with its Close button.
+// person closes the window with Esc or with its Close button. Each opening shows the curves as they
+// are then, with every check box ticked again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "curves/curves.h"
+#include "curves/response.h"
 #include "editor/frm_view_graph.h"
 #include "editor_qt_fixture.h"
 
@@ -27,15 +31,23 @@ struct Seen {
     bool readoutHiddenAfterRelease = false;
 };
 
-// Once the View All window is shown, presses the left button on the graph's top-left pixel,
-// releases it, then closes the window by `close`.
-void WhenViewAllOpens(QObject& owner, FrmViewGraph& v, Seen& seen, std::function<void(QWidget*)> close) {
+// Once the View All window is shown, runs `act` with its graph.
+void WhenViewAllShown(QObject& owner, FrmViewGraph& v, std::function<void(QWidget* graph)> act) {
     auto* poll = new QTimer(&owner);
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &v, &seen, close] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &v, act] {
         QWidget* graph = ui::QtBackend::WidgetOf(v.GraphPicture[0]);
         if (!v.Visible() || graph == nullptr || !graph->isVisible()) return;
         poll->stop();
+        act(graph);
+    });
+    poll->start();
+}
+
+// Once the View All window is shown, presses the left button on the graph's top-left pixel,
+// releases it, then closes the window by `close`.
+void WhenViewAllOpens(QObject& owner, FrmViewGraph& v, Seen& seen, std::function<void(QWidget*)> close) {
+    WhenViewAllShown(owner, v, [&v, &seen, close](QWidget* graph) {
         seen.opened = true;
         QWidget* window = graph->window();
         const QPoint corner = graph->mapTo(window, QPoint(0, 0));
@@ -47,7 +59,6 @@ void WhenViewAllOpens(QObject& owner, FrmViewGraph& v, Seen& seen, std::function
         seen.readoutHiddenAfterRelease = !v.LblFreqGain.Visible();
         close(window);
     });
-    poll->start();
 }
 
 struct CloseWay {
@@ -84,6 +95,93 @@ TEST_F(ViewAllOnQt, GraphCornerReadoutThenTheWindowCloses) {
         EXPECT_FALSE(v.Visible());
         EXPECT_FALSE(v.Loaded());
     }
+}
+
+// Once the View All window is shown, runs `act` with its graph and closes the window with Esc.
+void WhileViewAllOpen(QObject& owner, FrmViewGraph& v, bool& opened, std::function<void(QWidget* graph)> act) {
+    WhenViewAllShown(owner, v, [&opened, act](QWidget* graph) {
+        opened = true;
+        act(graph);
+        QTest::keyClick(graph->window(), Qt::Key_Escape);
+    });
+}
+
+// Pixels of `rgb` in the graph's rows above `belowRow`.
+int PixelsAbove(const QImage& graph, QRgb rgb, int belowRow) {
+    const QImage image = graph.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < std::min(belowRow, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+    }
+    return n;
+}
+
+// InL's first band as a bell of `db` at 1 kHz, and InL's curve computed again.
+void SetInLBell(Shared& s, int16_t slot, double db) {
+    DevRec& d = s.Slots[static_cast<size_t>(slot)].DevData;
+    const auto band = static_cast<size_t>(EqBandBaseStd[0]);
+    d.EqType[band] = kBell;
+    d.EqFreq[band] = 1000;
+    d.EqGain[band] = db;
+    d.EqQ[band] = 1.4;
+    d.EqBandBypass[band] = 0.0;
+    d.ChanEqBypass[0] = 0;
+    RecalcChannelBands(s, slot, 0);
+}
+
+// The window opened after the curves changed shows them as they are now, and after a person
+// unticked an output it opens with that output's curve and choices back.
+TEST_F(ViewAllOnQt, EachOpeningShowsTheCurvesAsTheyAreNow) {
+    constexpr QRgb kInL = 0xFF0000, kSub = 0x00C0C0;  // Sub is drawn last, over every other curve
+    // The graph's 0 dB line lies 2880 twips down, 192 pixels; +12 dB 77 pixels above it.
+    constexpr int kAboveZeroDb = 150;
+    Shared& s = app->State();
+    QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, 5000));
+    FrmViewGraph& v = s.ViewGraphs->Std();
+    SetInLBell(s, kSlot, 0);
+
+    int inLHigh = -1, subPixels = -1;
+    bool opened = false, subChoiceEnabled = true;
+    {
+        QObject watch;
+        WhileViewAllOpen(watch, v, opened, [&](QWidget* graph) {
+            inLHigh = PixelsAbove(graph->grab().toImage(), kInL, kAboveZeroDb);
+            QTest::mouseClick(ui::QtBackend::WidgetOf(v.CheckView[4]), Qt::LeftButton);
+            const QImage image = graph->grab().toImage();
+            subPixels = PixelsAbove(image, kSub, image.height());
+            subChoiceEnabled = ui::QtBackend::WidgetOf(v.CurveOptions[v.OptionIndex(4, 0)])->isEnabled();
+        });
+        QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgViewAll), Qt::LeftButton);
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(inLHigh, 0);
+    EXPECT_EQ(subPixels, 0);
+    EXPECT_FALSE(subChoiceEnabled);
+
+    SetInLBell(s, kSlot, 12);
+    opened = false;
+    std::vector<bool> subChoicesEnabled;
+    bool subTicked = false;
+    {
+        QObject watch;
+        WhileViewAllOpen(watch, v, opened, [&](QWidget* graph) {
+            const QImage image = graph->grab().toImage();
+            inLHigh = PixelsAbove(image, kInL, kAboveZeroDb);
+            subPixels = PixelsAbove(image, kSub, image.height());
+            subTicked = v.CheckView[4].Value() == 1;
+            for (int16_t k = 0; k < 3; ++k) {
+                subChoicesEnabled.push_back(ui::QtBackend::WidgetOf(v.CurveOptions[v.OptionIndex(4, k)])->isEnabled());
+            }
+        });
+        QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgViewAll), Qt::LeftButton);
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_GT(inLHigh, 0);
+    EXPECT_GT(subPixels, 0);
+    EXPECT_TRUE(subTicked);
+    EXPECT_EQ(subChoicesEnabled, std::vector<bool>({true, true, true}));
+    EXPECT_FALSE(v.Loaded());
 }
 
 }  // namespace

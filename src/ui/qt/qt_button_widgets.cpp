@@ -1,7 +1,11 @@
 // Widgets of command buttons, check boxes and option buttons. Pressing one through assistive
 // technology is a user's click.
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
+
+#include <array>
+#include <vector>
 
 #include "ui/controls.h"
 #include "ui/qt/pictures.h"
@@ -96,8 +100,73 @@ void CheckWidget::Paint(QPainter& p) {
     opt.state |= v == 1 ? QStyle::State_On : v == 2 ? QStyle::State_NoChange : QStyle::State_Off;
   }
   if (pressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
-  style()->drawPrimitive(radio_ ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, this);
+  // The indicator's column, ground included, as the style drew it on its ground before: the
+  // style's gradients and curves cost many times a copy, and a window's boxes mostly look alike.
+  const QImage& column = IndicatorColumn(opt, ToQColor(c.BackColor()).rgb());
+  if (column.isNull()) {
+    style()->drawPrimitive(radio_ ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, this);
+  } else {
+    p.drawImage(QPoint(0, 0), column);
+  }
   for (const TextRoom& t : TextRooms()) PaintText(p, t.room, t.text, t.flags, c.ForeColor());
+}
+
+namespace {
+
+// What decides an indicator column's pixels: the kind, the state, the places, the colours of the
+// option's palette as the style reads them, the ground, the style and the scales.
+struct IndicatorKey {
+  const QStyle* style;
+  bool radio;
+  int state, direction;
+  int columnWidth, columnHeight, top, width, height;
+  double ratio, fontDpi;
+  QRgb ground;
+  std::array<QRgb, QPalette::NColorRoles> colours;
+  bool operator==(const IndicatorKey& o) const {
+    return style == o.style && radio == o.radio && state == o.state && direction == o.direction &&
+           columnWidth == o.columnWidth && columnHeight == o.columnHeight && top == o.top && width == o.width &&
+           height == o.height && ratio == o.ratio && fontDpi == o.fontDpi && ground == o.ground && colours == o.colours;
+  }
+};
+
+// Enough for every look the windows show at once; beyond it the cache starts over.
+constexpr size_t kIndicatorsKept = 64;
+
+std::vector<std::pair<IndicatorKey, QImage>>& Indicators() {
+  static std::vector<std::pair<IndicatorKey, QImage>> kept;
+  return kept;
+}
+
+}  // namespace
+
+const QImage& CheckWidget::IndicatorColumn(const QStyleOptionButton& opt, QRgb ground) const {
+  static const QImage none;
+  const qreal ratio = devicePixelRatioF();
+  // The column left of the caption (TextRect), where nothing else is drawn.
+  const QSize column(IndicatorWidth() + 4, height());
+  if (column.isEmpty() || opt.rect.right() >= column.width()) return none;
+  IndicatorKey key{style(), radio_, static_cast<int>(opt.state), static_cast<int>(opt.direction),
+                   column.width(), column.height(), opt.rect.top(), opt.rect.width(), opt.rect.height(),
+                   ratio, static_cast<double>(opt.fontMetrics.fontDpi()), ground, {}};
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    key.colours[static_cast<size_t>(role)] = opt.palette.color(static_cast<QPalette::ColorRole>(role)).rgba();
+  }
+  auto& kept = Indicators();
+  for (const auto& [k, image] : kept) {
+    if (k == key) return image;
+  }
+  if (kept.size() >= kIndicatorsKept) kept.clear();
+  // Of the backing stores' format, so that the style blends onto the ground as it does there.
+  QImage image((QSizeF(column) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(ground);
+  {
+    QPainter q(&image);
+    style()->drawPrimitive(radio_ ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &q, this);
+  }
+  kept.emplace_back(key, std::move(image));
+  return kept.back().second;
 }
 
 std::vector<ControlWidget::TextRoom> CheckWidget::TextRooms() const {

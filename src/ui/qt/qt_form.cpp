@@ -96,6 +96,10 @@ FormWindow::FormWindow(QtFormPeer& peer) : QMainWindow(nullptr), peer_(&peer) {
 }
 
 bool FormWindow::event(QEvent* e) {
+  // A modal window's showing and closing tell every blocked window; Qt would pass that on to each of
+  // its hundreds of widgets (an editor's whole tree), none of which acts on it. Input is refused at
+  // the window, not by the widgets.
+  if ((e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked) && isWindow()) return true;
   if (e->type() != QEvent::WindowActivate) return QMainWindow::event(e);  // may delete this
   const bool r = QMainWindow::event(e);
   if (peer_ != nullptr && isWindow()) {

@@ -353,6 +353,9 @@ class CheckWidget : public ControlWidget {
  private:
   int IndicatorWidth() const;
   QRect TextRect() const;
+  // The column left of the caption with the indicator of `opt` drawn by the style on `ground`,
+  // kept for every box that looks the same; a null image where the indicator leaves the column.
+  const QImage& IndicatorColumn(const QStyleOptionButton& opt, QRgb ground) const;
   bool radio_;
 };
 

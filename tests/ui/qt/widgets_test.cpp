@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
@@ -1252,6 +1254,102 @@ TEST_F(QtUiTest, ADialogWithNoPlaceOfItsOwnOpensCentredOnItsOwner) {
   EXPECT_NEAR(rectOf(placed).left(), 45, kFrame);
   EXPECT_NEAR(rectOf(placed).top(), 60, kFrame);
   placed.Unload();
+}
+
+// Boxes of one look share their indicator's drawing: each box still shows the indicator the style
+// draws for its own state, whichever box showed a look before and whatever it showed itself.
+class BoxesForm : public Form {
+ public:
+  explicit BoxesForm(Runtime& rt) : Form(rt, "FrmBoxes") {}
+  CheckBox check1{*this, "Check1"};
+  CheckBox check2{*this, "Check2"};
+  OptionButton option1{*this, "Option1"};
+  OptionButton option2{*this, "Option2"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4000, 3000);
+    check1.Move(150, 150, 1500, 300);
+    check2.Move(150, 600, 1500, 300);
+    option1.Move(150, 1050, 1500, 300);
+    option2.Move(150, 1500, 1500, 300);
+    for (Control* c : std::initializer_list<Control*>{&check1, &check2, &option1, &option2}) c->SetBackColor(0x00FFFF);
+    check1.SetCaption("First");
+    check2.SetCaption("Second");
+    option1.SetCaption("One");
+    option2.SetCaption("Two");
+  }
+};
+
+// The left of `w` up to where its caption's focus frame may begin, as the style draws the indicator
+// in `state` on the box's ground.
+QImage StyleIndicator(QWidget& w, bool radio, QStyle::State state, QRgb ground) {
+  QStyle* style = w.style();
+  const int iw = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth);
+  const int ih = style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight);
+  QStyleOptionButton opt;
+  opt.initFrom(&w);
+  opt.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_HasFocus);
+  opt.state |= state;
+  opt.rect = QRect(1, (w.height() - ih) / 2, iw, ih);
+  QImage image(w.size(), QImage::Format_RGB32);
+  image.fill(ground);
+  QPainter p(&image);
+  style->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, &w);
+  p.end();
+  return image.copy(0, 0, iw + 2, w.height());
+}
+
+QImage ShownIndicator(QWidget& w, int width) {
+  return w.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(0, 0, width, w.height());
+}
+
+TEST_F(QtUiTest, EachBoxShowsTheIndicatorOfItsOwnState) {
+  struct Step {
+    const char* name;
+    int16_t check1, check2;
+    bool checksEnabled;
+    bool option1;
+  };
+  const Step steps[] = {
+      {"both ticked", 1, 1, true, true},
+      {"first cleared", 0, 1, true, false},
+      {"first grey, second cleared", 2, 0, true, true},
+      {"both ticked, disabled", 1, 1, false, false},
+      {"enabled again", 1, 0, true, true},
+  };
+  BoxesForm f{rt};
+  ShowAndWait(f);
+  const QRgb ground = qRgb(255, 255, 0);
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    f.check1.SetValue(st.check1);
+    f.check2.SetValue(st.check2);
+    f.check1.SetEnabled(st.checksEnabled);
+    f.check2.SetEnabled(st.checksEnabled);
+    (st.option1 ? f.option1 : f.option2).SetValue(true);
+    QCoreApplication::processEvents();
+    const auto checkState = [](int16_t v) {
+      return v == 1 ? QStyle::State_On : v == 2 ? QStyle::State_NoChange : QStyle::State_Off;
+    };
+    const struct {
+      Control* box;
+      bool radio;
+      QStyle::State state;
+    } boxes[] = {
+        {&f.check1, false, checkState(st.check1)},
+        {&f.check2, false, checkState(st.check2)},
+        {&f.option1, true, st.option1 ? QStyle::State_On : QStyle::State_Off},
+        {&f.option2, true, st.option1 ? QStyle::State_Off : QStyle::State_On},
+    };
+    for (const auto& b : boxes) {
+      SCOPED_TRACE(b.box->Name());
+      QWidget* w = QtBackend::WidgetOf(*b.box);
+      ASSERT_NE(w, nullptr);
+      const QImage expected = StyleIndicator(*w, b.radio, b.state, ground);
+      EXPECT_EQ(ShownIndicator(*w, expected.width()), expected);
+    }
+  }
 }
 
 }  // namespace
