@@ -47,9 +47,8 @@
 #include <vector>
 
 #include "devsim.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
-#include "editor_860r/edit_form_860r.h"
+#include "editor/editor_form.h"
+#include "editor/family_editors.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/device_types.h"
@@ -185,8 +184,9 @@ struct Program {
   // no window opened.
   ui::Form* Open(int16_t slot) {
     Shared& s = app.State();
-    ui::Form* editor = TypeOf(s, slot).Is860R ? EditForm860R(s, slot) : &EditFormStd(s, slot);
-    if (editor == nullptr) return nullptr;
+    FamilyEditors* editors = EditorsOf(s, slot);
+    if (editors == nullptr) return nullptr;
+    ui::Form* editor = &editors->Editor(slot);
     editor->Show();
     if (!editor->Loaded()) return nullptr;
     s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);

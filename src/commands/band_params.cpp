@@ -134,10 +134,10 @@ const std::array<const BandParam*, 2> kXoverRows = {&kXoverFreqParam, &kXoverSlo
 
 const BandFrame kEqBandFrame{.name = "EqBand", .link = ParamLink::ChannelGroup, .rows = kEqBandRows, .count = EqCount,
                              .request = EqRequest, .store = EqStore, .copy = EqCopy, .curve = EqCurve, .recalc = UpdateBandResp,
-                             .recalcKept = CalcBandResp860R};
+                             .recalcKept = CalcBandRespIn};
 const BandFrame kXoverFrame{.name = "Xover", .link = ParamLink::OutputGroup, .rows = kXoverRows, .count = XoverCount,
                             .request = XoverRequest, .store = XoverStore, .copy = XoverCopy, .curve = XoverCurve, .recalc = UpdateXoverResp,
-                            .recalcKept = CalcXoverResp860R};
+                            .recalcKept = CalcXoverRespIn};
 
 const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr,
                                .value = TypeValue, .held = TypeHeld, .typed = TypeTyped};

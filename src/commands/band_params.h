@@ -54,10 +54,11 @@ struct BandFrame {
     void (*copy)(const Family& fam, int16_t from, int16_t to, int16_t row);
     // The number of the band's curve in the curve store (an EQ band's number, a filter's 0..5),
     // its recomputation with its channel's sum (returning the channel), and the recomputation
-    // that keeps the channel's sum (the channel copy where the layout's copyKeepsGraph says so).
+    // that keeps the channel's sum, on the family's curve layout (the channel copy where the
+    // layout's copyKeepsGraph says so).
     int16_t (*curve)(const Family& fam, int16_t ch, int16_t row);
     int16_t (*recalc)(Shared& s, int16_t slot, int16_t curve);
-    void (*recalcKept)(Shared& s, int16_t slot, int16_t curve);
+    void (*recalcKept)(Shared& s, int16_t slot, const CurveLayout& l, int16_t curve);
 };
 
 struct BandParam {

@@ -67,7 +67,7 @@ private:
                 CopyBand(fam_, *f, src_, dst_, row);
                 const int16_t curve = f->curve(fam_, dst_, row);
                 if (fam_.L.copyKeepsGraph) {
-                    f->recalcKept(s_, slot_, curve);
+                    f->recalcKept(s_, slot_, fam_.L.curves, curve);
                 } else {
                     TellCurve(f->recalc(s_, slot_, curve));
                 }

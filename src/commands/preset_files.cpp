@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kBlockLen = 32;
 
 // A preset file is the family's image record: working memory, device data, editor state.
-std::vector<uint8_t> RecordBytes(const FamilyImage& img) {
+std::vector<uint8_t> RecordBytes(const FamilyImageView& img) {
     std::vector<uint8_t> out;
     out.reserve(img.dsp.size() + img.data.size() + img.uiState.size());
     for (std::span<const uint8_t> field : {img.dsp, img.data, img.uiState}) out.insert(out.end(), field.begin(), field.end());
@@ -43,9 +43,8 @@ void PutBack(std::span<const uint8_t> record, const FamilyImage& img) {
 }  // namespace
 
 bool WritePresetFile(const Shared& s, int16_t slot, const std::string& path) {
-    // The image is only read here; the family hands out the slot's fields writable.
-    auto& d = const_cast<DeviceSlot&>(s.Slots.at(static_cast<size_t>(slot)));
-    return ReplaceFile(path, RecordBytes(TypeRow(d.DevType).Family.image(d)));
+    const DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    return ReplaceFile(path, RecordBytes(TypeRow(d.DevType).Family.imageView(d)));
 }
 
 PresetFile ReadPresetFile(const Shared& s, int16_t slot, const std::string& path) {
@@ -63,7 +62,7 @@ PresetFile ReadPresetFile(const Shared& s, int16_t slot, const std::string& path
 }
 
 size_t PresetBlocks(const Shared& s, int16_t slot) {
-    return TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType).PresetUsed / kBlockLen;
+    return TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType).Family.dspUsed / kBlockLen;
 }
 
 SendResult WritePresetToDevice(Shared& s, int16_t cur, const PresetFile& file, const std::function<void()>& step) {
@@ -79,9 +78,9 @@ SendResult WritePresetToDevice(Shared& s, int16_t cur, const PresetFile& file, c
         PutBack(before, img);
         return r;
     };
-    TakeRecord(file.Record, img, kind.PresetUsed);
+    TakeRecord(file.Record, img, kind.Family.dspUsed);
     const uint8_t* dsp = img.dsp.data();
-    for (size_t a = 0; a < kind.PresetUsed; a += kBlockLen) {
+    for (size_t a = 0; a < kind.Family.dspUsed; a += kBlockLen) {
         const auto block = std::span<const uint8_t>(dsp + a, kBlockLen);
         SendResult r = SendCommand(s, cur, req::WriteImageBlock(static_cast<int32_t>(a), block));
         if (r.Failed()) return refused(std::move(r));

@@ -49,8 +49,7 @@ SendResult SendThenStore(Shared& s, int16_t slot, const Requests& requests, Stor
     return r;
 }
 
-// The image and device record of a slot.
-ImageStdRec& SlotImageStd(Shared& s, int16_t slot);
+// The device record of a slot.
 DevRec& SlotDevRec(Shared& s, int16_t slot);
 
 // Caption colour of a switch or choice: orange when on, grey when off.

@@ -34,7 +34,7 @@ SlotCurves& CurvesOf(Shared& s, int16_t slot) {
 }
 
 const CurveLayout& CurveLayoutOf(const Shared& s, int16_t slot) {
-    return TypeOf(s, slot).Curves;
+    return TypeOf(s, slot).Family.curves;
 }
 
 int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
@@ -113,17 +113,17 @@ void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool 
         if (!std::isfinite(v)) v = 0.0;
 }
 
-void CalcBandResp860R(Shared& s, int16_t slot, int16_t band) {
-    const int16_t ch = ChannelOfBand(kLayout860R, band);
+void CalcBandRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t band) {
+    const int16_t ch = ChannelOfBand(l, band);
     if (ch < 0 || !IsSlot(slot)) return;
     CalcBandCurve(s, slot, band);
-    SumChannel(s, slot, kLayout860R, ch);
+    SumChannel(s, slot, l, ch);
 }
 
-void CalcXoverResp860R(Shared& s, int16_t slot, int16_t k) {
+void CalcXoverRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t k) {
     if (k < 0 || k >= static_cast<int16_t>(kXovers) || !IsSlot(slot)) return;
     CalcXoverCurve(s, slot, k);
-    SumChannel(s, slot, kLayout860R, ChannelOfXover(kLayout860R, k));
+    SumChannel(s, slot, l, ChannelOfXover(l, k));
 }
 
 }  // namespace sonvela

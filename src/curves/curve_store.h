@@ -25,7 +25,7 @@ namespace sonvela {
 // The curves of a slot, made at 0 dB on first use. slot must lie in 0..32.
 SlotCurves& CurvesOf(Shared& s, int16_t slot);
 
-// The layout of the slot's family (DevType 3 is the 860R, every other type standard).
+// The curve layout of the slot's family.
 const CurveLayout& CurveLayoutOf(const Shared& s, int16_t slot);
 inline int16_t BandCount(const CurveLayout& l, int16_t ch) { return ch < l.FirstOutput ? kInputBands : kOutputBands; }
 // The channel that owns a band, or -1 for a band outside the family's layout.
@@ -47,8 +47,9 @@ void CalcXoverCurve(Shared& s, int16_t slot, int16_t k);
 // curve is worked out first, just before it is added, while it is still in the cache.
 void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool recalcBands = false);
 
-// One 860R band or crossover filter and its channel's sum, without drawing.
-void CalcBandResp860R(Shared& s, int16_t slot, int16_t band);
-void CalcXoverResp860R(Shared& s, int16_t slot, int16_t k);
+// One band or crossover filter and its channel's sum on layout `l` (whatever the slot's type
+// says), without drawing.
+void CalcBandRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t band);
+void CalcXoverRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t k);
 
 }  // namespace sonvela

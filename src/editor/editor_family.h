@@ -29,14 +29,15 @@ private:
     const EditorControls* controls_;
 };
 
+// `fam` with its slot's window of fam's family (the registry its layout names) when it was made.
+inline EditorFamily WithEditor(const Family& fam) {
+    const EditorRegistry* windows = fam.S().*fam.L.editors;
+    return EditorFamily(fam, windows != nullptr ? windows->Found(fam.Slot()) : nullptr);
+}
 // The family of `slot` (0..32; std::out_of_range otherwise) with the slot's editor when it was made.
 // A lookup never makes a window.
-inline EditorFamily StdEditorFamily(Shared& s, int16_t slot) {
-    return EditorFamily(StdFamily(s, slot), s.StdRegistry != nullptr ? s.StdRegistry->Found(slot) : nullptr);
-}
-inline EditorFamily EditorFamily860R(Shared& s, int16_t slot) {
-    return EditorFamily(Family860R(s, slot), s.Registry860R != nullptr ? s.Registry860R->Found(slot) : nullptr);
-}
+inline EditorFamily StdEditorFamily(Shared& s, int16_t slot) { return WithEditor(StdFamily(s, slot)); }
+inline EditorFamily EditorFamily860R(Shared& s, int16_t slot) { return WithEditor(Family860R(s, slot)); }
 // The family of DevType(slot).
 inline EditorFamily EditorFamilyOf(Shared& s, int16_t slot) {
     return EditorFamily(FamilyOf(s, slot), FoundEditorControls(s, slot));

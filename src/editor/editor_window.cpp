@@ -14,10 +14,14 @@
 namespace sonvela {
 namespace {
 
-// The windows made for the slot, of either family.
-std::array<const EditorControls*, 2> WindowsOf(const Shared& s, int16_t slot) {
-    const auto found = [slot](const EditorRegistry* r) { return r != nullptr ? r->Found(slot) : nullptr; };
-    return {found(s.StdRegistry), found(s.Registry860R)};
+// The windows made for the slot, one place per family (nullptr where none was made).
+std::array<const EditorControls*, kFamilyLayouts.size()> WindowsOf(const Shared& s, int16_t slot) {
+    std::array<const EditorControls*, kFamilyLayouts.size()> found{};
+    for (size_t i = 0; i < kFamilyLayouts.size(); ++i) {
+        const EditorRegistry* r = s.*(kFamilyLayouts[i]->editors);
+        found[i] = r != nullptr ? r->Found(slot) : nullptr;
+    }
+    return found;
 }
 
 }  // namespace

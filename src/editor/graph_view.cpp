@@ -36,8 +36,6 @@ std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
 
 GraphView EditorGraph(Shared& s, int16_t slot) { return GraphOf(slot, s.*TypeOf(s, slot).Family.editors); }
 
-GraphView EditorGraph860R(Shared& s, int16_t slot) { return GraphOf(slot, s.Registry860R); }
-
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();
     picture.SetDrawWidth(kGridPenWidth);

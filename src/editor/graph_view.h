@@ -51,11 +51,9 @@ struct GraphView {
     GraphScale* scale = nullptr;
 };
 
-// The graph of the slot's editor (the 860R's for type 3); empty while that editor is not loaded.
-// Never creates a window.
+// The graph of the slot's editor (of its device's family); empty while that editor is not
+// loaded. Never creates a window.
 GraphView EditorGraph(Shared& s, int16_t slot);
-// The 860R editor's graph for `slot`; empty until that window exists.
-GraphView EditorGraph860R(Shared& s, int16_t slot);
 
 // What differs between the editor's grid and View All's: the tops of the level labels k and
 // k + 10 (k = 0..6) at the design width of 12600 twips, and the direction of the lines.

@@ -34,11 +34,13 @@ void ShowDynamicsLamp(ui::Shape& lamp, bool active) {
     if (active && lamp.BackColor() == kEdOff) lamp.SetBackColor(kEdYellow);
 }
 
-// Whether an input that feeds standard output `ch` reports an overload in `m`; its routing byte
-// holds 0 for Input L, 1 for Input R, anything else for both.
+// Whether an input that feeds output `ch` (of a family with one routing choice per output) reports
+// an overload in `m`; its routing byte holds 0 for Input L, 1 for Input R, anything else for both.
 bool RoutedInputOverload(const Shared& s, size_t slot, const MeterReply& m, int16_t ch) {
-    const auto out = static_cast<size_t>(std::clamp<int16_t>(ch - kFamilyStd.firstOutput, 0, 2));
-    const uint8_t routing = s.Slots[slot].ParamImageStd.Dsp[static_cast<size_t>(OutBaseStd[out])];
+    const FamilyLayout& L = TypeOf(s, static_cast<int64_t>(slot)).Family;
+    const auto last = static_cast<int16_t>(L.outBase.size() - 1);
+    const auto out = static_cast<size_t>(std::clamp<int16_t>(static_cast<int16_t>(ch - L.firstOutput), 0, last));
+    const uint8_t routing = L.imageView(s.Slots[slot]).dsp[static_cast<size_t>(L.outBase[out])];
     if (routing == 0) return m.Overload[0];
     if (routing == 1) return m.Overload[1];
     return m.Overload[0] || m.Overload[1];

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
+#include <stdexcept>
 #include <string>
 
 #include "shell/device_types.h"
-#include "shell/factory_images.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -19,18 +20,23 @@ constexpr int16_t kSeveralDemoDevices = 5;
 
 // The device-memory bytes both families' presets write, at the places the family's layout names.
 // Data is the whole of device memory 0..768 in either image record, so one body serves both.
-void PresetDeviceBytes(Shared& s, int16_t slot, std::array<uint8_t, kDataSize>& data) {
+void PresetDeviceBytes(Shared& s, int16_t slot, std::span<uint8_t> data) {
     const FamilyLayout& L = TypeOf(s, slot).Family;
     DeviceSlot& at = s.Slots[static_cast<std::size_t>(slot)];
     DevRec& d = at.DevData;
-    const auto byte = [&data](int16_t pos) -> uint8_t& { return data.at(static_cast<std::size_t>(pos)); };
+    const auto byte = [&data](int16_t pos) -> uint8_t& {
+        if (pos < 0 || static_cast<std::size_t>(pos) >= data.size()) throw std::out_of_range("device data position");
+        return data[static_cast<std::size_t>(pos)];
+    };
     byte(L.standbyData) = 1;
     byte(L.sleepData) = 0;
     byte(L.delayUnitData) = 1;
     byte(L.triggerBitsData) = 0;
     byte(L.stbyMirrorData) = 0;
-    if (L.mixerData != kNoByte)
-        std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), data.begin() + L.mixerData);
+    if (L.mixerData != kNoByte) {
+        const std::span<const uint8_t> mixer = L.factoryMixer();
+        std::copy(mixer.begin(), mixer.end(), data.begin() + L.mixerData);
+    }
     d.DelayInMetres = 1;
     d.PasswordSet = 0;
     d.Locked = 0;
@@ -72,16 +78,11 @@ void SetUpDemoSlot(Shared& s, int16_t slot, int16_t type) {
 
 void LoadFactoryPreset(Shared& s, int16_t slot) {
     if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return;
-    const auto i = static_cast<std::size_t>(slot);
-    if (TypeOf(s, slot).Is860R) {
-        Image860RRec& img = s.Slots[i].ParamImage860R;
-        std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), img.Dsp.begin());
-        PresetDeviceBytes(s, slot, img.Data);
-    } else {
-        ImageStdRec& img = s.Slots[i].ParamImageStd;
-        std::copy(DefaultImageStd().begin(), DefaultImageStd().end(), img.Dsp.begin());
-        PresetDeviceBytes(s, slot, img.Data);
-    }
+    const FamilyLayout& L = TypeOf(s, slot).Family;
+    const FamilyImage img = L.image(s.Slots[static_cast<std::size_t>(slot)]);
+    const std::span<const uint8_t> factory = L.factoryImage();
+    std::copy(factory.begin(), factory.end(), img.dsp.begin());
+    PresetDeviceBytes(s, slot, img.data);
     PresetPrograms(s, slot);
 }
 

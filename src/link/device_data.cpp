@@ -22,14 +22,6 @@ constexpr uint8_t kNameLen = 16;  // device and program names
 constexpr int kStatesPerRequest = 8;
 constexpr uint8_t kUsedProgramLimit = 64;  // a program state below this marks a stored program
 
-// Where a family keeps what the information read needs.
-struct InfoLayout {
-    int32_t programNameBase;    // name of stored program p at base + stride * p
-    int32_t programNameStride;
-    int32_t currentNameAddr;
-};
-constexpr InfoLayout kInfoStd{832, 352, 384};
-constexpr InfoLayout kInfo860R{1232, 512, 528};
 constexpr int32_t kIpAddr = 40;
 constexpr uint8_t kIpBlockLen = 8;
 constexpr int32_t kSleepCfgAddr = 480;
@@ -62,16 +54,18 @@ private:
 };
 
 // What a read writes into a slot, gathered apart from it: a read that stops changes nothing of the
-// slot, and one answered whole puts it all in at once (Commit).
+// slot, and one answered whole puts it all in at once (Commit). Of the image, the read fills the
+// working memory and the device data of the slot's family.
 struct ReadRecords {
-    explicit ReadRecords(const DeviceSlot& d)
-        : ImageStd(d.ParamImageStd), Image860R(d.ParamImage860R), Dev(d.DevData), DspVersion(d.DspVersion),
-          FwVersion(d.FwVersion), DevName(d.DevName), StbyMirroring(d.StbyMirroring), TrigEnable(d.TrigEnable),
-          SleepCfg(d.SleepCfg) {}
+    ReadRecords(const DeviceSlot& d, const FamilyLayout& family)
+        : Family(family), Dsp(Copy(family.imageView(d).dsp)), Data(Copy(family.imageView(d).data)), Dev(d.DevData),
+          DspVersion(d.DspVersion), FwVersion(d.FwVersion), DevName(d.DevName), StbyMirroring(d.StbyMirroring),
+          TrigEnable(d.TrigEnable), SleepCfg(d.SleepCfg) {}
 
     void Commit(DeviceSlot& d) const {
-        d.ParamImageStd = ImageStd;
-        d.ParamImage860R = Image860R;
+        const FamilyImage img = Family.image(d);
+        std::copy(Dsp.begin(), Dsp.end(), img.dsp.begin());
+        std::copy(Data.begin(), Data.end(), img.data.begin());
         d.DevData = Dev;
         d.DspVersion = DspVersion;
         d.FwVersion = FwVersion;
@@ -81,8 +75,10 @@ struct ReadRecords {
         d.SleepCfg = SleepCfg;
     }
 
-    ImageStdRec ImageStd;
-    Image860RRec Image860R;
+    static std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+    const FamilyLayout& Family;
+    std::vector<uint8_t> Dsp, Data;
     DevRec Dev;
     std::string DspVersion, FwVersion, DevName;
     bool StbyMirroring;
@@ -122,9 +118,7 @@ void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
 namespace {
 
 ReadReply ReadImageInto(ReadRecords& into, Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    const bool is860R = TypeOf(s, slot).Is860R;
-    const std::span<uint8_t> dsp = is860R ? std::span<uint8_t>(into.Image860R.Dsp.data(), kDsp860RUsed)
-                                          : std::span<uint8_t>(into.ImageStd.Dsp.data(), kDspStdUsed);
+    const std::span<uint8_t> dsp = std::span(into.Dsp).first(into.Family.dspUsed);
     Reader r(s, slot, progress, closeEditor);
     for (std::size_t a = 0; a < dsp.size(); a += kBlockLen) {
         if (!r.Ask(req::ReadImageBlock(static_cast<int32_t>(a), kBlockLen))) return r.Result();
@@ -136,11 +130,10 @@ ReadReply ReadImageInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPr
 }
 
 ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    const int16_t type = TypeOf(s, slot).Type;
-    const bool is860R = TypeOf(s, slot).Is860R;
-    const FamilyLayout& L = TypeOf(s, slot).Family;
-    const InfoLayout& lay = is860R ? kInfo860R : kInfoStd;
-    auto& data = is860R ? into.Image860R.Data : into.ImageStd.Data;
+    const DeviceType& type = TypeOf(s, slot);
+    const FamilyLayout& L = into.Family;
+    const ProgramLayout& programs = type.Programs;
+    std::vector<uint8_t>& data = into.Data;
     const auto at = [&data](int16_t pos) -> uint8_t& { return data.at(static_cast<std::size_t>(pos)); };
     DevRec& d = into.Dev;
     Reader r(s, slot, progress, closeEditor);
@@ -175,7 +168,7 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
         into.TrigEnable = (at(L.triggerBitsData) & InputTriggerBit) != 0;
     }
 
-    if (TypeRow(type).IpAddress) {
+    if (type.IpAddress) {
         if (!r.Mem(kIpAddr, kIpBlockLen)) return r.Result();
         const auto ip = r.Reply(4);
         std::copy(ip.begin(), ip.end(), d.IpAddr.begin());
@@ -188,7 +181,7 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
         std::copy(mixer.begin(), mixer.end(), data.begin() + L.mixerData);
     }
 
-    const int16_t last = TypeRow(type).LastProgram;
+    const int16_t last = type.LastProgram;
     for (int16_t p0 = 0; p0 <= last; p0 += kStatesPerRequest) {
         if (!r.Ask(req::ReadProgramStates(static_cast<uint8_t>(p0)))) return r.Result();
         const auto states = r.Reply(kStatesPerRequest);
@@ -202,7 +195,7 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
     for (int16_t p = 0; p <= last; ++p) {
         std::string& name = d.ProgName[static_cast<std::size_t>(p)];
         if (d.ProgState[static_cast<std::size_t>(p)] < kUsedProgramLimit) {
-            if (!r.Mem(lay.programNameBase + lay.programNameStride * p, kNameLen)) return r.Result();
+            if (!r.Mem(programs.base + programs.size * p + programs.nameAt, kNameLen)) return r.Result();
             name = r.ReplyText();
         } else {
             name = std::string(EmptyProgNameText);
@@ -210,7 +203,7 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
         r.Step();
     }
 
-    if (!r.Mem(lay.currentNameAddr, kNameLen)) return r.Result();
+    if (!r.Mem(L.currentNameAddr, kNameLen)) return r.Result();
     d.CurProgName = r.ReplyText();
     r.Step();
 
@@ -229,7 +222,7 @@ ReadReply ReadWhole(Shared& s, int16_t slot, const ReadProgress& progress, bool 
                     std::initializer_list<ReadInto> reads) {
     const std::optional<SlotId> at = SlotId::Of(slot);
     if (!at) return ReadReply::Missing;
-    ReadRecords into(s.Slot(*at));
+    ReadRecords into(s.Slot(*at), TypeOf(s, slot).Family);
     for (const ReadInto read : reads) {
         const ReadReply how = read(into, s, slot, progress, closeEditor);
         if (how != ReadReply::Answered) return how;

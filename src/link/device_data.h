@@ -52,7 +52,7 @@ struct ReadAnswer {
 bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress = {}, bool closeEditor = true);
 
 // The working memory, 32 bytes a request: 0..351 (11 requests) for types 0-2, 0..511 (16) for the
-// 860R, into the slot's ParamImageStd / ParamImage860R Dsp; one step per block. Reports nothing.
+// 860R (the family's dspUsed), into the Dsp of the family's image; one step per block. Reports nothing.
 ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress = {}, bool closeEditor = true);
 
 // The versions, device memory 0..47 (and the input mixer 608..623 of an 860R), the settings in

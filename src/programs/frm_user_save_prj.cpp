@@ -35,10 +35,8 @@ std::vector<uint8_t> ProjectFileBytes(const Shared& s, SlotId slot) {
     const std::size_t c = slot.Index();
     const DeviceType& type = TypeAt(s, c);
     std::vector<uint8_t> out{type.ProjectModel};
-    // The records are only read; the family hands them out writable.
-    auto& d = const_cast<DeviceSlot&>(s.Slots[c]);
     for (int16_t p = 0; p <= type.LastProgram; ++p) {
-        const std::span<const uint8_t> r = type.Family.storedProgram(d, static_cast<std::size_t>(p));
+        const std::span<const uint8_t> r = type.Family.storedProgramView(s.Slots[c], static_cast<std::size_t>(p));
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 #include "shell/factory_images.h"
 #include "shell/image.h"
@@ -9,21 +10,24 @@
 namespace sonvela {
 namespace {
 
-FamilyImage ImageStd(DeviceSlot& slot) {
-    ImageStdRec& img = slot.ParamImageStd;
-    return {img.Dsp, img.Data, img.UiState};
+// The family's image member of a slot, writable or read-only as the slot is.
+template <auto Image, class Slot>
+auto ImageOf(Slot& slot) {
+    auto& img = slot.*Image;
+    using Byte = std::remove_reference_t<decltype(img.Dsp[0])>;
+    return ImageSpans<Byte>{img.Dsp, img.Data, img.UiState};
 }
 
-FamilyImage Image860R(DeviceSlot& slot) {
-    Image860RRec& img = slot.ParamImage860R;
-    return {img.Dsp, img.Data, img.UiState};
+template <auto Programs, class Slot>
+auto StoredProgramOf(Slot& slot, size_t p) {
+    auto& program = (slot.*Programs).at(p).Dsp;
+    return std::span<std::remove_reference_t<decltype(program[0])>>(program);
 }
-
-std::span<uint8_t> StoredProgramStd(DeviceSlot& slot, size_t p) { return slot.ProgImageStd.at(p).Dsp; }
-std::span<uint8_t> StoredProgram860R(DeviceSlot& slot, size_t p) { return slot.ProgImage860R.at(p).Dsp; }
 
 std::span<const uint8_t> FactoryImageStd() { return DefaultImageStd(); }
 std::span<const uint8_t> FactoryImage860R() { return DefaultImage860R(); }
+std::span<const uint8_t> NoFactoryMixer() { return {}; }
+std::span<const uint8_t> FactoryMixer860R() { return DefaultMixer860R(); }
 
 constexpr std::array<std::string_view, 2> kCopyInputNamesStd = {"Input L", "Input R"};
 constexpr std::array<std::string_view, 4> kCopyInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
@@ -52,12 +56,16 @@ const FamilyLayout kFamilyStd{
     .triggerByte = TriggerByteStd,
     .linkByte = LinkByteStd,
     .chanNames = ChanNamesStd,
+    .curves = kLayoutStd,
     .linkFirst = 2,
     .linkLast = 4,
     .inputsLinkBit = true,
     .lockLinkFirst = 2,
     .lockLinkLast = 7,
-    .image = ImageStd,
+    .image = ImageOf<&DeviceSlot::ParamImageStd, DeviceSlot>,
+    .imageView = ImageOf<&DeviceSlot::ParamImageStd, const DeviceSlot>,
+    .dspUsed = kDspStdUsed,
+    .currentNameAddr = 384,
     .routingCells = false,
     .inputMixer = false,
     .meterPoints = false,
@@ -84,7 +92,9 @@ const FamilyLayout kFamilyStd{
     .editors = &Shared::StdRegistry,
     .copyInputNames = kCopyInputNamesStd,
     .factoryImage = FactoryImageStd,
-    .storedProgram = StoredProgramStd,
+    .factoryMixer = NoFactoryMixer,
+    .storedProgram = StoredProgramOf<&DeviceSlot::ProgImageStd, DeviceSlot>,
+    .storedProgramView = StoredProgramOf<&DeviceSlot::ProgImageStd, const DeviceSlot>,
 };
 
 const FamilyLayout kFamily860R{
@@ -109,12 +119,16 @@ const FamilyLayout kFamily860R{
     .triggerByte = TriggerByte860R,
     .linkByte = LinkByte860R,
     .chanNames = ChanNames860R,
+    .curves = kLayout860R,
     .linkFirst = 0,
     .linkLast = 6,
     .inputsLinkBit = false,
     .lockLinkFirst = 0,
     .lockLinkLast = 6,
-    .image = Image860R,
+    .image = ImageOf<&DeviceSlot::ParamImage860R, DeviceSlot>,
+    .imageView = ImageOf<&DeviceSlot::ParamImage860R, const DeviceSlot>,
+    .dspUsed = kDsp860RUsed,
+    .currentNameAddr = 528,
     .routingCells = true,
     .inputMixer = true,
     .meterPoints = true,
@@ -141,7 +155,9 @@ const FamilyLayout kFamily860R{
     .editors = &Shared::Registry860R,
     .copyInputNames = kCopyInputNames860R,
     .factoryImage = FactoryImage860R,
-    .storedProgram = StoredProgram860R,
+    .factoryMixer = FactoryMixer860R,
+    .storedProgram = StoredProgramOf<&DeviceSlot::ProgImage860R, DeviceSlot>,
+    .storedProgramView = StoredProgramOf<&DeviceSlot::ProgImage860R, const DeviceSlot>,
 };
 
 const std::array<const FamilyLayout*, 2> kFamilyLayouts = {&kFamilyStd, &kFamily860R};
@@ -195,9 +211,7 @@ constexpr ProgramLayout k860RPrograms{768, 512, ProgNameByte860R, ProgNumByte860
 const std::array<DeviceType, 4> kDeviceTypes = {{
     {.Type = 0,
      .ModelName = ModelName[0],
-     .Is860R = false,
      .Family = kFamilyStd,
-     .Curves = kLayoutStd,
      .Meter = MeterStd(10.6, true, 4),
      .Programs = kStdPrograms,
      .LastProgram = LastProgram[0],
@@ -208,7 +222,6 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .PresetFilter = "file preset (*.860)|*.860",
      .PresetFolder = "preset_860",
      .PresetRecord = kImageStdSize,
-     .PresetUsed = kDspStdUsed,
      .ProjectLoadFilter = "file project (*.Pj8)|*.pj8",
      .ProjectSaveFilter = "file project (*.Pj8)|*.pj8",
      .ProjectFolder = "Project_860",
@@ -225,9 +238,7 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .Type0Ladders = true},
     {.Type = 1,
      .ModelName = ModelName[1],
-     .Is860R = false,
      .Family = kFamilyStd,
-     .Curves = kLayoutStd,
      .Meter = MeterStd(11.1, false, 2),
      .Programs = kStdPrograms,
      .LastProgram = LastProgram[1],
@@ -238,7 +249,6 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .PresetFilter = "file preset (*.240)|*.240",
      .PresetFolder = "preset_240",
      .PresetRecord = kImageStdSize,
-     .PresetUsed = kDspStdUsed,
      .ProjectLoadFilter = "file preset (*.Pj4)|*.pj4",
      .ProjectSaveFilter = "file preset (*.Pj4)|*.pj4",
      .ProjectFolder = "Project_240",
@@ -255,9 +265,7 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .Type0Ladders = false},
     {.Type = 2,
      .ModelName = ModelName[2],
-     .Is860R = false,
      .Family = kFamilyStd,
-     .Curves = kLayoutStd,
      .Meter = MeterStd(10.6, true, 4),
      .Programs = kStdPrograms,
      .LastProgram = LastProgram[2],
@@ -268,7 +276,6 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .PresetFilter = "file preset (*.254)|*.254",
      .PresetFolder = "preset_5400",
      .PresetRecord = kImageStdSize,
-     .PresetUsed = kDspStdUsed,
      .ProjectLoadFilter = "file preset (*.Pj5)|*.pj5",
      .ProjectSaveFilter = "file preset (*.Pj5)|*.pj5",
      .ProjectFolder = "Project_5400",
@@ -285,9 +292,7 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .Type0Ladders = false},
     {.Type = 3,
      .ModelName = ModelName[3],
-     .Is860R = true,
      .Family = kFamily860R,
-     .Curves = kLayout860R,
      .Meter = kMeter860R,
      .Programs = k860RPrograms,
      .LastProgram = LastProgram[3],
@@ -298,7 +303,6 @@ const std::array<DeviceType, 4> kDeviceTypes = {{
      .PresetFilter = "file preset (*.86r)|*.86r",
      .PresetFolder = "preset_860R",
      .PresetRecord = kImage860RSize,
-     .PresetUsed = kDsp860RUsed,
      .ProjectLoadFilter = "file project (*.PjR)|*.pjr",
      .ProjectSaveFilter = "file preset (*.PjR)|*.pjr",
      .ProjectFolder = "Project_860R",

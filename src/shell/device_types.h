@@ -19,13 +19,33 @@
 
 namespace sonvela {
 
-// A slot's image of one family: its working memory, device data and editor state.
-struct FamilyImage {
-    std::span<uint8_t> dsp, data, uiState;
+// A slot's image of one family: its working memory, device data and editor state; writable, or
+// read-only (FamilyImageView) for code that only reads the slot.
+template <class Byte>
+struct ImageSpans {
+    std::span<Byte> dsp, data, uiState;
+    operator ImageSpans<const Byte>() const { return {dsp, data, uiState}; }
 };
+using FamilyImage = ImageSpans<uint8_t>;
+using FamilyImageView = ImageSpans<const uint8_t>;
 
 // No such byte in this family.
 inline constexpr int16_t kNoByte = -1;
+
+// Band layout of a family for the response curves: inputs own 12 bands each, outputs 5 each and
+// two crossover filters.
+struct CurveLayout {
+    int16_t Channels;     // 5 standard, 7 860R
+    int16_t FirstOutput;  // channel of output 0
+    std::array<int16_t, kChannels> BandBase;  // first band of each channel
+};
+inline constexpr int16_t kInputBands = 12;
+inline constexpr int16_t kOutputBands = 5;
+inline constexpr CurveLayout kLayoutStd{5, 2, {EqBandBaseStd[0], EqBandBaseStd[1], EqBandBaseStd[2],
+                                               EqBandBaseStd[3], EqBandBaseStd[4], 0, 0}};
+inline constexpr CurveLayout kLayout860R{7, 4, {EqBandBase860R[0], EqBandBase860R[1], EqBandBase860R[2],
+                                                EqBandBase860R[3], EqBandBase860R[4], EqBandBase860R[5],
+                                                EqBandBase860R[6]}};
 
 // Working-memory positions, counts, names and features of a family: the standard models (types
 // 0..2) or the 860R (type 3). One command-layer body serves both through this: where the families
@@ -38,6 +58,8 @@ struct FamilyLayout {
         bandBypassOfs, eqBandBase, eqBandLast;
     int16_t voltageByte, muteByte, polarityByte, dynBypassByte, eqBypassByte, triggerByte, linkByte;
     std::span<const std::string_view> chanNames;
+    // The bands and crossover filters of each channel, for the response curves.
+    const CurveLayout& curves;
     // The channel link boxes: CheckLinkOut / LblLinkOut elements linkFirst..linkLast carry
     // ChanLink; on the standard models CheckLinkIn (with LblLinkIn) is bit 0 of the link byte.
     int16_t linkFirst, linkLast;
@@ -45,8 +67,14 @@ struct FamilyLayout {
     // CheckLinkOut / LblLinkOut elements the device lock disables (the standard window has spares).
     int16_t lockLinkFirst, lockLinkLast;
 
-    // The slot's image of this family.
+    // The slot's image of this family, writable and read-only.
     FamilyImage (*image)(DeviceSlot& slot);
+    FamilyImageView (*imageView)(const DeviceSlot& slot);
+    // Working-memory bytes the device has (the image's Dsp has one spare byte more): what a read
+    // of the image and a preset's write to the device cover.
+    size_t dspUsed;
+    // Device-memory address of the name of the program in working memory.
+    int32_t currentNameAddr;
 
     // Outputs: each routes through four level cells, one per input (outBase + j), drawn as
     // block-diagram lines while on; else one routing choice per output (outBase).
@@ -81,10 +109,14 @@ struct FamilyLayout {
     EditorRegistry* Shared::*editors;
     // The channel copy dialog's names of the inputs.
     std::span<const std::string_view> copyInputNames;
-    // Working memory as the device comes from the factory (the factory preset).
+    // Working memory as the device comes from the factory (the factory preset), and the input
+    // mixer's cells at mixerData (empty without inputMixer).
     std::span<const uint8_t> (*factoryImage)();
-    // The slot's stored program p: its record, program bytes and the spare byte (p < kProgSlots).
+    std::span<const uint8_t> (*factoryMixer)();
+    // The slot's stored program p: its record, program bytes and the spare byte (p < kProgSlots);
+    // writable and read-only. Throws std::out_of_range for p >= kProgSlots.
     std::span<uint8_t> (*storedProgram)(DeviceSlot& slot, size_t p);
+    std::span<const uint8_t> (*storedProgramView)(const DeviceSlot& slot, size_t p);
 };
 
 // Every family, each once.
@@ -92,21 +124,6 @@ extern const std::array<const FamilyLayout*, 2> kFamilyLayouts;
 
 extern const FamilyLayout kFamilyStd;
 extern const FamilyLayout kFamily860R;
-
-// Band layout of a family for the response curves: inputs own 12 bands each, outputs 5 each and
-// two crossover filters.
-struct CurveLayout {
-    int16_t Channels;     // 5 standard, 7 860R
-    int16_t FirstOutput;  // channel of output 0
-    std::array<int16_t, kChannels> BandBase;  // first band of each channel
-};
-inline constexpr int16_t kInputBands = 12;
-inline constexpr int16_t kOutputBands = 5;
-inline constexpr CurveLayout kLayoutStd{5, 2, {EqBandBaseStd[0], EqBandBaseStd[1], EqBandBaseStd[2],
-                                               EqBandBaseStd[3], EqBandBaseStd[4], 0, 0}};
-inline constexpr CurveLayout kLayout860R{7, 4, {EqBandBase860R[0], EqBandBase860R[1], EqBandBase860R[2],
-                                                EqBandBase860R[3], EqBandBase860R[4], EqBandBase860R[5],
-                                                EqBandBase860R[6]}};
 
 // Where a meter reply keeps what the meter poll decodes, and the rules it decodes them by. Level
 // byte of channel ch at meter point m: levelsAt + channels * m + ch.
@@ -145,11 +162,8 @@ struct ProgramLayout {
 struct DeviceType {
     int16_t Type;
     std::string_view ModelName;  // with its blanks, as the device list and captions show it
-    // The 860R family; what differs between the families is told by Family's features and read
-    // there (the device data's read and the demo's factory preset still part on this).
-    bool Is860R;
+    // What differs between the families is told by Family's features and read there.
     const FamilyLayout& Family;
-    const CurveLayout& Curves;
     MeterReplyLayout Meter;
     ProgramLayout Programs;
     int16_t LastProgram;  // highest program number
@@ -161,7 +175,7 @@ struct DeviceType {
     int16_t ProbeFallback;
     // Preset files: one parameter image.
     std::string_view PresetFilter, PresetFolder;
-    size_t PresetRecord, PresetUsed;  // image bytes; working-memory bytes the device has
+    size_t PresetRecord;  // image bytes (of them, the family's dspUsed go to the device)
     // Project files: the model byte, then one record per program. The save dialog's filter text
     // is not always the load dialog's.
     std::string_view ProjectLoadFilter, ProjectSaveFilter, ProjectFolder;
@@ -191,7 +205,5 @@ bool IsProbeCode(uint8_t code);
 // The row of slot's DevType (a type outside the table: row 0). A number that names no slot reads
 // as row 0 too, never as another slot's device.
 const DeviceType& TypeOf(const Shared& s, int64_t slot);
-// True when `slot` holds an 860R.
-inline bool Is860R(const Shared& s, int64_t slot) { return TypeOf(s, slot).Is860R; }
 
 }  // namespace sonvela

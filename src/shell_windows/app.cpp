@@ -121,8 +121,8 @@ void App::SetDeviceListRow(int slot, const std::string& text) {
 
 void App::CloseEditor(int slot) {
     if (slot < 0 || slot >= static_cast<int>(kSlots)) return;
-    editors_->Close(static_cast<int16_t>(slot));
-    editors860R_->Close(static_cast<int16_t>(slot));
+    for (const FamilyLayout* family : kFamilyLayouts)
+        if (FamilyEditors* editors = EditorsOf(*shared_, *family)) editors->CloseEditor(static_cast<int16_t>(slot));
 }
 
 void App::ShowEditorOffline(int16_t slot, bool offline) {

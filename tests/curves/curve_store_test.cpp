@@ -219,11 +219,11 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
     }
 }
 
-// The 860R's own compute routines work on its layout whatever the slot's type says.
+// The compute routines given a layout work on it whatever the slot's type says.
 TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     auto s = std::make_unique<Shared>();
     s->CurDevice = kSlot;
-    s->Slots[kSlot].DevType = 3;
+    s->Slots[kSlot].DevType = 0;  // a standard model's slot: its own layout would sum into channel 2
     DevRec& d = s->Slots[kSlot].DevData;
     d.EqType[48] = 0;
     d.EqGain[48] = 12;
@@ -232,8 +232,8 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     for (std::size_t b = 49; b < 53; ++b) d.EqBandBypass[b] = 1;
     d.XoverSlope[0] = 2;
     d.XoverFreq[0] = 1000;
-    CalcXoverResp860R(*s, kSlot, 0);
-    CalcBandResp860R(*s, kSlot, 48);
+    CalcXoverRespIn(*s, kSlot, kLayout860R, 0);
+    CalcBandRespIn(*s, kSlot, kLayout860R, 48);
     const SlotCurves& c = CurvesOf(*s, kSlot);
     EXPECT_NEAR(c.ChanResp[4][PointAt(500)], -9.3012, 5e-5);
     for (double v : c.ChanResp[2]) ASSERT_EQ(v, 0.0);  // band 24 is In2L's; channel 2 is no output

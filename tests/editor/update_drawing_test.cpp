@@ -49,8 +49,8 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
     EXPECT_EQ(UpdateBandResp(S(), kSlot, 30), 3);
     EXPECT_EQ(UpdateXoverResp(S(), kSlot, 4), 4);
     EXPECT_EQ(UpdateBandResp(S(), kSlot, 39), -1);  // beyond the standard layout
-    CalcBandResp860R(S(), kSlot, 48);
-    CalcXoverResp860R(S(), kSlot, 1);
+    CalcBandRespIn(S(), kSlot, kLayout860R, 48);
+    CalcXoverRespIn(S(), kSlot, kLayout860R, 1);
     RecalcChannelBands(S(), kSlot, 0);
     RecalcXoverResp(S(), kSlot, 0);
     EXPECT_EQ(Drawn(), before);

@@ -54,12 +54,12 @@ TEST_P(DeviceTypeRows, RowMatchesTheDevice) {
     const Row& r = GetParam();
     const DeviceType& t = TypeRow(r.type);
     EXPECT_EQ(t.Type, r.type);
-    EXPECT_EQ(t.Is860R, r.is860R);
+    EXPECT_EQ(&t.Family, r.is860R ? &kFamily860R : &kFamilyStd);
     EXPECT_EQ(t.ModelName, r.model);
     EXPECT_EQ(t.Family.channels, r.channels);
     EXPECT_EQ(t.Family.firstOutput, r.firstOutput);
-    EXPECT_EQ(t.Curves.Channels, r.channels);
-    EXPECT_EQ(t.Curves.FirstOutput, r.firstOutput);
+    EXPECT_EQ(t.Family.curves.Channels, r.channels);
+    EXPECT_EQ(t.Family.curves.FirstOutput, r.firstOutput);
     ASSERT_EQ(t.Family.chanNames.size(), r.names.size());
     for (size_t i = 0; i < r.names.size(); ++i) EXPECT_EQ(t.Family.chanNames[i], r.names[i]) << i;
     EXPECT_EQ(t.LastProgram + 1, r.programs);
@@ -142,7 +142,8 @@ TEST(DeviceTypeFamilies, DeviceDataPositionsOfBothFamilies) {
 }
 
 // What each family gives where its windows and files part: its editor's registry, the copy
-// dialog's inputs, its factory memory, its stored programs and how a program is stored and read.
+// dialog's inputs, its factory memory, its image and stored programs (writable and read-only), and
+// how a program is stored and read.
 TEST(DeviceTypeFamilies, EachFamilyNamesItsEditorItsCopyInputsAndItsPrograms) {
     auto s = std::make_unique<Shared>();
     DeviceSlot& d = s->Slots[4];
@@ -155,12 +156,18 @@ TEST(DeviceTypeFamilies, EachFamilyNamesItsEditorItsCopyInputsAndItsPrograms) {
         const uint8_t* lastProgram;  // program 64's record
         size_t programRecord;
         int32_t programNumberAt, readBlock;
+        const uint8_t *dsp, *data, *uiState;  // the slot's image of the family
+        size_t dspUsed, mixerBytes;
+        int32_t currentNameAddr;
     };
     const Case cases[] = {
-        {0, &kFamilyStd, &Shared::StdRegistry, {"Input L", "Input R"}, 352, d.ProgImageStd[64].Dsp.data(), 353, 351, 64},
-        {2, &kFamilyStd, &Shared::StdRegistry, {"Input L", "Input R"}, 352, d.ProgImageStd[64].Dsp.data(), 353, 351, 64},
+        {0, &kFamilyStd, &Shared::StdRegistry, {"Input L", "Input R"}, 352, d.ProgImageStd[64].Dsp.data(), 353, 351, 64,
+         d.ParamImageStd.Dsp.data(), d.ParamImageStd.Data.data(), d.ParamImageStd.UiState.data(), 352, 0, 384},
+        {2, &kFamilyStd, &Shared::StdRegistry, {"Input L", "Input R"}, 352, d.ProgImageStd[64].Dsp.data(), 353, 351, 64,
+         d.ParamImageStd.Dsp.data(), d.ParamImageStd.Data.data(), d.ParamImageStd.UiState.data(), 352, 0, 384},
         {3, &kFamily860R, &Shared::Registry860R, {"In 1 L", "In 1 R", "In 2 L", "In 2 R"}, 512,
-         d.ProgImage860R[64].Dsp.data(), 513, 511, 32},
+         d.ProgImage860R[64].Dsp.data(), 513, 511, 32, d.ParamImage860R.Dsp.data(), d.ParamImage860R.Data.data(),
+         d.ParamImage860R.UiState.data(), 512, 16, 528},
     };
     for (const Case& c : cases) {
         const DeviceType& t = TypeRow(c.type);
@@ -174,7 +181,24 @@ TEST(DeviceTypeFamilies, EachFamilyNamesItsEditorItsCopyInputsAndItsPrograms) {
         EXPECT_EQ(program.size(), c.programRecord) << c.type;
         EXPECT_EQ(t.Programs.numberAt, c.programNumberAt) << c.type;
         EXPECT_EQ(t.Programs.readBlock, c.readBlock) << c.type;
+        // The read-only views are of the same bytes as the writable ones.
+        const DeviceSlot& reader = d;
+        const std::span<const uint8_t> viewed = f.storedProgramView(reader, 64);
+        EXPECT_EQ(viewed.data(), c.lastProgram) << c.type;
+        EXPECT_EQ(viewed.size(), c.programRecord) << c.type;
+        for (const FamilyImageView& img : {FamilyImageView(f.image(d)), f.imageView(reader)}) {
+            EXPECT_EQ(img.dsp.data(), c.dsp) << c.type;
+            EXPECT_EQ(img.dsp.size(), c.programRecord) << c.type;
+            EXPECT_EQ(img.data.data(), c.data) << c.type;
+            EXPECT_EQ(img.data.size(), 769u) << c.type;
+            EXPECT_EQ(img.uiState.data(), c.uiState) << c.type;
+            EXPECT_EQ(img.uiState.size(), 81u) << c.type;
+        }
+        EXPECT_EQ(f.dspUsed, c.dspUsed) << c.type;
+        EXPECT_EQ(f.factoryMixer().size(), c.mixerBytes) << c.type;
+        EXPECT_EQ(f.currentNameAddr, c.currentNameAddr) << c.type;
     }
+    EXPECT_THROW(kFamily860R.storedProgramView(d, 65), std::out_of_range);
     EXPECT_THROW(kFamilyStd.storedProgram(d, 65), std::out_of_range);
     ASSERT_EQ(kFamilyLayouts.size(), 2u);
     EXPECT_EQ(kFamilyLayouts[0], &kFamilyStd);
@@ -201,7 +225,7 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsReadAsRowZero) {
     s->Slots[32].DevType = 3;
     for (const int64_t none : {int64_t{-1}, int64_t{33}, int64_t{40}, int64_t{-32768}, int64_t{1} << 40}) {
         EXPECT_EQ(TypeOf(*s, none).Type, 0) << none;
-        EXPECT_FALSE(Is860R(*s, none)) << none;
+        EXPECT_EQ(&TypeOf(*s, none).Family, &kFamilyStd) << none;
     }
     EXPECT_EQ(TypeOf(*s, 32).Type, 3);
 }
