@@ -10,6 +10,12 @@
 // size with a menu bar, started and timed the same way. Both run with their own runtime directory
 // (for the program's single-instance lock) and interleave; the first run of each is not counted.
 //
+// Each process also tells how long its main thread stood ready to run while the machine gave the
+// processor to others (the kernel's scheduler statistics). On a busy machine that wait is most of a
+// run's time and differs from run to run by several times the work itself, so the goal counts each
+// run's time without it: its own work, and any wait of its own (a sleep, a file, a time-out), stay
+// counted. On a quiet machine the two agree; both are printed.
+//
 // Goal: startup/floor <= 1.5 (the last line). A 1.5x slowdown of the program's own start-up takes the
 // ratio past 1.5 x its value.
 
@@ -46,7 +52,7 @@ long long NowNs() {
 }
 
 // A fresh process started at `startNs`: the program's start-up up to its main window painted;
-// prints "<ms since start> <width> <height>".
+// prints "<ms since start> <ms of them waiting for a processor> <width> <height>".
 int ProgramChild(long long startNs, int argc, char** argv) {
   bench::UseOffscreenQuietly();
   ui::PrepareQtEnvironment();
@@ -65,29 +71,43 @@ int ProgramChild(long long startNs, int argc, char** argv) {
   }
   bench::Painted(main);
   const double ms = static_cast<double>(NowNs() - startNs) / 1e6;
-  std::printf("%.3f %d %d\n", ms, main->width(), main->height());
+  std::printf("%.3f %.3f %d %d\n", ms, bench::RunQueueWaitMs(), main->width(), main->height());
   std::fflush(stdout);
   return 0;
 }
 
-// The floor's program of `width` x `height`, started now: its milliseconds to the painted window.
-std::optional<double> RunFloor(const QString& path, int width, int height) {
+// One run's milliseconds to the painted window: all of them, and those the process was not kept
+// waiting for a processor.
+struct Start {
+  double wall = 0;
+  double own = 0;
+};
+
+// The floor's program of `width` x `height`, started now.
+std::optional<Start> RunFloor(const QString& path, int width, int height) {
   const QStringList args{QString::number(NowNs()), QString::number(width), QString::number(height)};
   const std::optional<QString> printed = bench::RunProgram(path, args);
-  double ms = 0;
-  if (!printed || std::sscanf(printed->toLocal8Bit().constData(), "%lf", &ms) != 1) return std::nullopt;
-  return ms;
+  double ms = 0, waited = 0;
+  if (!printed || std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf", &ms, &waited) != 2) return std::nullopt;
+  return Start{ms, ms - waited};
 }
 
-// The program started now: its milliseconds to the painted main window, and that window's size.
-std::optional<double> RunProgramChild(int& width, int& height) {
+// The program started now, and the size of its main window.
+std::optional<Start> RunProgramChild(int& width, int& height) {
   const QStringList args{QStringLiteral("--program-child"), QString::number(NowNs())};
   const std::optional<QString> printed = bench::RunSelf(args);
-  double ms = 0;
-  if (!printed || std::sscanf(printed->toLocal8Bit().constData(), "%lf %d %d", &ms, &width, &height) != 3) {
+  double ms = 0, waited = 0;
+  if (!printed ||
+      std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %d %d", &ms, &waited, &width, &height) != 4) {
     return std::nullopt;
   }
-  return ms;
+  return Start{ms, ms - waited};
+}
+
+// "<what>: median M ms (L .. H)" of `v`.
+void PrintSpread(const char* what, const std::vector<double>& v) {
+  const auto [low, high] = std::minmax_element(v.begin(), v.end());
+  std::printf("%s: median %.1f ms (%.1f .. %.1f)\n", what, bench::Median(v), *low, *high);
 }
 
 }  // namespace
@@ -119,25 +139,29 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
   const QString floor = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_floor");
   int width = 0, height = 0;
-  std::vector<double> programMs, floorMs;
+  std::vector<double> programWall, floorWall, programOwn, floorOwn;
   for (int r = 0; r <= kRuns; ++r) {
-    const std::optional<double> p = RunProgramChild(width, height);
-    const std::optional<double> f = p ? RunFloor(floor, width, height) : std::nullopt;
+    const std::optional<Start> p = RunProgramChild(width, height);
+    const std::optional<Start> f = p ? RunFloor(floor, width, height) : std::nullopt;
     if (!p || !f) {
       std::printf("startup/floor = n/a\n");
       return 1;
     }
-    std::printf("%s: start-up to the painted main window %.1f ms (%d x %d), plain program %.1f ms\n",
-                r == 0 ? "not counted" : "run", *p, width, height, *f);
+    std::printf("%s: start-up to the painted main window %.1f ms, %.1f not waiting (%d x %d); plain program "
+                "%.1f ms, %.1f not waiting\n",
+                r == 0 ? "not counted" : "run", p->wall, p->own, width, height, f->wall, f->own);
     if (r == 0) continue;
-    programMs.push_back(*p);
-    floorMs.push_back(*f);
+    programWall.push_back(p->wall);
+    floorWall.push_back(f->wall);
+    programOwn.push_back(p->own);
+    floorOwn.push_back(f->own);
   }
-  const auto [pLow, pHigh] = std::minmax_element(programMs.begin(), programMs.end());
-  const auto [fLow, fHigh] = std::minmax_element(floorMs.begin(), floorMs.end());
-  std::printf("startup: median %.1f ms (%.1f .. %.1f) against floor %.1f ms (%.1f .. %.1f)\n",
-              bench::Median(programMs), *pLow, *pHigh, bench::Median(floorMs), *fLow, *fHigh);
+  PrintSpread("startup, all", programWall);
+  PrintSpread("floor, all", floorWall);
+  PrintSpread("startup, not waiting", programOwn);
+  PrintSpread("floor, not waiting", floorOwn);
+  std::printf("startup/floor of all the time = %.2f (not the goal's)\n", bench::Median(programWall) / bench::Median(floorWall));
   std::printf("goal: <= %.1f\n", kGoal);
-  std::printf("startup/floor = %.2f\n", bench::Median(programMs) / bench::Median(floorMs));
+  std::printf("startup/floor = %.2f\n", bench::Median(programOwn) / bench::Median(floorOwn));
   return 0;
 }

@@ -1,7 +1,7 @@
 // The floor of startup_bench: a plain Qt program that shows a main window of the given size with a
 // menu bar, with the same Qt set-up as the program (no high-dpi scaling, Qt's own event loop).
 // Prints the milliseconds from the monotonic time given (its parent's, taken as it started this
-// process) to the window painted.
+// process) to the window painted, and of them those it waited for a processor.
 //
 //   startup_floor <start ns> <width> <height>
 
@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
   sonvela::bench::Painted(&window);
   const long long nowNs =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  std::printf("%.3f\n", static_cast<double>(nowNs - startNs) / 1e6);
+  std::printf("%.3f %.3f\n", static_cast<double>(nowNs - startNs) / 1e6, sonvela::bench::RunQueueWaitMs());
   return 0;
 }

@@ -117,6 +117,22 @@ void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, 
   p.restore();
 }
 
+namespace {
+
+bool ActivationOnly(const QFocusEvent* e) {
+  return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+void ControlWidget::focusInEvent(QFocusEvent* e) {
+  if (!ActivationOnly(e)) QWidget::focusInEvent(e);
+}
+
+void ControlWidget::focusOutEvent(QFocusEvent* e) {
+  if (!ActivationOnly(e)) QWidget::focusOutEvent(e);
+}
+
 void ControlWidget::paintEvent(QPaintEvent* e) {
   if (peer_ == nullptr) return;
   painted_ = e->rect();

@@ -271,6 +271,11 @@ void ListWidget::Paint(QPainter& p) {
   SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
   const QRect area = RowArea();
   p.setClipRect(area);
+  // Only the rows the paint covers; the items do not overlap, so the chosen one can come last, and
+  // the others share one text pen.
+  QRect chosen;
+  p.save();
+  TextPen(p, list.ForeColor());
   for (int32_t i = list.Columns() > 0 ? 0 : top_; i < list.ListCount(); ++i) {
     const QRect r = ItemRect(i, 0);
     if (r.isEmpty() || r.top() > area.bottom()) {
@@ -278,12 +283,16 @@ void ListWidget::Paint(QPainter& p) {
       continue;
     }
     if (i == list.ListIndex()) {
-      p.fillRect(r, palette().color(QPalette::Highlight));
-      p.setPen(palette().color(QPalette::HighlightedText));
+      chosen = r;
+    } else if (r.intersects(PaintedRect())) {
       p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(list.List(i)));
-      continue;
     }
-    PaintText(p, r.adjusted(2, 0, -2, 0), Q(list.List(i)), Qt::AlignLeft | Qt::AlignVCenter, list.ForeColor());
+  }
+  p.restore();
+  if (chosen.intersects(PaintedRect())) {
+    p.fillRect(chosen, palette().color(QPalette::Highlight));
+    p.setPen(palette().color(QPalette::HighlightedText));
+    p.drawText(chosen.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(list.List(list.ListIndex())));
   }
 }
 

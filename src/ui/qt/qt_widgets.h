@@ -134,6 +134,10 @@ class ControlWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) final;
+  // A window's activation moving away and back (a message box over it, a popup) leaves the model's
+  // focus where it is, and with it what the control shows: no repaint then.
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   virtual void Paint(QPainter& p) = 0;
   // The bounds of what the paint under way covers (widget coordinates).
   const QRect& PaintedRect() const { return painted_; }

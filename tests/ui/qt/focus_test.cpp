@@ -66,6 +66,50 @@ TEST_F(QtUiTest, TheFocusedControlShowsItAndStopsWhenTheFocusMoves) {
   }
 }
 
+// Counts the paints a widget gets.
+class Paints : public QObject {
+ public:
+  explicit Paints(QWidget* w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// Another window taking the activation (a message box over a dialog) moves no model focus: the
+// control that has it is not repainted as its window goes inactive nor as it comes back, and shows
+// its focus as before.
+TEST_F(QtUiTest, TheActivationLeavingAndComingBackRepaintsNotTheFocusedControl) {
+  FocusForm f(rt);
+  ShowAndWait(f);
+  QWidget* window = QtBackend::WindowOf(f)->window();
+  QWidget other;
+  other.resize(200, 100);
+  Control* const controls[] = {&f.button, &f.check, &f.slider, &f.list, &f.combo, &f.grid, &f.text};
+  for (Control* c : controls) {
+    SCOPED_TRACE(c->Name());
+    ASSERT_TRUE(c->SetFocus());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+    const QImage focused = Shot(*c);
+    Paints paints(QtBackend::WidgetOf(*c));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(Shot(*c), focused);
+    EXPECT_TRUE(c->HasFocus());
+  }
+}
+
 TEST_F(QtUiTest, TabReachesTheRuntimeAndTheToolkitMovesNoFocusOnItsOwn) {
   FocusForm f(rt);
   ShowAndWait(f);

@@ -21,6 +21,7 @@
 
 #include "contrast.h"
 #include "qt_test_support.h"
+#include "ui/qt/qt_widgets.h"
 
 namespace sonvela::ui::testing {
 namespace {
@@ -1189,6 +1190,56 @@ TEST_F(QtUiTest, AGridPaintOfOneRowShowsThereWhatAWholePaintShows) {
   }
 }
 
+class ListForm : public Form {
+ public:
+  explicit ListForm(Runtime& rt) : Form(rt, "FrmList") {}
+  ListBox list{*this, "List1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(6000, 3000);
+    list.Move(150, 150, 5400, 1500);
+    list.SetColumns(3);
+    for (int i = 0; i < 14; ++i) list.AddItem(std::to_string(i + 1) + ": \u00C5gjpqy|WWW");
+    list.SetListIndex(5);
+  }
+};
+
+// A paint of part of a list in columns (a window over it moved away) leaves there what a whole paint
+// does: the items it crosses, the chosen one among them, and nothing of those it does not.
+TEST_F(QtUiTest, AListPaintOfPartOfItShowsThereWhatAWholePaintShows) {
+  ListForm f(rt);
+  ShowAndWait(f);
+  QWidget* w = QtBackend::WidgetOf(f.list);
+  ASSERT_NE(w, nullptr);
+  auto* lw = dynamic_cast<ControlWidget*>(w);
+  ASSERT_NE(lw, nullptr);
+  const QRect chosen = lw->ItemRect(5, 0), next = lw->ItemRect(6, 0), other = lw->ItemRect(9, 0);
+  struct Case {
+    const char* what;
+    QRect band;
+  };
+  const Case cases[] = {
+      {"inside the chosen item", chosen.adjusted(4, 3, -4, -3)},
+      {"the chosen item and the one below it", QRect(chosen.topLeft(), next.bottomRight()).adjusted(6, 5, -6, -5)},
+      {"across two columns", QRect(chosen.center().x(), other.top() + 2, other.center().x() - chosen.center().x(), 5)},
+      {"one line through a row of every column", QRect(2, next.center().y(), w->width() - 4, 1)},
+  };
+  for (const bool enabled : {true, false}) {
+    f.list.SetEnabled(enabled);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (enabled ? "" : ", disabled"));
+      // What a paint of `painted` leaves in the band (render puts the region's corner at the offset).
+      const auto shot = [&](const QRegion& painted) {
+        QImage image(w->size(), QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 255));
+        w->render(&image, painted.boundingRect().topLeft(), painted, QWidget::RenderFlags());
+        return image.copy(c.band);
+      };
+      EXPECT_EQ(shot(QRegion(c.band)), shot(QRegion(w->rect())));
+    }
+  }
+}
 
 class PlacedDialog : public Form {
  public:
