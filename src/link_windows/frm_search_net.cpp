@@ -35,9 +35,9 @@ constexpr const char* kAlreadyOpenTitle = "Edit window";
 constexpr double kColumnWidth = 2985;
 constexpr double kRowPoints = 7.0;  // the rows' font
 constexpr int32_t kRowPauseMs = 50;
-// What readying a built editor for its showing takes at most; with less of the pause left it would
-// lengthen the wait instead of shortening it.
-constexpr int64_t kReadyRoomMs = 8;
+// What readying a built editor for its showing takes at most (drawing its first frame included);
+// with less of the pause left it would lengthen the wait instead of shortening it.
+constexpr int64_t kReadyRoomMs = 20;
 // The device list closes no editor: one left open while its device was off-line stays open, shown
 // off-line, when the device is lost again while it is read anew.
 constexpr bool kCloseNoEditor = false;

@@ -175,10 +175,15 @@ void QtControlPeer::Do(PeerCommand what) {
       w_->setFocus(Qt::OtherFocusReason);
       if (before && before != shown) before->update();
       shown->update();
+      if (form != nullptr) {
+        form->ControlChanged(before);
+        form->ControlChanged(shown);
+      }
       AnnounceFocus(toolkitTells && QApplication::focusWidget() == w_);
       break;
     }
     case PeerCommand::Refresh:
+      if (QtFormPeer* form = d_.FormPeerOf(c_.Owner())) form->ControlChanged(w_);
       w_->RepaintNow();
       break;
     case PeerCommand::DropDown:
@@ -231,8 +236,12 @@ void QtControlPeer::Apply(Prop what) {
 
 void QtControlPeer::Changed(Prop what) {
   if (!w_) return;
+  // Where it was and where it is are no longer as the window's first frame drew them.
+  QtFormPeer* form = d_.FormPeerOf(c_.Owner());
+  if (form != nullptr) form->ControlChanged(w_);
   Apply(what);
   if (!w_) return;
+  if (form != nullptr) form->ControlChanged(w_);
   w_->ModelChanged(what);
   if (Heard()) w_->Announce(what);
 }

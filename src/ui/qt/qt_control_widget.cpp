@@ -136,7 +136,13 @@ void ControlWidget::focusOutEvent(QFocusEvent* e) {
 void ControlWidget::paintEvent(QPaintEvent* e) {
   if (peer_ == nullptr) return;
   painted_ = e->rect();
+  // Where the window's first frame was copied and nothing changed since, the pixels are already there.
+  QRegion own = e->region();
+  const QtFormPeer* form = D().FormPeerOf(Ctl().Owner());
+  if (form != nullptr) own -= form->FromFirstFrame(this);
+  if (own.isEmpty()) return;
   QPainter p(this);
+  if (own != e->region()) p.setClipRegion(own);
   // The focus frame is drawn with the painter as it started; only then is its state kept.
   const bool focus = Ctl().ShowsFocus();
   if (focus) p.save();

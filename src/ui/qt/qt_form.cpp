@@ -68,9 +68,13 @@ FormClient::FormClient(QtFormPeer& peer, QWidget* parent) : QWidget(parent), pee
   setFocusPolicy(Qt::NoFocus);
 }
 
-void FormClient::paintEvent(QPaintEvent*) {
+void FormClient::paintEvent(QPaintEvent* e) {
   if (peer_ == nullptr) return;
   QPainter p(this);
+  // The copy first: it decides what is left to the ground and to the controls.
+  const QRegion copied = peer_->PaintFirstFrame(p, e->region());
+  const QRegion ground = e->region() - copied - peer_->FromFirstFrame(this);
+  p.setClipRegion(ground);
   p.fillRect(rect(), ToQColor(peer_->GetForm().BackColor()));
   p.end();
   ClearUpperVectorState();
@@ -365,6 +369,7 @@ void QtFormPeer::ApplyVisible() {
     }
     if (!sub_ && form_.BorderStyle() != 0) d_.LearnDecoration(window_);
   } else {
+    DropFirstFrame();
     outer->hide();
     EndModal();
   }
@@ -372,6 +377,8 @@ void QtFormPeer::ApplyVisible() {
 
 void QtFormPeer::Changed(Prop what) {
   if (!window_) return;
+  // What changes every pixel of the client is not in its first frame (a size is checked at the paint).
+  if (what == Prop::BackColor || what == Prop::Enabled || what == Prop::Style) DropFirstFrame();
   switch (what) {
     case Prop::Visible:
       ApplyVisible();
@@ -472,6 +479,81 @@ void QtFormPeer::PrepareHidden() {
   // Of the backing stores' format, so that the glyphs cached are those their paints draw.
   QImage scrap(whole, QImage::Format_RGB32);
   outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), whole)), QWidget::RenderFlags());
+  // A loaded window is about to be shown: its client is drawn now, and its first paint copies it.
+  DropFirstFrame();
+  if (!form_.Loaded() || client_ == nullptr || client_->size().isEmpty()) return;
+  const qreal ratio = client_->devicePixelRatioF();
+  QImage frame(client_->size() * ratio, QImage::Format_RGB32);
+  frame.setDevicePixelRatio(ratio);
+  client_->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
+  firstFrame_ = std::move(frame);
+  firstFrameLeft_ = QRect(QPoint(), client_->size());
+  // Until then the client paints beneath every control, so that it copies the frame wherever it
+  // is still good, whatever covers it.
+  for (QWidget* w : client_->findChildren<QWidget*>()) {
+    if (!w->testAttribute(Qt::WA_OpaquePaintEvent)) continue;
+    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    firstFrameOpaque_.emplace_back(w);
+  }
+}
+
+void QtFormPeer::DropFirstFrame() {
+  firstFrame_ = QImage();
+  firstFrameLeft_ = QRegion();
+  firstFrameStale_ = QRegion();
+  fromFirstFrame_ = QRegion();
+  firstFrameEnding_ = false;
+  for (const QPointer<QWidget>& w : std::exchange(firstFrameOpaque_, {})) {
+    if (w) w->setAttribute(Qt::WA_OpaquePaintEvent, true);
+  }
+}
+
+void QtFormPeer::ControlChanged(const QWidget* w) {
+  if ((firstFrame_.isNull() && fromFirstFrame_.isEmpty()) || w == nullptr || client_ == nullptr) return;
+  if (!client_->isAncestorOf(w)) return;
+  const QRect at(w->mapTo(client_, QPoint()), w->size());
+  firstFrameStale_ += at;
+  fromFirstFrame_ -= at;
+  // Whether it covers its ground is its own to say again from now on.
+  std::erase_if(firstFrameOpaque_, [w](const QPointer<QWidget>& o) { return o == w; });
+}
+
+QRegion QtFormPeer::FromFirstFrame(const QWidget* w) const {
+  if (fromFirstFrame_.isEmpty() || client_ == nullptr) return {};
+  if (w == client_) return fromFirstFrame_;
+  if (!client_->isAncestorOf(w)) return {};
+  return fromFirstFrame_.translated(-w->mapTo(client_, QPoint()));
+}
+
+QRegion QtFormPeer::PaintFirstFrame(QPainter& p, const QRegion& region) {
+  // Each paint of the client starts afresh: its parents may have painted over an earlier copy.
+  fromFirstFrame_ = QRegion();
+  if (firstFrame_.isNull() || client_ == nullptr) return {};
+  if (firstFrame_.deviceIndependentSize().toSize() != client_->size()) {
+    DropFirstFrame();
+    return {};
+  }
+  // A control repainted at once (a caption drawn before the window shows) paints a part first: the
+  // frame is kept for the parts no paint has covered yet, until the event loop's next pass.
+  const QRegion good = (region & firstFrameLeft_) - firstFrameStale_;
+  firstFrameLeft_ -= region;
+  p.save();
+  p.setClipRegion(good);
+  p.drawImage(QPoint(), firstFrame_);
+  p.restore();
+  // The controls skip what it drew for the rest of this paint.
+  fromFirstFrame_ = good;
+  if (!firstFrameEnding_) {
+    firstFrameEnding_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    QMetaObject::invokeMethod(
+        client_,
+        [this, alive] {
+          if (!alive.expired()) DropFirstFrame();
+        },
+        Qt::QueuedConnection);
+  }
+  return good;
 }
 
 void QtFormPeer::MenusChanged() { RebuildMenus(); }

@@ -72,7 +72,7 @@ void TextWidget::Paint(QPainter& p) {
   p.fillRect(rect(), back);
   if (box.BorderStyle() != 0) SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
   const QRect r = TextArea();
-  p.setClipRect(r);
+  p.setClipRect(r, Qt::IntersectClip);
   const std::string& text = box.Text();
   const QFontMetrics fm = fontMetrics();
   const QColor fore = isEnabled() ? ToQColor(box.ForeColor()) : Faded(ToQColor(box.ForeColor()), back);

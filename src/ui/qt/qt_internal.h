@@ -28,6 +28,9 @@
 #include "ui/types.h"
 
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QKeyEvent>
 
 namespace sonvela::ui {
@@ -216,6 +219,17 @@ class QtFormPeer : public FormPeer {
   // form (a dialog) had the focus in between.
   QPointer<QWidget> focusShown;
 
+  // The first frame: the client area drawn while the window was still unseen (Prepare, during a
+  // pause), so that its first showing copies pixels instead of painting every control again. A
+  // control that changes after the drawing paints its own part as usual.
+  void ControlChanged(const QWidget* w);
+  // The part of `w` whose pixels on screen are the first frame's and still good: nothing paints
+  // there (w's coordinates; empty once that first paint is over).
+  QRegion FromFirstFrame(const QWidget* w) const;
+  // Draws the first frame, where still good, into the client's first paint; what it drew.
+  QRegion PaintFirstFrame(QPainter& p, const QRegion& region);
+  void DropFirstFrame();
+
   // Window events from the toolkit.
   void UserClose();
   void UserMovedOrResized();
@@ -244,6 +258,12 @@ class QtFormPeer : public FormPeer {
   bool menusQueued_ = false;
   bool shownOnce_ = false;
   std::vector<QPointer<QMenu>> menus_;
+  QImage firstFrame_;
+  QRegion firstFrameLeft_;   // client coordinates: not yet covered by a paint
+  QRegion firstFrameStale_;  // client coordinates: controls changed since it was drawn
+  QRegion fromFirstFrame_;   // client coordinates: on screen from it and still good
+  std::vector<QPointer<QWidget>> firstFrameOpaque_;  // controls that cover their ground, told not to meanwhile
+  bool firstFrameEnding_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

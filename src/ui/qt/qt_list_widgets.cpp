@@ -270,7 +270,7 @@ void ListWidget::Paint(QPainter& p) {
   p.fillRect(rect(), ToQColor(list.BackColor()));
   SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
   const QRect area = RowArea();
-  p.setClipRect(area);
+  p.setClipRect(area, Qt::IntersectClip);
   // Only the rows the paint covers; the items do not overlap, so the chosen one can come last, and
   // the others share one text pen.
   QRect chosen;
@@ -482,7 +482,7 @@ void GridWidget::Paint(QPainter& p) {
   SunkenFrame(p, rect().adjusted(0, 0, -1, -1), palette());
   if (!g.Redraw()) return;
   const QRect area = RowArea();
-  p.setClipRect(area);
+  p.setClipRect(area, Qt::IntersectClip);
   const QColor fixedBack = palette().color(QPalette::Button);
   const QColor lines = palette().color(QPalette::Mid);
   // Only the rows that this paint covers (a text is clipped to its cell): a refresh that paints
