@@ -9,13 +9,14 @@
 
 #include "curves/curve_store.h"
 #include "curves/curves.h"
+#include "shell/slot.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-constexpr int16_t kSlot = 5;
+constexpr SlotId kSlot = *SlotId::Of(5);
 
 // The first point at `hz`.
 std::size_t PointAt(int hz) {
@@ -30,15 +31,15 @@ std::size_t PointAt(int hz) {
 class CurveStoreTest : public testing::TestWithParam<int16_t> {
 protected:
     void SetUp() override {
-        S().Slots[kSlot].DevType = GetParam();
-        S().CurDevice = kSlot;
+        S().Slot(kSlot).DevType = GetParam();
+        S().CurDevice = kSlot.Number();
         for (std::size_t b = 0; b < kEqBands; ++b) SetBand(static_cast<int16_t>(b), kBellType, 0, 1000, 1);
         for (std::size_t k = 0; k < kXovers; ++k) SetXover(static_cast<int16_t>(k), 0, 1000);
     }
     static constexpr int16_t kBellType = 0;
 
     Shared& S() { return *s_; }
-    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
     SlotCurves& C() { return CurvesOf(*s_, kSlot); }
     const CurveLayout& L() { return GetParam() == 3 ? kLayout860R : kLayoutStd; }
     int16_t Left() { return L().FirstOutput; }
@@ -222,9 +223,9 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
 // The 860R's own compute routines work on its layout whatever the slot's type says.
 TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = kSlot;
-    s->Slots[kSlot].DevType = 3;
-    DevRec& d = s->Slots[kSlot].DevData;
+    s->CurDevice = kSlot.Number();
+    s->Slot(kSlot).DevType = 3;
+    DevRec& d = s->Slot(kSlot).DevData;
     d.EqType[48] = 0;
     d.EqGain[48] = 12;
     d.EqFreq[48] = 1000;
@@ -242,8 +243,8 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
 // The routines compute without an editor: they reach no window.
 TEST(CurveStoreWithoutEditor, Computes) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = kSlot;
-    DevRec& d = s->Slots[kSlot].DevData;
+    s->CurDevice = kSlot.Number();
+    DevRec& d = s->Slot(kSlot).DevData;
     d.EqGain[24] = 6;
     d.EqFreq[24] = 1000;
     d.EqQ[24] = 2;
