@@ -185,7 +185,7 @@ struct Program {
   // no window opened.
   ui::Form* Open(int16_t slot) {
     Shared& s = app.State();
-    ui::Form* editor = TypeOf(s, slot).Is860R ? EditForm860R(s, slot) : &EditFormStd(s, slot);
+    ui::Form* editor = TypeOf(s, slot).Is860R ? EditForm860R(s, *SlotId::Of(slot)) : &EditFormStd(s, slot);
     if (editor == nullptr) return nullptr;
     editor->Show();
     if (!editor->Loaded()) return nullptr;
