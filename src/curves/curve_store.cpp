@@ -1,6 +1,8 @@
 #include "curves/curve_store.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "curves/response.h"
 #include "shell/device_types.h"
@@ -126,7 +128,11 @@ void CalcXoverResp860R(Shared& s, SlotId slot, int16_t k) {
     SumChannel(s, slot, kLayout860R, ChannelOfXover(kLayout860R, k));
 }
 
-SlotCurves& CurvesOf(Shared& s, int16_t slot) { return CurvesOf(s, SlotId::Of(slot).value()); }
+SlotCurves& CurvesOf(Shared& s, int16_t slot) {
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) throw std::out_of_range("no device slot " + std::to_string(slot));
+    return CurvesOf(s, *at);
+}
 
 void CalcBandResp860R(Shared& s, int16_t slot, int16_t band) {
     if (const std::optional<SlotId> at = SlotId::Of(slot)) CalcBandResp860R(s, *at, band);

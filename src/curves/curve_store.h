@@ -53,7 +53,7 @@ void CalcBandResp860R(Shared& s, SlotId slot, int16_t band);
 void CalcXoverResp860R(Shared& s, SlotId slot, int16_t k);
 
 // The same for callers that still hold a bare slot number: a number outside 0..32 throws
-// (CurvesOf) or changes nothing.
+// std::out_of_range (CurvesOf) or changes nothing.
 SlotCurves& CurvesOf(Shared& s, int16_t slot);
 void CalcBandResp860R(Shared& s, int16_t slot, int16_t band);
 void CalcXoverResp860R(Shared& s, int16_t slot, int16_t k);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "curves/curve_store.h"
@@ -217,6 +218,7 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
         EXPECT_NO_THROW(UpdateXoverResp(S(), slot, 0));
         EXPECT_NO_THROW(RecalcChannelBands(S(), slot, 0));
         EXPECT_NO_THROW(RecalcXoverResp(S(), slot, 0));
+        EXPECT_THROW(CurvesOf(S(), slot), std::out_of_range);
     }
 }
 
