@@ -1,6 +1,8 @@
 #include "curves/curve_store.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "curves/response.h"
 #include "shell/device_types.h"
@@ -23,18 +25,18 @@ BandShape ShapeOf(const DevRec& d, int16_t band) {
     return ShapeOfBand(d.EqType[b], d.EqGain[b], d.EqFreq[b], d.EqQ[b], d.EqBandBypass[b]);
 }
 
-const DevRec& DevOf(const Shared& s, int16_t slot) { return s.Slots[Idx(slot)].DevData; }
+const DevRec& DevOf(const Shared& s, SlotId slot) { return s.Slot(slot).DevData; }
 
 }  // namespace
 
-SlotCurves& CurvesOf(Shared& s, int16_t slot) {
-    auto& curves = s.Slots.at(static_cast<std::size_t>(slot)).Curves;
+SlotCurves& CurvesOf(Shared& s, SlotId slot) {
+    auto& curves = s.Slot(slot).Curves;
     if (!curves) curves.reset(new SlotCurves);  // calloc's zeros, see SlotCurves
     return *curves;
 }
 
-const CurveLayout& CurveLayoutOf(const Shared& s, int16_t slot) {
-    return TypeOf(s, slot).Family.curves;
+const CurveLayout& CurveLayoutOf(const Shared& s, SlotId slot) {
+    return TypeOf(s, slot.Number()).Family.curves;
 }
 
 int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
@@ -45,17 +47,17 @@ int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
     return -1;
 }
 
-void CalcBandCurve(Shared& s, int16_t slot, int16_t band, std::span<double> sum) {
+void CalcBandCurve(Shared& s, SlotId slot, int16_t band, std::span<double> sum) {
     BandCurveDb(ShapeOf(DevOf(s, slot), band), kPointHz, CurvesOf(s, slot).BandResp[Idx(band)], sum);
 }
 
-void CalcBandCurveAt(Shared& s, int16_t slot, int16_t band, double hz, double db) {
+void CalcBandCurveAt(Shared& s, SlotId slot, int16_t band, double hz, double db) {
     const DevRec& d = DevOf(s, slot);
     const std::size_t b = Idx(band);
     BandCurveDb(ShapeOfBand(d.EqType[b], db, hz, d.EqQ[b], d.EqBandBypass[b]), kPointHz, CurvesOf(s, slot).BandResp[b]);
 }
 
-void CalcXoverCurve(Shared& s, int16_t slot, int16_t k) {
+void CalcXoverCurve(Shared& s, SlotId slot, int16_t k) {
     const DevRec& d = DevOf(s, slot);
     XoverCurveDb(SlopeCode(d.XoverSlope[Idx(k)]), k % 2 == 1, d.XoverFreq[Idx(k)], kPointHz,
                  CurvesOf(s, slot).XoverResp[Idx(k)]);
@@ -76,7 +78,7 @@ void SumPoints(Curve& sum, const Curve* low, const Curve* high, const Curve* ban
 
 }  // namespace
 
-void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool recalcBands) {
+void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool recalcBands) {
     SlotCurves& c = CurvesOf(s, slot);
     Curve& sum = c.ChanResp[Idx(ch)];
     const Curve* low = nullptr;
@@ -113,17 +115,31 @@ void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool 
         if (!std::isfinite(v)) v = 0.0;
 }
 
-void CalcBandRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t band) {
+void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band) {
     const int16_t ch = ChannelOfBand(l, band);
-    if (ch < 0 || !IsSlot(slot)) return;
+    if (ch < 0) return;
     CalcBandCurve(s, slot, band);
     SumChannel(s, slot, l, ch);
 }
 
-void CalcXoverRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t k) {
-    if (k < 0 || k >= static_cast<int16_t>(kXovers) || !IsSlot(slot)) return;
+void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k) {
+    if (k < 0 || k >= static_cast<int16_t>(kXovers)) return;
     CalcXoverCurve(s, slot, k);
     SumChannel(s, slot, l, ChannelOfXover(l, k));
+}
+
+SlotCurves& CurvesOf(Shared& s, int16_t slot) {
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) throw std::out_of_range("no device slot " + std::to_string(slot));
+    return CurvesOf(s, *at);
+}
+
+void CalcBandRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t band) {
+    if (const std::optional<SlotId> at = SlotId::Of(slot)) CalcBandRespIn(s, *at, l, band);
+}
+
+void CalcXoverRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t k) {
+    if (const std::optional<SlotId> at = SlotId::Of(slot)) CalcXoverRespIn(s, *at, l, k);
 }
 
 }  // namespace sonvela

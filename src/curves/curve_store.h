@@ -16,17 +16,18 @@
 #include <span>
 
 #include "shell/device_types.h"
+#include "shell/slot.h"
 #include "shell/slot_curves.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 
-// The curves of a slot, made at 0 dB on first use. slot must lie in 0..32.
-SlotCurves& CurvesOf(Shared& s, int16_t slot);
+// The curves of a slot, made at 0 dB on first use.
+SlotCurves& CurvesOf(Shared& s, SlotId slot);
 
 // The curve layout of the slot's family.
-const CurveLayout& CurveLayoutOf(const Shared& s, int16_t slot);
+const CurveLayout& CurveLayoutOf(const Shared& s, SlotId slot);
 inline int16_t BandCount(const CurveLayout& l, int16_t ch) { return ch < l.FirstOutput ? kInputBands : kOutputBands; }
 // The channel that owns a band, or -1 for a band outside the family's layout.
 int16_t ChannelOfBand(const CurveLayout& l, int16_t band);
@@ -37,18 +38,24 @@ inline int16_t ChannelOfXover(const CurveLayout& l, int16_t k) { return static_c
 
 // BandResp of one band from its type, gain, frequency, Q and bypass; also added to `sum` when one
 // is given.
-void CalcBandCurve(Shared& s, int16_t slot, int16_t band, std::span<double> sum = {});
+void CalcBandCurve(Shared& s, SlotId slot, int16_t band, std::span<double> sum = {});
 // The same with frequency hz and gain db in place of DevData's (a band marker on its way).
-void CalcBandCurveAt(Shared& s, int16_t slot, int16_t band, double hz, double db);
+void CalcBandCurveAt(Shared& s, SlotId slot, int16_t band, double hz, double db);
 // XoverResp of filter k from its frequency and slope code (low-pass for odd k).
-void CalcXoverCurve(Shared& s, int16_t slot, int16_t k);
+void CalcXoverCurve(Shared& s, SlotId slot, int16_t k);
 // ChanResp of channel ch from the stored curves: an output's low-pass plus high-pass curve, then,
 // unless the channel's EQ is bypassed, its bands in band order. With `recalcBands`, each band's
 // curve is worked out first, just before it is added, while it is still in the cache.
-void SumChannel(Shared& s, int16_t slot, const CurveLayout& l, int16_t ch, bool recalcBands = false);
+void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool recalcBands = false);
 
 // One band or crossover filter and its channel's sum on layout `l` (whatever the slot's type
 // says), without drawing.
+void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band);
+void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k);
+
+// The same for callers that still hold a bare slot number: a number outside 0..32 throws
+// std::out_of_range (CurvesOf) or changes nothing.
+SlotCurves& CurvesOf(Shared& s, int16_t slot);
 void CalcBandRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t band);
 void CalcXoverRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t k);
 

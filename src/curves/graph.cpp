@@ -110,10 +110,9 @@ double PointX(const GraphScale& g, int16_t point) {
     return DecadeX(g, static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1)));
 }
 
-const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
-    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
+const Curve* StoredChanResp(const Shared& s, SlotId slot, int16_t ch) {
     if (ch < 0 || ch >= static_cast<int16_t>(kChannels)) return nullptr;
-    const auto& curves = s.Slots[static_cast<size_t>(slot)].Curves;
+    const auto& curves = s.Slot(slot).Curves;
     return curves ? &curves->ChanResp[static_cast<size_t>(ch)] : nullptr;
 }
 
@@ -171,11 +170,26 @@ size_t PlaceCurvePointsPlain(const GraphScale& g, double w, double h, std::span<
     return finite;
 }
 
-std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, int16_t slot, int16_t ch) {
-    const Curve* curve = StoredChanResp(s, slot, ch);
+namespace {
+// y of every point of `curve` in scale g, 0 dB without one.
+std::array<double, kPointCount> CurveY(const GraphScale& g, const Curve* curve) {
     std::array<double, kPointCount> y;
     for (size_t p = 0; p < kPointCount; ++p) y[p] = g.Y0 - g.DbScale * (curve != nullptr ? (*curve)[p] : 0.0);
     return y;
+}
+}  // namespace
+
+std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, SlotId slot, int16_t ch) {
+    return CurveY(g, StoredChanResp(s, slot, ch));
+}
+
+const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    return at ? StoredChanResp(s, *at, ch) : nullptr;
+}
+
+std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, int16_t slot, int16_t ch) {
+    return CurveY(g, StoredChanResp(s, slot, ch));
 }
 
 }  // namespace sonvela

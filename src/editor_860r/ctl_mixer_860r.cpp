@@ -18,7 +18,7 @@ namespace sonvela {
 namespace {
 
 // A routing cell's box or spinner changed by the user.
-void RoutingCellChanged(Shared& s, int16_t slot, int16_t i) { Handled(SendOutputRouting(s, slot, i)); }
+void RoutingCellChanged(Editor860RWindow& f, int16_t i) { Handled(SendOutputRouting(f.S(), f.Slot(), i)); }
 
 // A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
 // dB (a tie to the lower one). False when the text is no finite number.
@@ -69,9 +69,9 @@ void TextRoutIn_KeyPress(Editor860RWindow& f, int16_t idx, int16_t& keyAscii) {
     Handled(SendInputRouting(f.S(), f.Slot(), idx));
 }
 
-void CheckRoutOut_Click(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
+void CheckRoutOut_Click(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f, i); }
 
-void UpDownRoutOut_Change(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f.S(), f.Slot(), i); }
+void UpDownRoutOut_Change(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f, i); }
 
 void TextRoutOut_KeyPress(Editor860RWindow& f, int16_t i, int16_t& keyAscii) {
     int32_t level = 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -12,6 +14,6 @@ class Form;
 
 // The slot's 860R editor window (created, not loaded, on first use); nullptr while no 860R
 // editor windows are registered in `s` (see editor_860r/editors_860r.h).
-ui::Form* EditForm860R(Shared& s, int16_t slot);
+ui::Form* EditForm860R(Shared& s, SlotId slot);
 
 }  // namespace sonvela

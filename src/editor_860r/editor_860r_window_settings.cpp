@@ -63,11 +63,10 @@ void Editor860RWindow::WireSettingsHandlers() {
 
 void Editor860RWindow::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
     Shared& s = S();
-    const size_t c = static_cast<size_t>(Slot());
-    s.Slots.at(c).TrigEnable = from.Value();
+    Device().TrigEnable = from.Value();
     other.SetValue(from.Value());
     Handled(SendInputTrigger(s, Slot()));
-    ImageStandBy.SetToolTipText(s.Slots[c].TrigEnable ? kTriggerTip : "");
+    ImageStandBy.SetToolTipText(Device().TrigEnable ? kTriggerTip : "");
 }
 
 void Editor860RWindow::InputTriggerCheck_Click() { InputTriggerClicked(InputTriggerCheck, CoverInputTriggerCheck); }
@@ -76,9 +75,8 @@ void Editor860RWindow::CoverInputTriggerCheck_Click() { InputTriggerClicked(Cove
 
 void Editor860RWindow::StandbyMirrorChecks_Click(int16_t index) {
     Shared& s = S();
-    const size_t c = static_cast<size_t>(Slot());
     const int16_t on = StandbyMirrorChecks[index].Value();
-    s.Slots.at(c).StbyMirroring = on;
+    Device().StbyMirroring = on;
     const Family fam = Family860R(s, Slot());
     fam.DataAt(fam.L.stbyMirrorData) = static_cast<uint8_t>(on);
     Handled(SendTriggerSettings(s, Slot()));
@@ -98,7 +96,7 @@ void Editor860RWindow::LblBtnIP_Click() { OpenIpDialog(*this); }
 
 void Editor860RWindow::ImageStandBy_Click() {
     // The input trigger holds the standby.
-    if (S().Slots.at(static_cast<size_t>(Slot())).TrigEnable) return;
+    if (Device().TrigEnable) return;
     ToggleStandby(S(), Slot(), ImageStandBy);
 }
 
@@ -125,7 +123,7 @@ void Editor860RWindow::LabelMeterSel_Click(int16_t index) {
             index < kPageLabel ? (input ? MeterPointIn[p] : MeterPointOut[p]) : (input ? kPointNameIn[p] : kPointNameOut[p]);
         items[i].SetCaption(std::string(caption));
     }
-    const int16_t point = std::clamp<int16_t>(s.Slots.at(static_cast<size_t>(Slot())).DevData.MeterPoint[static_cast<size_t>(ch)], 0, 2);
+    const int16_t point = std::clamp<int16_t>(Device().DevData.MeterPoint[static_cast<size_t>(ch)], 0, 2);
     items[point].SetChecked(true);
     // The main window's items have no action of their own: a choice made in this popup is ours.
     const HandlerSwap choice(items.OnClick, [this](int16_t i) { SendMeterSelItem(i); });
@@ -139,7 +137,7 @@ void Editor860RWindow::SendMeterSelItem(int16_t index) {
     const int16_t label = std::clamp<int16_t>(meterSelChannel_, 0, kPageLabel);
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
-    s.Slots.at(static_cast<size_t>(Slot())).DevData.MeterPoint[static_cast<size_t>(ch)] = index;
+    Device().DevData.MeterPoint[static_cast<size_t>(ch)] = index;
     ShowMeterPoint(EditorFamilyOf(s, Slot()), label);
 }
 

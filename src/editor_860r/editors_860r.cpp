@@ -23,15 +23,15 @@ Editors860R::~Editors860R() {
     if (S().Registry860R == this) S().Registry860R = nullptr;
 }
 
-EditorForm& Editors860R::Editor(int16_t slot) { return Editor860R(S(), slot); }
+EditorForm& Editors860R::Editor(int16_t slot) { return Form(slot); }
 
-Editor860RWindow& Editor860R(Shared& s, int16_t slot) {
+Editor860RWindow& Editor860R(Shared& s, SlotId slot) {
     if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");
-    return s.Windows860R->Form(slot);
+    return s.Windows860R->Form(slot.Number());
 }
 
-ui::Form* EditForm860R(Shared& s, int16_t slot) {
-    return s.Windows860R != nullptr ? &s.Windows860R->Form(slot) : nullptr;
+ui::Form* EditForm860R(Shared& s, SlotId slot) {
+    return s.Windows860R != nullptr ? &s.Windows860R->Form(slot.Number()) : nullptr;
 }
 
 }  // namespace sonvela

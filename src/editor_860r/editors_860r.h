@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor/family_editors.h"
+#include "shell/slot.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
@@ -22,6 +23,6 @@ public:
 
 // The 860R editor window of `slot` (see SlotWindows::Form). Throws
 // std::logic_error when no Editors860R is registered in `s`.
-Editor860RWindow& Editor860R(Shared& s, int16_t slot);
+Editor860RWindow& Editor860R(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -10,10 +10,11 @@ void EndDiscovery(ui::Form& window, const DiscoveryHooks& hooks, ConnectOutcome 
 }
 
 void ClearSlots(Shared& s, bool usb) {
-    for (std::size_t slot = 0; slot < kSlots; ++slot) {
-        s.Slots[slot].DevOffline = true;
-        s.Slots[slot].DevDataValid = false;
-        LinkRec& link = s.Slots[slot].LinkState;
+    for (const SlotId slot : kAllSlots) {
+        DeviceSlot& device = s.Slot(slot);
+        device.DevOffline = true;
+        device.DevDataValid = false;
+        LinkRec& link = device.LinkState;
         link.InUse = false;
         link.Connected = false;
         link.EditorOpen = false;
@@ -22,9 +23,9 @@ void ClearSlots(Shared& s, bool usb) {
     }
 }
 
-void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp) {
-    s.LastDevSlot = slot;
-    LinkRec& link = s.Slots[static_cast<std::size_t>(slot)].LinkState;
+void TakeFoundSlot(Shared& s, SlotId slot, int16_t linkId, bool viaTcp) {
+    s.LastDevSlot = slot.Number();
+    LinkRec& link = s.Slot(slot).LinkState;
     link.InUse = true;
     link.Connected = true;
     link.EditorOpen = false;
@@ -32,8 +33,8 @@ void TakeFoundSlot(Shared& s, int16_t slot, int16_t linkId, bool viaTcp) {
     link.LinkId = linkId;
 }
 
-bool ReadDeviceName(Shared& s, int16_t slot, const AskName& ask) {
-    std::string& name = s.Slots[static_cast<std::size_t>(slot)].DevName;
+bool ReadDeviceName(Shared& s, SlotId slot, const AskName& ask) {
+    std::string& name = s.Slot(slot).DevName;
     name.clear();
     const Answer<std::string> read = ask(ask::Name());
     if (!read.Answered()) return false;

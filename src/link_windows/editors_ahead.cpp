@@ -9,9 +9,9 @@
 
 namespace sonvela {
 
-EditorForm* EditorOf(Shared& s, int16_t slot) {
-    FamilyEditors* editors = EditorsOf(s, slot);
-    return editors != nullptr ? &editors->Editor(slot) : nullptr;
+EditorForm* EditorOf(Shared& s, SlotId slot) {
+    FamilyEditors* editors = EditorsOf(s, slot.Number());
+    return editors != nullptr ? &editors->Editor(slot.Number()) : nullptr;
 }
 
 // The first build waits for the event loop's next pass: the list paints the end of its refresh,
@@ -36,7 +36,7 @@ void EditorsAhead::From(int16_t slot) {
         const std::optional<SlotId> at = SlotId::Of(slot);
         if (!at) return;
         if (s_.Slot(*at).DevOffline) continue;
-        EditorForm* f = EditorOf(s_, slot);
+        EditorForm* f = EditorOf(s_, *at);
         if (f == nullptr || f->Loaded() || f->BuiltAhead()) continue;
         f->KeepBuiltAhead(true);
         f->BuildAhead();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 namespace ui {
@@ -18,7 +20,7 @@ class EditorForm;
 
 // The slot's editor window of its device's family (made, not loaded, on first use); nullptr when
 // that family has no windows.
-EditorForm* EditorOf(Shared& s, int16_t slot);
+EditorForm* EditorOf(Shared& s, SlotId slot);
 
 class EditorsAhead {
 public:

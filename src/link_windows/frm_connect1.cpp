@@ -18,7 +18,7 @@ constexpr uint32_t kOrange = 0x80FF;
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kChooserBack = 0x202020;
 constexpr int32_t kStartDelayMs = 100;
-constexpr int16_t kUsbSlot = 0;
+constexpr SlotId kUsbSlot = *SlotId::Of(0);
 
 constexpr const char* kDemoQuestion =
     "COM not found or device not connected, do you want to continue in demo mode?";
@@ -128,18 +128,18 @@ void FrmConnect1::SearchDelayTimer_Timer() {
 
     if (SearchNumCom()) {
         s_.Session.DemoMode = false;
-        StatusLabel.SetCaption("Reading device [ID:" + Format2Digits(s_.Slots[kUsbSlot].LinkState.LinkId) +
+        StatusLabel.SetCaption("Reading device [ID:" + Format2Digits(s_.Slot(kUsbSlot).LinkState.LinkId) +
                           "], please wait.....");
         StatusLabel.Refresh();
         if (ReadName(kUsbSlot)) {
-            s_.Slots[kUsbSlot].DevOffline = false;
+            s_.Slot(kUsbSlot).DevOffline = false;
             Finish(ConnectOutcome::DeviceList);
             return;
         }
         // Nothing half-found stays behind for the demo question or a later Connect.
         ClearSlots(s_, true);
         s_.LastDevSlot = -1;
-        CloseSlotLink(s_, kUsbSlot);
+        CloseSlotLink(s_, kUsbSlot.Number());
     }
 
     if (Rt().MsgBox(kDemoQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kWarningTitle, this) !=
@@ -158,8 +158,8 @@ void FrmConnect1::SearchDelayTimer_Timer() {
     Finish(ConnectOutcome::DeviceList);
 }
 
-bool FrmConnect1::ReadName(int16_t slot) {
-    return ReadDeviceName(s_, slot, [this, slot](const Ask<std::string>& name) { return SendCommand(s_, slot, name); });
+bool FrmConnect1::ReadName(SlotId slot) {
+    return ReadDeviceName(s_, slot, [this, slot](const Ask<std::string>& name) { return SendCommand(s_, slot.Number(), name); });
 }
 
 bool FrmConnect1::ProbeTwice(uint8_t& type) {
@@ -171,15 +171,15 @@ bool FrmConnect1::SearchNumCom() {
     s_.LinkEnabled = true;
     s_.Session.DemoMode = false;
     // The line the probes go out on.
-    transport::DeviceLink* usb = SlotLink(s_, kUsbSlot);
+    transport::DeviceLink* usb = SlotLink(s_, kUsbSlot.Number());
     if (!usb) return false;
     for (int16_t a = 0; a >= 0;) {
         const Attempt& attempt = kAttempts[a];
-        s_.Slots[kUsbSlot].DevType = attempt.type;
+        s_.Slot(kUsbSlot).DevType = attempt.type;
         // Each attempt asks whether the port opens at its type's rate. An open port would keep the
         // rate it has, so it is let go first, as opening a held port does anyway.
         usb->Close();
-        if (OpenSlotLink(s_, kUsbSlot) != 0) {
+        if (OpenSlotLink(s_, kUsbSlot.Number()) != 0) {
             a = attempt.nextClosed;
             continue;
         }
@@ -189,7 +189,7 @@ bool FrmConnect1::SearchNumCom() {
             continue;
         }
         TakeFoundSlot(s_, kUsbSlot, s_.ProbeId, false);
-        s_.Slots[kUsbSlot].DevType = ProbedType(attempt.type, answered);
+        s_.Slot(kUsbSlot).DevType = ProbedType(attempt.type, answered);
         return true;
     }
     return false;

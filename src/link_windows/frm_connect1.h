@@ -50,7 +50,7 @@ protected:
 private:
     // Two probes at most; `type` gets the type byte of the one answered.
     bool ProbeTwice(uint8_t& type);
-    bool ReadName(int16_t slot);
+    bool ReadName(SlotId slot);
     void Finish(ConnectOutcome outcome);
 
     Shared& s_;

@@ -135,32 +135,34 @@ void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
     s_.LastDevSlot = -1;
     std::optional<int64_t> drawnAt;
     for (const std::string& address : found) {
-        const auto slot = static_cast<int16_t>(s_.LastDevSlot + 1);
-        if (slot >= static_cast<int16_t>(kSlots)) break;  // no slot left: the rest are not contacted
+        const std::optional<SlotId> slot = SlotId::Of(s_.LastDevSlot + 1);
+        if (!slot) break;  // no slot left: the rest are not contacted
         StatusLabel.SetCaption("Searching device [IP:" + address + "], please wait.....");
         const int64_t now = Rt().NowMs();
         if (!drawnAt || now - *drawnAt >= kStatusFrameMs) {
             StatusLabel.Refresh();
             drawnAt = now;
         }
-        if (!CheckTcpIp(address, slot) && !CheckTcpIp(address, slot)) continue;
-        AddDevice(address, slot);
+        // Discovery gives each slot the TCP connection of the same number.
+        if (!CheckTcpIp(address, slot->Number()) && !CheckTcpIp(address, slot->Number())) continue;
+        AddDevice(address, *slot);
     }
     Finish(ConnectOutcome::DeviceList);
 }
 
-void FrmConnectTCP::AddDevice(const std::string& address, int16_t slot) {
+void FrmConnectTCP::AddDevice(const std::string& address, SlotId slot) {
+    const int16_t index = slot.Number();
     s_.Session.DemoMode = false;
-    TakeFoundSlot(s_, slot, slot, true);
-    s_.Slots[static_cast<std::size_t>(slot)].LinkState.IpAddress = address;
+    TakeFoundSlot(s_, slot, index, true);
+    s_.Slot(slot).LinkState.IpAddress = address;
 
     // Without a reply to the hello the type stays as it was; the device is listed all the same.
-    const Answer<HelloReply> hello = TxTmpCheckTcpIp(slot, ask::Hello(HelloLinkByte(s_)));
-    if (hello.Answered()) AdoptHelloType(s_, slot, hello.Value);
+    const Answer<HelloReply> hello = TxTmpCheckTcpIp(index, ask::Hello(HelloLinkByte(s_)));
+    if (hello.Answered()) AdoptHelloType(s_, index, hello.Value);
 
     // A device that does not give its name is listed all the same, without one.
-    ReadDeviceName(s_, slot, [this, slot](const Ask<std::string>& name) { return TxTmpCheckTcpIp(slot, name); });
-    s_.Slots[static_cast<std::size_t>(slot)].DevOffline = false;
+    ReadDeviceName(s_, slot, [this, index](const Ask<std::string>& name) { return TxTmpCheckTcpIp(index, name); });
+    s_.Slot(slot).DevOffline = false;
 }
 
 bool FrmConnectTCP::CheckTcpIp(const std::string& address, int16_t index) {
@@ -193,6 +195,6 @@ void FrmConnectTCP::LblCancel_Click() {
 
 void FrmConnectTCP::Finish(ConnectOutcome outcome) { EndDiscovery(*this, hooks_, outcome); }
 
-transport::DeviceLink* FrmConnectTCP::Connection(int16_t slot) const { return tcp1_ ? tcp1_->Connection(slot) : nullptr; }
+transport::DeviceLink* FrmConnectTCP::Connection(int16_t index) const { return tcp1_ ? tcp1_->Connection(index) : nullptr; }
 
 }  // namespace sonvela

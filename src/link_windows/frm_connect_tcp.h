@@ -38,12 +38,12 @@ public:
     void TCP1_ScanResponse(const std::vector<std::string>& found);
     // True when a device of this family answered the probe on connection `index` to `address`.
     bool CheckTcpIp(const std::string& address, int16_t index);
-    // One exchange on TCP1's connection `slot` without any gate, LinkIdle or off-line handling, the
+    // One exchange on TCP1's connection `index` without any gate, LinkIdle or off-line handling, the
     // request asked as on discovery's own line (ask::OnScanLine): a missing reply, or a frame that
     // could not be sent, is a plain failure.
     template <class Decoded>
-    Answer<Decoded> TxTmpCheckTcpIp(int16_t slot, const Ask<Decoded>& ask) {
-        transport::DeviceLink* line = Connection(slot);
+    Answer<Decoded> TxTmpCheckTcpIp(int16_t index, const Ask<Decoded>& ask) {
+        transport::DeviceLink* line = Connection(index);
         if (!line) return {{ExchangeOutcome::Refused, {}}};
         return Exchange(*line, {}, ask::OnScanLine(ask));
     }
@@ -58,9 +58,9 @@ protected:
 
 private:
     void DemoQuestion(const char* text);
-    void AddDevice(const std::string& address, int16_t slot);
+    void AddDevice(const std::string& address, SlotId slot);
     void Finish(ConnectOutcome outcome);
-    transport::DeviceLink* Connection(int16_t slot) const;
+    transport::DeviceLink* Connection(int16_t index) const;
 
     Shared& s_;
     const DiscoveryHooks& hooks_;

@@ -42,8 +42,8 @@ constexpr int64_t kReadyRoomMs = 20;
 // off-line, when the device is lost again while it is read anew.
 constexpr bool kCloseNoEditor = false;
 
-std::string ModelOf(const Shared& s, int16_t slot) {
-    return TrimBlanks(TypeOf(s, slot).ModelName);
+std::string ModelOf(const Shared& s, SlotId slot) {
+    return TrimBlanks(TypeOf(s, slot.Number()).ModelName);
 }
 
 bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }
@@ -56,9 +56,9 @@ bool TcpOpen(Shared& s, SlotId slot) {
 
 // Whether the slot has an editor open that shows its device off-line (of either family: the device
 // may have come back as another model).
-bool ShownOffline(const Shared& s, int16_t slot) {
+bool ShownOffline(const Shared& s, SlotId slot) {
     return std::any_of(kFamilyLayouts.begin(), kFamilyLayouts.end(), [&](const FamilyLayout* family) {
-        const EditorForm* f = FoundEditorOf(s, *family, slot);
+        const EditorForm* f = FoundEditorOf(s, *family, slot.Number());
         return f != nullptr && f->Loaded() && f->ShownOffline();
     });
 }
@@ -108,7 +108,7 @@ void PauseFrom(ui::Runtime& rt, int64_t from) {
 // (it was never open), and destroyed when the build made it.
 class EarlyEditor {
 public:
-    EarlyEditor(Shared& s, SlotId slot) : s_(s), slot_(slot.Number()), c_(slot.Index()) {}
+    EarlyEditor(Shared& s, SlotId slot) : s_(s), slot_(slot) {}
     ~EarlyEditor() {
         try {
             Discard();
@@ -122,9 +122,9 @@ public:
     // Builds and loads the window; a window already loaded is left to the usual showing. Throws what
     // the load throws.
     void Build() {
-        type_ = s_.Slots[c_].DevType;
-        family_ = &TypeOf(s_, slot_).Family;
-        const bool made = FoundEditorOf(s_, *family_, slot_) != nullptr;
+        type_ = s_.Slot(slot_).DevType;
+        family_ = &TypeOf(s_, slot_.Number()).Family;
+        const bool made = FoundEditorOf(s_, *family_, slot_.Number()) != nullptr;
         EditorForm* editor = EditorOf(s_, slot_);
         if (editor == nullptr || editor->Loaded()) return;
         editor_ = editor;
@@ -140,11 +140,11 @@ public:
     // The built window, marked open in Shared, to be shown; nullptr (the window discarded)
     // when none was built or the device's type has changed since, which wants a fresh load.
     ui::Form* Take() {
-        if (editor_ == nullptr || !editor_->Loaded() || s_.Slots[c_].DevType != type_) {
+        if (editor_ == nullptr || !editor_->Loaded() || s_.Slot(slot_).DevType != type_) {
             Discard();
             return nullptr;
         }
-        MarkEditorOpen(s_, slot_, *editor_);
+        MarkEditorOpen(s_, slot_.Number(), *editor_);
         return std::exchange(editor_, nullptr);
     }
 
@@ -161,13 +161,12 @@ public:
             editor->Unload();
         }
         if (!fresh_) return;
-        if (FamilyEditors* editors = EditorsOf(s_, *family_)) editors->DiscardEditor(slot_);
+        if (FamilyEditors* editors = EditorsOf(s_, *family_)) editors->DiscardEditor(slot_.Number());
     }
 
 private:
     Shared& s_;
-    const int16_t slot_;
-    const size_t c_;
+    const SlotId slot_;
     EditorForm* editor_ = nullptr;
     bool fresh_ = false;
     const FamilyLayout* family_ = &kFamilyStd;  // whose window Build made
@@ -281,24 +280,24 @@ void FrmSearchNet::RefreshTimer_Timer() {
         if (!slot) break;  // a row past the last slot lists no device
         // The row's pause counts from here: its own work is part of it.
         const int64_t rowFrom = Rt().NowMs();
-        const size_t c = slot->Index();
-        s.Slots[c].DevName = TrimBlanks(s.Slots[c].DevName);
-        s.Slots[c].DevOffline = false;
+        DeviceSlot& device = s.Slot(*slot);
+        device.DevName = TrimBlanks(device.DevName);
+        device.DevOffline = false;
         if (s.Session.DemoMode) {
-            s.Slots[c].DevName = ModelOf(s, r);
+            device.DevName = ModelOf(s, *slot);
             if (s.Session.LinkMode == 0 || s.Session.LinkMode == 1) ShowRow(*slot, false);
         } else if (s.Session.LinkMode == 0) {
-            (void)SendCommand(s, r, req::Hello());
+            (void)SendCommand(s, slot->Number(), req::Hello());
             ShowRow(*slot, true);  // whatever the device answered
-        } else if (TcpUp(s, s.Slots[c].LinkState.LinkId)) {
+        } else if (TcpUp(s, device.LinkState.LinkId)) {
             ShowRow(*slot, true);
         } else if (TcpOpen(s, *slot)) {
-            (void)SendCommand(s, r, req::Hello());
+            (void)SendCommand(s, slot->Number(), req::Hello());
             ShowRow(*slot, true);
         } else {
-            s.Slots[c].DevName = ModelOf(s, r);
+            device.DevName = ModelOf(s, *slot);
             ShowRow(*slot, false);
-            s.Slots[c].DevOffline = true;
+            device.DevOffline = true;
         }
         DeviceGrid.Refresh();
         PauseFrom(Rt(), rowFrom);
@@ -338,15 +337,15 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
     Shared& s = s_;
     const std::optional<SlotId> at = SlotId::Of(row);
     if (!at) return;
-    const int16_t slot = row;
-    const size_t c = at->Index();
+    const SlotId slot = *at;
+    DeviceSlot& device = s.Slot(slot);
     try {
-        if (s.Slots[c].DevOffline && !Reconnect(*at)) return;
+        if (device.DevOffline && !Reconnect(slot)) return;
 
-        if (!s.Slots[c].DevIdentified) {
+        if (!device.DevIdentified) {
             LoadingLabel.SetVisible(true);
-            s.Slots[c].DevIdentified = s.Session.DemoMode || ProbeDevice(s, s.Slots[c].LinkState.LinkId);
-            if (!s.Slots[c].DevIdentified) {
+            device.DevIdentified = s.Session.DemoMode || ProbeDevice(s, device.LinkState.LinkId);
+            if (!device.DevIdentified) {
                 LoadingLabel.SetVisible(false);
                 return;
             }
@@ -354,8 +353,8 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 
         // An editor left open while its device was off-line is not "already open": the device is
         // read again as for a first opening and shown in it.
-        bool readAgain = s.Slots[c].LinkState.EditorOpen && ShownOffline(s, slot);
-        if (s.Slots[c].LinkState.EditorOpen && !readAgain) {
+        bool readAgain = device.LinkState.EditorOpen && ShownOffline(s, slot);
+        if (device.LinkState.EditorOpen && !readAgain) {
             Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
             LoadingLabel.SetVisible(false);
             return;
@@ -371,17 +370,17 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // What opens shows the data of the type the hellos name. A device that names another type
         // than its data were read as (it came back as another model, or changed between the hellos)
         // is read again as that type, once; the editor of the other family left open for it closes.
-        EarlyEditor early(s, *at);
+        EarlyEditor early(s, slot);
         for (int round = 0;; ++round) {
             if (readAgain && s.Windows != nullptr) {
-                s.Windows->CloseEditorOfOtherModel(slot);
-                readAgain = s.Slots[c].LinkState.EditorOpen;
+                s.Windows->CloseEditorOfOtherModel(slot.Number());
+                readAgain = device.LinkState.EditorOpen;
             }
-            const int16_t readAs = s.Slots[c].DevType;
-            if (!s.Slots[c].DevDataValid) {
+            const int16_t readAs = device.DevType;
+            if (!device.DevDataValid) {
                 if (s.Session.DemoMode) {
-                    s.Slots[c].DspVersion = s.DemoDspVersion;
-                    s.Slots[c].FwVersion = s.DemoFwVersion;
+                    device.DspVersion = s.DemoDspVersion;
+                    device.FwVersion = s.DemoFwVersion;
                 } else if (!ReadData(slot)) {
                     SetMousePointer(ui::kPointerDefault);
                     endWithout();
@@ -389,13 +388,13 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
                 }
             }
             SetMousePointer(ui::kPointerDefault);
-            if (!GreetDevice(s, Rt(), *at, early, readAs)) {
+            if (!GreetDevice(s, Rt(), slot, early, readAs)) {
                 endWithout();
                 return;
             }
-            if (s.Slots[c].DevType == readAs) break;
+            if (device.DevType == readAs) break;
             early.Discard();
-            s.Slots[c].DevDataValid = false;
+            device.DevDataValid = false;
             // A device that names yet another type gets no editor.
             if (round > 0) {
                 endWithout();
@@ -413,7 +412,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         ui::Form* built = early.Take();
         if (built != nullptr ? ShowEditor(*built) : OpenEditor(slot)) {
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-            s.Slots[c].LinkState.EditorOpen = true;
+            device.LinkState.EditorOpen = true;
         }
         LoadProgress.SetVisible(false);
         LoadingLabel.SetVisible(false);
@@ -431,7 +430,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 // The reconnection of an off-line device; false when it ends the procedure.
 bool FrmSearchNet::Reconnect(SlotId slot) {
     Shared& s = s_;
-    const size_t c = slot.Index();
+    DeviceSlot& device = s.Slot(slot);
     ui::Runtime& rt = Rt();
     if (rt.MsgBox(kReconnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kReconnectTitle, this) !=
         ui::MsgResult::Yes)
@@ -442,7 +441,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
     };
     bool linked = true;
     if (s.Session.LinkMode == 1) {
-        if (!TcpUp(s, s.Slots[c].LinkState.LinkId)) linked = TcpOpen(s, slot);
+        if (!TcpUp(s, device.LinkState.LinkId)) linked = TcpOpen(s, slot);
     } else {
         linked = OpenSlotLink(s, slot.Number()) == 0;
     }
@@ -451,18 +450,18 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
         return false;
     }
 
-    const int16_t id = s.Slots[c].LinkState.LinkId;
+    const int16_t id = device.LinkState.LinkId;
     if (!ProbeDevice(s, id) && !ProbeDevice(s, id)) {
-        s.Slots[c].LinkState.Connected = false;
+        device.LinkState.Connected = false;
         disconnected();
         LoadingLabel.SetVisible(false);
         return false;
     }
-    s.Slots[c].LinkState.Connected = true;
+    device.LinkState.Connected = true;
 
     if (!ReadName(slot)) return false;
     ShowRow(slot, true);
-    s.Slots[c].DevOffline = false;
+    device.DevOffline = false;
     DeviceGrid.Refresh();
     PauseFrom(rt, rt.NowMs());
     return true;
@@ -473,7 +472,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
 bool FrmSearchNet::ReadName(SlotId slot) {
     Shared& s = s_;
     ReadReply how = ReadReply::Answered;
-    const bool named = ReadDeviceName(s, slot.Number(), [&s, slot, &how](const Ask<std::string>& name) {
+    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Ask<std::string>& name) {
         ReadAnswer answer = ReadRequest(s, slot.Number(), name.Req, kCloseNoEditor);
         how = answer.How;
         return DecodedAnswer(
@@ -488,25 +487,25 @@ bool FrmSearchNet::ReadName(SlotId slot) {
     return true;
 }
 
-bool FrmSearchNet::ReadData(int16_t slot) {
+bool FrmSearchNet::ReadData(SlotId slot) {
     LoadProgress.SetValue(0);
     LoadProgress.SetMax(kDeviceReadSteps);
     LoadProgress.SetVisible(true);
     return ReadDeviceData(
-        s_, slot, [this] { LoadProgress.SetValue(LoadProgress.Value() + 1); }, kCloseNoEditor);
+        s_, slot.Number(), [this] { LoadProgress.SetValue(LoadProgress.Value() + 1); }, kCloseNoEditor);
 }
 
 // The slot's editor, open while its device was off-line, shows what was just read, and only then
 // takes edits again. One of the other family (the device came back as another model) has been
 // closed before the read; were one left, it would show nothing of it and stay off-line.
-void FrmSearchNet::ShowReadAgain(int16_t slot) {
-    FamilyEditors* editors = EditorsOf(s_, slot);
-    const bool done = editors != nullptr && editors->ShowReadAgain(slot);
-    if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot, false);
+void FrmSearchNet::ShowReadAgain(SlotId slot) {
+    FamilyEditors* editors = EditorsOf(s_, slot.Number());
+    const bool done = editors != nullptr && editors->ShowReadAgain(slot.Number());
+    if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot.Number(), false);
 }
 
 // Shows the slot's editor; true when a window opened.
-bool FrmSearchNet::OpenEditor(int16_t slot) {
+bool FrmSearchNet::OpenEditor(SlotId slot) {
     ui::Form* editor = EditorOf(s_, slot);
     return editor != nullptr && ShowEditor(*editor);
 }

@@ -57,9 +57,9 @@ private:
     void ShowRow(SlotId slot, bool online);
     bool Reconnect(SlotId slot);
     bool ReadName(SlotId slot);
-    bool ReadData(int16_t slot);
-    bool OpenEditor(int16_t slot);
-    void ShowReadAgain(int16_t slot);
+    bool ReadData(SlotId slot);
+    bool OpenEditor(SlotId slot);
+    void ShowReadAgain(SlotId slot);
 
     Shared& s_;
 };

@@ -40,7 +40,7 @@ bool ParseOctetText(const Shared& s, std::string_view text, double& value) {
 
 }  // namespace
 
-FrmIPSetting::FrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmIPSetting", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
+FrmIPSetting::FrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmIPSetting", ui::FormKind::Dialog), s_(s), slot_(slot) {
     OnLoad = [this] { Form_Load(); };
     TextIPnew.OnChange = [this](int16_t i) { TextIPnew_Change(i); };
     LblBtn.OnClick = [this](int16_t i) { LblBtn_Click(i); };
@@ -95,7 +95,7 @@ void FrmIPSetting::Design() {
 }
 
 void FrmIPSetting::Form_Load() {
-    const auto& ip = s_.Slots[slot_].DevData.IpAddr;
+    const auto& ip = s_.Slot(slot_).DevData.IpAddr;
     for (int16_t i = 0; i < 4; ++i) {
         const std::string octet = std::to_string(ip[static_cast<std::size_t>(i)]);
         LabelIP[i].SetCaption(octet);
@@ -138,10 +138,10 @@ void FrmIPSetting::LblBtn_Click(int16_t index) {
         octets[static_cast<std::size_t>(i)] = static_cast<uint8_t>(std::clamp(std::nearbyint(v), 0.0, 255.0));
     }
     SetMousePointer(ui::kPointerArrowHourglass);
-    const std::size_t slot = slot_;
-    if (Delivered(SendCommand(s_, static_cast<int16_t>(slot), req::SetIpAddress(octets)))) {
+    const SlotId slot = slot_;
+    if (Delivered(SendCommand(s_, slot.Number(), req::SetIpAddress(octets)))) {
         // The address the program holds changes once the device has it.
-        s_.Slots[slot].DevData.IpAddr = octets;
+        s_.Slot(slot).DevData.IpAddr = octets;
         Rt().Sleep(kSavePauseMs);
     } else {
         Rt().MsgBox("Ip not updated", ui::MsgButtons::OK, ui::MsgIcon::Critical, "Save");

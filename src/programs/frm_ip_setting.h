@@ -39,7 +39,7 @@ protected:
 
 private:
     Shared& s_;
-    const std::size_t slot_;  // the slot of the editor that opened the dialog
+    const SlotId slot_;  // the slot of the editor that opened the dialog
 };
 
 }  // namespace sonvela

@@ -18,7 +18,7 @@ constexpr const char* kTitle = "Recall Program";
 
 }  // namespace
 
-FrmRead::FrmRead(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
+FrmRead::FrmRead(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s), slot_(slot) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
@@ -51,7 +51,7 @@ void FrmRead::RecallButtonClick(int16_t index) {
     }
     const auto p = static_cast<int16_t>(ProgramList.ListIndex());
     if (p < 0) return;
-    if (s_.Slots[slot_].DevData.ProgState[static_cast<std::size_t>(p)] > 63) {
+    if (s_.Slot(slot_).DevData.ProgState[static_cast<std::size_t>(p)] > 63) {
         Rt().MsgBox("Program empty", ui::MsgButtons::OK, ui::MsgIcon::Critical, kTitle);
         return;
     }
@@ -69,8 +69,8 @@ void FrmRead::RecallButtonClick(int16_t index) {
 
 void FrmRead::RecallProgram(int16_t prog) {
     Shared& s = s_;
-    const std::size_t slot = slot_;
-    const auto dev = static_cast<int16_t>(slot);
+    const SlotId slot = slot_;
+    const int16_t dev = slot.Number();
     const auto step = [this] { RecallProgress.SetValue(RecallProgress.Value() + 1); };
     ReadingLabel.SetVisible(true);
     ReadingLabel.Refresh();
@@ -89,7 +89,7 @@ void FrmRead::RecallProgram(int16_t prog) {
     step();
     if (recall.Answered() && ReadDeviceImage(s, dev, step) != ReadReply::Answered) return;
 
-    const EditorControls* editor = LoadedEditorControls(s, dev);
+    const EditorControls* editor = LoadedEditorControls(s, slot);
     if (editor == nullptr) return;
     ApplyImageToEditor(s, dev);
     const int16_t tab = editor->CurTab;
@@ -97,7 +97,7 @@ void FrmRead::RecallProgram(int16_t prog) {
         ShowChannelPage(s, dev);
         RedrawChannelResp(s, dev, tab);
     }
-    s.Slots[slot].DevData.CurProgName = s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(prog)];
+    s.Slot(slot).DevData.CurProgName = s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)];
     ShowProgramLoaded(s, slot_, prog);
     ReadingLabel.SetVisible(false);
     ReadingLabel.Refresh();

@@ -26,7 +26,7 @@ std::string Hex(uint8_t b) {
 
 }  // namespace
 
-FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
+FrmSleepEdit::FrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmSleepEdit", ui::FormKind::Dialog), s_(s), slot_(slot) {
     OnLoad = [this] { Form_Load(); };
     SleepSliders.OnChange = [this](int16_t i) {
         if (!SendSleepGroup(i)) Unload();
@@ -80,7 +80,7 @@ void FrmSleepEdit::Form_Load() {
 
 bool FrmSleepEdit::SendSleepGroup(int16_t index) {
     const auto g = static_cast<int16_t>(index / 3);
-    auto& cfg = s_.Slots[slot_].SleepCfg;
+    auto& cfg = s_.Slot(slot_).SleepCfg;
     const auto first = cfg.begin() + 3 * g;
     const std::array<uint8_t, 3> before{first[0], first[1], first[2]};
     TakeSliders(g);
@@ -95,7 +95,7 @@ bool FrmSleepEdit::SendSleepGroup(int16_t index) {
 }
 
 void FrmSleepEdit::SetSliders(int16_t g) {
-    const auto& cfg = s_.Slots[slot_].SleepCfg;
+    const auto& cfg = s_.Slot(slot_).SleepCfg;
     const auto b = static_cast<std::size_t>(3 * g);
     SleepSliders[static_cast<int16_t>(b)].SetValue(127 - cfg[b]);
     SleepSliders[static_cast<int16_t>(b + 1)].SetValue(255 - cfg[b + 1]);
@@ -103,7 +103,7 @@ void FrmSleepEdit::SetSliders(int16_t g) {
 }
 
 void FrmSleepEdit::TakeSliders(int16_t g) {
-    auto& cfg = s_.Slots[slot_].SleepCfg;
+    auto& cfg = s_.Slot(slot_).SleepCfg;
     const auto b = static_cast<std::size_t>(3 * g);
     cfg[b] = static_cast<uint8_t>(127 - SleepSliders[static_cast<int16_t>(b)].Value());
     cfg[b + 1] = static_cast<uint8_t>(255 - SleepSliders[static_cast<int16_t>(b + 1)].Value());
@@ -111,7 +111,7 @@ void FrmSleepEdit::TakeSliders(int16_t g) {
 }
 
 void FrmSleepEdit::ShowGroup(int16_t g) {
-    const auto& cfg = s_.Slots[slot_].SleepCfg;
+    const auto& cfg = s_.Slot(slot_).SleepCfg;
     const auto first = static_cast<std::size_t>(3 * g);
     for (std::size_t k = 0; k < 3; ++k) {
         ui::TextBox& box = ByteTexts[static_cast<int16_t>(first + k)];
@@ -125,10 +125,10 @@ void FrmSleepEdit::ShowGroup(int16_t g) {
 }
 
 SendResult FrmSleepEdit::SendGroup(int16_t g) {
-    const std::size_t slot = slot_;
-    const auto& cfg = s_.Slots[slot].SleepCfg;
+    const SlotId slot = slot_;
+    const auto& cfg = s_.Slot(slot).SleepCfg;
     const auto first = static_cast<std::size_t>(3 * g);
-    return SendCommand(s_, static_cast<int16_t>(slot),
+    return SendCommand(s_, slot.Number(),
                        req::SetSleepGroup(static_cast<uint8_t>(g), {cfg[first], cfg[first + 1], cfg[first + 2]}));
 }
 

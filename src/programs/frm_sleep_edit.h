@@ -40,7 +40,7 @@ private:
     SendResult SendGroup(int16_t g);
 
     Shared& s_;
-    const std::size_t slot_;  // the slot of the editor that opened the dialog
+    const SlotId slot_;  // the slot of the editor that opened the dialog
 };
 
 }  // namespace sonvela

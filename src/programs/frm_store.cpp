@@ -29,7 +29,7 @@ std::string FirstChars(const std::string& text, std::size_t n) {
 
 }  // namespace
 
-FrmStore::FrmStore(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
+FrmStore::FrmStore(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s), slot_(slot) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
@@ -58,7 +58,7 @@ void FrmStore::Form_Load() {
     const Shared& s = s_;
     StoreProgress.SetVisible(false);
     StoreProgress.SetValue(0);
-    const int16_t last = TypeOf(s, static_cast<int64_t>(slot_)).LastProgram;
+    const int16_t last = TypeOf(s, slot_.Number()).LastProgram;
     PositionCombo.Clear();
     for (int16_t p = 0; p <= last; ++p) PositionCombo.AddItem(std::to_string(p + 1));
     FillProgramList(s, slot_, ProgramList);
@@ -123,10 +123,10 @@ void FrmStore::ProgramNameText_Change() {
 
 void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     Shared& s = s_;
-    const std::size_t slot = slot_;
-    const auto dev = static_cast<int16_t>(slot);
-    const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
-    const std::span<uint8_t> dsp = type.Family.image(s.Slots[slot]).dsp;
+    const SlotId slot = slot_;
+    const int16_t dev = slot.Number();
+    const DeviceType& type = TypeOf(s, slot.Number());
+    const std::span<uint8_t> dsp = type.Family.image(s.Slot(slot)).dsp;
     const auto nameAt = static_cast<int16_t>(type.Programs.nameAt);
     const auto progAt = static_cast<int16_t>(type.Programs.numberAt);
     const int16_t block4At = progAt - 3;
@@ -162,7 +162,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
         StoreProgress.SetValue(StoreProgress.Value() + 1);
     }
 
-    DevRec& d = s.Slots[slot].DevData;
+    DevRec& d = s.Slot(slot).DevData;
     d.ProgName[static_cast<std::size_t>(prog)] = NameText(std::span<const uint8_t>(
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     d.ProgState[static_cast<std::size_t>(prog)] = prog;

@@ -25,7 +25,7 @@ constexpr uint32_t kGround = 0x202020;
 }  // namespace
 
 FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot)
-    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(slot.Index()) {
+    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(slot) {
     OnLoad = [this] { Form_Load(); };
     TriggerEnableCheck.OnClick = [this] { TriggerEnableCheck_Click(); };
     StandbyMirrorCheck.OnClick = [this] { StandbyMirrorCheck_Click(); };
@@ -90,8 +90,8 @@ void FrmTriggerSettings::Design() {
 }
 
 void FrmTriggerSettings::Form_Load() {
-    const std::size_t slot = slot_;
-    const std::span<const uint8_t> data = TypeOf(s_, static_cast<int64_t>(slot)).Family.image(s_.Slots[slot]).data;
+    const SlotId slot = slot_;
+    const std::span<const uint8_t> data = TypeOf(s_, slot.Number()).Family.image(s_.Slot(slot)).data;
     StbyMirrorOn = data[kStbyMirrorAddr];
     InLinePolarity = data[kTriggerBitsAddr] & 1;
     OutLinePolarity = (data[kTriggerBitsAddr] >> 1) & 1;
@@ -127,13 +127,13 @@ void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
 
 void FrmTriggerSettings::ShowEditorInputTrigger() {
     Shared& s = s_;
-    const std::size_t slot = slot_;
-    const EditorControls* editor = LoadedEditorControls(s, static_cast<int16_t>(slot));
+    const SlotId slot = slot_;
+    const EditorControls* editor = LoadedEditorControls(s, slot);
     if (editor == nullptr) return;
-    const bool on = s.Slots[slot].TrigEnable;
+    const bool on = s.Slot(slot).TrigEnable;
     const EditorControls860R& only = editor->Only860R();
     for (ui::CheckBox* box : {&only.CoverInputTriggerCheck, &only.InputTriggerCheck}) {
-        box->SetValue(s.Slots[slot].TrigEnable ? 1 : 0);
+        box->SetValue(s.Slot(slot).TrigEnable ? 1 : 0);
         box->SetForeColor(on ? kOrange : kGrey);
     }
     editor->ImageStandBy.SetToolTipText(on ? kTriggerTip : "");
@@ -141,13 +141,13 @@ void FrmTriggerSettings::ShowEditorInputTrigger() {
 
 void FrmTriggerSettings::Confirm() {
     Shared& s = s_;
-    const std::size_t slot = slot_;
-    const auto dev = static_cast<int16_t>(slot);
-    const int16_t type = s.Slots[slot].DevType;
-    const FamilyLayout& family = TypeOf(s, static_cast<int64_t>(slot)).Family;
-    const FamilyImage image = family.image(s.Slots[slot]);
+    const SlotId slot = slot_;
+    const int16_t dev = slot.Number();
+    const int16_t type = s.Slot(slot).DevType;
+    const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
+    const FamilyImage image = family.image(s.Slot(slot));
     const std::span<uint8_t> data = image.data;
-    const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.Slots[slot].StbyMirroring, s.Slots[slot].TrigEnable};
+    const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.Slot(slot).StbyMirroring, s.Slot(slot).TrigEnable};
     Keep({static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF),
           static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn != 0, InTrigOn != 0});
     if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
@@ -167,14 +167,14 @@ void FrmTriggerSettings::Confirm() {
 
 void FrmTriggerSettings::Keep(const TriggerState& t) {
     Shared& s = s_;
-    const std::size_t slot = slot_;
-    const FamilyLayout& family = TypeOf(s, static_cast<int64_t>(slot)).Family;
-    const std::span<uint8_t> data = family.image(s.Slots[slot]).data;
+    const SlotId slot = slot_;
+    const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
+    const std::span<uint8_t> data = family.image(s.Slot(slot)).data;
     data[kTriggerBitsAddr] = t.TriggerBits;
     data[kStbyMirrorAddr] = t.StbyMirror;
     if (family.inputTrigger) {
-        s.Slots[slot].StbyMirroring = t.StbyMirroring;
-        s.Slots[slot].TrigEnable = t.TrigEnable;
+        s.Slot(slot).StbyMirroring = t.StbyMirroring;
+        s.Slot(slot).TrigEnable = t.TrigEnable;
         ShowEditorInputTrigger();
     }
 }

@@ -53,7 +53,7 @@ private:
     void ShowEditorInputTrigger();
 
     Shared& s_;
-    const std::size_t slot_;  // the slot of the editor that opened the dialog
+    const SlotId slot_;  // the slot of the editor that opened the dialog
     int16_t InTrigOn = 0;
     int16_t InLinePolarity = 0;
     int16_t OutLinePolarity = 0;

@@ -22,21 +22,20 @@ namespace {
 constexpr uint8_t kEmptyStatus = 255;
 constexpr uint8_t kStoreBlock = 32;
 
-const DeviceType& TypeAt(const Shared& s, std::size_t slot) { return TypeOf(s, static_cast<int64_t>(slot)); }
+const DeviceType& TypeAt(const Shared& s, SlotId slot) { return TypeOf(s, slot.Number()); }
 
 // The whole record of position p (program bytes and the spare byte).
-std::span<uint8_t> Record(Shared& s, std::size_t slot, int16_t p) {
-    return TypeAt(s, slot).Family.storedProgram(s.Slots[slot], static_cast<std::size_t>(p));
+std::span<uint8_t> Record(Shared& s, SlotId slot, int16_t p) {
+    return TypeAt(s, slot).Family.storedProgram(s.Slot(slot), static_cast<std::size_t>(p));
 }
 
 }  // namespace
 
 std::vector<uint8_t> ProjectFileBytes(const Shared& s, SlotId slot) {
-    const std::size_t c = slot.Index();
-    const DeviceType& type = TypeAt(s, c);
+    const DeviceType& type = TypeAt(s, slot);
     std::vector<uint8_t> out{type.ProjectModel};
     for (int16_t p = 0; p <= type.LastProgram; ++p) {
-        const std::span<const uint8_t> r = type.Family.storedProgramView(s.Slots[c], static_cast<std::size_t>(p));
+        const std::span<const uint8_t> r = type.Family.storedProgramView(s.Slot(slot), static_cast<std::size_t>(p));
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
@@ -100,7 +99,7 @@ void FrmUserSavePrj::LabelButton_Click(int16_t index) {
 }
 
 void FrmUserSavePrj::SaveProject() {
-    if (RefuseOffline(Rt(), s_, slot_.Index(), "Save Project")) return;
+    if (RefuseOffline(Rt(), s_, slot_, "Save Project")) return;
     LabelButton[0].SetEnabled(false);
     LabelButton[1].SetEnabled(false);
     if (ChooseProjectFile() && ReadProgramsFromDevice() && !ReplaceFile(savePath_, ProjectFileBytes(s_, slot_))) {
@@ -113,7 +112,7 @@ void FrmUserSavePrj::SaveProject() {
 
 void FrmUserSavePrj::StoreProject() {
     constexpr const char* kTitle = "Store to Device";
-    if (RefuseOffline(Rt(), s_, slot_.Index(), kTitle)) return;
+    if (RefuseOffline(Rt(), s_, slot_, kTitle)) return;
     LabelButton[2].SetEnabled(false);
     LabelButton[3].SetEnabled(false);
     if (StoreProgramsToDevice())
@@ -132,7 +131,7 @@ ui::CommonDialog& FrmUserSavePrj::ProjectDialog() {
 }
 
 bool FrmUserSavePrj::ChooseProjectFile() {
-    const DeviceType& type = TypeAt(s_, slot_.Index());
+    const DeviceType& type = TypeAt(s_, slot_);
     const auto path = ChooseFile(ProjectDialog(), s_, true, std::string(type.ProjectSaveFilter), type.ProjectFolder.data());
     if (!path) return false;
     savePath_ = *path;
@@ -159,16 +158,16 @@ void FrmUserSavePrj::Step() { ProjectProgress.SetValue(ProjectProgress.Value() +
 bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
     const auto slot = slot_.Number();
-    const ProgramLayout& lay = TypeAt(s, slot_.Index()).Programs;
+    const ProgramLayout& lay = TypeAt(s, slot_).Programs;
     ProjectProgress.SetVisible(true);
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
-    for (int16_t p = 0; p <= TypeAt(s, slot_.Index()).LastProgram; ++p) {
+    for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
         LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
-        const std::span<uint8_t> rec = Record(s, slot_.Index(), p);
-        if (s.Slots[slot_.Index()].DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
+        const std::span<uint8_t> rec = Record(s, slot_, p);
+        if (s.Slot(slot_).DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
             ProjectProgress.SetValue(0);
             ProjectProgress.SetMax(20);
             // Blocks of the layout's size while one fits whole, then one of 32: five of 64 and one
@@ -183,7 +182,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
                 Step();
             }
         } else {
-            const std::span<const uint8_t> factory = TypeAt(s, slot_.Index()).Family.factoryImage();
+            const std::span<const uint8_t> factory = TypeAt(s, slot_).Family.factoryImage();
             ProjectProgress.SetValue(0);
             ProjectProgress.SetMax(lay.size);
             for (int32_t i = 0; i < lay.size; ++i) {
@@ -198,18 +197,17 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
 
 bool FrmUserSavePrj::StoreProgramsToDevice() {
     Shared& s = s_;
-    const std::size_t slot = slot_.Index();
-    DevRec& d = s.Slots[slot].DevData;
+    DevRec& d = s.Slot(slot_).DevData;
     if (d.Locked == 1.0 || d.PasswordSet == 1.0) return false;
-    const ProgramLayout& lay = TypeAt(s, slot_.Index()).Programs;
+    const ProgramLayout& lay = TypeAt(s, slot_).Programs;
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
-    const auto dev = static_cast<int16_t>(slot);
-    for (int16_t p = 0; p <= TypeAt(s, slot_.Index()).LastProgram; ++p) {
+    const int16_t dev = slot_.Number();
+    for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
         LabelWait.SetCaption("Store program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
-        const std::span<uint8_t> rec = Record(s, slot_.Index(), p);
+        const std::span<uint8_t> rec = Record(s, slot_, p);
         const uint8_t status = rec[static_cast<std::size_t>(lay.size - 1)];
         const int32_t base = lay.base + lay.size * p;
         ProjectProgress.SetValue(0);

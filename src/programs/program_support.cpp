@@ -1,7 +1,6 @@
 #include "programs/program_support.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "editor/std_editor_window.h"
 #include "shell/device_types.h"
@@ -12,18 +11,18 @@
 
 namespace sonvela {
 
-const EditorControls* LoadedEditorControls(const Shared& s, int16_t slot) {
-    const EditorControls* editor = FoundEditorControls(s, slot);
+const EditorControls* LoadedEditorControls(const Shared& s, SlotId slot) {
+    const EditorControls* editor = FoundEditorControls(s, slot.Number());
     return editor != nullptr && editor->Window.Loaded() ? editor : nullptr;
 }
 
-ui::Form* LoadedEditor(Shared& s, int16_t slot) {
+ui::Form* LoadedEditor(Shared& s, SlotId slot) {
     const EditorControls* editor = LoadedEditorControls(s, slot);
     return editor != nullptr ? &editor->Window : nullptr;
 }
 
-bool RefuseOffline(ui::Runtime& rt, const Shared& s, std::size_t slot, const std::string& title) {
-    if (s.Session.DemoMode || s.Slots[slot].LinkState.Connected) return false;
+bool RefuseOffline(ui::Runtime& rt, const Shared& s, SlotId slot, const std::string& title) {
+    if (s.Session.DemoMode || s.Slot(slot).LinkState.Connected) return false;
     rt.MsgBox(kOnlineOnlyText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, title);
     return true;
 }
@@ -34,9 +33,9 @@ bool EditorLost(const Shared& s, const SendResult& r) {
     return r.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError;
 }
 
-std::string ProgramItem(const Shared& s, std::size_t slot, int16_t p) {
+std::string ProgramItem(const Shared& s, SlotId slot, int16_t p) {
     return Format2Digits(static_cast<int16_t>(p + 1)) + ": " +
-           s.Slots[slot].DevData.ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
+           s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(std::clamp<int16_t>(p, 0, kProgStates - 1))];
 }
 
 void DesignProgramList(ui::ListBox& list, double left, double top) {
@@ -44,20 +43,18 @@ void DesignProgramList(ui::ListBox& list, double left, double top) {
     list.Move(left, top, kProgramListWidth, kProgramListHeight);
 }
 
-void FillProgramList(const Shared& s, std::size_t slot, ui::ListBox& list) {
+void FillProgramList(const Shared& s, SlotId slot, ui::ListBox& list) {
     list.SetColumns(kProgramListColumns);
     list.Clear();
-    const int16_t last = TypeOf(s, static_cast<int64_t>(slot)).LastProgram;
+    const int16_t last = TypeOf(s, slot.Number()).LastProgram;
     for (int16_t p = 0; p <= last; ++p) list.AddItem(ProgramItem(s, slot, p));
     list.SetListIndex(0);
 }
 
-void ShowProgramLoaded(Shared& s, std::size_t index, int16_t prog) {
-    const std::optional<SlotId> slot = SlotId::Of(static_cast<int64_t>(index));
-    if (!slot) return;
-    ui::Form* editor = LoadedEditor(s, slot->Number());
+void ShowProgramLoaded(Shared& s, SlotId slot, int16_t prog) {
+    ui::Form* editor = LoadedEditor(s, slot);
     if (editor == nullptr) return;
-    editor->SetCaption(EditorCaption(s, *slot, kProgramLoaded, s.Slot(*slot).DevData.ProgName[static_cast<std::size_t>(prog)]));
+    editor->SetCaption(EditorCaption(s, slot, kProgramLoaded, s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)]));
 }
 
 void DesignDialog(ui::Form& f, const std::string& caption, double width, double height) {

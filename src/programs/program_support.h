@@ -7,6 +7,7 @@
 
 #include "link/transaction.h"
 #include "shell/editor_controls.h"
+#include "shell/slot.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -29,12 +30,12 @@ inline constexpr double kProgramDialogWidth = 240 + kProgramListWidth + 240;
 
 // The controls and the window of the slot's editor (the family of its device type) while it is
 // loaded; nullptr otherwise. Never creates nor loads a window, so a closed editor stays closed.
-const EditorControls* LoadedEditorControls(const Shared& s, int16_t slot);
-ui::Form* LoadedEditor(Shared& s, int16_t slot);
+const EditorControls* LoadedEditorControls(const Shared& s, SlotId slot);
+ui::Form* LoadedEditor(Shared& s, SlotId slot);
 
 // Outside demo mode, a slot whose device is not connected cannot take a transfer: the message
 // "Function available only in On-line mode" (exclamation, `title`) and true.
-bool RefuseOffline(ui::Runtime& rt, const Shared& s, std::size_t slot, const std::string& title);
+bool RefuseOffline(ui::Runtime& rt, const Shared& s, SlotId slot, const std::string& title);
 
 // A request did its work: the device took it, or nothing was meant to go out (demo mode
 // completes without a device). No reply, or nothing sent to a slot that cannot be reached, did not.
@@ -45,17 +46,17 @@ bool Delivered(const SendResult& r);
 bool EditorLost(const Shared& s, const SendResult& r);
 
 // Program list item of position p of `slot`: the 1-based two-digit number, ": ", the stored name.
-std::string ProgramItem(const Shared& s, std::size_t slot, int16_t p);
+std::string ProgramItem(const Shared& s, SlotId slot, int16_t p);
 
 // Places a program list at (left, top) with its size and font.
 void DesignProgramList(ui::ListBox& list, double left, double top);
 
 // Fills a program list anew with one item per program of the slot's type and selects the first.
-void FillProgramList(const Shared& s, std::size_t slot, ui::ListBox& list);
+void FillProgramList(const Shared& s, SlotId slot, ui::ListBox& list);
 
 // "IP:<address> <model> - program loaded: <name>" (USB: "USB <model> ...") on the slot's editor,
 // when it is open.
-void ShowProgramLoaded(Shared& s, std::size_t slot, int16_t prog);
+void ShowProgramLoaded(Shared& s, SlotId slot, int16_t prog);
 
 // The design of a fixed dialog: caption, fixed border without minimise and maximise buttons,
 // client area in twips.

@@ -3,10 +3,12 @@
 // number outside 0..32. Code that holds a SlotId indexes the slots without a check of its own and
 // never lands on another slot; code that holds a bare number asks SlotId::Of first.
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace sonvela {
 
@@ -28,6 +30,16 @@ private:
     explicit constexpr SlotId(int16_t n) : n_(n) {}
     int16_t n_;
 };
+
+namespace slot_detail {
+template <std::size_t... N>
+constexpr std::array<SlotId, sizeof...(N)> SlotsNumbered(std::index_sequence<N...>) {
+    return {*SlotId::Of(N)...};
+}
+}  // namespace slot_detail
+
+// Every slot, 0 to 32: what a walk over all devices goes through instead of bare numbers.
+inline constexpr std::array<SlotId, kSlots> kAllSlots = slot_detail::SlotsNumbered(std::make_index_sequence<kSlots>());
 
 // True when `slot` names a device slot (0..32).
 inline constexpr bool IsSlot(int64_t slot) { return SlotId::Of(slot).has_value(); }

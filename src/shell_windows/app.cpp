@@ -1,5 +1,7 @@
 #include "shell_windows/app.h"
 
+#include <optional>
+
 #include "editor/editors_std.h"
 #include "editor/family_editors.h"
 #include "editor/frm_view_graph.h"
@@ -82,7 +84,7 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
         // An editor that cannot show its device takes no further edit: what it was given is gone
         // with it. Only once the outermost work is over, so no window closes under a routine.
         if (shared_->DeviceWorkDepth == 1) {
-            for (size_t slot = 0; slot < kSlots; ++slot) CloseEditorOfOtherModel(static_cast<int16_t>(slot));
+            for (const SlotId slot : kAllSlots) CloseEditorOfOtherModel(slot);
         }
     });
     // While a device is slow to answer, the windows still paint; nothing else runs until it has.
@@ -120,13 +122,16 @@ void App::SetDeviceListRow(int slot, const std::string& text) {
 }
 
 void App::CloseEditor(int slot) {
-    if (slot < 0 || slot >= static_cast<int>(kSlots)) return;
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return;
     for (const FamilyLayout* family : kFamilyLayouts)
-        if (FamilyEditors* editors = EditorsOf(*shared_, *family)) editors->CloseEditor(static_cast<int16_t>(slot));
+        if (FamilyEditors* editors = EditorsOf(*shared_, *family)) editors->CloseEditor(at->Number());
 }
 
 void App::ShowEditorOffline(int16_t slot, bool offline) {
     const Shared& s = *shared_;
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return;
     // The slot has at most one open window, of any family. Back on-line, only a window of its
     // device's family takes edits again: one of another family cannot show the device.
     const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
@@ -137,12 +142,15 @@ void App::ShowEditorOffline(int16_t slot, bool offline) {
 }
 
 void App::CloseEditorOfOtherModel(int16_t slot) {
+    if (const std::optional<SlotId> at = SlotId::Of(slot)) CloseEditorOfOtherModel(*at);
+}
+
+void App::CloseEditorOfOtherModel(SlotId slot) {
     const Shared& s = *shared_;
-    if (!SlotId::Of(slot)) return;
-    const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
+    const FamilyLayout& ofDevice = TypeOf(s, slot.Number()).Family;
     EditorForm* other = nullptr;
     for (const FamilyLayout* family : kFamilyLayouts) {
-        EditorForm* f = family != &ofDevice ? FoundEditorOf(s, *family, slot) : nullptr;
+        EditorForm* f = family != &ofDevice ? FoundEditorOf(s, *family, slot.Number()) : nullptr;
         if (f != nullptr && f->Loaded()) other = f;
     }
     if (other == nullptr) return;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/slot.h"
 #include "shell/state.h"
 #include "shell/window_hooks.h"
 #include "ui/types.h"
@@ -71,6 +72,8 @@ public:
     void CloseEditorOfOtherModel(int16_t slot) override;
 
 private:
+    void CloseEditorOfOtherModel(SlotId slot);
+
     ui::Runtime& rt_;
     std::unique_ptr<Shared> shared_;
     std::unique_ptr<FrmSplash> splash_;

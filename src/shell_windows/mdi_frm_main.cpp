@@ -1,6 +1,7 @@
 #include "shell_windows/mdi_frm_main.h"
 
 #include <memory>
+#include <optional>
 
 #include "editor/editor_form.h"
 #include "editor/family_editors.h"
@@ -13,6 +14,7 @@
 #include "shell/device_types.h"
 #include "shell/factory_images.h"
 #include "shell/shared_init.h"
+#include "shell/slot.h"
 #include "shell/window_hooks.h"
 #include "shell_windows/app.h"
 #include "transport/serial_link.h"
@@ -124,22 +126,23 @@ void MDIFrmMain::ModeConnect_Click() {
 bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
     Shared& s = app_.State();
     if (s.UsbLink && s.UsbLink->SerialIsOpen()) {
-        for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
-            if (!s.Slots[slot].LinkState.Connected) continue;
-            const SendResult bye = SendCommand(s, slot, req::Bye());
+        for (const SlotId slot : kAllSlots) {
+            if (!s.Slot(slot).LinkState.Connected) continue;
+            const SendResult bye = SendCommand(s, slot.Number(), req::Bye());
             // A port that would not open, or a silent device the editors' off-line handling took
             // off-line; a silent one while it is off stays connected and is let go below.
             const bool failed = bye.Outcome == ExchangeOutcome::PortNotOpened ||
                                 (bye.Outcome == ExchangeOutcome::NoReply && s.OfflineOnError);
             if (failed && stopAtUsbFailure) return false;
-            s.Slots[slot].LinkState.Connected = false;
+            s.Slot(slot).LinkState.Connected = false;
         }
         s.UsbLink->SerialClose();
     }
-    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
-        if (s.Slots[slot].LinkState.ViaTcp != 1 || !s.Slots[slot].LinkState.Connected) continue;
-        (void)SendCommand(s, slot, req::Bye());
-        s.Slots[slot].LinkState.Connected = false;
+    for (const SlotId slot : kAllSlots) {
+        LinkRec& link = s.Slot(slot).LinkState;
+        if (link.ViaTcp != 1 || !link.Connected) continue;
+        (void)SendCommand(s, slot.Number(), req::Bye());
+        link.Connected = false;
     }
     if (s.TcpLink) {
         for (int32_t i = 0; i < kTcpConnections; ++i)
@@ -151,9 +154,9 @@ bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
 // The choice works on the editor of CurDevice, of either family.
 void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
     Shared& s = app_.State();
-    const int16_t cur = s.CurDevice;
-    if (cur < 0 || cur >= static_cast<int16_t>(kSlots)) return;
-    ui::Form* editor = FoundEditorOf(s, TypeOf(s, cur).Family, cur);
+    const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
+    if (!cur) return;
+    ui::Form* editor = FoundEditorOf(s, TypeOf(s, cur->Number()).Family, cur->Number());
     if (editor != nullptr && editor->Loaded()) sonvela::ShapeEqFilter_Click(s, *editor, index);
 }
 
@@ -176,17 +179,17 @@ void MDIFrmMain::ArmSupervision() {
 void MDIFrmMain::SupervisionTimer_Timer() {
     Shared& s = app_.State();
     if (s.ModalOpen || !s.DevListOpen) return;
-    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
-        LinkRec& link = s.Slots[slot].LinkState;
+    for (const SlotId slot : kAllSlots) {
+        LinkRec& link = s.Slot(slot).LinkState;
         if (!link.InUse || !link.Connected) continue;
-        if (!SendCommandQuiet(s, slot, req::Ping()).Lost()) continue;
+        if (!SendCommandQuiet(s, slot.Number(), req::Ping()).Lost()) continue;
         link.Connected = false;  // not pinged again until the device list reconnects it
         Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
-        app_.SetDeviceListRow(slot, OfflineRowText(s, SlotId::Of(slot).value()));
-        s.Slots[slot].DevOffline = true;
-        s.Slots[slot].DevDataValid = false;
+        app_.SetDeviceListRow(slot.Number(), OfflineRowText(s, slot));
+        s.Slot(slot).DevOffline = true;
+        s.Slot(slot).DevDataValid = false;
         // Its editor stays open but takes no edits until the device list reconnects the device.
-        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
+        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot.Number(), true);
     }
     SupervisionTimer.Rearm(kSupervisionMs);  // the next round a whole period after this one ended
 }

@@ -5,17 +5,19 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "curves/curve_store.h"
 #include "curves/curves.h"
+#include "shell/slot.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-constexpr int16_t kSlot = 5;
+constexpr SlotId kSlot = *SlotId::Of(5);
 
 // The first point at `hz`.
 std::size_t PointAt(int hz) {
@@ -30,15 +32,15 @@ std::size_t PointAt(int hz) {
 class CurveStoreTest : public testing::TestWithParam<int16_t> {
 protected:
     void SetUp() override {
-        S().Slots[kSlot].DevType = GetParam();
-        S().CurDevice = kSlot;
+        S().Slot(kSlot).DevType = GetParam();
+        S().CurDevice = kSlot.Number();
         for (std::size_t b = 0; b < kEqBands; ++b) SetBand(static_cast<int16_t>(b), kBellType, 0, 1000, 1);
         for (std::size_t k = 0; k < kXovers; ++k) SetXover(static_cast<int16_t>(k), 0, 1000);
     }
     static constexpr int16_t kBellType = 0;
 
     Shared& S() { return *s_; }
-    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
     SlotCurves& C() { return CurvesOf(*s_, kSlot); }
     const CurveLayout& L() { return GetParam() == 3 ? kLayout860R : kLayoutStd; }
     int16_t Left() { return L().FirstOutput; }
@@ -216,15 +218,16 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
         EXPECT_NO_THROW(UpdateXoverResp(S(), slot, 0));
         EXPECT_NO_THROW(RecalcChannelBands(S(), slot, 0));
         EXPECT_NO_THROW(RecalcXoverResp(S(), slot, 0));
+        EXPECT_THROW(CurvesOf(S(), slot), std::out_of_range);
     }
 }
 
 // The compute routines given a layout work on it whatever the slot's type says.
 TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = kSlot;
-    s->Slots[kSlot].DevType = 0;  // a standard model's slot: its own layout would sum into channel 2
-    DevRec& d = s->Slots[kSlot].DevData;
+    s->CurDevice = kSlot.Number();
+    s->Slot(kSlot).DevType = 0;  // a standard model's slot: its own layout would sum into channel 2
+    DevRec& d = s->Slot(kSlot).DevData;
     d.EqType[48] = 0;
     d.EqGain[48] = 12;
     d.EqFreq[48] = 1000;
@@ -242,8 +245,8 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
 // The routines compute without an editor: they reach no window.
 TEST(CurveStoreWithoutEditor, Computes) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = kSlot;
-    DevRec& d = s->Slots[kSlot].DevData;
+    s->CurDevice = kSlot.Number();
+    DevRec& d = s->Slot(kSlot).DevData;
     d.EqGain[24] = 6;
     d.EqFreq[24] = 1000;
     d.EqQ[24] = 2;

@@ -36,7 +36,7 @@ protected:
         // The window loads as the device list opens it: for an 860R slot.
         s->Slots[5].DevType = 3;
         s->DpiScale = 1.0;
-        f = &Editor860R(*s, 5);
+        f = &Editor860R(*s, *SlotId::Of(5));
         f->Load();
     }
 
@@ -407,17 +407,17 @@ TEST(EditorRegistries, EachFamilyKeepsOneWindowPerSlotAndLeavesSharedWhenGone) {
     ui::HeadlessBackend hb;
     ui::Runtime rt{hb};
     auto s = std::make_unique<Shared>();
-    EXPECT_EQ(EditForm860R(*s, 0), nullptr);
-    EXPECT_THROW(Editor860R(*s, 0), std::logic_error);
+    EXPECT_EQ(EditForm860R(*s, *SlotId::Of(0)), nullptr);
+    EXPECT_THROW(Editor860R(*s, *SlotId::Of(0)), std::logic_error);
     {
         Editors860R windows(rt, *s);
         EditorsStd std(rt, *s);
         EXPECT_EQ(s->Windows860R, &windows);
         EXPECT_EQ(windows.Find(2), nullptr);
-        Editor860RWindow& w = Editor860R(*s, 2);
+        Editor860RWindow& w = Editor860R(*s, *SlotId::Of(2));
         EXPECT_EQ(&w, windows.Find(2));
-        EXPECT_EQ(EditForm860R(*s, 2), &w);
-        EXPECT_EQ(&Editor860R(*s, 2), &w);
+        EXPECT_EQ(EditForm860R(*s, *SlotId::Of(2)), &w);
+        EXPECT_EQ(&Editor860R(*s, *SlotId::Of(2)), &w);
         EXPECT_EQ(w.Slot(), 2);
         EXPECT_FALSE(w.Loaded());
         EXPECT_NE(static_cast<ui::Form*>(&EditFormStd(*s, 2)), static_cast<ui::Form*>(&w));
@@ -430,7 +430,7 @@ TEST(EditorRegistries, EachFamilyKeepsOneWindowPerSlotAndLeavesSharedWhenGone) {
     }
     EXPECT_EQ(s->Windows860R, nullptr);
     EXPECT_EQ(s->StdEditors, nullptr);
-    EXPECT_EQ(EditForm860R(*s, 2), nullptr);
+    EXPECT_EQ(EditForm860R(*s, *SlotId::Of(2)), nullptr);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);
         EXPECT_TRUE(sim_.ListenTcp("127.0.0.1", 0));
         testing_support::LinkSlotOverTcp(s, kSlot, sim_.Port());
-        f_ = &Editor860R(s, kSlot);
+        f_ = &Editor860R(s, *SlotId::Of(kSlot));
         f_->Load();
         sim_.ClearRequests();
     }

@@ -52,6 +52,13 @@ TEST(SlotId, SharedLooksUpTheSlotItNamesAndNoOther) {
     EXPECT_TRUE(SlotId::Of(3) != SlotId::Of(4));
 }
 
+// A walk over every device (supervision, release, clearing the slots) goes through kAllSlots: each
+// of the 33 slots once, 0 first and 32 last, so none is left connected or missed.
+TEST(SlotId, AllSlotsNamesEverySlotOnceInOrder) {
+    ASSERT_EQ(kAllSlots.size(), 33u);
+    for (std::size_t i = 0; i < kAllSlots.size(); ++i) EXPECT_EQ(kAllSlots[i].Number(), static_cast<int16_t>(i));
+}
+
 // The caption of an editor: the medium, the model name with a blank on each side (so two blanks
 // stand on each side of it) and what was loaded, a program or a preset file.
 TEST(EditorCaption, MediumModelAndWhatWasLoaded) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,21 +161,28 @@ TEST_F(MainWindow, ClosingAnsweredYesEndsTheProgram) {
 }
 
 // Closing releases the connected devices on the medium they use; the simulator answers on
-// loopback TCP or a pseudo-terminal.
-class ClosingReleasesDevices : public ProgramFixture, public testing::WithParamInterface<bool> {};
+// loopback TCP or a pseudo-terminal. The first and the last slot are released as any other.
+struct ReleaseCase {
+    const char* name;
+    bool viaTcp;
+    int16_t slot;
+};
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosingReleasesDevices : public ProgramFixture, public testing::WithParamInterface<ReleaseCase> {};
 
 TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
-    const bool viaTcp = GetParam();
+    const bool viaTcp = GetParam().viaTcp;
     devsim::Simulator sim(0);
     StartToMain();
     Shared& s = S();
     s.LinkEnabled = true;
-    constexpr int16_t kSlot = 2;
+    const int16_t slot = GetParam().slot;
     if (viaTcp) {
         ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
         s.Session.LinkMode = 1;
-        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 10000), 0);
-        s.Slots[kSlot].LinkState.ViaTcp = 1;
+        ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", sim.Port(), 10000), 0);
+        s.Slots[slot].LinkState.ViaTcp = 1;
         s.Slots[4].LinkState.ViaTcp = 1;  // found but not connected: left alone
     } else {
         const std::string pty = sim.OpenPty();
@@ -187,8 +195,8 @@ TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
         });
         ASSERT_EQ(s.UsbLink->SerialOpen("COM1", BaudRate[0]), 0);
     }
-    s.Slots[kSlot].LinkState.Connected = true;
-    s.Slots[kSlot].LinkState.InUse = true;
+    s.Slots[slot].LinkState.Connected = true;
+    s.Slots[slot].LinkState.InUse = true;
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt->UserCloseForm(app->Main());
@@ -200,18 +208,19 @@ TEST_P(ClosingReleasesDevices, SendsByeToEachConnectedSlotAndClosesTheLink) {
     EXPECT_EQ(requests[0][3], kByeCode);
     EXPECT_TRUE(rt->Ended());
     EXPECT_TRUE(sim.WaitForReplies(1, 10000));  // the bye was answered before the link closed
+    EXPECT_FALSE(s.Slots[slot].LinkState.Connected);
     if (viaTcp)
-        EXPECT_FALSE(s.TcpLink->TcpIsConnected(kSlot));
+        EXPECT_FALSE(s.TcpLink->TcpIsConnected(slot));
     else
         EXPECT_FALSE(s.UsbLink->SerialIsOpen());
     // Only the one message box: closing's own question.
     EXPECT_EQ(hb.MessageBoxes().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Media, ClosingReleasesDevices, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Tcp" : "Usb");
-                         });
+INSTANTIATE_TEST_SUITE_P(Media, ClosingReleasesDevices,
+                         testing::Values(ReleaseCase{"Tcp", true, 2}, ReleaseCase{"Usb", false, 2},
+                                         ReleaseCase{"TcpLastSlot", true, 32}, ReleaseCase{"UsbFirstSlot", false, 0}),
+                         [](const testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sonvela
