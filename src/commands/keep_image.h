@@ -8,8 +8,8 @@ namespace sonvela {
 class Family;
 
 // Decodes the image of the family's slot into DevData (channel flags, EQ bands and their bypass,
-// crossover filters, delay unit, noise generator, channel links), holds every byte to its range
-// (delays, gains, speaker drive, mixer cells, input choices, trigger), clears the polarity and
+// crossover filters) and the channel links, holds every byte to its range (delays, delay unit,
+// gains, speaker drive, mixer cells, input choices, noise generator, trigger), clears the polarity and
 // mute bits past the family's channels, recomputes every curve and sets the channel names. The LED
 // mode, sleep and standby bytes stay as the device sent them: their rows hold them as they are read.
 void KeepImage(const Family& fam);

@@ -1,5 +1,6 @@
 #include "editor/routing_860r_view.h"
 
+#include "commands/input_source.h"
 #include "commands/routing_860r.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
@@ -38,14 +39,14 @@ void ShowMixerCell(const EditorFamily& fam, int16_t idx) {
     f.ImgCheckRoutIn[idx].SetPicture(RoutingCellOn(cell) ? f.ImgRoutOn.Picture() : f.ImgRoutOff.Picture());
     f.ImgCheckRoutIn[idx].SetChecked(RoutingCellOn(cell));
     // While the noise generator is on, the diagram shows its lines instead of the mixer's.
-    f.MixerLines[idx].SetVisible(RoutingCellOn(cell) && fam.Dev().NoiseGenOn == 0);
+    f.MixerLines[idx].SetVisible(RoutingCellOn(cell) && !NoiseGenerator(fam).on);
     f.SliderRoutIn[idx].SetValue(kRoutingCellLevels - code);
     ShowText(f.TextRoutIn[idx], RoutingCellText(code));
 }
 
 void ShowMixerLines(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
-    const bool generator = fam.Dev().NoiseGenOn == 1;
+    const bool generator = NoiseGenerator(fam).on;
     for (int16_t i = 0; i < kMixerCells; ++i) {
         fam.Ctl860R().MixerLines[i].SetVisible(!generator && RoutingCellOn(MixerCell(fam, i)));
     }

@@ -55,7 +55,6 @@ struct DevRec {
     std::array<double, kEqBands> EqBandBypass{};  // 1.0 bypassed, 0.0 active
     std::array<int16_t, kEqBands> EqType{};       // index of FilterTypeName
     std::array<int16_t, kChannels> ChanEqBypass{};  // 1 / 0
-    int16_t DelayInMetres = 0;                    // index into DelayUnit
     std::array<double, kXovers> XoverFreq{};      // Hz
     std::array<double, kXovers> XoverSlope{};     // slope code 0..8, 0 = off
     std::array<int16_t, kChannels> DynFlag{};     // 1 bypassed / 0
@@ -65,9 +64,6 @@ struct DevRec {
     std::array<std::string, kProgStates> ProgName{};
     std::string CurProgName;
     std::array<int16_t, 8> EqCursor{};            // 1 shown / 0 hidden
-    int16_t NoiseType = 0;                        // 0 white, 1 pink
-    int16_t NoiseLevel = 0;                       // code 0..40, dB = code - 40
-    int16_t NoiseGenOn = 0;                       // 860R only, 1 / 0
     std::array<uint8_t, 4> IpAddr{};              // most significant octet first
     std::array<int16_t, kChannels> MeterPoint{};  // 0..2
 };

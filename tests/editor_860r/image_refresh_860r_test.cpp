@@ -121,7 +121,7 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
          }},
         {"delay unit 5 is metres", [](T& t) { t.Img().Data[18] = 5; },
          [](T& t) {
-             EXPECT_EQ(t.Dev().DelayInMetres, 1);
+             EXPECT_EQ(t.Img().Data[18], 1);
              EXPECT_TRUE(t.F().DelayUnitOptions[1].Value());
          }},
         {"mixer cells 158, 30, 128",
@@ -193,8 +193,8 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
          }},
         {"noise type 2 and level 41", [](T& t) { t.Img().Data[32] = 2, t.Img().Data[33] = 41; },
          [](T& t) {
-             EXPECT_EQ(t.Dev().NoiseType, 1);
-             EXPECT_EQ(t.Dev().NoiseLevel, 40);
+             EXPECT_EQ(t.Img().Data[32], 1);
+             EXPECT_EQ(t.Img().Data[33], 40);
          }},
         {"standby mirroring 2", [](T& t) { t.Img().Data[47] = 2; },
          [](T& t) {

@@ -135,7 +135,6 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 
     ClearSent();
     ShowDelayUnit(S(), kSlot, 1);
-    EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
     EXPECT_EQ(F().DelayTextBoxes[1].Text(), "3.56966");
     for (int16_t ch = 0; ch < 7; ++ch) EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ m ]") << ch;
