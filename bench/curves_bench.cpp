@@ -84,7 +84,6 @@ void SetImage(DevRec& d) {
         d.EqQ[b] = QTable[b * 7 % 101];
         d.EqBandBypass[b] = 0.0;
     }
-    for (std::size_t ch = 0; ch < 5; ++ch) d.ChanEqBypass[ch] = 0;
     for (std::size_t k = 0; k < 6; ++k) {
         d.XoverFreq[k] = k % 2 == 0 ? 60.0 + 40.0 * static_cast<double>(k) : 2000.0 + 1500.0 * static_cast<double>(k);
         d.XoverSlope[k] = kSlopes[k];

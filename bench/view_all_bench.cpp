@@ -72,7 +72,6 @@ void SetImage(DevRec& d) {
         d.EqQ[b] = QTable[b * 13 % QTable.size()];
         d.EqBandBypass[b] = 0.0;
     }
-    for (int16_t& bypass : d.ChanEqBypass) bypass = 0;
     for (size_t k = 0; k < d.XoverFreq.size(); ++k) {
         d.XoverFreq[k] = k % 2 == 0 ? 40.0 + 30.0 * static_cast<double>(k) : 3000.0 + 2500.0 * static_cast<double>(k);
         d.XoverSlope[k] = static_cast<double>(1 + k % 8);

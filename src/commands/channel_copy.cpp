@@ -16,13 +16,12 @@
 namespace sonvela {
 namespace {
 
-size_t At(int16_t i) { return static_cast<size_t>(i); }
-
-// One copy, the same for every family: the family's tables place the bytes.
+// One copy, the same for every family: the family's tables place the bytes. What only one family
+// has (the 860R's routing cells and input mixer) belongs to the destination and stays as it is.
 class ChannelCopy {
 public:
     ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab)
-        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), d_(fam.Dev()), src_(src), dst_(dst), outputs_(outputs), tab_(tab) {}
+        : s_(fam.S()), slot_(fam.Slot()), fam_(fam), src_(src), dst_(dst), outputs_(outputs), tab_(tab) {}
 
     SendResult Run() {
         // Nothing is sent until the device makes the same copy on one command.
@@ -52,8 +51,7 @@ private:
     void TellCurve(int16_t ch) { TellEditor(s_, slot_, {ModelPart::Curve, ch}); }
 
     void CopyImage() {
-        d_.ChanEqBypass[At(dst_)] = d_.ChanEqBypass[At(src_)];
-        Bit(fam_.L.eqBypassByte, d_.ChanEqBypass[At(dst_)]);
+        Bit(fam_.L.eqBypassByte, ChanEqBypass(fam_.L, fam_.Dsp(), src_));
         Block(fam_.L.bandBypassOfs, 2);
         CopyBands();
     }
@@ -95,7 +93,6 @@ private:
     Shared& s_;
     int16_t slot_;
     const Family& fam_;
-    DevRec& d_;
     int16_t src_;
     int16_t dst_;
     bool outputs_;

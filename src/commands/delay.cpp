@@ -41,10 +41,10 @@ SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
 
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index) {
     // DelayUnit has two entries: anything but 0 is metres.
-    const int16_t unit = index == 0 ? 0 : 1;
     const Family fam = FamilyOf(s, slot);
-    fam.Dev().DelayInMetres = unit;
-    fam.DataAt(fam.L.delayUnitData) = static_cast<uint8_t>(unit);
+    fam.DataAt(fam.L.delayUnitData) = index == 0 ? 0 : 1;
 }
+
+bool DelayInMetres(const Family& fam) { return fam.DataAt(fam.L.delayUnitData) != 0; }
 
 }  // namespace sonvela

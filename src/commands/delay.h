@@ -1,7 +1,7 @@
 #pragma once
-// Channel delays: whole milliseconds plus fine steps of 0.0208 ms, shown in milliseconds or, with
-// DelayInMetres = 1, in metres (0.34 m per ms). The image holds each delay as three bytes: the
-// whole milliseconds big-endian, then the fine steps.
+// Channel delays: whole milliseconds plus fine steps of 0.0208 ms, shown in milliseconds or in
+// metres (0.34 m per ms) as the slot's display unit says (DelayInMetres). The image holds each
+// delay as three bytes: the whole milliseconds big-endian, then the fine steps.
 
 #include <algorithm>
 #include <array>
@@ -54,7 +54,9 @@ void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
 SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f);
 // The show and the editor's operation are in editor/delay_view.h.
 
-// The display unit `index` (0 ms, anything else metres) into DevData.DelayInMetres and Data(18).
+// The display unit `index` (0 ms, anything else metres) into Data(18), its one home; nothing is sent.
 void SetDelayUnit(Shared& s, int16_t slot, int16_t index);
+// True when the slot's delays are shown in metres: Data(18) read as SetDelayUnit keeps it.
+bool DelayInMetres(const Family& fam);
 
 }  // namespace sonvela

@@ -34,7 +34,7 @@ void RecalcEqCurves(Shared& s, int16_t slot, int16_t ch) {
     const auto c = static_cast<size_t>(ch);
     const auto base = fam.L.eqBandBase[c];
     // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
-    const int16_t last = fam.Dev().ChanEqBypass[c] == 0 ? fam.L.eqBandLast[c] : 0;
+    const int16_t last = ChanEqBypass(fam.L, fam.Dsp(), ch) == 0 ? fam.L.eqBandLast[c] : 0;
     for (int16_t k = 0; k <= last; ++k) UpdateBandResp(s, slot, static_cast<int16_t>(base + k));
     TellEditor(s, slot, {ModelPart::Curve, ch});
 }
@@ -48,7 +48,6 @@ SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
         uint8_t& bits = fam.At(fam.L.eqBypassByte);
         bits &= BitClear[c];
         if (flag != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
-        SlotDevRec(s, slot).ChanEqBypass[c] = flag;
     };
     return SendThenStore(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch), flag), store);
 }

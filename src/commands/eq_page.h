@@ -19,8 +19,8 @@ void StoreEqCursor(Shared& s, int16_t slot, int16_t ch);
 // Recomputes every band of channel ch, or only its first band while its EQ is bypassed, and tells
 // the slot's editor the channel's curve (ModelPart::Curve).
 void RecalcEqCurves(Shared& s, int16_t slot, int16_t ch);
-// The EQ bypass of channel ch (1 bypassed) into ChanEqBypass and its bit of the image, then
-// CmdSetEqBypass; reaches no window.
+// CmdSetEqBypass of channel ch (1 bypassed); the channel's bit of the EQ bypass byte, the flag's
+// one home (ChanEqBypass), takes it when the device took it. Reaches no window.
 SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass);
 
 }  // namespace sonvela

@@ -40,25 +40,35 @@ SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
     return SendThenStore(s, slot, req::SetDigitalInput(held), [&] { stored = held; });
 }
 
+namespace {
+
+// The settings as they are stored: the switch off in a family without it, type 0..1, level
+// 0..kNoiseLevels.
+NoiseSettings HeldNoise(const FamilyLayout& L, const NoiseSettings& noise) {
+    return {L.noiseSwitch && noise.on, std::clamp<int16_t>(noise.type, 0, 1), std::clamp(noise.level, 0, kNoiseLevels)};
+}
+
+}  // namespace
+
+NoiseSettings NoiseGenerator(const Family& fam) {
+    const bool on = fam.L.noiseSwitch && fam.DataAt(fam.L.noiseOnData) != 0;
+    return HeldNoise(fam.L, {on, fam.DataAt(fam.L.noiseTypeData), fam.DataAt(fam.L.noiseLevelData)});
+}
+
 void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     const Family fam = FamilyOf(s, slot);
-    DevRec& d = fam.Dev();
-    d.NoiseType = std::clamp<int16_t>(noise.type, 0, 1);
-    d.NoiseLevel = static_cast<int16_t>(std::clamp(noise.level, 0, kNoiseLevels));
-    fam.DataAt(fam.L.noiseTypeData) = static_cast<uint8_t>(d.NoiseType);
-    fam.DataAt(fam.L.noiseLevelData) = static_cast<uint8_t>(d.NoiseLevel);
-    if (fam.L.noiseSwitch) {
-        d.NoiseGenOn = noise.on ? 1 : 0;
-        fam.DataAt(fam.L.noiseOnData) = static_cast<uint8_t>(d.NoiseGenOn);
-    }
+    const NoiseSettings held = HeldNoise(fam.L, noise);
+    fam.DataAt(fam.L.noiseTypeData) = static_cast<uint8_t>(held.type);
+    fam.DataAt(fam.L.noiseLevelData) = static_cast<uint8_t>(held.level);
+    if (fam.L.noiseSwitch) fam.DataAt(fam.L.noiseOnData) = held.on ? 1 : 0;
 }
 
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     // A family without the switch sends 0 in its place.
-    const uint8_t on = LayoutOf(s, slot).noiseSwitch && noise.on ? 1 : 0;
-    const auto type = static_cast<uint8_t>(std::clamp<int16_t>(noise.type, 0, 1));
-    const auto level = static_cast<uint8_t>(std::clamp(noise.level, 0, kNoiseLevels));
-    return SendThenStore(s, slot, req::SetNoiseGenerator({on, type, level}), [&] { StoreNoiseGenerator(s, slot, noise); });
+    const NoiseSettings held = HeldNoise(LayoutOf(s, slot), noise);
+    const auto on = static_cast<uint8_t>(held.on ? 1 : 0);
+    return SendThenStore(s, slot, req::SetNoiseGenerator({on, static_cast<uint8_t>(held.type), static_cast<uint8_t>(held.level)}),
+                         [&] { StoreNoiseGenerator(s, slot, held); });
 }
 
 }  // namespace sonvela

@@ -45,10 +45,13 @@ struct NoiseSettings {
     int16_t type = 0;
     int32_t level = 0;
 };
-// The model part of SetNoiseGenerator: DevData and the image, nothing sent.
+// The settings as the image holds them (Data 32..34, their one home), held as they are stored: the
+// switch on for any byte but 0 (off in a family without it), type to 0..1, level to 0..kNoiseLevels.
+NoiseSettings NoiseGenerator(const Family& fam);
+// The model part of SetNoiseGenerator: the image, nothing sent.
 void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
-// Stores the settings (type held to 0..1, level to 0..kNoiseLevels) in DevData and Data 32..34
-// and sends CmdSetNoiseGenerator (p6 the switch on the 860R, else 0; p7 type; p8 level).
+// Stores the settings (type held to 0..1, level to 0..kNoiseLevels) in Data 32..34 and sends
+// CmdSetNoiseGenerator (p6 the switch on the 860R, else 0; p7 type; p8 level).
 SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
 
 }  // namespace sonvela

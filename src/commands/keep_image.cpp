@@ -34,13 +34,6 @@ int32_t FrequencyAt(const Family& fam, int32_t at, Clamp clamp) {
     return hz;
 }
 
-void DecodeChannelFlags(const Family& fam, DevRec& d) {
-    for (size_t ch = 0; ch < static_cast<size_t>(fam.L.channels); ++ch) {
-        d.ChanEqBypass[ch] = Bit(fam.At(fam.L.eqBypassByte), ch);
-        d.DynFlag[ch] = Bit(fam.At(fam.L.dynBypassByte), ch);
-    }
-}
-
 void DecodeBandBypass(const Family& fam, DevRec& d) {
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
         const uint32_t mask = fam.At(fam.L.bandBypassOfs, ch) * 256U + fam.At(fam.L.bandBypassOfs, ch, 1);
@@ -113,7 +106,6 @@ void KeepImage(const Family& fam) {
     s.Slots[slot].InputsLinked = false;
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
-    DecodeChannelFlags(fam, d);
     DecodeBandBypass(fam, d);
     DecodeBands(fam, d);
     DecodeCrossovers(fam, d);

@@ -1,15 +1,16 @@
 #pragma once
-// The slot's model after its image was replaced (a read, a preset, a recall): the image decoded into
-// DevData and every byte held to its range, so that the image holds what an editor shows. Nothing is
+// The slot's model after its image was replaced (a read, a preset, a recall): the band values decoded
+// into DevData and every byte held to its range, so that the image holds what an editor shows. Nothing is
 // sent and no window is reached; one body for both families.
 
 namespace sonvela {
 
 class Family;
 
-// Decodes the image of the family's slot into DevData (channel flags, EQ bands and their bypass,
-// crossover filters, delay unit, noise generator, channel links), holds every byte to its range
-// (delays, gains, speaker drive, mixer cells, input choices, trigger), clears the polarity and
+// Decodes the EQ bands (with their bypass) and the crossover filters of the family's slot into
+// DevData and the channel links into the slot's link flags, holds every byte to its range (delays,
+// delay unit, gains, speaker drive, mixer cells, input choices, noise generator, trigger; the
+// channel EQ and dynamics bypass bits are read where they are), clears the polarity and
 // mute bits past the family's channels, recomputes every curve and sets the channel names. The LED
 // mode, sleep and standby bytes stay as the device sent them: their rows hold them as they are read.
 void KeepImage(const Family& fam);

@@ -81,14 +81,12 @@ void GateStore(const Family& fam, int16_t ch, ParamValue v) {
 }
 ParamValue GateBypassValue(const Family& fam, int16_t ch) { return TickedBit(fam.At(GateAt(fam, ch, 0))); }
 
-// The compressor's and the limiter's switch: DevData's DynFlag and the channel's bit of the
-// dynamics-bypass byte.
-ParamValue DynBypassValue(const Family& fam, int16_t ch) { return fam.Dev().DynFlag.at(At(ch)) != 0 ? 1 : 0; }
+// The compressor's and the limiter's switch: the channel's bit of the dynamics-bypass byte.
+ParamValue DynBypassValue(const Family& fam, int16_t ch) { return DynFlag(fam.L, fam.Dsp(), ch); }
 void DynBypassStore(const Family& fam, int16_t ch, ParamValue v) {
     uint8_t& byte = fam.At(fam.L.dynBypassByte);
     byte &= BitClear[At(ch)];
     if (v != 0) byte = static_cast<uint8_t>(byte + BitMask[At(ch)]);
-    fam.Dev().DynFlag[At(ch)] = static_cast<int16_t>(v);
 }
 
 // Byte K of the compressor or the limiter of a channel.

@@ -88,7 +88,8 @@ void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool r
         low = &c.XoverResp[hp + 1];
         high = &c.XoverResp[hp];
     }
-    const bool addBands = DevOf(s, slot).ChanEqBypass[Idx(ch)] == 0;
+    const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
+    const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch) == 0;
     const int16_t base = l.BandBase[Idx(ch)];
     const int16_t bands = BandCount(l, ch);
     const Curve* band = &c.BandResp[Idx(base)];

@@ -31,7 +31,7 @@ constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000
 class PageView {
 public:
     PageView(const EditorFamily& fam, int16_t ch)
-        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)), d_(fam.Dev()) {}
+        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)) {}
 
     void Input() {
         DynamicsCaption("Compr");
@@ -74,7 +74,7 @@ private:
     // The channel's EQ bypass, its bands' rows (editor/band_views.h), then the markers.
     void EqRows() {
         // A refresh shows the bypass and leaves linked channels alone.
-        fam_.Ctl().CheckEqByp.SetValue(TickedBit(d_.ChanEqBypass[c_]));
+        fam_.Ctl().CheckEqByp.SetValue(ChanEqBypass(fam_.L, fam_.Dsp(), ch_));
         ShowEqChannelBypass(s_, slot_);
 
         for (int16_t r = 0; r < BandCount(fam_, kEqBandFrame, ch_); ++r) ShowBandControls(fam_, kEqBandFrame, ch_, r);
@@ -87,7 +87,6 @@ private:
     int16_t slot_;
     int16_t ch_;
     size_t c_;
-    DevRec& d_;
 };
 
 void ShowChannelPageOf(const EditorFamily& fam) {

@@ -38,11 +38,10 @@ void UpDownChange(EditorForm& f, int16_t ch) {
 
 }  // namespace
 
-bool TypedDelay(const Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
+bool TypedDelay(Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
     double x = 0;
     if (!ReadTypedNumber(s, text, ' ', x)) return false;
-    const DelaySteps d = TypedDelaySteps(x, s.Slots.at(static_cast<size_t>(slot)).DevData.DelayInMetres == 1,
-                                         DelayWholeMax(s, slot, ch));
+    const DelaySteps d = TypedDelaySteps(x, DelayInMetres(FamilyOf(s, slot)), DelayWholeMax(s, slot, ch));
     whole = d.whole;
     fine = d.fine;
     return true;
@@ -71,12 +70,12 @@ void DelayTextBoxes_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
 
 void WireDelayHandlers(EditorForm& f) {
     // Either up-down reads as the delay its channel's box shows, in the slot's unit.
-    const Shared& s = f.S();
+    Shared& s = f.S();
     const int16_t slot = f.Slot();
     auto& whole = f.Ctl().DelayAdjUpDown;
     auto& fine = f.Ctl().DelayFineUpDown;
     const auto delayText = [&s, slot](int32_t w, int32_t fn) {
-        const bool metres = s.Slots.at(static_cast<size_t>(slot)).DevData.DelayInMetres == 1;
+        const bool metres = DelayInMetres(FamilyOf(s, slot));
         return DelayText(s, w, fn, metres) + std::string(DelayUnit[metres ? 1 : 0]);
     };
     for (int16_t ch : whole.Indexes()) {

@@ -16,10 +16,10 @@ void DelayAdjUpDown_Change(EditorForm& f, int16_t ch);
 void DelayFineUpDown_Change(EditorForm& f, int16_t ch);
 void DelayTextBoxes_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii);
 
-// The delay of a typed text on channel ch of `slot` (TypedDelaySteps, metres when the slot's
-// DelayInMetres is 1). Only the text before the first blank counts; false when it is no finite
-// number.
-bool TypedDelay(const Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine);
+// The delay of a typed text on channel ch of `slot` (TypedDelaySteps, in metres when the slot shows
+// its delays in metres, DelayInMetres). Only the text before the first blank counts; false when it
+// is no finite number.
+bool TypedDelay(Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine);
 
 void WireDelayHandlers(EditorForm& f);
 

@@ -14,7 +14,7 @@ namespace {
 void ShowDelayText(const EditorFamily& fam, int16_t ch) {
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     ShowText(fam.Ctl().DelayTextBoxes[ch],
-             DelayText(fam.S(), DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2), fam.Dev().DelayInMetres == 1));
+             DelayText(fam.S(), DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2), DelayInMetres(fam)));
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ SendResult SendDelay(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, s
 
 void ShowDelayUnit(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
-    const int16_t unit = fam.Dev().DelayInMetres == 1 ? 1 : 0;
+    const int16_t unit = DelayInMetres(fam) ? 1 : 0;
     auto& option = fam.Ctl().DelayUnitOptions;
     option[unit].SetValue(true);
     option[0].SetForeColor(StateColour(unit == 0));

@@ -17,7 +17,7 @@ struct Shared;
 struct ValueFamily;
 
 // Shows of channel ch on the slot's editor (nothing without one): the noise gate's bypass look and
-// column k (0..2; other k no column); the compressor's bypass look (from DynFlag) and column k;
+// column k (0..2; other k no column); the compressor's bypass look (DynFlag) and column k;
 // the limiter's bypass look and its three columns.
 void ShowNoiseGate(const EditorFamily& fam, int16_t ch, int16_t k);
 void ShowCompressorBypass(const EditorFamily& fam, int16_t ch);

@@ -33,7 +33,7 @@ void ShowEqBandLabelsOf(const EditorFamily& fam) {
     if (!PageChannel(fam, ch)) return;
     const DevRec& dev = fam.Dev();
     auto& markers = fam.Ctl().BandMarkers;
-    const bool shown = dev.EqCursor[static_cast<size_t>(ch)] != 0 && dev.ChanEqBypass[static_cast<size_t>(ch)] == 0;
+    const bool shown = dev.EqCursor[static_cast<size_t>(ch)] != 0 && ChanEqBypass(fam.L, fam.Dsp(), ch) == 0;
     const int16_t first = FirstIndex(fam, ch);
     const int16_t last = LastIndex(fam, ch);
     for (int16_t k = last; k >= first; --k) {
@@ -85,7 +85,7 @@ SendResult SendEqBypassOf(const EditorFamily& fam) {
 void ShowEqChannelBypassOf(const EditorFamily& fam) {
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return;
-    const bool bypassed = SlotDevRec(fam.S(), fam.Slot()).ChanEqBypass[static_cast<size_t>(ch)] == 1;
+    const bool bypassed = ChanEqBypass(fam.L, fam.Dsp(), ch) == 1;
     fam.Ctl().FrameEq[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);
     fam.Ctl().LblFlatEQ.SetEnabled(!bypassed);
     fam.Ctl().BtnFlatEQ.SetEnabled(!bypassed);

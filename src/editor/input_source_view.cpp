@@ -52,7 +52,7 @@ void ShowInputModes(const EditorFamily& fam) {
     f.OptionNoiseLev[0].SetForeColor(kEdOff);
     // The lit choice is clamped into its group: image bytes can hold anything.
     if (source == kSourceNoise) {
-        f.OptionNoiseLev[std::clamp<int16_t>(fam.Dev().NoiseType, 0, 1)].SetForeColor(kEdOn);
+        f.OptionNoiseLev[NoiseGenerator(fam).type].SetForeColor(kEdOn);
     } else if (source == kSourceDigital) {
         f.OptionDigMode[std::min<int16_t>(digital, 1)].SetForeColor(kEdOn);
     } else {
@@ -95,17 +95,17 @@ SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) { return OnE
 void ShowNoiseGenerator(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
     const EditorControls& c = fam.Ctl();
-    const DevRec& d = fam.Dev();
-    const int16_t type = std::clamp<int16_t>(d.NoiseType, 0, 1);
-    const auto code = static_cast<uint8_t>(std::clamp<int32_t>(d.NoiseLevel, 0, kNoiseLevels));
+    const NoiseSettings noise = NoiseGenerator(fam);
+    const int16_t type = noise.type;
+    const auto code = static_cast<uint8_t>(noise.level);
     const int32_t v = NoiseLevelStep(code);
     Choose(c.OptionNoiseLev, 2, type);
     c.SliderNoiseLev.SetValue(v);
     bool lit = false;
     if (fam.L.noiseSwitch) {
         const EditorControls860R& f = c.Only860R();
-        lit = d.NoiseGenOn == 1;
-        f.CheckNoiseGenEn.SetValue(d.NoiseGenOn);
+        lit = noise.on;
+        f.CheckNoiseGenEn.SetValue(noise.on ? 1 : 0);
         f.CheckNoiseGenEn.SetForeColor(StateColour(lit));
         // The generator feeds every input instead of the mixer: its lines replace the mixer's.
         for (int16_t i = 0; i < 4; ++i) f.NoiseGenLines[i].SetVisible(lit);

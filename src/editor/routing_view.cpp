@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "commands/input_source.h"
 #include "commands/params_dynamics.h"
 #include "commands/routing.h"
 #include "commands/sender_support.h"
@@ -78,7 +79,7 @@ void ShowMixerCell(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v) {
     const int32_t code = RoutingCellCode(v);
     f.ImgCheckRoutIn[idx].SetPicture(RoutingCellOn(v) ? f.ImgRoutOn.Picture() : f.ImgRoutOff.Picture());
     f.ImgCheckRoutIn[idx].SetChecked(RoutingCellOn(v));
-    f.MixerLines[idx].SetVisible(RoutingCellOn(v) && fam.Dev().NoiseGenOn == 0);
+    f.MixerLines[idx].SetVisible(RoutingCellOn(v) && !NoiseGenerator(fam).on);
     f.SliderRoutIn[idx].SetValue(kRoutingCellLevels - code);
     ShowText(f.TextRoutIn[idx], RoutingCellText(code));
 }
@@ -158,7 +159,7 @@ void ShowRoutingDiagram(const EditorFamily& fam) {
 
 void ShowMixerLines(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
-    const bool generator = fam.Dev().NoiseGenOn == 1;
+    const bool generator = NoiseGenerator(fam).on;
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
         if (!HasParam(fam, *kInputMixerBlock.rows[0], ch)) continue;
         for (int16_t k = 0; k < kRoutingCells; ++k) {

@@ -109,7 +109,7 @@ void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamil
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
 uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
-uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { const Family fam = FamilyOf(s, slot); return fam.DataAt(fam.L.noiseLevelData); }
+uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return static_cast<uint8_t>(NoiseGenerator(FamilyOf(s, slot)).level); }
 // A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
 template <const ValueFamily& V>
 uint8_t HeldDynamics(Shared& s, int16_t slot, int16_t index) {

@@ -37,17 +37,13 @@ void PresetDeviceBytes(Shared& s, int16_t slot, std::span<uint8_t> data) {
         const std::span<const uint8_t> mixer = L.factoryMixer();
         std::copy(mixer.begin(), mixer.end(), data.begin() + L.mixerData);
     }
-    d.DelayInMetres = 1;
     d.PasswordSet = 0;
     d.Locked = 0;
     byte(L.noiseTypeData) = 0;
     byte(L.noiseLevelData) = 0;
-    d.NoiseType = byte(L.noiseTypeData);
-    d.NoiseLevel = byte(L.noiseLevelData);
     byte(L.ledModeData) = 2;
     d.IpAddr = {192, 168, 0, 100};
     // The noise switch keeps the byte the image had.
-    if (L.noiseOnData != kNoByte) d.NoiseGenOn = byte(L.noiseOnData);
     if (L.inputTrigger) at.StbyMirroring = byte(L.stbyMirrorData) != 0;
 }
 

@@ -155,12 +155,8 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
 
     into.DevName = NameText(std::span<const uint8_t>(data.data(), kNameLen));
     // LED mode, sleep and standby stay in the device data alone.
-    d.DelayInMetres = at(L.delayUnitData);
     d.PasswordSet = at(L.passwordSetData);
     d.Locked = at(L.lockedData);
-    d.NoiseType = at(L.noiseTypeData);
-    d.NoiseLevel = at(L.noiseLevelData);
-    if (L.noiseOnData != kNoByte) d.NoiseGenOn = at(L.noiseOnData);
     if (L.inputTrigger) {
         uint8_t& mirror = at(L.stbyMirrorData);
         mirror = std::min<uint8_t>(mirror, 1);

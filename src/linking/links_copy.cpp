@@ -20,8 +20,6 @@
 namespace sonvela {
 namespace {
 
-size_t At(int16_t i) { return static_cast<size_t>(i); }
-
 // Runs `link(e, k)` for every member k of the edited channel e (of the links of `kind`); the first
 // failed send ends it and is returned.
 template <class Link>
@@ -59,7 +57,7 @@ SendResult LinkEqBypassOf(const Family& fam, int16_t edited) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     return EachPageMember(fam, edited, LinkKind::Any, [&](int16_t e, int16_t t) {
-        const uint8_t flag = fam.Dev().ChanEqBypass[At(e)] != 0 ? 1 : 0;
+        const auto flag = static_cast<uint8_t>(ChanEqBypass(fam.L, fam.Dsp(), e));
         SendResult r = SetEqBypass(s, slot, t, flag);
         if (r.Failed()) return r;
         // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.

@@ -46,28 +46,26 @@ inline constexpr std::size_t kProgStates = 64;     // ProgState / ProgName 0..63
 inline constexpr std::size_t kChanNameSlots = 9;   // ChannelName / TabName 0..8
 inline constexpr std::size_t kMeterPoints = 3;     // meter points 0..2
 
-// Values an editor shows, in engineering units. Polarity, mute, LED mode, sleep and standby are not
-// here: their image bytes are their one home (commands/params.h, commands/device_wide.h).
+// Values an editor shows, in engineering units. Polarity, mute, LED mode, sleep, standby, the noise
+// generator, the delay unit and a channel's EQ and dynamics bypass are not here: their image bytes
+// are their one home (commands/params.h, commands/device_wide.h, commands/input_source.h,
+// commands/delay.h, shell/device_types.h). The EQ cursor switches (UiState only carries a copy for
+// the preset file), meter points and IP address live nowhere else; the lock flags differ from their
+// device bytes where the demo clears them.
 struct DevRec {
     std::array<double, kEqBands> EqGain{};        // dB, -15..+15 in 0.5 steps
     std::array<double, kEqBands> EqFreq{};        // Hz, 20..20000
     std::array<double, kEqBands> EqQ{};           // Q value behind the band's Q byte
     std::array<double, kEqBands> EqBandBypass{};  // 1.0 bypassed, 0.0 active
     std::array<int16_t, kEqBands> EqType{};       // index of FilterTypeName
-    std::array<int16_t, kChannels> ChanEqBypass{};  // 1 / 0
-    int16_t DelayInMetres = 0;                    // index into DelayUnit
     std::array<double, kXovers> XoverFreq{};      // Hz
     std::array<double, kXovers> XoverSlope{};     // slope code 0..8, 0 = off
-    std::array<int16_t, kChannels> DynFlag{};     // 1 bypassed / 0
     double PasswordSet = 0.0;                     // 1.0 / 0.0
     double Locked = 0.0;                          // 1.0 / 0.0
     std::array<double, kProgStates> ProgState{};  // own number when stored; > 63 empty
     std::array<std::string, kProgStates> ProgName{};
     std::string CurProgName;
     std::array<int16_t, 8> EqCursor{};            // 1 shown / 0 hidden
-    int16_t NoiseType = 0;                        // 0 white, 1 pink
-    int16_t NoiseLevel = 0;                       // code 0..40, dB = code - 40
-    int16_t NoiseGenOn = 0;                       // 860R only, 1 / 0
     std::array<uint8_t, 4> IpAddr{};              // most significant octet first
     std::array<int16_t, kChannels> MeterPoint{};  // 0..2
 };

@@ -12,6 +12,7 @@
 
 #include "shell/tables.h"
 #include "slot_fixture.h"
+#include "model_values.h"
 
 namespace sonvela {
 namespace {
@@ -25,7 +26,7 @@ struct PageCase {
     int16_t ch;
     std::vector<At> image;  // bytes put in image and device first
     std::vector<At> kept;   // what image and device hold afterwards
-    int16_t dynFlag = 0;    // DynFlag of the channel first; afterwards 1 when not 0
+    int16_t dynFlag = 0;    // the channel's dynamics bypass first, any value but 0 its bit set
 };
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
@@ -55,11 +56,8 @@ protected:
     void SetUp() override {
         Open(0);
         const PageCase& c = GetParam();
-        Dev().DynFlag[static_cast<std::size_t>(c.ch)] = c.dynFlag;
-        // The bits of the dynamics-bypass byte as the flags stand, in image and device.
-        uint8_t bits = 0;
-        for (std::size_t ch = 0; ch < 5; ++ch) bits = static_cast<uint8_t>(bits | (Dev().DynFlag[ch] != 0 ? 1U << ch : 0U));
-        Put(kFamilyStd.dynBypassByte, bits);
+        // The channel's bit of the dynamics-bypass byte, in image and device.
+        Put(kFamilyStd.dynBypassByte, static_cast<uint8_t>(c.dynFlag != 0 ? 1U << c.ch : 0U));
         for (const auto& [at, b] : c.image) Put(at, b);
         ClearSent();
     }
@@ -73,7 +71,7 @@ protected:
     void ExpectKept() {
         const PageCase& c = GetParam();
         for (const auto& [at, b] : c.kept) EXPECT_EQ(Img().Dsp[at], b) << "at " << at;
-        EXPECT_EQ(Dev().DynFlag[static_cast<std::size_t>(c.ch)], c.dynFlag != 0 ? 1 : 0);
+        EXPECT_EQ(DynFlagOf(S(), kSlot, c.ch), c.dynFlag != 0 ? 1 : 0);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "commands/params_dynamics.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
+#include "model_values.h"
 
 namespace sonvela {
 namespace {
@@ -142,7 +143,7 @@ TEST_P(DynamicsSetter, CompressorBypassAndParameterShareOneFrame) {
     const Family fam = FamilyOf(S(), kSlot);
     EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, 0, 1).Applied());
     EXPECT_EQ(Dsp(DynBypassByte()) & 1, 1);
-    EXPECT_EQ(Dev().DynFlag[0], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 0), 1);
     EXPECT_TRUE(sonvela::SetParam(fam, kCmpRatioParam, 0, 2).Applied());  // ratio 4:1
     EXPECT_EQ(Dsp(9), 2);
     EXPECT_TRUE(sonvela::SetParam(fam, kCmpMakeUpParam, 0, 99).Applied());  // make-up past 12 dB
@@ -152,7 +153,7 @@ TEST_P(DynamicsSetter, CompressorBypassAndParameterShareOneFrame) {
 
     EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, 0, 0).Applied());
     EXPECT_EQ(Dsp(DynBypassByte()) & 1, 0);
-    EXPECT_EQ(Dev().DynFlag[0], 0);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 0), 0);
 }
 
 TEST_P(DynamicsSetter, LimiterOfAnOutputAndNothingOnAnInput) {
@@ -211,7 +212,7 @@ TEST_P(DynamicsSetter, EqBandWritesTheModelTheImageAndTheMaskThenSends) {
 TEST_P(DynamicsSetter, ChannelEqBypassSetsTheBitAndTheFlag) {
     EXPECT_TRUE(SetEqBypass(S(), kSlot, 1, 5).Applied());
     EXPECT_EQ(Dsp(EqBypassByte()) & 2, 2);
-    EXPECT_EQ(Dev().ChanEqBypass[1], 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 1), 1);
     EXPECT_TRUE(SetEqBypass(S(), kSlot, 1, 0).Applied());
     EXPECT_EQ(Dsp(EqBypassByte()) & 2, 0);
     ASSERT_EQ(Sent().size(), 2u);

@@ -167,8 +167,7 @@ TEST_F(InputSetters, TheStandardSourceBytesTravelTogether) {
     EXPECT_EQ(Sent().back(), Bytes({0x8D, 0x1F, 0x00, 0x1C, 0, 0, 0, 0, 0, 1, 0, 1, 0xF7}));
     EXPECT_TRUE(SetNoiseGenerator(S(), kSlot, {true, 1, 20}).Applied());  // no switch on this family
     EXPECT_EQ(Sent().back(), Frame(29, {0, 0, 0, 0, 0, 0, 1, 20}));
-    EXPECT_EQ((std::vector<int>{Img().Data[32], Img().Data[33], Dev().NoiseType, Dev().NoiseLevel}),
-              (std::vector<int>{1, 20, 1, 20}));
+    EXPECT_EQ((std::vector<int>{Img().Data[32], Img().Data[33]}), (std::vector<int>{1, 20}));
     EXPECT_EQ(Sent().size(), 4u);
 }
 
@@ -180,8 +179,7 @@ TEST_F(InputSetters, The860RHasOnlyItsReceiverAndTheGeneratorSwitch) {
     EXPECT_TRUE(SetDigitalInput(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img860R().Data[38], 1);
     EXPECT_TRUE(SetNoiseGenerator(S(), kSlot, {true, 7, 99}).Applied());  // type and level held
-    EXPECT_EQ((std::vector<int>{Img860R().Data[32], Img860R().Data[33], Img860R().Data[34], Dev().NoiseGenOn}),
-              (std::vector<int>{1, 40, 1, 1}));
+    EXPECT_EQ((std::vector<int>{Img860R().Data[32], Img860R().Data[33], Img860R().Data[34]}), (std::vector<int>{1, 40, 1}));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 1}), Frame(29, {0, 0, 0, 0, 0, 1, 1, 40})}));
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The values whose one home is the slot's image (polarity, mute, LED mode, sleep, standby), read and
-// kept there the way the program does, for tests that start from or look at such a state.
+// The values whose one home is the slot's image (polarity, mute, LED mode, sleep, standby, a
+// channel's EQ and dynamics bypass), read and kept there the way the program does, for tests that
+// start from or look at such a state.
 
 #include <cstdint>
 
 #include "commands/device_wide.h"
 #include "commands/family.h"
 #include "commands/params.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 
 namespace sonvela {
@@ -19,5 +21,23 @@ inline void KeepValue(Shared& s, int16_t slot, const ChannelParam& p, int16_t ch
     StoreParam(FamilyOf(s, slot), p, ch, v);
 }
 inline void KeepValue(Shared& s, int16_t slot, const DeviceParam& p, int32_t v) { StoreDeviceParam(FamilyOf(s, slot), p, v); }
+
+// Channel ch's EQ bypass and dynamics bypass, each its bit of a byte of the family's image.
+inline int16_t EqBypassOf(Shared& s, int16_t slot, int16_t ch) {
+    const Family fam = FamilyOf(s, slot);
+    return ChanEqBypass(fam.L, fam.Dsp(), ch);
+}
+inline int16_t DynFlagOf(Shared& s, int16_t slot, int16_t ch) {
+    const Family fam = FamilyOf(s, slot);
+    return DynFlag(fam.L, fam.Dsp(), ch);
+}
+inline void KeepFlagBit(Shared& s, int16_t slot, int16_t FamilyLayout::*byte, int16_t ch, bool on) {
+    const Family fam = FamilyOf(s, slot);
+    uint8_t& bits = fam.At(fam.L.*byte);
+    const auto mask = static_cast<uint8_t>(1U << ch);
+    bits = static_cast<uint8_t>(on ? bits | mask : bits & ~mask);
+}
+inline void KeepEqBypass(Shared& s, int16_t slot, int16_t ch, bool on) { KeepFlagBit(s, slot, &FamilyLayout::eqBypassByte, ch, on); }
+inline void KeepDynFlag(Shared& s, int16_t slot, int16_t ch, bool on) { KeepFlagBit(s, slot, &FamilyLayout::dynBypassByte, ch, on); }
 
 }  // namespace sonvela

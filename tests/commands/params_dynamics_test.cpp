@@ -13,6 +13,7 @@
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
+#include "model_values.h"
 
 namespace sonvela {
 namespace {
@@ -156,11 +157,11 @@ TEST_F(DynamicsRowSetter, TheSwitchesKeepDynFlagAndTheirChannelsBit) {
     EXPECT_TRUE(SetParam(Fam(), kCmpBypassParam, 1, 1).Applied());
     EXPECT_TRUE(SetParam(Fam(), kLimBypassParam, 3, 1).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 2 + 8);
-    EXPECT_EQ(Dev().DynFlag[1], 1);
-    EXPECT_EQ(Dev().DynFlag[3], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 3), 1);
     EXPECT_TRUE(SetParam(Fam(), kCmpBypassParam, 1, 0).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8);
-    EXPECT_EQ(Dev().DynFlag[1], 0);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 0);
 }
 
 // A whole block in its one frame, every value held to its row; a channel of the other kind has no
@@ -169,7 +170,7 @@ TEST_F(DynamicsRowSetter, ABlockGoesInOneFrameAndOnlyOnItsKind) {
     EXPECT_TRUE(SetParamBlock(Fam(), kCompressorBlock, 1, {3, 151, 31, 101, 30, 30, 25}).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(CmdSetDynamics, {1, 1, 150, 30, 100, 29, 29, 24})});
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 88, Img().Dsp.begin() + 94), Bytes({150, 30, 100, 29, 29, 24}));
-    EXPECT_EQ(Dev().DynFlag[1], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
 
     ClearSent();
     EXPECT_TRUE(SetParam(Fam(), kNgThresholdParam, 2, 1).Applied());
@@ -182,7 +183,6 @@ TEST_F(DynamicsRowSetter, ABlockGoesInOneFrameAndOnlyOnItsKind) {
 // A change the device did not take leaves the model as it was, for every row and a whole block.
 TEST_F(DynamicsRowSetter, AFailedSendKeepsNothing) {
     const ImageStdRec image = Img();
-    const DevRec dev = Dev();
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     for (const ParamBlock* b : kDynamicsBlocks) {
         const int16_t ch = b == &kLimiterBlock ? 3 : 1;
@@ -193,7 +193,6 @@ TEST_F(DynamicsRowSetter, AFailedSendKeepsNothing) {
         EXPECT_TRUE(SetParamBlock(Fam(), *b, ch, {1, 1, 1, 1, 1, 1, 1}).Failed()) << b->name;
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
-    EXPECT_EQ(Dev().DynFlag, dev.DynFlag);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "curves/curve_store.h"
 #include "curves/curves.h"
+#include "shell/device_types.h"
 #include "shell/slot.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -53,6 +54,13 @@ protected:
         Dev().EqFreq[i] = freq;
         Dev().EqQ[i] = q;
         Dev().EqBandBypass[i] = bypass;
+    }
+    // Channel ch's whole EQ bypassed or not: its bit of the family's EQ bypass byte in the image.
+    void SetEqBypass(int16_t ch, bool on) {
+        const FamilyLayout& family = TypeOf(S(), kSlot.Number()).Family;
+        uint8_t& bits = family.image(S().Slot(kSlot)).dsp[static_cast<std::size_t>(family.eqBypassByte)];
+        const auto mask = static_cast<uint8_t>(1U << ch);
+        bits = static_cast<uint8_t>(on ? bits | mask : bits & ~mask);
     }
     void SetXover(int16_t k, double slope, double freq) {
         Dev().XoverSlope[static_cast<std::size_t>(k)] = slope;
@@ -116,8 +124,8 @@ TEST_P(CurveStoreTest, FirstAndLastPointsAreComputedLikeTheRest) {
 TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
     const int16_t input = 1;
     const int16_t right = static_cast<int16_t>(Left() + 1);
-    Dev().ChanEqBypass[input] = 1;
-    Dev().ChanEqBypass[static_cast<std::size_t>(right)] = 1;
+    SetEqBypass(input, true);
+    SetEqBypass(right, true);
     SetBand(Base(input), kBellType, 9, 2000, 1);
     SetBand(Base(right), kBellType, -9, 200, 1);
     SetXover(2, 7, 80);
@@ -140,7 +148,7 @@ TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
         const Curve& sum = C().ChanResp[static_cast<std::size_t>(right)];
         for (std::size_t p = 0; p < kPointCount; ++p) ASSERT_EQ(sum[p], C().XoverResp[3][p] + C().XoverResp[2][p]) << p;
     }
-    Dev().ChanEqBypass[static_cast<std::size_t>(right)] = 0;
+    SetEqBypass(right, false);
     RecalcChannelBands(S(), kSlot, right);
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(right)][p200],
                 C().XoverResp[3][p200] + C().XoverResp[2][p200] - 9, 1e-12);

@@ -70,8 +70,8 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
         EXPECT_DOUBLE_EQ(Dev().EqBandBypass[34 + k], Dev().EqBandBypass[24 + k]);
     }
     EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], Dev().XoverFreq[1]);
-    EXPECT_EQ(Dev().DynFlag[4], 1);
-    EXPECT_EQ(Dev().ChanEqBypass[4], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 4), 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 4), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 4), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
 }

@@ -9,6 +9,7 @@
 #include "editor/editor_family.h"
 #include "link/commands.h"
 #include "shell/tables.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(ChannelPageTest, InputPageSetsItsControlsFromTheImage) {
     PutWork(o + 2, 32);
     PutWork(o + 3, 100);
     PutWork(o + 4, 42);
-    Dev().ChanEqBypass[1] = 0;
+    PutWork(EqBypassByteStd, static_cast<uint8_t>(Img().Dsp[EqBypassByteStd] & ~2U));  // InR's EQ on
     SelectTab(1);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().SliderNG[0].Value(), 7);
@@ -124,14 +125,14 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     Img().Dsp[o + 2] = 0xFF;
     Img().Dsp[o + 3] = 200;
     Img().Dsp[o + 4] = 200;
-    Dev().DynFlag[0] = 7;
+    KeepDynFlag(S(), kSlot, 0, true);
     ShowChannel(0);
     ShowChannelPage(S(), kSlot);
     EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes({1, 6, 12, 28}));
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 8, Img().Dsp.begin() + 14), Bytes({150, 30, 100, 29, 29, 24}));
     EXPECT_EQ(F().CheckNGByp.Value(), 1);
     EXPECT_EQ(F().CheckCmp.Value(), 1);
-    EXPECT_EQ(Dev().DynFlag[0], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 0), 1);
     EXPECT_EQ(Bytes(Img().Dsp.begin() + static_cast<long>(o), Img().Dsp.begin() + static_cast<long>(o) + 5),
               Bytes({0, 0x4E, 0x20, 100, 60}));
     EXPECT_EQ(Dev().EqType[0], 0);
@@ -173,8 +174,8 @@ TEST_F(ChannelPageTest, AnImageOfAllOnesRefreshesEveryPageAndSendsNothing) {
 TEST_F(ChannelPageTest, TabSwitchLeavesALinkedChannelWithAnotherEqBypassAlone) {
     S().Slots[kSlot].InputsLinked = true;
     PutWork(EqBypassByteStd, 1);  // InL bypassed, InR active
-    Dev().ChanEqBypass[0] = 1;
-    Dev().ChanEqBypass[1] = 0;
+    KeepEqBypass(S(), kSlot, 0, true);
+    KeepEqBypass(S(), kSlot, 1, false);
     // The box's click handler would send and repeat the bypass on the linked input: the page's
     // refresh must not raise it.
     int loudClicks = 0;
@@ -184,8 +185,8 @@ TEST_F(ChannelPageTest, TabSwitchLeavesALinkedChannelWithAnotherEqBypassAlone) {
     SelectTab(1);
     SelectTab(0);
     EXPECT_EQ(loudClicks, 0);
-    EXPECT_EQ(Dev().ChanEqBypass[0], 1);
-    EXPECT_EQ(Dev().ChanEqBypass[1], 0);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 0), 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 1), 0);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().CheckEqByp.Value(), 1);
     EXPECT_FALSE(F().FrameEq[0].Enabled());

@@ -69,10 +69,8 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
         t.dev.EqBandBypass[base + k] = k == 1 ? 1.0 : 0.0;
     }
     t.put(pos(t.L.bandBypassOfs, c) + 1, 2);
-    t.dev.DynFlag[c] = 1;
     const auto dyn = static_cast<std::size_t>(t.L.dynBypassByte);
     t.put(dyn, static_cast<uint8_t>(t.dsp[dyn] | BitMask[c]));
-    t.dev.ChanEqBypass[c] = 1;
     const auto eqByp = static_cast<std::size_t>(t.L.eqBypassByte);
     t.put(eqByp, static_cast<uint8_t>(t.dsp[eqByp] | BitMask[c]));
 

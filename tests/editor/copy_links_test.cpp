@@ -21,6 +21,7 @@
 #include "link_fixture.h"
 #include "linking/links.h"
 #include "shell/tables.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(CopyLinksTest, CompressorBypassOnLinkedInLReachesInRWithOneFrame) {
     Quietly([&] { F().CheckCmp.SetValue(1); });
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
-    EXPECT_EQ(Dev().DynFlag[1], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
     const Bytes member = Sent()[1];
@@ -126,7 +127,7 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
     EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
     EXPECT_TRUE(LinkLimiter(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(ImageBytes(165, 3), ImageBytes(261, 3));
-    EXPECT_EQ(Dev().DynFlag[2], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 2), 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], dynBits | 4 | 16);
     EXPECT_EQ(ImageBytes(213, 3), right);
     EXPECT_EQ(Channels(), (std::vector<int>{4, 4, 2}));
@@ -201,7 +202,6 @@ TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
 TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     Tick(false, {2, 3, 4});
     PutWork(EqBypassByteStd, 0b00000010);  // InR bypassed already
-    Dev().ChanEqBypass = {0, 1, 0, 0, 0, 0, 0};
     // A gain on Left's first band shows whether Left's sum still holds its bands.
     Dev().EqGain[24] = 6;
     Dev().EqType[24] = 0;
@@ -213,8 +213,8 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     EXPECT_TRUE(LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00011110);
-    EXPECT_EQ(Dev().ChanEqBypass[2], 1);
-    EXPECT_EQ(Dev().ChanEqBypass[4], 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 2), 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 4), 1);
     EXPECT_NE(ChanCurve(2), withBands);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetEqBypass, {3, 0, 0, 0, 0, 0, 0, 1}),
                                           Frame(CmdSetEqBypass, {2, 0, 0, 0, 0, 0, 0, 1}),
@@ -302,8 +302,6 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         EXPECT_EQ(Img().Dsp[step.at] & step.mask, sub);
         EXPECT_EQ(DeviceWork()[step.at] & step.mask, sub);
         EXPECT_EQ(Dev().XoverFreq[5], dev.XoverFreq[5]);
-        EXPECT_EQ(Dev().DynFlag[4], dev.DynFlag[4]);
-        EXPECT_EQ(Dev().ChanEqBypass[4], dev.ChanEqBypass[4]);
         EXPECT_EQ(Dev().EqFreq[34], dev.EqFreq[34]);
         EXPECT_EQ(ChanCurve(4), subCurve);
         EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});

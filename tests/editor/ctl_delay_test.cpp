@@ -110,7 +110,6 @@ TEST_F(EditorSim, TheUnitOptionsRewriteEveryBoxAndSendNothing) {
     F().DelayAdjUpDown[2].SetValue(5);
     F().DelayFineUpDown[2].SetValue(10);
     rt_.UserClick(F().DelayUnitOptions[1]);
-    EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
     EXPECT_EQ(F().DelayTextBoxes[2].Text(), "1.77072");
     EXPECT_EQ(F().FrameDly[4].Caption(), "Delay [ m ]");

@@ -263,11 +263,11 @@ TEST_P(PersonsInput, Acts) {
     hb_.SetDefaultMsgBoxAnswer(ui::MsgResult::Yes);
     hb_.QueuePopupChoice("Notch Filter");
     const int16_t cursor = Dev().EqCursor[static_cast<size_t>(c.tab < 5 ? c.tab : 0)];
-    const int16_t metres = Dev().DelayInMetres;
+    const uint8_t metres = Img().Data[18];
     c.input(*this, F(), rt_);
     const bool acted = !Sent().empty() || !hb_.Popups().empty() || Boxes() != 0 ||
                        Dev().EqCursor[static_cast<size_t>(c.tab < 5 ? c.tab : 0)] != cursor ||
-                       Dev().DelayInMetres != metres;
+                       Img().Data[18] != metres;
     EXPECT_TRUE(acted);
 }
 

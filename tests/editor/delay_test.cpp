@@ -38,7 +38,7 @@ TEST_F(DelayTest, UpDownValuesGiveTextBytesAndFrame) {
     for (const DelayCase& c : cases) {
         for (int16_t unit : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "w " << c.w << " f " << c.f << " unit " << unit);
-            Dev().DelayInMetres = unit;
+            Img().Data[18] = static_cast<uint8_t>(unit);
             F().DelayAdjUpDown[c.ch].SetValue(c.w);
             F().DelayFineUpDown[c.ch].SetValue(c.f);
             ClearSent();
@@ -92,7 +92,6 @@ TEST_F(DelayTest, UnitSwitchRewritesAllTextsAndCaptionsAndSendsNothing) {
     const auto dsp = Img().Dsp;
     S().DecimalIsComma = true;
     ShowDelayUnit(S(), kSlot, 1);
-    EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
     EXPECT_EQ(F().DelayUnitOptions[0].ForeColor(), kEdOff);
     EXPECT_EQ(F().DelayUnitOptions[1].ForeColor(), kEdOn);

@@ -12,6 +12,7 @@
 #include "editor/value_control.h"
 #include "link/commands.h"
 #include "shell/tables.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
     F().CheckLimByp.SetValue(1);
     EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8);
-    EXPECT_EQ(Dev().DynFlag[3], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 3), 1);
     EXPECT_FALSE(F().FrameLim.Enabled());
     EXPECT_EQ(F().CheckLimByp.ForeColor(), kEdOn);
     EXPECT_EQ(LastSent(), Frame(CmdSetDynamics, {3, 1, 0, 0, 0, Img().Dsp[213], Img().Dsp[214], Img().Dsp[215]}));
@@ -208,7 +209,7 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
     F().CheckCmp.SetValue(2);
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8 + 2);
-    EXPECT_EQ(Dev().DynFlag[1], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
     EXPECT_FALSE(F().FrameCmp.Enabled());
     EXPECT_EQ(DeviceWork(), ImageWork());
 
@@ -216,7 +217,7 @@ TEST_F(DynamicsTest, BypassSwitchesKeepOneBitPerChannel) {
     F().CheckLimByp.SetValue(0);
     EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 2);
-    EXPECT_EQ(Dev().DynFlag[3], 0);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 3), 0);
     EXPECT_TRUE(F().FrameLim.Enabled());
     EXPECT_EQ(F().CheckLimByp.ForeColor(), kEdOff);
     EXPECT_EQ(LastSent()[5], 0);  // p2

@@ -12,6 +12,7 @@
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "ui/types.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -29,7 +30,7 @@ protected:
 };
 
 TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
-    Dev().ChanEqBypass = {};
+    Img().Dsp[EqBypassByteStd] = 0;
     ShowChannel(0);
     ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[0], 1);
@@ -61,7 +62,7 @@ TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 2);
-    EXPECT_EQ(Dev().ChanEqBypass[1], 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 1), 1);
     ExpectMarkers(0, 11, false);
     EXPECT_EQ(Dev().EqCursor[1], 1);
     EXPECT_EQ(Img().UiState[31], 1);
@@ -97,7 +98,7 @@ TEST_F(EqPageTest, EqBypassKeepsOneBitPerChannelAndGreyedCountsAsTicked) {
     F().CheckEqByp.SetValue(0);
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 1);
-    EXPECT_EQ(Dev().ChanEqBypass[3], 0);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 3), 0);
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {3, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(DeviceWork(), ImageWork());
 }

@@ -45,7 +45,7 @@ TEST_F(InputSourceTest, SourceChoiceLightsTheActiveSourcesMode) {
     };
     Img().Dsp[AnalogModeByteStd] = 1;
     Img().Dsp[DigitalModeByteStd] = 0;
-    Dev().NoiseType = 1;
+    Img().Data[NoiseTypeData] = 1;
     for (const auto& c : cases) {
         for (auto* a : {&F().InputSourceOptions, &F().OptionAnalMode, &F().OptionDigMode, &F().OptionNoiseLev})
             for (int16_t i = 0; i < 2; ++i) (*a)[i].SetForeColor(kEdOn);
@@ -91,8 +91,6 @@ TEST_F(InputSourceTest, NoiseLevelSliderGivesCodeTextKnobAndFrame) {
             F().SliderNoiseLev.SetValue(c.v);
             ClearSent();
             EXPECT_TRUE(SendNoiseGenerator(S(), kSlot).Applied());
-            EXPECT_EQ(Dev().NoiseType, type);
-            EXPECT_EQ(Dev().NoiseLevel, c.code);
             EXPECT_EQ(F().TextNoiseLev.Text(), c.text);
             EXPECT_DOUBLE_EQ(F().SlNoiseLev.Top(), c.top);
             EXPECT_EQ(Img().Data[32], type);
@@ -113,7 +111,7 @@ TEST_F(InputSourceTest, NoiseLevelSliderGivesCodeTextKnobAndFrame) {
 
 TEST_F(InputSourceTest, OutOfRangeModeBytesLightTheLastOptionWithoutFailing) {
     Img().Dsp[DigitalModeByteStd] = 200;
-    Dev().NoiseType = 9;
+    Img().Data[NoiseTypeData] = 9;
     EXPECT_TRUE(SendInputSource(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
     EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());

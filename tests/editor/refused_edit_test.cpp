@@ -94,7 +94,7 @@ const RefusedEditCase kCases[] = {
      [](RefusedEdit& e) {
          EXPECT_EQ(e.F().CheckCmp.Value(), 0);
          EXPECT_TRUE(e.F().FrameCmp.Enabled());
-         EXPECT_EQ(e.Dev().DynFlag[1], 0);
+         EXPECT_EQ(DynFlagOf(e.S(), e.kSlot, 1), 0);
      }},
     // The device's LED mode is the first ("L/R only Inputs"); a click on the third is taken back.
     {"LedModeOptionClick", kTabLevels, [](ImageStdRec&) {},

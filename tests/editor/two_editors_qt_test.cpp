@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "commands/family.h"
 #include "devsim.h"
 #include "editor/editor_look.h"
 #include "editor/editors_std.h"
@@ -149,13 +150,13 @@ protected:
             ASSERT_NE(w, nullptr) << c.Name();
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         };
-        const DeviceSlot& d = app->State().Slots[slot];
         click(f.ImgNameTab[1]);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == 1; }, 5000));
         click(f.ImgNameTab[0]);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == 0; }, 5000));
         if (f.CheckEqByp.Value() != 0) click(f.CheckEqByp);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.DevData.ChanEqBypass[0] == 0; }, 5000));
+        const Family fam = FamilyOf(app->State(), slot);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ChanEqBypass(fam.L, fam.Dsp(), 0) == 0; }, 5000));
         if (!f.BandMarkers[0].Visible()) click(f.LblShowCursor);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible(); }, 5000));
     }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "curves/curves.h"
 #include "curves/response.h"
 #include "editor/frm_view_graph.h"
@@ -125,7 +126,7 @@ void SetInLBell(Shared& s, int16_t slot, double db) {
     d.EqGain[band] = db;
     d.EqQ[band] = 1.4;
     d.EqBandBypass[band] = 0.0;
-    d.ChanEqBypass[0] = 0;
+    KeepEqBypass(s, slot, 0, false);
     RecalcChannelBands(s, slot, 0);
 }
 

@@ -125,7 +125,6 @@ TEST_F(DelayXover860R, TheMeterOptionRewritesEveryBoxAndCaptionAndSendsNothing) 
     SetDelayQuietly(6, 5, 10);
     SetDelayQuietly(0, 850, 48);
     rt_.UserClick(F().DelayUnitOptions[1]);  // "Meter"
-    EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
     EXPECT_EQ(F().DelayTextBoxes[6].Text(), "1.77072");
     EXPECT_EQ(F().DelayTextBoxes[0].Text(), "289.33932");

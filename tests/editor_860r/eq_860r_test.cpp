@@ -15,6 +15,7 @@
 #include "shell/tables.h"
 #include "silent_clock.h"
 #include "ui/runtime.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -466,7 +467,7 @@ TEST_F(Eq860R, EqBypassOnLinkedInputsSendsTheCurrentInputFirstAndGivesThePointer
     rt_.UserClick(F().CheckEqByp);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetEqBypass, {0, 0, 0, 0, 0, 0, 0, 1}),
                                           Frame(CmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1})}));
-    EXPECT_EQ(Dev().ChanEqBypass[kIn1R], 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, kIn1R), 1);
     EXPECT_FALSE(F().LblFlatEQ.Enabled() && F().BtnFlatEQ.Enabled());
     EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
     EXPECT_EQ(Main().MousePointer(), ui::kPointerDefault);

@@ -10,6 +10,7 @@
 #include "editor/channel_page_view.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
          }},
         {"delay unit 5 is metres", [](T& t) { t.Img().Data[18] = 5; },
          [](T& t) {
-             EXPECT_EQ(t.Dev().DelayInMetres, 1);
+             EXPECT_EQ(t.Img().Data[18], 1);
              EXPECT_TRUE(t.F().DelayUnitOptions[1].Value());
          }},
         {"mixer cells 158, 30, 128",
@@ -193,8 +194,8 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
          }},
         {"noise type 2 and level 41", [](T& t) { t.Img().Data[32] = 2, t.Img().Data[33] = 41; },
          [](T& t) {
-             EXPECT_EQ(t.Dev().NoiseType, 1);
-             EXPECT_EQ(t.Dev().NoiseLevel, 40);
+             EXPECT_EQ(t.Img().Data[32], 1);
+             EXPECT_EQ(t.Img().Data[33], 40);
          }},
         {"standby mirroring 2", [](T& t) { t.Img().Data[47] = 2; },
          [](T& t) {
@@ -238,16 +239,16 @@ TEST_F(ImageRefresh860RTest, LinkedInputsDoNotSpreadTheirGainsDuringARefresh) {
 
 TEST_F(ImageRefresh860RTest, SwitchingPagesBetweenLinkedChannelsKeepsTheirEqBypass) {
     Refresh();
-    Dev().ChanEqBypass[4] = 1;
-    Dev().ChanEqBypass[5] = 0;
+    KeepEqBypass(S(), kSlot, 4, true);
+    KeepEqBypass(S(), kSlot, 5, false);
     Img().Dsp[EqBypassByte860R] = 0x10;
     S().Slots[Slot()].ChanLink[4] = true;
     S().Slots[Slot()].ChanLink[5] = true;
     Page(4);
     Page(5);
     Page(4);
-    EXPECT_EQ(Dev().ChanEqBypass[4], 1);
-    EXPECT_EQ(Dev().ChanEqBypass[5], 0);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 4), 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 5), 0);
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x10);
 }
 

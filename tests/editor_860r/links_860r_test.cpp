@@ -16,6 +16,7 @@
 #include "linking/links.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(ImageBytes(CmpOfs860R[3], 6), ImageBytes(CmpOfs860R[0], 6));
-    EXPECT_EQ(Dev().DynFlag[3], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 3), 1);
     EXPECT_EQ(Img().Dsp[DynBypassByte860R] & 0x0F, 0x09);
     EXPECT_EQ(sent[2][4], 3);
     EXPECT_EQ(sent[2][5], 1);

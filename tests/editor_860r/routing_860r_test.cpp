@@ -123,7 +123,7 @@ TEST_F(Routing860R, AMixerCellSendsItsWholeRow) {
 }
 
 TEST_F(Routing860R, WhileTheGeneratorRunsAMixerCellSwitchedOnKeepsItsLineHidden) {
-    Dev().NoiseGenOn = 1;
+    Img().Data[34] = 1;  // the generator on
     ClickCell(1);
     EXPECT_EQ(Img().Data[kMixer + 1], 158);
     EXPECT_TRUE(CellShownOn(1));
@@ -219,9 +219,6 @@ TEST_F(Routing860R, TheGeneratorOnHidesTheMixerLinesAndOffShowsExactlyTheCellsTh
     EXPECT_EQ(F().TextNoiseLev.Text(), "0");
     EXPECT_DOUBLE_EQ(F().SlNoiseLev.Top(), 360);
     EXPECT_EQ((std::vector<int>{Img().Data[32], Img().Data[33], Img().Data[34]}), (std::vector<int>{1, 40, 1}));
-    EXPECT_EQ(Dev().NoiseGenOn, 1);
-    EXPECT_EQ(Dev().NoiseType, 1);
-    EXPECT_EQ(Dev().NoiseLevel, 40);
 
     ClearSent();
     Refreshing([&] { F().CheckNoiseGenEn.SetValue(0); });
@@ -248,7 +245,7 @@ TEST_F(Routing860R, TheGeneratorOffStillSendsTypeAndLevel) {
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(29, {0, 0, 0, 0, 0, 0, 0, 0})});
     EXPECT_EQ(F().TextNoiseLev.Text(), "-40");
     EXPECT_DOUBLE_EQ(F().SlNoiseLev.Top(), 1580);
-    EXPECT_EQ(Dev().NoiseLevel, 0);
+    EXPECT_EQ(Img().Data[33], 0);
 }
 
 TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {

@@ -135,7 +135,6 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 
     ClearSent();
     ShowDelayUnit(S(), kSlot, 1);
-    EXPECT_EQ(Dev().DelayInMetres, 1);
     EXPECT_EQ(Img().Data[18], 1);
     EXPECT_EQ(F().DelayTextBoxes[1].Text(), "3.56966");
     for (int16_t ch = 0; ch < 7; ++ch) EXPECT_EQ(F().FrameDly[ch].Caption(), "Delay [ m ]") << ch;
@@ -198,7 +197,7 @@ TEST_F(Senders860RTest, DynamicsSliderEndsAndBypassBits) {
     ClearSent();
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByte860R], 4);
-    EXPECT_EQ(Dev().DynFlag[2], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 2), 1);
     const auto c = CmpOfs860R[2];
     EXPECT_EQ(Sent().back(), Frame(CmdSetDynamics, {2, 1, Img().Dsp[c], Img().Dsp[c + 1], Img().Dsp[c + 2],
                                                     Img().Dsp[c + 3], Img().Dsp[c + 4], Img().Dsp[c + 5]}));
@@ -311,7 +310,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     ClearSent();
     EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x43);
-    EXPECT_EQ(Dev().ChanEqBypass[1], 1);
+    EXPECT_EQ(EqBypassOf(S(), kSlot, 1), 1);
     EXPECT_FALSE(F().FrameEq[0].Enabled());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x06, 0x01, 0, 0, 0, 0, 0, 0, 0x01, 0xF7}));
     F().CheckEqByp.SetValue(0);
@@ -322,7 +321,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
 
 TEST_F(Senders860RTest, EqPageRoutines) {
     ShowChannel(0);
-    Dev().ChanEqBypass[0] = 0;  // markers show only on a channel whose EQ is not bypassed
+    KeepEqBypass(S(), kSlot, 0, false);  // markers show only on a channel whose EQ is not bypassed
     ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[0], 1);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOn);

@@ -14,6 +14,7 @@
 #include "shell/tables.h"
 #include "silent_clock.h"
 #include "ui/runtime.h"
+#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -351,7 +352,7 @@ TEST_F(Knobs860R, BypassBoxesSwitchTheirBlockAndSendItUnchanged) {
     EXPECT_EQ(F().CheckNGByp.ForeColor(), kOrange);
     rt_.UserClick(F().CheckCmp);
     EXPECT_EQ(Img().Dsp[DynBypassByte860R], 0x02);
-    EXPECT_EQ(Dev().DynFlag[1], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
     EXPECT_FALSE(F().FrameCmp.Enabled());
     EXPECT_EQ(F().CheckCmp.ForeColor(), kOrange);
     rt_.UserClick(F().CheckNGByp);
@@ -360,7 +361,7 @@ TEST_F(Knobs860R, BypassBoxesSwitchTheirBlockAndSendItUnchanged) {
     EXPECT_TRUE(F().FrameNG.Enabled());
     EXPECT_EQ(F().CheckNGByp.ForeColor(), kGrey);
     EXPECT_EQ(Img().Dsp[DynBypassByte860R], 0);
-    EXPECT_EQ(Dev().DynFlag[1], 0);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 0);
     EXPECT_TRUE(F().FrameCmp.Enabled());
     EXPECT_EQ(F().CheckCmp.ForeColor(), kGrey);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{
@@ -371,7 +372,7 @@ TEST_F(Knobs860R, BypassBoxesSwitchTheirBlockAndSendItUnchanged) {
     ClearSent();
     rt_.UserClick(F().CheckLimByp);
     EXPECT_EQ(Img().Dsp[DynBypassByte860R], 0x20);
-    EXPECT_EQ(Dev().DynFlag[5], 1);
+    EXPECT_EQ(DynFlagOf(S(), kSlot, 5), 1);
     EXPECT_FALSE(F().FrameLim.Enabled());
     EXPECT_EQ(F().CheckLimByp.ForeColor(), kOrange);
     rt_.UserClick(F().CheckLimByp);

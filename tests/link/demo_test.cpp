@@ -105,7 +105,6 @@ TEST(LoadFactoryPreset, StandardSlotGetsTheFactoryImageAndEmptyPrograms) {
     auto owner = MarkedShared();
     Shared& s = *owner;
     s.Slots[4].DevType = 2;
-    s.Slots[4].DevData.NoiseGenOn = 9;
 
     LoadFactoryPreset(s, 4);
 
@@ -121,12 +120,8 @@ TEST(LoadFactoryPreset, StandardSlotGetsTheFactoryImageAndEmptyPrograms) {
     EXPECT_TRUE(std::all_of(img.UiState.begin(), img.UiState.end(), [](uint8_t b) { return b == kUntouched; }));
 
     const DevRec& d = s.Slots[4].DevData;
-    EXPECT_EQ(d.DelayInMetres, 1);
     EXPECT_EQ(d.PasswordSet, 0.0);
     EXPECT_EQ(d.Locked, 0.0);
-    EXPECT_EQ(d.NoiseType, 0);
-    EXPECT_EQ(d.NoiseLevel, 0);
-    EXPECT_EQ(d.NoiseGenOn, 9);  // an 860R field
     EXPECT_EQ(d.IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));
     for (std::size_t p = 0; p < kProgStates; ++p) {
         SCOPED_TRACE(p);
@@ -161,7 +156,7 @@ TEST(LoadFactoryPreset, The860RAlsoGetsItsMixerNoiseSwitchAndMirroring) {
     EXPECT_EQ(img.Data[624], kUntouched);
     EXPECT_EQ(img.Data[47], 0);
     EXPECT_EQ(img.Data[16], 1);
-    EXPECT_EQ(s.Slots[2].DevData.NoiseGenOn, 1);  // byte 34 as it was
+    EXPECT_EQ(img.Data[34], 1);  // as it was
     EXPECT_FALSE(s.Slots[2].StbyMirroring);
     for (int p = 0; p <= 55; ++p) EXPECT_EQ(s.Slots[2].DevData.ProgState[static_cast<std::size_t>(p)], 255.0);
     EXPECT_EQ(s.Slots[2].DevData.ProgName[56], "kept");

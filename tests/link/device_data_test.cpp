@@ -174,11 +174,8 @@ TEST_F(DeviceRead, Type2WithProgramsThreeAndNineStored) {
 
     const DevRec& d = s.Slots[kSlot].DevData;
     // Standby, sleep and LED mode stay in the device data alone, compared above.
-    EXPECT_EQ(d.DelayInMetres, 18);
     EXPECT_EQ(d.PasswordSet, 22.0);
     EXPECT_EQ(d.Locked, 23.0);
-    EXPECT_EQ(d.NoiseType, 32);
-    EXPECT_EQ(d.NoiseLevel, 33);
     EXPECT_EQ(d.IpAddr, (std::array<uint8_t, 4>{193, 168, 0, 100}));
     for (std::size_t p = 0; p < kProgStates; ++p) {
         SCOPED_TRACE(p);
@@ -250,7 +247,7 @@ TEST_F(DeviceRead, The860RClampsMirroringAndReadsItsMixerAndNames) {
     EXPECT_EQ(img.Data[47], 1);
     EXPECT_TRUE(s.Slots[kSlot].StbyMirroring);
     EXPECT_TRUE(s.Slots[kSlot].TrigEnable);
-    EXPECT_EQ(s.Slots[kSlot].DevData.NoiseGenOn, 1);
+    EXPECT_EQ(img.Data[34], 1);
     EXPECT_TRUE(std::equal(mixer.begin(), mixer.end(), img.Data.begin() + 608));
     EXPECT_EQ(img.Data[624], kStale);
     EXPECT_EQ(s.Slots[kSlot].DevData.IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));

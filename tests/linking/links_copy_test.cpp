@@ -90,10 +90,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
          {3, 4},
          [&](int16_t ch) {
              return Part(static_cast<size_t>(LimOfsStd[static_cast<size_t>(ch)]), 3,
-                         {static_cast<double>(Dev().DynFlag[static_cast<size_t>(ch)]), Bit(DynBypassByteStd, ch)});
+                         {Bit(DynBypassByteStd, ch)});
          },
-         {100, 20, 10, 1, 1},
-         {50, 5, 3, 0, 0},
+         {100, 20, 10, 1},
+         {50, 5, 3, 0},
          {Frame(kSetDynamics, {3, 1, 0, 0, 0, 100, 20, 10}), Frame(kSetDynamics, {4, 1, 0, 0, 0, 100, 20, 10})}},
         {"compressor of InL",
          [&] {
@@ -108,10 +108,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
          {1},
          [&](int16_t ch) {
              return Part(static_cast<size_t>(CmpOfsStd[static_cast<size_t>(ch)]), 6,
-                         {static_cast<double>(Dev().DynFlag[static_cast<size_t>(ch)]), Bit(DynBypassByteStd, ch)});
+                         {Bit(DynBypassByteStd, ch)});
          },
-         {90, 2, 55, 10, 12, 4, 1, 1},
-         {30, 1, 20, 5, 6, 2, 0, 0},
+         {90, 2, 55, 10, 12, 4, 1},
+         {30, 1, 20, 5, 6, 2, 0},
          {Frame(kSetDynamics, {1, 1, 90, 2, 55, 10, 12, 4})}},
     };
     for (const LinkCase& c : cases) {

@@ -141,6 +141,35 @@ TEST(DeviceTypeFamilies, DeviceDataPositionsOfBothFamilies) {
     EXPECT_EQ(kFamily860R.mixerData != kNoByte, kFamily860R.inputMixer);
 }
 
+// A channel's EQ bypass and its dynamics bypass are bit ch of their own byte of the working memory
+// (standard 347 and 346, 860R 507 and 506), read from the image itself: the two bytes carry
+// different bits here, so a reader of the wrong byte or bit shows. A channel outside 0..7 reads 0.
+TEST(DeviceTypeFamilies, ChannelBypassFlagsAreTheirBitsOfTheImage) {
+    struct Case {
+        const FamilyLayout* family;
+        std::size_t size, eqAt, dynAt;
+    };
+    const Case cases[] = {{&kFamilyStd, 353, 347, 346}, {&kFamily860R, 513, 507, 506}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eqAt);
+        std::vector<uint8_t> dsp(c.size, 0);
+        dsp[c.eqAt] = 0b00000101;   // channels 0 and 2
+        dsp[c.dynAt] = 0b10000010;  // channels 1 and 7
+        const std::vector<int16_t> eq = {1, 0, 1, 0, 0, 0, 0, 0};
+        const std::vector<int16_t> dyn = {0, 1, 0, 0, 0, 0, 0, 1};
+        for (int16_t ch = 0; ch < 8; ++ch) {
+            EXPECT_EQ(ChanEqBypass(*c.family, dsp, ch), eq[static_cast<std::size_t>(ch)]) << ch;
+            EXPECT_EQ(DynFlag(*c.family, dsp, ch), dyn[static_cast<std::size_t>(ch)]) << ch;
+        }
+        for (int16_t ch : {-1, 8, 99}) {
+            EXPECT_EQ(ChanEqBypass(*c.family, dsp, ch), 0) << ch;
+            EXPECT_EQ(DynFlag(*c.family, dsp, ch), 0) << ch;
+        }
+        // An image too short to hold the byte is a fault of the caller, not a flag.
+        EXPECT_THROW(ChanEqBypass(*c.family, std::span<const uint8_t>(dsp).first(c.dynAt), 0), std::out_of_range);
+    }
+}
+
 // What each family gives where its windows and files part: its editor's registry, the copy
 // dialog's inputs, its factory memory, its image and stored programs (writable and read-only), and
 // how a program is stored and read.
