@@ -2,10 +2,10 @@
 
 #include "commands/device_wide.h"
 #include "commands/sender_support.h"
+#include "editor/editor_controls.h"
 #include "editor/editor_family.h"
 #include "shell/device_types.h"
 #include "shell/editor_constants.h"
-#include "shell/editor_controls.h"
 #include "shell/tables.h"
 #include "ui/ui.h"
 

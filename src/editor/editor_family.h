@@ -8,7 +8,8 @@
 #include <type_traits>
 
 #include "commands/family.h"
-#include "shell/editor_controls.h"
+#include "editor/editor_controls.h"
+#include "editor/family_editors.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -31,7 +32,7 @@ private:
 
 // `fam` with its slot's window of fam's family (the registry its layout names) when it was made.
 inline EditorFamily WithEditor(const Family& fam) {
-    const EditorRegistry* windows = fam.S().*fam.L.editors;
+    const FamilyEditors* windows = EditorsOf(fam.S(), fam.L);
     return EditorFamily(fam, windows != nullptr ? windows->Found(fam.Slot()) : nullptr);
 }
 // The family of `slot` (0..32; std::out_of_range otherwise) with the slot's editor when it was made.

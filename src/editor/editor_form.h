@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "editor/editor_controls.h"
 #include "editor/editor_look.h"
 #include "editor/meter_texts.h"
-#include "shell/editor_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "editor/family_editors.h"
 #include "editor/std_editor_window.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
@@ -18,7 +19,7 @@ namespace {
 std::array<const EditorControls*, kFamilyLayouts.size()> WindowsOf(const Shared& s, int16_t slot) {
     std::array<const EditorControls*, kFamilyLayouts.size()> found{};
     for (size_t i = 0; i < kFamilyLayouts.size(); ++i) {
-        const EditorRegistry* r = s.*(kFamilyLayouts[i]->editors);
+        const FamilyEditors* r = EditorsOf(s, *kFamilyLayouts[i]);
         found[i] = r != nullptr ? r->Found(slot) : nullptr;
     }
     return found;

@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
+#include "editor/editor_controls.h"
 #include "shell/device_types.h"
-#include "shell/editor_controls.h"
+#include "shell/editor_registry.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
@@ -20,6 +21,8 @@ struct Shared;
 
 class FamilyEditors : public EditorRegistry {
 public:
+    // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
+    virtual const EditorControls* Found(int16_t slot) const = 0;
     // The slot's window, made (not loaded) on first use. Throws std::out_of_range outside 0..32.
     virtual EditorForm& Editor(int16_t slot) = 0;
     // The slot's window when it was ever made, else nullptr (also outside 0..32). Never makes one.
@@ -40,6 +43,8 @@ template <class W>
 class FamilyWindows : public SlotWindows<W>, public FamilyEditors {
 public:
     const EditorControls* Found(int16_t slot) const override;
+    bool Made(int16_t slot) const override { return this->Find(slot) != nullptr; }
+    bool Loaded(int16_t slot) const override;
     void Render(int16_t slot, const ModelChange& change) override;
     EditorForm* FoundEditor(int16_t slot) const override { return this->Find(slot); }
     void CloseEditor(int16_t slot) override { this->Close(slot); }

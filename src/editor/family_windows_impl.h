@@ -14,6 +14,12 @@ const EditorControls* FamilyWindows<W>::Found(int16_t slot) const {
 }
 
 template <class W>
+bool FamilyWindows<W>::Loaded(int16_t slot) const {
+    const W* f = this->Find(slot);
+    return f != nullptr && f->Loaded();
+}
+
+template <class W>
 void FamilyWindows<W>::Render(int16_t slot, const ModelChange& change) {
     RenderModelChange(this->S(), slot, change);
 }

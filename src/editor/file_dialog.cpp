@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "editor/editor_window.h"
-#include "shell/main_controls.h"
+#include "editor/main_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 

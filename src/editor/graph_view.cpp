@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "curves/curves.h"
+#include "editor/editor_controls.h"
+#include "editor/family_editors.h"
 #include "editor/frm_view_graph.h"
 #include "shell/device_types.h"
-#include "shell/editor_controls.h"
 
 namespace sonvela {
 namespace {
@@ -22,7 +23,7 @@ void MoveTop(ui::Label& l, double top) {
 }
 
 // GraphPicture(0) of the slot's loaded window in `windows`, with its axis labels.
-GraphView GraphOf(int16_t slot, const EditorRegistry* windows) {
+GraphView GraphOf(int16_t slot, const FamilyEditors* windows) {
     const EditorControls* c = windows != nullptr ? windows->Found(slot) : nullptr;
     if (c == nullptr || !c->Window.Loaded()) return {};
     return {&c->GraphPicture[0], &c->LblFreqGraph, &c->LblAmpGraph, &c->Scale};
@@ -34,7 +35,7 @@ std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s, int16_t slot) { return GraphOf(slot, s.*TypeOf(s, slot).Family.editors); }
+GraphView EditorGraph(Shared& s, int16_t slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot).Family)); }
 
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();

@@ -6,8 +6,8 @@
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
 #include "editor/band_views.h"
+#include "editor/editor_controls.h"
 #include "editor/editor_family.h"
-#include "shell/editor_controls.h"
 #include "ui/ui.h"
 
 namespace sonvela {

@@ -8,8 +8,8 @@
 #include "commands/params_dynamics.h"
 #include "commands/routing.h"
 #include "commands/sender_support.h"
+#include "editor/editor_controls.h"
 #include "editor/editor_family.h"
-#include "shell/editor_controls.h"
 #include "shell/tables.h"
 
 namespace sonvela {

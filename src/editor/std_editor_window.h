@@ -64,7 +64,7 @@ private:
 };
 
 // The controls the layers below the window reach are its EditorControls and EditorControlsStd
-// (shell/editor_controls.h), bound there once; the rest are bound below.
+// (editor/editor_controls.h), bound there once; the rest are bound below.
 class StdEditorWindow : public EditorForm, private StdEditorRows, public EditorControlsStd, public EditorControls {
     using EditorForm::A;
     using EditorForm::C;

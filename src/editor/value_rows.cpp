@@ -14,6 +14,7 @@
 #include "commands/sender_support.h"
 #include "editor/ctl_dynamics.h"
 #include "editor/dynamics_view.h"
+#include "editor/editor_controls.h"
 #include "editor/editor_family.h"
 #include "editor/editor_form.h"
 #include "editor/eq_band_view.h"
@@ -23,7 +24,6 @@
 #include "editor/value_control.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"
-#include "shell/editor_controls.h"
 #include "shell/snap.h"
 #include "shell/state.h"
 

@@ -2,7 +2,7 @@
 // Editor860RWindow: the editor window of an 860R (device type 3), an MDI child, one per device slot.
 // Its controls are built from tables (editor_860r_window_rows.cpp) and carry the names of the standard
 // window's controls where both windows have one; those the layers below the window reach are the
-// members of the control structs it derives from (shell/editor_controls.h). Every named control and
+// members of the control structs it derives from (editor/editor_controls.h). Every named control and
 // control array is reachable through a typed reference member:
 //
 //   f.GainSliders[ch].Value();  f.TextRoutIn[4 * row + col].SetText("-3");  f.MixerLines[idx].SetVisible(false);
@@ -74,7 +74,7 @@ private:
 };
 
 // The controls the layers below the window reach are its EditorControls and EditorControls860R
-// (shell/editor_controls.h), bound there once; the rest are bound below.
+// (editor/editor_controls.h), bound there once; the rest are bound below.
 class Editor860RWindow : public EditorForm, private Rows860R, public EditorControls860R, public EditorControls {
     using EditorForm::A;
     using EditorForm::C;

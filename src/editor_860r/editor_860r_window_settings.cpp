@@ -11,11 +11,11 @@
 #include "editor/ctl_device_wide.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"
+#include "editor/main_controls.h"
 #include "editor/page_buttons_view.h"
 #include "editor/toolbar.h"
 #include "editor/value_control.h"
 #include "editor_860r/editor_860r_window.h"
-#include "shell/main_controls.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 

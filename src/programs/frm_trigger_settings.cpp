@@ -5,12 +5,12 @@
 
 #include "commands/device_wide.h"
 #include "editor/device_wide_view.h"
+#include "editor/editor_controls.h"
 #include "editor/std_editor_window.h"
 #include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/device_types.h"
-#include "shell/editor_controls.h"
 #include "shell/tables.h"
 
 namespace sonvela {

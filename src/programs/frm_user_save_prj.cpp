@@ -5,6 +5,7 @@
 #include <span>
 
 #include "editor/file_dialog.h"
+#include "editor/main_controls.h"
 #include "link/device_text.h"
 #include "link/replies.h"
 #include "link/requests.h"
@@ -12,7 +13,6 @@
 #include "programs/program_support.h"
 #include "shell/device_types.h"
 #include "shell/file_io.h"
-#include "shell/main_controls.h"
 #include "shell/snap.h"
 #include "shell/tables.h"
 

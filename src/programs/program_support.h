@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/editor_controls.h"
 #include "link/transaction.h"
-#include "shell/editor_controls.h"
 #include "shell/slot.h"
 #include "shell/state.h"
 #include "ui/ui.h"

@@ -187,11 +187,11 @@ struct Shared {
     ProgramDialogs* Dialogs = nullptr;  // the program dialogs the editors open; not owned
     EditorsStd* StdEditors = nullptr;  // the standard editor windows; not owned
     Editors860R* Windows860R = nullptr;  // the 860R editor windows; not owned
-    // The same windows' controls (shell/editor_controls.h), for the layers below the windows.
+    // The same windows as the layers below them reach them (shell/editor_registry.h).
     EditorRegistry* StdRegistry = nullptr;   // not owned
     EditorRegistry* Registry860R = nullptr;  // not owned
     ViewGraphWindows* ViewGraphs = nullptr;  // the View All windows; not owned
-    // The main window's menus and file dialogs (shell/main_controls.h); not owned.
+    // The main window's menus and file dialogs (editor/main_controls.h); not owned.
     MainControls* MainWindow = nullptr;
 };
 

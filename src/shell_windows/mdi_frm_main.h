@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/main_controls.h"
+#include "editor/main_controls.h"
 #include "ui/ui.h"
 
 namespace sonvela {

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_controls.h"
 #include "link/commands.h"
 #include "link_windows/frm_search_net.h"
+#include "list_editor_qt_fixture.h"
 #include "shell_windows/app.h"
-#include "shell/editor_controls.h"
 #include "shell_windows/mdi_frm_main.h"
 #include "ui/qt/qt_accessible.h"
-#include "list_editor_qt_fixture.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 

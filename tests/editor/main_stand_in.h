@@ -2,7 +2,7 @@
 // Stands in for the main window: its popup menus and file dialogs, held in Shared as the main
 // window holds them.
 
-#include "shell/main_controls.h"
+#include "editor/main_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 

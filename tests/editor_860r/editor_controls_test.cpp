@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_controls.h"
 #include "editor/editors_std.h"
+#include "editor/family_editors.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
-#include "shell/editor_controls.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 
@@ -192,21 +194,31 @@ TEST_F(EditorControlsBinding, The860RWindowBindsEachMemberToItsControlOfThatName
     EXPECT_THROW(c.Std(), std::logic_error);
 }
 
-// The registries in Shared hand out the controls of the windows their family made, and make none.
+// The registries in Shared hand out the controls of the windows their family made, and make none;
+// the layers below the windows learn only that the window was made and whether it is loaded.
 TEST_F(EditorControlsBinding, TheRegistriesFindOnlyWindowsAlreadyMade) {
     ASSERT_EQ(s->StdRegistry, &stdEditors);
     ASSERT_EQ(s->Registry860R, &r860);
-    EXPECT_EQ(s->StdRegistry->Found(3), nullptr);
+    const FamilyEditors* std = EditorsOf(*s, kFamilyStd);
+    const FamilyEditors* only860R = EditorsOf(*s, kFamily860R);
+    ASSERT_NE(std, nullptr);
+    ASSERT_NE(only860R, nullptr);
+    EXPECT_EQ(std->Found(3), nullptr);
+    EXPECT_FALSE(s->StdRegistry->Made(3));
     EXPECT_EQ(stdEditors.Find(3), nullptr);
     const EditorControls& made = stdEditors.Form(3).Ctl();
-    EXPECT_EQ(s->StdRegistry->Found(3), &made);
-    EXPECT_EQ(s->Registry860R->Found(3), nullptr);
-    EXPECT_EQ(s->Registry860R->Found(2), nullptr);
+    EXPECT_EQ(std->Found(3), &made);
+    EXPECT_TRUE(s->StdRegistry->Made(3));
+    EXPECT_FALSE(s->StdRegistry->Loaded(3));
+    EXPECT_EQ(only860R->Found(3), nullptr);
+    EXPECT_EQ(only860R->Found(2), nullptr);
     EXPECT_EQ(r860.Find(2), nullptr);
     const EditorControls& made860R = r860.Form(2).Ctl();
-    EXPECT_EQ(s->Registry860R->Found(2), &made860R);
-    EXPECT_EQ(s->StdRegistry->Found(2), nullptr);
-    EXPECT_EQ(s->StdRegistry->Found(33), nullptr);
+    EXPECT_EQ(only860R->Found(2), &made860R);
+    EXPECT_TRUE(s->Registry860R->Made(2));
+    EXPECT_EQ(std->Found(2), nullptr);
+    EXPECT_EQ(std->Found(33), nullptr);
+    EXPECT_FALSE(s->StdRegistry->Made(33));
 }
 
 }  // namespace

@@ -147,22 +147,12 @@ std::vector<Finding> ControlLookupsByName(const fs::path& src) {
 }
 
 // Below the editors no file includes a control header: one of the window layer (ui/, but for its
-// plain values in ui/types.h) or of shell that declares controls (the editors' controls and the main
-// window's). Allowed are only those two shell headers themselves, which declare the interfaces the
-// editors and the main window implement (EditorRegistry, MainControls, reached through Shared).
-constexpr std::array kControlHeadersOfShell{std::string_view("shell/editor_controls.h"),
-                                            std::string_view("shell/main_controls.h")};
-constexpr std::array kControlsAllowedBelowTheEditors{
-    std::string_view("shell/editor_controls.h"), std::string_view("shell/editor_controls.cpp"),
-    std::string_view("shell/main_controls.h"),
-};
-
+// plain values in ui/types.h) or of the editors (the controls are declared there). Lower code
+// reaches a window only through the interfaces of shell registered in Shared.
 std::vector<Finding> ControlHeadersBelowTheEditors(const fs::path& src) {
     static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     constexpr int kEditorLevel = 7;  // editor
     const auto isControlHeader = [](const std::string& target) {
-        if (std::find(kControlHeadersOfShell.begin(), kControlHeadersOfShell.end(), target) != kControlHeadersOfShell.end())
-            return true;
         const std::string folder = FolderOf(target);
         return (folder == "ui" && target != "ui/types.h") || folder == "ui/qt";
     };
@@ -171,9 +161,6 @@ std::vector<Finding> ControlHeadersBelowTheEditors(const fs::path& src) {
         const std::string from = FolderOf(rel);
         const auto level = LevelOf(from);
         if (!level || *level >= kEditorLevel || from == "ui") continue;
-        if (std::find(kControlsAllowedBelowTheEditors.begin(), kControlsAllowedBelowTheEditors.end(), rel) !=
-            kControlsAllowedBelowTheEditors.end())
-            continue;
         std::ifstream in(src / rel);
         std::string line;
         for (int n = 1; std::getline(in, line); ++n) {
@@ -372,22 +359,23 @@ TEST_F(SourceTree, LowerTestsThatReachAWindowAreFoundByIncludeAndByLibrary) {
                      }));
 }
 
-TEST_F(SourceTree, ControlHeadersBelowTheEditorsAreFoundOutsideTheInterfacesThatDeclareThem) {
+TEST_F(SourceTree, ControlHeadersBelowTheEditorsAreFound) {
     Write("curves/graph.cpp",
           "#include \"curves/graph.h\"\n"
           "#include \"ui/types.h\"\n"                  // plain values
           "#include \"ui/ui.h\"\n"
-          "#include \"shell/editor_controls.h\"\n");
+          "#include \"editor/editor_controls.h\"\n");
     Write("commands/gain.cpp", "#include \"shell/state.h\"\n#include \"ui/controls.h\"\n");
-    Write("linking/links_copy.cpp", "#include \"shell/main_controls.h\"\n");
+    Write("linking/links_copy.cpp", "#include \"editor/main_controls.h\"\n");
     Write("linking/frm_copy_out.cpp", "#include \"ui/ui.h\"\n");        // a dialog below the editors
-    Write("shell/editor_controls.h", "#include \"ui/ui.h\"\n");          // the interface itself
+    Write("shell/editor_registry.h", "#include \"ui/ui.h\"\n");          // an interface that names a control
     Write("editor/graph_view.h", "#include \"ui/ui.h\"\n");              // an editor
     Write("ui/form.cpp", "#include \"ui/controls.h\"\n");
     std::vector<std::string> where;
     for (const Finding& f : ControlHeadersBelowTheEditors(root_)) where.push_back(f.file + ":" + std::to_string(f.line));
     EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "curves/graph.cpp:3", "curves/graph.cpp:4",
-                                               "linking/frm_copy_out.cpp:1", "linking/links_copy.cpp:1"}));
+                                               "linking/frm_copy_out.cpp:1", "linking/links_copy.cpp:1",
+                                               "shell/editor_registry.h:1"}));
 }
 
 TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBindings) {

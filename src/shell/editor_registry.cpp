@@ -1,4 +1,4 @@
-#include "shell/editor_controls.h"
+#include "shell/editor_registry.h"
 
 #include "shell/device_types.h"
 #include "shell/model_change.h"
@@ -16,19 +16,14 @@ EditorRegistry* RegistryOf(const Shared& s, int16_t slot) {
 
 }  // namespace
 
-const EditorControls* FoundEditorControls(const Shared& s, int16_t slot) {
-    const EditorRegistry* registry = RegistryOf(s, slot);
-    return registry != nullptr ? registry->Found(slot) : nullptr;
-}
-
 void TellEditor(Shared& s, int16_t slot, const ModelChange& change) {
     EditorRegistry* registry = RegistryOf(s, slot);
-    if (registry != nullptr && registry->Found(slot) != nullptr) registry->Render(slot, change);
+    if (registry != nullptr && registry->Made(slot)) registry->Render(slot, change);
 }
 
 bool EditorLoaded(const Shared& s, int16_t slot) {
-    const EditorControls* c = FoundEditorControls(s, slot);
-    return c != nullptr && c->Window.Loaded();
+    const EditorRegistry* registry = RegistryOf(s, slot);
+    return registry != nullptr && registry->Loaded(slot);
 }
 
 }  // namespace sonvela

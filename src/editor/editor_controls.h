@@ -1,6 +1,6 @@
 #pragma once
-// The editor windows' controls as the layers below the windows reach them: the parameter layer,
-// the curves, the channel links and the handlers both editors share. Each window derives from the
+// The editor windows' controls as the handlers both editors share, the program dialogs and the
+// main window reach them, by family (EditorFamily) or by slot. Each window derives from the
 // structs of its family, so these members, bound here once by name, are the window's own typed
 // members too (f.GainSliders in the window is c.GainSliders here); a name that is not the window's fails
 // at its making, in every test that makes it:
@@ -206,17 +206,6 @@ struct EditorControls : protected FormControls {
 private:
     const EditorControlsStd* std_;
     const EditorControls860R* only860R_;
-};
-
-// One editor family's windows, one per device slot, for the layers below the windows. The editor
-// registries implement it and register themselves in Shared.
-class EditorRegistry {
-public:
-    virtual ~EditorRegistry() = default;
-    // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
-    virtual const EditorControls* Found(int16_t slot) const = 0;
-    // Shows `change` of the slot's model on the slot's window, which was made (see TellEditor).
-    virtual void Render(int16_t /*slot*/, const ModelChange& /*change*/) {}
 };
 
 // The controls of the window of the slot's device type when it was ever made, else nullptr (also
