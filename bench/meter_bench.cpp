@@ -12,6 +12,10 @@
 // beyond the window's right edge is out of sight, so it has no part in (b). A bare lamp is opaque
 // where the program's is, so that both sides paint the same widgets over the same area: the line
 // "painted per tick" shows the counts, and the bench fails when the widgets painted differ.
+// Each side keeps its link for the whole run and gets the same warm-up before the clock starts.
+// The ratio is of the medians of single tick pairs (one tick of each phase), pooled over each
+// side's repetitions: a tick the machine interrupted (the processor given to another process, the
+// simulator's thread woken late) stays in the tail, where a repetition's mean would carry it.
 // Goal: meter_tick/bare <= 1.5, the last line.
 
 #include <QApplication>
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -302,18 +307,77 @@ protected:
     }
 };
 
+// ---- Timing -------------------------------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+// The times of one side's tick pairs, each a tick of either phase, so that a pair holds the same
+// work whichever phase a repetition starts in.
+class PairTimes {
+public:
+    // A repetition starts: a tick left over from the last one has no partner.
+    void Begin() { pending_.reset(); }
+    void Add(Clock::duration tick) {
+        if (!pending_) {
+            pending_ = tick;
+            return;
+        }
+        pairsUs_.push_back(std::chrono::duration<double, std::micro>(*pending_ + tick).count());
+        pending_.reset();
+    }
+    size_t Count() const { return pairsUs_.size(); }
+    double MedianUs() const { return bench::Median(pairsUs_); }
+    // The pair time that a share `q` (0..1) of the pairs does not exceed.
+    double QuantileUs(double q) const {
+        if (pairsUs_.empty()) return 0;
+        std::vector<double> v = pairsUs_;
+        const auto k = static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), v.begin() + k, v.end());
+        return v[static_cast<size_t>(k)];
+    }
+
+private:
+    std::optional<Clock::duration> pending_;
+    std::vector<double> pairsUs_;
+};
+
 std::unique_ptr<devsim::Simulator> g_programSim;
 std::unique_ptr<devsim::Simulator> g_bareSim;
 std::unique_ptr<Program> g_program;
 std::unique_ptr<BareWindow> g_bareWindow;
+bench::BareSocket g_bareSocket;
+size_t g_barePhase = 0;
+PairTimes g_programTimes;
+PairTimes g_bareTimes;
+
+// One tick of the program: the timer's tick and the painting it causes.
+void ProgramTick() {
+    g_program->Tick();
+    bench::Settle();
+}
+
+// One tick of the bare side: the exchange, then the labels and lamps of the next phase changed and
+// painted. False when the simulator did not answer.
+bool BareTick() {
+    static const auto request = bench::RequestFrame(0x39);
+    std::array<uint8_t, kMeterReplyLen> reply{};
+    if (!g_bareSocket.Exchange(request, reply, 3000)) return false;
+    benchmark::DoNotOptimize(reply.data());
+    g_bareWindow->Show(g_barePhase);
+    bench::Settle();
+    g_barePhase ^= 1;
+    return true;
+}
 
 // (a) Whole ticks with their painting.
 void MeasureTicks(benchmark::State& state) {
     g_programSim->ClearRequests();
+    g_programTimes.Begin();
     size_t ticks = 0;
     for (auto _ : state) {
-        g_program->Tick();
-        bench::Settle();
+        const Clock::time_point start = Clock::now();
+        ProgramTick();
+        g_programTimes.Add(Clock::now() - start);
         ++ticks;
         if (!g_program->Answered()) {
             state.SkipWithError("no reply");
@@ -325,23 +389,15 @@ void MeasureTicks(benchmark::State& state) {
 
 // (b) The bare exchange, then the same labels and lamps changed and painted.
 void MeasureBare(benchmark::State& state) {
-    bench::BareSocket socket;
-    if (!socket.Connect(kAddress, g_bareSim->Port())) {
-        state.SkipWithError("cannot connect to the simulator");
-        return;
-    }
-    const auto request = bench::RequestFrame(0x39);
-    std::array<uint8_t, kMeterReplyLen> reply{};
-    size_t phase = 0;
+    g_bareTimes.Begin();
     for (auto _ : state) {
-        if (!socket.Exchange(request, reply, 3000)) {
+        const Clock::time_point start = Clock::now();
+        const bool answered = BareTick();
+        g_bareTimes.Add(Clock::now() - start);
+        if (!answered) {
             state.SkipWithError("no reply");
             break;
         }
-        benchmark::DoNotOptimize(reply.data());
-        g_bareWindow->Show(phase);
-        bench::Settle();
-        phase ^= 1;
     }
 }
 
@@ -360,6 +416,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!g_bareSocket.Connect(kAddress, g_bareSim->Port())) {
+        std::fprintf(stderr, "cannot connect to the simulator\n");
+        return 1;
+    }
     g_program = std::make_unique<Program>(*g_programSim);
     StdEditorWindow& form = *g_program->form;
     if (!g_program->linked) {
@@ -414,14 +474,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The same warm-up on both sides (caches, allocator, the glyphs of both phases' texts).
+    constexpr int kWarmUpTicks = 200;
+    for (int k = 0; k < kWarmUpTicks; ++k) {
+        ProgramTick();
+        if (!BareTick()) {
+            std::fprintf(stderr, "the bare side gets no reply\n");
+            return 1;
+        }
+    }
+
+    // Short repetitions, many of them, interleaved: a slow spell of the machine meets both sides.
     using benchmark::RegisterBenchmark;
-    RegisterBenchmark("qt_tick", MeasureTicks)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
-    RegisterBenchmark("bare", MeasureBare)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
+    RegisterBenchmark("qt_tick", MeasureTicks)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(21);
+    RegisterBenchmark("bare", MeasureBare)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(21);
 
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const size_t labels = g_bareWindow->Labels(), lamps = g_bareWindow->Lamps();
+    g_bareSocket.Close();
     g_bareWindow.reset();
     g_program.reset();
     g_programSim.reset();
@@ -430,7 +502,13 @@ int main(int argc, char** argv) {
     std::printf("per tick in sight: %zu labels, %zu lamps\n", labels, lamps);
     std::printf("painted per tick: program %zu widgets %lld px, bare %zu widgets %lld px\n", programPaint.events / 2,
                 programPaint.pixels / 2, barePaint.events / 2, barePaint.pixels / 2);
+    const bool measured = reporter.Median("qt_tick") > 0 && reporter.Median("bare") > 0;
+    for (const auto& [side, times] : {std::pair{"program", &g_programTimes}, std::pair{"bare", &g_bareTimes}}) {
+        std::printf("%s: %zu tick pairs, per tick median %.1f us, 10-90 %% %.1f-%.1f us\n", side, times->Count(),
+                    times->MedianUs() / 2, times->QuantileUs(0.1) / 2, times->QuantileUs(0.9) / 2);
+    }
     // Goal: <= 1.5.
-    const bool ratio = bench::PrintRatio("meter_tick/bare", reporter.Median("qt_tick"), reporter.Median("bare"));
+    const bool ratio = bench::PrintRatio("meter_tick/bare", measured ? g_programTimes.MedianUs() : 0,
+                                         measured ? g_bareTimes.MedianUs() : 0);
     return ratio ? 0 : 1;
 }
