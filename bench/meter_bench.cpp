@@ -2,7 +2,7 @@
 // as the device list opens it under the main window, against the simulator over loopback TCP. The
 // simulator's readings alternate each tick between two sets 3 dB apart (levels and gain-reduction
 // words), so that every tick moves LEDs and rewrites readouts.
-//  (a) qt_tick: whole ticks as the timer raises them (request, decode, control writes) and the
+//  (a) program: whole ticks as the timer raises them (request, decode, control writes) and the
 //      painting they cause;
 //  (b) bare: the same exchange over a plain socket (the 13-byte meter request, its 33-byte reply),
 //      then the same labels' texts and lamps' colours changed on the plainest Qt widgets that show
@@ -12,17 +12,17 @@
 // beyond the window's right edge is out of sight, so it has no part in (b). A bare lamp is opaque
 // where the program's is, so that both sides paint the same widgets over the same area: the line
 // "painted per tick" shows the counts, and the bench fails when the widgets painted differ.
-// Each side keeps its link for the whole run and gets the same warm-up before the clock starts.
-// The ratio is of the medians of single tick pairs (one tick of each phase), pooled over each
-// side's repetitions: a tick the machine interrupted (the processor given to another process, the
-// simulator's thread woken late) stays in the tail, where a repetition's mean would carry it.
+// Each side keeps its link for the whole run and gets the same warm-up. Then the two sides take
+// turns, a pair of ticks (one of each phase) at a time, so that a slow spell of the machine meets
+// both alike; the ratio is of the medians of their pair times. A tick the machine interrupted (the
+// processor given to another process, the simulator's thread woken late) stays in the tail, where
+// a mean would carry it.
 // Goal: meter_tick/bare <= 1.5, the last line.
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
@@ -311,34 +311,23 @@ protected:
 
 using Clock = std::chrono::steady_clock;
 
-// The times of one side's tick pairs, each a tick of either phase, so that a pair holds the same
-// work whichever phase a repetition starts in.
+// The pair times of one side in microseconds.
 class PairTimes {
 public:
-    // A repetition starts: a tick left over from the last one has no partner.
-    void Begin() { pending_.reset(); }
-    void Add(Clock::duration tick) {
-        if (!pending_) {
-            pending_ = tick;
-            return;
-        }
-        pairsUs_.push_back(std::chrono::duration<double, std::micro>(*pending_ + tick).count());
-        pending_.reset();
-    }
-    size_t Count() const { return pairsUs_.size(); }
-    double MedianUs() const { return bench::Median(pairsUs_); }
+    void Add(Clock::duration pair) { us_.push_back(std::chrono::duration<double, std::micro>(pair).count()); }
+    size_t Count() const { return us_.size(); }
+    double MedianUs() const { return bench::Median(us_); }
     // The pair time that a share `q` (0..1) of the pairs does not exceed.
     double QuantileUs(double q) const {
-        if (pairsUs_.empty()) return 0;
-        std::vector<double> v = pairsUs_;
+        if (us_.empty()) return 0;
+        std::vector<double> v = us_;
         const auto k = static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
         std::nth_element(v.begin(), v.begin() + k, v.end());
         return v[static_cast<size_t>(k)];
     }
 
 private:
-    std::optional<Clock::duration> pending_;
-    std::vector<double> pairsUs_;
+    std::vector<double> us_;
 };
 
 std::unique_ptr<devsim::Simulator> g_programSim;
@@ -347,58 +336,33 @@ std::unique_ptr<Program> g_program;
 std::unique_ptr<BareWindow> g_bareWindow;
 bench::BareSocket g_bareSocket;
 size_t g_barePhase = 0;
-PairTimes g_programTimes;
-PairTimes g_bareTimes;
 
-// One tick of the program: the timer's tick and the painting it causes.
-void ProgramTick() {
+// (a) One tick of the program: the timer's tick and the painting it causes. False when the device
+// did not answer.
+bool ProgramTick() {
     g_program->Tick();
     bench::Settle();
+    return g_program->Answered();
 }
 
-// One tick of the bare side: the exchange, then the labels and lamps of the next phase changed and
-// painted. False when the simulator did not answer.
+// (b) One tick of the bare side: the exchange, then the labels and lamps of the next phase changed
+// and painted. False when the simulator did not answer.
 bool BareTick() {
     static const auto request = bench::RequestFrame(0x39);
     std::array<uint8_t, kMeterReplyLen> reply{};
-    if (!g_bareSocket.Exchange(request, reply, 3000)) return false;
-    benchmark::DoNotOptimize(reply.data());
+    if (!g_bareSocket.Exchange(request, reply, 3000) || reply.back() != 0xF7) return false;
     g_bareWindow->Show(g_barePhase);
     bench::Settle();
     g_barePhase ^= 1;
     return true;
 }
 
-// (a) Whole ticks with their painting.
-void MeasureTicks(benchmark::State& state) {
-    g_programSim->ClearRequests();
-    g_programTimes.Begin();
-    size_t ticks = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        ProgramTick();
-        g_programTimes.Add(Clock::now() - start);
-        ++ticks;
-        if (!g_program->Answered()) {
-            state.SkipWithError("no reply");
-            break;
-        }
-    }
-    if (!OnlyMeterRequests(*g_programSim, ticks)) state.SkipWithError("a tick sent other than one meter request");
-}
-
-// (b) The bare exchange, then the same labels and lamps changed and painted.
-void MeasureBare(benchmark::State& state) {
-    g_bareTimes.Begin();
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const bool answered = BareTick();
-        g_bareTimes.Add(Clock::now() - start);
-        if (!answered) {
-            state.SkipWithError("no reply");
-            break;
-        }
-    }
+// Two ticks of one side, timed into `times`; false when either went unanswered.
+bool TimedPair(bool (*tick)(), PairTimes& times) {
+    const Clock::time_point start = Clock::now();
+    const bool answered = tick() && tick();
+    times.Add(Clock::now() - start);
+    return answered;
 }
 
 }  // namespace
@@ -407,7 +371,6 @@ int main(int argc, char** argv) {
     bench::UseOffscreenQuietly();
     ui::PrepareQtEnvironment();
     QApplication qapp(argc, argv);
-    bench::InitializeInterleaved(argc, argv);
 
     g_programSim = StartSimulator();
     g_bareSim = StartSimulator();
@@ -474,24 +437,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The same warm-up on both sides (caches, allocator, the glyphs of both phases' texts).
-    constexpr int kWarmUpTicks = 200;
-    for (int k = 0; k < kWarmUpTicks; ++k) {
-        ProgramTick();
-        if (!BareTick()) {
-            std::fprintf(stderr, "the bare side gets no reply\n");
+    // The same warm-up on both sides (caches, the allocator, the glyphs of both phases' texts).
+    constexpr int kWarmUpPairs = 100;
+    // Pairs measured on each side, in turns that swap which side goes first.
+    constexpr int kPairs = 4000;
+    for (int k = 0; k < kWarmUpPairs; ++k) {
+        if (!ProgramTick() || !ProgramTick() || !BareTick() || !BareTick()) {
+            std::fprintf(stderr, "a side gets no reply\n");
             return 1;
         }
     }
-
-    // Short repetitions, many of them, interleaved: a slow spell of the machine meets both sides.
-    using benchmark::RegisterBenchmark;
-    RegisterBenchmark("qt_tick", MeasureTicks)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(21);
-    RegisterBenchmark("bare", MeasureBare)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(21);
-
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    g_programSim->ClearRequests();
+    PairTimes programTimes, bareTimes;
+    bool answered = true;
+    for (int k = 0; k < kPairs && answered; ++k) {
+        if (k % 2 == 0) {
+            answered = TimedPair(ProgramTick, programTimes) && TimedPair(BareTick, bareTimes);
+        } else {
+            answered = TimedPair(BareTick, bareTimes) && TimedPair(ProgramTick, programTimes);
+        }
+    }
+    if (!answered) std::fprintf(stderr, "a side went unanswered\n");
+    const bool onlyMeter = OnlyMeterRequests(*g_programSim, 2 * programTimes.Count());
+    if (!onlyMeter) std::fprintf(stderr, "a tick sent other than one meter request\n");
     const size_t labels = g_bareWindow->Labels(), lamps = g_bareWindow->Lamps();
     g_bareSocket.Close();
     g_bareWindow.reset();
@@ -502,13 +470,13 @@ int main(int argc, char** argv) {
     std::printf("per tick in sight: %zu labels, %zu lamps\n", labels, lamps);
     std::printf("painted per tick: program %zu widgets %lld px, bare %zu widgets %lld px\n", programPaint.events / 2,
                 programPaint.pixels / 2, barePaint.events / 2, barePaint.pixels / 2);
-    const bool measured = reporter.Median("qt_tick") > 0 && reporter.Median("bare") > 0;
-    for (const auto& [side, times] : {std::pair{"program", &g_programTimes}, std::pair{"bare", &g_bareTimes}}) {
+    for (const auto& [side, times] : {std::pair{"program", &programTimes}, std::pair{"bare", &bareTimes}}) {
         std::printf("%s: %zu tick pairs, per tick median %.1f us, 10-90 %% %.1f-%.1f us\n", side, times->Count(),
                     times->MedianUs() / 2, times->QuantileUs(0.1) / 2, times->QuantileUs(0.9) / 2);
     }
+    const bool measured = answered && onlyMeter;
     // Goal: <= 1.5.
-    const bool ratio = bench::PrintRatio("meter_tick/bare", measured ? g_programTimes.MedianUs() : 0,
-                                         measured ? g_bareTimes.MedianUs() : 0);
+    const bool ratio = bench::PrintRatio("meter_tick/bare", measured ? programTimes.MedianUs() : 0,
+                                         measured ? bareTimes.MedianUs() : 0);
     return ratio ? 0 : 1;
 }
