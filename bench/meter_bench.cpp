@@ -40,6 +40,7 @@
 #include "editor/editors_std.h"
 #include "editor/meter_poll.h"
 #include "editor/std_editor_window.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell_windows/app.h"
@@ -368,9 +369,7 @@ bool TimedPair(bool (*tick)(), PairTimes& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenQuietly();
-    ui::PrepareQtEnvironment();
-    QApplication qapp(argc, argv);
+    const auto app = bench::OffscreenApplication(argc, argv);
 
     g_programSim = StartSimulator();
     g_bareSim = StartSimulator();
