@@ -31,7 +31,8 @@ struct BenchProgram {
   // windows, benchmarks registered at run time). False ends the program with exit status 1.
   std::function<bool()> setUp;
   // After the runs, before the ratio lines: the lines printed above them and the end of what setUp
-  // made. False fails the run (exit status 1) once the ratio lines are out.
+  // made. False fails the run (exit status 1) once the ratio lines are out. It runs after a failed
+  // setUp too (its result then unused), so that nothing setUp made outlives the application.
   std::function<bool(const RatioReporter&)> tearDown;
   std::vector<Ratio> ratios;
 };

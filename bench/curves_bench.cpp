@@ -442,7 +442,8 @@ std::unique_ptr<ui::QtBackend> g_qt;
 std::unique_ptr<Editor> g_editor;
 std::unique_ptr<QWidget> g_plainWindow;
 PlainGraph* g_plain = nullptr;
-Sums g_shownSums;  // what the plain widget shows between the runs
+Sums g_shownSums;     // what the plain widget shows between the runs
+bool g_ready = false;  // set up in full
 
 QWidget* GraphWidget() { return ui::QtBackend::WidgetOf(g_editor->form->GraphPicture[0]); }
 
@@ -716,18 +717,23 @@ bool SetUp() {
     add("band_plain", MeasurePlainBandChange, false);
     add("band_first", MeasureBandChange, true);
     add("band_first_plain", MeasurePlainBandChange, true);
-
+    g_ready = true;
     return true;
 }
 
-// After the runs: the program's graph still holds one curve; the medians printed.
+// After the runs: the program's graph still holds one curve; the medians printed. After a failed
+// set-up only the windows go.
 bool TearDown(const bench::RatioReporter& reporter) {
-    RefreshCurves(*g_editor->s);
-    bench::Settle();
-    const bool measured = GraphHoldsOneCurve("after the runs");
+    bool measured = false;
+    if (g_ready) {
+        RefreshCurves(*g_editor->s);
+        bench::Settle();
+        measured = GraphHoldsOneCurve("after the runs");
+    }
     g_plainWindow.reset();
     g_editor.reset();
     g_qt.reset();
+    if (!g_ready) return false;
 
     std::printf("medians in us:");
     for (const char* name : {"refresh", "refresh_plain", "refresh_first", "refresh_first_plain", "band", "band_plain",

@@ -10,9 +10,13 @@ int main(int argc, char** argv) {
   const BenchProgram program = DescribeBenchmarks();
   const std::unique_ptr<QCoreApplication> app = program.application ? program.application(argc, argv) : nullptr;
   InitializeInterleaved(argc, argv);
-  if (program.setUp && !program.setUp()) return 1;
-
   RatioReporter reporter;
+  if (program.setUp && !program.setUp()) {
+    // What it made goes before the application does.
+    if (program.tearDown) program.tearDown(reporter);
+    return 1;
+  }
+
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   bool ok = !program.tearDown || program.tearDown(reporter);
