@@ -52,8 +52,9 @@
 #include "editor/editors_std.h"
 #include "editor/graph_view.h"
 #include "editor/std_editor_window.h"
+#include "bench_main.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
-#include "ratio_reporter.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/qt/qt_backend.h"
@@ -437,9 +438,12 @@ private:
 
 // --- the measurements ----------------------------------------------------------------------------
 
+std::unique_ptr<ui::QtBackend> g_qt;
 std::unique_ptr<Editor> g_editor;
 std::unique_ptr<QWidget> g_plainWindow;
 PlainGraph* g_plain = nullptr;
+Sums g_shownSums;     // what the plain widget shows between the runs
+bool g_ready = false;  // set up in full
 
 QWidget* GraphWidget() { return ui::QtBackend::WidgetOf(g_editor->form->GraphPicture[0]); }
 
@@ -642,16 +646,12 @@ bool PlainFirstDrawsAlike() {
     g_plain->db = shown;
     return alike;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    bench::UseOffscreenQuietly();
-    ui::PrepareQtEnvironment();
-    QApplication qapp(argc, argv);
-    bench::InitializeInterleaved(argc, argv);
-
-    ui::QtBackend qt;
-    g_editor = std::make_unique<Editor>(qt);
+// After the application: the editor and the plain widget built, shown and found to draw the same
+// curve, and the benchmarks registered; false when they do not agree.
+bool SetUp() {
+    g_qt = std::make_unique<ui::QtBackend>();
+    g_editor = std::make_unique<Editor>(*g_qt);
     bench::Painted(GraphWidget());
     Shared& s = *g_editor->s;
     RefreshCurves(s);
@@ -670,14 +670,14 @@ int main(int argc, char** argv) {
                 if (std::fabs(chan[ch][p] - sums[ch][p]) > 1e-6 ||
                     (ch == static_cast<std::size_t>(kChannelOnView) && std::fabs(chan[ch][p] - st.chan[p]) > 1e-6)) {
                     std::fprintf(stderr, "plain arithmetic differs at channel %zu point %zu\n", ch, p);
-                    return 1;
+                    return false;
                 }
     }
-    if (!GraphHoldsOneCurve("refresh")) return 1;
+    if (!GraphHoldsOneCurve("refresh")) return false;
     MoveBand(s, 7);
     bench::Settle();
-    if (!GraphHoldsOneCurve("band change")) return 1;
-    if (!FirstDrawsAlike()) return 1;
+    if (!GraphHoldsOneCurve("band change")) return false;
+    if (!FirstDrawsAlike()) return false;
 
     // The plain widget: the graph's size, ground, border and curve colour, in a window of its own.
     const ui::PictureBox& graph = g_editor->form->GraphPicture[0];
@@ -687,20 +687,19 @@ int main(int argc, char** argv) {
     g_plain->setParent(g_plainWindow.get());
     g_plain->setGeometry(QRect(QPoint(0, 0), GraphWidget()->size()));
     g_plainWindow->resize(GraphWidget()->size());
-    Sums shownSums;
-    PlainRefresh(s.Slots[kSlot].DevData, shownSums);
-    g_plain->db = &shownSums[static_cast<std::size_t>(kChannelOnView)];
+    PlainRefresh(s.Slots[kSlot].DevData, g_shownSums);
+    g_plain->db = &g_shownSums[static_cast<std::size_t>(kChannelOnView)];
     g_plainWindow->show();
     bench::Painted(g_plain);
     if (const int n = PixelsOf(g_plain, colour); !ShowsCurve(g_plain, n)) {
         std::fprintf(stderr, "the plain widget shows %d curve pixels\n", n);
-        return 1;
+        return false;
     }
     // The program shows the same curve as the plain side.
     RefreshCurves(s);
     GraphWidget()->repaint();
     bench::Settle();
-    if (!FramesAlike(GraphWidget(), g_plain, colour) || !PlainFirstDrawsAlike()) return 1;
+    if (!FramesAlike(GraphWidget(), g_plain, colour) || !PlainFirstDrawsAlike()) return false;
 
     using benchmark::RegisterBenchmark;
     const auto add = [](const char* name, void (*fn)(benchmark::State&, bool), bool first) {
@@ -718,28 +717,40 @@ int main(int argc, char** argv) {
     add("band_plain", MeasurePlainBandChange, false);
     add("band_first", MeasureBandChange, true);
     add("band_first_plain", MeasurePlainBandChange, true);
+    g_ready = true;
+    return true;
+}
 
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    RefreshCurves(s);
-    bench::Settle();
-    const bool measured = GraphHoldsOneCurve("after the runs");
+// After the runs: the program's graph still holds one curve; the medians printed. After a failed
+// set-up only the windows go.
+bool TearDown(const bench::RatioReporter& reporter) {
+    bool measured = false;
+    if (g_ready) {
+        RefreshCurves(*g_editor->s);
+        bench::Settle();
+        measured = GraphHoldsOneCurve("after the runs");
+    }
     g_plainWindow.reset();
     g_editor.reset();
+    g_qt.reset();
+    if (!g_ready) return false;
 
     std::printf("medians in us:");
     for (const char* name : {"refresh", "refresh_plain", "refresh_first", "refresh_first_plain", "band", "band_plain",
                              "band_first", "band_first_plain"})
         std::printf(" %s %.1f", name, reporter.Median(name));
     std::printf("; goal <= %.1f each\n", kGoal);
-    bool ratios = true;
-    for (const auto& [label, path] : {std::pair{"curves_refresh/plain", "refresh"},
-                                      std::pair{"curves_refresh_first/plain", "refresh_first"},
-                                      std::pair{"curves_band/plain", "band"},
-                                      std::pair{"curves_band_first/plain", "band_first"}}) {
-        const std::string name = path;
-        ratios = bench::PrintRatio(label, reporter.Median(name), reporter.Median(name + "_plain")) && ratios;
-    }
-    return measured && ratios ? 0 : 1;
+    return measured;
+}
+
+}  // namespace
+
+sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
+    return {OffscreenApplication,
+            SetUp,
+            TearDown,
+            {{"curves_refresh/plain", "refresh", "refresh_plain"},
+             {"curves_refresh_first/plain", "refresh_first", "refresh_first_plain"},
+             {"curves_band/plain", "band", "band_plain"},
+             {"curves_band_first/plain", "band_first", "band_first_plain"}}};
 }

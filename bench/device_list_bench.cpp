@@ -34,6 +34,7 @@
 #include "bare_socket.h"
 #include "devsim.h"
 #include "link_windows/frm_search_net.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
@@ -205,9 +206,7 @@ double TimeFloor() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sonvela::bench::UseOffscreenQuietly();
-  sonvela::ui::PrepareQtEnvironment();
-  QApplication qapp(argc, argv);
+  const auto app = sonvela::bench::OffscreenApplication(argc, argv);
 
   test::Simulators sims;
   if (!StartSimulators(sims)) {

@@ -5,7 +5,6 @@
 // line printed is the ratio of the two: reading a device should cost the device's replies and
 // little of ours.
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,10 +16,10 @@
 #include <vector>
 
 #include "bare_socket.h"
+#include "bench_main.h"
 #include "devsim.h"
 #include "link/device_data.h"
 #include "link/transaction.h"
-#include "ratio_reporter.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
@@ -210,26 +209,25 @@ void StorePrograms(devsim::Simulator& sim) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);  // the transport objects need one; its loop never runs
-    sonvela::bench::InitializeInterleaved(argc, argv);
-    g_devices.push_back({0, 0, "127.0.0.2", std::make_unique<devsim::Simulator>(0)});
-    g_devices.push_back({1, 3, "127.0.0.3", std::make_unique<devsim::Simulator>(3)});
-    for (auto& d : g_devices) {
-        if (!d.sim->ListenTcp(d.address, 0)) {
-            std::fprintf(stderr, "cannot start the simulator on %s\n", d.address);
-            return 1;
-        }
-        StorePrograms(*d.sim);
-    }
-    if (!ReadSendsTheList()) return 1;
-
-    sonvela::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    g_devices.clear();
-
-    const bool ok =
-        sonvela::bench::PrintRatio("device_read/bare", reporter.Median(kDeviceRead), reporter.Median(kBare));
-    return ok ? 0 : 1;
+sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
+    return {
+        CoreApplication,  // the transport objects need one
+        [] {
+            g_devices.push_back({0, 0, "127.0.0.2", std::make_unique<devsim::Simulator>(0)});
+            g_devices.push_back({1, 3, "127.0.0.3", std::make_unique<devsim::Simulator>(3)});
+            for (auto& d : g_devices) {
+                if (!d.sim->ListenTcp(d.address, 0)) {
+                    std::fprintf(stderr, "cannot start the simulator on %s\n", d.address);
+                    return false;
+                }
+                StorePrograms(*d.sim);
+            }
+            return ReadSendsTheList();
+        },
+        [](const RatioReporter&) {
+            g_devices.clear();
+            return true;
+        },
+        {{"device_read/bare", kDeviceRead, kBare}},
+    };
 }

@@ -39,6 +39,7 @@
 #include "devsim.h"
 #include "link/init_cfg.h"
 #include "link_windows/connect_windows.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
 #include "shell/state.h"
 #include "transport/line_wait.h"
@@ -215,9 +216,7 @@ double TimeFloor() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sonvela::bench::UseOffscreenQuietly();
-  sonvela::ui::PrepareQtEnvironment();
-  QApplication qapp(argc, argv);
+  const auto app = sonvela::bench::OffscreenApplication(argc, argv);
   QTemporaryDir folder;
   if (!folder.isValid()) {
     std::fprintf(stderr, "no scratch folder\n");

@@ -49,6 +49,7 @@
 #include "devsim.h"
 #include "editor/editor_form.h"
 #include "editor/family_editors.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell/device_types.h"
@@ -594,9 +595,7 @@ int Drive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sonvela::bench::UseOffscreenQuietly();
-  sonvela::ui::PrepareQtEnvironment();
-  QApplication qapp(argc, argv);
+  const auto app = sonvela::bench::OffscreenApplication(argc, argv);
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "--lean" && argc == 3) return RunLean(QString::fromLocal8Bit(argv[2]));
   if ((mode == "--open" || mode == "--memory") && argc == 4) {

@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -21,7 +20,7 @@
 #include "link/transaction.h"
 #include "shell/state.h"
 #include "transport/tcp_link.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
 
 namespace {
 
@@ -124,20 +123,19 @@ BENCHMARK(BM_BareExchange)->UseRealTime()->Repetitions(9)->MinTime(0.2);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);  // the transport objects need one; its loop never runs
-    sonvela::bench::InitializeInterleaved(argc, argv);
-    g_sim = std::make_unique<devsim::Simulator>(0);
-    if (!g_sim->ListenTcp(kAddress, 0)) {
-        std::fprintf(stderr, "cannot start the simulator\n");
-        return 1;
-    }
-    sonvela::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    g_sim.reset();
-
-    const bool ok =
-        sonvela::bench::PrintRatio("transaction/bare", reporter.Median(kTransaction), reporter.Median(kBare));
-    return ok ? 0 : 1;
+sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
+    return {
+        CoreApplication,  // the transport objects need one
+        [] {
+            g_sim = std::make_unique<devsim::Simulator>(0);
+            if (g_sim->ListenTcp(kAddress, 0)) return true;
+            std::fprintf(stderr, "cannot start the simulator\n");
+            return false;
+        },
+        [](const RatioReporter&) {
+            g_sim.reset();
+            return true;
+        },
+        {{"transaction/bare", kTransaction, kBare}},
+    };
 }

@@ -2,7 +2,7 @@
 // as the device list opens it under the main window, against the simulator over loopback TCP. The
 // simulator's readings alternate each tick between two sets 3 dB apart (levels and gain-reduction
 // words), so that every tick moves LEDs and rewrites readouts.
-//  (a) qt_tick: whole ticks as the timer raises them (request, decode, control writes) and the
+//  (a) program: whole ticks as the timer raises them (request, decode, control writes) and the
 //      painting they cause;
 //  (b) bare: the same exchange over a plain socket (the 13-byte meter request, its 33-byte reply),
 //      then the same labels' texts and lamps' colours changed on the plainest Qt widgets that show
@@ -12,16 +12,21 @@
 // beyond the window's right edge is out of sight, so it has no part in (b). A bare lamp is opaque
 // where the program's is, so that both sides paint the same widgets over the same area: the line
 // "painted per tick" shows the counts, and the bench fails when the widgets painted differ.
+// Each side keeps its link for the whole run and gets the same warm-up. Then the two sides take
+// turns, a pair of ticks (one of each phase) at a time, so that a slow spell of the machine meets
+// both alike; the ratio is of the medians of their pair times. A tick the machine interrupted (the
+// processor given to another process, the simulator's thread woken late) stays in the tail, where
+// a mean would carry it.
 // Goal: meter_tick/bare <= 1.5, the last line.
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -35,6 +40,7 @@
 #include "editor/editors_std.h"
 #include "editor/meter_poll.h"
 #include "editor/std_editor_window.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"
 #include "shell_windows/app.h"
@@ -302,56 +308,68 @@ protected:
     }
 };
 
+// ---- Timing -------------------------------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+// The pair times of one side in microseconds.
+class PairTimes {
+public:
+    void Add(Clock::duration pair) { us_.push_back(std::chrono::duration<double, std::micro>(pair).count()); }
+    size_t Count() const { return us_.size(); }
+    double MedianUs() const { return bench::Median(us_); }
+    // The pair time that a share `q` (0..1) of the pairs does not exceed.
+    double QuantileUs(double q) const {
+        if (us_.empty()) return 0;
+        std::vector<double> v = us_;
+        const auto k = static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), v.begin() + k, v.end());
+        return v[static_cast<size_t>(k)];
+    }
+
+private:
+    std::vector<double> us_;
+};
+
 std::unique_ptr<devsim::Simulator> g_programSim;
 std::unique_ptr<devsim::Simulator> g_bareSim;
 std::unique_ptr<Program> g_program;
 std::unique_ptr<BareWindow> g_bareWindow;
+bench::BareSocket g_bareSocket;
+size_t g_barePhase = 0;
 
-// (a) Whole ticks with their painting.
-void MeasureTicks(benchmark::State& state) {
-    g_programSim->ClearRequests();
-    size_t ticks = 0;
-    for (auto _ : state) {
-        g_program->Tick();
-        bench::Settle();
-        ++ticks;
-        if (!g_program->Answered()) {
-            state.SkipWithError("no reply");
-            break;
-        }
-    }
-    if (!OnlyMeterRequests(*g_programSim, ticks)) state.SkipWithError("a tick sent other than one meter request");
+// (a) One tick of the program: the timer's tick and the painting it causes. False when the device
+// did not answer.
+bool ProgramTick() {
+    g_program->Tick();
+    bench::Settle();
+    return g_program->Answered();
 }
 
-// (b) The bare exchange, then the same labels and lamps changed and painted.
-void MeasureBare(benchmark::State& state) {
-    bench::BareSocket socket;
-    if (!socket.Connect(kAddress, g_bareSim->Port())) {
-        state.SkipWithError("cannot connect to the simulator");
-        return;
-    }
-    const auto request = bench::RequestFrame(0x39);
+// (b) One tick of the bare side: the exchange, then the labels and lamps of the next phase changed
+// and painted. False when the simulator did not answer.
+bool BareTick() {
+    static const auto request = bench::RequestFrame(0x39);
     std::array<uint8_t, kMeterReplyLen> reply{};
-    size_t phase = 0;
-    for (auto _ : state) {
-        if (!socket.Exchange(request, reply, 3000)) {
-            state.SkipWithError("no reply");
-            break;
-        }
-        benchmark::DoNotOptimize(reply.data());
-        g_bareWindow->Show(phase);
-        bench::Settle();
-        phase ^= 1;
-    }
+    if (!g_bareSocket.Exchange(request, reply, 3000) || reply.back() != 0xF7) return false;
+    g_bareWindow->Show(g_barePhase);
+    bench::Settle();
+    g_barePhase ^= 1;
+    return true;
+}
+
+// Two ticks of one side, timed into `times`; false when either went unanswered.
+bool TimedPair(bool (*tick)(), PairTimes& times) {
+    const Clock::time_point start = Clock::now();
+    const bool answered = tick() && tick();
+    times.Add(Clock::now() - start);
+    return answered;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenQuietly();
-    ui::PrepareQtEnvironment();
-    QApplication qapp(argc, argv);
-    bench::InitializeInterleaved(argc, argv);
+    const auto app = bench::OffscreenApplication(argc, argv);
 
     g_programSim = StartSimulator();
     g_bareSim = StartSimulator();
@@ -360,6 +378,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!g_bareSocket.Connect(kAddress, g_bareSim->Port())) {
+        std::fprintf(stderr, "cannot connect to the simulator\n");
+        return 1;
+    }
     g_program = std::make_unique<Program>(*g_programSim);
     StdEditorWindow& form = *g_program->form;
     if (!g_program->linked) {
@@ -414,14 +436,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    using benchmark::RegisterBenchmark;
-    RegisterBenchmark("qt_tick", MeasureTicks)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
-    RegisterBenchmark("bare", MeasureBare)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(9);
-
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // The same warm-up on both sides (caches, the allocator, the glyphs of both phases' texts).
+    constexpr int kWarmUpPairs = 100;
+    // Pairs measured on each side, in turns that swap which side goes first.
+    constexpr int kPairs = 4000;
+    for (int k = 0; k < kWarmUpPairs; ++k) {
+        if (!ProgramTick() || !ProgramTick() || !BareTick() || !BareTick()) {
+            std::fprintf(stderr, "a side gets no reply\n");
+            return 1;
+        }
+    }
+    g_programSim->ClearRequests();
+    PairTimes programTimes, bareTimes;
+    bool answered = true;
+    for (int k = 0; k < kPairs && answered; ++k) {
+        if (k % 2 == 0) {
+            answered = TimedPair(ProgramTick, programTimes) && TimedPair(BareTick, bareTimes);
+        } else {
+            answered = TimedPair(BareTick, bareTimes) && TimedPair(ProgramTick, programTimes);
+        }
+    }
+    if (!answered) std::fprintf(stderr, "a side went unanswered\n");
+    const bool onlyMeter = OnlyMeterRequests(*g_programSim, 2 * programTimes.Count());
+    if (!onlyMeter) std::fprintf(stderr, "a tick sent other than one meter request\n");
     const size_t labels = g_bareWindow->Labels(), lamps = g_bareWindow->Lamps();
+    g_bareSocket.Close();
     g_bareWindow.reset();
     g_program.reset();
     g_programSim.reset();
@@ -430,7 +469,13 @@ int main(int argc, char** argv) {
     std::printf("per tick in sight: %zu labels, %zu lamps\n", labels, lamps);
     std::printf("painted per tick: program %zu widgets %lld px, bare %zu widgets %lld px\n", programPaint.events / 2,
                 programPaint.pixels / 2, barePaint.events / 2, barePaint.pixels / 2);
+    for (const auto& [side, times] : {std::pair{"program", &programTimes}, std::pair{"bare", &bareTimes}}) {
+        std::printf("%s: %zu tick pairs, per tick median %.1f us, 10-90 %% %.1f-%.1f us\n", side, times->Count(),
+                    times->MedianUs() / 2, times->QuantileUs(0.1) / 2, times->QuantileUs(0.9) / 2);
+    }
+    const bool measured = answered && onlyMeter;
     // Goal: <= 1.5.
-    const bool ratio = bench::PrintRatio("meter_tick/bare", reporter.Median("qt_tick"), reporter.Median("bare"));
+    const bool ratio = bench::PrintRatio("meter_tick/bare", measured ? programTimes.MedianUs() : 0,
+                                         measured ? bareTimes.MedianUs() : 0);
     return ratio ? 0 : 1;
 }

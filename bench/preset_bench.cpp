@@ -37,6 +37,7 @@
 #include "dialog_waits.h"
 #include "editor/toolbar.h"
 #include "link/commands.h"
+#include "offscreen_app.h"
 #include "shell/device_types.h"
 
 namespace {
@@ -266,9 +267,7 @@ class FamilyBench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::UseOffscreenQuietly();
-  ui::PrepareQtEnvironment();
-  QApplication qapp(argc, argv);
+  const auto app = bench::OffscreenApplication(argc, argv);
   const std::filesystem::path appFolder =
       std::filesystem::temp_directory_path() / ("sonvela_preset_bench_" + std::to_string(::getpid()));
   std::vector<std::pair<std::string, double>> lines;

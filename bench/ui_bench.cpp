@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
-#include "ratio_reporter.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
 
@@ -193,52 +194,38 @@ void MeasureGraph(benchmark::State& state, GridForm* f) {
   CloseDestroyed(*f);
 }
 
-// The offscreen platform warns on every raise of a window; Qt's other messages still go out.
-QtMessageHandler g_qtHandler = nullptr;
-void WithoutRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QLatin1String("does not support raise()"))) return;
-  g_qtHandler(type, context, text);
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  g_qtHandler = qInstallMessageHandler(WithoutRaiseWarnings);
-  PrepareQtEnvironment();
-  QApplication app(argc, argv);
-  sonvela::bench::InitializeInterleaved(argc, argv);
-
-  g_program = std::make_unique<Program>();
-  Program& p = *g_program;
-  p.anchor.Load();
-  // Showing and closing are timed three passes per repetition; the rest runs by time.
-  using benchmark::RegisterBenchmark;
-  using benchmark::internal::Benchmark;
-  auto passes = [](Benchmark* b) {
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(31);
+sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
+  return {
+      OffscreenApplication,
+      [] {
+        g_program = std::make_unique<Program>();
+        Program& p = *g_program;
+        p.anchor.Load();
+        // Showing and closing are timed three passes per repetition; the rest runs by time.
+        using benchmark::RegisterBenchmark;
+        using benchmark::internal::Benchmark;
+        auto passes = [](Benchmark* b) {
+          b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(31);
+        };
+        auto timed = [](Benchmark* b) {
+          b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(11);
+        };
+        passes(RegisterBenchmark("show_2000", MeasureShow, &p.big));
+        passes(RegisterBenchmark("show_4000", MeasureShow, &p.bigger));
+        passes(RegisterBenchmark("close_2000", MeasureClose, &p.big));
+        passes(RegisterBenchmark("close_4000", MeasureClose, &p.bigger));
+        timed(RegisterBenchmark("tick_50", MeasureTick, &p.big));
+        timed(RegisterBenchmark("graph_2000", MeasureGraph, &p.big));
+        timed(RegisterBenchmark("graph_50", MeasureGraph, &p.small));
+        return true;
+      },
+      [](const RatioReporter&) {
+        g_program->anchor.Unload();
+        g_program.reset();
+        return true;
+      },
+      {{"show_4000/show_2000", "show_4000", "show_2000"}, {"graph_2000/graph_50", "graph_2000", "graph_50"}},
   };
-  auto timed = [](Benchmark* b) {
-    b->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(11);
-  };
-  passes(RegisterBenchmark("show_2000", MeasureShow, &p.big));
-  passes(RegisterBenchmark("show_4000", MeasureShow, &p.bigger));
-  passes(RegisterBenchmark("close_2000", MeasureClose, &p.big));
-  passes(RegisterBenchmark("close_4000", MeasureClose, &p.bigger));
-  timed(RegisterBenchmark("tick_50", MeasureTick, &p.big));
-  timed(RegisterBenchmark("graph_2000", MeasureGraph, &p.big));
-  timed(RegisterBenchmark("graph_50", MeasureGraph, &p.small));
-
-  sonvela::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  p.anchor.Unload();
-  g_program.reset();
-
-  using sonvela::bench::PrintRatio;
-  const bool show =
-      PrintRatio("show_4000/show_2000", reporter.Median("show_4000"), reporter.Median("show_2000"));
-  const bool graph =
-      PrintRatio("graph_2000/graph_50", reporter.Median("graph_2000"), reporter.Median("graph_50"));
-  return show && graph ? 0 : 1;
 }

@@ -9,8 +9,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ratio_reporter.h"
+#include "bench_main.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/ui.h"
 
@@ -46,6 +47,9 @@ struct Program {
   Runtime rt{hb};
   StripForm form;
 };
+
+std::unique_ptr<Program> g_small;
+std::unique_ptr<Program> g_big;
 
 void MeasureElement(benchmark::State& state, Program* p) {
   auto& gains = p->form.Array<Label>("Gain");
@@ -89,29 +93,30 @@ void MeasureLoad(benchmark::State& state, Program* p) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  sonvela::bench::InitializeInterleaved(argc, argv);
-  Program small(25), big(250);  // 200 and 2,000 controls
-
-  using benchmark::RegisterBenchmark;
-  auto timed = [](benchmark::internal::Benchmark* b) { b->UseRealTime()->MinTime(0.1)->Repetitions(9); };
-  const char* names[] = {"element", "move", "options", "lookup", "load"};
-  void (*measures[])(benchmark::State&, Program*) = {MeasureElement, MeasureMove, MeasureOptions,
-                                                      MeasureLookup, MeasureLoad};
-  for (size_t i = 0; i < std::size(names); ++i) {
-    timed(RegisterBenchmark((std::string(names[i]) + "_200").c_str(), measures[i], &small));
-    timed(RegisterBenchmark((std::string(names[i]) + "_2000").c_str(), measures[i], &big));
-  }
-
-  sonvela::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  bool ok = true;
-  for (const char* n : names) {
-    const std::string label = std::string(n) + "_2000/" + n + "_200";
-    ok = sonvela::bench::PrintRatio(label.c_str(), reporter.Median(std::string(n) + "_2000"),
-                                    reporter.Median(std::string(n) + "_200")) && ok;
-  }
-  return ok ? 0 : 1;
+sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
+  static const char* const names[] = {"element", "move", "options", "lookup", "load"};
+  std::vector<Ratio> ratios;
+  for (const std::string n : names) ratios.push_back({n + "_2000/" + n + "_200", n + "_2000", n + "_200"});
+  return {
+      nullptr,
+      [] {
+        g_small = std::make_unique<Program>(25);  // 200 controls
+        g_big = std::make_unique<Program>(250);   // 2,000 controls
+        using benchmark::RegisterBenchmark;
+        auto timed = [](benchmark::internal::Benchmark* b) { b->UseRealTime()->MinTime(0.1)->Repetitions(9); };
+        void (*measures[])(benchmark::State&, Program*) = {MeasureElement, MeasureMove, MeasureOptions,
+                                                            MeasureLookup, MeasureLoad};
+        for (size_t i = 0; i < std::size(names); ++i) {
+          timed(RegisterBenchmark((std::string(names[i]) + "_200").c_str(), measures[i], g_small.get()));
+          timed(RegisterBenchmark((std::string(names[i]) + "_2000").c_str(), measures[i], g_big.get()));
+        }
+        return true;
+      },
+      [](const RatioReporter&) {
+        g_big.reset();
+        g_small.reset();
+        return true;
+      },
+      ratios,
+  };
 }
