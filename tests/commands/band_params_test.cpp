@@ -16,6 +16,7 @@
 #include "commands/family.h"
 #include "curves/curve_store.h"
 #include "link/commands.h"
+#include "model_values.h"
 #include "shell/slot_curves.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
@@ -72,7 +73,7 @@ class BandRowsOnASlot : public testing::Test {
 protected:
     void SetUp() override { s_.Slots[kSlot].DevType = 0; }
     Family Fam() { return FamilyOf(s_, kSlot); }
-    void BandType(int16_t type) { s_.Slots[kSlot].DevData.EqType[static_cast<size_t>(EqBandBaseStd[0] + 3)] = type; }
+    void BandType(int16_t type) { KeepBand(s_, kSlot, kBandTypeParam, static_cast<int16_t>(EqBandBaseStd[0] + 3), type); }
     void SlopeCode(uint8_t code) { s_.Slots[kSlot].ParamImageStd.Dsp[static_cast<size_t>(XoverOfsStd[3] + 2)] = code; }
 
     static constexpr int16_t kSlot = 5;
@@ -232,23 +233,27 @@ TEST_P(BandSetter, ARowSendsItsBandWithTheModelsOtherValuesAndKeepsIt) {
     }
 }
 
-// The band's values in DevData follow the row: the Q value of the type, 0 dB while bypassed.
+// The band's values in their units follow the row: the Q number of the type, 0 dB while bypassed,
+// when the band draws flat.
 TEST_P(BandSetter, TheModelsValuesFollowTheRow) {
     const Family fam = FamilyOf(S(), kSlot);
-    const DevRec& d = Dev();
-    EXPECT_DOUBLE_EQ(d.EqFreq[Band()], 1000);
-    EXPECT_DOUBLE_EQ(d.EqGain[Band()], 3);
-    EXPECT_DOUBLE_EQ(d.EqQ[Band()], 1.1);  // a shelf: 0.1 + 0.05 x 20
+    const auto band = static_cast<int16_t>(Band());
+    const auto unit = [&](const BandParam& p) { return BandUnit(S(), kSlot, p, band); };
+    EXPECT_DOUBLE_EQ(unit(kBandFreqParam), 1000);
+    EXPECT_DOUBLE_EQ(unit(kBandGainParam), 3);
+    EXPECT_DOUBLE_EQ(unit(kBandQParam), 1.1);  // a shelf: 0.1 + 0.05 x 20
 
     ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 5).Applied());
-    EXPECT_EQ(d.EqType[Band()], 5);
-    EXPECT_DOUBLE_EQ(d.EqQ[Band()], 24);  // a notch: 20 + 4
+    EXPECT_EQ(unit(kBandTypeParam), 5);
+    EXPECT_DOUBLE_EQ(unit(kBandQParam), 24);  // a notch: 20 + 4
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 0).Applied());
     ASSERT_TRUE(SetBandParam(fam, kBandBypassParam, 0, 3, 1).Applied());
-    EXPECT_EQ(d.EqBandBypass[Band()], 1.0);
-    EXPECT_DOUBLE_EQ(d.EqGain[Band()], 0);
+    EXPECT_EQ(unit(kBandBypassParam), 1.0);
+    EXPECT_DOUBLE_EQ(unit(kBandGainParam), 0);
+    for (double v : CurvesOf(S(), kSlot).BandResp[Band()]) ASSERT_EQ(v, 0.0);
     ASSERT_TRUE(SetBandParam(fam, kXoverSlopeParam, Output(), 0, 7).Applied());
-    EXPECT_DOUBLE_EQ(d.XoverSlope[Filter()], 7);
-    EXPECT_DOUBLE_EQ(d.XoverFreq[Filter()], 1000);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, static_cast<int16_t>(Filter())), 7);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, static_cast<int16_t>(Filter())), 1000);
 }
 
 // A set band is recomputed with its channel's sum: a bell of +6 dB at 1000 Hz lifts 1000 Hz by 6 dB.
@@ -269,7 +274,6 @@ TEST_P(BandSetter, AFailedSendKeepsNothing) {
     const Family fam = FamilyOf(S(), kSlot);
     const ImageStdRec image = Img();
     const Image860RRec image860R = Img860R();
-    const DevRec dev = Dev();
     const Curve band = CurvesOf(S(), kSlot).BandResp[Band()];
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     const std::vector<std::pair<const BandParam*, ParamValue>> cases = {
@@ -283,13 +287,6 @@ TEST_P(BandSetter, AFailedSendKeepsNothing) {
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
     EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
-    EXPECT_EQ(Dev().EqType, dev.EqType);
-    EXPECT_EQ(Dev().EqBandBypass, dev.EqBandBypass);
-    EXPECT_EQ(Dev().EqFreq, dev.EqFreq);
-    EXPECT_EQ(Dev().EqGain, dev.EqGain);
-    EXPECT_EQ(Dev().EqQ, dev.EqQ);
-    EXPECT_EQ(Dev().XoverFreq, dev.XoverFreq);
-    EXPECT_EQ(Dev().XoverSlope, dev.XoverSlope);
     EXPECT_EQ(CurvesOf(S(), kSlot).BandResp[Band()], band);
 }
 

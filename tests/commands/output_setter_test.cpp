@@ -8,6 +8,7 @@
 #include "commands/output_senders.h"
 #include "commands/routing.h"
 #include "link/commands.h"
+#include "model_values.h"
 #include "shell/device_types.h"
 #include "slot_fixture.h"
 
@@ -77,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(OutputSetterTest, XoverSetsDevDataImageAndFrameOnASlotWithoutEditor) {
+TEST_F(OutputSetterTest, XoverSetsTheImageAndFrameOnASlotWithoutEditor) {
     struct Case {
         int type;
         int16_t ch, k;
@@ -102,8 +103,8 @@ TEST_F(OutputSetterTest, XoverSetsDevDataImageAndFrameOnASlotWithoutEditor) {
         EXPECT_EQ(Sent()[0], Frame(CmdSetXover, {static_cast<uint8_t>(c.ch), static_cast<uint8_t>(c.k), 0, 0, 0,
                                                   c.bytes[0], c.bytes[1], c.bytes[2]}));
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Dsp(c.type, c.pos + i), c.bytes[static_cast<size_t>(i)]);
-        EXPECT_DOUBLE_EQ(Dev().XoverFreq[static_cast<size_t>(c.filter)], c.bytes[0] * 256 + c.bytes[1]);
-        EXPECT_DOUBLE_EQ(Dev().XoverSlope[static_cast<size_t>(c.filter)], c.bytes[2]);
+        EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, c.filter), c.bytes[0] * 256 + c.bytes[1]);
+        EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, c.filter), c.bytes[2]);
     }
 }
 
