@@ -103,6 +103,64 @@ TEST_F(BandRowsOnASlot, EachRowHoldsAValueToItsLimits) {
     }
 }
 
+// Each row's value lives in its own bytes of the image and nowhere else: InL's band 3 is five bytes
+// (filter type, frequency high and low byte, Q index, gain byte) and its bit 3 of InL's band-bypass
+// mask; Right's high-pass filter three bytes (frequency high and low byte, slope code). A row's put
+// changes only those bytes, and its value reads back held.
+TEST_F(BandRowsOnASlot, EachRowReadsAndWritesOnlyItsOwnBytes) {
+    const int32_t band = EqBandOfsStd[static_cast<size_t>(EqBandBaseStd[0] + 3)];
+    const int32_t mask = BandBypassOfsStd[0];
+    const int32_t filter = XoverOfsStd[2];
+    struct Case {
+        const BandParam* row;
+        ParamValue put, read;
+        std::vector<std::pair<int32_t, uint8_t>> bytes;  // image position, byte
+    };
+    const std::vector<Case> cases = {
+        {&kBandTypeParam, 4, 4, {{band, 4}}},
+        {&kBandFreqParam, 2500, 2500, {{band + 1, 0x09}, {band + 2, 0xC4}}},
+        {&kBandQParam, 100, 100, {{band + 3, 100}}},
+        {&kBandGainParam, 42, 42, {{band + 4, 42}}},
+        {&kBandBypassParam, 1, 1, {{mask + 1, 1 << 3}}},
+        {&kXoverFreqParam, 20000, 20000, {{filter, 0x4E}, {filter + 1, 0x20}}},
+        {&kXoverSlopeParam, 12, 12, {{filter + 2, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row->name);
+        s_.Slots[kSlot].ParamImageStd = ImageStdRec{};
+        const bool xover = c.row->frame == &kXoverFrame;
+        const int16_t ch = xover ? 3 : 0;
+        const int16_t row = xover ? 0 : 3;
+        c.row->put(Fam(), ch, row, c.put);
+        ImageStdRec expected{};
+        for (const auto& [at, byte] : c.bytes) expected.Dsp[static_cast<size_t>(at)] = byte;
+        EXPECT_EQ(s_.Slots[kSlot].ParamImageStd.Dsp, expected.Dsp);
+        EXPECT_EQ(c.row->value(Fam(), ch, row), c.read);
+    }
+}
+
+// A band's units come from its bytes: the Q number on the filter type, 0 dB while the band is off.
+TEST_F(BandRowsOnASlot, TheUnitsOfABandFollowItsBytes) {
+    struct Case {
+        BandValues v;  // type, off, Hz, Q index, gain byte
+        double hz, q, db;
+    };
+    const Case cases[] = {
+        {{0, 0, 1000, 0, 60}, 1000, QTable[0], 15},
+        {{1, 0, 20, 20, 36}, 20, 1.1, 3},    // a shelf: 0.1 + 0.05 x 20
+        {{5, 0, 500, 20, 0}, 500, 24, -15},  // a notch: 20 + 4
+        {{2, 1, 800, 100, 36}, 800, 5.1, 0},  // off: no gain
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v[kBandTypeParam.at]);
+        EXPECT_EQ(kBandFreqParam.unit(c.v), c.hz);
+        EXPECT_DOUBLE_EQ(kBandQParam.unit(c.v), c.q);
+        EXPECT_EQ(kBandGainParam.unit(c.v), c.db);
+        EXPECT_EQ(kBandTypeParam.unit(c.v), c.v[kBandTypeParam.at]);
+        EXPECT_EQ(kBandBypassParam.unit(c.v), c.v[kBandBypassParam.at]);
+    }
+}
+
 // A typed number (a list's item) goes to the nearest value the band shows; the Q's numbers are its
 // band's filter type's, and the slope list's last item keeps a steeper code of the image.
 TEST_F(BandRowsOnASlot, ATypedNumberSnapsToWhatTheBandShows) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/output_senders.h"
@@ -105,6 +106,25 @@ TEST_F(OutputSetterTest, XoverSetsTheImageAndFrameOnASlotWithoutEditor) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Dsp(c.type, c.pos + i), c.bytes[static_cast<size_t>(i)]);
         EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, c.filter), c.bytes[0] * 256 + c.bytes[1]);
         EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, c.filter), c.bytes[2]);
+    }
+}
+
+// A filter the channel lacks (an input's, a third of an output) is kept nowhere: no other filter's
+// bytes take it.
+TEST_F(OutputSetterTest, AFilterTheChannelLacksKeepsNothing) {
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        const ImageStdRec image = Img();
+        const Image860RRec image860R = Img860R();
+        const int16_t output = type == 3 ? 4 : 2;
+        for (const auto& [ch, k] : {std::pair<int16_t, int16_t>{0, 0}, {1, 1}, {output, 2}, {output, -1}}) {
+            StoreXover(S(), kSlot, ch, k, 1000, 4);
+            static_cast<void>(SetXover(S(), kSlot, ch, k, 1000, 4));
+        }
+        EXPECT_EQ(Img().Dsp, image.Dsp);
+        EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
+        EXPECT_TRUE(Sent().empty());
     }
 }
 
