@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "commands/copy_support.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
@@ -18,7 +17,6 @@
 namespace sonvela {
 namespace {
 
-size_t At(int32_t i) { return static_cast<size_t>(i); }
 auto Byte(int32_t v) { return static_cast<uint8_t>(v); }
 
 // A typed number as a whole one, NaN as `none`.

@@ -251,7 +251,8 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
         SCOPED_TRACE(k);
         const auto band = static_cast<size_t>(34 + k);
         EXPECT_EQ(Img().Dsp[BandOfs(static_cast<int16_t>(band)) + 4], 30);
-        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band)), BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(24 + static_cast<size_t>(k))));
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band)),
+                         BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(24 + static_cast<size_t>(k))));
         EXPECT_EQ(Sent()[static_cast<size_t>(k)][4], 4);
         EXPECT_EQ(Sent()[static_cast<size_t>(k)][5], k);
     }

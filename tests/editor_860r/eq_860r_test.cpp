@@ -44,7 +44,8 @@ protected:
         const auto o = static_cast<size_t>(EqBandOfs860R[band]);
         const auto& d = Img().Dsp;
         return Frame(CmdSetEqBand, {static_cast<uint8_t>(ch), static_cast<uint8_t>(row),
-                                    static_cast<uint8_t>(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(band)) != 0 ? 1 : 0), d[o], d[o + 1],
+                                    static_cast<uint8_t>(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(band)) != 0 ? 1 : 0),
+                                    d[o], d[o + 1],
                                     d[o + 2], d[o + 3], d[o + 4]});
     }
     static int16_t EqBand860R(int16_t ch) { return EqBandBase860R[static_cast<size_t>(ch)]; }
@@ -320,7 +321,8 @@ TEST_F(Handles860R, PressAndReleaseShowsTheReadoutAndSendsNothing) {
     const uint64_t epoch = F().GraphPicture[0].DrawEpoch();
     Press(h);
     EXPECT_TRUE(F().LblFreqGain.Visible());
-    EXPECT_EQ(F().LblFreqGain.Caption(), MarkerReadout(S(), BandUnit(S(), kSlot, kBandFreqParam, 48), BandUnit(S(), kSlot, kBandGainParam, 48)));
+    EXPECT_EQ(F().LblFreqGain.Caption(), MarkerReadout(S(), BandUnit(S(), kSlot, kBandFreqParam, 48),
+                                                       BandUnit(S(), kSlot, kBandGainParam, 48)));
     Release(h);
     EXPECT_FALSE(F().LblFreqGain.Visible());
     EXPECT_EQ(F().GraphPicture[0].DrawEpoch(), epoch);

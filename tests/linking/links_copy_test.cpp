@@ -70,9 +70,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
              // Band 2 of Left, Right and Sub: slot-wide bands 26, 31 and 36.
              const auto b = static_cast<size_t>(ch == 2 ? 26 : ch == 3 ? 31 : 36);
              const double off = Bit(static_cast<size_t>(BandBypassOfsStd[static_cast<size_t>(ch)]) + 1, 2);
+             const auto unit = [&](const BandParam& p) { return BandUnit(S(), kSlot, p, static_cast<int16_t>(b)); };
              return Part(static_cast<size_t>(EqBandOfsStd[b]), 5,
-                         {off, static_cast<double>(BandUnit(S(), kSlot, kBandTypeParam, static_cast<int16_t>(b))), BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(b)), BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(b)), BandUnit(S(), kSlot, kBandQParam, static_cast<int16_t>(b)),
-                          BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(b))});
+                         {off, unit(kBandTypeParam), unit(kBandFreqParam), unit(kBandGainParam), unit(kBandQParam),
+                          unit(kBandBypassParam)});
          },
          // Low shelf, 1000 Hz (0x03E8), Q index 40 (Q 2.1), gain byte 50 (+10 dB), on.
          {2, 0x03, 0xE8, 40, 50, 0, 2, 1000, 10, 2.1, 0},
