@@ -47,6 +47,8 @@
 #include <utility>
 #include <vector>
 
+#include "band_image.h"
+#include "commands/eq_band.h"
 #include "curves/curves.h"
 #include "curves/graph.h"
 #include "editor/editors_std.h"
@@ -67,7 +69,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int16_t kSlot = 2;
 constexpr int kBands = 39;
-constexpr std::array<double, 6> kSlopes = {2, 3, 4, 7, 8, 12};
+constexpr std::array<int, 6> kSlopes = {2, 3, 4, 7, 8, 12};
 constexpr int16_t kChannelOnView = 2;  // Left: five bands and both its filters
 constexpr int16_t kMovedBand = 26;     // Left's third band, a low shelf in this image
 constexpr std::size_t kGridLines = 13 + 24;
@@ -76,17 +78,33 @@ constexpr std::size_t kCurveSegments = 1583;
 constexpr double kStraight = 0.2;
 constexpr double kGoal = 1.5;
 
+// The band and filter values the slot's image holds, in their units, for the plain side.
+struct Settings {
+    std::array<int16_t, kBands> EqType{};
+    std::array<double, kBands> EqFreq{}, EqGain{}, EqQ{};
+    std::array<double, 6> XoverFreq{};
+    std::array<int, 6> XoverSlope{};
+};
+Settings g_settings;
+
 // Every band type in turn, spread frequencies, gains and Qs; six different slope codes.
-void SetImage(DevRec& d) {
+void SetImage(Shared& s) {
+    Settings& d = g_settings;
     for (std::size_t b = 0; b < kBands; ++b) {
-        d.EqType[b] = static_cast<int16_t>(b % 6);
-        d.EqFreq[b] = 30.0 + static_cast<double>(b * 487 % 15000);
+        const auto type = static_cast<int16_t>(b % 6);
+        const auto hz = static_cast<int32_t>(30 + b * 487 % 15000);
+        const auto gainByte = static_cast<int32_t>(2 * (b % 31));  // (b % 31) - 15 dB
+        const auto q = static_cast<int32_t>(b * 7 % 101);
+        bench::KeepEqBand(s, kSlot, static_cast<int16_t>(b), type, hz, q, gainByte);
+        d.EqType[b] = type;
+        d.EqFreq[b] = hz;
         d.EqGain[b] = static_cast<double>(b % 31) - 15.0;
-        d.EqQ[b] = QTable[b * 7 % 101];
-        d.EqBandBypass[b] = 0.0;
+        d.EqQ[b] = EqQValue(type, q);
     }
     for (std::size_t k = 0; k < 6; ++k) {
-        d.XoverFreq[k] = k % 2 == 0 ? 60.0 + 40.0 * static_cast<double>(k) : 2000.0 + 1500.0 * static_cast<double>(k);
+        const int hz = k % 2 == 0 ? 60 + 40 * static_cast<int>(k) : 2000 + 1500 * static_cast<int>(k);
+        bench::KeepXover(s, kSlot, static_cast<int16_t>(k), hz, kSlopes[k]);
+        d.XoverFreq[k] = hz;
         d.XoverSlope[k] = kSlopes[k];
     }
 }
@@ -104,7 +122,7 @@ struct Editor {
         form->Show();
         st.Slots[kSlot].LinkState.EditorOpen = true;
         st.CurDevice = kSlot;
-        SetImage(st.Slots[kSlot].DevData);
+        SetImage(st);
         form->SetPageTab(kChannelOnView);
     }
     ui::Runtime rt;
@@ -174,7 +192,7 @@ const Points& Hz() {
 std::size_t ChannelOf(std::size_t band) { return band < 24 ? band / 12 : 2 + (band - 24) / 5; }
 
 // Band b's response on every point into out (added when `add`).
-void PlainBand(const DevRec& d, std::size_t b, Points& out, bool add) {
+void PlainBand(const Settings& d, std::size_t b, Points& out, bool add) {
     const Points& hz = Hz();
     const double g = d.EqGain[b], f0 = d.EqFreq[b], q = d.EqQ[b];
     const auto put = [&](auto db) {
@@ -204,9 +222,9 @@ void PlainBand(const DevRec& d, std::size_t b, Points& out, bool add) {
     }
 }
 
-void PlainXover(const DevRec& d, std::size_t k, Points& out, bool add) {
+void PlainXover(const Settings& d, std::size_t k, Points& out, bool add) {
     const Points& hz = Hz();
-    const int code = static_cast<int>(d.XoverSlope[k]);
+    const int code = d.XoverSlope[k];
     const double fc = d.XoverFreq[k];
     for (std::size_t p = 0; p < kPointCount; ++p) {
         const double v = XoverDb(code, k % 2 == 1 ? hz[p] / fc : fc / hz[p]);
@@ -215,7 +233,7 @@ void PlainXover(const DevRec& d, std::size_t k, Points& out, bool add) {
 }
 
 // (a): every filter and band summed straight into its channel.
-void PlainRefresh(const DevRec& d, Sums& sum) {
+void PlainRefresh(const Settings& d, Sums& sum) {
     for (auto& c : sum) c.fill(0.0);
     for (std::size_t k = 0; k < 6; ++k) PlainXover(d, k, sum[2 + k / 2], true);
     for (std::size_t b = 0; b < kBands; ++b) PlainBand(d, b, sum[ChannelOf(b)], true);
@@ -227,7 +245,7 @@ struct BandStore {
     std::array<Points, 6> xover{};
     Points chan{};
 };
-void PlainBandChange(const DevRec& d, std::size_t b, BandStore& st) {
+void PlainBandChange(const Settings& d, std::size_t b, BandStore& st) {
     PlainBand(d, b, st.band[b], false);
     const std::size_t ch = ChannelOf(b);
     const std::size_t first = ch < 2 ? 12 * ch : 24 + 5 * (ch - 2);
@@ -452,15 +470,27 @@ void RefreshCurves(Shared& s) {
     ui::PictureBox* graph = EditorGraph(s, kSlot).picture;
     ClearForGrid(*graph);
     DrawRespGrid(s, kSlot);
-    for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
-    for (int16_t ch = 0; ch < 5; ++ch) RecalcChannelBands(s, kSlot, ch);
+    RecalcAllCurves(FamilyOf(s, kSlot));
     RedrawChannelResp(s, kSlot, FoundEditorControls(s, kSlot)->CurTab);
+}
+
+// The moved band takes frequency hz in the image, as its row stores it.
+void KeepBand(Shared& s, double hz) {
+    const Family fam = FamilyOf(s, kSlot);
+    int16_t ch = 0;
+    int16_t row = 0;
+    EqBandRow(fam.L, kMovedBand, ch, row);
+    BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
+    v[kBandFreqParam.at] = static_cast<ParamValue>(hz);
+    StoreBandValues(fam, kEqBandFrame, ch, row, v);
 }
 
 // The band a marker drag moves, a little up and down on every step.
 void MoveBand(Shared& s, int step) {
-    static const double base = s.Slots[kSlot].DevData.EqFreq[kMovedBand];
-    s.Slots[kSlot].DevData.EqFreq[kMovedBand] = base * (1.0 + 0.01 * (step % 20));
+    static const double base = g_settings.EqFreq[kMovedBand];
+    const double hz = std::floor(base * (1.0 + 0.01 * (step % 20)));
+    g_settings.EqFreq[kMovedBand] = hz;
+    KeepBand(s, hz);
     RedrawBandResp(s, kSlot, kMovedBand);
 }
 
@@ -502,14 +532,14 @@ void MeasureBandChange(benchmark::State& state, bool first) {
 
 void MeasurePlainRefresh(benchmark::State& state, bool first) {
     static Sums sums;
-    const DevRec& d = g_editor->s->Slots[kSlot].DevData;
+    const Settings& d = g_settings;
     g_plain->db = &sums[static_cast<std::size_t>(kChannelOnView)];
     Measure(state, g_plain, first, nullptr, [&d](int) { PlainRefresh(d, sums); });
 }
 
 void MeasurePlainBandChange(benchmark::State& state, bool first) {
     static BandStore st;
-    const DevRec& d = g_editor->s->Slots[kSlot].DevData;
+    const Settings& d = g_settings;
     for (std::size_t k = 0; k < 6; ++k) PlainXover(d, k, st.xover[k], false);
     for (std::size_t b = 0; b < kBands; ++b) PlainBand(d, b, st.band[b], false);
     g_plain->db = &st.chan;
@@ -624,7 +654,7 @@ bool FramesAlike(QWidget* program, QWidget* plain, uint32_t colour) {
 // The plain side's frames from its kept grid show what a first draw shows.
 bool PlainFirstDrawsAlike() {
     static BandStore st;
-    const DevRec& d = g_editor->s->Slots[kSlot].DevData;
+    const Settings& d = g_settings;
     for (std::size_t k = 0; k < 6; ++k) PlainXover(d, k, st.xover[k], false);
     for (std::size_t b = 0; b < kBands; ++b) PlainBand(d, b, st.band[b], false);
     const Points* shown = g_plain->db;
@@ -659,11 +689,11 @@ bool SetUp() {
     {
         // Both plain sides agree with the store, so they do the same arithmetic.
         Sums sums;
-        PlainRefresh(s.Slots[kSlot].DevData, sums);
+        PlainRefresh(g_settings, sums);
         BandStore st;
-        for (std::size_t k = 0; k < 6; ++k) PlainXover(s.Slots[kSlot].DevData, k, st.xover[k], false);
-        for (std::size_t b = 0; b < kBands; ++b) PlainBand(s.Slots[kSlot].DevData, b, st.band[b], false);
-        PlainBandChange(s.Slots[kSlot].DevData, kMovedBand, st);
+        for (std::size_t k = 0; k < 6; ++k) PlainXover(g_settings, k, st.xover[k], false);
+        for (std::size_t b = 0; b < kBands; ++b) PlainBand(g_settings, b, st.band[b], false);
+        PlainBandChange(g_settings, kMovedBand, st);
         const auto& chan = s.Slots[kSlot].Curves->ChanResp;
         for (std::size_t ch = 0; ch < 5; ++ch)
             for (std::size_t p = 0; p < kPointCount; ++p)
@@ -687,7 +717,7 @@ bool SetUp() {
     g_plain->setParent(g_plainWindow.get());
     g_plain->setGeometry(QRect(QPoint(0, 0), GraphWidget()->size()));
     g_plainWindow->resize(GraphWidget()->size());
-    PlainRefresh(s.Slots[kSlot].DevData, g_shownSums);
+    PlainRefresh(g_settings, g_shownSums);
     g_plain->db = &g_shownSums[static_cast<std::size_t>(kChannelOnView)];
     g_plainWindow->show();
     bench::Painted(g_plain);

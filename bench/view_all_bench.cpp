@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-#include "curves/curves.h"
+#include "band_image.h"
 #include "editor/editors_std.h"
 #include "editor/frm_view_graph.h"
 #include "editor/graph_view.h"
@@ -64,17 +64,16 @@ constexpr double kGraphWidth = 12600, kGraphHeight = 5760;
 
 // Bells and shelves spread over every channel, with frequencies, gains and Qs spread too, and
 // each output's two filters at work: every curve bends and stays on the graph.
-void SetImage(DevRec& d) {
-    for (size_t b = 0; b < d.EqGain.size(); ++b) {
-        d.EqType[b] = static_cast<int16_t>(b % 3);
-        d.EqFreq[b] = 25.0 * std::pow(1.9, static_cast<double>(b % 11));
-        d.EqGain[b] = (b % 2 == 0 ? 1.0 : -1.0) * static_cast<double>(2 + b % 5);
-        d.EqQ[b] = QTable[b * 13 % QTable.size()];
-        d.EqBandBypass[b] = 0.0;
+void SetImage(Shared& s) {
+    for (size_t b = 0; b < kEqBands; ++b) {
+        const auto hz = static_cast<int32_t>(25.0 * std::pow(1.9, static_cast<double>(b % 11)));
+        const auto db = (b % 2 == 0 ? 1 : -1) * static_cast<int32_t>(2 + b % 5);
+        bench::KeepEqBand(s, kSlot, static_cast<int16_t>(b), static_cast<int16_t>(b % 3), hz, static_cast<int32_t>(b * 13 % 101),
+                          2 * db + 30);
     }
-    for (size_t k = 0; k < d.XoverFreq.size(); ++k) {
-        d.XoverFreq[k] = k % 2 == 0 ? 40.0 + 30.0 * static_cast<double>(k) : 3000.0 + 2500.0 * static_cast<double>(k);
-        d.XoverSlope[k] = static_cast<double>(1 + k % 8);
+    for (size_t k = 0; k < kXovers; ++k) {
+        const auto hz = static_cast<int32_t>(k % 2 == 0 ? 40 + 30 * k : 3000 + 2500 * k);
+        bench::KeepXover(s, kSlot, static_cast<int16_t>(k), hz, static_cast<int32_t>(1 + k % 8));
     }
 }
 
@@ -134,9 +133,8 @@ struct Program {
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slots[kSlot].LinkState.EditorOpen = true;
         form->MeterTimer[kSlot].SetEnabled(false);
-        SetImage(s.Slots[kSlot].DevData);
-        for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(s, kSlot, k);
-        for (int16_t ch = 0; ch < static_cast<int16_t>(kCurves); ++ch) RecalcChannelBands(s, kSlot, ch);
+        SetImage(s);
+        RecalcAllCurves(FamilyOf(s, kSlot));
         form->SetPageTab(0);
         bench::Painted(ui::QtBackend::WindowOf(*form));
     }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "commands/copy_support.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
@@ -18,7 +17,6 @@
 namespace sonvela {
 namespace {
 
-size_t At(int32_t i) { return static_cast<size_t>(i); }
 auto Byte(int32_t v) { return static_cast<uint8_t>(v); }
 
 // A typed number as a whole one, NaN as `none`.
@@ -27,11 +25,24 @@ int32_t Whole(double x, int32_t none) {
     return static_cast<int32_t>(std::lround(std::clamp(x, -1e6, 1e6)));
 }
 
-// EQ band: the band's number, its five image bytes and its DevData.
+SlotId IdOf(const Family& fam) { return SlotId::Of(fam.Slot()).value(); }
+
+// EQ band: the band's number, its five image bytes (filter type, frequency high and low byte, Q
+// index, gain byte) and its bit in the channel's band-bypass mask (bit k = row k off).
 int16_t BandNumber(const Family& fam, int16_t ch, int16_t row) {
     return static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, ch) + row);
 }
+int32_t BandByte(const Family& fam, int16_t ch, int16_t row) { return Family::Entry(fam.L.eqBandOfs, BandNumber(fam, ch, row)); }
 EqBandValues BandAt(const Family& fam, int16_t ch, int16_t row) { return EqBandAt(fam, BandNumber(fam, ch, row)); }
+
+uint32_t MaskOf(const Family& fam, int16_t ch) {
+    return fam.At(fam.L.bandBypassOfs, ch) * 256U + fam.At(fam.L.bandBypassOfs, ch, 1);
+}
+void PutMask(const Family& fam, int16_t ch, uint32_t mask) {
+    const auto packed = PackLongBE(static_cast<int32_t>(mask));
+    fam.At(fam.L.bandBypassOfs, ch) = packed[2];
+    fam.At(fam.L.bandBypassOfs, ch, 1) = packed[3];
+}
 
 int16_t EqCount(const Family& fam, int16_t ch) {
     return fam.IsChannel(ch) ? static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1) : int16_t{0};
@@ -43,40 +54,55 @@ Request EqRequest(const Family&, int16_t ch, int16_t row, const BandValues& v) {
     return req::SetEqBand(Byte(ch), Byte(row), Byte(v[kBandBypassParam.at]),
                           EqBandBytesOf(static_cast<int16_t>(v[kBandTypeParam.at]), ControlValues(v)));
 }
-// The filter type and on/off state live in DevData; StoreEqBand writes the rest from them.
-void EqStore(const Family& fam, int16_t ch, int16_t row, const BandValues& v) {
-    DevRec& dev = fam.Dev();
-    const size_t b = At(BandNumber(fam, ch, row));
-    dev.EqType.at(b) = static_cast<int16_t>(v[kBandTypeParam.at]);
-    dev.EqBandBypass.at(b) = v[kBandBypassParam.at] != 0 ? 1.0 : 0.0;
-    StoreEqBand(fam.S(), fam.Slot(), ch, row, ControlValues(v));
+// A stored band leaves the channel's mask with its bands' bits only.
+void EqStored(const Family& fam, int16_t ch, int16_t) { PutMask(fam, ch, MaskOf(fam, ch) & ((1U << EqCount(fam, ch)) - 1)); }
+
+BandShape ShapeOf(const BandValues& v) {
+    return ShapeOfBand(static_cast<int16_t>(kBandTypeParam.unit(v)), kBandGainParam.unit(v), kBandFreqParam.unit(v),
+                       kBandQParam.unit(v), kBandBypassParam.unit(v));
+}
+BandShape EqShape(const Family& fam, int16_t ch, int16_t row) { return ShapeOf(BandValuesAt(fam, kEqBandFrame, ch, row)); }
+int16_t EqRecalc(const Family& fam, int16_t ch, int16_t row) {
+    return UpdateBandResp(fam.S(), IdOf(fam), BandNumber(fam, ch, row), EqShape(fam, ch, row));
+}
+void EqRecalcKept(const Family& fam, int16_t ch, int16_t row) {
+    CalcBandRespIn(fam.S(), IdOf(fam), fam.L.curves, BandNumber(fam, ch, row), EqShape(fam, ch, row));
 }
 
-// The mask bit of an EQ band travels with the channel's whole mask, copied by the channel copy.
-void EqCopy(const Family& fam, int16_t from, int16_t to, int16_t row) {
-    const int16_t bs = BandNumber(fam, from, row);
-    const int16_t bd = BandNumber(fam, to, row);
-    CopyFamilyBytes(fam, Family::Entry(fam.L.eqBandOfs, bs), Family::Entry(fam.L.eqBandOfs, bd), 5);
-    CopyEqBandValues(fam.Dev(), bs, bd);
-}
+double Unit(const BandValues& v, const BandParam& p) { return static_cast<double>(v[p.at]); }
 
-ParamValue TypeValue(const Family& fam, int16_t ch, int16_t row) {
-    return EqTypeOf(fam.S(), fam.Slot(), BandNumber(fam, ch, row));
-}
+ParamValue TypeValue(const Family& fam, int16_t ch, int16_t row) { return EqFilterType(fam.At(BandByte(fam, ch, row))); }
+void TypePut(const Family& fam, int16_t ch, int16_t row, ParamValue v) { fam.At(BandByte(fam, ch, row)) = Byte(EqFilterType(v)); }
+double TypeUnit(const BandValues& v) { return Unit(v, kBandTypeParam); }
 ParamValue TypeHeld(const Family&, int16_t, int16_t, ParamValue v) { return EqFilterType(v); }
 ParamValue TypeTyped(const Family&, int16_t, int16_t, double x) { return EqFilterType(Whole(x, 0)); }
 
-ParamValue BypassValue(const Family& fam, int16_t ch, int16_t row) {
-    return fam.Dev().EqBandBypass.at(At(BandNumber(fam, ch, row))) != 0 ? 1 : 0;
+ParamValue BypassValue(const Family& fam, int16_t ch, int16_t row) { return (MaskOf(fam, ch) >> row) & 1U; }
+void BypassPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
+    const uint32_t bit = 1U << row;
+    PutMask(fam, ch, v != 0 ? MaskOf(fam, ch) | bit : MaskOf(fam, ch) & ~bit);
 }
+double BypassUnit(const BandValues& v) { return Unit(v, kBandBypassParam); }
 ParamValue FlagHeld(const Family&, int16_t, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
 ParamValue FlagTyped(const Family&, int16_t, int16_t, double x) { return std::isnan(x) || x == 0 ? 0 : 1; }
 
+// A 16-bit big-endian frequency at image byte `at`.
+void PutHz(const Family& fam, int32_t at, ParamValue hz) {
+    fam.At(at) = Byte(hz >> 8);
+    fam.At(at + 1) = Byte(hz & 0xFF);
+}
+
 ParamValue FreqValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).hz; }
+void FreqPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) { PutHz(fam, BandByte(fam, ch, row) + 1, EqClampHz(v)); }
+double FreqUnit(const BandValues& v) { return Unit(v, kBandFreqParam); }
 ParamValue FreqHeld(const Family&, int16_t, int16_t, ParamValue v) { return EqClampHz(v); }
 ParamValue FreqTyped(const Family&, int16_t, int16_t, double x) { return std::isnan(x) ? kEqMinHz : EqClampHz(x); }
 
 ParamValue QValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).q; }
+void QPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
+    fam.At(BandByte(fam, ch, row) + 3) = Byte(std::clamp<ParamValue>(v, 0, kLastQIndex));
+}
+double QUnit(const BandValues& v) { return EqQValue(static_cast<int16_t>(v[kBandTypeParam.at]), v[kBandQParam.at]); }
 ParamValue QHeld(const Family&, int16_t, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastQIndex); }
 // The Q numbers shown depend on the band's filter type: the bell's table, the notch's q + 4, the
 // others' 0.1 .. 5.1.
@@ -86,6 +112,11 @@ ParamValue QTyped(const Family& fam, int16_t ch, int16_t row, double x) {
 }
 
 ParamValue GainValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).gain; }
+void GainPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
+    fam.At(BandByte(fam, ch, row) + 4) = Byte(std::clamp<ParamValue>(v, 0, kEqGainLast));
+}
+// The gain the band applies: 0 dB while it is off.
+double GainUnit(const BandValues& v) { return v[kBandBypassParam.at] != 0 ? 0.0 : EqGainDb(Byte(v[kBandGainParam.at])); }
 ParamValue GainHeld(const Family&, int16_t, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kEqGainLast); }
 ParamValue GainTyped(const Family&, int16_t, int16_t, double x) { return EqGainByteOfDb(kEqGainScale.snap(x)); }
 
@@ -96,35 +127,37 @@ Request XoverRequest(const Family&, int16_t ch, int16_t k, const BandValues& v) 
     const ParamValue hz = v[kXoverFreqParam.at];
     return req::SetXover(Byte(ch), Byte(k), {Byte(hz >> 8), Byte(hz & 0xFF), Byte(v[kXoverSlopeParam.at])});
 }
-void XoverStore(const Family& fam, int16_t ch, int16_t k, const BandValues& v) {
-    StoreXover(fam.S(), fam.Slot(), ch, k, v[kXoverFreqParam.at], Byte(v[kXoverSlopeParam.at]));
-}
 
-void XoverCopy(const Family& fam, int16_t from, int16_t to, int16_t k) {
-    const size_t fs = At(XoverFilter(fam.L, from, k));
-    const size_t fd = At(XoverFilter(fam.L, to, k));
-    DevRec& d = fam.Dev();
-    d.XoverFreq.at(fd) = d.XoverFreq.at(fs);
-    d.XoverSlope.at(fd) = d.XoverSlope.at(fs);
-    CopyFamilyBytes(fam, XoverAt(fam, from, k), XoverAt(fam, to, k), 3);
+XoverShape XoverShapeAt(const Family& fam, int16_t ch, int16_t k) {
+    const BandValues v = BandValuesAt(fam, kXoverFrame, ch, k);
+    return {SlopeCode(kXoverSlopeParam.unit(v)), kXoverFreqParam.unit(v)};
+}
+int16_t XoverRecalc(const Family& fam, int16_t ch, int16_t k) {
+    return UpdateXoverResp(fam.S(), IdOf(fam), XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
+}
+void XoverRecalcKept(const Family& fam, int16_t ch, int16_t k) {
+    CalcXoverRespIn(fam.S(), IdOf(fam), fam.L.curves, XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
 }
 
 ParamValue XoverFreqValue(const Family& fam, int16_t ch, int16_t k) {
     const int32_t o = XoverAt(fam, ch, k);
     return fam.At(o) * 256 + fam.At(o + 1);
 }
+void XoverFreqPut(const Family& fam, int16_t ch, int16_t k, ParamValue v) { PutHz(fam, XoverAt(fam, ch, k), XoverHzValue(v)); }
+double XoverFreqUnit(const BandValues& v) { return Unit(v, kXoverFreqParam); }
 ParamValue XoverFreqHeld(const Family&, int16_t, int16_t, ParamValue v) { return XoverHzValue(v); }
 ParamValue XoverFreqTyped(const Family&, int16_t, int16_t, double x) { return XoverHzValue(x); }
 
 ParamValue SlopeValue(const Family& fam, int16_t ch, int16_t k) { return fam.At(XoverAt(fam, ch, k) + 2); }
+void SlopePut(const Family& fam, int16_t ch, int16_t k, ParamValue v) {
+    fam.At(XoverAt(fam, ch, k) + 2) = Byte(std::clamp<ParamValue>(v, 0, kLastSlopeCode));
+}
+double SlopeUnit(const BandValues& v) { return Unit(v, kXoverSlopeParam); }
 ParamValue SlopeHeld(const Family&, int16_t, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastSlopeCode); }
 // A list item: the last stands for the steeper code the image holds.
 ParamValue SlopeTyped(const Family& fam, int16_t ch, int16_t k, double x) {
     return XoverSlopeCode(Whole(x, 0), Byte(SlopeValue(fam, ch, k)));
 }
-
-int16_t EqCurve(const Family& fam, int16_t ch, int16_t row) { return BandNumber(fam, ch, row); }
-int16_t XoverCurve(const Family& fam, int16_t ch, int16_t k) { return XoverFilter(fam.L, ch, k); }
 
 const std::array<const BandParam*, 5> kEqBandRows = {&kBandTypeParam, &kBandBypassParam, &kBandFreqParam, &kBandQParam,
                                                      &kBandGainParam};
@@ -133,26 +166,24 @@ const std::array<const BandParam*, 2> kXoverRows = {&kXoverFreqParam, &kXoverSlo
 }  // namespace
 
 const BandFrame kEqBandFrame{.name = "EqBand", .link = ParamLink::ChannelGroup, .rows = kEqBandRows, .count = EqCount,
-                             .request = EqRequest, .store = EqStore, .copy = EqCopy, .curve = EqCurve, .recalc = UpdateBandResp,
-                             .recalcKept = CalcBandRespIn};
+                             .request = EqRequest, .stored = EqStored, .recalc = EqRecalc, .recalcKept = EqRecalcKept};
 const BandFrame kXoverFrame{.name = "Xover", .link = ParamLink::OutputGroup, .rows = kXoverRows, .count = XoverCount,
-                            .request = XoverRequest, .store = XoverStore, .copy = XoverCopy, .curve = XoverCurve, .recalc = UpdateXoverResp,
-                            .recalcKept = CalcXoverRespIn};
+                            .request = XoverRequest, .stored = nullptr, .recalc = XoverRecalc, .recalcKept = XoverRecalcKept};
 
-const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr,
-                               .value = TypeValue, .held = TypeHeld, .typed = TypeTyped};
-const BandParam kBandBypassParam{.name = "EqBandBypass", .frame = &kEqBandFrame, .at = 1, .scale = nullptr,
-                                 .value = BypassValue, .held = FlagHeld, .typed = FlagTyped};
-const BandParam kBandFreqParam{.name = "EqFreq", .frame = &kEqBandFrame, .at = 2, .scale = nullptr,
-                               .value = FreqValue, .held = FreqHeld, .typed = FreqTyped};
-const BandParam kBandQParam{.name = "EqQ", .frame = &kEqBandFrame, .at = 3, .scale = nullptr,
-                            .value = QValue, .held = QHeld, .typed = QTyped};
-const BandParam kBandGainParam{.name = "EqGain", .frame = &kEqBandFrame, .at = 4, .scale = &kEqGainScale,
-                               .value = GainValue, .held = GainHeld, .typed = GainTyped};
-const BandParam kXoverFreqParam{.name = "XoverFreq", .frame = &kXoverFrame, .at = 0, .scale = nullptr,
-                                .value = XoverFreqValue, .held = XoverFreqHeld, .typed = XoverFreqTyped};
-const BandParam kXoverSlopeParam{.name = "XoverSlope", .frame = &kXoverFrame, .at = 1, .scale = nullptr,
-                                 .value = SlopeValue, .held = SlopeHeld, .typed = SlopeTyped};
+const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr, .value = TypeValue,
+                               .put = TypePut, .unit = TypeUnit, .held = TypeHeld, .typed = TypeTyped};
+const BandParam kBandBypassParam{.name = "EqBandBypass", .frame = &kEqBandFrame, .at = 1, .scale = nullptr, .value = BypassValue,
+                                 .put = BypassPut, .unit = BypassUnit, .held = FlagHeld, .typed = FlagTyped};
+const BandParam kBandFreqParam{.name = "EqFreq", .frame = &kEqBandFrame, .at = 2, .scale = nullptr, .value = FreqValue,
+                               .put = FreqPut, .unit = FreqUnit, .held = FreqHeld, .typed = FreqTyped};
+const BandParam kBandQParam{.name = "EqQ", .frame = &kEqBandFrame, .at = 3, .scale = nullptr, .value = QValue,
+                            .put = QPut, .unit = QUnit, .held = QHeld, .typed = QTyped};
+const BandParam kBandGainParam{.name = "EqGain", .frame = &kEqBandFrame, .at = 4, .scale = &kEqGainScale, .value = GainValue,
+                               .put = GainPut, .unit = GainUnit, .held = GainHeld, .typed = GainTyped};
+const BandParam kXoverFreqParam{.name = "XoverFreq", .frame = &kXoverFrame, .at = 0, .scale = nullptr, .value = XoverFreqValue,
+                                .put = XoverFreqPut, .unit = XoverFreqUnit, .held = XoverFreqHeld, .typed = XoverFreqTyped};
+const BandParam kXoverSlopeParam{.name = "XoverSlope", .frame = &kXoverFrame, .at = 1, .scale = nullptr, .value = SlopeValue,
+                                 .put = SlopePut, .unit = SlopeUnit, .held = SlopeHeld, .typed = SlopeTyped};
 
 const std::array<const BandFrame*, 2> kBandFrames = {&kEqBandFrame, &kXoverFrame};
 
@@ -176,14 +207,23 @@ BandValues Held(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, 
 
 }  // namespace
 
+void StoreBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v) {
+    if (!HasBand(fam, f, ch, row)) return;
+    const BandValues held = Held(fam, f, ch, row, v);
+    for (const BandParam* p : f.rows) p->put(fam, ch, row, held[p->at]);
+    if (f.stored != nullptr) f.stored(fam, ch, row);
+}
+
 SendResult SetBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v) {
     if (!HasBand(fam, f, ch, row)) return NothingSent();
     const BandValues held = Held(fam, f, ch, row, v);
-    return SendThenStore(fam.S(), fam.Slot(), f.request(fam, ch, row, held), [&] { f.store(fam, ch, row, held); });
+    return SendThenStore(fam.S(), fam.Slot(), f.request(fam, ch, row, held), [&] { StoreBandValues(fam, f, ch, row, held); });
 }
 
 void CopyBand(const Family& fam, const BandFrame& f, int16_t from, int16_t to, int16_t row) {
-    if (HasBand(fam, f, from, row) && HasBand(fam, f, to, row)) f.copy(fam, from, to, row);
+    if (!HasBand(fam, f, from, row) || !HasBand(fam, f, to, row)) return;
+    const BandValues v = BandValuesAt(fam, f, from, row);
+    for (const BandParam* p : f.rows) p->put(fam, to, row, v[p->at]);
 }
 
 SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16_t row, ParamValue v) {
@@ -196,9 +236,59 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16
 }
 
 int16_t RecalcBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
-    const int16_t recomputed = f.recalc(fam.S(), fam.Slot(), f.curve(fam, ch, row));
+    const int16_t recomputed = f.recalc(fam, ch, row);
     TellEditor(fam.S(), fam.Slot(), {ModelPart::Curve, recomputed});
     return recomputed;
+}
+
+bool EqBandRow(const FamilyLayout& l, int16_t band, int16_t& ch, int16_t& row) {
+    for (int16_t c = 0; c < l.channels; ++c) {
+        const int16_t r = static_cast<int16_t>(band - Family::Entry(l.eqBandBase, c));
+        if (r >= 0 && r <= Family::Entry(l.eqBandLast, c)) {
+            ch = c;
+            row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+double EqBandUnit(const Family& fam, const BandParam& p, int16_t band) {
+    int16_t ch = 0;
+    int16_t row = 0;
+    if (!EqBandRow(fam.L, band, ch, row)) return 0.0;
+    return p.unit(BandValuesAt(fam, kEqBandFrame, ch, row));
+}
+
+BandShape EqBandShape(const Family& fam, int16_t band) {
+    int16_t ch = 0;
+    int16_t row = 0;
+    return EqBandRow(fam.L, band, ch, row) ? EqShape(fam, ch, row) : BandShape{};
+}
+
+BandShape EqBandShapeAt(const Family& fam, int16_t band, double hz, double db) {
+    int16_t ch = 0;
+    int16_t row = 0;
+    if (!EqBandRow(fam.L, band, ch, row)) return {};
+    const BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
+    return ShapeOfBand(static_cast<int16_t>(kBandTypeParam.unit(v)), db, hz, kBandQParam.unit(v), kBandBypassParam.unit(v));
+}
+
+XoverShape XoverShapeOf(const Family& fam, int16_t filter) {
+    if (filter < 0 || filter >= static_cast<int16_t>(fam.L.xoverOfs.size())) return {};
+    return XoverShapeAt(fam, static_cast<int16_t>(fam.L.firstOutput + filter / 2), static_cast<int16_t>(filter % 2));
+}
+
+void RecalcAllCurves(const Family& fam) {
+    Shared& s = fam.S();
+    const SlotId slot = IdOf(fam);
+    // An output's sum adds its crossover curves, so they come first.
+    for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k, XoverShapeOf(fam, k));
+    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+        std::array<BandShape, kInputBands> shapes{};
+        for (int16_t row = 0; row < EqCount(fam, ch); ++row) shapes[static_cast<size_t>(row)] = EqShape(fam, ch, row);
+        RecalcChannelBands(s, slot, ch, std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
+    }
 }
 
 }  // namespace sonvela

@@ -6,9 +6,11 @@
 //
 // One request frame carries every value of a band (CmdSetEqBand: filter type, on/off state,
 // frequency, Q and gain; CmdSetXover: frequency and slope code), so the rows of a band share its
-// BandFrame: which bands a channel has, the request of all the band's values, their store, the
-// band's curve and its link group. A row holds its value's place in the model, how a value is held
-// to its limits, what a typed number (or list item) snaps to, and its byte scale where it has one.
+// BandFrame: which bands a channel has, the request of all the band's values, the band's curve and
+// its link group. A row holds its value's place in the image (read and written: the image is the
+// value's one home), its value in its unit (what the curves and the editors' readouts take), how a
+// value is held to its limits, what a typed number (or list item) snaps to, and its byte scale where
+// it has one. A band's store and copy are each one loop over its rows, and its curve takes their units.
 // The setter of a row and of a band, the links of a band (LinkBand, linking/links_copy.cpp), the
 // channel copy's bands and the editors' shows of a band (editor/band_views.cpp) are each one body
 // over these rows; SetEqBand and SetXover call it.
@@ -23,6 +25,7 @@
 
 #include "commands/eq_band.h"
 #include "commands/params.h"
+#include "curves/response.h"
 #include "link/transaction.h"
 
 namespace sonvela {
@@ -47,18 +50,13 @@ struct BandFrame {
     int16_t (*count)(const Family& fam, int16_t ch);
     // The one request of held values v for band `row` of channel ch.
     Request (*request)(const Family& fam, int16_t ch, int16_t row, const BandValues& v);
-    // Held values v into the model of band `row` of channel ch: DevData and the image bytes.
-    void (*store)(const Family& fam, int16_t ch, int16_t row, const BandValues& v);
-    // Band `row` of channel `to` takes channel from's as the model holds it, image bytes and DevData
-    // values as they are (the curves are computed from DevData); nothing is sent (the channel copy).
-    void (*copy)(const Family& fam, int16_t from, int16_t to, int16_t row);
-    // The number of the band's curve in the curve store (an EQ band's number, a filter's 0..5),
-    // its recomputation with its channel's sum (returning the channel), and the recomputation
-    // that keeps the channel's sum, on the family's curve layout (the channel copy where the
-    // layout's copyKeepsGraph says so).
-    int16_t (*curve)(const Family& fam, int16_t ch, int16_t row);
-    int16_t (*recalc)(Shared& s, int16_t slot, int16_t curve);
-    void (*recalcKept)(Shared& s, int16_t slot, const CurveLayout& l, int16_t curve);
+    // What a store of the band keeps beside its rows' bytes; nullptr for nothing.
+    void (*stored)(const Family& fam, int16_t ch, int16_t row);
+    // The band's curve recomputed from the model's values with its channel's sum on the slot's curve
+    // layout, returning the channel; and the same on the family's own layout (the channel copy where
+    // the layout's copyKeepsGraph says so).
+    int16_t (*recalc)(const Family& fam, int16_t ch, int16_t row);
+    void (*recalcKept)(const Family& fam, int16_t ch, int16_t row);
 };
 
 struct BandParam {
@@ -67,8 +65,13 @@ struct BandParam {
     std::size_t at;  // its place in BandValues and in the frame's rows
     // The byte scale a typed entry and a slider use; nullptr where the value is not such a byte.
     const ByteScale* scale;
-    // The value of band `row` of channel ch in the model.
+    // The value of band `row` of channel ch in the model: its image byte(s), the one home.
     ParamValue (*value)(const Family& fam, int16_t ch, int16_t row);
+    // Held value v into the image byte(s) of band `row` of channel ch.
+    void (*put)(const Family& fam, int16_t ch, int16_t row, ParamValue v);
+    // The value in its unit, from the band's held values: Hz, dB (0 while the band is off), the Q
+    // number (on the band's filter type), the filter type's index, 1 off, the slope code.
+    double (*unit)(const BandValues& v);
     // v held to its limits, as it is sent and kept.
     ParamValue (*held)(const Family& fam, int16_t ch, int16_t row, ParamValue v);
     // The value of a typed number (a list's item): the nearest the band shows, within the limits;
@@ -97,9 +100,12 @@ BandValues BandValuesAt(const Family& fam, const BandFrame& f, int16_t ch, int16
 // stored in the model when the device took it. A band the channel lacks sends nothing; reaches no
 // window and leaves the curves alone.
 SendResult SetBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v);
+// The same kept in the model without a send (a page's model, KeepChannelPage).
+void StoreBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v);
 
-// Band `row` of channel `to` takes channel from's as the model holds it (the frame's copy), when
-// both channels have it; nothing is sent.
+// Band `row` of channel `to` takes channel from's as the model holds it, row by row, when both
+// channels have it; nothing is sent (the channel copy). An EQ band's on/off bit travels with the
+// channel's whole mask, which the channel copy takes first.
 void CopyBand(const Family& fam, const BandFrame& f, int16_t from, int16_t to, int16_t row);
 
 // Row p's value v goes out in its band's request, the band's other values as the model holds them;
@@ -110,5 +116,20 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16
 // Recomputes the curve of band `row` of channel ch with its channel's sum and tells the slot's
 // editor ModelChange{Curve, ch}; returns ch.
 int16_t RecalcBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
+
+// EQ band number `band` (EqBandBase(ch) + row) as its channel and row; false for a band the layout lacks.
+bool EqBandRow(const FamilyLayout& l, int16_t band, int16_t& ch, int16_t& row);
+// Row p's value of EQ band number `band` in its unit (p.unit); 0 for a band the layout lacks.
+double EqBandUnit(const Family& fam, const BandParam& p, int16_t band);
+
+// What the curves take of a band, from its rows' units: EQ band number `band` (flat for one the
+// layout lacks); the same with frequency hz and gain db in place of the model's (a band marker on its
+// way); crossover filter `filter` (0..5: 2 x output + 0 high-pass, + 1 low-pass).
+BandShape EqBandShape(const Family& fam, int16_t band);
+BandShape EqBandShapeAt(const Family& fam, int16_t band, double hz, double db);
+XoverShape XoverShapeOf(const Family& fam, int16_t filter);
+// Every crossover filter's curve, then every channel's bands with its sum, from the model (after a
+// whole image arrived); nothing is told.
+void RecalcAllCurves(const Family& fam);
 
 }  // namespace sonvela

@@ -63,11 +63,10 @@ private:
         for (const BandFrame* f : kBandFrames) {
             for (int16_t row = 0; row < BandCount(fam_, *f, dst_); ++row) {
                 CopyBand(fam_, *f, src_, dst_, row);
-                const int16_t curve = f->curve(fam_, dst_, row);
                 if (fam_.L.copyKeepsGraph) {
-                    f->recalcKept(s_, slot_, fam_.L.curves, curve);
+                    f->recalcKept(fam_, dst_, row);
                 } else {
-                    TellCurve(f->recalc(s_, slot_, curve));
+                    TellCurve(f->recalc(fam_, dst_, row));
                 }
             }
         }

@@ -9,8 +9,8 @@
 namespace sonvela {
 
 // One copy over the family's tables. Without sending it copies the source's noise gate (inputs),
-// dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs) crossover filters in image and
-// DevData, recomputing the destination's curves, and stores its delay, gain, polarity, (outputs)
+// dynamics, EQ bypass, band-bypass mask, EQ bands and (outputs) crossover filters in the image,
+// recomputing the destination's curves, and stores its delay, gain, polarity, (outputs)
 // speaker drive and mute on the destination, telling the editor (ModelPart::ChannelSettings). Then
 // it sends the destination's page when it is on view (SendChannelPage), tells the editor the curve
 // of a channel page of the copied kind on view (ModelPart::Curve) and sends CmdCopyChannel last.

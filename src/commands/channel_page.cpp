@@ -22,8 +22,7 @@ enum class PageEnd { Keep, Send };
 class PageModel {
 public:
     PageModel(const Family& fam, int16_t ch, PageEnd end)
-        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), d_(fam.Dev()),
-          sends_(end == PageEnd::Send) {}
+        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), sends_(end == PageEnd::Send) {}
 
     SendResult Input() {
         // The noise gate goes once per column, as each of its three columns is shown.
@@ -88,7 +87,6 @@ private:
         const auto rows = Family::Entry(fam_.L.eqBandLast, ch_) + 1;
         for (int16_t r = 0; r < rows; ++r) {
             const auto band = static_cast<int16_t>(base + r);
-            d_.EqType.at(static_cast<size_t>(band)) = EqFilterType(fam_.At(fam_.L.eqBandOfs, band));
             const EqBandValues v = EqBandAt(fam_, band);
             const SendResult sent = Put([&] { StoreEqBand(s_, slot_, ch_, r, v); }, [&] { return SetEqBand(s_, slot_, ch_, r, v); });
             if (sent.Failed()) return sent;
@@ -100,7 +98,6 @@ private:
     Shared& s_;
     int16_t slot_;
     int16_t ch_;
-    DevRec& d_;
     bool sends_;
 };
 

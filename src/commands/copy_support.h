@@ -1,6 +1,6 @@
 #pragma once
 // What the routines that copy one channel's settings onto others share (the channel copy and the
-// channel links): how they run on a slot's family, and moving settings inside a parameter image and DevData.
+// channel links): how they run on a slot's family, and moving settings inside a parameter image.
 
 #include <array>
 #include <cstddef>
@@ -32,17 +32,6 @@ inline void PutChannelBit(uint8_t& bits, int16_t c, int16_t flag) {
     const auto i = static_cast<std::size_t>(c);
     bits &= BitClear.at(i);
     if (flag != 0) bits = static_cast<uint8_t>(bits | BitMask.at(i));
-}
-
-// Band `to` takes band `from`'s DevData values: type, frequency, gain, Q and on/off state.
-inline void CopyEqBandValues(DevRec& d, int16_t from, int16_t to) {
-    const auto f = static_cast<std::size_t>(from);
-    const auto t = static_cast<std::size_t>(to);
-    d.EqType.at(t) = d.EqType.at(f);
-    d.EqFreq.at(t) = d.EqFreq.at(f);
-    d.EqGain.at(t) = d.EqGain.at(f);
-    d.EqQ.at(t) = d.EqQ.at(f);
-    d.EqBandBypass.at(t) = d.EqBandBypass.at(f);
 }
 
 }  // namespace sonvela

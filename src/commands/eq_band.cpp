@@ -10,7 +10,6 @@
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
-#include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -27,10 +26,6 @@ double Round15(double x) {
     double r = x;
     std::from_chars(buf.data(), end, r);
     return r;
-}
-
-std::array<uint8_t, 5> EqBandBytes(const Shared& s, int16_t slot, int16_t band, const EqBandValues& v) {
-    return EqBandBytesOf(EqTypeOf(s, slot, band), v);
 }
 
 }  // namespace
@@ -64,23 +59,24 @@ EqBandValues EqBandAt(const Family& fam, int16_t band) {
             static_cast<uint8_t>(std::min<int32_t>(fam.At(o + 4), kEqGainLast))};
 }
 
+namespace {
+
+// Band `row` of channel ch with v in place of its frequency, Q and gain, its filter type and on/off
+// state as the model holds them.
+BandValues WithControls(const Family& fam, int16_t ch, int16_t row, const EqBandValues& v) {
+    BandValues w = BandValuesAt(fam, kEqBandFrame, ch, row);
+    w[kBandFreqParam.at] = v.hz;
+    w[kBandQParam.at] = v.q;
+    w[kBandGainParam.at] = v.gain;
+    return w;
+}
+
+}  // namespace
+
 void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
-    if (!fam.IsChannel(ch) || row < 0 || row > fam.L.eqBandLast[At(ch)]) return;
-    const auto band = static_cast<int16_t>(fam.L.eqBandBase[At(ch)] + row);
-    const auto b = At(band);
-    DevRec& dev = SlotDevRec(s, slot);
-    const auto bytes = EqBandBytes(s, slot, band, v);
-    const int16_t type = bytes[0];
-    const int32_t hz = EqClampHz(v.hz);
-    dev.EqType[b] = type;
-    dev.EqFreq[b] = hz;
-    dev.EqGain[b] = dev.EqBandBypass[b] != 0 ? 0.0 : EqGainDb(bytes[4]);
-    dev.EqQ[b] = EqQValue(type, bytes[3]);
-
-    StoreBandMask(fam, ch);
-    const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
-    for (int32_t i = 0; i < 5; ++i) fam.At(ofs + i) = bytes[At(i)];
+    if (!HasBand(fam, kEqBandFrame, ch, row)) return;
+    StoreBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
 }
 
 // The values a band's controls set, with the band's filter type and on/off state as the model holds
@@ -88,11 +84,7 @@ void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandV
 SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
     if (!HasBand(fam, kEqBandFrame, ch, row)) return NothingSent();
-    BandValues w = BandValuesAt(fam, kEqBandFrame, ch, row);
-    w[kBandFreqParam.at] = v.hz;
-    w[kBandQParam.at] = v.q;
-    w[kBandGainParam.at] = v.gain;
-    return SetBandValues(fam, kEqBandFrame, ch, row, w);
+    return SetBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
 }
 
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
@@ -110,23 +102,10 @@ bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t ch, int16_t index, int
     return EqBandOfIndex(TypeOf(s, slot).Family, ch, index, band);
 }
 
-int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band) {
-    return EqFilterType(s.Slots.at(At(slot)).DevData.EqType.at(At(band)));
+int16_t EqTypeOf(Shared& s, int16_t slot, int16_t band) {
+    return static_cast<int16_t>(EqBandUnit(FamilyOf(s, slot), kBandTypeParam, band));
 }
 
-void StoreBandMask(const Family& fam, int16_t ch) {
-    Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const DevRec& dev = SlotDevRec(s, slot);
-    const int16_t base = Family::Entry(fam.L.eqBandBase, ch);
-    int32_t mask = 0;
-    for (int16_t k = 0; k <= Family::Entry(fam.L.eqBandLast, ch); ++k) {
-        if (dev.EqBandBypass[At(base + k)] != 0) mask += 1 << k;
-    }
-    const auto packed = PackLongBE(mask);
-    const int32_t o = Family::Entry(fam.L.bandBypassOfs, ch);
-    fam.At(o) = packed[2];
-    fam.At(o + 1) = packed[3];
-}
+bool EqBandBypassed(Shared& s, int16_t slot, int16_t band) { return EqBandUnit(FamilyOf(s, slot), kBandBypassParam, band) != 0; }
 
 }  // namespace sonvela

@@ -54,7 +54,7 @@ double EqQValue(int16_t type, int32_t q);
 std::string EqGainText(const Shared& s, uint8_t b);
 std::string EqQText(const Shared& s, int16_t type, int32_t q);
 
-// The values of a band that its controls set (its filter type and bypass live in DevData).
+// The values of a band that its controls set (its filter type and on/off state are rows of their own).
 struct EqBandValues {
     int32_t hz;
     uint8_t q;
@@ -65,9 +65,9 @@ EqBandValues EqBandAt(const Family& fam, int16_t band);
 // The band's five image bytes, of filter type `type` (0..5), each value held to its range.
 std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v);
 
-// Band `row` of channel ch: clamps, stores EqType (a type outside 0..5 as 0), EqFreq, EqGain (0
-// while the band is bypassed) and EqQ, writes the band's five image bytes and the channel's
-// band-bypass mask. A row the channel lacks writes nothing.
+// Band `row` of channel ch takes v, each value held, with its filter type (a type outside 0..5 as
+// 0) and on/off state as the model holds them: the band's five image bytes and the channel's
+// band-bypass mask (StoreBandValues). A row the channel lacks writes nothing.
 void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v);
 // The same, with the band's filter type and on/off state as the model holds them, sent first in one
 // CmdSetEqBand through the band's rows (SetBandValues) and stored when the device took it. A row
@@ -80,11 +80,10 @@ bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t ch, int16_t index, int
 // The same on the page of channel ch of layout l.
 bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band);
 
-// Rebuilds channel ch's band-bypass mask in the working image from its bands' EqBandBypass flags
-// (bit k = band k of the channel off).
-void StoreBandMask(const Family& fam, int16_t ch);
-
-// Filter type of a band as stored: a type outside 0..5 counts as 0 (Bell).
-int16_t EqTypeOf(const Shared& s, int16_t slot, int16_t band);
+// Filter type of band number `band` as the image holds it (a type outside 0..5 counts as 0, Bell),
+// and whether the band is off (its bit in its channel's band-bypass mask); 0 and false for a band
+// the family lacks.
+int16_t EqTypeOf(Shared& s, int16_t slot, int16_t band);
+bool EqBandBypassed(Shared& s, int16_t slot, int16_t band);
 
 }  // namespace sonvela

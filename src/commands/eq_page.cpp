@@ -1,9 +1,9 @@
 #include "commands/eq_page.h"
 
+#include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/sender_support.h"
-#include "curves/curves.h"
 #include "link/transaction.h"
 #include "shell/model_change.h"
 #include "shell/tables.h"
@@ -31,11 +31,9 @@ void StoreEqCursor(Shared& s, int16_t slot, int16_t ch) {
 void RecalcEqCurves(Shared& s, int16_t slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return;
-    const auto c = static_cast<size_t>(ch);
-    const auto base = fam.L.eqBandBase[c];
     // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
-    const int16_t last = ChanEqBypass(fam.L, fam.Dsp(), ch) == 0 ? fam.L.eqBandLast[c] : 0;
-    for (int16_t k = 0; k <= last; ++k) UpdateBandResp(s, slot, static_cast<int16_t>(base + k));
+    const int16_t last = ChanEqBypass(fam.L, fam.Dsp(), ch) == 0 ? Family::Entry(fam.L.eqBandLast, ch) : int16_t{0};
+    for (int16_t row = 0; row <= last; ++row) kEqBandFrame.recalc(fam, ch, row);
     TellEditor(s, slot, {ModelPart::Curve, ch});
 }
 

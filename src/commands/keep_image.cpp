@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/delay.h"
 #include "commands/device_wide.h"
 #include "commands/eq_band.h"
@@ -14,58 +15,20 @@
 #include "commands/params_dynamics.h"
 #include "commands/polarity_mute.h"
 #include "commands/routing.h"
-#include "curves/curves.h"
 #include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
-uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
 uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
 
-// A 16-bit big-endian frequency held to its range by `clamp` and written back.
-template <class Clamp>
-int32_t FrequencyAt(const Family& fam, int32_t at, Clamp clamp) {
-    uint8_t& hi = fam.At(at);
-    uint8_t& lo = fam.At(at + 1);
-    const auto hz = static_cast<int32_t>(clamp(hi * 256 + lo));
-    hi = static_cast<uint8_t>(hz >> 8);
-    lo = static_cast<uint8_t>(hz & 0xFF);
-    return hz;
-}
-
-void DecodeBandBypass(const Family& fam, DevRec& d) {
-    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
-        const uint32_t mask = fam.At(fam.L.bandBypassOfs, ch) * 256U + fam.At(fam.L.bandBypassOfs, ch, 1);
-        const auto base = static_cast<size_t>(Family::Entry(fam.L.eqBandBase, ch));
-        const auto last = static_cast<size_t>(Family::Entry(fam.L.eqBandLast, ch));
-        for (size_t k = 0; k <= last; ++k) d.EqBandBypass.at(base + k) = Bit(mask, k);
-    }
-}
-
-void DecodeBands(const Family& fam, DevRec& d) {
-    for (size_t band = 0; band < fam.L.eqBandOfs.size(); ++band) {
-        const int32_t p = fam.L.eqBandOfs[band];
-        uint8_t& type = fam.At(p);
-        type = static_cast<uint8_t>(EqFilterType(type));
-        d.EqType.at(band) = type;
-        d.EqFreq.at(band) = FrequencyAt(fam, p + 1, EqClampHz);
-        uint8_t& q = fam.At(p + 3);
-        q = std::min(q, kLastQIndex);
-        d.EqQ[band] = EqQValue(type, q);
-        uint8_t& gain = fam.At(p + 4);
-        gain = static_cast<uint8_t>(std::min<int32_t>(gain, kEqGainLast));
-        d.EqGain[band] = d.EqBandBypass[band] != 0 ? 0.0 : EqGainDb(gain);
-    }
-}
-
-void DecodeCrossovers(const Family& fam, DevRec& d) {
-    for (size_t k = 0; k < fam.L.xoverOfs.size(); ++k) {
-        const int32_t x = fam.L.xoverOfs[k];
-        d.XoverFreq.at(k) = FrequencyAt(fam, x, XoverHzOf);
-        uint8_t& slope = fam.At(x + 2);
-        slope = std::min(slope, kLastSlopeCode);
-        d.XoverSlope[k] = slope;
+// Every band of every channel (its EQ bands, an output's crossover filters) held to its rows'
+// limits in its own bytes: a band copied onto itself takes its held values.
+void KeepBands(const Family& fam) {
+    for (const BandFrame* f : kBandFrames) {
+        for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+            for (int16_t row = 0; row < BandCount(fam, *f, ch); ++row) CopyBand(fam, *f, ch, ch, row);
+        }
     }
 }
 
@@ -99,16 +62,13 @@ void KeepTrigger(const Family& fam, const DeviceType& type) {
 void KeepImage(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
-    DevRec& d = fam.Dev();
     const auto channels = fam.L.channels;
 
     // The channel links are cleared, then read again from the image at the end.
     s.Slots[slot].InputsLinked = false;
     for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
-    DecodeBandBypass(fam, d);
-    DecodeBands(fam, d);
-    DecodeCrossovers(fam, d);
+    KeepBands(fam);
 
     uint8_t& drive = fam.At(fam.L.voltageByte);
     drive = SpeakerDriveShownByte(drive);
@@ -134,9 +94,7 @@ void KeepImage(const Family& fam) {
     }
     KeepTrigger(fam, TypeOf(s, slot));
 
-    // An output's sum adds its crossover curves, so they come first.
-    for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k);
-    for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, slot, ch);
+    RecalcAllCurves(fam);
 
     DecodeChannelLinks(s, slot);
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);

@@ -1,14 +1,14 @@
 #pragma once
-// The slot's model after its image was replaced (a read, a preset, a recall): the band values decoded
-// into DevData and every byte held to its range, so that the image holds what an editor shows. Nothing is
+// The slot's model after its image was replaced (a read, a preset, a recall): every byte held to its
+// range, so that the image holds what an editor shows, and the curves computed from it. Nothing is
 // sent and no window is reached; one body for both families.
 
 namespace sonvela {
 
 class Family;
 
-// Decodes the EQ bands (with their bypass) and the crossover filters of the family's slot into
-// DevData and the channel links into the slot's link flags, holds every byte to its range (delays,
+// Holds the EQ bands and the crossover filters of the family's slot to their rows' limits, decodes
+// the channel links into the slot's link flags, holds every byte to its range (delays,
 // delay unit, gains, speaker drive, mixer cells, input choices, noise generator, trigger; the
 // channel EQ and dynamics bypass bits are read where they are), clears the polarity and
 // mute bits past the family's channels, recomputes every curve and sets the channel names. The LED

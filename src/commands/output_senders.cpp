@@ -9,7 +9,6 @@
 #include "commands/band_params.h"
 #include "commands/family.h"
 #include "commands/sender_support.h"
-#include "link/packing.h"
 #include "link/transaction.h"
 
 namespace sonvela {
@@ -64,26 +63,23 @@ uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to) {
     return SpeakerDriveByte(l[0], l[1], l[2]);
 }
 
-void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
-    const Family fam = FamilyOf(s, slot);
-    const auto filter = static_cast<size_t>(XoverFilter(fam.L, ch, k));
-    const int32_t base = XoverPos(fam.L, ch, k);
-    hz = XoverHzOf(hz);
-    slope = std::min(slope, kLastSlopeCode);
-    DevRec& d = fam.Dev();
-    d.XoverFreq[filter] = hz;
-    d.XoverSlope[filter] = slope;
-    const auto packed = PackLongBE(hz);
-    fam.At(base) = packed[2];
-    fam.At(base + 1) = packed[3];
-    fam.At(base + 2) = slope;
-}
+namespace {
 
-SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+BandValues XoverValues(double hz, uint8_t slope) {
     BandValues v{};
     v[kXoverFreqParam.at] = XoverHzValue(hz);
     v[kXoverSlopeParam.at] = slope;
-    return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, v);
+    return v;
+}
+
+}  // namespace
+
+void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+    StoreBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
+}
+
+SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+    return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
 }
 
 void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {

@@ -50,8 +50,9 @@ uint8_t SpeakerDriveShownByte(uint8_t b);
 // Drive byte b with every output on its shown item and output `to` on output `from`'s.
 uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to);
 
-// Filter k of output ch of `slot` in the model: DevData XoverFreq/XoverSlope and the three image
-// bytes take the frequency (kept within 20..20000 Hz, whole Hz) and slope code (at most 12).
+// Filter k of output ch of `slot` in the model: its three image bytes take the frequency (kept within
+// 20..20000 Hz, whole Hz) and slope code (at most 12); nothing for a channel that is no output or k
+// outside 0..1.
 void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
 // The same, sent first with CmdSetXover through the filter's rows (commands/band_params.h) and
 // stored when the device took it; nothing for a channel that is no output or k outside 0..1.

@@ -20,13 +20,6 @@ const std::array<double, kPointCount> kPointHz = [] {
 
 std::size_t Idx(int16_t v) { return static_cast<std::size_t>(v); }
 
-BandShape ShapeOf(const DevRec& d, int16_t band) {
-    const std::size_t b = Idx(band);
-    return ShapeOfBand(d.EqType[b], d.EqGain[b], d.EqFreq[b], d.EqQ[b], d.EqBandBypass[b]);
-}
-
-const DevRec& DevOf(const Shared& s, SlotId slot) { return s.Slot(slot).DevData; }
-
 }  // namespace
 
 SlotCurves& CurvesOf(Shared& s, SlotId slot) {
@@ -47,20 +40,12 @@ int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
     return -1;
 }
 
-void CalcBandCurve(Shared& s, SlotId slot, int16_t band, std::span<double> sum) {
-    BandCurveDb(ShapeOf(DevOf(s, slot), band), kPointHz, CurvesOf(s, slot).BandResp[Idx(band)], sum);
+void CalcBandCurve(Shared& s, SlotId slot, int16_t band, const BandShape& shape, std::span<double> sum) {
+    BandCurveDb(shape, kPointHz, CurvesOf(s, slot).BandResp[Idx(band)], sum);
 }
 
-void CalcBandCurveAt(Shared& s, SlotId slot, int16_t band, double hz, double db) {
-    const DevRec& d = DevOf(s, slot);
-    const std::size_t b = Idx(band);
-    BandCurveDb(ShapeOfBand(d.EqType[b], db, hz, d.EqQ[b], d.EqBandBypass[b]), kPointHz, CurvesOf(s, slot).BandResp[b]);
-}
-
-void CalcXoverCurve(Shared& s, SlotId slot, int16_t k) {
-    const DevRec& d = DevOf(s, slot);
-    XoverCurveDb(SlopeCode(d.XoverSlope[Idx(k)]), k % 2 == 1, d.XoverFreq[Idx(k)], kPointHz,
-                 CurvesOf(s, slot).XoverResp[Idx(k)]);
+void CalcXoverCurve(Shared& s, SlotId slot, int16_t k, const XoverShape& shape) {
+    XoverCurveDb(shape.Code, k % 2 == 1, shape.Freq, kPointHz, CurvesOf(s, slot).XoverResp[Idx(k)]);
 }
 
 namespace {
@@ -76,9 +61,8 @@ void SumPoints(Curve& sum, const Curve* low, const Curve* high, const Curve* ban
     }
 }
 
-}  // namespace
-
-void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool recalcBands) {
+// Channel ch's sum; with `bands` (the channel's shapes) each band's curve is worked out first.
+void Sum(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, const BandShape* bands) {
     SlotCurves& c = CurvesOf(s, slot);
     Curve& sum = c.ChanResp[Idx(ch)];
     const Curve* low = nullptr;
@@ -91,12 +75,12 @@ void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool r
     const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
     const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch) == 0;
     const int16_t base = l.BandBase[Idx(ch)];
-    const int16_t bands = BandCount(l, ch);
+    const int16_t count = BandCount(l, ch);
     const Curve* band = &c.BandResp[Idx(base)];
-    if (!recalcBands) {
+    if (bands == nullptr) {
         if (!addBands) return SumPoints<0>(sum, low, high, band);
-        if (bands == kInputBands) return SumPoints<kInputBands>(sum, low, high, band);
-        if (bands == kOutputBands) return SumPoints<kOutputBands>(sum, low, high, band);
+        if (count == kInputBands) return SumPoints<kInputBands>(sum, low, high, band);
+        if (count == kOutputBands) return SumPoints<kOutputBands>(sum, low, high, band);
     }
     if (low != nullptr) {
         for (std::size_t p = 0; p < kPointCount; ++p) sum[p] = (*low)[p] + (*high)[p];
@@ -104,11 +88,11 @@ void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool r
         sum.fill(0.0);
     }
     // Band by band, which adds each point's bands in band order all the same.
-    for (int16_t b = base; b < base + bands; ++b) {
-        if (recalcBands) {
-            CalcBandCurve(s, slot, b, addBands ? std::span<double>(sum) : std::span<double>());
+    for (int16_t b = 0; b < count; ++b) {
+        if (bands != nullptr) {
+            CalcBandCurve(s, slot, static_cast<int16_t>(base + b), bands[b], addBands ? std::span<double>(sum) : std::span<double>());
         } else if (addBands) {
-            for (std::size_t p = 0; p < kPointCount; ++p) sum[p] += band[b - base][p];
+            for (std::size_t p = 0; p < kPointCount; ++p) sum[p] += band[b][p];
         }
     }
     // Finite curves can still overflow when added.
@@ -116,16 +100,26 @@ void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool r
         if (!std::isfinite(v)) v = 0.0;
 }
 
-void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band) {
+}  // namespace
+
+void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch) { Sum(s, slot, l, ch, nullptr); }
+
+void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, std::span<const BandShape> bands) {
+    // A span short of the channel's bands leaves it as it is.
+    if (bands.size() < Idx(BandCount(l, ch))) return;
+    Sum(s, slot, l, ch, bands.data());
+}
+
+void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band, const BandShape& shape) {
     const int16_t ch = ChannelOfBand(l, band);
     if (ch < 0) return;
-    CalcBandCurve(s, slot, band);
+    CalcBandCurve(s, slot, band, shape);
     SumChannel(s, slot, l, ch);
 }
 
-void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k) {
+void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k, const XoverShape& shape) {
     if (k < 0 || k >= static_cast<int16_t>(kXovers)) return;
-    CalcXoverCurve(s, slot, k);
+    CalcXoverCurve(s, slot, k, shape);
     SumChannel(s, slot, l, ChannelOfXover(l, k));
 }
 
@@ -133,14 +127,6 @@ SlotCurves& CurvesOf(Shared& s, int16_t slot) {
     const std::optional<SlotId> at = SlotId::Of(slot);
     if (!at) throw std::out_of_range("no device slot " + std::to_string(slot));
     return CurvesOf(s, *at);
-}
-
-void CalcBandRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t band) {
-    if (const std::optional<SlotId> at = SlotId::Of(slot)) CalcBandRespIn(s, *at, l, band);
-}
-
-void CalcXoverRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t k) {
-    if (const std::optional<SlotId> at = SlotId::Of(slot)) CalcXoverRespIn(s, *at, l, k);
 }
 
 }  // namespace sonvela

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+#include "curves/response.h"
 #include "shell/device_types.h"
 #include "shell/slot.h"
 #include "shell/slot_curves.h"
@@ -34,29 +35,25 @@ int16_t ChannelOfBand(const CurveLayout& l, int16_t band);
 // The output channel of crossover filter k.
 inline int16_t ChannelOfXover(const CurveLayout& l, int16_t k) { return static_cast<int16_t>(l.FirstOutput + k / 2); }
 
-// --- kernel: all work on `slot` and read DevData only ---------------------------------------
+// --- kernel: all work on `slot` with the values their caller gives ------------------------------
 
-// BandResp of one band from its type, gain, frequency, Q and bypass; also added to `sum` when one
-// is given.
-void CalcBandCurve(Shared& s, SlotId slot, int16_t band, std::span<double> sum = {});
-// The same with frequency hz and gain db in place of DevData's (a band marker on its way).
-void CalcBandCurveAt(Shared& s, SlotId slot, int16_t band, double hz, double db);
-// XoverResp of filter k from its frequency and slope code (low-pass for odd k).
-void CalcXoverCurve(Shared& s, SlotId slot, int16_t k);
+// BandResp of one band from its shape; also added to `sum` when one is given.
+void CalcBandCurve(Shared& s, SlotId slot, int16_t band, const BandShape& shape, std::span<double> sum = {});
+// XoverResp of filter k from its shape (low-pass for odd k).
+void CalcXoverCurve(Shared& s, SlotId slot, int16_t k, const XoverShape& shape);
 // ChanResp of channel ch from the stored curves: an output's low-pass plus high-pass curve, then,
-// unless the channel's EQ is bypassed, its bands in band order. With `recalcBands`, each band's
-// curve is worked out first, just before it is added, while it is still in the cache.
-void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, bool recalcBands = false);
+// unless the channel's EQ is bypassed, its bands in band order.
+void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch);
+// The same with each band's curve worked out first from `bands` (the channel's, in band order),
+// just before it is added, while it is still in the cache.
+void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, std::span<const BandShape> bands);
 
 // One band or crossover filter and its channel's sum on layout `l` (whatever the slot's type
 // says), without drawing.
-void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band);
-void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k);
+void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band, const BandShape& shape);
+void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k, const XoverShape& shape);
 
-// The same for callers that still hold a bare slot number: a number outside 0..32 throws
-// std::out_of_range (CurvesOf) or changes nothing.
+// The curves of a slot held as a bare number: one outside 0..32 throws std::out_of_range.
 SlotCurves& CurvesOf(Shared& s, int16_t slot);
-void CalcBandRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t band);
-void CalcXoverRespIn(Shared& s, int16_t slot, const CurveLayout& l, int16_t k);
 
 }  // namespace sonvela

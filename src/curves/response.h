@@ -29,7 +29,13 @@ double BandRespDb(const BandShape& b, double f);
 // The textbook analog shelf with q = Q / 2 (type 1 high, 2 low; other types 0).
 double ShelfDb(int16_t type, double gain, double freq, double q, double f);
 
-// The slope code held in XoverSlope: the nearest whole number, halves to the even one; -1 for a
+// A crossover filter as the formulas see it.
+struct XoverShape {
+    int Code = 0;       // slope code 0..12 (0 off); any other is flat
+    double Freq = 0.0;  // corner frequency, Hz
+};
+
+// The slope code of a slope number: the nearest whole number, halves to the even one; -1 for a
 // value that is not finite or lies outside 0..12.
 int SlopeCode(double slope);
 // A crossover filter's response at f Hz: codes 1..12 are cascades of Butterworth or Bessel sections,

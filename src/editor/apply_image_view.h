@@ -8,8 +8,8 @@ namespace sonvela {
 
 struct Shared;
 
-// Keeps the model of `slot` as the whole image left it (KeepImage, commands/keep_image.h: DevData
-// decoded, bytes held to their ranges, curves recomputed, channel names set), then shows the
+// Keeps the model of `slot` as the whole image left it (KeepImage, commands/keep_image.h: bytes
+// held to their ranges, curves recomputed, channel names set), then shows the
 // device-wide and channel-strip controls and draws the empty graph; nothing is sent. A slot
 // without an editor does nothing. One body for both families.
 void ApplyImageToEditor(Shared& s, int16_t slot);

@@ -113,7 +113,7 @@ void LblEQsByp_Click(EditorForm& f, int16_t row) {
     Shared& s = f.S();
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
-    const bool off = SlotDevRec(s, f.Slot()).EqBandBypass[static_cast<size_t>(band)] != 0;
+    const bool off = EqBandBypassed(s, f.Slot(), band);
     const BandEdit bypass[] = {{&kBandBypassParam, off ? 0 : 1}};
     Handled(SendBandRow(s, f.Slot(), row, band, bypass));
 }
@@ -137,7 +137,7 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
     // The menu belongs to the main window.
     MainControls* main = s.MainWindow;
     if (main == nullptr) return;
-    const int16_t type = SlotDevRec(s, f.Slot()).EqType[static_cast<size_t>(band)];
+    const int16_t type = EqTypeOf(s, f.Slot(), band);
     for (int16_t i = 0; i < kFilterTypes; ++i) main->ShapeEqFilter[i].SetChecked(i == type);
     f.PopupMenu(main->ShapeEq, left, kFilterMenuTop);
 }

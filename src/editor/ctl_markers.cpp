@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "commands/band_params.h"
 #include "commands/eq_band.h"
+#include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "editor/ctl_eq.h"
@@ -64,8 +66,8 @@ void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /
     }
     BeginDrag(f, button, y);
     f.Ctl().LblFreqGain.SetVisible(true);
-    const DevRec& dev = SlotDevRec(s, f.Slot());
-    ShowReadout(f, dev.EqFreq[static_cast<size_t>(band)], dev.EqGain[static_cast<size_t>(band)]);
+    const Family fam = FamilyOf(s, f.Slot());
+    ShowReadout(f, EqBandUnit(fam, kBandFreqParam, band), EqBandUnit(fam, kBandGainParam, band));
 }
 
 void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {

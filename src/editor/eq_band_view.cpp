@@ -23,7 +23,7 @@ void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     if (!EqBandOfIndex(fam.L, PageChannel(s, fam.Slot()), index, band)) return;
     const EqBandValues v = EqBandAt(fam, band);
     const int16_t type = EqTypeOf(s, fam.Slot(), band);
-    const bool bypassed = fam.Dev().EqBandBypass[At(band)] != 0;
+    const bool bypassed = EqBandBypassed(s, fam.Slot(), band);
 
     ui::TextBox& qBox = fam.Ctl().TxtEqQ[index];
     ui::Label& typeLabel = fam.Ctl().LblEQType[index];

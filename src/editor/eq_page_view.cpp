@@ -97,7 +97,7 @@ void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
     int16_t band = 0;
     if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
     ui::Label& byp = fam.Ctl().LblEQsByp[index];
-    const bool bypassed = SlotDevRec(fam.S(), fam.Slot()).EqBandBypass[static_cast<size_t>(band)] != 0;
+    const bool bypassed = EqBandBypassed(fam.S(), fam.Slot(), band);
     byp.SetBackColor(bypassed ? kBandBypassedBack : ui::kButtonFace);
     // The label lies on a button picture, which is the button's face: the label's own ground shows
     // only while the band is bypassed, in red.

@@ -41,7 +41,7 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
             const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
             freqBox.SetText(NumberText(s, fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2)));
         }
-        if (fam.Dev().EqType.at(static_cast<size_t>(band)) == index) return;
+        if (EqTypeOf(s, slot, band) == index) return;
     } catch (const std::out_of_range&) {
         return;  // a window without these rows
     } catch (const std::invalid_argument&) {

@@ -1,7 +1,10 @@
 #include "editor/graph_view.h"
 
 #include <cmath>
+#include <optional>
 
+#include "commands/band_params.h"
+#include "commands/family.h"
 #include "curves/curves.h"
 #include "editor/editor_controls.h"
 #include "editor/family_editors.h"
@@ -125,19 +128,29 @@ void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
     DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, ch), colours[static_cast<size_t>(ch)]);
 }
 
-void RedrawBandResp(Shared& s, int16_t slot, int16_t band) {
-    const int16_t ch = UpdateBandResp(s, slot, band);
+namespace {
+
+// The channel `recompute` returns, redrawn; nothing for a bare number that names no slot.
+template <class Recompute>
+void RedrawRecomputed(Shared& s, int16_t slot, Recompute recompute) {
+    const std::optional<SlotId> at = SlotId::Of(slot);
+    if (!at) return;
+    const int16_t ch = recompute(*at, FamilyOf(s, slot));
     if (ch >= 0) RedrawChannelResp(s, slot, ch);
+}
+
+}  // namespace
+
+void RedrawBandResp(Shared& s, int16_t slot, int16_t band) {
+    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateBandResp(s, at, band, EqBandShape(fam, band)); });
 }
 
 void RedrawBandPreview(Shared& s, int16_t slot, int16_t band, double hz, double db) {
-    const int16_t ch = PreviewBandResp(s, slot, band, hz, db);
-    if (ch >= 0) RedrawChannelResp(s, slot, ch);
+    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateBandResp(s, at, band, EqBandShapeAt(fam, band, hz, db)); });
 }
 
 void RedrawXoverResp(Shared& s, int16_t slot, int16_t k) {
-    const int16_t ch = UpdateXoverResp(s, slot, k);
-    if (ch >= 0) RedrawChannelResp(s, slot, ch);
+    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateXoverResp(s, at, k, XoverShapeOf(fam, k)); });
 }
 
 void RenderCurveChange(Shared& s, int16_t slot, int16_t ch, int16_t onView) {

@@ -92,12 +92,12 @@ void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch);
 // `slot`. Nothing while the editor is not loaded.
 void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch);
 
-// An edit of the editor's own: recomputes one EQ band (or crossover filter k) and its channel's
-// sum (UpdateBandResp, UpdateXoverResp), then redraws that channel on the editor graph.
+// An edit of the editor's own: recomputes one EQ band (or crossover filter k) from the model and its
+// channel's sum (UpdateBandResp, UpdateXoverResp), then redraws that channel on the editor graph.
 void RedrawBandResp(Shared& s, int16_t slot, int16_t band);
 void RedrawXoverResp(Shared& s, int16_t slot, int16_t k);
 // The same for a band marker on its way: the band's curve with frequency hz and gain db, the
-// model left as it is (PreviewBandResp).
+// model left as it is (EqBandShapeAt).
 void RedrawBandPreview(Shared& s, int16_t slot, int16_t band, double hz, double db);
 
 // ModelChange{ModelPart::Curve, ch}: the curve of channel ch changed in the store. Redraws the grid

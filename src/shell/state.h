@@ -46,20 +46,14 @@ inline constexpr std::size_t kProgStates = 64;     // ProgState / ProgName 0..63
 inline constexpr std::size_t kChanNameSlots = 9;   // ChannelName / TabName 0..8
 inline constexpr std::size_t kMeterPoints = 3;     // meter points 0..2
 
-// Values an editor shows, in engineering units. Polarity, mute, LED mode, sleep, standby, the noise
-// generator, the delay unit and a channel's EQ and dynamics bypass are not here: their image bytes
-// are their one home (commands/params.h, commands/device_wide.h, commands/input_source.h,
-// commands/delay.h, shell/device_types.h). The EQ cursor switches (UiState only carries a copy for
-// the preset file), meter points and IP address live nowhere else; the lock flags differ from their
-// device bytes where the demo clears them.
+// What a device holds outside its program image. Polarity, mute, LED mode, sleep, standby, the noise
+// generator, the delay unit, a channel's EQ and dynamics bypass, the EQ bands and the crossover
+// filters are not here: their image bytes are their one home (commands/params.h,
+// commands/device_wide.h, commands/input_source.h, commands/delay.h, commands/band_params.h,
+// shell/device_types.h). The EQ cursor switches (UiState only carries a copy for the preset file),
+// meter points and IP address live nowhere else; the lock flags differ from their device bytes where
+// the demo clears them.
 struct DevRec {
-    std::array<double, kEqBands> EqGain{};        // dB, -15..+15 in 0.5 steps
-    std::array<double, kEqBands> EqFreq{};        // Hz, 20..20000
-    std::array<double, kEqBands> EqQ{};           // Q value behind the band's Q byte
-    std::array<double, kEqBands> EqBandBypass{};  // 1.0 bypassed, 0.0 active
-    std::array<int16_t, kEqBands> EqType{};       // index of FilterTypeName
-    std::array<double, kXovers> XoverFreq{};      // Hz
-    std::array<double, kXovers> XoverSlope{};     // slope code 0..8, 0 = off
     double PasswordSet = 0.0;                     // 1.0 / 0.0
     double Locked = 0.0;                          // 1.0 / 0.0
     std::array<double, kProgStates> ProgState{};  // own number when stored; > 63 empty

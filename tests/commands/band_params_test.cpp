@@ -16,6 +16,7 @@
 #include "commands/family.h"
 #include "curves/curve_store.h"
 #include "link/commands.h"
+#include "model_values.h"
 #include "shell/slot_curves.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
@@ -72,7 +73,7 @@ class BandRowsOnASlot : public testing::Test {
 protected:
     void SetUp() override { s_.Slots[kSlot].DevType = 0; }
     Family Fam() { return FamilyOf(s_, kSlot); }
-    void BandType(int16_t type) { s_.Slots[kSlot].DevData.EqType[static_cast<size_t>(EqBandBaseStd[0] + 3)] = type; }
+    void BandType(int16_t type) { KeepBand(s_, kSlot, kBandTypeParam, static_cast<int16_t>(EqBandBaseStd[0] + 3), type); }
     void SlopeCode(uint8_t code) { s_.Slots[kSlot].ParamImageStd.Dsp[static_cast<size_t>(XoverOfsStd[3] + 2)] = code; }
 
     static constexpr int16_t kSlot = 5;
@@ -99,6 +100,64 @@ TEST_F(BandRowsOnASlot, EachRowHoldsAValueToItsLimits) {
         const bool xover = c.row->frame == &kXoverFrame;
         SCOPED_TRACE(testing::Message() << c.row->name << " " << c.given);
         EXPECT_EQ(c.row->held(fam, xover ? 3 : 0, xover ? 1 : 3, c.given), c.held);
+    }
+}
+
+// Each row's value lives in its own bytes of the image and nowhere else: InL's band 3 is five bytes
+// (filter type, frequency high and low byte, Q index, gain byte) and its bit 3 of InL's band-bypass
+// mask; Right's high-pass filter three bytes (frequency high and low byte, slope code). A row's put
+// changes only those bytes, and its value reads back held.
+TEST_F(BandRowsOnASlot, EachRowReadsAndWritesOnlyItsOwnBytes) {
+    const int32_t band = EqBandOfsStd[static_cast<size_t>(EqBandBaseStd[0] + 3)];
+    const int32_t mask = BandBypassOfsStd[0];
+    const int32_t filter = XoverOfsStd[2];
+    struct Case {
+        const BandParam* row;
+        ParamValue put, read;
+        std::vector<std::pair<int32_t, uint8_t>> bytes;  // image position, byte
+    };
+    const std::vector<Case> cases = {
+        {&kBandTypeParam, 4, 4, {{band, 4}}},
+        {&kBandFreqParam, 2500, 2500, {{band + 1, 0x09}, {band + 2, 0xC4}}},
+        {&kBandQParam, 100, 100, {{band + 3, 100}}},
+        {&kBandGainParam, 42, 42, {{band + 4, 42}}},
+        {&kBandBypassParam, 1, 1, {{mask + 1, 1 << 3}}},
+        {&kXoverFreqParam, 20000, 20000, {{filter, 0x4E}, {filter + 1, 0x20}}},
+        {&kXoverSlopeParam, 12, 12, {{filter + 2, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row->name);
+        s_.Slots[kSlot].ParamImageStd = ImageStdRec{};
+        const bool xover = c.row->frame == &kXoverFrame;
+        const int16_t ch = xover ? 3 : 0;
+        const int16_t row = xover ? 0 : 3;
+        c.row->put(Fam(), ch, row, c.put);
+        ImageStdRec expected{};
+        for (const auto& [at, byte] : c.bytes) expected.Dsp[static_cast<size_t>(at)] = byte;
+        EXPECT_EQ(s_.Slots[kSlot].ParamImageStd.Dsp, expected.Dsp);
+        EXPECT_EQ(c.row->value(Fam(), ch, row), c.read);
+    }
+}
+
+// A band's units come from its bytes: the Q number on the filter type, 0 dB while the band is off.
+TEST_F(BandRowsOnASlot, TheUnitsOfABandFollowItsBytes) {
+    struct Case {
+        BandValues v;  // type, off, Hz, Q index, gain byte
+        double hz, q, db;
+    };
+    const Case cases[] = {
+        {{0, 0, 1000, 0, 60}, 1000, QTable[0], 15},
+        {{1, 0, 20, 20, 36}, 20, 1.1, 3},    // a shelf: 0.1 + 0.05 x 20
+        {{5, 0, 500, 20, 0}, 500, 24, -15},  // a notch: 20 + 4
+        {{2, 1, 800, 100, 36}, 800, 5.1, 0},  // off: no gain
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v[kBandTypeParam.at]);
+        EXPECT_EQ(kBandFreqParam.unit(c.v), c.hz);
+        EXPECT_DOUBLE_EQ(kBandQParam.unit(c.v), c.q);
+        EXPECT_EQ(kBandGainParam.unit(c.v), c.db);
+        EXPECT_EQ(kBandTypeParam.unit(c.v), c.v[kBandTypeParam.at]);
+        EXPECT_EQ(kBandBypassParam.unit(c.v), c.v[kBandBypassParam.at]);
     }
 }
 
@@ -232,23 +291,27 @@ TEST_P(BandSetter, ARowSendsItsBandWithTheModelsOtherValuesAndKeepsIt) {
     }
 }
 
-// The band's values in DevData follow the row: the Q value of the type, 0 dB while bypassed.
+// The band's values in their units follow the row: the Q number of the type, 0 dB while bypassed,
+// when the band draws flat.
 TEST_P(BandSetter, TheModelsValuesFollowTheRow) {
     const Family fam = FamilyOf(S(), kSlot);
-    const DevRec& d = Dev();
-    EXPECT_DOUBLE_EQ(d.EqFreq[Band()], 1000);
-    EXPECT_DOUBLE_EQ(d.EqGain[Band()], 3);
-    EXPECT_DOUBLE_EQ(d.EqQ[Band()], 1.1);  // a shelf: 0.1 + 0.05 x 20
+    const auto band = static_cast<int16_t>(Band());
+    const auto unit = [&](const BandParam& p) { return BandUnit(S(), kSlot, p, band); };
+    EXPECT_DOUBLE_EQ(unit(kBandFreqParam), 1000);
+    EXPECT_DOUBLE_EQ(unit(kBandGainParam), 3);
+    EXPECT_DOUBLE_EQ(unit(kBandQParam), 1.1);  // a shelf: 0.1 + 0.05 x 20
 
     ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 5).Applied());
-    EXPECT_EQ(d.EqType[Band()], 5);
-    EXPECT_DOUBLE_EQ(d.EqQ[Band()], 24);  // a notch: 20 + 4
+    EXPECT_EQ(unit(kBandTypeParam), 5);
+    EXPECT_DOUBLE_EQ(unit(kBandQParam), 24);  // a notch: 20 + 4
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 0).Applied());
     ASSERT_TRUE(SetBandParam(fam, kBandBypassParam, 0, 3, 1).Applied());
-    EXPECT_EQ(d.EqBandBypass[Band()], 1.0);
-    EXPECT_DOUBLE_EQ(d.EqGain[Band()], 0);
+    EXPECT_EQ(unit(kBandBypassParam), 1.0);
+    EXPECT_DOUBLE_EQ(unit(kBandGainParam), 0);
+    for (double v : CurvesOf(S(), kSlot).BandResp[Band()]) ASSERT_EQ(v, 0.0);
     ASSERT_TRUE(SetBandParam(fam, kXoverSlopeParam, Output(), 0, 7).Applied());
-    EXPECT_DOUBLE_EQ(d.XoverSlope[Filter()], 7);
-    EXPECT_DOUBLE_EQ(d.XoverFreq[Filter()], 1000);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, static_cast<int16_t>(Filter())), 7);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, static_cast<int16_t>(Filter())), 1000);
 }
 
 // A set band is recomputed with its channel's sum: a bell of +6 dB at 1000 Hz lifts 1000 Hz by 6 dB.
@@ -269,7 +332,6 @@ TEST_P(BandSetter, AFailedSendKeepsNothing) {
     const Family fam = FamilyOf(S(), kSlot);
     const ImageStdRec image = Img();
     const Image860RRec image860R = Img860R();
-    const DevRec dev = Dev();
     const Curve band = CurvesOf(S(), kSlot).BandResp[Band()];
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     const std::vector<std::pair<const BandParam*, ParamValue>> cases = {
@@ -283,13 +345,6 @@ TEST_P(BandSetter, AFailedSendKeepsNothing) {
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
     EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
-    EXPECT_EQ(Dev().EqType, dev.EqType);
-    EXPECT_EQ(Dev().EqBandBypass, dev.EqBandBypass);
-    EXPECT_EQ(Dev().EqFreq, dev.EqFreq);
-    EXPECT_EQ(Dev().EqGain, dev.EqGain);
-    EXPECT_EQ(Dev().EqQ, dev.EqQ);
-    EXPECT_EQ(Dev().XoverFreq, dev.XoverFreq);
-    EXPECT_EQ(Dev().XoverSlope, dev.XoverSlope);
     EXPECT_EQ(CurvesOf(S(), kSlot).BandResp[Band()], band);
 }
 

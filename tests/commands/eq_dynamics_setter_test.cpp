@@ -10,9 +10,9 @@
 #include "commands/family.h"
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
+#include "model_values.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
-#include "model_values.h"
 
 namespace sonvela {
 namespace {
@@ -179,25 +179,26 @@ TEST_P(DynamicsSetter, EqBandWritesTheModelTheImageAndTheMaskThenSends) {
     const int16_t out = FirstOutput();
     const auto band = static_cast<int16_t>(BandBase(out) + 2);
     const int16_t o = BandOfs(band);
-    Dev().EqType[static_cast<size_t>(band)] = 1;  // a shelf
+    KeepBand(S(), kSlot, kBandTypeParam, band, 1);  // a shelf
     EXPECT_TRUE(SetEqBand(S(), kSlot, out, 2, {1234, 100, 30}).Applied());
-    EXPECT_DOUBLE_EQ(Dev().EqFreq[static_cast<size_t>(band)], 1234);
-    EXPECT_DOUBLE_EQ(Dev().EqQ[static_cast<size_t>(band)], 5.1);
-    EXPECT_DOUBLE_EQ(Dev().EqGain[static_cast<size_t>(band)], 0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, band), 1234);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandQParam, band), 5.1);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, band), 0);
     EXPECT_EQ(Dsp(o), 1);
     EXPECT_EQ(Dsp(o + 1), 4);
     EXPECT_EQ(Dsp(o + 2), 210);
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(kCmdSetEqBand, {static_cast<uint8_t>(out), 2, 0, 1, 4, 210, 100, 30}));
 
-    // Bypassed, the last row of the output: gain 0 in the model, the byte still sent; mask bit 4.
+    // Bypassed, the last row of the output, of a type a device sent outside the list: a bell, the
+    // gain byte sent as it is held; mask bit 4.
     ClearSent();
     const auto last = static_cast<int16_t>(BandBase(out) + 4);
-    Dev().EqType[static_cast<size_t>(last)] = 9;  // unknown: a bell
-    Dev().EqBandBypass[static_cast<size_t>(last)] = 1.0;
+    Dsp(BandOfs(last)) = 9;
+    KeepBand(S(), kSlot, kBandBypassParam, last, 1);
     EXPECT_TRUE(SetEqBand(S(), kSlot, out, 4, {25000, 250, 200}).Applied());
-    EXPECT_EQ(Dev().EqType[static_cast<size_t>(last)], 0);
-    EXPECT_DOUBLE_EQ(Dev().EqGain[static_cast<size_t>(last)], 0);
+    EXPECT_EQ(Dsp(BandOfs(last)), 0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, last), 1);
     EXPECT_EQ(Dsp(MaskOfs(out)), 0);
     EXPECT_EQ(Dsp(MaskOfs(out) + 1), 16);
     // 20000 Hz is 0x4E20.

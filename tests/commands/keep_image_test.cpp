@@ -30,15 +30,11 @@ TEST(KeepImage, HoldsBytesToTheirRangesAndDecodesThemWithoutAWindow) {
 
         KeepImage(fam);
 
-        const DevRec& d = fam.Dev();
         EXPECT_EQ(fam.At(fam.L.gainOfs, 1), 144);  // +12 dB
         EXPECT_EQ(fam.At(band), 0);                 // Bell
-        EXPECT_EQ(d.EqType[0], 0);
         EXPECT_EQ(fam.At(band + 1) * 256 + fam.At(band + 2), 20);  // the lowest frequency
-        EXPECT_EQ(d.EqFreq[0], 20);
         EXPECT_EQ(fam.At(band + 3), 100);
         EXPECT_EQ(fam.At(band + 4), 60);  // +15 dB
-        EXPECT_EQ(d.EqGain[0], 15.0);
         EXPECT_EQ(fam.At(fam.L.polarityByte), 0x01);
         const uint8_t allChannels = type == 3 ? 0x7F : 0x1F;
         EXPECT_EQ(fam.At(fam.L.muteByte), allChannels);

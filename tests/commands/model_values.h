@@ -1,10 +1,11 @@
 #pragma once
 // The values whose one home is the slot's image (polarity, mute, LED mode, sleep, standby, a
-// channel's EQ and dynamics bypass), read and kept there the way the program does, for tests that
-// start from or look at such a state.
+// channel's EQ and dynamics bypass, the EQ bands and crossover filters), read and kept there the way
+// the program does, for tests that start from or look at such a state.
 
 #include <cstdint>
 
+#include "commands/band_params.h"
 #include "commands/device_wide.h"
 #include "commands/family.h"
 #include "commands/params.h"
@@ -39,5 +40,52 @@ inline void KeepFlagBit(Shared& s, int16_t slot, int16_t FamilyLayout::*byte, in
 }
 inline void KeepEqBypass(Shared& s, int16_t slot, int16_t ch, bool on) { KeepFlagBit(s, slot, &FamilyLayout::eqBypassByte, ch, on); }
 inline void KeepDynFlag(Shared& s, int16_t slot, int16_t ch, bool on) { KeepFlagBit(s, slot, &FamilyLayout::dynBypassByte, ch, on); }
+
+// EQ band number `band` (EqBandBase(ch) + row): row p's value in its unit (Hz, dB, the Q number, the
+// filter type, 1 off), and a number x kept as the row takes a typed one (a gain in dB snapped to
+// its half dB, a Q number to the nearest its type shows), through the band's store.
+inline double BandUnit(Shared& s, int16_t slot, const BandParam& p, int16_t band) {
+    return EqBandUnit(FamilyOf(s, slot), p, band);
+}
+inline void KeepBand(Shared& s, int16_t slot, const BandParam& p, int16_t band, double x) {
+    const Family fam = FamilyOf(s, slot);
+    int16_t ch = 0;
+    int16_t row = 0;
+    if (!EqBandRow(fam.L, band, ch, row)) return;
+    BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
+    v[p.at] = p.typed(fam, ch, row, x);
+    StoreBandValues(fam, kEqBandFrame, ch, row, v);
+}
+// Crossover filter `filter` (0..5: 2 x output + 0 high-pass, + 1 low-pass): its frequency (Hz) and
+// slope code, read and kept the same way.
+inline int32_t XoverValue(Shared& s, int16_t slot, const BandParam& p, int16_t filter) {
+    const Family fam = FamilyOf(s, slot);
+    return p.value(fam, static_cast<int16_t>(fam.L.firstOutput + filter / 2), static_cast<int16_t>(filter % 2));
+}
+inline void KeepXover(Shared& s, int16_t slot, const BandParam& p, int16_t filter, int32_t v) {
+    const Family fam = FamilyOf(s, slot);
+    const auto ch = static_cast<int16_t>(fam.L.firstOutput + filter / 2);
+    const auto k = static_cast<int16_t>(filter % 2);
+    BandValues w = BandValuesAt(fam, kXoverFrame, ch, k);
+    w[p.at] = v;
+    StoreBandValues(fam, kXoverFrame, ch, k, w);
+}
+
+// The curves of EQ band `band`, of crossover filter `filter` and of every band of channel ch
+// recomputed from the model as the program computes them, each with its channel's sum.
+inline void RecalcModelBand(Shared& s, int16_t slot, int16_t band) {
+    const Family fam = FamilyOf(s, slot);
+    int16_t ch = 0;
+    int16_t row = 0;
+    if (EqBandRow(fam.L, band, ch, row)) kEqBandFrame.recalc(fam, ch, row);
+}
+inline void RecalcModelXover(Shared& s, int16_t slot, int16_t filter) {
+    const Family fam = FamilyOf(s, slot);
+    kXoverFrame.recalc(fam, static_cast<int16_t>(fam.L.firstOutput + filter / 2), static_cast<int16_t>(filter % 2));
+}
+inline void RecalcModelChannel(Shared& s, int16_t slot, int16_t ch) {
+    const Family fam = FamilyOf(s, slot);
+    for (int16_t row = 0; row < BandCount(fam, kEqBandFrame, ch); ++row) kEqBandFrame.recalc(fam, ch, row);
+}
 
 }  // namespace sonvela

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/output_senders.h"
 #include "commands/routing.h"
 #include "link/commands.h"
+#include "model_values.h"
 #include "shell/device_types.h"
 #include "slot_fixture.h"
 
@@ -77,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(OutputSetterTest, XoverSetsDevDataImageAndFrameOnASlotWithoutEditor) {
+TEST_F(OutputSetterTest, XoverSetsTheImageAndFrameOnASlotWithoutEditor) {
     struct Case {
         int type;
         int16_t ch, k;
@@ -102,8 +104,27 @@ TEST_F(OutputSetterTest, XoverSetsDevDataImageAndFrameOnASlotWithoutEditor) {
         EXPECT_EQ(Sent()[0], Frame(CmdSetXover, {static_cast<uint8_t>(c.ch), static_cast<uint8_t>(c.k), 0, 0, 0,
                                                   c.bytes[0], c.bytes[1], c.bytes[2]}));
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Dsp(c.type, c.pos + i), c.bytes[static_cast<size_t>(i)]);
-        EXPECT_DOUBLE_EQ(Dev().XoverFreq[static_cast<size_t>(c.filter)], c.bytes[0] * 256 + c.bytes[1]);
-        EXPECT_DOUBLE_EQ(Dev().XoverSlope[static_cast<size_t>(c.filter)], c.bytes[2]);
+        EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, c.filter), c.bytes[0] * 256 + c.bytes[1]);
+        EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, c.filter), c.bytes[2]);
+    }
+}
+
+// A filter the channel lacks (an input's, a third of an output) is kept nowhere: no other filter's
+// bytes take it.
+TEST_F(OutputSetterTest, AFilterTheChannelLacksKeepsNothing) {
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        const ImageStdRec image = Img();
+        const Image860RRec image860R = Img860R();
+        const int16_t output = type == 3 ? 4 : 2;
+        for (const auto& [ch, k] : {std::pair<int16_t, int16_t>{0, 0}, {1, 1}, {output, 2}, {output, -1}}) {
+            StoreXover(S(), kSlot, ch, k, 1000, 4);
+            static_cast<void>(SetXover(S(), kSlot, ch, k, 1000, 4));
+        }
+        EXPECT_EQ(Img().Dsp, image.Dsp);
+        EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
+        EXPECT_TRUE(Sent().empty());
     }
 }
 

@@ -2,14 +2,17 @@
 // through their band layouts, the channel sums and the fault decisions.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
 #include "curves/curve_store.h"
 #include "curves/curves.h"
+#include "curves/response.h"
 #include "shell/device_types.h"
 #include "shell/slot.h"
 #include "shell/state.h"
@@ -41,19 +44,14 @@ protected:
     static constexpr int16_t kBellType = 0;
 
     Shared& S() { return *s_; }
-    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
     SlotCurves& C() { return CurvesOf(*s_, kSlot); }
     const CurveLayout& L() { return GetParam() == 3 ? kLayout860R : kLayoutStd; }
     int16_t Left() { return L().FirstOutput; }
     int16_t Base(int16_t ch) { return L().BandBase[static_cast<std::size_t>(ch)]; }
 
+    // The values the caller hands the curves, kept here as the model would hold them.
     void SetBand(int16_t b, int16_t type, double gain, double freq, double q, double bypass = 0.0) {
-        const auto i = static_cast<std::size_t>(b);
-        Dev().EqType[i] = type;
-        Dev().EqGain[i] = gain;
-        Dev().EqFreq[i] = freq;
-        Dev().EqQ[i] = q;
-        Dev().EqBandBypass[i] = bypass;
+        bands_[static_cast<std::size_t>(b)] = ShapeOfBand(type, gain, freq, q, bypass);
     }
     // Channel ch's whole EQ bypassed or not: its bit of the family's EQ bypass byte in the image.
     void SetEqBypass(int16_t ch, bool on) {
@@ -62,14 +60,18 @@ protected:
         const auto mask = static_cast<uint8_t>(1U << ch);
         bits = static_cast<uint8_t>(on ? bits | mask : bits & ~mask);
     }
-    void SetXover(int16_t k, double slope, double freq) {
-        Dev().XoverSlope[static_cast<std::size_t>(k)] = slope;
-        Dev().XoverFreq[static_cast<std::size_t>(k)] = freq;
+    void SetXover(int16_t k, double slope, double freq) { xovers_[static_cast<std::size_t>(k)] = {SlopeCode(slope), freq}; }
+    int16_t UpdateBand(int16_t b) { return UpdateBandResp(S(), kSlot, b, bands_[static_cast<std::size_t>(b)]); }
+    int16_t UpdateXover(int16_t k) { return UpdateXoverResp(S(), kSlot, k, xovers_[static_cast<std::size_t>(k)]); }
+    void RecalcXover(int16_t k) { RecalcXoverResp(S(), kSlot, k, xovers_[static_cast<std::size_t>(k)]); }
+    void RecalcBands(int16_t ch) {
+        const auto bands = std::span(bands_).subspan(static_cast<std::size_t>(Base(ch)), static_cast<std::size_t>(BandCount(L(), ch)));
+        RecalcChannelBands(S(), kSlot, ch, bands);
     }
     // The whole slot as an image load rebuilds it.
     void Rebuild() {
-        for (int16_t k = 0; k < 6; ++k) RecalcXoverResp(S(), kSlot, k);
-        for (int16_t ch = 0; ch < L().Channels; ++ch) RecalcChannelBands(S(), kSlot, ch);
+        for (int16_t k = 0; k < 6; ++k) RecalcXover(k);
+        for (int16_t ch = 0; ch < L().Channels; ++ch) RecalcBands(ch);
     }
     void ExpectAllFinite() {
         auto finite = [](const auto& curves) {
@@ -84,6 +86,8 @@ protected:
     }
 
     std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
+    std::array<BandShape, kEqBands> bands_{};
+    std::array<XoverShape, kXovers> xovers_{};
 };
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, CurveStoreTest, testing::Values(int16_t{0}, int16_t{3}),
@@ -100,14 +104,14 @@ TEST_P(CurveStoreTest, LeftHighPassAndABellSumAsTheLayoutSays) {
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -12.3045, 5e-5);
 
     SetBand(Base(left), kBellType, 12, 1000, 2);
-    UpdateBandResp(S(), kSlot, Base(left));
+    UpdateBand(Base(left));
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -9.3012, 5e-5);
     Rebuild();
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p500], -9.3012, 5e-5);
 
     // The low-pass of the same output adds its own curve; the next output is untouched.
     SetXover(1, 2, 1000);
-    UpdateXoverResp(S(), kSlot, 1);
+    UpdateXover(1);
     const std::size_t p1k = PointAt(1000);
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(left)][p1k], -3.0103 * 2 + 12, 5e-5);
     for (double v : C().ChanResp[static_cast<std::size_t>(left + 1)]) ASSERT_EQ(v, 0.0);
@@ -115,7 +119,7 @@ TEST_P(CurveStoreTest, LeftHighPassAndABellSumAsTheLayoutSays) {
 
 TEST_P(CurveStoreTest, FirstAndLastPointsAreComputedLikeTheRest) {
     SetBand(0, 1, 12, 1000, 1);  // HiShQ
-    UpdateBandResp(S(), kSlot, 0);
+    UpdateBand(0);
     EXPECT_NEAR(C().BandResp[0][0], 0.0052, 5e-5);
     EXPECT_NEAR(C().BandResp[0][kPointCount - 1], 11.9677, 5e-5);
     EXPECT_EQ(C().ChanResp[0], C().BandResp[0]);
@@ -135,10 +139,10 @@ TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
 
     for (bool perChange : {true, false}) {
         if (perChange) {
-            UpdateXoverResp(S(), kSlot, 2);
-            UpdateXoverResp(S(), kSlot, 3);
-            UpdateBandResp(S(), kSlot, Base(input));
-            UpdateBandResp(S(), kSlot, Base(right));
+            UpdateXover(2);
+            UpdateXover(3);
+            UpdateBand(Base(input));
+            UpdateBand(Base(right));
         } else {
             Rebuild();
         }
@@ -149,7 +153,7 @@ TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
         for (std::size_t p = 0; p < kPointCount; ++p) ASSERT_EQ(sum[p], C().XoverResp[3][p] + C().XoverResp[2][p]) << p;
     }
     SetEqBypass(right, false);
-    RecalcChannelBands(S(), kSlot, right);
+    RecalcBands(right);
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(right)][p200],
                 C().XoverResp[3][p200] + C().XoverResp[2][p200] - 9, 1e-12);
 }
@@ -157,11 +161,11 @@ TEST_P(CurveStoreTest, ChannelEqBypassLeavesTheBandsComputedAndOutOfTheSum) {
 TEST_P(CurveStoreTest, AFilterRecomputedAloneLeavesItsChannelSumUntilTheChannelIsRebuilt) {
     Rebuild();
     SetXover(1, 6, 1000);
-    RecalcXoverResp(S(), kSlot, 1);
+    RecalcXover(1);
     const std::size_t p2k = PointAt(2000);
     EXPECT_NEAR(C().XoverResp[1][p2k], -24.0993, 5e-5);
     EXPECT_EQ(C().ChanResp[static_cast<std::size_t>(Left())][p2k], 0.0);
-    RecalcChannelBands(S(), kSlot, Left());
+    RecalcBands(Left());
     EXPECT_NEAR(C().ChanResp[static_cast<std::size_t>(Left())][p2k], -24.0993, 5e-5);
 }
 
@@ -193,8 +197,8 @@ TEST_P(CurveStoreTest, UnknownCodesAndDamagedValuesStoreFlatCurvesInsteadOfStale
 
     for (bool perChange : {true, false}) {
         if (perChange) {
-            for (const auto& b : bands) UpdateBandResp(S(), kSlot, b.band);
-            for (int16_t k = 0; k < 6; ++k) UpdateXoverResp(S(), kSlot, k);
+            for (const auto& b : bands) UpdateBand(b.band);
+            for (int16_t k = 0; k < 6; ++k) UpdateXover(k);
         } else {
             Rebuild();
         }
@@ -212,22 +216,18 @@ TEST_P(CurveStoreTest, UnknownCodesAndDamagedValuesStoreFlatCurvesInsteadOfStale
 TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
     Rebuild();
     const SlotCurves before = C();
-    SetBand(38, kBellType, 12, 1000, 2);
-    if (GetParam() != 3) UpdateBandResp(S(), kSlot, 39);  // beyond the standard layout
-    UpdateBandResp(S(), kSlot, -1);
-    UpdateBandResp(S(), kSlot, 63);
-    UpdateXoverResp(S(), kSlot, 6);
-    RecalcXoverResp(S(), kSlot, -1);
-    RecalcChannelBands(S(), kSlot, L().Channels);
+    const BandShape bell = ShapeOfBand(kBellType, 12, 1000, 2, 0.0);
+    if (GetParam() != 3) UpdateBandResp(S(), kSlot, 39, bell);  // beyond the standard layout
+    UpdateBandResp(S(), kSlot, -1, bell);
+    UpdateBandResp(S(), kSlot, 63, bell);
+    UpdateXoverResp(S(), kSlot, 6, {2, 1000});
+    RecalcXoverResp(S(), kSlot, -1, {2, 1000});
+    RecalcChannelBands(S(), kSlot, L().Channels, std::span(bands_).first(kInputBands));
+    // Fewer shapes than the channel has bands.
+    RecalcChannelBands(S(), kSlot, 0, std::span(bands_).first(kInputBands - 1));
     EXPECT_TRUE(before.BandResp == C().BandResp && before.XoverResp == C().XoverResp &&
                 before.ChanResp == C().ChanResp);
-    for (int16_t slot : {int16_t{-1}, int16_t{33}}) {
-        EXPECT_NO_THROW(UpdateBandResp(S(), slot, 0));
-        EXPECT_NO_THROW(UpdateXoverResp(S(), slot, 0));
-        EXPECT_NO_THROW(RecalcChannelBands(S(), slot, 0));
-        EXPECT_NO_THROW(RecalcXoverResp(S(), slot, 0));
-        EXPECT_THROW(CurvesOf(S(), slot), std::out_of_range);
-    }
+    for (int16_t slot : {int16_t{-1}, int16_t{33}}) EXPECT_THROW(CurvesOf(S(), slot), std::out_of_range);
 }
 
 // The compute routines given a layout work on it whatever the slot's type says.
@@ -235,16 +235,9 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     auto s = std::make_unique<Shared>();
     s->CurDevice = kSlot.Number();
     s->Slot(kSlot).DevType = 0;  // a standard model's slot: its own layout would sum into channel 2
-    DevRec& d = s->Slot(kSlot).DevData;
-    d.EqType[48] = 0;
-    d.EqGain[48] = 12;
-    d.EqFreq[48] = 1000;
-    d.EqQ[48] = 2;
-    for (std::size_t b = 49; b < 53; ++b) d.EqBandBypass[b] = 1;
-    d.XoverSlope[0] = 2;
-    d.XoverFreq[0] = 1000;
-    CalcXoverRespIn(*s, kSlot, kLayout860R, 0);
-    CalcBandRespIn(*s, kSlot, kLayout860R, 48);
+    // Band 48 (Left's first) a Bell; Left's other bands were never computed: flat.
+    CalcXoverRespIn(*s, kSlot, kLayout860R, 0, {2, 1000});
+    CalcBandRespIn(*s, kSlot, kLayout860R, 48, ShapeOfBand(0, 12, 1000, 2, 0.0));
     const SlotCurves& c = CurvesOf(*s, kSlot);
     EXPECT_NEAR(c.ChanResp[4][PointAt(500)], -9.3012, 5e-5);
     for (double v : c.ChanResp[2]) ASSERT_EQ(v, 0.0);  // band 24 is In2L's; channel 2 is no output
@@ -254,14 +247,8 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
 TEST(CurveStoreWithoutEditor, Computes) {
     auto s = std::make_unique<Shared>();
     s->CurDevice = kSlot.Number();
-    DevRec& d = s->Slot(kSlot).DevData;
-    d.EqGain[24] = 6;
-    d.EqFreq[24] = 1000;
-    d.EqQ[24] = 2;
-    d.XoverSlope[1] = 1;
-    d.XoverFreq[1] = 1000;
-    EXPECT_EQ(UpdateBandResp(*s, kSlot, 24), 2);  // a band of Left, the first output
-    EXPECT_EQ(UpdateXoverResp(*s, kSlot, 1), 2);
+    EXPECT_EQ(UpdateBandResp(*s, kSlot, 24, ShapeOfBand(0, 6, 1000, 2, 0.0)), 2);  // a band of Left, the first output
+    EXPECT_EQ(UpdateXoverResp(*s, kSlot, 1, {1, 1000}), 2);
     EXPECT_NEAR(CurvesOf(*s, kSlot).ChanResp[2][PointAt(2000)], 0.6 - 6.9897, 5e-5);
 }
 

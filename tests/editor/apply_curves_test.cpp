@@ -2,6 +2,7 @@
 // routines store for the same settings.
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "editor/apply_image_view.h"
@@ -46,8 +47,8 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     for (Curve& curve : c.BandResp) curve.fill(99.0);
     for (Curve& curve : c.XoverResp) curve.fill(99.0);
     for (Curve& curve : c.ChanResp) curve.fill(99.0);
-    for (int16_t k = 0; k < 6; ++k) UpdateXoverResp(S(), kSlot, k);
-    for (int16_t b = 0; b < 39; ++b) UpdateBandResp(S(), kSlot, b);
+    for (int16_t k = 0; k < 6; ++k) RecalcModelXover(S(), kSlot, k);
+    for (int16_t b = 0; b < 39; ++b) RecalcModelBand(S(), kSlot, b);
 
     for (std::size_t b = 0; b < 39; ++b) EXPECT_EQ(rebuilt.BandResp[b], c.BandResp[b]) << "band " << b;
     for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(rebuilt.XoverResp[k], c.XoverResp[k]) << "filter " << k;

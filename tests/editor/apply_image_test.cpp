@@ -46,10 +46,10 @@ protected:
         EXPECT_EQ(chosen(f.OptionAnalMode, 2), 1);
         EXPECT_EQ(chosen(f.OptionDigMode, 2), 1);
         for (size_t b = 0; b < 39; ++b) {
-            EXPECT_LE(Dev().EqType[b], 5);
-            EXPECT_GE(Dev().EqFreq[b], 20);
-            EXPECT_LE(Dev().EqFreq[b], 20000);
-            EXPECT_LE(std::fabs(Dev().EqGain[b]), 15);
+            EXPECT_LE(BandUnit(S(), kSlot, kBandTypeParam, static_cast<int16_t>(b)), 5);
+            EXPECT_GE(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(b)), 20);
+            EXPECT_LE(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(b)), 20000);
+            EXPECT_LE(std::fabs(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(b))), 15);
         }
     }
 };
@@ -107,7 +107,7 @@ TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
         EXPECT_EQ(dsp[p], 0);  // type above 5 reads as Bell
         EXPECT_EQ(dsp[p + 1] * 256 + dsp[p + 2], 20000);
         EXPECT_EQ(dsp[p + 3], 100);
-        EXPECT_EQ(Dev().EqQ[0], QTable[100]);
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandQParam, 0), QTable[100]);
         EXPECT_EQ(dsp[static_cast<size_t>(XoverOfsStd[0]) + 2], 12);
         const auto d = static_cast<size_t>(DelayOfsStd[0]);
         const int limit = type == 0 ? 960 : 80;
@@ -135,16 +135,16 @@ TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
     F().LineRoutL[1].SetVisible(false);
     F().LineRoutR[1].SetVisible(true);
     Refresh();
-    EXPECT_EQ(Dev().EqFreq[0], 1000);
-    EXPECT_EQ(Dev().EqQ[0], QTable[7]);
-    EXPECT_EQ(Dev().EqGain[0], 15);
-    EXPECT_EQ(Dev().EqBandBypass[1], 1.0);
-    EXPECT_EQ(Dev().EqGain[1], 0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 0), 1000);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandQParam, 0), QTable[7]);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandGainParam, 0), 15);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, 1), 1.0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandGainParam, 1), 0);
     EXPECT_EQ(dsp[p(1) + 4], 60);
-    EXPECT_EQ(Dev().EqQ[2], 4);
-    EXPECT_EQ(Dev().EqQ[3], 0.15);
-    EXPECT_EQ(Dev().EqBandBypass[12], 1.0);
-    for (size_t b = 13; b < 24; ++b) EXPECT_EQ(Dev().EqBandBypass[b], 0.0) << b;
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandQParam, 2), 4);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandQParam, 3), 0.15);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, 12), 1.0);
+    for (size_t b = 13; b < 24; ++b) EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(b)), 0.0) << b;
     EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
     for (size_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(S().Slots[kSlot].ChanLink[ch]);
     EXPECT_EQ(F().CheckLinkOut[3].Value(), 1);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "editor/eq_band_view.h"
 #include "editor_sim_fixture.h"
 #include "link/commands.h"
@@ -40,10 +41,9 @@ testing_support::Bytes EqBandFrame(const std::array<uint8_t, 8>& p) {
     return testing_support::Frame(CmdSetEqBand, {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]});
 }
 
-// The band's values in DevData, both linked channels.
+// The band's values in their units as the model holds them, both linked channels.
 struct BandModel {
-    std::array<int16_t, 2> type;
-    std::array<double, 2> freq, gain, q, bypass;
+    std::array<double, 2> type, freq, gain, q, bypass;
     bool operator==(const BandModel&) const = default;
 };
 
@@ -71,12 +71,10 @@ public:
     }
     BandModel Model() {
         const auto l = kBand, r = static_cast<size_t>(EqBandBaseStd[1]) + kBand;
-        const DevRec& d = Dev();
-        return {{d.EqType[l], d.EqType[r]},
-                {d.EqFreq[l], d.EqFreq[r]},
-                {d.EqGain[l], d.EqGain[r]},
-                {d.EqQ[l], d.EqQ[r]},
-                {d.EqBandBypass[l], d.EqBandBypass[r]}};
+        const auto both = [&](const BandParam& p) {
+            return std::array{BandUnit(S(), kSlot, p, static_cast<int16_t>(l)), BandUnit(S(), kSlot, p, static_cast<int16_t>(r))};
+        };
+        return {both(kBandTypeParam), both(kBandFreqParam), both(kBandGainParam), both(kBandQParam), both(kBandBypassParam)};
     }
     // The marker's centre moved to `hz` (cut to whole Hz) and `db` (0.1 dB steps), held, released.
     void DragMarker(double hz, double db) {
@@ -87,8 +85,8 @@ public:
         const double top = g.MidY - (db + 0.1) * 60 + g.DbSpan;
         rt_.UserMouseMove(m, 1, 0, g.DbSpan + left - m.Left(), g.DbSpan + top - m.Top());
         // The band is not the model's before the device took it.
-        EXPECT_DOUBLE_EQ(Dev().EqFreq[kBand], 1000);
-        EXPECT_DOUBLE_EQ(Dev().EqGain[kBand], 3);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(kBand)), 1000);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(kBand)), 3);
         rt_.UserMouseUp(m, 1, 0, g.DbSpan, g.DbSpan);
     }
     // The band as the image held it, on its controls.

@@ -66,10 +66,12 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
     EXPECT_EQ(F().PolarityChecks[4].Value(), 1);
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
     for (size_t k = 0; k < 5; ++k) {
-        EXPECT_DOUBLE_EQ(Dev().EqFreq[34 + k], Dev().EqFreq[24 + k]);
-        EXPECT_DOUBLE_EQ(Dev().EqBandBypass[34 + k], Dev().EqBandBypass[24 + k]);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(34 + k)),
+                         BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(24 + k)));
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(34 + k)),
+                         BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(24 + k)));
     }
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], Dev().XoverFreq[1]);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 5), XoverValue(S(), kSlot, kXoverFreqParam, 1));
     EXPECT_EQ(DynFlagOf(S(), kSlot, 4), 1);
     EXPECT_EQ(EqBypassOf(S(), kSlot, 4), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 4), 1);

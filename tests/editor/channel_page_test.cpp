@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "channel_fixture.h"
 #include "editor/channel_page_view.h"
 #include "editor/editor_family.h"
 #include "link/commands.h"
 #include "shell/tables.h"
-#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -26,18 +26,12 @@ TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
     for (int16_t ch = 0; ch < 5; ++ch) {
         SCOPED_TRACE(ch);
         const ImageStdRec before = Img();
-        const DevRec dev = Dev();
         ShowChannel(ch);
         ShowChannelPage(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, before.Dsp);
         EXPECT_EQ(Img().Data, before.Data);
         EXPECT_EQ(Img().UiState, before.UiState);
-        EXPECT_EQ(Dev().EqType, dev.EqType);
-        EXPECT_EQ(Dev().EqFreq, dev.EqFreq);
-        EXPECT_EQ(Dev().EqQ, dev.EqQ);
-        EXPECT_EQ(Dev().XoverFreq, dev.XoverFreq);
-        EXPECT_EQ(Dev().XoverSlope, dev.XoverSlope);
     }
 }
 
@@ -65,7 +59,7 @@ TEST_F(ChannelPageTest, InputPageSetsItsControlsFromTheImage) {
     EXPECT_EQ(F().LblEQType[11].Caption(), "HiShQ");
     EXPECT_EQ(F().TxtEqQ[11].Text(), "5.1");
     EXPECT_EQ(F().TxtEqGain[11].Text(), "6");
-    EXPECT_EQ(Dev().EqType[23], 1);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, 23), 1);
     EXPECT_TRUE(F().FrameEq[0].Enabled());
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -97,7 +91,7 @@ TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
     EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 3);
     EXPECT_EQ(F().ComboRout.ListIndex(), 1);
     EXPECT_EQ(F().TxtEqFreq[16].Text(), "1000");
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], 120);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 5), 120);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 
@@ -135,7 +129,7 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     EXPECT_EQ(DynFlagOf(S(), kSlot, 0), 1);
     EXPECT_EQ(Bytes(Img().Dsp.begin() + static_cast<long>(o), Img().Dsp.begin() + static_cast<long>(o) + 5),
               Bytes({0, 0x4E, 0x20, 100, 60}));
-    EXPECT_EQ(Dev().EqType[0], 0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, 0), 0);
     EXPECT_EQ(F().LblEQType[0].Caption(), "Bell");
     EXPECT_EQ(F().TxtEqQ[0].Text(), "128");
     EXPECT_EQ(F().TxtEqGain[0].Text(), "15");

@@ -51,8 +51,6 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
             t.put(x, 0);
             t.put(x + 1, static_cast<uint8_t>(seed + 40 * f));
             t.put(x + 2, static_cast<uint8_t>(1 + f));
-            t.dev.XoverFreq[k] = seed + 40.0 * f;
-            t.dev.XoverSlope[k] = 1.0 + static_cast<double>(f);
         }
     } else {
         for (std::size_t i = 0; i < 4; ++i) t.put(pos(t.L.inBase, c) + i, static_cast<uint8_t>(i == 0 ? 1 : seed % 6));
@@ -65,8 +63,6 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
         t.put(o + 1, 0x03);
         t.put(o + 2, static_cast<uint8_t>(seed + k));
         t.put(o + 4, static_cast<uint8_t>(20 + k));
-        t.dev.EqFreq[base + k] = 768 + seed + static_cast<double>(k);
-        t.dev.EqBandBypass[base + k] = k == 1 ? 1.0 : 0.0;
     }
     t.put(pos(t.L.bandBypassOfs, c) + 1, 2);
     const auto dyn = static_cast<std::size_t>(t.L.dynBypassByte);

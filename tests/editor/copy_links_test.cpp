@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
@@ -21,7 +22,6 @@
 #include "link_fixture.h"
 #include "linking/links.h"
 #include "shell/tables.h"
-#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -40,7 +40,7 @@ protected:
         });
         EXPECT_TRUE(SendXover(S(), kSlot, f).Applied());
         linked_ = LinkXover(S(), kSlot, PageChannel(S(), kSlot), f);
-        UpdateXoverResp(S(), kSlot, static_cast<int16_t>(2 * (ch - 2) + f));
+        RecalcModelXover(S(), kSlot, static_cast<int16_t>(2 * (ch - 2) + f));
     }
     // EQ band handler on the page of ch: frequency, Q index and gain slider of column col.
     void ChangeBand(int16_t ch, int16_t col, const std::string& hz, int32_t q, int32_t gainSlider) {
@@ -149,8 +149,8 @@ TEST_F(CopyLinksTest, CrossoverOfLeftReachesRightThenSubAndLeavesTheirLowPass) {
     EXPECT_TRUE(linked_.Applied());
     EXPECT_EQ(ImageBytes(216, 3), Bytes({0, 80, 3}));
     EXPECT_EQ(ImageBytes(264, 3), Bytes({0, 80, 3}));
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[2], 80);
-    EXPECT_DOUBLE_EQ(Dev().XoverSlope[4], 3);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 2), 80);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 4), 3);
     EXPECT_EQ(ImageBytes(219, 3), lowRight);
     EXPECT_EQ(ImageBytes(267, 3), lowSub);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetXover, {2, 0, 0, 0, 0, 0, 80, 3}),
@@ -163,19 +163,20 @@ TEST_F(CopyLinksTest, CrossoverOfLeftReachesRightThenSubAndLeavesTheirLowPass) {
 
 TEST_F(CopyLinksTest, EqColumnFourteenOnRightWritesBandTwoOfLeftAndSub) {
     Tick(false, {2, 3, 4});
-    // Left's mask disagrees with its bands' flags: the link rebuilds it from them.
+    // Left's band 2 off in the model, and bits past its five bands in its mask: the link keeps only
+    // its bands' bits, band 2 on as Right's.
     Img().Dsp[BandBypassOfsStd[2]] = 0xFF;
-    Img().Dsp[BandBypassOfsStd[2] + 1] = 0xFF;
-    Dev().EqType[31] = 2;
+    Img().Dsp[BandBypassOfsStd[2] + 1] = 0xE4;
+    KeepBand(S(), kSlot, kBandTypeParam, 31, 2);
     ChangeBand(3, 14, "1000", 40, 11);  // +10 dB
     EXPECT_TRUE(linked_.Applied());
     for (int16_t band : {26, 36}) {
         SCOPED_TRACE(band);
         EXPECT_EQ(ImageBytes(BandOfs(band), 5), ImageBytes(BandOfs(31), 5));
-        EXPECT_EQ(Dev().EqType[static_cast<size_t>(band)], 2);
-        EXPECT_DOUBLE_EQ(Dev().EqFreq[static_cast<size_t>(band)], 1000);
-        EXPECT_DOUBLE_EQ(Dev().EqGain[static_cast<size_t>(band)], 10);
-        EXPECT_DOUBLE_EQ(Dev().EqQ[static_cast<size_t>(band)], Dev().EqQ[31]);
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, static_cast<int16_t>(band)), 2);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(band)), 1000);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band)), 10);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandQParam, static_cast<int16_t>(band)), BandUnit(S(), kSlot, kBandQParam, 31));
     }
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[2], 2), Bytes({0, 0}));
     const Bytes b = ImageBytes(BandOfs(31), 5);
@@ -188,10 +189,10 @@ TEST_F(CopyLinksTest, EqColumnFourteenOnRightWritesBandTwoOfLeftAndSub) {
 TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
     Tick(true, {});
     ShowChannel(0);
-    Dev().EqBandBypass[3] = 1.0;  // the band's "Byp" label
+    KeepBand(S(), kSlot, kBandBypassParam, 3, 1.0);  // the band's "Byp" label
     EXPECT_TRUE(SendEqBand(S(), kSlot, 3).Applied());
     EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 3).Applied());
-    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[15], 1.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 15), 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[1], 2), Bytes({0, 8}));
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[1][4], 1);
@@ -203,9 +204,10 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     Tick(false, {2, 3, 4});
     PutWork(EqBypassByteStd, 0b00000010);  // InR bypassed already
     // A gain on Left's first band shows whether Left's sum still holds its bands.
-    Dev().EqGain[24] = 6;
-    Dev().EqType[24] = 0;
-    RecalcChannelBands(S(), kSlot, 2);
+    const Family fam = FamilyOf(S(), kSlot);
+    ASSERT_TRUE(SetBandParam(fam, kBandGainParam, 2, 0, EqGainByteOfDb(6)).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 2, 0, 0).Applied());
+    ClearSent();
     const Curve withBands = ChanCurve(2);
     ShowChannel(3);
     Quietly([&] { F().CheckEqByp.SetValue(1); });
@@ -238,8 +240,8 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     const size_t o = BandOfs(subBand);
     for (size_t i = 0; i < 5; ++i) PutWork(o + i, Bytes{1, 0x0F, 0xA0, 33, 50}[i]);
     PutWork(BandBypassOfsStd[4] + 1, 4);
-    Dev().EqBandBypass[subBand] = 1.0;
-    Dev().EqType[subBand] = 1;
+    KeepBand(S(), kSlot, kBandBypassParam, static_cast<int16_t>(subBand), 1.0);
+    KeepBand(S(), kSlot, kBandTypeParam, static_cast<int16_t>(subBand), 1);
     ShowChannel(2);
     EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
     ClearSent();
@@ -249,12 +251,13 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
         SCOPED_TRACE(k);
         const auto band = static_cast<size_t>(34 + k);
         EXPECT_EQ(Img().Dsp[BandOfs(static_cast<int16_t>(band)) + 4], 30);
-        EXPECT_DOUBLE_EQ(Dev().EqGain[band], Dev().EqGain[24 + static_cast<size_t>(k)]);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band)),
+                         BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(24 + static_cast<size_t>(k))));
         EXPECT_EQ(Sent()[static_cast<size_t>(k)][4], 4);
         EXPECT_EQ(Sent()[static_cast<size_t>(k)][5], k);
     }
     EXPECT_EQ(Sent()[2], Frame(CmdSetEqBand, {4, 2, 1, 1, 0x0F, 0xA0, 33, 30}));
-    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[subBand], 1.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(subBand)), 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[4], 2), Bytes({0, 4}));
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -293,7 +296,8 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         Tick(false, {2, 3, 4});
         const uint8_t sub = Img().Dsp[step.at] & step.mask;
         EXPECT_EQ(DeviceWork()[step.at] & step.mask, sub);
-        const DevRec dev = Dev();
+        const int32_t xover5 = XoverValue(S(), kSlot, kXoverFreqParam, 5);
+        const double band34 = BandUnit(S(), kSlot, kBandFreqParam, 34);
         const Curve subCurve = ChanCurve(4);
         LoseDeviceAfter(1);
         step.change();
@@ -301,8 +305,8 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         EXPECT_EQ(Channels(), (std::vector<int>{2, 3}));
         EXPECT_EQ(Img().Dsp[step.at] & step.mask, sub);
         EXPECT_EQ(DeviceWork()[step.at] & step.mask, sub);
-        EXPECT_EQ(Dev().XoverFreq[5], dev.XoverFreq[5]);
-        EXPECT_EQ(Dev().EqFreq[34], dev.EqFreq[34]);
+        EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 5), xover5);
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 34), band34);
         EXPECT_EQ(ChanCurve(4), subCurve);
         EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
         EXPECT_FALSE(F().Loaded());
@@ -320,7 +324,7 @@ TEST_F(CopyLinksTest, DemoModeUpdatesEveryMemberAndSendsNothing) {
         EXPECT_EQ(ImageBytes(264, 3), Bytes({0, 120, 2}));
         EXPECT_EQ(ImageBytes(BandOfs(28), 5), ImageBytes(BandOfs(33), 5));
         EXPECT_EQ(ImageBytes(BandOfs(38), 5), ImageBytes(BandOfs(33), 5));
-        EXPECT_DOUBLE_EQ(Dev().EqFreq[38], 8000);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, 38), 8000);
         EXPECT_TRUE(Sent().empty());
         *flag = false;
         ChangeXover(3, 0, "20", 0);
@@ -346,7 +350,7 @@ TEST_F(CopyLinksTest, ALinkedBandEditLeavesTheMembersCurveOffTheGraphOfTheChanne
     int16_t band = 0;
     ASSERT_TRUE(EqBandOfIndex(S(), kSlot, 2, row, band));
     EXPECT_TRUE(SendBandRow(S(), kSlot, row, band).Applied());
-    EXPECT_DOUBLE_EQ(Dev().EqGain[static_cast<size_t>(band + kOutputBands)], 10);  // Right's first band took it
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band + kOutputBands)), 10);  // Right's first band took it
     const std::vector<ui::DrawItem> drawn = F().GraphPicture[0].DrawnItems();
     for (const ui::DrawItem& item : drawn) EXPECT_NE(item.color, CurveColourStd[3]);
     RedrawChannelResp(S(), kSlot, 2);

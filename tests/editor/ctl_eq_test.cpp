@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "editor_sim_fixture.h"
 
 namespace sonvela::testing_support {
@@ -76,7 +77,7 @@ TEST_F(EditorSim, FrequencyBoxLimitsOnEnterAndWarnsOnUnreadableText) {
         EXPECT_EQ(sent[0][4], 2);
         EXPECT_EQ(sent[0][5], 1);
         EXPECT_EQ(sent[0][8] * 256 + sent[0][9], hz) << typed;
-        EXPECT_EQ(Dev().EqFreq[25], hz);
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 25), hz);
     }
     ClearSent();
     F().TxtEqFreq[13].SetText("");
@@ -148,7 +149,7 @@ TEST_F(EditorSim, FilterTypeMenuOnTheSubPage) {
     hb_.QueuePopupChoice("Notch Filter");
     rt_.UserClick(F().LblEQType[15]);
     EXPECT_EQ(F().SelEqBand(), 3);
-    EXPECT_EQ(Dev().EqType[37], 5);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, 37), 5);
     EXPECT_EQ(F().LblEQType[15].Caption(), "Notch");
     EXPECT_EQ(F().EqGainSliders[15].Value(), 31);
     EXPECT_FALSE(F().TxtEqGain[15].Enabled());
@@ -190,11 +191,11 @@ TEST_F(EditorSim, FilterTypeMenuRestoresAnUnreadableFrequencyAndLimitsIt) {
 TEST_F(EditorSim, BandBypassTwiceReturnsToItsFirstStateAndSendsTwice) {
     Open(0, 1);
     rt_.UserClick(F().LblEQsByp[0]);
-    EXPECT_EQ(Dev().EqBandBypass[12], 1.0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, 12), 1.0);
     EXPECT_EQ(F().LblEQsByp[0].ForeColor(), kEdOn);
     EXPECT_FALSE(F().TxtEqFreq[0].Enabled());
     rt_.UserClick(F().LblEQsByp[0]);
-    EXPECT_EQ(Dev().EqBandBypass[12], 0.0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, 12), 0.0);
     EXPECT_TRUE(F().TxtEqFreq[0].Enabled());
     const auto sent = SentOf(kCmdEqBand);
     ASSERT_EQ(sent.size(), 2u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "editor_qt_fixture.h"
 
 namespace sonvela::testing_support {
@@ -121,9 +122,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, 5000));
         QTest::qWait(20);
         EXPECT_EQ(Frames(5).size(), 1u);
-        const DevRec& dev = app->State().Slots[kSlot].DevData;
-        EXPECT_EQ(dev.EqType[37], 0);
-        EXPECT_EQ(dev.EqBandBypass[37], 0.0);
+        EXPECT_EQ(BandUnit(app->State(), kSlot, kBandTypeParam, 37), 0);
+        EXPECT_EQ(BandUnit(app->State(), kSlot, kBandBypassParam, 37), 0.0);
         EXPECT_EQ(f->LblEQType[15].Caption(), "Bell");
         EXPECT_EQ(f->LblEQsByp[15].ForeColor(), 0xC0C0C0u);
         EXPECT_TRUE(f->TxtEqFreq[15].Enabled());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "curves/curve_store.h"
 #include "editor/ctl_markers.h"
 #include "editor_sim_fixture.h"
@@ -114,7 +115,7 @@ TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     ui::Label& m = Marker0();
     const double left0 = m.Left();
     const std::string freq0 = F().TxtEqFreq[0].Text();
-    const double hz0 = Dev().EqFreq[0];
+    const double hz0 = BandUnit(S(), kSlot, kBandFreqParam, 0);
     const Curve curve0 = CurvesOf(S(), kSlot).ChanResp[0];
     rt_.UserMouseDown(m, 1, 0, 60, 60);
     MoveBy(m, 100, -120);  // some 2 dB up
@@ -125,7 +126,7 @@ TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_FALSE(F().Drag().MarkerMoved);
     EXPECT_FALSE(F().LblFreqGain.Visible());
-    EXPECT_EQ(Dev().EqFreq[0], hz0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 0), hz0);
     EXPECT_EQ(F().TxtEqFreq[0].Text(), freq0);
     EXPECT_DOUBLE_EQ(m.Left(), left0);
     EXPECT_EQ(CurvesOf(S(), kSlot).ChanResp[0], curve0);

@@ -31,7 +31,7 @@ TEST_P(XoverFrequency, EnterLimitsCutsAndSends) {
     const uint8_t slope = static_cast<uint8_t>(F().ComboHpLpS[1].ListIndex());
     EXPECT_EQ(sent[0], Frame(kCmdXover, {3, 1, 0, 0, 0, static_cast<uint8_t>(c.sent >> 8),
                                          static_cast<uint8_t>(c.sent & 0xFF), slope}));
-    EXPECT_EQ(Dev().XoverFreq[3], c.sent);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 3), c.sent);
 }
 
 const XoverCase kXover[] = {
@@ -50,7 +50,7 @@ TEST_F(EditorSim, SlopeChoiceSendsItsCodeAndAnUnreadableFrequencyStopsIt) {
     auto sent = SentOf(kCmdXover);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Frame(kCmdXover, {3, 1, 0, 0, 0, 0x09, 0xC4, 7}));
-    EXPECT_EQ(Dev().XoverSlope[3], 7);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 3), 7);
     ClearSent();
     F().TextHpLpF[0].SetText("12a");
     rt_.UserSelectItem(F().ComboHpLpS[0], F().ComboHpLpS[0].ListIndex() == 0 ? 1 : 0);

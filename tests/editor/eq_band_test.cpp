@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../commands/model_values.h"
 #include "channel_fixture.h"
 #include "commands/eq_band.h"
 #include "link/commands.h"
@@ -18,7 +19,7 @@ using testing_support::Frame;
 
 class EqBandTest : public testing_support::ChannelFixture {
 protected:
-    // Puts a band's controls and DevData values in place.
+    // Puts a band's control values in place.
     void SetRow(int16_t index, const char* freq, int32_t q, int32_t slider) {
         F().TxtEqFreq[index].SetText(freq);
         F().UDEqQ[index].SetValue(q);
@@ -32,15 +33,15 @@ protected:
 
 TEST_F(EqBandTest, OutputRowFourteenOfLeftIsBandTwentySix) {
     ShowChannel(2);
-    Dev().EqType[26] = 0;
+    KeepBand(S(), kSlot, kBandTypeParam, 26, 0);
     SetRow(14, "1000", 16, 31);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 14).Applied());
     EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x05, 0x02, 0x02, 0x00, 0x00, 0x03, 0xE8, 0x10, 0x1E, 0xF7}));
     EXPECT_EQ(BandBytes(26), Bytes({0, 3, 232, 16, 30}));
     EXPECT_EQ(DeviceWork(), ImageWork());
-    EXPECT_DOUBLE_EQ(Dev().EqFreq[26], 1000);
-    EXPECT_DOUBLE_EQ(Dev().EqGain[26], 0);
-    EXPECT_DOUBLE_EQ(Dev().EqQ[26], 1.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, 26), 1000);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, 26), 0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandQParam, 26), 1.0);
     EXPECT_EQ(F().LblEQType[14].Caption(), "Bell");
     EXPECT_EQ(F().TxtEqQ[14].Text(), "1");
 }
@@ -103,7 +104,7 @@ TEST_F(EqBandTest, GainSliderGivesTextByteKnobAndMarker) {
         EXPECT_EQ(BandBytes(23)[4], c.byte);
         EXPECT_DOUBLE_EQ(F().ImgEQGain[11].Top(), c.knob);
         const double gain = (61 - c.v) / 2.0 - 15;
-        EXPECT_DOUBLE_EQ(Dev().EqGain[23], gain);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, 23), gain);
         EXPECT_DOUBLE_EQ(F().BandMarkers[11].Top(), static_cast<float>(1500 - 60 * (gain + 0.1) + 60));
         EXPECT_DOUBLE_EQ(F().BandMarkers[11].Left(), static_cast<float>(std::log10(100.0) * 4200 - 60));
     }
@@ -131,13 +132,13 @@ TEST_F(EqBandTest, QTextFollowsTheFilterTypeAndAnUnknownTypeIsABell) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " q " << c.q);
         S().DecimalIsComma = c.comma;
-        Dev().EqType[38] = c.type;
+        KeepBand(S(), kSlot, kBandTypeParam, 38, c.type);
         SetRow(16, "100", c.q, 31);
         EXPECT_TRUE(SendEqBand(S(), kSlot, 16).Applied());
         EXPECT_EQ(F().LblEQType[16].Caption(), c.caption);
         EXPECT_EQ(F().TxtEqQ[16].Text(), c.qText);
-        EXPECT_DOUBLE_EQ(Dev().EqQ[38], c.eqQ);
-        EXPECT_EQ(Dev().EqType[38], c.typeByte);
+        EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandQParam, 38), c.eqQ);
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, 38), c.typeByte);
         EXPECT_EQ(BandBytes(38)[0], c.typeByte);
         EXPECT_EQ(BandBytes(38)[3], c.q);
     }
@@ -147,8 +148,8 @@ TEST_F(EqBandTest, QTextFollowsTheFilterTypeAndAnUnknownTypeIsABell) {
 TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
     ShowChannel(0);
     F().Scale.MidY = 1500;
-    Dev().EqBandBypass[0] = 1.0;
-    Dev().EqBandBypass[11] = 1.0;
+    KeepBand(S(), kSlot, kBandBypassParam, 0, 1.0);
+    KeepBand(S(), kSlot, kBandBypassParam, 11, 1.0);
     SetRow(0, "100", 16, 1);
     SetRow(11, "100", 16, 31);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 11).Applied());
@@ -157,7 +158,7 @@ TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[0]], 8);
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[0] + 1], 1);
     EXPECT_EQ(DeviceWork(), ImageWork());
-    EXPECT_DOUBLE_EQ(Dev().EqGain[0], 0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, 0), 0);
     EXPECT_EQ(F().TxtEqGain[0].Text(), "15");
     EXPECT_DOUBLE_EQ(F().BandMarkers[0].Top(), static_cast<float>(1500 - 60 * 15.1 + 60));
     EXPECT_EQ(F().LblEQsByp[0].ForeColor(), kEdOn);
@@ -167,7 +168,7 @@ TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
         EXPECT_FALSE(c->Enabled()) << c->Name();
     }
 
-    Dev().EqBandBypass[0] = 0.0;
+    KeepBand(S(), kSlot, kBandBypassParam, 0, 0.0);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
     EXPECT_EQ(LastSent()[6], 0);  // p3
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[0]], 8);
@@ -177,7 +178,7 @@ TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
     EXPECT_EQ(DeviceWork(), ImageWork());
 
     ShowChannel(4);
-    Dev().EqBandBypass[38] = 1.0;
+    KeepBand(S(), kSlot, kBandBypassParam, 38, 1.0);
     SetRow(16, "100", 16, 31);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 16).Applied());
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[4]], 0);
@@ -189,7 +190,7 @@ TEST_F(EqBandTest, PassesAndNotchHaveNoGainControls) {
     ShowChannel(3);
     for (int16_t type = 0; type <= 5; ++type) {
         SCOPED_TRACE(type);
-        Dev().EqType[31] = type;
+        KeepBand(S(), kSlot, kBandTypeParam, 31, type);
         SetRow(14, "500", 20, 11);
         EXPECT_TRUE(SendEqBand(S(), kSlot, 14).Applied());
         const bool gain = type <= 2;
@@ -214,7 +215,7 @@ TEST_F(EqBandTest, InDemoModeTheBandRefreshesWithoutSending) {
     EXPECT_EQ(F().TxtEqFreq[5].Text(), "20000");
     EXPECT_EQ(F().TxtEqGain[5].Text(), "-5");
     EXPECT_EQ(BandBytes(17), Bytes({0, 0x4E, 0x20, 50, 20}));
-    EXPECT_DOUBLE_EQ(Dev().EqFreq[17], 20000);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, 17), 20000);
     EXPECT_TRUE(S().Session.DemoMode);
 }
 

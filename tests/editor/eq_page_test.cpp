@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "channel_fixture.h"
 #include "commands/band_params.h"
 #include "commands/eq_band.h"
@@ -12,7 +13,6 @@
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "ui/types.h"
-#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -111,11 +111,11 @@ TEST_F(EqPageTest, BandBypassSendsTheBandOfTheIndexAndShowsItsLabel) {
     const BandEdit off[] = {{&kBandBypassParam, 1}};
     const BandEdit on[] = {{&kBandBypassParam, 0}};
     EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, off).Applied());
-    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[26], 1.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 26), 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     EXPECT_GT(F().LblEQsByp[14].RefreshCount(), refreshes);
     EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, on).Applied());
-    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[26], 0.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 26), 0.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), ui::kButtonFace);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -127,7 +127,7 @@ TEST_F(EqPageTest, BandBypassSendsTheBandOfTheIndexAndShowsItsLabel) {
     EXPECT_EQ(SendEqBandEdited(S(), kSlot, 3, off).Outcome, ExchangeOutcome::Suppressed);  // not on an output page
     ShowChannel(0);
     EXPECT_EQ(SendEqBandEdited(S(), kSlot, 14, off).Outcome, ExchangeOutcome::Suppressed);  // not on an input page
-    for (double b : Dev().EqBandBypass) EXPECT_DOUBLE_EQ(b, 0.0);
+    for (int16_t b = 0; b < 39; ++b) EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, b), 0.0);
     EXPECT_EQ(Sent().size(), 2u);
 }
 
@@ -144,8 +144,8 @@ TEST_F(EqPageTest, FlattenSendsEveryBandOfThePageAtZeroDecibel) {
         const int16_t base = EqBandBaseStd[static_cast<size_t>(page.ch)];
         for (int16_t k = 0; k < page.count; ++k) {
             const int16_t i = static_cast<int16_t>(page.first + k);
-            Dev().EqType[static_cast<size_t>(base + k)] = static_cast<int16_t>(k % 6);
-            Dev().EqBandBypass[static_cast<size_t>(base + k)] = k == 2 ? 1.0 : 0.0;
+            KeepBand(S(), kSlot, kBandTypeParam, static_cast<int16_t>(base + k), static_cast<int16_t>(k % 6));
+            KeepBand(S(), kSlot, kBandBypassParam, static_cast<int16_t>(base + k), k == 2 ? 1.0 : 0.0);
             F().TxtEqFreq[i].SetText(std::to_string(100 * (k + 1)));
             F().UDEqQ[i].SetValue(k);
             F().EqGainSliders[i].SetValue(1 + k);
@@ -198,7 +198,7 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOff);
-    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[0], 0.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 0), 0.0);
 }
 
 // A slot whose editor was never made, of either family: the editor's operations send nothing, are
@@ -213,7 +213,7 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
         EXPECT_EQ(FlattenEq(S(), kOther).Outcome, ExchangeOutcome::Refused);
         const BandEdit off[] = {{&kBandBypassParam, 1}};
         EXPECT_EQ(SendEqBandEdited(S(), kOther, 0, off).Outcome, ExchangeOutcome::Refused);
-        EXPECT_EQ(S().Slots[kOther].DevData.EqBandBypass[0], 0.0);
+        EXPECT_EQ(BandUnit(S(), kOther, kBandBypassParam, 0), 0.0);
     }
     EXPECT_EQ(editors_.Find(kOther), nullptr);
     EXPECT_TRUE(Sent().empty());

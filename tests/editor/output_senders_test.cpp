@@ -1,6 +1,7 @@
-// Crossover, speaker drive and output routing: bytes, DevData, lines and frames.
+// Crossover, speaker drive and output routing: bytes, lines and frames.
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "editor/output_senders_view.h"
 #include "editor/routing_view.h"
 #include "link/commands.h"
@@ -45,8 +46,8 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
         const size_t filter = static_cast<size_t>(2 * (c.ch - 2) + c.k);
         const size_t base = static_cast<size_t>(XoverOfsStd[filter]);
         EXPECT_EQ(F().TextHpLpF[c.k].Text(), c.shown);
-        EXPECT_EQ(Dev().XoverFreq[filter], std::stod(c.shown));
-        EXPECT_EQ(Dev().XoverSlope[filter], c.slope);
+        EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, static_cast<int16_t>(filter)), std::stod(c.shown));
+        EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, static_cast<int16_t>(filter)), c.slope);
         EXPECT_EQ(Img().Dsp[base], c.hi);
         EXPECT_EQ(Img().Dsp[base + 1], c.lo);
         EXPECT_EQ(Img().Dsp[base + 2], c.slope);
@@ -66,7 +67,7 @@ TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked)
     F().ComboHpLpS[1].SetListIndex(8);
     EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Dsp[XoverOfsStd[3] + 2], 11);
-    EXPECT_EQ(Dev().XoverSlope[3], 11);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 3), 11);
     F().ComboHpLpS[1].SetListIndex(3);
     EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Dsp[XoverOfsStd[3] + 2], 3);

@@ -80,7 +80,7 @@ const RefusedEditCase kCases[] = {
          EXPECT_EQ(e.F().EqGainSliders[2].Value(), 31);
          EXPECT_EQ(e.F().TxtEqGain[2].Text(), "0");
          EXPECT_NEAR(e.F().ImgEQGain[2].Top(), kZeroDbKnobTop, 1e-9);
-         EXPECT_DOUBLE_EQ(e.Dev().EqGain[2], 0.0);
+         EXPECT_DOUBLE_EQ(BandUnit(e.S(), e.kSlot, kBandGainParam, 2), 0.0);
      }},
     {"PolarityCheckClick", kTabLevels, [](ImageStdRec& img) { img.Dsp[PolarityByteStd] = 0; },
      [](RefusedEdit& e) { e.Click(e.F().PolarityChecks[2]); },

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "commands/family.h"
 #include "devsim.h"
 #include "editor/editor_look.h"
@@ -232,8 +233,8 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     QTest::mouseClick(ui::QtBackend::WidgetOf(b.ImgNameTab[0]), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->rt.ActiveForm() == &b; }, 5000));
     ASSERT_EQ(s.CurDevice, kB);
-    ASSERT_LE(s.Slots[kB].DevData.EqType[0], 2);  // a band with a gain
-    const double gain0 = s.Slots[kB].DevData.EqGain[0];
+    ASSERT_LE(BandUnit(s, kB, kBandTypeParam, 0), 2);  // a band with a gain
+    const double gain0 = BandUnit(s, kB, kBandGainParam, 0);
     ASSERT_GT(gain0, -12.0);
     std::vector<std::pair<double, double>> restA;
     for (int16_t r = 0; r < 12; ++r) restA.emplace_back(a.BandMarkers[r].Left(), a.BandMarkers[r].Top());

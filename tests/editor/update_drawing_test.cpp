@@ -3,6 +3,7 @@
 // on view leaves only the grid, which the edit on view draws over again.
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "editor/graph_view.h"
@@ -18,14 +19,13 @@ class UpdateDrawingTest : public GraphFixture {};
 
 TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid) {
     Open();
-    DevRec& d = S().Slots[kSlot].DevData;
-    d.EqType[30] = 0;  // Right's second band
-    d.EqGain[30] = 9;
-    d.EqFreq[30] = 400;
-    d.EqQ[30] = 1;
-    d.EqBandBypass[30] = 0;
-    d.XoverSlope[4] = 6;  // Sub's high-pass
-    d.XoverFreq[4] = 60;
+    KeepBand(S(), kSlot, kBandTypeParam, 30, 0);  // Right's second band: a bell
+    KeepBand(S(), kSlot, kBandGainParam, 30, 9);
+    KeepBand(S(), kSlot, kBandFreqParam, 30, 400);
+    KeepBand(S(), kSlot, kBandQParam, 30, 1);
+    KeepBand(S(), kSlot, kBandBypassParam, 30, 0);
+    KeepXover(S(), kSlot, kXoverSlopeParam, 4, 6);  // Sub's high-pass
+    KeepXover(S(), kSlot, kXoverFreqParam, 4, 60);
     const struct {
         bool band;
         int16_t index;
@@ -46,13 +46,16 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
     Open();
     RedrawBandResp(S(), kSlot, 0);
     const std::vector<ui::DrawItem> before = Drawn();
-    EXPECT_EQ(UpdateBandResp(S(), kSlot, 30), 3);
-    EXPECT_EQ(UpdateXoverResp(S(), kSlot, 4), 4);
-    EXPECT_EQ(UpdateBandResp(S(), kSlot, 39), -1);  // beyond the standard layout
-    CalcBandRespIn(S(), kSlot, kLayout860R, 48);
-    CalcXoverRespIn(S(), kSlot, kLayout860R, 1);
-    RecalcChannelBands(S(), kSlot, 0);
-    RecalcXoverResp(S(), kSlot, 0);
+    const SlotId slot = *SlotId::Of(kSlot);
+    const BandShape bell = ShapeOfBand(0, 9, 400, 1, 0.0);
+    const std::array<BandShape, kInputBands> bells{bell, bell, bell, bell, bell, bell, bell, bell, bell, bell, bell, bell};
+    EXPECT_EQ(UpdateBandResp(S(), slot, 30, bell), 3);
+    EXPECT_EQ(UpdateXoverResp(S(), slot, 4, {6, 60}), 4);
+    EXPECT_EQ(UpdateBandResp(S(), slot, 39, bell), -1);  // beyond the standard layout
+    CalcBandRespIn(S(), slot, kLayout860R, 48, bell);
+    CalcXoverRespIn(S(), slot, kLayout860R, 1, {6, 60});
+    RecalcChannelBands(S(), slot, 0, bells);
+    RecalcXoverResp(S(), slot, 0, {6, 60});
     EXPECT_EQ(Drawn(), before);
 }
 

@@ -119,15 +119,14 @@ int PixelsAbove(const QImage& graph, QRgb rgb, int belowRow) {
 
 // InL's first band as a bell of `db` at 1 kHz, and InL's curve computed again.
 void SetInLBell(Shared& s, int16_t slot, double db) {
-    DevRec& d = s.Slots[static_cast<size_t>(slot)].DevData;
-    const auto band = static_cast<size_t>(EqBandBaseStd[0]);
-    d.EqType[band] = kBell;
-    d.EqFreq[band] = 1000;
-    d.EqGain[band] = db;
-    d.EqQ[band] = 1.4;
-    d.EqBandBypass[band] = 0.0;
+    const auto band = static_cast<int16_t>(EqBandBaseStd[0]);
+    KeepBand(s, slot, kBandTypeParam, band, kBell);
+    KeepBand(s, slot, kBandFreqParam, band, 1000);
+    KeepBand(s, slot, kBandGainParam, band, db);
+    KeepBand(s, slot, kBandQParam, band, 1.4);
+    KeepBand(s, slot, kBandBypassParam, band, 0);
     KeepEqBypass(s, slot, 0, false);
-    RecalcChannelBands(s, slot, 0);
+    kEqBandFrame.recalc(FamilyOf(s, slot), 0, 0);
 }
 
 // The window opened after the curves changed shows them as they are now, and after a person

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "../editor/editor_qt_fixture.h"
 
 namespace sonvela {
@@ -127,8 +128,8 @@ TYPED_TEST(MarkersOnQt, ADragTheDeviceDidNotTakeShowsTheModelAgain) {
     constexpr int16_t kRow = 6;  // band 6 of the first input on both families
     Shared& s = this->app->State();
     s.OfflineOnError = false;
-    const DevRec& dev = s.Slots[this->kSlot].DevData;
-    const double hz = dev.EqFreq[kRow], db = dev.EqGain[kRow];
+    const auto unit = [&](const BandParam& p) { return BandUnit(s, this->kSlot, p, kRow); };
+    const double hz = unit(kBandFreqParam), db = unit(kBandGainParam);
     const std::string hzText = this->f->TxtEqFreq[kRow].Text(), dbText = this->f->TxtEqGain[kRow].Text();
     const QRect box = this->ModelBox(kRow);
     this->sim.ClearRequests();
@@ -137,8 +138,8 @@ TYPED_TEST(MarkersOnQt, ADragTheDeviceDidNotTakeShowsTheModelAgain) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->TxtEqFreq[kRow].Text() == hzText; }, 5000));
     EXPECT_EQ(this->f->TxtEqGain[kRow].Text(), dbText);
-    EXPECT_EQ(dev.EqFreq[kRow], hz);
-    EXPECT_EQ(dev.EqGain[kRow], db);
+    EXPECT_EQ(unit(kBandFreqParam), hz);
+    EXPECT_EQ(unit(kBandGainParam), db);
     EXPECT_EQ(this->ModelBox(kRow), box);
     EXPECT_TRUE(this->f->Loaded());
     EXPECT_EQ(this->Frames(this->kCmdSetEqBand).size(), 1u);

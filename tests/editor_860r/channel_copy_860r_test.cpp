@@ -100,7 +100,8 @@ TEST_P(InputCopy860RTabTest, In1LOntoIn2RCopiesTheInputBlockWithOneCommand) {
     EXPECT_EQ(F().GainText[3].Text(), F().GainText[0].Text());
     EXPECT_EQ(F().DelayAdjUpDown[3].Value(), 33);
     EXPECT_EQ(F().PolarityChecks[3].Value(), 1);
-    for (size_t k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[36 + k], Dev().EqFreq[k]);
+    for (size_t k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(36 + k)),
+                                                     BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(k)));
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 3), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
 }
@@ -131,9 +132,10 @@ TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) 
     EXPECT_EQ(OthersBits(6), others);
     EXPECT_EQ(Img().Dsp[VoltageByte860R], 1 + 4 + 16);
     EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);
-    for (size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(Dev().EqFreq[58 + k], Dev().EqFreq[48 + k]);
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], Dev().XoverFreq[1]);
-    EXPECT_DOUBLE_EQ(Dev().XoverSlope[4], Dev().XoverSlope[0]);
+    for (size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(58 + k)),
+                                                    BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(48 + k)));
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 5), XoverValue(S(), kSlot, kXoverFreqParam, 1));
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 4), XoverValue(S(), kSlot, kXoverSlopeParam, 0));
 }
 
 TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {

@@ -8,9 +8,10 @@
 #include <ostream>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "curves/curves.h"
-#include "editor_860r_fixture.h"
 #include "editor/frm_copy_out.h"
+#include "editor_860r_fixture.h"
 #include "shell/slot_curves.h"
 
 namespace sonvela {
@@ -46,8 +47,8 @@ TEST_P(CopyDialog860R, ACopyOfTheOtherKindLeavesTheCurveOnView) {
     if (HasFatalFailure()) return;
     // The source's curve differs from the destination's: a band raised by 6 dB.
     const int16_t band = EqBandBase860R[static_cast<size_t>(c.srcCh)];
-    Dev().EqGain[static_cast<size_t>(band)] = 6;
-    RecalcChannelBands(S(), kSlot, c.srcCh);
+    KeepBand(S(), kSlot, kBandGainParam, static_cast<int16_t>(band), 6);
+    RecalcModelChannel(S(), kSlot, c.srcCh);
     ASSERT_NE(Chan(c.dstCh), Chan(c.srcCh));
     ASSERT_EQ(CurveStrokes(c.colour), 1584u);  // the page's curve: its first point and 1583 segments
     const auto drawn = F().GraphPicture[0].DrawnItems();

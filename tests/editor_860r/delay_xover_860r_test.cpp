@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "curves/curve_store.h"
 #include "editor_860r_fixture.h"
 #include "shell/state.h"
@@ -223,7 +224,7 @@ TEST_P(XoverEnter860R, EnterLimitsCutsStoresAndSends) {
     Type(F().TextHpLpF[c.f], c.typed);
     EXPECT_EQ(F().TextHpLpF[c.f].Text(), c.shown);
     EXPECT_EQ(Sent(), std::vector<Bytes>{XoverFrame(c.ch, c.f, c.hz, slope)});
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[k], c.hz);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, static_cast<int16_t>(k)), c.hz);
     const auto o = static_cast<size_t>(XoverOfs860R[k]);
     EXPECT_EQ(Img().Dsp[o] * 256 + Img().Dsp[o + 1], c.hz);
     EXPECT_EQ(Img().Dsp[o + 2], slope);
@@ -243,7 +244,7 @@ TEST_F(DelayXover860R, ASlopeSendsItsCodeWithTheBoxsFrequencyAndShapesTheCurve) 
     F().TextHpLpF[1].SetText("2500");
     rt_.UserSelectItem(F().ComboHpLpS[1], kSlopeLr24);
     EXPECT_EQ(Sent(), std::vector<Bytes>{XoverFrame(6, 1, 2500, kSlopeLr24)});
-    EXPECT_DOUBLE_EQ(Dev().XoverSlope[5], kSlopeLr24);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 5), kSlopeLr24);
     const Curve& lowPass = CurvesOf(S(), kSlot).XoverResp[5];
     EXPECT_LT(lowPass.back(), -40);
 
@@ -260,7 +261,7 @@ TEST_F(DelayXover860R, AnUnreadableFrequencyStopsASlopeAndAnEnter) {
     rt_.UserSelectItem(F().ComboHpLpS[0], slope == kSlopeLr24 ? 1 : kSlopeLr24);
     ExpectWarning(hb_, 0, "  Incorrect frequency value");
     EXPECT_EQ(F().TextHpLpF[0].Text(), "12a");
-    EXPECT_EQ(Dev().XoverSlope[2], slope);
+    EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 2), slope);
 
     ui::TextBox& box = F().TextHpLpF[1];
     rt_.UserSetText(box, "");
@@ -274,12 +275,12 @@ TEST_F(DelayXover860R, AnUnreadableFrequencyStopsASlopeAndAnEnter) {
 TEST_F(DelayXover860R, LinkedOutputsTakeTheFilter) {
     OpenOn(6);
     Link({4, 6});
-    const double rightLowPass = Dev().XoverFreq[3];
+    const double rightLowPass = XoverValue(S(), kSlot, kXoverFreqParam, 3);
     Type(F().TextHpLpF[1], "3000");
     const int32_t slope = F().ComboHpLpS[1].ListIndex();
     EXPECT_EQ(Sent(), (std::vector<Bytes>{XoverFrame(6, 1, 3000, slope), XoverFrame(4, 1, 3000, slope)}));
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[1], 3000);
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[3], rightLowPass);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 1), 3000);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 3), rightLowPass);
 }
 
 // ---- Speaker drive --------------------------------------------------------------------------------
@@ -314,14 +315,14 @@ TEST_F(DelayXover860R, ALostDeviceEndsTheChangeAtItsSender) {
     Link({4, 5});
     S().OfflineOnError = true;
     F().TextHpLpF[0].SetText("500");
-    const double rightHighPass = Dev().XoverFreq[2];
+    const double rightHighPass = XoverValue(S(), kSlot, kXoverFreqParam, 2);
     const Curve before = CurvesOf(S(), kSlot).XoverResp[0];
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     rt_.UserSelectItem(F().ComboHpLpS[0], kSlopeLr24);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(CurvesOf(S(), kSlot).XoverResp[0], before);
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[2], rightHighPass);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 2), rightHighPass);
 }
 
 }  // namespace

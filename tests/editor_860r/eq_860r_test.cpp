@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "editor/ctl_markers.h"
 #include "editor_860r_fixture.h"
 #include "link/commands.h"
@@ -15,7 +16,6 @@
 #include "shell/tables.h"
 #include "silent_clock.h"
 #include "ui/runtime.h"
-#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -32,7 +32,7 @@ protected:
     void OpenBandOn(int16_t tab, int16_t band, uint8_t type) {
         OpenOn(tab);
         Img().Dsp[static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(band)])] = type;
-        Dev().EqType[static_cast<size_t>(band)] = type;
+        KeepBand(S(), kSlot, kBandTypeParam, static_cast<int16_t>(band), type);
     }
     void Link(int16_t a, int16_t b) {
         S().Slots[kSlot].ChanLink[static_cast<size_t>(a)] = true;
@@ -44,7 +44,8 @@ protected:
         const auto o = static_cast<size_t>(EqBandOfs860R[band]);
         const auto& d = Img().Dsp;
         return Frame(CmdSetEqBand, {static_cast<uint8_t>(ch), static_cast<uint8_t>(row),
-                                    static_cast<uint8_t>(Dev().EqBandBypass[band] != 0 ? 1 : 0), d[o], d[o + 1],
+                                    static_cast<uint8_t>(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(band)) != 0 ? 1 : 0),
+                                    d[o], d[o + 1],
                                     d[o + 2], d[o + 3], d[o + 4]});
     }
     static int16_t EqBand860R(int16_t ch) { return EqBandBase860R[static_cast<size_t>(ch)]; }
@@ -83,7 +84,7 @@ TEST_P(TypeMenu860R, OpensOverTheRowAndOnlyANewTypeSendsTheBandAtZeroDb) {
     EXPECT_EQ(menu.y, 3400);
     EXPECT_EQ(menu.checked, (std::vector<bool>{true, false, false, false, false, false}));
     EXPECT_EQ(F().SelEqBand(), k);
-    EXPECT_EQ(Dev().EqType[band], c.type);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, static_cast<int16_t>(band)), c.type);
     EXPECT_EQ(F().LblEQType[c.row].Caption(), FilterTypeName[c.type]);
     if (!c.sends) {
         EXPECT_TRUE(Sent().empty());
@@ -257,7 +258,7 @@ TEST_P(HandleDrag860R, StaysInsideTheGraphAndSendsOnceAtTheRelease) {
     const double top0 = h.Top();
     const size_t o = static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(EqBand860R(kRight) + 1)]);
     const uint8_t gain0 = Img().Dsp[o + 4];
-    const double freq0 = Dev().EqFreq[54], gainDb0 = Dev().EqGain[54];
+    const double freq0 = BandUnit(S(), kSlot, kBandFreqParam, 54), gainDb0 = BandUnit(S(), kSlot, kBandGainParam, 54);
     Press(h);
     const uint64_t epoch = F().GraphPicture[0].DrawEpoch();
     MoveBy(h, c.dx, c.dy);
@@ -271,8 +272,8 @@ TEST_P(HandleDrag860R, StaysInsideTheGraphAndSendsOnceAtTheRelease) {
     }
     // The readout follows the boxes; the model keeps the band until the device took it.
     EXPECT_EQ(F().LblFreqGain.Caption(), "Freq=" + F().TxtEqFreq[13].Text() + "Hz; Gain=" + F().TxtEqGain[13].Text() + "dB");
-    EXPECT_EQ(Dev().EqFreq[54], freq0);
-    EXPECT_EQ(Dev().EqGain[54], gainDb0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 54), freq0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandGainParam, 54), gainDb0);
     const std::string freq = F().TxtEqFreq[13].Text();
     Release(h);
     const std::vector<Bytes> sent = Sent();
@@ -320,7 +321,8 @@ TEST_F(Handles860R, PressAndReleaseShowsTheReadoutAndSendsNothing) {
     const uint64_t epoch = F().GraphPicture[0].DrawEpoch();
     Press(h);
     EXPECT_TRUE(F().LblFreqGain.Visible());
-    EXPECT_EQ(F().LblFreqGain.Caption(), MarkerReadout(S(), Dev().EqFreq[48], Dev().EqGain[48]));
+    EXPECT_EQ(F().LblFreqGain.Caption(), MarkerReadout(S(), BandUnit(S(), kSlot, kBandFreqParam, 48),
+                                                       BandUnit(S(), kSlot, kBandGainParam, 48)));
     Release(h);
     EXPECT_FALSE(F().LblFreqGain.Visible());
     EXPECT_EQ(F().GraphPicture[0].DrawEpoch(), epoch);
@@ -391,7 +393,7 @@ TEST_F(Eq860R, EqFlatAsksThenFlattensTheOutputPageAndTheLinkedOutputTakesTheGain
     // Left's band 2 carries a gain; Right's band 1 is bypassed and still goes to 0 dB.
     const auto left2 = static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(EqBand860R(kLeft) + 2)]);
     Img().Dsp[left2 + 4] = 50;
-    Dev().EqBandBypass[static_cast<size_t>(EqBand860R(kRight) + 1)] = 1.0;
+    KeepBand(S(), kSlot, kBandBypassParam, static_cast<int16_t>(EqBand860R(kRight) + 1), 1.0);
     std::vector<uint8_t> leftTypes;
     for (int16_t k = 0; k < 5; ++k) {
         leftTypes.push_back(Img().Dsp[static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(EqBand860R(kLeft) + k)])]);
@@ -504,8 +506,8 @@ TEST_F(Eq860R, BandBypassAndQSpinnerSendTheBandThenItsLinkedTwin) {
     const size_t band = static_cast<size_t>(EqBand860R(kIn2R) + 5);
     const int32_t q = F().UDEqQ[5].Value();
     rt_.UserClick(F().LblEQsByp[5]);
-    EXPECT_EQ(Dev().EqBandBypass[band], 1.0);
-    EXPECT_EQ(Dev().EqBandBypass[band - 12], 1.0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(band)), 1.0);
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(band - 12)), 1.0);
     rt_.UserClick(F().LblEQsByp[5]);
     rt_.UserUpDown(F().UDEqQ[5], +1);
     const std::vector<Bytes> sent = Sent();

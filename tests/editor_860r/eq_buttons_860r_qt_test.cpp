@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "../commands/model_values.h"
 #include "../editor/editor_qt_fixture.h"
 
 namespace sonvela {
@@ -25,15 +26,15 @@ TEST_F(EqButtonsOnQt860R, AClickOnABandsBypassButtonBypassesTheBandAndSendsIt) {
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui::QtBackend::WidgetOf(f->LblEQsByp[2])->isVisible(); }, 5000));
     Shared& s = app->State();
-    ASSERT_EQ(s.Slots[kSlot].DevData.EqBandBypass[2], 0.0);
+    ASSERT_EQ(BandUnit(s, kSlot, kBandBypassParam, 2), 0.0);
     const size_t sent = Frames(kCmdSetEqBand).size();
     QWidget* byp = ui::QtBackend::WidgetOf(f->LblEQsByp[2]);
     PressOn(f->LblEQsByp[2], byp->rect().center()).ReleaseBy(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, 5000));
-    EXPECT_EQ(s.Slots[kSlot].DevData.EqBandBypass[2], 1.0);
+    EXPECT_EQ(BandUnit(s, kSlot, kBandBypassParam, 2), 1.0);
     EXPECT_EQ(f->LblEQsByp[2].ForeColor(), 0x80FFu);  // orange while bypassed
     EXPECT_FALSE(f->TxtEqFreq[2].Enabled());
-    EXPECT_EQ(s.Slots[kSlot].DevData.EqBandBypass[1], 0.0);  // its neighbour stays
+    EXPECT_EQ(BandUnit(s, kSlot, kBandBypassParam, 1), 0.0);  // its neighbour stays
 }
 
 // The colour the window shows at `at` inside `c` (a point of the label's ground, beside its caption).
@@ -57,13 +58,13 @@ TEST_F(EqButtonsOnQt860R, ABypassedBandsButtonShowsRed) {
     const size_t sent = Frames(kCmdSetEqBand).size();
     PressOn(f->LblEQsByp[5], byp->rect().center()).ReleaseBy(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, 5000));
-    ASSERT_EQ(app->State().Slots[kSlot].DevData.EqBandBypass[5], 1.0);
+    ASSERT_EQ(BandUnit(app->State(), kSlot, kBandBypassParam, 5), 1.0);
     EXPECT_EQ(ShownAt(f->LblEQsByp[5], corner), red);
     EXPECT_NE(ShownAt(f->LblEQsByp[4], corner), red);  // its neighbour is active
 
     PressOn(f->LblEQsByp[5], byp->rect().center()).ReleaseBy(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent + 1; }, 5000));
-    EXPECT_EQ(app->State().Slots[kSlot].DevData.EqBandBypass[5], 0.0);
+    EXPECT_EQ(BandUnit(app->State(), kSlot, kBandBypassParam, 5), 0.0);
     EXPECT_EQ(ShownAt(f->LblEQsByp[5], corner), before);
 }
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "editor/apply_image_view.h"
 #include "editor/channel_page_view.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
-#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -65,8 +65,8 @@ TEST_F(ImageRefresh860RTest, TheDevicesImageFillsEveryControlAndSendsNothing) {
         EXPECT_EQ(f.SliderRoutIn[static_cast<int16_t>(i)].Value(), 30 - (Mixer(i) & 127));
     }
     for (int band = 0; band < 63; ++band) {
-        EXPECT_EQ(Dev().EqFreq[static_cast<size_t>(band)], Band(band, 1) * 256 + Band(band, 2));
-        EXPECT_EQ(Dev().EqType[static_cast<size_t>(band)], Band(band, 0));
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, static_cast<int16_t>(band)), Band(band, 1) * 256 + Band(band, 2));
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, static_cast<int16_t>(band)), Band(band, 0));
     }
     // The device and the program hold the same bytes afterwards: the refresh changed nothing.
     const auto work = DeviceWork();
@@ -89,8 +89,8 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
              t.Band(3, 4) = 50;
          },
          [](T& t) {
-             EXPECT_EQ(t.Dev().EqBandBypass[3], 1.0);
-             EXPECT_EQ(t.Dev().EqGain[3], 0.0);
+             EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandBypassParam, 3), 1.0);
+             EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandGainParam, 3), 0.0);
          }},
         {"HiShQ Q bytes 1 and 38",
          [](T& t) {
@@ -100,11 +100,11 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
              t.Band(1, 3) = 38;
          },
          [](T& t) {
-             EXPECT_EQ(t.Dev().EqQ[0], 0.15);
-             EXPECT_EQ(t.Dev().EqQ[1], 2.0);
+             EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandQParam, 0), 0.15);
+             EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandQParam, 1), 2.0);
          }},
         {"Notch Q byte 10", [](T& t) { t.Band(50, 0) = 5, t.Band(50, 3) = 10; },
-         [](T& t) { EXPECT_EQ(t.Dev().EqQ[50], 14.0); }},
+         [](T& t) { EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandQParam, 50), 14.0); }},
         {"speaker drive 21", [&](T& t) { dsp(t, VoltageByte860R) = 21; },
          [](T& t) {
              for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(t.F().ComboVoltage[i].ListIndex(), 1);
@@ -179,7 +179,7 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
         {"Q byte 101", [](T& t) { t.Band(2, 3) = 101; }, [](T& t) { EXPECT_EQ(t.Band(2, 3), 100); }},
         {"EQ gain byte 61", [](T& t) { t.Band(2, 4) = 61; }, [](T& t) { EXPECT_EQ(t.Band(2, 4), 60); }},
         {"frequency 20001", [](T& t) { t.Band(2, 1) = 0x4E, t.Band(2, 2) = 0x21; },
-         [](T& t) { EXPECT_EQ(t.Dev().EqFreq[2], 20000); }},
+         [](T& t) { EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandFreqParam, 2), 20000); }},
         {"slope code 13", [&](T& t) { dsp(t, XoverOfs860R[1] + 2) = 13; },
          [&](T& t) { EXPECT_EQ(dsp(t, XoverOfs860R[1] + 2), 12); }},
         {"mixer level code 31", [](T& t) { t.Mixer(4) = 128 + 31; },

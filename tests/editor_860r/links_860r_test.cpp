@@ -2,6 +2,7 @@
 // inputs, three outputs) and no one else, one command per member; a lost member ends the link.
 #include <gtest/gtest.h>
 
+#include "../commands/model_values.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/gain.h"
@@ -16,7 +17,6 @@
 #include "linking/links.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
-#include "../commands/model_values.h"
 
 namespace sonvela {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(EqBandOfs860R[41], 5), ImageBytes(EqBandOfs860R[5], 5));
-    EXPECT_DOUBLE_EQ(Dev().EqFreq[41], 2500);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, 41), 2500);
     EXPECT_EQ(sent[1][4], 3);
     EXPECT_EQ(sent[1][5], 5);
 }
@@ -102,8 +102,8 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetXover, {4, 1, 0, 0, 0, 0x0B, 0xB8, 6}));
     EXPECT_EQ(ImageBytes(334, 3), ImageBytes(430, 3));
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[1], 3000);
-    EXPECT_DOUBLE_EQ(Dev().XoverSlope[1], 6);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 1), 3000);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 1), 6);
 }
 
 TEST_F(Links860RTest, ALostMemberEndsTheLink) {

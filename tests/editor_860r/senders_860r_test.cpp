@@ -39,7 +39,6 @@ protected:
     void RunOfSends() {
         Editor860RWindow& f = F();
         Shared& s = S();
-        DevRec& d = Dev();
         f.GainSliders[5].SetValue(40);
         EXPECT_TRUE(SendGain(s, kSlot, 5).Applied());
         f.DelayAdjUpDown[0].SetValue(300);
@@ -70,7 +69,7 @@ protected:
         f.TextHpLpF[1].SetText("2500");
         f.ComboHpLpS[1].SetListIndex(3);
         EXPECT_TRUE(SendXover(s, kSlot, 1).Applied());
-        d.EqBandBypass[55] = 1.0;
+        KeepBand(s, kSlot, kBandBypassParam, 55, 1);
         f.TxtEqFreq[14].SetText("300");
         EXPECT_TRUE(SendEqBand(s, kSlot, 14).Applied());
         f.ComboVoltage[2].SetListIndex(0);
@@ -225,7 +224,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     F().ComboHpLpS[1].SetListIndex(0);
     EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().TextHpLpF[1].Text(), "99");
-    EXPECT_DOUBLE_EQ(Dev().XoverFreq[5], 99);
+    EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 5), 99);
     EXPECT_EQ(Img().Dsp[431], 99);
     EXPECT_EQ(Sent().back(), Frame(CmdSetXover, {6, 1, 0, 0, 0, 0, 99, 0}));
 
@@ -239,7 +238,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
 
 TEST_F(Senders860RTest, EqBandOnAnOutputPage) {
     ShowChannel(4);
-    Dev().EqType[49] = 3;
+    KeepBand(S(), kSlot, kBandTypeParam, 49, 3);
     F().TxtEqFreq[13].SetText("80");
     F().UDEqQ[13].SetValue(12);
     F().EqGainSliders[13].SetValue(31);
@@ -285,20 +284,20 @@ TEST_F(Senders860RTest, EqFrequencyTextIsRepairedClampedAndCut) {
 
 TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     ShowChannel(2);
-    Dev().EqBandBypass[24] = 1.0;
-    Dev().EqBandBypass[35] = 1.0;
+    KeepBand(S(), kSlot, kBandBypassParam, 24, 1.0);
+    KeepBand(S(), kSlot, kBandBypassParam, 35, 1.0);
     F().TxtEqFreq[0].SetText("100");
     EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
     EXPECT_EQ(Img().Dsp[234], 0x08);
     EXPECT_EQ(Img().Dsp[235], 0x01);
     EXPECT_EQ(Sent().back()[6], 1);  // p3: this band is bypassed
-    EXPECT_DOUBLE_EQ(Dev().EqGain[24], 0.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, 24), 0.0);
     EXPECT_EQ(F().LblEQsByp[0].ForeColor(), kEdOn);
     EXPECT_FALSE(F().TxtEqFreq[0].Enabled());
 
     ShowChannel(6);
-    Dev().EqBandBypass[59] = 1.0;
-    Dev().EqBandBypass[62] = 1.0;
+    KeepBand(S(), kSlot, kBandBypassParam, 59, 1.0);
+    KeepBand(S(), kSlot, kBandBypassParam, 62, 1.0);
     F().TxtEqFreq[12].SetText("100");
     EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
     EXPECT_EQ(Img().Dsp[458], 0x00);
@@ -342,13 +341,13 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     EXPECT_EQ(Sent()[0][4], 6);
     EXPECT_EQ(Sent()[0][5], 2);
     EXPECT_EQ(Sent()[0][6], 1);
-    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[60], 1.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 60), 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     ShowChannel(3);
     EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 3, off).Applied());
     EXPECT_EQ(Sent().back()[4], 3);
     EXPECT_EQ(Sent().back()[5], 3);
-    EXPECT_DOUBLE_EQ(Dev().EqBandBypass[39], 1.0);
+    EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 39), 1.0);
 
     ShowChannel(6);
     for (int16_t c = 12; c <= 16; ++c) F().TxtEqFreq[c].SetText("1000");

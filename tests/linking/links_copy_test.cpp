@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "../commands/slot_fixture.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
@@ -57,9 +58,9 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
         {"eq band of Right",
          [&] {
              for (int16_t ch : {2, 3, 4}) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
-             Dev().EqType[36] = 1;  // Sub's band 2: a high shelf of its own
+             KeepBand(S(), kSlot, kBandTypeParam, 36, 1);  // Sub's band 2: a high shelf of its own
              ASSERT_TRUE(SetEqBand(S(), kSlot, 4, 2, {250, 10, 20}).Applied());
-             Dev().EqType[31] = 2;  // Right's band 2 made a low shelf, then set
+             KeepBand(S(), kSlot, kBandTypeParam, 31, 2);  // Right's band 2 made a low shelf, then set
              ASSERT_TRUE(SetEqBand(S(), kSlot, 3, 2, {1000, 40, 50}).Applied());
          },
          [&] { return LinkEqBand(S(), kSlot, 3, 14); },
@@ -69,9 +70,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
              // Band 2 of Left, Right and Sub: slot-wide bands 26, 31 and 36.
              const auto b = static_cast<size_t>(ch == 2 ? 26 : ch == 3 ? 31 : 36);
              const double off = Bit(static_cast<size_t>(BandBypassOfsStd[static_cast<size_t>(ch)]) + 1, 2);
+             const auto unit = [&](const BandParam& p) { return BandUnit(S(), kSlot, p, static_cast<int16_t>(b)); };
              return Part(static_cast<size_t>(EqBandOfsStd[b]), 5,
-                         {off, static_cast<double>(Dev().EqType[b]), Dev().EqFreq[b], Dev().EqGain[b], Dev().EqQ[b],
-                          Dev().EqBandBypass[b]});
+                         {off, unit(kBandTypeParam), unit(kBandFreqParam), unit(kBandGainParam), unit(kBandQParam),
+                          unit(kBandBypassParam)});
          },
          // Low shelf, 1000 Hz (0x03E8), Q index 40 (Q 2.1), gain byte 50 (+10 dB), on.
          {2, 0x03, 0xE8, 40, 50, 0, 2, 1000, 10, 2.1, 0},
