@@ -148,7 +148,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
                              req::StoreProgram(static_cast<uint8_t>(prog))};
     int done = 0;
     for (const Request& q : steps) {
-        const SendResult r = SendCommand(s, dev, q);
+        const SendResult r = SendCommand(s, slot, q);
         if (!Delivered(r)) {
             // An editor that stays open keeps showing what the device's working memory holds: the
             // name and number go back where their write did not reach it.

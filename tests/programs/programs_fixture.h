@@ -81,6 +81,7 @@ inline constexpr uint16_t kRecalledHz = 1234;  // band 0 of channel 0
 class ProgramsFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 4;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
     static constexpr int kComPort = 7;
 
     ~ProgramsFixture() override {
