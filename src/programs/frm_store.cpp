@@ -124,7 +124,6 @@ void FrmStore::ProgramNameText_Change() {
 void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     Shared& s = s_;
     const SlotId slot = slot_;
-    const int16_t dev = slot.Number();
     const DeviceType& type = TypeOf(s, slot.Number());
     const std::span<uint8_t> dsp = type.Family.image(s.Slot(slot)).dsp;
     const auto nameAt = static_cast<int16_t>(type.Programs.nameAt);

@@ -157,7 +157,6 @@ void FrmUserSavePrj::Step() { ProjectProgress.SetValue(ProjectProgress.Value() +
 
 bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
-    const auto slot = slot_.Number();
     const ProgramLayout& lay = TypeAt(s, slot_).Programs;
     ProjectProgress.SetVisible(true);
     LabelWait.SetVisible(true);
@@ -203,7 +202,6 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
-    const int16_t dev = slot_.Number();
     for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
         LabelWait.SetCaption("Store program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
