@@ -21,7 +21,7 @@ ExchangeOutcome RequestGate(const Shared& s, SlotId slot) {
 namespace {
 
 void Tell(Shared& s, const Shared::PendingOffline& p) {
-    const int16_t slot = p.Slot.Number();
+    const SlotId slot = p.Slot;
     if (s.Windows) {
         s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
         s.Windows->SetDeviceListRow(slot, OfflineRowText(s, p.Slot));

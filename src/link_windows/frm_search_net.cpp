@@ -267,12 +267,12 @@ void FrmSearchNet::Form_Load() {
 }
 
 void FrmSearchNet::ShowRow(SlotId slot, bool online) {
-    SetRow(slot.Number(), DeviceRowText(s_, slot, s_.Slot(slot).DevName, online));
+    SetRow(slot, DeviceRowText(s_, slot, s_.Slot(slot).DevName, online));
 }
 
-void FrmSearchNet::SetRow(int slot, const std::string& text) {
-    if (!Loaded() || slot < 0 || slot >= DeviceGrid.Rows()) return;
-    DeviceGrid.SetTextMatrix(slot, 0, text);
+void FrmSearchNet::SetRow(SlotId slot, const std::string& text) {
+    if (!Loaded() || slot.Number() >= DeviceGrid.Rows()) return;
+    DeviceGrid.SetTextMatrix(slot.Number(), 0, text);
 }
 
 void FrmSearchNet::RefreshTimer_Timer() {
@@ -378,7 +378,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         EarlyEditor early(s, slot);
         for (int round = 0;; ++round) {
             if (readAgain && s.Windows != nullptr) {
-                s.Windows->CloseEditorOfOtherModel(slot.Number());
+                s.Windows->CloseEditorOfOtherModel(slot);
                 readAgain = device.LinkState.EditorOpen;
             }
             const int16_t readAs = device.DevType;
@@ -506,7 +506,7 @@ bool FrmSearchNet::ReadData(SlotId slot) {
 void FrmSearchNet::ShowReadAgain(SlotId slot) {
     FamilyEditors* editors = EditorsOf(s_, slot.Number());
     const bool done = editors != nullptr && editors->ShowReadAgain(slot.Number());
-    if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot.Number(), false);
+    if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot, false);
 }
 
 // Shows the slot's editor; true when a window opened.

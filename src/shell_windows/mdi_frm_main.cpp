@@ -185,11 +185,11 @@ void MDIFrmMain::SupervisionTimer_Timer() {
         if (!SendCommandQuiet(s, slot, req::Ping()).Lost()) continue;
         link.Connected = false;  // not pinged again until the device list reconnects it
         Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
-        app_.SetDeviceListRow(slot.Number(), OfflineRowText(s, slot));
+        app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
         s.Slot(slot).DevOffline = true;
         s.Slot(slot).DevDataValid = false;
         // Its editor stays open but takes no edits until the device list reconnects the device.
-        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot.Number(), true);
+        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
     }
     SupervisionTimer.Rearm(kSupervisionMs);  // the next round a whole period after this one ended
 }

@@ -57,10 +57,10 @@ struct FakeWindows : WindowHooks {
         boxes.push_back({text, buttons, icon, title, s_.LinkIdle, s_.Slots[slot_].LinkState.Connected});
         return MsgAnswer::Ok;
     }
-    void SetDeviceListRow(int slot, const std::string& text) override { rows.emplace_back(slot, text); }
-    void CloseEditor(int slot) override { closed.push_back(slot); }
-    void ShowEditorOffline(int16_t slot, bool offline) override {
-        if (offline) shownOffline.push_back(slot);
+    void SetDeviceListRow(SlotId slot, const std::string& text) override { rows.emplace_back(slot.Number(), text); }
+    void CloseEditor(SlotId slot) override { closed.push_back(slot.Number()); }
+    void ShowEditorOffline(SlotId slot, bool offline) override {
+        if (offline) shownOffline.push_back(slot.Number());
     }
 
     const Shared& s_;
