@@ -199,7 +199,7 @@ double TimeOpen(Program& p, int type, XClicker* x) {
 void CloseEditor(Program& p) {
   Shared& s = p.app->State();
   s.Slots[0].DevOffline = true;
-  p.app->CloseEditor(0);
+  p.app->CloseEditor(kAllSlots.front());
   s.Slots[0].DevOffline = false;
   bench::Settle();
 }

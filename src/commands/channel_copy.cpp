@@ -35,7 +35,7 @@ public:
         }
         const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
         if (sameKindOnView) TellEditor(s_, slot_, {ModelPart::Curve, tab});
-        return SendCommand(s_, slot_,
+        return SendCommand(s_, SlotId::Of(slot_).value(),
                            req::CopyChannel(outputs_, static_cast<uint8_t>(src_), static_cast<uint8_t>(dst_)));
     }
 

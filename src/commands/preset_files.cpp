@@ -82,11 +82,11 @@ SendResult WritePresetToDevice(Shared& s, int16_t cur, const PresetFile& file, c
     const uint8_t* dsp = img.dsp.data();
     for (size_t a = 0; a < kind.Family.dspUsed; a += kBlockLen) {
         const auto block = std::span<const uint8_t>(dsp + a, kBlockLen);
-        SendResult r = SendCommand(s, cur, req::WriteImageBlock(static_cast<int32_t>(a), block));
+        SendResult r = SendCommand(s, SlotId::Of(cur).value(), req::WriteImageBlock(static_cast<int32_t>(a), block));
         if (r.Failed()) return refused(std::move(r));
         if (step) step();
     }
-    SendResult applied = SendCommand(s, cur, req::ApplyImage());
+    SendResult applied = SendCommand(s, SlotId::Of(cur).value(), req::ApplyImage());
     if (applied.Failed()) return refused(std::move(applied));
     if (step) step();
     return applied;

@@ -38,10 +38,10 @@ SendResult SendThenStore(Shared& s, int16_t slot, const Requests& requests, Stor
     static_cast<void>(s.Slots.at(static_cast<size_t>(slot)));  // a slot outside the slots has no model: thrown before any send
     SendResult r;
     if constexpr (std::is_same_v<Requests, Request>) {
-        r = SendCommand(s, slot, requests);
+        r = SendCommand(s, SlotId::Of(slot).value(), requests);
     } else {
         for (const Request& q : requests) {
-            r = SendCommand(s, slot, q);
+            r = SendCommand(s, SlotId::Of(slot).value(), q);
             if (r.Failed()) break;
         }
     }

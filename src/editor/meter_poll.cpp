@@ -165,7 +165,7 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
     if (!paused) {
         // A device found silent, or a port that would not open, ends the tick (the user is told
         // once the event has been handled).
-        const Answer<MeterReply> r = SendCommand(s, index, ask::Meters(TypeOf(s, index).Type));
+        const Answer<MeterReply> r = SendCommand(s, SlotId::Of(index).value(), ask::Meters(TypeOf(s, index).Type));
         if (r.Lost()) return;
         if (r.Answered()) {
             ShowMeterReply(s, slot, r.Value, d);

@@ -17,7 +17,7 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t
     case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, rt, s, slot); break;
     case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, rt, s, slot); break;
     case Tool::Version:
-        if (s.Windows != nullptr) s.Windows->ShowAbout(slot);
+        if (const std::optional<SlotId> at = SlotId::Of(slot); s.Windows != nullptr && at) s.Windows->ShowAbout(*at);
         break;
     case Tool::CopyOutputs:
         ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels, tab);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "link/requests.h"
+#include "link/transaction.h"
 #include "shell/state.h"
 
 namespace sonvela {
@@ -67,5 +68,11 @@ ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEdit
 // disconnected" (exclamation, OK, title "Communication problem"), the off-line row and
 // DevOffline := true. Answered and MissingReported: nothing (the transaction has done it).
 void ReportLostDevice(Shared& s, int16_t slot, ReadReply how);
+
+// The readers still name their slot by number, checked by ReadRequest before it sends; this carries
+// that number to the transaction until they hold a SlotId.
+inline SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
+    return SendCommand(s, SlotId::Of(slot).value(), r, closeEditor);
+}
 
 }  // namespace sonvela

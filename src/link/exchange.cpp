@@ -26,9 +26,9 @@ transport::LineSettings SerialLine(const Shared& s, int16_t type) {
 
 }  // namespace
 
-transport::DeviceLink* SlotLink(Shared& s, int16_t slot) {
+transport::DeviceLink* SlotLink(Shared& s, SlotId slot) {
     // The one place a line is chosen by the medium; everything after works on the line it gives.
-    if (s.Session.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot) : nullptr;
+    if (s.Session.LinkMode == 1) return s.TcpLink ? s.TcpLink->Connection(slot.Number()) : nullptr;
     return s.UsbLink.get();
 }
 
@@ -50,19 +50,19 @@ SendResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSetti
     }
 }
 
-SendResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
+SendResult ExchangeFrame(Shared& s, SlotId slot, std::span<const uint8_t> frame, const ReplyRule& reply) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (!link) return {ExchangeOutcome::NoReply, {}};  // no transport: the missing reply's road
-    return ExchangeFrame(*link, SerialLine(s, s.Slots[slot].DevType), frame, reply);
+    return ExchangeFrame(*link, SerialLine(s, s.Slot(slot).DevType), frame, reply);
 }
 
-int OpenSlotLink(Shared& s, int16_t slot) {
+int OpenSlotLink(Shared& s, SlotId slot) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (!link) return transport::kNotOpen;
-    return link->EnsureOpen(SerialLine(s, s.Slots[slot].DevType));
+    return link->EnsureOpen(SerialLine(s, s.Slot(slot).DevType));
 }
 
-void CloseSlotLink(Shared& s, int16_t slot) {
+void CloseSlotLink(Shared& s, SlotId slot) {
     transport::DeviceLink* link = SlotLink(s, slot);
     if (link && link->IsOpen()) link->Close();
 }

@@ -13,6 +13,7 @@
 #include "link/commands.h"
 #include "link/frames.h"
 #include "link/requests.h"
+#include "shell/slot.h"
 #include "shell/state.h"
 
 #include "transport/device_link.h"
@@ -45,15 +46,15 @@ struct [[nodiscard]] Answer : SendResult {
 // The line `slot`'s device is reached by, for the medium chosen in the connection dialog: the slot's
 // TCP connection over TCP/IP (LinkMode 1), else the USB serial port. Null when that transport does not
 // exist.
-transport::DeviceLink* SlotLink(Shared& s, int16_t slot);
+transport::DeviceLink* SlotLink(Shared& s, SlotId slot);
 
 // Opens the slot's line when it is closed, as an exchange would: the serial port of InitCfg at the
 // rate of the slot's DevType (a TCP connection is only made by connecting, so it is left as it is).
 // A TransportResult, 0 = open.
-int OpenSlotLink(Shared& s, int16_t slot);
+int OpenSlotLink(Shared& s, SlotId slot);
 
 // Closes the slot's line (its TCP connection or the serial port) when it is up.
-void CloseSlotLink(Shared& s, int16_t slot);
+void CloseSlotLink(Shared& s, SlotId slot);
 
 // The byte level under Exchange, which alone calls it: writes `frame` to `link` (opened with `line`
 // when it is a closed serial port) and reads the reply `reply` asks for. Leftover input is dropped
@@ -61,7 +62,7 @@ void CloseSlotLink(Shared& s, int16_t slot);
 SendResult ExchangeFrame(transport::DeviceLink& link, const transport::LineSettings& line,
                          std::span<const uint8_t> frame, const ReplyRule& reply);
 // The same on the slot's line; the serial port opens at the rate of the slot's DevType.
-SendResult ExchangeFrame(Shared& s, int16_t slot, std::span<const uint8_t> frame, const ReplyRule& reply);
+SendResult ExchangeFrame(Shared& s, SlotId slot, std::span<const uint8_t> frame, const ReplyRule& reply);
 
 // `result` with its reply decoded by `ask`; the decode's default unless it was answered.
 template <class Decoded>
@@ -91,7 +92,7 @@ Answer<Decoded> Exchange(transport::DeviceLink& link, const transport::LineSetti
 
 // ... or on the slot's line.
 template <class Decoded>
-Answer<Decoded> Exchange(Shared& s, int16_t slot, const Ask<Decoded>& ask) {
+Answer<Decoded> Exchange(Shared& s, SlotId slot, const Ask<Decoded>& ask) {
     return detail::Run(ask, [&](std::span<const uint8_t> frame) { return ExchangeFrame(s, slot, frame, ask.Reply); });
 }
 

@@ -1,7 +1,6 @@
 #include "link/transaction.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "link/commands.h"
 #include "link/device_text.h"
@@ -13,18 +12,16 @@
 
 namespace sonvela {
 
-ExchangeOutcome RequestGate(const Shared& s, int16_t slot) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return ExchangeOutcome::Refused;
+ExchangeOutcome RequestGate(const Shared& s, SlotId slot) {
     if (s.Session.DemoMode) return ExchangeOutcome::Suppressed;
-    if (!s.LinkEnabled || !s.Slot(*at).LinkState.Connected) return ExchangeOutcome::Refused;
+    if (!s.LinkEnabled || !s.Slot(slot).LinkState.Connected) return ExchangeOutcome::Refused;
     return ExchangeOutcome::None;
 }
 
 namespace {
 
 void Tell(Shared& s, const Shared::PendingOffline& p) {
-    const int16_t slot = p.Slot.Number();
+    const SlotId slot = p.Slot;
     if (s.Windows) {
         s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
         s.Windows->SetDeviceListRow(slot, OfflineRowText(s, p.Slot));
@@ -40,20 +37,18 @@ void Tell(Shared& s, const Shared::PendingOffline& p) {
 
 } // namespace
 
-void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return;
-    DeviceSlot& d = s.Slot(*at);
+void TakeSlotOffline(Shared& s, SlotId slot, bool closeEditor) {
+    DeviceSlot& d = s.Slot(slot);
     // Connected first: link supervision leaves the slot alone while its message is up.
     d.LinkState.Connected = false;
     d.DevDataValid = false;
     d.DevOffline = true;
     auto same = std::find_if(s.OfflinePending.begin(), s.OfflinePending.end(),
-                             [&](const Shared::PendingOffline& p) { return p.Slot == *at; });
+                             [&](const Shared::PendingOffline& p) { return p.Slot == slot; });
     if (same != s.OfflinePending.end())
         same->CloseEditor = same->CloseEditor || closeEditor;
     else
-        s.OfflinePending.push_back({*at, closeEditor});
+        s.OfflinePending.push_back({slot, closeEditor});
     if (s.DeviceWorkDepth == 0) DecideOfflineSlots(s);
 }
 
@@ -66,10 +61,10 @@ void DecideOfflineSlots(Shared& s) {
     }
 }
 
-void TakeSlotOfflineNow(Shared& s, int16_t slot) {
+void TakeSlotOfflineNow(Shared& s, SlotId slot) {
     TakeSlotOffline(s, slot, false);
     auto same = std::find_if(s.OfflinePending.begin(), s.OfflinePending.end(),
-                             [&](const Shared::PendingOffline& p) { return p.Slot.Number() == slot; });
+                             [&](const Shared::PendingOffline& p) { return p.Slot == slot; });
     // A closing decision taken earlier in the same work waits for its end.
     if (same == s.OfflinePending.end() || same->CloseEditor) return;
     const Shared::PendingOffline p = *same;
@@ -83,12 +78,11 @@ void DeviceWork::Decide() {
 
 uint8_t HelloLinkByte(const Shared& s) { return static_cast<uint8_t>(s.Session.LinkMode); }
 
-void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (at && hello.Type) s.Slot(*at).DevType = *hello.Type;
+void AdoptHelloType(Shared& s, SlotId slot, const HelloReply& hello) {
+    if (hello.Type) s.Slot(slot).DevType = *hello.Type;
 }
 
-void detail::FoundSilent(Shared& s, int16_t slot, OnSilence silent) {
+void detail::FoundSilent(Shared& s, SlotId slot, OnSilence silent) {
     switch (silent) {
     case OnSilence::CloseEditor:
     case OnSilence::KeepEditor:
@@ -103,31 +97,29 @@ void detail::FoundSilent(Shared& s, int16_t slot, OnSilence silent) {
     }
 }
 
-SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
+SendResult SendCommand(Shared& s, SlotId slot, const Request& r, bool closeEditor) {
     if (r.Code == CmdHello) {
         // The caller's p8 gives way to the link kind.
         Answer<HelloReply> hello = SendCommand(s, slot, ask::Hello(HelloLinkByte(s)), closeEditor);
         if (hello.Answered()) AdoptHelloType(s, slot, hello.Value);
         return hello;
     }
-    return SendCommand(s, slot, ask::Plain(r, TypeOf(s, slot).Type), closeEditor);
+    return SendCommand(s, slot, ask::Plain(r, TypeOf(s, slot.Number()).Type), closeEditor);
 }
 
-SendResult SendCommandOfflineNow(Shared& s, int16_t slot, const Request& r) {
-    return Transact(s, slot, ask::Plain(r, TypeOf(s, slot).Type), OnSilence::TellNow);
+SendResult SendCommandOfflineNow(Shared& s, SlotId slot, const Request& r) {
+    return Transact(s, slot, ask::Plain(r, TypeOf(s, slot.Number()).Type), OnSilence::TellNow);
 }
 
-SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r) {
+SendResult SendCommandQuiet(Shared& s, SlotId slot, const Request& r) {
     return Transact(s, slot, ask::Quiet(r), OnSilence::Nothing);
 }
 
-bool ProbeDevice(Shared& s, int16_t id, uint8_t* type) {
-    const std::optional<SlotId> at = SlotId::Of(id);
-    if (!at) return false;
-    const int16_t devType = s.Slot(*at).DevType;
+bool ProbeDevice(Shared& s, SlotId slot, uint8_t* type) {
+    const int16_t devType = s.Slot(slot).DevType;
     if (!IsDeviceType(devType)) return false;  // no probe code for an unknown family
     // Over TCP the device id byte is 0; the connection index already picks the device.
-    const Answer<ProbeReply> probe = Exchange(s, id, ask::Probe(devType, s.Session.LinkMode == 1 ? 0 : static_cast<uint8_t>(id)));
+    const Answer<ProbeReply> probe = Exchange(s, slot, ask::Probe(devType, s.Session.LinkMode == 1 ? 0 : static_cast<uint8_t>(slot.Number())));
     if (!probe.Value.Answered) return false;
     if (type) *type = probe.Value.TypeByte;
     return true;

@@ -10,12 +10,13 @@
 
 #include "link/exchange.h"
 #include "link/requests.h"
+#include "shell/slot.h"
 #include "shell/state.h"
 
 namespace sonvela {
 
 // Why nothing may go out to `slot` now (Suppressed or Refused, as SendCommand below), or None.
-ExchangeOutcome RequestGate(const Shared& s, int16_t slot);
+ExchangeOutcome RequestGate(const Shared& s, SlotId slot);
 
 // What a transaction does when its device is found silent: no full reply in time, or the frame
 // not written. Every other outcome changes nothing beyond the result.
@@ -36,53 +37,53 @@ enum class OnSilence : uint8_t {
 // returned); LinkIdle is false for the exchange and true again on every way out; `ask` is
 // exchanged and a silent device handled as `silent` says.
 template <class Decoded>
-Answer<Decoded> Transact(Shared& s, int16_t slot, const Ask<Decoded>& ask, OnSilence silent);
+Answer<Decoded> Transact(Shared& s, SlotId slot, const Ask<Decoded>& ask, OnSilence silent);
 
 // Sends `r` to `slot` and reads its reply.
 // - Suppressed (nothing sent): demo mode, and only then; no editor flag decides a send.
-// - Refused (nothing sent): the slot is outside 0..32, not connected, or the link is not enabled.
+// - Refused (nothing sent): the slot is not connected, or the link is not enabled.
 // - PortNotOpened: the serial port would not open; nothing else changes.
 // - NoReply: no full reply in time, or the frame could not be written: OnSilence::CloseEditor, or
 //   KeepEditor when `closeEditor` is false.
 // A request goes out with the command table's reply (ReplyFor); the hello is asked as ask::Hello
 // with the link kind, and the type its answer names becomes the slot's DevType (AdoptHelloType).
-SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor = true);
+SendResult SendCommand(Shared& s, SlotId slot, const Request& r, bool closeEditor = true);
 
 // The same for a request asked with its own reply and decode; the type of a hello asked this way is
 // the caller's to adopt.
 template <class Decoded>
-Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor = true);
+Answer<Decoded> SendCommand(Shared& s, SlotId slot, const Ask<Decoded>& ask, bool closeEditor = true);
 
 // The same for the project transfers, whose routine reports its own outcome under an editor that
 // stays open: a missing reply takes the device off-line with its message at once, whatever the
 // editors' off-line arming, and leaves both the editor window and the link open
 // (OnSilence::TellNow).
-SendResult SendCommandOfflineNow(Shared& s, int16_t slot, const Request& r);
+SendResult SendCommandOfflineNow(Shared& s, SlotId slot, const Request& r);
 
 // The link kind the hello carries: 0 USB, 1 TCP/IP.
 uint8_t HelloLinkByte(const Shared& s);
 
 // A known type named by the device's hello becomes the slot's DevType; any other leaves it.
-void AdoptHelloType(Shared& s, int16_t slot, const HelloReply& hello);
+void AdoptHelloType(Shared& s, SlotId slot, const HelloReply& hello);
 
 // Link supervision's ping, asked as ask::Quiet: a 13-byte command frame and a 13-byte reply within
 // 3000 ms; a missing reply has no effect beyond the result (OnSilence::Nothing: the link stays open,
 // the slot stays as it is).
-SendResult SendCommandQuiet(Shared& s, int16_t slot, const Request& r);
+SendResult SendCommandQuiet(Shared& s, SlotId slot, const Request& r);
 
-// The identification probe of the family DevType[id] (ask::Probe); true when a device of these
+// The identification probe of the family of the slot's DevType (ask::Probe); true when a device of these
 // families answered. `type` (when given) gets the type code it answered with. Not suppressed and
 // leaves LinkIdle alone.
-bool ProbeDevice(Shared& s, int16_t id, uint8_t* type = nullptr);
+bool ProbeDevice(Shared& s, SlotId slot, uint8_t* type = nullptr);
 
 // A device stopped answering: Connected := false, DevDataValid := false, DevOffline := true at once; the
 // user's side of it (the message "Communication problem", the off-line row, the editor closed when
 // `closeEditor`) follows when the running DeviceWork ends, or at once outside any.
-void TakeSlotOffline(Shared& s, int16_t slot, bool closeEditor = true);
+void TakeSlotOffline(Shared& s, SlotId slot, bool closeEditor = true);
 // The same for an exchange that keeps the slot's editor open (the project transfers): the user is
 // told at once, before the caller reports its own outcome, since no window closes under the running
 // routine. A decision to close the editor, taken earlier in the same work, still waits for its end.
-void TakeSlotOfflineNow(Shared& s, int16_t slot);
+void TakeSlotOfflineNow(Shared& s, SlotId slot);
 
 // The span of one event's work on devices. A device found silent inside it is told to the user
 // once, after the work has returned, so no routine has to re-check whether its window still exists;
@@ -109,11 +110,11 @@ void DecideOfflineSlots(Shared& s);
 
 namespace detail {
 // A transaction's silent device, handled as `silent` says.
-void FoundSilent(Shared& s, int16_t slot, OnSilence silent);
+void FoundSilent(Shared& s, SlotId slot, OnSilence silent);
 }  // namespace detail
 
 template <class Decoded>
-Answer<Decoded> Transact(Shared& s, int16_t slot, const Ask<Decoded>& ask, OnSilence silent) {
+Answer<Decoded> Transact(Shared& s, SlotId slot, const Ask<Decoded>& ask, OnSilence silent) {
     if (const ExchangeOutcome gate = RequestGate(s, slot); gate != ExchangeOutcome::None) return {{gate, {}}};
 
     // LinkIdle is true again on every way out; the meter poll waits for it.
@@ -124,7 +125,7 @@ Answer<Decoded> Transact(Shared& s, int16_t slot, const Ask<Decoded>& ask, OnSil
 }
 
 template <class Decoded>
-Answer<Decoded> SendCommand(Shared& s, int16_t slot, const Ask<Decoded>& ask, bool closeEditor) {
+Answer<Decoded> SendCommand(Shared& s, SlotId slot, const Ask<Decoded>& ask, bool closeEditor) {
     return Transact(s, slot, ask, closeEditor ? OnSilence::CloseEditor : OnSilence::KeepEditor);
 }
 

@@ -1,6 +1,7 @@
 #include "link_windows/editors_ahead.h"
 
 #include <optional>
+#include <span>
 
 #include "editor/editor_form.h"
 #include "editor/family_editors.h"
@@ -20,29 +21,29 @@ EditorForm* EditorOf(Shared& s, SlotId slot) {
 void EditorsAhead::Start() {
     std::weak_ptr<bool> alive = alive_;
     rt_.Post([this, alive] {
-        if (!alive.expired()) Queue(0);
+        if (!alive.expired()) Queue(kAllSlots.front());
     });
 }
 
-void EditorsAhead::Queue(int16_t slot) {
+void EditorsAhead::Queue(SlotId slot) {
     std::weak_ptr<bool> alive = alive_;
     rt_.Post([this, alive, slot] {
         if (!alive.expired()) From(slot);
     });
 }
 
-void EditorsAhead::From(int16_t slot) {
-    for (; slot <= s_.LastDevSlot; ++slot) {
-        const std::optional<SlotId> at = SlotId::Of(slot);
-        if (!at) return;
-        if (s_.Slot(*at).DevOffline) continue;
-        EditorForm* f = EditorOf(s_, *at);
+void EditorsAhead::From(SlotId first) {
+    for (const SlotId slot : std::span(kAllSlots).subspan(first.Index())) {
+        if (slot.Number() > s_.LastDevSlot) return;
+        if (s_.Slot(slot).DevOffline) continue;
+        EditorForm* f = EditorOf(s_, slot);
         if (f == nullptr || f->Loaded() || f->BuiltAhead()) continue;
         f->KeepBuiltAhead(true);
         f->BuildAhead();
-        break;
+        const std::optional<SlotId> next = SlotId::Of(slot.Number() + 1);
+        if (next && slot.Number() < s_.LastDevSlot) Queue(*next);
+        return;
     }
-    if (slot < s_.LastDevSlot) Queue(static_cast<int16_t>(slot + 1));
 }
 
 }  // namespace sonvela

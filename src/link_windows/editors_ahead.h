@@ -34,9 +34,9 @@ public:
 
 private:
     // Posts From(slot).
-    void Queue(int16_t slot);
-    // Builds the window of the first slot from `slot` on that wants one, then queues the next.
-    void From(int16_t slot);
+    void Queue(SlotId slot);
+    // Builds the window of the first slot from `first` on that wants one, then queues the next.
+    void From(SlotId first);
 
     ui::Runtime& rt_;
     Shared& s_;

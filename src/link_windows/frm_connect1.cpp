@@ -139,7 +139,7 @@ void FrmConnect1::SearchDelayTimer_Timer() {
         // Nothing half-found stays behind for the demo question or a later Connect.
         ClearSlots(s_, true);
         s_.LastDevSlot = -1;
-        CloseSlotLink(s_, kUsbSlot.Number());
+        CloseSlotLink(s_, kUsbSlot);
     }
 
     if (Rt().MsgBox(kDemoQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kWarningTitle, this) !=
@@ -159,19 +159,19 @@ void FrmConnect1::SearchDelayTimer_Timer() {
 }
 
 bool FrmConnect1::ReadName(SlotId slot) {
-    return ReadDeviceName(s_, slot, [this, slot](const Ask<std::string>& name) { return SendCommand(s_, slot.Number(), name); });
+    return ReadDeviceName(s_, slot, [this, slot](const Ask<std::string>& name) { return SendCommand(s_, slot, name); });
 }
 
 bool FrmConnect1::ProbeTwice(uint8_t& type) {
     s_.ProbeId = 0;
-    return ProbeDevice(s_, s_.ProbeId, &type) || ProbeDevice(s_, s_.ProbeId, &type);
+    return ProbeDevice(s_, kUsbSlot, &type) || ProbeDevice(s_, kUsbSlot, &type);
 }
 
 bool FrmConnect1::SearchNumCom() {
     s_.LinkEnabled = true;
     s_.Session.DemoMode = false;
     // The line the probes go out on.
-    transport::DeviceLink* usb = SlotLink(s_, kUsbSlot.Number());
+    transport::DeviceLink* usb = SlotLink(s_, kUsbSlot);
     if (!usb) return false;
     for (int16_t a = 0; a >= 0;) {
         const Attempt& attempt = kAttempts[a];
@@ -179,7 +179,7 @@ bool FrmConnect1::SearchNumCom() {
         // Each attempt asks whether the port opens at its type's rate. An open port would keep the
         // rate it has, so it is let go first, as opening a held port does anyway.
         usb->Close();
-        if (OpenSlotLink(s_, kUsbSlot.Number()) != 0) {
+        if (OpenSlotLink(s_, kUsbSlot) != 0) {
             a = attempt.nextClosed;
             continue;
         }

@@ -173,6 +173,12 @@ private:
     int16_t type_ = 0;
 };
 
+// The probe goes out on the slot the record's link id names; an id of none (255) is not probed.
+bool ProbeLink(Shared& s, int16_t linkId) {
+    const std::optional<SlotId> at = SlotId::Of(linkId);
+    return at && ProbeDevice(s, *at);
+}
+
 // The two hellos, whose replies refresh DevType, with the slot's editor built unseen in the pause
 // between them (and readied for its showing where the pause has room) over data read as `readAs`;
 // only what is left of the pause is waited, the windows painting. Each hello's own result decides:
@@ -180,8 +186,7 @@ private:
 // whatever was connected before. Where the missing reply has not already taken the device off-line (message and row
 // included), it is taken off-line here the same way; false then. Throws what the build threw.
 bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
-    const int16_t slot = at.Number();
-    const SendResult first = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
+    const SendResult first = SendCommand(s, at, req::Hello(), kCloseNoEditor);
     const int64_t pauseFrom = rt.NowMs();
     std::exception_ptr buildError;
     // A device that named another type than its data were read as is read again: no window over them.
@@ -194,10 +199,10 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
         }
     }
     PauseFrom(rt, pauseFrom);
-    const SendResult second = SendCommand(s, slot, req::Hello(), kCloseNoEditor);
+    const SendResult second = SendCommand(s, at, req::Hello(), kCloseNoEditor);
     if (first.Failed() || second.Failed()) {
         early.Discard();
-        if (!s.Slot(at).DevOffline) TakeSlotOffline(s, slot, false);
+        if (!s.Slot(at).DevOffline) TakeSlotOffline(s, at, false);
         return false;
     }
     if (buildError) std::rethrow_exception(buildError);
@@ -262,12 +267,12 @@ void FrmSearchNet::Form_Load() {
 }
 
 void FrmSearchNet::ShowRow(SlotId slot, bool online) {
-    SetRow(slot.Number(), DeviceRowText(s_, slot, s_.Slot(slot).DevName, online));
+    SetRow(slot, DeviceRowText(s_, slot, s_.Slot(slot).DevName, online));
 }
 
-void FrmSearchNet::SetRow(int slot, const std::string& text) {
-    if (!Loaded() || slot < 0 || slot >= DeviceGrid.Rows()) return;
-    DeviceGrid.SetTextMatrix(slot, 0, text);
+void FrmSearchNet::SetRow(SlotId slot, const std::string& text) {
+    if (!Loaded() || slot.Number() >= DeviceGrid.Rows()) return;
+    DeviceGrid.SetTextMatrix(slot.Number(), 0, text);
 }
 
 void FrmSearchNet::RefreshTimer_Timer() {
@@ -287,12 +292,12 @@ void FrmSearchNet::RefreshTimer_Timer() {
             device.DevName = ModelOf(s, *slot);
             if (s.Session.LinkMode == 0 || s.Session.LinkMode == 1) ShowRow(*slot, false);
         } else if (s.Session.LinkMode == 0) {
-            (void)SendCommand(s, slot->Number(), req::Hello());
+            (void)SendCommand(s, *slot, req::Hello());
             ShowRow(*slot, true);  // whatever the device answered
         } else if (TcpUp(s, device.LinkState.LinkId)) {
             ShowRow(*slot, true);
         } else if (TcpOpen(s, *slot)) {
-            (void)SendCommand(s, slot->Number(), req::Hello());
+            (void)SendCommand(s, *slot, req::Hello());
             ShowRow(*slot, true);
         } else {
             device.DevName = ModelOf(s, *slot);
@@ -344,7 +349,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
 
         if (!device.DevIdentified) {
             LoadingLabel.SetVisible(true);
-            device.DevIdentified = s.Session.DemoMode || ProbeDevice(s, device.LinkState.LinkId);
+            device.DevIdentified = s.Session.DemoMode || ProbeLink(s, device.LinkState.LinkId);
             if (!device.DevIdentified) {
                 LoadingLabel.SetVisible(false);
                 return;
@@ -373,7 +378,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         EarlyEditor early(s, slot);
         for (int round = 0;; ++round) {
             if (readAgain && s.Windows != nullptr) {
-                s.Windows->CloseEditorOfOtherModel(slot.Number());
+                s.Windows->CloseEditorOfOtherModel(slot);
                 readAgain = device.LinkState.EditorOpen;
             }
             const int16_t readAs = device.DevType;
@@ -443,7 +448,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
     if (s.Session.LinkMode == 1) {
         if (!TcpUp(s, device.LinkState.LinkId)) linked = TcpOpen(s, slot);
     } else {
-        linked = OpenSlotLink(s, slot.Number()) == 0;
+        linked = OpenSlotLink(s, slot) == 0;
     }
     if (!linked) {
         disconnected();
@@ -451,7 +456,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
     }
 
     const int16_t id = device.LinkState.LinkId;
-    if (!ProbeDevice(s, id) && !ProbeDevice(s, id)) {
+    if (!ProbeLink(s, id) && !ProbeLink(s, id)) {
         device.LinkState.Connected = false;
         disconnected();
         LoadingLabel.SetVisible(false);
@@ -501,7 +506,7 @@ bool FrmSearchNet::ReadData(SlotId slot) {
 void FrmSearchNet::ShowReadAgain(SlotId slot) {
     FamilyEditors* editors = EditorsOf(s_, slot.Number());
     const bool done = editors != nullptr && editors->ShowReadAgain(slot.Number());
-    if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot.Number(), false);
+    if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot, false);
 }
 
 // Shows the slot's editor; true when a window opened.

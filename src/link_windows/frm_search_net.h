@@ -48,7 +48,7 @@ public:
     void ConnectAndOpenEditor(int16_t row);
 
     // Writes the slot's row; nothing while the window is not loaded or has no such row.
-    void SetRow(int slot, const std::string& text);
+    void SetRow(SlotId slot, const std::string& text);
 
 protected:
     void Design() override;

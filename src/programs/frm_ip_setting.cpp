@@ -139,7 +139,7 @@ void FrmIPSetting::LblBtn_Click(int16_t index) {
     }
     SetMousePointer(ui::kPointerArrowHourglass);
     const SlotId slot = slot_;
-    if (Delivered(SendCommand(s_, slot.Number(), req::SetIpAddress(octets)))) {
+    if (Delivered(SendCommand(s_, slot, req::SetIpAddress(octets)))) {
         // The address the program holds changes once the device has it.
         s_.Slot(slot).DevData.IpAddr = octets;
         Rt().Sleep(kSavePauseMs);

@@ -79,7 +79,7 @@ void FrmRead::RecallProgram(int16_t prog) {
     RecallProgress.SetMax(20);
     step();
 
-    const Answer<RecallReply> recall = SendCommand(s, dev, ask::Recall(static_cast<uint8_t>(prog)));
+    const Answer<RecallReply> recall = SendCommand(s, slot, ask::Recall(static_cast<uint8_t>(prog)));
     if (!Delivered(recall)) return;
     // Without a device (demo mode) there is no reply to look at and no memory to read back.
     if (recall.Answered() && recall.Value.Empty) {

@@ -128,7 +128,7 @@ SendResult FrmSleepEdit::SendGroup(int16_t g) {
     const SlotId slot = slot_;
     const auto& cfg = s_.Slot(slot).SleepCfg;
     const auto first = static_cast<std::size_t>(3 * g);
-    return SendCommand(s_, slot.Number(),
+    return SendCommand(s_, slot,
                        req::SetSleepGroup(static_cast<uint8_t>(g), {cfg[first], cfg[first + 1], cfg[first + 2]}));
 }
 

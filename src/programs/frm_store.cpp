@@ -124,7 +124,6 @@ void FrmStore::ProgramNameText_Change() {
 void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     Shared& s = s_;
     const SlotId slot = slot_;
-    const int16_t dev = slot.Number();
     const DeviceType& type = TypeOf(s, slot.Number());
     const std::span<uint8_t> dsp = type.Family.image(s.Slot(slot)).dsp;
     const auto nameAt = static_cast<int16_t>(type.Programs.nameAt);
@@ -148,7 +147,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
                              req::StoreProgram(static_cast<uint8_t>(prog))};
     int done = 0;
     for (const Request& q : steps) {
-        const SendResult r = SendCommand(s, dev, q);
+        const SendResult r = SendCommand(s, slot, q);
         if (!Delivered(r)) {
             // An editor that stays open keeps showing what the device's working memory holds: the
             // name and number go back where their write did not reach it.

@@ -153,8 +153,8 @@ void FrmTriggerSettings::Confirm() {
     if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
 
     const uint8_t lineOut = image.dsp[static_cast<std::size_t>(family.triggerByte)];
-    SendResult r = SendCommand(s, dev, req::SetTrigger(data[kStbyMirrorAddr], lineOut, data[kTriggerBitsAddr]));
-    if (Delivered(r)) r = SendCommand(s, dev, req::WriteMemByte(static_cast<int32_t>(kTriggerBitsAddr), data[kTriggerBitsAddr]));
+    SendResult r = SendCommand(s, slot, req::SetTrigger(data[kStbyMirrorAddr], lineOut, data[kTriggerBitsAddr]));
+    if (Delivered(r)) r = SendCommand(s, slot, req::WriteMemByte(static_cast<int32_t>(kTriggerBitsAddr), data[kTriggerBitsAddr]));
     if (Delivered(r)) {
         // The device has the settings; this shows them in the editor and sends them again, and a
         // loss here is the off-line decision's to tell.

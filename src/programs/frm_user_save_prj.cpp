@@ -157,7 +157,6 @@ void FrmUserSavePrj::Step() { ProjectProgress.SetValue(ProjectProgress.Value() +
 
 bool FrmUserSavePrj::ReadProgramsFromDevice() {
     Shared& s = s_;
-    const auto slot = slot_.Number();
     const ProgramLayout& lay = TypeAt(s, slot_).Programs;
     ProjectProgress.SetVisible(true);
     LabelWait.SetVisible(true);
@@ -174,7 +173,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
             // of 32 on the standard models, sixteen of 32 on an 860R.
             for (int32_t o = 0; o < lay.size;) {
                 const auto n = static_cast<uint8_t>(o + lay.readBlock <= lay.size ? lay.readBlock : 32);
-                const SendResult r = SendCommandOfflineNow(s, slot, req::ReadMemBlock(lay.base + lay.size * p + o, n));
+                const SendResult r = SendCommandOfflineNow(s, slot_, req::ReadMemBlock(lay.base + lay.size * p + o, n));
                 if (!r.Answered()) return false;
                 const std::vector<uint8_t> block = DecodeBlock(r.Reply, n);
                 std::copy(block.begin(), block.end(), rec.begin() + o);
@@ -203,7 +202,6 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);
 
-    const int16_t dev = slot_.Number();
     for (int16_t p = 0; p <= TypeAt(s, slot_).LastProgram; ++p) {
         LabelWait.SetCaption("Store program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
@@ -214,7 +212,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
         ProjectProgress.SetVisible(true);
         if (status >= 64) {
             ProjectProgress.SetMax(1);
-            if (SendCommandOfflineNow(s, dev, req::WriteMemByte(base + lay.size - 1, kEmptyStatus)).Failed()) return false;
+            if (SendCommandOfflineNow(s, slot_, req::WriteMemByte(base + lay.size - 1, kEmptyStatus)).Failed()) return false;
             // A position's state and name change once the device holds its status byte.
             d.ProgState[static_cast<std::size_t>(p)] = status;
             d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);
@@ -223,7 +221,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
         }
         ProjectProgress.SetMax(lay.size / kStoreBlock + 4);
         for (int32_t o = 0; o < lay.size; o += kStoreBlock) {
-            if (SendCommandOfflineNow(s, dev, req::WriteMemBlock(base + o, rec.subspan(static_cast<std::size_t>(o), kStoreBlock))).Failed())
+            if (SendCommandOfflineNow(s, slot_, req::WriteMemBlock(base + o, rec.subspan(static_cast<std::size_t>(o), kStoreBlock))).Failed())
                 return false;
             Step();
         }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 enum class MsgButtons { Ok, YesNo, OkCancel };
@@ -17,19 +19,24 @@ struct WindowHooks {
     virtual MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                              const std::string& title) = 0;
     // No-op while the device list is closed.
-    virtual void SetDeviceListRow(int slot, const std::string& text) = 0;
+    virtual void SetDeviceListRow(SlotId slot, const std::string& text) = 0;
+    // The same for the device reads, which still name their slot by number: no row for a number
+    // that names no slot.
+    void SetDeviceListRow(int slot, const std::string& text) {
+        if (const std::optional<SlotId> at = SlotId::Of(slot)) SetDeviceListRow(*at, text);
+    }
     // Closes the slot's editor window; safe to call from inside that editor's handlers.
-    virtual void CloseEditor(int slot) = 0;
+    virtual void CloseEditor(SlotId slot) = 0;
     // Shows the slot's open editor off-line (it takes no edits) or, with `offline` false, live
     // again. Nothing without windows or when the slot's editor is not open.
-    virtual void ShowEditorOffline(int16_t /*slot*/, bool /*offline*/) {}
+    virtual void ShowEditorOffline(SlotId /*slot*/, bool /*offline*/) {}
     // Closes the slot's editor window when it is of the family its device is not of (the device came
     // back as another model, so the window cannot show it), without the closing question, and tells
     // the user why. Nothing otherwise, or without windows.
-    virtual void CloseEditorOfOtherModel(int16_t /*slot*/) {}
+    virtual void CloseEditorOfOtherModel(SlotId /*slot*/) {}
     // The About box of `slot` (the editor's that opens it), modal; returns once it has closed.
-    // Nothing without windows, nor for a number that names no slot.
-    virtual void ShowAbout(int16_t /*slot*/) {}
+    // Nothing without windows.
+    virtual void ShowAbout(SlotId /*slot*/) {}
 };
 
 }  // namespace sonvela

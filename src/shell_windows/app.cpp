@@ -109,40 +109,30 @@ App::~App() {
 
 void App::Start() { splash_->Show(ui::ShowMode::Modeless); }
 
-void App::ShowAbout(int16_t slot) {
-    if (const std::optional<SlotId> id = SlotId::Of(slot)) version_->ShowAbout(*id);
-}
+void App::ShowAbout(SlotId slot) { version_->ShowAbout(slot); }
 
 MsgAnswer App::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
     return FromUi(rt_.MsgBox(text, ToUi(buttons), ToUi(icon), title));
 }
 
-void App::SetDeviceListRow(int slot, const std::string& text) {
+void App::SetDeviceListRow(SlotId slot, const std::string& text) {
     if (deviceList_) deviceList_->SetRow(slot, text);
 }
 
-void App::CloseEditor(int slot) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return;
+void App::CloseEditor(SlotId slot) {
     for (const FamilyLayout* family : kFamilyLayouts)
-        if (FamilyEditors* editors = EditorsOf(*shared_, *family)) editors->CloseEditor(at->Number());
+        if (FamilyEditors* editors = EditorsOf(*shared_, *family)) editors->CloseEditor(slot.Number());
 }
 
-void App::ShowEditorOffline(int16_t slot, bool offline) {
+void App::ShowEditorOffline(SlotId slot, bool offline) {
     const Shared& s = *shared_;
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return;
     // The slot has at most one open window, of any family. Back on-line, only a window of its
     // device's family takes edits again: one of another family cannot show the device.
-    const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
+    const FamilyLayout& ofDevice = TypeOf(s, slot.Number()).Family;
     for (const FamilyLayout* family : kFamilyLayouts) {
-        EditorForm* f = FoundEditorOf(s, *family, slot);
+        EditorForm* f = FoundEditorOf(s, *family, slot.Number());
         if (f != nullptr && f->Loaded() && (offline || family == &ofDevice)) f->ShowOffline(offline);
     }
-}
-
-void App::CloseEditorOfOtherModel(int16_t slot) {
-    if (const std::optional<SlotId> at = SlotId::Of(slot)) CloseEditorOfOtherModel(*at);
 }
 
 void App::CloseEditorOfOtherModel(SlotId slot) {

@@ -55,9 +55,8 @@ public:
     // The set-up dialog and the discovery windows the Connect command runs.
     ConnectWindows& Connection() const { return *connection_; }
 
-    // The About box of `slot`, the editor's whose toolbar opens it; nothing for a number that names
-    // no slot.
-    void ShowAbout(int16_t slot) override;
+    // The About box of `slot`, the editor's whose toolbar opens it.
+    void ShowAbout(SlotId slot) override;
 
     // Runs in the main window's load right after UsbLink and TcpLink were created and before
     // TcpInit: lets a test point the transports at loopback or make TcpInit fail.
@@ -66,14 +65,13 @@ public:
     // WindowHooks
     MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                      const std::string& title) override;
-    void SetDeviceListRow(int slot, const std::string& text) override;
-    void CloseEditor(int slot) override;
-    void ShowEditorOffline(int16_t slot, bool offline) override;
-    void CloseEditorOfOtherModel(int16_t slot) override;
+    using WindowHooks::SetDeviceListRow;
+    void SetDeviceListRow(SlotId slot, const std::string& text) override;
+    void CloseEditor(SlotId slot) override;
+    void ShowEditorOffline(SlotId slot, bool offline) override;
+    void CloseEditorOfOtherModel(SlotId slot) override;
 
 private:
-    void CloseEditorOfOtherModel(SlotId slot);
-
     ui::Runtime& rt_;
     std::unique_ptr<Shared> shared_;
     std::unique_ptr<FrmSplash> splash_;

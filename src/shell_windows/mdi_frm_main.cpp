@@ -128,7 +128,7 @@ bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
     if (s.UsbLink && s.UsbLink->SerialIsOpen()) {
         for (const SlotId slot : kAllSlots) {
             if (!s.Slot(slot).LinkState.Connected) continue;
-            const SendResult bye = SendCommand(s, slot.Number(), req::Bye());
+            const SendResult bye = SendCommand(s, slot, req::Bye());
             // A port that would not open, or a silent device the editors' off-line handling took
             // off-line; a silent one while it is off stays connected and is let go below.
             const bool failed = bye.Outcome == ExchangeOutcome::PortNotOpened ||
@@ -141,7 +141,7 @@ bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
     for (const SlotId slot : kAllSlots) {
         LinkRec& link = s.Slot(slot).LinkState;
         if (link.ViaTcp != 1 || !link.Connected) continue;
-        (void)SendCommand(s, slot.Number(), req::Bye());
+        (void)SendCommand(s, slot, req::Bye());
         link.Connected = false;
     }
     if (s.TcpLink) {
@@ -182,14 +182,14 @@ void MDIFrmMain::SupervisionTimer_Timer() {
     for (const SlotId slot : kAllSlots) {
         LinkRec& link = s.Slot(slot).LinkState;
         if (!link.InUse || !link.Connected) continue;
-        if (!SendCommandQuiet(s, slot.Number(), req::Ping()).Lost()) continue;
+        if (!SendCommandQuiet(s, slot, req::Ping()).Lost()) continue;
         link.Connected = false;  // not pinged again until the device list reconnects it
         Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
-        app_.SetDeviceListRow(slot.Number(), OfflineRowText(s, slot));
+        app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
         s.Slot(slot).DevOffline = true;
         s.Slot(slot).DevDataValid = false;
         // Its editor stays open but takes no edits until the device list reconnects the device.
-        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot.Number(), true);
+        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
     }
     SupervisionTimer.Rearm(kSupervisionMs);  // the next round a whole period after this one ended
 }

@@ -25,8 +25,8 @@ struct RecordingWindows : WindowHooks {
         boxes.push_back(text);
         return MsgAnswer::Ok;
     }
-    void SetDeviceListRow(int, const std::string&) override {}
-    void CloseEditor(int slot) override { closed.push_back(slot); }
+    void SetDeviceListRow(SlotId, const std::string&) override {}
+    void CloseEditor(SlotId slot) override { closed.push_back(slot.Number()); }
     std::vector<std::string> boxes;
     std::vector<int> closed;
 };

@@ -13,9 +13,9 @@ namespace sonvela::testing_support {
 // The windows of the program as far as a lost device goes: the message, and the editor closed.
 struct ClosingWindows : RecordingWindows {
     explicit ClosingWindows(EditorsStd& editors) : editors_(editors) {}
-    void CloseEditor(int slot) override {
+    void CloseEditor(SlotId slot) override {
         RecordingWindows::CloseEditor(slot);
-        editors_.Close(static_cast<int16_t>(slot));
+        editors_.Close(slot.Number());
     }
     EditorsStd& editors_;
 };

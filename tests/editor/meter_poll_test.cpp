@@ -403,7 +403,7 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     const Indicators shown = Snapshot();
     ASSERT_EQ(F().ShapeLed[8].BackColor(), kEdGreen);
     // Another exchange gets its own 13-byte reply, all level bytes of which are 0.
-    const SendResult other = SendCommand(S(), kSlot, req::SetGain(0, 120));
+    const SendResult other = SendCommand(S(), *SlotId::Of(kSlot), req::SetGain(0, 120));
     ASSERT_TRUE(other.Answered());
     ASSERT_EQ(other.Reply.at(4), 0);
     for (auto suppress : {+[](Shared& s) { s.Session.DemoMode = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {

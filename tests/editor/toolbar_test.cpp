@@ -25,7 +25,7 @@ using testing_support::Frame;
 struct AboutWindows : testing_support::RecordingWindows {
     std::function<void()> onAbout;
     int shown = 0;
-    void ShowAbout(int16_t /*slot*/) override {
+    void ShowAbout(SlotId /*slot*/) override {
         ++shown;
         if (onAbout) onAbout();
     }

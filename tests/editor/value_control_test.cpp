@@ -39,9 +39,9 @@ struct ClosingWindows : RecordingWindows {
         titles.push_back(title);
         return RecordingWindows::MsgBox(text, b, i, title);
     }
-    void CloseEditor(int slot) override {
+    void CloseEditor(SlotId slot) override {
         RecordingWindows::CloseEditor(slot);
-        editors.Close(static_cast<int16_t>(slot));
+        editors.Close(slot.Number());
     }
     EditorsStd& editors;
     std::vector<std::string> titles;

@@ -413,9 +413,9 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     // The device link closes the editor as the program's windows do.
     struct ClosingWindows : testing_support::RecordingWindows {
         EditorsStd* editors = nullptr;
-        void CloseEditor(int slot) override {
+        void CloseEditor(SlotId slot) override {
             RecordingWindows::CloseEditor(slot);
-            editors->Close(static_cast<int16_t>(slot));
+            editors->Close(slot.Number());
         }
     } closing;
     closing.editors = &editors_;

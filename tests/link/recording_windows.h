@@ -21,8 +21,8 @@ struct RecordingWindows : WindowHooks {
         boxes.push_back({text, buttons, icon, title});
         return MsgAnswer::Ok;
     }
-    void SetDeviceListRow(int slot, const std::string& text) override { rows.emplace_back(slot, text); }
-    void CloseEditor(int slot) override { closed.push_back(slot); }
+    void SetDeviceListRow(SlotId slot, const std::string& text) override { rows.emplace_back(slot.Number(), text); }
+    void CloseEditor(SlotId slot) override { closed.push_back(slot.Number()); }
 
     std::vector<Box> boxes;
     std::vector<std::pair<int, std::string>> rows;

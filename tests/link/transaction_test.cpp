@@ -57,10 +57,10 @@ struct FakeWindows : WindowHooks {
         boxes.push_back({text, buttons, icon, title, s_.LinkIdle, s_.Slots[slot_].LinkState.Connected});
         return MsgAnswer::Ok;
     }
-    void SetDeviceListRow(int slot, const std::string& text) override { rows.emplace_back(slot, text); }
-    void CloseEditor(int slot) override { closed.push_back(slot); }
-    void ShowEditorOffline(int16_t slot, bool offline) override {
-        if (offline) shownOffline.push_back(slot);
+    void SetDeviceListRow(SlotId slot, const std::string& text) override { rows.emplace_back(slot.Number(), text); }
+    void CloseEditor(SlotId slot) override { closed.push_back(slot.Number()); }
+    void ShowEditorOffline(SlotId slot, bool offline) override {
+        if (offline) shownOffline.push_back(slot.Number());
     }
 
     const Shared& s_;
@@ -141,6 +141,8 @@ protected:
         return r.empty() ? Bytes{} : r.back();
     }
 
+    SlotId Id() const { return *SlotId::Of(slot_); }
+
     Medium medium_;
     int16_t slot_;
     std::unique_ptr<Simulator> sim_;
@@ -207,7 +209,7 @@ TEST_P(LinkTest, RequestBytesAndReplyLengths) {
         Request r{c.code, c.p, {}};
         if (c.blockData)
             for (size_t i = 0; i < c.p[2]; ++i) r.Data.push_back(static_cast<uint8_t>(3 * i + 1));
-        const SendResult sent = SendCommand(s, slot_, r);
+        const SendResult sent = SendCommand(s, Id(), r);
         EXPECT_TRUE(sent.Answered());
         EXPECT_EQ(LastRequest(), c.request);
         ExpectReplyLength(sent, c.replyLen);
@@ -224,26 +226,26 @@ TEST_P(LinkTest, HelloCarriesLinkKindAndUpdatesDevTypeFromByte8) {
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(3); });
     Request hello = req::Hello();
     hello.P[7] = 0x55;  // replaced by the link kind
-    EXPECT_TRUE(SendCommand(s, slot_, hello).Answered());
+    EXPECT_TRUE(SendCommand(s, Id(), hello).Answered());
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, kind, 0xF7}));
     EXPECT_EQ(s.Slots[slot_].DevType, 3);
 
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(9); });
-    EXPECT_EQ(SendCommand(s, slot_, req::Hello()).Reply.at(8), 9);
+    EXPECT_EQ(SendCommand(s, Id(), req::Hello()).Reply.at(8), 9);
     EXPECT_EQ(s.Slots[slot_].DevType, 3);
 
     // Only the hello sets the type.
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(1); });
-    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Hello()).Reply.at(8), 1);
+    EXPECT_EQ(SendCommandQuiet(s, Id(), req::Hello()).Reply.at(8), 1);
     EXPECT_EQ(LastRequest()[11], 0);  // the quiet variant sends p8 as given
     EXPECT_EQ(s.Slots[slot_].DevType, 3);
 }
 
 TEST_P(LinkTest, SetCommandReachesTheDevice) {
     Shared& s = *s_;
-    EXPECT_TRUE(SendCommand(s, slot_, req::SetGain(2, 120)).Applied());
+    EXPECT_TRUE(SendCommand(s, Id(), req::SetGain(2, 120)).Applied());
     EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 120);
-    EXPECT_TRUE(SendCommand(s, slot_, req::SetGain(2, 97)).Applied());
+    EXPECT_TRUE(SendCommand(s, Id(), req::SetGain(2, 97)).Applied());
     EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 97);
     EXPECT_EQ(sim_->Requests().size(), 2u);
 }
@@ -260,8 +262,8 @@ TEST_P(LinkTest, BlockWriteThenReadBack) {
         SCOPED_TRACE(sp.address);
         Bytes data(32);
         for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(0xC0 ^ (i * 5) ^ sp.address);
-        EXPECT_TRUE(SendCommand(s, slot_, sp.write(sp.address, data)).Answered());
-        const SendResult back = SendCommand(s, slot_, sp.read(sp.address, 32));
+        EXPECT_TRUE(SendCommand(s, Id(), sp.write(sp.address, data)).Answered());
+        const SendResult back = SendCommand(s, Id(), sp.read(sp.address, 32));
         ExpectReplyLength(back, 37);
         EXPECT_EQ(Part(back, 4, 32), data);
     }
@@ -281,7 +283,7 @@ TEST_P(LinkTest, MeterReplyLengthFollowsDeviceType) {
             d.Meters().level[2][sub] = 0x5A;
             d.Meters().gainReduction[sub] = 0x1234;
         });
-        const SendResult meters = SendCommand(*s_, slot_, req::ReadMeters());
+        const SendResult meters = SendCommand(*s_, Id(), req::ReadMeters());
         ASSERT_EQ(meters.Reply.size(), c.length);
         EXPECT_EQ(meters.Reply.at(c.subAtPoint2), 0x5A);
         // The 860R reply ends with the Sub gain-reduction word; the others carry an end byte.
@@ -294,18 +296,18 @@ TEST_P(LinkTest, ProbeAnsweredWrongByteAndSilent) {
     s.LinkIdle = false;  // the probe leaves it alone
 
     uint8_t type = kUnset;
-    EXPECT_TRUE(ProbeDevice(s, slot_, &type));
+    EXPECT_TRUE(ProbeDevice(s, Id(), &type));
     const uint8_t id = medium_ == Medium::Tcp ? 0 : static_cast<uint8_t>(slot_);
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, id, 0x77, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}));
     EXPECT_EQ(type, 0);
 
     sim_->SetFailure(Failure::WrongProbeByte);
     type = kUnset;
-    EXPECT_FALSE(ProbeDevice(s, slot_, &type));
+    EXPECT_FALSE(ProbeDevice(s, Id(), &type));
     EXPECT_EQ(type, kUnset);  // a reply that is no probe answer names no type
 
     sim_->SetFailure(Failure::Silent);
-    EXPECT_FALSE(ProbeDevice(s, slot_, &type));
+    EXPECT_FALSE(ProbeDevice(s, Id(), &type));
     EXPECT_EQ(type, kUnset);
     EXPECT_FALSE(s.LinkIdle);
     EXPECT_TRUE(windows_->boxes.empty());
@@ -313,7 +315,7 @@ TEST_P(LinkTest, ProbeAnsweredWrongByteAndSilent) {
     // The probe code and rate follow DevType: a type-0 device ignores the other family's probe.
     sim_->SetFailure(Failure::None);
     s.Slots[slot_].DevType = 1;
-    EXPECT_FALSE(ProbeDevice(s, slot_));
+    EXPECT_FALSE(ProbeDevice(s, Id()));
     EXPECT_EQ(LastRequest()[3], 0x7F);
 }
 
@@ -324,27 +326,27 @@ TEST_P(LinkTest, ProbeAndSupervisionPingWaits) {
         const char* name;
         int withinMs;
         int lateMs;
-        bool (*answered)(Shared&, int16_t);
+        bool (*answered)(Shared&, SlotId);
     };
     const Case cases[] = {
-        {"probe", 150, 800, [](Shared& s, int16_t slot) { return ProbeDevice(s, slot); }},
-        {"ping", 2500, 3500, [](Shared& s, int16_t slot) { return SendCommandQuiet(s, slot, req::Ping()).Answered(); }},
+        {"probe", 150, 800, [](Shared& s, SlotId slot) { return ProbeDevice(s, slot); }},
+        {"ping", 2500, 3500, [](Shared& s, SlotId slot) { return SendCommandQuiet(s, slot, req::Ping()).Answered(); }},
     };
     Shared& s = *s_;
     std::size_t replies = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim_->SetFailure(Failure::Delay, c.withinMs);
-        EXPECT_TRUE(c.answered(s, slot_));
+        EXPECT_TRUE(c.answered(s, Id()));
         sim_->SetFailure(Failure::Delay, c.lateMs);
-        EXPECT_FALSE(c.answered(s, slot_));
+        EXPECT_FALSE(c.answered(s, Id()));
         ++replies;
         EXPECT_EQ(sim_->RepliesSent(), replies);  // the late reply has not come by the time-out
         clock_->Advance(std::chrono::milliseconds(c.lateMs));
         ++replies;
         ASSERT_TRUE(sim_->WaitForReplies(replies, 5000));  // it came after, before the next exchange
         sim_->SetFailure(Failure::None);
-        EXPECT_TRUE(c.answered(s, slot_));
+        EXPECT_TRUE(c.answered(s, Id()));
         ++replies;
     }
     EXPECT_TRUE(windows_->boxes.empty());
@@ -358,7 +360,7 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         s.Slots[slot_].LinkState.EditorOpen = true;
         sim_->SetFailure(Failure::Silent);
 
-        const SendResult silent = SendCommand(s, slot_, Request{kCmd2000ms, {}, {}});
+        const SendResult silent = SendCommand(s, Id(), Request{kCmd2000ms, {}, {}});
         EXPECT_EQ(silent.Outcome, ExchangeOutcome::NoReply);
         EXPECT_TRUE(silent.Lost());
         EXPECT_TRUE(silent.Reply.empty());
@@ -385,7 +387,7 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
 
         // Off-line now: the next request is refused, reaches nothing and says so.
         sim_->ClearRequests();
-        const SendResult next = SendCommand(s, slot_, req::SetGain(0, 1));
+        const SendResult next = SendCommand(s, Id(), req::SetGain(0, 1));
         EXPECT_EQ(next.Outcome, ExchangeOutcome::Refused);
         EXPECT_TRUE(next.Failed());
         EXPECT_TRUE(sim_->Requests().empty());
@@ -400,7 +402,7 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
         sim_->SetFailure(Failure::Silent);
 
         // Not armed the device stays on-line; the caller still gets the failure.
-        EXPECT_TRUE(SendCommand(s, slot_, Request{kCmd2000ms, {}, {}}).Lost());
+        EXPECT_TRUE(SendCommand(s, Id(), Request{kCmd2000ms, {}, {}}).Lost());
 
         EXPECT_TRUE(windows_->boxes.empty());
         EXPECT_TRUE(windows_->rows.empty());
@@ -417,12 +419,12 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
 // told and the slot goes off-line, whether its open editor closes or stays shown off-line, and
 // whether the link is closed.
 TEST_P(LinkTest, EachEntryPointMeetsASilentDeviceWithItsPolicy) {
-    using Send = std::function<SendResult(Shared&, int16_t)>;
+    using Send = std::function<SendResult(Shared&, SlotId)>;
     const auto plain = [](bool closeEditor) -> Send {
-        return [closeEditor](Shared& s, int16_t slot) { return SendCommand(s, slot, Request{kCmd2000ms, {}, {}}, closeEditor); };
+        return [closeEditor](Shared& s, SlotId slot) { return SendCommand(s, slot, Request{kCmd2000ms, {}, {}}, closeEditor); };
     };
-    const Send offlineNow = [](Shared& s, int16_t slot) { return SendCommandOfflineNow(s, slot, Request{kCmd2000ms, {}, {}}); };
-    const Send ping = [](Shared& s, int16_t slot) { return SendCommandQuiet(s, slot, req::Ping()); };
+    const Send offlineNow = [](Shared& s, SlotId slot) { return SendCommandOfflineNow(s, slot, Request{kCmd2000ms, {}, {}}); };
+    const Send ping = [](Shared& s, SlotId slot) { return SendCommandQuiet(s, slot, req::Ping()); };
     struct Case {
         const char* name;
         Send send;
@@ -450,7 +452,7 @@ TEST_P(LinkTest, EachEntryPointMeetsASilentDeviceWithItsPolicy) {
         s.Slots[slot_].DevDataValid = true;
         sim_->SetFailure(Failure::Silent);
 
-        EXPECT_EQ(c.send(s, slot_).Outcome, ExchangeOutcome::NoReply);
+        EXPECT_EQ(c.send(s, Id()).Outcome, ExchangeOutcome::NoReply);
 
         const std::vector<int> slot{slot_};
         EXPECT_EQ(windows_->boxes.size(), c.told ? 1u : 0u);
@@ -471,14 +473,14 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     sim_->WithDevice([&](devsim::Device& d) { std::copy(ip.begin(), ip.end(), d.DevMem().begin() + 40); });
 
     auto nextExchangeGetsItsOwnReply = [&] {
-        const SendResult read = SendCommand(s, slot_, req::ReadMemBlock(40, 8));
+        const SendResult read = SendCommand(s, Id(), req::ReadMemBlock(40, 8));
         EXPECT_EQ(read.Reply.at(3), CmdReadMemBlock);
         EXPECT_EQ(Part(read, 4, 4), ip);
     };
 
     // SendCommand: the reply comes after its 2000 ms; the link is closed and reopened.
     sim_->SetFailure(Failure::Delay, 2600);
-    EXPECT_TRUE(SendCommand(s, slot_, Request{kCmd2000ms, {}, {}}).Lost());
+    EXPECT_TRUE(SendCommand(s, Id(), Request{kCmd2000ms, {}, {}}).Lost());
     EXPECT_FALSE(LinkOpen());
     sim_->SetFailure(Failure::None);
     // The late reply leaves the device before the next request goes out.
@@ -489,7 +491,7 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
     // SendCommandQuiet keeps the link open, so the late reply is waiting on it.
     const std::size_t repliesBefore = sim_->RepliesSent();
     sim_->SetFailure(Failure::Delay, 3500);
-    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Ping()).Outcome, ExchangeOutcome::NoReply);
+    EXPECT_EQ(SendCommandQuiet(s, Id(), req::Ping()).Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(LinkOpen());
     EXPECT_TRUE(s.Slots[slot_].LinkState.Connected);
     EXPECT_TRUE(s.LinkIdle);
@@ -506,27 +508,27 @@ TEST_P(LinkTest, LateReplyIsNeverTakenForTheNextExchange) {
 TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     struct Case {
         const char* name;
-        void (*apply)(Shared&, int16_t);
+        void (*apply)(Shared&, SlotId);
         ExchangeOutcome outcome;
         bool applied;
     };
     const Case cases[] = {
-        {"demo mode", [](Shared& s, int16_t) { s.Session.DemoMode = true; }, ExchangeOutcome::Suppressed, true},
-        {"link disabled", [](Shared& s, int16_t) { s.LinkEnabled = false; }, ExchangeOutcome::Refused, false},
-        {"slot not connected", [](Shared& s, int16_t slot) { s.Slots[slot].LinkState.Connected = false; },
+        {"demo mode", [](Shared& s, SlotId) { s.Session.DemoMode = true; }, ExchangeOutcome::Suppressed, true},
+        {"link disabled", [](Shared& s, SlotId) { s.LinkEnabled = false; }, ExchangeOutcome::Refused, false},
+        {"slot not connected", [](Shared& s, SlotId slot) { s.Slot(slot).LinkState.Connected = false; },
          ExchangeOutcome::Refused, false},
     };
     Shared& s = *s_;
     s.OfflineOnError = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.apply(s, slot_);
+        c.apply(s, Id());
         s.LinkIdle = false;  // untouched by a request that does not go out
-        const SendResult sent = SendCommand(s, slot_, req::SetGain(1, 100));
+        const SendResult sent = SendCommand(s, Id(), req::SetGain(1, 100));
         EXPECT_EQ(sent.Outcome, c.outcome);
         EXPECT_EQ(sent.Applied(), c.applied);
         EXPECT_TRUE(sent.Reply.empty());
-        const SendResult ping = SendCommandQuiet(s, slot_, req::Ping());
+        const SendResult ping = SendCommandQuiet(s, Id(), req::Ping());
         EXPECT_EQ(ping.Outcome, c.outcome);
         EXPECT_FALSE(s.LinkIdle);
         s.Session.DemoMode = false;
@@ -535,7 +537,7 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     }
     // Nothing got through: the device's first request is this one.
     s.LinkIdle = true;
-    const SendResult mute = SendCommand(s, slot_, req::SetMute(1, 1));
+    const SendResult mute = SendCommand(s, Id(), req::SetMute(1, 1));
     EXPECT_TRUE(mute.Answered());
     EXPECT_EQ(mute.Reply.at(3), CmdSetMute);
     ASSERT_EQ(sim_->Requests().size(), 1u);
@@ -545,8 +547,8 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     // A modal dialog open decides nothing: the request goes out and is answered.
     {
         const FlagGuard<bool> modal(s.ModalOpen, true);
-        EXPECT_EQ(RequestGate(s, slot_), ExchangeOutcome::None);
-        const SendResult gain = SendCommand(s, slot_, req::SetGain(1, 100));
+        EXPECT_EQ(RequestGate(s, Id()), ExchangeOutcome::None);
+        const SendResult gain = SendCommand(s, Id(), req::SetGain(1, 100));
         EXPECT_EQ(gain.Outcome, ExchangeOutcome::Answered);
         ASSERT_EQ(sim_->Requests().size(), 2u);
         EXPECT_EQ(sim_->Requests()[1][3], CmdSetGain);
@@ -562,7 +564,7 @@ TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
     {
         DeviceWork work(s);
         sim_->SetFailure(Failure::Silent);
-        const SendResult first = SendCommand(s, slot_, Request{kCmd2000ms, {}, {}});
+        const SendResult first = SendCommand(s, Id(), Request{kCmd2000ms, {}, {}});
         EXPECT_TRUE(first.Lost());
         EXPECT_TRUE(first.Failed());
         EXPECT_FALSE(s.Slots[slot_].LinkState.Connected);
@@ -572,8 +574,8 @@ TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
 
         sim_->SetFailure(Failure::None);
         sim_->ClearRequests();
-        EXPECT_EQ(SendCommand(s, slot_, req::SetGain(0, 3)).Outcome, ExchangeOutcome::Refused);
-        TakeSlotOffline(s, slot_);  // found silent twice in one event: still one message
+        EXPECT_EQ(SendCommand(s, Id(), req::SetGain(0, 3)).Outcome, ExchangeOutcome::Refused);
+        TakeSlotOffline(s, Id());  // found silent twice in one event: still one message
         EXPECT_TRUE(sim_->Requests().empty());
         work.Decide();
     }
@@ -589,6 +591,7 @@ TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
 class OfflineDecision : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 2;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
     OfflineDecision() : windows_(s_, kSlot) {
         s_.Windows = &windows_;
         s_.Slots[kSlot].LinkState.Connected = true;
@@ -606,7 +609,7 @@ TEST_F(OfflineDecision, OnlyTheOutermostWorkDecides) {
         DeviceWork outer(s_);
         {
             DeviceWork inner(s_);
-            TakeSlotOffline(s_, kSlot);
+            TakeSlotOffline(s_, kId);
             inner.Decide();
         }
         EXPECT_TRUE(windows_.boxes.empty());
@@ -636,8 +639,8 @@ TEST_F(OfflineDecision, AClosingDecisionIsNotOverwrittenByAKeepingOne) {
         windows_.shownOffline.clear();
         {
             DeviceWork work(s_);
-            TakeSlotOffline(s_, kSlot, c.first);
-            TakeSlotOffline(s_, kSlot, c.second);
+            TakeSlotOffline(s_, kId, c.first);
+            TakeSlotOffline(s_, kId, c.second);
             work.Decide();
         }
         EXPECT_EQ(windows_.boxes.size(), 1u);
@@ -657,8 +660,8 @@ TEST_F(OfflineDecision, TakenOffLineNowTellsAtOnceUnlessAnEarlierCloseWaits) {
         windows_.shownOffline.clear();
         {
             DeviceWork work(s_);
-            if (closedBefore) TakeSlotOffline(s_, kSlot, true);
-            TakeSlotOfflineNow(s_, kSlot);
+            if (closedBefore) TakeSlotOffline(s_, kId, true);
+            TakeSlotOfflineNow(s_, kId);
             EXPECT_TRUE(s_.Slots[kSlot].DevOffline);
             EXPECT_TRUE(windows_.closed.empty());
             if (closedBefore) {
@@ -681,7 +684,7 @@ TEST_F(OfflineDecision, TakenOffLineNowTellsAtOnceUnlessAnEarlierCloseWaits) {
 TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     Shared& s = *s_;
     s.OfflineOnError = true;
-    const SendResult sent = SendCommand(s, slot_, Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}});
+    const SendResult sent = SendCommand(s, Id(), Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}});
     EXPECT_EQ(sent.Outcome, ExchangeOutcome::SentNoReply);
     EXPECT_TRUE(sent.Applied());
     EXPECT_TRUE(sent.Reply.empty());
@@ -689,27 +692,29 @@ TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0, 143, 1, 2, 0, 0, 0, 0, 0, 0, 0xF7}));
     EXPECT_TRUE(s.LinkIdle);
     EXPECT_TRUE(LinkOpen());  // no read was attempted, so none failed
-    const SendResult mute = SendCommand(s, slot_, req::SetMute(0, 1));
+    const SendResult mute = SendCommand(s, Id(), req::SetMute(0, 1));
     EXPECT_TRUE(mute.Answered());
     EXPECT_EQ(mute.Reply.at(3), CmdSetMute);
 }
 
-TEST_P(LinkTest, BadSlotOrBlockLengthFailsWithoutSending) {
-    Shared& s = *s_;
-    for (int16_t slot : {int16_t{-1}, int16_t{33}, int16_t{1000}}) {
-        EXPECT_EQ(SendCommand(s, slot, req::SetGain(0, 0)).Outcome, ExchangeOutcome::Refused);
-        EXPECT_EQ(SendCommandQuiet(s, slot, req::Ping()).Outcome, ExchangeOutcome::Refused);
-        EXPECT_FALSE(ProbeDevice(s, slot));
-    }
-    EXPECT_TRUE(s.LinkIdle);
+// The link takes a slot, never a bare number: a number outside 0..32 is stopped where it becomes a
+// SlotId, before any line is chosen by it.
+template <class N>
+concept SendsToNumber = requires(Shared& s, N n) { SendCommand(s, n, req::Ping()); } ||
+                        requires(Shared& s, N n) { SendCommandQuiet(s, n, req::Ping()); } ||
+                        requires(Shared& s, N n) { ProbeDevice(s, n); } ||
+                        requires(Shared& s, N n) { TakeSlotOffline(s, n); };
+static_assert(!SendsToNumber<int16_t> && !SendsToNumber<int> && SendsToNumber<SlotId>);
 
+TEST_P(LinkTest, BlockBeyondAFrameFailsWithoutSending) {
+    Shared& s = *s_;
     // A block longer than a frame carries takes the missing-reply road.
-    EXPECT_EQ(SendCommand(s, slot_, req::WriteImageBlock(0, Bytes(66, 1))).Outcome, ExchangeOutcome::NoReply);
+    EXPECT_EQ(SendCommand(s, Id(), req::WriteImageBlock(0, Bytes(66, 1))).Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(s.LinkIdle);
     EXPECT_FALSE(LinkOpen());
     Reconnect();
     s.OfflineOnError = true;
-    EXPECT_TRUE(SendCommand(s, slot_, req::WriteMemBlock(0, Bytes(200, 1))).Lost());
+    EXPECT_TRUE(SendCommand(s, Id(), req::WriteMemBlock(0, Bytes(200, 1))).Lost());
     EXPECT_TRUE(s.Slots[slot_].DevOffline);
     EXPECT_EQ(windows_->boxes.size(), 1u);
     EXPECT_TRUE(sim_->Requests().empty());
@@ -731,7 +736,7 @@ TEST_P(LinkTest, ExchangeReturnsTheWholeReply) {
     Shared& s = *s_;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SendResult r = Exchange(s, slot_, ask::Plain(Request{c.code, c.p, {}}, s.Slots[slot_].DevType));
+        const SendResult r = Exchange(s, Id(), ask::Plain(Request{c.code, c.p, {}}, s.Slots[slot_].DevType));
         EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);
         ASSERT_EQ(r.Reply.size(), c.replyLen);
         EXPECT_EQ(r.Reply[3], c.code);
@@ -739,7 +744,7 @@ TEST_P(LinkTest, ExchangeReturnsTheWholeReply) {
     }
 
     sim_->SetFailure(Failure::Silent);
-    const SendResult silent = Exchange(s, slot_, ask::Plain(Request{kCmd2000ms, {}, {}}, s.Slots[slot_].DevType));
+    const SendResult silent = Exchange(s, Id(), ask::Plain(Request{kCmd2000ms, {}, {}}, s.Slots[slot_].DevType));
     EXPECT_EQ(silent.Outcome, ExchangeOutcome::NoReply);
     EXPECT_TRUE(silent.Reply.empty());
 }
@@ -754,9 +759,9 @@ INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::S
 TEST_F(SerialLinkTest, ANoReplyCodeThatCannotBeWrittenFailsAsAMissingReplyWould) {
     Shared& s = *s_;
     s.OfflineOnError = true;
-    ASSERT_TRUE(SendCommand(s, slot_, req::SetMute(0, 1)).Answered());  // the port is open
+    ASSERT_TRUE(SendCommand(s, Id(), req::SetMute(0, 1)).Answered());  // the port is open
     sim_->Stop();  // the device's end of the line is gone; the port stays open on this side
-    EXPECT_TRUE(SendCommand(s, slot_, Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}}).Lost());
+    EXPECT_TRUE(SendCommand(s, Id(), Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}}).Lost());
     EXPECT_FALSE(LinkOpen());
 }
 
@@ -766,11 +771,11 @@ TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
     s.OfflineOnError = true;
     s.Slots[slot_].LinkState.EditorOpen = true;
 
-    EXPECT_EQ(SendCommand(s, slot_, req::SetGain(0, 5)).Outcome, ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(SendCommand(s, Id(), req::SetGain(0, 5)).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_TRUE(s.LinkIdle);
-    EXPECT_EQ(SendCommandQuiet(s, slot_, req::Ping()).Outcome, ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(SendCommandQuiet(s, Id(), req::Ping()).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_TRUE(s.LinkIdle);
-    EXPECT_FALSE(ProbeDevice(s, slot_));
+    EXPECT_FALSE(ProbeDevice(s, Id()));
 
     EXPECT_TRUE(windows_->boxes.empty());
     EXPECT_TRUE(windows_->closed.empty());
@@ -795,13 +800,13 @@ TEST_F(SerialLinkTest, OpensAtTheRateOfTheTypeAndReusesAnOpenPort) {
         Attach(type);
         Shared& s = *s_;
         EXPECT_FALSE(s.UsbLink->SerialIsOpen());
-        EXPECT_TRUE(SendCommand(s, slot_, req::SetMute(0, 1)).Answered());
+        EXPECT_TRUE(SendCommand(s, Id(), req::SetMute(0, 1)).Answered());
         EXPECT_TRUE(s.UsbLink->SerialIsOpen());
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         // An open port is used as it is: pointing COM elsewhere changes nothing until it closes.
         s.InitCfg.ComPort = kComPort + 1;
         s.Slots[slot_].DevType = static_cast<int16_t>(speed == B9600 ? 0 : 1);  // the other rate
-        EXPECT_TRUE(SendCommand(s, slot_, req::SetMute(0, 0)).Answered());
+        EXPECT_TRUE(SendCommand(s, Id(), req::SetMute(0, 0)).Answered());
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         EXPECT_EQ(sim_->Requests().size(), 2u);
     }
@@ -815,7 +820,7 @@ TEST_F(SerialLinkTest, ProbeCarriesTheDeviceIdAndOpensAtTheRateOfTheType) {
         Attach(type);
         Shared& s = *s_;
         uint8_t answered = kUnset;
-        EXPECT_TRUE(ProbeDevice(s, slot_, &answered));
+        EXPECT_TRUE(ProbeDevice(s, Id(), &answered));
         EXPECT_EQ(LastRequest(),
                   (Bytes{0x8D, 0x1F, static_cast<uint8_t>(slot_), probe, 0, 0, 0, 0, 0, 0, 0, 0, 0xF7}));
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
@@ -828,6 +833,7 @@ TEST_F(SerialLinkTest, ProbeCarriesTheDeviceIdAndOpensAtTheRateOfTheType) {
 class RawPeerTest : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 5;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
 
     void SetUp() override {
         ASSERT_TRUE(listener_.ok());
@@ -855,7 +861,7 @@ protected:
         std::jthread peer([&] {
             if (transport::testing::ReadUpTo(device, 13, 5000).size() == 13) act(device);
         });
-        return SendCommand(s_, kSlot, Request{code, {}, {}});
+        return SendCommand(s_, kId, Request{code, {}, {}});
     }
 
     transport::testing::Listener listener_{"127.0.0.1"};

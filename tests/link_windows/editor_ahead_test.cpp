@@ -59,6 +59,19 @@ TEST_P(EditorAhead, TheListedDeviceHasItsEditorBuiltUnseenAndUnsentBeforeAnyDoub
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
+// The builds go on past a device that is off-line, up to the last listed one, and build nothing for it.
+TEST_P(EditorAhead, AnOfflineDeviceIsPassedOverAndTheOnesAfterItAreBuilt) {
+    StartFound({Type(), Type(), Type()});
+    sims[1]->SetFailure(devsim::Failure::RefuseConnections);
+    ShowList();
+    ASSERT_TRUE(S().Slots[1].DevOffline);
+    hb.Advance(5000);
+    EXPECT_TRUE(Editor(0).BuiltAhead());
+    EXPECT_FALSE(Editor(1).BuiltAhead());
+    EXPECT_TRUE(Editor(2).BuiltAhead());
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
 TEST_P(EditorAhead, TheFirstOpenShowsTheDevicesDataAsAWindowBuiltOnDemandDoes) {
     StartFound({Type()});
     ShowList();

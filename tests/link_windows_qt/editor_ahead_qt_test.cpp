@@ -75,7 +75,7 @@ protected:
     void CloseEditor() {
         Shared& s = app->State();
         s.Slots[0].DevOffline = true;  // asks nothing
-        app->CloseEditor(0);
+        app->CloseEditor(kAllSlots.front());
         s.Slots[0].DevOffline = false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

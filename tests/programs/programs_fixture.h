@@ -54,13 +54,13 @@ public:
         const ui::MsgResult r = rt_.MsgBox(text, b, i, title);
         return r == ui::MsgResult::Yes ? MsgAnswer::Yes : r == ui::MsgResult::No ? MsgAnswer::No : MsgAnswer::Ok;
     }
-    void SetDeviceListRow(int slot, const std::string& text) override { rows.emplace_back(slot, text); }
-    void CloseEditor(int slot) override {
-        closed.push_back(slot);
-        editors_.Close(static_cast<int16_t>(slot));
+    void SetDeviceListRow(SlotId slot, const std::string& text) override { rows.emplace_back(slot.Number(), text); }
+    void CloseEditor(SlotId slot) override {
+        closed.push_back(slot.Number());
+        editors_.Close(slot.Number());
     }
-    void ShowEditorOffline(int16_t slot, bool offline) override {
-        if (StdEditorWindow* f = editors_.Find(slot); f != nullptr && f->Loaded()) f->ShowOffline(offline);
+    void ShowEditorOffline(SlotId slot, bool offline) override {
+        if (StdEditorWindow* f = editors_.Find(slot.Number()); f != nullptr && f->Loaded()) f->ShowOffline(offline);
     }
     std::vector<std::pair<int, std::string>> rows;
     std::vector<int> closed;
@@ -81,6 +81,7 @@ inline constexpr uint16_t kRecalledHz = 1234;  // band 0 of channel 0
 class ProgramsFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 4;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
     static constexpr int kComPort = 7;
 
     ~ProgramsFixture() override {

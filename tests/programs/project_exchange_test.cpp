@@ -19,7 +19,7 @@ class ProjectExchangeTest : public testing_support::ProgramsFixture,
 TEST_P(ProjectExchangeTest, BlockReadTakesExactlyItsReply) {
     Open(0, GetParam());
     Sim().WithDevice([](devsim::Device& d) { d.DevMem()[0x0300] = 0x42; });
-    const SendResult r = SendCommandOfflineNow(S(), kSlot, req::ReadMemBlock(0x0300, 32));
+    const SendResult r = SendCommandOfflineNow(S(), kId, req::ReadMemBlock(0x0300, 32));
     EXPECT_EQ(r.Outcome, ExchangeOutcome::Answered);
     ASSERT_EQ(r.Reply.size(), 37u);
     EXPECT_EQ(r.Reply[3], CmdReadMemBlock);
@@ -49,7 +49,7 @@ TEST_F(ProjectExchangeFailures, ClosedGateSendsNothingAndTouchesNothing) {
         S().Session.DemoMode = false;
         gate.close(S());
         S().LinkIdle = false;  // an exchange that ran would leave it as it found it, but lower it meanwhile
-        const SendResult r = SendCommandOfflineNow(S(), kSlot, req::WriteMemByte(21, 0));
+        const SendResult r = SendCommandOfflineNow(S(), kId, req::WriteMemByte(21, 0));
         EXPECT_EQ(r.Outcome, gate.outcome);
         EXPECT_TRUE(r.Reply.empty());
         EXPECT_FALSE(S().LinkIdle);
@@ -68,7 +68,7 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
         const devsim::SilentClock clock({&Sim()});  // the time-out passes without its real seconds
         const std::size_t boxes = hb_.MessageBoxes().size();
         // A code with the shortest reply time-out of the shared table.
-        EXPECT_EQ(SendCommandOfflineNow(S(), kSlot, Request{18, {}, {}}).Outcome, ExchangeOutcome::NoReply);
+        EXPECT_EQ(SendCommandOfflineNow(S(), kId, Request{18, {}, {}}).Outcome, ExchangeOutcome::NoReply);
         ASSERT_EQ(hb_.MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(hb_.MessageBoxes().back().text, testing_support::kOfflineBox);
         EXPECT_EQ(hb_.MessageBoxes().back().icon, ui::MsgIcon::Exclamation);
@@ -90,7 +90,7 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
 TEST_F(ProjectExchangeFailures, PortThatWillNotOpenFailsWithoutAMessage) {
     Open(0, Medium::Pty);
     S().UsbLink->SetPortResolver([](int) -> std::optional<std::string> { return std::nullopt; });
-    EXPECT_EQ(SendCommandOfflineNow(S(), kSlot, req::WriteMemByte(0, 0)).Outcome, ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(SendCommandOfflineNow(S(), kId, req::WriteMemByte(0, 0)).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_TRUE(hb_.MessageBoxes().empty());
     EXPECT_TRUE(S().Slots[kSlot].LinkState.Connected);
     EXPECT_TRUE(S().LinkIdle);

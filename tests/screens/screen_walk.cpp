@@ -337,7 +337,7 @@ void WalkWindows(const Visitor& visit) {
         rt.UserClick(standby);
         const SlotId id = SlotId::Of(slot).value();
         WhileModal(rt, editorWindow, "view-all-" + type, [&] { ShowViewAll(s, id); }, visit);
-        WhileModal(rt, editorWindow, "about-" + type, [&] { app->ShowAbout(slot); }, visit);
+        WhileModal(rt, editorWindow, "about-" + type, [&] { app->ShowAbout(id); }, visit);
         WhileModal(rt, editorWindow, "store-" + type, [&] { ShowFrmStore(rt, s, id); }, visit);
         WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowFrmRead(rt, s, id); }, visit);
         WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectSave); }, visit);
@@ -357,7 +357,7 @@ void WalkWindows(const Visitor& visit) {
         // Off-line as link supervision leaves it, on its level page, once per family.
         if (d.type == 0 || d.type == 3) {
             rt.UserClick(f.Array<ui::Image>("ImgNameTab")[9]);
-            app->ShowEditorOffline(slot, true);
+            app->ShowEditorOffline(id, true);
             VisitModeless(f, "editor-" + type + "-offline", visit);
         }
         f.Unload();

@@ -1,6 +1,7 @@
 #include <ostream>
 #include <string>
 
+#include "editor/toolbar.h"
 #include "program_fixture.h"
 #include "shell_windows/frm_version.h"
 
@@ -51,7 +52,7 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
         EXPECT_EQ(v.LblBtn1.Caption(), "OK");
         f.Rt().UserClick(c.closeByLabel ? static_cast<ui::Control&>(v.LblBtn1) : v.ImgBtn1);
     });
-    app->ShowAbout(kSlot);
+    app->ShowAbout(*SlotId::Of(kSlot));
 
     EXPECT_TRUE(scriptRan);
     EXPECT_FALSE(app->Version().Loaded());  // OK closed it
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 using AboutBoxEdge = ProgramFixture;
 
-// A number that names no slot opens no box: not that of slot 0 or 32, whose devices are on-line.
+// A toolbar's number that names no slot opens no box: not that of slot 0 or 32, whose devices are
+// on-line.
 TEST_F(AboutBoxEdge, ANumberOutsideTheSlotsOpensNoBox) {
     StartToMain();
     Shared& s = S();
@@ -90,11 +92,11 @@ TEST_F(AboutBoxEdge, ANumberOutsideTheSlotsOpensNoBox) {
             dsp = app->Version().DspVersionLabel.Caption();
             f.Unload();
         });
-        app->ShowAbout(none);
+        ToolbarClick(*rt, s, none, 0, static_cast<int16_t>(Tool::Version));
         EXPECT_FALSE(opened) << none;
         EXPECT_FALSE(app->Version().Loaded()) << none;
         EXPECT_EQ(hb.PendingModalScripts(), 1u) << none;
-        app->ShowAbout(0);  // slot 0's box takes the script left waiting
+        app->ShowAbout(kAllSlots.front());  // slot 0's box takes the script left waiting
         EXPECT_TRUE(opened) << none;
         EXPECT_EQ(dsp, "1.2.0-B") << none;
         EXPECT_EQ(hb.PendingModalScripts(), 0u) << none;

@@ -103,7 +103,7 @@ TEST_F(MainWindow, SharedTcpLinkHasAConnectionForEverySlot) {
     s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     s.Slots[kLastSlot].LinkState.Connected = true;
-    EXPECT_TRUE(SendCommand(s, kLastSlot, req::Ping()).Answered());
+    EXPECT_TRUE(SendCommand(s, *SlotId::Of(kLastSlot), req::Ping()).Answered());
     ASSERT_EQ(sim.Requests().size(), 1u);
     EXPECT_EQ(sim.Requests()[0][3], CmdPing);
 }
