@@ -123,19 +123,21 @@ void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, 
 
 namespace {
 
-// What decides a caption's layout: its text, the painter's font, its room and how it sits there.
+// What decides a caption's layout: its text, the painter's font and the dots per inch it is drawn
+// at (fonts compare equal whatever their dpi), its room and how it sits there.
 struct LaidKey {
   QString text;
   QFont font;
+  int dpi;
   QSize room;
   int flags;
   bool operator==(const LaidKey& o) const {
-    return flags == o.flags && room == o.room && text == o.text && font == o.font;
+    return flags == o.flags && dpi == o.dpi && room == o.room && text == o.text && font == o.font;
   }
 };
 
 size_t qHash(const LaidKey& k, size_t seed = 0) {
-  return qHashMulti(seed, k.text, k.font, k.room.width(), k.room.height(), k.flags);
+  return qHashMulti(seed, k.text, k.font, k.dpi, k.room.width(), k.room.height(), k.flags);
 }
 
 // A caption's lines as drawText lays them out in its room, and the size of the text they make.
@@ -196,7 +198,7 @@ void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text
     return;
   }
   QHash<LaidKey, Laid>& kept = LaidTexts();
-  LaidKey key{text, font, room.size(), flags};
+  LaidKey key{text, font, p.device() != nullptr ? p.device()->logicalDpiY() : 0, room.size(), flags};
   auto it = kept.find(key);
   if (it == kept.end()) {
     // A text that changes with every paint (a meter readout) costs less drawn at once than laid out

@@ -21,17 +21,19 @@ struct Case {
   int flags;
 };
 
-QFont Font(int pixels, bool bold) {
+QFont Font(int points, bool bold) {
   QFont f(QStringLiteral("Liberation Sans"));
-  f.setPixelSize(pixels);
+  f.setPointSize(points);
   f.setBold(bold);
   return f;
 }
 
-// The caption painted onto a fresh ground by `draw`.
+// The caption painted onto a fresh ground of `dpi` dots per inch by `draw`.
 template <class Draw>
-QImage Painted(const QFont& font, Draw draw) {
+QImage Painted(const QFont& font, int dpi, Draw draw) {
   QImage image(120, 60, QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  image.setDotsPerMeterY(qRound(dpi / 0.0254));
   image.fill(kGround);
   QPainter p(&image);
   p.setLayoutDirection(Qt::LeftToRight);  // as a widget's painter starts
@@ -56,13 +58,21 @@ TEST(LaidText, EveryPaintSetsThePixelsDrawTextSets) {
       {"wider than its room", QStringLiteral("View All Graph"), QRect(10, 10, 30, 9),
        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine},
   };
-  for (const QFont& font : {Font(11, false), Font(11, true), Font(15, false)}) {
+  // One font at two resolutions: the same font is laid out otherwise at each.
+  struct Look {
+    QFont font;
+    int dpi;
+  };
+  for (const Look& look : {Look{Font(8, false), 96}, Look{Font(8, true), 96}, Look{Font(8, false), 120},
+                           Look{Font(11, false), 96}}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (font.bold() ? ", bold " : ", ") + std::to_string(font.pixelSize()) + " px");
-      const QImage wanted = Painted(font, [&](QPainter& p) { p.drawText(c.room, c.flags, c.text); });
+      SCOPED_TRACE(std::string(c.name) + (look.font.bold() ? ", bold " : ", ") +
+                   std::to_string(look.font.pointSize()) + " pt at " + std::to_string(look.dpi) + " dpi");
+      const QImage wanted = Painted(look.font, look.dpi, [&](QPainter& p) { p.drawText(c.room, c.flags, c.text); });
       for (int paint = 1; paint <= 3; ++paint) {
         SCOPED_TRACE(paint);
-        EXPECT_EQ(Painted(font, [&](QPainter& p) { DrawLaidText(p, c.room, c.flags, c.text); }), wanted);
+        EXPECT_EQ(Painted(look.font, look.dpi, [&](QPainter& p) { DrawLaidText(p, c.room, c.flags, c.text); }),
+                  wanted);
       }
     }
   }
