@@ -1,7 +1,6 @@
 // Widgets of the kinds that only show something: labels, images, frames, shapes, lines and
 // progress bars.
 #include <QPainter>
-#include <QTextOption>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
