@@ -218,7 +218,8 @@ QRect CheckWidget::FocusRect() const {
   }
   // Round the caption with a pixel to spare on each side, so that the frame crosses no letter; the
   // box's edges bound it where the caption leaves less room.
-  const QRect text = fontMetrics().boundingRect(TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+  const QRect text =
+      LaidTextBounds(font(), logicalDpiY(), TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
   return text.adjusted(-3, -3, 3, 3).intersected(rect());
 }
 

@@ -183,7 +183,28 @@ Laid LayOut(const QString& text, const QFont& font, const QSize& room, bool wrap
   return laid;
 }
 
+// Where the laid text lies in `room`, as drawText places it.
+QRectF Bounds(const Laid& laid, const QRectF& room, int flags) {
+  qreal yoff = 0, xoff = 0;
+  if ((flags & Qt::AlignVCenter) != 0) yoff = (room.height() - laid.height) / 2;
+  if ((flags & Qt::AlignRight) != 0) {
+    xoff = room.width() - laid.width;
+  } else if ((flags & Qt::AlignHCenter) != 0) {
+    xoff = (room.width() - laid.width) / 2;
+  }
+  return QRectF(room.x() + xoff, room.y() + yoff, laid.width, laid.height);
+}
+
 }  // namespace
+
+QRect LaidTextBounds(const QFont& font, int dpi, const QRect& room, int flags, const QString& text) {
+  const auto it = LaidTexts().constFind(LaidKey{text, font, dpi, room.size(), flags});
+  // A layout cut at the room's bottom does not hold the whole text.
+  if (it == LaidTexts().cend() || !it->layout || it->height >= room.height()) {
+    return QFontMetrics(font).boundingRect(room, flags, text);
+  }
+  return Bounds(*it, QRectF(room), flags).toAlignedRect();
+}
 
 void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text) {
   // Line breaks, tabs, mnemonics and other alignments than these are drawText's to place, as is
@@ -211,15 +232,10 @@ void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text
   if (!it->layout) *it = LayOut(text, font, room.size(), (flags & Qt::TextWordWrap) != 0);
   const Laid& laid = *it;
   const QRectF r(room);
-  qreal yoff = 0, xoff = 0;
-  if ((flags & Qt::AlignVCenter) != 0) yoff = (r.height() - laid.height) / 2;
-  if ((flags & Qt::AlignRight) != 0) {
-    xoff = r.width() - laid.width;
-  } else if ((flags & Qt::AlignHCenter) != 0) {
-    xoff = (r.width() - laid.width) / 2;
-  }
+  const QRectF bounds = Bounds(laid, r, flags);
   // As drawText does, a text larger than its room is cut at its edges.
-  if (!r.contains(QRectF(r.x() + xoff, r.y() + yoff, laid.width, laid.height))) p.setClipRect(r, Qt::IntersectClip);
+  if (!r.contains(bounds)) p.setClipRect(r, Qt::IntersectClip);
+  const qreal yoff = bounds.y() - r.y();
   const QTextLayout& layout = *laid.layout;
   for (int i = 0; i < layout.lineCount(); ++i) {
     const QTextLine line = layout.lineAt(i);
@@ -344,8 +360,18 @@ void ControlWidget::PaintFocus(QPainter& p) {
     p.drawRect(r.adjusted(1, 1, -2, -2));
     return;
   }
-  p.setPen(QPen(ring, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+  if (r.width() < 4 || r.height() < 4 || p.testRenderHint(QPainter::Antialiasing) ||
+      p.transform().type() > QTransform::TxTranslate) {
+    p.setPen(QPen(ring, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    return;
+  }
+  // The pixels that pen sets, filled without the stroker's cost: two rows at the top and bottom,
+  // two columns down each side between them.
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 2), ring);
+  p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), ring);
+  p.fillRect(QRect(r.left(), r.top() + 2, 2, r.height() - 4), ring);
+  p.fillRect(QRect(r.right() - 1, r.top() + 2, 2, r.height() - 4), ring);
 }
 
 // ---- Input -------------------------------------------------------------------------------------

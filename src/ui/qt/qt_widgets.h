@@ -35,6 +35,9 @@ void SunkenFrame(QPainter& p, const QRect& r, const QPalette& pal);
 // painter's clip to the room. A caption painted a second time (the same text, font, room and flags,
 // in any widget) is laid out once and kept: a window opened again lays out none of its captions.
 void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text);
+// QFontMetrics(font).boundingRect(room, flags, text) for a font of `dpi` dots per inch, from the
+// layout DrawLaidText keeps where it holds the whole text.
+QRect LaidTextBounds(const QFont& font, int dpi, const QRect& room, int flags, const QString& text);
 int AlignFlags(int16_t alignment);  // 0 left, 1 right, 2 centre
 // A disabled control's text is its own colour faded toward what lies behind it, so it always reads
 // dimmer than the same text enabled (a fixed grey of the style could read better on some grounds).

@@ -1,8 +1,10 @@
 // Captions drawn from a kept layout: every paint, the first, the one that lays the text out and
-// those drawn from what was kept, sets the pixels drawText sets, in whatever room and font.
+// those drawn from what was kept, sets the pixels drawText sets, in whatever room and font, and the
+// text's bounds are those the font's metrics give.
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -69,10 +71,21 @@ TEST(LaidText, EveryPaintSetsThePixelsDrawTextSets) {
       SCOPED_TRACE(std::string(c.name) + (look.font.bold() ? ", bold " : ", ") +
                    std::to_string(look.font.pointSize()) + " pt at " + std::to_string(look.dpi) + " dpi");
       const QImage wanted = Painted(look.font, look.dpi, [&](QPainter& p) { p.drawText(c.room, c.flags, c.text); });
+      QFont drawn;
+      const QRect wantedBounds = [&] {
+        QRect bounds;
+        Painted(look.font, look.dpi, [&](QPainter& p) {
+          drawn = p.font();
+          bounds = QFontMetrics(drawn).boundingRect(c.room, c.flags, c.text);
+        });
+        return bounds;
+      }();
       for (int paint = 1; paint <= 3; ++paint) {
         SCOPED_TRACE(paint);
         EXPECT_EQ(Painted(look.font, look.dpi, [&](QPainter& p) { DrawLaidText(p, c.room, c.flags, c.text); }),
                   wanted);
+        // Where a focus frame goes round it.
+        EXPECT_EQ(LaidTextBounds(drawn, look.dpi, c.room, c.flags, c.text), wantedBounds);
       }
     }
   }
