@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../commands/model_values.h"
 #include "curves/curves.h"
@@ -182,6 +183,28 @@ TEST_F(ViewAllOnQt, EachOpeningShowsTheCurvesAsTheyAreNow) {
     EXPECT_TRUE(subTicked);
     EXPECT_EQ(subChoicesEnabled, std::vector<bool>({true, true, true}));
     EXPECT_FALSE(v.Loaded());
+}
+
+// Each opening builds the window anew from what the earlier ones kept (laid-out captions, drawn
+// bevels and indicators): the third opening shows every pixel the first showed.
+TEST_F(ViewAllOnQt, AWindowOpenedAgainShowsWhatItShowedAtFirst) {
+    Shared& s = app->State();
+    QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, 5000));
+    SetInLBell(s, kSlot, 12);
+    FrmViewGraph& v = s.ViewGraphs->Std();
+    std::vector<QImage> seen;
+    for (int opening = 0; opening < 3; ++opening) {
+        bool opened = false;
+        QObject watch;
+        WhileViewAllOpen(watch, v, opened, [&](QWidget* graph) { seen.push_back(graph->window()->grab().toImage()); });
+        QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgViewAll), Qt::LeftButton);
+        ASSERT_TRUE(opened);
+    }
+    ASSERT_EQ(seen.size(), 3U);
+    EXPECT_FALSE(seen[0].isNull());
+    EXPECT_TRUE(seen[1] == seen[0]);
+    EXPECT_TRUE(seen[2] == seen[0]);
 }
 
 }  // namespace

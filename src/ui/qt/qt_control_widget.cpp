@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -113,8 +117,137 @@ void ControlWidget::TextPen(QPainter& p, uint32_t colour) const {
 void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour) {
   p.save();
   TextPen(p, colour);
-  p.drawText(r, flags, text);
+  DrawLaidText(p, r, flags, text);
   p.restore();
+}
+
+namespace {
+
+// What decides a caption's layout: its text, the painter's font and the dots per inch it is drawn
+// at (fonts compare equal whatever their dpi), its room and how it sits there.
+struct LaidKey {
+  QString text;
+  QFont font;
+  int dpi;
+  QSize room;
+  int flags;
+  bool operator==(const LaidKey& o) const {
+    return flags == o.flags && dpi == o.dpi && room == o.room && text == o.text && font == o.font;
+  }
+};
+
+size_t qHash(const LaidKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.text, k.font, k.dpi, k.room.width(), k.room.height(), k.flags);
+}
+
+// A caption's lines as drawText lays them out in its room, and the size of the text they make.
+// Seen once, a caption is only remembered (layout is null).
+struct Laid {
+  std::shared_ptr<QTextLayout> layout;
+  qreal width = 0, height = 0;
+};
+
+// Enough for every caption the windows show at once; beyond it the cache starts over.
+constexpr qsizetype kLaidKept = 2048;
+
+QHash<LaidKey, Laid>& LaidTexts() {
+  static QHash<LaidKey, Laid> kept;
+  return kept;
+}
+
+// The lines of `text` as drawText(room, flags, text) breaks them: left-aligned, placed on whole
+// pixels one below the other with the font's leading between them, down to the room's bottom.
+Laid LayOut(const QString& text, const QFont& font, const QSize& room, bool wrap) {
+  Laid laid;
+  laid.layout = std::make_shared<QTextLayout>(text, font);
+  QTextLayout& layout = *laid.layout;
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  const qreal lineWidth = wrap ? qMax<qreal>(0, room.width()) : 0x01000000;
+  const qreal leading = QFontMetricsF(font).leading();
+  laid.height = -leading;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(lineWidth);
+    laid.height = std::ceil(laid.height + leading);
+    line.setPosition(QPointF(0, laid.height));
+    laid.height += line.ascent() + line.descent();
+    laid.width = qMax(laid.width, line.naturalTextWidth());
+    // What lies below the room is not laid out, as drawText leaves it.
+    if (laid.height >= room.height()) break;
+  }
+  layout.endLayout();
+  return laid;
+}
+
+// Where the laid text lies in `room`, as drawText places it.
+QRectF Bounds(const Laid& laid, const QRectF& room, int flags) {
+  qreal yoff = 0, xoff = 0;
+  if ((flags & Qt::AlignVCenter) != 0) yoff = (room.height() - laid.height) / 2;
+  if ((flags & Qt::AlignRight) != 0) {
+    xoff = room.width() - laid.width;
+  } else if ((flags & Qt::AlignHCenter) != 0) {
+    xoff = (room.width() - laid.width) / 2;
+  }
+  return QRectF(room.x() + xoff, room.y() + yoff, laid.width, laid.height);
+}
+
+}  // namespace
+
+QRect LaidTextBounds(const QFont& font, int dpi, const QRect& room, int flags, const QString& text) {
+  const auto it = LaidTexts().constFind(LaidKey{text, font, dpi, room.size(), flags});
+  // A layout cut at the room's bottom does not hold the whole text.
+  if (it == LaidTexts().cend() || !it->layout || it->height >= room.height()) {
+    return QFontMetrics(font).boundingRect(room, flags, text);
+  }
+  return Bounds(*it, QRectF(room), flags).toAlignedRect();
+}
+
+void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text) {
+  // Line breaks, tabs, mnemonics and other alignments than these are drawText's to place, as is
+  // text of a font with lines of its own or written right to left.
+  constexpr int kPlaced = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter |
+                          Qt::TextWordWrap | Qt::TextSingleLine;
+  const QFont& font = p.font();
+  if ((flags & ~kPlaced) != 0 || text.isEmpty() || p.layoutDirection() != Qt::LeftToRight || font.underline() ||
+      font.overline() || font.strikeOut() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+      text.contains(QLatin1Char('\t')) || text.isRightToLeft()) {
+    p.drawText(room, flags, text);
+    return;
+  }
+  QHash<LaidKey, Laid>& kept = LaidTexts();
+  LaidKey key{text, font, p.device() != nullptr ? p.device()->logicalDpiY() : 0, room.size(), flags};
+  auto it = kept.find(key);
+  if (it == kept.end()) {
+    // A text that changes with every paint (a meter readout) costs less drawn at once than laid out
+    // and kept.
+    if (kept.size() >= kLaidKept) kept.clear();
+    kept.insert(std::move(key), Laid{});
+    p.drawText(room, flags, text);
+    return;
+  }
+  if (!it->layout) *it = LayOut(text, font, room.size(), (flags & Qt::TextWordWrap) != 0);
+  const Laid& laid = *it;
+  const QRectF r(room);
+  const QRectF bounds = Bounds(laid, r, flags);
+  // As drawText does, a text larger than its room is cut at its edges.
+  if (!r.contains(bounds)) p.setClipRect(r, Qt::IntersectClip);
+  const qreal yoff = bounds.y() - r.y();
+  const QTextLayout& layout = *laid.layout;
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const qreal advance = line.horizontalAdvance();
+    qreal x = 0;
+    if ((flags & Qt::AlignRight) != 0) {
+      x = r.width() - advance;
+    } else if ((flags & Qt::AlignHCenter) != 0) {
+      x = (r.width() - advance) / 2;
+    }
+    line.draw(&p, QPointF(r.x() + x, r.y() + yoff));
+  }
 }
 
 namespace {
@@ -227,8 +360,18 @@ void ControlWidget::PaintFocus(QPainter& p) {
     p.drawRect(r.adjusted(1, 1, -2, -2));
     return;
   }
-  p.setPen(QPen(ring, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+  if (r.width() < 4 || r.height() < 4 || p.testRenderHint(QPainter::Antialiasing) ||
+      p.transform().type() > QTransform::TxTranslate) {
+    p.setPen(QPen(ring, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    return;
+  }
+  // The pixels that pen sets, filled without the stroker's cost: two rows at the top and bottom,
+  // two columns down each side between them.
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 2), ring);
+  p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), ring);
+  p.fillRect(QRect(r.left(), r.top() + 2, 2, r.height() - 4), ring);
+  p.fillRect(QRect(r.right() - 1, r.top() + 2, 2, r.height() - 4), ring);
 }
 
 // ---- Input -------------------------------------------------------------------------------------

@@ -468,6 +468,8 @@ void QtFormPeer::Do(PeerCommand what) {
 void QtFormPeer::PrepareHidden() {
   QWidget* outer = Outer();
   if (outer == nullptr || outer->isVisible()) return;
+  // A window built ahead has its window-system window made in idle time too, not as it shows.
+  if (!form_.Loaded() && outer->isWindow()) static_cast<void>(outer->winId());
   outer->ensurePolished();
   for (QWidget* w : outer->findChildren<QWidget*>()) {
     if (w->isVisibleTo(outer)) QAccessible::queryAccessibleInterface(w);

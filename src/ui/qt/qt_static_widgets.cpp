@@ -1,8 +1,6 @@
 // Widgets of the kinds that only show something: labels, images, frames, shapes, lines and
 // progress bars.
 #include <QPainter>
-#include <QStaticText>
-#include <QTextOption>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -99,41 +97,8 @@ void LabelWidget::Paint(QPainter& p) {
   const TextRoom t = Room();
   // The text is the last thing painted here (the focus frame comes after the painter's state is
   // restored): its pen needs no saving.
-  // A kept layout places line breaks and tabs otherwise than drawText: such text is laid out anew.
-  if (t.text.contains(QLatin1Char('\n')) || t.text.contains(QLatin1Char('\r')) || t.text.contains(QLatin1Char('\t'))) {
-    TextPen(p, l.ForeColor());
-    p.drawText(t.room, t.flags, t.text);
-    return;
-  }
-  if (t.text != laidText_ || t.room.size() != laidRoom_ || t.flags != laidFlags_ || font() != laidFont_) {
-    laidText_ = t.text, laidRoom_ = t.room.size(), laidFlags_ = t.flags, laidFont_ = font();
-    laidReady_ = false;
-    TextPen(p, l.ForeColor());
-    p.drawText(t.room, t.flags, t.text);
-    return;
-  }
-  const bool wrap = (t.flags & Qt::TextWordWrap) != 0;
-  if (!laidReady_) {
-    laidReady_ = true;
-    laidOut_ = QStaticText(t.text);
-    laidOut_.setTextFormat(Qt::PlainText);
-    QTextOption option(Qt::Alignment(t.flags & Qt::AlignHorizontal_Mask));
-    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    laidOut_.setTextOption(option);
-    laidOut_.setTextWidth(wrap ? t.room.width() : -1);
-    laidOut_.prepare(QTransform(), laidFont_);
-  }
-  // Unwrapped text has no width to align in: it is placed in the room as drawText places it.
-  QPointF at = t.room.topLeft();
-  if (!wrap) {
-    const double spare = t.room.width() - laidOut_.size().width();
-    if ((t.flags & Qt::AlignRight) != 0) at.rx() += spare;
-    if ((t.flags & Qt::AlignHCenter) != 0) at.rx() += spare / 2;
-  }
-  if ((t.flags & Qt::AlignVCenter) != 0) at.ry() += (t.room.height() - laidOut_.size().height()) / 2;
   TextPen(p, l.ForeColor());
-  p.setClipRect(t.room, Qt::IntersectClip);
-  p.drawStaticText(at, laidOut_);
+  DrawLaidText(p, t.room, t.flags, t.text);
 }
 
 // ---- Image ---------------------------------------------------------------------------------------

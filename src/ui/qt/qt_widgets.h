@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
-#include <QStaticText>
 #include <QStyleOption>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +31,13 @@ namespace sonvela::ui {
 
 // Shared painting helpers.
 void SunkenFrame(QPainter& p, const QRect& r, const QPalette& pal);
+// The pixels of drawText(room, flags, text) with the painter's pen and font; may narrow the
+// painter's clip to the room. A caption painted a second time (the same text, font, room and flags,
+// in any widget) is laid out once and kept: a window opened again lays out none of its captions.
+void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text);
+// QFontMetrics(font).boundingRect(room, flags, text) for a font of `dpi` dots per inch, from the
+// layout DrawLaidText keeps where it holds the whole text.
+QRect LaidTextBounds(const QFont& font, int dpi, const QRect& room, int flags, const QString& text);
 int AlignFlags(int16_t alignment);  // 0 left, 1 right, 2 centre
 // A disabled control's text is its own colour faded toward what lies behind it, so it always reads
 // dimmer than the same text enabled (a fixed grey of the style could read better on some grounds).
@@ -240,17 +246,6 @@ class LabelWidget : public StaticWidget {
   TextRoom Room() const;
 
   QPoint modelCorner_;  // of a label grown about its centre
-
-  // The text laid out once and kept while text, room, flags and font stay: a graph's scale and
-  // marker labels are painted again with every curve, and laying their text out each time cost more
-  // than drawing it. A text is kept only when painted a second time unchanged: one that changes with
-  // every paint (a meter readout) costs less drawn at once than laid out and kept.
-  QStaticText laidOut_;
-  bool laidReady_ = false;
-  QString laidText_;
-  QSize laidRoom_;
-  int laidFlags_ = -1;
-  QFont laidFont_;
 };
 
 class ImageWidget : public StaticWidget {

@@ -1,0 +1,95 @@
+// Captions drawn from a kept layout: every paint, the first, the one that lays the text out and
+// those drawn from what was kept, sets the pixels drawText sets, in whatever room and font, and the
+// text's bounds are those the font's metrics give.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include "ui/qt/qt_widgets.h"
+
+namespace sonvela::ui {
+namespace {
+
+constexpr QRgb kGround = 0xFF202020, kInk = 0xFFC0C0C0;
+
+struct Case {
+  const char* name;
+  QString text;
+  QRect room;
+  int flags;
+};
+
+QFont Font(int points, bool bold) {
+  QFont f(QStringLiteral("Liberation Sans"));
+  f.setPointSize(points);
+  f.setBold(bold);
+  return f;
+}
+
+// The caption painted onto a fresh ground of `dpi` dots per inch by `draw`.
+template <class Draw>
+QImage Painted(const QFont& font, int dpi, Draw draw) {
+  QImage image(120, 60, QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  image.setDotsPerMeterY(qRound(dpi / 0.0254));
+  image.fill(kGround);
+  QPainter p(&image);
+  p.setLayoutDirection(Qt::LeftToRight);  // as a widget's painter starts
+  p.setFont(font);
+  p.setPen(QColor::fromRgb(kInk));
+  draw(p);
+  return image;
+}
+
+TEST(LaidText, EveryPaintSetsThePixelsDrawTextSets) {
+  const Case cases[] = {
+      {"centred with a leading blank", QStringLiteral(" 0"), QRect(4, 4, 26, 13), Qt::AlignHCenter | Qt::AlignTop},
+      {"right", QStringLiteral("20 kHz"), QRect(3, 5, 60, 13), Qt::AlignRight | Qt::AlignTop},
+      {"check box caption", QStringLiteral("+ InR"), QRect(17, 2, 80, 13),
+       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap},
+      {"wrapped on three lines", QStringLiteral("No Input from the left"), QRect(2, 1, 40, 50),
+       Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap},
+      {"wrapped in a room one line high", QStringLiteral("No Input from the left"), QRect(2, 1, 40, 14),
+       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap},
+      {"wrapped, centred upright in a room one line high", QStringLiteral("No Input from the left"),
+       QRect(2, 1, 40, 14), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap},
+      {"wider than its room", QStringLiteral("View All Graph"), QRect(10, 10, 30, 9),
+       Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine},
+  };
+  // One font at two resolutions: the same font is laid out otherwise at each.
+  struct Look {
+    QFont font;
+    int dpi;
+  };
+  for (const Look& look : {Look{Font(8, false), 96}, Look{Font(8, true), 96}, Look{Font(8, false), 120},
+                           Look{Font(11, false), 96}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (look.font.bold() ? ", bold " : ", ") +
+                   std::to_string(look.font.pointSize()) + " pt at " + std::to_string(look.dpi) + " dpi");
+      const QImage wanted = Painted(look.font, look.dpi, [&](QPainter& p) { p.drawText(c.room, c.flags, c.text); });
+      QFont drawn;
+      const QRect wantedBounds = [&] {
+        QRect bounds;
+        Painted(look.font, look.dpi, [&](QPainter& p) {
+          drawn = p.font();
+          bounds = QFontMetrics(drawn).boundingRect(c.room, c.flags, c.text);
+        });
+        return bounds;
+      }();
+      for (int paint = 1; paint <= 3; ++paint) {
+        SCOPED_TRACE(paint);
+        EXPECT_EQ(Painted(look.font, look.dpi, [&](QPainter& p) { DrawLaidText(p, c.room, c.flags, c.text); }),
+                  wanted);
+        // Where a focus frame goes round it.
+        EXPECT_EQ(LaidTextBounds(drawn, look.dpi, c.room, c.flags, c.text), wantedBounds);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sonvela::ui
