@@ -21,7 +21,6 @@ namespace sonvela {
 namespace {
 
 uint8_t Bit(uint32_t value, size_t bit) { return (value >> bit) & 1U; }
-uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
 
 // A 16-bit big-endian frequency held to its range by `clamp` and written back.
 template <class Clamp>
@@ -85,13 +84,8 @@ void KeepInputs(const Family& fam) {
 // family has it, as 0 or 1.
 void KeepTrigger(const Family& fam, const DeviceType& type) {
     if (!fam.L.inputTrigger && !type.TriggerSettings) return;
-    uint8_t& trigger = fam.At(fam.L.triggerByte);
-    trigger = OnOff(trigger);
-    if (fam.L.inputTrigger) {
-        uint8_t& mirroring = fam.DataAt(fam.L.stbyMirrorData);
-        mirroring = OnOff(mirroring);
-        fam.S().Slots[static_cast<size_t>(fam.Slot())].StbyMirroring = mirroring;
-    }
+    StoreDeviceParam(fam, kLineOutParam, DeviceValue(fam, kLineOutParam));
+    if (fam.L.inputTrigger) StoreDeviceParam(fam, kStbyMirrorParam, DeviceValue(fam, kStbyMirrorParam));
 }
 
 }  // namespace
@@ -101,10 +95,6 @@ void KeepImage(const Family& fam) {
     const int16_t slot = fam.Slot();
     DevRec& d = fam.Dev();
     const auto channels = fam.L.channels;
-
-    // The channel links are cleared, then read again from the image at the end.
-    s.Slots[slot].InputsLinked = false;
-    for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
     DecodeBandBypass(fam, d);
     DecodeBands(fam, d);
@@ -138,7 +128,8 @@ void KeepImage(const Family& fam) {
     for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k);
     for (int16_t ch = 0; ch < channels; ++ch) RecalcChannelBands(s, slot, ch);
 
-    DecodeChannelLinks(s, slot);
+    // The link byte keeps only the bits the family has.
+    StoreDeviceParam(fam, kChannelLinksParam, DeviceValue(fam, kChannelLinksParam));
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);
 }
 

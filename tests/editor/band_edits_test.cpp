@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "editor/eq_band_view.h"
 #include "editor_sim_fixture.h"
 #include "link/commands.h"
@@ -64,7 +65,7 @@ public:
             img.Dsp[o + 4] = kGainByte;
         });
         rt_.UserClick(F().CheckLinkIn);
-        ASSERT_TRUE(S().Slots[kSlot].InputsLinked);
+        ASSERT_TRUE(InputsLinkedOf(S(), kSlot));
         if (!F().BandMarkers[kBand].Visible()) rt_.UserClick(F().LblShowCursor);
         ASSERT_TRUE(F().BandMarkers[kBand].Visible());
         ClearSent();
