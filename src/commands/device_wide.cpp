@@ -1,7 +1,6 @@
 #include "commands/device_wide.h"
 
 #include <algorithm>
-#include <array>
 
 #include "commands/family.h"
 #include "commands/sender_support.h"
