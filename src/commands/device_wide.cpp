@@ -1,7 +1,6 @@
 #include "commands/device_wide.h"
 
 #include <algorithm>
-#include <array>
 
 #include "commands/family.h"
 #include "commands/sender_support.h"
@@ -12,14 +11,64 @@
 namespace sonvela {
 namespace {
 
-// The trigger settings as the device keeps them: CmdSetTrigger (standby mirroring, line output,
-// trigger bits), then the trigger bits into their device address. A failed first send ends it: the
-// second write is not attempted.
-std::array<Request, 2> TriggerPair(const Family& fam, uint8_t stbyMirror, uint8_t lineOut, uint8_t bits) {
-    return {req::SetTrigger(stbyMirror, lineOut, bits), req::WriteMemByte(fam.L.triggerBitsData, bits)};
+// The trigger frame as the device keeps it: CmdSetTrigger (standby mirroring, line output, trigger
+// bits), then the trigger bits into their device address. A failed first send ends it: the second
+// write is not attempted.
+std::vector<Request> TriggerPair(const Family& fam, const TriggerValues& v) {
+    return {req::SetTrigger(v.mirroring, v.lineOut, v.bits), req::WriteMemByte(fam.L.triggerBitsData, v.bits)};
 }
 
 int16_t StandbyOf(int32_t v) { return v == 1 ? 1 : 0; }
+
+uint8_t& ByteOf(const Family& fam, const DeviceParam& p) {
+    return p.in == ByteIn::Dsp ? fam.At(fam.L.*p.at) : fam.DataAt(fam.L.*p.at);
+}
+
+// The family's link bits of a link byte.
+int16_t LinkBitsOf(const FamilyLayout& L, int32_t v) {
+    return ChannelLinkByte(L, static_cast<int16_t>(v & 1), static_cast<uint8_t>(v & 0xFF));
+}
+
+int16_t ByteOfAny(int32_t v) { return static_cast<int16_t>(v & 0xFF); }
+
+// A row's hold that is the same for every family.
+template <int16_t (*held)(int32_t)>
+int16_t Held(const FamilyLayout&, int32_t v) {
+    return held(v);
+}
+
+// A row whose byte goes out in a request of its own.
+template <Request (*request)(uint8_t)>
+std::vector<Request> Alone(const Family&, uint8_t v) {
+    return {request(v)};
+}
+
+// The trigger frame with v in the place of `field`, the other two as the model holds them.
+template <uint8_t TriggerValues::*field>
+std::vector<Request> TriggerWith(const Family& fam, uint8_t v) {
+    TriggerValues t = TriggerValuesOf(fam);
+    t.*field = v;
+    return TriggerPair(fam, t);
+}
+
+// The trigger frame's bytes kept as they went out.
+void StoreTrigger(const Family& fam, const TriggerValues& v) {
+    ByteOf(fam, kLineOutParam) = v.lineOut;
+    ByteOf(fam, kStbyMirrorParam) = v.mirroring;
+    ByteOf(fam, kTriggerBitsParam) = v.bits;
+}
+
+// The trigger dialog's bits and mirroring in the frame, the line output as the model holds it.
+TriggerValues TriggerLinesOf(const Family& fam, uint8_t bits, uint8_t mirroring) {
+    TriggerValues v = TriggerValuesOf(fam);
+    v.bits = bits;
+    v.mirroring = static_cast<uint8_t>(SwitchOf(mirroring));
+    return v;
+}
+
+SendResult SetTrigger(const Family& fam, const TriggerValues& v) {
+    return SendThenStore(fam.S(), fam.Slot(), TriggerPair(fam, v), [&] { StoreTrigger(fam, v); });
+}
 
 }  // namespace
 
@@ -36,20 +85,52 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
     return bits;
 }
 
-const DeviceParam kLedModeParam{"LedMode", &FamilyLayout::ledModeData, LedModeOf, req::SetLedMode};
-const DeviceParam kSleepModeParam{"SleepMode", &FamilyLayout::sleepData, SwitchOf, req::SetSleepMode};
-const DeviceParam kStandbyParam{"Standby", &FamilyLayout::standbyData, StandbyOf, req::SetStandby};
+const DeviceParam kLedModeParam{"LedMode", ByteIn::Data, &FamilyLayout::ledModeData, Held<LedModeOf>, Alone<req::SetLedMode>};
+const DeviceParam kSleepModeParam{"SleepMode", ByteIn::Data, &FamilyLayout::sleepData, Held<SwitchOf>, Alone<req::SetSleepMode>};
+const DeviceParam kStandbyParam{"Standby", ByteIn::Data, &FamilyLayout::standbyData, Held<StandbyOf>, Alone<req::SetStandby>};
+const DeviceParam kChannelLinksParam{"ChannelLinks", ByteIn::Dsp, &FamilyLayout::linkByte, LinkBitsOf,
+                                     Alone<req::SetChannelLinks>};
+const DeviceParam kLineOutParam{"LineOut", ByteIn::Dsp, &FamilyLayout::triggerByte, Held<SwitchOf>,
+                                TriggerWith<&TriggerValues::lineOut>};
+const DeviceParam kStbyMirrorParam{"StbyMirroring", ByteIn::Data, &FamilyLayout::stbyMirrorData, Held<SwitchOf>,
+                                   TriggerWith<&TriggerValues::mirroring>};
+const DeviceParam kTriggerBitsParam{"TriggerBits", ByteIn::Data, &FamilyLayout::triggerBitsData, Held<ByteOfAny>,
+                                    TriggerWith<&TriggerValues::bits>};
 
-int16_t DeviceValue(const Family& fam, const DeviceParam& p) { return p.held(fam.DataAt(fam.L.*p.data)); }
+int16_t DeviceValue(const FamilyLayout& L, FamilyImageView img, const DeviceParam& p) {
+    const std::span<const uint8_t> bytes = p.in == ByteIn::Dsp ? img.dsp : img.data;
+    return p.held(L, bytes[static_cast<size_t>(L.*p.at)]);
+}
+
+int16_t DeviceValue(const Family& fam, const DeviceParam& p) { return p.held(fam.L, ByteOf(fam, p)); }
 
 void StoreDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
-    fam.DataAt(fam.L.*p.data) = static_cast<uint8_t>(p.held(v));
+    ByteOf(fam, p) = static_cast<uint8_t>(p.held(fam.L, v));
 }
 
 SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
-    uint8_t& stored = fam.DataAt(fam.L.*p.data);
-    const auto held = static_cast<uint8_t>(p.held(v));
-    return SendThenStore(fam.S(), fam.Slot(), p.request(held), [&] { stored = held; });
+    uint8_t& stored = ByteOf(fam, p);
+    const auto held = static_cast<uint8_t>(p.held(fam.L, v));
+    return SendThenStore(fam.S(), fam.Slot(), p.request(fam, held), [&] { stored = held; });
+}
+
+bool InputsLinked(const FamilyLayout& L, FamilyImageView img) {
+    return L.inputsLinkBit && (DeviceValue(L, img, kChannelLinksParam) & 1) != 0;
+}
+
+bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, int16_t ch) {
+    if (ch < L.linkFirst || ch > L.linkLast) return false;
+    return (DeviceValue(L, img, kChannelLinksParam) & BitMask[static_cast<size_t>(ch)]) != 0;
+}
+
+bool InputsLinked(const Family& fam) { return InputsLinked(fam.L, FamilyImage{fam.Dsp(), fam.Data(), fam.UiState()}); }
+
+bool ChannelLinked(const Family& fam, int16_t ch) {
+    return ChannelLinked(fam.L, FamilyImage{fam.Dsp(), fam.Data(), fam.UiState()}, ch);
+}
+
+bool InputTriggerOn(const Family& fam) {
+    return fam.L.inputTrigger && (DeviceValue(fam, kTriggerBitsParam) & kInputTriggerBit) != 0;
 }
 
 SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) { return SetDeviceParam(FamilyOf(s, slot), kLedModeParam, mode); }
@@ -62,56 +143,51 @@ SendResult SetStandby(Shared& s, int16_t slot, int16_t standby) {
 
 SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members) {
     const Family fam = FamilyOf(s, slot);
-    const auto at = static_cast<size_t>(slot);
-    uint8_t& stored = fam.At(fam.L.linkByte);
-    const bool linked = SwitchOf(inputsLinked) != 0;
-    const uint8_t byte = ChannelLinkByte(fam.L, linked ? 1 : 0, members);
-    const auto store = [&] {
-        s.Slots[at].InputsLinked = linked;
-        for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
-            s.Slots[at].ChanLink[static_cast<size_t>(k)] = (members & BitMask[static_cast<size_t>(k)]) != 0;
-        stored = byte;
-    };
-    return SendThenStore(s, slot, req::SetChannelLinks(byte), store);
+    return SetDeviceParam(fam, kChannelLinksParam, ChannelLinkByte(fam.L, SwitchOf(inputsLinked), members));
 }
 
-void DecodeChannelLinks(Shared& s, int16_t slot) {
+TriggerValues TriggerValuesOf(const Family& fam) {
+    return {ByteOf(fam, kLineOutParam), ByteOf(fam, kStbyMirrorParam), ByteOf(fam, kTriggerBitsParam)};
+}
+
+SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut, uint8_t mirroring) {
     const Family fam = FamilyOf(s, slot);
-    const auto at = static_cast<size_t>(slot);
-    uint8_t& stored = fam.At(fam.L.linkByte);
-    s.Slots[at].InputsLinked = fam.L.inputsLinkBit && (stored & 1) != 0;
-    for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k)
-        s.Slots[at].ChanLink[static_cast<size_t>(k)] = (stored & BitMask[static_cast<size_t>(k)]) != 0;
-    stored = ChannelLinkByte(fam.L, s.Slots[at].InputsLinked, stored);
+    TriggerValues v = TriggerValuesOf(fam);
+    v.lineOut = static_cast<uint8_t>(SwitchOf(lineOut));
+    if (fam.L.inputTrigger) v.mirroring = static_cast<uint8_t>(SwitchOf(mirroring));
+    if (!fam.L.inputTrigger && !TypeOf(s, slot).TriggerSettings) {
+        // Nothing to send: the model keeps the box's state.
+        StoreTrigger(fam, v);
+        return NothingSent();
+    }
+    return SetTrigger(fam, v);
 }
 
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
-    const uint8_t line = lineOut != 0 ? 1 : 0;
-    uint8_t& mirror = fam.DataAt(fam.L.stbyMirrorData);
-    const uint8_t mirrored = fam.L.inputTrigger ? (s.Slots[static_cast<size_t>(slot)].StbyMirroring ? 1 : 0) : mirror;
-    const auto store = [&] {
-        fam.At(fam.L.triggerByte) = line;
-        mirror = mirrored;
-    };
-    if (!fam.L.inputTrigger && !TypeOf(s, slot).TriggerSettings) {
-        // Nothing to send: the model keeps the box's state.
-        store();
-        return NothingSent();
-    }
-    return SendThenStore(s, slot, TriggerPair(fam, mirrored, line, fam.DataAt(fam.L.triggerBitsData)), store);
+    return SetTriggerSettings(s, slot, lineOut, ByteOf(fam, kStbyMirrorParam));
 }
 
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
     if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
     const Family fam = FamilyOf(s, slot);
-    uint8_t& bits = fam.DataAt(fam.L.triggerBitsData);
-    const auto held = static_cast<uint8_t>((bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
-    const auto store = [&] {
-        s.Slots[static_cast<size_t>(slot)].TrigEnable = enabled;
-        bits = held;
-    };
-    return SendThenStore(s, slot, TriggerPair(fam, fam.DataAt(fam.L.stbyMirrorData), fam.At(fam.L.triggerByte), held), store);
+    const uint8_t bits = TriggerValuesOf(fam).bits;
+    return SetDeviceParam(fam, kTriggerBitsParam, (bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
+}
+
+SendResult SetTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring) {
+    const Family fam = FamilyOf(s, slot);
+    const TriggerValues v = TriggerLinesOf(fam, bits, mirroring);
+    if (!TypeOf(s, slot).TriggerLines) {
+        StoreTrigger(fam, v);
+        return NothingSent();
+    }
+    return SetTrigger(fam, v);
+}
+
+void StoreTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring) {
+    const Family fam = FamilyOf(s, slot);
+    StoreTrigger(fam, TriggerLinesOf(fam, bits, mirroring));
 }
 
 }  // namespace sonvela

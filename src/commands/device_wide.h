@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "link/transaction.h"
 #include "shell/device_types.h"
@@ -15,12 +16,8 @@ namespace sonvela {
 
 class Family;
 
-// The trigger settings in the image's Data (the device's memory): the trigger bits
-// (FamilyLayout::triggerBitsData; bit 0 input line polarity, bit 1 output line polarity, bit 2
-// input trigger enabled) and the standby mirroring (stbyMirrorData, 1 on). The trigger dialog
-// names the two addresses here.
-inline constexpr size_t kTriggerBitsAddr = TriggerBitsData;
-inline constexpr size_t kStbyMirrorAddr = StbyMirrorData;
+// The input trigger's bit in the trigger bits (bit 0 input line polarity, bit 1 output line
+// polarity, bit 2 input trigger enabled).
 inline constexpr uint8_t kInputTriggerBit = InputTriggerBit;
 
 // LED mode: the option index 0..2 ("L/R only Inputs", "L/R only Outputs", "L/R  In and Out").
@@ -30,18 +27,34 @@ int16_t LedModeOf(int32_t index);
 // A switch (sleep mode): 1 on for any positive value, else 0.
 int16_t SwitchOf(int32_t value);
 
-// A setting of the device as a whole kept in one device-data byte, its one home: where the family
-// keeps it, how a value is held to its options (a byte is read through it too, so a byte from the
-// device outside them shows as the option it counts as) and the request that carries it.
+// Where a device-wide setting's byte sits: the device data (a FamilyLayout ...Data field) or the
+// working memory (a ...Byte field).
+enum class ByteIn : uint8_t { Data, Dsp };
+
+// A setting of the device as a whole kept in one byte, its one home: where the family keeps it,
+// how a value is held to what the family has (a byte is read through it too, so a byte from the
+// device outside the options shows as the option it counts as) and the requests that carry it,
+// built from the byte given; a frame that carries other settings too carries them as the model
+// holds them.
 struct DeviceParam {
     const char* name;
-    int16_t FamilyLayout::*data;
-    int16_t (*held)(int32_t v);
-    Request (*request)(uint8_t v);
+    ByteIn in;
+    int16_t FamilyLayout::*at;
+    int16_t (*held)(const FamilyLayout& L, int32_t v);
+    std::vector<Request> (*request)(const Family& fam, uint8_t v);
 };
-// LED mode (0..2), sleep mode (1 on), standby (1 on, any other byte off).
+// LED mode (0..2), sleep mode (1 on), standby (1 on, any other byte off), in the device data.
 extern const DeviceParam kLedModeParam, kSleepModeParam, kStandbyParam;
+// The link byte in working memory (CmdSetChannelLinks): bit 0 the standard models' input pair
+// (inputsLinkBit) and bit ch for each link channel linkFirst..linkLast; the other bits held clear.
+extern const DeviceParam kChannelLinksParam;
+// The three bytes of the trigger frame (CmdSetTrigger, then the trigger bits written to their
+// device address): the line output in working memory (1 on), the standby mirroring (1 on) and the
+// trigger bits in the device data. Each goes out with the other two as the model holds them.
+extern const DeviceParam kLineOutParam, kStbyMirrorParam, kTriggerBitsParam;
 
+// Row p's value on a slot's image, held; read-only.
+int16_t DeviceValue(const FamilyLayout& L, FamilyImageView img, const DeviceParam& p);
 // Row p's value on the family's slot, held.
 int16_t DeviceValue(const Family& fam, const DeviceParam& p);
 // Row p's byte takes v, held; nothing is sent.
@@ -49,10 +62,17 @@ void StoreDeviceParam(const Family& fam, const DeviceParam& p, int32_t v);
 // Row p's request of v (held) goes out; the byte takes it only when the device took it.
 SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, int32_t v);
 
-// The link byte of a family for the input pair link (bit 0 on the standard models; the 860R keeps
-// it only in InputsLinked) and the link group members: bit k of `members`, for the family's link
-// channels alone.
+// The link byte of a family for the input pair link (bit 0 on the standard models; the 860R has
+// none) and the link group members: bit k of `members`, for the family's link channels alone.
 uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t members);
+// The link flags, bits of the link byte: the standard models' two inputs linked as a pair, and
+// channel ch a member of its link group; false where the family has no such bit.
+bool InputsLinked(const FamilyLayout& L, FamilyImageView img);
+bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, int16_t ch);
+bool InputsLinked(const Family& fam);
+bool ChannelLinked(const Family& fam, int16_t ch);
+// The input trigger on: bit 2 of the trigger bits, where the family has the input trigger.
+bool InputTriggerOn(const Family& fam);
 
 // The rows' setters on `slot`: SetDeviceParam with kLedModeParam (CmdSetLedMode), kSleepModeParam
 // (CmdSetSleepMode), kStandbyParam (CmdSetStandby).
@@ -60,20 +80,31 @@ SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode);
 SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on);
 SendResult SetStandby(Shared& s, int16_t slot, int16_t standby);
 
-// InputsLinked, ChanLink (the family's link channels) and the link byte of `slot`, then
-// CmdSetChannelLinks.
+// The input pair link and the members (bit k for link channel k) as the link byte of `slot`:
+// CmdSetChannelLinks, the byte kept only when the device took it.
 SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members);
-// InputsLinked and ChanLink of `slot` from its image's link byte, which then holds only the bits
-// the family has.
-void DecodeChannelLinks(Shared& s, int16_t slot);
 
-// The line-output byte of `slot` takes lineOut (1 or 0); the 860R's standby mirroring byte takes
-// StbyMirroring. Device type 0 and the 860R then send CmdSetTrigger and CmdWriteMemByte of the
-// trigger bits to their device address (a failed first send ends it); the other types send nothing.
+// The trigger frame's bytes as the model of a slot holds them.
+struct TriggerValues {
+    uint8_t lineOut = 0;
+    uint8_t mirroring = 0;
+    uint8_t bits = 0;
+};
+TriggerValues TriggerValuesOf(const Family& fam);
+// The line output (1 or 0) and, where the family has the input trigger, the standby mirroring
+// (1 or 0; elsewhere the byte stays). Device type 0 and the 860R send CmdSetTrigger and
+// CmdWriteMemByte of the trigger bits to their device address (a failed first send ends it) and
+// keep them only when the device took them; the other types keep them and send nothing.
+SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut, uint8_t mirroring);
 SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut);
-// 860R only: TrigEnable of `slot` takes `enabled`, bit 2 of the trigger bits follows it (1 on) and
-// the trigger settings are sent. Nothing for the other types.
+// 860R only: bit 2 of the trigger bits takes `enabled` (1 on) and the trigger settings are sent.
+// Nothing for the other types.
 SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled);
+// The trigger dialog's trigger bits and standby mirroring: a type with TriggerLines sends them
+// (the line output as the model holds it) and keeps them only when the device took them; the others
+// keep them and send nothing (NothingSent). StoreTriggerLines keeps them without a send.
+SendResult SetTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring);
+void StoreTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring);
 // Their shows and the editor's operations are in editor/device_wide_view.h.
 
 }  // namespace sonvela

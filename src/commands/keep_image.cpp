@@ -48,13 +48,8 @@ void KeepInputs(const Family& fam) {
 // family has it, as 0 or 1.
 void KeepTrigger(const Family& fam, const DeviceType& type) {
     if (!fam.L.inputTrigger && !type.TriggerSettings) return;
-    uint8_t& trigger = fam.At(fam.L.triggerByte);
-    trigger = OnOff(trigger);
-    if (fam.L.inputTrigger) {
-        uint8_t& mirroring = fam.DataAt(fam.L.stbyMirrorData);
-        mirroring = OnOff(mirroring);
-        fam.S().Slots[static_cast<size_t>(fam.Slot())].StbyMirroring = mirroring;
-    }
+    StoreDeviceParam(fam, kLineOutParam, DeviceValue(fam, kLineOutParam));
+    if (fam.L.inputTrigger) StoreDeviceParam(fam, kStbyMirrorParam, DeviceValue(fam, kStbyMirrorParam));
 }
 
 }  // namespace
@@ -63,10 +58,6 @@ void KeepImage(const Family& fam) {
     Shared& s = fam.S();
     const int16_t slot = fam.Slot();
     const auto channels = fam.L.channels;
-
-    // The channel links are cleared, then read again from the image at the end.
-    s.Slots[slot].InputsLinked = false;
-    for (auto ch = fam.L.linkFirst; ch <= fam.L.linkLast; ++ch) s.Slots[slot].ChanLink[static_cast<size_t>(ch)] = false;
 
     KeepBands(fam);
 
@@ -96,7 +87,8 @@ void KeepImage(const Family& fam) {
 
     RecalcAllCurves(fam);
 
-    DecodeChannelLinks(s, slot);
+    // The link byte keeps only the bits the family has.
+    StoreDeviceParam(fam, kChannelLinksParam, DeviceValue(fam, kChannelLinksParam));
     for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);
 }
 

@@ -7,12 +7,12 @@ namespace sonvela {
 
 class Family;
 
-// Holds the EQ bands and the crossover filters of the family's slot to their rows' limits, decodes
-// the channel links into the slot's link flags, holds every byte to its range (delays,
-// delay unit, gains, speaker drive, mixer cells, input choices, noise generator, trigger; the
-// channel EQ and dynamics bypass bits are read where they are), clears the polarity and
-// mute bits past the family's channels, recomputes every curve and sets the channel names. The LED
-// mode, sleep and standby bytes stay as the device sent them: their rows hold them as they are read.
+// Holds the EQ bands and the crossover filters of the family's slot to their rows' limits, holds
+// every byte to its range (delays, delay unit, gains, speaker drive, mixer cells, input choices,
+// noise generator, trigger, the link byte to the family's link bits; the channel EQ and dynamics
+// bypass bits are read where they are), clears the polarity and mute bits past the family's
+// channels, recomputes every curve and sets the channel names. The LED mode, sleep and standby
+// bytes stay as the device sent them: their rows hold them as they are read.
 void KeepImage(const Family& fam);
 
 }  // namespace sonvela

@@ -50,38 +50,35 @@ void ShowStandbyOf(const EditorFamily& fam) {
 
 // On the standard models the input link box is bit 0; on the 860R it stays out of sight.
 void ShowChannelLinksOf(const EditorFamily& fam) {
-    Shared& s = fam.S();
-    const auto slot = static_cast<size_t>(fam.Slot());
     if (fam.L.inputsLinkBit) {
-        Tick(fam.Ctl().CheckLinkIn, s.Slots[slot].InputsLinked);
-        fam.CtlStd().LblLinkIn.SetForeColor(StateColour(s.Slots[slot].InputsLinked));
+        const bool linked = InputsLinked(fam);
+        Tick(fam.Ctl().CheckLinkIn, linked);
+        fam.CtlStd().LblLinkIn.SetForeColor(StateColour(linked));
     }
     for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
-        const bool link = s.Slots[slot].ChanLink[static_cast<size_t>(k)];
+        const bool link = ChannelLinked(fam, k);
         Tick(fam.Ctl().CheckLinkOut[k], link);
         fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link));
     }
 }
 
 void ShowTriggerSettingsOf(const EditorFamily& fam) {
-    Shared& s = fam.S();
     ui::CheckBox& lineOut = fam.Ctl().CheckLineOut;
     const uint8_t on = fam.At(fam.L.triggerByte);
     Tick(lineOut, on);
     lineOut.SetForeColor(StateColour(on != 0));
     if (!fam.L.inputTrigger) return;
     auto& mirrorBoxes = fam.Ctl860R().StandbyMirrorChecks;
-    const bool mirroring = s.Slots[static_cast<size_t>(fam.Slot())].StbyMirroring;
-    mirrorBoxes[0].SetValue(mirroring);
-    mirrorBoxes[1].SetValue(mirroring);
-    const bool mirrored = fam.DataAt(fam.L.stbyMirrorData) != 0;
+    const bool mirrored = DeviceValue(fam, kStbyMirrorParam) != 0;
+    mirrorBoxes[0].SetValue(mirrored);
+    mirrorBoxes[1].SetValue(mirrored);
     mirrorBoxes[0].SetForeColor(StateColour(mirrored));
     mirrorBoxes[1].SetForeColor(StateColour(mirrored));
     lineOut.SetEnabled(!mirrored);
 }
 
 void ShowInputTriggerOf(const EditorFamily& fam) {
-    const bool enabled = fam.S().Slots[static_cast<size_t>(fam.Slot())].TrigEnable;
+    const bool enabled = InputTriggerOn(fam);
     fam.Ctl860R().CoverInputTriggerCheck.SetForeColor(StateColour(enabled));
     fam.Ctl860R().InputTriggerCheck.SetForeColor(StateColour(enabled));
 }
@@ -117,14 +114,20 @@ SendResult SendChannelLinksOf(const EditorFamily& fam) {
 }
 
 SendResult SendTriggerSettingsOf(const EditorFamily& fam) {
-    const SendResult r =
-        SetTriggerSettings(fam.S(), fam.Slot(), static_cast<uint8_t>(TickedBit(fam.Ctl().CheckLineOut.Value())));
+    const SendResult r = SetTriggerSettings(fam.S(), fam.Slot(), TickedBit(fam.Ctl().CheckLineOut.Value()));
     ShowTriggerSettingsOf(fam);
     return r;
 }
 
-SendResult SendInputTriggerOf(const EditorFamily& fam) {
-    const SendResult r = SetInputTrigger(fam.S(), fam.Slot(), fam.S().Slots[static_cast<size_t>(fam.Slot())].TrigEnable);
+SendResult SendStandbyMirroringOf(const EditorFamily& fam, int16_t on) {
+    const SendResult r =
+        SetTriggerSettings(fam.S(), fam.Slot(), TickedBit(fam.Ctl().CheckLineOut.Value()), TickedBit(on));
+    ShowTriggerSettingsOf(fam);
+    return r;
+}
+
+SendResult SendInputTriggerOf(const EditorFamily& fam, bool enabled) {
+    const SendResult r = SetInputTrigger(fam.S(), fam.Slot(), enabled);
     ShowInputTriggerOf(fam);
     return r;
 }
@@ -155,9 +158,14 @@ void ShowInputTrigger(Shared& s, int16_t slot) {
     if (LayoutOf(s, slot).inputTrigger) OnEditor(s, slot, ShowInputTriggerOf);
 }
 
-SendResult SendInputTrigger(Shared& s, int16_t slot) {
+SendResult SendStandbyMirroring(Shared& s, int16_t slot, int16_t on) {
     if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
-    return OnEditor(s, slot, SendInputTriggerOf);
+    return OnEditor(s, slot, SendStandbyMirroringOf, on);
+}
+
+SendResult SendInputTrigger(Shared& s, int16_t slot, bool enabled) {
+    if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
+    return OnEditor(s, slot, SendInputTriggerOf, enabled);
 }
 
 }  // namespace sonvela

@@ -26,19 +26,22 @@ void ShowStandby(Shared& s, int16_t slot);
 // Standby `standby` (1 on) set and shown; nothing without an editor.
 SendResult SendStandby(Shared& s, int16_t slot, int16_t standby);
 
-// The link boxes ticked and their labels coloured from InputsLinked and ChanLink.
+// The link boxes ticked and their labels coloured from the link byte (kChannelLinksParam).
 void ShowChannelLinks(Shared& s, int16_t slot);
 // Link check boxes into the links: set and shown.
 SendResult SendChannelLinks(Shared& s, int16_t slot);
 
-// The line output, ticked and coloured; the 860R's mirroring boxes from StbyMirroring, coloured,
-// and the line output enabled only without mirroring.
+// The line output, ticked and coloured; the 860R's mirroring boxes from the standby mirroring
+// (kStbyMirrorParam), coloured, and the line output enabled only without mirroring.
 void ShowTriggerSettings(Shared& s, int16_t slot);
 // Line output from CheckLineOut: set and shown.
 SendResult SendTriggerSettings(Shared& s, int16_t slot);
-// 860R only: CoverInputTriggerCheck and InputTriggerCheck coloured from TrigEnable.
+// 860R only: standby mirroring `on` (1 on) with the line output from CheckLineOut: set and shown;
+// nothing without an editor.
+SendResult SendStandbyMirroring(Shared& s, int16_t slot, int16_t on);
+// 860R only: CoverInputTriggerCheck and InputTriggerCheck coloured from the input trigger bit.
 void ShowInputTrigger(Shared& s, int16_t slot);
-// 860R only: TrigEnable (set by the caller) sent and shown; nothing without an editor.
-SendResult SendInputTrigger(Shared& s, int16_t slot);
+// 860R only: the input trigger `enabled` set and shown; nothing without an editor.
+SendResult SendInputTrigger(Shared& s, int16_t slot, bool enabled);
 
 }  // namespace sonvela

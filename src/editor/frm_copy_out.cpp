@@ -82,7 +82,7 @@ bool FrmCopyOut::Choice(CopyChoice& choice) const {
     if (src < 0 || dst < 0) return false;
     choice.Outputs = CopiesOutputs();
     // List positions count from the family's first channel of the kind.
-    const int16_t first = choice.Outputs ? OutputGroupOf(s_, slot_).First : 0;
+    const int16_t first = choice.Outputs ? OutputGroupOf(s_, SlotId::Of(slot_).value()).First : 0;
     choice.Src = static_cast<int16_t>(src + first);
     choice.Dst = static_cast<int16_t>(dst + first);
     return true;

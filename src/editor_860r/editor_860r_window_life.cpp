@@ -80,12 +80,9 @@ void Editor860RWindow::ShowLockState() {
 }
 
 void Editor860RWindow::ShowInputTrigger() {
-    DeviceSlot& d = Device();
-    const Family fam = Family860R(S(), Slot());
-    const bool trigger = (fam.DataAt(fam.L.triggerBitsData) & kInputTriggerBit) != 0;
-    d.TrigEnable = trigger;
+    const bool trigger = InputTriggerOn(Family860R(S(), Slot()));
     for (ui::CheckBox* box : {&CoverInputTriggerCheck, &InputTriggerCheck}) {
-        box->SetValue(d.TrigEnable);
+        box->SetValue(trigger);
         box->SetForeColor(trigger ? kEdOn : kEdOff);
     }
     ImageStandBy.SetToolTipText(trigger ? kTriggerTip : "");

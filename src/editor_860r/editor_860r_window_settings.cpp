@@ -22,7 +22,6 @@
 namespace sonvela {
 namespace {
 
-constexpr const char* kTriggerTip = "Input Trigger Enabled: Button Disabled";
 constexpr int16_t kInputs = 4;
 constexpr int16_t kPageLabel = 7;
 constexpr std::array<std::string_view, 3> kPointNameIn = {"Before Gain", "After Gain", "After Compressor"};
@@ -62,11 +61,12 @@ void Editor860RWindow::WireSettingsHandlers() {
 }
 
 void Editor860RWindow::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
-    Shared& s = S();
-    Device().TrigEnable = from.Value();
     other.SetValue(from.Value());
-    Handled(SendInputTrigger(s, Slot()));
-    ImageStandBy.SetToolTipText(Device().TrigEnable ? kTriggerTip : "");
+    const SendResult r = SendInputTrigger(S(), Slot(), from.Value() != 0);
+    // Both boxes and the standby button's tip from the model: a trigger the device did not take
+    // goes back.
+    ShowInputTrigger();
+    Handled(r);
 }
 
 void Editor860RWindow::InputTriggerCheck_Click() { InputTriggerClicked(InputTriggerCheck, CoverInputTriggerCheck); }
@@ -74,12 +74,7 @@ void Editor860RWindow::InputTriggerCheck_Click() { InputTriggerClicked(InputTrig
 void Editor860RWindow::CoverInputTriggerCheck_Click() { InputTriggerClicked(CoverInputTriggerCheck, InputTriggerCheck); }
 
 void Editor860RWindow::StandbyMirrorChecks_Click(int16_t index) {
-    Shared& s = S();
-    const int16_t on = StandbyMirrorChecks[index].Value();
-    Device().StbyMirroring = on;
-    const Family fam = Family860R(s, Slot());
-    fam.DataAt(fam.L.stbyMirrorData) = static_cast<uint8_t>(on);
-    Handled(SendTriggerSettings(s, Slot()));
+    Handled(SendStandbyMirroring(S(), Slot(), StandbyMirrorChecks[index].Value()));
 }
 
 void Editor860RWindow::CheckLineOut_Click() { LineOutClicked(*this); }
@@ -96,7 +91,7 @@ void Editor860RWindow::LblBtnIP_Click() { OpenIpDialog(*this); }
 
 void Editor860RWindow::ImageStandBy_Click() {
     // The input trigger holds the standby.
-    if (Device().TrigEnable) return;
+    if (InputTriggerOn(Family860R(S(), Slot()))) return;
     ToggleStandby(S(), Slot(), ImageStandBy);
 }
 

@@ -22,8 +22,7 @@ constexpr int16_t kSeveralDemoDevices = 5;
 // Data is the whole of device memory 0..768 in either image record, so one body serves both.
 void PresetDeviceBytes(Shared& s, int16_t slot, std::span<uint8_t> data) {
     const FamilyLayout& L = TypeOf(s, slot).Family;
-    DeviceSlot& at = s.Slots[static_cast<std::size_t>(slot)];
-    DevRec& d = at.DevData;
+    DevRec& d = s.Slots[static_cast<std::size_t>(slot)].DevData;
     const auto byte = [&data](int16_t pos) -> uint8_t& {
         if (pos < 0 || static_cast<std::size_t>(pos) >= data.size()) throw std::out_of_range("device data position");
         return data[static_cast<std::size_t>(pos)];
@@ -44,7 +43,6 @@ void PresetDeviceBytes(Shared& s, int16_t slot, std::span<uint8_t> data) {
     byte(L.ledModeData) = 2;
     d.IpAddr = {192, 168, 0, 100};
     // The noise switch keeps the byte the image had.
-    if (L.inputTrigger) at.StbyMirroring = byte(L.stbyMirrorData) != 0;
 }
 
 void PresetPrograms(Shared& s, int16_t slot) {

@@ -21,10 +21,10 @@ namespace sonvela {
 bool SetupDemoDevices(Shared& s);
 
 // Writes the factory parameter image of the slot's family (by its DevType, which the caller sets
-// first) and the default device settings: standby on, sleep off, delays in metres, no password or
-// lock, white noise at code 0, LED mode 2, IP 192.168.0.100, every stored program empty, the
-// slot's sleep settings zero, current program "Factory Preset"; an 860R also gets the factory input
-// mixer (device memory 608..623) and StbyMirroring from byte 47.
+// first) and the default device settings: standby on, sleep off, delays in metres, trigger bits
+// and standby mirroring off, no password or lock, white noise at code 0, LED mode 2, IP
+// 192.168.0.100, every stored program empty, the slot's sleep settings zero, current program
+// "Factory Preset"; an 860R also gets the factory input mixer (device memory 608..623).
 // Leaves the device name bytes 0..15, bytes 22..29, 34 (the 860R's noise switch) and 38, UiState, the version texts and
 // DevDataValid alone. A slot outside 0..32 is ignored.
 void LoadFactoryPreset(Shared& s, int16_t slot);

@@ -59,8 +59,7 @@ private:
 struct ReadRecords {
     ReadRecords(const DeviceSlot& d, const FamilyLayout& family)
         : Family(family), Dsp(Copy(family.imageView(d).dsp)), Data(Copy(family.imageView(d).data)), Dev(d.DevData),
-          DspVersion(d.DspVersion), FwVersion(d.FwVersion), DevName(d.DevName), StbyMirroring(d.StbyMirroring),
-          TrigEnable(d.TrigEnable), SleepCfg(d.SleepCfg) {}
+          DspVersion(d.DspVersion), FwVersion(d.FwVersion), DevName(d.DevName), SleepCfg(d.SleepCfg) {}
 
     void Commit(DeviceSlot& d) const {
         const FamilyImage img = Family.image(d);
@@ -70,8 +69,6 @@ struct ReadRecords {
         d.DspVersion = DspVersion;
         d.FwVersion = FwVersion;
         d.DevName = DevName;
-        d.StbyMirroring = StbyMirroring;
-        d.TrigEnable = TrigEnable;
         d.SleepCfg = SleepCfg;
     }
 
@@ -81,8 +78,6 @@ struct ReadRecords {
     std::vector<uint8_t> Dsp, Data;
     DevRec Dev;
     std::string DspVersion, FwVersion, DevName;
-    bool StbyMirroring;
-    bool TrigEnable;
     decltype(DeviceSlot::SleepCfg) SleepCfg;
 };
 
@@ -157,11 +152,10 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
     // LED mode, sleep and standby stay in the device data alone.
     d.PasswordSet = at(L.passwordSetData);
     d.Locked = at(L.lockedData);
+    // Standby mirroring is a switch: any other byte counts as on.
     if (L.inputTrigger) {
         uint8_t& mirror = at(L.stbyMirrorData);
         mirror = std::min<uint8_t>(mirror, 1);
-        into.StbyMirroring = mirror != 0;
-        into.TrigEnable = (at(L.triggerBitsData) & InputTriggerBit) != 0;
     }
 
     if (type.IpAddress) {

@@ -1,30 +1,27 @@
 #include "linking/link_members.h"
 
-#include "commands/copy_support.h"
+#include "commands/device_wide.h"
 #include "shell/device_types.h"
 
 namespace sonvela {
 
-std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, int16_t slot) {
-    const FamilyLayout& L = TypeOf(s, slot).Family;
+std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, SlotId slot) {
+    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
     const auto lastInput = static_cast<int16_t>(L.firstOutput - 1);
     const auto lastOutput = static_cast<int16_t>(L.channels - 1);
     return {{{0, lastInput, true, L.inputsLinkBit}, {L.firstOutput, lastOutput, false, false}}};
 }
 
-LinkGroup OutputGroupOf(const Shared& s, int16_t slot) { return LinkGroupsOf(s, slot)[1]; }
+LinkGroup OutputGroupOf(const Shared& s, SlotId slot) { return LinkGroupsOf(s, slot)[1]; }
 
-LinkMembers FindLinkMembers(const Shared& s, int16_t slot, int16_t ch, LinkKind kind) {
+LinkMembers FindLinkMembers(const Shared& s, SlotId slot, int16_t ch, LinkKind kind) {
     LinkMembers members;
-    if (!IsSlot(slot)) return members;
-    const auto at = static_cast<std::size_t>(slot);
+    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyImageView image = L.imageView(s.Slot(slot));
     for (const LinkGroup& g : LinkGroupsOf(s, slot)) {
         if (ch < g.First || ch > g.Last) continue;
         if ((kind == LinkKind::Inputs && !g.Inputs) || (kind == LinkKind::Outputs && g.Inputs)) return members;
-        const auto& flags = s.Slots[at].ChanLink;
-        const auto linked = [&](int16_t k) {
-            return g.PairFlag ? s.Slots[at].InputsLinked : flags[static_cast<std::size_t>(k)];
-        };
+        const auto linked = [&](int16_t k) { return g.PairFlag ? InputsLinked(L, image) : ChannelLinked(L, image, k); };
         if (!linked(ch)) return members;
         for (int16_t k = g.First; k <= g.Last; ++k) {
             if (k != ch && linked(k)) members.Add(k);

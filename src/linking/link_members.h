@@ -5,22 +5,25 @@
 // from one to the other. Membership is all or nothing: every channel of a group whose flag is set
 // follows every other one, and a channel whose flag is clear neither follows nor leads.
 //
-//   family     group    channels                      the flag of a channel
-//   standard   inputs   0 InL, 1 InR                  InputsLinked(slot) = true (one flag for the pair)
-//   standard   outputs  2 Left, 3 Right, 4 Sub        ChanLink(slot, ch) = true
-//   860R       inputs   0 In1L, 1 In1R, 2 In2L, 3 In2R ChanLink(slot, ch) = true
-//   860R       outputs  4 Left, 5 Right, 6 Sub        ChanLink(slot, ch) = true
+//   family     group    channels                       the flag of a channel: a bit of the link byte
+//   standard   inputs   0 InL, 1 InR                   bit 0 (InputsLinked: one flag for the pair)
+//   standard   outputs  2 Left, 3 Right, 4 Sub         bit ch (ChannelLinked)
+//   860R       inputs   0 In1L, 1 In1R, 2 In2L, 3 In2R bit ch (ChannelLinked)
+//   860R       outputs  4 Left, 5 Right, 6 Sub         bit ch (ChannelLinked)
 //
 // Use in a link body (the edited channel E first, then each other member, ascending):
 //
 //   for (int16_t k : FindLinkMembers(s, slot, e, LinkKind::Outputs)) { ...copy E onto k, send... }
 //
-// The search reads the slot's family (its channels and how it links its inputs), InputsLinked and
-// ChanLink; it changes nothing and never indexes outside the tables.
+// The search reads the slot's family (its channels and how it links its inputs) and its link byte
+// (kChannelLinksParam, commands/device_wide.h); it changes nothing and never indexes outside the
+// tables.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -30,14 +33,14 @@ struct LinkGroup {
     int16_t First;       // first channel of the group
     int16_t Last;        // last channel of the group
     bool Inputs;         // an input group (else outputs)
-    bool PairFlag;       // InputsLinked decides for the whole group; ChanLink is not read
+    bool PairFlag;       // the input pair's bit decides for the whole group; the channels' bits are not read
 };
 
 // The groups of the slot's family (the table above): its inputs, under one flag where the family
 // links its inputs as a pair (FamilyLayout::inputsLinkBit), and its outputs.
-std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, int16_t slot);
+std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, SlotId slot);
 // The output group of the slot's family (its First is the channel of output position 0).
-LinkGroup OutputGroupOf(const Shared& s, int16_t slot);
+LinkGroup OutputGroupOf(const Shared& s, SlotId slot);
 
 // Which edited channels a link accepts: a link of an input block (noise gate, compressor) or of
 // an output block (limiter, crossover) has no members for a channel of the other kind.
@@ -60,6 +63,6 @@ private:
 
 // The channels that follow the edited channel `ch` of `slot`, ascending, `ch` itself left out.
 // Empty when `ch` lies outside the family's channels, is not of `kind`, or is not a member.
-LinkMembers FindLinkMembers(const Shared& s, int16_t slot, int16_t ch, LinkKind kind = LinkKind::Any);
+LinkMembers FindLinkMembers(const Shared& s, SlotId slot, int16_t ch, LinkKind kind = LinkKind::Any);
 
 }  // namespace sonvela

@@ -1,7 +1,7 @@
 #pragma once
 // Repeating a change on the other members of the edited channel's link group (standard models:
-// InL with InR while InputsLinked is true, the outputs 2..4 whose ChanLink is true; 860R: the inputs 0..3
-// and the outputs 4..6 whose ChanLink is true). Each routine works on `slot` and its editor, runs
+// InL with InR while the inputs are linked, the outputs 2..4 that are linked; 860R: the inputs 0..3
+// and the outputs 4..6 that are linked; the bits of the link byte, linking/link_members.h). Each routine works on `slot` and its editor, runs
 // after the edited channel's sender and dispatches on DevType (3: the 860R body). The first
 // member whose send fails ends it, and its result is returned.
 

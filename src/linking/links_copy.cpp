@@ -24,7 +24,7 @@ namespace {
 // failed send ends it and is returned.
 template <class Link>
 SendResult EachPageMember(const Family& fam, int16_t e, LinkKind kind, Link link) {
-    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), e, kind)) {
+    for (int16_t k : FindLinkMembers(fam.S(), *SlotId::Of(fam.Slot()), e, kind)) {
         if (SendResult r = link(e, k); r.Failed()) return r;
     }
     return NothingSent();

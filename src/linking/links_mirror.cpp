@@ -19,7 +19,7 @@ template <class Each>
 SendResult EachMember(const Family& fam, int16_t ch, LinkKind kind, Each each) {
     if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
     SendResult last = NothingSent();
-    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), ch, kind)) {
+    for (int16_t k : FindLinkMembers(fam.S(), *SlotId::Of(fam.Slot()), ch, kind)) {
         last = each(k);
         if (last.Failed()) break;
     }
@@ -48,8 +48,9 @@ SendResult LinkGain(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, s
 SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, slot, kPolarityParam, ch); }
 SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, slot, kMuteParam, ch); }
 SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) {
-    if (!IsSlot(slot)) return NothingSent();
-    const LinkGroup outputs = OutputGroupOf(s, slot);
+    const std::optional<SlotId> id = SlotId::Of(slot);
+    if (!id) return NothingSent();
+    const LinkGroup outputs = OutputGroupOf(s, *id);
     if (pos < 0 || pos > outputs.Last - outputs.First) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
     return LinkParam(s, slot, kSpeakerDriveParam, static_cast<int16_t>(pos + outputs.First));

@@ -1,13 +1,12 @@
 #include "programs/frm_trigger_settings.h"
 
 #include <array>
-#include <span>
 
 #include "commands/device_wide.h"
+#include "commands/family.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_controls.h"
 #include "editor/std_editor_window.h"
-#include "link/requests.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/device_types.h"
@@ -90,12 +89,11 @@ void FrmTriggerSettings::Design() {
 }
 
 void FrmTriggerSettings::Form_Load() {
-    const SlotId slot = slot_;
-    const std::span<const uint8_t> data = TypeOf(s_, slot.Number()).Family.image(s_.Slot(slot)).data;
-    StbyMirrorOn = data[kStbyMirrorAddr];
-    InLinePolarity = data[kTriggerBitsAddr] & 1;
-    OutLinePolarity = (data[kTriggerBitsAddr] >> 1) & 1;
-    InTrigOn = (data[kTriggerBitsAddr] >> 2) & 1;
+    const TriggerValues image = TriggerValuesOf(FamilyOf(s_, slot_.Number()));
+    StbyMirrorOn = image.mirroring;
+    InLinePolarity = image.bits & 1;
+    OutLinePolarity = (image.bits >> 1) & 1;
+    InTrigOn = (image.bits >> 2) & 1;
     const int16_t inTrig = InTrigOn, inPol = InLinePolarity, outPol = OutLinePolarity, mirror = StbyMirrorOn;
     // A box that changes runs its click, which takes its value again: StandbyMirrorCheck's takes any mirroring
     // byte but 0 as 1. The lists' polarities are those read above.
@@ -130,10 +128,10 @@ void FrmTriggerSettings::ShowEditorInputTrigger() {
     const SlotId slot = slot_;
     const EditorControls* editor = LoadedEditorControls(s, slot);
     if (editor == nullptr) return;
-    const bool on = s.Slot(slot).TrigEnable;
+    const bool on = InputTriggerOn(FamilyOf(s, slot.Number()));
     const EditorControls860R& only = editor->Only860R();
     for (ui::CheckBox* box : {&only.CoverInputTriggerCheck, &only.InputTriggerCheck}) {
-        box->SetValue(s.Slot(slot).TrigEnable ? 1 : 0);
+        box->SetValue(on ? 1 : 0);
         box->SetForeColor(on ? kOrange : kGrey);
     }
     editor->ImageStandBy.SetToolTipText(on ? kTriggerTip : "");
@@ -141,42 +139,20 @@ void FrmTriggerSettings::ShowEditorInputTrigger() {
 
 void FrmTriggerSettings::Confirm() {
     Shared& s = s_;
-    const SlotId slot = slot_;
-    const int16_t dev = slot.Number();
-    const int16_t type = s.Slot(slot).DevType;
-    const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
-    const FamilyImage image = family.image(s.Slot(slot));
-    const std::span<uint8_t> data = image.data;
-    const TriggerState before{data[kTriggerBitsAddr], data[kStbyMirrorAddr], s.Slot(slot).StbyMirroring, s.Slot(slot).TrigEnable};
-    Keep({static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF),
-          static_cast<uint8_t>(StbyMirrorOn), StbyMirrorOn != 0, InTrigOn != 0});
-    if (!TypeRow(type).TriggerLines) return;  // these models keep the trigger lines in the image only
-
-    const uint8_t lineOut = image.dsp[static_cast<std::size_t>(family.triggerByte)];
-    SendResult r = SendCommand(s, slot, req::SetTrigger(data[kStbyMirrorAddr], lineOut, data[kTriggerBitsAddr]));
-    if (Delivered(r)) r = SendCommand(s, slot, req::WriteMemByte(static_cast<int32_t>(kTriggerBitsAddr), data[kTriggerBitsAddr]));
-    if (Delivered(r)) {
-        // The device has the settings; this shows them in the editor and sends them again, and a
-        // loss here is the off-line decision's to tell.
-        if (family.inputTrigger) (void)SendTriggerSettings(s, dev);
+    const int16_t dev = slot_.Number();
+    const auto bits = static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF);
+    const auto mirroring = static_cast<uint8_t>(StbyMirrorOn);
+    const SendResult r = SetTriggerLines(s, dev, bits, mirroring);
+    if (r.Failed()) {
+        // A device lost on the way keeps what was confirmed; otherwise the device's settings stand.
+        if (EditorLost(s, r)) StoreTriggerLines(s, dev, bits, mirroring);
         return;
     }
-    // The device did not take the settings: an editor that stays open goes on showing the old ones.
-    if (!EditorLost(s, r)) Keep(before);
-}
-
-void FrmTriggerSettings::Keep(const TriggerState& t) {
-    Shared& s = s_;
-    const SlotId slot = slot_;
-    const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
-    const std::span<uint8_t> data = family.image(s.Slot(slot)).data;
-    data[kTriggerBitsAddr] = t.TriggerBits;
-    data[kStbyMirrorAddr] = t.StbyMirror;
-    if (family.inputTrigger) {
-        s.Slot(slot).StbyMirroring = t.StbyMirroring;
-        s.Slot(slot).TrigEnable = t.TrigEnable;
-        ShowEditorInputTrigger();
-    }
+    if (!LayoutOf(s, dev).inputTrigger) return;
+    ShowEditorInputTrigger();
+    // The device has the settings; this shows them in the editor and sends them again, and a loss
+    // here is the off-line decision's to tell.
+    (void)SendTriggerSettings(s, dev);
 }
 
 }  // namespace sonvela

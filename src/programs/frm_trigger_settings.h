@@ -40,16 +40,7 @@ protected:
     void Design() override;
 
 private:
-    // What Confirm writes: the image's trigger bits and standby mirroring, and the slot's copies
-    // where the family has the input trigger.
-    struct TriggerState {
-        uint8_t TriggerBits = 0;
-        uint8_t StbyMirror = 0;
-        bool StbyMirroring = false;
-        bool TrigEnable = false;
-    };
     void Confirm();
-    void Keep(const TriggerState& t);
     void ShowEditorInputTrigger();
 
     Shared& s_;

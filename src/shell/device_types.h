@@ -60,8 +60,8 @@ struct FamilyLayout {
     std::span<const std::string_view> chanNames;
     // The bands and crossover filters of each channel, for the response curves.
     const CurveLayout& curves;
-    // The channel link boxes: CheckLinkOut / LblLinkOut elements linkFirst..linkLast carry
-    // ChanLink; on the standard models CheckLinkIn (with LblLinkIn) is bit 0 of the link byte.
+    // The channel link boxes: CheckLinkOut / LblLinkOut elements linkFirst..linkLast carry bit ch
+    // of the link byte; on the standard models CheckLinkIn (with LblLinkIn) is bit 0.
     int16_t linkFirst, linkLast;
     bool inputsLinkBit;
     // CheckLinkOut / LblLinkOut elements the device lock disables (the standard window has spares).

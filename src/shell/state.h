@@ -113,10 +113,6 @@ struct DeviceSlot {
     std::string FwVersion;
     std::array<std::string, kChanNameSlots> ChannelName{};
     std::array<std::string, kChanNameSlots> TabName{};
-    bool InputsLinked = false;
-    std::array<bool, kChannels> ChanLink{};
-    bool TrigEnable = false;
-    bool StbyMirroring = false;
     // Sleep settings (5 groups x 3 bytes), read from device memory 480 with the device's data.
     std::array<uint8_t, 15> SleepCfg{};
     // Response curves (shell/slot_curves.h), made on first use.

@@ -129,52 +129,106 @@ TEST_F(DeviceWideSetterTest, AFailedSendKeepsNothingOfADeviceWideRow) {
     }
 }
 
-TEST_F(DeviceWideSetterTest, ChannelLinksFillTheLinkStateAndTheLinkByte) {
+// The link and trigger rows keep their value in the byte the family places it in (link byte:
+// working memory 350 standard, 510 860R; line output 349 / 509; standby mirroring device data 47;
+// trigger bits 21). A trigger byte goes out in CmdSetTrigger (p6 mirroring, p7 line output, p8
+// trigger bits) with the other two as the model holds them, then the trigger bits to address 21.
+TEST_F(DeviceWideSetterTest, TheLinkAndTriggerRowsSendTheirByteAndKeepItInItsPlace) {
+    struct Case {
+        int type;
+        const DeviceParam* row;
+        int32_t given;
+        bool dsp;  // working memory, else device data
+        int at;
+        uint8_t kept;
+        std::vector<testing_support::Bytes> frames;
+    };
+    // The model before each case: line output 1, standby mirroring 0, trigger bits 3.
+    const std::vector<Case> cases = {
+        {0, &kChannelLinksParam, 0xFF, true, 350, 29, {Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 29})}},
+        {3, &kChannelLinksParam, 0xA1, true, 510, 0x21, {Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 0x21})}},
+        {0, &kLineOutParam, 0, true, 349, 0,
+         {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 0, 0, 3}), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3})}},
+        {3, &kLineOutParam, 0, true, 509, 0,
+         {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 0, 0, 3}), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3})}},
+        {3, &kStbyMirrorParam, 5, false, 47, 1,
+         {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 3}), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3})}},
+        {0, &kTriggerBitsParam, 6, false, 21, 6,
+         {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 0, 1, 6}), Frame(CmdWriteMemByte, {0, 21, 0, 0, 6})}},
+        {3, &kTriggerBitsParam, 7, false, 21, 7,
+         {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 0, 1, 7}), Frame(CmdWriteMemByte, {0, 21, 0, 0, 7})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.row->name);
+        Open(c.type);
+        Dsp(c.type, c.type == 3 ? 509 : 349) = 1;
+        Data(c.type, 47) = 0;
+        Data(c.type, 21) = 3;
+        ClearSent();
+        const Family fam = FamilyOf(S(), kSlot);
+        EXPECT_TRUE(SetDeviceParam(fam, *c.row, c.given).Applied());
+        EXPECT_EQ(Sent(), c.frames);
+        EXPECT_EQ(c.dsp ? Dsp(c.type, c.at) : Data(c.type, static_cast<size_t>(c.at)), c.kept);
+        EXPECT_EQ(DeviceValue(fam, *c.row), c.kept);
+    }
+}
+
+TEST_F(DeviceWideSetterTest, ChannelLinksAreBitsOfTheLinkByte) {
     struct Case {
         int type;
         int16_t inputs;
         uint8_t members;
         uint8_t byte;
+        bool inputsLinked;
         std::vector<int> linked;
     };
     const std::vector<Case> cases = {
-        {0, 1, 0x04 | 0x10, 21, {2, 4}},
-        {2, 0, 0x08, 8, {3}},
-        {3, 1, 0x01 | 0x10 | 0x40, 0x51, {0, 4, 6}},
-        {3, 1, 0x10 | 0x40, 0x50, {4, 6}},  // In1L not linked: the pair flag sets no bit on the 860R
+        {0, 1, 0x04 | 0x10, 21, true, {2, 4}},
+        {2, 0, 0x08, 8, false, {3}},
+        {3, 1, 0x01 | 0x10 | 0x40, 0x51, false, {0, 4, 6}},
+        {3, 1, 0x10 | 0x40, 0x50, false, {4, 6}},  // In1L not linked: the pair box sets no bit on the 860R
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Open(c.type);
         EXPECT_TRUE(SetChannelLinks(S(), kSlot, c.inputs, c.members).Applied());
-        EXPECT_EQ(S().Slots[kSlot].InputsLinked, c.inputs);
-        const FamilyLayout& L = c.type == 3 ? kFamily860R : kFamilyStd;
-        for (int ch = L.linkFirst; ch <= L.linkLast; ++ch) {
+        const Family fam = FamilyOf(S(), kSlot);
+        EXPECT_EQ(InputsLinked(fam), c.inputsLinked);
+        for (int16_t ch = -1; ch <= 7; ++ch) {
             const bool in = std::find(c.linked.begin(), c.linked.end(), ch) != c.linked.end();
-            EXPECT_EQ(S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)], in) << ch;
+            EXPECT_EQ(ChannelLinked(fam, ch), in) << ch;
         }
-        EXPECT_EQ(Dsp(c.type, L.linkByte), c.byte);
+        EXPECT_EQ(Dsp(c.type, c.type == 3 ? 510 : 350), c.byte);
         EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, c.byte})});
     }
 }
 
-TEST_F(DeviceWideSetterTest, DecodedLinksKeepOnlyTheFamilysBits) {
+// A link byte from the device with bits the family has no channel for: the flags read only the
+// family's bits, the byte stays as it came until it is kept, which keeps only those bits.
+TEST_F(DeviceWideSetterTest, ALinkByteIsReadAndKeptWithTheFamilysBitsOnly) {
     Open(0);
-    Img().Dsp[LinkByteStd] = 0xFF;
-    DecodeChannelLinks(S(), kSlot);
-    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
-    for (size_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(S().Slots[kSlot].ChanLink[ch]);
-    EXPECT_EQ(Img().Dsp[LinkByteStd], 29);
+    Img().Dsp[350] = 0xE2;  // bits 1, 5, 6, 7: none of the standard models' links
+    const Family fam = FamilyOf(S(), kSlot);
+    EXPECT_FALSE(InputsLinked(fam));
+    for (int16_t ch = 0; ch <= 7; ++ch) EXPECT_FALSE(ChannelLinked(fam, ch)) << ch;
+    Img().Dsp[350] = 0xFF;
+    EXPECT_TRUE(InputsLinked(fam));
+    EXPECT_FALSE(ChannelLinked(fam, 1));
+    EXPECT_EQ(DeviceValue(fam, kChannelLinksParam), 29);
+    EXPECT_EQ(Img().Dsp[350], 0xFF);
+    StoreDeviceParam(fam, kChannelLinksParam, 0xFF);
+    EXPECT_EQ(Img().Dsp[350], 29);
 
     Open(3);
-    S().Slots[kSlot].InputsLinked = true;
-    Img860R().Dsp[LinkByte860R] = 0xA1;
-    DecodeChannelLinks(S(), kSlot);
-    EXPECT_FALSE(S().Slots[kSlot].InputsLinked);  // no input pair bit on the 860R
-    EXPECT_TRUE(S().Slots[kSlot].ChanLink[0]);
-    EXPECT_TRUE(S().Slots[kSlot].ChanLink[5]);
-    EXPECT_FALSE(S().Slots[kSlot].ChanLink[4]);
-    EXPECT_EQ(Img860R().Dsp[LinkByte860R], 0x21);
+    Img860R().Dsp[510] = 0xA1;
+    const Family fam860R = FamilyOf(S(), kSlot);
+    EXPECT_FALSE(InputsLinked(fam860R));  // no input pair bit on the 860R
+    EXPECT_TRUE(ChannelLinked(fam860R, 0));
+    EXPECT_TRUE(ChannelLinked(fam860R, 5));
+    EXPECT_FALSE(ChannelLinked(fam860R, 4));
+    EXPECT_FALSE(ChannelLinked(fam860R, 7));
+    StoreDeviceParam(fam860R, kChannelLinksParam, 0xA1);
+    EXPECT_EQ(Img860R().Dsp[510], 0x21);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -182,47 +236,84 @@ TEST_F(DeviceWideSetterTest, TriggerSettingsAreSentByTheFirstModelAndThe860ROnly
     struct Case {
         int type;
         uint8_t lineOut;
-        int16_t mirroring;
+        uint8_t mirroring;  // the model's standby mirroring
         bool sends;
     };
     for (const Case& c : std::vector<Case>{{0, 1, 0, true}, {1, 1, 0, false}, {2, 5, 0, false}, {3, 1, 1, true}}) {
         SCOPED_TRACE(c.type);
         Open(c.type);
-        S().Slots[kSlot].StbyMirroring = c.mirroring;
-        Data(c.type, kTriggerBitsAddr) = 3;
-        Data(c.type, kStbyMirrorAddr) = 0;
+        Data(c.type, 21) = 3;
+        Data(c.type, 47) = c.mirroring;
         EXPECT_TRUE(SetTriggerSettings(S(), kSlot, c.lineOut).Applied());
         EXPECT_EQ(Dsp(c.type, c.type == 3 ? TriggerByte860R : TriggerByteStd), 1);
+        EXPECT_EQ(Data(c.type, 47), c.mirroring);
         if (!c.sends) {
             EXPECT_TRUE(Sent().empty());
             continue;
         }
-        const auto mirror = static_cast<uint8_t>(c.mirroring);
-        const std::vector<testing_support::Bytes> expected = {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, mirror, 1, 3}),
+        const std::vector<testing_support::Bytes> expected = {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, c.mirroring, 1, 3}),
                                                               Frame(CmdWriteMemByte, {0, 21, 0, 0, 3})};
         EXPECT_EQ(Sent(), expected);
-        EXPECT_EQ(Data(c.type, kStbyMirrorAddr), c.type == 3 ? mirror : 0);
     }
+}
+
+// The 860R's standby mirroring boxes send the mirroring with the line output in one frame.
+TEST_F(DeviceWideSetterTest, The860RsStandbyMirroringGoesOutWithTheLineOutput) {
+    Open(3);
+    Img860R().Dsp[509] = 0;
+    Img860R().Data[21] = 3;
+    Img860R().Data[47] = 0;
+    EXPECT_TRUE(SetTriggerSettings(S(), kSlot, 1, 1).Applied());
+    EXPECT_EQ(Img860R().Dsp[509], 1);
+    EXPECT_EQ(Img860R().Data[47], 1);
+    EXPECT_EQ(DeviceValue(FamilyOf(S(), kSlot), kStbyMirrorParam), 1);
+    const std::vector<testing_support::Bytes> expected = {Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 3}),
+                                                          Frame(CmdWriteMemByte, {0, 21, 0, 0, 3})};
+    EXPECT_EQ(Sent(), expected);
 }
 
 TEST_F(DeviceWideSetterTest, InputTriggerIsBitTwoOfThe860RsTriggerBits) {
     Open(3);
-    Img860R().Data[kTriggerBitsAddr] = 3;
+    Img860R().Data[21] = 3;
     EXPECT_TRUE(SetInputTrigger(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
-    EXPECT_EQ(Img860R().Data[kTriggerBitsAddr], 7);
+    EXPECT_TRUE(InputTriggerOn(FamilyOf(S(), kSlot)));
+    EXPECT_EQ(Img860R().Data[21], 7);
     EXPECT_TRUE(SetInputTrigger(S(), kSlot, 0).Applied());
-    EXPECT_EQ(Img860R().Data[kTriggerBitsAddr], 3);
+    EXPECT_FALSE(InputTriggerOn(FamilyOf(S(), kSlot)));
+    EXPECT_EQ(Img860R().Data[21], 3);
     const uint8_t lineOut = Img860R().Dsp[TriggerByte860R];
-    const uint8_t mirror = Img860R().Data[kStbyMirrorAddr];
+    const uint8_t mirror = Img860R().Data[47];
     const std::vector<testing_support::Bytes> expected = {
         Frame(CmdSetTrigger, {0, 0, 0, 0, 0, mirror, lineOut, 7}), Frame(CmdWriteMemByte, {0, 21, 0, 0, 7}),
         Frame(CmdSetTrigger, {0, 0, 0, 0, 0, mirror, lineOut, 3}), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3})};
     EXPECT_EQ(Sent(), expected);
 
     Open(0);
-    EXPECT_TRUE(SetInputTrigger(S(), kSlot, 1).Applied());
+    Img().Data[21] = 4;
+    EXPECT_TRUE(SetInputTrigger(S(), kSlot, 0).Applied());
     EXPECT_TRUE(Sent().empty());
+    EXPECT_FALSE(InputTriggerOn(FamilyOf(S(), kSlot)));  // the standard models have no input trigger
+    EXPECT_EQ(Img().Data[21], 4);
+}
+
+// Links, line output, standby mirroring and the input trigger the device did not take leave the
+// image as it was: nothing is stored before the send.
+TEST_F(DeviceWideSetterTest, AFailedSendKeepsNothingOfTheLinksOrTheTrigger) {
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type);
+        const auto image = [&] {
+            const auto bytes = [](const auto& a) { return std::vector<uint8_t>(a.begin(), a.end()); };
+            return type == 3 ? std::pair(bytes(Img860R().Dsp), bytes(Img860R().Data)) : std::pair(bytes(Img().Dsp), bytes(Img().Data));
+        };
+        const auto before = image();
+        sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
+        EXPECT_TRUE(SetChannelLinks(S(), kSlot, 1, 0x7F).Failed());
+        EXPECT_TRUE(SetTriggerSettings(S(), kSlot, 1, 1).Failed());
+        EXPECT_TRUE(SetTriggerLines(S(), kSlot, 7, 1).Failed());
+        EXPECT_EQ(SetInputTrigger(S(), kSlot, true).Failed(), type == 3);  // none on the standard models
+        EXPECT_TRUE(image() == before);
+    }
 }
 
 }  // namespace

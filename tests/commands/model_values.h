@@ -1,7 +1,8 @@
 #pragma once
 // The values whose one home is the slot's image (polarity, mute, LED mode, sleep, standby, a
-// channel's EQ and dynamics bypass, the EQ bands and crossover filters), read and kept there the way
-// the program does, for tests that start from or look at such a state.
+// channel's EQ and dynamics bypass, the EQ bands and crossover filters, the channel links, the
+// trigger settings), read and kept there the way the program does, for tests that start from or
+// look at such a state.
 
 #include <cstdint>
 
@@ -86,6 +87,30 @@ inline void RecalcModelXover(Shared& s, int16_t slot, int16_t filter) {
 inline void RecalcModelChannel(Shared& s, int16_t slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
     for (int16_t row = 0; row < BandCount(fam, kEqBandFrame, ch); ++row) kEqBandFrame.recalc(fam, ch, row);
+}
+
+// The link flags, bits of the link byte (kChannelLinksParam): the standard models' input pair and a
+// channel's membership of its group, set or cleared one at a time as a link box is.
+inline bool InputsLinkedOf(Shared& s, int16_t slot) { return InputsLinked(FamilyOf(s, slot)); }
+inline bool ChannelLinkedOf(Shared& s, int16_t slot, int16_t ch) { return ChannelLinked(FamilyOf(s, slot), ch); }
+inline void KeepLinkBit(Shared& s, int16_t slot, uint8_t bit, bool on) {
+    const Family fam = FamilyOf(s, slot);
+    const auto byte = static_cast<uint8_t>(DeviceValue(fam, kChannelLinksParam));
+    StoreDeviceParam(fam, kChannelLinksParam, on ? byte | bit : byte & ~bit);
+}
+inline void KeepInputsLinked(Shared& s, int16_t slot, bool on) { KeepLinkBit(s, slot, 1, on); }
+inline void KeepChannelLinked(Shared& s, int16_t slot, int16_t ch, bool on = true) {
+    KeepLinkBit(s, slot, static_cast<uint8_t>(1U << ch), on);
+}
+
+// The 860R's input trigger (bit 2 of the trigger bits) and standby mirroring.
+inline bool InputTriggerOf(Shared& s, int16_t slot) { return InputTriggerOn(FamilyOf(s, slot)); }
+inline bool StbyMirroringOf(Shared& s, int16_t slot) { return DeviceValue(FamilyOf(s, slot), kStbyMirrorParam) != 0; }
+inline void KeepStbyMirroring(Shared& s, int16_t slot, bool on) { StoreDeviceParam(FamilyOf(s, slot), kStbyMirrorParam, on); }
+inline void KeepInputTrigger(Shared& s, int16_t slot, bool on) {
+    const Family fam = FamilyOf(s, slot);
+    const auto bits = static_cast<uint8_t>(DeviceValue(fam, kTriggerBitsParam));
+    StoreDeviceParam(fam, kTriggerBitsParam, on ? bits | kInputTriggerBit : bits & ~kInputTriggerBit);
 }
 
 }  // namespace sonvela

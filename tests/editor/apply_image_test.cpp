@@ -145,8 +145,8 @@ TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
     EXPECT_EQ(BandUnit(S(), kSlot, kBandQParam, 3), 0.15);
     EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, 12), 1.0);
     for (size_t b = 13; b < 24; ++b) EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, static_cast<int16_t>(b)), 0.0) << b;
-    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
-    for (size_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(S().Slots[kSlot].ChanLink[ch]);
+    EXPECT_TRUE(InputsLinkedOf(S(), kSlot));
+    for (int16_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(ChannelLinkedOf(S(), kSlot, ch));
     EXPECT_EQ(F().CheckLinkOut[3].Value(), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 1), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
@@ -157,7 +157,7 @@ TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
     EXPECT_TRUE(F().LineRoutR[1].Visible());
     dsp[LinkByteStd] = 2;
     Refresh();
-    EXPECT_FALSE(S().Slots[kSlot].InputsLinked);
+    EXPECT_FALSE(InputsLinkedOf(S(), kSlot));
     EXPECT_EQ(dsp[LinkByteStd], 0);
 }
 

@@ -64,7 +64,7 @@ public:
             img.Dsp[o + 4] = kGainByte;
         });
         rt_.UserClick(F().CheckLinkIn);
-        ASSERT_TRUE(S().Slots[kSlot].InputsLinked);
+        ASSERT_TRUE(InputsLinkedOf(S(), kSlot));
         if (!F().BandMarkers[kBand].Visible()) rt_.UserClick(F().LblShowCursor);
         ASSERT_TRUE(F().BandMarkers[kBand].Visible());
         ClearSent();

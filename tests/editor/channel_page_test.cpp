@@ -166,7 +166,7 @@ TEST_F(ChannelPageTest, AnImageOfAllOnesRefreshesEveryPageAndSendsNothing) {
 }
 
 TEST_F(ChannelPageTest, TabSwitchLeavesALinkedChannelWithAnotherEqBypassAlone) {
-    S().Slots[kSlot].InputsLinked = true;
+    PutWork(LinkByteStd, 1);  // InL and InR linked
     PutWork(EqBypassByteStd, 1);  // InL bypassed, InR active
     KeepEqBypass(S(), kSlot, 0, true);
     KeepEqBypass(S(), kSlot, 1, false);

@@ -29,7 +29,7 @@ TEST_F(DeviceWideControls, LinkBoxesSendTheLinkByte) {
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 20}));
     rt_.UserClick(F().CheckLinkIn);
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 21}));
-    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
+    EXPECT_TRUE(InputsLinkedOf(S(), kSlot));
     EXPECT_EQ(Img().Dsp[LinkByteStd], 21);
     rt_.UserClick(F().CheckLinkOut[2]);
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 17}));
@@ -77,7 +77,7 @@ TEST_F(DeviceWideControls, NothingIsSentWhenCodeSetsTheControls) {
     F().CheckLinkIn.SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_FALSE(S().Slots[kSlot].InputsLinked);
+    EXPECT_FALSE(InputsLinkedOf(S(), kSlot));
 }
 
 TEST_F(DeviceWideControls, TwoStandbyClicksSendOnThenOff) {

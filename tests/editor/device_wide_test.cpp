@@ -105,10 +105,10 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
     Put(F().CheckLinkOut[3], 0);
     Put(F().CheckLinkOut[4], 1);
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
-    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
-    EXPECT_TRUE(S().Slots[kSlot].ChanLink[2]);
-    EXPECT_FALSE(S().Slots[kSlot].ChanLink[3]);
-    EXPECT_TRUE(S().Slots[kSlot].ChanLink[4]);
+    EXPECT_TRUE(InputsLinkedOf(S(), kSlot));
+    EXPECT_TRUE(ChannelLinkedOf(S(), kSlot, 2));
+    EXPECT_FALSE(ChannelLinkedOf(S(), kSlot, 3));
+    EXPECT_TRUE(ChannelLinkedOf(S(), kSlot, 4));
     EXPECT_EQ(F().LblLinkIn.ForeColor(), kEdOn);
     EXPECT_EQ(F().LblLinkOut[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().LblLinkOut[3].ForeColor(), kEdOff);
@@ -137,13 +137,13 @@ TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEdito
     for (int type : {0, 3}) {
         SCOPED_TRACE(type);
         Open(type);
-        S().Slots[kSlot].TrigEnable = true;
         EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Failed());
         EXPECT_TRUE(SendSleepMode(S(), kSlot).Failed());
         EXPECT_TRUE(SendStandby(S(), kSlot, 1).Failed());
         EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());
         EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Failed());
-        EXPECT_EQ(SendInputTrigger(S(), kSlot).Failed(), type == 3);  // a standard slot has none to send
+        EXPECT_EQ(SendStandbyMirroring(S(), kSlot, 1).Failed(), type == 3);
+        EXPECT_EQ(SendInputTrigger(S(), kSlot, true).Failed(), type == 3);  // a standard slot has none to send
         ShowLedMode(S(), kSlot);
         ShowSleepMode(S(), kSlot);
         ShowStandby(S(), kSlot);

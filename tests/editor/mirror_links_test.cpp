@@ -46,14 +46,14 @@ TEST_F(MirrorLinksTest, TickingTheInputPairSendsTheLinkByte) {
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_TRUE(S().Slots[kSlot].InputsLinked);
+    EXPECT_TRUE(InputsLinkedOf(S(), kSlot));
 }
 
 struct GainCase {
     const char* name;
     bool inputs;
     std::vector<int16_t> outputs;
-    std::vector<uint8_t> chanLinkInputs;  // ChanLink of InL and InR, which must not count
+    bool strayBits;  // link byte bits 1, 5, 6 and 7 set as a device may hold them, which must not count
     int16_t edited;
     std::vector<int> channels;  // p1 of the gain frames, in order
 };
@@ -64,8 +64,7 @@ class GainMembersTest : public MirrorLinksTest, public testing::WithParamInterfa
 TEST_P(GainMembersTest, EveryMemberTakesTheGainAndIsSentInChannelOrder) {
     const GainCase& c = GetParam();
     Tick(c.inputs, c.outputs);
-    S().Slots[kSlot].ChanLink[0] = c.chanLinkInputs[0];
-    S().Slots[kSlot].ChanLink[1] = c.chanLinkInputs[1];
+    if (c.strayBits) PutWork(LinkByteStd, static_cast<uint8_t>(Img().Dsp[LinkByteStd] | 0xE2));
     ClearSent();
     const ImageStdRec before = Img();
 
@@ -84,12 +83,12 @@ TEST_P(GainMembersTest, EveryMemberTakesTheGainAndIsSentInChannelOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, GainMembersTest,
-    testing::Values(GainCase{"InputsNotLinked", false, {}, {1, 1}, 0, {0}},
-                    GainCase{"InputsLinkedFromInL", true, {}, {0, 0}, 0, {0, 1}},
-                    GainCase{"InputsLinkedFromInR", true, {2, 3, 4}, {0, 0}, 1, {1, 0}},
-                    GainCase{"LeftAndSubFromLeft", true, {2, 4}, {1, 1}, 2, {2, 4}},
-                    GainCase{"LeftAndSubFromRight", false, {2, 4}, {0, 0}, 3, {3}},
-                    GainCase{"AllOutputsFromRight", false, {2, 3, 4}, {0, 0}, 3, {3, 2, 4}}),
+    testing::Values(GainCase{"InputsNotLinked", false, {}, true, 0, {0}},
+                    GainCase{"InputsLinkedFromInL", true, {}, false, 0, {0, 1}},
+                    GainCase{"InputsLinkedFromInR", true, {2, 3, 4}, false, 1, {1, 0}},
+                    GainCase{"LeftAndSubFromLeft", true, {2, 4}, true, 2, {2, 4}},
+                    GainCase{"LeftAndSubFromRight", false, {2, 4}, false, 3, {3}},
+                    GainCase{"AllOutputsFromRight", false, {2, 3, 4}, false, 3, {3, 2, 4}}),
     [](const testing::TestParamInfo<GainCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MirrorLinksTest, LinkedGainShowsOnTheMembersBoxAndThumb) {
@@ -202,7 +201,7 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
 
 TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
     Tick(true, {2, 3, 4});
-    S().Slots[kSlot].ChanLink.fill(true);
+    PutWork(LinkByteStd, 0xFF);  // every bit of the link byte
     const ImageStdRec before = Img();
     for (int16_t ch : {-1, 5, 6, 7, 200}) {
         SCOPED_TRACE(ch);

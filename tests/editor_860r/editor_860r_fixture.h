@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../commands/model_values.h"
 #include "../editor/main_stand_in.h"
 #include "../editor/sender_fixture.h"
 #include "../editor/value_control_acts.h"
@@ -124,7 +125,7 @@ protected:
     const std::vector<ui::MessageBoxRecord>& Boxes() const { return hb_.MessageBoxes(); }
     // Sets the link flags of `channels`.
     void Link(std::initializer_list<int16_t> channels) {
-        for (const int16_t ch : channels) s_->Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
+        for (const int16_t ch : channels) KeepChannelLinked(*s_, kSlot, ch, true);
     }
 
     ui::HeadlessBackend hb_;

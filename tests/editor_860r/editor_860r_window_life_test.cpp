@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(States, LoadLock,
 
 TEST_F(Editor860R, InputTriggerBitOpensBothBoxesCheckedAndTheStandbyButtonInert) {
     Editor860RWindow& f = Open(true, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Data[21] = 4; });
-    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
+    EXPECT_TRUE(InputTriggerOf(S(), kSlot));
     for (ui::CheckBox* box : {&f.CoverInputTriggerCheck, &f.InputTriggerCheck}) {
         EXPECT_EQ(box->Value(), 1);
         EXPECT_EQ(box->ForeColor(), kEdOn);
@@ -222,7 +222,7 @@ TEST_P(Settings, EitherInputTriggerBoxChecksTheOtherAndSendsOnce) {
     ClickSeen(rt_, f, box);
     EXPECT_EQ(box.Value(), 1);
     EXPECT_EQ(other.Value(), 1);
-    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
+    EXPECT_TRUE(InputTriggerOf(S(), kSlot));
     EXPECT_EQ(Img().Data[21] & 4, 4);
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{CmdSetTrigger, CmdWriteMemByte}));
     EXPECT_EQ(f.ImageStandBy.ToolTipText(), "Input Trigger Enabled: Button Disabled");

@@ -35,8 +35,8 @@ protected:
         KeepBand(S(), kSlot, kBandTypeParam, static_cast<int16_t>(band), type);
     }
     void Link(int16_t a, int16_t b) {
-        S().Slots[kSlot].ChanLink[static_cast<size_t>(a)] = true;
-        S().Slots[kSlot].ChanLink[static_cast<size_t>(b)] = true;
+        KeepChannelLinked(S(), kSlot, a, true);
+        KeepChannelLinked(S(), kSlot, b, true);
     }
     // The band frame the device receives for band `row` of channel `ch` as the image holds it.
     Bytes BandFrame(int16_t ch, int16_t row) {

@@ -140,10 +140,10 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
          [](T& t) {
              for (int16_t ch = 0; ch < 7; ++ch) {
                  const int16_t linked = ch >= 4 ? 1 : 0;
-                 EXPECT_EQ(t.S().Slots[t.Slot()].ChanLink[static_cast<size_t>(ch)], linked) << ch;
+                 EXPECT_EQ(ChannelLinkedOf(t.S(), t.Slot(), ch), linked) << ch;
                  EXPECT_EQ(t.F().CheckLinkOut[ch].Value(), linked) << ch;
              }
-             EXPECT_FALSE(t.S().Slots[t.Slot()].InputsLinked);
+             EXPECT_FALSE(InputsLinkedOf(t.S(), t.Slot()));
          }},
         {"delay bytes 1, 244, 12",
          [&](T& t) {
@@ -199,7 +199,8 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
          }},
         {"standby mirroring 2", [](T& t) { t.Img().Data[47] = 2; },
          [](T& t) {
-             EXPECT_TRUE(t.S().Slots[t.Slot()].StbyMirroring);
+             EXPECT_EQ(t.Img().Data[47], 1);
+             EXPECT_TRUE(StbyMirroringOf(t.S(), t.Slot()));
              EXPECT_EQ(t.F().StandbyMirrorChecks[0].Value(), 1);
              EXPECT_EQ(t.F().StandbyMirrorChecks[1].Value(), 1);
          }},
@@ -225,15 +226,19 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
     }
 }
 
+// Every channel linked before the refresh, and the image's link byte none or all of them.
 TEST_F(ImageRefresh860RTest, LinkedInputsDoNotSpreadTheirGainsDuringARefresh) {
-    for (size_t ch = 0; ch < 7; ++ch) S().Slots[Slot()].ChanLink[ch] = true;
-    Img().Dsp[LinkByte860R] = 0;
-    const uint8_t gains[] = {100, 110, 120, 130, 90, 95, 125};
-    for (size_t ch = 0; ch < 7; ++ch) Img().Dsp[static_cast<size_t>(GainOfs860R[ch])] = gains[ch];
-    Refresh();
-    for (size_t ch = 0; ch < 7; ++ch) {
-        EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[ch])], gains[ch]) << ch;
-        EXPECT_FALSE(S().Slots[Slot()].ChanLink[ch]) << ch;
+    for (const uint8_t links : {0x00, 0x7F}) {
+        SCOPED_TRACE(static_cast<int>(links));
+        for (int16_t ch = 0; ch < 7; ++ch) KeepChannelLinked(S(), Slot(), ch, true);
+        Img().Dsp[510] = links;
+        const uint8_t gains[] = {100, 110, 120, 130, 90, 95, 125};
+        for (size_t ch = 0; ch < 7; ++ch) Img().Dsp[static_cast<size_t>(GainOfs860R[ch])] = gains[ch];
+        Refresh();
+        for (int16_t ch = 0; ch < 7; ++ch) {
+            EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[static_cast<size_t>(ch)])], gains[ch]) << ch;
+            EXPECT_EQ(ChannelLinkedOf(S(), Slot(), ch), links != 0) << ch;
+        }
     }
 }
 
@@ -242,8 +247,8 @@ TEST_F(ImageRefresh860RTest, SwitchingPagesBetweenLinkedChannelsKeepsTheirEqBypa
     KeepEqBypass(S(), kSlot, 4, true);
     KeepEqBypass(S(), kSlot, 5, false);
     Img().Dsp[EqBypassByte860R] = 0x10;
-    S().Slots[Slot()].ChanLink[4] = true;
-    S().Slots[Slot()].ChanLink[5] = true;
+    KeepChannelLinked(S(), Slot(), 4, true);
+    KeepChannelLinked(S(), Slot(), 5, true);
     Page(4);
     Page(5);
     Page(4);

@@ -36,7 +36,7 @@ protected:
         ClearSent();
     }
     void Link(const std::vector<int>& channels) {
-        for (const int ch : channels) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
+        for (const int ch : channels) KeepChannelLinked(S(), kSlot, ch, true);
     }
     uint8_t Dsp(int16_t at) { return Img().Dsp[static_cast<size_t>(at)]; }
 };
@@ -86,7 +86,7 @@ TEST_F(PolarityMute860R, LinkedChannelsFollowInOrder) {
     OpenClearedOn(kTabLevels);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        S().Slots[kSlot].ChanLink.fill(false);
+        KeepValue(S(), kSlot, kChannelLinksParam, 0);
         Link(c.linked);
         ShowTab(c.tab);
         ClearSent();

@@ -83,6 +83,35 @@ const RefusedEdit860RCase kCases[] = {
          EXPECT_EQ(e.F().OptionMeterMode[1].ForeColor(), kEdOff);
          EXPECT_EQ(ModelValue(e.S(), e.kSlot, kLedModeParam), 0);
      }},
+    // Standby mirroring off (device data 47 = 0): the "Enable" box beside "Stby Mirroring" and
+    // its twin on the standby panel stay clear and grey, the line output stays enabled.
+    {"StandbyMirroringClick", [](Image860RRec& img) { img.Data[47] = 0; },
+     [](RefusedEdit860R& e) { e.Click(e.F().StandbyMirrorChecks[1]); },
+     [](RefusedEdit860R& e) {
+         for (int16_t i : {0, 1}) {
+             EXPECT_EQ(e.F().StandbyMirrorChecks[i].Value(), 0) << i;
+             EXPECT_EQ(e.F().StandbyMirrorChecks[i].ForeColor(), kEdOff) << i;
+         }
+         EXPECT_TRUE(e.F().CheckLineOut.Enabled());
+     }},
+    // Input trigger off (bit 2 of device data 21 clear): both trigger boxes stay clear and grey and
+    // the standby button keeps no tip.
+    {"InputTriggerClick", [](Image860RRec& img) { img.Data[21] = 3; },
+     [](RefusedEdit860R& e) { e.Click(e.F().InputTriggerCheck); },
+     [](RefusedEdit860R& e) {
+         for (ui::CheckBox* box : {&e.F().InputTriggerCheck, &e.F().CoverInputTriggerCheck}) {
+             EXPECT_EQ(box->Value(), 0);
+             EXPECT_EQ(box->ForeColor(), kEdOff);
+         }
+         EXPECT_EQ(e.F().ImageStandBy.ToolTipText(), "");
+     }},
+    // Sub not linked (bit 6 of the link byte 510 clear).
+    {"LinkBoxClick", [](Image860RRec& img) { img.Dsp[510] = 0; },
+     [](RefusedEdit860R& e) { e.Click(e.F().CheckLinkOut[6]); },
+     [](RefusedEdit860R& e) {
+         EXPECT_EQ(e.F().CheckLinkOut[6].Value(), 0);
+         EXPECT_EQ(e.F().LblLinkOut[6].ForeColor(), kEdOff);
+     }},
 };
 
 TEST_P(RefusedEdit860R, NothingIsSentAndTheEditorKeepsTheDevicesValue) {

@@ -77,10 +77,8 @@ protected:
         f.CheckLinkOut[4].SetValue(1);
         EXPECT_TRUE(SendChannelLinks(s, kSlot).Applied());
         f.CheckLineOut.SetValue(1);
-        s.Slots[static_cast<size_t>(s.CurDevice)].StbyMirroring = true;
-        EXPECT_TRUE(SendTriggerSettings(s, kSlot).Applied());
-        s.Slots[static_cast<size_t>(s.CurDevice)].TrigEnable = true;
-        EXPECT_TRUE(SendInputTrigger(s, kSlot).Applied());
+        EXPECT_TRUE(SendStandbyMirroring(s, kSlot, 1).Applied());
+        EXPECT_TRUE(SendInputTrigger(s, kSlot, true).Applied());
     }
 };
 
@@ -382,7 +380,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     F().CheckLinkOut[6].SetValue(1);
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
     EXPECT_EQ(Img().Dsp[LinkByte860R], 73);
-    EXPECT_TRUE(S().Slots[kSlot].ChanLink[3]);
+    EXPECT_TRUE(ChannelLinkedOf(S(), kSlot, 3));
     EXPECT_EQ(F().LblLinkOut[6].ForeColor(), kEdOn);
     EXPECT_EQ(F().LblLinkOut[1].ForeColor(), kEdOff);
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 73}));
@@ -414,8 +412,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
 
 TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     Img().Data[21] = 3;
-    S().Slots[kSlot].TrigEnable = true;
-    EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
+    EXPECT_TRUE(SendInputTrigger(S(), kSlot, true).Applied());
     const uint8_t lineOut = Img().Dsp[TriggerByte860R];
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -424,25 +421,22 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(F().CoverInputTriggerCheck.ForeColor(), kEdOn);
     EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOn);
     ClearSent();
-    S().Slots[kSlot].TrigEnable = false;
-    EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
+    EXPECT_TRUE(SendInputTrigger(S(), kSlot, false).Applied());
     EXPECT_EQ(Img().Data[21], 3);
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
     EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOff);
 
     S().Slots[kSlot].DevType = 0;  // another family: nothing
     ClearSent();
-    S().Slots[kSlot].TrigEnable = true;
-    EXPECT_TRUE(SendInputTrigger(S(), kSlot).Applied());
+    EXPECT_TRUE(SendInputTrigger(S(), kSlot, true).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Data[21], 3);
 }
 
 TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
     ClearSent();
-    S().Slots[kSlot].StbyMirroring = true;
     F().CheckLineOut.SetValue(1);  // the box's own click handler does not run
-    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandbyMirroring(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Data[47], 1);
     EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
     EXPECT_EQ(F().StandbyMirrorChecks[0].Value(), 1);
@@ -451,8 +445,7 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
     EXPECT_FALSE(F().CheckLineOut.Enabled());
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
-    S().Slots[kSlot].StbyMirroring = false;
-    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStandbyMirroring(S(), kSlot, 0).Applied());
     EXPECT_TRUE(F().CheckLineOut.Enabled());
     EXPECT_EQ(F().StandbyMirrorChecks[0].ForeColor(), kEdOff);
 }

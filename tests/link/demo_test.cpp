@@ -157,7 +157,7 @@ TEST(LoadFactoryPreset, The860RAlsoGetsItsMixerNoiseSwitchAndMirroring) {
     EXPECT_EQ(img.Data[47], 0);
     EXPECT_EQ(img.Data[16], 1);
     EXPECT_EQ(img.Data[34], 1);  // as it was
-    EXPECT_FALSE(s.Slots[2].StbyMirroring);
+    EXPECT_EQ(img.Data[21], 0);  // trigger bits off
     for (int p = 0; p <= 55; ++p) EXPECT_EQ(s.Slots[2].DevData.ProgState[static_cast<std::size_t>(p)], 255.0);
     EXPECT_EQ(s.Slots[2].DevData.ProgName[56], "kept");
     EXPECT_EQ(s.Slots[2].ParamImageStd.Data[16], kUntouched);

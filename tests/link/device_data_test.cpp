@@ -244,9 +244,8 @@ TEST_F(DeviceRead, The860RClampsMirroringAndReadsItsMixerAndNames) {
     const Shared& s = *s_;
     const Image860RRec& img = s.Slots[kSlot].ParamImage860R;
     EXPECT_TRUE(std::equal(work.begin(), work.end(), img.Dsp.begin()));
-    EXPECT_EQ(img.Data[47], 1);
-    EXPECT_TRUE(s.Slots[kSlot].StbyMirroring);
-    EXPECT_TRUE(s.Slots[kSlot].TrigEnable);
+    EXPECT_EQ(img.Data[47], 1);  // standby mirroring on
+    EXPECT_EQ(img.Data[21], 4 | 1);  // the input trigger on (bit 2), as the device holds it
     EXPECT_EQ(img.Data[34], 1);
     EXPECT_TRUE(std::equal(mixer.begin(), mixer.end(), img.Data.begin() + 608));
     EXPECT_EQ(img.Data[624], kStale);

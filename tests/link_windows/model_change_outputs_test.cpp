@@ -70,8 +70,8 @@ protected:
 
 TEST_P(ModelChangeOutputsTest, ALinkedOutputsDriveReachesItsOwnEditorOnly) {
     OpenBoth();
-    S().Slots[kFront].ChanLink[static_cast<size_t>(Output(0))] = true;
-    S().Slots[kFront].ChanLink[static_cast<size_t>(Output(1))] = true;
+    KeepChannelLinked(S(), kFront, Output(0), true);
+    KeepChannelLinked(S(), kFront, Output(1), true);
     PickDrives({k70V, k100V, k100V});
     ASSERT_TRUE(SendSpeakerDrive(S(), kFront).Applied());
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "../commands/model_values.h"
 #include "commands/channel_copy.h"
 #include "commands/output_senders.h"
 #include "device_list_fixture.h"
@@ -70,8 +71,8 @@ TEST_P(ModelChangeTest, ALinkedChannelsGainReachesTheOpenEditor) {
     OpenFirst();
     const int16_t edited = GetParam().out0;
     const int16_t member = GetParam().out1;
-    S().Slots[kOpen].ChanLink[static_cast<size_t>(edited)] = true;
-    S().Slots[kOpen].ChanLink[static_cast<size_t>(member)] = true;
+    KeepChannelLinked(S(), kOpen, edited, true);
+    KeepChannelLinked(S(), kOpen, member, true);
     EditGainTo45(edited);
 
     ASSERT_TRUE(LinkGain(S(), kOpen, edited).Applied());
@@ -183,8 +184,8 @@ TEST_P(TwoEditorsTest, LinkedDelayPolarityAndMuteReachTheirOwnEditorOnly) {
     const int16_t edited = GetParam().out0;
     const int16_t member = GetParam().out1;
     const Settings behind = SettingsShown(1, member);
-    S().Slots[0].ChanLink[static_cast<size_t>(edited)] = true;
-    S().Slots[0].ChanLink[static_cast<size_t>(member)] = true;
+    KeepChannelLinked(S(), 0, edited, true);
+    KeepChannelLinked(S(), 0, member, true);
     EditOutput(edited);
     ASSERT_NE(SettingsShown(0, member), Edited());
 

@@ -57,7 +57,7 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
     const std::vector<LinkCase> cases = {
         {"eq band of Right",
          [&] {
-             for (int16_t ch : {2, 3, 4}) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
+             for (int16_t ch : {2, 3, 4}) KeepChannelLinked(S(), kSlot, ch, true);
              KeepBand(S(), kSlot, kBandTypeParam, 36, 1);  // Sub's band 2: a high shelf of its own
              ASSERT_TRUE(SetEqBand(S(), kSlot, 4, 2, {250, 10, 20}).Applied());
              KeepBand(S(), kSlot, kBandTypeParam, 31, 2);  // Right's band 2 made a low shelf, then set
@@ -81,7 +81,7 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
          {Frame(kSetEqBand, {2, 2, 0, 2, 0x03, 0xE8, 40, 50}), Frame(kSetEqBand, {4, 2, 0, 2, 0x03, 0xE8, 40, 50})}},
         {"limiter of Left",
          [&] {
-             for (int16_t ch : {2, 3, 4}) S().Slots[kSlot].ChanLink[static_cast<size_t>(ch)] = true;
+             for (int16_t ch : {2, 3, 4}) KeepChannelLinked(S(), kSlot, ch, true);
              // Switch first, then threshold, release, attack.
              const Family fam = FamilyOf(S(), kSlot);
              ASSERT_TRUE(SetParamBlock(fam, kLimiterBlock, 4, {0, 50, 5, 3}).Applied());
@@ -99,7 +99,7 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
          {Frame(kSetDynamics, {3, 1, 0, 0, 0, 100, 20, 10}), Frame(kSetDynamics, {4, 1, 0, 0, 0, 100, 20, 10})}},
         {"compressor of InL",
          [&] {
-             S().Slots[kSlot].InputsLinked = true;
+             KeepInputsLinked(S(), kSlot, true);
              // Switch first, then the six values.
              const Family fam = FamilyOf(S(), kSlot);
              ASSERT_TRUE(SetParamBlock(fam, kCompressorBlock, 1, {0, 30, 1, 20, 5, 6, 2}).Applied());

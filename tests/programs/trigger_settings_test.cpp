@@ -87,8 +87,7 @@ TEST_F(TriggerTest, TheOtherStandardModelsKeepItInTheImage) {
 
 TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
     Open(3, Medium::Tcp, false);
-    Data()[21] = 3;
-    S().Slots[kSlot].TrigEnable = false;
+    Data()[21] = 3;  // input trigger off
     Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
         rt_.UserClick(f.TriggerEnableCheck);
         rt_.UserClick(f.StandbyMirrorCheck);
@@ -96,8 +95,6 @@ TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
     });
     EXPECT_EQ(Data()[21], 3);
     EXPECT_EQ(Data()[47], 0);
-    EXPECT_FALSE(S().Slots[kSlot].TrigEnable);
-    EXPECT_FALSE(S().Slots[kSlot].StbyMirroring);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -111,8 +108,6 @@ TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
     });
     EXPECT_EQ(Data()[21], 4);
     EXPECT_EQ(Data()[47], 1);
-    EXPECT_TRUE(S().Slots[kSlot].TrigEnable);
-    EXPECT_TRUE(S().Slots[kSlot].StbyMirroring);
     const auto sent = Sent();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], Cmd(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, 4}));
@@ -140,10 +135,8 @@ TEST_F(TriggerTest, SettingsTheDeviceDidNotTakeAreNotKept) {
         S().OfflineOnError = false;
         S().Slots[kSlot].LinkState.Connected = c.connected;
         Sim().FallSilentAfter(c.answered, devsim::Failure::DropConnection);
-        Data()[21] = 2;
+        Data()[21] = 2;  // input trigger off
         Data()[47] = 0;
-        S().Slots[kSlot].TrigEnable = false;
-        S().Slots[kSlot].StbyMirroring = false;
         Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
             rt_.UserClick(f.TriggerEnableCheck);
             rt_.UserClick(f.StandbyMirrorCheck);
@@ -152,8 +145,6 @@ TEST_F(TriggerTest, SettingsTheDeviceDidNotTakeAreNotKept) {
         EXPECT_EQ(Sent().size(), c.sent);
         EXPECT_EQ(Data()[21], 2);
         EXPECT_EQ(Data()[47], 0);
-        EXPECT_FALSE(S().Slots[kSlot].TrigEnable);
-        EXPECT_FALSE(S().Slots[kSlot].StbyMirroring);
         EXPECT_TRUE(hb_.MessageBoxes().empty());
     }
 }
