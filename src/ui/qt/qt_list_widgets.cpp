@@ -178,6 +178,13 @@ RowsWidget::RowsWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(pee
   });
 }
 
+bool RowsWidget::Restart() {
+  bar_->hide();
+  bar_->setValue(0);
+  top_ = 0;
+  return ControlWidget::Restart();
+}
+
 void RowsWidget::ModelChanged(Prop what) {
   if (what == Prop::List || what == Prop::Grid) ScrollToCurrent();
   update();
@@ -285,15 +292,45 @@ void ListWidget::Paint(QPainter& p) {
     if (i == list.ListIndex()) {
       chosen = r;
     } else if (r.intersects(PaintedRect())) {
-      p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(list.List(i)));
+      PaintItemText(p, r.adjusted(2, 0, -2, 0), Q(list.List(i)));
     }
   }
   p.restore();
   if (chosen.intersects(PaintedRect())) {
     p.fillRect(chosen, palette().color(QPalette::Highlight));
     p.setPen(palette().color(QPalette::HighlightedText));
-    p.drawText(chosen.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(list.List(list.ListIndex())));
+    PaintItemText(p, chosen.adjusted(2, 0, -2, 0), Q(list.List(list.ListIndex())));
   }
+}
+
+void ListWidget::PaintItemText(QPainter& p, const QRect& room, const QString& text) {
+  constexpr qsizetype kKept = 1024;  // a list of its own names; an endless one starts again
+  constexpr Qt::Alignment kFlags = Qt::AlignLeft | Qt::AlignVCenter;
+  // A kept layout places line breaks and tabs otherwise than drawText.
+  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'))) {
+    p.drawText(room, kFlags, text);
+    return;
+  }
+  if (p.font() != laidFont_) {
+    laid_.clear();
+    laidFont_ = p.font();
+  }
+  auto it = laid_.find(text);
+  if (it == laid_.end()) {
+    if (laid_.size() >= kKept) laid_.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::ManualWrap);
+    laid.setTextOption(option);
+    laid.prepare(QTransform(), laidFont_);
+    it = laid_.insert(text, laid);
+  }
+  // Placed and cut off as drawText places and cuts it.
+  p.save();
+  p.setClipRect(room, Qt::IntersectClip);
+  p.drawStaticText(QPointF(room.left(), room.top() + (room.height() - it->size().height()) / 2), *it);
+  p.restore();
 }
 
 QColor ListWidget::FocusGround() const {
