@@ -9,8 +9,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <memory>
 
 #include "ui/controls.h"
 #include "ui/qt/qt_widgets.h"
@@ -306,7 +308,7 @@ void ListWidget::Paint(QPainter& p) {
 void ListWidget::PaintItemText(QPainter& p, const QRect& room, const QString& text) {
   constexpr qsizetype kKept = 1024;  // a list of its own names; an endless one starts again
   constexpr Qt::Alignment kFlags = Qt::AlignLeft | Qt::AlignVCenter;
-  // A kept layout places line breaks and tabs otherwise than drawText.
+  // drawText lays line breaks and tabs out otherwise.
   if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'))) {
     p.drawText(room, kFlags, text);
     return;
@@ -318,18 +320,29 @@ void ListWidget::PaintItemText(QPainter& p, const QRect& room, const QString& te
   auto it = laid_.find(text);
   if (it == laid_.end()) {
     if (laid_.size() >= kKept) laid_.clear();
-    QStaticText laid(text);
-    laid.setTextFormat(Qt::PlainText);
+    // One unwrapped line, as drawText lays it out.
+    auto laid = std::make_shared<QTextLayout>(text, laidFont_, p.device());
+    laid->setCacheEnabled(true);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::ManualWrap);
-    laid.setTextOption(option);
-    laid.prepare(QTransform(), laidFont_);
+    option.setTextDirection(p.layoutDirection());
+    laid->setTextOption(option);
+    laid->beginLayout();
+    QTextLine line = laid->createLine();
+    if (line.isValid()) {
+      line.setLineWidth(0x01000000);
+      line.setPosition(QPointF(0, 0));
+    }
+    laid->endLayout();
     it = laid_.insert(text, laid);
   }
-  // Placed and cut off as drawText places and cuts it.
+  const QTextLayout& laid = **it;
+  // Placed and cut off as drawText places and cuts it: centred by the line's own height, not the
+  // whole pixels QTextLine::height rounds it up to.
+  const qreal height = laid.lineCount() > 0 ? laid.lineAt(0).naturalTextRect().height() : 0;
   p.save();
   p.setClipRect(room, Qt::IntersectClip);
-  p.drawStaticText(QPointF(room.left(), room.top() + (room.height() - it->size().height()) / 2), *it);
+  laid.draw(&p, QPointF(room.left(), room.top() + (room.height() - height) / 2));
   p.restore();
 }
 

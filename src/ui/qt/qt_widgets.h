@@ -27,6 +27,7 @@
 #include "ui/runtime.h"
 
 class QPainter;
+class QTextLayout;
 class QMouseEvent;
 
 namespace sonvela::ui {
@@ -456,7 +457,7 @@ class ListWidget : public ListItemsWidget<RowsWidget> {
   // Draws `text` in `room` as drawText with AlignLeft | AlignVCenter does, from a layout kept per
   // text: a list's items are mostly the same from one paint, and one opening, to the next.
   void PaintItemText(QPainter& p, const QRect& room, const QString& text);
-  QHash<QString, QStaticText> laid_;  // laid out in laidFont_
+  QHash<QString, std::shared_ptr<QTextLayout>> laid_;  // laid out in laidFont_
   QFont laidFont_;
 };
 
