@@ -87,7 +87,10 @@ class Person : public QObject {
   void Expect(std::vector<Step> steps) {
     steps_.assign(steps.begin(), steps.end());
     known_.clear();
-    for (QWidget* w : QApplication::topLevelWidgets()) known_.emplace_back(w);
+    // A window kept hidden between its showings appears anew when it is shown again.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible()) known_.emplace_back(w);
+    }
     unexpected_.clear();
     stepAt_.clear();
     running_ = true;
@@ -109,7 +112,9 @@ class Person : public QObject {
     if (!running_ || e->type() != QEvent::Paint || !to->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(to);
     // By guarded pointer: a window deleted since keeps no claim to its address.
-    if (!w->isWindow() || std::find(known_.begin(), known_.end(), w) != known_.end()) return false;
+    if (!w->isWindow() || !w->isVisible() || std::find(known_.begin(), known_.end(), w) != known_.end()) {
+      return false;
+    }
     known_.emplace_back(w);
     // A timer of its own rather than a posted call: a call posted while posted events are being
     // delivered can wait in a nested loop (the dialog's) until some other event wakes it.

@@ -1,5 +1,7 @@
 #include "programs/dialogs.h"
 
+#include <map>
+
 #include "programs/frm_ip_setting.h"
 #include "programs/frm_read.h"
 #include "programs/frm_sleep_edit.h"
@@ -18,11 +20,45 @@ void ShowModal(ui::Runtime& rt, Shared& s, Args... args) {
     if (f.Loaded()) f.Unload();
 }
 
-struct Opener final : ProgramDialogs {
+// The dialogs of kind F, one per slot, made on first use, for the runtime and Shared given (none:
+// each opening gets a fresh window).
+template <class F>
+class KeptDialogs {
+public:
+    KeptDialogs(ui::Runtime* rt, Shared* s) : rt_(rt), s_(s) {}
+
+    void Show(ui::Runtime& rt, Shared& s, SlotId slot) {
+        if (&rt != rt_ || &s != s_) {
+            ShowModal<F>(rt, s, slot);
+            return;
+        }
+        std::unique_ptr<F>& f = bySlot_[slot.Number()];
+        if (!f) {
+            f = std::make_unique<F>(rt, s, slot);
+            f->KeepWidgets(true);
+        }
+        if (f->Loaded()) {
+            ShowModal<F>(rt, s, slot);
+            return;
+        }
+        f->Show(ui::ShowMode::Modal);
+        if (f->Loaded()) f->Unload();
+    }
+
+private:
+    ui::Runtime* const rt_;
+    Shared* const s_;
+    std::map<int16_t, std::unique_ptr<F>> bySlot_;
+};
+
+class Opener final : public ProgramDialogs {
+public:
+    Opener(ui::Runtime* rt, Shared* s) : stores_(rt, s), reads_(rt, s) {}
+
     void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, SlotId slot) override {
         switch (which) {
-        case ProgramDialog::Store: ShowFrmStore(rt, s, slot); break;
-        case ProgramDialog::Read: ShowFrmRead(rt, s, slot); break;
+        case ProgramDialog::Store: stores_.Show(rt, s, slot); break;
+        case ProgramDialog::Read: reads_.Show(rt, s, slot); break;
         case ProgramDialog::IPSetting: ShowFrmIPSetting(rt, s, slot); break;
         case ProgramDialog::TriggerSettings: ShowFrmTriggerSettings(rt, s, slot); break;
         }
@@ -30,13 +66,21 @@ struct Opener final : ProgramDialogs {
     void ShowUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode) override {
         ShowFrmUserSavePrj(rt, s, slot, PrjLoadMode);
     }
+
+private:
+    KeptDialogs<FrmStore> stores_;
+    KeptDialogs<FrmRead> reads_;
 };
 
 }  // namespace
 
 ProgramDialogs& ProgramDialogOpener() {
-    static Opener opener;  // keeps no state: one serves every Shared
+    static Opener opener(nullptr, nullptr);  // keeps no state: one serves every Shared
     return opener;
+}
+
+std::unique_ptr<ProgramDialogs> MakeProgramDialogOpener(ui::Runtime& rt, Shared& s) {
+    return std::make_unique<Opener>(&rt, &s);
 }
 
 void ShowFrmStore(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmStore>(rt, s, slot); }

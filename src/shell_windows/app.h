@@ -29,6 +29,7 @@ class ViewGraphWindows;
 class FrmSearchNet;
 class ConnectWindows;
 class EditorsAhead;
+struct ProgramDialogs;
 
 class App final : public WindowHooks {
 public:
@@ -74,6 +75,7 @@ public:
 private:
     ui::Runtime& rt_;
     std::unique_ptr<Shared> shared_;
+    std::unique_ptr<ProgramDialogs> programDialogs_;  // registered as shared_->Dialogs
     std::unique_ptr<FrmSplash> splash_;
     std::unique_ptr<MDIFrmMain> main_;
     std::unique_ptr<FrmVersion> version_;

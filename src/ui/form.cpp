@@ -133,23 +133,31 @@ void Form::ResetControls() {
   activeControl_ = nullptr;
 }
 
-void Form::CreatePeers() {
-  peer_ = rt_.GetBackend().CreateFormPeer(*this);
+void Form::CreatePeers(bool renew) {
+  if (!renew) {
+    peer_ = rt_.GetBackend().CreateFormPeer(*this);
+  } else if (peer_) {
+    peer_->Do(PeerCommand::Renew);
+  }
   // The design asked for a client size before the window existed; what its frame adds is known
   // only now.
   if (designClient_) {
     FlagScope designing(designing_, true);
     SetClientSizeTwips(designClient_->first, designClient_->second);
   }
-  CreatePeersUnder(nullptr);
+  CreatePeersUnder(nullptr, renew);
 }
 
-void Form::CreatePeersUnder(Control* container) {
+void Form::CreatePeersUnder(Control* container, bool renew) {
   // Copy: creating a peer must not be disturbed by the list changing.
   std::vector<Control*> list = container != nullptr ? container->Children() : topLevel_;
   for (Control* c : list) {
-    c->peer_ = rt_.GetBackend().CreatePeer(*c);
-    if (c->IsContainer()) CreatePeersUnder(c);
+    if (!renew) {
+      c->peer_ = rt_.GetBackend().CreatePeer(*c);
+    } else if (c->peer_) {
+      c->peer_->Do(PeerCommand::Renew);
+    }
+    if (c->IsContainer()) CreatePeersUnder(c, renew);
   }
 }
 
@@ -181,27 +189,29 @@ void Form::Load() {
   if (loaded_ || rt_.Ended()) return;
   // Built ahead, the form is in its design state already: nothing could set it since.
   const bool ahead = std::exchange(ahead_, false);
+  const bool kept = std::exchange(kept_, false);
   if (!ahead) ApplyDesign();
   loaded_ = true;
   shownThisLoad_ = false;
   handle_ = rt_.NewHandle();
   ++loadSerial_;
-  if (!ahead) CreatePeers();
+  if (kept || !ahead) CreatePeers(kept);
   for (Control* c : controls_) c->FormLoaded();
   Raise(OnLoad);
 }
 
 void Form::BuildAhead() {
-  if (loaded_ || ahead_ || rt_.Ended()) return;
+  if (loaded_ || ahead_ || kept_ || rt_.Ended()) return;
   if (kind_ == FormKind::MdiChild && rt_.MdiMain() == nullptr) return;
   ApplyDesign();
-  CreatePeers();
+  CreatePeers(false);
   ahead_ = true;
   if (peer_) peer_->Do(PeerCommand::Prepare);
 }
 
 void Form::DropAhead() {
-  if (!std::exchange(ahead_, false)) return;
+  const bool ahead = std::exchange(ahead_, false);
+  if (!std::exchange(kept_, false) && !ahead) return;
   RetirePeersUnder(nullptr);
   for (Control* c : controls_) c->ResetAll();
   if (peer_) rt_.Retire(*this, std::move(peer_));
@@ -336,9 +346,10 @@ void Form::Teardown() {
   }
   rt_.WithdrawForm(this);
   for (ControlArrayBase* a : arrays_) a->DropRuntimeElements();
-  RetirePeersUnder(nullptr);
+  kept_ = keepWidgets_ && peer_ && !rt_.Ended();
+  if (!kept_) RetirePeersUnder(nullptr);
   for (Control* c : controls_) c->ResetAll();
-  if (peer_) rt_.Retire(*this, std::move(peer_));
+  if (peer_ && !kept_) rt_.Retire(*this, std::move(peer_));
   p_ = Props{};
   handle_ = 0;
   activeControl_ = nullptr;

@@ -135,6 +135,11 @@ class Form {
   bool BuiltAhead() const { return ahead_; }
   // Builds the form ahead again after each of its unloads, later (posted), while it is not loaded.
   void KeepBuiltAhead(bool keep) { keepAhead_ = keep; }
+  // Keeps the peers from one load to the next: an unload hides the window and resets the controls
+  // as always but leaves the peers standing; the next Load runs the design on them and has each
+  // told to show everything afresh (PeerCommand::Renew) before Load is raised. Each load starts as
+  // on fresh peers; only their building is saved. Not after End.
+  void KeepWidgets(bool keep) { keepWidgets_ = keep; }
 
   // Every control of the form, in creation order (run-time array elements included).
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -240,8 +245,10 @@ class Form {
   // Resets the controls and runs the design, as every load begins.
   void ApplyDesign();
   void DropAhead();
-  void CreatePeers();
-  void CreatePeersUnder(Control* container);
+  // New peers for the state the design gave, or (renew) the peers kept from the last load
+  // (KeepWidgets) told to show it afresh.
+  void CreatePeers(bool renew);
+  void CreatePeersUnder(Control* container, bool renew);
   // Hands the peers under `container` (nullptr: the whole form) to the runtime for destruction,
   // contained controls before their container.
   void RetirePeersUnder(Control* container);
@@ -269,6 +276,8 @@ class Form {
   bool shownThisLoad_ = false;
   bool ahead_ = false;      // peers built ahead (BuildAhead), not loaded
   bool keepAhead_ = false;  // built ahead again after each unload
+  bool keepWidgets_ = false;  // peers kept between loads
+  bool kept_ = false;         // not loaded, the peers of the last load kept
   int32_t handle_ = 0;
   uint64_t loadSerial_ = 0;
   Control* activeControl_ = nullptr;

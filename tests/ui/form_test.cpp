@@ -369,5 +369,56 @@ TEST_F(FormTest, BuiltAheadTheLoadOnlyRaisesLoadOverThePeersMadeBefore) {
   EXPECT_EQ(events.size(), 2u) << "no event while built ahead";
 }
 
+// A form that keeps its widgets: its unload destroys no peer and resets the controls as always;
+// its next load runs the design over the same peers, tells each to start afresh, and raises the
+// events of any load. Sets between the loads are ignored; End leaves nothing standing.
+TEST_F(FormTest, KeptWidgetsTheNextLoadRenewsThePeersOfTheLoadBefore) {
+  hb.SetRecordPeers(true);
+  SampleForm f{rt};
+  std::vector<std::string> events;
+  f.OnLoad = [&] { events.push_back("Load:" + f.Label1.Caption() + "/" + std::to_string(f.List1.ListCount())); };
+  f.OnResize = [&] { events.push_back("Resize"); };
+  f.KeepWidgets(true);
+  f.Show();
+  f.Label1.SetCaption("changed");
+  f.List1.AddItem("one");
+  f.SetCaption("changed");
+  f.Text2.SetText("typed");
+  f.Command1.SetFocus();
+  const int32_t firstHandle = f.Handle();
+
+  hb.PeerLog().clear();
+  EXPECT_TRUE(f.Unload());
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(f.Handle(), 0);
+  for (const std::string& line : hb.PeerLog()) EXPECT_NE(line.rfind("destroy ", 0), 0u) << line;
+  f.Label1.SetCaption("set while unloaded");
+  EXPECT_EQ(f.Label1.Caption(), "");
+  hb.Advance(0);
+  EXPECT_FALSE(f.Loaded()) << "nothing loads it in idle time";
+
+  hb.PeerLog().clear();
+  f.Show();
+  const std::vector<std::string>& log = hb.PeerLog();
+  for (const std::string& line : log) EXPECT_NE(line.rfind("create ", 0), 0u) << line;
+  const std::string renew = " !" + std::to_string(static_cast<int>(PeerCommand::Renew));
+  for (const char* name : {"FrmSample", "Frame1", "Text1", "Label1", "List1", "Picture1", "Marker", "Grid1"}) {
+    EXPECT_EQ(std::count(log.begin(), log.end(), name + renew), 1) << name;
+  }
+  EXPECT_EQ(f.designRuns, 2);
+  EXPECT_NE(f.Handle(), firstHandle);
+  EXPECT_EQ(f.Caption(), "Sample");
+  EXPECT_EQ(f.Text2.Text(), "");
+  EXPECT_EQ(f.ActiveControl(), nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"Load:design/0", "Resize", "Load:design/0", "Resize"}));
+
+  rt.End();
+  EXPECT_FALSE(f.Loaded());
+  hb.PeerLog().clear();
+  f.Show();
+  EXPECT_FALSE(f.Loaded()) << "no load after End";
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing

@@ -393,6 +393,21 @@ void StaticWidget::Announce(Prop what) {
 
 // A bar that steps once per block read would tell a screen reader dozens of values a second: it is
 // told at each tenth of the way.
+bool ProgressWidget::Restart() {
+  toldTenth_ = -1;
+  return ControlWidget::Restart();
+}
+
+bool TextWidget::Restart() {
+  dragging_ = false;
+  anchor_ = 0;
+  hscroll_ = 0;
+  announced_.clear();
+  announcedSelection_ = {0, 0};
+  announcedCaret_ = 0;
+  return ControlWidget::Restart();
+}
+
 void ProgressWidget::Announce(Prop what) {
   Range r;
   if (what == Prop::Value && AccessibleRange(r) && r.max > r.min) {

@@ -189,11 +189,36 @@ void QtControlPeer::Do(PeerCommand what) {
     case PeerCommand::DropDown:
       if (auto* combo = dynamic_cast<ComboWidget*>(w_.data())) combo->DropDown();
       break;
+    case PeerCommand::Renew:
+      Renew();
+      break;
     case PeerCommand::Activate:
     case PeerCommand::Prepare:
     case PeerCommand::ShowModal:
     case PeerCommand::ModalDropped:
       break;
+  }
+}
+
+void QtControlPeer::Renew() {
+  if (!w_->Restart()) {
+    // A kind that keeps too much to start again gets a new widget; what the old one contains moves
+    // over to it (the contained controls' own renewal follows, in tree order).
+    QPointer<ControlWidget> old = w_;
+    w_ = NewControlWidget(*this, old->parentWidget());
+    const QObjectList contained = old->children();
+    for (QObject* o : contained) {
+      if (auto* child = dynamic_cast<ControlWidget*>(o)) child->setParent(w_);
+    }
+    old->Detach();
+    old->hide();
+    DisposeWidget(d_, old);
+  }
+  Reparent();
+  // The model went back to its defaults without telling the widget: every kind's own state is new.
+  for (Prop what : {Prop::ForeColor, Prop::BackColor, Prop::Caption, Prop::Text, Prop::Value, Prop::List,
+                    Prop::Picture, Prop::Drawing, Prop::Grid, Prop::Style}) {
+    if (w_) w_->ModelChanged(what);
   }
 }
 

@@ -52,6 +52,16 @@ ControlWidget::ControlWidget(QtControlPeer& peer, QWidget* parent) : QWidget(par
 
 ControlWidget::~ControlWidget() = default;
 
+bool ControlWidget::Restart() {
+  PressEnded();
+  pressed_ = false;
+  swallowRelease_ = false;
+  held_ = {};
+  focusRow_ = focusCol_ = -1;
+  nameRead_.reset();
+  return true;
+}
+
 void ControlWidget::Detach() {
   if (peer_ == nullptr) return;
   PressEnded();

@@ -229,6 +229,10 @@ void QtFormPeer::BuildWindow() {
       }
     }
   }
+  ApplyAll();
+}
+
+void QtFormPeer::ApplyAll() {
   ApplyStyle();
   RebuildMenus();
   Changed(Prop::BackColor);
@@ -460,7 +464,21 @@ void QtFormPeer::Do(PeerCommand what) {
     case PeerCommand::ModalDropped:
       DropModal();
       break;
+    case PeerCommand::Renew:
+      Renew();
+      break;
   }
+}
+
+// As BuildWindow leaves a new window: no first frame, no focus shown or held, and every property
+// of the form as the model has it now.
+void QtFormPeer::Renew() {
+  DropFirstFrame();
+  focusShown = nullptr;
+  if (QWidget* held = window_->focusWidget()) held->clearFocus();
+  window_->setWindowTitle(Q(form_.Caption()));
+  if (sub_) sub_->setWindowTitle(Q(form_.Caption()));
+  ApplyAll();
 }
 
 // What Qt would otherwise do for every widget at the first showing: polishing, and the accessible

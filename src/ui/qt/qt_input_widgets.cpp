@@ -269,6 +269,18 @@ void SliderWidget::DoAccessibleAction(const QString& action) {
 
 // ---- Up-down -------------------------------------------------------------------------------------
 
+bool SliderWidget::Restart() {
+  dragging_ = false;
+  grab_ = 0;
+  return ControlWidget::Restart();
+}
+
+bool UpDownWidget::Restart() {
+  repeat_->stop();
+  direction_ = 0;
+  return ControlWidget::Restart();
+}
+
 UpDownWidget::UpDownWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(peer, parent) {
   repeat_ = new QTimer(this);
   QObject::connect(repeat_, &QTimer::timeout, this, [this] {

@@ -238,6 +238,9 @@ class QtFormPeer : public FormPeer {
 
  private:
   void BuildWindow();
+  // What the window shows of the form's properties besides its caption, as the model has them.
+  void ApplyAll();
+  void Renew();
   void ApplyStyle();
   void ApplyVisible();
   void PlaceOverOwner();
@@ -310,6 +313,8 @@ class QtControlPeer : public ControlPeer {
   void Reparent();
   void ApplyAll();
   void ApplyZOrder();
+  // PeerCommand::Renew: the widget as a new one would start, showing the model as it is now.
+  void Renew();
 
   QtBackend::Impl& d_;
   Control& c_;

@@ -9,8 +9,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <memory>
 
 #include "ui/controls.h"
 #include "ui/qt/qt_widgets.h"
@@ -178,6 +180,13 @@ RowsWidget::RowsWidget(QtControlPeer& peer, QWidget* parent) : ControlWidget(pee
   });
 }
 
+bool RowsWidget::Restart() {
+  bar_->hide();
+  bar_->setValue(0);
+  top_ = 0;
+  return ControlWidget::Restart();
+}
+
 void RowsWidget::ModelChanged(Prop what) {
   if (what == Prop::List || what == Prop::Grid) ScrollToCurrent();
   update();
@@ -285,15 +294,56 @@ void ListWidget::Paint(QPainter& p) {
     if (i == list.ListIndex()) {
       chosen = r;
     } else if (r.intersects(PaintedRect())) {
-      p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(list.List(i)));
+      PaintItemText(p, r.adjusted(2, 0, -2, 0), Q(list.List(i)));
     }
   }
   p.restore();
   if (chosen.intersects(PaintedRect())) {
     p.fillRect(chosen, palette().color(QPalette::Highlight));
     p.setPen(palette().color(QPalette::HighlightedText));
-    p.drawText(chosen.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(list.List(list.ListIndex())));
+    PaintItemText(p, chosen.adjusted(2, 0, -2, 0), Q(list.List(list.ListIndex())));
   }
+}
+
+void ListWidget::PaintItemText(QPainter& p, const QRect& room, const QString& text) {
+  constexpr qsizetype kKept = 1024;  // a list of its own names; an endless one starts again
+  constexpr Qt::Alignment kFlags = Qt::AlignLeft | Qt::AlignVCenter;
+  // drawText lays line breaks and tabs out otherwise.
+  if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\t'))) {
+    p.drawText(room, kFlags, text);
+    return;
+  }
+  if (p.font() != laidFont_) {
+    laid_.clear();
+    laidFont_ = p.font();
+  }
+  auto it = laid_.find(text);
+  if (it == laid_.end()) {
+    if (laid_.size() >= kKept) laid_.clear();
+    // One unwrapped line, as drawText lays it out.
+    auto laid = std::make_shared<QTextLayout>(text, laidFont_, p.device());
+    laid->setCacheEnabled(true);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(p.layoutDirection());
+    laid->setTextOption(option);
+    laid->beginLayout();
+    QTextLine line = laid->createLine();
+    if (line.isValid()) {
+      line.setLineWidth(0x01000000);
+      line.setPosition(QPointF(0, 0));
+    }
+    laid->endLayout();
+    it = laid_.insert(text, laid);
+  }
+  const QTextLayout& laid = **it;
+  // Placed and cut off as drawText places and cuts it: centred by the line's own height, not the
+  // whole pixels QTextLine::height rounds it up to.
+  const qreal height = laid.lineCount() > 0 ? laid.lineAt(0).naturalTextRect().height() : 0;
+  p.save();
+  p.setClipRect(room, Qt::IntersectClip);
+  laid.draw(&p, QPointF(room.left(), room.top() + (room.height() - height) / 2));
+  p.restore();
 }
 
 QColor ListWidget::FocusGround() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -25,6 +26,7 @@
 #include "ui/runtime.h"
 
 class QPainter;
+class QTextLayout;
 class QMouseEvent;
 
 namespace sonvela::ui {
@@ -86,6 +88,9 @@ class ControlWidget : public QWidget {
   virtual void RepaintNow() { repaint(); }
   // Containers: true when the units their controls are placed in changed since the last call.
   virtual bool ChildMappingChanged() { return false; }
+  // Back to where a new widget starts, keeping only what follows from the model (the peer shows
+  // the model afresh next); false for a kind that keeps too much to start again.
+  virtual bool Restart();
 
   // ---- Accessibility (see qt_accessible.h) ----
   virtual QAccessible::Role AccessibleRole() const = 0;
@@ -310,6 +315,8 @@ class ProgressWidget : public ControlWidget {
   bool AccessibleRange(Range& range) const override;
   void Announce(Prop what) override;
 
+  bool Restart() override;
+
  protected:
   void Paint(QPainter& p) override;
 
@@ -403,6 +410,7 @@ class ComboWidget : public ListItemsWidget<ControlWidget> {
 class RowsWidget : public ControlWidget {
  public:
   RowsWidget(QtControlPeer& peer, QWidget* parent);
+  bool Restart() override;
   void ModelChanged(Prop what) override;
 
  protected:
@@ -441,6 +449,11 @@ class ListWidget : public ListItemsWidget<RowsWidget> {
 
  private:
   int IndexAt(const QPoint& pt) const;
+  // Draws `text` in `room` as drawText with AlignLeft | AlignVCenter does, from a layout kept per
+  // text: a list's items are mostly the same from one paint, and one opening, to the next.
+  void PaintItemText(QPainter& p, const QRect& room, const QString& text);
+  QHash<QString, std::shared_ptr<QTextLayout>> laid_;  // laid out in laidFont_
+  QFont laidFont_;
 };
 
 class GridWidget : public RowsWidget {
@@ -468,6 +481,8 @@ class GridWidget : public RowsWidget {
   // A change of cell texts alone marks only the rows it touched, and a refresh paints just those.
   void ModelChanged(Prop what) override;
   void RepaintNow() override;
+
+  bool Restart() override { return false; }
 
  protected:
   bool event(QEvent* e) override;
@@ -511,6 +526,8 @@ class TextWidget : public ControlWidget {
   QRect CharacterRect(int32_t index) const;
   int32_t IndexAt(int x) const;
 
+  bool Restart() override;
+
  protected:
   void Paint(QPainter& p) override;
   QRect FocusRect() const override { return rect(); }  // around the box: a caret alone is too faint
@@ -541,6 +558,8 @@ class SliderWidget : public ControlWidget {
   QStringList AccessibleActions() const override;
   void DoAccessibleAction(const QString& action) override;
 
+  bool Restart() override;
+
  protected:
   void Paint(QPainter& p) override;
   QRect FocusRect() const override { return rect().adjusted(1, 1, -1, -1); }
@@ -565,6 +584,8 @@ class UpDownWidget : public ControlWidget {
   bool AccessibleRange(Range& range) const override;
   QStringList AccessibleActions() const override;
   void DoAccessibleAction(const QString& action) override;
+
+  bool Restart() override;
 
  protected:
   void Paint(QPainter& p) override;
@@ -599,6 +620,8 @@ class PictureBoxWidget : public ControlWidget {
   bool ChildMappingChanged() override;
   // A curve is thousands of lines: once a paint is asked for, further lines only wait for it.
   void ModelChanged(Prop what) override;
+
+  bool Restart() override { return false; }
 
  protected:
   void Paint(QPainter& p) override;
