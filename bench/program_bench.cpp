@@ -21,7 +21,6 @@
 // floor's one plain widget. A 1.5x slowdown of the program's own work takes each ratio past 1.5 x
 // its value.
 
-#include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
@@ -38,6 +37,7 @@
 #include "dialog_waits.h"
 #include "editor/toolbar.h"
 #include "link/commands.h"
+#include "offscreen_app.h"
 #include "programs/frm_read.h"
 #include "programs/frm_store.h"
 #include "shell/device_types.h"
@@ -309,9 +309,7 @@ class FamilyBench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::UseOffscreenQuietly();
-  ui::PrepareQtEnvironment();
-  QApplication qapp(argc, argv);
+  const auto app = bench::OffscreenApplication(argc, argv);
   std::vector<std::pair<std::string, double>> lines;
   for (const bench::DeviceModel& f : bench::kDeviceModels) {
     Waits w;

@@ -20,8 +20,6 @@
 namespace sonvela {
 namespace {
 
-uint8_t OnOff(uint8_t byte) { return byte != 0 ? 1 : 0; }
-
 // Every band of every channel (its EQ bands, an output's crossover filters) held to its rows'
 // limits in its own bytes: a band copied onto itself takes its held values.
 void KeepBands(const Family& fam) {
