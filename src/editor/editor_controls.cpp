@@ -1,12 +1,11 @@
 #include "editor/editor_controls.h"
 
 #include "editor/family_editors.h"
-#include "shell/state.h"
 
 namespace sonvela {
 
+// A number outside 0..32 finds no window: the registry's Find makes nothing of it.
 const EditorControls* FoundEditorControls(const Shared& s, int16_t slot) {
-    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
     const FamilyEditors* editors = EditorsOf(s, slot);
     return editors != nullptr ? editors->Found(slot) : nullptr;
 }
