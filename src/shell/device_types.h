@@ -119,6 +119,11 @@ struct FamilyLayout {
     std::span<const uint8_t> (*storedProgramView)(const DeviceSlot& slot, size_t p);
 };
 
+// The channels `layout` has, in order: inputs, then outputs.
+inline std::span<const ChannelId> ChannelsOf(const FamilyLayout& layout) {
+    return std::span<const ChannelId>(kAllChannels).first(static_cast<std::size_t>(layout.channels));
+}
+
 // Every family, each once.
 extern const std::array<const FamilyLayout*, 2> kFamilyLayouts;
 

@@ -38,7 +38,6 @@ class ViewGraphWindows;
 struct MainControls;
 struct SlotCurves;
 
-inline constexpr std::size_t kChannels = 7;        // channels 0..6 (standard models use 0..4)
 inline constexpr std::size_t kEqBands = 63;        // EQ bands 0..62 (standard models use 0..38)
 inline constexpr std::size_t kXovers = 6;          // crossover filters 0..5
 inline constexpr std::size_t kProgSlots = 65;      // program numbers 0..64; 64 is never filled

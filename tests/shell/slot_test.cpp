@@ -1,4 +1,4 @@
-// The device slot that is valid by construction, and the editor caption built from a slot.
+// The device slot and channel that are valid by construction, and the editor caption built from a slot.
 #include "shell/slot.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/device_types.h"
 #include "shell/editor_caption.h"
 #include "shell/state.h"
 
@@ -57,6 +58,28 @@ TEST(SlotId, SharedLooksUpTheSlotItNamesAndNoOther) {
 TEST(SlotId, AllSlotsNamesEverySlotOnceInOrder) {
     ASSERT_EQ(kAllSlots.size(), 33u);
     for (std::size_t i = 0; i < kAllSlots.size(); ++i) EXPECT_EQ(kAllSlots[i].Number(), static_cast<int16_t>(i));
+}
+
+// A channel number read from a file, a page or a device: only 0..6 name a channel; a standard
+// model has the first five (two inputs, three outputs), the 860R all seven.
+TEST(ChannelId, OnlyTheNumbers0To6NameAChannelAndEachFamilyHasItsOwn) {
+    for (int64_t n : {-32768, -1, 7, 8, 255, 32767}) EXPECT_FALSE(ChannelId::Of(n).has_value()) << n;
+    for (int64_t n = 0; n <= 6; ++n) {
+        const std::optional<ChannelId> id = ChannelId::Of(n);
+        ASSERT_TRUE(id.has_value()) << n;
+        EXPECT_EQ(id->Number(), n);
+        EXPECT_EQ(id->Index(), static_cast<std::size_t>(n));
+        EXPECT_EQ(kAllChannels[static_cast<std::size_t>(n)], *id);
+    }
+    struct Case {
+        const FamilyLayout* layout;
+        std::size_t channels;
+    };
+    for (const Case& c : {Case{&kFamilyStd, 5}, Case{&kFamily860R, 7}}) {
+        const auto channels = ChannelsOf(*c.layout);
+        ASSERT_EQ(channels.size(), c.channels);
+        for (std::size_t i = 0; i < channels.size(); ++i) EXPECT_EQ(channels[i].Number(), static_cast<int16_t>(i));
+    }
 }
 
 // The caption of an editor: the medium, the model name with a blank on each side (so two blanks
