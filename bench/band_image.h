@@ -11,7 +11,7 @@
 namespace sonvela::bench {
 
 // EQ band number `band` of `slot`, on: its filter type, frequency (whole Hz), Q index and gain byte.
-inline void KeepEqBand(Shared& s, int16_t slot, int16_t band, int16_t type, int32_t hz, int32_t q, int32_t gainByte) {
+inline void KeepEqBand(Shared& s, SlotId slot, int16_t band, int16_t type, int32_t hz, int32_t q, int32_t gainByte) {
     const Family fam = FamilyOf(s, slot);
     int16_t ch = 0;
     int16_t row = 0;
@@ -25,7 +25,7 @@ inline void KeepEqBand(Shared& s, int16_t slot, int16_t band, int16_t type, int3
 }
 
 // Crossover filter `filter` (0..5: 2 x output + 0 high-pass, + 1 low-pass): frequency and slope code.
-inline void KeepXover(Shared& s, int16_t slot, int16_t filter, int32_t hz, int32_t code) {
+inline void KeepXover(Shared& s, SlotId slot, int16_t filter, int32_t hz, int32_t code) {
     const Family fam = FamilyOf(s, slot);
     BandValues v{};
     v[kXoverFreqParam.at] = hz;

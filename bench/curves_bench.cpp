@@ -67,7 +67,7 @@ namespace {
 using namespace sonvela;
 using Clock = std::chrono::steady_clock;
 
-constexpr int16_t kSlot = 2;
+constexpr SlotId kSlot = *SlotId::Of(2);
 constexpr int kBands = 39;
 constexpr std::array<int, 6> kSlopes = {2, 3, 4, 7, 8, 12};
 constexpr int16_t kChannelOnView = 2;  // Left: five bands and both its filters
@@ -116,12 +116,12 @@ struct Editor {
         Shared& st = *s;
         st.DpiScale = 1.0;
         st.OpenEditors = -1;
-        st.Slots[kSlot].DevType = 0;
-        st.Slots[kSlot].DevOffline = true;
-        form = &editors.Form(kSlot);
+        st.Slot(kSlot).DevType = 0;
+        st.Slot(kSlot).DevOffline = true;
+        form = &editors.Form(kSlot.Number());
         form->Show();
-        st.Slots[kSlot].LinkState.EditorOpen = true;
-        st.CurDevice = kSlot;
+        st.Slot(kSlot).LinkState.EditorOpen = true;
+        st.CurDevice = kSlot.Number();
         SetImage(st);
         form->SetPageTab(kChannelOnView);
     }
@@ -694,7 +694,7 @@ bool SetUp() {
         for (std::size_t k = 0; k < 6; ++k) PlainXover(g_settings, k, st.xover[k], false);
         for (std::size_t b = 0; b < kBands; ++b) PlainBand(g_settings, b, st.band[b], false);
         PlainBandChange(g_settings, kMovedBand, st);
-        const auto& chan = s.Slots[kSlot].Curves->ChanResp;
+        const auto& chan = s.Slot(kSlot).Curves->ChanResp;
         for (std::size_t ch = 0; ch < 5; ++ch)
             for (std::size_t p = 0; p < kPointCount; ++p)
                 if (std::fabs(chan[ch][p] - sums[ch][p]) > 1e-6 ||

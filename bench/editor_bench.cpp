@@ -43,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -167,23 +168,23 @@ struct Program {
   }
 
   // The slot on line at the simulator, as the device list leaves a device it found.
-  bool Connect(int16_t slot, const Family& family, uint16_t port) {
+  bool Connect(SlotId slot, const Family& family, uint16_t port) {
     Shared& s = app.State();
     s.Session.LinkMode = 1;
     s.LinkEnabled = true;
-    DeviceSlot& d = s.Slots[slot];
+    DeviceSlot& d = s.Slot(slot);
     d.DevType = family.devType;
     d.DevOffline = false;
     d.ParamImageStd.Dsp = d.ProgImageStd[0].Dsp;
     d.ParamImage860R.Dsp = d.ProgImage860R[0].Dsp;
     d.LinkState.Connected = true;
     d.LinkState.IpAddress = kDeviceAddress;
-    return s.TcpLink && s.TcpLink->TcpConnect(slot, kDeviceAddress, port, 5000) == 0;
+    return s.TcpLink && s.TcpLink->TcpConnect(slot.Number(), kDeviceAddress, port, 5000) == 0;
   }
 
   // The slot's editor shown as the device list's double-click shows it, and painted; nullptr when
   // no window opened.
-  ui::Form* Open(int16_t slot) {
+  ui::Form* Open(SlotId slot) {
     Shared& s = app.State();
     FamilyEditors* editors = EditorsOf(s, slot);
     if (editors == nullptr) return nullptr;
@@ -191,7 +192,7 @@ struct Program {
     editor->Show();
     if (!editor->Loaded()) return nullptr;
     s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-    s.Slots[slot].LinkState.EditorOpen = true;
+    s.Slot(slot).LinkState.EditorOpen = true;
     Painted(ui::QtBackend::WindowOf(*editor));
     return editor;
   }
@@ -200,7 +201,7 @@ struct Program {
 // --open <family> <port>: the first editor of a fresh process; prints its time in ms.
 int RunOpen(const Family& family, uint16_t port) {
   Program p;
-  constexpr int16_t kSlot = 0;
+  constexpr SlotId kSlot = *SlotId::Of(0);
   if (!p.Connect(kSlot, family, port)) return 2;
   const auto start = Clock::now();
   ui::Form* editor = p.Open(kSlot);
@@ -224,7 +225,7 @@ double ResidentMb() {
 int RunMemory(const Family& family, uint16_t port) {
   Program p;
   const double before = ResidentMb();
-  for (int16_t slot = 0; slot < kMemoryEditors; ++slot) {
+  for (const SlotId slot : std::span(kAllSlots).first(kMemoryEditors)) {
     if (!p.Connect(slot, family, port)) return 2;
     if (p.Open(slot) == nullptr) return 3;
   }
@@ -543,7 +544,7 @@ int Drive() {
     Program p;
     for (size_t i = 0; i < std::size(kFamilies); ++i) {
       const auto slot = static_cast<int16_t>(i);
-      ui::Form* editor = p.Connect(slot, kFamilies[i], sims[i]->Port()) ? p.Open(slot) : nullptr;
+      ui::Form* editor = p.Connect(*SlotId::Of(slot), kFamilies[i], sims[i]->Port()) ? p.Open(*SlotId::Of(slot)) : nullptr;
       if (editor == nullptr) {
         std::fprintf(stderr, "the %s editor did not open\n", kFamilies[i].name);
         return 1;

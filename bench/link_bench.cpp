@@ -26,7 +26,7 @@ namespace {
 
 using namespace sonvela;
 
-constexpr int16_t kSlot = 0;
+constexpr SlotId kSlot = *SlotId::Of(0);
 constexpr const char* kAddress = "127.0.0.1";
 constexpr const char* kTransaction = "BM_Transaction";
 constexpr const char* kBare = "BM_BareExchange";
@@ -40,15 +40,15 @@ void BM_Transaction(benchmark::State& state) {
     s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     s.LinkIdle = true;
-    s.Slots[kSlot].LinkState.Connected = true;
+    s.Slot(kSlot).LinkState.Connected = true;
     s.TcpLink = std::make_unique<transport::TcpLink>();
-    if (s.TcpLink->TcpInit(33) != 0 || s.TcpLink->TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) != 0) {
+    if (s.TcpLink->TcpInit(33) != 0 || s.TcpLink->TcpConnect(kSlot.Number(), kAddress, g_sim->Port(), 5000) != 0) {
         state.SkipWithError("cannot connect to the simulator");
         return;
     }
     uint8_t gain = 0;
     for (auto _ : state) {
-        if (!SendCommand(s, *SlotId::Of(kSlot), req::SetGain(2, gain++ & 0x7F)).Answered()) {
+        if (!SendCommand(s, kSlot, req::SetGain(2, gain++ & 0x7F)).Answered()) {
             state.SkipWithError("no reply");
             break;
         }
@@ -57,11 +57,11 @@ void BM_Transaction(benchmark::State& state) {
 
 void BM_TransportOnly(benchmark::State& state) {
     transport::TcpLink link;
-    if (link.TcpInit(33) != 0 || link.TcpConnect(kSlot, kAddress, g_sim->Port(), 5000) != 0) {
+    if (link.TcpInit(33) != 0 || link.TcpConnect(kSlot.Number(), kAddress, g_sim->Port(), 5000) != 0) {
         state.SkipWithError("cannot connect to the simulator");
         return;
     }
-    transport::DeviceLink& line = *link.Connection(kSlot);
+    transport::DeviceLink& line = *link.Connection(kSlot.Number());
     uint8_t gain = 0;
     std::array<uint8_t, 13> reply{};
     for (auto _ : state) {

@@ -53,7 +53,7 @@ namespace {
 
 using namespace sonvela;
 
-constexpr int16_t kSlot = 0;
+constexpr SlotId kSlot = *SlotId::Of(0);
 constexpr const char* kAddress = "127.0.0.1";
 constexpr int32_t kMeterReplyLen = 33;
 
@@ -98,20 +98,20 @@ struct Program {
         s.Session.LinkMode = 1;
         s.LinkEnabled = true;
         s.LinkIdle = true;
-        s.Slots[kSlot].DevType = 0;
-        s.Slots[kSlot].ParamImageStd.Dsp = s.Slots[kSlot].ProgImageStd[0].Dsp;
-        s.Slots[kSlot].LinkState.Connected = true;
-        s.Slots[kSlot].LinkState.ViaTcp = 1;
-        s.Slots[kSlot].LinkState.IpAddress = kAddress;
-        linked = s.TcpLink != nullptr && s.TcpLink->TcpConnect(kSlot, kAddress, sim.Port(), 5000) == 0;
+        s.Slot(kSlot).DevType = 0;
+        s.Slot(kSlot).ParamImageStd.Dsp = s.Slot(kSlot).ProgImageStd[0].Dsp;
+        s.Slot(kSlot).LinkState.Connected = true;
+        s.Slot(kSlot).LinkState.ViaTcp = 1;
+        s.Slot(kSlot).LinkState.IpAddress = kAddress;
+        linked = s.TcpLink != nullptr && s.TcpLink->TcpConnect(kSlot.Number(), kAddress, sim.Port(), 5000) == 0;
         form = &EditFormStd(s, kSlot);
         form->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.Slots[kSlot].LinkState.EditorOpen = true;
+        s.Slot(kSlot).LinkState.EditorOpen = true;
         bench::Painted(ui::QtBackend::WindowOf(*form));
     }
     ~Program() {
-        app->State().Slots[kSlot].DevOffline = true;  // closes without asking
+        app->State().Slot(kSlot).DevOffline = true;  // closes without asking
         app.reset();
         bench::Settle();
     }
@@ -119,10 +119,10 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     // One tick of the editor's meter timer, raised through the runtime as the timer raises it.
-    void Tick() { rt.Dispatch(form->MeterTimer[kSlot].OnTimer); }
+    void Tick() { rt.Dispatch(form->MeterTimer[kSlot.Number()].OnTimer); }
     bool Answered() const {
         const Shared& s = app->State();
-        return s.Slots[kSlot].LinkState.Connected && !s.Slots[kSlot].DevOffline;
+        return s.Slot(kSlot).LinkState.Connected && !s.Slot(kSlot).DevOffline;
     }
 
     ui::QtBackend backend;
@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The ticks are raised here, not by the clock: a tick due during the bare side would count there.
-    form.MeterTimer[kSlot].SetEnabled(false);
+    form.MeterTimer[kSlot.Number()].SetEnabled(false);
 
     // Two ticks, one of each phase, show which controls in sight change on every tick.
     g_programSim->ClearRequests();

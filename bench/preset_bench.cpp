@@ -177,8 +177,8 @@ class FamilyBench {
   // the editor's model keep the latter until the first load.
   bool MakeFiles() {
     Shared& s = program_.S();
-    if (!WritePresetFile(s, 0, (folder_ / File(0)).string())) return false;
-    return bench::ChangeStrip(program_) && WritePresetFile(s, 0, (folder_ / File(1)).string());
+    if (!WritePresetFile(s, *SlotId::Of(0), (folder_ / File(0)).string())) return false;
+    return bench::ChangeStrip(program_) && WritePresetFile(s, *SlotId::Of(0), (folder_ / File(1)).string());
   }
 
   bool ProgramSave(int round, double& ms) {

@@ -54,7 +54,7 @@ namespace {
 using namespace sonvela;
 using Clock = std::chrono::steady_clock;
 
-constexpr int16_t kSlot = 3;
+constexpr SlotId kSlot = *SlotId::Of(3);
 constexpr size_t kCurves = 5;
 constexpr double kPxPerTwip = 1.0 / 15.0;  // 96 dots per inch
 // The View All graph: its corner in the client area (its frame's corner plus its own in the
@@ -126,13 +126,13 @@ struct Program {
         bench::Painted(ui::QtBackend::WindowOf(app->Main()));
         Shared& s = app->State();
         s.DpiScale = 1.0;
-        s.Slots[kSlot].DevType = 0;
-        s.Slots[kSlot].DevOffline = true;  // nothing on the wire
+        s.Slot(kSlot).DevType = 0;
+        s.Slot(kSlot).DevOffline = true;  // nothing on the wire
         form = &EditFormStd(s, kSlot);
         form->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.Slots[kSlot].LinkState.EditorOpen = true;
-        form->MeterTimer[kSlot].SetEnabled(false);
+        s.Slot(kSlot).LinkState.EditorOpen = true;
+        form->MeterTimer[kSlot.Number()].SetEnabled(false);
         SetImage(s);
         RecalcAllCurves(FamilyOf(s, kSlot));
         form->SetPageTab(0);

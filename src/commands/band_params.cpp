@@ -25,8 +25,6 @@ int32_t Whole(double x, int32_t none) {
     return static_cast<int32_t>(std::lround(std::clamp(x, -1e6, 1e6)));
 }
 
-SlotId IdOf(const Family& fam) { return SlotId::Of(fam.Slot()).value(); }
-
 // EQ band: the band's number, its five image bytes (filter type, frequency high and low byte, Q
 // index, gain byte) and its bit in the channel's band-bypass mask (bit k = row k off).
 int16_t BandNumber(const Family& fam, int16_t ch, int16_t row) {
@@ -63,10 +61,10 @@ BandShape ShapeOf(const BandValues& v) {
 }
 BandShape EqShape(const Family& fam, int16_t ch, int16_t row) { return ShapeOf(BandValuesAt(fam, kEqBandFrame, ch, row)); }
 int16_t EqRecalc(const Family& fam, int16_t ch, int16_t row) {
-    return UpdateBandResp(fam.S(), IdOf(fam), BandNumber(fam, ch, row), EqShape(fam, ch, row));
+    return UpdateBandResp(fam.S(), fam.Slot(), BandNumber(fam, ch, row), EqShape(fam, ch, row));
 }
 void EqRecalcKept(const Family& fam, int16_t ch, int16_t row) {
-    CalcBandRespIn(fam.S(), IdOf(fam), fam.L.curves, BandNumber(fam, ch, row), EqShape(fam, ch, row));
+    CalcBandRespIn(fam.S(), fam.Slot(), fam.L.curves, BandNumber(fam, ch, row), EqShape(fam, ch, row));
 }
 
 double Unit(const BandValues& v, const BandParam& p) { return static_cast<double>(v[p.at]); }
@@ -133,10 +131,10 @@ XoverShape XoverShapeAt(const Family& fam, int16_t ch, int16_t k) {
     return {SlopeCode(kXoverSlopeParam.unit(v)), kXoverFreqParam.unit(v)};
 }
 int16_t XoverRecalc(const Family& fam, int16_t ch, int16_t k) {
-    return UpdateXoverResp(fam.S(), IdOf(fam), XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
+    return UpdateXoverResp(fam.S(), fam.Slot(), XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
 }
 void XoverRecalcKept(const Family& fam, int16_t ch, int16_t k) {
-    CalcXoverRespIn(fam.S(), IdOf(fam), fam.L.curves, XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
+    CalcXoverRespIn(fam.S(), fam.Slot(), fam.L.curves, XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
 }
 
 ParamValue XoverFreqValue(const Family& fam, int16_t ch, int16_t k) {
@@ -237,7 +235,7 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16
 
 int16_t RecalcBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
     const int16_t recomputed = f.recalc(fam, ch, row);
-    TellEditor(fam.S(), fam.Slot(), {ModelPart::Curve, recomputed});
+    TellEditor(fam.S(), fam.Slot().Number(), {ModelPart::Curve, recomputed});
     return recomputed;
 }
 
@@ -281,7 +279,7 @@ XoverShape XoverShapeOf(const Family& fam, int16_t filter) {
 
 void RecalcAllCurves(const Family& fam) {
     Shared& s = fam.S();
-    const SlotId slot = IdOf(fam);
+    const SlotId slot = fam.Slot();
     // An output's sum adds its crossover curves, so they come first.
     for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k, XoverShapeOf(fam, k));
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) {

@@ -96,13 +96,13 @@ private:
 
     const Family& fam_;
     Shared& s_;
-    int16_t slot_;
+    SlotId slot_;
     int16_t ch_;
     bool sends_;
 };
 
 // One body for both families.
-SendResult RunPage(Shared& s, int16_t slot, int16_t ch, PageEnd end) {
+SendResult RunPage(Shared& s, SlotId slot, int16_t ch, PageEnd end) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return NothingSent();
     PageModel page(fam, ch, end);
@@ -111,13 +111,13 @@ SendResult RunPage(Shared& s, int16_t slot, int16_t ch, PageEnd end) {
 
 }  // namespace
 
-void KeepChannelPage(Shared& s, int16_t slot, int16_t ch) {
+void KeepChannelPage(Shared& s, SlotId slot, int16_t ch) {
     [[maybe_unused]] const SendResult kept = RunPage(s, slot, ch, PageEnd::Keep);
 }
 
-SendResult SendChannelPage(Shared& s, int16_t slot, int16_t ch) {
+SendResult SendChannelPage(Shared& s, SlotId slot, int16_t ch) {
     const SendResult r = RunPage(s, slot, ch, PageEnd::Send);
-    if (r.Applied()) TellEditor(s, slot, {ModelPart::ChannelPage});
+    if (r.Applied()) TellEditor(s, slot.Number(), {ModelPart::ChannelPage});
     return r;
 }
 

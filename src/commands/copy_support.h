@@ -14,11 +14,10 @@
 
 namespace sonvela {
 
-// A copy or link routine run on the slot's own family, returning the body's result; a slot outside
-// the slots does nothing.
+// A copy or link routine run on the slot's own family, returning the body's result.
 template <class... A>
-SendResult CopyOnFamily(Shared& s, int16_t slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
-    return IsSlot(slot) ? body(FamilyOf(s, slot), args...) : NothingSent();
+SendResult CopyOnFamily(Shared& s, SlotId slot, SendResult (*body)(const Family&, A...), std::type_identity_t<A>... args) {
+    return body(FamilyOf(s, slot), args...);
 }
 
 // Image bytes from .. from + n - 1 of a family copied to to .. to + n - 1, in rising order.

@@ -11,8 +11,8 @@
 
 namespace sonvela {
 
-int32_t DelayWholeMax(const Shared& s, int16_t slot, int16_t ch) {
-    const DeviceType& type = TypeOf(s, slot);
+int32_t DelayWholeMax(const Shared& s, SlotId slot, int16_t ch) {
+    const DeviceType& type = TypeOf(s, slot.Number());
     return ch < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs;
 }
 
@@ -31,15 +31,15 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
     return metres ? ScaledText(s, thousandths * kCentimetresPerMs, 5) : ScaledText(s, thousandths, 3);
 }
 
-void StoreDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
+void StoreDelay(Shared& s, SlotId slot, int16_t ch, int32_t w, int32_t f) {
     StoreParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
 }
 
-SendResult SetDelay(Shared& s, int16_t slot, int16_t ch, int32_t w, int32_t f) {
+SendResult SetDelay(Shared& s, SlotId slot, int16_t ch, int32_t w, int32_t f) {
     return SetParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
 }
 
-void SetDelayUnit(Shared& s, int16_t slot, int16_t index) {
+void SetDelayUnit(Shared& s, SlotId slot, int16_t index) {
     // DelayUnit has two entries: anything but 0 is metres.
     const Family fam = FamilyOf(s, slot);
     fam.DataAt(fam.L.delayUnitData) = index == 0 ? 0 : 1;

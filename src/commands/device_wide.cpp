@@ -133,15 +133,15 @@ bool InputTriggerOn(const Family& fam) {
     return fam.L.inputTrigger && (DeviceValue(fam, kTriggerBitsParam) & kInputTriggerBit) != 0;
 }
 
-SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode) { return SetDeviceParam(FamilyOf(s, slot), kLedModeParam, mode); }
+SendResult SetLedMode(Shared& s, SlotId slot, int16_t mode) { return SetDeviceParam(FamilyOf(s, slot), kLedModeParam, mode); }
 
-SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on) { return SetDeviceParam(FamilyOf(s, slot), kSleepModeParam, on); }
+SendResult SetSleepMode(Shared& s, SlotId slot, int16_t on) { return SetDeviceParam(FamilyOf(s, slot), kSleepModeParam, on); }
 
-SendResult SetStandby(Shared& s, int16_t slot, int16_t standby) {
+SendResult SetStandby(Shared& s, SlotId slot, int16_t standby) {
     return SetDeviceParam(FamilyOf(s, slot), kStandbyParam, standby);
 }
 
-SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members) {
+SendResult SetChannelLinks(Shared& s, SlotId slot, int16_t inputsLinked, uint8_t members) {
     const Family fam = FamilyOf(s, slot);
     return SetDeviceParam(fam, kChannelLinksParam, ChannelLinkByte(fam.L, SwitchOf(inputsLinked), members));
 }
@@ -150,12 +150,12 @@ TriggerValues TriggerValuesOf(const Family& fam) {
     return {ByteOf(fam, kLineOutParam), ByteOf(fam, kStbyMirrorParam), ByteOf(fam, kTriggerBitsParam)};
 }
 
-SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut, uint8_t mirroring) {
+SendResult SetTriggerSettings(Shared& s, SlotId slot, uint8_t lineOut, uint8_t mirroring) {
     const Family fam = FamilyOf(s, slot);
     TriggerValues v = TriggerValuesOf(fam);
     v.lineOut = static_cast<uint8_t>(SwitchOf(lineOut));
     if (fam.L.inputTrigger) v.mirroring = static_cast<uint8_t>(SwitchOf(mirroring));
-    if (!fam.L.inputTrigger && !TypeOf(s, slot).TriggerSettings) {
+    if (!fam.L.inputTrigger && !TypeOf(s, slot.Number()).TriggerSettings) {
         // Nothing to send: the model keeps the box's state.
         StoreTrigger(fam, v);
         return NothingSent();
@@ -163,29 +163,29 @@ SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut, uint8_t 
     return SetTrigger(fam, v);
 }
 
-SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut) {
+SendResult SetTriggerSettings(Shared& s, SlotId slot, uint8_t lineOut) {
     const Family fam = FamilyOf(s, slot);
     return SetTriggerSettings(s, slot, lineOut, ByteOf(fam, kStbyMirrorParam));
 }
 
-SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled) {
+SendResult SetInputTrigger(Shared& s, SlotId slot, bool enabled) {
     if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
     const Family fam = FamilyOf(s, slot);
     const uint8_t bits = TriggerValuesOf(fam).bits;
     return SetDeviceParam(fam, kTriggerBitsParam, (bits & ~kInputTriggerBit) | (enabled ? kInputTriggerBit : 0));
 }
 
-SendResult SetTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring) {
+SendResult SetTriggerLines(Shared& s, SlotId slot, uint8_t bits, uint8_t mirroring) {
     const Family fam = FamilyOf(s, slot);
     const TriggerValues v = TriggerLinesOf(fam, bits, mirroring);
-    if (!TypeOf(s, slot).TriggerLines) {
+    if (!TypeOf(s, slot.Number()).TriggerLines) {
         StoreTrigger(fam, v);
         return NothingSent();
     }
     return SetTrigger(fam, v);
 }
 
-void StoreTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring) {
+void StoreTriggerLines(Shared& s, SlotId slot, uint8_t bits, uint8_t mirroring) {
     const Family fam = FamilyOf(s, slot);
     StoreTrigger(fam, TriggerLinesOf(fam, bits, mirroring));
 }

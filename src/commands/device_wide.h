@@ -10,6 +10,7 @@
 
 #include "link/transaction.h"
 #include "shell/device_types.h"
+#include "shell/slot.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -76,13 +77,13 @@ bool InputTriggerOn(const Family& fam);
 
 // The rows' setters on `slot`: SetDeviceParam with kLedModeParam (CmdSetLedMode), kSleepModeParam
 // (CmdSetSleepMode), kStandbyParam (CmdSetStandby).
-SendResult SetLedMode(Shared& s, int16_t slot, int16_t mode);
-SendResult SetSleepMode(Shared& s, int16_t slot, int16_t on);
-SendResult SetStandby(Shared& s, int16_t slot, int16_t standby);
+SendResult SetLedMode(Shared& s, SlotId slot, int16_t mode);
+SendResult SetSleepMode(Shared& s, SlotId slot, int16_t on);
+SendResult SetStandby(Shared& s, SlotId slot, int16_t standby);
 
 // The input pair link and the members (bit k for link channel k) as the link byte of `slot`:
 // CmdSetChannelLinks, the byte kept only when the device took it.
-SendResult SetChannelLinks(Shared& s, int16_t slot, int16_t inputsLinked, uint8_t members);
+SendResult SetChannelLinks(Shared& s, SlotId slot, int16_t inputsLinked, uint8_t members);
 
 // The trigger frame's bytes as the model of a slot holds them.
 struct TriggerValues {
@@ -95,16 +96,16 @@ TriggerValues TriggerValuesOf(const Family& fam);
 // (1 or 0; elsewhere the byte stays). Device type 0 and the 860R send CmdSetTrigger and
 // CmdWriteMemByte of the trigger bits to their device address (a failed first send ends it) and
 // keep them only when the device took them; the other types keep them and send nothing.
-SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut, uint8_t mirroring);
-SendResult SetTriggerSettings(Shared& s, int16_t slot, uint8_t lineOut);
+SendResult SetTriggerSettings(Shared& s, SlotId slot, uint8_t lineOut, uint8_t mirroring);
+SendResult SetTriggerSettings(Shared& s, SlotId slot, uint8_t lineOut);
 // 860R only: bit 2 of the trigger bits takes `enabled` (1 on) and the trigger settings are sent.
 // Nothing for the other types.
-SendResult SetInputTrigger(Shared& s, int16_t slot, bool enabled);
+SendResult SetInputTrigger(Shared& s, SlotId slot, bool enabled);
 // The trigger dialog's trigger bits and standby mirroring: a type with TriggerLines sends them
 // (the line output as the model holds it) and keeps them only when the device took them; the others
 // keep them and send nothing (NothingSent). StoreTriggerLines keeps them without a send.
-SendResult SetTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring);
-void StoreTriggerLines(Shared& s, int16_t slot, uint8_t bits, uint8_t mirroring);
+SendResult SetTriggerLines(Shared& s, SlotId slot, uint8_t bits, uint8_t mirroring);
+void StoreTriggerLines(Shared& s, SlotId slot, uint8_t bits, uint8_t mirroring);
 // Their shows and the editor's operations are in editor/device_wide_view.h.
 
 }  // namespace sonvela

@@ -73,7 +73,7 @@ BandValues WithControls(const Family& fam, int16_t ch, int16_t row, const EqBand
 
 }  // namespace
 
-void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
+void StoreEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
     if (!HasBand(fam, kEqBandFrame, ch, row)) return;
     StoreBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
@@ -81,7 +81,7 @@ void StoreEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandV
 
 // The values a band's controls set, with the band's filter type and on/off state as the model holds
 // them: one request through the band's rows.
-SendResult SetEqBand(Shared& s, int16_t slot, int16_t ch, int16_t row, const EqBandValues& v) {
+SendResult SetEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
     if (!HasBand(fam, kEqBandFrame, ch, row)) return NothingSent();
     return SetBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
@@ -98,14 +98,14 @@ bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& ba
     return true;
 }
 
-bool EqBandOfIndex(const Shared& s, int16_t slot, int16_t ch, int16_t index, int16_t& band) {
-    return EqBandOfIndex(TypeOf(s, slot).Family, ch, index, band);
+bool EqBandOfIndex(const Shared& s, SlotId slot, int16_t ch, int16_t index, int16_t& band) {
+    return EqBandOfIndex(TypeOf(s, slot.Number()).Family, ch, index, band);
 }
 
-int16_t EqTypeOf(Shared& s, int16_t slot, int16_t band) {
+int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band) {
     return static_cast<int16_t>(EqBandUnit(FamilyOf(s, slot), kBandTypeParam, band));
 }
 
-bool EqBandBypassed(Shared& s, int16_t slot, int16_t band) { return EqBandUnit(FamilyOf(s, slot), kBandBypassParam, band) != 0; }
+bool EqBandBypassed(Shared& s, SlotId slot, int16_t band) { return EqBandUnit(FamilyOf(s, slot), kBandBypassParam, band) != 0; }
 
 }  // namespace sonvela

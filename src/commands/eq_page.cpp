@@ -10,34 +10,32 @@
 
 namespace sonvela {
 
-void ToggleEqCursor(Shared& s, int16_t slot, int16_t ch) {
-    if (slot < 0 || static_cast<size_t>(slot) >= kSlots) return;
-    const auto at = static_cast<size_t>(slot);
-    auto& cursor = s.Slots[at].DevData.EqCursor;
+void ToggleEqCursor(Shared& s, SlotId slot, int16_t ch) {
+    auto& cursor = s.Slot(slot).DevData.EqCursor;
     if (ch < 0 || static_cast<size_t>(ch) >= cursor.size()) return;
     int16_t& on = cursor[static_cast<size_t>(ch)];
     on = on == 0 ? 1 : 0;
     // The switch also serves a slot whose window was never opened: then only the image.
     StoreEqCursor(s, slot, ch);
-    TellEditor(s, slot, {ModelPart::EqCursor, ch});
+    TellEditor(s, slot.Number(), {ModelPart::EqCursor, ch});
 }
 
-void StoreEqCursor(Shared& s, int16_t slot, int16_t ch) {
+void StoreEqCursor(Shared& s, SlotId slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return;
     fam.UiState()[static_cast<size_t>(fam.L.eqCursorUi + ch)] = static_cast<uint8_t>(fam.Dev().EqCursor[static_cast<size_t>(ch)]);
 }
 
-void RecalcEqCurves(Shared& s, int16_t slot, int16_t ch) {
+void RecalcEqCurves(Shared& s, SlotId slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return;
     // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
     const int16_t last = ChanEqBypass(fam.L, fam.Dsp(), ch) == 0 ? Family::Entry(fam.L.eqBandLast, ch) : int16_t{0};
     for (int16_t row = 0; row <= last; ++row) kEqBandFrame.recalc(fam, ch, row);
-    TellEditor(s, slot, {ModelPart::Curve, ch});
+    TellEditor(s, slot.Number(), {ModelPart::Curve, ch});
 }
 
-SendResult SetEqBypass(Shared& s, int16_t slot, int16_t ch, uint8_t bypass) {
+SendResult SetEqBypass(Shared& s, SlotId slot, int16_t ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return NothingSent();
     const auto c = static_cast<size_t>(ch);

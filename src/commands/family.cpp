@@ -8,11 +8,11 @@
 
 namespace sonvela {
 
-Family::Family(Shared& s, int16_t slot, const FamilyLayout& layout, std::span<uint8_t> dsp, std::span<uint8_t> data,
+Family::Family(Shared& s, SlotId slot, const FamilyLayout& layout, std::span<uint8_t> dsp, std::span<uint8_t> data,
                std::span<uint8_t> uiState, bool outputLinks)
     : L(layout), s_(s), slot_(slot), dsp_(dsp), data_(data), ui_(uiState), outputLinks_(outputLinks) {}
 
-DevRec& Family::Dev() const { return s_.Slots.at(static_cast<size_t>(slot_)).DevData; }
+DevRec& Family::Dev() const { return s_.Slot(slot_).DevData; }
 
 uint8_t& Family::At(int32_t pos) const {
     if (pos < 0 || static_cast<size_t>(pos) >= dsp_.size()) throw std::out_of_range("image position");
@@ -35,24 +35,24 @@ int16_t Family::Entry(std::span<const int16_t> table, int32_t i) {
 
 namespace {
 
-Family Bind(Shared& s, int16_t slot, const FamilyLayout& layout, bool outputLinks) {
-    const FamilyImage img = layout.image(s.Slots.at(static_cast<size_t>(slot)));
+Family Bind(Shared& s, SlotId slot, const FamilyLayout& layout, bool outputLinks) {
+    const FamilyImage img = layout.image(s.Slot(slot));
     return Family(s, slot, layout, img.dsp, img.data, img.uiState, outputLinks);
 }
 
 }  // namespace
 
-Family StdFamily(Shared& s, int16_t slot) { return Bind(s, slot, kFamilyStd, !TypeOf(s, slot).SubOnly); }
+Family StdFamily(Shared& s, SlotId slot) { return Bind(s, slot, kFamilyStd, !TypeOf(s, slot.Number()).SubOnly); }
 
-Family Family860R(Shared& s, int16_t slot) { return Bind(s, slot, kFamily860R, true); }
+Family Family860R(Shared& s, SlotId slot) { return Bind(s, slot, kFamily860R, true); }
 
-Family FamilyOf(Shared& s, int16_t slot) {
-    const DeviceType& type = TypeOf(s, slot);
+Family FamilyOf(Shared& s, SlotId slot) {
+    const DeviceType& type = TypeOf(s, slot.Number());
     return Bind(s, slot, type.Family, !type.SubOnly);
 }
 
-const FamilyLayout& LayoutOf(const Shared& s, int16_t slot) {
-    return TypeOf(s, slot).Family;
+const FamilyLayout& LayoutOf(const Shared& s, SlotId slot) {
+    return TypeOf(s, slot.Number()).Family;
 }
 
 }  // namespace sonvela

@@ -5,7 +5,7 @@
 // layout's features (L.routingCells, L.noiseSwitch ...), never which family it has. A family here has no window; the editors
 // see it with their controls as an EditorFamily (editor/editor_family.h).
 //
-//   SendResult SetGain(Shared& s, int16_t slot, int16_t ch, uint8_t b) {
+//   SendResult SetGain(Shared& s, SlotId slot, int16_t ch, uint8_t b) {
 //       const Family fam = FamilyOf(s, slot);
 //       return SendThenStore(s, slot, req::SetGain(ch, b), [&] { fam.At(fam.L.gainOfs, ch) = b; });
 //   }
@@ -23,11 +23,11 @@ namespace sonvela {
 // One family bound to one device slot: its layout and its image.
 class Family {
 public:
-    Family(Shared& s, int16_t slot, const FamilyLayout& layout, std::span<uint8_t> dsp, std::span<uint8_t> data,
+    Family(Shared& s, SlotId slot, const FamilyLayout& layout, std::span<uint8_t> dsp, std::span<uint8_t> data,
            std::span<uint8_t> uiState, bool outputLinks);
 
     Shared& S() const { return s_; }
-    int16_t Slot() const { return slot_; }
+    SlotId Slot() const { return slot_; }
     // The slot's device record.
     DevRec& Dev() const;
     const FamilyLayout& L;
@@ -53,17 +53,17 @@ public:
 
 private:
     Shared& s_;
-    int16_t slot_;
+    SlotId slot_;
     std::span<uint8_t> dsp_, data_, ui_;
     bool outputLinks_;
 };
 
 // The family of `slot` (0..32; std::out_of_range otherwise), standard or 860R.
-Family StdFamily(Shared& s, int16_t slot);
-Family Family860R(Shared& s, int16_t slot);
+Family StdFamily(Shared& s, SlotId slot);
+Family Family860R(Shared& s, SlotId slot);
 // The family of DevType(slot).
-Family FamilyOf(Shared& s, int16_t slot);
+Family FamilyOf(Shared& s, SlotId slot);
 // The layout of DevType(slot); reaches no window.
-const FamilyLayout& LayoutOf(const Shared& s, int16_t slot);
+const FamilyLayout& LayoutOf(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

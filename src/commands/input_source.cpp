@@ -14,7 +14,7 @@ namespace {
 
 // In a family that keeps the input choices in working memory, the byte `at` names takes `index`,
 // then the three bytes go out; a family without that byte sends nothing.
-SendResult SetSourceByte(Shared& s, int16_t slot, int16_t FamilyLayout::*at, int16_t index) {
+SendResult SetSourceByte(Shared& s, SlotId slot, int16_t FamilyLayout::*at, int16_t index) {
     const FamilyLayout& L = LayoutOf(s, slot);
     if (L.*at == kNoByte) return NothingSent();
     const Family fam = FamilyOf(s, slot);
@@ -28,11 +28,11 @@ SendResult SetSourceByte(Shared& s, int16_t slot, int16_t FamilyLayout::*at, int
 
 std::string NoiseLevelText(uint8_t code) { return std::to_string(static_cast<int32_t>(NoiseLevelDb(code))); }
 
-SendResult SetInputSource(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::sourceByte, index); }
+SendResult SetInputSource(Shared& s, SlotId slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::sourceByte, index); }
 
-SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::analogModeByte, index); }
+SendResult SetAnalogInput(Shared& s, SlotId slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::analogModeByte, index); }
 
-SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index) {
+SendResult SetDigitalInput(Shared& s, SlotId slot, int16_t index) {
     const FamilyLayout& L = LayoutOf(s, slot);
     if (L.digitalInputData == kNoByte) return SetSourceByte(s, slot, &FamilyLayout::digitalModeByte, index);
     uint8_t& stored = FamilyOf(s, slot).DataAt(L.digitalInputData);
@@ -55,7 +55,7 @@ NoiseSettings NoiseGenerator(const Family& fam) {
     return HeldNoise(fam.L, {on, fam.DataAt(fam.L.noiseTypeData), fam.DataAt(fam.L.noiseLevelData)});
 }
 
-void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
+void StoreNoiseGenerator(Shared& s, SlotId slot, const NoiseSettings& noise) {
     const Family fam = FamilyOf(s, slot);
     const NoiseSettings held = HeldNoise(fam.L, noise);
     fam.DataAt(fam.L.noiseTypeData) = static_cast<uint8_t>(held.type);
@@ -63,7 +63,7 @@ void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
     if (fam.L.noiseSwitch) fam.DataAt(fam.L.noiseOnData) = held.on ? 1 : 0;
 }
 
-SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise) {
+SendResult SetNoiseGenerator(Shared& s, SlotId slot, const NoiseSettings& noise) {
     // A family without the switch sends 0 in its place.
     const NoiseSettings held = HeldNoise(LayoutOf(s, slot), noise);
     const auto on = static_cast<uint8_t>(held.on ? 1 : 0);

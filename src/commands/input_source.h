@@ -11,6 +11,7 @@
 #include <string>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -32,12 +33,12 @@ enum InputSourceCode : uint8_t { kSourceAnalog = 0, kSourceDigital = 1, kSourceN
 
 // Source `index` 0 analog, 1 digital, 2 noise generator (standard models; the 860R does nothing):
 // stored in Dsp 348, then CmdSetInputSource with Dsp 341, 342 and 348 in p6..p8.
-SendResult SetInputSource(Shared& s, int16_t slot, int16_t index);
+SendResult SetInputSource(Shared& s, SlotId slot, int16_t index);
 // Analog input pair `index` into Dsp 341, then the same command (standard models only).
-SendResult SetAnalogInput(Shared& s, int16_t slot, int16_t index);
+SendResult SetAnalogInput(Shared& s, SlotId slot, int16_t index);
 // Digital receiver `index`: standard models Dsp 342 and the same command; the 860R Data 38 and
 // CmdSetDigitalInput (p8). A byte that names no receiver is kept.
-SendResult SetDigitalInput(Shared& s, int16_t slot, int16_t index);
+SendResult SetDigitalInput(Shared& s, SlotId slot, int16_t index);
 
 // The noise generator's settings: switched on (860R only), type 0 white / 1 pink, level code.
 struct NoiseSettings {
@@ -49,9 +50,9 @@ struct NoiseSettings {
 // switch on for any byte but 0 (off in a family without it), type to 0..1, level to 0..kNoiseLevels.
 NoiseSettings NoiseGenerator(const Family& fam);
 // The model part of SetNoiseGenerator: the image, nothing sent.
-void StoreNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
+void StoreNoiseGenerator(Shared& s, SlotId slot, const NoiseSettings& noise);
 // Stores the settings (type held to 0..1, level to 0..kNoiseLevels) in Data 32..34 and sends
 // CmdSetNoiseGenerator (p6 the switch on the 860R, else 0; p7 type; p8 level).
-SendResult SetNoiseGenerator(Shared& s, int16_t slot, const NoiseSettings& noise);
+SendResult SetNoiseGenerator(Shared& s, SlotId slot, const NoiseSettings& noise);
 
 }  // namespace sonvela

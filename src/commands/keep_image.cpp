@@ -54,7 +54,7 @@ void KeepTrigger(const Family& fam, const DeviceType& type) {
 
 void KeepImage(const Family& fam) {
     Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+    const SlotId slot = fam.Slot();
     const auto channels = fam.L.channels;
 
     KeepBands(fam);
@@ -81,13 +81,13 @@ void KeepImage(const Family& fam) {
         uint8_t& bits = fam.At(fam.L.*flags);
         bits = ChannelBits(channels, bits);
     }
-    KeepTrigger(fam, TypeOf(s, slot));
+    KeepTrigger(fam, TypeOf(s, slot.Number()));
 
     RecalcAllCurves(fam);
 
     // The link byte keeps only the bits the family has.
     StoreDeviceParam(fam, kChannelLinksParam, DeviceValue(fam, kChannelLinksParam));
-    for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slots[slot].ChannelName[ch] = std::string(fam.L.chanNames[ch]);
+    for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slot(slot).ChannelName[ch] = std::string(fam.L.chanNames[ch]);
 }
 
 }  // namespace sonvela

@@ -74,20 +74,20 @@ BandValues XoverValues(double hz, uint8_t slope) {
 
 }  // namespace
 
-void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+void StoreXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
     StoreBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
 }
 
-SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+SendResult SetXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
     return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
 }
 
-void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
+void StoreSpeakerDrive(Shared& s, SlotId slot, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
     fam.At(fam.L.voltageByte) = static_cast<uint8_t>(b & kDriveBits);
 }
 
-SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b) {
+SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
     uint8_t& stored = fam.At(fam.L.voltageByte);
     const auto held = static_cast<uint8_t>(b & kDriveBits);

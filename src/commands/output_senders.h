@@ -7,6 +7,7 @@
 
 #include "link/transaction.h"
 #include "shell/device_types.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -53,15 +54,15 @@ uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to);
 // Filter k of output ch of `slot` in the model: its three image bytes take the frequency (kept within
 // 20..20000 Hz, whole Hz) and slope code (at most 12); nothing for a channel that is no output or k
 // outside 0..1.
-void StoreXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
+void StoreXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope);
 // The same, sent first with CmdSetXover through the filter's rows (commands/band_params.h) and
 // stored when the device took it; nothing for a channel that is no output or k outside 0..1.
-SendResult SetXover(Shared& s, int16_t slot, int16_t ch, int16_t k, double hz, uint8_t slope);
+SendResult SetXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope);
 
 // The speaker-drive byte of `slot` (bits 6 and 7 cleared) in the image, nothing sent.
-void StoreSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
+void StoreSpeakerDrive(Shared& s, SlotId slot, uint8_t b);
 // The same, then CmdSetSpeakerDrive.
-SendResult SetSpeakerDrive(Shared& s, int16_t slot, uint8_t b);
+SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b);
 // Their shows and the editor's operations are in editor/output_senders_view.h.
 
 }  // namespace sonvela

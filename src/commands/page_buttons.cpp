@@ -12,10 +12,10 @@ void CenterName6(std::string& name, int16_t /*ch*/) {
     name = std::string(left, ' ') + name + std::string(pad - left, ' ');
 }
 
-void CenterChannelNames(Shared& s, int16_t slot) {
-    auto& names = s.Slots[static_cast<size_t>(slot)].ChannelName;
-    auto& tabNames = s.Slots[static_cast<size_t>(slot)].TabName;
-    for (int16_t ch = 0; ch < TypeOf(s, slot).Family.channels; ++ch) {
+void CenterChannelNames(Shared& s, SlotId slot) {
+    auto& names = s.Slot(slot).ChannelName;
+    auto& tabNames = s.Slot(slot).TabName;
+    for (int16_t ch = 0; ch < TypeOf(s, slot.Number()).Family.channels; ++ch) {
         CenterName6(names[static_cast<size_t>(ch)], ch);
         tabNames[static_cast<size_t>(ch)] = names[static_cast<size_t>(ch)];
     }

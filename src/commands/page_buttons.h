@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -15,7 +17,7 @@ struct Shared;
 void CenterName6(std::string& name, int16_t ch);
 // Centres the names of the slot's channels in ChannelName (CenterName6) and copies them into
 // TabName.
-void CenterChannelNames(Shared& s, int16_t slot);
+void CenterChannelNames(Shared& s, SlotId slot);
 
 
 }  // namespace sonvela

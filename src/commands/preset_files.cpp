@@ -42,13 +42,13 @@ void PutBack(std::span<const uint8_t> record, const FamilyImage& img) {
 
 }  // namespace
 
-bool WritePresetFile(const Shared& s, int16_t slot, const std::string& path) {
-    const DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+bool WritePresetFile(const Shared& s, SlotId slot, const std::string& path) {
+    const DeviceSlot& d = s.Slot(slot);
     return ReplaceFile(path, RecordBytes(TypeRow(d.DevType).Family.imageView(d)));
 }
 
-PresetFile ReadPresetFile(const Shared& s, int16_t slot, const std::string& path) {
-    const DeviceType& kind = TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType);
+PresetFile ReadPresetFile(const Shared& s, SlotId slot, const std::string& path) {
+    const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     PresetFile file;
     switch (ReadFilePrefix(path, kind.PresetRecord, file.Record)) {
     case FileRead::Ok: file.Read = PresetFileRead::Ok; break;
@@ -61,17 +61,16 @@ PresetFile ReadPresetFile(const Shared& s, int16_t slot, const std::string& path
     return file;
 }
 
-size_t PresetBlocks(const Shared& s, int16_t slot) {
-    return TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType).Family.dspUsed / kBlockLen;
+size_t PresetBlocks(const Shared& s, SlotId slot) {
+    return TypeRow(s.Slot(slot).DevType).Family.dspUsed / kBlockLen;
 }
 
-SendResult WritePresetToDevice(Shared& s, int16_t cur, const PresetFile& file, const std::function<void()>& step) {
-    const size_t slot = static_cast<size_t>(cur);
-    const DeviceType& kind = TypeRow(s.Slots.at(slot).DevType);
+SendResult WritePresetToDevice(Shared& s, SlotId slot, const PresetFile& file, const std::function<void()>& step) {
+    const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     if (file.Read != PresetFileRead::Ok || file.Record.size() < kind.PresetRecord) {
         return SendResult{ExchangeOutcome::Refused, {}};
     }
-    const FamilyImage img = kind.Family.image(s.Slots[slot]);
+    const FamilyImage img = kind.Family.image(s.Slot(slot));
     // What the device holds, put back into the image when it does not take the file.
     const std::vector<uint8_t> before = RecordBytes(img);
     const auto refused = [&](SendResult r) {
@@ -82,11 +81,11 @@ SendResult WritePresetToDevice(Shared& s, int16_t cur, const PresetFile& file, c
     const uint8_t* dsp = img.dsp.data();
     for (size_t a = 0; a < kind.Family.dspUsed; a += kBlockLen) {
         const auto block = std::span<const uint8_t>(dsp + a, kBlockLen);
-        SendResult r = SendCommand(s, SlotId::Of(cur).value(), req::WriteImageBlock(static_cast<int32_t>(a), block));
+        SendResult r = SendCommand(s, slot, req::WriteImageBlock(static_cast<int32_t>(a), block));
         if (r.Failed()) return refused(std::move(r));
         if (step) step();
     }
-    SendResult applied = SendCommand(s, SlotId::Of(cur).value(), req::ApplyImage());
+    SendResult applied = SendCommand(s, slot, req::ApplyImage());
     if (applied.Failed()) return refused(std::move(applied));
     if (step) step();
     return applied;

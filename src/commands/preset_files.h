@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
 // Makes the image record of `slot` the whole content of the file at `path`. The file is replaced
 // only once the whole record is written; false leaves an existing file as it was. Sends nothing.
-bool WritePresetFile(const Shared& s, int16_t slot, const std::string& path);
+bool WritePresetFile(const Shared& s, SlotId slot, const std::string& path);
 
 // What reading a preset file for `slot`'s family found.
 enum class PresetFileRead {
@@ -32,10 +33,10 @@ struct PresetFile {
 };
 
 // Reads the first record of the file at `path` for the family of `slot`. Changes nothing.
-PresetFile ReadPresetFile(const Shared& s, int16_t slot, const std::string& path);
+PresetFile ReadPresetFile(const Shared& s, SlotId slot, const std::string& path);
 
 // The 32-byte blocks a load writes for the slot's family (11, or 16 for the 860R).
-size_t PresetBlocks(const Shared& s, int16_t slot);
+size_t PresetBlocks(const Shared& s, SlotId slot);
 
 // Takes the record's working-memory bytes and editor state into the image of `slot` (the device
 // data and the spare byte stay), writes the working memory to the device in 32-byte blocks in
@@ -43,6 +44,6 @@ size_t PresetBlocks(const Shared& s, int16_t slot);
 // Returns the apply command's result. The first failed send ends the load: nothing more is sent,
 // the image is put back as it was and that failed result is returned. A file that was not read
 // whole for this family is taken by no one: Refused, nothing sent or changed.
-SendResult WritePresetToDevice(Shared& s, int16_t slot, const PresetFile& file, const std::function<void()>& step);
+SendResult WritePresetToDevice(Shared& s, SlotId slot, const PresetFile& file, const std::function<void()>& step);
 
 }  // namespace sonvela

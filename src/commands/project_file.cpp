@@ -12,11 +12,10 @@
 
 namespace sonvela {
 
-ProjectFileRead ReadProjectFile(Shared& s, int16_t cur, const std::string& path) {
-    const size_t slot = static_cast<size_t>(cur);
-    const DeviceType& kind = TypeRow(s.Slots.at(slot).DevType);
+ProjectFileRead ReadProjectFile(Shared& s, SlotId slot, const std::string& path) {
+    const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     const auto programs = static_cast<size_t>(kind.LastProgram) + 1;
-    DeviceSlot& d = s.Slots[slot];
+    DeviceSlot& d = s.Slot(slot);
     // A program's record in the file is its record in the slot.
     const size_t record = kind.Family.storedProgram(d, 0).size();
     const size_t full = 1 + programs * record;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -21,6 +23,6 @@ enum class ProjectFileRead {
 // Reads the project file at `path` for `slot`'s model into programs 0..LastProgram of the slot's
 // store (ProgImageStd, or ProgImage860R for type 3); bytes after the last record are ignored. Only
 // Ok changes the store. Sends nothing.
-ProjectFileRead ReadProjectFile(Shared& s, int16_t slot, const std::string& path);
+ProjectFileRead ReadProjectFile(Shared& s, SlotId slot, const std::string& path);
 
 }  // namespace sonvela

@@ -96,18 +96,18 @@ constinit const ParamBlock kInputMixerBlock{"InputMixer", kMixerRows, MixerFrame
 constinit const std::array<const ParamBlock*, 2> kOutputRoutingBlocks = {&kRoutingChoiceBlock, &kRoutingCellBlock};
 constinit const std::array<const ParamBlock*, 3> kRoutingBlocks = {&kRoutingChoiceBlock, &kRoutingCellBlock, &kInputMixerBlock};
 
-SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte) {
+SendResult SetMixerCell(Shared& s, SlotId slot, int16_t idx, uint8_t byte) {
     if (idx < 0 || idx >= kMixerCells) return NothingSent();
     return SetParam(FamilyOf(s, slot), kMixerCellParams[static_cast<size_t>(idx % kRoutingCells)],
                     static_cast<int16_t>(idx / kRoutingCells), byte);
 }
 
-SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte) {
+SendResult SetOutputCell(Shared& s, SlotId slot, int16_t ch, int16_t k, uint8_t byte) {
     if (k < 0 || k >= kRoutingCells) return NothingSent();
     return SetParam(FamilyOf(s, slot), kRoutingCellParams[static_cast<size_t>(k)], ch, byte);
 }
 
-SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r) {
+SendResult SetOutputRouting(Shared& s, SlotId slot, int16_t ch, uint8_t r) {
     return SetParam(FamilyOf(s, slot), kRoutingChoiceParam, ch, r);
 }
 

@@ -18,6 +18,7 @@
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -63,13 +64,13 @@ extern const std::array<const ParamBlock*, 3> kRoutingBlocks;
 
 // Mixer cell `idx` = 4 * input + source (0..15) of `slot` takes `byte`, held, when the device took
 // its line.
-SendResult SetMixerCell(Shared& s, int16_t slot, int16_t idx, uint8_t byte);
+SendResult SetMixerCell(Shared& s, SlotId slot, int16_t idx, uint8_t byte);
 // Routing cell `k` (input 0..3) of output channel ch takes `byte`, held, when the device took the
 // output's line. Nothing for a channel without cells.
-SendResult SetOutputCell(Shared& s, int16_t slot, int16_t ch, int16_t k, uint8_t byte);
+SendResult SetOutputCell(Shared& s, SlotId slot, int16_t ch, int16_t k, uint8_t byte);
 // The routing choice of output ch (at most its last item) when the device took it. Nothing for a
 // channel without one.
-SendResult SetOutputRouting(Shared& s, int16_t slot, int16_t ch, uint8_t r);
+SendResult SetOutputRouting(Shared& s, SlotId slot, int16_t ch, uint8_t r);
 // Their shows and the editor's operations are in editor/routing_view.h.
 
 }  // namespace sonvela

@@ -2,6 +2,6 @@
 
 namespace sonvela {
 
-DevRec& SlotDevRec(Shared& s, int16_t slot) { return s.Slots.at(static_cast<size_t>(slot)).DevData; }
+DevRec& SlotDevRec(Shared& s, SlotId slot) { return s.Slot(slot).DevData; }
 
 }  // namespace sonvela

@@ -34,14 +34,14 @@ inline SendResult NothingSent() { return SendResult{ExchangeOutcome::Suppressed,
 // applied (demo mode included), so a refused or failed change leaves the device's values in the
 // model for the editor to show again.
 template <class Requests, class Store>
-SendResult SendThenStore(Shared& s, int16_t slot, const Requests& requests, Store store) {
-    static_cast<void>(s.Slots.at(static_cast<size_t>(slot)));  // a slot outside the slots has no model: thrown before any send
+SendResult SendThenStore(Shared& s, SlotId slot, const Requests& requests, Store store) {
+    static_cast<void>(s.Slot(slot));  // a slot outside the slots has no model: thrown before any send
     SendResult r;
     if constexpr (std::is_same_v<Requests, Request>) {
-        r = SendCommand(s, SlotId::Of(slot).value(), requests);
+        r = SendCommand(s, slot, requests);
     } else {
         for (const Request& q : requests) {
-            r = SendCommand(s, SlotId::Of(slot).value(), q);
+            r = SendCommand(s, slot, q);
             if (r.Failed()) break;
         }
     }
@@ -50,7 +50,7 @@ SendResult SendThenStore(Shared& s, int16_t slot, const Requests& requests, Stor
 }
 
 // The device record of a slot.
-DevRec& SlotDevRec(Shared& s, int16_t slot);
+DevRec& SlotDevRec(Shared& s, SlotId slot);
 
 // Caption colour of a switch or choice: orange when on, grey when off.
 inline uint32_t StateColour(bool on) { return on ? kEdOn : kEdOff; }

@@ -42,8 +42,8 @@ constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 // One body for both families: the model kept, then shown; nothing is sent.
 void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
-    const DeviceType& type = TypeOf(s, slot);
+    const SlotId slot = fam.Slot();
+    const DeviceType& type = TypeOf(s, slot.Number());
     const auto channels = fam.L.channels;
     KeepImage(fam);
 
@@ -77,6 +77,6 @@ void ApplyImageOf(const EditorFamily& fam) {
 
 }  // namespace
 
-void ApplyImageToEditor(Shared& s, int16_t slot) { OnEditor(s, slot, ApplyImageOf); }
+void ApplyImageToEditor(Shared& s, SlotId slot) { OnEditor(s, slot, ApplyImageOf); }
 
 }  // namespace sonvela

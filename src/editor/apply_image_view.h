@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -12,6 +14,6 @@ struct Shared;
 // held to their ranges, curves recomputed, channel names set), then shows the
 // device-wide and channel-strip controls and draws the empty graph; nothing is sent. A slot
 // without an editor does nothing. One body for both families.
-void ApplyImageToEditor(Shared& s, int16_t slot);
+void ApplyImageToEditor(Shared& s, SlotId slot);
 
 }  // namespace sonvela

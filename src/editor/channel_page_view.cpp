@@ -67,7 +67,7 @@ private:
     // The caption naming the output over its routing cells.
     void RoutingCaption(int16_t out) {
         auto& caption = fam_.Ctl860R().LabelOutRout;
-        caption.SetCaption(s_.Slots[static_cast<size_t>(slot_)].ChannelName[c_]);
+        caption.SetCaption(s_.Slot(slot_).ChannelName[c_]);
         caption.SetForeColor(kOutRoutColour.at(static_cast<size_t>(out)));
     }
 
@@ -84,7 +84,7 @@ private:
 
     const EditorFamily& fam_;
     Shared& s_;
-    int16_t slot_;
+    SlotId slot_;
     int16_t ch_;
     size_t c_;
 };
@@ -104,6 +104,6 @@ void ShowChannelPageOf(const EditorFamily& fam) {
 
 }  // namespace
 
-void ShowChannelPage(Shared& s, int16_t slot) { OnEditor(s, slot, ShowChannelPageOf); }
+void ShowChannelPage(Shared& s, SlotId slot) { OnEditor(s, slot, ShowChannelPageOf); }
 
 }  // namespace sonvela

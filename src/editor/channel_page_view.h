@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -12,6 +14,6 @@ struct Shared;
 // routing, the channel EQ bypass and rows 12..16; then the markers. The page's blocks are first
 // kept as shown (KeepChannelPage: bytes outside a control's range are held to it and stored).
 // Nothing is sent. One body for both families; nothing without an editor.
-void ShowChannelPage(Shared& s, int16_t slot);
+void ShowChannelPage(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -16,6 +18,6 @@ inline constexpr int16_t kCopyOutputChannels = 1;
 
 // Shows the dialog for the input (kCopyInputChannels) or output (kCopyOutputChannels) channels of
 // `slot` modally; returns once it has closed. tab: the page the slot's editor shows.
-void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab);
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, SlotId slot, int16_t CopyOutputs, int16_t tab);
 
 }  // namespace sonvela

@@ -17,7 +17,7 @@
 namespace sonvela {
 namespace {
 
-bool IsDelayChannel(const Shared& s, int16_t slot, int16_t ch) { return ch >= 0 && ch < LayoutOf(s, slot).channels; }
+bool IsDelayChannel(const Shared& s, SlotId slot, int16_t ch) { return ch >= 0 && ch < LayoutOf(s, slot).channels; }
 
 // Sender, then link; a failed send ends it.
 void ApplyDelay(EditorForm& f, int16_t ch) {
@@ -38,7 +38,7 @@ void UpDownChange(EditorForm& f, int16_t ch) {
 
 }  // namespace
 
-bool TypedDelay(Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
+bool TypedDelay(Shared& s, SlotId slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
     double x = 0;
     if (!ReadTypedNumber(s, text, ' ', x)) return false;
     const DelaySteps d = TypedDelaySteps(x, DelayInMetres(FamilyOf(s, slot)), DelayWholeMax(s, slot, ch));
@@ -71,7 +71,7 @@ void DelayTextBoxes_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
 void WireDelayHandlers(EditorForm& f) {
     // Either up-down reads as the delay its channel's box shows, in the slot's unit.
     Shared& s = f.S();
-    const int16_t slot = f.Slot();
+    const SlotId slot = f.Slot();
     auto& whole = f.Ctl().DelayAdjUpDown;
     auto& fine = f.Ctl().DelayFineUpDown;
     const auto delayText = [&s, slot](int32_t w, int32_t fn) {

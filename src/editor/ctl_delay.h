@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -19,7 +21,7 @@ void DelayTextBoxes_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii);
 // The delay of a typed text on channel ch of `slot` (TypedDelaySteps, in metres when the slot shows
 // its delays in metres, DelayInMetres). Only the text before the first blank counts; false when it
 // is no finite number.
-bool TypedDelay(Shared& s, int16_t slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine);
+bool TypedDelay(Shared& s, SlotId slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine);
 
 void WireDelayHandlers(EditorForm& f);
 

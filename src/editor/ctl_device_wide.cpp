@@ -29,7 +29,7 @@ private:
 
 void CheckLineOut_Click(StdEditorWindow& f) {
     Shared& s = f.S();
-    if (TypeOf(s, f.Slot()).TriggerSettings) LineOutClicked(f);
+    if (TypeOf(s, f.Slot().Number()).TriggerSettings) LineOutClicked(f);
 }
 
 void CheckSleepMode_Click(StdEditorWindow& f) { SleepModeClicked(f); }
@@ -74,7 +74,7 @@ void ImageStandBy_Click(StdEditorWindow& f) { ToggleStandby(f.S(), f.Slot(), f.I
 void OpenTriggerDialog(EditorForm& editor) {
     Shared& s = editor.S();
     const FlagGuard<bool> modal(s.ModalOpen, true);
-    ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s, editor.Slot());
+    ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s, editor.Slot().Number());
 }
 
 void OpenIpDialog(EditorForm& editor) {
@@ -84,10 +84,10 @@ void OpenIpDialog(EditorForm& editor) {
         return;
     }
     const FlagGuard<bool> modal(s.ModalOpen, true);
-    ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s, editor.Slot());
+    ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s, editor.Slot().Number());
 }
 
-void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {
+void ToggleStandby(Shared& s, SlotId slot, ui::Control& button) {
     const ControlPointer busy(button, ui::kPointerArrowHourglass);
     const int16_t standby = DeviceValue(FamilyOf(s, slot), kStandbyParam) == 1 ? 0 : 1;
     if (SendStandby(s, slot, standby).Failed()) TakeBackEdit([] {}, [&] { ShowStandby(s, slot); });

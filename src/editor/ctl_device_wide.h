@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 class EditorForm;
@@ -37,7 +39,7 @@ void ImageStandBy_Click(StdEditorWindow& f);
 // pointer over `button`; ModalOpen and the pointer come back on every way out.
 void OpenTriggerDialog(EditorForm& editor);
 void OpenIpDialog(EditorForm& editor);
-void ToggleStandby(Shared& s, int16_t slot, ui::Control& button);
+void ToggleStandby(Shared& s, SlotId slot, ui::Control& button);
 // The device-wide switches of both windows, sent after a user's click; a click the device did not
 // take is taken back.
 void LineOutClicked(EditorForm& f);

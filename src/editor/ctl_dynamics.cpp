@@ -14,15 +14,15 @@ namespace {
 
 // The bypass path: sender, then (when it stood) the link call; a bypass the device did not take
 // shows the model's again through `show`, with the block's page channel.
-void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, int16_t), void (*show)(const EditorFamily&, int16_t),
-            SendResult (*link)(Shared&, int16_t, int16_t)) {
+void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, SlotId), void (*show)(const EditorFamily&, int16_t),
+            SendResult (*link)(Shared&, SlotId, int16_t)) {
     Shared& s = f.S();
     const auto shown = [&] { show(EditorFamilyOf(s, f.Slot()), f.Ctl().CurChannel); };
     if (!ExchangeEnded(f, SendClickedBox(box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot(), f.Ctl().CurChannel));
 }
 
 // The noise gate's bypass refreshes the threshold column too.
-SendResult SendNoiseGateBypass(Shared& s, int16_t slot) { return SendNoiseGate(s, slot, 0); }
+SendResult SendNoiseGateBypass(Shared& s, SlotId slot) { return SendNoiseGate(s, slot, 0); }
 void ShowNoiseGateBypass(const EditorFamily& fam, int16_t ch) { ShowNoiseGate(fam, ch, 0); }
 
 }  // namespace

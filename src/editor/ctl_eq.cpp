@@ -26,7 +26,7 @@
 
 namespace sonvela {
 
-SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band, std::span<const BandEdit> edits) {
+SendResult SendBandRow(Shared& s, SlotId slot, int16_t row, int16_t band, std::span<const BandEdit> edits) {
     const SendResult sent = edits.empty() ? SendEqBand(s, slot, row) : SendEqBandEdited(s, slot, row, edits);
     if (sent.Failed()) return sent;
     SendResult r = LinkEqBand(s, slot, PageChannel(s, slot), row);
@@ -48,7 +48,7 @@ struct BusyPointers {
     ui::PointerScope editor;
 };
 
-void SendRow(Shared& s, int16_t slot, int16_t row) {
+void SendRow(Shared& s, SlotId slot, int16_t row) {
     int16_t band = 0;
     if (EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) Handled(SendBandRow(s, slot, row, band));
 }

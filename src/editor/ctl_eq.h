@@ -9,6 +9,7 @@
 
 #include "editor/eq_band_view.h"
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -24,7 +25,7 @@ inline constexpr double kFilterMenuOutputLeft = 3200, kFilterMenuOutputStep = 78
 // Sends the band of control index `row` (band number `band`) as its controls hold it (with `edits`
 // in place, SendEqBandEdited, where there are any), repeats it on the linked channels and
 // recomputes its curve; the first failed send ends it and is returned.
-SendResult SendBandRow(Shared& s, int16_t slot, int16_t row, int16_t band, std::span<const BandEdit> edits = {});
+SendResult SendBandRow(Shared& s, SlotId slot, int16_t row, int16_t band, std::span<const BandEdit> edits = {});
 
 // Hooks the handlers to window f.
 void WireEqHandlers(EditorForm& f);

@@ -40,7 +40,7 @@ SendResult SendDelayOf(const EditorFamily& fam, int16_t ch) {
 
 }  // namespace
 
-SendResult SendDelay(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendDelayOf, ch); }
+SendResult SendDelay(Shared& s, SlotId slot, int16_t ch) { return OnEditor(s, slot, SendDelayOf, ch); }
 
 void ShowDelayUnit(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
@@ -59,7 +59,7 @@ void ShowDelayUnit(const EditorFamily& fam) {
     }
 }
 
-void ShowDelayUnit(Shared& s, int16_t slot, int16_t index) {
+void ShowDelayUnit(Shared& s, SlotId slot, int16_t index) {
     const EditorFamily fam = EditorFamilyOf(s, slot);
     if (fam.Window() == nullptr) return;
     SetDelayUnit(s, slot, index);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -16,12 +17,12 @@ struct Shared;
 void ShowDelay(const EditorFamily& fam, int16_t ch);
 // The editor's delay of channel ch from its up-down controls: stored, shown and sent. A channel the
 // model does not have sends nothing (NothingSent); without an editor nothing is sent (Refused).
-SendResult SendDelay(Shared& s, int16_t slot, int16_t ch);
+SendResult SendDelay(Shared& s, SlotId slot, int16_t ch);
 
 // The unit options' colours and choice, every channel's frame caption and the delay its up-downs
 // hold, in the stored unit.
 void ShowDelayUnit(const EditorFamily& fam);
 // The editor's unit option `index` chosen: stored and shown; sends nothing.
-void ShowDelayUnit(Shared& s, int16_t slot, int16_t index);
+void ShowDelayUnit(Shared& s, SlotId slot, int16_t index);
 
 }  // namespace sonvela

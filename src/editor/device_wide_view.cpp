@@ -134,36 +134,36 @@ SendResult SendInputTriggerOf(const EditorFamily& fam, bool enabled) {
 
 }  // namespace
 
-void ShowLedMode(Shared& s, int16_t slot) { OnEditor(s, slot, ShowLedModeOf); }
+void ShowLedMode(Shared& s, SlotId slot) { OnEditor(s, slot, ShowLedModeOf); }
 
-SendResult SendLedMode(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendLedModeOf, index); }
+SendResult SendLedMode(Shared& s, SlotId slot, int16_t index) { return OnEditor(s, slot, SendLedModeOf, index); }
 
-void ShowSleepMode(Shared& s, int16_t slot) { OnEditor(s, slot, ShowSleepModeOf); }
+void ShowSleepMode(Shared& s, SlotId slot) { OnEditor(s, slot, ShowSleepModeOf); }
 
-SendResult SendSleepMode(Shared& s, int16_t slot) { return OnEditor(s, slot, SendSleepModeOf); }
+SendResult SendSleepMode(Shared& s, SlotId slot) { return OnEditor(s, slot, SendSleepModeOf); }
 
-void ShowStandby(Shared& s, int16_t slot) { OnEditor(s, slot, ShowStandbyOf); }
+void ShowStandby(Shared& s, SlotId slot) { OnEditor(s, slot, ShowStandbyOf); }
 
-SendResult SendStandby(Shared& s, int16_t slot, int16_t standby) { return OnEditor(s, slot, SendStandbyOf, standby); }
+SendResult SendStandby(Shared& s, SlotId slot, int16_t standby) { return OnEditor(s, slot, SendStandbyOf, standby); }
 
-void ShowChannelLinks(Shared& s, int16_t slot) { OnEditor(s, slot, ShowChannelLinksOf); }
+void ShowChannelLinks(Shared& s, SlotId slot) { OnEditor(s, slot, ShowChannelLinksOf); }
 
-SendResult SendChannelLinks(Shared& s, int16_t slot) { return OnEditor(s, slot, SendChannelLinksOf); }
+SendResult SendChannelLinks(Shared& s, SlotId slot) { return OnEditor(s, slot, SendChannelLinksOf); }
 
-void ShowTriggerSettings(Shared& s, int16_t slot) { OnEditor(s, slot, ShowTriggerSettingsOf); }
+void ShowTriggerSettings(Shared& s, SlotId slot) { OnEditor(s, slot, ShowTriggerSettingsOf); }
 
-SendResult SendTriggerSettings(Shared& s, int16_t slot) { return OnEditor(s, slot, SendTriggerSettingsOf); }
+SendResult SendTriggerSettings(Shared& s, SlotId slot) { return OnEditor(s, slot, SendTriggerSettingsOf); }
 
-void ShowInputTrigger(Shared& s, int16_t slot) {
+void ShowInputTrigger(Shared& s, SlotId slot) {
     if (LayoutOf(s, slot).inputTrigger) OnEditor(s, slot, ShowInputTriggerOf);
 }
 
-SendResult SendStandbyMirroring(Shared& s, int16_t slot, int16_t on) {
+SendResult SendStandbyMirroring(Shared& s, SlotId slot, int16_t on) {
     if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
     return OnEditor(s, slot, SendStandbyMirroringOf, on);
 }
 
-SendResult SendInputTrigger(Shared& s, int16_t slot, bool enabled) {
+SendResult SendInputTrigger(Shared& s, SlotId slot, bool enabled) {
     if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
     return OnEditor(s, slot, SendInputTriggerOf, enabled);
 }

@@ -204,10 +204,10 @@ const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index) {
     return c != nullptr ? c->row : nullptr;
 }
 
-SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k) { return OnEditor(s, slot, SendNoiseGateOf, k); }
-SendResult SendCompressorOnOff(Shared& s, int16_t slot) { return OnEditor(s, slot, SendCompressorOnOffOf); }
-SendResult SendCompressor(Shared& s, int16_t slot, int16_t k) { return OnEditor(s, slot, SendCompressorOf, k); }
-SendResult SendLimiterBypass(Shared& s, int16_t slot) { return OnEditor(s, slot, SendLimiterBypassOf); }
-SendResult SendLimiter(Shared& s, int16_t slot) { return OnEditor(s, slot, SendLimiterOf); }
+SendResult SendNoiseGate(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendNoiseGateOf, k); }
+SendResult SendCompressorOnOff(Shared& s, SlotId slot) { return OnEditor(s, slot, SendCompressorOnOffOf); }
+SendResult SendCompressor(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendCompressorOf, k); }
+SendResult SendLimiterBypass(Shared& s, SlotId slot) { return OnEditor(s, slot, SendLimiterBypassOf); }
+SendResult SendLimiter(Shared& s, SlotId slot) { return OnEditor(s, slot, SendLimiterOf); }
 
 }  // namespace sonvela

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -33,10 +34,10 @@ const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index);
 // The editor's operations on the channel its page shows (its CurChannel), both families: read the
 // controls, set, show.
 // The noise gate: the bypass and all three value bytes go on every call; k names the column shown.
-SendResult SendNoiseGate(Shared& s, int16_t slot, int16_t k);
-SendResult SendCompressorOnOff(Shared& s, int16_t slot);
-SendResult SendCompressor(Shared& s, int16_t slot, int16_t k);
-SendResult SendLimiterBypass(Shared& s, int16_t slot);
-SendResult SendLimiter(Shared& s, int16_t slot);
+SendResult SendNoiseGate(Shared& s, SlotId slot, int16_t k);
+SendResult SendCompressorOnOff(Shared& s, SlotId slot);
+SendResult SendCompressor(Shared& s, SlotId slot, int16_t k);
+SendResult SendLimiterBypass(Shared& s, SlotId slot);
+SendResult SendLimiter(Shared& s, SlotId slot);
 
 }  // namespace sonvela

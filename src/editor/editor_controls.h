@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "shell/graph_scale.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -210,6 +211,6 @@ private:
 
 // The controls of the window of the slot's device type when it was ever made, else nullptr (also
 // without a registry, or for a slot outside 0..32). Never makes a window.
-const EditorControls* FoundEditorControls(const Shared& s, int16_t slot);
+const EditorControls* FoundEditorControls(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

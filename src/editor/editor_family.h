@@ -10,6 +10,7 @@
 #include "commands/family.h"
 #include "editor/editor_controls.h"
 #include "editor/family_editors.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -37,20 +38,20 @@ inline EditorFamily WithEditor(const Family& fam) {
 }
 // The family of `slot` (0..32; std::out_of_range otherwise) with the slot's editor when it was made.
 // A lookup never makes a window.
-inline EditorFamily StdEditorFamily(Shared& s, int16_t slot) { return WithEditor(StdFamily(s, slot)); }
-inline EditorFamily EditorFamily860R(Shared& s, int16_t slot) { return WithEditor(Family860R(s, slot)); }
+inline EditorFamily StdEditorFamily(Shared& s, SlotId slot) { return WithEditor(StdFamily(s, slot)); }
+inline EditorFamily EditorFamily860R(Shared& s, SlotId slot) { return WithEditor(Family860R(s, slot)); }
 // The family of DevType(slot).
-inline EditorFamily EditorFamilyOf(Shared& s, int16_t slot) {
+inline EditorFamily EditorFamilyOf(Shared& s, SlotId slot) {
     return EditorFamily(FamilyOf(s, slot), FoundEditorControls(s, slot));
 }
 
 // The page the slot's editor shows, its own state (EditorControls::CurTab, CurChannel): what the
 // editor layer passes to the commands as their channel. 0 while the slot's editor was never made.
-inline int16_t PageTab(const Shared& s, int16_t slot) {
+inline int16_t PageTab(const Shared& s, SlotId slot) {
     const EditorControls* c = FoundEditorControls(s, slot);
     return c != nullptr ? c->CurTab : int16_t{0};
 }
-inline int16_t PageChannel(const Shared& s, int16_t slot) {
+inline int16_t PageChannel(const Shared& s, SlotId slot) {
     const EditorControls* c = FoundEditorControls(s, slot);
     return c != nullptr ? c->CurChannel : int16_t{0};
 }
@@ -74,15 +75,15 @@ R OnEditor(const EditorFamily& fam, R (*body)(const EditorFamily&, A...), std::t
     }
 }
 template <class R, class... A>
-R OnEditor(Shared& s, int16_t slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
+R OnEditor(Shared& s, SlotId slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
     return OnEditor(EditorFamilyOf(s, slot), body, args...);
 }
 template <class R, class... A>
-R OnStd(Shared& s, int16_t slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
+R OnStd(Shared& s, SlotId slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
     return OnEditor(StdEditorFamily(s, slot), body, args...);
 }
 template <class R, class... A>
-R On860R(Shared& s, int16_t slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
+R On860R(Shared& s, SlotId slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
     return OnEditor(EditorFamily860R(s, slot), body, args...);
 }
 

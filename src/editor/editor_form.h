@@ -47,9 +47,8 @@ public:
         : ui::Form(rt, name, ui::FormKind::MdiChild), s_(s), slot_(slot) {}
 
     Shared& S() const { return s_; }
-    int16_t Slot() const { return slot_.Number(); }
     // The slot the window was made for, and its record.
-    SlotId Id() const { return slot_; }
+    SlotId Slot() const { return slot_; }
     DeviceSlot& Device() const { return s_.Slot(slot_); }
     // The controls both windows have (and, through it, those of this window's kind).
     const EditorControls& Ctl() const { return *controls_; }

@@ -16,7 +16,7 @@ namespace sonvela {
 namespace {
 
 // The windows made for the slot, one place per family (nullptr where none was made).
-std::array<const EditorControls*, kFamilyLayouts.size()> WindowsOf(const Shared& s, int16_t slot) {
+std::array<const EditorControls*, kFamilyLayouts.size()> WindowsOf(const Shared& s, SlotId slot) {
     std::array<const EditorControls*, kFamilyLayouts.size()> found{};
     for (size_t i = 0; i < kFamilyLayouts.size(); ++i) {
         const FamilyEditors* r = EditorsOf(s, *kFamilyLayouts[i]);
@@ -27,17 +27,17 @@ std::array<const EditorControls*, kFamilyLayouts.size()> WindowsOf(const Shared&
 
 }  // namespace
 
-int32_t OpenEditorHwnd(const Shared& s, int16_t slot) {
+int32_t OpenEditorHwnd(const Shared& s, SlotId slot) {
     for (const EditorControls* c : WindowsOf(s, slot))
         if (c != nullptr && c->EditorHwnd != kNoEditorHwnd) return c->EditorHwnd;
     return kNoEditorHwnd;
 }
 
 void FindEditorSlot(Shared& s, int32_t handle) {
-    for (int16_t slot = 0; slot < static_cast<int16_t>(kSlots); ++slot) {
+    for (const SlotId slot : kAllSlots) {
         for (const EditorControls* c : WindowsOf(s, slot)) {
             if (c != nullptr && c->EditorHwnd == handle) {
-                s.CurDevice = slot;
+                s.CurDevice = slot.Number();
                 return;
             }
         }
@@ -60,18 +60,16 @@ void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBt
     lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
 }
 
-void MarkEditorOpen(Shared& s, int16_t slot, const EditorForm& f) {
+void MarkEditorOpen(Shared& s, SlotId slot, const EditorForm& f) {
     s.OfflineOnError = true;
-    s.CurDevice = slot;
-    DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    s.CurDevice = slot.Number();
+    DeviceSlot& d = s.Slot(slot);
     f.Ctl().EditorHwnd = f.Handle();
     d.DevDataValid = true;
 }
 
-void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return;
-    const size_t c = at->Index();
+void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel) {
+    const size_t c = slot.Index();
     // A window still shown off-line (its device reconnected as another model) has nothing to lose.
     if (!s.Slots[c].DevOffline && !f.ShownOffline()) {
         const ui::MsgResult answer =

@@ -37,7 +37,7 @@ inline constexpr bool IsPageTab(int16_t tab, int16_t channels) {
 // when none matches, CurDevice keeps its value. Only an editor's activation chooses so.
 void FindEditorSlot(Shared& s, int32_t handle);
 // The handle of the slot's open editor window (of either family), kNoEditorHwnd while it has none.
-int32_t OpenEditorHwnd(const Shared& s, int16_t slot);
+int32_t OpenEditorHwnd(const Shared& s, SlotId slot);
 
 // Gives `f` the client area widthPx x heightPx pixels times DpiScale, each rounded to the nearest
 // pixel.
@@ -50,11 +50,11 @@ void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBt
 // The closing of the editor window `f` of `slot`: while the device answers and the window shows it
 // on-line it asks "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets
 // its window (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
-void QueryCloseEditor(EditorForm& f, Shared& s, int16_t slot, int16_t& cancel);
+void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel);
 
 // What an open editor makes known once its window `f` is taken: off-line handling armed, its slot
 // current (the window opens in front), the window's handle kept as its EditorHwnd, and its data in use.
-void MarkEditorOpen(Shared& s, int16_t slot, const EditorForm& f);
+void MarkEditorOpen(Shared& s, SlotId slot, const EditorForm& f);
 
 // The start of an editor's load, the same for both families: the window live, the client size,
 // the progress bar hidden, the meter timer element of the window's slot made, the graph black, the
@@ -65,7 +65,7 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.ForgetOffline();
     KeepClientSize(f, s, widthPx, heightPx);
     f.PresetProgress.SetVisible(false);
-    if (!f.MeterTimer.Exists(f.Slot())) f.MeterTimer.Load(f.Slot());
+    if (!f.MeterTimer.Exists(f.Slot().Number())) f.MeterTimer.Load(f.Slot().Number());
     f.GraphPicture[0].SetBackColor(0);
     f.SleepEditButton.SetEnabled(false);
     f.SleepEditButton.SetVisible(false);
@@ -77,13 +77,13 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
 // built unseen, whose taker marks it.
 template <class W>
 void EndEditorLoad(W& f, Shared& s) {
-    const int16_t slot = f.Slot();
-    if (f.MeterTimer.Exists(slot)) {
-        f.MeterTimer[slot].SetInterval(kMeterFirstTickMs);
-        f.MeterTimer[slot].SetEnabled(true);
+    const SlotId slot = f.Slot();
+    if (f.MeterTimer.Exists(slot.Number())) {
+        f.MeterTimer[slot.Number()].SetInterval(kMeterFirstTickMs);
+        f.MeterTimer[slot.Number()].SetEnabled(true);
     }
     ShowStandby(s, slot);
-    f.SetCaption(EditorCaption(s, f.Id(), kProgramLoaded, f.Device().DevData.CurProgName));
+    f.SetCaption(EditorCaption(s, f.Slot(), kProgramLoaded, f.Device().DevData.CurProgName));
     // Tab walks the page in front as a person reads it, then the toolbar, the tabs and standby.
     ui::Control* const last[] = {&f.FrameBtnIcon, &f.FrameBtnPage, &f.ImageStandBy};
     ui::OrderTabsByReading(f, last);
@@ -105,7 +105,7 @@ template <class W, class Own>
 void LoadEditor(W& f, const EditorLoadShape& shape, Own own) {
     Shared& s = f.S();
     BeginEditorLoad(f, s, shape.widthPx, shape.heightPx);
-    const size_t c = f.Id().Index();
+    const size_t c = f.Slot().Index();
     f.ShowLockState();
     f.LblFreqGain.SetVisible(false);
     f.CurTab = kNoTab;
@@ -137,8 +137,8 @@ void LoadEditor(W& f, const EditorLoadShape& shape, Own own) {
 // lock state (ShowLockState).
 template <class W>
 void ShowReadAgain(W& f, Shared& s) {
-    const int16_t slot = f.Slot();
-    DeviceSlot& d = s.Slots.at(static_cast<size_t>(slot));
+    const SlotId slot = f.Slot();
+    DeviceSlot& d = s.Slot(slot);
     ApplyImageToEditor(s, slot);
     f.ShowOffline(false);
     f.ShowLockState();
@@ -148,7 +148,7 @@ void ShowReadAgain(W& f, Shared& s) {
     }
     d.DevDataValid = true;
     ShowStandby(s, slot);
-    f.SetCaption(EditorCaption(s, f.Id(), kProgramLoaded, d.DevData.CurProgName));
+    f.SetCaption(EditorCaption(s, f.Slot(), kProgramLoaded, d.DevData.CurProgName));
 }
 
 // The handlers of the window's life, its tab bar, block diagram, View All and meter timer.

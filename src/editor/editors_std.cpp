@@ -22,11 +22,11 @@ EditorsStd::~EditorsStd() {
     if (S().StdRegistry == this) S().StdRegistry = nullptr;
 }
 
-EditorForm& EditorsStd::Editor(int16_t slot) { return EditFormStd(S(), slot); }
+EditorForm& EditorsStd::Editor(SlotId slot) { return EditFormStd(S(), slot); }
 
-StdEditorWindow& EditFormStd(Shared& s, int16_t slot) {
+StdEditorWindow& EditFormStd(Shared& s, SlotId slot) {
     if (s.StdEditors == nullptr) throw std::logic_error("no standard editor windows");
-    return s.StdEditors->Form(slot);
+    return s.StdEditors->Form(slot.Number());
 }
 
 }  // namespace sonvela

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "editor/family_editors.h"
+#include "shell/slot.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
@@ -17,11 +18,11 @@ public:
     EditorsStd(ui::Runtime& rt, Shared& s);
     ~EditorsStd();
 
-    EditorForm& Editor(int16_t slot) override;
+    EditorForm& Editor(SlotId slot) override;
 };
 
 // The editor window of `slot` (see SlotWindows::Form). Throws std::logic_error when no
 // EditorsStd is registered in `s`.
-StdEditorWindow& EditFormStd(Shared& s, int16_t slot);
+StdEditorWindow& EditFormStd(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -95,11 +95,11 @@ SendResult SendEqBandEditedOf(const EditorFamily& fam, int16_t index, std::span<
 
 void ShowEqBand(const EditorFamily& fam, int16_t index) { OnEditor(fam, ShowEqBandOf, index); }
 
-SendResult SendEqBand(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendEqBandOf, index); }
+SendResult SendEqBand(Shared& s, SlotId slot, int16_t index) { return OnEditor(s, slot, SendEqBandOf, index); }
 
-void ShowEqBandControls(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ShowEqBandControlsOf, index); }
+void ShowEqBandControls(Shared& s, SlotId slot, int16_t index) { OnEditor(s, slot, ShowEqBandControlsOf, index); }
 
-SendResult SendEqBandEdited(Shared& s, int16_t slot, int16_t index, std::span<const BandEdit> edits) {
+SendResult SendEqBandEdited(Shared& s, SlotId slot, int16_t index, std::span<const BandEdit> edits) {
     return OnEditor(s, slot, SendEqBandEditedOf, index, edits);
 }
 

@@ -7,6 +7,7 @@
 
 #include "commands/band_params.h"
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -20,10 +21,10 @@ void ShowEqBand(const EditorFamily& fam, int16_t index);
 
 // The editor's sender of band `index`, both families: the frequency text (a text that is no number
 // takes the image's frequency), the Q up-down and the gain slider, set and shown.
-SendResult SendEqBand(Shared& s, int16_t slot, int16_t index);
+SendResult SendEqBand(Shared& s, SlotId slot, int16_t index);
 
 // Every control of band `index` as the model holds it (ShowBandControls), sending nothing.
-void ShowEqBandControls(Shared& s, int16_t slot, int16_t index);
+void ShowEqBandControls(Shared& s, SlotId slot, int16_t index);
 
 // A person's value for a row of a band that its controls do not hold (the filter type chosen from
 // the menu, the on/off state "Byp" switches) or override (the gain a new filter type starts at).
@@ -34,6 +35,6 @@ struct BandEdit {
 // The band of control index `index` as its controls hold it with `edits` in place, set through its
 // rows (the model takes it only when the device took it), then every control of the band shown
 // from the model (ShowBandControls): after a failed send they show the device's values again.
-SendResult SendEqBandEdited(Shared& s, int16_t slot, int16_t index, std::span<const BandEdit> edits);
+SendResult SendEqBandEdited(Shared& s, SlotId slot, int16_t index, std::span<const BandEdit> edits);
 
 }  // namespace sonvela

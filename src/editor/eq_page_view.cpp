@@ -58,7 +58,7 @@ void ShowEqCursorOf(const EditorFamily& fam) {
 
 SendResult FlattenEqOf(const EditorFamily& fam) {
     Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+    const SlotId slot = fam.Slot();
     int16_t ch = 0;
     if (!PageChannel(fam, ch)) return NothingSent();
     auto& sliders = fam.Ctl().EqGainSliders;
@@ -109,17 +109,17 @@ void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
 }  // namespace
 
 // The shows of the markers keep the cursor flag in the image, with or without an editor.
-void ShowEqCursor(Shared& s, int16_t slot) {
+void ShowEqCursor(Shared& s, SlotId slot) {
     OnEditor(s, slot, ShowEqCursorOf);
     StoreEqCursor(s, slot, PageChannel(s, slot));
 }
-void ShowEqBandLabels(Shared& s, int16_t slot) {
+void ShowEqBandLabels(Shared& s, SlotId slot) {
     OnEditor(s, slot, ShowEqBandLabelsOf);
     StoreEqCursor(s, slot, PageChannel(s, slot));
 }
-SendResult FlattenEq(Shared& s, int16_t slot) { return OnEditor(s, slot, FlattenEqOf); }
-void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index) { OnEditor(s, slot, ShowEqBandsBypassOf, index); }
-SendResult SendEqBypass(Shared& s, int16_t slot) { return OnEditor(s, slot, SendEqBypassOf); }
-void ShowEqChannelBypass(Shared& s, int16_t slot) { OnEditor(s, slot, ShowEqChannelBypassOf); }
+SendResult FlattenEq(Shared& s, SlotId slot) { return OnEditor(s, slot, FlattenEqOf); }
+void ShowEqBandsBypass(Shared& s, SlotId slot, int16_t index) { OnEditor(s, slot, ShowEqBandsBypassOf, index); }
+SendResult SendEqBypass(Shared& s, SlotId slot) { return OnEditor(s, slot, SendEqBypassOf); }
+void ShowEqChannelBypass(Shared& s, SlotId slot) { OnEditor(s, slot, ShowEqChannelBypassOf); }
 
 }  // namespace sonvela

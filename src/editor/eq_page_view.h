@@ -7,24 +7,25 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
 class EditorFamily;
 
 // "Cursor" colour, then the markers (as ShowEqBandLabels).
-void ShowEqCursor(Shared& s, int16_t slot);
+void ShowEqCursor(Shared& s, SlotId slot);
 // Markers of the page shown (highest row first, so marker 1 ends on top) unless the cursor is off
 // or the channel's EQ bypassed; the other page's markers hidden; EqCursor copied into UiState(eqCursorUi + ch)
 // (StoreEqCursor), with or without an editor.
-void ShowEqBandLabels(Shared& s, int16_t slot);
+void ShowEqBandLabels(Shared& s, SlotId slot);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
-SendResult FlattenEq(Shared& s, int16_t slot);
+SendResult FlattenEq(Shared& s, SlotId slot);
 // "Byp" background of the band of control index `index`: red while bypassed, button face if not.
-void ShowEqBandsBypass(Shared& s, int16_t slot, int16_t index);
+void ShowEqBandsBypass(Shared& s, SlotId slot, int16_t index);
 // The editor's EQ bypass: CheckEqByp set, then shown.
-SendResult SendEqBypass(Shared& s, int16_t slot);
+SendResult SendEqBypass(Shared& s, SlotId slot);
 // Enables the page's band frame and EQ Flat unless the channel's EQ is bypassed; markers; colour.
-void ShowEqChannelBypass(Shared& s, int16_t slot);
+void ShowEqChannelBypass(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -8,9 +8,9 @@ FamilyEditors* EditorsOf(const Shared& s, const FamilyLayout& family) {
     return dynamic_cast<FamilyEditors*>(s.*family.editors);
 }
 
-FamilyEditors* EditorsOf(const Shared& s, int16_t slot) { return EditorsOf(s, TypeOf(s, slot).Family); }
+FamilyEditors* EditorsOf(const Shared& s, SlotId slot) { return EditorsOf(s, TypeOf(s, slot.Number()).Family); }
 
-EditorForm* FoundEditorOf(const Shared& s, const FamilyLayout& family, int16_t slot) {
+EditorForm* FoundEditorOf(const Shared& s, const FamilyLayout& family, SlotId slot) {
     const FamilyEditors* editors = EditorsOf(s, family);
     return editors != nullptr ? editors->FoundEditor(slot) : nullptr;
 }

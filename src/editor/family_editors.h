@@ -12,6 +12,7 @@
 #include "editor/editor_controls.h"
 #include "shell/device_types.h"
 #include "shell/editor_registry.h"
+#include "shell/slot.h"
 #include "shell/slot_windows.h"
 
 namespace sonvela {
@@ -22,18 +23,18 @@ struct Shared;
 class FamilyEditors : public EditorRegistry {
 public:
     // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
-    virtual const EditorControls* Found(int16_t slot) const = 0;
+    virtual const EditorControls* Found(SlotId slot) const = 0;
     // The slot's window, made (not loaded) on first use. Throws std::out_of_range outside 0..32.
-    virtual EditorForm& Editor(int16_t slot) = 0;
+    virtual EditorForm& Editor(SlotId slot) = 0;
     // The slot's window when it was ever made, else nullptr (also outside 0..32). Never makes one.
-    virtual EditorForm* FoundEditor(int16_t slot) const = 0;
+    virtual EditorForm* FoundEditor(SlotId slot) const = 0;
     // Closes the slot's window (see SlotWindows::Close).
-    virtual void CloseEditor(int16_t slot) = 0;
+    virtual void CloseEditor(SlotId slot) = 0;
     // Destroys the slot's window unless it is loaded (see SlotWindows::Discard).
-    virtual void DiscardEditor(int16_t slot) = 0;
+    virtual void DiscardEditor(SlotId slot) = 0;
     // The slot's loaded window shows again what was read anew from its device; false (nothing
     // done) without one.
-    virtual bool ShowReadAgain(int16_t slot) = 0;
+    virtual bool ShowReadAgain(SlotId slot) = 0;
 };
 
 // One family's editor windows, one W per slot: the registry's operations over SlotWindows, one
@@ -42,14 +43,14 @@ public:
 template <class W>
 class FamilyWindows : public SlotWindows<W>, public FamilyEditors {
 public:
-    const EditorControls* Found(int16_t slot) const override;
+    const EditorControls* Found(SlotId slot) const override;
     bool Made(int16_t slot) const override { return this->Find(slot) != nullptr; }
     bool Loaded(int16_t slot) const override;
     void Render(int16_t slot, const ModelChange& change) override;
-    EditorForm* FoundEditor(int16_t slot) const override { return this->Find(slot); }
-    void CloseEditor(int16_t slot) override { this->Close(slot); }
-    void DiscardEditor(int16_t slot) override { this->Discard(slot); }
-    bool ShowReadAgain(int16_t slot) override;
+    EditorForm* FoundEditor(SlotId slot) const override { return this->Find(slot.Number()); }
+    void CloseEditor(SlotId slot) override { this->Close(slot.Number()); }
+    void DiscardEditor(SlotId slot) override { this->Discard(slot.Number()); }
+    bool ShowReadAgain(SlotId slot) override;
 
 protected:
     using SlotWindows<W>::SlotWindows;
@@ -58,8 +59,8 @@ protected:
 // The editors of `family`, and of the family of the slot's device; nullptr while none are
 // registered in `s`.
 FamilyEditors* EditorsOf(const Shared& s, const FamilyLayout& family);
-FamilyEditors* EditorsOf(const Shared& s, int16_t slot);
+FamilyEditors* EditorsOf(const Shared& s, SlotId slot);
 // The slot's window of `family` when it was ever made, else nullptr. Never makes one.
-EditorForm* FoundEditorOf(const Shared& s, const FamilyLayout& family, int16_t slot);
+EditorForm* FoundEditorOf(const Shared& s, const FamilyLayout& family, SlotId slot);
 
 }  // namespace sonvela

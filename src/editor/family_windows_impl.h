@@ -3,13 +3,14 @@
 
 #include "editor/family_editors.h"
 #include "editor/param_views.h"
+#include "shell/slot.h"
 #include "shell/slot_windows_impl.h"
 
 namespace sonvela {
 
 template <class W>
-const EditorControls* FamilyWindows<W>::Found(int16_t slot) const {
-    const W* f = this->Find(slot);
+const EditorControls* FamilyWindows<W>::Found(SlotId slot) const {
+    const W* f = this->Find(slot.Number());
     return f != nullptr ? &f->Ctl() : nullptr;
 }
 
@@ -21,12 +22,12 @@ bool FamilyWindows<W>::Loaded(int16_t slot) const {
 
 template <class W>
 void FamilyWindows<W>::Render(int16_t slot, const ModelChange& change) {
-    RenderModelChange(this->S(), slot, change);
+    if (const std::optional<SlotId> at = SlotId::Of(slot)) RenderModelChange(this->S(), *at, change);
 }
 
 template <class W>
-bool FamilyWindows<W>::ShowReadAgain(int16_t slot) {
-    W* f = this->Find(slot);
+bool FamilyWindows<W>::ShowReadAgain(SlotId slot) {
+    W* f = this->Find(slot.Number());
     if (f == nullptr || !f->Loaded()) return false;
     f->ShowReadAgain();
     return true;

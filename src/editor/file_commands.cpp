@@ -30,7 +30,7 @@ constexpr const char* kProjectTitle = " Load Project";
 // out (a closed editor ignores both).
 class ProgressScope {
 public:
-    ProgressScope(Shared& s, int16_t slot, ui::Form* editor, double max) : bar_(BarOf(s, slot, editor)) {
+    ProgressScope(Shared& s, SlotId slot, ui::Form* editor, double max) : bar_(BarOf(s, slot, editor)) {
         if (bar_ == nullptr) return;
         bar_->SetValue(0);
         bar_->SetVisible(true);
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    static ui::ProgressBar* BarOf(const Shared& s, int16_t slot, const ui::Form* editor) {
+    static ui::ProgressBar* BarOf(const Shared& s, SlotId slot, const ui::Form* editor) {
         const EditorControls* c = FoundEditorControls(s, slot);
         return c != nullptr && &c->Window == editor ? &c->PresetProgress : nullptr;
     }
@@ -54,7 +54,7 @@ private:
 };
 
 // The editor shows what the device now holds; the refresh only shows, so it cannot fail.
-void ShowLoadedImage(Shared& s, int16_t slot) {
+void ShowLoadedImage(Shared& s, SlotId slot) {
     ApplyImageToEditor(s, slot);
     const int16_t tab = PageTab(s, slot);
     if (tab < kTabDelays) {
@@ -69,15 +69,15 @@ void ShowFileError(ui::Runtime& rt, const char* text, const char* title, ui::For
 
 }  // namespace
 
-void SavePresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
-    const DeviceType& kind = TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType);
+void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot) {
+    const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     const auto path = ChooseFile(s, MainFileDialog::Presets, true, kind.PresetFilter.data(), kind.PresetFolder.data());
     if (!path) return;
     if (!WritePresetFile(s, slot, *path)) ShowFileError(rt, kFileNotSavedText, kFileErrorTitle, EditorWindowOf(rt, s, slot));
 }
 
-SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
-    const DeviceType& kind = TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType);
+SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, SlotId slot) {
+    const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     std::string title;
     const auto path = ChooseFile(s, MainFileDialog::Presets, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
     if (!path) return NothingSent();
@@ -100,14 +100,14 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t slot) {
         if (sent.Failed()) return sent;
         ShowLoadedImage(s, slot);
     }
-    if (const std::optional<SlotId> at = SlotId::Of(slot); editor != nullptr && at) {
-        editor->SetCaption(EditorCaption(s, *at, kFileLoaded, title));
+    if (editor != nullptr) {
+        editor->SetCaption(EditorCaption(s, slot, kFileLoaded, title));
     }
     return sent;
 }
 
-bool LoadProjectFile(ui::Runtime& rt, Shared& s, int16_t slot) {
-    const DeviceType& kind = TypeRow(s.Slots.at(static_cast<size_t>(slot)).DevType);
+bool LoadProjectFile(ui::Runtime& rt, Shared& s, SlotId slot) {
+    const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     const auto path = ChooseFile(s, MainFileDialog::Projects, false, kind.ProjectLoadFilter.data(), kind.ProjectFolder.data());
     if (!path) return false;
     switch (ReadProjectFile(s, slot, *path)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -17,7 +18,7 @@ class Runtime;
 // Writes the image record of `slot` to the file chosen in the save dialog. The file is replaced
 // only once the whole record is written; a failure shows " File not saved. Try again."
 // (" Error") and leaves an existing file as it was. Cancelling changes nothing.
-void SavePresetFile(ui::Runtime& rt, Shared& s, int16_t slot);
+void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot);
 
 // Loads the file chosen in the open dialog into the image of `slot` and the device
 // (WritePresetToDevice) with the editor's progress bar counting the blocks, refreshes the editor
@@ -27,12 +28,12 @@ void SavePresetFile(ui::Runtime& rt, Shared& s, int16_t slot);
 // Otherwise the result of what was sent: the first failed send, which ends the load with the image
 // as it was and no refresh or caption, or the apply command's. The pointers of the main window and
 // the editor show the busy arrow while it runs and the default pointer after it.
-SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, int16_t slot);
+SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, SlotId slot);
 
 // Lets the user choose a project file of `slot`'s model and reads it into the slot's program
 // store (ReadProjectFile). True when it was read. A file of another model, one too short to hold
 // every program and a name that does not exist give " File wrong." (" Load Project"); they,
 // cancelling and any other fault give false with nothing changed. Sends nothing.
-bool LoadProjectFile(ui::Runtime& rt, Shared& s, int16_t slot);
+bool LoadProjectFile(ui::Runtime& rt, Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -39,7 +39,7 @@ std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, boo
     return ChooseFile(dialog, s, save, filter, subFolder, title);
 }
 
-ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, int16_t slot) {
+ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, SlotId slot) {
     return rt.FormByHandle(OpenEditorHwnd(s, slot));
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 // What a failed file save tells the user, whichever file it was.
@@ -34,6 +36,6 @@ std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, boo
 
 // The open editor window of `slot` (either family), found by its window handle; nullptr when the
 // slot has none.
-ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, int16_t slot);
+ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, SlotId slot);
 
 }  // namespace sonvela

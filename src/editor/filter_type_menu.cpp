@@ -24,8 +24,8 @@ namespace sonvela {
 void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     if (index < 0 || index >= static_cast<int16_t>(FilterTypeName.size())) return;
     const auto* window = dynamic_cast<const EditorForm*>(&editor);
-    if (window == nullptr || !IsSlot(window->Slot())) return;
-    const int16_t slot = window->Slot();
+    if (window == nullptr) return;
+    const SlotId slot = window->Slot();
     const Family fam = FamilyOf(s, slot);
     const int16_t ch = PageChannel(s, slot);
     if (!fam.IsChannel(ch)) return;

@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 3> kOutputNames = {"Left", "Right", "Sub"
 
 }  // namespace
 
-FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab)
+FrmCopyOut::FrmCopyOut(ui::Runtime& rt, Shared& s, SlotId slot, int16_t CopyOutputs, int16_t tab)
     : ui::Form(rt, "FrmCopyOut", ui::FormKind::Dialog), s_(s), slot_(slot), copyOutputs_(CopyOutputs), tab_(tab) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t index) { CopyButtonClick(index); };
@@ -63,7 +63,7 @@ bool FrmCopyOut::CopiesOutputs() const { return copyOutputs_ == kCopyOutputChann
 void FrmCopyOut::Form_Load() {
     const bool outputs = CopiesOutputs();
     const std::span<const std::string_view> names =
-        outputs ? std::span<const std::string_view>(kOutputNames) : TypeOf(s_, slot_).Family.copyInputNames;
+        outputs ? std::span<const std::string_view>(kOutputNames) : TypeOf(s_, slot_.Number()).Family.copyInputNames;
     for (int16_t list = 0; list < 2; ++list) {
         ChannelCombos[list].Clear();
         for (std::string_view name : names) ChannelCombos[list].AddItem(std::string(name));
@@ -82,7 +82,7 @@ bool FrmCopyOut::Choice(CopyChoice& choice) const {
     if (src < 0 || dst < 0) return false;
     choice.Outputs = CopiesOutputs();
     // List positions count from the family's first channel of the kind.
-    const int16_t first = choice.Outputs ? OutputGroupOf(s_, SlotId::Of(slot_).value()).First : 0;
+    const int16_t first = choice.Outputs ? OutputGroupOf(s_, slot_).First : 0;
     choice.Src = static_cast<int16_t>(src + first);
     choice.Dst = static_cast<int16_t>(dst + first);
     return true;
@@ -115,7 +115,7 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
     Unload();
 }
 
-void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab) {
+void ShowFrmCopyOut(ui::Runtime& rt, Shared& s, SlotId slot, int16_t CopyOutputs, int16_t tab) {
     FrmCopyOut dialog(rt, s, slot, CopyOutputs, tab);
     dialog.Show(ui::ShowMode::Modal);
 }

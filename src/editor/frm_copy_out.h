@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editor/copy_dialog.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -24,7 +25,7 @@ struct CopyChoice {
 class FrmCopyOut : public ui::Form {
 public:
     // CopyOutputs: kCopyOutputChannels or kCopyInputChannels; tab: the page the slot's editor shows.
-    FrmCopyOut(ui::Runtime& rt, Shared& s, int16_t slot, int16_t CopyOutputs, int16_t tab);
+    FrmCopyOut(ui::Runtime& rt, Shared& s, SlotId slot, int16_t CopyOutputs, int16_t tab);
     ~FrmCopyOut() override;
 
     ui::Frame ChannelFrame{*this, "Frame1"};
@@ -47,7 +48,7 @@ private:
     bool CopiesOutputs() const;
 
     Shared& s_;
-    int16_t slot_;  // the device whose channels it copies
+    SlotId slot_;  // the device whose channels it copies
     int16_t copyOutputs_;
     int16_t tab_;
 };

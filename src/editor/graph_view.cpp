@@ -26,19 +26,19 @@ void MoveTop(ui::Label& l, double top) {
 }
 
 // GraphPicture(0) of the slot's loaded window in `windows`, with its axis labels.
-GraphView GraphOf(int16_t slot, const FamilyEditors* windows) {
+GraphView GraphOf(SlotId slot, const FamilyEditors* windows) {
     const EditorControls* c = windows != nullptr ? windows->Found(slot) : nullptr;
     if (c == nullptr || !c->Window.Loaded()) return {};
     return {&c->GraphPicture[0], &c->LblFreqGraph, &c->LblAmpGraph, &c->Scale};
 }
 
-std::span<const uint32_t> CurveColours(const Shared& s, int16_t slot) {
-    return ViewGraphFamilyOf(TypeOf(s, slot).Family).curveColours;
+std::span<const uint32_t> CurveColours(const Shared& s, SlotId slot) {
+    return ViewGraphFamilyOf(TypeOf(s, slot.Number()).Family).curveColours;
 }
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s, int16_t slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot).Family)); }
+GraphView EditorGraph(Shared& s, SlotId slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot.Number()).Family)); }
 
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();
@@ -101,9 +101,9 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
     picture.Polyline(points);
 }
 
-void DrawRespGrid(Shared& s, int16_t slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
+void DrawRespGrid(Shared& s, SlotId slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
 
-void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
+void DrawRespSegment(Shared& s, SlotId slot, int16_t point, int16_t ch) {
     if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
     const GraphView g = EditorGraph(s, slot);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
@@ -118,7 +118,7 @@ void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch) {
                   colours[static_cast<size_t>(ch)]);
 }
 
-void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
+void RedrawChannelResp(Shared& s, SlotId slot, int16_t ch) {
     const GraphView g = EditorGraph(s, slot);
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
@@ -130,30 +130,28 @@ void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch) {
 
 namespace {
 
-// The channel `recompute` returns, redrawn; nothing for a bare number that names no slot.
+// The channel `recompute` returns, redrawn.
 template <class Recompute>
-void RedrawRecomputed(Shared& s, int16_t slot, Recompute recompute) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return;
-    const int16_t ch = recompute(*at, FamilyOf(s, slot));
+void RedrawRecomputed(Shared& s, SlotId slot, Recompute recompute) {
+    const int16_t ch = recompute(slot, FamilyOf(s, slot));
     if (ch >= 0) RedrawChannelResp(s, slot, ch);
 }
 
 }  // namespace
 
-void RedrawBandResp(Shared& s, int16_t slot, int16_t band) {
+void RedrawBandResp(Shared& s, SlotId slot, int16_t band) {
     RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateBandResp(s, at, band, EqBandShape(fam, band)); });
 }
 
-void RedrawBandPreview(Shared& s, int16_t slot, int16_t band, double hz, double db) {
+void RedrawBandPreview(Shared& s, SlotId slot, int16_t band, double hz, double db) {
     RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateBandResp(s, at, band, EqBandShapeAt(fam, band, hz, db)); });
 }
 
-void RedrawXoverResp(Shared& s, int16_t slot, int16_t k) {
+void RedrawXoverResp(Shared& s, SlotId slot, int16_t k) {
     RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateXoverResp(s, at, k, XoverShapeOf(fam, k)); });
 }
 
-void RenderCurveChange(Shared& s, int16_t slot, int16_t ch, int16_t onView) {
+void RenderCurveChange(Shared& s, SlotId slot, int16_t ch, int16_t onView) {
     // Another channel's curve clears the curve on view: the code that changed it draws that again
     // (a link's edit, a copy onto a channel of the kind on view), as the graph showed it before.
     RedrawChannelResp(s, slot, ch == onView ? ch : int16_t{-1});

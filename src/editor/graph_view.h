@@ -53,7 +53,7 @@ struct GraphView {
 
 // The graph of the slot's editor (of its device's family); empty while that editor is not
 // loaded. Never creates a window.
-GraphView EditorGraph(Shared& s, int16_t slot);
+GraphView EditorGraph(Shared& s, SlotId slot);
 
 // What differs between the editor's grid and View All's: the tops of the level labels k and
 // k + 10 (k = 0..6) at the design width of 12600 twips, and the direction of the lines.
@@ -84,24 +84,24 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
 
 // Draws the grid on the editor graph with the picture's current pen and sets that graph's scale
 // (EditorControls::Scale). Nothing while the editor is not loaded.
-void DrawRespGrid(Shared& s, int16_t slot);
+void DrawRespGrid(Shared& s, SlotId slot);
 // Clears the editor graph and draws the grid and the stored curve of channel ch (the grid alone
 // for a channel the family lacks). Nothing while the editor is not loaded.
-void RedrawChannelResp(Shared& s, int16_t slot, int16_t ch);
+void RedrawChannelResp(Shared& s, SlotId slot, int16_t ch);
 // The segment of channel ch's stored curve that ends at `point`, on the editor graph of
 // `slot`. Nothing while the editor is not loaded.
-void DrawRespSegment(Shared& s, int16_t slot, int16_t point, int16_t ch);
+void DrawRespSegment(Shared& s, SlotId slot, int16_t point, int16_t ch);
 
 // An edit of the editor's own: recomputes one EQ band (or crossover filter k) from the model and its
 // channel's sum (UpdateBandResp, UpdateXoverResp), then redraws that channel on the editor graph.
-void RedrawBandResp(Shared& s, int16_t slot, int16_t band);
-void RedrawXoverResp(Shared& s, int16_t slot, int16_t k);
+void RedrawBandResp(Shared& s, SlotId slot, int16_t band);
+void RedrawXoverResp(Shared& s, SlotId slot, int16_t k);
 // The same for a band marker on its way: the band's curve with frequency hz and gain db, the
 // model left as it is (EqBandShapeAt).
-void RedrawBandPreview(Shared& s, int16_t slot, int16_t band, double hz, double db);
+void RedrawBandPreview(Shared& s, SlotId slot, int16_t band, double hz, double db);
 
 // ModelChange{ModelPart::Curve, ch}: the curve of channel ch changed in the store. Redraws the grid
 // and ch's curve when ch is the channel on view (`onView`), the grid alone for another channel.
-void RenderCurveChange(Shared& s, int16_t slot, int16_t ch, int16_t onView);
+void RenderCurveChange(Shared& s, SlotId slot, int16_t ch, int16_t onView);
 
 }  // namespace sonvela

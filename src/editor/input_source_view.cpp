@@ -82,15 +82,15 @@ SendResult SendDigitalInputOf(const EditorFamily& fam, int16_t index) {
 
 }  // namespace
 
-SendResult SendInputSource(Shared& s, int16_t slot, int16_t index) {
+SendResult SendInputSource(Shared& s, SlotId slot, int16_t index) {
     return LayoutOf(s, slot).sourceByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendInputSourceOf, index);
 }
 
-SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index) {
+SendResult SendAnalogInput(Shared& s, SlotId slot, int16_t index) {
     return LayoutOf(s, slot).analogModeByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendAnalogInputOf, index);
 }
 
-SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index) { return OnEditor(s, slot, SendDigitalInputOf, index); }
+SendResult SendDigitalInput(Shared& s, SlotId slot, int16_t index) { return OnEditor(s, slot, SendDigitalInputOf, index); }
 
 void ShowNoiseGenerator(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
@@ -134,6 +134,6 @@ SendResult SendNoiseGeneratorOf(const EditorFamily& fam) {
 
 }  // namespace
 
-SendResult SendNoiseGenerator(Shared& s, int16_t slot) { return OnEditor(s, slot, SendNoiseGeneratorOf); }
+SendResult SendNoiseGenerator(Shared& s, SlotId slot) { return OnEditor(s, slot, SendNoiseGeneratorOf); }
 
 }  // namespace sonvela

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -16,14 +17,14 @@ struct Shared;
 // source its choice orange, every other option grey (860R: the stored receiver orange).
 void ShowInputModes(const EditorFamily& fam);
 // The editor's choices: stored, shown and sent; nothing without an editor.
-SendResult SendInputSource(Shared& s, int16_t slot, int16_t index);
-SendResult SendAnalogInput(Shared& s, int16_t slot, int16_t index);
-SendResult SendDigitalInput(Shared& s, int16_t slot, int16_t index);
+SendResult SendInputSource(Shared& s, SlotId slot, int16_t index);
+SendResult SendAnalogInput(Shared& s, SlotId slot, int16_t index);
+SendResult SendDigitalInput(Shared& s, SlotId slot, int16_t index);
 
 // The noise controls from DevData: type options and colours, level slider, text and knob; on the
 // 860R the switch and the generator's lines in place of the mixer's.
 void ShowNoiseGenerator(const EditorFamily& fam);
 // The editor's noise generator: its switch, type option and level slider, stored, shown and sent.
-SendResult SendNoiseGenerator(Shared& s, int16_t slot);
+SendResult SendNoiseGenerator(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -36,11 +36,11 @@ void ShowDynamicsLamp(ui::Shape& lamp, bool active) {
 
 // Whether an input that feeds output `ch` (of a family with one routing choice per output) reports
 // an overload in `m`; its routing byte holds 0 for Input L, 1 for Input R, anything else for both.
-bool RoutedInputOverload(const Shared& s, size_t slot, const MeterReply& m, int16_t ch) {
-    const FamilyLayout& L = TypeOf(s, static_cast<int64_t>(slot)).Family;
+bool RoutedInputOverload(const Shared& s, SlotId slot, const MeterReply& m, int16_t ch) {
+    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
     const auto last = static_cast<int16_t>(L.outBase.size() - 1);
     const auto out = static_cast<size_t>(std::clamp<int16_t>(static_cast<int16_t>(ch - L.firstOutput), 0, last));
-    const uint8_t routing = L.imageView(s.Slots[slot]).dsp[static_cast<size_t>(L.outBase[out])];
+    const uint8_t routing = L.imageView(s.Slot(slot)).dsp[static_cast<size_t>(L.outBase[out])];
     if (routing == 0) return m.Overload[0];
     if (routing == 1) return m.Overload[1];
     return m.Overload[0] || m.Overload[1];
@@ -51,7 +51,7 @@ size_t WatchedPoint(const MeterReplyLayout& l, int16_t ch) { return ch < l.first
 
 // Red when the channel reports an overload, where the type says so when its watched level passes
 // the clip level, or when an input routed to an output that follows the routing reports one.
-bool ClipRed(const Shared& s, size_t slot, const MeterReply& m, const MeterLevels& levels, const MeterReplyLayout& l,
+bool ClipRed(const Shared& s, SlotId slot, const MeterReply& m, const MeterLevels& levels, const MeterReplyLayout& l,
              int16_t ch) {
     const auto c = static_cast<size_t>(ch);
     if (m.Overload[c]) return true;
@@ -59,7 +59,7 @@ bool ClipRed(const Shared& s, size_t slot, const MeterReply& m, const MeterLevel
     return ch >= l.routedOverloadFrom && RoutedInputOverload(s, slot, m, ch);
 }
 
-uint32_t ClipColour(const Shared& s, size_t slot, const MeterReply& m, const MeterLevels& levels,
+uint32_t ClipColour(const Shared& s, SlotId slot, const MeterReply& m, const MeterLevels& levels,
                     const MeterReplyLayout& l, int16_t ch) {
     if (ClipRed(s, slot, m, levels, l, ch)) return kEdRed;
     return levels[static_cast<size_t>(ch)][WatchedPoint(l, ch)] > kSilentLevelDb ? kEdGreen : kEdOff;
@@ -90,11 +90,11 @@ private:
 
 }  // namespace
 
-void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisplays& d) {
-    const DeviceType& type = TypeOf(s, static_cast<int64_t>(slot));
+void ShowMeterReply(Shared& s, SlotId slot, const MeterReply& m, const MeterDisplays& d) {
+    const DeviceType& type = TypeOf(s, slot.Number());
     const MeterReplyLayout& l = type.Meter;
     const int16_t n = l.channels;
-    const int16_t tab = PageTab(s, static_cast<int16_t>(slot));
+    const int16_t tab = PageTab(s, slot);
     const bool pageShown = d.PageElement != kNoChannel && tab >= 0 && tab < n;
 
     DebugCaptions debug;
@@ -148,28 +148,30 @@ std::string HexText(uint8_t b) {
     return out;
 }
 
-void TakeOverStandby(Shared& s, size_t slot, bool standby) {
+void TakeOverStandby(Shared& s, SlotId slot, bool standby) {
     const int16_t reported = standby ? 1 : 0;
-    const Family fam = FamilyOf(s, static_cast<int16_t>(slot));
-    if (s.Slots[slot].LinkState.Connected && DeviceValue(fam, kStandbyParam) != reported) {
+    const Family fam = FamilyOf(s, slot);
+    if (s.Slot(slot).LinkState.Connected && DeviceValue(fam, kStandbyParam) != reported) {
         StoreDeviceParam(fam, kStandbyParam, reported);
-        ShowStandby(s, static_cast<int16_t>(slot));
+        ShowStandby(s, slot);
     }
 }
 
 void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d) {
-    if (index != s.CurDevice || index < 0 || index >= static_cast<int16_t>(kSlots)) return;
-    const auto slot = static_cast<size_t>(index);
-    const bool paused = !s.LinkIdle || s.Slots[slot].DevOffline ||
-                        !s.Slots[slot].LinkState.EditorOpen || s.ModalOpen;
+    // The timer's index is its slot's number.
+    const std::optional<SlotId> at = SlotId::Of(index);
+    if (!at || index != s.CurDevice) return;
+    const SlotId slot = *at;
+    const bool paused = !s.LinkIdle || s.Slot(slot).DevOffline ||
+                        !s.Slot(slot).LinkState.EditorOpen || s.ModalOpen;
     if (!paused) {
         // A device found silent, or a port that would not open, ends the tick (the user is told
         // once the event has been handled).
-        const Answer<MeterReply> r = SendCommand(s, SlotId::Of(index).value(), ask::Meters(TypeOf(s, index).Type));
+        const Answer<MeterReply> r = SendCommand(s, *at, ask::Meters(TypeOf(s, index).Type));
         if (r.Lost()) return;
         if (r.Answered()) {
             ShowMeterReply(s, slot, r.Value, d);
-        } else if (!s.Slots[slot].LinkState.Connected) {
+        } else if (!s.Slot(slot).LinkState.Connected) {
             ShowMeterReply(s, slot, IdleMeters(), d);
         }
     }
@@ -210,8 +212,8 @@ const std::string& GainReductionText(const Shared& s, ReadoutText& shown, uint16
 
 void StdEditorWindow::MeterTimer_Timer(int16_t index) {
     const MeterDisplays d{DebugLevelLabels, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, &DebugPanelLeds, kNoChannel,
-                          [this](size_t slot, const MeterLevels& levels) {
-                              const bool type0 = TypeOf(S(), static_cast<int64_t>(slot)).Type0Ladders;
+                          [this](SlotId slot, const MeterLevels& levels) {
+                              const bool type0 = TypeOf(S(), slot.Number()).Type0Ladders;
                               for (int16_t i = 0; i < 3 * kFamilyStd.channels; ++i) {
                                   const auto ch = static_cast<int16_t>(i % kFamilyStd.channels);
                                   const auto point = static_cast<int16_t>(i / kFamilyStd.channels);

@@ -43,7 +43,7 @@ struct MeterDisplays {
     ui::ControlArray<ui::Shape>* FrontPanel;  // the debug frame's front-panel LEDs; nullptr: none
     int16_t PageElement;                      // element repeating the channel page's channel, or kNoChannel
     // Paints the window's LED ladders with the levels of the reply shown.
-    std::function<void(size_t slot, const MeterLevels& levels)> ShowBars;
+    std::function<void(SlotId slot, const MeterLevels& levels)> ShowBars;
     // What the readouts were last given (the window's).
     ReadoutTexts& Readouts;
 };
@@ -53,7 +53,7 @@ struct MeterDisplays {
 // device reports. Nothing of the reply is kept. The debug labels are repainted at once only while
 // they lie inside the window's client area; a readout's text is formatted only when its word
 // changed (d.Readouts).
-void ShowMeterReply(Shared& s, size_t slot, const MeterReply& m, const MeterDisplays& d);
+void ShowMeterReply(Shared& s, SlotId slot, const MeterReply& m, const MeterDisplays& d);
 
 // The tick of an editor's meter timer element `index` (the window's slot), for either family: only
 // the window of CurDevice acts; while an exchange runs, the device is off-line, the window is not
@@ -66,7 +66,7 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
 
 // A standby state the device reports (`standby`) that DevData of a connected slot does not show
 // yet is taken over and shown; only shown, so nothing is sent back.
-void TakeOverStandby(Shared& s, size_t slot, bool standby);
+void TakeOverStandby(Shared& s, SlotId slot, bool standby);
 
 // A meter byte as the debug labels show it: upper-case hexadecimal without leading zeros.
 std::string HexText(uint8_t b);

@@ -42,12 +42,12 @@ SendResult SendSpeakerDriveOf(const EditorFamily& fam) {
 
 }  // namespace
 
-void ShowXover(Shared& s, int16_t slot, int16_t k) { OnEditor(s, slot, ShowXoverOf, k); }
+void ShowXover(Shared& s, SlotId slot, int16_t k) { OnEditor(s, slot, ShowXoverOf, k); }
 
-SendResult SendXover(Shared& s, int16_t slot, int16_t k) { return OnEditor(s, slot, SendXoverOf, k); }
+SendResult SendXover(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendXoverOf, k); }
 
-void ShowSpeakerDrive(Shared& s, int16_t slot) { OnEditor(s, slot, ShowSpeakerDriveOf); }
+void ShowSpeakerDrive(Shared& s, SlotId slot) { OnEditor(s, slot, ShowSpeakerDriveOf); }
 
-SendResult SendSpeakerDrive(Shared& s, int16_t slot) { return OnEditor(s, slot, SendSpeakerDriveOf); }
+SendResult SendSpeakerDrive(Shared& s, SlotId slot) { return OnEditor(s, slot, SendSpeakerDriveOf); }
 
 }  // namespace sonvela

@@ -6,20 +6,21 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
 struct Shared;
 
 // The frequency text and slope item of filter k of the page's output, from the image.
-void ShowXover(Shared& s, int16_t slot, int16_t k);
+void ShowXover(Shared& s, SlotId slot, int16_t k);
 // Filter k of output CurChannel from the editor: TextHpLpF(k) (cut to whole Hz within 20..20000),
 // ComboHpLpS(k); set and shown. Nothing without an editor.
-SendResult SendXover(Shared& s, int16_t slot, int16_t k);
+SendResult SendXover(Shared& s, SlotId slot, int16_t k);
 
 // ComboVoltage(0..2) from the image's drive byte.
-void ShowSpeakerDrive(Shared& s, int16_t slot);
+void ShowSpeakerDrive(Shared& s, SlotId slot);
 // Speaker drive from ComboVoltage(0..2); set and shown. Nothing without an editor.
-SendResult SendSpeakerDrive(Shared& s, int16_t slot);
+SendResult SendSpeakerDrive(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -48,9 +48,9 @@ void ShowPageButtonsOf(const EditorFamily& fam) {
 
 void ShowNameTabsOf(const EditorFamily& fam) {
     Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+    const SlotId slot = fam.Slot();
     CenterChannelNames(s, slot);
-    const auto& names = s.Slots[static_cast<size_t>(slot)].ChannelName;
+    const auto& names = s.Slot(slot).ChannelName;
     auto& tabs = fam.Ctl().LblNameTab;
     auto& delayLabels = fam.Ctl().LblWinDly;
     auto& rowLabels = fam.Ctl().StripNames;
@@ -66,7 +66,7 @@ void ShowNameTabsOf(const EditorFamily& fam) {
 
 void ShowMeterPointOf(const EditorFamily& fam, int16_t ch) {
     Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+    const SlotId slot = fam.Slot();
     // The page's own label (7 and above) shows the channel on the page.
     const int16_t c = ch >= 7 ? PageChannel(s, slot) : ch;
     if (!fam.IsChannel(c) || ch < 0) return;
@@ -77,7 +77,7 @@ void ShowMeterPointOf(const EditorFamily& fam, int16_t ch) {
 
 }  // namespace
 
-void ShowPageButtons(Shared& s, int16_t slot) { OnEditor(s, slot, ShowPageButtonsOf); }
+void ShowPageButtons(Shared& s, SlotId slot) { OnEditor(s, slot, ShowPageButtonsOf); }
 
 void ShowNameTabs(const EditorFamily& fam) { OnEditor(fam, ShowNameTabsOf); }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 class EditorFamily;
@@ -14,7 +16,7 @@ struct Shared;
 // inputs and load-project buttons, the standby button and the link boxes are disabled, and
 // Lock (with a password) or Password (without) as well; otherwise the pages, buttons 0..10 and
 // the link boxes are enabled. Save-project (12) keeps its design state either way.
-void ShowPageButtons(Shared& s, int16_t slot);
+void ShowPageButtons(Shared& s, SlotId slot);
 // Centres the names of the family's channels in ChannelName and shows them, trimmed, on the name
 // tabs, the delay page, the block diagram and the gain frames; TabName takes the padded names.
 void ShowNameTabs(const EditorFamily& fam);

@@ -54,7 +54,7 @@ void ShowCopiedSettings(const EditorFamily& fam, int16_t ch) {
 
 }  // namespace
 
-void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change) {
+void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
     const EditorFamily fam = EditorFamilyOf(s, slot);
     if (fam.Window() == nullptr) return;
     if (const ChannelParam* p = ParamOfPart(change.part)) {
@@ -91,6 +91,6 @@ SendResult SendGainOf(const EditorFamily& fam, int16_t ch) {
 
 }  // namespace
 
-SendResult SendGain(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendGainOf, ch); }
+SendResult SendGain(Shared& s, SlotId slot, int16_t ch) { return OnEditor(s, slot, SendGainOf, ch); }
 
 }  // namespace sonvela

@@ -8,6 +8,7 @@
 
 #include "link/transaction.h"
 #include "shell/model_change.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -15,12 +16,12 @@ class EditorFamily;
 
 // Renders `change` on the editor of `slot` (the family of its device type). Nothing while the
 // slot's editor was never made.
-void RenderModelChange(Shared& s, int16_t slot, const ModelChange& change);
+void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change);
 
 // Puts the stored gain of channel ch on the editor: GainSliders, GainText, the fader GainSl.
 void ShowGain(const EditorFamily& fam, int16_t ch);
 // The editor's gain of channel ch: the byte of GainSliders(ch), stored, shown and sent. Nothing without
 // an editor.
-SendResult SendGain(Shared& s, int16_t slot, int16_t ch);
+SendResult SendGain(Shared& s, SlotId slot, int16_t ch);
 
 }  // namespace sonvela

@@ -39,8 +39,8 @@ SendResult SendMuteOf(const EditorFamily& fam, int16_t ch, bool muted) {
 
 }  // namespace
 
-SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch) { return OnEditor(s, slot, SendPolarityOf, ch); }
+SendResult SendPolarity(Shared& s, SlotId slot, int16_t ch) { return OnEditor(s, slot, SendPolarityOf, ch); }
 
-SendResult SendMute(Shared& s, int16_t slot, int16_t ch, bool muted) { return OnEditor(s, slot, SendMuteOf, ch, muted); }
+SendResult SendMute(Shared& s, SlotId slot, int16_t ch, bool muted) { return OnEditor(s, slot, SendMuteOf, ch, muted); }
 
 }  // namespace sonvela

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -14,11 +15,11 @@ struct Shared;
 // PolarityChecks(ch) and its colour from the stored flag (a greyed box that counts as inverted stays so).
 void ShowPolarity(const EditorFamily& fam, int16_t ch);
 // The editor's polarity of channel ch from PolarityChecks(ch) (any state but clear is inverted).
-SendResult SendPolarity(Shared& s, int16_t slot, int16_t ch);
+SendResult SendPolarity(Shared& s, SlotId slot, int16_t ch);
 
 // The mute button ImgMute(ch) from the stored flag.
 void ShowMute(const EditorFamily& fam, int16_t ch);
 // Channel ch muted (or not) through SetMute, then its button shown.
-SendResult SendMute(Shared& s, int16_t slot, int16_t ch, bool muted);
+SendResult SendMute(Shared& s, SlotId slot, int16_t ch, bool muted);
 
 }  // namespace sonvela

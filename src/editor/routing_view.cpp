@@ -169,12 +169,12 @@ void ShowMixerLines(const EditorFamily& fam) {
     }
 }
 
-void ShowOutputRouting(Shared& s, int16_t slot) { OnEditor(s, slot, ShowOutputRoutingOf); }
+void ShowOutputRouting(Shared& s, SlotId slot) { OnEditor(s, slot, ShowOutputRoutingOf); }
 
-SendResult SendOutputRouting(Shared& s, int16_t slot, int16_t k) { return OnEditor(s, slot, SendOutputRoutingOf, k); }
+SendResult SendOutputRouting(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendOutputRoutingOf, k); }
 
-SendResult SendInputRouting(Shared& s, int16_t slot, int16_t idx) { return OnEditor(s, slot, SendMixerCellOf, idx, false); }
+SendResult SendInputRouting(Shared& s, SlotId slot, int16_t idx) { return OnEditor(s, slot, SendMixerCellOf, idx, false); }
 
-SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx) { return OnEditor(s, slot, SendMixerCellOf, idx, true); }
+SendResult ToggleMixerCell(Shared& s, SlotId slot, int16_t idx) { return OnEditor(s, slot, SendMixerCellOf, idx, true); }
 
 }  // namespace sonvela

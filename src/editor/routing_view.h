@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "link/transaction.h"
+#include "shell/slot.h"
 
 namespace sonvela {
 
@@ -24,16 +25,16 @@ void ShowRoutingDiagram(const EditorFamily& fam);
 // Every mixer line of the block diagram from the image and the noise generator's switch.
 void ShowMixerLines(const EditorFamily& fam);
 // The routing of the output on the slot's channel page (the choice or its cells).
-void ShowOutputRouting(Shared& s, int16_t slot);
+void ShowOutputRouting(Shared& s, SlotId slot);
 
 // Row k of the routing of the output on the channel page (the choice k 0; a cell k 0..3) as its
 // controls hold it (the choice box; a cell's box and spinner): sent, stored when the device took
 // it, and shown. Nothing while the page shows an input.
-SendResult SendOutputRouting(Shared& s, int16_t slot, int16_t k);
+SendResult SendOutputRouting(Shared& s, SlotId slot, int16_t k);
 // Mixer cell `idx` (4 * input + source) of `slot`: its on bit from the image, its level from
 // SliderRoutIn(idx); sent, stored when the device took it, and shown.
-SendResult SendInputRouting(Shared& s, int16_t slot, int16_t idx);
+SendResult SendInputRouting(Shared& s, SlotId slot, int16_t idx);
 // The same with the cell switched on or off, its level kept.
-SendResult ToggleMixerCell(Shared& s, int16_t slot, int16_t idx);
+SendResult ToggleMixerCell(Shared& s, SlotId slot, int16_t idx);
 
 }  // namespace sonvela

@@ -15,6 +15,7 @@
 
 #include "editor/editor_form.h"
 #include "shell/editor_constants.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {

@@ -81,7 +81,7 @@ void StdEditorWindow::Form_Load() {
 void StdEditorWindow::ShowLockState() {
     Shared& s = S();
     const Family fam = StdFamily(s, Slot());
-    ShowLockCaptions(s, Id(), LblBtn, fam.DataAt(fam.L.lockedData));
+    ShowLockCaptions(s, Slot(), LblBtn, fam.DataAt(fam.L.lockedData));
     ShowPageButtons(s, Slot());
 }
 
@@ -187,13 +187,13 @@ void StdEditorWindow::BlockLabels_Click(int16_t index) {
 
 // Once View All has closed, recomputing the channel's curve redraws this graph.
 void StdEditorWindow::ImgViewAll_Click() {
-    ShowViewAll(S(), Id());
+    ShowViewAll(S(), Slot());
     const int16_t ch = std::clamp<int16_t>(CurChannel, 0, 4);
     RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
 }
 
 void StdEditorWindow::LblViewAll_Click() {
-    ShowViewAll(S(), Id());
+    ShowViewAll(S(), Slot());
     const int16_t ch = std::clamp<int16_t>(CurChannel, 0, 4);
     if (ch < 2) {
         RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
@@ -206,7 +206,7 @@ void StdEditorWindow::SetPageTab(int16_t tab) {
     Shared& s = S();
     // A tab no page has leaves everything as it is.
     if (!IsPageTab(tab, kFamilyStd.channels)) return;
-    const size_t c = Id().Index();
+    const size_t c = Slot().Index();
     if (CurTab == tab) return;
     const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,

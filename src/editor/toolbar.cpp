@@ -9,15 +9,15 @@
 namespace sonvela {
 void ImageBtn_Click(StdEditorWindow& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), f.CurTab, index); }
 
-void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t index) {
+void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t index) {
     const FlagGuard<bool> modal(s.ModalOpen, true);
     switch (static_cast<Tool>(index)) {
     case Tool::LoadPreset: Handled(LoadPresetFile(rt, s, slot)); break;
     case Tool::SavePreset: SavePresetFile(rt, s, slot); break;
-    case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, rt, s, slot); break;
-    case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, rt, s, slot); break;
+    case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, rt, s, slot.Number()); break;
+    case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, rt, s, slot.Number()); break;
     case Tool::Version:
-        if (const std::optional<SlotId> at = SlotId::Of(slot); s.Windows != nullptr && at) s.Windows->ShowAbout(*at);
+        if (s.Windows != nullptr) s.Windows->ShowAbout(slot);
         break;
     case Tool::CopyOutputs:
         ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels, tab);
@@ -26,11 +26,11 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t
         ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, tab);
         break;
     case Tool::SaveProject:
-        ShowProjectDialog(rt, s, slot, kProjectSave);
+        ShowProjectDialog(rt, s, slot.Number(), kProjectSave);
         break;
     case Tool::LoadProject:
         if (LoadProjectFile(rt, s, slot)) {
-            ShowProjectDialog(rt, s, slot, kProjectStore);
+            ShowProjectDialog(rt, s, slot.Number(), kProjectStore);
         }
         break;
     default: break;

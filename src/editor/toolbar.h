@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 class StdEditorWindow;
@@ -73,7 +75,7 @@ inline constexpr const char* kPicViewAll = "tool_view_all";
 // whole click and 0 after it, however it ends.
 void ImageBtn_Click(StdEditorWindow& f, int16_t index);
 // The same for the editor of either family, on its slot; tab: the page that editor shows.
-void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t index);
+void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t index);
 
 // Hooks the toolbar's handler to ImageBtn.
 void WireToolbarHandlers(StdEditorWindow& f);

@@ -140,13 +140,13 @@ struct ValueFamily {
     double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
     std::span<const ValueParam> params;
     int32_t resetStep;  // step value a double click on the thumb gives; 0: no double click
-    SendResult (*send)(Shared&, int16_t slot, int16_t index);
-    void (*show)(Shared&, int16_t slot, int16_t index);  // the model's value of control `index` on show
-    SendResult (*link)(Shared&, int16_t slot, int16_t index);  // may be null
-    void (*curve)(Shared&, int16_t slot, int16_t index);       // may be null
+    SendResult (*send)(Shared&, SlotId slot, int16_t index);
+    void (*show)(Shared&, SlotId slot, int16_t index);  // the model's value of control `index` on show
+    SendResult (*link)(Shared&, SlotId slot, int16_t index);  // may be null
+    void (*curve)(Shared&, SlotId slot, int16_t index);       // may be null
     // The image byte of control `index` of the slot: the value the device has until a send carries
     // another (step value = N + 1 - byte).
-    uint8_t (*held)(Shared&, int16_t slot, int16_t index);
+    uint8_t (*held)(Shared&, SlotId slot, int16_t index);
     // The value box's text for byte b of control `index`.
     std::string (*text)(const Shared&, int16_t index, uint8_t b);
 };

@@ -92,27 +92,27 @@ const std::array<ValueParam, 1> kEqGainParams = {{
     {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(kEqGainScale), "dB"},
 }};
 
-SendResult SendNoiseLevel(Shared& s, int16_t slot, int16_t) { return SendNoiseGenerator(s, slot); }
-SendResult LinkNoiseGateOf(Shared& s, int16_t slot, int16_t) { return LinkNoiseGate(s, slot, PageChannel(s, slot)); }
-SendResult LinkCompressorOf(Shared& s, int16_t slot, int16_t) { return LinkCompressor(s, slot, PageChannel(s, slot)); }
-SendResult SendLimiterOf(Shared& s, int16_t slot, int16_t) { return SendLimiter(s, slot); }
-SendResult LinkLimiterOf(Shared& s, int16_t slot, int16_t) { return LinkLimiter(s, slot, PageChannel(s, slot)); }
-SendResult LinkEqBandOf(Shared& s, int16_t slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
+SendResult SendNoiseLevel(Shared& s, SlotId slot, int16_t) { return SendNoiseGenerator(s, slot); }
+SendResult LinkNoiseGateOf(Shared& s, SlotId slot, int16_t) { return LinkNoiseGate(s, slot, PageChannel(s, slot)); }
+SendResult LinkCompressorOf(Shared& s, SlotId slot, int16_t) { return LinkCompressor(s, slot, PageChannel(s, slot)); }
+SendResult SendLimiterOf(Shared& s, SlotId slot, int16_t) { return SendLimiter(s, slot); }
+SendResult LinkLimiterOf(Shared& s, SlotId slot, int16_t) { return LinkLimiter(s, slot, PageChannel(s, slot)); }
+SendResult LinkEqBandOf(Shared& s, SlotId slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
-void ShowGainOf(Shared& s, int16_t slot, int16_t ch) { ShowGain(EditorFamilyOf(s, slot), ch); }
-void ShowNoiseLevelOf(Shared& s, int16_t slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
-void ShowNoiseGateOf(Shared& s, int16_t slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
-void ShowCompressorOf(Shared& s, int16_t slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
-void ShowLimiterOf(Shared& s, int16_t slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), PageChannel(s, slot)); }
-void ShowEqGainOf(Shared& s, int16_t slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
+void ShowGainOf(Shared& s, SlotId slot, int16_t ch) { ShowGain(EditorFamilyOf(s, slot), ch); }
+void ShowNoiseLevelOf(Shared& s, SlotId slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
+void ShowNoiseGateOf(Shared& s, SlotId slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
+void ShowCompressorOf(Shared& s, SlotId slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
+void ShowLimiterOf(Shared& s, SlotId slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), PageChannel(s, slot)); }
+void ShowEqGainOf(Shared& s, SlotId slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
-uint8_t HeldGain(Shared& s, int16_t slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
-uint8_t HeldNoiseLevel(Shared& s, int16_t slot, int16_t) { return static_cast<uint8_t>(NoiseGenerator(FamilyOf(s, slot)).level); }
+uint8_t HeldGain(Shared& s, SlotId slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
+uint8_t HeldNoiseLevel(Shared& s, SlotId slot, int16_t) { return static_cast<uint8_t>(NoiseGenerator(FamilyOf(s, slot)).level); }
 // A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
 template <const ValueFamily& V>
-uint8_t HeldDynamics(Shared& s, int16_t slot, int16_t index) {
+uint8_t HeldDynamics(Shared& s, SlotId slot, int16_t index) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     const Family fam = FamilyOf(s, slot);
     const int16_t ch = PageChannel(s, slot);
@@ -123,7 +123,7 @@ std::string DynamicsText(const Shared& s, int16_t index, uint8_t b) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     return row != nullptr ? row->scale->text(s, b) : std::string();
 }
-uint8_t HeldEqGain(Shared& s, int16_t slot, int16_t row) {
+uint8_t HeldEqGain(Shared& s, SlotId slot, int16_t row) {
     int16_t band = 0;
     if (!EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) return 0;
     return EqBandAt(FamilyOf(s, slot), band).gain;
@@ -133,7 +133,7 @@ std::string GainText(const Shared& s, int16_t, uint8_t b) { return GainDbText(s,
 std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
 std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return EqGainText(s, b); }
 
-void EqBandCurve(Shared& s, int16_t slot, int16_t row) {
+void EqBandCurve(Shared& s, SlotId slot, int16_t row) {
     int16_t band = 0;
     if (EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) RedrawBandResp(s, slot, band);
 }

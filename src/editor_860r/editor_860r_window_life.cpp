@@ -70,7 +70,7 @@ void Editor860RWindow::Form_Load() {
 void Editor860RWindow::ShowLockState() {
     Shared& s = S();
     const Family fam = Family860R(s, Slot());
-    ShowLockCaptions(s, Id(), LblBtn, fam.DataAt(fam.L.lockedData));
+    ShowLockCaptions(s, Slot(), LblBtn, fam.DataAt(fam.L.lockedData));
     ShowPageButtons(s, Slot());
     // A locked device keeps its standby settings too.
     const DevRec& d = Device().DevData;
@@ -118,13 +118,13 @@ void Editor860RWindow::InputPlusLabels_Click(int16_t index) { SetPageTab(static_
 
 // Once View All has closed, recomputing a curve of the channel redraws this graph.
 void Editor860RWindow::ImgViewAll_Click() {
-    ShowViewAll(S(), Id());
+    ShowViewAll(S(), Slot());
     const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
     RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
 }
 
 void Editor860RWindow::LblViewAll_Click() {
-    ShowViewAll(S(), Id());
+    ShowViewAll(S(), Slot());
     const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
     if (ch < kInputs860R) {
         RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);

@@ -1,7 +1,6 @@
 // Editor860RWindow: the meter poll and the LED bars. The tick, the decoder and the bar painter are the
 // standard editor's; what is the 860R's own is its bars by meter point and the channel page's strip.
 #include <algorithm>
-#include <optional>
 
 #include "editor/meter_leds.h"
 #include "editor/meter_poll.h"
@@ -14,10 +13,8 @@ namespace sonvela {
 void Editor860RWindow::MeterTimer_Timer(int16_t index) {
     // The bar of a channel shows the meter point chosen for it; the channel page repeats its channel.
     const MeterDisplays d{DebugLevelLabels, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, nullptr, kPageBar,
-                          [this](size_t slot, const MeterLevels& levels) {
-                              const std::optional<SlotId> at = SlotId::Of(static_cast<int64_t>(slot));
-                              if (!at) return;
-                              const DevRec& rec = S().Slot(*at).DevData;
+                          [this](SlotId slot, const MeterLevels& levels) {
+                              const DevRec& rec = S().Slot(slot).DevData;
                               const int16_t tab = CurTab;
                               for (int16_t ch = 0; ch < kPageBar; ++ch) {  // the channels' bars
                                   const auto c = static_cast<size_t>(ch);

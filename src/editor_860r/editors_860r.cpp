@@ -23,7 +23,7 @@ Editors860R::~Editors860R() {
     if (S().Registry860R == this) S().Registry860R = nullptr;
 }
 
-EditorForm& Editors860R::Editor(int16_t slot) { return Form(slot); }
+EditorForm& Editors860R::Editor(SlotId slot) { return Form(slot.Number()); }
 
 Editor860RWindow& Editor860R(Shared& s, SlotId slot) {
     if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");

@@ -18,7 +18,7 @@ public:
     Editors860R(ui::Runtime& rt, Shared& s);
     ~Editors860R();
 
-    EditorForm& Editor(int16_t slot) override;
+    EditorForm& Editor(SlotId slot) override;
 };
 
 // The 860R editor window of `slot` (see SlotWindows::Form). Throws

@@ -11,8 +11,8 @@
 namespace sonvela {
 
 EditorForm* EditorOf(Shared& s, SlotId slot) {
-    FamilyEditors* editors = EditorsOf(s, slot.Number());
-    return editors != nullptr ? &editors->Editor(slot.Number()) : nullptr;
+    FamilyEditors* editors = EditorsOf(s, slot);
+    return editors != nullptr ? &editors->Editor(slot) : nullptr;
 }
 
 // The first build waits for the event loop's next pass: the list paints the end of its refresh,

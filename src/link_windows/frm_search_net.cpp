@@ -58,7 +58,7 @@ bool TcpOpen(Shared& s, SlotId slot) {
 // may have come back as another model).
 bool ShownOffline(const Shared& s, SlotId slot) {
     return std::any_of(kFamilyLayouts.begin(), kFamilyLayouts.end(), [&](const FamilyLayout* family) {
-        const EditorForm* f = FoundEditorOf(s, *family, slot.Number());
+        const EditorForm* f = FoundEditorOf(s, *family, slot);
         return f != nullptr && f->Loaded() && f->ShownOffline();
     });
 }
@@ -124,7 +124,7 @@ public:
     void Build() {
         type_ = s_.Slot(slot_).DevType;
         family_ = &TypeOf(s_, slot_.Number()).Family;
-        const bool made = FoundEditorOf(s_, *family_, slot_.Number()) != nullptr;
+        const bool made = FoundEditorOf(s_, *family_, slot_) != nullptr;
         EditorForm* editor = EditorOf(s_, slot_);
         if (editor == nullptr || editor->Loaded()) return;
         editor_ = editor;
@@ -144,7 +144,7 @@ public:
             Discard();
             return nullptr;
         }
-        MarkEditorOpen(s_, slot_.Number(), *editor_);
+        MarkEditorOpen(s_, slot_, *editor_);
         return std::exchange(editor_, nullptr);
     }
 
@@ -161,7 +161,7 @@ public:
             editor->Unload();
         }
         if (!fresh_) return;
-        if (FamilyEditors* editors = EditorsOf(s_, *family_)) editors->DiscardEditor(slot_.Number());
+        if (FamilyEditors* editors = EditorsOf(s_, *family_)) editors->DiscardEditor(slot_);
     }
 
 private:
@@ -504,8 +504,8 @@ bool FrmSearchNet::ReadData(SlotId slot) {
 // takes edits again. One of the other family (the device came back as another model) has been
 // closed before the read; were one left, it would show nothing of it and stay off-line.
 void FrmSearchNet::ShowReadAgain(SlotId slot) {
-    FamilyEditors* editors = EditorsOf(s_, slot.Number());
-    const bool done = editors != nullptr && editors->ShowReadAgain(slot.Number());
+    FamilyEditors* editors = EditorsOf(s_, slot);
+    const bool done = editors != nullptr && editors->ShowReadAgain(slot);
     if (done && s_.Windows != nullptr) s_.Windows->ShowEditorOffline(slot, false);
 }
 

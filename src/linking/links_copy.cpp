@@ -24,7 +24,7 @@ namespace {
 // failed send ends it and is returned.
 template <class Link>
 SendResult EachPageMember(const Family& fam, int16_t e, LinkKind kind, Link link) {
-    for (int16_t k : FindLinkMembers(fam.S(), *SlotId::Of(fam.Slot()), e, kind)) {
+    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), e, kind)) {
         if (SendResult r = link(e, k); r.Failed()) return r;
     }
     return NothingSent();
@@ -55,7 +55,7 @@ SendResult LinkBandOf(const Family& fam, int16_t edited, const BandFrame* f, int
 
 SendResult LinkEqBypassOf(const Family& fam, int16_t edited) {
     Shared& s = fam.S();
-    const int16_t slot = fam.Slot();
+    const SlotId slot = fam.Slot();
     return EachPageMember(fam, edited, LinkKind::Any, [&](int16_t e, int16_t t) {
         const auto flag = static_cast<uint8_t>(ChanEqBypass(fam.L, fam.Dsp(), e));
         SendResult r = SetEqBypass(s, slot, t, flag);
@@ -80,19 +80,19 @@ SendResult LinkEqFlatOf(const Family& fam, int16_t edited) {
 
 }  // namespace
 
-SendResult LinkNoiseGate(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kNoiseGateBlock, ch); }
-SendResult LinkCompressor(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kCompressorBlock, ch); }
-SendResult LinkLimiter(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kLimiterBlock, ch); }
-SendResult LinkBand(Shared& s, int16_t slot, const BandFrame& f, int16_t ch, int16_t row) {
+SendResult LinkNoiseGate(Shared& s, SlotId slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kNoiseGateBlock, ch); }
+SendResult LinkCompressor(Shared& s, SlotId slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kCompressorBlock, ch); }
+SendResult LinkLimiter(Shared& s, SlotId slot, int16_t ch) { return CopyOnFamily(s, slot, LinkBlockOf, &kLimiterBlock, ch); }
+SendResult LinkBand(Shared& s, SlotId slot, const BandFrame& f, int16_t ch, int16_t row) {
     return CopyOnFamily(s, slot, LinkBandOf, ch, &f, row);
 }
-SendResult LinkXover(Shared& s, int16_t slot, int16_t ch, int16_t f) { return LinkBand(s, slot, kXoverFrame, ch, f); }
-SendResult LinkEqBand(Shared& s, int16_t slot, int16_t ch, int16_t index) {
+SendResult LinkXover(Shared& s, SlotId slot, int16_t ch, int16_t f) { return LinkBand(s, slot, kXoverFrame, ch, f); }
+SendResult LinkEqBand(Shared& s, SlotId slot, int16_t ch, int16_t index) {
     int16_t band = 0;
-    if (!IsSlot(slot) || !EqBandOfIndex(s, slot, ch, index, band)) return NothingSent();
+    if (!EqBandOfIndex(s, slot, ch, index, band)) return NothingSent();
     return LinkBand(s, slot, kEqBandFrame, ch, static_cast<int16_t>(band - Family::Entry(LayoutOf(s, slot).eqBandBase, ch)));
 }
-SendResult LinkEqBypass(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqBypassOf, ch); }
-SendResult LinkEqFlat(Shared& s, int16_t slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqFlatOf, ch); }
+SendResult LinkEqBypass(Shared& s, SlotId slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqBypassOf, ch); }
+SendResult LinkEqFlat(Shared& s, SlotId slot, int16_t ch) { return CopyOnFamily(s, slot, LinkEqFlatOf, ch); }
 
 }  // namespace sonvela

@@ -17,9 +17,9 @@ namespace {
 // editor is not loaded: a link never makes a window.
 template <class Each>
 SendResult EachMember(const Family& fam, int16_t ch, LinkKind kind, Each each) {
-    if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
+    if (!EditorLoaded(fam.S(), fam.Slot().Number())) return NothingSent();
     SendResult last = NothingSent();
-    for (int16_t k : FindLinkMembers(fam.S(), *SlotId::Of(fam.Slot()), ch, kind)) {
+    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), ch, kind)) {
         last = each(k);
         if (last.Failed()) break;
     }
@@ -34,23 +34,21 @@ SendResult LinkParamOf(const Family& fam, const ChannelParam* p, int16_t ch) {
     const LinkKind kind = p->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
     return EachMember(fam, ch, kind, [&](int16_t k) {
         const SendResult r = SetParam(fam, *p, k, p->value(fam, ch));
-        TellEditor(fam.S(), fam.Slot(), {p->part, k});
+        TellEditor(fam.S(), fam.Slot().Number(), {p->part, k});
         return r;
     });
 }
 
-SendResult LinkParam(Shared& s, int16_t slot, const ChannelParam& p, int16_t ch) { return CopyOnFamily(s, slot, LinkParamOf, &p, ch); }
+SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, int16_t ch) { return CopyOnFamily(s, slot, LinkParamOf, &p, ch); }
 
 }  // namespace
 
-SendResult LinkDelay(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, slot, kDelayParam, ch); }
-SendResult LinkGain(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, slot, kGainParam, ch); }
-SendResult LinkPolarity(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, slot, kPolarityParam, ch); }
-SendResult LinkMute(Shared& s, int16_t slot, int16_t ch) { return LinkParam(s, slot, kMuteParam, ch); }
-SendResult LinkSpeakerDrive(Shared& s, int16_t slot, int16_t pos) {
-    const std::optional<SlotId> id = SlotId::Of(slot);
-    if (!id) return NothingSent();
-    const LinkGroup outputs = OutputGroupOf(s, *id);
+SendResult LinkDelay(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kDelayParam, ch); }
+SendResult LinkGain(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kGainParam, ch); }
+SendResult LinkPolarity(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kPolarityParam, ch); }
+SendResult LinkMute(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kMuteParam, ch); }
+SendResult LinkSpeakerDrive(Shared& s, SlotId slot, int16_t pos) {
+    const LinkGroup outputs = OutputGroupOf(s, slot);
     if (pos < 0 || pos > outputs.Last - outputs.First) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
     return LinkParam(s, slot, kSpeakerDriveParam, static_cast<int16_t>(pos + outputs.First));

@@ -91,11 +91,11 @@ void FrmRead::RecallProgram(int16_t prog) {
 
     const EditorControls* editor = LoadedEditorControls(s, slot);
     if (editor == nullptr) return;
-    ApplyImageToEditor(s, dev);
+    ApplyImageToEditor(s, slot);
     const int16_t tab = editor->CurTab;
     if (tab < 8) {
-        ShowChannelPage(s, dev);
-        RedrawChannelResp(s, dev, tab);
+        ShowChannelPage(s, slot);
+        RedrawChannelResp(s, slot, tab);
     }
     s.Slot(slot).DevData.CurProgName = s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)];
     ShowProgramLoaded(s, slot_, prog);

@@ -89,7 +89,7 @@ void FrmTriggerSettings::Design() {
 }
 
 void FrmTriggerSettings::Form_Load() {
-    const TriggerValues image = TriggerValuesOf(FamilyOf(s_, slot_.Number()));
+    const TriggerValues image = TriggerValuesOf(FamilyOf(s_, slot_));
     StbyMirrorOn = image.mirroring;
     InLinePolarity = image.bits & 1;
     OutLinePolarity = (image.bits >> 1) & 1;
@@ -128,7 +128,7 @@ void FrmTriggerSettings::ShowEditorInputTrigger() {
     const SlotId slot = slot_;
     const EditorControls* editor = LoadedEditorControls(s, slot);
     if (editor == nullptr) return;
-    const bool on = InputTriggerOn(FamilyOf(s, slot.Number()));
+    const bool on = InputTriggerOn(FamilyOf(s, slot));
     const EditorControls860R& only = editor->Only860R();
     for (ui::CheckBox* box : {&only.CoverInputTriggerCheck, &only.InputTriggerCheck}) {
         box->SetValue(on ? 1 : 0);
@@ -139,20 +139,19 @@ void FrmTriggerSettings::ShowEditorInputTrigger() {
 
 void FrmTriggerSettings::Confirm() {
     Shared& s = s_;
-    const int16_t dev = slot_.Number();
     const auto bits = static_cast<uint8_t>((InTrigOn * 4 + OutLinePolarity * 2 + InLinePolarity) & 0xFF);
     const auto mirroring = static_cast<uint8_t>(StbyMirrorOn);
-    const SendResult r = SetTriggerLines(s, dev, bits, mirroring);
+    const SendResult r = SetTriggerLines(s, slot_, bits, mirroring);
     if (r.Failed()) {
         // A device lost on the way keeps what was confirmed; otherwise the device's settings stand.
-        if (EditorLost(s, r)) StoreTriggerLines(s, dev, bits, mirroring);
+        if (EditorLost(s, r)) StoreTriggerLines(s, slot_, bits, mirroring);
         return;
     }
-    if (!LayoutOf(s, dev).inputTrigger) return;
+    if (!LayoutOf(s, slot_).inputTrigger) return;
     ShowEditorInputTrigger();
     // The device has the settings; this shows them in the editor and sends them again, and a loss
     // here is the off-line decision's to tell.
-    (void)SendTriggerSettings(s, dev);
+    (void)SendTriggerSettings(s, slot_);
 }
 
 }  // namespace sonvela

@@ -12,7 +12,7 @@
 namespace sonvela {
 
 const EditorControls* LoadedEditorControls(const Shared& s, SlotId slot) {
-    const EditorControls* editor = FoundEditorControls(s, slot.Number());
+    const EditorControls* editor = FoundEditorControls(s, slot);
     return editor != nullptr && editor->Window.Loaded() ? editor : nullptr;
 }
 

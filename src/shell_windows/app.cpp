@@ -124,7 +124,7 @@ void App::SetDeviceListRow(SlotId slot, const std::string& text) {
 
 void App::CloseEditor(SlotId slot) {
     for (const FamilyLayout* family : kFamilyLayouts)
-        if (FamilyEditors* editors = EditorsOf(*shared_, *family)) editors->CloseEditor(slot.Number());
+        if (FamilyEditors* editors = EditorsOf(*shared_, *family)) editors->CloseEditor(slot);
 }
 
 void App::ShowEditorOffline(SlotId slot, bool offline) {
@@ -133,7 +133,7 @@ void App::ShowEditorOffline(SlotId slot, bool offline) {
     // device's family takes edits again: one of another family cannot show the device.
     const FamilyLayout& ofDevice = TypeOf(s, slot.Number()).Family;
     for (const FamilyLayout* family : kFamilyLayouts) {
-        EditorForm* f = FoundEditorOf(s, *family, slot.Number());
+        EditorForm* f = FoundEditorOf(s, *family, slot);
         if (f != nullptr && f->Loaded() && (offline || family == &ofDevice)) f->ShowOffline(offline);
     }
 }
@@ -143,7 +143,7 @@ void App::CloseEditorOfOtherModel(SlotId slot) {
     const FamilyLayout& ofDevice = TypeOf(s, slot.Number()).Family;
     EditorForm* other = nullptr;
     for (const FamilyLayout* family : kFamilyLayouts) {
-        EditorForm* f = family != &ofDevice ? FoundEditorOf(s, *family, slot.Number()) : nullptr;
+        EditorForm* f = family != &ofDevice ? FoundEditorOf(s, *family, slot) : nullptr;
         if (f != nullptr && f->Loaded()) other = f;
     }
     if (other == nullptr) return;

@@ -117,7 +117,7 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
             const std::vector<Bytes> sent = Sent();
             frames += sent.size();
             ExpectFramesOfPage(tab, *c, sent);
-            ASSERT_EQ(FoundEditorControls(app->State(), 0)->CurTab, tab);
+            ASSERT_EQ(FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab, tab);
         }
         // The level and delay pages' boxes and faders take what is typed there.
         if (tab == kTabLevelPage || tab == kTabDelayPage) {

@@ -114,7 +114,7 @@ protected:
         QWidget* w = ui::QtBackend::WidgetOf(picture);
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), 0)->CurTab == tab; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab == tab; }, 5000));
     }
 
     // The stops of the shown page's whole Tab cycle, from the first one after the focus.

@@ -183,7 +183,7 @@ protected:
     // Brings the editor to the front, as the user's click on it does.
     void Activate(EditorForm& e) {
         rt.UserActivateForm(e);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == e.Slot(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == e.Slot().Number(); }, 5000));
         QTest::qWait(50);
     }
 

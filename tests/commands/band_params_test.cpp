@@ -46,7 +46,7 @@ TEST(BandRows, EachFrameListsItsRowsInTheOrderOfTheirPlace) {
 TEST(BandRows, TheEqGainScaleReadsBytesAsHalfDecibels) {
     Shared s;
     s.Slots[5].DevType = 0;
-    const Family fam = FamilyOf(s, 5);
+    const Family fam = FamilyOf(s, *SlotId::Of(5));
     const ByteScale& g = *kBandGainParam.scale;
     EXPECT_EQ(g.last, 60);
     EXPECT_EQ(g.number(0), -15);
@@ -71,12 +71,12 @@ TEST(BandRows, TheEqGainScaleReadsBytesAsHalfDecibels) {
 // before a case reads it.
 class BandRowsOnASlot : public testing::Test {
 protected:
-    void SetUp() override { s_.Slots[kSlot].DevType = 0; }
+    void SetUp() override { s_.Slot(kSlot).DevType = 0; }
     Family Fam() { return FamilyOf(s_, kSlot); }
     void BandType(int16_t type) { KeepBand(s_, kSlot, kBandTypeParam, static_cast<int16_t>(EqBandBaseStd[0] + 3), type); }
-    void SlopeCode(uint8_t code) { s_.Slots[kSlot].ParamImageStd.Dsp[static_cast<size_t>(XoverOfsStd[3] + 2)] = code; }
+    void SlopeCode(uint8_t code) { s_.Slot(kSlot).ParamImageStd.Dsp[static_cast<size_t>(XoverOfsStd[3] + 2)] = code; }
 
-    static constexpr int16_t kSlot = 5;
+    static constexpr SlotId kSlot = *SlotId::Of(5);
     Shared s_;
 };
 
@@ -127,14 +127,14 @@ TEST_F(BandRowsOnASlot, EachRowReadsAndWritesOnlyItsOwnBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row->name);
-        s_.Slots[kSlot].ParamImageStd = ImageStdRec{};
+        s_.Slot(kSlot).ParamImageStd = ImageStdRec{};
         const bool xover = c.row->frame == &kXoverFrame;
         const int16_t ch = xover ? 3 : 0;
         const int16_t row = xover ? 0 : 3;
         c.row->put(Fam(), ch, row, c.put);
         ImageStdRec expected{};
         for (const auto& [at, byte] : c.bytes) expected.Dsp[static_cast<size_t>(at)] = byte;
-        EXPECT_EQ(s_.Slots[kSlot].ParamImageStd.Dsp, expected.Dsp);
+        EXPECT_EQ(s_.Slot(kSlot).ParamImageStd.Dsp, expected.Dsp);
         EXPECT_EQ(c.row->value(Fam(), ch, row), c.read);
     }
 }

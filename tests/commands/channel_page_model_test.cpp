@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ChannelPageModelTest, testing::ValuesIn(kCases),
 TEST(ChannelPageModel, AChannelOutsideTheFamilyDoesNothing) {
     Shared s;
     const ImageStdRec before = s.Slots[2].ParamImageStd;
-    EXPECT_TRUE(SendChannelPage(s, 2, 5).Applied());
-    KeepChannelPage(s, 2, 5);
+    EXPECT_TRUE(SendChannelPage(s, *SlotId::Of(2), 5).Applied());
+    KeepChannelPage(s, *SlotId::Of(2), 5);
     EXPECT_EQ(s.Slots[2].ParamImageStd.Dsp, before.Dsp);
 }
 

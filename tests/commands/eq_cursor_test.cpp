@@ -15,12 +15,12 @@ TEST(ToggleEqCursor, FlipsTheCursorOfTheGivenChannelOnly) {
         s->Slots[7].DevType = type;
         auto& cursor = s->Slots[7].DevData.EqCursor;
         cursor = {};
-        ToggleEqCursor(*s, 7, 4);
+        ToggleEqCursor(*s, *SlotId::Of(7), 4);
         EXPECT_EQ(cursor[4], 1) << type;
-        ToggleEqCursor(*s, 7, 4);
+        ToggleEqCursor(*s, *SlotId::Of(7), 4);
         EXPECT_EQ(cursor[4], 0) << type;
         cursor[4] = 5;  // any other value counts as on
-        ToggleEqCursor(*s, 7, 4);
+        ToggleEqCursor(*s, *SlotId::Of(7), 4);
         EXPECT_EQ(cursor[4], 0) << type;
         for (size_t ch = 0; ch < cursor.size(); ++ch) {
             if (ch != 4) {
@@ -32,9 +32,9 @@ TEST(ToggleEqCursor, FlipsTheCursorOfTheGivenChannelOnly) {
 
 TEST(ToggleEqCursor, AChannelOrSlotOutOfRangeChangesNothing) {
     auto s = std::make_unique<Shared>();
-    ToggleEqCursor(*s, 1, 8);
-    ToggleEqCursor(*s, 1, -1);
-    ToggleEqCursor(*s, 40, 0);
+    ToggleEqCursor(*s, *SlotId::Of(1), 8);
+    ToggleEqCursor(*s, *SlotId::Of(1), -1);
+    ToggleEqCursor(*s, *SlotId::Of(40), 0);
     for (int16_t v : s->Slots[1].DevData.EqCursor) EXPECT_EQ(v, 0);
 }
 

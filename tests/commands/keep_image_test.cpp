@@ -17,7 +17,7 @@ TEST(KeepImage, HoldsBytesToTheirRangesAndDecodesThemWithoutAWindow) {
         SCOPED_TRACE(type);
         Shared s;
         s.Slots[0].DevType = type;
-        const Family fam = FamilyOf(s, 0);
+        const Family fam = FamilyOf(s, *SlotId::Of(0));
         const int32_t band = Family::Entry(fam.L.eqBandOfs, 0);
         fam.At(fam.L.gainOfs, 1) = 200;  // past +12 dB
         fam.At(band) = 9;                 // no filter type

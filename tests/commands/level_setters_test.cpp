@@ -144,8 +144,8 @@ TEST(DelayLimits, TheSetterHoldsTheWholeMillisecondsToTheType) {
         s.Slots[5].DevType = static_cast<int16_t>(c.type);
         s.Session.DemoMode = true;  // nothing goes out
         SCOPED_TRACE(testing::Message() << c.type << "/" << c.ch);
-        EXPECT_EQ(DelayWholeMax(s, 5, c.ch), c.longest);
-        EXPECT_TRUE(SetDelay(s, 5, c.ch, 5000, 0).Applied());
+        EXPECT_EQ(DelayWholeMax(s, *SlotId::Of(5), c.ch), c.longest);
+        EXPECT_TRUE(SetDelay(s, *SlotId::Of(5), c.ch, 5000, 0).Applied());
         const int32_t at = c.type == 3 ? std::array<int32_t, 7>{5, 85, 165, 245, 325, 373, 421}[static_cast<size_t>(c.ch)]
                                        : std::array<int32_t, 5>{5, 85, 162, 210, 258}[static_cast<size_t>(c.ch)];
         const auto dsp = [&](int32_t i) {
@@ -203,12 +203,12 @@ TEST_F(InputSetters, TheRoutingOfTheOtherFamilyIsNeitherSentNorKept) {
     struct Case {
         const char* name;
         int type;
-        SendResult (*set)(Shared& s, int16_t slot);
+        SendResult (*set)(Shared& s, SlotId slot);
     };
     const Case cases[] = {
-        {"choice on an 860R output", 3, [](Shared& s, int16_t slot) { return SetOutputRouting(s, slot, 5, 1); }},
-        {"cell on a standard output", 0, [](Shared& s, int16_t slot) { return SetOutputCell(s, slot, 3, 0, 158); }},
-        {"mixer cell of a standard input", 0, [](Shared& s, int16_t slot) { return SetMixerCell(s, slot, 1, 158); }},
+        {"choice on an 860R output", 3, [](Shared& s, SlotId slot) { return SetOutputRouting(s, slot, 5, 1); }},
+        {"cell on a standard output", 0, [](Shared& s, SlotId slot) { return SetOutputCell(s, slot, 3, 0, 158); }},
+        {"mixer cell of a standard input", 0, [](Shared& s, SlotId slot) { return SetMixerCell(s, slot, 1, 158); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

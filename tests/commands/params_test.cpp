@@ -102,7 +102,7 @@ TEST(ScaleSnapping, TiesEndsAndNearestOnEachScale) {
 TEST(ParamRows, EachRowHoldsAValueToItsLimits) {
     Shared s;
     s.Slots[5].DevType = 0;
-    const Family fam = FamilyOf(s, 5);
+    const Family fam = FamilyOf(s, *SlotId::Of(5));
     struct Case {
         const ChannelParam* row;
         int16_t ch;

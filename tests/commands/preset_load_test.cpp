@@ -41,7 +41,7 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(n));
         return path;
     }
-    Bytes Taken() { return testing_support::PresetParts(S().Slots[kSlot]); }
+    Bytes Taken() { return testing_support::PresetParts(S().Slot(kSlot)); }
     Bytes DeviceWork() { return sim_->WithDevice([](devsim::Device& d) { return d.WorkMem(); }); }
 
     std::filesystem::path dir_;

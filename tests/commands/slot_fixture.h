@@ -58,27 +58,27 @@ inline Bytes Frame(uint8_t code, std::initializer_list<uint8_t> p) {
 
 // Links `slot` over loopback TCP to the simulator listening on `port`, on a fresh TCP link, as a
 // connected device of that address; `shownIp` is the address the device list and captions show.
-inline void LinkSlotOverTcp(Shared& s, int16_t slot, uint16_t port, const std::string& shownIp = "127.0.0.1") {
+inline void LinkSlotOverTcp(Shared& s, SlotId slot, uint16_t port, const std::string& shownIp = "127.0.0.1") {
     s.Session.LinkMode = 1;
     s.LinkEnabled = true;
-    LinkRec& link = s.Slots[static_cast<size_t>(slot)].LinkState;
+    LinkRec& link = s.Slot(slot).LinkState;
     link.Connected = true;
     link.ViaTcp = 1;
     link.IpAddress = shownIp;
     s.TcpLink = std::make_unique<transport::TcpLink>();
     ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
-    ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", port, 5000), 0);
+    ASSERT_EQ(s.TcpLink->TcpConnect(slot.Number(), "127.0.0.1", port, 5000), 0);
 }
 
 // Makes `slot` of device `type` the current device, with its editor open and linked over loopback
 // TCP to the simulator listening on `port`.
-inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type, uint16_t port) {
+inline void ConnectSlot(Shared& s, WindowHooks& windows, SlotId slot, int type, uint16_t port) {
     s.Windows = &windows;
     s.DpiScale = 1.0;
-    s.Slots[static_cast<size_t>(slot)].DevType = static_cast<int16_t>(type);
-    s.CurDevice = slot;
+    s.Slot(slot).DevType = static_cast<int16_t>(type);
+    s.CurDevice = slot.Number();
     s.LinkIdle = true;
-    s.Slots[static_cast<size_t>(slot)].LinkState.EditorOpen = true;
+    s.Slot(slot).LinkState.EditorOpen = true;
     LinkSlotOverTcp(s, slot, port);
 }
 
@@ -86,7 +86,7 @@ inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type,
 // image of its family; no editor is made for it.
 class SlotFixture : public testing::Test {
 protected:
-    static constexpr int16_t kSlot = 5;
+    static constexpr SlotId kSlot = *SlotId::Of(5);
     static constexpr size_t kMixerAddr = 608;  // 860R: the input-source mixer cells in Data
 
     void Open(int type) {
@@ -96,21 +96,21 @@ protected:
         Shared& s = *s_;
         if (type == 3) {
             const auto& img = DefaultImage860R();
-            std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImage860R.Dsp.begin());
+            std::copy(img.begin(), img.end(), s.Slot(kSlot).ParamImage860R.Dsp.begin());
             const auto& mixer = DefaultMixer860R();
-            std::copy(mixer.begin(), mixer.end(), s.Slots[kSlot].ParamImage860R.Data.begin() + kMixerAddr);
+            std::copy(mixer.begin(), mixer.end(), s.Slot(kSlot).ParamImage860R.Data.begin() + kMixerAddr);
         } else {
             const auto& img = DefaultImageStd();
-            std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImageStd.Dsp.begin());
+            std::copy(img.begin(), img.end(), s.Slot(kSlot).ParamImageStd.Dsp.begin());
         }
         ConnectSlot(s, windows_, kSlot, type, sim_->Port());
         sim_->ClearRequests();
     }
 
     Shared& S() { return *s_; }
-    ImageStdRec& Img() { return s_->Slots[kSlot].ParamImageStd; }
-    Image860RRec& Img860R() { return s_->Slots[kSlot].ParamImage860R; }
-    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    ImageStdRec& Img() { return s_->Slot(kSlot).ParamImageStd; }
+    Image860RRec& Img860R() { return s_->Slot(kSlot).ParamImage860R; }
+    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
 

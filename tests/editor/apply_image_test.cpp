@@ -176,7 +176,7 @@ TEST_F(ApplyImageTest, SmallModelsLimitDelaysTheLargeOneKeepsThem) {
 
 TEST_F(ApplyImageTest, TypeThreeTouchesNothingOfTheStandardEditor) {
     Open(0);
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     Img().Dsp.fill(0xFF);
     const auto before = Img();
     F().GainText[0].SetText("x");

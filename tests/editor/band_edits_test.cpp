@@ -209,7 +209,7 @@ TEST_P(BandEdits, ASilentDeviceTakesTheEditorOffLineAndLeavesTheModel) {
     c.edit(*this);
     EXPECT_EQ(SentOf(CmdSetEqBand).size(), 1u);
     EXPECT_FALSE(F().Loaded());
-    EXPECT_TRUE(S().Slots[kSlot].DevOffline);
+    EXPECT_TRUE(S().Slot(kSlot).DevOffline);
     ASSERT_EQ(Boxes(), 1u);
     EXPECT_EQ(hb_.MessageBoxes()[0].title, "Communication problem");
     EXPECT_EQ(Img().Dsp, before.Dsp);

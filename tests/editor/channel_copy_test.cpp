@@ -250,7 +250,7 @@ TEST_F(ChannelCopyTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 5, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 2, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(CopyInputChannel(S(), kSlot, -1, 0, PageTab(S(), kSlot)).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), 40, 0, 1, PageTab(S(), 40)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), *SlotId::Of(40), 0, 1, PageTab(S(), *SlotId::Of(40))).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -271,13 +271,13 @@ TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 3, PageTab(S(), kSlot)).Lost());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0][3], CmdSetDynamics);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
 }
 
 TEST_F(ChannelCopyTest, An860RSlotLeavesTheStandardEditorAlone) {
     MakeDistinct(2, 70);
     const ImageStdRec before = Img();
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(CopyInputChannel(S(), kSlot, 3, 0, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());

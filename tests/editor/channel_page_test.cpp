@@ -194,12 +194,12 @@ TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
     sim_->SetFailure(devsim::Failure::DropConnection);
     EXPECT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Failed());
     EXPECT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_EQ(F().NGText[1].Text(), "untouched");
 }
 
 TEST_F(ChannelPageTest, An860RSlotLeavesTheStandardEditorAlone) {
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     const ImageStdRec before = Img();
     F().SliderNG[0].SetValue(3);
     ShowChannel(0);

@@ -31,7 +31,7 @@ void Quietly(Write write) {
 struct CopySubject {
     const FamilyLayout& L;
     Shared& s;
-    int16_t slot;
+    SlotId slot;
     ui::Form& form;
     std::span<const uint8_t> dsp;
     DevRec& dev;

@@ -288,7 +288,7 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        S().Slots[kSlot].DevOffline = false;
+        S().Slot(kSlot).DevOffline = false;
         Open(0);
         S().OfflineOnError = true;
         S().Windows = &closing_;
@@ -308,7 +308,7 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 5), xover5);
         EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 34), band34);
         EXPECT_EQ(ChanCurve(4), subCurve);
-        EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
+        EXPECT_EQ(closing_.closed, std::vector<int>{kSlot.Number()});
         EXPECT_FALSE(F().Loaded());
     }
 }

@@ -129,7 +129,7 @@ TEST_F(EditorSim, ADelayTypedToALostDeviceLeavesOtherEditorsTakingInput) {
     devsim::Simulator other(0);
     ASSERT_TRUE(other.ListenTcp("127.0.0.1", 0));
     StdEditorWindow* second = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenOn(kOtherSlot, 0, other, kDelayTab, {}, second));
+    ASSERT_NO_FATAL_FAILURE(OpenOn(*SlotId::Of(kOtherSlot), 0, other, kDelayTab, {}, second));
     Shared& s = S();
     ASSERT_TRUE(s.OfflineOnError);  // armed by the editors' load
     other.ClearRequests();
@@ -139,7 +139,7 @@ TEST_F(EditorSim, ADelayTypedToALostDeviceLeavesOtherEditorsTakingInput) {
     Enter(F().DelayTextBoxes[1], "12.5");
     EXPECT_EQ(SentOf(2).size(), 1u);
     EXPECT_FALSE(F().Loaded());
-    EXPECT_FALSE(s.Slots[kSlot].LinkState.Connected);
+    EXPECT_FALSE(s.Slot(kSlot).LinkState.Connected);
     ASSERT_EQ(Boxes(), boxes + 1);
     EXPECT_EQ(hb_.MessageBoxes().back().title, "Communication problem");
 

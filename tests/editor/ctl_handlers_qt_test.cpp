@@ -54,7 +54,7 @@ TEST_F(HandlersOnQt, TheCursorPictureTakesTheClickItsCaptionTakes) {
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurChannel == 0; }, 5000));
     Shared& s = app->State();
-    const uint8_t& kept = s.Slots[kSlot].ParamImageStd.UiState[30];
+    const uint8_t& kept = s.Slot(kSlot).ParamImageStd.UiState[30];
     for (ui::Control* clicked : std::initializer_list<ui::Control*>{&f->ImgBtnCursor, &f->LblShowCursor}) {
         SCOPED_TRACE(clicked->Name());
         for (const bool on : {!f->BandMarkers[0].Visible(), f->BandMarkers[0].Visible()}) {

@@ -51,7 +51,7 @@ TEST_F(DeviceWideTest, LostTriggerReplyClosesTheEditorAndSkipsTheSecondWrite) {
     Put(F().CheckLineOut, 1);
     EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Lost());
     for (const auto& r : Sent()) EXPECT_NE(r[3], CmdWriteMemByte);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
 }
 
 TEST_F(DeviceWideTest, LedAndSleepModes) {

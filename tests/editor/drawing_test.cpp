@@ -17,7 +17,7 @@ using testing_support::GraphFixture;
 class DrawingTest : public GraphFixture {
 protected:
     Curve& Chan(int16_t ch) {
-        auto& slot = S().Slots[kSlot].Curves;
+        auto& slot = S().Slot(kSlot).Curves;
         if (!slot) slot = std::make_unique<SlotCurves>();
         return slot->ChanResp[static_cast<size_t>(ch)];
     }
@@ -69,7 +69,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
 
 TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
     Open();
-    S().Slots[kSlot].Curves.reset();
+    S().Slot(kSlot).Curves.reset();
     RedrawChannelResp(S(), kSlot, 0);
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1584);
@@ -78,7 +78,7 @@ TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
         ASSERT_EQ(d[i].y2, 1620);
         ASSERT_EQ(d[i].color, 0x0000FFu);  // InL red
     }
-    EXPECT_FALSE(S().Slots[kSlot].Curves);
+    EXPECT_FALSE(S().Slot(kSlot).Curves);
 }
 
 TEST_F(DrawingTest, AChannelTheFamilyLacksLeavesTheGridAlone) {
@@ -118,21 +118,21 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
 }
 
 TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
-    S().CurDevice = kSlot;
+    S().CurDevice = kSlot.Number();
     RedrawChannelResp(S(), kSlot, 0);
     DrawRespSegment(S(), kSlot, 3, 0);
-    EXPECT_EQ(editors_.Find(kSlot), nullptr);
+    EXPECT_EQ(editors_.Find(kSlot.Number()), nullptr);
 
     StdEditorWindow& f = Open();
     RedrawChannelResp(S(), kSlot, 0);
     const size_t shown = Drawn().size();
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     RedrawChannelResp(S(), kSlot, 5);
     DrawRespSegment(S(), kSlot, 3, 5);
     EXPECT_EQ(Drawn().size(), shown);
 
-    S().Slots[kSlot].DevType = 0;
-    S().Slots[kSlot].DevOffline = true;
+    S().Slot(kSlot).DevType = 0;
+    S().Slot(kSlot).DevOffline = true;
     ASSERT_TRUE(f.Unload());
     RedrawChannelResp(S(), kSlot, 0);
     EXPECT_FALSE(f.Loaded());

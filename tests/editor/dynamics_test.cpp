@@ -245,7 +245,7 @@ TEST_F(DynamicsTest, InDemoModeOnlyTheWindowAndImageChange) {
 }
 
 TEST_F(DynamicsTest, An860RSlotTouchesNothingOfTheStandardEditor) {
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     const ImageStdRec before = Img();
     ShowChannel(0);
     F().SliderNG[0].SetValue(3);

@@ -552,8 +552,8 @@ TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
 // passes over a text of fewer than three words); the captions alone are not there to read twice.
 TEST_F(StdAccessibility, AboutsVersionsAreReadAsLinesOfCaptionAndValue) {
     app->State().SwVersion = "2.3.1";
-    app->State().Slots[kSlot].DspVersion = "DSP 1.02";
-    app->State().Slots[kSlot].FwVersion = "FW 3.4";
+    app->State().Slot(kSlot).DspVersion = "DSP 1.02";
+    app->State().Slot(kSlot).FwVersion = "FW 3.4";
     std::vector<std::string> texts, expected;
     bool ran = false;
     QTimer poll;

@@ -39,7 +39,7 @@ template <class W>
 class EditorOnSimQtOf : public testing::Test {
 protected:
     static constexpr bool k860R = std::is_same_v<W, Editor860RWindow>;
-    static constexpr int16_t kSlot = 7;
+    static constexpr SlotId kSlot = *SlotId::Of(7);
     using Bytes = std::vector<uint8_t>;
 
     void SetUp() override {
@@ -52,33 +52,33 @@ protected:
         s.Session.LinkMode = 1;
         s.LinkEnabled = true;
         if constexpr (k860R) {
-            s.Slots[kSlot].DevType = 3;
-            std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), s.Slots[kSlot].ParamImage860R.Dsp.begin());
-            s.Slots[kSlot].ParamImage860R.Dsp[EqBypassByte860R] = 0;
+            s.Slot(kSlot).DevType = 3;
+            std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), s.Slot(kSlot).ParamImage860R.Dsp.begin());
+            s.Slot(kSlot).ParamImage860R.Dsp[EqBypassByte860R] = 0;
         } else {
-            s.Slots[kSlot].DevType = 0;
-            s.Slots[kSlot].ParamImageStd.Dsp = s.Slots[kSlot].ProgImageStd[0].Dsp;
-            s.Slots[kSlot].ParamImageStd.Dsp[EqBypassByteStd] = 0;
+            s.Slot(kSlot).DevType = 0;
+            s.Slot(kSlot).ParamImageStd.Dsp = s.Slot(kSlot).ProgImageStd[0].Dsp;
+            s.Slot(kSlot).ParamImageStd.Dsp[EqBypassByteStd] = 0;
         }
-        s.Slots[kSlot].LinkState.Connected = true;
-        s.Slots[kSlot].LinkState.ViaTcp = 1;
-        s.Slots[kSlot].LinkState.IpAddress = "127.0.0.1";
+        s.Slot(kSlot).LinkState.Connected = true;
+        s.Slot(kSlot).LinkState.ViaTcp = 1;
+        s.Slot(kSlot).LinkState.IpAddress = "127.0.0.1";
         ASSERT_NE(s.TcpLink, nullptr);
-        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 5000), 0);
+        ASSERT_EQ(s.TcpLink->TcpConnect(kSlot.Number(), "127.0.0.1", sim.Port(), 5000), 0);
         if constexpr (k860R) {
-            f = &app->Editors860().Form(kSlot);
+            f = &app->Editors860().Form(kSlot.Number());
         } else {
             f = &EditFormStd(s, kSlot);
         }
         f->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.Slots[kSlot].LinkState.EditorOpen = true;
+        s.Slot(kSlot).LinkState.EditorOpen = true;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*f)));
         sim.ClearRequests();
     }
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
-        app->State().Slots[kSlot].DevOffline = true;  // closes without asking
+        app->State().Slot(kSlot).DevOffline = true;  // closes without asking
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -27,7 +27,7 @@ namespace sonvela::testing_support {
 
 class EditorSim : public testing::Test {
 protected:
-    static constexpr int16_t kSlot = 3;
+    static constexpr SlotId kSlot = *SlotId::Of(3);
 
     void SetUp() override {
         app_->Main().Show();
@@ -48,10 +48,10 @@ protected:
     }
 
     // The same for `slot`, linked to `sim`: a further editor beside the first one.
-    void OpenOn(int16_t slot, int type, devsim::Simulator& sim, int16_t tab,
+    void OpenOn(SlotId slot, int type, devsim::Simulator& sim, int16_t tab,
                 const std::function<void(ImageStdRec&)>& prepare, StdEditorWindow*& out) {
         Shared& s = S();
-        const auto i = static_cast<size_t>(slot);
+        const auto i = slot.Index();
         s.DpiScale = 1.0;
         s.Slots[i].DevType = static_cast<int16_t>(type);
         s.Session.LinkMode = 1;
@@ -69,7 +69,7 @@ protected:
         // The factory image bypasses the channels' EQ; the tests work on the bands.
         image.Dsp[EqBypassByteStd] = 0;
         if (prepare) prepare(image);
-        ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", sim.Port(), 5000), 0);
+        ASSERT_EQ(s.TcpLink->TcpConnect(slot.Number(), "127.0.0.1", sim.Port(), 5000), 0);
         out = &EditFormStd(s, slot);
         out->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
@@ -98,8 +98,8 @@ protected:
 
     Shared& S() { return app_->State(); }
     StdEditorWindow& F() { return *f_; }
-    ImageStdRec& Img() { return S().Slots[kSlot].ParamImageStd; }
-    DevRec& Dev() { return S().Slots[kSlot].DevData; }
+    ImageStdRec& Img() { return S().Slot(kSlot).ParamImageStd; }
+    DevRec& Dev() { return S().Slot(kSlot).DevData; }
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};

@@ -227,7 +227,7 @@ TEST_F(EqBandTest, IndexOffThePageOrAn860RDoesNothing) {
     ShowChannel(2);
     EXPECT_TRUE(SendEqBand(S(), kSlot, 11).Applied());
     EXPECT_TRUE(SendEqBand(S(), kSlot, 17).Applied());
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Failed());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);

@@ -174,13 +174,13 @@ TEST_F(EqPageTest, FlattenStopsWhenTheDeviceIsLost) {
     sim_->SetFailure(devsim::Failure::DropConnection);
     EXPECT_TRUE(FlattenEq(S(), kSlot).Lost());
     EXPECT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_EQ(F().EqGainSliders[0].Value(), 31);
     for (int16_t i = 1; i < 12; ++i) EXPECT_EQ(F().EqGainSliders[i].Value(), 5) << i;
 }
 
 TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
     const ImageStdRec before = Img();
@@ -208,12 +208,12 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
     for (int16_t type : {0, 3}) {
         SCOPED_TRACE(type);
         S().Slots[kOther].DevType = type;
-        EXPECT_EQ(SendEqBand(S(), kOther, 0).Outcome, ExchangeOutcome::Refused);
-        EXPECT_EQ(SendEqBypass(S(), kOther).Outcome, ExchangeOutcome::Refused);
-        EXPECT_EQ(FlattenEq(S(), kOther).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendEqBand(S(), *SlotId::Of(kOther), 0).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendEqBypass(S(), *SlotId::Of(kOther)).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(FlattenEq(S(), *SlotId::Of(kOther)).Outcome, ExchangeOutcome::Refused);
         const BandEdit off[] = {{&kBandBypassParam, 1}};
-        EXPECT_EQ(SendEqBandEdited(S(), kOther, 0, off).Outcome, ExchangeOutcome::Refused);
-        EXPECT_EQ(BandUnit(S(), kOther, kBandBypassParam, 0), 0.0);
+        EXPECT_EQ(SendEqBandEdited(S(), *SlotId::Of(kOther), 0, off).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(BandUnit(S(), *SlotId::Of(kOther), kBandBypassParam, 0), 0.0);
     }
     EXPECT_EQ(editors_.Find(kOther), nullptr);
     EXPECT_TRUE(Sent().empty());

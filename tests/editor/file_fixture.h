@@ -65,11 +65,11 @@ protected:
         ASSERT_TRUE(F().Unload());
         if (type != 3) return;
         // The slot now holds an 860R: a simulator of that type behind the same slot.
-        s_->TcpLink->TcpDisconnect(kSlot);
+        s_->TcpLink->TcpDisconnect(kSlot.Number());
         sim_ = std::make_unique<devsim::Simulator>(3);
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
-        ASSERT_EQ(s_->TcpLink->TcpConnect(kSlot, "127.0.0.1", sim_->Port(), 5000), 0);
-        s_->Slots[kSlot].DevType = 3;
+        ASSERT_EQ(s_->TcpLink->TcpConnect(kSlot.Number(), "127.0.0.1", sim_->Port(), 5000), 0);
+        s_->Slot(kSlot).DevType = 3;
         sim_->ClearRequests();
     }
 

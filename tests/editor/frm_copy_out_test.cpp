@@ -31,7 +31,7 @@ class FrmCopyOutTest : public testing_support::LinkFixture {
 protected:
     // Shows the dialog for `type` and kind `outputs`; `script` drives it while it is open.
     void Show(int16_t type, bool outputs, std::function<void(FrmCopyOut&)> script) {
-        S().Slots[kSlot].DevType = type;
+        S().Slot(kSlot).DevType = type;
         shown_ = false;
         boxesBefore_ = hb_.MessageBoxes().size();
         hb_.QueueModal([this, script](ui::Form& f) {

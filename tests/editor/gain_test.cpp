@@ -68,7 +68,7 @@ TEST_F(GainTest, TypeThreeLeavesTheStandardEditorAndImageAlone) {
     F().GainSliders[0].SetValue(25);
     F().GainText[0].SetText("x");
     const auto before = Img().Dsp;
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     EXPECT_TRUE(SendGain(S(), kSlot, 0).Failed());
     EXPECT_EQ(F().GainText[0].Text(), "x");
     EXPECT_EQ(Img().Dsp, before);

@@ -15,7 +15,7 @@ namespace sonvela::testing_support {
 
 class GraphFixture : public testing::Test {
 protected:
-    static constexpr int16_t kSlot = 3;
+    static constexpr SlotId kSlot = *SlotId::Of(3);
 
     GraphFixture() {
         s_->DpiScale = 1.0;
@@ -23,16 +23,16 @@ protected:
     }
 
     StdEditorWindow& Open(int16_t type = 0) {
-        s_->Slots[kSlot].DevType = type;
-        StdEditorWindow& f = editors_.Form(kSlot);
+        s_->Slot(kSlot).DevType = type;
+        StdEditorWindow& f = editors_.Form(kSlot.Number());
         f.Show();
-        s_->Slots[kSlot].LinkState.EditorOpen = true;
-        s_->CurDevice = kSlot;
+        s_->Slot(kSlot).LinkState.EditorOpen = true;
+        s_->CurDevice = kSlot.Number();
         return f;
     }
 
     Shared& S() { return *s_; }
-    ui::PictureBox& Graph() { return editors_.Form(kSlot).GraphPicture[0]; }
+    ui::PictureBox& Graph() { return editors_.Form(kSlot.Number()).GraphPicture[0]; }
     const std::vector<ui::DrawItem>& Drawn() { return Graph().DrawnItems(); }
 
     ui::HeadlessBackend hb_;

@@ -18,7 +18,7 @@ protected:
         DrawRespGrid(S(), kSlot);
     }
     // The scale the editor keeps for its graph.
-    GraphScale& Scale() { return editors_.Form(kSlot).Scale; }
+    GraphScale& Scale() { return editors_.Form(kSlot.Number()).Scale; }
 };
 
 struct ScaleCase {
@@ -126,12 +126,12 @@ TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
 }
 
 TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
-    S().CurDevice = kSlot;
+    S().CurDevice = kSlot.Number();
     DrawRespGrid(S(), kSlot);
-    EXPECT_EQ(editors_.Find(kSlot), nullptr);
+    EXPECT_EQ(editors_.Find(kSlot.Number()), nullptr);
 
     StdEditorWindow& f = Open();
-    S().Slots[kSlot].DevOffline = true;  // closes without asking
+    S().Slot(kSlot).DevOffline = true;  // closes without asking
     ASSERT_TRUE(f.Unload());
     f.Scale.FreqScale = 7;
     DrawRespGrid(S(), kSlot);
@@ -145,7 +145,7 @@ TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
     const size_t before = Drawn().size();
     S().Slots[5].DevType = 3;
     Scale().Y0 = 1;
-    DrawRespGrid(S(), 5);
+    DrawRespGrid(S(), *SlotId::Of(5));
     EXPECT_EQ(Drawn().size(), before);
     EXPECT_EQ(editors_.Find(5), nullptr);
     EXPECT_EQ(Scale().Y0, 1);

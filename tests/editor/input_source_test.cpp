@@ -120,7 +120,7 @@ TEST_F(InputSourceTest, OutOfRangeModeBytesLightTheLastOptionWithoutFailing) {
 
 TEST_F(InputSourceTest, TypeThreeHasNoSourceOrAnalogChoice) {
     const auto dsp = Img().Dsp;
-    S().Slots[kSlot].DevType = 3;
+    S().Slot(kSlot).DevType = 3;
     EXPECT_TRUE(SendInputSource(S(), kSlot, 2).Applied());
     EXPECT_TRUE(SendAnalogInput(S(), kSlot, 1).Applied());
     EXPECT_EQ(Img().Dsp, dsp);

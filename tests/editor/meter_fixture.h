@@ -31,10 +31,10 @@ protected:
         s.Windows = &windows_;
         s.DpiScale = 1.0;
         s.OpenEditors = -1;
-        s.Slots[kSlot].DevType = static_cast<int16_t>(type);
+        s.Slot(kSlot).DevType = static_cast<int16_t>(type);
         s.LinkIdle = true;
         const auto& img = DefaultImageStd();
-        std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImageStd.Dsp.begin());
+        std::copy(img.begin(), img.end(), s.Slot(kSlot).ParamImageStd.Dsp.begin());
         if (linked) {
             sim_ = std::make_unique<devsim::Simulator>(type);
             EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
@@ -42,10 +42,10 @@ protected:
         } else {
             s.Session.DemoMode = true;
         }
-        f_ = &editors_.Form(kSlot);
+        f_ = &editors_.Form(kSlot.Number());
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.Slots[kSlot].LinkState.EditorOpen = true;
+        s.Slot(kSlot).LinkState.EditorOpen = true;
         if (sim_) sim_->ClearRequests();
         return *f_;
     }
@@ -58,7 +58,7 @@ protected:
     void FirstTick() { hb_.Advance(2000); }
     void NextTick() { hb_.Advance(80); }
 
-    int32_t Interval() { return f_->MeterTimer[kSlot].Interval(); }
+    int32_t Interval() { return f_->MeterTimer[kSlot.Number()].Interval(); }
     // The colours of the ladder of channel `ch` and meter point `point`, top LED first.
     std::vector<uint32_t> Ladder(int16_t ch, int16_t point) {
         std::vector<uint32_t> out;

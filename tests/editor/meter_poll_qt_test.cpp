@@ -48,7 +48,7 @@ protected:
     }
     // One tick of the editor's meter timer, raised as the timer raises it, and what Qt then paints.
     void Tick() {
-        rt.Dispatch(f->MeterTimer[kSlot].OnTimer);
+        rt.Dispatch(f->MeterTimer[kSlot.Number()].OnTimer);
         QCoreApplication::processEvents();
     }
     int Refreshes() const {
@@ -67,9 +67,9 @@ protected:
 };
 
 TEST_F(MeterPollQt, DebugLabelsGetTheirValuesButAreRepaintedOnlyWhileInSight) {
-    ASSERT_EQ(app->State().CurDevice, kSlot);
+    ASSERT_EQ(app->State().CurDevice, kSlot.Number());
     // The ticks are raised here: none of the clock's may come between.
-    f->MeterTimer[kSlot].SetEnabled(false);
+    f->MeterTimer[kSlot.Number()].SetEnabled(false);
     sim.WithDevice([&](devsim::Device& d) { d.Meters() = Readings(); });
     PaintCounter counter;
     qApp->installEventFilter(&counter);
@@ -111,7 +111,7 @@ void HearNames(QAccessibleEvent* e) {
 // editor's window: no frame, page or window behind them, no debug label out of sight. A screen reader that has read the
 // readout hears nothing of its new text: nobody has the focus on it.
 TEST_F(MeterPollQt, ATickRepaintsWhatChangedAloneAndTellsTheScreenReaderNothing) {
-    f->MeterTimer[kSlot].SetEnabled(false);
+    f->MeterTimer[kSlot.Number()].SetEnabled(false);
     f->SetPageTab(kTabLevels);
     devsim::MeterValues m;
     m.level[0][0] = 60;  // InL before its gain: 4.1 dB, the ladder's LEDs 2..8 lit
@@ -197,7 +197,7 @@ TEST_F(MeterPollQt, ASlowDevicesRequestsComeAWholeIntervalAfterTheTickBeforeEnde
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, 5000));
     const size_t typedAt = arrived().size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= typedAt + 6; }, 20000));
-    f->MeterTimer[kSlot].SetEnabled(false);
+    f->MeterTimer[kSlot.Number()].SetEnabled(false);
 
     const std::vector<int64_t> at = arrived();
     for (size_t i = 1; i < at.size(); ++i) {

@@ -315,7 +315,7 @@ class ClipRules : public MeterPoll, public testing::WithParamInterface<ClipCase>
 TEST_P(ClipRules, ColourOfTheChannelsClipLed) {
     const ClipCase& c = GetParam();
     Open(c.type);
-    if (c.ch >= 2) S().Slots[kSlot].ParamImageStd.Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(c.ch - 2)])] = c.routing;
+    if (c.ch >= 2) S().Slot(kSlot).ParamImageStd.Dsp[static_cast<size_t>(OutBaseStd[static_cast<size_t>(c.ch - 2)])] = c.routing;
     devsim::MeterValues m;
     m.level[static_cast<size_t>(c.point)][static_cast<size_t>(c.ch)] = c.level;
     m.status = c.status;
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, ClipRules, testing::ValuesIn(kClips),
 
 struct GateCase {
     const char* name;
-    void (*set)(Shared&, int16_t slot);
+    void (*set)(Shared&, SlotId slot);
     bool intervalSet;  // whether the tick still sets 80 ms
 };
 
@@ -375,11 +375,11 @@ TEST_P(Gating, NothingIsRequestedOrShown) {
 }
 
 const GateCase kGates[] = {
-    {"OtherSlotCurrent", [](Shared& s, int16_t) { s.CurDevice = 7; }, false},
-    {"ModalOpen", [](Shared& s, int16_t) { s.ModalOpen = true; }, true},
-    {"ExchangeInProgress", [](Shared& s, int16_t) { s.LinkIdle = false; }, true},
-    {"Offline", [](Shared& s, int16_t slot) { s.Slots[slot].DevOffline = true; }, true},
-    {"NotMarkedOpen", [](Shared& s, int16_t slot) { s.Slots[slot].LinkState.EditorOpen = false; }, true},
+    {"OtherSlotCurrent", [](Shared& s, SlotId) { s.CurDevice = 7; }, false},
+    {"ModalOpen", [](Shared& s, SlotId) { s.ModalOpen = true; }, true},
+    {"ExchangeInProgress", [](Shared& s, SlotId) { s.LinkIdle = false; }, true},
+    {"Offline", [](Shared& s, SlotId slot) { s.Slot(slot).DevOffline = true; }, true},
+    {"NotMarkedOpen", [](Shared& s, SlotId slot) { s.Slot(slot).LinkState.EditorOpen = false; }, true},
 };
 INSTANTIATE_TEST_SUITE_P(Poll, Gating, testing::ValuesIn(kGates),
                          [](const testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
@@ -403,7 +403,7 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     const Indicators shown = Snapshot();
     ASSERT_EQ(F().ShapeLed[8].BackColor(), kEdGreen);
     // Another exchange gets its own 13-byte reply, all level bytes of which are 0.
-    const SendResult other = SendCommand(S(), *SlotId::Of(kSlot), req::SetGain(0, 120));
+    const SendResult other = SendCommand(S(), *SlotId::Of(kSlot.Number()), req::SetGain(0, 120));
     ASSERT_TRUE(other.Answered());
     ASSERT_EQ(other.Reply.at(4), 0);
     for (auto suppress : {+[](Shared& s) { s.Session.DemoMode = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {
@@ -428,9 +428,9 @@ TEST_F(MeterPoll, ASilentDeviceEndsTheTickOffLineWithNothingShown) {
     SetMeters(devsim::MeterValues{});
     NextTick();  // waits out the 3 s reply time-out
     EXPECT_EQ(Snapshot(), shown);
-    EXPECT_TRUE(S().Slots[kSlot].DevOffline);
-    EXPECT_FALSE(S().Slots[kSlot].LinkState.Connected);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_TRUE(S().Slot(kSlot).DevOffline);
+    EXPECT_FALSE(S().Slot(kSlot).LinkState.Connected);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_TRUE(S().LinkIdle);
 }
 
@@ -475,7 +475,7 @@ TEST_F(MeterPoll, OnlyTheCurrentEditorPolls) {
     EXPECT_EQ(other.MeterTimer[kOther].Interval(), kMeterPollMs);
     EXPECT_EQ(F().ShapeLedClip[0].BackColor(), kEdOff);
     rt_.UserActivateForm(F());
-    ASSERT_EQ(S().CurDevice, kSlot);
+    ASSERT_EQ(S().CurDevice, kSlot.Number());
     hb_.Advance(2000);
     EXPECT_EQ(MeterRequests(), 1u);
     EXPECT_EQ(Interval(), kMeterPollMs);

@@ -223,7 +223,7 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
     ChangeGain(2, 14);
     EXPECT_TRUE(linked_.Lost());
     EXPECT_EQ(Channels(), (std::vector<int>{2, 3}));
-    EXPECT_EQ(closing_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(closing_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
 

@@ -15,21 +15,21 @@
 namespace sonvela {
 namespace {
 
-constexpr int16_t kSlot = 5;
+constexpr SlotId kSlot = *SlotId::Of(5);
 
 class EditorCommands : public testing::Test {
 protected:
     EditorCommands() {
         s->DpiScale = 1.0;
-        s->CurDevice = kSlot;
-        s->Slots[kSlot].DevType = 0;
+        s->CurDevice = kSlot.Number();
+        s->Slot(kSlot).DevType = 0;
         f.Load();
     }
     ui::HeadlessBackend hb;
     ui::Runtime rt{hb};
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
     EditorsStd editors{rt, *s};
-    StdEditorWindow& f = editors.Form(kSlot);
+    StdEditorWindow& f = editors.Form(kSlot.Number());
 };
 
 struct LockCase {
@@ -43,8 +43,8 @@ class LockTable : public EditorCommands, public testing::WithParamInterface<Lock
 
 TEST_P(LockTable, DisablesWhatALockedDeviceMustNotChange) {
     const LockCase& c = GetParam();
-    s->Slots[kSlot].DevData.PasswordSet = c.passwordSet;
-    s->Slots[kSlot].DevData.Locked = c.locked;
+    s->Slot(kSlot).DevData.PasswordSet = c.passwordSet;
+    s->Slot(kSlot).DevData.Locked = c.locked;
     // Start from the opposite state so that every control the routine sets shows it.
     for (int16_t p = 0; p < 3; ++p) f.FramePage[p].SetEnabled(c.isLocked);
     for (int16_t i = 0; i <= 10; ++i) f.ImageBtn[i].SetEnabled(c.isLocked);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Lock, LockTable, testing::ValuesIn(kLockCases),
                          [](const testing::TestParamInfo<LockCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EditorCommands, TheOtherLockButtonKeepsItsState) {
-    s->Slots[kSlot].DevData.PasswordSet = 1.0;
+    s->Slot(kSlot).DevData.PasswordSet = 1.0;
     f.ImageBtn[5].SetEnabled(false);
     ShowPageButtons(*s, kSlot);
     EXPECT_FALSE(f.ImageBtn[4].Enabled());
@@ -93,7 +93,7 @@ TEST_F(EditorCommands, TheOtherLockButtonKeepsItsState) {
 }
 
 TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
-    auto& names = s->Slots[kSlot].ChannelName;
+    auto& names = s->Slot(kSlot).ChannelName;
     const std::string given[] = {"InL", "", "Left-Outer", " R", "Sub"};
     for (size_t ch = 0; ch < 5; ++ch) names[ch] = given[ch];
     ShowNameTabs(EditorFamilyOf(*s, kSlot));
@@ -116,13 +116,13 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
 }
 
 TEST_F(EditorCommands, An860RGoesToItsOwnBodies) {
-    s->Slots[kSlot].DevType = 3;
-    s->Slots[kSlot].DevData.Locked = 1.0;
-    s->Slots[kSlot].ChannelName[0] = std::string(1, 'X');
+    s->Slot(kSlot).DevType = 3;
+    s->Slot(kSlot).DevData.Locked = 1.0;
+    s->Slot(kSlot).ChannelName[0] = std::string(1, 'X');
     ShowPageButtons(*s, kSlot);
     ShowNameTabs(EditorFamilyOf(*s, kSlot));
     EXPECT_TRUE(f.FramePage[0].Enabled());
-    EXPECT_EQ(s->Slots[kSlot].ChannelName[0], "X");
+    EXPECT_EQ(s->Slot(kSlot).ChannelName[0], "X");
 }
 
 TEST(CenterName6, ExtraBlankGoesLeft) {

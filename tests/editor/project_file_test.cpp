@@ -15,9 +15,9 @@ protected:
     Bytes Store(int type) {
         Bytes all;
         if (type == 3) {
-            for (const auto& p : S().Slots[kSlot].ProgImage860R) all.insert(all.end(), p.Dsp.begin(), p.Dsp.end());
+            for (const auto& p : S().Slot(kSlot).ProgImage860R) all.insert(all.end(), p.Dsp.begin(), p.Dsp.end());
         } else {
-            for (const auto& p : S().Slots[kSlot].ProgImageStd) all.insert(all.end(), p.Dsp.begin(), p.Dsp.end());
+            for (const auto& p : S().Slot(kSlot).ProgImageStd) all.insert(all.end(), p.Dsp.begin(), p.Dsp.end());
         }
         return all;
     }
@@ -31,9 +31,9 @@ protected:
             }
         };
         if (type == 3) {
-            fill(S().Slots[kSlot].ProgImage860R);
+            fill(S().Slot(kSlot).ProgImage860R);
         } else {
-            fill(S().Slots[kSlot].ProgImageStd);
+            fill(S().Slot(kSlot).ProgImageStd);
         }
     }
 };

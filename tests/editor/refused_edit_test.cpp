@@ -47,9 +47,9 @@ public:
     void Click(ui::Control& c) { rt_.UserClick(c); }
     // What link supervision leaves when a device stops answering its ping.
     void LoseSlot() {
-        S().Slots[kSlot].LinkState.Connected = false;
-        S().Slots[kSlot].DevOffline = true;
-        S().Slots[kSlot].DevDataValid = false;
+        S().Slot(kSlot).LinkState.Connected = false;
+        S().Slot(kSlot).DevOffline = true;
+        S().Slot(kSlot).DevDataValid = false;
     }
 };
 

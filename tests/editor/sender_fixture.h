@@ -37,7 +37,7 @@ void Refreshing(Write write) {
 
 class SenderFixture : public testing::Test {
 protected:
-    static constexpr int16_t kSlot = 4;
+    static constexpr SlotId kSlot = *SlotId::Of(4);
 
     // A fresh editor of device `type` on a fresh simulator, its image the factory image. Called
     // again, it closes the editor and the link of the previous device first.
@@ -48,17 +48,17 @@ protected:
         ASSERT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
         Shared& s = *s_;
         const auto& img = DefaultImageStd();
-        std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImageStd.Dsp.begin());
+        std::copy(img.begin(), img.end(), s.Slot(kSlot).ParamImageStd.Dsp.begin());
         ConnectSlot(s, windows_, kSlot, type, sim_->Port());
-        f_ = &editors_.Form(kSlot);
+        f_ = &editors_.Form(kSlot.Number());
         f_->Load();
         sim_->ClearRequests();
     }
 
     Shared& S() { return *s_; }
     StdEditorWindow& F() { return *f_; }
-    ImageStdRec& Img() { return s_->Slots[kSlot].ParamImageStd; }
-    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    ImageStdRec& Img() { return s_->Slot(kSlot).ParamImageStd; }
+    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
 

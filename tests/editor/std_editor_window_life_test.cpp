@@ -20,12 +20,12 @@ protected:
         s->OpenEditors = -1;
     }
     // Opens the slot's editor as the device list does.
-    StdEditorWindow& Open(int16_t slot, int16_t type = 0) {
-        s->Slots[slot].DevType = type;
-        StdEditorWindow& f = editors.Form(slot);
+    StdEditorWindow& Open(SlotId slot, int16_t type = 0) {
+        s->Slot(slot).DevType = type;
+        StdEditorWindow& f = editors.Form(slot.Number());
         f.Show();
         s->OpenEditors = static_cast<int16_t>(s->OpenEditors + 1);
-        s->Slots[slot].LinkState.EditorOpen = true;
+        s->Slot(slot).LinkState.EditorOpen = true;
         return f;
     }
     ui::PixelRect Client(const StdEditorWindow& f) {
@@ -44,14 +44,14 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
     s->Slots[4].LinkState.Connected = true;
     s->LinkEnabled = true;
     s->CurDevice = 9;
-    StdEditorWindow& f = Open(4);
+    StdEditorWindow& f = Open(*SlotId::Of(4));
     ASSERT_TRUE(f.Loaded());
     EXPECT_EQ(s->CurDevice, 4);
-    EXPECT_EQ(FoundEditorControls(*s, 4)->EditorHwnd, f.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(4))->EditorHwnd, f.Handle());
     EXPECT_TRUE(s->OfflineOnError);
     EXPECT_TRUE(s->LinkIdle);
     EXPECT_TRUE(s->Slots[4].DevDataValid);
-    EXPECT_EQ(FoundEditorControls(*s, 4)->CurTab, 9);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(4))->CurTab, 9);
     EXPECT_FALSE(f.PresetProgress.Visible());
     EXPECT_FALSE(f.LblFreqGain.Visible());
     EXPECT_FALSE(f.SleepEditButton.Visible());
@@ -73,7 +73,7 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
 
 TEST_F(Editor, ClientSizeFollowsTheDpiScaleHalvesToEven) {
     s->DpiScale = 1.5;  // 1518 x 883.5
-    StdEditorWindow& f = Open(0);
+    StdEditorWindow& f = Open(*SlotId::Of(0));
     const ui::PixelRect c = Client(f);
     EXPECT_EQ(c.right - c.left, 1518);
     EXPECT_EQ(c.bottom - c.top, 884);
@@ -85,7 +85,7 @@ TEST_F(Editor, ClientSizeFollowsTheDpiScaleHalvesToEven) {
 }
 
 TEST_F(Editor, ResizingSnapsBackUnlessMinimised) {
-    StdEditorWindow& f = Open(0);
+    StdEditorWindow& f = Open(*SlotId::Of(0));
     rt.UserResizeForm(f, 6000, 4000);
     EXPECT_EQ(Client(f).right - Client(f).left, 1012);
     EXPECT_EQ(Client(f).bottom - Client(f).top, 589);
@@ -112,7 +112,7 @@ TEST_P(Caption, NamesLinkModelAndProgram) {
     s->Session.LinkMode = c.linkMode;
     s->Slots[6].LinkState.IpAddress = c.ip;
     s->Slots[6].DevData.CurProgName = "Hall A";
-    EXPECT_EQ(Open(6, c.type).Caption(), c.caption);
+    EXPECT_EQ(Open(*SlotId::Of(6), c.type).Caption(), c.caption);
 }
 
 const CaptionCase kCaptions[] = {
@@ -140,7 +140,7 @@ TEST_P(LockOnLoad, WritesTheLockByteCaptionsAndPages) {
     s->Slots[1].DevData.PasswordSet = c.passwordSet;
     s->Slots[1].DevData.Locked = c.locked;
     s->Slots[1].ParamImageStd.Data[23] = 77;
-    StdEditorWindow& f = Open(1);
+    StdEditorWindow& f = Open(*SlotId::Of(1));
     EXPECT_EQ(s->Slots[1].ParamImageStd.Data[23], c.byte23);
     EXPECT_EQ(f.LblBtn[4].Caption(), c.lockCaption);
     EXPECT_EQ(f.LblBtn[4].ForeColor(), c.lockColour);
@@ -165,7 +165,7 @@ class Layout : public Editor, public testing::WithParamInterface<int16_t> {};
 
 TEST_P(Layout, FollowsTheDeviceType) {
     const int16_t type = GetParam();
-    StdEditorWindow& f = Open(3, type);
+    StdEditorWindow& f = Open(*SlotId::Of(3), type);
     const bool three = type != 2;
     const bool full = type == 0;
     EXPECT_EQ(f.FrameInSource.Visible(), full);
@@ -224,24 +224,24 @@ TEST_P(Layout, FollowsTheDeviceType) {
 INSTANTIATE_TEST_SUITE_P(Types, Layout, testing::Values(0, 1, 2));
 
 TEST_F(Editor, ALoadAfterATypeTwoGetsTheThreeOutputLayoutBack) {
-    StdEditorWindow& f = Open(3, 2);
+    StdEditorWindow& f = Open(*SlotId::Of(3), 2);
     s->Slots[3].DevOffline = true;
     ASSERT_TRUE(f.Unload());
-    Open(3, 0);
+    Open(*SlotId::Of(3), 0);
     EXPECT_TRUE(f.LblNameTab[2].Visible());
     EXPECT_EQ(f.FrameGain[2].Top(), 2940);
     EXPECT_EQ(f.LineRoutL[3].Y2(), 600);
 }
 
 TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
-    StdEditorWindow& f = Open(0);
+    StdEditorWindow& f = Open(*SlotId::Of(0));
     EXPECT_EQ(f.LblNameTab[9].ForeColor(), kEdOn);
     EXPECT_EQ(f.ImgNameTab[9].Picture(), f.TabOn.Picture());
     EXPECT_GT(f.FramePage[2].ZRank(), f.FramePage[0].ZRank());
 
     rt.UserClick(f.ImgNameTab[1]);
-    EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, 1);
-    EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 1);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 1);
     EXPECT_EQ(f.LblNameTab[9].ForeColor(), kEdOff);
     EXPECT_EQ(f.ImgNameTab[9].Picture(), f.TabOff.Picture());
     EXPECT_EQ(f.LblImgNameTab[1].ForeColor(), kEdOn);
@@ -258,7 +258,7 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_FALSE(f.TextSetFocus[1].HasFocus());
 
     rt.UserClick(f.LblImgNameTab[4]);
-    EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 4);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 4);
     EXPECT_TRUE(f.FrameOut.Visible());
     EXPECT_FALSE(f.FrameIn0.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
@@ -268,8 +268,8 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
 
     // The delay page keeps the channel.
     rt.UserClick(f.ImgNameTab[8]);
-    EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, 8);
-    EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 4);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 8);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 4);
     EXPECT_GT(f.FramePage[1].ZRank(), f.FramePage[0].ZRank());
 
     // The selected tab again changes nothing.
@@ -279,7 +279,7 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
 }
 
 TEST_F(Editor, BlockDiagramLabelsAreShortCuts) {
-    StdEditorWindow& f = Open(0);
+    StdEditorWindow& f = Open(*SlotId::Of(0));
     const struct {
         int16_t label;
         int16_t tab;  // -1: nothing happens
@@ -289,14 +289,14 @@ TEST_F(Editor, BlockDiagramLabelsAreShortCuts) {
         {1, -1},  {11, -1}, {104, -1}, {204, -1}, {304, -1},
     };
     for (const auto& c : cases) {
-        FoundEditorControls(*s, 0)->CurTab = 200;
+        FoundEditorControls(*s, *SlotId::Of(0))->CurTab = 200;
         rt.UserClick(f.BlockLabels[c.label]);
-        EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, c.tab < 0 ? 200 : c.tab) << c.label;
+        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, c.tab < 0 ? 200 : c.tab) << c.label;
     }
 }
 
 TEST_F(Editor, TypeTwoLeavesTheHiddenTabsAlone) {
-    StdEditorWindow& f = Open(0, 2);
+    StdEditorWindow& f = Open(*SlotId::Of(0), 2);
     f.LblNameTab[2].SetForeColor(kEdRed);
     f.ImgNameTab[3].SetPicture(ui::Picture{"other", 1, 1});
     for (int16_t t : {0, 4, 8, 9, 1}) rt.UserClick(f.LblImgNameTab[t == 4 ? 4 : t]);
@@ -307,14 +307,14 @@ TEST_F(Editor, TypeTwoLeavesTheHiddenTabsAlone) {
 // A tab no page has (beyond the strip, or one of the 860R's channels) changes nothing: the page,
 // the channel and the strip's selected tab stay as they were.
 TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
-    StdEditorWindow& f = Open(0);
+    StdEditorWindow& f = Open(*SlotId::Of(0));
     rt.UserClick(f.ImgNameTab[1]);
-    ASSERT_EQ(FoundEditorControls(*s, 0)->CurTab, 1);
+    ASSERT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
     for (int16_t tab : {12, -3, 5, 7}) {
         SCOPED_TRACE(tab);
         f.SetPageTab(tab);
-        EXPECT_EQ(FoundEditorControls(*s, 0)->CurTab, 1);
-        EXPECT_EQ(FoundEditorControls(*s, 0)->CurChannel, 1);
+        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
+        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 1);
         EXPECT_TRUE(f.ImgNameTab[1].Checked());
         EXPECT_EQ(f.LblNameTab[1].ForeColor(), kEdOn);
         EXPECT_EQ(f.LblNameTab[0].ForeColor(), kEdOff);
@@ -322,7 +322,7 @@ TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
 }
 
 TEST_F(Editor, ClosingAsksUnlessOffline) {
-    StdEditorWindow& f = Open(8);
+    StdEditorWindow& f = Open(*SlotId::Of(8));
     s->OpenEditors = 1;
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::No);
@@ -333,18 +333,18 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
     EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(s->OpenEditors, 1);
-    EXPECT_EQ(FoundEditorControls(*s, 8)->EditorHwnd, f.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, f.Handle());
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(s->OpenEditors, 0);
     EXPECT_FALSE(s->Slots[8].LinkState.EditorOpen);
-    EXPECT_EQ(FoundEditorControls(*s, 8)->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, kNoEditorHwnd);
     EXPECT_FALSE(f.MeterTimer.Exists(8));
     EXPECT_TRUE(s->Slots[8].DevDataValid);
 
-    Open(8);
+    Open(*SlotId::Of(8));
     s->Slots[8].DevOffline = true;
     editors.Close(8);
     EXPECT_FALSE(f.Loaded());
@@ -352,8 +352,8 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
 }
 
 TEST_F(Editor, TwoEditorsFollowTheActiveWindow) {
-    StdEditorWindow& a = Open(1);
-    StdEditorWindow& b = Open(2);
+    StdEditorWindow& a = Open(*SlotId::Of(1));
+    StdEditorWindow& b = Open(*SlotId::Of(2));
     EXPECT_EQ(s->CurDevice, 2);
     rt.UserActivateForm(a);
     EXPECT_EQ(s->CurDevice, 1);
@@ -363,25 +363,25 @@ TEST_F(Editor, TwoEditorsFollowTheActiveWindow) {
     s->CurDevice = 1;
     s->Slots[2].DevOffline = true;
     EXPECT_TRUE(b.Unload());
-    EXPECT_EQ(FoundEditorControls(*s, 2)->EditorHwnd, kNoEditorHwnd);
-    EXPECT_EQ(FoundEditorControls(*s, 1)->EditorHwnd, a.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(2))->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(1))->EditorHwnd, a.Handle());
     EXPECT_TRUE(a.Loaded());
 }
 
 TEST_F(Editor, ReopeningRunsTheWholeLoadWithAFreshTimer) {
-    StdEditorWindow& f = Open(5);
+    StdEditorWindow& f = Open(*SlotId::Of(5));
     const int32_t first = f.Handle();
     s->Slots[5].DevOffline = true;
     ASSERT_TRUE(f.Unload());
-    FoundEditorControls(*s, 5)->CurTab = 9;
+    FoundEditorControls(*s, *SlotId::Of(5))->CurTab = 9;
     s->OfflineOnError = false;
     hb.Advance(1000);
-    StdEditorWindow& g = Open(5);
+    StdEditorWindow& g = Open(*SlotId::Of(5));
     EXPECT_EQ(&g, &f);
     EXPECT_NE(g.Handle(), first);
-    EXPECT_EQ(FoundEditorControls(*s, 5)->EditorHwnd, g.Handle());
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(5))->EditorHwnd, g.Handle());
     EXPECT_TRUE(s->OfflineOnError);
-    EXPECT_EQ(FoundEditorControls(*s, 5)->CurTab, 9);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(5))->CurTab, 9);
     ASSERT_TRUE(g.MeterTimer.Exists(5));
     EXPECT_EQ(g.MeterTimer[5].Interval(), kMeterFirstTickMs);
     EXPECT_TRUE(g.MeterTimer[5].Running());
@@ -398,7 +398,7 @@ TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
     hb.RunPending();
     EXPECT_FALSE(f.Loaded());
     EXPECT_FALSE(f.Visible());
-    EXPECT_EQ(FoundEditorControls(*s, 7)->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(7))->EditorHwnd, kNoEditorHwnd);
 }
 
 }  // namespace

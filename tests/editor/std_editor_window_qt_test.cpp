@@ -28,7 +28,7 @@
 namespace sonvela {
 namespace {
 
-constexpr int16_t kSlot = 5;
+constexpr SlotId kSlot = *SlotId::Of(5);
 
 // Every picture key the window's controls show.
 std::set<std::string> PictureKeys(const StdEditorWindow& f) {
@@ -72,13 +72,13 @@ protected:
     StdEditorWindow& Open(int16_t type) {
         Shared& s = S();
         s.DpiScale = 1.0;
-        s.Slots[kSlot].DevType = type;
-        s.Slots[kSlot].ParamImageStd.Dsp = s.Slots[kSlot].ProgImageStd[0].Dsp;
-        s.Slots[kSlot].DevData.CurProgName = "Hall A";
+        s.Slot(kSlot).DevType = type;
+        s.Slot(kSlot).ParamImageStd.Dsp = s.Slot(kSlot).ProgImageStd[0].Dsp;
+        s.Slot(kSlot).DevData.CurProgName = "Hall A";
         StdEditorWindow& f = EditFormStd(s, kSlot);
         f.Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.Slots[kSlot].LinkState.EditorOpen = true;
+        s.Slot(kSlot).LinkState.EditorOpen = true;
         return f;
     }
     Shared& S() { return app->State(); }
@@ -155,7 +155,7 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     EXPECT_TRUE(Area()->subWindowList().isEmpty());
     EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
     EXPECT_EQ(S().OpenEditors, -1);
-    EXPECT_FALSE(S().Slots[kSlot].LinkState.EditorOpen);
+    EXPECT_FALSE(S().Slot(kSlot).LinkState.EditorOpen);
     EXPECT_TRUE(app->Main().Loaded());
 }
 
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Types, EditorOnQt, testing::Values(0, 1, 2));
 
 TEST_F(EditorOnQt, EveryPictureTheWindowShowsIsDrawnByItsOwnPainter) {
     // An off-line slot closes without asking.
-    S().Slots[kSlot].DevOffline = true;
+    S().Slot(kSlot).DevOffline = true;
     StdEditorWindow& f = Open(0);
     const std::vector<std::string> listed = ui::BuiltInPictureKeys();
     const std::set<std::string> builtIn(listed.begin(), listed.end());

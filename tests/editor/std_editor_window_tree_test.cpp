@@ -295,7 +295,7 @@ TEST_F(TreeTest, TypedAccessorsReachTheTableControls) {
     EXPECT_EQ(&f->FrameNG, &f->Get<ui::Frame>("FrameNG"));
     EXPECT_EQ(&f->ShapeLed, &f->Array<ui::Shape>("ShapeLed"));
     EXPECT_THROW(f->LimSl[2], std::out_of_range);
-    EXPECT_EQ(f->Slot(), 3);
+    EXPECT_EQ(f->Slot(), *SlotId::Of(3));
 }
 
 TEST_F(TreeTest, RangesTextsAndListsAsDesigned) {
@@ -454,16 +454,16 @@ TEST(EditorsRegistry, OneWindowPerSlotCreatedOnFirstUse) {
         EditorsStd editors(rt, *s);
         EXPECT_EQ(s->StdEditors, &editors);
         EXPECT_EQ(editors.Find(0), nullptr);
-        StdEditorWindow& a = EditFormStd(*s, 0);
-        EXPECT_EQ(&EditFormStd(*s, 0), &a);
-        EXPECT_NE(&EditFormStd(*s, 32), &a);
+        StdEditorWindow& a = EditFormStd(*s, *SlotId::Of(0));
+        EXPECT_EQ(&EditFormStd(*s, *SlotId::Of(0)), &a);
+        EXPECT_NE(&EditFormStd(*s, *SlotId::Of(32)), &a);
         EXPECT_EQ(editors.Find(0), &a);
         EXPECT_THROW(editors.Form(33), std::out_of_range);
         EXPECT_THROW(editors.Form(-1), std::out_of_range);
         EXPECT_EQ(editors.Find(33), nullptr);
     }
     EXPECT_EQ(s->StdEditors, nullptr);
-    EXPECT_THROW(EditFormStd(*s, 0), std::logic_error);
+    EXPECT_THROW(EditFormStd(*s, *SlotId::Of(0)), std::logic_error);
 }
 
 }  // namespace

@@ -119,13 +119,13 @@ TEST_F(ToolbarTest, AFailedLoadAlsoLowersModalOpen) {
     sim_->FallSilentAfter(2, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(PathOf("a.860"));
     rt_.UserClick(F().ImageBtn[0]);
-    EXPECT_EQ(about_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(about_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_FALSE(S().ModalOpen);
 }
 
 TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
     OpenShown(0);
-    S().Slots[kSlot].LinkState.IpAddress = "127.0.0.2";
+    S().Slot(kSlot).LinkState.IpAddress = "127.0.0.2";
     const std::string path = PathOf("a.860");
     hb_.QueueFileDialogPath(path);
     rt_.UserClick(F().ImageBtn[1]);
@@ -148,7 +148,7 @@ TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
 // device's current program), a program stored from the store dialog, a preset file loaded. The
 // model name keeps its blank on each side, so two blanks stand on either side of it.
 TEST_F(ToolbarTest, TheCaptionSaysWhatWasLoadedLastInEachOfItsUses) {
-    S().Slots[kSlot].DevData.CurProgName = "Hall A";
+    S().Slot(kSlot).DevData.CurProgName = "Hall A";
     OpenShown(0);
     EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - program loaded: Hall A");
 
@@ -228,7 +228,7 @@ TEST_F(ToolbarTest, ProjectButtons) {
     hb_.QueueFileDialogPath(PathOf("p.pj4"));
     rt_.UserClick(F().ImageBtn[13]);
     EXPECT_EQ(captions_, std::vector<std::string>{"Store Project"});
-    EXPECT_TRUE(std::equal(file.begin() + 1, file.begin() + 354, S().Slots[kSlot].ProgImageStd[0].Dsp.begin()));
+    EXPECT_TRUE(std::equal(file.begin() + 1, file.begin() + 354, S().Slot(kSlot).ProgImageStd[0].Dsp.begin()));
 
     // "Save Prj" always opens it in save mode.
     QueueCaptionRecord();
@@ -243,7 +243,7 @@ class ToolbarLock : public ToolbarTest, public testing::WithParamInterface<bool>
 
 TEST_P(ToolbarLock, LockedDeviceRefusesCopyInputsLoadProjectAndStandby) {
     const bool locked = GetParam();
-    S().Slots[kSlot].DevData.Locked = locked ? 1.0 : 0.0;
+    S().Slot(kSlot).DevData.Locked = locked ? 1.0 : 0.0;
     OpenShown(0);
     QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[11]);

@@ -45,8 +45,8 @@ template <class W>
 class TwoEditorsQt : public testing::Test {
 protected:
     static constexpr bool k860R = std::is_same_v<W, Editor860RWindow>;
-    static constexpr int16_t kA = 7;
-    static constexpr int16_t kB = 9;
+    static constexpr SlotId kA = *SlotId::Of(7);
+    static constexpr SlotId kB = *SlotId::Of(9);
 
     void SetUp() override {
         app->Main().Show(ui::ShowMode::Modeless);
@@ -55,10 +55,10 @@ protected:
         s.DpiScale = 1.0;
         s.Session.LinkMode = 1;
         s.LinkEnabled = true;
-        for (int16_t slot : {kA, kB}) {
+        for (SlotId slot : {kA, kB}) {
             devsim::Simulator& sim = Sim(slot);
             ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
-            DeviceSlot& d = s.Slots[slot];
+            DeviceSlot& d = s.Slot(slot);
             d.DevType = k860R ? 3 : 0;
             if constexpr (k860R) {
                 std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), d.ParamImage860R.Dsp.begin());
@@ -71,49 +71,49 @@ protected:
             d.LinkState.Connected = true;
             d.LinkState.ViaTcp = 1;
             d.LinkState.IpAddress = "127.0.0.1";
-            ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.1", sim.Port(), 5000), 0);
+            ASSERT_EQ(s.TcpLink->TcpConnect(slot.Number(), "127.0.0.1", sim.Port(), 5000), 0);
             W& f = Editor(slot);
             f.Show();
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
             d.LinkState.EditorOpen = true;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(f)));
             // The ticks are raised by the tests: none of the clock's may come between.
-            f.MeterTimer[slot].SetEnabled(false);
+            f.MeterTimer[slot.Number()].SetEnabled(false);
         }
-        ASSERT_EQ(rt.ActiveForm(), &Editor(kB));
-        ASSERT_EQ(s.CurDevice, kB);
-        for (int16_t slot : {kA, kB}) Sim(slot).ClearRequests();
+        ASSERT_EQ(rt.ActiveForm(), &Editor(*SlotId::Of(kB.Number())));
+        ASSERT_EQ(s.CurDevice, kB.Number());
+        for (SlotId slot : {kA, kB}) Sim(slot).ClearRequests();
     }
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
-        for (int16_t slot : {kA, kB}) app->State().Slots[slot].DevOffline = true;  // closes without asking
+        for (SlotId slot : {kA, kB}) app->State().Slot(slot).DevOffline = true;  // closes without asking
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    W& Editor(int16_t slot) {
+    W& Editor(SlotId slot) {
         if constexpr (k860R) {
-            return app->Editors860().Form(slot);
+            return app->Editors860().Form(slot.Number());
         } else {
             return EditFormStd(app->State(), slot);
         }
     }
-    devsim::Simulator& Sim(int16_t slot) { return slot == kA ? simA : simB; }
-    size_t Frames(int16_t slot, uint8_t code) {
+    devsim::Simulator& Sim(SlotId slot) { return slot == kA ? simA : simB; }
+    size_t Frames(SlotId slot, uint8_t code) {
         const std::vector<Bytes> sent = Sim(slot).Requests();
         return static_cast<size_t>(std::count_if(sent.begin(), sent.end(), [code](const Bytes& r) { return r.size() > 3 && r[3] == code; }));
     }
 
     // The person drags the border of `slot`'s window: Qt resizes it and delivers its resize event.
-    void ResizeByHand(int16_t slot) {
+    void ResizeByHand(SlotId slot) {
         QWidget* window = ui::QtBackend::WindowOf(Editor(slot));
         ASSERT_NE(window, nullptr);
         window->resize(window->width() - 40, window->height() - 30);
         QCoreApplication::processEvents();
     }
     // One tick of `slot`'s meter timer, raised as the timer raises it.
-    void Tick(int16_t slot) {
-        rt.Dispatch(Editor(slot).MeterTimer[slot].OnTimer);
+    void Tick(SlotId slot) {
+        rt.Dispatch(Editor(slot).MeterTimer[slot.Number()].OnTimer);
         QCoreApplication::processEvents();
     }
     // A click with the left button on `control` with Qt's own events, to the top-level window as the
@@ -144,7 +144,7 @@ protected:
 
     // The first input's page of `slot` from its tabs (InR first, so that the graph is drawn anew), its
     // EQ on and its markers shown, as a person sets them with the mouse.
-    void ShowInputMarkers(int16_t slot) {
+    void ShowInputMarkers(SlotId slot) {
         W& f = Editor(slot);
         const auto click = [](const ui::Control& c) {
             QWidget* w = ui::QtBackend::WidgetOf(c);
@@ -173,8 +173,8 @@ using Families = testing::Types<StdEditorWindow, Editor860RWindow>;
 TYPED_TEST_SUITE(TwoEditorsQt, Families);
 
 TYPED_TEST(TwoEditorsQt, AResizeOfTheEditorBehindLeavesTheOneInFrontPollingItsOwnDevice) {
-    constexpr int16_t kA = TestFixture::kA, kB = TestFixture::kB;
-    for (int16_t slot : {kA, kB}) {
+    constexpr SlotId kA = TestFixture::kA, kB = TestFixture::kB;
+    for (SlotId slot : {kA, kB}) {
         this->Sim(slot).WithDevice([](devsim::Device& d) {
             devsim::MeterValues m;
             for (auto& point : m.level) point.fill(127);  // full scale: every LED of a ladder lit
@@ -183,7 +183,7 @@ TYPED_TEST(TwoEditorsQt, AResizeOfTheEditorBehindLeavesTheOneInFrontPollingItsOw
     }
     this->ResizeByHand(kA);
     EXPECT_EQ(this->rt.ActiveForm(), &this->Editor(kB));
-    EXPECT_EQ(this->app->State().CurDevice, kB);
+    EXPECT_EQ(this->app->State().CurDevice, kB.Number());
 
     this->Tick(kB);
     this->Tick(kA);  // behind: the window in front alone polls
@@ -197,7 +197,7 @@ TYPED_TEST(TwoEditorsQt, AResizeOfTheEditorBehindLeavesTheOneInFrontPollingItsOw
 // The Recall dialog opened from the toolbar of B, in front, lists B's programs after A behind it
 // was resized by hand: the resize did not make A's slot the one the dialogs work on.
 TYPED_TEST(TwoEditorsQt, TheToolbarOpensTheRecallDialogForItsOwnSlotAfterTheEditorBehindWasResized) {
-    constexpr int16_t kA = TestFixture::kA, kB = TestFixture::kB;
+    constexpr SlotId kA = TestFixture::kA, kB = TestFixture::kB;
     this->ResizeByHand(kA);
     std::string item, caption;
     const bool seen = this->ClickOpeningDialog(this->Editor(kB).ImageBtn[3], [&](ui::Form& dialog) {
@@ -218,7 +218,7 @@ TYPED_TEST(TwoEditorsQt, TheToolbarOpensTheRecallDialogForItsOwnSlotAfterTheEdit
 // carries the gain of where B's graph puts it. A's drag stays at rest, A's markers do not move and
 // A's device is sent nothing.
 TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDrew) {
-    constexpr int16_t kA = TestFixture::kA, kB = TestFixture::kB;
+    constexpr SlotId kA = TestFixture::kA, kB = TestFixture::kB;
     constexpr uint8_t kSetEqBand = 5;
     auto& a = this->Editor(kA);
     auto& b = this->Editor(kB);
@@ -232,13 +232,13 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     // B back in front through its tab on view, which draws nothing.
     QTest::mouseClick(ui::QtBackend::WidgetOf(b.ImgNameTab[0]), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->rt.ActiveForm() == &b; }, 5000));
-    ASSERT_EQ(s.CurDevice, kB);
+    ASSERT_EQ(s.CurDevice, kB.Number());
     ASSERT_LE(BandUnit(s, kB, kBandTypeParam, 0), 2);  // a band with a gain
     const double gain0 = BandUnit(s, kB, kBandGainParam, 0);
     ASSERT_GT(gain0, -12.0);
     std::vector<std::pair<double, double>> restA;
     for (int16_t r = 0; r < 12; ++r) restA.emplace_back(a.BandMarkers[r].Left(), a.BandMarkers[r].Top());
-    for (int16_t slot : {kA, kB}) this->Sim(slot).ClearRequests();
+    for (SlotId slot : {kA, kB}) this->Sim(slot).ClearRequests();
 
     // Pressed at its centre and dragged 8 pixels (120 twips) down: 2 dB less.
     QWidget* marker = ui::QtBackend::WidgetOf(b.BandMarkers[0]);

@@ -46,7 +46,7 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
     Open();
     RedrawBandResp(S(), kSlot, 0);
     const std::vector<ui::DrawItem> before = Drawn();
-    const SlotId slot = *SlotId::Of(kSlot);
+    const SlotId slot = *SlotId::Of(kSlot.Number());
     const BandShape bell = ShapeOfBand(0, 9, 400, 1, 0.0);
     const std::array<BandShape, kInputBands> bells{bell, bell, bell, bell, bell, bell, bell, bell, bell, bell, bell, bell};
     EXPECT_EQ(UpdateBandResp(S(), slot, 30, bell), 3);
@@ -63,7 +63,7 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
 // draws it; another channel's leaves the grid alone; a slot whose editor was never made draws nothing.
 TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     Open();
-    editors_.Form(kSlot).CurTab = 2;
+    editors_.Form(kSlot.Number()).CurTab = 2;
     CurvesOf(S(), kSlot).ChanResp[2].fill(4.0);
     CurvesOf(S(), kSlot).ChanResp[3].fill(-7.0);
     RedrawChannelResp(S(), kSlot, 2);
@@ -71,14 +71,14 @@ TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     ASSERT_EQ(onView.size(), 37u + kPointCount);
 
     Graph().Cls();
-    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
+    TellEditor(S(), kSlot.Number(), {ModelPart::Curve, 2});
     EXPECT_EQ(Drawn(), onView);
 
-    TellEditor(S(), kSlot, {ModelPart::Curve, 3});
+    TellEditor(S(), kSlot.Number(), {ModelPart::Curve, 3});
     ASSERT_EQ(Drawn().size(), 37u);
     for (const ui::DrawItem& item : Drawn()) EXPECT_EQ(item.color, kGridPen);
 
-    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
+    TellEditor(S(), kSlot.Number(), {ModelPart::Curve, 2});
     const std::vector<ui::DrawItem> again = Drawn();
     TellEditor(S(), 4, {ModelPart::Curve, 2});  // no editor on slot 4
     EXPECT_EQ(Drawn(), again);

@@ -48,16 +48,16 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
 // dragged fader send nothing, and the box, the fader and the image keep the device's 0 dB.
 TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGain) {
     Shared& s = app->State();
-    auto& dsp = s.Slots[kSlot].ParamImageStd.Dsp;
+    auto& dsp = s.Slot(kSlot).ParamImageStd.Dsp;
     for (int16_t ch : {0, 1}) {
         dsp[GainOfsStd[static_cast<size_t>(ch)]] = 120;
         f->GainSliders[ch].SetValue(25);
         EXPECT_TRUE(SendGain(s, kSlot, ch).Applied());
     }
     sim.ClearRequests();
-    s.Slots[kSlot].LinkState.Connected = false;
-    s.Slots[kSlot].DevOffline = true;
-    s.Slots[kSlot].DevDataValid = false;
+    s.Slot(kSlot).LinkState.Connected = false;
+    s.Slot(kSlot).DevOffline = true;
+    s.Slot(kSlot).DevDataValid = false;
     const auto before = dsp;
 
     QWidget* box = ui::QtBackend::WidgetOf(f->GainText[0]);

@@ -589,7 +589,7 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     EXPECT_FALSE(F().Loaded());
     EXPECT_FALSE(F().Drag().Dragging);
     EXPECT_EQ(windows.titles, std::vector<std::string>{kOfflineTitle});
-    EXPECT_EQ(windows.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(windows.closed, std::vector<int>{kSlot.Number()});
     EXPECT_EQ(Sent().size(), 2u);
     // The pointer goes on moving over where the window was, then lets go: nothing happens.
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 400);

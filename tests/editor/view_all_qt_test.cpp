@@ -119,7 +119,7 @@ int PixelsAbove(const QImage& graph, QRgb rgb, int belowRow) {
 }
 
 // InL's first band as a bell of `db` at 1 kHz, and InL's curve computed again.
-void SetInLBell(Shared& s, int16_t slot, double db) {
+void SetInLBell(Shared& s, SlotId slot, double db) {
     const auto band = static_cast<int16_t>(EqBandBaseStd[0]);
     KeepBand(s, slot, kBandTypeParam, band, kBell);
     KeepBand(s, slot, kBandFreqParam, band, 1000);

@@ -22,21 +22,21 @@ protected:
     // Channel c of the slot at a flat c + 1 dB, names padded with spaces.
     void Prepare(int16_t type) {
         Open(type);
-        S().Slots[kSlot].DevType = type;
-        auto& slot = S().Slots[kSlot].Curves;
+        S().Slot(kSlot).DevType = type;
+        auto& slot = S().Slot(kSlot).Curves;
         slot = std::make_unique<SlotCurves>();
         const char* std[] = {"InL", "InR", "Left", "Right", "Sub"};
         const char* r860[] = {"In1L", "In1R", "In2L", "In2R", "Left", "Right", "Sub"};
         const int16_t n = type == 3 ? 7 : 5;
         for (int16_t c = 0; c < n; ++c) {
             slot->ChanResp[static_cast<size_t>(c)].fill(c + 1.0);
-            S().Slots[kSlot].ChannelName[static_cast<size_t>(c)] = std::string(" ") + (type == 3 ? r860[c] : std[c]) + "  ";
+            S().Slot(kSlot).ChannelName[static_cast<size_t>(c)] = std::string(" ") + (type == 3 ? r860[c] : std[c]) + "  ";
         }
     }
     FrmViewGraph& Show(int16_t type = 0) {
         Prepare(type);
         FrmViewGraph& v = type == 3 ? views_.Of860R() : views_.Std();
-        v.ShowFor(SlotId::Of(kSlot).value(), ui::ShowMode::Modeless);
+        v.ShowFor(SlotId::Of(kSlot.Number()).value(), ui::ShowMode::Modeless);
         return v;
     }
     const std::vector<ui::DrawItem>& Items(FrmViewGraph& v) { return v.GraphPicture[0].DrawnItems(); }
@@ -89,8 +89,8 @@ TEST_F(ViewGraphTest, OpensWithEveryCurveShownAndEveryOutputAlone) {
 
 TEST_F(ViewGraphTest, AnOutputSummedWithAnInputDrawsTheSumInItsOwnColour) {
     FrmViewGraph& v = Show();
-    S().Slots[kSlot].Curves->ChanResp[0].fill(6);   // InL
-    S().Slots[kSlot].Curves->ChanResp[2].fill(-3);  // Left
+    S().Slot(kSlot).Curves->ChanResp[0].fill(6);   // InL
+    S().Slot(kSlot).Curves->ChanResp[2].fill(-3);  // Left
     rt_.UserClick(v.CurveOptions[7]);         // Left + InL
     ASSERT_TRUE(v.CurveOptions[7].Value());
     EXPECT_DOUBLE_EQ(CurveY(v, 2), 2880 - 96.0 * 3);
@@ -210,7 +210,7 @@ TEST_F(ViewGraphTest, ReadoutFollowsAHeldButtonAndEndsWithAnyRelease) {
 
 TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     Prepare(0);
-    StdEditorWindow& f = editors_.Form(kSlot);
+    StdEditorWindow& f = editors_.Form(kSlot.Number());
     FoundEditorControls(S(), kSlot)->CurChannel = 3;
     std::string opened;
     hb_.QueueModal([&](ui::Form& w) {

@@ -52,7 +52,7 @@ protected:
         return at;
     }
     Bytes Block(int16_t from, int16_t to) const {
-        const auto& dsp = s_->Slots[kSlot].ParamImage860R.Dsp;
+        const auto& dsp = s_->Slot(kSlot).ParamImage860R.Dsp;
         return Bytes(dsp.begin() + from, dsp.begin() + to);
     }
 
@@ -70,7 +70,7 @@ protected:
 
     // The bytes of the other channels' bits in the per-channel bit bytes and the speaker-drive byte.
     std::vector<int> OthersBits(int16_t dst) const {
-        const auto& dsp = s_->Slots[kSlot].ParamImage860R.Dsp;
+        const auto& dsp = s_->Slot(kSlot).ParamImage860R.Dsp;
         std::vector<int> bits;
         for (size_t at : kBitBytes) bits.push_back(dsp[at] & ~BitMask[static_cast<size_t>(dst)]);
         const int field = dst >= 4 ? 3 << (2 * (dst - 4)) : 0;
@@ -212,7 +212,7 @@ TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 4, 5, PageTab(S(), kSlot)).Lost());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_NE(Sent()[0][3], CmdCopyChannel);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
 }
 
 }  // namespace

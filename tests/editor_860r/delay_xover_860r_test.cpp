@@ -49,7 +49,7 @@ protected:
     }
     // Whole milliseconds and fine steps as the image holds them for channel ch.
     std::pair<int32_t, int32_t> StoredDelay(int16_t ch) const {
-        const auto& dsp = s_->Slots[kSlot].ParamImage860R.Dsp;
+        const auto& dsp = s_->Slot(kSlot).ParamImage860R.Dsp;
         const auto o = static_cast<size_t>(DelayOfs860R[static_cast<size_t>(ch)]);
         return {dsp[o] * 256 + dsp[o + 1], dsp[o + 2]};
     }
@@ -319,7 +319,7 @@ TEST_F(DelayXover860R, ALostDeviceEndsTheChangeAtItsSender) {
     const Curve before = CurvesOf(S(), kSlot).XoverResp[0];
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     rt_.UserSelectItem(F().ComboHpLpS[0], kSlopeLr24);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(CurvesOf(S(), kSlot).XoverResp[0], before);
     EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 2), rightHighPass);

@@ -31,7 +31,7 @@ inline constexpr int16_t k860RSlot = 4;
 
 class Editor860RFixture : public testing::Test {
 protected:
-    static constexpr int16_t kSlot = k860RSlot;
+    static constexpr SlotId kSlot = *SlotId::Of(k860RSlot);
 
     ~Editor860RFixture() override { s_->TcpLink.reset(); }
 
@@ -41,11 +41,11 @@ protected:
         s.Windows = &windows_;
         s.DpiScale = 1.0;
         s.OpenEditors = -1;
-        s.Slots[kSlot].DevType = 3;
+        s.Slot(kSlot).DevType = 3;
         s.LinkIdle = true;
-        s.Slots[kSlot].DevData.CurProgName = "Hall A";
+        s.Slot(kSlot).DevData.CurProgName = "Hall A";
         const auto& img = DefaultImage860R();
-        std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImage860R.Dsp.begin());
+        std::copy(img.begin(), img.end(), s.Slot(kSlot).ParamImage860R.Dsp.begin());
         if (linked) {
             sim_ = std::make_unique<devsim::Simulator>(3);
             EXPECT_TRUE(sim_->ListenTcp("127.0.0.1", 0));
@@ -57,10 +57,10 @@ protected:
         main_.Show();
         for (int16_t i = 0; i < 6; ++i) main_.ShapeEqFilter[i].SetCaption(kFilterTypeItems[static_cast<size_t>(i)]);
         main_.ShapeEqFilter.OnClick = [this](int16_t i) { ShapeEqFilter_Click(*s_, *f_, i); };
-        f_ = &editors_.Form(kSlot);
+        f_ = &editors_.Form(kSlot.Number());
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-        s.Slots[kSlot].LinkState.EditorOpen = true;
+        s.Slot(kSlot).LinkState.EditorOpen = true;
         if (sim_) sim_->ClearRequests();
         return *f_;
     }
@@ -69,7 +69,7 @@ protected:
     // switched on; nothing sent yet.
     void OpenOn(int16_t tab) {
         Open(true, [](Shared& s) {
-            auto& dsp = s.Slots[kSlot].ParamImage860R.Dsp;
+            auto& dsp = s.Slot(kSlot).ParamImage860R.Dsp;
             for (const int16_t in : InBase860R) dsp[static_cast<size_t>(in)] = 0;
             dsp[DynBypassByte860R] = 0;
             dsp[EqBypassByte860R] = 0;
@@ -91,8 +91,8 @@ protected:
 
     Shared& S() { return *s_; }
     Editor860RWindow& F() { return *f_; }
-    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
-    Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
+    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
+    Image860RRec& Img() { return s_->Slot(kSlot).ParamImage860R; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
     std::vector<uint8_t> Codes() const {
@@ -110,7 +110,7 @@ protected:
     }
     void FirstTick() { hb_.Advance(2000); }
     void NextTick() { hb_.Advance(80); }
-    int32_t Interval() { return f_->MeterTimer[kSlot].Interval(); }
+    int32_t Interval() { return f_->MeterTimer[kSlot.Number()].Interval(); }
     // The colours of bar `bar`, top LED first.
     std::vector<uint32_t> Bar(int16_t bar) {
         std::vector<uint32_t> out;

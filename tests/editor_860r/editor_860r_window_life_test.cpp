@@ -30,7 +30,7 @@ TEST_F(Editor860R, LoadSendsNothingAndTheFirstMeterRequestComesTwoSecondsLater) 
     EXPECT_EQ(f.ScaleHeight(), 589 * 15);
     EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, kTabLevels);
     EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, f.Handle());
-    EXPECT_TRUE(S().Slots[kSlot].DevDataValid);
+    EXPECT_TRUE(S().Slot(kSlot).DevDataValid);
     hb_.Advance(1999);
     EXPECT_TRUE(Sent().empty());
     hb_.Advance(1);
@@ -76,9 +76,9 @@ class LoadLock : public Editor860RFixture, public testing::WithParamInterface<Lo
 TEST_P(LoadLock, CaptionsLockByteAndStandbyControls) {
     const LockCase& c = GetParam();
     Editor860RWindow& f = Open(true, [&](Shared& s) {
-        s.Slots[kSlot].DevData.Locked = c.locked;
-        s.Slots[kSlot].DevData.PasswordSet = c.password;
-        s.Slots[kSlot].ParamImage860R.Data[23] = 1 - c.lockByte;
+        s.Slot(kSlot).DevData.Locked = c.locked;
+        s.Slot(kSlot).DevData.PasswordSet = c.password;
+        s.Slot(kSlot).ParamImage860R.Data[23] = 1 - c.lockByte;
     });
     EXPECT_EQ(f.LblBtn[4].Caption(), c.lockCaption);
     EXPECT_EQ(f.LblBtn[4].ForeColor(), c.lockColour);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(States, LoadLock,
                                          LockCase{0, 1, "Lock", kEdOff, kEdRed, 0, true}));
 
 TEST_F(Editor860R, InputTriggerBitOpensBothBoxesCheckedAndTheStandbyButtonInert) {
-    Editor860RWindow& f = Open(true, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Data[21] = 4; });
+    Editor860RWindow& f = Open(true, [](Shared& s) { s.Slot(kSlot).ParamImage860R.Data[21] = 4; });
     EXPECT_TRUE(InputTriggerOf(S(), kSlot));
     for (ui::CheckBox* box : {&f.CoverInputTriggerCheck, &f.InputTriggerCheck}) {
         EXPECT_EQ(box->Value(), 1);
@@ -182,18 +182,18 @@ TEST_F(Editor860R, ClosingOnLineAsksAndNoKeepsTheWindow) {
     ASSERT_EQ(hb_.MessageBoxes().size(), 1u);
     EXPECT_EQ(hb_.MessageBoxes()[0].text, "               Are you sure ? ");
     EXPECT_EQ(hb_.MessageBoxes()[0].title, "Close edit window");
-    EXPECT_TRUE(S().Slots[kSlot].LinkState.EditorOpen);
+    EXPECT_TRUE(S().Slot(kSlot).LinkState.EditorOpen);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
     EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
-    EXPECT_FALSE(S().Slots[kSlot].LinkState.EditorOpen);
+    EXPECT_FALSE(S().Slot(kSlot).LinkState.EditorOpen);
     EXPECT_EQ(S().OpenEditors, -1);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(Editor860R, ClosingOffLineAsksNothing) {
     Editor860RWindow& f = Open();
-    S().Slots[kSlot].DevOffline = true;
+    S().Slot(kSlot).DevOffline = true;
     EXPECT_TRUE(f.Unload());
     EXPECT_TRUE(hb_.MessageBoxes().empty());
 }

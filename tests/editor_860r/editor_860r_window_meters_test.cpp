@@ -68,9 +68,9 @@ TEST_F(Meters860R, AFailedFirstRequestLeavesTheIntervalAt2000) {
     Open();
     sim_.reset();  // the device goes silent
     FirstTick();
-    EXPECT_TRUE(S().Slots[kSlot].DevOffline);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
-    EXPECT_EQ(F().MeterTimer[kSlot].Interval(), kMeterFirstTickMs);
+    EXPECT_TRUE(S().Slot(kSlot).DevOffline);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
+    EXPECT_EQ(F().MeterTimer[kSlot.Number()].Interval(), kMeterFirstTickMs);
 }
 
 TEST_F(Meters860R, ASuppressedRequestDecodesNothing) {

@@ -33,7 +33,7 @@ TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForE
         f.Show();
         ASSERT_TRUE(f.Loaded());
         EXPECT_EQ(f.Caption(), "USB  TQ4-860  - program loaded: Stage");
-        EXPECT_EQ(FoundEditorControls(s, 3)->CurTab, 9);
+        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(3))->CurTab, 9);
         ASSERT_NE(ui::QtBackend::ClientOf(f), nullptr);
         for (const ui::Control* c : f.Controls()) {
             if (c->Kind() == ui::ControlKind::Timer) continue;

@@ -418,9 +418,9 @@ TEST(EditorRegistries, EachFamilyKeepsOneWindowPerSlotAndLeavesSharedWhenGone) {
         EXPECT_EQ(&w, windows.Find(2));
         EXPECT_EQ(EditForm860R(*s, *SlotId::Of(2)), &w);
         EXPECT_EQ(&Editor860R(*s, *SlotId::Of(2)), &w);
-        EXPECT_EQ(w.Slot(), 2);
+        EXPECT_EQ(w.Slot(), *SlotId::Of(2));
         EXPECT_FALSE(w.Loaded());
-        EXPECT_NE(static_cast<ui::Form*>(&EditFormStd(*s, 2)), static_cast<ui::Form*>(&w));
+        EXPECT_NE(static_cast<ui::Form*>(&EditFormStd(*s, *SlotId::Of(2))), static_cast<ui::Form*>(&w));
         EXPECT_THROW(windows.Form(33), std::out_of_range);
         EXPECT_THROW(windows.Form(-1), std::out_of_range);
         EXPECT_EQ(windows.Find(33), nullptr);

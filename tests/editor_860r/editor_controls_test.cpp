@@ -177,7 +177,7 @@ protected:
 };
 
 TEST_F(EditorControlsBinding, TheStandardWindowBindsEachMemberToItsControlOfThatName) {
-    StdEditorWindow& f = EditFormStd(*s, 1);
+    StdEditorWindow& f = EditFormStd(*s, *SlotId::Of(1));
     const EditorControls& c = f.Ctl();
     EXPECT_EQ(&c.Window, &f);
     ExpectBound(f, c, kShared);
@@ -203,21 +203,20 @@ TEST_F(EditorControlsBinding, TheRegistriesFindOnlyWindowsAlreadyMade) {
     const FamilyEditors* only860R = EditorsOf(*s, kFamily860R);
     ASSERT_NE(std, nullptr);
     ASSERT_NE(only860R, nullptr);
-    EXPECT_EQ(std->Found(3), nullptr);
+    EXPECT_EQ(std->Found(*SlotId::Of(3)), nullptr);
     EXPECT_FALSE(s->StdRegistry->Made(3));
     EXPECT_EQ(stdEditors.Find(3), nullptr);
     const EditorControls& made = stdEditors.Form(3).Ctl();
-    EXPECT_EQ(std->Found(3), &made);
+    EXPECT_EQ(std->Found(*SlotId::Of(3)), &made);
     EXPECT_TRUE(s->StdRegistry->Made(3));
     EXPECT_FALSE(s->StdRegistry->Loaded(3));
-    EXPECT_EQ(only860R->Found(3), nullptr);
-    EXPECT_EQ(only860R->Found(2), nullptr);
+    EXPECT_EQ(only860R->Found(*SlotId::Of(3)), nullptr);
+    EXPECT_EQ(only860R->Found(*SlotId::Of(2)), nullptr);
     EXPECT_EQ(r860.Find(2), nullptr);
     const EditorControls& made860R = r860.Form(2).Ctl();
-    EXPECT_EQ(only860R->Found(2), &made860R);
+    EXPECT_EQ(only860R->Found(*SlotId::Of(2)), &made860R);
     EXPECT_TRUE(s->Registry860R->Made(2));
-    EXPECT_EQ(std->Found(2), nullptr);
-    EXPECT_EQ(std->Found(33), nullptr);
+    EXPECT_EQ(std->Found(*SlotId::Of(2)), nullptr);
     EXPECT_FALSE(s->StdRegistry->Made(33));
 }
 

@@ -450,7 +450,7 @@ TEST_P(Silent860R, StopsAtTheFirstFrameAndGivesBothPointersBack) {
     const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     GetParam().click(rt_, F());
-    EXPECT_EQ(windows_.closed, (std::vector<int>{kSlot}));  // the device is off line
+    EXPECT_EQ(windows_.closed, (std::vector<int>{kSlot.Number()}));  // the device is off line
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{GetParam().code}));
     EXPECT_EQ(F().MousePointer(), ui::kPointerDefault);
     EXPECT_EQ(Main().MousePointer(), ui::kPointerDefault);

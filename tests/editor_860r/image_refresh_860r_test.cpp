@@ -46,7 +46,7 @@ protected:
 public:
     uint8_t& Band(int band, int plus) { return Img().Dsp[static_cast<size_t>(EqBandOfs860R[static_cast<size_t>(band)] + plus)]; }
     uint8_t& Mixer(size_t cell) { return Img().Data[kMixerAddr + cell]; }
-    size_t Slot() const { return kSlot; }
+    SlotId Slot() const { return kSlot; }
 };
 
 TEST_F(ImageRefresh860RTest, TheDevicesImageFillsEveryControlAndSendsNothing) {
@@ -56,7 +56,7 @@ TEST_F(ImageRefresh860RTest, TheDevicesImageFillsEveryControlAndSendsNothing) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(f.GainText[ch].Text(), "0");
         EXPECT_EQ(f.GainSliders[ch].Value(), 145 - Img().Dsp[static_cast<size_t>(GainOfs860R[static_cast<size_t>(ch)])]);
-        EXPECT_EQ(S().Slots[Slot()].ChannelName[static_cast<size_t>(ch)].empty(), false);
+        EXPECT_EQ(S().Slots[Slot().Index()].ChannelName[static_cast<size_t>(ch)].empty(), false);
     }
     for (size_t i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);

@@ -47,7 +47,7 @@ TEST_F(MeterPointOnQt860R, AnItemPickedInThePopupBecomesTheChannelsMeterPointAnd
         ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[c.label].Caption() == c.caption; }, 5000));
         EXPECT_EQ(shown.captions, c.items);
         EXPECT_EQ(shown.ticked, (std::vector<bool>{true, false, false}));
-        EXPECT_EQ(app->State().Slots[kSlot].DevData.MeterPoint[static_cast<size_t>(c.channel)], c.point);
+        EXPECT_EQ(app->State().Slot(kSlot).DevData.MeterPoint[static_cast<size_t>(c.channel)], c.point);
         // A choice of the display only: the meter poll is all the device hears.
         for (const Bytes& r : sim.Requests()) EXPECT_EQ(r[3], 57);
     }

@@ -38,7 +38,7 @@ protected:
     // changes; nothing sent yet.
     void OpenMixerOn(int16_t tab, const std::function<void(Shared&)>& prepare = {}) {
         Open(true, [&](Shared& s) {
-            auto& data = s.Slots[kSlot].ParamImage860R.Data;
+            auto& data = s.Slot(kSlot).ParamImage860R.Data;
             std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), data.begin() + kMixerAt);
             data[34] = 0;
             if (prepare) prepare(s);
@@ -202,7 +202,7 @@ TEST_F(Mixer860R, EnterInAMixerCellSnapsTheLevelAndSendsTheRow) {
 }
 
 TEST_F(Mixer860R, EnterInARoutingCellSnapsTheLevelAndSendsTheOutput) {
-    OpenMixerOn(kTabLeft, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] |= 128; });
+    OpenMixerOn(kTabLeft, [](Shared& s) { s.Slot(kSlot).ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] |= 128; });
     ASSERT_EQ(F().CheckRoutOut[1].Value(), 1);
     for (const TypedLevel& c : kTypedLevels) {
         SCOPED_TRACE(c.typed);
@@ -270,7 +270,7 @@ TEST_F(Mixer860R, ACellSwitchTheDeviceDidNotTakeLeavesTheCellAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OpenMixerOn(c.tab, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 20; });
+        OpenMixerOn(c.tab, [](Shared& s) { s.Slot(kSlot).ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 20; });
         const uint8_t before = c.cell();
         ASSERT_FALSE(RoutingCellOn(before));
         ASSERT_FALSE(c.shownOn());
@@ -284,7 +284,7 @@ TEST_F(Mixer860R, ACellSwitchTheDeviceDidNotTakeLeavesTheCellAsItWas) {
 // ---- Routing cells --------------------------------------------------------------------------------
 
 TEST_F(Mixer860R, UncheckingARoutingCellKeepsItsLevelAndHidesItsLines) {
-    OpenMixerOn(kTabLeft, [](Shared& s) { s.Slots[kSlot].ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 128 + 20; });
+    OpenMixerOn(kTabLeft, [](Shared& s) { s.Slot(kSlot).ParamImage860R.Dsp[static_cast<size_t>(OutBase860R[0] + 1)] = 128 + 20; });
     const auto lines = [&] {
         return std::vector<bool>{F().LineRoutOut[1].Visible(), F().LineRoutDly[1].Visible(), F().LineRoutRout[1].Visible()};
     };
@@ -342,7 +342,7 @@ TEST_F(Mixer860R, OpticalIsLitAndSent) {
 
 TEST_F(Mixer860R, TheGeneratorSwitchSendsItsSettingAndSwapsTheDiagramLines) {
     OpenMixerOn(kTabLevels, [](Shared& s) {
-        auto& data = s.Slots[kSlot].ParamImage860R.Data;
+        auto& data = s.Slot(kSlot).ParamImage860R.Data;
         data[32] = 1;   // pink
         data[33] = 40;  // 0 dB
     });

@@ -28,7 +28,7 @@ protected:
     // Nothing inverted or muted, nothing linked, the editor on `tab`; nothing sent yet.
     void OpenClearedOn(int16_t tab) {
         Open(true, [](Shared& s) {
-            auto& dsp = s.Slots[kSlot].ParamImage860R.Dsp;
+            auto& dsp = s.Slot(kSlot).ParamImage860R.Dsp;
             dsp[PolarityByte860R] = 0;
             dsp[MuteByte860R] = 0;
         });

@@ -32,7 +32,7 @@ protected:
     // The whole image record of the slot as the file holds it.
     Bytes Record(int type) {
         if (type == 3) {
-            const auto b = ToBytes(S().Slots[kSlot].ParamImage860R);
+            const auto b = ToBytes(S().Slot(kSlot).ParamImage860R);
             return Bytes(b.begin(), b.end());
         }
         const auto b = ToBytes(Img());
@@ -41,7 +41,7 @@ protected:
     void FillImage(int type, int offset) {
         const Bytes b = Pattern(type == 3 ? kImage860RSize : kImageStdSize, offset);
         if (type == 3) {
-            FromBytes(b, S().Slots[kSlot].ParamImage860R);
+            FromBytes(b, S().Slot(kSlot).ParamImage860R);
         } else {
             FromBytes(b, Img());
         }
@@ -62,7 +62,7 @@ protected:
             img.Data[18] = 1;  // delays in metres
         };
         if (type == 3) {
-            fill(S().Slots[kSlot].ParamImage860R, DefaultImage860R(), GainOfs860R[4], MuteByte860R);
+            fill(S().Slot(kSlot).ParamImage860R, DefaultImage860R(), GainOfs860R[4], MuteByte860R);
         } else {
             fill(Img(), DefaultImageStd(), GainOfsStd[2], MuteByteStd);
         }
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Families, PresetRoundTrip, testing::Values(RoundTrip{0,
 TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     Open(0);
     F().Show();
-    S().Slots[kSlot].LinkState.IpAddress = "127.0.0.2";
+    S().Slot(kSlot).LinkState.IpAddress = "127.0.0.2";
     Bytes file = Record(0);
     file[GainOfsStd[2]] = 100;  // Left at 100 / 2 - 60 = -10 dB
     file[MuteByteStd] = 0x04;   // Left muted
@@ -221,7 +221,7 @@ TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
 TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
     Open(1);
     F().SetCaption("before");
-    S().Slots[kSlot].LinkState.Connected = false;
+    S().Slot(kSlot).LinkState.Connected = false;
     Bytes file = Record(1);
     file[MuteByteStd] = 0x08;
     const std::string path = PathOf("c.240");
@@ -241,7 +241,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
 TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     OpenWithoutEditor(3);
     Editors860R windows(rt_, S());
-    Editor860RWindow& editor = Editor860R(S(), *SlotId::Of(kSlot));
+    Editor860RWindow& editor = Editor860R(S(), *SlotId::Of(kSlot.Number()));
     editor.Load();
     FoundEditorControls(S(), kSlot)->EditorHwnd = editor.Handle();
     const std::string path = PathOf("r.86r");
@@ -401,8 +401,8 @@ TEST_F(PresetTest, LostDeviceEndsTheLoad) {
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 4u);  // three answered blocks, the fourth unanswered
     for (const auto& r : sent) EXPECT_EQ(r[3], CmdWriteImageBlock);
-    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
-    EXPECT_TRUE(S().Slots[kSlot].DevOffline);
+    EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
+    EXPECT_TRUE(S().Slot(kSlot).DevOffline);
     EXPECT_EQ(F().Caption(), "before");
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
 }

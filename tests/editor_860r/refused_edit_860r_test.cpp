@@ -116,11 +116,11 @@ const RefusedEdit860RCase kCases[] = {
 
 TEST_P(RefusedEdit860R, NothingIsSentAndTheEditorKeepsTheDevicesValue) {
     const RefusedEdit860RCase& c = GetParam();
-    Open(true, [&](Shared& s) { c.prepare(s.Slots[kSlot].ParamImage860R); });
+    Open(true, [&](Shared& s) { c.prepare(s.Slot(kSlot).ParamImage860R); });
     // What link supervision leaves when a device stops answering its ping.
-    S().Slots[kSlot].LinkState.Connected = false;
-    S().Slots[kSlot].DevOffline = true;
-    S().Slots[kSlot].DevDataValid = false;
+    S().Slot(kSlot).LinkState.Connected = false;
+    S().Slot(kSlot).DevOffline = true;
+    S().Slot(kSlot).DevDataValid = false;
     const Image860RRec before = Img();
     c.edit(*this);
     EXPECT_TRUE(Sent().empty());

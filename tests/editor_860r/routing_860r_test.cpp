@@ -33,28 +33,28 @@ constexpr size_t kMixer = 608;
 // 860R editor loaded.
 class Routing860R : public testing::Test {
 protected:
-    static constexpr int16_t kSlot = 4;
+    static constexpr SlotId kSlot = *SlotId::Of(4);
 
     Routing860R() {
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        s.Slots[kSlot].DevType = 3;
-        s.CurDevice = kSlot;
+        s.Slot(kSlot).DevType = 3;
+        s.CurDevice = kSlot.Number();
         s.LinkIdle = true;
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), Img().Dsp.begin());
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);
         EXPECT_TRUE(sim_.ListenTcp("127.0.0.1", 0));
         testing_support::LinkSlotOverTcp(s, kSlot, sim_.Port());
-        f_ = &Editor860R(s, *SlotId::Of(kSlot));
+        f_ = &Editor860R(s, *SlotId::Of(kSlot.Number()));
         f_->Load();
         sim_.ClearRequests();
     }
 
     Shared& S() { return *s_; }
     Editor860RWindow& F() { return *f_; }
-    Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
-    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    Image860RRec& Img() { return s_->Slot(kSlot).ParamImage860R; }
+    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
     std::vector<Bytes> Sent() const { return sim_.Requests(); }
     void ClearSent() { sim_.ClearRequests(); }
     // The mixer cell picture's click: toggles the on bit, then sends.
@@ -135,7 +135,7 @@ TEST_F(Routing860R, WhileTheGeneratorRunsAMixerCellSwitchedOnKeepsItsLineHidden)
 TEST_F(Routing860R, AToldInputMixerShowsThatInputsCellsOnly) {
     Img().Data[kMixer + 5] = 140;  // input 1, source 1: on at -18 dB
     Img().Data[kMixer + 1] = 140;  // input 0's, not told
-    TellEditor(S(), kSlot, {ModelPart::InputMixer, 1});
+    TellEditor(S(), kSlot.Number(), {ModelPart::InputMixer, 1});
     EXPECT_TRUE(CellShownOn(5));
     EXPECT_EQ(F().TextRoutIn[5].Text(), "-18");
     EXPECT_EQ(F().SliderRoutIn[5].Value(), 18);
@@ -303,8 +303,8 @@ TEST_F(Routing860R, AStandardSlotLeavesThe860RWindowAlone) {
     constexpr int16_t kOther = 7;
     S().Slots[kOther].DevType = 0;
     // Slot 7 has no device and no editor: nothing goes out, and no window is made for it.
-    EXPECT_EQ(SendDigitalInput(S(), kOther, 1).Outcome, ExchangeOutcome::Refused);
-    EXPECT_EQ(SendNoiseGenerator(S(), kOther).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(SendDigitalInput(S(), *SlotId::Of(kOther), 1).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(SendNoiseGenerator(S(), *SlotId::Of(kOther)).Outcome, ExchangeOutcome::Refused);
     EXPECT_EQ(editors_.Find(kOther), nullptr);
     EXPECT_EQ(stdEditors_.Find(kOther), nullptr);
 }

@@ -21,7 +21,7 @@ namespace sonvela::testing_support {
 
 class Sender860RFixture : public testing::Test {
 protected:
-    static constexpr int16_t kSlot = 6;
+    static constexpr SlotId kSlot = *SlotId::Of(6);
     static constexpr size_t kMixerAddr = 608;
 
     void SetUp() override {
@@ -33,7 +33,7 @@ protected:
         const auto& mixer = DefaultMixer860R();
         std::copy(mixer.begin(), mixer.end(), Img().Data.begin() + kMixerAddr);
         ConnectSlot(s, windows_, kSlot, 3, sim_->Port());
-        f_ = &editors_.Form(kSlot);
+        f_ = &editors_.Form(kSlot.Number());
         f_->Load();
         sim_->ClearRequests();
     }
@@ -42,8 +42,8 @@ protected:
 
     Shared& S() { return *s_; }
     Editor860RWindow& F() { return *f_; }
-    Image860RRec& Img() { return s_->Slots[kSlot].ParamImage860R; }
-    DevRec& Dev() { return s_->Slots[kSlot].DevData; }
+    Image860RRec& Img() { return s_->Slot(kSlot).ParamImage860R; }
+    DevRec& Dev() { return s_->Slot(kSlot).DevData; }
     std::vector<Bytes> Sent() const { return sim_->Requests(); }
     void ClearSent() { sim_->ClearRequests(); }
     Bytes DeviceWork() {

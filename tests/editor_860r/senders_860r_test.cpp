@@ -426,7 +426,7 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
     EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOff);
 
-    S().Slots[kSlot].DevType = 0;  // another family: nothing
+    S().Slot(kSlot).DevType = 0;  // another family: nothing
     ClearSent();
     EXPECT_TRUE(SendInputTrigger(S(), kSlot, true).Applied());
     EXPECT_TRUE(Sent().empty());
@@ -485,13 +485,13 @@ TEST_F(Senders860RTest, DeviceLockMatrix) {
 }
 
 TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
-    auto& names = S().Slots[kSlot].ChannelName;
+    auto& names = S().Slot(kSlot).ChannelName;
     for (size_t ch = 0; ch < 7; ++ch) names[ch] = std::string(ChanNames860R[ch]);
     names[2] = "";
     names[3] = "Seven77";
     ShowNameTabs(EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(names[0], " In1L ");
-    EXPECT_EQ(S().Slots[kSlot].TabName[6], "  Sub ");
+    EXPECT_EQ(S().Slot(kSlot).TabName[6], "  Sub ");
     EXPECT_EQ(F().LblNameTab[6].Caption(), "Sub");
     EXPECT_EQ(F().FrameGain[0].Caption(), "In1L");
     EXPECT_EQ(F().StripNames[4].Caption(), "Left");
@@ -544,7 +544,7 @@ TEST_F(Senders860RTest, InDemoModeEveryBodyOnlyRefreshes) {
 }
 
 TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
-    S().Slots[kSlot].DevType = 0;
+    S().Slot(kSlot).DevType = 0;
     const std::string gainText = F().GainText[0].Text();
     const std::string tab = F().LblNameTab[0].Caption();
     const std::string meter = F().LabelMeterSel[0].Caption();

@@ -26,8 +26,8 @@ protected:
         const Press press = PressOn(box, QPoint(6, w->height() / 2));
         press.ReleaseBy(QPoint(0, 0));
     }
-    Image860RRec& Img() { return app->State().Slots[kSlot].ParamImage860R; }
-    void Unreachable() { app->State().Slots[kSlot].LinkState.Connected = false; }
+    Image860RRec& Img() { return app->State().Slot(kSlot).ParamImage860R; }
+    void Unreachable() { app->State().Slot(kSlot).LinkState.Connected = false; }
 };
 
 // "Enable" beside "Stby Mirroring" (Check4(1)) ticks its twin on the standby panel, device data 47

@@ -61,7 +61,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     const Shown frontBefore = GainShown(kFront);
     const uint8_t frontByte = GainByte(kFront);
     Editor(kBehind).Ctl().GainSliders[0].SetValue(45);
-    EXPECT_TRUE(SendGain(S(), kBehind, 0).Applied());
+    EXPECT_TRUE(SendGain(S(), *SlotId::Of(kBehind), 0).Applied());
 
     // Slider value 45: byte 145 - 45 = 100, shown as 100 / 2 - 60 dB.
     EXPECT_EQ(GainShown(kBehind), (Shown{45, "-10"}));
@@ -83,7 +83,7 @@ TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
     OpenBoth();
     const Shown frontBefore = GainShown(kFront);
     GainByte(kBehind) = 120;
-    ApplyImageToEditor(S(), kBehind);
+    ApplyImageToEditor(S(), *SlotId::Of(kBehind));
     // Byte 120: slider 145 - 120, text 120 / 2 - 60 dB.
     EXPECT_EQ(GainShown(kBehind), (Shown{25, "0"}));
     EXPECT_EQ(GainShown(kFront), frontBefore);

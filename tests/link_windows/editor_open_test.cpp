@@ -51,7 +51,7 @@ TEST_F(EditorOpen, FirstOpenSendsTheReadThenTwoHellosAndShowsTheEditor) {
         EXPECT_TRUE(editor.Visible());
         const Shared& s = S();
         EXPECT_EQ(s.CurDevice, 0);
-        EXPECT_EQ(FoundEditorControls(s, 0)->EditorHwnd, editor.Handle());
+        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         EXPECT_TRUE(s.Slots[0].DevDataValid);
         EXPECT_TRUE(s.OfflineOnError);
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
@@ -106,7 +106,7 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         EXPECT_FALSE(editor.Loaded());
         EXPECT_FALSE(editor.Visible());
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(FoundEditorControls(s, 0)->EditorHwnd, kNoEditorHwnd);
+        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, kNoEditorHwnd);
         EXPECT_FALSE(s.Slots[0].DevDataValid);
         EXPECT_TRUE(s.Slots[0].DevOffline);
         EXPECT_EQ(s.OpenEditors, 0);
@@ -124,7 +124,7 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         EXPECT_TRUE(editor.Loaded());
         EXPECT_TRUE(editor.Visible());
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(FoundEditorControls(s, 0)->EditorHwnd, editor.Handle());
+        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         EXPECT_EQ(s.OpenEditors, 1);
         EXPECT_EQ(s.CurDevice, 0);
         EXPECT_TRUE(rt->HandlerErrors().empty());
@@ -156,7 +156,7 @@ TEST_F(EditorOpen, ASecondHelloThatNamesAnotherTypeOpensTheEditorOfThatType) {
         const EditorForm& editor = Editor(0);
         EXPECT_TRUE(editor.Loaded());
         EXPECT_TRUE(editor.Visible());
-        EXPECT_EQ(FoundEditorControls(s, 0)->EditorHwnd, editor.Handle());
+        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         const bool is860R = c.second == 3;
         const EditorForm* other = is860R ? static_cast<const EditorForm*>(app->Editors().Find(0))
                                          : static_cast<const EditorForm*>(app->Editors860().Find(0));

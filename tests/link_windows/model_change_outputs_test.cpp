@@ -43,7 +43,7 @@ protected:
         OpenBehindThenFront();
         // All three outputs on 100 V as the user picks them in the front editor.
         PickDrives({k100V, k100V, k100V});
-        ASSERT_TRUE(SendSpeakerDrive(S(), kFront).Applied());
+        ASSERT_TRUE(SendSpeakerDrive(S(), *SlotId::Of(kFront)).Applied());
         behindBefore_ = Drives(kBehind);
         for (auto& sim : sims) sim->ClearRequests();
     }
@@ -70,12 +70,12 @@ protected:
 
 TEST_P(ModelChangeOutputsTest, ALinkedOutputsDriveReachesItsOwnEditorOnly) {
     OpenBoth();
-    KeepChannelLinked(S(), kFront, Output(0), true);
-    KeepChannelLinked(S(), kFront, Output(1), true);
+    KeepChannelLinked(S(), *SlotId::Of(kFront), Output(0), true);
+    KeepChannelLinked(S(), *SlotId::Of(kFront), Output(1), true);
     PickDrives({k70V, k100V, k100V});
-    ASSERT_TRUE(SendSpeakerDrive(S(), kFront).Applied());
+    ASSERT_TRUE(SendSpeakerDrive(S(), *SlotId::Of(kFront)).Applied());
 
-    ASSERT_TRUE(LinkSpeakerDrive(S(), kFront, 0).Applied());
+    ASSERT_TRUE(LinkSpeakerDrive(S(), *SlotId::Of(kFront), 0).Applied());
 
     // Right follows Left; Sub, outside the link, keeps its own.
     EXPECT_EQ(Drives(kFront), (std::array<int32_t, 3>{k70V, k70V, k100V}));
@@ -85,9 +85,9 @@ TEST_P(ModelChangeOutputsTest, ALinkedOutputsDriveReachesItsOwnEditorOnly) {
 TEST_P(ModelChangeOutputsTest, AChannelCopysDriveReachesItsOwnEditorOnly) {
     OpenBoth();
     PickDrives({k100V, k100V, k70V});
-    ASSERT_TRUE(SendSpeakerDrive(S(), kFront).Applied());
+    ASSERT_TRUE(SendSpeakerDrive(S(), *SlotId::Of(kFront)).Applied());
 
-    ASSERT_TRUE(CopyOutputChannel(S(), kFront, Output(2), Output(0), PageTab(S(), kFront)).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kFront), Output(2), Output(0), PageTab(S(), *SlotId::Of(kFront))).Applied());
 
     EXPECT_EQ(Drives(kFront), (std::array<int32_t, 3>{k70V, k100V, k70V}));
     ExpectBehindUntouched();
@@ -99,14 +99,14 @@ TEST_P(ModelChangeOutputsTest, ARefreshShowsTheDeviceWideSettingsOnItsOwnEditorO
     // Both devices came up with another LED mode and without sleep mode.
     ASSERT_FALSE(behind.OptionMeterMode[0].Value());
     ASSERT_EQ(behind.CheckSleepMode.Value(), 0);
-    KeepValue(S(), kFront, kLedModeParam, 0);  // "L/R only Inputs"
-    KeepValue(S(), kFront, kSleepModeParam, 1);
+    KeepValue(S(), *SlotId::Of(kFront), kLedModeParam, 0);  // "L/R only Inputs"
+    KeepValue(S(), *SlotId::Of(kFront), kSleepModeParam, 1);
     const FamilyLayout& L = GetParam().type == 3 ? kFamily860R : kFamilyStd;
     const auto at = static_cast<size_t>(L.voltageByte);
     uint8_t& drive = GetParam().type == 3 ? S().Slots[kFront].ParamImage860R.Dsp.at(at) : S().Slots[kFront].ParamImageStd.Dsp.at(at);
     drive = 16 + 4;  // Right and Sub on 70 V
 
-    ApplyImageToEditor(S(), kFront);
+    ApplyImageToEditor(S(), *SlotId::Of(kFront));
 
     const EditorControls& front = Editor(kFront).Ctl();
     EXPECT_TRUE(front.OptionMeterMode[0].Value());

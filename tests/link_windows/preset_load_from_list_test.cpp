@@ -77,7 +77,7 @@ TEST_P(PresetFromList, ABlockTheDeviceDoesNotTakeEndsTheLoadAsAFailure) {
         rt->UserClick(editor.Ctl().ImageBtn[0]);
     } else {
         SendResult got;
-        rt->Dispatch([&] { got = LoadPresetFile(*rt, S(), 0); });
+        rt->Dispatch([&] { got = LoadPresetFile(*rt, S(), *SlotId::Of(0)); });
         EXPECT_TRUE(got.Failed());
         EXPECT_TRUE(got.Lost());
     }

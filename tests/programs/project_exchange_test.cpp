@@ -81,7 +81,7 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
         EXPECT_TRUE(EditorLoaded());
         EXPECT_TRUE(windows_.closed.empty());
         // Open, but taking no edits until the device is reconnected.
-        const EditorControls& c = EditFormStd(S(), kSlot).Ctl();
+        const EditorControls& c = EditFormStd(S(), *SlotId::Of(kSlot)).Ctl();
         EXPECT_FALSE(c.GainText[0].EffectivelyEnabled());
         EXPECT_FALSE(c.GainSl[0].EffectivelyEnabled());
     }

@@ -41,8 +41,8 @@ protected:
 TEST_F(RecallTest, RecallsReadsBackAndRefreshesTheEditorWithoutSending) {
     Open(0);
     StoreInDevice(2);
-    FoundEditorControls(S(), kSlot)->CurTab = 0;
-    FoundEditorControls(S(), kSlot)->CurChannel = 0;
+    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurTab = 0;
+    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurChannel = 0;
     EXPECT_FALSE(Recall(2));
 
     const auto sent = Sent();
@@ -114,8 +114,8 @@ TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {
 TEST_F(RecallTest, WithTheDelayOrGainPageShownTheChannelPageIsNotRefreshed) {
     Open(0);
     StoreInDevice(1);
-    FoundEditorControls(S(), kSlot)->CurTab = 9;
-    FoundEditorControls(S(), kSlot)->CurChannel = 0;
+    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurTab = 9;
+    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurChannel = 0;
     const std::string freqShown = F().TxtEqFreq[0].Text();
     Recall(1);
     EXPECT_EQ(F().GainText[0].Text(), "-10");

@@ -312,7 +312,7 @@ void WalkWindows(const Visitor& visit) {
         const auto slot = static_cast<int16_t>(d.type);
         const std::string type = "type" + std::to_string(d.type);
         ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(slot))
-                                  : static_cast<ui::Form&>(EditFormStd(s, slot));
+                                  : static_cast<ui::Form&>(EditFormStd(s, *SlotId::Of(slot)));
         f.Show();
         QWidget* editorWindow = ui::QtBackend::WindowOf(f);
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
@@ -342,8 +342,8 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowFrmRead(rt, s, id); }, visit);
         WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectSave); }, visit);
         WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectStore); }, visit);
-        WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, PageTab(s, slot)); }, visit);
-        WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels, PageTab(s, slot)); }, visit);
+        WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyInputChannels, PageTab(s, *SlotId::Of(slot))); }, visit);
+        WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyOutputChannels, PageTab(s, *SlotId::Of(slot))); }, visit);
         WhileModal(rt, editorWindow, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s, id); }, visit);
         WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowFrmIPSetting(rt, s, id); }, visit);
         // The trigger dialog also with "Standby Mirroring" ticked: the output's mode list greyed.

@@ -92,7 +92,7 @@ TEST_F(AboutBoxEdge, ANumberOutsideTheSlotsOpensNoBox) {
             dsp = app->Version().DspVersionLabel.Caption();
             f.Unload();
         });
-        ToolbarClick(*rt, s, none, 0, static_cast<int16_t>(Tool::Version));
+        ToolbarClick(*rt, s, *SlotId::Of(none), 0, static_cast<int16_t>(Tool::Version));
         EXPECT_FALSE(opened) << none;
         EXPECT_FALSE(app->Version().Loaded()) << none;
         EXPECT_EQ(hb.PendingModalScripts(), 1u) << none;
