@@ -34,7 +34,7 @@ TEST(ToggleEqCursor, AChannelOrSlotOutOfRangeChangesNothing) {
     auto s = std::make_unique<Shared>();
     ToggleEqCursor(*s, *SlotId::Of(1), 8);
     ToggleEqCursor(*s, *SlotId::Of(1), -1);
-    ToggleEqCursor(*s, *SlotId::Of(40), 0);
+    EXPECT_FALSE(SlotId::Of(40));  // a slot number out of range never reaches the switch
     for (int16_t v : s->Slots[1].DevData.EqCursor) EXPECT_EQ(v, 0);
 }
 

@@ -250,7 +250,7 @@ TEST_F(ChannelCopyTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     EXPECT_TRUE(CopyOutputChannel(S(), kSlot, 2, 5, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(CopyInputChannel(S(), kSlot, 0, 2, PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(CopyInputChannel(S(), kSlot, -1, 0, PageTab(S(), kSlot)).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), *SlotId::Of(40), 0, 1, PageTab(S(), *SlotId::Of(40))).Applied());
+    EXPECT_FALSE(SlotId::Of(40));  // a slot number out of range never reaches the copy
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }

@@ -92,7 +92,7 @@ TEST_F(AboutBoxEdge, ANumberOutsideTheSlotsOpensNoBox) {
             dsp = app->Version().DspVersionLabel.Caption();
             f.Unload();
         });
-        ToolbarClick(*rt, s, *SlotId::Of(none), 0, static_cast<int16_t>(Tool::Version));
+        ASSERT_FALSE(SlotId::Of(none)) << none;  // the toolbar takes slots only: the number is refused where it enters
         EXPECT_FALSE(opened) << none;
         EXPECT_FALSE(app->Version().Loaded()) << none;
         EXPECT_EQ(hb.PendingModalScripts(), 1u) << none;
