@@ -13,14 +13,14 @@ DeviceSlot::~DeviceSlot() = default;
 Shared::Shared() = default;
 Shared::~Shared() = default;
 
-void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) {
+void ShowProgramDialog(ProgramDialog which, Shared& s, int16_t slot) {
     const std::optional<SlotId> id = SlotId::Of(slot);
-    if (s.Dialogs != nullptr && id) s.Dialogs->Show(which, rt, s, *id);
+    if (s.Dialogs != nullptr && id) s.Dialogs->Show(which, *id);
 }
 
-void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) {
+void ShowProjectDialog(Shared& s, int16_t slot, int16_t PrjLoadMode) {
     const std::optional<SlotId> id = SlotId::Of(slot);
-    if (s.Dialogs != nullptr && id) s.Dialogs->ShowUserSavePrj(rt, s, *id, PrjLoadMode);
+    if (s.Dialogs != nullptr && id) s.Dialogs->ShowUserSavePrj(*id, PrjLoadMode);
 }
 
 std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg) {

@@ -75,7 +75,7 @@ public:
 private:
     ui::Runtime& rt_;
     std::unique_ptr<Shared> shared_;
-    std::unique_ptr<ProgramDialogs> programDialogs_;  // registered as shared_->Dialogs
+    std::unique_ptr<ProgramDialogs> programDialogs_;  // registered as shared_->Dialogs for its life
     std::unique_ptr<FrmSplash> splash_;
     std::unique_ptr<MDIFrmMain> main_;
     std::unique_ptr<FrmVersion> version_;

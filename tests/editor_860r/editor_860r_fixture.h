@@ -130,10 +130,11 @@ protected:
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = NewShared();
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
     RecordingWindows windows_;
     MainStandIn main_{rt_, *s_};
     Editors860R editors_{rt_, *s_};
+    std::unique_ptr<ProgramDialogs> dialogs_ = MakeProgramDialogOpener(rt_, *s_);  // as start-up makes them
     Editor860RWindow* f_ = nullptr;
     std::unique_ptr<devsim::Simulator> sim_;
 };

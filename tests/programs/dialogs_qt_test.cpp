@@ -28,8 +28,15 @@ namespace {
 
 using ShowFn = void (*)(ui::Runtime&, Shared&, SlotId);
 
-void ShowProjectSave(ui::Runtime& rt, Shared& s, SlotId slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectSave); }
-void ShowProjectStore(ui::Runtime& rt, Shared& s, SlotId slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectStore); }
+// The dialogs as the editors' buttons open them.
+template <ProgramDialog which>
+void ShowByEditor(ui::Runtime&, Shared& s, SlotId slot) {
+    ShowProgramDialog(which, s, slot.Number());
+}
+template <int16_t mode>
+void ShowProjectByEditor(ui::Runtime&, Shared& s, SlotId slot) {
+    ShowProjectDialog(s, slot.Number(), mode);
+}
 
 struct DialogCase {
     const char* name;
@@ -71,6 +78,7 @@ protected:
     ui::Runtime rt{backend};
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
     EditorsStd editors{rt, *s};
+    std::unique_ptr<ProgramDialogs> dialogs = MakeProgramDialogOpener(rt, *s);  // as start-up makes them
 };
 
 class DialogsOnQt : public OnQt<DialogCase> {};
@@ -97,13 +105,13 @@ TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DialogsOnQt,
-                         testing::Values(DialogCase{"Store", ShowFrmStore, "Store Program"},
-                                         DialogCase{"Recall", ShowFrmRead, "Recall Program"},
-                                         DialogCase{"Project", ShowProjectSave, "Save Project"},
-                                         DialogCase{"ProjectStore", ShowProjectStore, "Store Project"},
+                         testing::Values(DialogCase{"Store", ShowByEditor<ProgramDialog::Store>, "Store Program"},
+                                         DialogCase{"Recall", ShowByEditor<ProgramDialog::Read>, "Recall Program"},
+                                         DialogCase{"Project", ShowProjectByEditor<kProjectSave>, "Save Project"},
+                                         DialogCase{"ProjectStore", ShowProjectByEditor<kProjectStore>, "Store Project"},
                                          DialogCase{"Sleep", ShowFrmSleepEdit, "Edit Sleep mode"},
-                                         DialogCase{"Ip", ShowFrmIPSetting, "IP Settings (only USB mode)"},
-                                         DialogCase{"Trigger", ShowFrmTriggerSettings, "Trigger Settings"}),
+                                         DialogCase{"Ip", ShowByEditor<ProgramDialog::IPSetting>, "IP Settings (only USB mode)"},
+                                         DialogCase{"Trigger", ShowByEditor<ProgramDialog::TriggerSettings>, "Trigger Settings"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The store and recall lists of a TQ4-860 (64 programs) as a user sees them: each item, "NN: " and a
@@ -140,8 +148,8 @@ TEST_P(ProgramListOnQt, SixteenCharacterNamesShowWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
-                         testing::Combine(testing::Values(DialogCase{"Store", ShowFrmStore, "Store Program"},
-                                                          DialogCase{"Recall", ShowFrmRead, "Recall Program"}),
+                         testing::Combine(testing::Values(DialogCase{"Store", ShowByEditor<ProgramDialog::Store>, "Store Program"},
+                                                          DialogCase{"Recall", ShowByEditor<ProgramDialog::Read>, "Recall Program"}),
                                           testing::Values("Main Hall Wide1 ", "MAIN HALL WIDE 1", "Stage Left Mon 2",
                                                           "MAXIMUM WARM MIX", "WWWWWWWWWWWWWWWW")),
                          [](const auto& info) {

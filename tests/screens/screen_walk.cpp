@@ -338,16 +338,16 @@ void WalkWindows(const Visitor& visit) {
         const SlotId id = SlotId::Of(slot).value();
         WhileModal(rt, editorWindow, "view-all-" + type, [&] { ShowViewAll(s, id); }, visit);
         WhileModal(rt, editorWindow, "about-" + type, [&] { app->ShowAbout(id); }, visit);
-        WhileModal(rt, editorWindow, "store-" + type, [&] { ShowFrmStore(rt, s, id); }, visit);
-        WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowFrmRead(rt, s, id); }, visit);
-        WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectSave); }, visit);
-        WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectStore); }, visit);
+        WhileModal(rt, editorWindow, "store-" + type, [&] { ShowProgramDialog(ProgramDialog::Store, s, slot); }, visit);
+        WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowProgramDialog(ProgramDialog::Read, s, slot); }, visit);
+        WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowProjectDialog(s, slot, kProjectSave); }, visit);
+        WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowProjectDialog(s, slot, kProjectStore); }, visit);
         WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, PageTab(s, slot)); }, visit);
         WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, slot, kCopyOutputChannels, PageTab(s, slot)); }, visit);
         WhileModal(rt, editorWindow, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s, id); }, visit);
-        WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowFrmIPSetting(rt, s, id); }, visit);
+        WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowProgramDialog(ProgramDialog::IPSetting, s, slot); }, visit);
         // The trigger dialog also with "Standby Mirroring" ticked: the output's mode list greyed.
-        WhileModal(rt, editorWindow, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s, id); }, visit, [&](ui::Form& f) {
+        WhileModal(rt, editorWindow, "trigger-" + type, [&] { ShowProgramDialog(ProgramDialog::TriggerSettings, s, slot); }, visit, [&](ui::Form& f) {
             ui::Control& mirroring = *f.FindControl("Check4");
             rt.UserClick(mirroring);
             VisitModeless(f, "trigger-" + type + "-mirroring", visit, editorWindow);
