@@ -34,8 +34,8 @@ struct ProgramDialogs {
 };
 
 // Open through the registered dialogs for `slot`, the opening editor's; nothing while none are
-// registered, nor for a number that names no slot.
-void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot);
-void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
+// registered.
+void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, SlotId slot);
+void ShowProjectDialog(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode);
 
 }  // namespace sonvela

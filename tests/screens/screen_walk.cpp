@@ -291,7 +291,7 @@ void WalkWindows(const Visitor& visit) {
         if (s.TcpLink == nullptr || s.TcpLink->TcpConnect(slot, "127.0.0.1", d.sim->Port(), 5000) != 0) {
             throw std::runtime_error("no link to the simulator");
         }
-        if (!ReadDeviceData(s, slot)) throw std::runtime_error("the simulator's data could not be read");
+        if (!ReadDeviceData(s, *SlotId::Of(slot))) throw std::runtime_error("the simulator's data could not be read");
         devices.push_back(std::move(d));
     }
 
@@ -299,9 +299,10 @@ void WalkWindows(const Visitor& visit) {
     s.LastDevSlot = 4;
     app->DeviceList().Show();
     for (int type = 0; type < 4; ++type) {
-        app->SetDeviceListRow(type, DeviceRowText(s, SlotId::Of(type).value(), kLongDeviceName, true));
+        const SlotId row = SlotId::Of(type).value();
+        app->SetDeviceListRow(row, DeviceRowText(s, row, kLongDeviceName, true));
     }
-    app->SetDeviceListRow(4, "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
+    app->SetDeviceListRow(*SlotId::Of(4), "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
     VisitModeless(app->DeviceList(), "device-list", visit);
     s.ClosingDevList = true;
     app->DeviceList().Unload();
@@ -311,7 +312,7 @@ void WalkWindows(const Visitor& visit) {
     for (const Device& d : devices) {
         const auto slot = static_cast<int16_t>(d.type);
         const std::string type = "type" + std::to_string(d.type);
-        ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(slot))
+        ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(*SlotId::Of(slot)))
                                   : static_cast<ui::Form&>(EditFormStd(s, slot));
         f.Show();
         QWidget* editorWindow = ui::QtBackend::WindowOf(f);
