@@ -118,7 +118,7 @@ struct Editor {
         st.OpenEditors = -1;
         st.Slots[kSlot].DevType = 0;
         st.Slots[kSlot].DevOffline = true;
-        form = &editors.Form(kSlot);
+        form = &editors.Form(*SlotId::Of(kSlot));
         form->Show();
         st.Slots[kSlot].LinkState.EditorOpen = true;
         st.CurDevice = kSlot;

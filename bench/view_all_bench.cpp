@@ -162,7 +162,7 @@ public:
         for (size_t p = 0; p < kPointCount; ++p) x_[p] = (kGraphLeft + PointX(g, static_cast<int16_t>(p))) * kPxPerTwip;
         y0_ = g.Y0;
         dbScale_ = g.DbScale;
-        for (size_t c = 0; c < kCurves; ++c) curves_[c] = StoredChanResp(s, kSlot, static_cast<int16_t>(c));
+        for (size_t c = 0; c < kCurves; ++c) curves_[c] = StoredChanResp(s, *SlotId::Of(kSlot), kAllChannels[c]);
     }
     QRect GraphRect() const {
         return QRectF(kGraphLeft * kPxPerTwip, kGraphTop * kPxPerTwip, kGraphWidth * kPxPerTwip, kGraphHeight * kPxPerTwip)

@@ -237,7 +237,7 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16
 
 int16_t RecalcBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
     const int16_t recomputed = f.recalc(fam, ch, row);
-    TellEditor(fam.S(), fam.Slot(), {ModelPart::Curve, recomputed});
+    TellEditor(fam.S(), IdOf(fam), {ModelPart::Curve, recomputed});
     return recomputed;
 }
 
@@ -287,7 +287,7 @@ void RecalcAllCurves(const Family& fam) {
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
         std::array<BandShape, kInputBands> shapes{};
         for (int16_t row = 0; row < EqCount(fam, ch); ++row) shapes[static_cast<size_t>(row)] = EqShape(fam, ch, row);
-        RecalcChannelBands(s, slot, ch, std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
+        RecalcChannelBands(s, slot, *ChannelId::Of(ch), std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
     }
 }
 

@@ -74,7 +74,7 @@ void ImageStandBy_Click(StdEditorWindow& f) { ToggleStandby(f.S(), f.Slot(), f.I
 void OpenTriggerDialog(EditorForm& editor) {
     Shared& s = editor.S();
     const FlagGuard<bool> modal(s.ModalOpen, true);
-    ShowProgramDialog(ProgramDialog::TriggerSettings, s, editor.Slot());
+    ShowProgramDialog(ProgramDialog::TriggerSettings, s, editor.Id());
 }
 
 void OpenIpDialog(EditorForm& editor) {
@@ -84,7 +84,7 @@ void OpenIpDialog(EditorForm& editor) {
         return;
     }
     const FlagGuard<bool> modal(s.ModalOpen, true);
-    ShowProgramDialog(ProgramDialog::IPSetting, s, editor.Slot());
+    ShowProgramDialog(ProgramDialog::IPSetting, s, editor.Id());
 }
 
 void ToggleStandby(Shared& s, int16_t slot, ui::Control& button) {

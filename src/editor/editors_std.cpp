@@ -26,7 +26,7 @@ EditorForm& EditorsStd::Editor(int16_t slot) { return EditFormStd(S(), slot); }
 
 StdEditorWindow& EditFormStd(Shared& s, int16_t slot) {
     if (s.StdEditors == nullptr) throw std::logic_error("no standard editor windows");
-    return s.StdEditors->Form(slot);
+    return s.StdEditors->Form(SlotId::Of(slot).value());
 }
 
 }  // namespace sonvela

@@ -23,7 +23,7 @@ class FamilyEditors : public EditorRegistry {
 public:
     // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
     virtual const EditorControls* Found(int16_t slot) const = 0;
-    // The slot's window, made (not loaded) on first use. Throws std::out_of_range outside 0..32.
+    // The slot's window, made (not loaded) on first use. Throws std::bad_optional_access outside 0..32.
     virtual EditorForm& Editor(int16_t slot) = 0;
     // The slot's window when it was ever made, else nullptr (also outside 0..32). Never makes one.
     virtual EditorForm* FoundEditor(int16_t slot) const = 0;
@@ -43,12 +43,11 @@ template <class W>
 class FamilyWindows : public SlotWindows<W>, public FamilyEditors {
 public:
     const EditorControls* Found(int16_t slot) const override;
-    bool Made(int16_t slot) const override { return this->Find(slot) != nullptr; }
-    bool Loaded(int16_t slot) const override;
-    void Render(int16_t slot, const ModelChange& change) override;
-    EditorForm* FoundEditor(int16_t slot) const override { return this->Find(slot); }
-    void CloseEditor(int16_t slot) override { this->Close(slot); }
-    void DiscardEditor(int16_t slot) override { this->Discard(slot); }
+    bool Loaded(SlotId slot) const override;
+    void Render(SlotId slot, const ModelChange& change) override;
+    EditorForm* FoundEditor(int16_t slot) const override { return SlotId::Of(slot) ? this->Find(*SlotId::Of(slot)) : nullptr; }
+    void CloseEditor(int16_t slot) override { if (const auto at = SlotId::Of(slot)) this->Close(*at); }
+    void DiscardEditor(int16_t slot) override { if (const auto at = SlotId::Of(slot)) this->Discard(*at); }
     bool ShowReadAgain(int16_t slot) override;
 
 protected:

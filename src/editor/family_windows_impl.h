@@ -9,24 +9,24 @@ namespace sonvela {
 
 template <class W>
 const EditorControls* FamilyWindows<W>::Found(int16_t slot) const {
-    const W* f = this->Find(slot);
+    const W* f = SlotId::Of(slot) ? this->Find(*SlotId::Of(slot)) : nullptr;
     return f != nullptr ? &f->Ctl() : nullptr;
 }
 
 template <class W>
-bool FamilyWindows<W>::Loaded(int16_t slot) const {
+bool FamilyWindows<W>::Loaded(SlotId slot) const {
     const W* f = this->Find(slot);
     return f != nullptr && f->Loaded();
 }
 
 template <class W>
-void FamilyWindows<W>::Render(int16_t slot, const ModelChange& change) {
-    RenderModelChange(this->S(), slot, change);
+void FamilyWindows<W>::Render(SlotId slot, const ModelChange& change) {
+    RenderModelChange(this->S(), slot.Number(), change);
 }
 
 template <class W>
 bool FamilyWindows<W>::ShowReadAgain(int16_t slot) {
-    W* f = this->Find(slot);
+    W* f = SlotId::Of(slot) ? this->Find(*SlotId::Of(slot)) : nullptr;
     if (f == nullptr || !f->Loaded()) return false;
     f->ShowReadAgain();
     return true;

@@ -169,9 +169,9 @@ void FrmViewGraph::RedrawGraph() {
 }
 
 std::array<double, kPointCount> FrmViewGraph::CurveY(int16_t curve) const {
-    const Curve* own = StoredChanResp(s_, slot_, curve);
+    const Curve* own = StoredChanResp(s_, *SlotId::Of(slot_), *ChannelId::Of(curve));
     const int16_t added = AddedInput(curve);
-    const Curve* input = added >= 0 ? StoredChanResp(s_, slot_, added) : nullptr;
+    const Curve* input = added >= 0 ? StoredChanResp(s_, *SlotId::Of(slot_), *ChannelId::Of(added)) : nullptr;
     std::array<double, kPointCount> y;
     for (size_t i = 0; i < kPointCount; ++i) {
         double v = scale_.Y0 - scale_.DbScale * (own != nullptr ? (*own)[i] : 0.0);

@@ -14,8 +14,8 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t
     switch (static_cast<Tool>(index)) {
     case Tool::LoadPreset: Handled(LoadPresetFile(rt, s, slot)); break;
     case Tool::SavePreset: SavePresetFile(rt, s, slot); break;
-    case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, s, slot); break;
-    case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, s, slot); break;
+    case Tool::StoreProgram: if (const auto at = SlotId::Of(slot)) ShowProgramDialog(ProgramDialog::Store, s, *at); break;
+    case Tool::RecallProgram: if (const auto at = SlotId::Of(slot)) ShowProgramDialog(ProgramDialog::Read, s, *at); break;
     case Tool::Version:
         if (const std::optional<SlotId> at = SlotId::Of(slot); s.Windows != nullptr && at) s.Windows->ShowAbout(*at);
         break;
@@ -26,11 +26,11 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, int16_t slot, int16_t tab, int16_t
         ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, tab);
         break;
     case Tool::SaveProject:
-        ShowProjectDialog(s, slot, kProjectSave);
+        if (const auto at = SlotId::Of(slot)) ShowProjectDialog(s, *at, kProjectSave);
         break;
     case Tool::LoadProject:
         if (LoadProjectFile(rt, s, slot)) {
-            ShowProjectDialog(s, slot, kProjectStore);
+            if (const auto at = SlotId::Of(slot)) ShowProjectDialog(s, *at, kProjectStore);
         }
         break;
     default: break;

@@ -31,8 +31,8 @@ struct ProgramDialogs {
 };
 
 // Open through the registered dialogs for `slot`, the opening editor's; nothing while none are
-// registered, nor for a number that names no slot.
-void ShowProgramDialog(ProgramDialog which, Shared& s, int16_t slot);
-void ShowProjectDialog(Shared& s, int16_t slot, int16_t PrjLoadMode);
+// registered.
+void ShowProgramDialog(ProgramDialog which, Shared& s, SlotId slot);
+void ShowProjectDialog(Shared& s, SlotId slot, int16_t PrjLoadMode);
 
 }  // namespace sonvela

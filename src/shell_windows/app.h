@@ -66,7 +66,6 @@ public:
     // WindowHooks
     MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                      const std::string& title) override;
-    using WindowHooks::SetDeviceListRow;
     void SetDeviceListRow(SlotId slot, const std::string& text) override;
     void CloseEditor(SlotId slot) override;
     void ShowEditorOffline(SlotId slot, bool offline) override;

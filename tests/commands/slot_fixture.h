@@ -87,6 +87,7 @@ inline void ConnectSlot(Shared& s, WindowHooks& windows, int16_t slot, int type,
 class SlotFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 5;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
     static constexpr size_t kMixerAddr = 608;  // 860R: the input-source mixer cells in Data
 
     void Open(int type) {

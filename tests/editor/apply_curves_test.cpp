@@ -40,10 +40,10 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     dsp[BandBypassOfsStd[3] + 1] = 0b10;
     dsp[EqBypassByteStd] = 0b10010;  // InR and Right
     ApplyImageToEditor(S(), kSlot);
-    const SlotCurves rebuilt = CurvesOf(S(), kSlot);
+    const SlotCurves rebuilt = CurvesOf(S(), kId);
 
     // The same settings through the per-change routines, over a store full of stale values.
-    SlotCurves& c = CurvesOf(S(), kSlot);
+    SlotCurves& c = CurvesOf(S(), kId);
     for (Curve& curve : c.BandResp) curve.fill(99.0);
     for (Curve& curve : c.XoverResp) curve.fill(99.0);
     for (Curve& curve : c.ChanResp) curve.fill(99.0);

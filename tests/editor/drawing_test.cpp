@@ -121,7 +121,7 @@ TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
     S().CurDevice = kSlot;
     RedrawChannelResp(S(), kSlot, 0);
     DrawRespSegment(S(), kSlot, 3, 0);
-    EXPECT_EQ(editors_.Find(kSlot), nullptr);
+    EXPECT_EQ(editors_.Find(kId), nullptr);
 
     StdEditorWindow& f = Open();
     RedrawChannelResp(S(), kSlot, 0);

@@ -40,6 +40,7 @@ class EditorOnSimQtOf : public testing::Test {
 protected:
     static constexpr bool k860R = std::is_same_v<W, Editor860RWindow>;
     static constexpr int16_t kSlot = 7;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
     using Bytes = std::vector<uint8_t>;
 
     void SetUp() override {
@@ -66,7 +67,7 @@ protected:
         ASSERT_NE(s.TcpLink, nullptr);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, "127.0.0.1", sim.Port(), 5000), 0);
         if constexpr (k860R) {
-            f = &app->Editors860().Form(kSlot);
+            f = &app->Editors860().Form(kId);
         } else {
             f = &EditFormStd(s, kSlot);
         }

@@ -28,6 +28,7 @@ namespace sonvela::testing_support {
 class EditorSim : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 3;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
 
     void SetUp() override {
         app_->Main().Show();

@@ -16,6 +16,7 @@ namespace sonvela::testing_support {
 class GraphFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 3;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
 
     GraphFixture() {
         s_->DpiScale = 1.0;
@@ -24,7 +25,7 @@ protected:
 
     StdEditorWindow& Open(int16_t type = 0) {
         s_->Slots[kSlot].DevType = type;
-        StdEditorWindow& f = editors_.Form(kSlot);
+        StdEditorWindow& f = editors_.Form(kId);
         f.Show();
         s_->Slots[kSlot].LinkState.EditorOpen = true;
         s_->CurDevice = kSlot;
@@ -32,7 +33,7 @@ protected:
     }
 
     Shared& S() { return *s_; }
-    ui::PictureBox& Graph() { return editors_.Form(kSlot).GraphPicture[0]; }
+    ui::PictureBox& Graph() { return editors_.Form(kId).GraphPicture[0]; }
     const std::vector<ui::DrawItem>& Drawn() { return Graph().DrawnItems(); }
 
     ui::HeadlessBackend hb_;

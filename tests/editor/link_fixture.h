@@ -15,7 +15,7 @@ struct ClosingWindows : RecordingWindows {
     explicit ClosingWindows(EditorsStd& editors) : editors_(editors) {}
     void CloseEditor(SlotId slot) override {
         RecordingWindows::CloseEditor(slot);
-        editors_.Close(slot.Number());
+        editors_.Close(slot);
     }
     EditorsStd& editors_;
 };
@@ -60,7 +60,7 @@ protected:
     Bytes ImageBytes(std::size_t at, std::size_t n) {
         return Bytes(Img().Dsp.begin() + static_cast<long>(at), Img().Dsp.begin() + static_cast<long>(at + n));
     }
-    Curve ChanCurve(int16_t ch) { return CurvesOf(S(), kSlot).ChanResp[static_cast<std::size_t>(ch)]; }
+    Curve ChanCurve(int16_t ch) { return CurvesOf(S(), kId).ChanResp[static_cast<std::size_t>(ch)]; }
 
     ClosingWindows closing_{editors_};
 };

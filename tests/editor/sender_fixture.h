@@ -31,6 +31,7 @@ void Refreshing(Write write) {
 class SenderFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 4;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
 
     // A fresh editor of device `type` on a fresh simulator, its image the factory image. Called
     // again, it closes the editor and the link of the previous device first.
@@ -43,7 +44,7 @@ protected:
         const auto& img = DefaultImageStd();
         std::copy(img.begin(), img.end(), s.Slots[kSlot].ParamImageStd.Dsp.begin());
         ConnectSlot(s, windows_, kSlot, type, sim_->Port());
-        f_ = &editors_.Form(kSlot);
+        f_ = &editors_.Form(kId);
         f_->Load();
         sim_->ClearRequests();
     }

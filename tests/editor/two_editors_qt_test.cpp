@@ -93,7 +93,7 @@ protected:
 
     W& Editor(int16_t slot) {
         if constexpr (k860R) {
-            return app->Editors860().Form(slot);
+            return app->Editors860().Form(*SlotId::Of(slot));
         } else {
             return EditFormStd(app->State(), slot);
         }

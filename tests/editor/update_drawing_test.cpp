@@ -39,7 +39,7 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
         EXPECT_EQ(drawn.back().color, CurveColourStd[static_cast<std::size_t>(c.channel)]);
     }
     ASSERT_EQ(PointFreq[380], 400);
-    EXPECT_DOUBLE_EQ(CurvesOf(S(), kSlot).BandResp[30][380], 9.0);
+    EXPECT_DOUBLE_EQ(CurvesOf(S(), kId).BandResp[30][380], 9.0);
 }
 
 TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
@@ -54,7 +54,7 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
     EXPECT_EQ(UpdateBandResp(S(), slot, 39, bell), -1);  // beyond the standard layout
     CalcBandRespIn(S(), slot, kLayout860R, 48, bell);
     CalcXoverRespIn(S(), slot, kLayout860R, 1, {6, 60});
-    RecalcChannelBands(S(), slot, 0, bells);
+    RecalcChannelBands(S(), slot, *ChannelId::Of(0), bells);
     RecalcXoverResp(S(), slot, 0, {6, 60});
     EXPECT_EQ(Drawn(), before);
 }
@@ -63,24 +63,24 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
 // draws it; another channel's leaves the grid alone; a slot whose editor was never made draws nothing.
 TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     Open();
-    editors_.Form(kSlot).CurTab = 2;
-    CurvesOf(S(), kSlot).ChanResp[2].fill(4.0);
-    CurvesOf(S(), kSlot).ChanResp[3].fill(-7.0);
+    editors_.Form(kId).CurTab = 2;
+    CurvesOf(S(), kId).ChanResp[2].fill(4.0);
+    CurvesOf(S(), kId).ChanResp[3].fill(-7.0);
     RedrawChannelResp(S(), kSlot, 2);
     const std::vector<ui::DrawItem> onView = Drawn();
     ASSERT_EQ(onView.size(), 37u + kPointCount);
 
     Graph().Cls();
-    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
+    TellEditor(S(), kId, {ModelPart::Curve, 2});
     EXPECT_EQ(Drawn(), onView);
 
-    TellEditor(S(), kSlot, {ModelPart::Curve, 3});
+    TellEditor(S(), kId, {ModelPart::Curve, 3});
     ASSERT_EQ(Drawn().size(), 37u);
     for (const ui::DrawItem& item : Drawn()) EXPECT_EQ(item.color, kGridPen);
 
-    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
+    TellEditor(S(), kId, {ModelPart::Curve, 2});
     const std::vector<ui::DrawItem> again = Drawn();
-    TellEditor(S(), 4, {ModelPart::Curve, 2});  // no editor on slot 4
+    TellEditor(S(), *SlotId::Of(4), {ModelPart::Curve, 2});  // no editor on slot 4
     EXPECT_EQ(Drawn(), again);
 }
 

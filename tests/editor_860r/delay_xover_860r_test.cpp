@@ -245,7 +245,7 @@ TEST_F(DelayXover860R, ASlopeSendsItsCodeWithTheBoxsFrequencyAndShapesTheCurve) 
     rt_.UserSelectItem(F().ComboHpLpS[1], kSlopeLr24);
     EXPECT_EQ(Sent(), std::vector<Bytes>{XoverFrame(6, 1, 2500, kSlopeLr24)});
     EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 5), kSlopeLr24);
-    const Curve& lowPass = CurvesOf(S(), kSlot).XoverResp[5];
+    const Curve& lowPass = CurvesOf(S(), kId).XoverResp[5];
     EXPECT_LT(lowPass.back(), -40);
 
     ClearSent();
@@ -316,12 +316,12 @@ TEST_F(DelayXover860R, ALostDeviceEndsTheChangeAtItsSender) {
     S().OfflineOnError = true;
     F().TextHpLpF[0].SetText("500");
     const double rightHighPass = XoverValue(S(), kSlot, kXoverFreqParam, 2);
-    const Curve before = CurvesOf(S(), kSlot).XoverResp[0];
+    const Curve before = CurvesOf(S(), kId).XoverResp[0];
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     rt_.UserSelectItem(F().ComboHpLpS[0], kSlopeLr24);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot});
     EXPECT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(CurvesOf(S(), kSlot).XoverResp[0], before);
+    EXPECT_EQ(CurvesOf(S(), kId).XoverResp[0], before);
     EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 2), rightHighPass);
 }
 

@@ -32,6 +32,7 @@ inline constexpr int16_t k860RSlot = 4;
 class Editor860RFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = k860RSlot;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
 
     ~Editor860RFixture() override { s_->TcpLink.reset(); }
 
@@ -57,7 +58,7 @@ protected:
         main_.Show();
         for (int16_t i = 0; i < 6; ++i) main_.ShapeEqFilter[i].SetCaption(kFilterTypeItems[static_cast<size_t>(i)]);
         main_.ShapeEqFilter.OnClick = [this](int16_t i) { ShapeEqFilter_Click(*s_, *f_, i); };
-        f_ = &editors_.Form(kSlot);
+        f_ = &editors_.Form(kId);
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slots[kSlot].LinkState.EditorOpen = true;

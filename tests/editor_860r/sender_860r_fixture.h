@@ -22,6 +22,7 @@ namespace sonvela::testing_support {
 class Sender860RFixture : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 6;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
     static constexpr size_t kMixerAddr = 608;
 
     void SetUp() override {
@@ -33,7 +34,7 @@ protected:
         const auto& mixer = DefaultMixer860R();
         std::copy(mixer.begin(), mixer.end(), Img().Data.begin() + kMixerAddr);
         ConnectSlot(s, windows_, kSlot, 3, sim_->Port());
-        f_ = &editors_.Form(kSlot);
+        f_ = &editors_.Form(kId);
         f_->Load();
         sim_->ClearRequests();
     }

@@ -31,11 +31,11 @@ using ShowFn = void (*)(ui::Runtime&, Shared&, SlotId);
 // The dialogs as the editors' buttons open them.
 template <ProgramDialog which>
 void ShowByEditor(ui::Runtime&, Shared& s, SlotId slot) {
-    ShowProgramDialog(which, s, slot.Number());
+    ShowProgramDialog(which, s, slot);
 }
 template <int16_t mode>
 void ShowProjectByEditor(ui::Runtime&, Shared& s, SlotId slot) {
-    ShowProjectDialog(s, slot.Number(), mode);
+    ShowProjectDialog(s, slot, mode);
 }
 
 struct DialogCase {

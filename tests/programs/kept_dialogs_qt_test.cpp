@@ -122,7 +122,7 @@ protected:
     // The dialog as its editor's button opens it.
     Seen LookAt(ProgramDialog which) {
         Seen seen;
-        WhileOpen([&] { ShowProgramDialog(which, *s, slot.Number()); }, [&](ui::Form& f) {
+        WhileOpen([&] { ShowProgramDialog(which, *s, slot); }, [&](ui::Form& f) {
             seen = Look(f);
             return false;
         });
@@ -174,7 +174,7 @@ protected:
 // A store of "Hall" as program 3, typed and clicked: the next opening lists it, offers position 1
 // with program 1's name, and is in every other respect the dialog a first opening shows.
 TEST_F(KeptDialogsOnQt, AfterAStoreTheStoreDialogOpensAsAFreshOneWithTheNewList) {
-    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Store, *s, slot.Number()); }, [&](ui::Form& f) {
+    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Store, *s, slot); }, [&](ui::Form& f) {
         auto& store = dynamic_cast<FrmStore&>(f);
         // Position 3 chosen by a double click on its item, which also copies its name; the name
         // then retyped.
@@ -215,7 +215,7 @@ TEST_F(KeptDialogsOnQt, AfterAStoreTheStoreDialogOpensAsAFreshOneWithTheNewList)
 // A recall of program 2, its row clicked: the next opening starts again on the first row, with the
 // reading label and the bar hidden, as a first opening does.
 TEST_F(KeptDialogsOnQt, AfterARecallTheRecallDialogOpensAsAFreshOne) {
-    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Read, *s, slot.Number()); }, [&](ui::Form& f) {
+    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Read, *s, slot); }, [&](ui::Form& f) {
         auto& read = dynamic_cast<FrmRead&>(f);
         auto* list = dynamic_cast<ui::ListWidget*>(ui::QtBackend::WidgetOf(read.ProgramList));
         EXPECT_NE(list, nullptr);
@@ -240,7 +240,7 @@ TEST_F(KeptDialogsOnQt, AfterARecallTheRecallDialogOpensAsAFreshOne) {
 // Cancelled with the focus moved to the name box and its text half typed: the next opening has
 // the focus and the name where a first opening puts them.
 TEST_F(KeptDialogsOnQt, ACancelledStoreLeavesNothingForTheNextOpening) {
-    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Store, *s, slot.Number()); }, [&](ui::Form& f) {
+    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Store, *s, slot); }, [&](ui::Form& f) {
         auto& store = dynamic_cast<FrmStore&>(f);
         QWidget* name = ui::QtBackend::WidgetOf(store.ProgramNameText);
         Click(name);

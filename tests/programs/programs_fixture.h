@@ -58,10 +58,10 @@ public:
     void SetDeviceListRow(SlotId slot, const std::string& text) override { rows.emplace_back(slot.Number(), text); }
     void CloseEditor(SlotId slot) override {
         closed.push_back(slot.Number());
-        editors_.Close(slot.Number());
+        editors_.Close(slot);
     }
     void ShowEditorOffline(SlotId slot, bool offline) override {
-        if (StdEditorWindow* f = editors_.Find(slot.Number()); f != nullptr && f->Loaded()) f->ShowOffline(offline);
+        if (StdEditorWindow* f = editors_.Find(slot); f != nullptr && f->Loaded()) f->ShowOffline(offline);
     }
     std::vector<std::pair<int, std::string>> rows;
     std::vector<int> closed;
@@ -97,7 +97,7 @@ protected:
         Shared& s = S();
         s.CurDevice = kSlot;
         if (editor && type != 3) {
-            f_ = &editors_.Form(kSlot);
+            f_ = &editors_.Form(kId);
             f_->Load();
             s.Slots[kSlot].LinkState.EditorOpen = true;
         }
@@ -190,7 +190,7 @@ protected:
     // The same with the dialog opened as its editor's button opens it.
     template <class F>
     void Run(ProgramDialog which, std::function<void(F&)> script) {
-        Run<F>([which](ui::Runtime&, Shared& s, SlotId slot) { ShowProgramDialog(which, s, slot.Number()); },
+        Run<F>([which](ui::Runtime&, Shared& s, SlotId slot) { ShowProgramDialog(which, s, slot); },
                std::move(script));
     }
 

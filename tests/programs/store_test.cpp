@@ -2,6 +2,7 @@
 // lists and shows, and every way the store stops.
 #include <gtest/gtest.h>
 
+#include "editor/toolbar.h"
 #include "link/commands.h"
 #include "programs/dialogs.h"
 #include "programs/frm_store.h"
@@ -286,18 +287,15 @@ TEST_F(StoreTest, ANumberOutsideTheSlotsOpensNoProgramDialog) {
         f.Unload();
     });
     for (const int16_t none : {int16_t{-1}, int16_t{33}, int16_t{300}}) {
-        for (const ProgramDialog which : {ProgramDialog::Store, ProgramDialog::Read, ProgramDialog::IPSetting,
-                                          ProgramDialog::TriggerSettings})
-            ShowProgramDialog(which, s, none);
-        ShowProjectDialog(s, none, kProjectSave);
-        ShowProjectDialog(s, none, kProjectStore);
+        for (const Tool tool : {Tool::StoreProgram, Tool::RecallProgram, Tool::SaveProject})
+            ToolbarClick(rt_, s, none, 0, static_cast<int16_t>(tool));
         EXPECT_EQ(opened, "") << none;
     }
     EXPECT_EQ(hb_.PendingModalScripts(), 1u);
     for (const auto& sim : sims_) EXPECT_TRUE(sim->Requests().empty());
     EXPECT_TRUE(hb_.MessageBoxes().empty());
 
-    ShowProgramDialog(ProgramDialog::Store, s, kSlot);
+    ShowProgramDialog(ProgramDialog::Store, s, kId);
     EXPECT_EQ(opened, "FrmStore");
     EXPECT_EQ(hb_.PendingModalScripts(), 0u);
 }
