@@ -35,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-#include "band_image.h"
+#include "../tests/commands/model_values.h"
 #include "editor/editors_std.h"
 #include "editor/frm_view_graph.h"
 #include "editor/graph_view.h"
@@ -68,12 +68,12 @@ void SetImage(Shared& s) {
     for (size_t b = 0; b < kEqBands; ++b) {
         const auto hz = static_cast<int32_t>(25.0 * std::pow(1.9, static_cast<double>(b % 11)));
         const auto db = (b % 2 == 0 ? 1 : -1) * static_cast<int32_t>(2 + b % 5);
-        bench::KeepEqBand(s, kSlot, static_cast<int16_t>(b), static_cast<int16_t>(b % 3), hz, static_cast<int32_t>(b * 13 % 101),
+        KeepEqBand(s, kSlot, static_cast<int16_t>(b), static_cast<int16_t>(b % 3), hz, static_cast<int32_t>(b * 13 % 101),
                           2 * db + 30);
     }
     for (size_t k = 0; k < kXovers; ++k) {
         const auto hz = static_cast<int32_t>(k % 2 == 0 ? 40 + 30 * k : 3000 + 2500 * k);
-        bench::KeepXover(s, kSlot, static_cast<int16_t>(k), hz, static_cast<int32_t>(1 + k % 8));
+        KeepXoverFilter(s, kSlot, static_cast<int16_t>(k), hz, static_cast<int32_t>(1 + k % 8));
     }
 }
 
