@@ -628,6 +628,31 @@ TEST_F(StdAccessibility, OnlyThePageOnViewIsShowing) {
     EXPECT_TRUE(Of(f->ImageBtn[4])->state().invisible);
 }
 
+// A keyboard slider is read where its thumb is, and shows while its thumb does: a magnifier or a
+// reader's look at the screen goes to the fader a person sees (the hidden slider was read as not
+// showing, at a place of its own below or beside the editor).
+// The slider reads as lying on `thumb` and showing.
+void ExpectOnThumb(const ui::Slider& slider, const ui::Control& thumb) {
+    SCOPED_TRACE(slider.Name() + "(" + std::to_string(slider.Index()) + ")");
+    QAccessibleInterface* fader = Of(slider);
+    QWidget* seen = ui::QtBackend::WidgetOf(thumb);
+    ASSERT_NE(fader, nullptr);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(fader->rect(), QRect(seen->mapToGlobal(QPoint(0, 0)), seen->size()));
+    EXPECT_FALSE(fader->state().invisible);
+}
+
+template <class W>
+void ExpectSlidersLieOnTheirThumbs(App& app, W& f, int16_t levelTab) {
+    OpenPage(app, f.ImgNameTab[levelTab]);
+    for (int16_t ch : {0, 1}) ExpectOnThumb(f.GainSliders[ch], f.GainSl[ch]);
+    OpenPage(app, f.ImgNameTab[0]);  // the first input's page: its EQ faders in sight, the gains not
+    EXPECT_TRUE(Of(f.GainSliders[0])->state().invisible);
+    for (int16_t band : {0, 3}) ExpectOnThumb(f.EqGainSliders[band], f.ImgEQGain[band]);
+}
+
+TEST_F(StdAccessibility, AKeyboardSliderLiesOnItsThumb) { ExpectSlidersLieOnTheirThumbs(*app, *f, 9); }
+
 TEST_F(StdAccessibility, EveryToolbarButtonHasAPictureOfItsOwnGreyedWhenDisabled) {
     const std::vector<std::string> keys = ToolbarPictures(*f);
     EXPECT_EQ(keys, kToolbarPictures);
@@ -769,6 +794,8 @@ TEST_F(R860Accessibility, ARoutingLevelUpDownReadsItsLevelInDb) {
     EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "-2 dB");
     EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), -2.0);
 }
+
+TEST_F(R860Accessibility, AKeyboardSliderLiesOnItsThumb) { ExpectSlidersLieOnTheirThumbs(*app, *f, 9); }
 
 TEST_F(R860Accessibility, BothEditorsShowTheSameToolbarPictures) {
     EXPECT_EQ(ToolbarPictures(*f), kToolbarPictures);

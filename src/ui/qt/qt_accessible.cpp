@@ -123,6 +123,14 @@ bool OutOfSight(const QWidget* w) {
   return false;
 }
 
+// The widget a person sees for `w`: a control that stands for another (a keyboard slider kept out
+// of sight for its fader's thumb) is where, and as much in sight as, that one.
+const QWidget* Seen(const ControlWidget* w) {
+  const Control* face = w->Ctl().Face();
+  const QWidget* shown = face != nullptr ? QtBackend::WidgetOf(*face) : nullptr;
+  return shown != nullptr ? shown : w;
+}
+
 // Offsets of the shown text (UTF-16) and of the model's text (bytes).
 int ShownOffset(const std::string& text, int32_t bytes) {
   const auto n = static_cast<size_t>(std::clamp<int32_t>(bytes, 0, static_cast<int32_t>(text.size())));
@@ -512,9 +520,18 @@ QAccessible::State ControlAccessible::state() const {
   s.disabled = !c.EffectivelyEnabled() || !c.Owner().Enabled();
   s.focusable = c.Focusable();
   s.focused = c.HasFocus();
-  if (OutOfSight(W())) s.invisible = true;
+  const QWidget* seen = Seen(W());
+  // A face in sight shows its hidden stand-in.
+  if (seen != W()) s.invisible = false;
+  if (OutOfSight(seen)) s.invisible = true;
   W()->AddAccessibleState(s);
   return s;
+}
+
+QRect ControlAccessible::rect() const {
+  if (!isValid()) return QAccessibleWidget::rect();
+  const QWidget* seen = Seen(W());
+  return QRect(seen->mapToGlobal(QPoint(0, 0)), seen->size());
 }
 
 int ControlAccessible::childCount() const {
