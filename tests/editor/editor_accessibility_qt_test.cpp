@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -653,6 +654,45 @@ void ExpectSlidersLieOnTheirThumbs(App& app, W& f, int16_t levelTab) {
 
 TEST_F(StdAccessibility, AKeyboardSliderLiesOnItsThumb) { ExpectSlidersLieOnTheirThumbs(*app, *f, 9); }
 
+// While a message box is in front of the editor, the control that keeps the editor's focus does not
+// read as focused (a reader found two focused objects, the editor's and the box's button); once the
+// box is answered the editor is the window in front again, so its focus is read again.
+template <class W>
+void ExpectFocusOnlyInTheWindowInFront(App& app, ui::Runtime& rt, W& f, int16_t levelTab, QObject& watchParent) {
+    OpenPage(app, f.ImgNameTab[levelTab]);
+    ui::Control* focused = rt.FocusedControl();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(&focused->Owner(), &f);
+    QWidget* at = ui::QtBackend::WidgetOf(*focused);
+    ASSERT_NE(at, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(Of(*focused)->state().focused);
+    bool seen = false, editorFocused = true, boxFocused = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watchParent, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (seen || box == nullptr || !box->isActiveWindow()) return;
+        seen = true;
+        watch.stop();
+        editorFocused = Of(*focused)->state().focused;
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        boxFocused = button != nullptr && button->state().focused;
+        QTest::keyClick(box, Qt::Key_Escape);  // No: the editor stays
+    });
+    watch.start(10);
+    QTest::keyClick(at, Qt::Key_F4, Qt::ControlModifier);  // "Close edit window"
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(editorFocused);
+    EXPECT_TRUE(boxFocused);
+    ASSERT_EQ(rt.FocusedControl(), focused);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(Of(*focused)->state().focused);
+}
+
+TEST_F(StdAccessibility, OnlyTheWindowInFrontHasAFocusedControl) {
+    ExpectFocusOnlyInTheWindowInFront(*app, rt, *f, 9, popupWatch_);
+}
+
 TEST_F(StdAccessibility, EveryToolbarButtonHasAPictureOfItsOwnGreyedWhenDisabled) {
     const std::vector<std::string> keys = ToolbarPictures(*f);
     EXPECT_EQ(keys, kToolbarPictures);
@@ -796,6 +836,10 @@ TEST_F(R860Accessibility, ARoutingLevelUpDownReadsItsLevelInDb) {
 }
 
 TEST_F(R860Accessibility, AKeyboardSliderLiesOnItsThumb) { ExpectSlidersLieOnTheirThumbs(*app, *f, 9); }
+
+TEST_F(R860Accessibility, OnlyTheWindowInFrontHasAFocusedControl) {
+    ExpectFocusOnlyInTheWindowInFront(*app, rt, *f, 9, popupWatch_);
+}
 
 TEST_F(R860Accessibility, BothEditorsShowTheSameToolbarPictures) {
     EXPECT_EQ(ToolbarPictures(*f), kToolbarPictures);

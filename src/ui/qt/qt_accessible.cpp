@@ -1,5 +1,7 @@
 #include "ui/qt/qt_accessible.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -129,6 +131,19 @@ const QWidget* Seen(const ControlWidget* w) {
   const Control* face = w->Ctl().Face();
   const QWidget* shown = face != nullptr ? QtBackend::WidgetOf(*face) : nullptr;
   return shown != nullptr ? shown : w;
+}
+
+// Whether the window `w` lies in is the one in front. A control keeps its form's focus while
+// another window is in front (a message box, a dialog, another editor), but only one object may
+// then read as focused: the focus of the window in front.
+bool InFront(const QWidget* w) {
+  if (!w->isActiveWindow()) return false;
+  for (const QWidget* p = w->parentWidget(); p != nullptr && !p->isWindow(); p = p->parentWidget()) {
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(p)) {
+      return sub->mdiArea() == nullptr || sub->mdiArea()->activeSubWindow() == sub;
+    }
+  }
+  return true;
 }
 
 // Offsets of the shown text (UTF-16) and of the model's text (bytes).
@@ -519,7 +534,7 @@ QAccessible::State ControlAccessible::state() const {
   const Control& c = W()->Ctl();
   s.disabled = !c.EffectivelyEnabled() || !c.Owner().Enabled();
   s.focusable = c.Focusable();
-  s.focused = c.HasFocus();
+  s.focused = c.HasFocus() && InFront(W());
   const QWidget* seen = Seen(W());
   // A face in sight shows its hidden stand-in.
   if (seen != W()) s.invisible = false;
@@ -859,7 +874,7 @@ QAccessible::State ItemAccessible::state() const {
   s.selectable = s.focusable = w_->ItemPressable(row_, col_);
   s.selected = w_->ItemSelected(row_, col_);
   int row = 0, col = 0;
-  s.focused = c.HasFocus() && w_->CurrentItem(row, col) && row == row_ && col == col_;
+  s.focused = c.HasFocus() && InFront(w_) && w_->CurrentItem(row, col) && row == row_ && col == col_;
   s.invisible = OutOfSight(w_);
   s.offscreen = w_->ItemRect(row_, col_).isEmpty();
   return s;
