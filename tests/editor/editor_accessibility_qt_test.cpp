@@ -629,9 +629,9 @@ TEST_F(StdAccessibility, OnlyThePageOnViewIsShowing) {
     EXPECT_TRUE(Of(f->ImageBtn[4])->state().invisible);
 }
 
-// A keyboard slider is read where its thumb is, and shows while its thumb does: a magnifier or a
-// reader's look at the screen goes to the fader a person sees (the hidden slider was read as not
-// showing, at a place of its own below or beside the editor).
+// A keyboard slider is read where its thumb is, in its thumb's group, and shows while its thumb
+// does: a magnifier or a reader's look at the screen goes to the fader a person sees (the hidden
+// slider was read as not showing, at a place of its own below or beside the editor).
 // The slider reads as lying on `thumb` and showing.
 void ExpectOnThumb(const ui::Slider& slider, const ui::Control& thumb) {
     SCOPED_TRACE(slider.Name() + "(" + std::to_string(slider.Index()) + ")");
@@ -641,6 +641,25 @@ void ExpectOnThumb(const ui::Slider& slider, const ui::Control& thumb) {
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(fader->rect(), QRect(seen->mapToGlobal(QPoint(0, 0)), seen->size()));
     EXPECT_FALSE(fader->state().invisible);
+    // In the thumb's group, which lists it once: a screen reader moving from a band's filter type
+    // to its fader says no group, not the equalizer's and then the band's again.
+    QAccessibleInterface* group = fader->parent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->object(), seen->parentWidget());
+    int listed = 0;
+    for (int i = 0; i < group->childCount(); ++i) {
+        if (group->child(i) != nullptr && group->child(i)->object() == fader->object()) {
+            ++listed;
+            EXPECT_EQ(group->indexOfChild(fader), i);
+        }
+    }
+    EXPECT_EQ(listed, 1);
+    QWidget* kept = ui::QtBackend::WidgetOf(slider)->parentWidget();
+    if (kept != seen->parentWidget()) {
+        QAccessibleInterface* keeper = QAccessible::queryAccessibleInterface(kept);
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_EQ(keeper->indexOfChild(fader), -1);
+    }
 }
 
 template <class W>

@@ -28,17 +28,31 @@ class WindowAccessible : public QAccessibleWidget {
   }
 };
 
-// What assistive technology finds inside `w`: what the toolkit lists but a decorative caption.
+// The widget of the face `c` stands for (a keyboard slider's thumb), or null.
+QWidget* FaceWidget(const Control& c) { return c.Face() != nullptr ? QtBackend::WidgetOf(*c.Face()) : nullptr; }
+
+// What assistive technology finds inside `w`: what the toolkit lists but a decorative caption. A
+// control that stands for a face lies beside its face (a band's fader in the band's column), so a
+// screen reader names the face's groups, not those of the place the hidden control is kept.
 QList<QWidget*> Reachable(const QWidget* w) {
   QList<QWidget*> out;
+  const Form* form = nullptr;
   for (QObject* o : w->children()) {
     auto* child = qobject_cast<QWidget*>(o);
     if (child == nullptr || child->isWindow()) continue;
     if (const auto* cw = dynamic_cast<const ControlWidget*>(child); cw != nullptr && cw->Attached()) {
       const Control& c = cw->Ctl();
+      form = &c.Owner();
       if (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).Decorative()) continue;
+      if (const QWidget* face = FaceWidget(c); face != nullptr && face->parentWidget() != w) continue;
     }
     out.append(child);
+  }
+  if (form == nullptr) return out;
+  for (const Control* c : form->Controls()) {
+    const QWidget* face = FaceWidget(*c);
+    QWidget* stand = face != nullptr ? QtBackend::WidgetOf(*c) : nullptr;
+    if (stand != nullptr && face->parentWidget() == w && stand->parentWidget() != w) out.append(stand);
   }
   return out;
 }
@@ -128,8 +142,7 @@ bool OutOfSight(const QWidget* w) {
 // The widget a person sees for `w`: a control that stands for another (a keyboard slider kept out
 // of sight for its fader's thumb) is where, and as much in sight as, that one.
 const QWidget* Seen(const ControlWidget* w) {
-  const Control* face = w->Ctl().Face();
-  const QWidget* shown = face != nullptr ? QtBackend::WidgetOf(*face) : nullptr;
+  const QWidget* shown = FaceWidget(w->Ctl());
   return shown != nullptr ? shown : w;
 }
 
@@ -541,6 +554,12 @@ QAccessible::State ControlAccessible::state() const {
   if (OutOfSight(seen)) s.invisible = true;
   W()->AddAccessibleState(s);
   return s;
+}
+
+QAccessibleInterface* ControlAccessible::parent() const {
+  const QWidget* face = isValid() ? FaceWidget(W()->Ctl()) : nullptr;
+  if (face == nullptr || face->parentWidget() == nullptr) return QAccessibleWidget::parent();
+  return QAccessible::queryAccessibleInterface(face->parentWidget());
 }
 
 QRect ControlAccessible::rect() const {

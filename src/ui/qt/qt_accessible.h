@@ -35,6 +35,7 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
   QRect rect() const override;
+  QAccessibleInterface* parent() const override;
   int childCount() const override;
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;
