@@ -74,6 +74,14 @@ protected:
         return seen;
     }
 
+    // Slot 0 a demo TQ4-860 whose programs are all empty.
+    void EmptyDemoTq4860() {
+        s->Session.DemoMode = true;
+        s->Slots[0].DevType = 0;
+        for (auto& name : s->Slots[0].DevData.ProgName) name = "Program Empty   ";
+        s->Slots[0].DevData.ProgState.fill(255);
+    }
+
     ui::QtBackend backend;
     ui::Runtime rt{backend};
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
@@ -84,10 +92,7 @@ protected:
 class DialogsOnQt : public OnQt<DialogCase> {};
 
 TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
-    s->Session.DemoMode = true;
-    s->Slots[0].DevType = 0;
-    for (auto& name : s->Slots[0].DevData.ProgName) name = "Program Empty   ";
-    s->Slots[0].DevData.ProgState.fill(255);
+    EmptyDemoTq4860();
     std::string caption;
     const bool seen = WhileShown(GetParam().show, [&](ui::Form& f) {
         caption = f.Caption();
@@ -157,6 +162,37 @@ INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
                              for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return n;
                          });
+
+// The program list of the store and recall dialogs is read by the caption over it, "Memory Program",
+// with its tool tip as the description (it was called by its tool tip, an instruction).
+struct ListNaming {
+    DialogCase dialog;
+    const char* description;
+};
+
+class ProgramListNameOnQt : public OnQt<ListNaming> {};
+
+TEST_P(ProgramListNameOnQt, IsItsCaptionWithTheToolTipAsDescription) {
+    EmptyDemoTq4860();
+    QString name, description;
+    const bool seen = WhileShown(GetParam().dialog.show, [&](ui::Form& f) {
+        for (const ui::Control* c : f.Controls()) {
+            if (c->Name() != "List1") continue;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ui::QtBackend::WidgetOf(*c));
+            ASSERT_NE(list, nullptr);
+            name = list->text(QAccessible::Name);
+            description = list->text(QAccessible::Description);
+        }
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(name.toStdString(), "Memory Program");
+    EXPECT_EQ(description.toStdString(), GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListNameOnQt,
+                         testing::Values(ListNaming{{"Store", ShowFrmStore, "Store Program"}, "Double click to copy name"},
+                                         ListNaming{{"Recall", ShowFrmRead, "Recall Program"}, "Select a program"}),
+                         [](const auto& info) { return std::string(info.param.dialog.name); });
 
 // A sleep slider the user clicks while the device cannot be reached springs back to the value the
 // device holds, on the screen too.
