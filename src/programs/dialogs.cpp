@@ -35,7 +35,7 @@ public:
         std::unique_ptr<F>& f = bySlot_[slot.Number()];
         if (!f) {
             f = std::make_unique<F>(rt, s, slot);
-            f->KeepWidgets(true);
+            f->KeepBuilt(true);
         }
         if (f->Loaded()) {
             ShowModal<F>(rt, s, slot);

@@ -26,7 +26,7 @@ void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot);// "Trigger
 // window.
 ProgramDialogs& ProgramDialogOpener();
 // The same in `rt` for `s`, as start-up makes and registers it: each slot's store and recall dialog
-// is kept from one opening to the next (ui::Form::KeepWidgets), each opening starting as a fresh
+// is kept from one opening to the next (ui::Form::KeepBuilt), each opening starting as a fresh
 // window would; for another runtime or Shared, or while the slot's dialog is open already, a fresh
 // window opens.
 std::unique_ptr<ProgramDialogs> MakeProgramDialogOpener(ui::Runtime& rt, Shared& s);
