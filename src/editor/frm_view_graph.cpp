@@ -234,9 +234,9 @@ FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
     std::unique_ptr<FrmViewGraph>& w = windows_.at(at);
     if (!w) {
         w = std::make_unique<FrmViewGraph>(rt_, s_, family);
-        // Each close leaves the window built again in idle time, in its design state: the next click
-        // only loads it.
-        w->KeepBuiltAhead(true);
+        // Each close keeps the widgets and builds the window again over them in idle time, in its
+        // design state: the next click only loads and shows it.
+        w->KeepBuilt(true);
     }
     return *w;
 }

@@ -32,7 +32,7 @@ public:
         std::unique_ptr<F>& f = bySlot_[slot.Number()];
         if (!f) {
             f = std::make_unique<F>(rt_, s_, slot);
-            f->KeepWidgets(true);
+            f->KeepBuilt(true);
         }
         f->Show(ui::ShowMode::Modal);
         if (f->Loaded()) f->Unload();
