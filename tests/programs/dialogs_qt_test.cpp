@@ -190,8 +190,8 @@ TEST_P(ProgramListNameOnQt, IsItsCaptionWithTheToolTipAsDescription) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListNameOnQt,
-                         testing::Values(ListNaming{{"Store", ShowFrmStore, "Store Program"}, "Double click to copy name"},
-                                         ListNaming{{"Recall", ShowFrmRead, "Recall Program"}, "Select a program"}),
+                         testing::Values(ListNaming{{"Store", ShowByEditor<ProgramDialog::Store>, "Store Program"}, "Double click to copy name"},
+                                         ListNaming{{"Recall", ShowByEditor<ProgramDialog::Read>, "Recall Program"}, "Select a program"}),
                          [](const auto& info) { return std::string(info.param.dialog.name); });
 
 // A sleep slider the user clicks while the device cannot be reached springs back to the value the
