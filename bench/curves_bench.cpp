@@ -47,7 +47,7 @@
 #include <utility>
 #include <vector>
 
-#include "band_image.h"
+#include "../tests/commands/model_values.h"
 #include "commands/eq_band.h"
 #include "curves/curves.h"
 #include "curves/graph.h"
@@ -95,7 +95,7 @@ void SetImage(Shared& s) {
         const auto hz = static_cast<int32_t>(30 + b * 487 % 15000);
         const auto gainByte = static_cast<int32_t>(2 * (b % 31));  // (b % 31) - 15 dB
         const auto q = static_cast<int32_t>(b * 7 % 101);
-        bench::KeepEqBand(s, kSlot, static_cast<int16_t>(b), type, hz, q, gainByte);
+        KeepEqBand(s, kSlot, static_cast<int16_t>(b), type, hz, q, gainByte);
         d.EqType[b] = type;
         d.EqFreq[b] = hz;
         d.EqGain[b] = static_cast<double>(b % 31) - 15.0;
@@ -103,7 +103,7 @@ void SetImage(Shared& s) {
     }
     for (std::size_t k = 0; k < 6; ++k) {
         const int hz = k % 2 == 0 ? 60 + 40 * static_cast<int>(k) : 2000 + 1500 * static_cast<int>(k);
-        bench::KeepXover(s, kSlot, static_cast<int16_t>(k), hz, kSlopes[k]);
+        KeepXoverFilter(s, kSlot, static_cast<int16_t>(k), hz, kSlopes[k]);
         d.XoverFreq[k] = hz;
         d.XoverSlope[k] = kSlopes[k];
     }
@@ -118,7 +118,7 @@ struct Editor {
         st.OpenEditors = -1;
         st.Slot(kSlot).DevType = 0;
         st.Slot(kSlot).DevOffline = true;
-        form = &editors.Form(kSlot.Number());
+        form = &editors.Form(kSlot);
         form->Show();
         st.Slot(kSlot).LinkState.EditorOpen = true;
         st.CurDevice = kSlot.Number();

@@ -110,8 +110,9 @@ std::unique_ptr<Shared> LinkedShared() {
 // What the double-click of a row asks of a device whose data are not valid.
 bool ReadAll(Shared& s, int& steps) {
     for (const auto& d : g_devices) {
-        if (!ProbeDevice(s, SlotId::Of(d.slot).value())) return false;
-        if (!ReadDeviceData(s, d.slot, [&steps] { ++steps; })) return false;
+        const SlotId slot = SlotId::Of(d.slot).value();
+        if (!ProbeDevice(s, slot)) return false;
+        if (!ReadDeviceData(s, slot, [&steps] { ++steps; })) return false;
     }
     return true;
 }

@@ -212,8 +212,8 @@ struct EditorAtSim {
     Settle();
     rt.UserSelectCell(list.DeviceGrid, 0, 0);
     rt.UserDblClick(list.DeviceGrid);
-    EditorForm* opened = type == 3 ? static_cast<EditorForm*>(app->Editors860().Find(0))
-                                   : static_cast<EditorForm*>(app->Editors().Find(0));
+    EditorForm* opened = type == 3 ? static_cast<EditorForm*>(app->Editors860().Find(*SlotId::Of(0)))
+                                   : static_cast<EditorForm*>(app->Editors().Find(*SlotId::Of(0)));
     if (opened == nullptr || !opened->Loaded()) return;
     rt.UserActivateForm(*opened);
     Painted(ui::QtBackend::WindowOf(*opened));

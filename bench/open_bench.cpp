@@ -177,8 +177,8 @@ double TimeOpen(Program& p, int type, XClicker* x) {
     bench::Settle();
   }
   const auto editorShown = [&] {
-    const ui::Form* editor = type == 3 ? static_cast<const ui::Form*>(p.app->Editors860().Find(0))
-                                       : static_cast<const ui::Form*>(p.app->Editors().Find(0));
+    const ui::Form* editor = type == 3 ? static_cast<const ui::Form*>(p.app->Editors860().Find(*SlotId::Of(0)))
+                                       : static_cast<const ui::Form*>(p.app->Editors().Find(*SlotId::Of(0)));
     return editor != nullptr && editor->Loaded() && editor->Visible();
   };
   const auto start = Clock::now();
@@ -188,8 +188,8 @@ double TimeOpen(Program& p, int type, XClicker* x) {
     QTest::mouseDClick(row.window, Qt::LeftButton, {}, row.local);
   }
   if (!RunUntil(editorShown)) return -1;
-  ui::Form* editor = type == 3 ? static_cast<ui::Form*>(p.app->Editors860().Find(0))
-                               : static_cast<ui::Form*>(p.app->Editors().Find(0));
+  ui::Form* editor = type == 3 ? static_cast<ui::Form*>(p.app->Editors860().Find(*SlotId::Of(0)))
+                               : static_cast<ui::Form*>(p.app->Editors().Find(*SlotId::Of(0)));
   bench::Painted(ui::QtBackend::WindowOf(*editor));
   return MsSince(start);
 }

@@ -4,21 +4,32 @@
 // graph included; the window is then closed, untimed. The slot's five curves are computed from an
 // image with bands of every channel at work, so that no curve is a straight line. Nothing goes on
 // the wire.
-// The floor is a plain Qt window of the View All window's client size, kept and shown again: on its
-// ground the graph's black rectangle at the same place, and the same five curves from the same
-// stored responses, placed from a table of the points' x computed once and stroked as QPainterPaths
-// with a two-pixel pen in their colours; the wait ends when Qt has painted it, and it is hidden
-// again, untimed. A curve's path leaves out the points that lie within a fifth of a pixel of the
-// line drawn past them (some 1,600 points over a few hundred pixels): stroking every one would cost
-// Qt's stroker several times more and change no pixel's colour, as little as it does the program's.
+// The floor is a plain Qt window of the View All window's client size, kept and shown again, that
+// draws what View All shows, with stock Qt: on its ground the graph's black rectangle at the same
+// place, its grid lines with a one-pixel pen, the nineteen scale captions as QPainter text in the
+// labels' font and colour, and the same five curves from the same stored responses, placed from a
+// table of the points' x computed once and stroked as QPainterPaths with a two-pixel pen in their
+// colours; below them the five check boxes (stock QCheckBox, checked, the focus on the first as a
+// dialog opens), the outputs' nine option boxes (stock QRadioButton in a plain widget per output)
+// and the Close button (stock QPushButton), each where View All has it, with its caption and
+// colour. The places, captions and fonts are read once from View All's first opening, untimed.
+// The wait ends when Qt has painted it, and it is hidden again, untimed. A curve's path leaves out
+// the points that lie within a fifth of a pixel of the line drawn past them (some 1,600 points over
+// a few hundred pixels): stroking every one would cost Qt's stroker several times more and change
+// no pixel's colour, as little as it does the program's.
+// (The floor drew the ground, rectangle and curves alone until it drew the rest as well: a floor
+// that leaves out the grid, captions and boxes View All shows does not do the same work.)
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
 // bench fails (the line "curve pixels:" gives the counts).
 // Goal: view_all/plain <= 1.3, the last line.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -31,17 +42,19 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "band_image.h"
+#include "../tests/commands/model_values.h"
+#include "bench_main.h"
 #include "editor/editors_std.h"
 #include "editor/frm_view_graph.h"
 #include "editor/graph_view.h"
 #include "editor/std_editor_window.h"
+#include "offscreen_app.h"
 #include "qt_bench.h"
-#include "ratio_reporter.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "shell_windows/app.h"
@@ -61,6 +74,9 @@ constexpr double kPxPerTwip = 1.0 / 15.0;  // 96 dots per inch
 // frame) and its size, in twips.
 constexpr double kGraphLeft = 120 + 360, kGraphTop = 120 + 240;
 constexpr double kGraphWidth = 12600, kGraphHeight = 5760;
+// View All's ground and the colour of its scale and option captions (0xBBGGRR).
+constexpr uint32_t kWindowBack = 0x202020;
+constexpr uint32_t kAxisText = 0xC0C0C0;
 
 // Bells and shelves spread over every channel, with frequencies, gains and Qs spread too, and
 // each output's two filters at work: every curve bends and stays on the graph.
@@ -68,12 +84,12 @@ void SetImage(Shared& s) {
     for (size_t b = 0; b < kEqBands; ++b) {
         const auto hz = static_cast<int32_t>(25.0 * std::pow(1.9, static_cast<double>(b % 11)));
         const auto db = (b % 2 == 0 ? 1 : -1) * static_cast<int32_t>(2 + b % 5);
-        bench::KeepEqBand(s, kSlot, static_cast<int16_t>(b), static_cast<int16_t>(b % 3), hz, static_cast<int32_t>(b * 13 % 101),
+        KeepEqBand(s, kSlot, static_cast<int16_t>(b), static_cast<int16_t>(b % 3), hz, static_cast<int32_t>(b * 13 % 101),
                           2 * db + 30);
     }
     for (size_t k = 0; k < kXovers; ++k) {
         const auto hz = static_cast<int32_t>(k % 2 == 0 ? 40 + 30 * k : 3000 + 2500 * k);
-        bench::KeepXover(s, kSlot, static_cast<int16_t>(k), hz, static_cast<int32_t>(1 + k % 8));
+        KeepXoverFilter(s, kSlot, static_cast<int16_t>(k), hz, static_cast<int32_t>(1 + k % 8));
     }
 }
 
@@ -153,29 +169,116 @@ struct Program {
     StdEditorWindow* form = nullptr;
 };
 
-// The plain window: the ground, the graph's black rectangle and the five curves stroked as paths.
+// What View All shows besides its graph's curves, read once from its first opening: places in the
+// client area (pixels), captions and fonts.
+struct Look {
+    struct Text {
+        QRect at;
+        QString caption;
+        QFont font;
+        int alignment = Qt::AlignLeft;
+    };
+    QSize client;
+    QRect graph;
+    std::vector<Text> scaleCaptions, checks, options, close;
+    std::vector<QRect> optionGroups;  // one per output, where its option boxes lie
+};
+
+QRect InClient(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+Look::Text TextOf(const ui::Control& c, const std::string& caption, int alignment = Qt::AlignLeft) {
+    const QWidget* w = ui::QtBackend::WidgetOf(c);
+    return {InClient(w), QString::fromStdString(caption), w->font(), alignment};
+}
+
+Look LookOf(FrmViewGraph& v) {
+    Look look;
+    const QWidget* graph = ui::QtBackend::WidgetOf(v.GraphPicture[0]);
+    look.client = graph->window()->size();
+    look.graph = InClient(graph);
+    for (int16_t i : v.LblFreqGraph.Indexes()) look.scaleCaptions.push_back(TextOf(v.LblFreqGraph[i], v.LblFreqGraph[i].Caption()));
+    for (int16_t i : v.LblAmpGraph.Indexes()) {
+        look.scaleCaptions.push_back(TextOf(v.LblAmpGraph[i], v.LblAmpGraph[i].Caption(), Qt::AlignHCenter));
+    }
+    for (int16_t i : v.CheckView.Indexes()) look.checks.push_back(TextOf(v.CheckView[i], v.CheckView[i].Caption()));
+    for (int16_t i : v.OutputFrames.Indexes()) look.optionGroups.push_back(InClient(ui::QtBackend::WidgetOf(v.OutputFrames[i])));
+    for (int16_t i : v.CurveOptions.Indexes()) look.options.push_back(TextOf(v.CurveOptions[i], v.CurveOptions[i].Caption()));
+    look.close.push_back(TextOf(v.CmdClose, v.CmdClose.Caption()));
+    return look;
+}
+
+void Colour(QWidget& w, QColor text, QColor ground) {
+    QPalette p = w.palette();
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Window, ground);
+    w.setPalette(p);
+}
+
+// The plain window: the ground, the graph's black rectangle, its grid and scale captions and the
+// five curves stroked as paths, painted by itself; the boxes and the button as stock widgets.
 class PlainViewAll : public QWidget {
 public:
-    PlainViewAll(const Shared& s, QSize client) {
-        resize(client);
+    PlainViewAll(const Shared& s, const Look& look) : look_(look) {
+        resize(look.client);
+        const QColor ground = FromBgr(kWindowBack);
         const GraphScale g = ScaleOfGraph(kGraphWidth, kGraphHeight);
         for (size_t p = 0; p < kPointCount; ++p) x_[p] = (kGraphLeft + PointX(g, static_cast<int16_t>(p))) * kPxPerTwip;
         y0_ = g.Y0;
         dbScale_ = g.DbScale;
-        for (size_t c = 0; c < kCurves; ++c) curves_[c] = StoredChanResp(s, kSlot, static_cast<int16_t>(c));
+        for (size_t c = 0; c < kCurves; ++c) curves_[c] = StoredChanResp(s, kSlot, kAllChannels[c]);
+        const std::array<ui::DrawPoint, kGridLineEnds> ends = GridLines(g, kViewAllGrid.fromFarEdge);
+        for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+            grid_.emplace_back(QPointF(ends[i].x * kPxPerTwip, ends[i].y * kPxPerTwip),
+                               QPointF(ends[i + 1].x * kPxPerTwip, ends[i + 1].y * kPxPerTwip));
+        }
+        for (size_t c = 0; c < look.checks.size(); ++c) {
+            auto* box = new QCheckBox(look.checks[c].caption, this);
+            box->setGeometry(look.checks[c].at);
+            box->setFont(look.checks[c].font);
+            box->setChecked(true);
+            Colour(*box, FromBgr(kViewGraphStd.legendColours[c]), ground);
+            if (c == 0) first_ = box;
+        }
+        const size_t perGroup = look.options.size() / std::max<size_t>(1, look.optionGroups.size());
+        for (size_t o = 0; o < look.options.size(); ++o) {
+            const QRect group = look.optionGroups[o / perGroup];
+            if (o % perGroup == 0) {
+                groupBox_ = new QWidget(this);
+                groupBox_->setGeometry(group);
+            }
+            auto* option = new QRadioButton(look.options[o].caption, groupBox_);
+            option->setGeometry(look.options[o].at.translated(-group.topLeft()));
+            option->setFont(look.options[o].font);
+            option->setChecked(o % perGroup == 0);
+            Colour(*option, FromBgr(kAxisText), ground);
+        }
+        auto* close = new QPushButton(look.close[0].caption, this);
+        close->setGeometry(look.close[0].at);
+        close->setFont(look.close[0].font);
     }
-    QRect GraphRect() const {
-        return QRectF(kGraphLeft * kPxPerTwip, kGraphTop * kPxPerTwip, kGraphWidth * kPxPerTwip, kGraphHeight * kPxPerTwip)
-            .toRect();
+    QRect GraphRect() const { return look_.graph; }
+    // As a dialog opens: active, the focus on its first box.
+    void showEvent(QShowEvent*) override {
+        activateWindow();
+        first_->setFocus(Qt::TabFocusReason);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), FromBgr(0x202020));
+        p.fillRect(rect(), FromBgr(kWindowBack));
+        p.setPen(FromBgr(kAxisText));
+        for (const Look::Text& t : look_.scaleCaptions) {
+            p.setFont(t.font);
+            p.drawText(t.at, t.alignment | Qt::AlignTop, t.caption);
+        }
         const QRect graph = GraphRect();
         p.fillRect(graph, Qt::black);
         p.setClipRect(graph);
+        p.setPen(QPen(FromBgr(kGridPen), 1));
+        p.translate(graph.topLeft());
+        p.drawLines(grid_.data(), static_cast<int>(grid_.size()));
+        p.resetTransform();
         std::array<QPointF, kPointCount> at;
         for (size_t c = 0; c < kCurves; ++c) {
             const Curve* curve = curves_[c];
@@ -214,6 +317,10 @@ private:
     std::array<double, kPointCount> x_{};
     double y0_ = 0, dbScale_ = 0;
     std::array<const Curve*, kCurves> curves_{};
+    std::vector<QLineF> grid_;  // in the graph's pixels
+    Look look_;
+    QWidget* first_ = nullptr;
+    QWidget* groupBox_ = nullptr;
 };
 
 std::unique_ptr<Program> g_program;
@@ -277,44 +384,29 @@ std::array<int, kCurves> CurvePixels(const QImage& image) {
     return n;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    bench::UseOffscreenQuietly();
-    ui::PrepareQtEnvironment();
-    QApplication qapp(argc, argv);
-    bench::InitializeInterleaved(argc, argv);
-
+bool SetUp() {
     g_program = std::make_unique<Program>();
-    // The windows go before the application does, whichever way this ends.
-    struct Windows {
-        ~Windows() {
-            g_plain.reset();
-            g_program.reset();
-        }
-    } windows;
     QWidget* entry = ui::QtBackend::WidgetOf(g_program->form->ImgViewAll);
     if (entry == nullptr || !entry->isVisible()) {
         std::fprintf(stderr, "the editor shows no View All\n");
-        return 1;
+        return false;
     }
 
     // Once each, untimed: what each side shows in its graph, every curve's colour among it.
     std::array<int, kCurves> programPixels{}, plainPixels{};
-    QSize client;
+    std::optional<Look> look;
     {
         AfterPaint watch([] { return ui::QtBackend::WidgetOf(g_program->ViewAll().GraphPicture[0]); });
         OpenViewAll(watch, [&](FrmViewGraph& v) {
-            QWidget* graph = ui::QtBackend::WidgetOf(v.GraphPicture[0]);
-            programPixels = CurvePixels(graph->grab().toImage());
-            client = graph->window()->size();
+            programPixels = CurvePixels(ui::QtBackend::WidgetOf(v.GraphPicture[0])->grab().toImage());
+            look = LookOf(v);
         });
     }
-    if (client.isEmpty()) {
+    if (!look || look->client.isEmpty()) {
         std::fprintf(stderr, "View All did not open\n");
-        return 1;
+        return false;
     }
-    g_plain = std::make_unique<PlainViewAll>(g_program->app->State(), client);
+    g_plain = std::make_unique<PlainViewAll>(g_program->app->State(), *look);
     {
         AfterPaint watch([] { return g_plain.get(); });
         ShowPlain(watch, [&] { plainPixels = CurvePixels(g_plain->grab(g_plain->GraphRect()).toImage()); });
@@ -328,18 +420,26 @@ int main(int argc, char** argv) {
     for (size_t c = 0; c < kCurves; ++c) {
         if (programPixels[c] == 0 || plainPixels[c] == 0) {
             std::fprintf(stderr, "curve %zu is not shown on both sides\n", c);
-            return 1;
+            return false;
         }
     }
 
     using benchmark::RegisterBenchmark;
     RegisterBenchmark("view_all", MeasureViewAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
     RegisterBenchmark("plain", MeasurePlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
+    return true;
+}
 
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    // Goal: <= 1.3.
-    const bool ratio = bench::PrintRatio("view_all/plain", reporter.Median("view_all"), reporter.Median("plain"));
-    return ratio ? 0 : 1;
+// The windows go before the application does.
+bool TearDown(const bench::RatioReporter&) {
+    g_plain.reset();
+    g_program.reset();
+    return true;
+}
+
+}  // namespace
+
+// Goal: view_all/plain <= 1.3.
+sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
+    return {OffscreenApplication, SetUp, TearDown, {{"view_all/plain", "view_all", "plain"}}};
 }

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands/eq_band.h"
 #include "commands/family.h"
+#include "commands/number_text.h"
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
 #include "curves/curve_store.h"
@@ -13,6 +18,7 @@
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/model_change.h"
+#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
@@ -69,11 +75,17 @@ void EqRecalcKept(const Family& fam, int16_t ch, int16_t row) {
 
 double Unit(const BandValues& v, const BandParam& p) { return static_cast<double>(v[p.at]); }
 
+// A byte of the image's range, for the texts of a byte scale.
+uint8_t ByteOf(ParamValue v) { return static_cast<uint8_t>(std::clamp<ParamValue>(v, 0, 0xFF)); }
+
 ParamValue TypeValue(const Family& fam, int16_t ch, int16_t row) { return EqFilterType(fam.At(BandByte(fam, ch, row))); }
 void TypePut(const Family& fam, int16_t ch, int16_t row, ParamValue v) { fam.At(BandByte(fam, ch, row)) = Byte(EqFilterType(v)); }
 double TypeUnit(const BandValues& v) { return Unit(v, kBandTypeParam); }
 ParamValue TypeHeld(const Family&, int16_t, int16_t, ParamValue v) { return EqFilterType(v); }
 ParamValue TypeTyped(const Family&, int16_t, int16_t, double x) { return EqFilterType(Whole(x, 0)); }
+std::string TypeText(const Shared&, const BandValues& v) {
+    return std::string(FilterTypeName[static_cast<size_t>(EqFilterType(v[kBandTypeParam.at]))]);
+}
 
 ParamValue BypassValue(const Family& fam, int16_t ch, int16_t row) { return (MaskOf(fam, ch) >> row) & 1U; }
 void BypassPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
@@ -95,6 +107,13 @@ void FreqPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) { PutHz(f
 double FreqUnit(const BandValues& v) { return Unit(v, kBandFreqParam); }
 ParamValue FreqHeld(const Family&, int16_t, int16_t, ParamValue v) { return EqClampHz(v); }
 ParamValue FreqTyped(const Family&, int16_t, int16_t, double x) { return std::isnan(x) ? kEqMinHz : EqClampHz(x); }
+std::string FreqText(const Shared& s, const BandValues& v) { return NumberText(s, v[kBandFreqParam.at]); }
+// Only the locale's own form is a frequency.
+std::optional<ParamValue> FreqOfText(const Family& fam, int16_t ch, int16_t row, std::string_view text) {
+    double hz = 0;
+    if (!ParseNumberText(fam.S(), text, hz)) return std::nullopt;
+    return FreqTyped(fam, ch, row, hz);
+}
 
 ParamValue QValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).q; }
 void QPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
@@ -108,6 +127,15 @@ ParamValue QTyped(const Family& fam, int16_t ch, int16_t row, double x) {
     const ParamValue type = TypeValue(fam, ch, row);
     return NearestQIndex(x, static_cast<int16_t>(type == 0 ? 0 : type == 5 ? 2 : 1));
 }
+std::string QText(const Shared& s, const BandValues& v) {
+    return EqQText(s, EqFilterType(v[kBandTypeParam.at]), v[kBandQParam.at]);
+}
+// A pasted full stop reads as the separator on a comma locale too.
+std::optional<ParamValue> QOfText(const Family& fam, int16_t ch, int16_t row, std::string_view text) {
+    double q = 0;
+    if (!ReadTypedNumber(fam.S(), text, '\0', q)) return std::nullopt;
+    return QTyped(fam, ch, row, q);
+}
 
 ParamValue GainValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).gain; }
 void GainPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
@@ -117,6 +145,8 @@ void GainPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
 double GainUnit(const BandValues& v) { return v[kBandBypassParam.at] != 0 ? 0.0 : EqGainDb(Byte(v[kBandGainParam.at])); }
 ParamValue GainHeld(const Family&, int16_t, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kEqGainLast); }
 ParamValue GainTyped(const Family&, int16_t, int16_t, double x) { return EqGainByteOfDb(kEqGainScale.snap(x)); }
+// The gain byte's dB, also while the band is off.
+std::string GainText(const Shared& s, const BandValues& v) { return kEqGainScale.text(s, ByteOf(v[kBandGainParam.at])); }
 
 // Crossover filter k of an output: three image bytes, the frequency then the slope code.
 int32_t XoverAt(const Family& fam, int16_t ch, int16_t k) { return XoverPos(fam.L, ch, k); }
@@ -145,6 +175,11 @@ void XoverFreqPut(const Family& fam, int16_t ch, int16_t k, ParamValue v) { PutH
 double XoverFreqUnit(const BandValues& v) { return Unit(v, kXoverFreqParam); }
 ParamValue XoverFreqHeld(const Family&, int16_t, int16_t, ParamValue v) { return XoverHzValue(v); }
 ParamValue XoverFreqTyped(const Family&, int16_t, int16_t, double x) { return XoverHzValue(x); }
+std::string XoverFreqText(const Shared&, const BandValues& v) { return XoverHzText(v[kXoverFreqParam.at]); }
+// Either separator reads, and a text that is no number is the lowest frequency.
+std::optional<ParamValue> XoverFreqOfText(const Family& fam, int16_t ch, int16_t k, std::string_view text) {
+    return XoverFreqTyped(fam, ch, k, XoverHz(std::string(text)));
+}
 
 ParamValue SlopeValue(const Family& fam, int16_t ch, int16_t k) { return fam.At(XoverAt(fam, ch, k) + 2); }
 void SlopePut(const Family& fam, int16_t ch, int16_t k, ParamValue v) {
@@ -155,6 +190,13 @@ ParamValue SlopeHeld(const Family&, int16_t, int16_t, ParamValue v) { return std
 // A list item: the last stands for the steeper code the image holds.
 ParamValue SlopeTyped(const Family& fam, int16_t ch, int16_t k, double x) {
     return XoverSlopeCode(Whole(x, 0), Byte(SlopeValue(fam, ch, k)));
+}
+// The list's items, index = slope code; a steeper code shows as the last.
+constexpr std::array<const char*, kLastSlopeItem + 1> kSlopeItems = {
+    "Bypass",       "- 6 dB/oct BW", "-12dB/oct BW", "-12dB/oct LR", "-12dB/oct BS",
+    "-18dB/oct BW", "-24dB/oct BW",  "-24dB/oct LR", "-24dB/oct BS"};
+std::string SlopeText(const Shared&, const BandValues& v) {
+    return kSlopeItems[static_cast<size_t>(std::clamp<ParamValue>(v[kXoverSlopeParam.at], 0, kLastSlopeItem))];
 }
 
 const std::array<const BandParam*, 5> kEqBandRows = {&kBandTypeParam, &kBandBypassParam, &kBandFreqParam, &kBandQParam,
@@ -169,19 +211,26 @@ const BandFrame kXoverFrame{.name = "Xover", .link = ParamLink::OutputGroup, .ro
                             .request = XoverRequest, .stored = nullptr, .recalc = XoverRecalc, .recalcKept = XoverRecalcKept};
 
 const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr, .value = TypeValue,
-                               .put = TypePut, .unit = TypeUnit, .held = TypeHeld, .typed = TypeTyped};
+                               .put = TypePut, .unit = TypeUnit, .held = TypeHeld, .typed = TypeTyped,
+                               .text = TypeText, .ofText = nullptr};
 const BandParam kBandBypassParam{.name = "EqBandBypass", .frame = &kEqBandFrame, .at = 1, .scale = nullptr, .value = BypassValue,
-                                 .put = BypassPut, .unit = BypassUnit, .held = FlagHeld, .typed = FlagTyped};
+                                 .put = BypassPut, .unit = BypassUnit, .held = FlagHeld, .typed = FlagTyped,
+                                 .text = nullptr, .ofText = nullptr};
 const BandParam kBandFreqParam{.name = "EqFreq", .frame = &kEqBandFrame, .at = 2, .scale = nullptr, .value = FreqValue,
-                               .put = FreqPut, .unit = FreqUnit, .held = FreqHeld, .typed = FreqTyped};
+                               .put = FreqPut, .unit = FreqUnit, .held = FreqHeld, .typed = FreqTyped,
+                               .text = FreqText, .ofText = FreqOfText};
 const BandParam kBandQParam{.name = "EqQ", .frame = &kEqBandFrame, .at = 3, .scale = nullptr, .value = QValue,
-                            .put = QPut, .unit = QUnit, .held = QHeld, .typed = QTyped};
+                            .put = QPut, .unit = QUnit, .held = QHeld, .typed = QTyped,
+                            .text = QText, .ofText = QOfText};
 const BandParam kBandGainParam{.name = "EqGain", .frame = &kEqBandFrame, .at = 4, .scale = &kEqGainScale, .value = GainValue,
-                               .put = GainPut, .unit = GainUnit, .held = GainHeld, .typed = GainTyped};
+                               .put = GainPut, .unit = GainUnit, .held = GainHeld, .typed = GainTyped,
+                               .text = GainText, .ofText = nullptr};
 const BandParam kXoverFreqParam{.name = "XoverFreq", .frame = &kXoverFrame, .at = 0, .scale = nullptr, .value = XoverFreqValue,
-                                .put = XoverFreqPut, .unit = XoverFreqUnit, .held = XoverFreqHeld, .typed = XoverFreqTyped};
+                                .put = XoverFreqPut, .unit = XoverFreqUnit, .held = XoverFreqHeld, .typed = XoverFreqTyped,
+                                .text = XoverFreqText, .ofText = XoverFreqOfText};
 const BandParam kXoverSlopeParam{.name = "XoverSlope", .frame = &kXoverFrame, .at = 1, .scale = nullptr, .value = SlopeValue,
-                                 .put = SlopePut, .unit = SlopeUnit, .held = SlopeHeld, .typed = SlopeTyped};
+                                 .put = SlopePut, .unit = SlopeUnit, .held = SlopeHeld, .typed = SlopeTyped,
+                                 .text = SlopeText, .ofText = nullptr};
 
 const std::array<const BandFrame*, 2> kBandFrames = {&kEqBandFrame, &kXoverFrame};
 
@@ -193,6 +242,25 @@ BandValues BandValuesAt(const Family& fam, const BandFrame& f, int16_t ch, int16
     BandValues v{};
     for (const BandParam* p : f.rows) v[p->at] = p->held(fam, ch, row, p->value(fam, ch, row));
     return v;
+}
+
+BandValues BandImageValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
+    BandValues v{};
+    for (const BandParam* p : f.rows) v[p->at] = p->value(fam, ch, row);
+    return v;
+}
+
+std::string BandText(const Shared& s, const BandParam& p, const BandValues& band, ParamValue v) {
+    if (p.text == nullptr) return {};
+    BandValues w = band;
+    w[p.at] = v;
+    return p.text(s, w);
+}
+
+std::vector<std::string> BandTexts(const Shared& s, const BandParam& p, ParamValue last) {
+    std::vector<std::string> texts;
+    for (ParamValue v = 0; v <= last; ++v) texts.push_back(BandText(s, p, {}, v));
+    return texts;
 }
 
 namespace {
@@ -235,7 +303,7 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16
 
 int16_t RecalcBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
     const int16_t recomputed = f.recalc(fam, ch, row);
-    TellEditor(fam.S(), fam.Slot().Number(), {ModelPart::Curve, recomputed});
+    TellEditor(fam.S(), fam.Slot(), {ModelPart::Curve, recomputed});
     return recomputed;
 }
 
@@ -285,7 +353,7 @@ void RecalcAllCurves(const Family& fam) {
     for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
         std::array<BandShape, kInputBands> shapes{};
         for (int16_t row = 0; row < EqCount(fam, ch); ++row) shapes[static_cast<size_t>(row)] = EqShape(fam, ch, row);
-        RecalcChannelBands(s, slot, ch, std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
+        RecalcChannelBands(s, slot, *ChannelId::Of(ch), std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
     }
 }
 

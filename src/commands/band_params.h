@@ -9,8 +9,8 @@
 // BandFrame: which bands a channel has, the request of all the band's values, the band's curve and
 // its link group. A row holds its value's place in the image (read and written: the image is the
 // value's one home), its value in its unit (what the curves and the editors' readouts take), how a
-// value is held to its limits, what a typed number (or list item) snaps to, and its byte scale where
-// it has one. A band's store and copy are each one loop over its rows, and its curve takes their units.
+// value is held to its limits, what a typed number (or list item) snaps to, the text its control
+// shows and the value of a typed text, and its byte scale where it has one. A band's store and copy are each one loop over its rows, and its curve takes their units.
 // The setter of a row and of a band, the links of a band (LinkBand, linking/links_copy.cpp), the
 // channel copy's bands and the editors' shows of a band (editor/band_views.cpp) are each one body
 // over these rows; SetEqBand and SetXover call it.
@@ -21,7 +21,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands/eq_band.h"
 #include "commands/params.h"
@@ -78,6 +82,13 @@ struct BandParam {
     // it reads the band's other values where the shown numbers depend on them (the Q on the filter
     // type, the slope on the steeper code an image may hold).
     ParamValue (*typed)(const Family& fam, int16_t ch, int16_t row, double x);
+    // What its control shows of the band's values v as the image holds them: the frequency in whole
+    // Hz, the gain in dB and the Q (on v's filter type) in the locale's form, the filter type's
+    // name, the slope's list item. nullptr for the on/off state, which "Byp" shows by its colour.
+    std::string (*text)(const Shared& s, const BandValues& v);
+    // The value of a person's text, through `typed`; nullopt where the text is no number. nullptr
+    // where no text is typed back (the gain's box reads through its byte scale, as a strip row's).
+    std::optional<ParamValue> (*ofText)(const Family& fam, int16_t ch, int16_t row, std::string_view text);
 };
 
 extern const BandFrame kEqBandFrame, kXoverFrame;
@@ -95,6 +106,14 @@ int16_t BandCount(const Family& fam, const BandFrame& f, int16_t ch);
 bool HasBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
 // Band `row` of channel ch as the model holds it, each value held to its row's limits.
 BandValues BandValuesAt(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
+// The same as the image holds it, unheld: what the band's controls show (a crossover frequency
+// outside 20..20000 Hz shows as it is).
+BandValues BandImageValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
+
+// Row p's text (p.text) of value v in a band of values `band`; "" for a row without a text.
+std::string BandText(const Shared& s, const BandParam& p, const BandValues& band, ParamValue v);
+// The texts of row p's values 0 .. last: a list's items.
+std::vector<std::string> BandTexts(const Shared& s, const BandParam& p, ParamValue last);
 
 // Band `row` of channel ch takes v, each value held: sent first in the frame's one request and
 // stored in the model when the device took it. A band the channel lacks sends nothing; reaches no

@@ -27,14 +27,14 @@ public:
         // Nothing is sent until the device makes the same copy on one command.
         CopyImage();
         CopySettings();
-        TellEditor(s_, slot_.Number(), {ModelPart::ChannelSettings, dst_});
+        TellEditor(s_, slot_, {ModelPart::ChannelSettings, dst_});
         const int16_t tab = tab_;
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
             if (SendResult r = SendChannelPage(s_, slot_, dst_); r.Failed()) return r;
         }
         const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
-        if (sameKindOnView) TellEditor(s_, slot_.Number(), {ModelPart::Curve, tab});
+        if (sameKindOnView) TellEditor(s_, slot_, {ModelPart::Curve, tab});
         return SendCommand(s_, slot_,
                            req::CopyChannel(outputs_, static_cast<uint8_t>(src_), static_cast<uint8_t>(dst_)));
     }
@@ -48,7 +48,7 @@ private:
     // The destination's bit of a per-channel bit byte.
     void Bit(int16_t at, int16_t flag) { PutChannelBit(fam_.At(at), dst_, flag); }
     // The editor learns the destination's curve changed (the grid alone unless it is on view).
-    void TellCurve(int16_t ch) { TellEditor(s_, slot_.Number(), {ModelPart::Curve, ch}); }
+    void TellCurve(int16_t ch) { TellEditor(s_, slot_, {ModelPart::Curve, ch}); }
 
     void CopyImage() {
         Bit(fam_.L.eqBypassByte, ChanEqBypass(fam_.L, fam_.Dsp(), src_));
@@ -102,7 +102,7 @@ private:
 SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab) {
     const auto ofKind = [&](int16_t ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
     if (!ofKind(src) || !ofKind(dst)) return NothingSent();
-    if (!EditorLoaded(fam.S(), fam.Slot().Number())) return NothingSent();
+    if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
     return ChannelCopy(fam, src, dst, outputs, tab).Run();
 }
 

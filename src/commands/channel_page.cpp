@@ -117,7 +117,7 @@ void KeepChannelPage(Shared& s, SlotId slot, int16_t ch) {
 
 SendResult SendChannelPage(Shared& s, SlotId slot, int16_t ch) {
     const SendResult r = RunPage(s, slot, ch, PageEnd::Send);
-    if (r.Applied()) TellEditor(s, slot.Number(), {ModelPart::ChannelPage});
+    if (r.Applied()) TellEditor(s, slot, {ModelPart::ChannelPage});
     return r;
 }
 

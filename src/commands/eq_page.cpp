@@ -17,7 +17,7 @@ void ToggleEqCursor(Shared& s, SlotId slot, int16_t ch) {
     on = on == 0 ? 1 : 0;
     // The switch also serves a slot whose window was never opened: then only the image.
     StoreEqCursor(s, slot, ch);
-    TellEditor(s, slot.Number(), {ModelPart::EqCursor, ch});
+    TellEditor(s, slot, {ModelPart::EqCursor, ch});
 }
 
 void StoreEqCursor(Shared& s, SlotId slot, int16_t ch) {
@@ -32,7 +32,7 @@ void RecalcEqCurves(Shared& s, SlotId slot, int16_t ch) {
     // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
     const int16_t last = ChanEqBypass(fam.L, fam.Dsp(), ch) == 0 ? Family::Entry(fam.L.eqBandLast, ch) : int16_t{0};
     for (int16_t row = 0; row <= last; ++row) kEqBandFrame.recalc(fam, ch, row);
-    TellEditor(s, slot.Number(), {ModelPart::Curve, ch});
+    TellEditor(s, slot, {ModelPart::Curve, ch});
 }
 
 SendResult SetEqBypass(Shared& s, SlotId slot, int16_t ch, uint8_t bypass) {

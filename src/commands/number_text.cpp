@@ -92,4 +92,17 @@ bool ParseNumberText(const Shared& s, std::string_view text, double& value) {
     return true;
 }
 
+bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (cutAt != '\0') text = text.substr(0, text.find(cutAt));
+    std::string plain(text);
+    if (s.DecimalIsComma) std::replace(plain.begin(), plain.end(), '.', ',');
+    double v = 0;
+    if (!ParseNumberText(s, plain, v) || !std::isfinite(v)) return false;
+    x = v;
+    return true;
+}
+
 }  // namespace sonvela

@@ -1,6 +1,7 @@
 #pragma once
-// The texts of numbers that the command layer writes into the editors' text boxes: the shortest
-// decimal form, with the decimal separator of the user's locale.
+// The texts of numbers that the command layer writes into the editors' text boxes, and the numbers
+// it reads back from what a person typed: the shortest decimal form, with the decimal separator of
+// the user's locale.
 
 #include <cstdint>
 #include <string>
@@ -24,5 +25,11 @@ std::string ScaledText(const Shared& s, int64_t units, int decimals);
 // one decimal separator (the locale's) and at least one digit. False, with `value` untouched, for
 // anything else (letters, an exponent, the other separator, an empty text).
 bool ParseNumberText(const Shared& s, std::string_view text, double& value);
+
+// Reads typed text as a finite number: blanks around it are dropped, then only the characters
+// before the first `cutAt` count ('\0': all of them). The locale's separator is read as the decimal
+// point, and on a comma locale a full stop as well (only pasting brings one in). False for anything
+// else: empty, a lone sign, letters, an exponent, a number too large for a double.
+bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x);
 
 }  // namespace sonvela

@@ -1,8 +1,6 @@
 #include "curves/curve_store.h"
 
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 #include "curves/response.h"
 #include "shell/device_types.h"
@@ -32,12 +30,13 @@ const CurveLayout& CurveLayoutOf(const Shared& s, SlotId slot) {
     return TypeOf(s, slot.Number()).Family.curves;
 }
 
-int16_t ChannelOfBand(const CurveLayout& l, int16_t band) {
-    for (int16_t ch = static_cast<int16_t>(l.Channels - 1); ch >= 0; --ch) {
-        const int16_t base = l.BandBase[static_cast<std::size_t>(ch)];
-        if (band >= base) return band < base + BandCount(l, ch) ? ch : int16_t{-1};
+std::optional<ChannelId> ChannelOfBand(const CurveLayout& l, int16_t band) {
+    const auto channels = std::span(kAllChannels).first(Idx(l.Channels));
+    for (auto ch = channels.rbegin(); ch != channels.rend(); ++ch) {
+        const int16_t base = l.BandBase[ch->Index()];
+        if (band >= base) return band < base + BandCount(l, *ch) ? std::optional(*ch) : std::nullopt;
     }
-    return -1;
+    return std::nullopt;
 }
 
 void CalcBandCurve(Shared& s, SlotId slot, int16_t band, const BandShape& shape, std::span<double> sum) {
@@ -62,19 +61,19 @@ void SumPoints(Curve& sum, const Curve* low, const Curve* high, const Curve* ban
 }
 
 // Channel ch's sum; with `bands` (the channel's shapes) each band's curve is worked out first.
-void Sum(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, const BandShape* bands) {
+void Sum(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch, const BandShape* bands) {
     SlotCurves& c = CurvesOf(s, slot);
-    Curve& sum = c.ChanResp[Idx(ch)];
+    Curve& sum = c.ChanResp[ch.Index()];
     const Curve* low = nullptr;
     const Curve* high = nullptr;
-    if (ch >= l.FirstOutput) {
-        const std::size_t hp = 2 * Idx(static_cast<int16_t>(ch - l.FirstOutput));
+    if (ch.Number() >= l.FirstOutput) {
+        const std::size_t hp = 2 * Idx(static_cast<int16_t>(ch.Number() - l.FirstOutput));
         low = &c.XoverResp[hp + 1];
         high = &c.XoverResp[hp];
     }
     const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
-    const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch) == 0;
-    const int16_t base = l.BandBase[Idx(ch)];
+    const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch.Number()) == 0;
+    const int16_t base = l.BandBase[ch.Index()];
     const int16_t count = BandCount(l, ch);
     const Curve* band = &c.BandResp[Idx(base)];
     if (bands == nullptr) {
@@ -102,31 +101,25 @@ void Sum(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, const BandSha
 
 }  // namespace
 
-void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch) { Sum(s, slot, l, ch, nullptr); }
+void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch) { Sum(s, slot, l, ch, nullptr); }
 
-void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, std::span<const BandShape> bands) {
+void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch, std::span<const BandShape> bands) {
     // A span short of the channel's bands leaves it as it is.
     if (bands.size() < Idx(BandCount(l, ch))) return;
     Sum(s, slot, l, ch, bands.data());
 }
 
 void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band, const BandShape& shape) {
-    const int16_t ch = ChannelOfBand(l, band);
-    if (ch < 0) return;
+    const std::optional<ChannelId> ch = ChannelOfBand(l, band);
+    if (!ch) return;
     CalcBandCurve(s, slot, band, shape);
-    SumChannel(s, slot, l, ch);
+    SumChannel(s, slot, l, *ch);
 }
 
 void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k, const XoverShape& shape) {
     if (k < 0 || k >= static_cast<int16_t>(kXovers)) return;
     CalcXoverCurve(s, slot, k, shape);
     SumChannel(s, slot, l, ChannelOfXover(l, k));
-}
-
-SlotCurves& CurvesOf(Shared& s, int16_t slot) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) throw std::out_of_range("no device slot " + std::to_string(slot));
-    return CurvesOf(s, *at);
 }
 
 }  // namespace sonvela

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "curves/response.h"
@@ -29,11 +30,11 @@ SlotCurves& CurvesOf(Shared& s, SlotId slot);
 
 // The curve layout of the slot's family.
 const CurveLayout& CurveLayoutOf(const Shared& s, SlotId slot);
-inline int16_t BandCount(const CurveLayout& l, int16_t ch) { return ch < l.FirstOutput ? kInputBands : kOutputBands; }
-// The channel that owns a band, or -1 for a band outside the family's layout.
-int16_t ChannelOfBand(const CurveLayout& l, int16_t band);
-// The output channel of crossover filter k.
-inline int16_t ChannelOfXover(const CurveLayout& l, int16_t k) { return static_cast<int16_t>(l.FirstOutput + k / 2); }
+inline int16_t BandCount(const CurveLayout& l, ChannelId ch) { return ch.Number() < l.FirstOutput ? kInputBands : kOutputBands; }
+// The channel that owns a band; none for a band outside the family's layout.
+std::optional<ChannelId> ChannelOfBand(const CurveLayout& l, int16_t band);
+// The output channel of crossover filter k (0..5).
+inline ChannelId ChannelOfXover(const CurveLayout& l, int16_t k) { return ChannelId::Of(l.FirstOutput + k / 2).value(); }
 
 // --- kernel: all work on `slot` with the values their caller gives ------------------------------
 
@@ -43,17 +44,14 @@ void CalcBandCurve(Shared& s, SlotId slot, int16_t band, const BandShape& shape,
 void CalcXoverCurve(Shared& s, SlotId slot, int16_t k, const XoverShape& shape);
 // ChanResp of channel ch from the stored curves: an output's low-pass plus high-pass curve, then,
 // unless the channel's EQ is bypassed, its bands in band order.
-void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch);
+void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch);
 // The same with each band's curve worked out first from `bands` (the channel's, in band order),
 // just before it is added, while it is still in the cache.
-void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, int16_t ch, std::span<const BandShape> bands);
+void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch, std::span<const BandShape> bands);
 
 // One band or crossover filter and its channel's sum on layout `l` (whatever the slot's type
 // says), without drawing.
 void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band, const BandShape& shape);
 void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k, const XoverShape& shape);
-
-// The curves of a slot held as a bare number: one outside 0..32 throws std::out_of_range.
-SlotCurves& CurvesOf(Shared& s, int16_t slot);
 
 }  // namespace sonvela

@@ -9,19 +9,20 @@ namespace sonvela {
 int16_t UpdateBandResp(Shared& s, SlotId slot, int16_t band, const BandShape& shape) {
     const CurveLayout& l = CurveLayoutOf(s, slot);
     CalcBandRespIn(s, slot, l, band, shape);
-    return ChannelOfBand(l, band);
+    const std::optional<ChannelId> ch = ChannelOfBand(l, band);
+    return ch ? ch->Number() : int16_t{-1};
 }
 
 int16_t UpdateXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape) {
     if (k < 0 || k >= static_cast<int16_t>(kXovers)) return -1;
     const CurveLayout& l = CurveLayoutOf(s, slot);
     CalcXoverRespIn(s, slot, l, k, shape);
-    return ChannelOfXover(l, k);
+    return ChannelOfXover(l, k).Number();
 }
 
-void RecalcChannelBands(Shared& s, SlotId slot, int16_t ch, std::span<const BandShape> bands) {
+void RecalcChannelBands(Shared& s, SlotId slot, ChannelId ch, std::span<const BandShape> bands) {
     const CurveLayout& l = CurveLayoutOf(s, slot);
-    if (ch < 0 || ch >= l.Channels) return;
+    if (ch.Number() >= l.Channels) return;
     SumChannelBands(s, slot, l, ch, bands);
 }
 

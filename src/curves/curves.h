@@ -14,14 +14,15 @@
 
 namespace sonvela {
 
-// Recomputes EQ band `band` (0..62) from its shape, then its channel's sum; returns that channel,
-// -1 (nothing recomputed) for a band outside the family's layout. A band marker on its way passes
+// Recomputes EQ band `band` (0..62) from its shape, then its channel's sum; returns that channel's
+// number, -1 (nothing recomputed) for a band outside the family's layout. A band marker on its way passes
 // the shape it would have, the model left as it is.
 int16_t UpdateBandResp(Shared& s, SlotId slot, int16_t band, const BandShape& shape);
 // The same for crossover filter k (0..5: 2 x output + 0 high-pass, + 1 low-pass).
 int16_t UpdateXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape);
-// Recomputes every band of channel ch from `bands` (its shapes in band order) and its sum.
-void RecalcChannelBands(Shared& s, SlotId slot, int16_t ch, std::span<const BandShape> bands);
+// Recomputes every band of channel ch from `bands` (its shapes in band order) and its sum; nothing
+// for a channel the slot's family does not have.
+void RecalcChannelBands(Shared& s, SlotId slot, ChannelId ch, std::span<const BandShape> bands);
 // Recomputes crossover filter k alone (the channel's sum follows with its bands).
 void RecalcXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape);
 

@@ -110,10 +110,9 @@ double PointX(const GraphScale& g, int16_t point) {
     return DecadeX(g, static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1)));
 }
 
-const Curve* StoredChanResp(const Shared& s, SlotId slot, int16_t ch) {
-    if (ch < 0 || ch >= static_cast<int16_t>(kChannels)) return nullptr;
+const Curve* StoredChanResp(const Shared& s, SlotId slot, ChannelId ch) {
     const auto& curves = s.Slot(slot).Curves;
-    return curves ? &curves->ChanResp[static_cast<size_t>(ch)] : nullptr;
+    return curves ? &curves->ChanResp[ch.Index()] : nullptr;
 }
 
 size_t PlaceCurvePoints(const GraphScale& g, double w, double h, std::span<const double, kPointCount> y,
@@ -179,16 +178,7 @@ std::array<double, kPointCount> CurveY(const GraphScale& g, const Curve* curve) 
 }
 }  // namespace
 
-std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, SlotId slot, int16_t ch) {
-    return CurveY(g, StoredChanResp(s, slot, ch));
-}
-
-const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    return at ? StoredChanResp(s, *at, ch) : nullptr;
-}
-
-std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, int16_t slot, int16_t ch) {
+std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, SlotId slot, ChannelId ch) {
     return CurveY(g, StoredChanResp(s, slot, ch));
 }
 

@@ -45,12 +45,8 @@ size_t PlaceCurvePointsPlain(const GraphScale& g, double w, double h, std::span<
                              std::span<ui::DrawPoint, kPointCount> points);
 
 // The stored curve of channel ch of `slot`; nullptr while the slot has none yet (0 dB).
-const Curve* StoredChanResp(const Shared& s, SlotId slot, int16_t ch);
+const Curve* StoredChanResp(const Shared& s, SlotId slot, ChannelId ch);
 // y of every point of channel ch's stored curve in scale g, before rounding (0 dB without one).
-std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, SlotId slot, int16_t ch);
-
-// The same for callers that still hold a bare slot number: a number outside 0..32 has no curve.
-const Curve* StoredChanResp(const Shared& s, int16_t slot, int16_t ch);
-std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, int16_t slot, int16_t ch);
+std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, SlotId slot, ChannelId ch);
 
 }  // namespace sonvela

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 #include "commands/eq_band.h"
-#include "commands/number_text.h"
 #include "commands/output_senders.h"
 #include "editor/editor_family.h"
 #include "editor/eq_band_view.h"
@@ -14,30 +14,39 @@
 namespace sonvela {
 namespace {
 
-// A row's control: `put` shows the model's value v on the control at `index` (nullptr where the
-// band's own show puts it); `read` gives the value the control holds, `model` where it holds none
-// (nullptr: the model's, which the editor keeps up to date itself).
+// A row's control: `put` shows the model's value v, or the row's text of it, on the control at
+// `index` (nullptr where the band's own show puts it); `read` gives the value the control holds,
+// `model` where it holds none (nullptr: the model's, which the editor keeps up to date itself).
 struct BandControl {
     const BandParam* row;
-    void (*put)(const EditorFamily& fam, int16_t index, ParamValue v);
+    void (*put)(const EditorFamily& fam, int16_t index, ParamValue v, const std::string& text);
     ParamValue (*read)(const EditorFamily& fam, int16_t ch, int16_t row, int16_t index, ParamValue model);
 };
 
-void PutBandBypass(const EditorFamily& fam, int16_t index, ParamValue) { ShowEqBandsBypass(fam.S(), fam.Slot(), index); }
-void PutEqFreq(const EditorFamily& fam, int16_t index, ParamValue v) { fam.Ctl().TxtEqFreq[index].SetText(NumberText(fam.S(), v)); }
-void PutEqQ(const EditorFamily& fam, int16_t index, ParamValue v) { fam.Ctl().UDEqQ[index].SetValue(v); }
-void PutEqGain(const EditorFamily& fam, int16_t index, ParamValue v) {
+void PutBandBypass(const EditorFamily& fam, int16_t index, ParamValue, const std::string&) {
+    ShowEqBandsBypass(fam.S(), fam.Slot(), index);
+}
+void PutEqFreq(const EditorFamily& fam, int16_t index, ParamValue, const std::string& text) {
+    fam.Ctl().TxtEqFreq[index].SetText(text);
+}
+void PutEqQ(const EditorFamily& fam, int16_t index, ParamValue v, const std::string&) { fam.Ctl().UDEqQ[index].SetValue(v); }
+void PutEqGain(const EditorFamily& fam, int16_t index, ParamValue v, const std::string&) {
     fam.Ctl().EqGainSliders[index].SetValue(EqGainStep(static_cast<uint8_t>(v)));
 }
-void PutXoverFreq(const EditorFamily& fam, int16_t k, ParamValue v) { ShowText(fam.Ctl().TextHpLpF[k], XoverHzText(v)); }
-void PutSlope(const EditorFamily& fam, int16_t k, ParamValue v) {
+void PutXoverFreq(const EditorFamily& fam, int16_t k, ParamValue, const std::string& text) {
+    ShowText(fam.Ctl().TextHpLpF[k], text);
+}
+void PutSlope(const EditorFamily& fam, int16_t k, ParamValue v, const std::string&) {
     fam.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(v, kLastSlopeItem));
 }
 
-// A frequency text that is no number takes the model's frequency.
+// A typed text through its row; one that is no number takes the model's value.
+ParamValue ReadText(const EditorFamily& fam, const BandParam& p, int16_t ch, int16_t row, const ui::TextBox& box,
+                    ParamValue model) {
+    return p.ofText(fam, ch, row, box.Text()).value_or(model);
+}
 ParamValue ReadEqFreq(const EditorFamily& fam, int16_t ch, int16_t row, int16_t index, ParamValue model) {
-    double hz = 0;
-    return ParseNumberText(fam.S(), fam.Ctl().TxtEqFreq[index].Text(), hz) ? kBandFreqParam.typed(fam, ch, row, hz) : model;
+    return ReadText(fam, kBandFreqParam, ch, row, fam.Ctl().TxtEqFreq[index], model);
 }
 ParamValue ReadEqQ(const EditorFamily& fam, int16_t, int16_t, int16_t index, ParamValue) {
     return std::clamp<ParamValue>(fam.Ctl().UDEqQ[index].Value(), 0, kLastQIndex);
@@ -45,9 +54,8 @@ ParamValue ReadEqQ(const EditorFamily& fam, int16_t, int16_t, int16_t index, Par
 ParamValue ReadEqGain(const EditorFamily& fam, int16_t, int16_t, int16_t index, ParamValue) {
     return EqGainByte(fam.Ctl().EqGainSliders[index].Value());
 }
-// A text that is no number reads as the lowest frequency.
-ParamValue ReadXoverFreq(const EditorFamily& fam, int16_t ch, int16_t k, int16_t, ParamValue) {
-    return kXoverFreqParam.typed(fam, ch, k, XoverHz(fam.Ctl().TextHpLpF[k].Text()));
+ParamValue ReadXoverFreq(const EditorFamily& fam, int16_t ch, int16_t k, int16_t, ParamValue model) {
+    return ReadText(fam, kXoverFreqParam, ch, k, fam.Ctl().TextHpLpF[k], model);
 }
 // The list's item, the last standing for the steeper code the model holds.
 ParamValue ReadSlope(const EditorFamily& fam, int16_t ch, int16_t k, int16_t, ParamValue) {
@@ -93,8 +101,9 @@ void ShowBandControls(const EditorFamily& fam, const BandFrame& f, int16_t ch, i
     if (!HasBand(fam, f, ch, row)) return;
     const BandView& view = ViewOf(f);
     const int16_t index = view.index(fam, ch, row);
+    const BandValues v = BandImageValues(fam, f, ch, row);
     for (const BandControl& c : view.controls) {
-        if (c.put != nullptr) c.put(fam, index, c.row->value(fam, ch, row));
+        if (c.put != nullptr) c.put(fam, index, v[c.row->at], BandText(fam.S(), *c.row, v, v[c.row->at]));
     }
     if (view.show != nullptr) view.show(fam, index);
 }

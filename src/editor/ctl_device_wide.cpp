@@ -74,7 +74,7 @@ void ImageStandBy_Click(StdEditorWindow& f) { ToggleStandby(f.S(), f.Slot(), f.I
 void OpenTriggerDialog(EditorForm& editor) {
     Shared& s = editor.S();
     const FlagGuard<bool> modal(s.ModalOpen, true);
-    ShowProgramDialog(ProgramDialog::TriggerSettings, editor.Rt(), s, editor.Slot().Number());
+    ShowProgramDialog(ProgramDialog::TriggerSettings, s, editor.Slot());
 }
 
 void OpenIpDialog(EditorForm& editor) {
@@ -84,7 +84,7 @@ void OpenIpDialog(EditorForm& editor) {
         return;
     }
     const FlagGuard<bool> modal(s.ModalOpen, true);
-    ShowProgramDialog(ProgramDialog::IPSetting, editor.Rt(), s, editor.Slot().Number());
+    ShowProgramDialog(ProgramDialog::IPSetting, s, editor.Slot());
 }
 
 void ToggleStandby(Shared& s, SlotId slot, ui::Control& button) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/family.h"
-#include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
 #include "editor/eq_band_view.h"
@@ -83,18 +83,17 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
     int16_t band = 0;
     if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
-    // The whole text counts, on every locale.
-    double q = 0;
-    if (!ReadTypedNumber(s, f.Ctl().TxtEqQ[row].Text(), '\0', q)) {
-        RefuseText(f, kEqQKeys, keyAscii);
-        return;
-    }
-    // The up-down takes the Q index the band's row snaps to (on the band's filter type) and the
-    // band is sent as its change sends it; the same index changes nothing.
+    // The up-down takes the Q index the band's row reads in the text (on the band's filter type)
+    // and the band is sent as its change sends it; the same index changes nothing.
     const Family fam = FamilyOf(s, f.Slot());
     const int16_t ch = f.Ctl().CurChannel;
     const auto bandRow = static_cast<int16_t>(band - Family::Entry(fam.L.eqBandBase, ch));
-    if (f.Ctl().UDEqQ[row].SetValue(kBandQParam.typed(fam, ch, bandRow, q))) UDEqQ_Change(f, row);
+    const std::optional<ParamValue> q = kBandQParam.ofText(fam, ch, bandRow, f.Ctl().TxtEqQ[row].Text());
+    if (!q) {
+        RefuseText(f, kEqQKeys, keyAscii);
+        return;
+    }
+    if (f.Ctl().UDEqQ[row].SetValue(*q)) UDEqQ_Change(f, row);
 }
 
 void CheckEqByp_Click(EditorForm& f) {
@@ -154,9 +153,12 @@ void WireEqHandlersOf(EditorForm& f) {
     // A Q up-down reads as its box shows the Q for its band's filter type.
     for (int16_t r : f.Ctl().UDEqQ.Indexes()) {
         f.Ctl().UDEqQ[r].SetReading(BoxReading(f.S(), [&s = f.S(), slot = f.Slot(), r](int32_t q) {
-            int16_t band = 0;
-            if (!EqBandOfIndex(s, slot, PageChannel(s, slot), r, band)) return std::to_string(q);
-            return EqQText(s, EqTypeOf(s, slot, band), q);
+            const Family fam = FamilyOf(s, slot);
+            int16_t band = 0, ch = 0, row = 0;
+            if (!EqBandOfIndex(s, slot, PageChannel(s, slot), r, band) || !EqBandRow(fam.L, band, ch, row)) {
+                return std::to_string(q);
+            }
+            return BandText(s, kBandQParam, BandImageValues(fam, kEqBandFrame, ch, row), q);
         }, ""));
     }
     f.Ctl().TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };

@@ -104,6 +104,10 @@ void FillItems(ui::ComboBox& box, std::span<const char* const> items) {
     for (const char* item : items) box.AddItem(item);
 }
 
+void FillItems(ui::ComboBox& box, std::span<const std::string> items) {
+    for (const std::string& item : items) box.AddItem(item);
+}
+
 void AddGraphScaleRows(ui::Form& form, double freqTop, std::span<const double, 7> leftTops,
                        std::span<const double, 7> rightTops) {
     for (size_t i = 0; i < kFreqCaption.size(); ++i) {

@@ -13,10 +13,6 @@
 
 namespace sonvela {
 
-// Crossover slope items, index = slope code.
-inline constexpr std::array<const char*, 9> kSlopeItems = {
-    "Bypass",       "- 6 dB/oct BW", "-12dB/oct BW", "-12dB/oct LR", "-12dB/oct BS",
-    "-18dB/oct BW", "-24dB/oct BW",  "-24dB/oct LR", "-24dB/oct BS"};
 // Speaker drive items, index = the output's drive code.
 inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4-8 Ohm - 70V"};
 
@@ -89,6 +85,7 @@ inline constexpr const char* kResponseGraphName = "Frequency response";
 inline constexpr const char* kAllResponsesGraphName = "Frequency response of all channels";
 
 void FillItems(ui::ComboBox& box, std::span<const char* const> items);
+void FillItems(ui::ComboBox& box, std::span<const std::string> items);
 
 // The axis captions of a response graph, in GraphFrame(0) beside its picture (whose top-left corner
 // lies at 360, 240): LblFreqGraph 0..4 ("20Hz" .. "20 kHz") at `freqTop`, and the level captions

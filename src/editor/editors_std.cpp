@@ -26,7 +26,7 @@ EditorForm& EditorsStd::Editor(SlotId slot) { return EditFormStd(S(), slot); }
 
 StdEditorWindow& EditFormStd(Shared& s, SlotId slot) {
     if (s.StdEditors == nullptr) throw std::logic_error("no standard editor windows");
-    return s.StdEditors->Form(slot.Number());
+    return s.StdEditors->Form(slot);
 }
 
 }  // namespace sonvela

@@ -5,44 +5,53 @@
 
 #include "commands/band_params.h"
 #include "commands/eq_band.h"
-#include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "editor/band_views.h"
 #include "editor/editor_family.h"
 #include "shell/log10.h"
-#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
 
 size_t At(int32_t i) { return static_cast<size_t>(i); }
 
+// The channel and row of the band of control index `index` on the page shown; false for none.
+bool PageBand(const EditorFamily& fam, int16_t index, int16_t& ch, int16_t& row) {
+    int16_t band = 0;
+    ch = PageChannel(fam.S(), fam.Slot());
+    if (!EqBandOfIndex(fam.L, ch, index, band)) return false;
+    row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
+    return true;
+}
+
 void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     Shared& s = fam.S();
-    int16_t band = 0;
-    if (!EqBandOfIndex(fam.L, PageChannel(s, fam.Slot()), index, band)) return;
-    const EqBandValues v = EqBandAt(fam, band);
-    const int16_t type = EqTypeOf(s, fam.Slot(), band);
-    const bool bypassed = EqBandBypassed(s, fam.Slot(), band);
+    int16_t ch = 0, row = 0;
+    if (!PageBand(fam, index, ch, row)) return;
+    const BandValues v = BandImageValues(fam, kEqBandFrame, ch, row);
+    const ParamValue hz = v[kBandFreqParam.at];
+    const auto gainByte = static_cast<uint8_t>(v[kBandGainParam.at]);
+    const ParamValue type = v[kBandTypeParam.at];
+    const bool bypassed = v[kBandBypassParam.at] != 0;
 
     ui::TextBox& qBox = fam.Ctl().TxtEqQ[index];
     ui::Label& typeLabel = fam.Ctl().LblEQType[index];
-    ShowText(qBox, EqQText(s, type, v.q));
-    typeLabel.SetCaption(std::string(FilterTypeName[At(type)]));
+    ShowText(qBox, kBandQParam.text(s, v));
+    typeLabel.SetCaption(kBandTypeParam.text(s, v));
     typeLabel.Refresh();
     ui::TextBox& gainBox = fam.Ctl().TxtEqGain[index];
     ui::TextBox& freqBox = fam.Ctl().TxtEqFreq[index];
-    ShowText(gainBox, EqGainText(s, v.gain));
-    ShowText(freqBox, NumberText(s, v.hz));
+    ShowText(gainBox, kBandGainParam.text(s, v));
+    ShowText(freqBox, kBandFreqParam.text(s, v));
 
     // The marker follows the gain byte even while the band is bypassed.
-    const double gain = EqGainDb(v.gain);
+    const double gain = EqGainDb(gainByte);
     const GraphScale& g = fam.Ctl().Scale;
     ui::Label& marker = fam.Ctl().BandMarkers[index];
     marker.SetTop(static_cast<float>(g.MidY - kEqMarkerUnitsPerDb * (gain + 0.1) + g.DbSpan));
-    marker.SetLeft(static_cast<float>(Log10(v.hz / static_cast<double>(kEqMinHz)) * g.MarkerFreqScale - g.DbSpan));
+    marker.SetLeft(static_cast<float>(Log10(hz / static_cast<double>(kEqMinHz)) * g.MarkerFreqScale - g.DbSpan));
     ui::Image& knob = fam.Ctl().ImgEQGain[index];
-    knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, EqGainStep(v.gain), kEqGainLast + 1));
+    knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, EqGainStep(gainByte), kEqGainLast + 1));
 
     // A bypassed band is greyed out whole; the passes and the notch have no gain.
     fam.Ctl().LblEQsByp[index].SetForeColor(StateColour(bypassed));
@@ -56,15 +65,6 @@ void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     freqBox.SetEnabled(!bypassed);
     qBox.SetEnabled(!bypassed);
     fam.Ctl().UDEqQ[index].SetEnabled(!bypassed);
-}
-
-// The channel and row of the band of control index `index` on the page shown; false for none.
-bool PageBand(const EditorFamily& fam, int16_t index, int16_t& ch, int16_t& row) {
-    int16_t band = 0;
-    ch = PageChannel(fam.S(), fam.Slot());
-    if (!EqBandOfIndex(fam.L, ch, index, band)) return false;
-    row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
-    return true;
 }
 
 // The band's rows as its controls hold them (editor/band_views.h), set in one request and shown.

@@ -24,7 +24,7 @@ class FamilyEditors : public EditorRegistry {
 public:
     // The controls of the slot's window when it was ever made, else nullptr. Never makes one.
     virtual const EditorControls* Found(SlotId slot) const = 0;
-    // The slot's window, made (not loaded) on first use. Throws std::out_of_range outside 0..32.
+    // The slot's window, made (not loaded) on first use. The slot is valid by construction.
     virtual EditorForm& Editor(SlotId slot) = 0;
     // The slot's window when it was ever made, else nullptr (also outside 0..32). Never makes one.
     virtual EditorForm* FoundEditor(SlotId slot) const = 0;
@@ -44,12 +44,11 @@ template <class W>
 class FamilyWindows : public SlotWindows<W>, public FamilyEditors {
 public:
     const EditorControls* Found(SlotId slot) const override;
-    bool Made(int16_t slot) const override { return this->Find(slot) != nullptr; }
-    bool Loaded(int16_t slot) const override;
-    void Render(int16_t slot, const ModelChange& change) override;
-    EditorForm* FoundEditor(SlotId slot) const override { return this->Find(slot.Number()); }
-    void CloseEditor(SlotId slot) override { this->Close(slot.Number()); }
-    void DiscardEditor(SlotId slot) override { this->Discard(slot.Number()); }
+    bool Loaded(SlotId slot) const override;
+    void Render(SlotId slot, const ModelChange& change) override;
+    EditorForm* FoundEditor(SlotId slot) const override { return this->Find(slot); }
+    void CloseEditor(SlotId slot) override { this->Close(slot); }
+    void DiscardEditor(SlotId slot) override { this->Discard(slot); }
     bool ShowReadAgain(SlotId slot) override;
 
 protected:

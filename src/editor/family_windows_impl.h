@@ -10,24 +10,24 @@ namespace sonvela {
 
 template <class W>
 const EditorControls* FamilyWindows<W>::Found(SlotId slot) const {
-    const W* f = this->Find(slot.Number());
+    const W* f = this->Find(slot);
     return f != nullptr ? &f->Ctl() : nullptr;
 }
 
 template <class W>
-bool FamilyWindows<W>::Loaded(int16_t slot) const {
+bool FamilyWindows<W>::Loaded(SlotId slot) const {
     const W* f = this->Find(slot);
     return f != nullptr && f->Loaded();
 }
 
 template <class W>
-void FamilyWindows<W>::Render(int16_t slot, const ModelChange& change) {
-    if (const std::optional<SlotId> at = SlotId::Of(slot)) RenderModelChange(this->S(), *at, change);
+void FamilyWindows<W>::Render(SlotId slot, const ModelChange& change) {
+    RenderModelChange(this->S(), slot, change);
 }
 
 template <class W>
 bool FamilyWindows<W>::ShowReadAgain(SlotId slot) {
-    W* f = this->Find(slot.Number());
+    W* f = this->Find(slot);
     if (f == nullptr || !f->Loaded()) return false;
     f->ShowReadAgain();
     return true;

@@ -7,7 +7,6 @@
 #include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
-#include "commands/number_text.h"
 #include "commands/sender_support.h"
 #include "editor/ctl_eq.h"
 #include "editor/editor_family.h"
@@ -36,10 +35,9 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     const EditorControls& c = window->Ctl();
     try {
         ui::TextBox& freqBox = c.TxtEqFreq[row];
-        double freq = 0;
-        if (!ParseNumberText(s, freqBox.Text(), freq)) {
+        if (!kBandFreqParam.ofText(fam, ch, sel, freqBox.Text())) {
             const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
-            freqBox.SetText(NumberText(s, fam.At(ofs + 1) * 256.0 + fam.At(ofs + 2)));
+            freqBox.SetText(BandText(s, kBandFreqParam, {}, fam.At(ofs + 1) * 256 + fam.At(ofs + 2)));
         }
         if (EqTypeOf(s, slot, band) == index) return;
     } catch (const std::out_of_range&) {

@@ -169,9 +169,9 @@ void FrmViewGraph::RedrawGraph() {
 }
 
 std::array<double, kPointCount> FrmViewGraph::CurveY(int16_t curve) const {
-    const Curve* own = StoredChanResp(s_, slot_, curve);
+    const Curve* own = StoredChanResp(s_, *SlotId::Of(slot_), *ChannelId::Of(curve));
     const int16_t added = AddedInput(curve);
-    const Curve* input = added >= 0 ? StoredChanResp(s_, slot_, added) : nullptr;
+    const Curve* input = added >= 0 ? StoredChanResp(s_, *SlotId::Of(slot_), *ChannelId::Of(added)) : nullptr;
     std::array<double, kPointCount> y;
     for (size_t i = 0; i < kPointCount; ++i) {
         double v = scale_.Y0 - scale_.DbScale * (own != nullptr ? (*own)[i] : 0.0);
@@ -234,9 +234,9 @@ FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
     std::unique_ptr<FrmViewGraph>& w = windows_.at(at);
     if (!w) {
         w = std::make_unique<FrmViewGraph>(rt_, s_, family);
-        // Each close leaves the window built again in idle time, in its design state: the next click
-        // only loads it.
-        w->KeepBuiltAhead(true);
+        // Each close keeps the widgets and builds the window again over them in idle time, in its
+        // design state: the next click only loads and shows it.
+        w->KeepBuilt(true);
     }
     return *w;
 }

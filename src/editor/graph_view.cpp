@@ -108,7 +108,7 @@ void DrawRespSegment(Shared& s, SlotId slot, int16_t point, int16_t ch) {
     const GraphView g = EditorGraph(s, slot);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
     if (g.picture == nullptr || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    const Curve* curve = StoredChanResp(s, slot, ch);
+    const Curve* curve = StoredChanResp(s, slot, *ChannelId::Of(ch));
     const GraphScale& sc = *g.scale;
     const auto y = [&](int16_t q) {
         return sc.Y0 - sc.DbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
@@ -125,7 +125,7 @@ void RedrawChannelResp(Shared& s, SlotId slot, int16_t ch) {
     DrawGraphGrid(g, kEditorGrid);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
     if (ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, ch), colours[static_cast<size_t>(ch)]);
+    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, *ChannelId::Of(ch)), colours[static_cast<size_t>(ch)]);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "commands/band_params.h"
+#include "commands/output_senders.h"
 #include "editor/editor_look.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -33,7 +35,7 @@ void StdEditorWindow::Design() {
     SetClientSizeTwips(15180, 8835);
     ApplyDarkLook(*this, kEdBack, kEdOff);
     FillItems(ComboRout, kRoutingItems);
-    for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], kSlopeItems);
+    for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], BandTexts(S(), kXoverSlopeParam, kLastSlopeItem));
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
     NameEditorControls(*this, ChanNamesStd, FramePage[0], ImageStandBy, ImgMute, GraphPicture[0]);
     // Boxes whose captions are marks.

@@ -14,8 +14,8 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t 
     switch (static_cast<Tool>(index)) {
     case Tool::LoadPreset: Handled(LoadPresetFile(rt, s, slot)); break;
     case Tool::SavePreset: SavePresetFile(rt, s, slot); break;
-    case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, rt, s, slot.Number()); break;
-    case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, rt, s, slot.Number()); break;
+    case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, s, slot); break;
+    case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, s, slot); break;
     case Tool::Version:
         if (s.Windows != nullptr) s.Windows->ShowAbout(slot);
         break;
@@ -26,11 +26,11 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t 
         ShowFrmCopyOut(rt, s, slot, kCopyInputChannels, tab);
         break;
     case Tool::SaveProject:
-        ShowProjectDialog(rt, s, slot.Number(), kProjectSave);
+        ShowProjectDialog(s, slot, kProjectSave);
         break;
     case Tool::LoadProject:
         if (LoadProjectFile(rt, s, slot)) {
-            ShowProjectDialog(rt, s, slot.Number(), kProjectStore);
+            ShowProjectDialog(s, slot, kProjectStore);
         }
         break;
     default: break;

@@ -38,19 +38,6 @@ void RefuseText(EditorForm& f, const KeyFilter& k, int16_t& keyAscii) {
     if (k.unreadableKey != kKeepKey) keyAscii = k.unreadableKey;
 }
 
-bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return false;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (cutAt != '\0') text = text.substr(0, text.find(cutAt));
-    std::string plain(text);
-    if (s.DecimalIsComma) std::replace(plain.begin(), plain.end(), '.', ',');
-    double v = 0;
-    if (!ParseNumberText(s, plain, v) || !std::isfinite(v)) return false;
-    x = v;
-    return true;
-}
-
 bool HoldTypedHz(const Shared& s, ui::TextBox& box, int32_t lo, int32_t hi) {
     double freq = 0;
     if (!ReadTypedNumber(s, box.Text(), '\0', freq)) return false;

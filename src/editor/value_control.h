@@ -21,7 +21,7 @@
 // Key filters are data as well (KeyFilter): which keys pass, which become the locale's decimal
 // separator, and what a refused key or an unreadable Enter turns into ("?", a blank, or itself) with
 // which message. The boxes that are not value controls (delay, crossover and EQ frequency, Q) use
-// FilterKey, RefuseText and ReadTypedNumber with their own filter.
+// FilterKey, RefuseText and ReadTypedNumber (commands/number_text.h) with their own filter.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/number_text.h"
 #include "link/transaction.h"
 #include "shell/state.h"
 
@@ -88,11 +89,6 @@ KeyAction FilterKey(EditorForm& f, const KeyFilter& k, int16_t& keyAscii);
 // Enter on text that cannot be read: the filter's message, and Enter becomes its unreadable key.
 void RefuseText(EditorForm& f, const KeyFilter& k, int16_t& keyAscii);
 
-// Reads typed text as a finite number: blanks around it are dropped, then only the characters
-// before the first `cutAt` count ('\0': all of them). The locale's separator is read as the decimal
-// point, and on a comma locale a full stop as well (only pasting brings one in). False for anything
-// else: empty, a lone sign, letters, an exponent, a number too large for a double.
-bool ReadTypedNumber(const Shared& s, std::string_view text, char cutAt, double& x);
 // A frequency box's typed text held to lo..hi Hz: a number above hi is replaced by hi's text, then
 // one below lo by lo's (whole Hz). False, the text kept, when it is no number.
 bool HoldTypedHz(const Shared& s, ui::TextBox& box, int32_t lo, int32_t hi);

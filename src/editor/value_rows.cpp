@@ -131,7 +131,7 @@ uint8_t HeldEqGain(Shared& s, SlotId slot, int16_t row) {
 // The value boxes' texts of a byte.
 std::string GainText(const Shared& s, int16_t, uint8_t b) { return GainDbText(s, b); }
 std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
-std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return EqGainText(s, b); }
+std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return BandText(s, kBandGainParam, {}, b); }
 
 void EqBandCurve(Shared& s, SlotId slot, int16_t row) {
     int16_t band = 0;

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "commands/band_params.h"
+#include "commands/output_senders.h"
 #include "editor/editor_look.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -27,7 +29,7 @@ void Editor860RWindow::Design() {
     SetBackColor(kEdBack);
     SetClientSizeTwips(15690, 8835);
     ApplyDarkLook(*this, kEdBack, kEdOff);
-    for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], kSlopeItems);
+    for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], BandTexts(S(), kXoverSlopeParam, kLastSlopeItem));
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
     NameEditorControls(*this, ChanNames860R, FramePage[0], ImageStandBy, ImgMute, GraphPicture[0]);
     // A mixer cell: its row (the input it feeds) and its column (the source) from the row's heading.

@@ -23,15 +23,15 @@ Editors860R::~Editors860R() {
     if (S().Registry860R == this) S().Registry860R = nullptr;
 }
 
-EditorForm& Editors860R::Editor(SlotId slot) { return Form(slot.Number()); }
+EditorForm& Editors860R::Editor(SlotId slot) { return Form(slot); }
 
 Editor860RWindow& Editor860R(Shared& s, SlotId slot) {
     if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");
-    return s.Windows860R->Form(slot.Number());
+    return s.Windows860R->Form(slot);
 }
 
 ui::Form* EditForm860R(Shared& s, SlotId slot) {
-    return s.Windows860R != nullptr ? &s.Windows860R->Form(slot.Number()) : nullptr;
+    return s.Windows860R != nullptr ? &s.Windows860R->Form(slot) : nullptr;
 }
 
 }  // namespace sonvela

@@ -16,13 +16,13 @@ const char* const kNotFoundText = "      Devices not found!";
 const char* const kNotFoundTitle = "Exit";
 
 constexpr int16_t kDemoTcpType = 3;  // the TCP/IP demo always consists of 860R devices
-constexpr int16_t kSeveralDemoDevices = 5;
+constexpr std::size_t kSeveralDemoDevices = 5;
 
 // The device-memory bytes both families' presets write, at the places the family's layout names.
 // Data is the whole of device memory 0..768 in either image record, so one body serves both.
-void PresetDeviceBytes(Shared& s, int16_t slot, std::span<uint8_t> data) {
-    const FamilyLayout& L = TypeOf(s, slot).Family;
-    DevRec& d = s.Slots[static_cast<std::size_t>(slot)].DevData;
+void PresetDeviceBytes(Shared& s, SlotId slot, std::span<uint8_t> data) {
+    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    DevRec& d = s.Slot(slot).DevData;
     const auto byte = [&data](int16_t pos) -> uint8_t& {
         if (pos < 0 || static_cast<std::size_t>(pos) >= data.size()) throw std::out_of_range("device data position");
         return data[static_cast<std::size_t>(pos)];
@@ -45,35 +45,33 @@ void PresetDeviceBytes(Shared& s, int16_t slot, std::span<uint8_t> data) {
     // The noise switch keeps the byte the image had.
 }
 
-void PresetPrograms(Shared& s, int16_t slot) {
-    const auto i = static_cast<std::size_t>(slot);
-    DevRec& d = s.Slots[i].DevData;
-    const int16_t last = TypeOf(s, slot).LastProgram;
+void PresetPrograms(Shared& s, SlotId slot) {
+    DevRec& d = s.Slot(slot).DevData;
+    const int16_t last = TypeOf(s, slot.Number()).LastProgram;
     for (int16_t p = 0; p <= last; ++p) {
         d.ProgState[static_cast<std::size_t>(p)] = 255;
         d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);
     }
-    s.Slots[i].SleepCfg.fill(0);
+    s.Slot(slot).SleepCfg.fill(0);
     d.CurProgName = "Factory Preset";
 }
 
-void SetUpDemoSlot(Shared& s, int16_t slot, int16_t type) {
-    const auto i = static_cast<std::size_t>(slot);
-    s.LastDevSlot = slot;
-    s.Slots[i].LinkState.Connected = false;  // DemoMode alone keeps the link quiet
-    s.Slots[i].LinkState.InUse = true;
-    s.Slots[i].LinkState.EditorOpen = false;
-    s.Slots[i].DevType = type;
+void SetUpDemoSlot(Shared& s, SlotId slot, int16_t type) {
+    DeviceSlot& d = s.Slot(slot);
+    s.LastDevSlot = slot.Number();
+    d.LinkState.Connected = false;  // DemoMode alone keeps the link quiet
+    d.LinkState.InUse = true;
+    d.LinkState.EditorOpen = false;
+    d.DevType = type;
     LoadFactoryPreset(s, slot);
-    s.Slots[i].DevName = std::string(TypeRow(type).ModelName);
+    d.DevName = std::string(TypeRow(type).ModelName);
 }
 
 }  // namespace
 
-void LoadFactoryPreset(Shared& s, int16_t slot) {
-    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return;
-    const FamilyLayout& L = TypeOf(s, slot).Family;
-    const FamilyImage img = L.image(s.Slots[static_cast<std::size_t>(slot)]);
+void LoadFactoryPreset(Shared& s, SlotId slot) {
+    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyImage img = L.image(s.Slot(slot));
     const std::span<const uint8_t> factory = L.factoryImage();
     std::copy(factory.begin(), factory.end(), img.dsp.begin());
     PresetDeviceBytes(s, slot, img.data);
@@ -83,17 +81,18 @@ void LoadFactoryPreset(Shared& s, int16_t slot) {
 bool SetupDemoDevices(Shared& s) {
     try {
         if (s.Session.LinkMode == 1) {
-            const int16_t count = s.ScanSeveral ? kSeveralDemoDevices : 1;
-            for (int16_t slot = 0; slot < count; ++slot) {
-                LinkRec& link = s.Slots[static_cast<std::size_t>(slot)].LinkState;
-                link.IpAddress = s.ScanSeveral ? "192.168.0." + std::to_string(slot + 1) : "192.168.0.100";
-                link.LinkId = slot;
+            const std::size_t count = s.ScanSeveral ? kSeveralDemoDevices : 1;
+            for (const SlotId slot : std::span(kAllSlots).first(count)) {
+                LinkRec& link = s.Slot(slot).LinkState;
+                link.IpAddress = s.ScanSeveral ? "192.168.0." + std::to_string(slot.Number() + 1) : "192.168.0.100";
+                link.LinkId = slot.Number();
                 SetUpDemoSlot(s, slot, kDemoTcpType);
             }
         } else if (s.Session.LinkMode == 0 && s.Session.DemoDevType >= 0 && s.Session.DemoDevType <= 3) {
-            s.Slots[0].LinkState.ViaTcp = 0;
-            s.Slots[0].LinkState.LinkId = 0;
-            SetUpDemoSlot(s, 0, s.Session.DemoDevType);
+            const SlotId first = kAllSlots[0];
+            s.Slot(first).LinkState.ViaTcp = 0;
+            s.Slot(first).LinkState.LinkId = 0;
+            SetUpDemoSlot(s, first, s.Session.DemoDevType);
         }
         return true;
     } catch (const std::exception&) {

@@ -26,7 +26,7 @@ bool SetupDemoDevices(Shared& s);
 // 192.168.0.100, every stored program empty, the slot's sleep settings zero, current program
 // "Factory Preset"; an 860R also gets the factory input mixer (device memory 608..623).
 // Leaves the device name bytes 0..15, bytes 22..29, 34 (the 860R's noise switch) and 38, UiState, the version texts and
-// DevDataValid alone. A slot outside 0..32 is ignored.
-void LoadFactoryPreset(Shared& s, int16_t slot);
+// DevDataValid alone.
+void LoadFactoryPreset(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -29,7 +28,7 @@ constexpr int32_t kSleepCfgAddr = 480;
 // The requests of one read of one slot: each either answered or the end of the read.
 class Reader {
 public:
-    Reader(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor)
+    Reader(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor)
         : s_(s), slot_(slot), progress_(progress), closeEditor_(closeEditor) {}
 
     bool Ask(const Request& r) {
@@ -47,7 +46,7 @@ public:
 
 private:
     Shared& s_;
-    int16_t slot_;
+    SlotId slot_;
     const ReadProgress& progress_;
     bool closeEditor_;
     ReadAnswer answer_{ReadReply::Answered, {}};
@@ -89,8 +88,7 @@ std::string VersionText(std::span<const uint8_t> b) {
 
 std::vector<uint8_t> ReadAnswer::Data(std::size_t n) const { return DecodeBlock(Reply, n); }
 
-ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
-    if (!SlotId::Of(slot)) return {};
+ReadAnswer ReadRequest(Shared& s, SlotId slot, const Request& r, bool closeEditor) {
     SendResult result = SendCommand(s, slot, r, closeEditor);
     if (result.Answered()) return {ReadReply::Answered, std::move(result.Reply)};
     // An armed transaction has taken a silent device off-line itself.
@@ -98,21 +96,20 @@ ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEdit
     return {};
 }
 
-void ReportLostDevice(Shared& s, int16_t slot, ReadReply how) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (how != ReadReply::Missing || !at) return;
+void ReportLostDevice(Shared& s, SlotId slot, ReadReply how) {
+    if (how != ReadReply::Missing) return;
     // Cleared before the box so that link supervision leaves the slot alone while it is up.
-    s.Slot(*at).LinkState.Connected = false;
+    s.Slot(slot).LinkState.Connected = false;
     if (s.Windows) {
         s.Windows->MsgBox(kDisconnectedText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
-        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, *at));
+        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
     }
-    s.Slot(*at).DevOffline = true;
+    s.Slot(slot).DevOffline = true;
 }
 
 namespace {
 
-ReadReply ReadImageInto(ReadRecords& into, Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
+ReadReply ReadImageInto(ReadRecords& into, Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
     const std::span<uint8_t> dsp = std::span(into.Dsp).first(into.Family.dspUsed);
     Reader r(s, slot, progress, closeEditor);
     for (std::size_t a = 0; a < dsp.size(); a += kBlockLen) {
@@ -124,8 +121,8 @@ ReadReply ReadImageInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPr
     return ReadReply::Answered;
 }
 
-ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    const DeviceType& type = TypeOf(s, slot);
+ReadReply ReadInfoInto(ReadRecords& into, Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
+    const DeviceType& type = TypeOf(s, slot.Number());
     const FamilyLayout& L = into.Family;
     const ProgramLayout& programs = type.Programs;
     std::vector<uint8_t>& data = into.Data;
@@ -204,45 +201,41 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, int16_t slot, const ReadPro
     return ReadReply::Answered;
 }
 
-using ReadInto = ReadReply (*)(ReadRecords&, Shared&, int16_t, const ReadProgress&, bool);
+using ReadInto = ReadReply (*)(ReadRecords&, Shared&, SlotId, const ReadProgress&, bool);
 
 // Runs `reads` in order into a copy of the slot's records, the first unanswered one ending them, and
 // puts the copy into the slot only when every one was answered.
-ReadReply ReadWhole(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor,
+ReadReply ReadWhole(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor,
                     std::initializer_list<ReadInto> reads) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return ReadReply::Missing;
-    ReadRecords into(s.Slot(*at), TypeOf(s, slot).Family);
+    ReadRecords into(s.Slot(slot), TypeOf(s, slot.Number()).Family);
     for (const ReadInto read : reads) {
         const ReadReply how = read(into, s, slot, progress, closeEditor);
         if (how != ReadReply::Answered) return how;
     }
-    into.Commit(s.Slot(*at));
+    into.Commit(s.Slot(slot));
     return ReadReply::Answered;
 }
 
 }  // namespace
 
-ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
+ReadReply ReadDeviceImage(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
     return ReadWhole(s, slot, progress, closeEditor, {ReadImageInto});
 }
 
-ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
+ReadReply ReadDeviceInfo(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
     return ReadWhole(s, slot, progress, closeEditor, {ReadInfoInto});
 }
 
-bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress, bool closeEditor) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return false;
-    const std::size_t i = at->Index();
+bool ReadDeviceData(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
+    DeviceSlot& d = s.Slot(slot);
     if (s.Session.DemoMode) {
-        s.Slots[i].DspVersion = s.DemoDspVersion;
-        s.Slots[i].FwVersion = s.DemoFwVersion;
+        d.DspVersion = s.DemoDspVersion;
+        d.FwVersion = s.DemoFwVersion;
         return true;
     }
     const ReadReply how = ReadWhole(s, slot, progress, closeEditor, {ReadImageInto, ReadInfoInto});
     if (how == ReadReply::Answered) return true;
-    s.Slots[i].DevDataValid = false;
+    d.DevDataValid = false;
     ReportLostDevice(s, slot, how);
     return false;
 }

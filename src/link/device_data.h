@@ -47,32 +47,26 @@ struct ReadAnswer {
 // transaction reported it, the message "Device disconnected" (exclamation, title "Communication
 // problem") has been shown, Connected is false, DevOffline true and the slot's row reads off-line;
 // the records are as before the read. In demo mode nothing is sent: the versions
-// become the demo versions and the result is true. A slot outside 0..32: false, nothing touched.
+// become the demo versions and the result is true.
 // `closeEditor` (here and below) is SendCommand's: false keeps an editor of the slot that is open
 // while its device is read again open, shown off-line, when the device is lost once more.
-bool ReadDeviceData(Shared& s, int16_t slot, const ReadProgress& progress = {}, bool closeEditor = true);
+bool ReadDeviceData(Shared& s, SlotId slot, const ReadProgress& progress = {}, bool closeEditor = true);
 
 // The working memory, 32 bytes a request: 0..351 (11 requests) for types 0-2, 0..511 (16) for the
 // 860R (the family's dspUsed), into the Dsp of the family's image; one step per block. Reports nothing.
-ReadReply ReadDeviceImage(Shared& s, int16_t slot, const ReadProgress& progress = {}, bool closeEditor = true);
+ReadReply ReadDeviceImage(Shared& s, SlotId slot, const ReadProgress& progress = {}, bool closeEditor = true);
 
 // The versions, device memory 0..47 (and the input mixer 608..623 of an 860R), the settings in
 // DevData, the IP address (types 0 and 3; types 1 and 2 get 193.168.0.100), the program states, the
 // names of the stored programs, the current program name and the slot's SleepCfg. Reports nothing.
-ReadReply ReadDeviceInfo(Shared& s, int16_t slot, const ReadProgress& progress = {}, bool closeEditor = true);
+ReadReply ReadDeviceInfo(Shared& s, SlotId slot, const ReadProgress& progress = {}, bool closeEditor = true);
 
 // One request of a reader through SendCommand, with its reply.
-ReadAnswer ReadRequest(Shared& s, int16_t slot, const Request& r, bool closeEditor = true);
+ReadAnswer ReadRequest(Shared& s, SlotId slot, const Request& r, bool closeEditor = true);
 
 // After a reader stopped with `how`: for Missing, Connected := false, the message "Device
 // disconnected" (exclamation, OK, title "Communication problem"), the off-line row and
 // DevOffline := true. Answered and MissingReported: nothing (the transaction has done it).
-void ReportLostDevice(Shared& s, int16_t slot, ReadReply how);
-
-// The readers still name their slot by number, checked by ReadRequest before it sends; this carries
-// that number to the transaction until they hold a SlotId.
-inline SendResult SendCommand(Shared& s, int16_t slot, const Request& r, bool closeEditor) {
-    return SendCommand(s, SlotId::Of(slot).value(), r, closeEditor);
-}
+void ReportLostDevice(Shared& s, SlotId slot, ReadReply how);
 
 }  // namespace sonvela

@@ -38,7 +38,7 @@ void EditorsAhead::From(SlotId first) {
         if (s_.Slot(slot).DevOffline) continue;
         EditorForm* f = EditorOf(s_, slot);
         if (f == nullptr || f->Loaded() || f->BuiltAhead()) continue;
-        f->KeepBuiltAhead(true);
+        f->KeepBuilt(true);
         f->BuildAhead();
         const std::optional<SlotId> next = SlotId::Of(slot.Number() + 1);
         if (next && slot.Number() < s_.LastDevSlot) Queue(*next);

@@ -1,7 +1,8 @@
 #pragma once
 // The editors of the listed devices built ahead, unseen, in the program's idle time (ui::Form::
 // BuildAhead): after the device list's refresh each found device's window of its family is built,
-// one per posted slice, and built again after each time it closes. A double-click then leaves only
+// one per posted slice, and built again after each time it closes (ui::Form::KeepBuilt: an MDI
+// child on new widgets). A double-click then leaves only
 // the window's load over the device's image to the pause between the hellos, and its showing to
 // the second. Nothing is shown or sent; a window built ahead is not loaded to the program.
 

@@ -478,14 +478,14 @@ bool FrmSearchNet::ReadName(SlotId slot) {
     Shared& s = s_;
     ReadReply how = ReadReply::Answered;
     const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Ask<std::string>& name) {
-        ReadAnswer answer = ReadRequest(s, slot.Number(), name.Req, kCloseNoEditor);
+        ReadAnswer answer = ReadRequest(s, slot, name.Req, kCloseNoEditor);
         how = answer.How;
         return DecodedAnswer(
             {answer.Answered() ? ExchangeOutcome::Answered : ExchangeOutcome::NoReply, std::move(answer.Reply)}, name);
     });
     if (!named) {
         s.Slot(slot).DevDataValid = false;
-        ReportLostDevice(s, slot.Number(), how);
+        ReportLostDevice(s, slot, how);
         return false;
     }
     s.Slot(slot).DevName = TrimBlanks(s.Slot(slot).DevName);
@@ -497,7 +497,7 @@ bool FrmSearchNet::ReadData(SlotId slot) {
     LoadProgress.SetMax(kDeviceReadSteps);
     LoadProgress.SetVisible(true);
     return ReadDeviceData(
-        s_, slot.Number(), [this] { LoadProgress.SetValue(LoadProgress.Value() + 1); }, kCloseNoEditor);
+        s_, slot, [this] { LoadProgress.SetValue(LoadProgress.Value() + 1); }, kCloseNoEditor);
 }
 
 // The slot's editor, open while its device was off-line, shows what was just read, and only then

@@ -17,7 +17,7 @@ namespace {
 // editor is not loaded: a link never makes a window.
 template <class Each>
 SendResult EachMember(const Family& fam, int16_t ch, LinkKind kind, Each each) {
-    if (!EditorLoaded(fam.S(), fam.Slot().Number())) return NothingSent();
+    if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
     SendResult last = NothingSent();
     for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), ch, kind)) {
         last = each(k);
@@ -34,7 +34,7 @@ SendResult LinkParamOf(const Family& fam, const ChannelParam* p, int16_t ch) {
     const LinkKind kind = p->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
     return EachMember(fam, ch, kind, [&](int16_t k) {
         const SendResult r = SetParam(fam, *p, k, p->value(fam, ch));
-        TellEditor(fam.S(), fam.Slot().Number(), {p->part, k});
+        TellEditor(fam.S(), fam.Slot(), {p->part, k});
         return r;
     });
 }

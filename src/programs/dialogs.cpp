@@ -8,6 +8,7 @@
 #include "programs/frm_store.h"
 #include "programs/frm_trigger_settings.h"
 #include "programs/frm_user_save_prj.h"
+#include "shell/state.h"
 
 namespace sonvela {
 namespace {
@@ -20,76 +21,63 @@ void ShowModal(ui::Runtime& rt, Shared& s, Args... args) {
     if (f.Loaded()) f.Unload();
 }
 
-// The dialogs of kind F, one per slot, made on first use, for the runtime and Shared given (none:
-// each opening gets a fresh window).
+// The dialogs of kind F, one per slot, made on first use and kept from one opening to the next.
+// Each is modal, so a person cannot open a slot's dialog again while it is open.
 template <class F>
 class KeptDialogs {
 public:
-    KeptDialogs(ui::Runtime* rt, Shared* s) : rt_(rt), s_(s) {}
+    KeptDialogs(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) {}
 
-    void Show(ui::Runtime& rt, Shared& s, SlotId slot) {
-        if (&rt != rt_ || &s != s_) {
-            ShowModal<F>(rt, s, slot);
-            return;
-        }
+    void Show(SlotId slot) {
         std::unique_ptr<F>& f = bySlot_[slot.Number()];
         if (!f) {
-            f = std::make_unique<F>(rt, s, slot);
-            f->KeepWidgets(true);
-        }
-        if (f->Loaded()) {
-            ShowModal<F>(rt, s, slot);
-            return;
+            f = std::make_unique<F>(rt_, s_, slot);
+            f->KeepBuilt(true);
         }
         f->Show(ui::ShowMode::Modal);
         if (f->Loaded()) f->Unload();
     }
 
 private:
-    ui::Runtime* const rt_;
-    Shared* const s_;
+    ui::Runtime& rt_;
+    Shared& s_;
     std::map<int16_t, std::unique_ptr<F>> bySlot_;
 };
 
 class Opener final : public ProgramDialogs {
 public:
-    Opener(ui::Runtime* rt, Shared* s) : stores_(rt, s), reads_(rt, s) {}
+    Opener(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s), stores_(rt, s), reads_(rt, s) { s_.Dialogs = this; }
+    ~Opener() override {
+        if (s_.Dialogs == this) s_.Dialogs = nullptr;
+    }
+    Opener(const Opener&) = delete;
+    Opener& operator=(const Opener&) = delete;
 
-    void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, SlotId slot) override {
+    void Show(ProgramDialog which, SlotId slot) override {
         switch (which) {
-        case ProgramDialog::Store: stores_.Show(rt, s, slot); break;
-        case ProgramDialog::Read: reads_.Show(rt, s, slot); break;
-        case ProgramDialog::IPSetting: ShowFrmIPSetting(rt, s, slot); break;
-        case ProgramDialog::TriggerSettings: ShowFrmTriggerSettings(rt, s, slot); break;
+        case ProgramDialog::Store: stores_.Show(slot); break;
+        case ProgramDialog::Read: reads_.Show(slot); break;
+        case ProgramDialog::IPSetting: ShowModal<FrmIPSetting>(rt_, s_, slot); break;
+        case ProgramDialog::TriggerSettings: ShowModal<FrmTriggerSettings>(rt_, s_, slot); break;
         }
     }
-    void ShowUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode) override {
-        ShowFrmUserSavePrj(rt, s, slot, PrjLoadMode);
+    void ShowUserSavePrj(SlotId slot, int16_t PrjLoadMode) override {
+        ShowModal<FrmUserSavePrj>(rt_, s_, slot, PrjLoadMode);
     }
 
 private:
+    ui::Runtime& rt_;
+    Shared& s_;
     KeptDialogs<FrmStore> stores_;
     KeptDialogs<FrmRead> reads_;
 };
 
 }  // namespace
 
-ProgramDialogs& ProgramDialogOpener() {
-    static Opener opener(nullptr, nullptr);  // keeps no state: one serves every Shared
-    return opener;
-}
-
 std::unique_ptr<ProgramDialogs> MakeProgramDialogOpener(ui::Runtime& rt, Shared& s) {
-    return std::make_unique<Opener>(&rt, &s);
+    return std::make_unique<Opener>(rt, s);
 }
 
-void ShowFrmStore(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmStore>(rt, s, slot); }
-void ShowFrmRead(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmRead>(rt, s, slot); }
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode) {
-    ShowModal<FrmUserSavePrj>(rt, s, slot, PrjLoadMode);
-}
 void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmSleepEdit>(rt, s, slot); }
-void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmIPSetting>(rt, s, slot); }
-void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot) { ShowModal<FrmTriggerSettings>(rt, s, slot); }
 
 }  // namespace sonvela

@@ -14,21 +14,14 @@ namespace ui {
 class Runtime;
 }
 
-void ShowFrmStore(ui::Runtime& rt, Shared& s, SlotId slot);// "Store Program"
-void ShowFrmRead(ui::Runtime& rt, Shared& s, SlotId slot);// "Recall Program"
-// Saves (kProjectSave) or stores (kProjectStore) a project.
-void ShowFrmUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode);
-void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot);// "Edit Sleep mode"
-void ShowFrmIPSetting(ui::Runtime& rt, Shared& s, SlotId slot);// "IP Settings (only USB mode)"
-void ShowFrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot);// "Trigger Settings"
+// "Edit Sleep mode" (the editors hide its button and open it nowhere).
+void ShowFrmSleepEdit(ui::Runtime& rt, Shared& s, SlotId slot);
 
-// The dialogs above as the editors open them (shell/program_dialogs.h), each opening in a fresh
-// window.
-ProgramDialogs& ProgramDialogOpener();
-// The same in `rt` for `s`, as start-up makes and registers it: each slot's store and recall dialog
-// is kept from one opening to the next (ui::Form::KeepWidgets), each opening starting as a fresh
-// window would; for another runtime or Shared, or while the slot's dialog is open already, a fresh
-// window opens.
+// "Store Program", "Recall Program", the project dialog, "IP Settings (only USB mode)" and
+// "Trigger Settings" as the editors open them (ProgramDialogs), in `rt` for `s`, registered as
+// `s.Dialogs` for the opener's life (start-up makes one): each slot's store and recall dialog is
+// kept from one opening to the next (ui::Form::KeepBuilt), each opening starting as a fresh
+// window would; the others open in a fresh window.
 std::unique_ptr<ProgramDialogs> MakeProgramDialogOpener(ui::Runtime& rt, Shared& s);
 
 }  // namespace sonvela

@@ -87,7 +87,7 @@ void FrmRead::RecallProgram(int16_t prog) {
         return;
     }
     step();
-    if (recall.Answered() && ReadDeviceImage(s, dev, step) != ReadReply::Answered) return;
+    if (recall.Answered() && ReadDeviceImage(s, slot, step) != ReadReply::Answered) return;
 
     const EditorControls* editor = LoadedEditorControls(s, slot);
     if (editor == nullptr) return;

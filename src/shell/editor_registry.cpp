@@ -8,20 +8,16 @@ namespace sonvela {
 
 namespace {
 
-// The registry of the slot's family; nullptr for a slot outside 0..32 or a program without one.
-EditorRegistry* RegistryOf(const Shared& s, int16_t slot) {
-    if (slot < 0 || slot >= static_cast<int16_t>(kSlots)) return nullptr;
-    return s.*TypeOf(s, slot).Family.editors;
-}
+// The registry of the slot's family; nullptr in a program without one.
+EditorRegistry* RegistryOf(const Shared& s, SlotId slot) { return s.*TypeOf(s, slot.Number()).Family.editors; }
 
 }  // namespace
 
-void TellEditor(Shared& s, int16_t slot, const ModelChange& change) {
-    EditorRegistry* registry = RegistryOf(s, slot);
-    if (registry != nullptr && registry->Made(slot)) registry->Render(slot, change);
+void TellEditor(Shared& s, SlotId slot, const ModelChange& change) {
+    if (EditorRegistry* registry = RegistryOf(s, slot)) registry->Render(slot, change);
 }
 
-bool EditorLoaded(const Shared& s, int16_t slot) {
+bool EditorLoaded(const Shared& s, SlotId slot) {
     const EditorRegistry* registry = RegistryOf(s, slot);
     return registry != nullptr && registry->Loaded(slot);
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "shell/slot.h"
+
 namespace sonvela {
 
 struct Shared;
@@ -32,10 +34,10 @@ struct ModelChange {
 };
 
 // Renders `change` on the editor of `slot` through the registry of its device type's family.
-// Nothing without a registry, for a slot outside 0..32, or while the slot's editor was never made.
-void TellEditor(Shared& s, int16_t slot, const ModelChange& change);
+// Nothing without a registry or while the slot's editor was never made.
+void TellEditor(Shared& s, SlotId slot, const ModelChange& change);
 // True while the editor of `slot` (of its device type's family) is loaded; false without a
-// registry, for a slot outside 0..32 or while its editor was never made.
-bool EditorLoaded(const Shared& s, int16_t slot);
+// registry or while its editor was never made.
+bool EditorLoaded(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -1,8 +1,8 @@
 #pragma once
 // The program dialogs an editor opens for its own slot, without the editors depending on the dialogs:
-// the dialogs' layer implements it and start-up registers it in Shared (Shared::Dialogs). Each
-// dialog is shown modally, does its whole job itself and returns once it has closed; the caller
-// holds ModalOpen around it.
+// the dialogs' layer implements it for one runtime and Shared, where start-up registers it
+// (Shared::Dialogs). Each dialog is shown modally, does its whole job itself and returns once it has
+// closed; the caller holds ModalOpen around it.
 
 #include <cstdint>
 
@@ -11,9 +11,6 @@
 namespace sonvela {
 
 struct Shared;
-namespace ui {
-class Runtime;
-}
 
 enum class ProgramDialog {
     Store,            // "Store Program"
@@ -29,13 +26,13 @@ inline constexpr int16_t kProjectStore = 1;
 
 struct ProgramDialogs {
     virtual ~ProgramDialogs() = default;
-    virtual void Show(ProgramDialog which, ui::Runtime& rt, Shared& s, SlotId slot) = 0;
-    virtual void ShowUserSavePrj(ui::Runtime& rt, Shared& s, SlotId slot, int16_t PrjLoadMode) = 0;
+    virtual void Show(ProgramDialog which, SlotId slot) = 0;
+    virtual void ShowUserSavePrj(SlotId slot, int16_t PrjLoadMode) = 0;
 };
 
 // Open through the registered dialogs for `slot`, the opening editor's; nothing while none are
-// registered, nor for a number that names no slot.
-void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot);
-void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode);
+// registered.
+void ShowProgramDialog(ProgramDialog which, Shared& s, SlotId slot);
+void ShowProjectDialog(Shared& s, SlotId slot, int16_t PrjLoadMode);
 
 }  // namespace sonvela

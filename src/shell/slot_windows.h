@@ -26,15 +26,15 @@ public:
     SlotWindows(const SlotWindows&) = delete;
     SlotWindows& operator=(const SlotWindows&) = delete;
 
-    // The slot's window (created, not loaded, on first use). Throws std::out_of_range outside 0..32.
-    W& Form(int16_t slot);
-    // nullptr when the slot's window was never asked for (or the slot is outside 0..32).
-    W* Find(int16_t slot) const;
+    // The slot's window (created, not loaded, on first use).
+    W& Form(SlotId slot);
+    // nullptr when the slot's window was never asked for.
+    W* Find(SlotId slot) const;
     // Closes the slot's window (asking unless its device is off-line). Safe from inside the
     // window's own handlers, its load included.
-    void Close(int16_t slot);
+    void Close(SlotId slot);
     // Destroys the slot's window unless it is loaded; the next Form(slot) makes it afresh.
-    void Discard(int16_t slot);
+    void Discard(SlotId slot);
 
 protected:
     SlotWindows(ui::Runtime& rt, Shared& s);

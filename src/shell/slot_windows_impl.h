@@ -1,10 +1,6 @@
 #pragma once
 // The bodies of SlotWindows; include in the one file that instantiates it for a window class.
 
-#include <optional>
-#include <stdexcept>
-#include <string>
-
 #include "shell/slot_windows.h"
 
 namespace sonvela {
@@ -23,22 +19,19 @@ void SlotWindows<W>::DestroyAll() {
 }
 
 template <class W>
-W& SlotWindows<W>::Form(int16_t slot) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) throw std::out_of_range("no device slot " + std::to_string(slot));
-    auto& f = forms_[at->Index()];
-    if (!f) f = std::make_unique<W>(rt_, s_, *at);
+W& SlotWindows<W>::Form(SlotId slot) {
+    auto& f = forms_[slot.Index()];
+    if (!f) f = std::make_unique<W>(rt_, s_, slot);
     return *f;
 }
 
 template <class W>
-W* SlotWindows<W>::Find(int16_t slot) const {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    return at ? forms_[at->Index()].get() : nullptr;
+W* SlotWindows<W>::Find(SlotId slot) const {
+    return forms_[slot.Index()].get();
 }
 
 template <class W>
-void SlotWindows<W>::Close(int16_t slot) {
+void SlotWindows<W>::Close(SlotId slot) {
     W* f = Find(slot);
     // Unloading is safe from inside the window's own handlers: the window goes at once and its
     // widgets once the running handler has returned.
@@ -46,10 +39,8 @@ void SlotWindows<W>::Close(int16_t slot) {
 }
 
 template <class W>
-void SlotWindows<W>::Discard(int16_t slot) {
-    const std::optional<SlotId> at = SlotId::Of(slot);
-    if (!at) return;
-    auto& f = forms_[at->Index()];
+void SlotWindows<W>::Discard(SlotId slot) {
+    auto& f = forms_[slot.Index()];
     if (f && !f->Loaded()) f.reset();
 }
 

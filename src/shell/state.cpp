@@ -13,14 +13,12 @@ DeviceSlot::~DeviceSlot() = default;
 Shared::Shared() = default;
 Shared::~Shared() = default;
 
-void ShowProgramDialog(ProgramDialog which, ui::Runtime& rt, Shared& s, int16_t slot) {
-    const std::optional<SlotId> id = SlotId::Of(slot);
-    if (s.Dialogs != nullptr && id) s.Dialogs->Show(which, rt, s, *id);
+void ShowProgramDialog(ProgramDialog which, Shared& s, SlotId slot) {
+    if (s.Dialogs != nullptr) s.Dialogs->Show(which, slot);
 }
 
-void ShowProjectDialog(ui::Runtime& rt, Shared& s, int16_t slot, int16_t PrjLoadMode) {
-    const std::optional<SlotId> id = SlotId::Of(slot);
-    if (s.Dialogs != nullptr && id) s.Dialogs->ShowUserSavePrj(rt, s, *id, PrjLoadMode);
+void ShowProjectDialog(Shared& s, SlotId slot, int16_t PrjLoadMode) {
+    if (s.Dialogs != nullptr) s.Dialogs->ShowUserSavePrj(slot, PrjLoadMode);
 }
 
 std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg) {

@@ -20,11 +20,6 @@ struct WindowHooks {
                              const std::string& title) = 0;
     // No-op while the device list is closed.
     virtual void SetDeviceListRow(SlotId slot, const std::string& text) = 0;
-    // The same for the device reads, which still name their slot by number: no row for a number
-    // that names no slot.
-    void SetDeviceListRow(int slot, const std::string& text) {
-        if (const std::optional<SlotId> at = SlotId::Of(slot)) SetDeviceListRow(*at, text);
-    }
     // Closes the slot's editor window; safe to call from inside that editor's handlers.
     virtual void CloseEditor(SlotId slot) = 0;
     // Shows the slot's open editor off-line (it takes no edits) or, with `offline` false, live

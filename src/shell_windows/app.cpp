@@ -62,7 +62,6 @@ MsgAnswer FromUi(ui::MsgResult r) {
 App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     shared_->Windows = this;
     programDialogs_ = MakeProgramDialogOpener(rt_, *shared_);
-    shared_->Dialogs = programDialogs_.get();
     splash_ = std::make_unique<FrmSplash>(*this);
     main_ = std::make_unique<MDIFrmMain>(*this);
     version_ = std::make_unique<FrmVersion>(*this);
@@ -97,7 +96,6 @@ App::~App() {
     rt_.SetEventSpan({});
     // The windows go before the state their handlers use; the MDI children first.
     connection_.reset();
-    shared_->Dialogs = nullptr;
     programDialogs_.reset();
     editorsAhead_.reset();
     deviceList_.reset();

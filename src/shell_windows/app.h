@@ -66,7 +66,6 @@ public:
     // WindowHooks
     MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                      const std::string& title) override;
-    using WindowHooks::SetDeviceListRow;
     void SetDeviceListRow(SlotId slot, const std::string& text) override;
     void CloseEditor(SlotId slot) override;
     void ShowEditorOffline(SlotId slot, bool offline) override;
@@ -75,7 +74,7 @@ public:
 private:
     ui::Runtime& rt_;
     std::unique_ptr<Shared> shared_;
-    std::unique_ptr<ProgramDialogs> programDialogs_;  // registered as shared_->Dialogs
+    std::unique_ptr<ProgramDialogs> programDialogs_;  // registered as shared_->Dialogs for its life
     std::unique_ptr<FrmSplash> splash_;
     std::unique_ptr<MDIFrmMain> main_;
     std::unique_ptr<FrmVersion> version_;

@@ -173,9 +173,13 @@ std::string OwnName(const Control& c) {
       }
       return tip.empty() ? FrameCaption(c) : tip;
     }
+    case ControlKind::ListBox: {
+      // A list is read by the caption over it; its tool tip tells what a click in it does.
+      const std::string caption = JoinNameParts(FrameCaption(c), AdjoiningLabel(c, kLeft | kAbove));
+      return caption.empty() ? tip : caption;
+    }
     case ControlKind::TextBox:
     case ControlKind::ComboBox:
-    case ControlKind::ListBox:
     case ControlKind::Slider:
     case ControlKind::UpDown:
       if (!tip.empty()) return tip;

@@ -16,9 +16,9 @@ class Control;
 // setting (StaticControl::CaptionInName) is read by its name and then its caption.
 // Kinds that show their caption are called by it (check boxes and option buttons with a word like
 // "Bypass" get the label on their left or their frame's caption in front). Images are called by the
-// caption label lying on, under or beside them, else by their tool tip. Value boxes, lists,
+// caption label lying on, under or beside them, else by their tool tip. Value boxes, drop-downs,
 // sliders and up-downs are called by their tool tip, else by their frame's caption and the label on
-// their left or above them. The result is as shown ("&&" as "&", no access-key marks).
+// their left or above them; a list by its frame's caption and that label, else by its tool tip. The result is as shown ("&&" as "&", no access-key marks).
 std::string DescriptiveName(const Control& c);
 
 // "a b", without repeating a part that the other already holds as whole words (case-insensitive).

@@ -101,7 +101,7 @@ enum class PeerCommand : uint8_t {
   // appears (shown once, not shown, hidden and shown again); ModalDropped when it did not run modal.
   ShowModal,
   ModalDropped,
-  // The control or form went back to its design state while its peer was kept (Form::KeepWidgets):
+  // The control or form went back to its design state while its peer was kept (Form::KeepBuilt):
   // show every property afresh and drop what the peer kept of the load before (a scroll position,
   // a press, what assistive technology was told, a focus).
   Renew,

@@ -201,10 +201,10 @@ void Form::Load() {
 }
 
 void Form::BuildAhead() {
-  if (loaded_ || ahead_ || kept_ || rt_.Ended()) return;
+  if (loaded_ || ahead_ || rt_.Ended()) return;
   if (kind_ == FormKind::MdiChild && rt_.MdiMain() == nullptr) return;
   ApplyDesign();
-  CreatePeers(false);
+  CreatePeers(std::exchange(kept_, false));
   ahead_ = true;
   if (peer_) peer_->Do(PeerCommand::Prepare);
 }
@@ -346,7 +346,9 @@ void Form::Teardown() {
   }
   rt_.WithdrawForm(this);
   for (ControlArrayBase* a : arrays_) a->DropRuntimeElements();
-  kept_ = keepWidgets_ && peer_ && !rt_.Ended();
+  // A hidden MDI child's window would stay in the MDI area and still count towards its scroll
+  // range: its peers go, and it is built ahead on new ones.
+  kept_ = keepBuilt_ && peer_ && kind_ != FormKind::MdiChild && !rt_.Ended();
   if (!kept_) RetirePeersUnder(nullptr);
   for (Control* c : controls_) c->ResetAll();
   if (peer_ && !kept_) rt_.Retire(*this, std::move(peer_));
@@ -354,7 +356,7 @@ void Form::Teardown() {
   handle_ = 0;
   activeControl_ = nullptr;
   shownThisLoad_ = false;
-  if (keepAhead_) {
+  if (keepBuilt_) {
     std::weak_ptr<bool> alive = alive_;
     rt_.Post([this, alive] {
       if (!alive.expired()) BuildAhead();

@@ -126,20 +126,22 @@ class Form {
   // Readies a loaded window that is not shown yet so that its showing does less; changes nothing
   // that can be seen or read.
   void Prepare();
-  // Builds the peers of a form that is not loaded, hidden and in its design state, and readies them
-  // as Prepare does, so that its next Load only raises Load. Meanwhile the form is not loaded to the
-  // program: sets are ignored (its design state stays as built), no event is raised, nothing is
-  // asked when it goes and nothing shows. Nothing while loaded or after End; an MDI child only
-  // while the MDI main window is loaded.
+  // Builds the peers of a form that is not loaded, hidden and in its design state (over the peers
+  // kept from its last load, if any, renewed as below), and readies them as Prepare does, so that
+  // its next Load only raises Load. Meanwhile the form is not loaded to the program: sets are
+  // ignored (its design state stays as built), no event is raised, nothing is asked when it goes
+  // and nothing shows. Nothing while loaded or after End; an MDI child only while the MDI main
+  // window is loaded.
   void BuildAhead();
   bool BuiltAhead() const { return ahead_; }
-  // Builds the form ahead again after each of its unloads, later (posted), while it is not loaded.
-  void KeepBuiltAhead(bool keep) { keepAhead_ = keep; }
   // Keeps the peers from one load to the next: an unload hides the window and resets the controls
-  // as always but leaves the peers standing; the next Load runs the design on them and has each
-  // told to show everything afresh (PeerCommand::Renew) before Load is raised. Each load starts as
-  // on fresh peers; only their building is saved. Not after End.
-  void KeepWidgets(bool keep) { keepWidgets_ = keep; }
+  // as always but leaves the peers standing, and later (posted), while the form is still not
+  // loaded, builds it ahead over them: the design runs, each peer is told to show everything
+  // afresh (PeerCommand::Renew) and they are readied. Each load starts as on fresh peers; only
+  // their building is saved, and out of the opening. A load that comes first renews them itself.
+  // An MDI child keeps no peers (its hidden window would still count in the MDI area): it is built
+  // ahead on new ones. Not after End.
+  void KeepBuilt(bool keep) { keepBuilt_ = keep; }
 
   // Every control of the form, in creation order (run-time array elements included).
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -246,7 +248,7 @@ class Form {
   void ApplyDesign();
   void DropAhead();
   // New peers for the state the design gave, or (renew) the peers kept from the last load
-  // (KeepWidgets) told to show it afresh.
+  // (KeepBuilt) told to show it afresh.
   void CreatePeers(bool renew);
   void CreatePeersUnder(Control* container, bool renew);
   // Hands the peers under `container` (nullptr: the whole form) to the runtime for destruction,
@@ -275,9 +277,8 @@ class Form {
   bool inResize_ = false;
   bool shownThisLoad_ = false;
   bool ahead_ = false;      // peers built ahead (BuildAhead), not loaded
-  bool keepAhead_ = false;  // built ahead again after each unload
-  bool keepWidgets_ = false;  // peers kept between loads
-  bool kept_ = false;         // not loaded, the peers of the last load kept
+  bool keepBuilt_ = false;  // peers kept between loads, built ahead again after each unload
+  bool kept_ = false;       // not loaded, the peers of the last load kept as they were left
   int32_t handle_ = 0;
   uint64_t loadSerial_ = 0;
   Control* activeControl_ = nullptr;

@@ -96,8 +96,8 @@ protected:
     }
     // The editor of the device in `row`, if one was made.
     EditorForm* EditorOf(int16_t row) const {
-        if (app->State().Slots[static_cast<size_t>(row)].DevType == 3) return app->Editors860().Find(row);
-        return app->Editors().Find(row);
+        if (app->State().Slots[static_cast<size_t>(row)].DevType == 3) return app->Editors860().Find(*SlotId::Of(row));
+        return app->Editors().Find(*SlotId::Of(row));
     }
 
     // Keys go where the system sends them: to the widget with the toolkit's focus.

@@ -147,8 +147,8 @@ protected:
     }
 
     EditorForm& Editor(int16_t slot) {
-        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(slot);
-        return app->Editors().Form(slot);
+        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(*SlotId::Of(slot));
+        return app->Editors().Form(*SlotId::Of(slot));
     }
     // The list shown and refreshed, the editor of the device behind opened, then that of the front
     // one, which is current; channel 0 of the device behind shows 0 dB.

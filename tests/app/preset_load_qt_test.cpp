@@ -73,6 +73,7 @@ void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 class PresetLoadOnQt : public testing::TestWithParam<Family> {
 protected:
     static constexpr int16_t kSlot = 0;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
 
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("sonvela_preset_qt_" + std::to_string(::getpid()));
@@ -98,8 +99,8 @@ protected:
 
     Shared& S() { return app->State(); }
     EditorForm& Editor() {
-        if (S().Slots[kSlot].DevType == 3) return app->Editors860().Form(kSlot);
-        return app->Editors().Form(kSlot);
+        if (S().Slots[kSlot].DevType == 3) return app->Editors860().Form(kId);
+        return app->Editors().Form(kId);
     }
     std::vector<uint8_t> Taken() { return testing_support::PresetParts(S().Slots[kSlot]); }
     // Picks `name` in the file dialog once it is open, as a person does, and opens it.

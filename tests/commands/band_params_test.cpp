@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -212,6 +214,161 @@ TEST_F(BandRowsOnASlot, ATypedNumberSnapsToWhatTheBandShows) {
         EXPECT_EQ(c.row->typed(Fam(), xover ? 3 : 0, xover ? 1 : 3, c.typed), c.value);
     }
 }
+
+// What a band's controls show of its image bytes, on each family's own image: the first input's
+// band 3 and the first output's high-pass filter. Bytes and texts as the editors' tables give them
+// (the Q on the band's filter type, the crossover frequency as the two bytes hold it, the slope's
+// list item, the locale's separator).
+class BandRowTexts : public testing::TestWithParam<int16_t> {
+protected:
+    void SetUp() override { s_.Slot(kSlot).DevType = GetParam(); }
+    bool Is860R() const { return GetParam() == 3; }
+    Family Fam() { return FamilyOf(s_, kSlot); }
+    uint8_t& Dsp(int32_t at) {
+        const auto i = static_cast<size_t>(at);
+        return Is860R() ? s_.Slot(kSlot).ParamImage860R.Dsp.at(i) : s_.Slot(kSlot).ParamImageStd.Dsp.at(i);
+    }
+    // InL's band 3: filter type, frequency high and low byte, Q index, gain byte; its off bit.
+    void PutBand(std::array<uint8_t, 5> bytes, bool off) {
+        const auto band = static_cast<size_t>((Is860R() ? EqBandBase860R[0] : EqBandBaseStd[0]) + 3);
+        const int32_t ofs = Is860R() ? EqBandOfs860R.at(band) : EqBandOfsStd.at(band);
+        for (int32_t i = 0; i < 5; ++i) Dsp(ofs + i) = bytes[static_cast<size_t>(i)];
+        Dsp((Is860R() ? BandBypassOfs860R[0] : BandBypassOfsStd[0]) + 1) = off ? 1 << 3 : 0;
+    }
+    // The first output's high-pass: frequency high and low byte, slope code.
+    void PutFilter(std::array<uint8_t, 3> bytes) {
+        const int32_t ofs = Is860R() ? XoverOfs860R[0] : XoverOfsStd[0];
+        for (int32_t i = 0; i < 3; ++i) Dsp(ofs + i) = bytes[static_cast<size_t>(i)];
+    }
+    int16_t FirstOutput() { return Fam().L.firstOutput; }
+    std::string Text(const BandParam& p) {
+        const bool xover = p.frame == &kXoverFrame;
+        const BandValues v = BandImageValues(Fam(), *p.frame, xover ? FirstOutput() : int16_t{0}, xover ? 0 : 3);
+        return BandText(s_, p, v, v[p.at]);
+    }
+
+    static constexpr SlotId kSlot = *SlotId::Of(4);
+    Shared s_;
+};
+
+TEST_P(BandRowTexts, AnEqBandShowsItsBytes) {
+    struct Case {
+        std::array<uint8_t, 5> bytes;  // type, Hz high, Hz low, Q index, gain byte
+        bool off, comma;
+        const char *type, *hz, *q, *gain;
+    };
+    const Case cases[] = {
+        {{0, 3, 232, 9, 30}, false, false, "Bell", "1000", "0.67", "0"},       // the factory band
+        {{0, 0, 20, 0, 0}, false, false, "Bell", "20", "0.4", "-15"},
+        {{0, 78, 32, 100, 60}, false, false, "Bell", "20000", "128", "15"},
+        {{0, 4, 210, 16, 31}, false, false, "Bell", "1234", "1", "0.5"},
+        {{1, 3, 232, 20, 36}, false, false, "HiShQ", "1000", "1.1", "3"},      // 0.1 + 0.05 x 20
+        {{2, 3, 232, 100, 1}, false, true, "LoShQ", "1000", "5,1", "-14,5"},
+        {{3, 0, 80, 1, 30}, false, false, "HP-Q", "80", "0.15", "0"},
+        {{4, 0, 80, 0, 30}, false, false, "LP-Q", "80", "0.1", "0"},
+        {{5, 7, 208, 0, 30}, false, false, "Notch", "2000", "4", "0"},          // q + 4
+        {{5, 7, 208, 100, 30}, false, false, "Notch", "2000", "104", "0"},
+        {{2, 3, 232, 20, 40}, true, false, "LoShQ", "1000", "1.1", "5"},       // off: the byte's gain still shows
+        {{9, 3, 232, 150, 200}, false, false, "Bell", "1000", "128", "15"},    // bytes past their tables: the ends
+        {{0, 0, 0, 9, 30}, false, false, "Bell", "20", "0.67", "0"},            // no frequency: the lowest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.hz << " " << c.q);
+        PutBand(c.bytes, c.off);
+        s_.DecimalIsComma = c.comma;
+        EXPECT_EQ(Text(kBandTypeParam), c.type);
+        EXPECT_EQ(Text(kBandFreqParam), c.hz);
+        EXPECT_EQ(Text(kBandQParam), c.q);
+        EXPECT_EQ(Text(kBandGainParam), c.gain);
+        EXPECT_EQ(Text(kBandBypassParam), "") << "Byp shows its state by colour";
+    }
+}
+
+TEST_P(BandRowTexts, ACrossoverFilterShowsItsBytesAndItsSlopeItem) {
+    struct Case {
+        std::array<uint8_t, 3> bytes;  // Hz high, Hz low, slope code
+        const char *hz, *slope;
+    };
+    const Case cases[] = {
+        {{0, 80, 7}, "80", "-24dB/oct LR"},
+        {{0, 120, 0}, "120", "Bypass"},
+        {{3, 232, 1}, "1000", "- 6 dB/oct BW"},
+        {{78, 32, 2}, "20000", "-12dB/oct BW"},
+        {{0, 20, 3}, "20", "-12dB/oct LR"},
+        {{0, 20, 4}, "20", "-12dB/oct BS"},
+        {{0, 20, 5}, "20", "-18dB/oct BW"},
+        {{0, 20, 6}, "20", "-24dB/oct BW"},
+        {{0, 20, 8}, "20", "-24dB/oct BS"},
+        {{0, 20, 12}, "20", "-24dB/oct BS"},  // a steeper code shows as the list's last item
+        {{117, 48, 7}, "30000", "-24dB/oct LR"},  // the two bytes as they are
+        {{0, 0, 7}, "0", "-24dB/oct LR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hz << " " << c.slope);
+        PutFilter(c.bytes);
+        EXPECT_EQ(Text(kXoverFreqParam), c.hz);
+        EXPECT_EQ(Text(kXoverSlopeParam), c.slope);
+    }
+    EXPECT_EQ(BandTexts(s_, kXoverSlopeParam, 8),
+              (std::vector<std::string>{"Bypass", "- 6 dB/oct BW", "-12dB/oct BW", "-12dB/oct LR", "-12dB/oct BS",
+                                        "-18dB/oct BW", "-24dB/oct BW", "-24dB/oct LR", "-24dB/oct BS"}));
+}
+
+// A person's text in a frequency or Q box, read back through its row: the locale's number cut to
+// whole Hz and held to 20..20000, the Q to the nearest its band's filter type shows; no value for a
+// text that is no number where the editor then keeps the image's (EQ frequency) or refuses it (Q),
+// the crossover frequency reading such a text as its lowest.
+TEST_P(BandRowTexts, ATypedTextGivesTheValueTheBandShows) {
+    struct Case {
+        const BandParam* row;
+        uint8_t type;  // the band's filter type
+        bool comma;
+        const char* text;
+        std::optional<ParamValue> value;
+    };
+    const Case cases[] = {
+        {&kBandFreqParam, 0, false, "1234", 1234},
+        {&kBandFreqParam, 0, false, "1234.9", 1234},
+        {&kBandFreqParam, 0, true, "1234,9", 1234},
+        {&kBandFreqParam, 0, false, "25000", 20000},
+        {&kBandFreqParam, 0, false, "7", 20},
+        {&kBandFreqParam, 0, false, " 440 ", 440},
+        {&kBandFreqParam, 0, false, "abc", std::nullopt},
+        {&kBandFreqParam, 0, false, "1234,5", std::nullopt},  // not this locale's separator
+        {&kBandFreqParam, 0, false, "", std::nullopt},
+        {&kBandQParam, 0, false, "0.67", 9},
+        {&kBandQParam, 0, false, "1.03", 16},
+        {&kBandQParam, 0, false, "200", 100},
+        {&kBandQParam, 1, false, "1.1", 20},
+        {&kBandQParam, 1, true, "1,1", 20},
+        {&kBandQParam, 1, true, "1.1", 20},                   // pasted: a full stop reads too
+        {&kBandQParam, 3, false, "0.15", 1},
+        {&kBandQParam, 5, false, "7", 3},
+        {&kBandQParam, 5, false, "4", 0},
+        {&kBandQParam, 0, false, "Q", std::nullopt},
+        {&kBandQParam, 0, false, "1e2", std::nullopt},
+        {&kXoverFreqParam, 0, false, "80", 80},
+        {&kXoverFreqParam, 0, false, "80.9", 80},
+        {&kXoverFreqParam, 0, false, "19", 20},
+        {&kXoverFreqParam, 0, false, "30000", 20000},
+        {&kXoverFreqParam, 0, false, "abc", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row->name << " " << int{c.type} << " \"" << c.text << "\"");
+        PutBand({c.type, 3, 232, 9, 30}, false);
+        s_.DecimalIsComma = c.comma;
+        const bool xover = c.row->frame == &kXoverFrame;
+        ASSERT_NE(c.row->ofText, nullptr);
+        EXPECT_EQ(c.row->ofText(Fam(), xover ? FirstOutput() : int16_t{0}, xover ? 0 : 3, c.text), c.value);
+    }
+    // The rows no text is typed into: lists, the menu, "Byp" and the gain's scale.
+    for (const BandParam* p : {&kBandTypeParam, &kBandBypassParam, &kBandGainParam, &kXoverSlopeParam}) {
+        EXPECT_EQ(p->ofText, nullptr) << p->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BandRowTexts, testing::Values(int16_t{0}, int16_t{3}),
+                         [](const testing::TestParamInfo<int16_t>& i) { return "Type" + std::to_string(i.param); });
 
 // A type column: the standard models and the 860R. The band is the first input's band 3; the
 // filter the high-pass of the second output.

@@ -1,10 +1,11 @@
 #pragma once
 // The values whose one home is the slot's image (polarity, mute, LED mode, sleep, standby, a
 // channel's EQ and dynamics bypass, the EQ bands and crossover filters, the channel links, the
-// trigger settings), read and kept there the way the program does, for tests that start from or
-// look at such a state.
+// trigger settings), read and kept there the way the program does, for tests and benchmarks that
+// start from or look at such a state.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "commands/band_params.h"
 #include "commands/device_wide.h"
@@ -42,6 +43,18 @@ inline void KeepFlagBit(Shared& s, SlotId slot, int16_t FamilyLayout::*byte, int
 inline void KeepEqBypass(Shared& s, SlotId slot, int16_t ch, bool on) { KeepFlagBit(s, slot, &FamilyLayout::eqBypassByte, ch, on); }
 inline void KeepDynFlag(Shared& s, SlotId slot, int16_t ch, bool on) { KeepFlagBit(s, slot, &FamilyLayout::dynBypassByte, ch, on); }
 
+// Band `row` of channel ch of frame f takes the given rows' values, its other rows as the model
+// holds them, through the band's store (held as the program keeps them).
+struct RowValue {
+    const BandParam* row;
+    ParamValue value;
+};
+inline void KeepBandRows(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, std::initializer_list<RowValue> values) {
+    BandValues v = BandValuesAt(fam, f, ch, row);
+    for (const RowValue& r : values) v[r.row->at] = r.value;
+    StoreBandValues(fam, f, ch, row, v);
+}
+
 // EQ band number `band` (EqBandBase(ch) + row): row p's value in its unit (Hz, dB, the Q number, the
 // filter type, 1 off), and a number x kept as the row takes a typed one (a gain in dB snapped to
 // its half dB, a Q number to the nearest its type shows), through the band's store.
@@ -52,24 +65,33 @@ inline void KeepBand(Shared& s, SlotId slot, const BandParam& p, int16_t band, d
     const Family fam = FamilyOf(s, slot);
     int16_t ch = 0;
     int16_t row = 0;
-    if (!EqBandRow(fam.L, band, ch, row)) return;
-    BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
-    v[p.at] = p.typed(fam, ch, row, x);
-    StoreBandValues(fam, kEqBandFrame, ch, row, v);
+    if (EqBandRow(fam.L, band, ch, row)) KeepBandRows(fam, kEqBandFrame, ch, row, {{&p, p.typed(fam, ch, row, x)}});
 }
+// The same band whole and on: its filter type, frequency (whole Hz), Q index and gain byte.
+inline void KeepEqBand(Shared& s, SlotId slot, int16_t band, int16_t type, int32_t hz, int32_t q, int32_t gainByte) {
+    const Family fam = FamilyOf(s, slot);
+    int16_t ch = 0;
+    int16_t row = 0;
+    if (!EqBandRow(fam.L, band, ch, row)) return;
+    KeepBandRows(fam, kEqBandFrame, ch, row,
+                 {{&kBandTypeParam, type}, {&kBandBypassParam, 0}, {&kBandFreqParam, hz}, {&kBandQParam, q}, {&kBandGainParam, gainByte}});
+}
+
 // Crossover filter `filter` (0..5: 2 x output + 0 high-pass, + 1 low-pass): its frequency (Hz) and
-// slope code, read and kept the same way.
+// slope code, read and kept the same way, one row or the filter whole.
+inline int16_t XoverChannel(const Family& fam, int16_t filter) { return static_cast<int16_t>(fam.L.firstOutput + filter / 2); }
 inline int32_t XoverValue(Shared& s, SlotId slot, const BandParam& p, int16_t filter) {
     const Family fam = FamilyOf(s, slot);
-    return p.value(fam, static_cast<int16_t>(fam.L.firstOutput + filter / 2), static_cast<int16_t>(filter % 2));
+    return p.value(fam, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2));
 }
 inline void KeepXover(Shared& s, SlotId slot, const BandParam& p, int16_t filter, int32_t v) {
     const Family fam = FamilyOf(s, slot);
-    const auto ch = static_cast<int16_t>(fam.L.firstOutput + filter / 2);
-    const auto k = static_cast<int16_t>(filter % 2);
-    BandValues w = BandValuesAt(fam, kXoverFrame, ch, k);
-    w[p.at] = v;
-    StoreBandValues(fam, kXoverFrame, ch, k, w);
+    KeepBandRows(fam, kXoverFrame, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2), {{&p, v}});
+}
+inline void KeepXoverFilter(Shared& s, SlotId slot, int16_t filter, int32_t hz, int32_t code) {
+    const Family fam = FamilyOf(s, slot);
+    KeepBandRows(fam, kXoverFrame, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2),
+                 {{&kXoverFreqParam, hz}, {&kXoverSlopeParam, code}});
 }
 
 // The curves of EQ band `band`, of crossover filter `filter` and of every band of channel ch
@@ -82,7 +104,7 @@ inline void RecalcModelBand(Shared& s, SlotId slot, int16_t band) {
 }
 inline void RecalcModelXover(Shared& s, SlotId slot, int16_t filter) {
     const Family fam = FamilyOf(s, slot);
-    kXoverFrame.recalc(fam, static_cast<int16_t>(fam.L.firstOutput + filter / 2), static_cast<int16_t>(filter % 2));
+    kXoverFrame.recalc(fam, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2));
 }
 inline void RecalcModelChannel(Shared& s, SlotId slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);

@@ -65,8 +65,9 @@ protected:
     int16_t UpdateXover(int16_t k) { return UpdateXoverResp(S(), kSlot, k, xovers_[static_cast<std::size_t>(k)]); }
     void RecalcXover(int16_t k) { RecalcXoverResp(S(), kSlot, k, xovers_[static_cast<std::size_t>(k)]); }
     void RecalcBands(int16_t ch) {
-        const auto bands = std::span(bands_).subspan(static_cast<std::size_t>(Base(ch)), static_cast<std::size_t>(BandCount(L(), ch)));
-        RecalcChannelBands(S(), kSlot, ch, bands);
+        const ChannelId at = ChannelId::Of(ch).value();
+        const auto bands = std::span(bands_).subspan(static_cast<std::size_t>(Base(ch)), static_cast<std::size_t>(BandCount(L(), at)));
+        RecalcChannelBands(S(), kSlot, at, bands);
     }
     // The whole slot as an image load rebuilds it.
     void Rebuild() {
@@ -222,12 +223,12 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
     UpdateBandResp(S(), kSlot, 63, bell);
     UpdateXoverResp(S(), kSlot, 6, {2, 1000});
     RecalcXoverResp(S(), kSlot, -1, {2, 1000});
-    RecalcChannelBands(S(), kSlot, L().Channels, std::span(bands_).first(kInputBands));
+    // A channel the standard family does not have.
+    if (GetParam() != 3) RecalcChannelBands(S(), kSlot, *ChannelId::Of(5), std::span(bands_).first(kInputBands));
     // Fewer shapes than the channel has bands.
-    RecalcChannelBands(S(), kSlot, 0, std::span(bands_).first(kInputBands - 1));
+    RecalcChannelBands(S(), kSlot, *ChannelId::Of(0), std::span(bands_).first(kInputBands - 1));
     EXPECT_TRUE(before.BandResp == C().BandResp && before.XoverResp == C().XoverResp &&
                 before.ChanResp == C().ChanResp);
-    for (int16_t slot : {int16_t{-1}, int16_t{33}}) EXPECT_THROW(CurvesOf(S(), slot), std::out_of_range);
 }
 
 // The compute routines given a layout work on it whatever the slot's type says.

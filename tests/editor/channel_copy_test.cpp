@@ -178,7 +178,7 @@ TEST_F(ChannelCopyTest, TheCopiedEqRowsShowOnTheirOwnEditorOnly) {
     constexpr int16_t kOther = 6;
     S().Slots[kOther].DevType = 0;
     S().Slots[kOther].ParamImageStd.Dsp = Img().Dsp;
-    StdEditorWindow& other = editors_.Form(kOther);
+    StdEditorWindow& other = editors_.Form(*SlotId::Of(kOther));
     other.Load();
     other.SetPageTab(4);
     MakeDistinct(2, 90);

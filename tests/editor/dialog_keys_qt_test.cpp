@@ -52,7 +52,7 @@ protected:
             EXPECT_TRUE(picture.SetFocus());
             QTest::keyClick(ui::QtBackend::WidgetOf(picture), Qt::Key_Space);
         } else {
-            ShowProgramDialog(d.byLabel, rt, app->State(), kSlot.Number());  // as the label's click does
+            ShowProgramDialog(d.byLabel, app->State(), kSlot);  // as the label's click does
         }
         return ran && rt.TopModal() == nullptr;
     }

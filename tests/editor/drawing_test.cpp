@@ -121,7 +121,7 @@ TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
     S().CurDevice = kSlot.Number();
     RedrawChannelResp(S(), kSlot, 0);
     DrawRespSegment(S(), kSlot, 3, 0);
-    EXPECT_EQ(editors_.Find(kSlot.Number()), nullptr);
+    EXPECT_EQ(editors_.Find(kSlot), nullptr);
 
     StdEditorWindow& f = Open();
     RedrawChannelResp(S(), kSlot, 0);

@@ -66,7 +66,7 @@ protected:
         ASSERT_NE(s.TcpLink, nullptr);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot.Number(), "127.0.0.1", sim.Port(), 5000), 0);
         if constexpr (k860R) {
-            f = &app->Editors860().Form(kSlot.Number());
+            f = &app->Editors860().Form(kSlot);
         } else {
             f = &EditFormStd(s, kSlot);
         }

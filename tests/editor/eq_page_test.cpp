@@ -215,7 +215,7 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
         EXPECT_EQ(SendEqBandEdited(S(), *SlotId::Of(kOther), 0, off).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(BandUnit(S(), *SlotId::Of(kOther), kBandBypassParam, 0), 0.0);
     }
-    EXPECT_EQ(editors_.Find(kOther), nullptr);
+    EXPECT_EQ(editors_.Find(*SlotId::Of(kOther)), nullptr);
     EXPECT_TRUE(Sent().empty());
 }
 

@@ -24,7 +24,7 @@ protected:
 
     StdEditorWindow& Open(int16_t type = 0) {
         s_->Slot(kSlot).DevType = type;
-        StdEditorWindow& f = editors_.Form(kSlot.Number());
+        StdEditorWindow& f = editors_.Form(kSlot);
         f.Show();
         s_->Slot(kSlot).LinkState.EditorOpen = true;
         s_->CurDevice = kSlot.Number();
@@ -32,7 +32,7 @@ protected:
     }
 
     Shared& S() { return *s_; }
-    ui::PictureBox& Graph() { return editors_.Form(kSlot.Number()).GraphPicture[0]; }
+    ui::PictureBox& Graph() { return editors_.Form(kSlot).GraphPicture[0]; }
     const std::vector<ui::DrawItem>& Drawn() { return Graph().DrawnItems(); }
 
     ui::HeadlessBackend hb_;

@@ -18,7 +18,7 @@ protected:
         DrawRespGrid(S(), kSlot);
     }
     // The scale the editor keeps for its graph.
-    GraphScale& Scale() { return editors_.Form(kSlot.Number()).Scale; }
+    GraphScale& Scale() { return editors_.Form(kSlot).Scale; }
 };
 
 struct ScaleCase {
@@ -128,7 +128,7 @@ TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
 TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
     S().CurDevice = kSlot.Number();
     DrawRespGrid(S(), kSlot);
-    EXPECT_EQ(editors_.Find(kSlot.Number()), nullptr);
+    EXPECT_EQ(editors_.Find(kSlot), nullptr);
 
     StdEditorWindow& f = Open();
     S().Slot(kSlot).DevOffline = true;  // closes without asking
@@ -147,7 +147,7 @@ TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
     Scale().Y0 = 1;
     DrawRespGrid(S(), *SlotId::Of(5));
     EXPECT_EQ(Drawn().size(), before);
-    EXPECT_EQ(editors_.Find(5), nullptr);
+    EXPECT_EQ(editors_.Find(*SlotId::Of(5)), nullptr);
     EXPECT_EQ(Scale().Y0, 1);
 }
 

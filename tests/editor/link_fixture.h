@@ -15,7 +15,7 @@ struct ClosingWindows : RecordingWindows {
     explicit ClosingWindows(EditorsStd& editors) : editors_(editors) {}
     void CloseEditor(SlotId slot) override {
         RecordingWindows::CloseEditor(slot);
-        editors_.Close(slot.Number());
+        editors_.Close(slot);
     }
     EditorsStd& editors_;
 };

@@ -42,7 +42,7 @@ protected:
         } else {
             s.Session.DemoMode = true;
         }
-        f_ = &editors_.Form(kSlot.Number());
+        f_ = &editors_.Form(kSlot);
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;

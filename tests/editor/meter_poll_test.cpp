@@ -465,7 +465,7 @@ TEST_F(MeterPoll, OnlyTheCurrentEditorPolls) {
     // A second editor (a demo slot) opens and becomes current: this one waits with its 2000 ms.
     constexpr int16_t kOther = 9;
     S().Slots[kOther].DevType = 0;
-    StdEditorWindow& other = editors_.Form(kOther);
+    StdEditorWindow& other = editors_.Form(*SlotId::Of(kOther));
     other.Show();
     S().Slots[kOther].LinkState.EditorOpen = true;
     ASSERT_EQ(S().CurDevice, kOther);

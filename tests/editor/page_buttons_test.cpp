@@ -29,7 +29,7 @@ protected:
     ui::Runtime rt{hb};
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
     EditorsStd editors{rt, *s};
-    StdEditorWindow& f = editors.Form(kSlot.Number());
+    StdEditorWindow& f = editors.Form(kSlot);
 };
 
 struct LockCase {

@@ -21,13 +21,6 @@
 
 namespace sonvela::testing_support {
 
-// A fresh Shared with the program dialogs registered, as start-up registers them.
-inline std::unique_ptr<Shared> NewShared() {
-    auto s = std::make_unique<Shared>();
-    s->Dialogs = &ProgramDialogOpener();
-    return s;
-}
-
 // Control writes made as the editor's refresh makes them: set by code, they raise no handler, so a
 // test can drive a sender on its own.
 template <class Write>
@@ -50,7 +43,7 @@ protected:
         const auto& img = DefaultImageStd();
         std::copy(img.begin(), img.end(), s.Slot(kSlot).ParamImageStd.Dsp.begin());
         ConnectSlot(s, windows_, kSlot, type, sim_->Port());
-        f_ = &editors_.Form(kSlot.Number());
+        f_ = &editors_.Form(kSlot);
         f_->Load();
         sim_->ClearRequests();
     }
@@ -64,9 +57,10 @@ protected:
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = NewShared();
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
     RecordingWindows windows_;
     EditorsStd editors_{rt_, *s_};
+    std::unique_ptr<ProgramDialogs> dialogs_ = MakeProgramDialogOpener(rt_, *s_);  // as start-up makes them
     StdEditorWindow* f_ = nullptr;
     std::unique_ptr<devsim::Simulator> sim_;
 };

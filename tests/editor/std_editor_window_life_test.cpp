@@ -22,7 +22,7 @@ protected:
     // Opens the slot's editor as the device list does.
     StdEditorWindow& Open(SlotId slot, int16_t type = 0) {
         s->Slot(slot).DevType = type;
-        StdEditorWindow& f = editors.Form(slot.Number());
+        StdEditorWindow& f = editors.Form(slot);
         f.Show();
         s->OpenEditors = static_cast<int16_t>(s->OpenEditors + 1);
         s->Slot(slot).LinkState.EditorOpen = true;
@@ -346,7 +346,7 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
 
     Open(*SlotId::Of(8));
     s->Slots[8].DevOffline = true;
-    editors.Close(8);
+    editors.Close(*SlotId::Of(8));
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(hb.MessageBoxes().size(), 2u);
 }
@@ -388,11 +388,11 @@ TEST_F(Editor, ReopeningRunsTheWholeLoadWithAFreshTimer) {
 }
 
 TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
-    StdEditorWindow& f = editors.Form(7);
+    StdEditorWindow& f = editors.Form(*SlotId::Of(7));
     s->Slots[7].DevOffline = true;
     f.OnLoad = [&] {
         f.Form_Load();
-        editors.Close(7);
+        editors.Close(*SlotId::Of(7));
     };
     f.Show();
     hb.RunPending();

@@ -53,7 +53,7 @@ protected:
     LinesTest() {
         editors = std::make_unique<EditorsStd>(rt, *s);
         s->Slots[3].DevType = GetParam();
-        f = &editors->Form(3);
+        f = &editors->Form(*SlotId::Of(3));
         f->Load();
     }
     ui::HeadlessBackend hb;

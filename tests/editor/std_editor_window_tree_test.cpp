@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ protected:
         editors = std::make_unique<EditorsStd>(rt, *s);
         // The load refreshes the window from the image: a 0 dB noise level keeps the design text.
         s->Slots[3].ParamImageStd.Data[33] = 40;
-        f = &editors->Form(3);
+        f = &editors->Form(*SlotId::Of(3));
         // The design state, as it stands when the load sequence begins.
         f->OnLoad = [this] {
             for (int16_t i = 0; i < 135; ++i) designLed.push_back(f->ShapeLed[i].BackColor());
@@ -453,14 +454,11 @@ TEST(EditorsRegistry, OneWindowPerSlotCreatedOnFirstUse) {
     {
         EditorsStd editors(rt, *s);
         EXPECT_EQ(s->StdEditors, &editors);
-        EXPECT_EQ(editors.Find(0), nullptr);
+        EXPECT_EQ(editors.Find(*SlotId::Of(0)), nullptr);
         StdEditorWindow& a = EditFormStd(*s, *SlotId::Of(0));
         EXPECT_EQ(&EditFormStd(*s, *SlotId::Of(0)), &a);
         EXPECT_NE(&EditFormStd(*s, *SlotId::Of(32)), &a);
-        EXPECT_EQ(editors.Find(0), &a);
-        EXPECT_THROW(editors.Form(33), std::out_of_range);
-        EXPECT_THROW(editors.Form(-1), std::out_of_range);
-        EXPECT_EQ(editors.Find(33), nullptr);
+        EXPECT_EQ(editors.Find(*SlotId::Of(0)), &a);
     }
     EXPECT_EQ(s->StdEditors, nullptr);
     EXPECT_THROW(EditFormStd(*s, *SlotId::Of(0)), std::logic_error);

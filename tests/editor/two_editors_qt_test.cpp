@@ -93,7 +93,7 @@ protected:
 
     W& Editor(SlotId slot) {
         if constexpr (k860R) {
-            return app->Editors860().Form(slot.Number());
+            return app->Editors860().Form(slot);
         } else {
             return EditFormStd(app->State(), slot);
         }
@@ -130,16 +130,21 @@ protected:
             rt.UserCloseForm(*dialog);
         });
         poll.start(20);
+        ClickByHand(control);
+        // The dialog runs modally inside the click; it has closed again by now.
+        const bool closed = QTest::qWaitFor([&] { return seen && rt.TopModal() == nullptr; }, 5000);
+        return seen && closed;
+    }
+
+    // A click with the left button in the middle of `control`, to the top-level window as the
+    // system delivers it.
+    static void ClickByHand(const ui::Control& control) {
         QWidget* w = ui::QtBackend::WidgetOf(control);
-        EXPECT_NE(w, nullptr) << control.Name();
-        if (w == nullptr) return false;
+        ASSERT_NE(w, nullptr) << control.Name();
         QWindow* top = w->window()->windowHandle();
         const QPoint at = w->mapTo(w->window(), w->rect().center());
         QTest::mouseMove(top, at);
         QTest::mouseClick(top, Qt::LeftButton, {}, at);
-        // The dialog runs modally inside the click; it has closed again by now.
-        const bool closed = QTest::qWaitFor([&] { return seen && rt.TopModal() == nullptr; }, 5000);
-        return seen && closed;
     }
 
     // The first input's page of `slot` from its tabs (InR first, so that the graph is drawn anew), its
@@ -276,6 +281,39 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     }
     EXPECT_DOUBLE_EQ(a.Scale.MidY, height);
     EXPECT_EQ(this->Frames(kA, kSetEqBand), 0u);
+}
+
+// While B's "Store Program" dialog is open, the Store and Recall pictures of both editors take no
+// click: the dialog is modal, so no slot's dialog opens again while it is open, nor another over it.
+TYPED_TEST(TwoEditorsQt, WhileAStoreDialogIsOpenNoToolbarOpensAnotherDialog) {
+    constexpr SlotId kA = TestFixture::kA, kB = TestFixture::kB;
+    int opened = 0;
+    std::string caption;
+    QTimer closeOthers;  // closes a dialog opened over the store dialog, so the test cannot hang
+    const bool seen = this->ClickOpeningDialog(this->Editor(kB).ImageBtn[2], [&](ui::Form& dialog) {
+        caption = dialog.Caption();
+        QObject::connect(&closeOthers, &QTimer::timeout, [&] {
+            ui::Form* top = this->rt.TopModal();
+            if (top == nullptr || top == &dialog) return;
+            ++opened;
+            this->rt.UserCloseForm(*top);
+        });
+        closeOthers.start(10);
+        for (const SlotId slot : {kB, kA}) {
+            for (const int16_t picture : {2, 3}) this->ClickByHand(this->Editor(slot).ImageBtn[picture]);
+        }
+        QTest::qWait(50);
+        closeOthers.stop();
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(caption, "Store Program");
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(this->rt.HandlerErrors().empty());
+
+    // The dialog closed, B's toolbar opens it again.
+    const bool again = this->ClickOpeningDialog(this->Editor(kB).ImageBtn[2], [&](ui::Form& dialog) { caption = dialog.Caption(); });
+    EXPECT_TRUE(again);
+    EXPECT_EQ(caption, "Store Program");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
     EXPECT_EQ(UpdateBandResp(S(), slot, 39, bell), -1);  // beyond the standard layout
     CalcBandRespIn(S(), slot, kLayout860R, 48, bell);
     CalcXoverRespIn(S(), slot, kLayout860R, 1, {6, 60});
-    RecalcChannelBands(S(), slot, 0, bells);
+    RecalcChannelBands(S(), slot, *ChannelId::Of(0), bells);
     RecalcXoverResp(S(), slot, 0, {6, 60});
     EXPECT_EQ(Drawn(), before);
 }
@@ -63,7 +63,7 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
 // draws it; another channel's leaves the grid alone; a slot whose editor was never made draws nothing.
 TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     Open();
-    editors_.Form(kSlot.Number()).CurTab = 2;
+    editors_.Form(kSlot).CurTab = 2;
     CurvesOf(S(), kSlot).ChanResp[2].fill(4.0);
     CurvesOf(S(), kSlot).ChanResp[3].fill(-7.0);
     RedrawChannelResp(S(), kSlot, 2);
@@ -71,16 +71,16 @@ TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     ASSERT_EQ(onView.size(), 37u + kPointCount);
 
     Graph().Cls();
-    TellEditor(S(), kSlot.Number(), {ModelPart::Curve, 2});
+    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
     EXPECT_EQ(Drawn(), onView);
 
-    TellEditor(S(), kSlot.Number(), {ModelPart::Curve, 3});
+    TellEditor(S(), kSlot, {ModelPart::Curve, 3});
     ASSERT_EQ(Drawn().size(), 37u);
     for (const ui::DrawItem& item : Drawn()) EXPECT_EQ(item.color, kGridPen);
 
-    TellEditor(S(), kSlot.Number(), {ModelPart::Curve, 2});
+    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
     const std::vector<ui::DrawItem> again = Drawn();
-    TellEditor(S(), 4, {ModelPart::Curve, 2});  // no editor on slot 4
+    TellEditor(S(), *SlotId::Of(4), {ModelPart::Curve, 2});  // no editor on slot 4
     EXPECT_EQ(Drawn(), again);
 }
 

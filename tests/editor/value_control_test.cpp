@@ -41,7 +41,7 @@ struct ClosingWindows : RecordingWindows {
     }
     void CloseEditor(SlotId slot) override {
         RecordingWindows::CloseEditor(slot);
-        editors.Close(slot.Number());
+        editors.Close(slot);
     }
     EditorsStd& editors;
     std::vector<std::string> titles;

@@ -1,7 +1,7 @@
 // The View All window in the Qt window (offscreen platform), opened by a click on "View All" of an
 // editor on the device simulator: a press on the graph's top-left corner shows its readout, and a
 // person closes the window with Esc or with its Close button. Each opening shows the curves as they
-// are then, with every check box ticked again.
+// are then, of the editor that opened it, with every check box ticked again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -205,6 +205,66 @@ TEST_F(ViewAllOnQt, AWindowOpenedAgainShowsWhatItShowedAtFirst) {
     EXPECT_FALSE(seen[0].isNull());
     EXPECT_TRUE(seen[1] == seen[0]);
     EXPECT_TRUE(seen[2] == seen[0]);
+}
+
+// The window each family shares shows the curves of the editor that opens it: a second editor's
+// View All its own, its first editor's again after that. It opens with the focus on its first box;
+// Esc closes it, and the focus is back where the person left it in the editor that opened it.
+TEST_F(ViewAllOnQt, EachEditorsViewAllShowsItsOwnCurvesAndGivesTheFocusBack) {
+    constexpr QRgb kInL = 0xFF0000;
+    constexpr int kAboveZeroDb = 150;  // as above: +12 dB lies above it, 0 dB below
+    constexpr SlotId kOther = *SlotId::Of(2);
+    Shared& s = app->State();
+    QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, 5000));
+    SetInLBell(s, kSlot, 0);
+    // A second standard editor, of a device gone off-line, whose InL rises 12 dB at 1 kHz.
+    s.Slot(kOther).DevType = 0;
+    s.Slot(kOther).DevOffline = true;
+    s.Slot(kOther).ParamImageStd.Dsp = s.Slot(kSlot).ParamImageStd.Dsp;
+    SetInLBell(s, kOther, 12);
+    StdEditorWindow& other = EditFormStd(s, kOther);
+    other.Show();
+    s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
+    s.Slot(kOther).LinkState.EditorOpen = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(other)));
+    QTest::mouseClick(ui::QtBackend::WidgetOf(other.ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kOther)->CurTab == 0; }, 5000));
+
+    FrmViewGraph& v = s.ViewGraphs->Std();
+    struct Opening {
+        StdEditorWindow* editor;
+        bool risesAbove12;
+    };
+    const Opening openings[] = {{&other, true}, {f, false}, {&other, true}};
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.editor == f ? "first editor" : "second editor");
+        QWidget* entry = ui::QtBackend::WidgetOf(o.editor->ImgViewAll);
+        ASSERT_NE(entry, nullptr);
+        // The person clicks into the editor's window, then on "View All".
+        QTest::mouseClick(ui::QtBackend::WidgetOf(o.editor->ImgNameTab[0]), Qt::LeftButton);
+        ASSERT_EQ(rt.ActiveForm(), o.editor);
+        ASSERT_NE(o.editor->ActiveControl(), &o.editor->ImgViewAll);
+        int inLHigh = -1;
+        bool opened = false;
+        const ui::Form* activeInside = nullptr;
+        const ui::Control* focusInside = nullptr;
+        QObject watch;
+        WhileViewAllOpen(watch, v, opened, [&](QWidget* graph) {
+            inLHigh = PixelsAbove(graph->grab().toImage(), kInL, kAboveZeroDb);
+            activeInside = rt.ActiveForm();
+            focusInside = v.ActiveControl();
+        });
+        QTest::mouseClick(entry, Qt::LeftButton);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(inLHigh > 0, o.risesAbove12) << inLHigh;
+        EXPECT_EQ(activeInside, &v);
+        EXPECT_EQ(focusInside, &v.CheckView[0]) << "a dialog opens with the focus on its first stop";
+        EXPECT_FALSE(v.Loaded());
+        EXPECT_EQ(rt.ActiveForm(), o.editor) << "the editor that opened it is active again";
+        // Where the person left it: on "View All", which the click gave the focus.
+        EXPECT_EQ(o.editor->ActiveControl(), &o.editor->ImgViewAll);
+    }
 }
 
 }  // namespace

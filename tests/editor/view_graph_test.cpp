@@ -210,7 +210,7 @@ TEST_F(ViewGraphTest, ReadoutFollowsAHeldButtonAndEndsWithAnyRelease) {
 
 TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     Prepare(0);
-    StdEditorWindow& f = editors_.Form(kSlot.Number());
+    StdEditorWindow& f = editors_.Form(kSlot);
     FoundEditorControls(S(), kSlot)->CurChannel = 3;
     std::string opened;
     hb_.QueueModal([&](ui::Form& w) {

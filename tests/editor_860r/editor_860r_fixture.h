@@ -57,7 +57,7 @@ protected:
         main_.Show();
         for (int16_t i = 0; i < 6; ++i) main_.ShapeEqFilter[i].SetCaption(kFilterTypeItems[static_cast<size_t>(i)]);
         main_.ShapeEqFilter.OnClick = [this](int16_t i) { ShapeEqFilter_Click(*s_, *f_, i); };
-        f_ = &editors_.Form(kSlot.Number());
+        f_ = &editors_.Form(kSlot);
         f_->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
@@ -130,10 +130,11 @@ protected:
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = NewShared();
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
     RecordingWindows windows_;
     MainStandIn main_{rt_, *s_};
     Editors860R editors_{rt_, *s_};
+    std::unique_ptr<ProgramDialogs> dialogs_ = MakeProgramDialogOpener(rt_, *s_);  // as start-up makes them
     Editor860RWindow* f_ = nullptr;
     std::unique_ptr<devsim::Simulator> sim_;
 };

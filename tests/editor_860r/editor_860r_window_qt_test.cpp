@@ -29,7 +29,7 @@ TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForE
         s.Slots[3].DevType = 3;
         s.DpiScale = 1.0;
         s.Slots[3].DevData.CurProgName = "Stage";
-        Editor860RWindow& f = app->Editors860().Form(3);
+        Editor860RWindow& f = app->Editors860().Form(*SlotId::Of(3));
         f.Show();
         ASSERT_TRUE(f.Loaded());
         EXPECT_EQ(f.Caption(), "USB  TQ4-860  - program loaded: Stage");

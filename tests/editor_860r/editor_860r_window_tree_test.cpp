@@ -413,19 +413,16 @@ TEST(EditorRegistries, EachFamilyKeepsOneWindowPerSlotAndLeavesSharedWhenGone) {
         Editors860R windows(rt, *s);
         EditorsStd std(rt, *s);
         EXPECT_EQ(s->Windows860R, &windows);
-        EXPECT_EQ(windows.Find(2), nullptr);
+        EXPECT_EQ(windows.Find(*SlotId::Of(2)), nullptr);
         Editor860RWindow& w = Editor860R(*s, *SlotId::Of(2));
-        EXPECT_EQ(&w, windows.Find(2));
+        EXPECT_EQ(&w, windows.Find(*SlotId::Of(2)));
         EXPECT_EQ(EditForm860R(*s, *SlotId::Of(2)), &w);
         EXPECT_EQ(&Editor860R(*s, *SlotId::Of(2)), &w);
         EXPECT_EQ(w.Slot(), *SlotId::Of(2));
         EXPECT_FALSE(w.Loaded());
         EXPECT_NE(static_cast<ui::Form*>(&EditFormStd(*s, *SlotId::Of(2))), static_cast<ui::Form*>(&w));
-        EXPECT_THROW(windows.Form(33), std::out_of_range);
-        EXPECT_THROW(windows.Form(-1), std::out_of_range);
-        EXPECT_EQ(windows.Find(33), nullptr);
         w.Load();
-        windows.Close(2);
+        windows.Close(*SlotId::Of(2));
         EXPECT_FALSE(w.Loaded());
     }
     EXPECT_EQ(s->Windows860R, nullptr);

@@ -204,20 +204,16 @@ TEST_F(EditorControlsBinding, TheRegistriesFindOnlyWindowsAlreadyMade) {
     ASSERT_NE(std, nullptr);
     ASSERT_NE(only860R, nullptr);
     EXPECT_EQ(std->Found(*SlotId::Of(3)), nullptr);
-    EXPECT_FALSE(s->StdRegistry->Made(3));
-    EXPECT_EQ(stdEditors.Find(3), nullptr);
-    const EditorControls& made = stdEditors.Form(3).Ctl();
+    EXPECT_EQ(stdEditors.Find(*SlotId::Of(3)), nullptr);
+    const EditorControls& made = stdEditors.Form(*SlotId::Of(3)).Ctl();
     EXPECT_EQ(std->Found(*SlotId::Of(3)), &made);
-    EXPECT_TRUE(s->StdRegistry->Made(3));
-    EXPECT_FALSE(s->StdRegistry->Loaded(3));
+    EXPECT_FALSE(s->StdRegistry->Loaded(*SlotId::Of(3)));
     EXPECT_EQ(only860R->Found(*SlotId::Of(3)), nullptr);
     EXPECT_EQ(only860R->Found(*SlotId::Of(2)), nullptr);
-    EXPECT_EQ(r860.Find(2), nullptr);
-    const EditorControls& made860R = r860.Form(2).Ctl();
+    EXPECT_EQ(r860.Find(*SlotId::Of(2)), nullptr);
+    const EditorControls& made860R = r860.Form(*SlotId::Of(2)).Ctl();
     EXPECT_EQ(only860R->Found(*SlotId::Of(2)), &made860R);
-    EXPECT_TRUE(s->Registry860R->Made(2));
     EXPECT_EQ(std->Found(*SlotId::Of(2)), nullptr);
-    EXPECT_FALSE(s->StdRegistry->Made(33));
 }
 
 }  // namespace

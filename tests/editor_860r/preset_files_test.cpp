@@ -415,7 +415,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
         EditorsStd* editors = nullptr;
         void CloseEditor(SlotId slot) override {
             RecordingWindows::CloseEditor(slot);
-            editors->Close(slot.Number());
+            editors->Close(slot);
         }
     } closing;
     closing.editors = &editors_;

@@ -135,7 +135,7 @@ TEST_F(Routing860R, WhileTheGeneratorRunsAMixerCellSwitchedOnKeepsItsLineHidden)
 TEST_F(Routing860R, AToldInputMixerShowsThatInputsCellsOnly) {
     Img().Data[kMixer + 5] = 140;  // input 1, source 1: on at -18 dB
     Img().Data[kMixer + 1] = 140;  // input 0's, not told
-    TellEditor(S(), kSlot.Number(), {ModelPart::InputMixer, 1});
+    TellEditor(S(), kSlot, {ModelPart::InputMixer, 1});
     EXPECT_TRUE(CellShownOn(5));
     EXPECT_EQ(F().TextRoutIn[5].Text(), "-18");
     EXPECT_EQ(F().SliderRoutIn[5].Value(), 18);
@@ -305,8 +305,8 @@ TEST_F(Routing860R, AStandardSlotLeavesThe860RWindowAlone) {
     // Slot 7 has no device and no editor: nothing goes out, and no window is made for it.
     EXPECT_EQ(SendDigitalInput(S(), *SlotId::Of(kOther), 1).Outcome, ExchangeOutcome::Refused);
     EXPECT_EQ(SendNoiseGenerator(S(), *SlotId::Of(kOther)).Outcome, ExchangeOutcome::Refused);
-    EXPECT_EQ(editors_.Find(kOther), nullptr);
-    EXPECT_EQ(stdEditors_.Find(kOther), nullptr);
+    EXPECT_EQ(editors_.Find(*SlotId::Of(kOther)), nullptr);
+    EXPECT_EQ(stdEditors_.Find(*SlotId::Of(kOther)), nullptr);
 }
 
 }  // namespace

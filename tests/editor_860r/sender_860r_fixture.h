@@ -33,7 +33,7 @@ protected:
         const auto& mixer = DefaultMixer860R();
         std::copy(mixer.begin(), mixer.end(), Img().Data.begin() + kMixerAddr);
         ConnectSlot(s, windows_, kSlot, 3, sim_->Port());
-        f_ = &editors_.Form(kSlot.Number());
+        f_ = &editors_.Form(kSlot);
         f_->Load();
         sim_->ClearRequests();
     }
@@ -55,10 +55,11 @@ protected:
 
     ui::HeadlessBackend hb_;
     ui::Runtime rt_{hb_};
-    std::unique_ptr<Shared> s_ = NewShared();
+    std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
     RecordingWindows windows_;
     EditorsStd stdEditors_{rt_, *s_};
     Editors860R editors_{rt_, *s_};
+    std::unique_ptr<ProgramDialogs> dialogs_ = MakeProgramDialogOpener(rt_, *s_);  // as start-up makes them
     Editor860RWindow* f_ = nullptr;
     std::unique_ptr<devsim::Simulator> sim_;
 };

@@ -106,7 +106,7 @@ TEST(LoadFactoryPreset, StandardSlotGetsTheFactoryImageAndEmptyPrograms) {
     Shared& s = *owner;
     s.Slots[4].DevType = 2;
 
-    LoadFactoryPreset(s, 4);
+    LoadFactoryPreset(s, *SlotId::Of(4));
 
     const ImageStdRec& img = s.Slots[4].ParamImageStd;
     EXPECT_TRUE(std::equal(DefaultImageStd().begin(), DefaultImageStd().end(), img.Dsp.begin()));
@@ -147,7 +147,7 @@ TEST(LoadFactoryPreset, The860RAlsoGetsItsMixerNoiseSwitchAndMirroring) {
     s.Slots[2].DevType = 3;
     s.Slots[2].ParamImage860R.Data[34] = 1;
 
-    LoadFactoryPreset(s, 2);
+    LoadFactoryPreset(s, *SlotId::Of(2));
 
     const Image860RRec& img = s.Slots[2].ParamImage860R;
     EXPECT_TRUE(std::equal(DefaultImage860R().begin(), DefaultImage860R().end(), img.Dsp.begin()));
@@ -163,12 +163,6 @@ TEST(LoadFactoryPreset, The860RAlsoGetsItsMixerNoiseSwitchAndMirroring) {
     EXPECT_EQ(s.Slots[2].ParamImageStd.Data[16], kUntouched);
 }
 
-TEST(LoadFactoryPreset, SlotOutsideTheTableIsIgnored) {
-    auto owner = MarkedShared();
-    LoadFactoryPreset(*owner, -1);
-    LoadFactoryPreset(*owner, static_cast<int16_t>(kSlots));
-    for (std::size_t i = 0; i < kSlots; ++i) EXPECT_EQ(owner->Slots[i].DevData.CurProgName, "");
-}
 
 // With both links pointing at listening devices, no demo configuration reaches either of them.
 TEST(SetupDemoDevices, SendsNothing) {

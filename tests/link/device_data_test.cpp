@@ -60,6 +60,7 @@ std::string Padded(const std::string& name) { return name + std::string(16 - nam
 class DeviceRead : public testing::Test {
 protected:
     static constexpr int16_t kSlot = 2;
+    static constexpr SlotId kId = *SlotId::Of(kSlot);
 
     void AttachTcp(int type, const std::string& address = "127.0.0.2") {
         Prepare(type);
@@ -96,7 +97,7 @@ protected:
 
     bool Read() {
         steps_ = 0;
-        return ReadDeviceData(*s_, kSlot, [this] { ++steps_; });
+        return ReadDeviceData(*s_, kId, [this] { ++steps_; });
     }
 
     Bytes DevMem(std::size_t from, std::size_t n) {
@@ -266,7 +267,7 @@ TEST_F(DeviceRead, VersionTexts) {
         SCOPED_TRACE(c.text);
         AttachTcp(1);
         sim_->WithDevice([&](devsim::Device& d) { d.SetVersions(c.dsp, {3, 2, 1}); });
-        EXPECT_EQ(ReadDeviceInfo(*s_, kSlot), ReadReply::Answered);
+        EXPECT_EQ(ReadDeviceInfo(*s_, kId), ReadReply::Answered);
         EXPECT_EQ(s_->Slots[kSlot].DspVersion, c.text);
         EXPECT_EQ(s_->Slots[kSlot].FwVersion, "3.2.1");
     }
@@ -437,11 +438,6 @@ TEST_F(DeviceRead, NothingReachesTheDeviceInDemoModeOrWhenNotConnected) {
     ASSERT_EQ(windows_.boxes.size(), 1u);
     EXPECT_EQ(windows_.boxes[0].text, "Device disconnected");
     EXPECT_TRUE(s_->Slots[kSlot].DevOffline);
-
-    EXPECT_FALSE(ReadDeviceData(*s_, -1));
-    EXPECT_FALSE(ReadDeviceData(*s_, static_cast<int16_t>(kSlots)));
-    EXPECT_EQ(windows_.boxes.size(), 1u);
-    EXPECT_TRUE(sim_->Requests().empty());
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ protected:
 
     // The editor window of the slot, of its device's family.
     EditorForm& Editor(int16_t slot) {
-        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(slot);
-        return app->Editors().Form(slot);
+        if (S().Slots[slot].DevType == 3) return app->Editors860().Form(*SlotId::Of(slot));
+        return app->Editors().Form(*SlotId::Of(slot));
     }
 
     void DoubleClick(int row) {

@@ -92,9 +92,9 @@ TEST_P(EditorAhead, TheFirstOpenShowsTheDevicesDataAsAWindowBuiltOnDemandDoes) {
     // dropped before the idle time that would build it.
     CloseEditor();
     if (Type() == 3) {
-        app->Editors860().Discard(0);
+        app->Editors860().Discard(*SlotId::Of(0));
     } else {
-        app->Editors().Discard(0);
+        app->Editors().Discard(*SlotId::Of(0));
     }
     DoubleClick(0);
     ASSERT_TRUE(Editor(0).Visible());

@@ -158,8 +158,8 @@ TEST_F(EditorOpen, ASecondHelloThatNamesAnotherTypeOpensTheEditorOfThatType) {
         EXPECT_TRUE(editor.Visible());
         EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         const bool is860R = c.second == 3;
-        const EditorForm* other = is860R ? static_cast<const EditorForm*>(app->Editors().Find(0))
-                                         : static_cast<const EditorForm*>(app->Editors860().Find(0));
+        const EditorForm* other = is860R ? static_cast<const EditorForm*>(app->Editors().Find(*SlotId::Of(0)))
+                                         : static_cast<const EditorForm*>(app->Editors860().Find(*SlotId::Of(0)));
         EXPECT_TRUE(other == nullptr || !other->Loaded());
         // A TQ2-5400 has the Sub output alone: no output link boxes.
         if (c.second == 2) {
@@ -190,7 +190,7 @@ TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     EXPECT_EQ(codes[codes.size() - 2], CmdHello);
     EXPECT_EQ(codes.back(), CmdHello);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdHello), 2);
-    EXPECT_FALSE(Opened(app->Editors().Find(0)));
+    EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
     EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
@@ -204,8 +204,8 @@ TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     rt->ClearHandlerErrors();
 
     DoubleClick(0);
-    ASSERT_NE(app->Editors().Find(0), nullptr);
-    EXPECT_TRUE(app->Editors().Find(0)->Visible());
+    ASSERT_NE(app->Editors().Find(*SlotId::Of(0)), nullptr);
+    EXPECT_TRUE(app->Editors().Find(*SlotId::Of(0))->Visible());
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_EQ(s.OpenEditors, 0);
     EXPECT_TRUE(rt->HandlerErrors().empty());

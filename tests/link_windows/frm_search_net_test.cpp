@@ -204,8 +204,8 @@ TEST_F(DeviceList, ANumberThatNamesNoSlotReachesNoSlot) {
     EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_FALSE(s.Slots[32].LinkState.EditorOpen);
     EXPECT_FALSE(s.Slots[32].DevDataValid);
-    EXPECT_FALSE(Opened(app->Editors().Find(0)));
-    EXPECT_FALSE(Opened(app->Editors860().Find(32)));
+    EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
+    EXPECT_FALSE(Opened(app->Editors860().Find(*SlotId::Of(32))));
     EXPECT_EQ(s.OpenEditors, -1);
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
     EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
@@ -284,8 +284,8 @@ TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
     EXPECT_TRUE(sims[0]->Requests().empty());
     EXPECT_EQ(s.Slots[0].DspVersion, s.DemoDspVersion);
     EXPECT_EQ(s.Slots[0].FwVersion, s.DemoFwVersion);
-    ASSERT_NE(app->Editors().Find(0), nullptr);
-    EXPECT_TRUE(app->Editors().Find(0)->Loaded());
+    ASSERT_NE(app->Editors().Find(*SlotId::Of(0)), nullptr);
+    EXPECT_TRUE(app->Editors().Find(*SlotId::Of(0))->Loaded());
     EXPECT_EQ(s.OpenEditors, 0);
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_FALSE(app->DeviceList().LoadProgress.Visible());
@@ -299,10 +299,10 @@ TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     DoubleClick(0);
     EXPECT_EQ(S().OpenEditors, 0);
     EXPECT_TRUE(S().Slots[0].LinkState.EditorOpen);
-    EXPECT_FALSE(Opened(app->Editors().Find(0)));
-    ASSERT_NE(app->Editors860().Find(0), nullptr);
-    EXPECT_TRUE(app->Editors860().Find(0)->Loaded());
-    EXPECT_NE(app->Editors860().Find(0)->Caption().find(" TQ4-860  - program loaded: "), std::string::npos);
+    EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
+    ASSERT_NE(app->Editors860().Find(*SlotId::Of(0)), nullptr);
+    EXPECT_TRUE(app->Editors860().Find(*SlotId::Of(0))->Loaded());
+    EXPECT_NE(app->Editors860().Find(*SlotId::Of(0))->Caption().find(" TQ4-860  - program loaded: "), std::string::npos);
     EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
 }
 
@@ -341,7 +341,7 @@ TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWith
 
     const Shared& s = S();
     FrmSearchNet& list = app->DeviceList();
-    StdEditorWindow* editor = app->Editors().Find(0);
+    StdEditorWindow* editor = app->Editors().Find(*SlotId::Of(0));
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Loaded());
     EXPECT_EQ(editor->GainSliders[0].Value(), 45);
@@ -431,7 +431,7 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
         ASSERT_EQ(hb.MessageBoxes().size(), boxesBefore + 1);
         EXPECT_EQ(hb.MessageBoxes().back().text, armed ? std::string(kOfflineText) : "Device disconnected");
         EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
-        EXPECT_FALSE(Opened(app->Editors().Find(0)));
+        EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
         EXPECT_EQ(s.OpenEditors, -1);
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_FALSE(s.Slots[0].DevDataValid);
@@ -487,8 +487,8 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);
         EXPECT_EQ(hb.MessageBoxes().back().text, std::string(kOfflineText));
         EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
-        EXPECT_FALSE(Opened(app->Editors().Find(0)));
-        EXPECT_FALSE(Opened(app->Editors860().Find(0)));
+        EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
+        EXPECT_FALSE(Opened(app->Editors860().Find(*SlotId::Of(0))));
         EXPECT_EQ(s.OpenEditors, -1);
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_FALSE(s.Slots[0].LinkState.Connected);
@@ -522,8 +522,8 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         EXPECT_FALSE(s.Slots[0].DevOffline);
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_EQ(s.OpenEditors, 0);
-        const ui::Form* editor = c.type == 3 ? static_cast<const ui::Form*>(app->Editors860().Find(0))
-                                             : static_cast<const ui::Form*>(app->Editors().Find(0));
+        const ui::Form* editor = c.type == 3 ? static_cast<const ui::Form*>(app->Editors860().Find(*SlotId::Of(0)))
+                                             : static_cast<const ui::Form*>(app->Editors().Find(*SlotId::Of(0)));
         ASSERT_NE(editor, nullptr);
         EXPECT_TRUE(editor->Loaded());
         EXPECT_TRUE(rt->HandlerErrors().empty());
@@ -564,8 +564,8 @@ TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
     EXPECT_FALSE(s.Slots[0].DevOffline);
     EXPECT_TRUE(s.Slots[0].LinkState.Connected);
     EXPECT_EQ(s.OpenEditors, 0);
-    ASSERT_NE(app->Editors().Find(0), nullptr);
-    EXPECT_TRUE(app->Editors().Find(0)->Loaded());
+    ASSERT_NE(app->Editors().Find(*SlotId::Of(0)), nullptr);
+    EXPECT_TRUE(app->Editors().Find(*SlotId::Of(0))->Loaded());
 }
 
 }  // namespace

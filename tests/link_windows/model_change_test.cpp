@@ -52,8 +52,8 @@ protected:
 
     // A window built ahead by the device list, never opened, shows nothing: it does not count.
     bool EditorMade(int16_t slot) {
-        return Opened(GetParam().type == 3 ? static_cast<ui::Form*>(app->Editors860().Find(slot))
-                                           : static_cast<ui::Form*>(app->Editors().Find(slot)));
+        return Opened(GetParam().type == 3 ? static_cast<ui::Form*>(app->Editors860().Find(*SlotId::Of(slot)))
+                                           : static_cast<ui::Form*>(app->Editors().Find(*SlotId::Of(slot))));
     }
 
     struct Shown {
@@ -130,7 +130,7 @@ TEST_P(ModelChangeTest, AChangeToASlotWithoutAnEditorShowsNothingAndMakesNoWindo
         s.Slots[kClosed].ParamImageStd.Dsp[4] = 100;
     }
 
-    TellEditor(s, kClosed, {ModelPart::Gain, 0});
+    TellEditor(s, *SlotId::Of(kClosed), {ModelPart::Gain, 0});
 
     EXPECT_FALSE(EditorMade(kClosed));
     EXPECT_EQ(GainShown(0), before);

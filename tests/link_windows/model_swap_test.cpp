@@ -90,7 +90,7 @@ protected:
     // The loaded editor windows of slot 1 that take edits: their gain box is enabled.
     std::vector<EditorForm*> EnabledEditorsBehind() {
         std::vector<EditorForm*> out;
-        EditorForm* windows[] = {app->Editors().Find(kBehind), app->Editors860().Find(kBehind)};
+        EditorForm* windows[] = {app->Editors().Find(*SlotId::Of(kBehind)), app->Editors860().Find(*SlotId::Of(kBehind))};
         for (EditorForm* f : windows) {
             if (f != nullptr && f->Loaded() && f->Ctl().GainText[0].EffectivelyEnabled()) out.push_back(f);
         }

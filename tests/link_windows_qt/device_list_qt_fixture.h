@@ -120,8 +120,9 @@ public:
     // The editor of the slot, of its device's family; nullptr when none was made.
     ui::Form* EditorOf(size_t slot) {
         const int type = sims[slot]->WithDevice([](devsim::Device& d) { return d.Type(); });
-        if (type == 3) return app->Editors860().Find(static_cast<int16_t>(slot));
-        return app->Editors().Find(static_cast<int16_t>(slot));
+        const SlotId at = SlotId::Of(static_cast<int64_t>(slot)).value();
+        if (type == 3) return app->Editors860().Find(at);
+        return app->Editors().Find(at);
     }
 
     // Whether `f` is an open window: one built ahead in idle time but never opened is none.

@@ -104,9 +104,9 @@ TEST_P(EditorAheadOnQt, TheEditorIsBuiltUnseenThenOpensShownOnceAsOneBuiltOnDema
     // before the idle time that would build it).
     CloseEditor();
     if (GetParam() == 3) {
-        app->Editors860().Discard(0);
+        app->Editors860().Discard(*SlotId::Of(0));
     } else {
-        app->Editors().Discard(0);
+        app->Editors().Discard(*SlotId::Of(0));
     }
     DoubleClickRow0();
     ExpectPaintedEditor(0);

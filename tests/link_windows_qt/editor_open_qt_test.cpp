@@ -111,8 +111,8 @@ TEST_P(EditorOpenOnQt, ADeviceBackAsTheOtherFamilyOpensTheEditorOfThatFamily) {
 
     DoubleClickRow0();
 
-    EditorForm* now = after == 3 ? static_cast<EditorForm*>(app->Editors860().Find(0))
-                                 : static_cast<EditorForm*>(app->Editors().Find(0));
+    EditorForm* now = after == 3 ? static_cast<EditorForm*>(app->Editors860().Find(*SlotId::Of(0)))
+                                 : static_cast<EditorForm*>(app->Editors().Find(*SlotId::Of(0)));
     ASSERT_NE(now, nullptr);
     EXPECT_TRUE(now->Loaded());
     EXPECT_TRUE(now->Visible());

@@ -28,8 +28,15 @@ namespace {
 
 using ShowFn = void (*)(ui::Runtime&, Shared&, SlotId);
 
-void ShowProjectSave(ui::Runtime& rt, Shared& s, SlotId slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectSave); }
-void ShowProjectStore(ui::Runtime& rt, Shared& s, SlotId slot) { ShowFrmUserSavePrj(rt, s, slot, kProjectStore); }
+// The dialogs as the editors' buttons open them.
+template <ProgramDialog which>
+void ShowByEditor(ui::Runtime&, Shared& s, SlotId slot) {
+    ShowProgramDialog(which, s, slot);
+}
+template <int16_t mode>
+void ShowProjectByEditor(ui::Runtime&, Shared& s, SlotId slot) {
+    ShowProjectDialog(s, slot, mode);
+}
 
 struct DialogCase {
     const char* name;
@@ -67,19 +74,25 @@ protected:
         return seen;
     }
 
+    // Slot 0 a demo TQ4-860 whose programs are all empty.
+    void EmptyDemoTq4860() {
+        s->Session.DemoMode = true;
+        s->Slots[0].DevType = 0;
+        for (auto& name : s->Slots[0].DevData.ProgName) name = "Program Empty   ";
+        s->Slots[0].DevData.ProgState.fill(255);
+    }
+
     ui::QtBackend backend;
     ui::Runtime rt{backend};
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
     EditorsStd editors{rt, *s};
+    std::unique_ptr<ProgramDialogs> dialogs = MakeProgramDialogOpener(rt, *s);  // as start-up makes them
 };
 
 class DialogsOnQt : public OnQt<DialogCase> {};
 
 TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
-    s->Session.DemoMode = true;
-    s->Slots[0].DevType = 0;
-    for (auto& name : s->Slots[0].DevData.ProgName) name = "Program Empty   ";
-    s->Slots[0].DevData.ProgState.fill(255);
+    EmptyDemoTq4860();
     std::string caption;
     const bool seen = WhileShown(GetParam().show, [&](ui::Form& f) {
         caption = f.Caption();
@@ -97,13 +110,13 @@ TEST_P(DialogsOnQt, OpensModallyWithDrawnPicturesAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DialogsOnQt,
-                         testing::Values(DialogCase{"Store", ShowFrmStore, "Store Program"},
-                                         DialogCase{"Recall", ShowFrmRead, "Recall Program"},
-                                         DialogCase{"Project", ShowProjectSave, "Save Project"},
-                                         DialogCase{"ProjectStore", ShowProjectStore, "Store Project"},
+                         testing::Values(DialogCase{"Store", ShowByEditor<ProgramDialog::Store>, "Store Program"},
+                                         DialogCase{"Recall", ShowByEditor<ProgramDialog::Read>, "Recall Program"},
+                                         DialogCase{"Project", ShowProjectByEditor<kProjectSave>, "Save Project"},
+                                         DialogCase{"ProjectStore", ShowProjectByEditor<kProjectStore>, "Store Project"},
                                          DialogCase{"Sleep", ShowFrmSleepEdit, "Edit Sleep mode"},
-                                         DialogCase{"Ip", ShowFrmIPSetting, "IP Settings (only USB mode)"},
-                                         DialogCase{"Trigger", ShowFrmTriggerSettings, "Trigger Settings"}),
+                                         DialogCase{"Ip", ShowByEditor<ProgramDialog::IPSetting>, "IP Settings (only USB mode)"},
+                                         DialogCase{"Trigger", ShowByEditor<ProgramDialog::TriggerSettings>, "Trigger Settings"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The store and recall lists of a TQ4-860 (64 programs) as a user sees them: each item, "NN: " and a
@@ -140,8 +153,8 @@ TEST_P(ProgramListOnQt, SixteenCharacterNamesShowWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
-                         testing::Combine(testing::Values(DialogCase{"Store", ShowFrmStore, "Store Program"},
-                                                          DialogCase{"Recall", ShowFrmRead, "Recall Program"}),
+                         testing::Combine(testing::Values(DialogCase{"Store", ShowByEditor<ProgramDialog::Store>, "Store Program"},
+                                                          DialogCase{"Recall", ShowByEditor<ProgramDialog::Read>, "Recall Program"}),
                                           testing::Values("Main Hall Wide1 ", "MAIN HALL WIDE 1", "Stage Left Mon 2",
                                                           "MAXIMUM WARM MIX", "WWWWWWWWWWWWWWWW")),
                          [](const auto& info) {
@@ -149,6 +162,37 @@ INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListOnQt,
                              for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return n;
                          });
+
+// The program list of the store and recall dialogs is read by the caption over it, "Memory Program",
+// with its tool tip as the description (it was called by its tool tip, an instruction).
+struct ListNaming {
+    DialogCase dialog;
+    const char* description;
+};
+
+class ProgramListNameOnQt : public OnQt<ListNaming> {};
+
+TEST_P(ProgramListNameOnQt, IsItsCaptionWithTheToolTipAsDescription) {
+    EmptyDemoTq4860();
+    QString name, description;
+    const bool seen = WhileShown(GetParam().dialog.show, [&](ui::Form& f) {
+        for (const ui::Control* c : f.Controls()) {
+            if (c->Name() != "List1") continue;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(ui::QtBackend::WidgetOf(*c));
+            ASSERT_NE(list, nullptr);
+            name = list->text(QAccessible::Name);
+            description = list->text(QAccessible::Description);
+        }
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(name.toStdString(), "Memory Program");
+    EXPECT_EQ(description.toStdString(), GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreAndRecall, ProgramListNameOnQt,
+                         testing::Values(ListNaming{{"Store", ShowByEditor<ProgramDialog::Store>, "Store Program"}, "Double click to copy name"},
+                                         ListNaming{{"Recall", ShowByEditor<ProgramDialog::Read>, "Recall Program"}, "Select a program"}),
+                         [](const auto& info) { return std::string(info.param.dialog.name); });
 
 // A sleep slider the user clicks while the device cannot be reached springs back to the value the
 // device holds, on the screen too.

@@ -16,7 +16,7 @@ class IpSettingTest : public testing_support::ProgramsFixture {
 protected:
     // Types the four octets into the boxes and clicks Save; questions answered Yes.
     void SaveAddress(const std::array<const char*, 4>& octets) {
-        Run<FrmIPSetting>(ShowFrmIPSetting, [&](FrmIPSetting& f) {
+        Run<FrmIPSetting>(ProgramDialog::IPSetting, [&](FrmIPSetting& f) {
             for (int16_t i = 0; i < 4; ++i) rt_.UserSetText(f.TextIPnew[i], octets[static_cast<std::size_t>(i)]);
             rt_.UserClick(f.LblBtn[0]);
             if (f.Loaded()) rt_.UserClick(f.LblBtn[1]);
@@ -35,7 +35,7 @@ TEST_F(IpSettingTest, EachBoxKeepsItsOctetInRange) {
         {1, "x", ""},      {1, "99999", "255"}, {1, "1e5", "255"}, {2, "-1e9", "0"},  {1, "2.5", "2.5"},
         {0, "223.4", "223.4"}, {0, "223.5", "223"}, {3, "0.4", "1"},
     };
-    Run<FrmIPSetting>(ShowFrmIPSetting, [&](FrmIPSetting& f) {
+    Run<FrmIPSetting>(ProgramDialog::IPSetting, [&](FrmIPSetting& f) {
         EXPECT_EQ(f.LabelIP[0].Caption(), "0");  // the slot's address as the program holds it: none yet
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string("box ") + std::to_string(c.box) + " \"" + c.typed + "\"");
@@ -51,7 +51,7 @@ TEST_F(IpSettingTest, EachBoxKeepsItsOctetInRange) {
 TEST_F(IpSettingTest, SaveIsRefusedWhileABoxIsEmpty) {
     Open(0, Medium::Pty);
     Dev().IpAddr = {192, 168, 0, 100};
-    Run<FrmIPSetting>(ShowFrmIPSetting, [&](FrmIPSetting& f) {
+    Run<FrmIPSetting>(ProgramDialog::IPSetting, [&](FrmIPSetting& f) {
         EXPECT_EQ(f.TextIPnew[3].Text(), "100");
         EXPECT_EQ(f.LabelIP[0].Caption(), "192");
         rt_.UserSetText(f.TextIPnew[2], "x");
@@ -86,7 +86,7 @@ TEST_F(IpSettingTest, NoSendsNothing) {
     Open(0, Medium::Pty);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
     bool open = false;
-    Run<FrmIPSetting>(ShowFrmIPSetting, [&](FrmIPSetting& f) {
+    Run<FrmIPSetting>(ProgramDialog::IPSetting, [&](FrmIPSetting& f) {
         rt_.UserClick(f.LblBtn[0]);
         open = f.Loaded();
         rt_.UserClick(f.LblBtn[1]);

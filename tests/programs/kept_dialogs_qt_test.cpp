@@ -84,7 +84,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
         EXPECT_FALSE(rt.Ended()) << "a dialog did not close";
-        opener.reset();
+        dialogs.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -119,21 +119,20 @@ protected:
         EXPECT_TRUE(acted);
     }
 
-    Seen LookAtFresh(void (*show)(ui::Runtime&, Shared&, SlotId)) {
+    // The dialog as its editor's button opens it.
+    Seen LookAt(ProgramDialog which) {
         Seen seen;
-        WhileOpen([&] { show(rt, *s, slot); }, [&](ui::Form& f) {
+        WhileOpen([&] { ShowProgramDialog(which, *s, slot); }, [&](ui::Form& f) {
             seen = Look(f);
             return false;
         });
         return seen;
     }
-    Seen LookAtKept(ProgramDialog which) {
-        Seen seen;
-        WhileOpen([&] { opener->Show(which, rt, *s, slot); }, [&](ui::Form& f) {
-            seen = Look(f);
-            return false;
-        });
-        return seen;
+    // Its first opening after start-up: the dialogs made anew.
+    Seen LookAtFresh(ProgramDialog which) {
+        dialogs.reset();
+        dialogs = MakeProgramDialogOpener(rt, *s);
+        return LookAt(which);
     }
 
     // A person's input at `at` of `w` (its middle by default), through its window.
@@ -168,14 +167,14 @@ protected:
     std::unique_ptr<Shared> s = std::make_unique<Shared>();
     EditorsStd editors{rt, *s};
     ui::Form behind{rt, "Behind"};
-    std::unique_ptr<ProgramDialogs> opener = MakeProgramDialogOpener(rt, *s);
+    std::unique_ptr<ProgramDialogs> dialogs = MakeProgramDialogOpener(rt, *s);  // as start-up makes them
     const SlotId slot = SlotId::Of(0).value();
 };
 
 // A store of "Hall" as program 3, typed and clicked: the next opening lists it, offers position 1
 // with program 1's name, and is in every other respect the dialog a first opening shows.
 TEST_F(KeptDialogsOnQt, AfterAStoreTheStoreDialogOpensAsAFreshOneWithTheNewList) {
-    WhileOpen([&] { opener->Show(ProgramDialog::Store, rt, *s, slot); }, [&](ui::Form& f) {
+    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Store, *s, slot); }, [&](ui::Form& f) {
         auto& store = dynamic_cast<FrmStore&>(f);
         // Position 3 chosen by a double click on its item, which also copies its name; the name
         // then retyped.
@@ -196,8 +195,8 @@ TEST_F(KeptDialogsOnQt, AfterAStoreTheStoreDialogOpensAsAFreshOneWithTheNewList)
     ASSERT_EQ(rt.TopModal(), nullptr);
     EXPECT_EQ(s->Slots[0].DevData.ProgName[2], "Hall            ");
 
-    const Seen kept = LookAtKept(ProgramDialog::Store);
-    const Seen fresh = LookAtFresh(ShowFrmStore);
+    const Seen kept = LookAt(ProgramDialog::Store);
+    const Seen fresh = LookAtFresh(ProgramDialog::Store);
     ExpectSame(kept, fresh);
     const std::vector<std::string> expected = {
         "Combo1||shown|0/64|1",
@@ -216,7 +215,7 @@ TEST_F(KeptDialogsOnQt, AfterAStoreTheStoreDialogOpensAsAFreshOneWithTheNewList)
 // A recall of program 2, its row clicked: the next opening starts again on the first row, with the
 // reading label and the bar hidden, as a first opening does.
 TEST_F(KeptDialogsOnQt, AfterARecallTheRecallDialogOpensAsAFreshOne) {
-    WhileOpen([&] { opener->Show(ProgramDialog::Read, rt, *s, slot); }, [&](ui::Form& f) {
+    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Read, *s, slot); }, [&](ui::Form& f) {
         auto& read = dynamic_cast<FrmRead&>(f);
         auto* list = dynamic_cast<ui::ListWidget*>(ui::QtBackend::WidgetOf(read.ProgramList));
         EXPECT_NE(list, nullptr);
@@ -228,8 +227,8 @@ TEST_F(KeptDialogsOnQt, AfterARecallTheRecallDialogOpensAsAFreshOne) {
     });
     ASSERT_EQ(rt.TopModal(), nullptr);
 
-    const Seen kept = LookAtKept(ProgramDialog::Read);
-    const Seen fresh = LookAtFresh(ShowFrmRead);
+    const Seen kept = LookAt(ProgramDialog::Read);
+    const Seen fresh = LookAtFresh(ProgramDialog::Read);
     ExpectSame(kept, fresh);
     for (const std::string& want : {std::string("List1||shown|0/64|01: Program Empty   "),
                                     std::string("Label2|Please wait: reading program.........|hidden"),
@@ -241,7 +240,7 @@ TEST_F(KeptDialogsOnQt, AfterARecallTheRecallDialogOpensAsAFreshOne) {
 // Cancelled with the focus moved to the name box and its text half typed: the next opening has
 // the focus and the name where a first opening puts them.
 TEST_F(KeptDialogsOnQt, ACancelledStoreLeavesNothingForTheNextOpening) {
-    WhileOpen([&] { opener->Show(ProgramDialog::Store, rt, *s, slot); }, [&](ui::Form& f) {
+    WhileOpen([&] { ShowProgramDialog(ProgramDialog::Store, *s, slot); }, [&](ui::Form& f) {
         auto& store = dynamic_cast<FrmStore&>(f);
         QWidget* name = ui::QtBackend::WidgetOf(store.ProgramNameText);
         Click(name);
@@ -250,7 +249,8 @@ TEST_F(KeptDialogsOnQt, ACancelledStoreLeavesNothingForTheNextOpening) {
         return true;
     });
     ASSERT_EQ(rt.TopModal(), nullptr);
-    ExpectSame(LookAtKept(ProgramDialog::Store), LookAtFresh(ShowFrmStore));
+    const Seen kept = LookAt(ProgramDialog::Store);
+    ExpectSame(kept, LookAtFresh(ProgramDialog::Store));
 }
 
 }  // namespace

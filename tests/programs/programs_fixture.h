@@ -20,6 +20,7 @@
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
 #include "link/transaction.h"
+#include "programs/dialogs.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -57,10 +58,10 @@ public:
     void SetDeviceListRow(SlotId slot, const std::string& text) override { rows.emplace_back(slot.Number(), text); }
     void CloseEditor(SlotId slot) override {
         closed.push_back(slot.Number());
-        editors_.Close(slot.Number());
+        editors_.Close(slot);
     }
     void ShowEditorOffline(SlotId slot, bool offline) override {
-        if (StdEditorWindow* f = editors_.Find(slot.Number()); f != nullptr && f->Loaded()) f->ShowOffline(offline);
+        if (StdEditorWindow* f = editors_.Find(slot); f != nullptr && f->Loaded()) f->ShowOffline(offline);
     }
     std::vector<std::pair<int, std::string>> rows;
     std::vector<int> closed;
@@ -96,7 +97,7 @@ protected:
         Shared& s = S();
         s.CurDevice = kSlot;
         if (editor && type != 3) {
-            f_ = &editors_.Form(kSlot);
+            f_ = &editors_.Form(kId);
             f_->Load();
             s.Slots[kSlot].LinkState.EditorOpen = true;
         }
@@ -186,6 +187,12 @@ protected:
         EXPECT_EQ(hb_.PendingModalScripts(), 0u);
         EXPECT_TRUE(hb_.Errors().empty()) << (hb_.Errors().empty() ? "" : hb_.Errors().front());
     }
+    // The same with the dialog opened as its editor's button opens it.
+    template <class F>
+    void Run(ProgramDialog which, std::function<void(F&)> script) {
+        Run<F>([which](ui::Runtime&, Shared& s, SlotId slot) { ShowProgramDialog(which, s, slot); },
+               std::move(script));
+    }
 
     // The texts of the message boxes shown so far.
     std::vector<std::string> Boxes() const {
@@ -223,6 +230,7 @@ protected:
     std::unique_ptr<Shared> s_ = std::make_unique<Shared>();
     EditorsStd editors_{rt_, *s_};
     ProgramWindows windows_{rt_, editors_};
+    std::unique_ptr<ProgramDialogs> dialogs_ = MakeProgramDialogOpener(rt_, *s_);  // as start-up makes them
     StdEditorWindow* f_ = nullptr;
     int16_t dialogSlot_ = kSlot;  // the slot Run opens its dialog for, as its editor would
     std::vector<std::unique_ptr<devsim::Simulator>> sims_;

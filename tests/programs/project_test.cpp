@@ -73,7 +73,7 @@ protected:
     bool Answer(int16_t yes) {
         bool stayedOpen = false;
         const int16_t mode = yes == 1 ? kProjectSave : kProjectStore;
-        const auto show = [mode](ui::Runtime& rt, Shared& s, SlotId slot) { ShowFrmUserSavePrj(rt, s, slot, mode); };
+        const auto show = [mode](ui::Runtime&, Shared& s, SlotId slot) { ShowProjectDialog(s, slot, mode); };
         Run<FrmUserSavePrj>(show, [&](FrmUserSavePrj& f) {
             EXPECT_EQ(f.Caption(), yes == 1 ? "Save Project" : "Store Project");
             EXPECT_EQ((yes == 1 ? f.FrameStore : f.FrameSave).Visible(), false);

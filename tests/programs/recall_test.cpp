@@ -21,7 +21,7 @@ protected:
     // Opens the recall dialog, selects `p`, clicks Recall; questions are answered Yes.
     bool Recall(int p) {
         bool stayedOpen = false;
-        Run<FrmRead>(ShowFrmRead, [&](FrmRead& f) {
+        Run<FrmRead>(ProgramDialog::Read, [&](FrmRead& f) {
             rt_.UserSelectItem(f.ProgramList, p);
             rt_.UserClick(f.LblShowCursor[1]);
             stayedOpen = f.Loaded();

@@ -2,6 +2,7 @@
 // lists and shows, and every way the store stops.
 #include <gtest/gtest.h>
 
+#include "editor/toolbar.h"
 #include "link/commands.h"
 #include "programs/dialogs.h"
 #include "programs/frm_store.h"
@@ -20,7 +21,7 @@ protected:
     // Opens the store dialog, picks `position` (0-based), types `name` and clicks Store; every
     // question is answered Yes (the boxes' first button). `check` then looks at the dialog.
     void Store(int position, const std::string& name, std::function<void(FrmStore&)> check = {}) {
-        Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
+        Run<FrmStore>(ProgramDialog::Store, [&](FrmStore& f) {
             rt_.UserSelectItem(f.PositionCombo, position);
             rt_.UserFocus(f.ProgramNameText);
             rt_.UserSelectAll(f.ProgramNameText);
@@ -35,7 +36,7 @@ protected:
     // The list items of a fresh opening.
     std::vector<std::string> Listed() {
         std::vector<std::string> items;
-        Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
+        Run<FrmStore>(ProgramDialog::Store, [&](FrmStore& f) {
             for (int i = 0; i < f.ProgramList.ListCount(); ++i) items.push_back(f.ProgramList.List(i));
             rt_.UserClick(f.ImgBtnCursor[0]);
         });
@@ -114,7 +115,7 @@ TEST_F(StoreTest, NameIsPaddedOrCutToSixteenCharacters) {
 
 TEST_F(StoreTest, NameBoxTakesOnlyCharactersOfTheDeviceCodePage) {
     Open(0);
-    Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
+    Run<FrmStore>(ProgramDialog::Store, [&](FrmStore& f) {
         rt_.UserSelectAll(f.ProgramNameText);
         rt_.UserType(f.ProgramNameText, "Caf\u00e9");
         EXPECT_EQ(f.ProgramNameText.Text(), "Caf\u00e9");
@@ -144,7 +145,7 @@ TEST_F(StoreTest, NameBoxTakesOnlyCharactersOfTheDeviceCodePage) {
 
 TEST_F(StoreTest, AnsweringNoKeepsEverythingAndTheDialogOpen) {
     Open(0);
-    Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
+    Run<FrmStore>(ProgramDialog::Store, [&](FrmStore& f) {
         rt_.UserType(f.ProgramNameText, "X");
         hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
         rt_.UserClick(f.ImgBtnCursor[1]);
@@ -161,7 +162,7 @@ TEST_F(StoreTest, DoubleClickCopiesNameAndPosition) {
     Open(0);
     Dev().ProgName[11] = "Main Hall 2     ";
     Dev().ProgState[11] = 11;
-    Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
+    Run<FrmStore>(ProgramDialog::Store, [&](FrmStore& f) {
         EXPECT_EQ(f.ProgramNameText.Text(), "Program Empty   ");
         EXPECT_EQ(f.PositionCombo.Text(), "1");
         rt_.UserSelectItem(f.ProgramList, 11);
@@ -253,7 +254,7 @@ TEST_F(StoreTest, OffLineSlotIsRefusedOutsideDemoModeAndStoredInDemoMode) {
 
 TEST_F(StoreTest, EachFamilyOffersItsPositionsAndThe860RItsAddresses) {
     Open(2);
-    Run<FrmStore>(ShowFrmStore, [&](FrmStore& f) {
+    Run<FrmStore>(ProgramDialog::Store, [&](FrmStore& f) {
         EXPECT_EQ(f.PositionCombo.ListCount(), 16);
         EXPECT_EQ(f.PositionCombo.List(15), "16");
         EXPECT_EQ(f.ProgramList.ListCount(), 16);
@@ -277,7 +278,6 @@ TEST_F(StoreTest, EachFamilyOffersItsPositionsAndThe860RItsAddresses) {
 TEST_F(StoreTest, ANumberOutsideTheSlotsOpensNoProgramDialog) {
     Open(0);
     Shared& s = S();
-    s.Dialogs = &ProgramDialogOpener();
     OpenSlot(0, 0, Medium::Tcp);
     OpenSlot(32, 3, Medium::Tcp);
     for (auto& sim : sims_) sim->ClearRequests();
@@ -287,18 +287,14 @@ TEST_F(StoreTest, ANumberOutsideTheSlotsOpensNoProgramDialog) {
         f.Unload();
     });
     for (const int16_t none : {int16_t{-1}, int16_t{33}, int16_t{300}}) {
-        for (const ProgramDialog which : {ProgramDialog::Store, ProgramDialog::Read, ProgramDialog::IPSetting,
-                                          ProgramDialog::TriggerSettings})
-            ShowProgramDialog(which, rt_, s, none);
-        ShowProjectDialog(rt_, s, none, kProjectSave);
-        ShowProjectDialog(rt_, s, none, kProjectStore);
+        EXPECT_FALSE(SlotId::Of(none).has_value()) << none;  // no toolbar can be asked for it
         EXPECT_EQ(opened, "") << none;
     }
     EXPECT_EQ(hb_.PendingModalScripts(), 1u);
     for (const auto& sim : sims_) EXPECT_TRUE(sim->Requests().empty());
     EXPECT_TRUE(hb_.MessageBoxes().empty());
 
-    ShowProgramDialog(ProgramDialog::Store, rt_, s, kSlot);
+    ShowProgramDialog(ProgramDialog::Store, s, kId);
     EXPECT_EQ(opened, "FrmStore");
     EXPECT_EQ(hb_.PendingModalScripts(), 0u);
 }

@@ -19,7 +19,7 @@ class TriggerTest : public testing_support::ProgramsFixture {
 protected:
     // Sets the input trigger box and both line polarities as the user would, then Confirm.
     void Configure(int16_t inOn, int inLow, int outLow) {
-        Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+        Run<FrmTriggerSettings>(ProgramDialog::TriggerSettings, [&](FrmTriggerSettings& f) {
             if (f.TriggerEnableCheck.Value() != inOn) rt_.UserClick(f.TriggerEnableCheck);
             rt_.UserSelectItem(f.InputPolarityCombo, inLow);
             rt_.UserSelectItem(f.OutputPolarityCombo, outLow);
@@ -52,7 +52,7 @@ TEST_F(TriggerTest, OpeningShowsTheImageAndStandbyMirroringLocksTheOutputPolarit
     Open(0);
     Data()[21] = 5;
     Data()[47] = 1;
-    Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+    Run<FrmTriggerSettings>(ProgramDialog::TriggerSettings, [&](FrmTriggerSettings& f) {
         EXPECT_EQ(f.TriggerEnableCheck.Value(), 1);
         EXPECT_EQ(f.TriggerEnableCheck.ForeColor(), kOrange);
         EXPECT_EQ(f.StandbyMirrorCheck.Value(), 1);
@@ -88,7 +88,7 @@ TEST_F(TriggerTest, TheOtherStandardModelsKeepItInTheImage) {
 TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
     Open(3, Medium::Tcp, false);
     Data()[21] = 3;  // input trigger off
-    Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+    Run<FrmTriggerSettings>(ProgramDialog::TriggerSettings, [&](FrmTriggerSettings& f) {
         rt_.UserClick(f.TriggerEnableCheck);
         rt_.UserClick(f.StandbyMirrorCheck);
         rt_.UserClick(f.LabelCancel[0]);
@@ -101,7 +101,7 @@ TEST_F(TriggerTest, CancelLeavesEverythingAlone) {
 TEST_F(TriggerTest, An860RTakesTheStateAndSendsItsLineOutputByte) {
     Open(3, Medium::Pty, false);
     S().Slots[kSlot].ParamImage860R.Dsp[TriggerByte860R] = 1;
-    Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+    Run<FrmTriggerSettings>(ProgramDialog::TriggerSettings, [&](FrmTriggerSettings& f) {
         rt_.UserClick(f.TriggerEnableCheck);
         rt_.UserClick(f.StandbyMirrorCheck);
         rt_.UserClick(f.LabelCancel[1]);
@@ -137,7 +137,7 @@ TEST_F(TriggerTest, SettingsTheDeviceDidNotTakeAreNotKept) {
         Sim().FallSilentAfter(c.answered, devsim::Failure::DropConnection);
         Data()[21] = 2;  // input trigger off
         Data()[47] = 0;
-        Run<FrmTriggerSettings>(ShowFrmTriggerSettings, [&](FrmTriggerSettings& f) {
+        Run<FrmTriggerSettings>(ProgramDialog::TriggerSettings, [&](FrmTriggerSettings& f) {
             rt_.UserClick(f.TriggerEnableCheck);
             rt_.UserClick(f.StandbyMirrorCheck);
             rt_.UserClick(f.LabelCancel[1]);

@@ -291,7 +291,7 @@ void WalkWindows(const Visitor& visit) {
         if (s.TcpLink == nullptr || s.TcpLink->TcpConnect(slot, "127.0.0.1", d.sim->Port(), 5000) != 0) {
             throw std::runtime_error("no link to the simulator");
         }
-        if (!ReadDeviceData(s, slot)) throw std::runtime_error("the simulator's data could not be read");
+        if (!ReadDeviceData(s, *SlotId::Of(slot))) throw std::runtime_error("the simulator's data could not be read");
         devices.push_back(std::move(d));
     }
 
@@ -299,9 +299,10 @@ void WalkWindows(const Visitor& visit) {
     s.LastDevSlot = 4;
     app->DeviceList().Show();
     for (int type = 0; type < 4; ++type) {
-        app->SetDeviceListRow(type, DeviceRowText(s, SlotId::Of(type).value(), kLongDeviceName, true));
+        const SlotId row = SlotId::Of(type).value();
+        app->SetDeviceListRow(row, DeviceRowText(s, row, kLongDeviceName, true));
     }
-    app->SetDeviceListRow(4, "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
+    app->SetDeviceListRow(*SlotId::Of(4), "IP:127.255.255.254 - " + std::string(ModelName[2]) + " - Off-line");
     VisitModeless(app->DeviceList(), "device-list", visit);
     s.ClosingDevList = true;
     app->DeviceList().Unload();
@@ -311,7 +312,7 @@ void WalkWindows(const Visitor& visit) {
     for (const Device& d : devices) {
         const auto slot = static_cast<int16_t>(d.type);
         const std::string type = "type" + std::to_string(d.type);
-        ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(slot))
+        ui::Form& f = d.type == 3 ? static_cast<ui::Form&>(app->Editors860().Form(*SlotId::Of(slot)))
                                   : static_cast<ui::Form&>(EditFormStd(s, *SlotId::Of(slot)));
         f.Show();
         QWidget* editorWindow = ui::QtBackend::WindowOf(f);
@@ -338,16 +339,16 @@ void WalkWindows(const Visitor& visit) {
         const SlotId id = SlotId::Of(slot).value();
         WhileModal(rt, editorWindow, "view-all-" + type, [&] { ShowViewAll(s, id); }, visit);
         WhileModal(rt, editorWindow, "about-" + type, [&] { app->ShowAbout(id); }, visit);
-        WhileModal(rt, editorWindow, "store-" + type, [&] { ShowFrmStore(rt, s, id); }, visit);
-        WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowFrmRead(rt, s, id); }, visit);
-        WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectSave); }, visit);
-        WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowFrmUserSavePrj(rt, s, id, kProjectStore); }, visit);
+        WhileModal(rt, editorWindow, "store-" + type, [&] { ShowProgramDialog(ProgramDialog::Store, s, id); }, visit);
+        WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowProgramDialog(ProgramDialog::Read, s, id); }, visit);
+        WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowProjectDialog(s, id, kProjectSave); }, visit);
+        WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowProjectDialog(s, id, kProjectStore); }, visit);
         WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyInputChannels, PageTab(s, *SlotId::Of(slot))); }, visit);
         WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyOutputChannels, PageTab(s, *SlotId::Of(slot))); }, visit);
         WhileModal(rt, editorWindow, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s, id); }, visit);
-        WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowFrmIPSetting(rt, s, id); }, visit);
+        WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowProgramDialog(ProgramDialog::IPSetting, s, id); }, visit);
         // The trigger dialog also with "Standby Mirroring" ticked: the output's mode list greyed.
-        WhileModal(rt, editorWindow, "trigger-" + type, [&] { ShowFrmTriggerSettings(rt, s, id); }, visit, [&](ui::Form& f) {
+        WhileModal(rt, editorWindow, "trigger-" + type, [&] { ShowProgramDialog(ProgramDialog::TriggerSettings, s, id); }, visit, [&](ui::Form& f) {
             ui::Control& mirroring = *f.FindControl("Check4");
             rt.UserClick(mirroring);
             VisitModeless(f, "trigger-" + type + "-mirroring", visit, editorWindow);

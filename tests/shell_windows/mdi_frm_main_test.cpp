@@ -415,7 +415,7 @@ TEST_F(ConnectRoad, FromConnectToAFilledEditorOverTcp) {
     }
 
     DoubleClick(0);
-    StdEditorWindow* editor = app->Editors().Find(0);
+    StdEditorWindow* editor = app->Editors().Find(*SlotId::Of(0));
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Loaded());
     EXPECT_EQ(editor->GainSliders[0].Value(), 25);

@@ -325,15 +325,15 @@ namespace sonvela::ui::testing {
 namespace {
 
 // A form built ahead has its peers in its design state but is not loaded: sets are ignored, no event
-// runs, and its load then only raises Load over the same peers. Kept built ahead, it is built
-// again, unseen, once its unload is over.
+// runs, and its load then only raises Load over the same peers. Kept built, it is built again over
+// the same peers, unseen, once its unload is over.
 TEST_F(FormTest, BuiltAheadTheLoadOnlyRaisesLoadOverThePeersMadeBefore) {
   hb.SetRecordPeers(true);
   SampleForm f{rt};
   std::vector<std::string> events;
   f.OnLoad = [&] { events.push_back("Load:" + f.Label1.Caption()); };
   f.OnResize = [&] { events.push_back("Resize"); };
-  f.KeepBuiltAhead(true);
+  f.KeepBuilt(true);
   f.BuildAhead();
   EXPECT_TRUE(f.BuiltAhead());
   EXPECT_FALSE(f.Loaded());
@@ -365,20 +365,22 @@ TEST_F(FormTest, BuiltAheadTheLoadOnlyRaisesLoadOverThePeersMadeBefore) {
   EXPECT_TRUE(f.BuiltAhead());
   EXPECT_FALSE(f.Loaded());
   EXPECT_EQ(f.designRuns, 2);
-  EXPECT_EQ(std::count(hb.PeerLog().begin(), hb.PeerLog().end(), "create FrmSample"), 1);
+  const std::string renew = " !" + std::to_string(static_cast<int>(PeerCommand::Renew));
+  for (const std::string& line : hb.PeerLog()) EXPECT_NE(line.rfind("create ", 0), 0u) << line;
+  EXPECT_EQ(std::count(hb.PeerLog().begin(), hb.PeerLog().end(), "FrmSample" + renew), 1);
   EXPECT_EQ(events.size(), 2u) << "no event while built ahead";
 }
 
 // A form that keeps its widgets: its unload destroys no peer and resets the controls as always;
-// its next load runs the design over the same peers, tells each to start afresh, and raises the
-// events of any load. Sets between the loads are ignored; End leaves nothing standing.
+// in idle time the design runs over the same peers and each is told to start afresh; the next load
+// raises the events of any load. Sets between the loads are ignored; End leaves nothing standing.
 TEST_F(FormTest, KeptWidgetsTheNextLoadRenewsThePeersOfTheLoadBefore) {
   hb.SetRecordPeers(true);
   SampleForm f{rt};
   std::vector<std::string> events;
   f.OnLoad = [&] { events.push_back("Load:" + f.Label1.Caption() + "/" + std::to_string(f.List1.ListCount())); };
   f.OnResize = [&] { events.push_back("Resize"); };
-  f.KeepWidgets(true);
+  f.KeepBuilt(true);
   f.Show();
   f.Label1.SetCaption("changed");
   f.List1.AddItem("one");
@@ -397,21 +399,40 @@ TEST_F(FormTest, KeptWidgetsTheNextLoadRenewsThePeersOfTheLoadBefore) {
   EXPECT_EQ(f.Label1.Caption(), "");
   hb.Advance(0);
   EXPECT_FALSE(f.Loaded()) << "nothing loads it in idle time";
-
-  hb.PeerLog().clear();
-  f.Show();
+  EXPECT_TRUE(f.BuiltAhead());
   const std::vector<std::string>& log = hb.PeerLog();
   for (const std::string& line : log) EXPECT_NE(line.rfind("create ", 0), 0u) << line;
   const std::string renew = " !" + std::to_string(static_cast<int>(PeerCommand::Renew));
   for (const char* name : {"FrmSample", "Frame1", "Text1", "Label1", "List1", "Picture1", "Marker", "Grid1"}) {
     EXPECT_EQ(std::count(log.begin(), log.end(), name + renew), 1) << name;
   }
+
+  hb.PeerLog().clear();
+  f.Show();
+  for (const std::string& line : log) EXPECT_NE(line.rfind("create ", 0), 0u) << line;
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.ends_with(renew); }), 0)
+      << "renewed once, ahead";
   EXPECT_EQ(f.designRuns, 2);
   EXPECT_NE(f.Handle(), firstHandle);
   EXPECT_EQ(f.Caption(), "Sample");
   EXPECT_EQ(f.Text2.Text(), "");
   EXPECT_EQ(f.ActiveControl(), nullptr);
   EXPECT_EQ(events, (std::vector<std::string>{"Load:design/0", "Resize", "Load:design/0", "Resize"}));
+
+  // Opened again before the idle time came: the load renews the kept peers itself, once.
+  f.Label1.SetCaption("changed");
+  EXPECT_TRUE(f.Unload());
+  hb.PeerLog().clear();
+  f.Show();
+  EXPECT_FALSE(f.BuiltAhead());
+  for (const std::string& line : log) EXPECT_NE(line.rfind("create ", 0), 0u) << line;
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Label1" + renew), 1);
+  EXPECT_EQ(f.designRuns, 3);
+  EXPECT_EQ(events.back(), "Resize");
+  EXPECT_EQ(events[events.size() - 2], "Load:design/0");
+  hb.Advance(0);
+  EXPECT_TRUE(f.Loaded()) << "the posted build finds it loaded and leaves it";
+  EXPECT_EQ(f.designRuns, 3);
 
   rt.End();
   EXPECT_FALSE(f.Loaded());

@@ -1,5 +1,7 @@
 #include "ui/qt/qt_accessible.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -26,17 +28,31 @@ class WindowAccessible : public QAccessibleWidget {
   }
 };
 
-// What assistive technology finds inside `w`: what the toolkit lists but a decorative caption.
+// The widget of the face `c` stands for (a keyboard slider's thumb), or null.
+QWidget* FaceWidget(const Control& c) { return c.Face() != nullptr ? QtBackend::WidgetOf(*c.Face()) : nullptr; }
+
+// What assistive technology finds inside `w`: what the toolkit lists but a decorative caption. A
+// control that stands for a face lies beside its face (a band's fader in the band's column), so a
+// screen reader names the face's groups, not those of the place the hidden control is kept.
 QList<QWidget*> Reachable(const QWidget* w) {
   QList<QWidget*> out;
+  const Form* form = nullptr;
   for (QObject* o : w->children()) {
     auto* child = qobject_cast<QWidget*>(o);
     if (child == nullptr || child->isWindow()) continue;
     if (const auto* cw = dynamic_cast<const ControlWidget*>(child); cw != nullptr && cw->Attached()) {
       const Control& c = cw->Ctl();
+      form = &c.Owner();
       if (c.Kind() == ControlKind::Label && static_cast<const Label&>(c).Decorative()) continue;
+      if (const QWidget* face = FaceWidget(c); face != nullptr && face->parentWidget() != w) continue;
     }
     out.append(child);
+  }
+  if (form == nullptr) return out;
+  for (const Control* c : form->Controls()) {
+    const QWidget* face = FaceWidget(*c);
+    QWidget* stand = face != nullptr ? QtBackend::WidgetOf(*c) : nullptr;
+    if (stand != nullptr && face->parentWidget() == w && stand->parentWidget() != w) out.append(stand);
   }
   return out;
 }
@@ -121,6 +137,26 @@ bool OutOfSight(const QWidget* w) {
     area.translate(parent->pos());
   }
   return false;
+}
+
+// The widget a person sees for `w`: a control that stands for another (a keyboard slider kept out
+// of sight for its fader's thumb) is where, and as much in sight as, that one.
+const QWidget* Seen(const ControlWidget* w) {
+  const QWidget* shown = FaceWidget(w->Ctl());
+  return shown != nullptr ? shown : w;
+}
+
+// Whether the window `w` lies in is the one in front. A control keeps its form's focus while
+// another window is in front (a message box, a dialog, another editor), but only one object may
+// then read as focused: the focus of the window in front.
+bool InFront(const QWidget* w) {
+  if (!w->isActiveWindow()) return false;
+  for (const QWidget* p = w->parentWidget(); p != nullptr && !p->isWindow(); p = p->parentWidget()) {
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(p)) {
+      return sub->mdiArea() == nullptr || sub->mdiArea()->activeSubWindow() == sub;
+    }
+  }
+  return true;
 }
 
 // Offsets of the shown text (UTF-16) and of the model's text (bytes).
@@ -511,10 +547,25 @@ QAccessible::State ControlAccessible::state() const {
   const Control& c = W()->Ctl();
   s.disabled = !c.EffectivelyEnabled() || !c.Owner().Enabled();
   s.focusable = c.Focusable();
-  s.focused = c.HasFocus();
-  if (OutOfSight(W())) s.invisible = true;
+  s.focused = c.HasFocus() && InFront(W());
+  const QWidget* seen = Seen(W());
+  // A face in sight shows its hidden stand-in.
+  if (seen != W()) s.invisible = false;
+  if (OutOfSight(seen)) s.invisible = true;
   W()->AddAccessibleState(s);
   return s;
+}
+
+QAccessibleInterface* ControlAccessible::parent() const {
+  const QWidget* face = isValid() ? FaceWidget(W()->Ctl()) : nullptr;
+  if (face == nullptr || face->parentWidget() == nullptr) return QAccessibleWidget::parent();
+  return QAccessible::queryAccessibleInterface(face->parentWidget());
+}
+
+QRect ControlAccessible::rect() const {
+  if (!isValid()) return QAccessibleWidget::rect();
+  const QWidget* seen = Seen(W());
+  return QRect(seen->mapToGlobal(QPoint(0, 0)), seen->size());
 }
 
 int ControlAccessible::childCount() const {
@@ -842,7 +893,7 @@ QAccessible::State ItemAccessible::state() const {
   s.selectable = s.focusable = w_->ItemPressable(row_, col_);
   s.selected = w_->ItemSelected(row_, col_);
   int row = 0, col = 0;
-  s.focused = c.HasFocus() && w_->CurrentItem(row, col) && row == row_ && col == col_;
+  s.focused = c.HasFocus() && InFront(w_) && w_->CurrentItem(row, col) && row == row_ && col == col_;
   s.invisible = OutOfSight(w_);
   s.offscreen = w_->ItemRect(row_, col_).isEmpty();
   return s;

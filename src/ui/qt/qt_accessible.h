@@ -34,6 +34,8 @@ class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInter
   QString text(QAccessible::Text t) const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
+  QRect rect() const override;
+  QAccessibleInterface* parent() const override;
   int childCount() const override;
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;

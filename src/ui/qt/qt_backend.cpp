@@ -5,6 +5,7 @@
 #endif
 
 #include <QApplication>
+#include <QPointer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -565,9 +566,33 @@ void QtBackend::PostedWork() {
 
 // ---- Nested loops ------------------------------------------------------------------------------
 
+namespace {
+
+// A modal window gives the activation back to the window that had it when it opened. A window
+// manager mostly does so itself; where it does not (or there is none) no window of the program was
+// active any more: the keys still came, but a screen reader, which follows the active window,
+// heard nothing of the focus behind the closed box.
+class ActivationBack {
+ public:
+  ActivationBack() : before_(QApplication::activeWindow()) {}
+  ActivationBack(const ActivationBack&) = delete;
+  ActivationBack& operator=(const ActivationBack&) = delete;
+  ~ActivationBack() {
+    const QWidget* now = QApplication::activeWindow();
+    // Another window the program put in front meanwhile keeps it.
+    if (before_ && before_->isVisible() && (now == nullptr || !now->isVisible())) before_->activateWindow();
+  }
+
+ private:
+  QPointer<QWidget> before_;
+};
+
+}  // namespace
+
 void QtBackend::RunModal(Form& form) {
   QtFormPeer* peer = d_->FormPeerOf(form);
   if (peer == nullptr || d_->ended || !form.Loaded() || !form.Visible()) return;
+  ActivationBack back;
   QEventLoop loop;
   peer->SetModalLoop(&loop);
   LoopCloser closer(*d_, [&loop] { loop.quit(); });
@@ -606,6 +631,7 @@ MsgResult QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
   box->setEscapeButton(escape);
   box->setTextFormat(Qt::PlainText);
   if (request.title.empty()) box->setWindowTitle(QStringLiteral("Sonvela"));
+  ActivationBack back;
   int answer;
   {
     LoopCloser closer(*d_, [box, escape] {
@@ -699,6 +725,7 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
     if (!dir.isEmpty()) dlg->setDirectory(dir);
     if (!request.fileName.empty()) dlg->selectFile(name.fileName());
   }
+  ActivationBack back;
   int answer;
   {
     LoopCloser closer(*d_, [dlg] {

@@ -1,4 +1,4 @@
-// A form that keeps its widgets between loads (Form::KeepWidgets), on the Qt backend with Qt's own
+// A form that keeps its widgets between loads (Form::KeepBuilt), on the Qt backend with Qt's own
 // input: what a person left in the widgets (a scrolled list, a text scrolled in its box, a button
 // held down, the focus) is gone at the next load, which is drawn and read out as the first was.
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST_F(KeptWidgetsOnQt, TheNextLoadIsDrawnAndReadAsTheFirst) {
   SampleForm kept{rt, "Kept"};
   int clicks = 0;
   kept.Command1.OnClick = [&] { ++clicks; };
-  kept.KeepWidgets(true);
+  kept.KeepBuilt(true);
   const Seen first = ShowAndLook(kept, kept.List1);
 
   // The list scrolled by the wheel, a long text typed into a box, a button held down.
