@@ -70,7 +70,6 @@ void FrmRead::RecallButtonClick(int16_t index) {
 void FrmRead::RecallProgram(int16_t prog) {
     Shared& s = s_;
     const SlotId slot = slot_;
-    const int16_t dev = slot.Number();
     const auto step = [this] { RecallProgress.SetValue(RecallProgress.Value() + 1); };
     ReadingLabel.SetVisible(true);
     ReadingLabel.Refresh();
