@@ -16,62 +16,41 @@ namespace sonvela {
 inline constexpr std::size_t kSlots = 33;     // device slots 0..32
 inline constexpr std::size_t kChannels = 7;   // channels 0..6 (standard models use 0..4)
 
-class SlotId {
+// A number 0..N-1 valid by construction; Tag keeps kinds of number (a slot, a channel) apart.
+template <class Tag, std::size_t N>
+class NumberBelow {
 public:
-    // The slot numbered `n`; nothing when no slot has that number.
-    static constexpr std::optional<SlotId> Of(int64_t n) {
-        if (n < 0 || n >= static_cast<int64_t>(kSlots)) return std::nullopt;
-        return SlotId(static_cast<int16_t>(n));
+    // The one numbered `n`; nothing outside 0..N-1.
+    static constexpr std::optional<NumberBelow> Of(int64_t n) {
+        if (n < 0 || n >= static_cast<int64_t>(N)) return std::nullopt;
+        return NumberBelow(static_cast<int16_t>(n));
     }
+    // Every one, 0 first.
+    static constexpr std::array<NumberBelow, N> All() { return Numbered(std::make_index_sequence<N>()); }
 
     constexpr int16_t Number() const { return n_; }
     constexpr std::size_t Index() const { return static_cast<std::size_t>(n_); }
-    friend constexpr auto operator<=>(SlotId, SlotId) = default;
+    friend constexpr auto operator<=>(NumberBelow, NumberBelow) = default;
 
 private:
-    explicit constexpr SlotId(int16_t n) : n_(n) {}
+    explicit constexpr NumberBelow(int16_t n) : n_(n) {}
+    template <std::size_t... I>
+    static constexpr std::array<NumberBelow, N> Numbered(std::index_sequence<I...>) {
+        return {NumberBelow(static_cast<int16_t>(I))...};
+    }
     int16_t n_;
 };
 
-namespace slot_detail {
-template <std::size_t... N>
-constexpr std::array<SlotId, sizeof...(N)> SlotsNumbered(std::index_sequence<N...>) {
-    return {*SlotId::Of(N)...};
-}
-}  // namespace slot_detail
-
-// Every slot, 0 to 32: what a walk over all devices goes through instead of bare numbers.
-inline constexpr std::array<SlotId, kSlots> kAllSlots = slot_detail::SlotsNumbered(std::make_index_sequence<kSlots>());
-
+// A device slot, 0..32.
+using SlotId = NumberBelow<struct SlotTag, kSlots>;
 // A channel, inputs first, then the outputs. Whether a slot's family has it is the family's to say
 // (ChannelsOf its layout).
-class ChannelId {
-public:
-    // The channel numbered `n`; nothing when no family has that number.
-    static constexpr std::optional<ChannelId> Of(int64_t n) {
-        if (n < 0 || n >= static_cast<int64_t>(kChannels)) return std::nullopt;
-        return ChannelId(static_cast<int16_t>(n));
-    }
+using ChannelId = NumberBelow<struct ChannelTag, kChannels>;
 
-    constexpr int16_t Number() const { return n_; }
-    constexpr std::size_t Index() const { return static_cast<std::size_t>(n_); }
-    friend constexpr auto operator<=>(ChannelId, ChannelId) = default;
-
-private:
-    explicit constexpr ChannelId(int16_t n) : n_(n) {}
-    int16_t n_;
-};
-
-namespace slot_detail {
-template <std::size_t... N>
-constexpr std::array<ChannelId, sizeof...(N)> ChannelsNumbered(std::index_sequence<N...>) {
-    return {*ChannelId::Of(N)...};
-}
-}  // namespace slot_detail
-
+// Every slot, 0 to 32: what a walk over all devices goes through instead of bare numbers.
+inline constexpr std::array<SlotId, kSlots> kAllSlots = SlotId::All();
 // Every channel a family can have, 0 to 6.
-inline constexpr std::array<ChannelId, kChannels> kAllChannels =
-    slot_detail::ChannelsNumbered(std::make_index_sequence<kChannels>());
+inline constexpr std::array<ChannelId, kChannels> kAllChannels = ChannelId::All();
 
 // True when `slot` names a device slot (0..32).
 inline constexpr bool IsSlot(int64_t slot) { return SlotId::Of(slot).has_value(); }
