@@ -8,7 +8,8 @@
 //
 // The floor is a plain Qt program (bench/floor/startup_floor.cpp) showing a main window of the same
 // size with a menu bar, started and timed the same way. Both run with their own runtime directory
-// (for the program's single-instance lock) and interleave; the first run of each is not counted.
+// (for the program's single-instance lock) and interleave, a run of the program and one of the floor
+// making a pair; the first pair is not counted.
 //
 // Each process also tells how long its main thread stood ready to run while the machine gave the
 // processor to others (the kernel's scheduler statistics). On a busy machine that wait is most of a
@@ -16,8 +17,18 @@
 // run's time without it: its own work, and any wait of its own (a sleep, a file, a time-out), stay
 // counted. On a quiet machine the two agree; both are printed.
 //
-// Goal: startup/floor <= 1.5 (the last line). A 1.5x slowdown of the program's own start-up takes the
-// ratio past 1.5 x its value.
+// On a virtual machine the processors do not all run at one speed: one whose host core is shared
+// with a busy neighbour takes about 1.45 times as long over the same start-up, and which ones are
+// slow changes from one second to the next. A started process mostly runs where its parent ran, so
+// a whole run of this benchmark got one speed or the other, and a program and a floor that ran on
+// processors of different speeds made the ratio swing from 1.07 to 1.60. So every run here is kept
+// on the processor this benchmark runs on as the runs begin, and the goal is the median of the
+// pairs' own ratios: the two of a pair run within a few tens of milliseconds of each other on the
+// same processor, each after a run of the other.
+//
+// Goal: startup/floor <= 1.5 (the last line). A 1.5x slowdown of the program's whole start-up takes
+// the ratio to 1.5 x its value; of what it runs from its main on (the toolkit's set-up, the backend,
+// the windows and their painting: about half of its time), to about 1.3 x.
 
 #include <QApplication>
 #include <QFile>
@@ -29,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -45,6 +57,34 @@ using namespace sonvela;
 
 constexpr int kRuns = 15;  // counted fresh processes per side; the median counts
 constexpr double kGoal = 1.5;
+
+// The calling thread, and with it every process it starts, kept on the processor it runs on now;
+// its processors before are given back at the end.
+class OnOneProcessor {
+public:
+  OnOneProcessor() {
+    CPU_ZERO(&before_);
+    processor_ = sched_getcpu();
+    if (processor_ < 0 || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor_, &one);
+    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~OnOneProcessor() {
+    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OnOneProcessor(const OnOneProcessor&) = delete;
+  OnOneProcessor& operator=(const OnOneProcessor&) = delete;
+
+  // The processor, or -1 when the system would not keep the thread on one.
+  int Processor() const { return pinned_ ? processor_ : -1; }
+
+private:
+  cpu_set_t before_;
+  int processor_ = -1;
+  bool pinned_ = false;
+};
 
 long long NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -104,10 +144,10 @@ std::optional<Start> RunProgramChild(int& width, int& height) {
   return Start{ms, ms - waited};
 }
 
-// "<what>: median M ms (L .. H)" of `v`.
-void PrintSpread(const char* what, const std::vector<double>& v) {
+// "<what>: median M<unit> (L .. H)" of `v`, to `digits` decimals.
+void PrintSpread(const char* what, const std::vector<double>& v, int digits = 1, const char* unit = " ms") {
   const auto [low, high] = std::minmax_element(v.begin(), v.end());
-  std::printf("%s: median %.1f ms (%.1f .. %.1f)\n", what, bench::Median(v), *low, *high);
+  std::printf("%s: median %.*f%s (%.*f .. %.*f)\n", what, digits, bench::Median(v), unit, digits, *low, digits, *high);
 }
 
 }  // namespace
@@ -138,30 +178,38 @@ int main(int argc, char** argv) {
   }
   qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
   const QString floor = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_floor");
+  const OnOneProcessor pinned;
+  if (pinned.Processor() >= 0) {
+    std::printf("every run on processor %d\n", pinned.Processor());
+  } else {
+    std::printf("every run where the system puts it (it would not keep this program on one processor)\n");
+  }
   int width = 0, height = 0;
-  std::vector<double> programWall, floorWall, programOwn, floorOwn;
+  std::vector<double> programWall, floorWall, programOwn, floorOwn, ratios;
   for (int r = 0; r <= kRuns; ++r) {
     const std::optional<Start> p = RunProgramChild(width, height);
     const std::optional<Start> f = p ? RunFloor(floor, width, height) : std::nullopt;
-    if (!p || !f) {
+    if (!p || !f || p->own <= 0 || f->own <= 0) {
       std::printf("startup/floor = n/a\n");
       return 1;
     }
     std::printf("%s: start-up to the painted main window %.1f ms, %.1f not waiting (%d x %d); plain program "
-                "%.1f ms, %.1f not waiting\n",
-                r == 0 ? "not counted" : "run", p->wall, p->own, width, height, f->wall, f->own);
+                "%.1f ms, %.1f not waiting; ratio %.2f\n",
+                r == 0 ? "not counted" : "run", p->wall, p->own, width, height, f->wall, f->own, p->own / f->own);
     if (r == 0) continue;
     programWall.push_back(p->wall);
     floorWall.push_back(f->wall);
     programOwn.push_back(p->own);
     floorOwn.push_back(f->own);
+    ratios.push_back(p->own / f->own);
   }
   PrintSpread("startup, all", programWall);
   PrintSpread("floor, all", floorWall);
   PrintSpread("startup, not waiting", programOwn);
   PrintSpread("floor, not waiting", floorOwn);
+  PrintSpread("startup/floor of a pair, not waiting", ratios, 2, "");
   std::printf("startup/floor of all the time = %.2f (not the goal's)\n", bench::Median(programWall) / bench::Median(floorWall));
   std::printf("goal: <= %.1f\n", kGoal);
-  std::printf("startup/floor = %.2f\n", bench::Median(programOwn) / bench::Median(floorOwn));
+  std::printf("startup/floor = %.2f\n", bench::Median(ratios));
   return 0;
 }
