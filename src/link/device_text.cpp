@@ -30,9 +30,6 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 char32_t CharOf(uint8_t b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t{b}; }
 
-constexpr std::size_t kNameFirst = 4;
-constexpr std::size_t kNameLength = 16;
-
 }  // namespace
 
 std::string DeviceText(std::span<const uint8_t> bytes) {
@@ -83,11 +80,6 @@ std::string DeviceBytes(std::string_view text) {
     std::string out;
     for (char32_t c : TextChars(text)) out += static_cast<char>(DeviceByte(c).value_or('?'));
     return out;
-}
-
-std::string NameFromReply(std::span<const uint8_t> reply) {
-    if (reply.size() < static_cast<size_t>(kNameFirst + kNameLength)) return "";
-    return NameText(reply.subspan(kNameFirst, kNameLength));
 }
 
 std::string TrimBlanks(std::string_view text) {

@@ -40,9 +40,6 @@ std::u32string TextChars(std::string_view text);
 // does not have. DeviceText turns the result back into what the device will show.
 std::string DeviceBytes(std::string_view text);
 
-// The name of a name read (reply bytes 4..19) as it is shown (NameText); empty for a shorter reply.
-std::string NameFromReply(std::span<const uint8_t> reply);
-
 // `text` without leading and trailing blanks (spaces only).
 std::string TrimBlanks(std::string_view text);
 

@@ -137,7 +137,7 @@ extern const FamilyLayout kFamilyStd;
 extern const FamilyLayout kFamily860R;
 
 // Where a meter reply keeps what the meter poll decodes, and the rules it decodes them by. Level
-// byte of channel ch at meter point m: levelsAt + channels * m + ch.
+// byte of channel ch at meter point m: kMeterLevelsAt + channels * m + ch.
 inline constexpr size_t kMeterLevelsAt = 4;
 inline constexpr int16_t kNoChannel = std::numeric_limits<int16_t>::max();
 struct MeterReplyLayout {

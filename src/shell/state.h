@@ -120,8 +120,9 @@ struct DeviceSlot {
 
 // How one device exchange ended (SendResult, link/exchange.h). None: nothing stands in the way (the
 // request gate's answer when the request may go out). Answered: the whole reply came.
-// Suppressed: nothing was meant to go out (demo mode). Refused: the slot cannot be reached (no such
-// slot, not connected, the link not enabled), so nothing went out that should have.
+// Suppressed: nothing was meant to go out (demo mode). Refused: nothing went out that should have:
+// the slot cannot be reached (not connected, the link not enabled, no line), or the work has nothing to
+// send from (no editor window for an edit, no preset read).
 // PortNotOpened: the serial port would not open. NoReply: no full reply in time, or the frame could
 // not be written. SentNoReply: the request went out and its code has no reply to wait for (code 143).
 enum class ExchangeOutcome { None, Answered, Suppressed, Refused, PortNotOpened, NoReply, SentNoReply };

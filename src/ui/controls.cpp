@@ -980,7 +980,6 @@ void Grid::CopyKindFrom(const Control& other) {
 Menu::Menu(Form& owner, std::string name, Control* parent) : Control(owner, std::move(name), parent) {}
 
 void Menu::SetChecked(bool v) { Set(checked_, v, Prop::Checked); }
-Menu* Menu::Parent() const { return static_cast<Menu*>(Container()); }
 std::vector<Menu*> Menu::Items() const {
   std::vector<Menu*> out;
   for (Control* c : Children()) {

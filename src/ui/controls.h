@@ -666,7 +666,6 @@ class Menu : public Control {
   bool CoveredTwips(double&, double&, double&, double&) const override { return false; }
   bool Checked() const { return checked_; }
   void SetChecked(bool v);
-  Menu* Parent() const;
   std::vector<Menu*> Items() const;  // direct items in creation order
 
  protected:
