@@ -35,6 +35,12 @@ struct BenchProgram {
   // setUp too (its result then unused), so that nothing setUp made outlives the application.
   std::function<bool(const RatioReporter&)> tearDown;
   std::vector<Ratio> ratios;
+  // The two sides of each ratio as pairs (pairs.h): the runs on the processor the program runs on
+  // as they begin (what setUp started keeps every processor), the k-th repetitions of the two
+  // benchmarks, which run in the same round of the interleaving, a pair, and each ratio the median
+  // of its pairs' own, their spread printed above the ratio lines. Otherwise each ratio is of the
+  // two medians.
+  bool pairs = false;
 };
 
 // Each benchmark program defines it.

@@ -24,7 +24,9 @@
 // curve; a first draw must show the same pixels as a draw from the kept copy, on both sides; the
 // plain widget must show the program's frame but for pixels along the curve's edge (the line
 // "frames:" counts them). Otherwise the bench fails.
-// Lines printed: the medians, then last the four ratios, program over plain, goal <= 1.5 each:
+// Lines printed: the medians, the spread of each ratio over the rounds, then last the four ratios,
+// program over plain, each the median of the rounds' own, the sides taking turns on one processor
+// (bench_main.h), goal <= 1.5 each:
 //   curves_refresh/plain, curves_refresh_first/plain, curves_band/plain, curves_band_first/plain
 
 #include <QApplication>
@@ -782,5 +784,6 @@ sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
             {{"curves_refresh/plain", "refresh", "refresh_plain"},
              {"curves_refresh_first/plain", "refresh_first", "refresh_first_plain"},
              {"curves_band/plain", "band", "band_plain"},
-             {"curves_band_first/plain", "band_first", "band_first_plain"}}};
+             {"curves_band_first/plain", "band_first", "band_first_plain"}},
+            true};  // pairs
 }

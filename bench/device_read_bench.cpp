@@ -2,7 +2,8 @@
 // device memory, the program states and names) for a type-0 and an 860R simulator over loopback
 // TCP, beside the requests that read is made of, written out here by hand for each device type and
 // sent over a plain socket. The read must send exactly that list, or the benchmark fails. The last
-// line printed is the ratio of the two: reading a device should cost the device's replies and
+// line printed is the ratio of the two, the median of the rounds' own ratios with the two taking
+// turns on one processor (bench_main.h): reading a device should cost the device's replies and
 // little of ours.
 
 #include <benchmark/benchmark.h>
@@ -230,5 +231,6 @@ sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
             return true;
         },
         {{"device_read/bare", kDeviceRead, kBare}},
+        true,  // pairs
     };
 }

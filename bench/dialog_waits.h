@@ -386,7 +386,7 @@ inline std::vector<std::vector<uint8_t>> RequestsFrom(const devsim::Simulator& s
 }
 
 // The runs of one wait: its median, the lowest and highest single run, and the median time its
-// first window took to paint.
+// first window took to paint. The k-th runs of the program and of the floor make a pair.
 struct Runs {
   std::vector<double> ms;
   std::vector<double> windowMs;
@@ -399,13 +399,22 @@ struct Runs {
   double High() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-// "<what>: median M ms (L .. H; window painted after W ms) against floor ...", and the ratio.
+// "<what>: median M ms (L .. H; window painted after W ms) against floor ...", the spread of the
+// pairs' own ratios, and their median, the wait's ratio (pairs.h).
 inline double PrintWait(const char* what, const Runs& program, const Runs& floor) {
-  const double ratio = floor.Median() > 0 ? program.Median() / floor.Median() : 0;
+  const std::vector<double> ratios = PairRatios(program.ms, floor.ms);
+  const double ratio = Median(ratios);
   std::printf("%s: median %.2f ms (%.2f .. %.2f; window painted after %.2f) against floor %.2f ms (%.2f .. %.2f; "
-              "%.2f), ratio %.2f\n",
+              "%.2f), ratio %.2f (median of the pairs'",
               what, program.Median(), program.Low(), program.High(), bench::Median(program.windowMs),
               floor.Median(), floor.Low(), floor.High(), bench::Median(floor.windowMs), ratio);
+  if (!ratios.empty()) {
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf(", %.2f .. %.2f)", *low, *high);
+  } else {
+    std::printf(")");
+  }
+  std::printf("\n");
   return ratio;
 }
 

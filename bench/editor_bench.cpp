@@ -1,10 +1,10 @@
 // The first opening of an editor window, timed where a user meets it: in a fresh process whose main
 // window has just been shown, on the Qt backend (offscreen platform), with the device on line at a
 // simulator, for a standard device and for an 860R. Each opening runs in a process of its own (this
-// program started again with --open); the median of nine processes is the program's side.
+// program started again with --open); nine processes are the program's side.
 //
 // The floor is the leanest honest program showing the same (this program started with --lean), also
-// fresh and also the median of nine: a main window with the same menus and an MDI area, then in one
+// fresh and also nine: a main window with the same menus and an MDI area, then in one
 // MDI child one plain self-painting widget per control, in the same tree, at the same places and
 // sizes, painting the same texts in the same rooms, fonts and colours, the same pictures and the same
 // curves with QPainter, a ground where the control fills one and a one-pixel outline where it has a
@@ -15,8 +15,13 @@
 // Memory: one more process (--memory) shows its main window, then opens and keeps open twelve
 // editors; its resident size grows by the line's figure per editor, as the program's own does.
 //
-// Lines before the last: each family's opening times, its ratio and its memory per editor. The last
-// line: the ratio of the standard editor's median first opening to the lean program's.
+// The two sides run as pairs, an opening of the program's and one of the lean program's one after
+// the other, every process on the processor this program runs on as the runs begin (the
+// simulators, started before, keep every processor); a family's ratio is the median of its pairs'
+// own ratios (pairs.h says why).
+//
+// Lines before the last: each family's opening times, the spread of its pairs' ratios, and its
+// memory per editor. The last line: the standard editor's ratio.
 // Goal: editor_first_open/lean_widgets <= 2.0, and the same for the 860R's line.
 
 #include <unistd.h>
@@ -559,15 +564,19 @@ int Drive() {
   }
 
   // Fresh processes, the two sides and the families taking turns, so that a slow spell of the
-  // machine hits them alike.
+  // machine hits them alike; an opening and the lean one after it make a pair.
+  const bench::OnOneProcessor pinned;
+  pinned.Print("every opening");
   std::vector<std::vector<double>> opens(std::size(kFamilies)), leans(std::size(kFamilies));
   for (int run = 0; run < kProcesses; ++run) {
     for (size_t i = 0; i < std::size(kFamilies); ++i) {
       const QString port = QString::number(sims[i]->Port());
       const double open = RunChild({"--open", kFamilies[i].name, port});
       const double lean = RunChild({"--lean", ModelFile(dir.path(), kFamilies[i].name)});
-      if (open > 0) opens[i].push_back(open);
-      if (lean > 0) leans[i].push_back(lean);
+      if (open > 0 && lean > 0) {
+        opens[i].push_back(open);
+        leans[i].push_back(lean);
+      }
     }
   }
   std::vector<double> memory;
@@ -575,12 +584,16 @@ int Drive() {
     memory.push_back(RunChild({"--memory", kFamilies[i].name, QString::number(sims[i]->Port())}));
 
   bool ok = true;
+  std::vector<std::vector<double>> ratios(std::size(kFamilies));
   for (size_t i = 0; i < std::size(kFamilies); ++i) {
     const bool complete = opens[i].size() == kProcesses && leans[i].size() == kProcesses;
     std::printf("%s: widgets = %zu, editor_first_open_ms = %s, lean_widgets_ms = %s\n", kFamilies[i].name,
                 widgets[i], qPrintable(Joined(opens[i])), qPrintable(Joined(leans[i])));
     std::printf("%s: editor_memory_mb = %.2f per editor (%d open, resident growth from the main window)\n",
                 kFamilies[i].name, memory[i], kMemoryEditors);
+    ratios[i] = bench::PairRatios(opens[i], leans[i]);
+    bench::PrintSpread((std::string(kFamilies[i].name) + ": editor_first_open/lean_widgets of a pair").c_str(),
+                       ratios[i], 2, "");
     ok = complete && memory[i] > 0 && ok;
   }
   // The standard family's line last.
@@ -588,7 +601,7 @@ int Drive() {
   for (size_t k = std::size(kFamilies); k-- > 0;) {
     const std::string family = k == 0 ? "" : std::string("_") + kFamilies[k].name;
     const std::string label = "editor_first_open" + family + "/lean_widgets";
-    ok = sonvela::bench::PrintRatio(label.c_str(), bench::Median(opens[k]), bench::Median(leans[k])) && ok;
+    ok = sonvela::bench::PrintRatio(label.c_str(), bench::Median(ratios[k]), ratios[k].empty() ? 0 : 1) && ok;
   }
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Round trips of one set command through SendCommand against the simulator over loopback TCP,
 // beside the same 13-byte request / 13-byte reply over a plain socket to the same simulator.
-// The last line printed is the ratio of the two times per round trip.
+// The last line printed is the ratio of the two times per round trip: the median of the rounds' own
+// ratios, the two taking turns on one processor (bench_main.h).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -137,5 +138,6 @@ sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
             return true;
         },
         {{"transaction/bare", kTransaction, kBare}},
+        true,  // pairs
     };
 }

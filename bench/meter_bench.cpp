@@ -14,9 +14,11 @@
 // "painted per tick" shows the counts, and the bench fails when the widgets painted differ.
 // Each side keeps its link for the whole run and gets the same warm-up. Then the two sides take
 // turns, a pair of ticks (one of each phase) at a time, so that a slow spell of the machine meets
-// both alike; the ratio is of the medians of their pair times. A tick the machine interrupted (the
-// processor given to another process, the simulator's thread woken late) stays in the tail, where
-// a mean would carry it.
+// both alike; the ratio is the median of the turns' own ratios, the program's pair over the bare
+// pair beside it, timed on the processor this program runs on as the turns begin (the simulators'
+// threads, started before, keep every processor; pairs.h says why). A tick the machine interrupted
+// (the processor given to another process, the simulator's thread woken late) stays in the tail,
+// where a mean would carry it.
 // Goal: meter_tick/bare <= 1.5, the last line.
 
 #include <QApplication>
@@ -317,6 +319,7 @@ class PairTimes {
 public:
     void Add(Clock::duration pair) { us_.push_back(std::chrono::duration<double, std::micro>(pair).count()); }
     size_t Count() const { return us_.size(); }
+    const std::vector<double>& Us() const { return us_; }
     double MedianUs() const { return bench::Median(us_); }
     // The pair time that a share `q` (0..1) of the pairs does not exceed.
     double QuantileUs(double q) const {
@@ -447,6 +450,8 @@ int main(int argc, char** argv) {
         }
     }
     g_programSim->ClearRequests();
+    const bench::OnOneProcessor pinned;
+    pinned.Print("every turn");
     PairTimes programTimes, bareTimes;
     bool answered = true;
     for (int k = 0; k < kPairs && answered; ++k) {
@@ -473,9 +478,12 @@ int main(int argc, char** argv) {
         std::printf("%s: %zu tick pairs, per tick median %.1f us, 10-90 %% %.1f-%.1f us\n", side, times->Count(),
                     times->MedianUs() / 2, times->QuantileUs(0.1) / 2, times->QuantileUs(0.9) / 2);
     }
-    const bool measured = answered && onlyMeter;
+    const std::vector<double> ratios = bench::PairRatios(programTimes.Us(), bareTimes.Us());
+    bench::PrintSpread("meter_tick/bare of a turn", ratios, 2, "");
+    std::printf("meter_tick/bare of the medians = %.2f (not the goal's)\n",
+                bareTimes.MedianUs() > 0 ? programTimes.MedianUs() / bareTimes.MedianUs() : 0);
+    const bool measured = answered && onlyMeter && !ratios.empty();
     // Goal: <= 1.5.
-    const bool ratio = bench::PrintRatio("meter_tick/bare", measured ? programTimes.MedianUs() : 0,
-                                         measured ? bareTimes.MedianUs() : 0);
+    const bool ratio = bench::PrintRatio("meter_tick/bare", measured ? bench::Median(ratios) : 0, 1);
     return ratio ? 0 : 1;
 }

@@ -12,8 +12,12 @@
 // taken from the program: over a bare blocking socket, the reads of the device's image and data
 // (the program-state bytes the device gives decide which program names are read) and then the two
 // hellos 50 ms apart; a reopen only the hellos. The program's identification probe before its
-// first read is not in it. It is measured in the same process, after the program has gone. Goal: wait/floor <= 1.3 for each family, first open and reopen, on each
-// platform (the last line gives the worst).
+// first read is not in it. It is measured in the same process, after the program has gone.
+// Every process runs on the processor this program runs on as the runs begin, the simulator's
+// threads on any (they answer while the program works); a process's open and its floor make a pair,
+// and so do its reopens and theirs, and each ratio is the median of its pairs' own (pairs.h).
+// Goal: wait/floor <= 1.3 for each family, first open and reopen, on each platform (the last line
+// gives the worst).
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -294,7 +298,7 @@ int Child(int type, int argc, char** argv) {
     }
   }
   test::Simulators sims;
-  if (!test::ListenOnOnePort(sims, {type})) {
+  if (!bench::WithEveryProcessor([&] { return test::ListenOnOnePort(sims, {type}); })) {
     std::fprintf(stderr, "cannot start the simulator\n");
     return 1;
   }
@@ -373,6 +377,8 @@ int main(int argc, char** argv) {
   if (xDisplay != nullptr) platforms.push_back({"X", "x_", "xcb"});
   double worst = 0;
   std::vector<std::pair<std::string, double>> lines;
+  const bench::OnOneProcessor pinned;
+  pinned.Print("every process");
   for (const Platform& platform : platforms) {
     // The children inherit the platform (and the display).
     qputenv("QT_QPA_PLATFORM", platform.qpa);
@@ -394,11 +400,16 @@ int main(int argc, char** argv) {
         openFloors.push_back(m.openFloor);
         reopenFloors.push_back(m.reopenFloor);
       }
-      const double open = bench::Median(opens) / bench::Median(openFloors);
-      const double reopen = bench::Median(reopens) / bench::Median(reopenFloors);
+      const std::vector<double> openRatios = bench::PairRatios(opens, openFloors);
+      const std::vector<double> reopenRatios = bench::PairRatios(reopens, reopenFloors);
+      const double open = bench::Median(openRatios);
+      const double reopen = bench::Median(reopenRatios);
       std::printf("%s, %s: median open %.1f ms against %.1f ms, reopen %.1f ms against %.1f ms\n", platform.name,
                   f.name, bench::Median(opens), bench::Median(openFloors), bench::Median(reopens),
                   bench::Median(reopenFloors));
+      const std::string family = std::string(platform.name) + ", " + f.name;
+      bench::PrintSpread((family + ": open/floor of a process").c_str(), openRatios, 2, "");
+      bench::PrintSpread((family + ": reopen/floor of a process").c_str(), reopenRatios, 2, "");
       lines.emplace_back(std::string("editor_open_wait_") + platform.label + f.label + "/floor", open);
       lines.emplace_back(std::string("editor_reopen_wait_") + platform.label + f.label + "/floor", reopen);
       worst = std::max({worst, open, reopen});

@@ -150,6 +150,10 @@ class FamilyBench {
     if (!ProgramSave(-1, ms) || !ProgramLoad(0, ms) || !ProgramLoad(1, ms) || !ProgramLoad(0, ms)) return false;
     plain_ = std::make_unique<bench::PlainValues>(changed_, editorSize);
     if (!FloorSave(-1, ms) || !FloorLoad(0, 1, ms)) return false;
+    // Each run of the program's and the floor's run after it are a pair, on one processor (pairs.h);
+    // the simulators' threads, started before, keep every processor.
+    const bench::OnOneProcessor pinned;
+    pinned.Print((std::string(family_.name) + ": every counted run").c_str());
     for (int r = 0; r < kRuns; ++r) {
       const int file = r % 2 == 0 ? 1 : 0;  // the editor shows the other one
       if (!ProgramSave(r, ms)) return false;

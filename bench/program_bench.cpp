@@ -148,6 +148,10 @@ class FamilyBench {
     }
     plain_ = std::make_unique<bench::PlainValues>(std::max(storeChanged_, recallChanged_), editorSize);
     if (!FloorStore(0, ms) || !FloorRecall(1, 1, ms)) return false;
+    // Each run of the program's and the floor's run after it are a pair, on one processor (pairs.h);
+    // the simulators' threads, started before, keep every processor.
+    const bench::OnOneProcessor pinned;
+    pinned.Print((std::string(family_.name) + ": every counted run").c_str());
     for (int r = 0; r < kRuns; ++r) {
       const int prog = r % 2 == 0 ? 1 : 0;  // the editor shows the other one
       if (!ProgramStore(0, ms)) return false;

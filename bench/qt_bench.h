@@ -1,7 +1,6 @@
 // What the benchmarks on the Qt backend share: the offscreen platform set up quietly, waits for a
-// window to be exposed and painted and for Qt to deliver what is pending, runs of this program
-// in fresh processes with the median of what they measured, and runs of the program's side beside
-// its floor's.
+// window to be exposed and painted and for Qt to deliver what is pending, and runs of this program
+// in fresh processes; the pairs of the program's side and its floor's are in pairs.h.
 #pragma once
 
 #include <QApplication>
@@ -21,6 +20,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "pairs.h"
 
 namespace sonvela::bench {
 
@@ -61,39 +62,6 @@ inline void WithoutPlatformWarnings(QtMsgType type, const QMessageLogContext& co
   g_qtHandler(type, context, text);
 }
 }  // namespace detail
-
-// The median of `v`; of an even count, the mean of the middle two. 0 when `v` is empty.
-inline double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t h = v.size() / 2;
-  return v.size() % 2 == 1 ? v[h] : (v[h - 1] + v[h]) / 2;
-}
-
-// Runs of the program's side and of its floor, alternating, so that a slow spell of the machine
-// hits both alike; each pair's ratio is kept.
-struct PairedRuns {
-  std::vector<double> ours, floor, ratios;
-  bool ok = true;  // false once a run failed (a negative time), which ends them
-};
-
-// `runs` pairs after one that warms up (fonts, caches) and is not counted, each printed as
-// "<what>: <ours> ms, floor <floor> ms".
-inline PairedRuns RunPaired(int runs, const char* what, const std::function<double()>& ours,
-                            const std::function<double()>& floor) {
-  PairedRuns r;
-  for (int i = -1; i < runs && r.ok; ++i) {
-    const double o = ours();
-    const double f = o < 0 ? -1 : floor();
-    r.ok = o > 0 && f > 0;
-    if (!r.ok || i < 0) continue;
-    std::printf("%s: %.1f ms, floor %.1f ms\n", what, o, f);
-    r.ours.push_back(o);
-    r.floor.push_back(f);
-    r.ratios.push_back(o / f);
-  }
-  return r;
-}
 
 // "median: <what> X ms, floor Y ms; per <unit> x ms against y ms" for `units` units of work a run.
 inline void PrintMedians(const PairedRuns& r, const char* what, size_t units, const char* unit) {

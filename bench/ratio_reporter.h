@@ -23,7 +23,8 @@ inline void InitializeInterleaved(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
 }
 
-// Prints as usual (in colour only on a terminal) and keeps the median time of each benchmark.
+// Prints as usual (in colour only on a terminal) and keeps the median time of each benchmark and the
+// time of each of its repetitions, in the order they ran.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
@@ -34,6 +35,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred) {
         median_[r.run_name.function_name] = r.GetAdjustedRealTime();
       }
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        repetitions_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+      }
     }
   }
   // 0 when the benchmark did not run or failed.
@@ -41,9 +45,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto it = median_.find(name);
     return it == median_.end() ? 0.0 : it->second;
   }
+  // The repetitions' times; empty when the benchmark did not run or failed.
+  std::vector<double> Repetitions(const std::string& name) const {
+    const auto it = repetitions_.find(name);
+    return it == repetitions_.end() ? std::vector<double>() : it->second;
+  }
 
  private:
   std::map<std::string, double> median_;
+  std::map<std::string, std::vector<double>> repetitions_;
 };
 
 // "label = X.XX", or "label = n/a" and false when either side is missing.

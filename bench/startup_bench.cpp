@@ -40,7 +40,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -57,34 +56,6 @@ using namespace sonvela;
 
 constexpr int kRuns = 15;  // counted fresh processes per side; the median counts
 constexpr double kGoal = 1.5;
-
-// The calling thread, and with it every process it starts, kept on the processor it runs on now;
-// its processors before are given back at the end.
-class OnOneProcessor {
-public:
-  OnOneProcessor() {
-    CPU_ZERO(&before_);
-    processor_ = sched_getcpu();
-    if (processor_ < 0 || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor_, &one);
-    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
-  }
-  ~OnOneProcessor() {
-    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
-  }
-  OnOneProcessor(const OnOneProcessor&) = delete;
-  OnOneProcessor& operator=(const OnOneProcessor&) = delete;
-
-  // The processor, or -1 when the system would not keep the thread on one.
-  int Processor() const { return pinned_ ? processor_ : -1; }
-
-private:
-  cpu_set_t before_;
-  int processor_ = -1;
-  bool pinned_ = false;
-};
 
 long long NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -144,12 +115,6 @@ std::optional<Start> RunProgramChild(int& width, int& height) {
   return Start{ms, ms - waited};
 }
 
-// "<what>: median M<unit> (L .. H)" of `v`, to `digits` decimals.
-void PrintSpread(const char* what, const std::vector<double>& v, int digits = 1, const char* unit = " ms") {
-  const auto [low, high] = std::minmax_element(v.begin(), v.end());
-  std::printf("%s: median %.*f%s (%.*f .. %.*f)\n", what, digits, bench::Median(v), unit, digits, *low, digits, *high);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,12 +143,8 @@ int main(int argc, char** argv) {
   }
   qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
   const QString floor = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_floor");
-  const OnOneProcessor pinned;
-  if (pinned.Processor() >= 0) {
-    std::printf("every run on processor %d\n", pinned.Processor());
-  } else {
-    std::printf("every run where the system puts it (it would not keep this program on one processor)\n");
-  }
+  const bench::OnOneProcessor pinned;
+  pinned.Print("every run");
   int width = 0, height = 0;
   std::vector<double> programWall, floorWall, programOwn, floorOwn, ratios;
   for (int r = 0; r <= kRuns; ++r) {
@@ -203,11 +164,11 @@ int main(int argc, char** argv) {
     floorOwn.push_back(f->own);
     ratios.push_back(p->own / f->own);
   }
-  PrintSpread("startup, all", programWall);
-  PrintSpread("floor, all", floorWall);
-  PrintSpread("startup, not waiting", programOwn);
-  PrintSpread("floor, not waiting", floorOwn);
-  PrintSpread("startup/floor of a pair, not waiting", ratios, 2, "");
+  bench::PrintSpread("startup, all", programWall);
+  bench::PrintSpread("floor, all", floorWall);
+  bench::PrintSpread("startup, not waiting", programOwn);
+  bench::PrintSpread("floor, not waiting", floorOwn);
+  bench::PrintSpread("startup/floor of a pair, not waiting", ratios, 2, "");
   std::printf("startup/floor of all the time = %.2f (not the goal's)\n", bench::Median(programWall) / bench::Median(floorWall));
   std::printf("goal: <= %.1f\n", kGoal);
   std::printf("startup/floor = %.2f\n", bench::Median(ratios));
