@@ -574,16 +574,34 @@ namespace {
 // heard nothing of the focus behind the closed box.
 class ActivationBack {
  public:
-  ActivationBack() : before_(QApplication::activeWindow()) {}
+  // `self`: the modal window, when it is already shown.
+  explicit ActivationBack(const QWidget* self = nullptr) : before_(ActiveBesides(self)) {}
   ActivationBack(const ActivationBack&) = delete;
   ActivationBack& operator=(const ActivationBack&) = delete;
   ~ActivationBack() {
     const QWidget* now = QApplication::activeWindow();
     // Another window the program put in front meanwhile keeps it.
-    if (before_ && before_->isVisible() && (now == nullptr || !now->isVisible())) before_->activateWindow();
+    if (before_ && before_->isVisible() && (now == nullptr || !now->isVisible())) {
+      before_->activateWindow();
+      HandedBack() = before_;
+    }
   }
 
  private:
+  // The window system tells of an activation only later: a modal window opened in the same handler
+  // as the one that just closed (the project dialog after the file dialog) finds no active window
+  // yet, and takes the one the closed window handed the activation back to.
+  static QPointer<QWidget>& HandedBack() {
+    static QPointer<QWidget> handed;
+    return handed;
+  }
+  static QWidget* ActiveBesides(const QWidget* self) {
+    QWidget* now = QApplication::activeWindow();
+    if (now != nullptr && now != self && now->isVisible()) return now;
+    QWidget* handed = HandedBack();
+    return handed != nullptr && handed != self && handed->isVisible() ? handed : nullptr;
+  }
+
   QPointer<QWidget> before_;
 };
 
@@ -592,7 +610,7 @@ class ActivationBack {
 void QtBackend::RunModal(Form& form) {
   QtFormPeer* peer = d_->FormPeerOf(form);
   if (peer == nullptr || d_->ended || !form.Loaded() || !form.Visible()) return;
-  ActivationBack back;
+  ActivationBack back(WindowOf(form));
   QEventLoop loop;
   peer->SetModalLoop(&loop);
   LoopCloser closer(*d_, [&loop] { loop.quit(); });

@@ -1,6 +1,7 @@
 // Real event loops: timers in the main loop and inside the nested loops of message boxes, modal
 // forms and popup menus.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QCloseEvent>
@@ -568,6 +569,69 @@ TEST_F(QtUiTest, AFileDialogClosedByKeysAnswersAtOnceAndIsDeletedLater) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull()) << "never deleted";
   }
+}
+
+// A file dialog, then a dialog that answers with a message box and closes, one after another in one
+// handler (a project file chosen, then stored): afterwards the window they were opened from is the
+// active one again and its focused control reads as focused. The dialog opened before the
+// activation the file dialog gave back had arrived, found no active window to give back to, and
+// the keys went on moving a focus that a screen reader no longer heard.
+class ChainForm : public Form {
+ public:
+  explicit ChainForm(Runtime& rt) : Form(rt, "FrmChain") {}
+  CommandButton button{*this, "Command1"};
+  CommonDialog files{*this, "CommonDialog1"};
+
+ protected:
+  void Design() override {
+    SetClientSizeTwips(4500, 3000);
+    button.Move(150, 150, 1200, 375);
+    button.SetCaption("Load Prj");
+  }
+};
+
+TEST_F(QtUiTest, ModalWindowsOneAfterAnotherGiveTheActivationBack) {
+  ChainForm main(rt);
+  ShowAndWait(main);
+  ASSERT_TRUE(main.button.SetFocus());
+  QWidget* at = QtBackend::WidgetOf(main.button);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(at);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->state().focused);
+
+  TickForm store(rt, "FrmStore", FormKind::Dialog);
+  // As on a server with no window manager: the activation the closed file dialog gave back has
+  // not arrived when the next dialog opens.
+  store.OnLoad = [] { QApplication::setActiveWindow(nullptr); };
+  store.onTick = [&] {
+    if (store.ticks != 1) return;
+    rt.MsgBox("Device's memory updated", MsgButtons::OK, MsgIcon::Exclamation, "Store to Device", &store);
+    store.Unload();
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile project(QDir(dir.path()).filePath("walk.pj8"));
+  ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+  project.close();
+  Repeatedly([&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
+      dlg->selectFile("walk.pj8");
+      static_cast<QDialog*>(dlg)->accept();
+      return false;
+    }
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) return false;
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  });
+  main.files.SetInitDir(S(dir.path()));
+  if (main.files.ShowOpen()) store.Show(ShowMode::Modal);
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_FALSE(store.Loaded());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+  EXPECT_TRUE(button->state().focused);
 }
 
 }  // namespace
