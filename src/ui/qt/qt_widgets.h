@@ -86,6 +86,9 @@ class ControlWidget : public QWidget {
   bool OutOfSight() const;
   // Refresh: paints at once what the model changed (by default the whole widget).
   virtual void RepaintNow() { repaint(); }
+  // Whether a press, a drag or a release changes how the widget looks (a button's sunken face); a
+  // kind that shows none of them is not repainted for them.
+  virtual bool MouseChangesLook() const { return true; }
   // Containers: true when the units their controls are placed in changed since the last call.
   virtual bool ChildMappingChanged() { return false; }
   // Back to where a new widget starts, keeping only what follows from the model (the peer shows
@@ -258,6 +261,7 @@ class ImageWidget : public StaticWidget {
   using StaticWidget::StaticWidget;
   // A picture that acts as no button is a graphic.
   QAccessible::Role AccessibleRole() const override;
+  bool MouseChangesLook() const override { return false; }
 
  protected:
   void Paint(QPainter& p) override;
