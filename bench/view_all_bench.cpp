@@ -19,8 +19,9 @@
 // few hundred pixels), as the program's picture does.
 // (The floor used stock QCheckBox, QRadioButton and QPushButton widgets and a stroked path per
 // curve until it cost more than View All: a 1.5x slowdown of View All did not take the ratio past
-// its goal then. Made 1.5x by a busy wait of half View All's measured median at the start of its
-// load, View All measured 1.03 ms against the floor's 0.48 ms here, a ratio of 1.90 to 2.25.)
+// its goal then. Made 1.5x by a busy wait of 0.31 ms, half View All's measured median, at the
+// start of its load, View All measured 1.16-1.23 ms against the floor's 0.51-0.59 ms, ratios of
+// 2.10 to 2.28 in three runs.)
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
 // bench fails (the line "curve pixels:" gives the counts).
 // Goal: view_all/plain <= 1.3, the last line.
