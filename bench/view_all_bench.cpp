@@ -4,32 +4,36 @@
 // graph included; the window is then closed, untimed. The slot's five curves are computed from an
 // image with bands of every channel at work, so that no curve is a straight line. Nothing goes on
 // the wire.
-// The floor is a plain Qt window of the View All window's client size, kept and shown again, that
-// draws what View All shows, with stock Qt: on its ground the graph's black rectangle at the same
-// place, its grid lines with a one-pixel pen, the nineteen scale captions as QPainter text in the
-// labels' font and colour, and the same five curves from the same stored responses, placed from a
-// table of the points' x computed once and stroked as QPainterPaths with a two-pixel pen in their
-// colours; below them the five check boxes (stock QCheckBox, checked, the focus on the first as a
-// dialog opens), the outputs' nine option boxes (stock QRadioButton in a plain widget per output)
-// and the Close button (stock QPushButton), each where View All has it, with its caption and
-// colour. The places, captions and fonts are read once from View All's first opening, untimed.
-// The wait ends when Qt has painted it, and it is hidden again, untimed. A curve's path leaves out
-// the points that lie within a fifth of a pixel of the line drawn past them (some 1,600 points over
-// a few hundred pixels): stroking every one would cost Qt's stroker several times more and change
-// no pixel's colour, as little as it does the program's.
-// (The floor drew the ground, rectangle and curves alone until it drew the rest as well: a floor
-// that leaves out the grid, captions and boxes View All shows does not do the same work.)
+// The floor is one plain Qt widget of the View All window's client size, kept between openings,
+// shown modally and closed from inside its modal loop once painted, as View All is. Its paint
+// event draws what View All shows the leanest way stock Qt offers: the ground; the nineteen scale
+// captions as QStaticText laid out once (their texts never change), in the labels' font and
+// colour; the graph's black rectangle with its grid lines in a one-pixel pen; the same five curves
+// from the same stored responses, placed from a table of the points' x computed once, as lines in
+// a two-pixel pen with square ends (Qt rasterises such lines without its stroker); the five check
+// boxes and nine option circles, each an indicator image the style drew once per look (checked or
+// not) and its caption as QStaticText in its colour; the focus frame round the first box's caption
+// as a dialog opens; and the Close button as the style draws it. No widget per box. The places,
+// captions and fonts are read once from View All's first opening, untimed. A curve leaves out the
+// points that lie within a fifth of a pixel of the line drawn past them (some 1,600 points over a
+// few hundred pixels), as the program's picture does.
+// (The floor used stock QCheckBox, QRadioButton and QPushButton widgets and a stroked path per
+// curve until it cost more than View All: a 1.5x slowdown of View All did not take the ratio past
+// its goal then. Made 1.5x by a busy wait of 0.31 ms, half View All's measured median, at the
+// start of its load, View All measured 1.16-1.23 ms against the floor's 0.51-0.59 ms, ratios of
+// 2.10 to 2.28 in three runs.)
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
 // bench fails (the line "curve pixels:" gives the counts).
 // Goal: view_all/plain <= 1.3, the last line.
 
 #include <QApplication>
-#include <QCheckBox>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QStaticText>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -207,20 +211,14 @@ Look LookOf(FrmViewGraph& v) {
     return look;
 }
 
-void Colour(QWidget& w, QColor text, QColor ground) {
-    QPalette p = w.palette();
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Window, ground);
-    w.setPalette(p);
-}
-
-// The plain window: the ground, the graph's black rectangle, its grid and scale captions and the
-// five curves stroked as paths, painted by itself; the boxes and the button as stock widgets.
+// The plain window: one widget that paints all View All shows itself: the ground, the graph's
+// black rectangle, its grid and scale captions, the five curves, the boxes and option circles with
+// their captions, the focus frame and the button.
 class PlainViewAll : public QWidget {
 public:
     PlainViewAll(const Shared& s, const Look& look) : look_(look) {
         resize(look.client);
-        const QColor ground = FromBgr(kWindowBack);
+        setFocusPolicy(Qt::StrongFocus);
         const GraphScale g = ScaleOfGraph(kGraphWidth, kGraphHeight);
         for (size_t p = 0; p < kPointCount; ++p) x_[p] = (kGraphLeft + PointX(g, static_cast<int16_t>(p))) * kPxPerTwip;
         y0_ = g.Y0;
@@ -231,36 +229,33 @@ public:
             grid_.emplace_back(QPointF(ends[i].x * kPxPerTwip, ends[i].y * kPxPerTwip),
                                QPointF(ends[i + 1].x * kPxPerTwip, ends[i + 1].y * kPxPerTwip));
         }
+        // Fixed captions are laid out once, as any window with fixed texts would keep them.
+        for (const Look::Text& t : look.scaleCaptions) {
+            QStaticText text(t.caption);
+            text.prepare(QTransform(), t.font);
+            const double width = text.size().width();
+            const double left = t.alignment & Qt::AlignHCenter ? t.at.left() + (t.at.width() - width) / 2 : t.at.left();
+            scale_.push_back({std::move(text), QPointF(left, t.at.top()), t.font, FromBgr(kAxisText)});
+        }
+        // The indicators as the style draws them, once per look: every box of a look is alike.
         for (size_t c = 0; c < look.checks.size(); ++c) {
-            auto* box = new QCheckBox(look.checks[c].caption, this);
-            box->setGeometry(look.checks[c].at);
-            box->setFont(look.checks[c].font);
-            box->setChecked(true);
-            Colour(*box, FromBgr(kViewGraphStd.legendColours[c]), ground);
-            if (c == 0) first_ = box;
+            boxes_.push_back(BoxOf(look.checks[c], false, true, FromBgr(kViewGraphStd.legendColours[c])));
         }
         const size_t perGroup = look.options.size() / std::max<size_t>(1, look.optionGroups.size());
         for (size_t o = 0; o < look.options.size(); ++o) {
-            const QRect group = look.optionGroups[o / perGroup];
-            if (o % perGroup == 0) {
-                groupBox_ = new QWidget(this);
-                groupBox_->setGeometry(group);
-            }
-            auto* option = new QRadioButton(look.options[o].caption, groupBox_);
-            option->setGeometry(look.options[o].at.translated(-group.topLeft()));
-            option->setFont(look.options[o].font);
-            option->setChecked(o % perGroup == 0);
-            Colour(*option, FromBgr(kAxisText), ground);
+            boxes_.push_back(BoxOf(look.options[o], true, o % perGroup == 0, FromBgr(kAxisText)));
         }
-        auto* close = new QPushButton(look.close[0].caption, this);
-        close->setGeometry(look.close[0].at);
-        close->setFont(look.close[0].font);
+        close_.initFrom(this);
+        close_.rect = look.close[0].at;
+        close_.text = look.close[0].caption;
+        close_.fontMetrics = QFontMetrics(look.close[0].font);
+        close_.state |= QStyle::State_Raised | QStyle::State_Active;
+        closeFont_ = look.close[0].font;
     }
     QRect GraphRect() const { return look_.graph; }
-    // As a dialog opens: active, the focus on its first box.
     void showEvent(QShowEvent*) override {
         activateWindow();
-        first_->setFocus(Qt::TabFocusReason);
+        setFocus(Qt::TabFocusReason);
     }
 
 protected:
@@ -268,9 +263,9 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), FromBgr(kWindowBack));
         p.setPen(FromBgr(kAxisText));
-        for (const Look::Text& t : look_.scaleCaptions) {
+        for (const Caption& t : scale_) {
             p.setFont(t.font);
-            p.drawText(t.at, t.alignment | Qt::AlignTop, t.caption);
+            p.drawStaticText(t.at, t.text);
         }
         const QRect graph = GraphRect();
         p.fillRect(graph, Qt::black);
@@ -286,16 +281,68 @@ protected:
                 const double db = curve != nullptr ? (*curve)[i] : 0.0;
                 at[i] = QPointF(x_[i], (kGraphTop + y0_ - dbScale_ * db) * kPxPerTwip);
             }
-            p.strokePath(PathThrough(at), QPen(FromBgr(CurveColourStd[c]), 2));
+            LinesThrough(at, lines_);
+            p.setPen(QPen(FromBgr(CurveColourStd[c]), 2, Qt::SolidLine, Qt::SquareCap));
+            p.drawLines(lines_.data(), static_cast<int>(lines_.size()));
         }
+        p.setClipping(false);
+        for (const Box& box : boxes_) {
+            p.drawImage(box.indicatorAt, *box.indicator);
+            p.setPen(box.caption.colour);
+            p.setFont(box.caption.font);
+            p.drawStaticText(box.caption.at, box.caption.text);
+        }
+        // As a dialog opens, the focus on its first box: a solid frame round its caption.
+        const Box& first = boxes_.front();
+        p.setPen(QPen(first.caption.colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(QRectF(first.captionBounds.adjusted(-3, -3, 3, 3)).adjusted(1, 1, -1, -1));
+        p.setFont(closeFont_);
+        style()->drawControl(QStyle::CE_PushButton, &close_, &p, this);
     }
 
 private:
-    // The path through `at` (x rising), each line taken as far on as every point it passes lies
-    // within the tolerance of it, measured upright.
-    static QPainterPath PathThrough(const std::array<QPointF, kPointCount>& at) {
+    struct Caption {
+        QStaticText text;
+        QPointF at;
+        QFont font;
+        QColor colour;
+    };
+    struct Box {
+        const QImage* indicator;
+        QPoint indicatorAt;
+        Caption caption;
+        QRect captionBounds;
+    };
+
+    // A box or an option circle where `t` puts it, its indicator drawn by the style once per look.
+    Box BoxOf(const Look::Text& t, bool radio, bool on, QColor colour) {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.state = (on ? QStyle::State_On : QStyle::State_Off) | QStyle::State_Enabled | QStyle::State_Active;
+        const int iw = style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth);
+        const int ih = style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight);
+        opt.rect = QRect(0, 0, iw, ih);
+        const int look = (radio ? 2 : 0) + (on ? 1 : 0);
+        QImage& image = indicators_[static_cast<size_t>(look)];
+        if (image.isNull()) {
+            image = QImage(iw, ih, QImage::Format_RGB32);
+            image.fill(FromBgr(kWindowBack));
+            QPainter q(&image);
+            style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &q, this);
+        }
+        QStaticText text(t.caption);
+        text.prepare(QTransform(), t.font);
+        const QSizeF size = text.size();
+        const QPointF at(t.at.left() + iw + 5, t.at.top() + (t.at.height() - size.height()) / 2);
+        return {&image, QPoint(t.at.left() + 1, t.at.top() + (t.at.height() - ih) / 2),
+                {std::move(text), at, t.font, colour}, QRectF(at, size).toAlignedRect()};
+    }
+
+    // The lines through `at` (x rising), each taken as far on as every point it passes lies within
+    // the tolerance of it, measured upright.
+    static void LinesThrough(const std::array<QPointF, kPointCount>& at, std::vector<QLineF>& lines) {
         constexpr double kTolerance = 0.2;  // pixels
-        QPainterPath path(at[0]);
+        lines.clear();
         size_t from = 0;
         while (from + 1 < at.size()) {
             // The slopes from `from` that pass every point taken so far within the tolerance.
@@ -308,19 +355,22 @@ private:
                 low = std::max(low, (dy - kTolerance) / dx);
                 high = std::min(high, (dy + kTolerance) / dx);
             }
-            path.lineTo(at[to]);
+            lines.emplace_back(at[from], at[to]);
             from = to;
         }
-        return path;
     }
 
     std::array<double, kPointCount> x_{};
     double y0_ = 0, dbScale_ = 0;
     std::array<const Curve*, kCurves> curves_{};
     std::vector<QLineF> grid_;  // in the graph's pixels
+    std::vector<QLineF> lines_;  // a curve's, kept for its room
     Look look_;
-    QWidget* first_ = nullptr;
-    QWidget* groupBox_ = nullptr;
+    std::vector<Caption> scale_;
+    std::array<QImage, 4> indicators_;  // box off, box on, circle off, circle on
+    std::vector<Box> boxes_;            // the check boxes, then the option circles
+    QStyleOptionButton close_;
+    QFont closeFont_;
 };
 
 std::unique_ptr<Program> g_program;
@@ -343,22 +393,24 @@ double OpenViewAll(AfterPaint& watch, const std::function<void(FrmViewGraph&)>& 
     return std::chrono::duration<double>(painted - start).count();
 }
 
-// The plain window shown; returns once it has been painted and hidden again, with the time it took.
+// The plain window shown modally, as View All is, and closed from inside its modal loop once
+// painted; returns then, with the time to the painted window.
 double ShowPlain(AfterPaint& watch, const std::function<void()>& whilePainted = {}) {
     Clock::time_point painted{};
-    bool done = false;
+    QEventLoop loop;
     watch.Arm([&] {
         painted = Clock::now();
-        done = true;
+        if (whilePainted) whilePainted();
+        g_plain->hide();
+        g_plain->setWindowModality(Qt::NonModal);
+        loop.quit();
     });
     const auto start = Clock::now();
+    g_plain->setWindowModality(Qt::ApplicationModal);
     g_plain->show();
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    const double seconds = std::chrono::duration<double>(painted - start).count();
-    if (whilePainted) whilePainted();
-    g_plain->hide();
+    loop.exec();
     bench::Settle();
-    return seconds;
+    return std::chrono::duration<double>(painted - start).count();
 }
 
 void MeasureViewAll(benchmark::State& state) {

@@ -994,18 +994,19 @@ void Runtime::TabFocus(Form& form, bool backwards) {
   Control* next = nullptr;
   Control* wrap = nullptr;
   for (Control* c : form.Controls()) {
-    if (c == from || !c->Focusable() || !c->TabStop() || !c->EffectivelyVisible() ||
-        !c->EffectivelyEnabled() || !c->FocusInSight()) {
+    if (c == from || !c->Focusable() || !c->TabStop() || !c->EffectivelyVisible() || !c->EffectivelyEnabled()) {
       continue;
     }
+    const bool nearer = !backwards ? (from == nullptr || before(from, c)) && (next == nullptr || before(c, next))
+                                   : (from == nullptr || before(c, from)) && (next == nullptr || before(next, c));
+    const bool outer = !backwards ? wrap == nullptr || before(c, wrap) : wrap == nullptr || before(wrap, c);
+    // Whether it is in sight costs a walk over its containers and their siblings: asked only of a
+    // control that would be the stop.
+    if (!nearer && !outer) continue;
+    if (!c->FocusInSight()) continue;
     if (c->Kind() == ControlKind::OptionButton && static_cast<const OptionButton*>(c)->PassedByTab()) continue;
-    if (!backwards) {
-      if ((from == nullptr || before(from, c)) && (next == nullptr || before(c, next))) next = c;
-      if (wrap == nullptr || before(c, wrap)) wrap = c;
-    } else {
-      if ((from == nullptr || before(c, from)) && (next == nullptr || before(next, c))) next = c;
-      if (wrap == nullptr || before(wrap, c)) wrap = c;
-    }
+    if (nearer) next = c;
+    if (outer) wrap = c;
   }
   Control* to = next != nullptr ? next : wrap;
   if (to == nullptr) return;

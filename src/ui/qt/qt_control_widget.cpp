@@ -451,7 +451,7 @@ void ControlWidget::Mouse(QMouseEvent* e, MouseKind kind) {
       break;
     }
   }
-  if (self) update();
+  if (self && MouseChangesLook()) update();
 }
 
 // A handler of the press ran a nested loop (a popup menu, a message box) that took the button's

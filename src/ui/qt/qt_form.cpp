@@ -66,6 +66,9 @@ class FormSubWindow : public QMdiSubWindow {
 
 FormClient::FormClient(QtFormPeer& peer, QWidget* parent) : QWidget(parent), peer_(&peer) {
   setFocusPolicy(Qt::NoFocus);
+  // Every pixel of a paint is the first frame's or the form's back colour: the window beneath
+  // need not fill its ground there first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void FormClient::paintEvent(QPaintEvent* e) {

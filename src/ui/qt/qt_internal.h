@@ -160,7 +160,11 @@ class QtFormPeer;
 class FormClient : public QWidget {
  public:
   FormClient(QtFormPeer& peer, QWidget* parent);
-  void Detach() { peer_ = nullptr; }
+  // Without its form it paints nothing: the window beneath fills it again.
+  void Detach() {
+    peer_ = nullptr;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -4,6 +4,7 @@
 // drawn, then shows it in one copy. A frame after a Cls does not start from a blank canvas: only the
 // pixels the last frame set are put back, from the ground or from a kept copy of the first items
 // when every frame begins with them (a graph's grid).
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,14 @@ PictureBoxWidget::PictureBoxWidget(QtControlPeer& peer, QWidget* parent) : Contr
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+bool PictureBoxWidget::Restart() {
+  // The model's reset started a new drawing epoch, so the next paint starts a new frame; the
+  // mapping is told afresh, as to a new widget.
+  paintPending_ = false;
+  mapping_ = {};
+  return ControlWidget::Restart();
+}
+
 void PictureBoxWidget::ModelChanged(Prop what) {
   if (what == Prop::Drawing && paintPending_) return;
   paintPending_ = true;
@@ -54,8 +63,10 @@ void PictureBoxWidget::ModelChanged(Prop what) {
 
 void PictureBoxWidget::Paint(QPainter& p) {
   paintPending_ = false;
-  CatchUp();
-  p.drawImage(ClientRectPx().topLeft(), canvas_);
+  if (!PaintFrameInPlace(p)) {
+    CatchUp();
+    p.drawImage(ClientRectPx().topLeft(), canvas_);
+  }
   // The border fills the two pixel rows around the canvas: the widget paints every pixel it has.
   if (static_cast<PictureBox&>(Ctl()).BorderStyle() != 0) SunkenFrame(p, rect(), palette());
 }
@@ -81,14 +92,13 @@ void CopyRect(const QImage& from, QImage& to, const QRect& r) {
 
 }  // namespace
 
-void PictureBoxWidget::PaintGround(QImage& target) {
-  target.fill(ToQColor(canvasBack_).rgb());
-  if (canvasPicture_.Empty()) return;
-  const QSizeF shown = canvasPicture_.widthPx > 0 && canvasPicture_.heightPx > 0
-                           ? QSizeF(canvasPicture_.widthPx, canvasPicture_.heightPx)
-                           : QSizeF(target.size());
+void PictureBoxWidget::PaintGround(QImage& target, uint32_t back, const ui::Picture& picture) {
+  target.fill(ToQColor(back).rgb());
+  if (picture.Empty()) return;
+  const QSizeF shown =
+      picture.widthPx > 0 && picture.heightPx > 0 ? QSizeF(picture.widthPx, picture.heightPx) : QSizeF(target.size());
   QPainter p(&target);
-  PaintPicture(p, QRectF(QPointF(0, 0), shown), canvasPicture_.key);
+  PaintPicture(p, QRectF(QPointF(0, 0), shown), picture.key);
 }
 
 void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
@@ -134,8 +144,8 @@ void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
     // The first items repeat those of the frame before: they are drawn once, kept, and from now on
     // put back where the rest of a frame inked over them.
     kept_ = QImage(size, QImage::Format_RGB32);
-    PaintGround(kept_);
-    DrawOnto(kept_, 0, common, nullptr);
+    PaintGround(kept_, canvasBack_, canvasPicture_);
+    DrawOnto(kept_, 0, common, perTwip, nullptr);
     keptItems_.assign(lead.begin(), lead.begin() + static_cast<std::ptrdiff_t>(common));
     CopyRect(kept_, canvas_, canvas_.rect());
     drawn_ = common;
@@ -148,10 +158,47 @@ void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
   } else {
     kept_ = QImage();
     keptItems_.clear();
-    PaintGround(canvas_);
+    PaintGround(canvas_, canvasBack_, canvasPicture_);
   }
   inked_.clear();
   inkedUnknown_ = false;
+}
+
+bool PictureBoxWidget::NewFrameDue(const QSize& size, double perTwip) const {
+  const auto& pb = static_cast<const PictureBox&>(Ctl());
+  return canvas_.size() != size || pb.DrawEpoch() != epoch_ || pb.Strokes().size() < drawn_ ||
+         pb.BackColor() != canvasBack_ || pb.Picture() != canvasPicture_ || perTwip != canvasPerTwip_;
+}
+
+bool PictureBoxWidget::PaintFrameInPlace(QPainter& p) {
+  const QRect client = ClientRectPx();
+  const QSize size = client.size().expandedTo(QSize(1, 1));
+  const double perTwip = 1 / D().Tpp();
+  if (!NewFrameDue(size, perTwip) || p.hasClipping()) return false;
+  // Only where this paint reaches every pixel of the client in an image, one pixel to one.
+  QPaintEngine* engine = p.paintEngine();
+  QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+  if (device == nullptr || device->devType() != QInternal::Image) return false;
+  auto& image = *static_cast<QImage*>(device);
+  // Shared, its pixels would be copied away from under the painter at the first write.
+  if (!image.isDetached()) return false;
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) return false;
+  const QTransform& t = p.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy())) return false;
+  const QRect at = client.translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  if (!image.rect().contains(at) || size != client.size()) return false;
+  const QRegion clip = engine->systemClip();
+  if (!clip.isEmpty() && !clip.contains(at)) return false;
+  // The client's pixels inside the image, drawn as a new canvas would be. The canvas is left as it
+  // was, still behind the model: the next paint that needs it starts a new frame there.
+  const qsizetype stride = image.bytesPerLine();
+  QImage target(image.bits() + qsizetype{at.top()} * stride + qsizetype{at.left()} * 4, at.width(), at.height(),
+                stride, image.format());
+  const auto& pb = static_cast<const PictureBox&>(Ctl());
+  ClearUpperVectorState();
+  PaintGround(target, pb.BackColor(), pb.Picture());
+  DrawOnto(target, 0, pb.Strokes().size(), perTwip, nullptr);
+  return true;
 }
 
 void PictureBoxWidget::CatchUp() {
@@ -160,9 +207,8 @@ void PictureBoxWidget::CatchUp() {
   const QSize size = ClientRectPx().size().expandedTo(QSize(1, 1));
   const double perTwip = 1 / D().Tpp();
   ClearUpperVectorState();  // the fills below are the program's own arithmetic
-  if (canvas_.size() != size || pb.DrawEpoch() != epoch_ || strokes.size() < drawn_ || pb.BackColor() != canvasBack_ ||
-      pb.Picture() != canvasPicture_ || perTwip != canvasPerTwip_) {
-    // Cleared, a new size or a new background: a new frame.
+  if (NewFrameDue(size, perTwip)) {
+    // Cleared, a new size or a new background, or a frame drawn past the canvas: a new frame.
     Restart(size, perTwip);
   }
   const size_t count = strokes.size();
@@ -175,16 +221,15 @@ void PictureBoxWidget::CatchUp() {
     inked_.clear();
     inkedUnknown_ = true;
   }
-  if (DrawOnto(canvas_, drawn_, count, inkedUnknown_ ? nullptr : &inked_)) inkedUnknown_ = true;
+  if (DrawOnto(canvas_, drawn_, count, perTwip, inkedUnknown_ ? nullptr : &inked_)) inkedUnknown_ = true;
   drawn_ = count;
 }
 
-bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, std::vector<QRect>* inked) {
+bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, double perTwip, std::vector<QRect>* inked) {
   auto& pb = static_cast<PictureBox&>(Ctl());
   const std::span<const PictureBox::Stroke> strokes = pb.Strokes();
   const DrawPoint* chainTwips = pb.ChainTwips().data();
   const size_t count = to;
-  const double perTwip = canvasPerTwip_;
   // Points far outside only waste the rasteriser's time; nothing finite is dropped.
   auto px = [perTwip](double twipsValue) { return std::clamp(twipsValue * perTwip, -1.0e5, 1.0e5); };
   PenFill fill(target, inked);

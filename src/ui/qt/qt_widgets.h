@@ -86,6 +86,9 @@ class ControlWidget : public QWidget {
   bool OutOfSight() const;
   // Refresh: paints at once what the model changed (by default the whole widget).
   virtual void RepaintNow() { repaint(); }
+  // Whether a press, a drag or a release changes how the widget looks (a button's sunken face); a
+  // kind that shows none of them is not repainted for them.
+  virtual bool MouseChangesLook() const { return true; }
   // Containers: true when the units their controls are placed in changed since the last call.
   virtual bool ChildMappingChanged() { return false; }
   // Back to where a new widget starts, keeping only what follows from the model (the peer shows
@@ -258,6 +261,7 @@ class ImageWidget : public StaticWidget {
   using StaticWidget::StaticWidget;
   // A picture that acts as no button is a graphic.
   QAccessible::Role AccessibleRole() const override;
+  bool MouseChangesLook() const override { return false; }
 
  protected:
   void Paint(QPainter& p) override;
@@ -620,8 +624,9 @@ class PictureBoxWidget : public ControlWidget {
   bool ChildMappingChanged() override;
   // A curve is thousands of lines: once a paint is asked for, further lines only wait for it.
   void ModelChanged(Prop what) override;
-
-  bool Restart() override { return false; }
+  // Keeps the canvas and the kept first items: each is checked against the model before it is
+  // used, and a reopened graph then starts from its grid instead of from a new canvas.
+  bool Restart() override;
 
  protected:
   void Paint(QPainter& p) override;
@@ -629,13 +634,20 @@ class PictureBoxWidget : public ControlWidget {
 
  private:
   void CatchUp();
+  // True when the canvas no longer shows the model: a new frame starts.
+  bool NewFrameDue(const QSize& size, double perTwip) const;
+  // A new frame painted straight into the image the painter paints, where this paint covers the
+  // whole client there one pixel to one (a window being shown): the canvas would be started, drawn
+  // and then copied there whole. False, nothing done, elsewhere.
+  bool PaintFrameInPlace(QPainter& p);
   // A new frame: the canvas brought back to its ground, or to the kept state when the frame begins
   // with the items kept; drawn_ is where drawing goes on.
   void Restart(const QSize& size, double perTwip);
   // The back colour and the picture over all of target.
-  void PaintGround(QImage& target);
-  // Items [from, to) onto target; true when the painter drew some (their ink is not recorded).
-  bool DrawOnto(QImage& target, size_t from, size_t to, std::vector<QRect>* inked);
+  static void PaintGround(QImage& target, uint32_t back, const ui::Picture& picture);
+  // Items [from, to) onto target at `perTwip` pixels per twip; true when the painter drew some
+  // (their ink is not recorded).
+  bool DrawOnto(QImage& target, size_t from, size_t to, double perTwip, std::vector<QRect>* inked);
   bool paintPending_ = false;
   // The client area as shown: the back colour, the picture and the drawn items, opaque.
   QImage canvas_;

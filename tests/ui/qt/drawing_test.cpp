@@ -1,6 +1,7 @@
 // A picture box paints what was drawn since its last paint in one go, each item where the scale of
 // its moment put it.
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <vector>
@@ -293,6 +294,25 @@ void GridAndMoreGrid(PictureBox& g) {  // the grid, then lines of the same pen
 }
 void Nothing(PictureBox&) {}
 
+// The box grabbed as two halves: neither paint reaches the whole client, so each is copied from
+// the canvas, not painted in place.
+QImage InHalves(QWidget* w) {
+  const int half = w->height() / 2;
+  QImage whole(w->size(), QImage::Format_RGB32);
+  QPainter p(&whole);
+  p.drawImage(0, 0, w->grab(QRect(0, 0, w->width(), half)).toImage());
+  p.drawImage(0, half, w->grab(QRect(0, half, w->width(), w->height() - half)).toImage());
+  return whole;
+}
+
+int PixelsDiffering(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height() + b.width() * b.height();
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return differ;
+}
+
 TEST_F(DrawingTest, AfterClsOnlyWhatWasDrawnSinceIsShown) {
   struct Step {
     const char* what;
@@ -326,20 +346,30 @@ TEST_F(DrawingTest, AfterClsOnlyWhatWasDrawnSinceIsShown) {
                         {"nothing", Nothing},
                         {"curves", Curves},
                         {"nothing", Nothing}};
-  for (const Step& step : steps) {
-    f.graph.Cls();
-    step.round(f.graph);
-    GraphForm fresh(rt);
-    ShowAndWait(fresh);
-    step.round(fresh.graph);
-    const QImage want = QtBackend::WidgetOf(fresh.graph)->grab().toImage();
-    const QImage shown = Shot();
-    ASSERT_EQ(shown.size(), want.size());
-    int differ = 0;
-    for (int y = 0; y < want.height(); ++y)
-      for (int x = 0; x < want.width(); ++x) differ += shown.pixel(x, y) != want.pixel(x, y) ? 1 : 0;
-    EXPECT_EQ(differ, 0) << "pixels differing after " << step.what;
-    fresh.Unload();
+  // A new frame shown whole (a window being shown) is painted in place; one shown in parts comes
+  // from the canvas, which a frame painted in place left behind. Both, and each after the other.
+  enum class Shown { Whole, InParts, EachInTurn };
+  for (Shown way : {Shown::InParts, Shown::Whole, Shown::EachInTurn}) {
+    SCOPED_TRACE(way == Shown::Whole ? "shown whole" : way == Shown::InParts ? "shown in parts" : "each in turn");
+    bool whole = way == Shown::Whole;
+    for (const Step& step : steps) {
+      f.graph.Cls();
+      step.round(f.graph);
+      GraphForm fresh(rt);
+      ShowAndWait(fresh);
+      step.round(fresh.graph);
+      const QImage want = InHalves(QtBackend::WidgetOf(fresh.graph));
+      EXPECT_EQ(PixelsDiffering(whole ? Shot() : InHalves(w), want), 0) << "pixels differing after " << step.what;
+      // Drawn on without a Cls: from the canvas, whichever way the frame was shown.
+      for (PictureBox* g : {&f.graph, &fresh.graph}) {
+        g->SetDrawWidth(1);
+        g->Line(0, 30, 3000, 30, 0x00FF00);
+      }
+      EXPECT_EQ(PixelsDiffering(InHalves(w), InHalves(QtBackend::WidgetOf(fresh.graph))), 0)
+          << "pixels differing after a line more on " << step.what;
+      fresh.Unload();
+      if (way == Shown::EachInTurn) whole = !whole;
+    }
   }
 }
 

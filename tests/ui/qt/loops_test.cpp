@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -140,9 +141,15 @@ TEST_F(QtUiTest, ADevicesWaitPaintsAndHoldsKeysClosesTimersAndPostedWorkTillTheL
   f.Show();
   QWidget* w = QtBackend::WindowOf(f);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  // What the window shows is its client's: the client is what waits to be painted.
+  auto* main = qobject_cast<QMainWindow*>(w);
+  ASSERT_NE(main, nullptr);
+  QWidget* client = main->centralWidget();
+  ASSERT_NE(client, nullptr);
   std::vector<std::string> order;
   PaintsAndKeys seen(order);
   w->installEventFilter(&seen);
+  client->installEventFilter(&seen);
   bool closeAsked = false;
   f.OnQueryUnload = [&](int16_t& cancel, int16_t) {
     closeAsked = true;
@@ -155,7 +162,7 @@ TEST_F(QtUiTest, ADevicesWaitPaintsAndHoldsKeysClosesTimersAndPostedWorkTillTheL
   order.clear();
   const int ticks = f.ticks;
 
-  w->update();
+  client->update();
   QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
   QCoreApplication::postEvent(w->windowHandle(), new QCloseEvent);
   rt.Post([&] { order.push_back("posted"); });
@@ -170,6 +177,7 @@ TEST_F(QtUiTest, ADevicesWaitPaintsAndHoldsKeysClosesTimersAndPostedWorkTillTheL
 
   EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, 5000));
   w->removeEventFilter(&seen);
+  client->removeEventFilter(&seen);
   ASSERT_GE(order.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
             (std::vector<std::string>{"key", "close", "posted", "tick"}));
