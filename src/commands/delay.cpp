@@ -12,7 +12,7 @@
 namespace sonvela {
 
 int32_t DelayWholeMax(const Shared& s, SlotId slot, int16_t ch) {
-    const DeviceType& type = TypeOf(s, slot.Number());
+    const DeviceType& type = TypeOf(s, slot);
     return ch < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs;
 }
 

@@ -99,7 +99,7 @@ bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& ba
 }
 
 bool EqBandOfIndex(const Shared& s, SlotId slot, int16_t ch, int16_t index, int16_t& band) {
-    return EqBandOfIndex(TypeOf(s, slot.Number()).Family, ch, index, band);
+    return EqBandOfIndex(TypeOf(s, slot).Family, ch, index, band);
 }
 
 int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band) {

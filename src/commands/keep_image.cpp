@@ -81,7 +81,7 @@ void KeepImage(const Family& fam) {
         uint8_t& bits = fam.At(fam.L.*flags);
         bits = ChannelBits(channels, bits);
     }
-    KeepTrigger(fam, TypeOf(s, slot.Number()));
+    KeepTrigger(fam, TypeOf(s, slot));
 
     RecalcAllCurves(fam);
 

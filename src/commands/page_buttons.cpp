@@ -15,7 +15,7 @@ void CenterName6(std::string& name, int16_t /*ch*/) {
 void CenterChannelNames(Shared& s, SlotId slot) {
     auto& names = s.Slot(slot).ChannelName;
     auto& tabNames = s.Slot(slot).TabName;
-    for (int16_t ch = 0; ch < TypeOf(s, slot.Number()).Family.channels; ++ch) {
+    for (int16_t ch = 0; ch < TypeOf(s, slot).Family.channels; ++ch) {
         CenterName6(names[static_cast<size_t>(ch)], ch);
         tabNames[static_cast<size_t>(ch)] = names[static_cast<size_t>(ch)];
     }

@@ -43,7 +43,7 @@ constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
-    const DeviceType& type = TypeOf(s, slot.Number());
+    const DeviceType& type = TypeOf(s, slot);
     const auto channels = fam.L.channels;
     KeepImage(fam);
 

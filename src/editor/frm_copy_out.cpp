@@ -63,7 +63,7 @@ bool FrmCopyOut::CopiesOutputs() const { return copyOutputs_ == kCopyOutputChann
 void FrmCopyOut::Form_Load() {
     const bool outputs = CopiesOutputs();
     const std::span<const std::string_view> names =
-        outputs ? std::span<const std::string_view>(kOutputNames) : TypeOf(s_, slot_.Number()).Family.copyInputNames;
+        outputs ? std::span<const std::string_view>(kOutputNames) : TypeOf(s_, slot_).Family.copyInputNames;
     for (int16_t list = 0; list < 2; ++list) {
         ChannelCombos[list].Clear();
         for (std::string_view name : names) ChannelCombos[list].AddItem(std::string(name));

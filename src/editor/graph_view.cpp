@@ -33,12 +33,12 @@ GraphView GraphOf(SlotId slot, const FamilyEditors* windows) {
 }
 
 std::span<const uint32_t> CurveColours(const Shared& s, SlotId slot) {
-    return ViewGraphFamilyOf(TypeOf(s, slot.Number()).Family).curveColours;
+    return ViewGraphFamilyOf(TypeOf(s, slot).Family).curveColours;
 }
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s, SlotId slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot.Number()).Family)); }
+GraphView EditorGraph(Shared& s, SlotId slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot).Family)); }
 
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();

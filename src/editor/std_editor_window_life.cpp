@@ -206,9 +206,8 @@ void StdEditorWindow::SetPageTab(int16_t tab) {
     Shared& s = S();
     // A tab no page has leaves everything as it is.
     if (!IsPageTab(tab, kFamilyStd.channels)) return;
-    const size_t c = Slot().Index();
     if (CurTab == tab) return;
-    const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
+    const bool subOnly = TypeOf(s, Slot()).SubOnly;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
               [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
     if (tab < kTabDelays) {

@@ -6,7 +6,7 @@
 namespace sonvela {
 
 std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, SlotId slot) {
-    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     const auto lastInput = static_cast<int16_t>(L.firstOutput - 1);
     const auto lastOutput = static_cast<int16_t>(L.channels - 1);
     return {{{0, lastInput, true, L.inputsLinkBit}, {L.firstOutput, lastOutput, false, false}}};
@@ -16,7 +16,7 @@ LinkGroup OutputGroupOf(const Shared& s, SlotId slot) { return LinkGroupsOf(s, s
 
 LinkMembers FindLinkMembers(const Shared& s, SlotId slot, int16_t ch, LinkKind kind) {
     LinkMembers members;
-    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     const FamilyImageView image = L.imageView(s.Slot(slot));
     for (const LinkGroup& g : LinkGroupsOf(s, slot)) {
         if (ch < g.First || ch > g.Last) continue;

@@ -356,9 +356,6 @@ bool IsProbeCode(uint8_t code) {
     return std::any_of(kDeviceTypes.begin(), kDeviceTypes.end(), [code](const DeviceType& t) { return t.ProbeCmd == code; });
 }
 
-const DeviceType& TypeOf(const Shared& s, int64_t slot) {
-    const std::optional<SlotId> id = SlotId::Of(slot);
-    return id ? TypeRow(s.Slot(*id).DevType) : kDeviceTypes[0];
-}
+const DeviceType& TypeOf(const Shared& s, SlotId slot) { return TypeRow(s.Slot(slot).DevType); }
 
 }  // namespace sonvela

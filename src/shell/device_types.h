@@ -4,8 +4,7 @@
 // a new difference is one more field here and the family stays data.
 //
 // The type byte comes from the device; a byte outside 0..3 reads as row 0, a standard model (the
-// 860R is exactly 3), and TypeOf reads a number that names no slot as row 0 too, so any byte reads
-// as one of the rows.
+// 860R is exactly 3), so any byte reads as one of the rows.
 
 #include <array>
 #include <cstddef>
@@ -213,8 +212,7 @@ bool IsDeviceType(int16_t type);
 int16_t ProbedType(int16_t probedType, uint8_t typeByte);
 // True when `code` is the probe code of some type.
 bool IsProbeCode(uint8_t code);
-// The row of slot's DevType (a type outside the table: row 0). A number that names no slot reads
-// as row 0 too, never as another slot's device.
-const DeviceType& TypeOf(const Shared& s, int64_t slot);
+// The row of slot's DevType (a type outside the table: row 0).
+const DeviceType& TypeOf(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

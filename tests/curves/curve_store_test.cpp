@@ -55,7 +55,7 @@ protected:
     }
     // Channel ch's whole EQ bypassed or not: its bit of the family's EQ bypass byte in the image.
     void SetEqBypass(int16_t ch, bool on) {
-        const FamilyLayout& family = TypeOf(S(), kSlot.Number()).Family;
+        const FamilyLayout& family = TypeOf(S(), kSlot).Family;
         uint8_t& bits = family.image(S().Slot(kSlot)).dsp[static_cast<std::size_t>(family.eqBypassByte)];
         const auto mask = static_cast<uint8_t>(1U << ch);
         bits = static_cast<uint8_t>(on ? bits | mask : bits & ~mask);

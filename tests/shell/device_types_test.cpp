@@ -247,16 +247,16 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsReadAsRowZero) {
     const Case cases[] = {{3, 5, 3}, {-1, 5, 0}, {4, 5, 0}, {255, 5, 0}, {-32768, 5, 0}, {1, 32, 1}};
     for (const Case& c : cases) {
         s->Slots[static_cast<size_t>(c.slot)].DevType = c.devType;
-        EXPECT_EQ(TypeOf(*s, c.slot).Type, c.row) << c.devType;
+        EXPECT_EQ(TypeOf(*s, *SlotId::Of(c.slot)).Type, c.row) << c.devType;
         EXPECT_EQ(TypeRow(c.devType).Type, c.row) << c.devType;
     }
     s->Slots[0].DevType = 2;
     s->Slots[32].DevType = 3;
+    // A number that names no slot gets no slot to look up, so it never reads another slot's device.
     for (const int64_t none : {int64_t{-1}, int64_t{33}, int64_t{40}, int64_t{-32768}, int64_t{1} << 40}) {
-        EXPECT_EQ(TypeOf(*s, none).Type, 0) << none;
-        EXPECT_EQ(&TypeOf(*s, none).Family, &kFamilyStd) << none;
+        EXPECT_FALSE(SlotId::Of(none).has_value()) << none;
     }
-    EXPECT_EQ(TypeOf(*s, 32).Type, 3);
+    EXPECT_EQ(TypeOf(*s, *SlotId::Of(32)).Type, 3);
 }
 
 // A probe reply's type byte: the 0x77 family (types 0 and 3) reports 3 for the 860R, the 0x7F
