@@ -118,14 +118,14 @@ bool InputsLinked(const FamilyLayout& L, FamilyImageView img) {
     return L.inputsLinkBit && (DeviceValue(L, img, kChannelLinksParam) & 1) != 0;
 }
 
-bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, int16_t ch) {
-    if (ch < L.linkFirst || ch > L.linkLast) return false;
-    return (DeviceValue(L, img, kChannelLinksParam) & BitMask[static_cast<size_t>(ch)]) != 0;
+bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, ChannelId ch) {
+    if (ch.Number() < L.linkFirst || ch.Number() > L.linkLast) return false;
+    return (DeviceValue(L, img, kChannelLinksParam) & BitMask[ch.Index()]) != 0;
 }
 
 bool InputsLinked(const Family& fam) { return InputsLinked(fam.L, FamilyImage{fam.Dsp(), fam.Data(), fam.UiState()}); }
 
-bool ChannelLinked(const Family& fam, int16_t ch) {
+bool ChannelLinked(const Family& fam, ChannelId ch) {
     return ChannelLinked(fam.L, FamilyImage{fam.Dsp(), fam.Data(), fam.UiState()}, ch);
 }
 

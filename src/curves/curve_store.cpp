@@ -72,7 +72,7 @@ void Sum(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch, const BandS
         high = &c.XoverResp[hp];
     }
     const FamilyLayout& family = TypeOf(s, slot).Family;
-    const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch.Number()) == 0;
+    const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch) == 0;
     const int16_t base = l.BandBase[ch.Index()];
     const int16_t count = BandCount(l, ch);
     const Curve* band = &c.BandResp[Idx(base)];

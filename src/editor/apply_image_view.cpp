@@ -44,19 +44,18 @@ void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
     const DeviceType& type = TypeOf(s, slot);
-    const auto channels = fam.L.channels;
     KeepImage(fam);
 
     ShowLedMode(s, slot);
     ShowSleepMode(s, slot);
     ShowSpeakerDrive(s, slot);
     ShowRoutingDiagram(fam);
-    for (int16_t ch = 0; ch < channels; ++ch) ShowDelay(fam, ch);
+    for (const ChannelId ch : ChannelsOf(fam.L)) ShowDelay(fam, ch);
     ShowDelayUnit(fam);
-    for (int16_t ch = 0; ch < channels; ++ch) ShowGain(fam, ch);
+    for (const ChannelId ch : ChannelsOf(fam.L)) ShowGain(fam, ch);
     ShowNoiseGenerator(fam);
     ShowInputModes(fam);
-    for (int16_t ch = 0; ch < channels; ++ch) {
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
         ShowPolarity(fam, ch);
         ShowMute(fam, ch);
     }
@@ -71,7 +70,7 @@ void ApplyImageOf(const EditorFamily& fam) {
     ShowChannelLinks(s, slot);
     ShowNameTabs(fam);
     if (fam.L.meterPoints) {
-        for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(fam, ch);
+        for (const ChannelId ch : ChannelsOf(fam.L)) ShowMeterPoint(fam, ch.Number());
     }
 }
 

@@ -108,8 +108,12 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
         // The dialog closes whether or not the device took the copy: a device that fell silent is
         // told to the user once, when the event has been handled.
         if (Choice(choice)) {
-            [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, slot_, choice.Src, choice.Dst, tab_)
-                                                                      : CopyInputChannel(s_, slot_, choice.Src, choice.Dst, tab_);
+            const std::optional<ChannelId> src = ChannelId::Of(choice.Src);
+            const std::optional<ChannelId> dst = ChannelId::Of(choice.Dst);
+            if (src && dst) {
+                [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, slot_, *src, *dst, tab_)
+                                                                          : CopyInputChannel(s_, slot_, *src, *dst, tab_);
+            }
         }
     }
     Unload();

@@ -128,9 +128,9 @@ extern const std::array<const FamilyLayout*, 2> kFamilyLayouts;
 
 // The flags a family keeps as one bit per channel in working memory `dsp`, their one home: channel
 // ch's whole EQ bypassed (the EQ bypass byte) and its compressor (inputs) or limiter (outputs)
-// bypassed (the dynamics-bypass byte); 1 bypassed, 0 active, and 0 for a ch outside 0..7.
-int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, int16_t ch);
-int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, int16_t ch);
+// bypassed (the dynamics-bypass byte); 1 bypassed, 0 active.
+int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch);
+int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch);
 
 extern const FamilyLayout kFamilyStd;
 extern const FamilyLayout kFamily860R;
