@@ -63,6 +63,7 @@
 #include "shell/tables.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../tests/shell/channel_numbers.h"
 
 namespace {
 
@@ -479,7 +480,7 @@ void RefreshCurves(Shared& s) {
 // The moved band takes frequency hz in the image, as its row stores it.
 void KeepBand(Shared& s, double hz) {
     const Family fam = FamilyOf(s, kSlot);
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     EqBandRow(fam.L, kMovedBand, ch, row);
     BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);

@@ -47,6 +47,7 @@
 #include "ui/controls.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../tests/shell/channel_numbers.h"
 
 namespace sonvela::bench {
 
@@ -278,8 +279,8 @@ inline bool ChangeStrip(EditorAtSim& p) {
   Shared& s = p.S();
   const auto channels = static_cast<int16_t>(p.sims[0]->WithDevice([](devsim::Device& d) { return d.ChannelCount(); }));
   for (int16_t ch = 0; ch < channels; ++ch) {
-    if (!SetGain(s, *SlotId::Of(0), ch, static_cast<uint8_t>(40 + 9 * ch)).Applied() || !SetDelay(s, *SlotId::Of(0), ch, 3 + ch, 5).Applied() ||
-        !SetPolarity(s, *SlotId::Of(0), ch, true).Applied() || !SetMute(s, *SlotId::Of(0), ch, ch % 2 == 1).Applied()) {
+    if (!SetGain(s, *SlotId::Of(0), Ch(ch), static_cast<uint8_t>(40 + 9 * ch)).Applied() || !SetDelay(s, *SlotId::Of(0), Ch(ch), 3 + ch, 5).Applied() ||
+        !SetPolarity(s, *SlotId::Of(0), Ch(ch), true).Applied() || !SetMute(s, *SlotId::Of(0), Ch(ch), ch % 2 == 1).Applied()) {
       return false;
     }
   }

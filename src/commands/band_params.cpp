@@ -33,43 +33,43 @@ int32_t Whole(double x, int32_t none) {
 
 // EQ band: the band's number, its five image bytes (filter type, frequency high and low byte, Q
 // index, gain byte) and its bit in the channel's band-bypass mask (bit k = row k off).
-int16_t BandNumber(const Family& fam, int16_t ch, int16_t row) {
+int16_t BandNumber(const Family& fam, ChannelId ch, int16_t row) {
     return static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, ch) + row);
 }
-int32_t BandByte(const Family& fam, int16_t ch, int16_t row) { return Family::Entry(fam.L.eqBandOfs, BandNumber(fam, ch, row)); }
-EqBandValues BandAt(const Family& fam, int16_t ch, int16_t row) { return EqBandAt(fam, BandNumber(fam, ch, row)); }
+int32_t BandByte(const Family& fam, ChannelId ch, int16_t row) { return Family::Entry(fam.L.eqBandOfs, BandNumber(fam, ch, row)); }
+EqBandValues BandAt(const Family& fam, ChannelId ch, int16_t row) { return EqBandAt(fam, BandNumber(fam, ch, row)); }
 
-uint32_t MaskOf(const Family& fam, int16_t ch) {
+uint32_t MaskOf(const Family& fam, ChannelId ch) {
     return fam.At(fam.L.bandBypassOfs, ch) * 256U + fam.At(fam.L.bandBypassOfs, ch, 1);
 }
-void PutMask(const Family& fam, int16_t ch, uint32_t mask) {
+void PutMask(const Family& fam, ChannelId ch, uint32_t mask) {
     const auto packed = PackLongBE(static_cast<int32_t>(mask));
     fam.At(fam.L.bandBypassOfs, ch) = packed[2];
     fam.At(fam.L.bandBypassOfs, ch, 1) = packed[3];
 }
 
-int16_t EqCount(const Family& fam, int16_t ch) {
+int16_t EqCount(const Family& fam, ChannelId ch) {
     return fam.IsChannel(ch) ? static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1) : int16_t{0};
 }
 EqBandValues ControlValues(const BandValues& v) {
     return {v[kBandFreqParam.at], Byte(v[kBandQParam.at]), Byte(v[kBandGainParam.at])};
 }
-Request EqRequest(const Family&, int16_t ch, int16_t row, const BandValues& v) {
-    return req::SetEqBand(Byte(ch), Byte(row), Byte(v[kBandBypassParam.at]),
+Request EqRequest(const Family&, ChannelId ch, int16_t row, const BandValues& v) {
+    return req::SetEqBand(Byte(ch.Number()), Byte(row), Byte(v[kBandBypassParam.at]),
                           EqBandBytesOf(static_cast<int16_t>(v[kBandTypeParam.at]), ControlValues(v)));
 }
 // A stored band leaves the channel's mask with its bands' bits only.
-void EqStored(const Family& fam, int16_t ch, int16_t) { PutMask(fam, ch, MaskOf(fam, ch) & ((1U << EqCount(fam, ch)) - 1)); }
+void EqStored(const Family& fam, ChannelId ch, int16_t) { PutMask(fam, ch, MaskOf(fam, ch) & ((1U << EqCount(fam, ch)) - 1)); }
 
 BandShape ShapeOf(const BandValues& v) {
     return ShapeOfBand(static_cast<int16_t>(kBandTypeParam.unit(v)), kBandGainParam.unit(v), kBandFreqParam.unit(v),
                        kBandQParam.unit(v), kBandBypassParam.unit(v));
 }
-BandShape EqShape(const Family& fam, int16_t ch, int16_t row) { return ShapeOf(BandValuesAt(fam, kEqBandFrame, ch, row)); }
-int16_t EqRecalc(const Family& fam, int16_t ch, int16_t row) {
+BandShape EqShape(const Family& fam, ChannelId ch, int16_t row) { return ShapeOf(BandValuesAt(fam, kEqBandFrame, ch, row)); }
+std::optional<ChannelId> EqRecalc(const Family& fam, ChannelId ch, int16_t row) {
     return UpdateBandResp(fam.S(), fam.Slot(), BandNumber(fam, ch, row), EqShape(fam, ch, row));
 }
-void EqRecalcKept(const Family& fam, int16_t ch, int16_t row) {
+void EqRecalcKept(const Family& fam, ChannelId ch, int16_t row) {
     CalcBandRespIn(fam.S(), fam.Slot(), fam.L.curves, BandNumber(fam, ch, row), EqShape(fam, ch, row));
 }
 
@@ -78,23 +78,23 @@ double Unit(const BandValues& v, const BandParam& p) { return static_cast<double
 // A byte of the image's range, for the texts of a byte scale.
 uint8_t ByteOf(ParamValue v) { return static_cast<uint8_t>(std::clamp<ParamValue>(v, 0, 0xFF)); }
 
-ParamValue TypeValue(const Family& fam, int16_t ch, int16_t row) { return EqFilterType(fam.At(BandByte(fam, ch, row))); }
-void TypePut(const Family& fam, int16_t ch, int16_t row, ParamValue v) { fam.At(BandByte(fam, ch, row)) = Byte(EqFilterType(v)); }
+ParamValue TypeValue(const Family& fam, ChannelId ch, int16_t row) { return EqFilterType(fam.At(BandByte(fam, ch, row))); }
+void TypePut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) { fam.At(BandByte(fam, ch, row)) = Byte(EqFilterType(v)); }
 double TypeUnit(const BandValues& v) { return Unit(v, kBandTypeParam); }
-ParamValue TypeHeld(const Family&, int16_t, int16_t, ParamValue v) { return EqFilterType(v); }
-ParamValue TypeTyped(const Family&, int16_t, int16_t, double x) { return EqFilterType(Whole(x, 0)); }
+ParamValue TypeHeld(const Family&, ChannelId, int16_t, ParamValue v) { return EqFilterType(v); }
+ParamValue TypeTyped(const Family&, ChannelId, int16_t, double x) { return EqFilterType(Whole(x, 0)); }
 std::string TypeText(const Shared&, const BandValues& v) {
     return std::string(FilterTypeName[static_cast<size_t>(EqFilterType(v[kBandTypeParam.at]))]);
 }
 
-ParamValue BypassValue(const Family& fam, int16_t ch, int16_t row) { return (MaskOf(fam, ch) >> row) & 1U; }
-void BypassPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
+ParamValue BypassValue(const Family& fam, ChannelId ch, int16_t row) { return (MaskOf(fam, ch) >> row) & 1U; }
+void BypassPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) {
     const uint32_t bit = 1U << row;
     PutMask(fam, ch, v != 0 ? MaskOf(fam, ch) | bit : MaskOf(fam, ch) & ~bit);
 }
 double BypassUnit(const BandValues& v) { return Unit(v, kBandBypassParam); }
-ParamValue FlagHeld(const Family&, int16_t, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
-ParamValue FlagTyped(const Family&, int16_t, int16_t, double x) { return std::isnan(x) || x == 0 ? 0 : 1; }
+ParamValue FlagHeld(const Family&, ChannelId, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
+ParamValue FlagTyped(const Family&, ChannelId, int16_t, double x) { return std::isnan(x) || x == 0 ? 0 : 1; }
 
 // A 16-bit big-endian frequency at image byte `at`.
 void PutHz(const Family& fam, int32_t at, ParamValue hz) {
@@ -102,28 +102,28 @@ void PutHz(const Family& fam, int32_t at, ParamValue hz) {
     fam.At(at + 1) = Byte(hz & 0xFF);
 }
 
-ParamValue FreqValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).hz; }
-void FreqPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) { PutHz(fam, BandByte(fam, ch, row) + 1, EqClampHz(v)); }
+ParamValue FreqValue(const Family& fam, ChannelId ch, int16_t row) { return BandAt(fam, ch, row).hz; }
+void FreqPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) { PutHz(fam, BandByte(fam, ch, row) + 1, EqClampHz(v)); }
 double FreqUnit(const BandValues& v) { return Unit(v, kBandFreqParam); }
-ParamValue FreqHeld(const Family&, int16_t, int16_t, ParamValue v) { return EqClampHz(v); }
-ParamValue FreqTyped(const Family&, int16_t, int16_t, double x) { return std::isnan(x) ? kEqMinHz : EqClampHz(x); }
+ParamValue FreqHeld(const Family&, ChannelId, int16_t, ParamValue v) { return EqClampHz(v); }
+ParamValue FreqTyped(const Family&, ChannelId, int16_t, double x) { return std::isnan(x) ? kEqMinHz : EqClampHz(x); }
 std::string FreqText(const Shared& s, const BandValues& v) { return NumberText(s, v[kBandFreqParam.at]); }
 // Only the locale's own form is a frequency.
-std::optional<ParamValue> FreqOfText(const Family& fam, int16_t ch, int16_t row, std::string_view text) {
+std::optional<ParamValue> FreqOfText(const Family& fam, ChannelId ch, int16_t row, std::string_view text) {
     double hz = 0;
     if (!ParseNumberText(fam.S(), text, hz)) return std::nullopt;
     return FreqTyped(fam, ch, row, hz);
 }
 
-ParamValue QValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).q; }
-void QPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
+ParamValue QValue(const Family& fam, ChannelId ch, int16_t row) { return BandAt(fam, ch, row).q; }
+void QPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) {
     fam.At(BandByte(fam, ch, row) + 3) = Byte(std::clamp<ParamValue>(v, 0, kLastQIndex));
 }
 double QUnit(const BandValues& v) { return EqQValue(static_cast<int16_t>(v[kBandTypeParam.at]), v[kBandQParam.at]); }
-ParamValue QHeld(const Family&, int16_t, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastQIndex); }
+ParamValue QHeld(const Family&, ChannelId, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastQIndex); }
 // The Q numbers shown depend on the band's filter type: the bell's table, the notch's q + 4, the
 // others' 0.1 .. 5.1.
-ParamValue QTyped(const Family& fam, int16_t ch, int16_t row, double x) {
+ParamValue QTyped(const Family& fam, ChannelId ch, int16_t row, double x) {
     const ParamValue type = TypeValue(fam, ch, row);
     return NearestQIndex(x, static_cast<int16_t>(type == 0 ? 0 : type == 5 ? 2 : 1));
 }
@@ -131,64 +131,64 @@ std::string QText(const Shared& s, const BandValues& v) {
     return EqQText(s, EqFilterType(v[kBandTypeParam.at]), v[kBandQParam.at]);
 }
 // A pasted full stop reads as the separator on a comma locale too.
-std::optional<ParamValue> QOfText(const Family& fam, int16_t ch, int16_t row, std::string_view text) {
+std::optional<ParamValue> QOfText(const Family& fam, ChannelId ch, int16_t row, std::string_view text) {
     double q = 0;
     if (!ReadTypedNumber(fam.S(), text, '\0', q)) return std::nullopt;
     return QTyped(fam, ch, row, q);
 }
 
-ParamValue GainValue(const Family& fam, int16_t ch, int16_t row) { return BandAt(fam, ch, row).gain; }
-void GainPut(const Family& fam, int16_t ch, int16_t row, ParamValue v) {
+ParamValue GainValue(const Family& fam, ChannelId ch, int16_t row) { return BandAt(fam, ch, row).gain; }
+void GainPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) {
     fam.At(BandByte(fam, ch, row) + 4) = Byte(std::clamp<ParamValue>(v, 0, kEqGainLast));
 }
 // The gain the band applies: 0 dB while it is off.
 double GainUnit(const BandValues& v) { return v[kBandBypassParam.at] != 0 ? 0.0 : EqGainDb(Byte(v[kBandGainParam.at])); }
-ParamValue GainHeld(const Family&, int16_t, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kEqGainLast); }
-ParamValue GainTyped(const Family&, int16_t, int16_t, double x) { return EqGainByteOfDb(kEqGainScale.snap(x)); }
+ParamValue GainHeld(const Family&, ChannelId, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kEqGainLast); }
+ParamValue GainTyped(const Family&, ChannelId, int16_t, double x) { return EqGainByteOfDb(kEqGainScale.snap(x)); }
 // The gain byte's dB, also while the band is off.
 std::string GainText(const Shared& s, const BandValues& v) { return kEqGainScale.text(s, ByteOf(v[kBandGainParam.at])); }
 
 // Crossover filter k of an output: three image bytes, the frequency then the slope code.
-int32_t XoverAt(const Family& fam, int16_t ch, int16_t k) { return XoverPos(fam.L, ch, k); }
-int16_t XoverCount(const Family& fam, int16_t ch) { return fam.IsOutput(ch) ? int16_t{2} : int16_t{0}; }
-Request XoverRequest(const Family&, int16_t ch, int16_t k, const BandValues& v) {
+int32_t XoverAt(const Family& fam, ChannelId ch, int16_t k) { return XoverPos(fam.L, ch, k); }
+int16_t XoverCount(const Family& fam, ChannelId ch) { return fam.IsOutput(ch) ? int16_t{2} : int16_t{0}; }
+Request XoverRequest(const Family&, ChannelId ch, int16_t k, const BandValues& v) {
     const ParamValue hz = v[kXoverFreqParam.at];
-    return req::SetXover(Byte(ch), Byte(k), {Byte(hz >> 8), Byte(hz & 0xFF), Byte(v[kXoverSlopeParam.at])});
+    return req::SetXover(Byte(ch.Number()), Byte(k), {Byte(hz >> 8), Byte(hz & 0xFF), Byte(v[kXoverSlopeParam.at])});
 }
 
-XoverShape XoverShapeAt(const Family& fam, int16_t ch, int16_t k) {
+XoverShape XoverShapeAt(const Family& fam, ChannelId ch, int16_t k) {
     const BandValues v = BandValuesAt(fam, kXoverFrame, ch, k);
     return {SlopeCode(kXoverSlopeParam.unit(v)), kXoverFreqParam.unit(v)};
 }
-int16_t XoverRecalc(const Family& fam, int16_t ch, int16_t k) {
+std::optional<ChannelId> XoverRecalc(const Family& fam, ChannelId ch, int16_t k) {
     return UpdateXoverResp(fam.S(), fam.Slot(), XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
 }
-void XoverRecalcKept(const Family& fam, int16_t ch, int16_t k) {
+void XoverRecalcKept(const Family& fam, ChannelId ch, int16_t k) {
     CalcXoverRespIn(fam.S(), fam.Slot(), fam.L.curves, XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
 }
 
-ParamValue XoverFreqValue(const Family& fam, int16_t ch, int16_t k) {
+ParamValue XoverFreqValue(const Family& fam, ChannelId ch, int16_t k) {
     const int32_t o = XoverAt(fam, ch, k);
     return fam.At(o) * 256 + fam.At(o + 1);
 }
-void XoverFreqPut(const Family& fam, int16_t ch, int16_t k, ParamValue v) { PutHz(fam, XoverAt(fam, ch, k), XoverHzValue(v)); }
+void XoverFreqPut(const Family& fam, ChannelId ch, int16_t k, ParamValue v) { PutHz(fam, XoverAt(fam, ch, k), XoverHzValue(v)); }
 double XoverFreqUnit(const BandValues& v) { return Unit(v, kXoverFreqParam); }
-ParamValue XoverFreqHeld(const Family&, int16_t, int16_t, ParamValue v) { return XoverHzValue(v); }
-ParamValue XoverFreqTyped(const Family&, int16_t, int16_t, double x) { return XoverHzValue(x); }
+ParamValue XoverFreqHeld(const Family&, ChannelId, int16_t, ParamValue v) { return XoverHzValue(v); }
+ParamValue XoverFreqTyped(const Family&, ChannelId, int16_t, double x) { return XoverHzValue(x); }
 std::string XoverFreqText(const Shared&, const BandValues& v) { return XoverHzText(v[kXoverFreqParam.at]); }
 // Either separator reads, and a text that is no number is the lowest frequency.
-std::optional<ParamValue> XoverFreqOfText(const Family& fam, int16_t ch, int16_t k, std::string_view text) {
+std::optional<ParamValue> XoverFreqOfText(const Family& fam, ChannelId ch, int16_t k, std::string_view text) {
     return XoverFreqTyped(fam, ch, k, XoverHz(std::string(text)));
 }
 
-ParamValue SlopeValue(const Family& fam, int16_t ch, int16_t k) { return fam.At(XoverAt(fam, ch, k) + 2); }
-void SlopePut(const Family& fam, int16_t ch, int16_t k, ParamValue v) {
+ParamValue SlopeValue(const Family& fam, ChannelId ch, int16_t k) { return fam.At(XoverAt(fam, ch, k) + 2); }
+void SlopePut(const Family& fam, ChannelId ch, int16_t k, ParamValue v) {
     fam.At(XoverAt(fam, ch, k) + 2) = Byte(std::clamp<ParamValue>(v, 0, kLastSlopeCode));
 }
 double SlopeUnit(const BandValues& v) { return Unit(v, kXoverSlopeParam); }
-ParamValue SlopeHeld(const Family&, int16_t, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastSlopeCode); }
+ParamValue SlopeHeld(const Family&, ChannelId, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastSlopeCode); }
 // A list item: the last stands for the steeper code the image holds.
-ParamValue SlopeTyped(const Family& fam, int16_t ch, int16_t k, double x) {
+ParamValue SlopeTyped(const Family& fam, ChannelId ch, int16_t k, double x) {
     return XoverSlopeCode(Whole(x, 0), Byte(SlopeValue(fam, ch, k)));
 }
 // The list's items, index = slope code; a steeper code shows as the last.
@@ -234,17 +234,17 @@ const BandParam kXoverSlopeParam{.name = "XoverSlope", .frame = &kXoverFrame, .a
 
 const std::array<const BandFrame*, 2> kBandFrames = {&kEqBandFrame, &kXoverFrame};
 
-int16_t BandCount(const Family& fam, const BandFrame& f, int16_t ch) { return f.count(fam, ch); }
+int16_t BandCount(const Family& fam, const BandFrame& f, ChannelId ch) { return f.count(fam, ch); }
 
-bool HasBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) { return row >= 0 && row < f.count(fam, ch); }
+bool HasBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) { return row >= 0 && row < f.count(fam, ch); }
 
-BandValues BandValuesAt(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
+BandValues BandValuesAt(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     BandValues v{};
     for (const BandParam* p : f.rows) v[p->at] = p->held(fam, ch, row, p->value(fam, ch, row));
     return v;
 }
 
-BandValues BandImageValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
+BandValues BandImageValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     BandValues v{};
     for (const BandParam* p : f.rows) v[p->at] = p->value(fam, ch, row);
     return v;
@@ -265,7 +265,7 @@ std::vector<std::string> BandTexts(const Shared& s, const BandParam& p, ParamVal
 
 namespace {
 
-BandValues Held(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v) {
+BandValues Held(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v) {
     BandValues held{};
     for (const BandParam* p : f.rows) held[p->at] = p->held(fam, ch, row, v[p->at]);
     return held;
@@ -273,26 +273,26 @@ BandValues Held(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, 
 
 }  // namespace
 
-void StoreBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v) {
+void StoreBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v) {
     if (!HasBand(fam, f, ch, row)) return;
     const BandValues held = Held(fam, f, ch, row, v);
     for (const BandParam* p : f.rows) p->put(fam, ch, row, held[p->at]);
     if (f.stored != nullptr) f.stored(fam, ch, row);
 }
 
-SendResult SetBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v) {
+SendResult SetBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v) {
     if (!HasBand(fam, f, ch, row)) return NothingSent();
     const BandValues held = Held(fam, f, ch, row, v);
     return SendThenStore(fam.S(), fam.Slot(), f.request(fam, ch, row, held), [&] { StoreBandValues(fam, f, ch, row, held); });
 }
 
-void CopyBand(const Family& fam, const BandFrame& f, int16_t from, int16_t to, int16_t row) {
+void CopyBand(const Family& fam, const BandFrame& f, ChannelId from, ChannelId to, int16_t row) {
     if (!HasBand(fam, f, from, row) || !HasBand(fam, f, to, row)) return;
     const BandValues v = BandValuesAt(fam, f, from, row);
     for (const BandParam* p : f.rows) p->put(fam, to, row, v[p->at]);
 }
 
-SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16_t row, ParamValue v) {
+SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v) {
     if (!HasBand(fam, *p.frame, ch, row)) return NothingSent();
     BandValues w = BandValuesAt(fam, *p.frame, ch, row);
     w[p.at] = v;
@@ -301,14 +301,14 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16
     return r;
 }
 
-int16_t RecalcBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row) {
-    const int16_t recomputed = f.recalc(fam, ch, row);
-    TellEditor(fam.S(), fam.Slot(), {ModelPart::Curve, recomputed});
+std::optional<ChannelId> RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
+    const std::optional<ChannelId> recomputed = f.recalc(fam, ch, row);
+    if (recomputed) TellEditor(fam.S(), fam.Slot(), {ModelPart::Curve, *recomputed});
     return recomputed;
 }
 
-bool EqBandRow(const FamilyLayout& l, int16_t band, int16_t& ch, int16_t& row) {
-    for (int16_t c = 0; c < l.channels; ++c) {
+bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row) {
+    for (const ChannelId c : ChannelsOf(l)) {
         const int16_t r = static_cast<int16_t>(band - Family::Entry(l.eqBandBase, c));
         if (r >= 0 && r <= Family::Entry(l.eqBandLast, c)) {
             ch = c;
@@ -320,20 +320,20 @@ bool EqBandRow(const FamilyLayout& l, int16_t band, int16_t& ch, int16_t& row) {
 }
 
 double EqBandUnit(const Family& fam, const BandParam& p, int16_t band) {
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     if (!EqBandRow(fam.L, band, ch, row)) return 0.0;
     return p.unit(BandValuesAt(fam, kEqBandFrame, ch, row));
 }
 
 BandShape EqBandShape(const Family& fam, int16_t band) {
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     return EqBandRow(fam.L, band, ch, row) ? EqShape(fam, ch, row) : BandShape{};
 }
 
 BandShape EqBandShapeAt(const Family& fam, int16_t band, double hz, double db) {
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     if (!EqBandRow(fam.L, band, ch, row)) return {};
     const BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
@@ -342,7 +342,8 @@ BandShape EqBandShapeAt(const Family& fam, int16_t band, double hz, double db) {
 
 XoverShape XoverShapeOf(const Family& fam, int16_t filter) {
     if (filter < 0 || filter >= static_cast<int16_t>(fam.L.xoverOfs.size())) return {};
-    return XoverShapeAt(fam, static_cast<int16_t>(fam.L.firstOutput + filter / 2), static_cast<int16_t>(filter % 2));
+    const std::optional<ChannelId> ch = ChannelId::Of(fam.L.firstOutput + filter / 2);
+    return ch ? XoverShapeAt(fam, *ch, static_cast<int16_t>(filter % 2)) : XoverShape{};
 }
 
 void RecalcAllCurves(const Family& fam) {
@@ -350,10 +351,10 @@ void RecalcAllCurves(const Family& fam) {
     const SlotId slot = fam.Slot();
     // An output's sum adds its crossover curves, so they come first.
     for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k, XoverShapeOf(fam, k));
-    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
         std::array<BandShape, kInputBands> shapes{};
         for (int16_t row = 0; row < EqCount(fam, ch); ++row) shapes[static_cast<size_t>(row)] = EqShape(fam, ch, row);
-        RecalcChannelBands(s, slot, *ChannelId::Of(ch), std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
+        RecalcChannelBands(s, slot, ch, std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
     }
 }
 

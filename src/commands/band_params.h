@@ -51,16 +51,16 @@ struct BandFrame {
     // The band's rows, in the order of their `at`.
     std::span<const BandParam* const> rows;
     // How many bands of the frame channel ch has (rows 0 .. count - 1); 0 for a channel without.
-    int16_t (*count)(const Family& fam, int16_t ch);
+    int16_t (*count)(const Family& fam, ChannelId ch);
     // The one request of held values v for band `row` of channel ch.
-    Request (*request)(const Family& fam, int16_t ch, int16_t row, const BandValues& v);
+    Request (*request)(const Family& fam, ChannelId ch, int16_t row, const BandValues& v);
     // What a store of the band keeps beside its rows' bytes; nullptr for nothing.
-    void (*stored)(const Family& fam, int16_t ch, int16_t row);
+    void (*stored)(const Family& fam, ChannelId ch, int16_t row);
     // The band's curve recomputed from the model's values with its channel's sum on the slot's curve
     // layout, returning the channel; and the same on the family's own layout (the channel copy where
     // the layout's copyKeepsGraph says so).
-    int16_t (*recalc)(const Family& fam, int16_t ch, int16_t row);
-    void (*recalcKept)(const Family& fam, int16_t ch, int16_t row);
+    std::optional<ChannelId> (*recalc)(const Family& fam, ChannelId ch, int16_t row);
+    void (*recalcKept)(const Family& fam, ChannelId ch, int16_t row);
 };
 
 struct BandParam {
@@ -70,25 +70,25 @@ struct BandParam {
     // The byte scale a typed entry and a slider use; nullptr where the value is not such a byte.
     const ByteScale* scale;
     // The value of band `row` of channel ch in the model: its image byte(s), the one home.
-    ParamValue (*value)(const Family& fam, int16_t ch, int16_t row);
+    ParamValue (*value)(const Family& fam, ChannelId ch, int16_t row);
     // Held value v into the image byte(s) of band `row` of channel ch.
-    void (*put)(const Family& fam, int16_t ch, int16_t row, ParamValue v);
+    void (*put)(const Family& fam, ChannelId ch, int16_t row, ParamValue v);
     // The value in its unit, from the band's held values: Hz, dB (0 while the band is off), the Q
     // number (on the band's filter type), the filter type's index, 1 off, the slope code.
     double (*unit)(const BandValues& v);
     // v held to its limits, as it is sent and kept.
-    ParamValue (*held)(const Family& fam, int16_t ch, int16_t row, ParamValue v);
+    ParamValue (*held)(const Family& fam, ChannelId ch, int16_t row, ParamValue v);
     // The value of a typed number (a list's item): the nearest the band shows, within the limits;
     // it reads the band's other values where the shown numbers depend on them (the Q on the filter
     // type, the slope on the steeper code an image may hold).
-    ParamValue (*typed)(const Family& fam, int16_t ch, int16_t row, double x);
+    ParamValue (*typed)(const Family& fam, ChannelId ch, int16_t row, double x);
     // What its control shows of the band's values v as the image holds them: the frequency in whole
     // Hz, the gain in dB and the Q (on v's filter type) in the locale's form, the filter type's
     // name, the slope's list item. nullptr for the on/off state, which "Byp" shows by its colour.
     std::string (*text)(const Shared& s, const BandValues& v);
     // The value of a person's text, through `typed`; nullopt where the text is no number. nullptr
     // where no text is typed back (the gain's box reads through its byte scale, as a strip row's).
-    std::optional<ParamValue> (*ofText)(const Family& fam, int16_t ch, int16_t row, std::string_view text);
+    std::optional<ParamValue> (*ofText)(const Family& fam, ChannelId ch, int16_t row, std::string_view text);
 };
 
 extern const BandFrame kEqBandFrame, kXoverFrame;
@@ -102,13 +102,13 @@ extern const std::array<const BandFrame*, 2> kBandFrames;
 inline constexpr ByteScale kEqGainScale{kEqGainLast, EqGainDb, EqGainText, EqGainStep, EqGainByte, SnapToScale<kEqGainLast, EqGainDb>};
 
 // Channel ch's bands of frame f, and whether it has band `row`.
-int16_t BandCount(const Family& fam, const BandFrame& f, int16_t ch);
-bool HasBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
+int16_t BandCount(const Family& fam, const BandFrame& f, ChannelId ch);
+bool HasBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
 // Band `row` of channel ch as the model holds it, each value held to its row's limits.
-BandValues BandValuesAt(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
+BandValues BandValuesAt(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
 // The same as the image holds it, unheld: what the band's controls show (a crossover frequency
 // outside 20..20000 Hz shows as it is).
-BandValues BandImageValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
+BandValues BandImageValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
 
 // Row p's text (p.text) of value v in a band of values `band`; "" for a row without a text.
 std::string BandText(const Shared& s, const BandParam& p, const BandValues& band, ParamValue v);
@@ -118,26 +118,26 @@ std::vector<std::string> BandTexts(const Shared& s, const BandParam& p, ParamVal
 // Band `row` of channel ch takes v, each value held: sent first in the frame's one request and
 // stored in the model when the device took it. A band the channel lacks sends nothing; reaches no
 // window and leaves the curves alone.
-SendResult SetBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v);
+SendResult SetBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v);
 // The same kept in the model without a send (a page's model, KeepChannelPage).
-void StoreBandValues(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, const BandValues& v);
+void StoreBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v);
 
 // Band `row` of channel `to` takes channel from's as the model holds it, row by row, when both
 // channels have it; nothing is sent (the channel copy). An EQ band's on/off bit travels with the
 // channel's whole mask, which the channel copy takes first.
-void CopyBand(const Family& fam, const BandFrame& f, int16_t from, int16_t to, int16_t row);
+void CopyBand(const Family& fam, const BandFrame& f, ChannelId from, ChannelId to, int16_t row);
 
 // Row p's value v goes out in its band's request, the band's other values as the model holds them;
 // the model takes v only when the device took it, and then the band's curve is recomputed and told
 // (RecalcBand). A band the channel lacks sends nothing.
-SendResult SetBandParam(const Family& fam, const BandParam& p, int16_t ch, int16_t row, ParamValue v);
+SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v);
 
 // Recomputes the curve of band `row` of channel ch with its channel's sum and tells the slot's
 // editor ModelChange{Curve, ch}; returns ch.
-int16_t RecalcBand(const Family& fam, const BandFrame& f, int16_t ch, int16_t row);
+std::optional<ChannelId> RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
 
 // EQ band number `band` (EqBandBase(ch) + row) as its channel and row; false for a band the layout lacks.
-bool EqBandRow(const FamilyLayout& l, int16_t band, int16_t& ch, int16_t& row);
+bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row);
 // Row p's value of EQ band number `band` in its unit (p.unit); 0 for a band the layout lacks.
 double EqBandUnit(const Family& fam, const BandParam& p, int16_t band);
 

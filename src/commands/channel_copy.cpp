@@ -20,7 +20,7 @@ namespace {
 // has (the 860R's routing cells and input mixer) belongs to the destination and stays as it is.
 class ChannelCopy {
 public:
-    ChannelCopy(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab)
+    ChannelCopy(const Family& fam, ChannelId src, ChannelId dst, bool outputs, int16_t tab)
         : s_(fam.S()), slot_(fam.Slot()), fam_(fam), src_(src), dst_(dst), outputs_(outputs), tab_(tab) {}
 
     SendResult Run() {
@@ -28,27 +28,28 @@ public:
         CopyImage();
         CopySettings();
         TellEditor(s_, slot_, {ModelPart::ChannelSettings, dst_});
-        const int16_t tab = tab_;
+        // The page on view, when it is a channel's.
+        const std::optional<ChannelId> tab = ChannelId::Of(tab_);
         if (tab == dst_) {
             // The page's senders transmit now: the device gets them before the copy command.
             if (SendResult r = SendChannelPage(s_, slot_, dst_); r.Failed()) return r;
         }
-        const bool sameKindOnView = outputs_ ? fam_.IsOutput(tab) : fam_.IsInput(tab);
-        if (sameKindOnView) TellEditor(s_, slot_, {ModelPart::Curve, tab});
+        const bool sameKindOnView = tab && (outputs_ ? fam_.IsOutput(*tab) : fam_.IsInput(*tab));
+        if (sameKindOnView) TellEditor(s_, slot_, {ModelPart::Curve, *tab});
         return SendCommand(s_, slot_,
-                           req::CopyChannel(outputs_, static_cast<uint8_t>(src_), static_cast<uint8_t>(dst_)));
+                           req::CopyChannel(outputs_, static_cast<uint8_t>(src_.Number()), static_cast<uint8_t>(dst_.Number())));
     }
 
 private:
     // The destination's entry of a position table takes the source's n bytes.
-    void Bytes(std::span<const int16_t> table, int16_t from, int16_t to, int n) {
+    void Bytes(std::span<const int16_t> table, ChannelId from, ChannelId to, int n) {
         CopyFamilyBytes(fam_, Family::Entry(table, from), Family::Entry(table, to), n);
     }
     void Block(std::span<const int16_t> table, int n) { Bytes(table, src_, dst_, n); }
     // The destination's bit of a per-channel bit byte.
     void Bit(int16_t at, int16_t flag) { PutChannelBit(fam_.At(at), dst_, flag); }
     // The editor learns the destination's curve changed (the grid alone unless it is on view).
-    void TellCurve(int16_t ch) { TellEditor(s_, slot_, {ModelPart::Curve, ch}); }
+    void TellCurve(ChannelId ch) { TellEditor(s_, slot_, {ModelPart::Curve, ch}); }
 
     void CopyImage() {
         Bit(fam_.L.eqBypassByte, ChanEqBypass(fam_.L, fam_.Dsp(), src_));
@@ -66,7 +67,7 @@ private:
                 if (fam_.L.copyKeepsGraph) {
                     f->recalcKept(fam_, dst_, row);
                 } else {
-                    TellCurve(f->recalc(fam_, dst_, row));
+                    if (const std::optional<ChannelId> ch = f->recalc(fam_, dst_, row)) TellCurve(*ch);
                 }
             }
         }
@@ -92,15 +93,15 @@ private:
     Shared& s_;
     SlotId slot_;
     const Family& fam_;
-    int16_t src_;
-    int16_t dst_;
+    ChannelId src_;
+    ChannelId dst_;
     bool outputs_;
     int16_t tab_;  // the editor's page on view
 };
 
 // Channels outside the kind's range, or no loaded editor, do nothing.
-SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outputs, int16_t tab) {
-    const auto ofKind = [&](int16_t ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
+SendResult CopyChannelOf(const Family& fam, ChannelId src, ChannelId dst, bool outputs, int16_t tab) {
+    const auto ofKind = [&](ChannelId ch) { return outputs ? fam.IsOutput(ch) : fam.IsInput(ch); };
     if (!ofKind(src) || !ofKind(dst)) return NothingSent();
     if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
     return ChannelCopy(fam, src, dst, outputs, tab).Run();
@@ -108,11 +109,11 @@ SendResult CopyChannelOf(const Family& fam, int16_t src, int16_t dst, bool outpu
 
 }  // namespace
 
-SendResult CopyInputChannel(Shared& s, SlotId slot, int16_t src, int16_t dst, int16_t tab) {
+SendResult CopyInputChannel(Shared& s, SlotId slot, ChannelId src, ChannelId dst, int16_t tab) {
     return CopyOnFamily(s, slot, CopyChannelOf, src, dst, false, tab);
 }
 
-SendResult CopyOutputChannel(Shared& s, SlotId slot, int16_t src, int16_t dst, int16_t tab) {
+SendResult CopyOutputChannel(Shared& s, SlotId slot, ChannelId src, ChannelId dst, int16_t tab) {
     return CopyOnFamily(s, slot, CopyChannelOf, src, dst, true, tab);
 }
 

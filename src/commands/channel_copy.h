@@ -20,8 +20,8 @@ namespace sonvela {
 // range, or no loaded editor, do nothing; the first failed send ends the copy and is returned.
 // tab: the page the slot's editor shows (0..7 a channel's, 8 the delays', 9 the levels').
 // src, dst: input channels (standard 0..1, 860R 0..3).
-SendResult CopyInputChannel(Shared& s, SlotId slot, int16_t src, int16_t dst, int16_t tab);
+SendResult CopyInputChannel(Shared& s, SlotId slot, ChannelId src, ChannelId dst, int16_t tab);
 // src, dst: output channels (standard 2..4, 860R 4..6).
-SendResult CopyOutputChannel(Shared& s, SlotId slot, int16_t src, int16_t dst, int16_t tab);
+SendResult CopyOutputChannel(Shared& s, SlotId slot, ChannelId src, ChannelId dst, int16_t tab);
 
 }  // namespace sonvela

@@ -21,7 +21,7 @@ enum class PageEnd { Keep, Send };
 // returned.
 class PageModel {
 public:
-    PageModel(const Family& fam, int16_t ch, PageEnd end)
+    PageModel(const Family& fam, ChannelId ch, PageEnd end)
         : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), sends_(end == PageEnd::Send) {}
 
     SendResult Input() {
@@ -97,12 +97,12 @@ private:
     const Family& fam_;
     Shared& s_;
     SlotId slot_;
-    int16_t ch_;
+    ChannelId ch_;
     bool sends_;
 };
 
 // One body for both families.
-SendResult RunPage(Shared& s, SlotId slot, int16_t ch, PageEnd end) {
+SendResult RunPage(Shared& s, SlotId slot, ChannelId ch, PageEnd end) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return NothingSent();
     PageModel page(fam, ch, end);
@@ -111,11 +111,11 @@ SendResult RunPage(Shared& s, SlotId slot, int16_t ch, PageEnd end) {
 
 }  // namespace
 
-void KeepChannelPage(Shared& s, SlotId slot, int16_t ch) {
+void KeepChannelPage(Shared& s, SlotId slot, ChannelId ch) {
     [[maybe_unused]] const SendResult kept = RunPage(s, slot, ch, PageEnd::Keep);
 }
 
-SendResult SendChannelPage(Shared& s, SlotId slot, int16_t ch) {
+SendResult SendChannelPage(Shared& s, SlotId slot, ChannelId ch) {
     const SendResult r = RunPage(s, slot, ch, PageEnd::Send);
     if (r.Applied()) TellEditor(s, slot, {ModelPart::ChannelPage});
     return r;

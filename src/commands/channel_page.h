@@ -15,10 +15,10 @@ namespace sonvela {
 // controls that show them (a slope code past 12 becomes the list's last item, a routing past the
 // list its last item, a routing cell its scale's) and stored; nothing is sent and no window is
 // reached. A channel outside the family does nothing.
-void KeepChannelPage(Shared& s, SlotId slot, int16_t ch);
+void KeepChannelPage(Shared& s, SlotId slot, ChannelId ch);
 // The same blocks, held alike, sent through their setters (after a channel copy); the first failed
 // send ends it and is returned. When every block went, the slot's editor is told
 // (ModelPart::ChannelPage).
-SendResult SendChannelPage(Shared& s, SlotId slot, int16_t ch);
+SendResult SendChannelPage(Shared& s, SlotId slot, ChannelId ch);
 
 }  // namespace sonvela

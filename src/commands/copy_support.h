@@ -25,12 +25,11 @@ inline void CopyFamilyBytes(const Family& fam, int32_t from, int32_t to, int n) 
     for (int i = 0; i < n; ++i) fam.At(to + i) = fam.At(from + i);
 }
 
-// Bit c (0..7) of a per-channel bit byte set from `flag` (any value but 0 sets it); the other
+// Channel c's bit of a per-channel bit byte set from `flag` (any value but 0 sets it); the other
 // channels' bits keep their values.
-inline void PutChannelBit(uint8_t& bits, int16_t c, int16_t flag) {
-    const auto i = static_cast<std::size_t>(c);
-    bits &= BitClear.at(i);
-    if (flag != 0) bits = static_cast<uint8_t>(bits | BitMask.at(i));
+inline void PutChannelBit(uint8_t& bits, ChannelId c, int16_t flag) {
+    bits &= BitClear[c.Index()];
+    if (flag != 0) bits = static_cast<uint8_t>(bits | BitMask[c.Index()]);
 }
 
 }  // namespace sonvela

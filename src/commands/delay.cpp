@@ -11,9 +11,9 @@
 
 namespace sonvela {
 
-int32_t DelayWholeMax(const Shared& s, SlotId slot, int16_t ch) {
-    const DeviceType& type = TypeOf(s, slot.Number());
-    return ch < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs;
+int32_t DelayWholeMax(const Shared& s, SlotId slot, ChannelId ch) {
+    const DeviceType& type = TypeOf(s, slot);
+    return ch.Number() < type.Family.firstOutput ? type.DelayInMs : type.DelayOutMs;
 }
 
 DelaySteps TypedDelaySteps(double x, bool metres, int32_t wholeMax) {
@@ -31,11 +31,11 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
     return metres ? ScaledText(s, thousandths * kCentimetresPerMs, 5) : ScaledText(s, thousandths, 3);
 }
 
-void StoreDelay(Shared& s, SlotId slot, int16_t ch, int32_t w, int32_t f) {
+void StoreDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f) {
     StoreParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
 }
 
-SendResult SetDelay(Shared& s, SlotId slot, int16_t ch, int32_t w, int32_t f) {
+SendResult SetDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f) {
     return SetParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
 }
 

@@ -24,7 +24,7 @@ inline constexpr double kDelayFineStepMs = kDelayFineStepE4 / 10000.0;
 inline constexpr double kMetresPerMs = kCentimetresPerMs / 100.0;
 
 // The longest whole delay of channel ch on the device type of `slot` (inputs and outputs differ).
-int32_t DelayWholeMax(const Shared& s, SlotId slot, int16_t ch);
+int32_t DelayWholeMax(const Shared& s, SlotId slot, ChannelId ch);
 // The three image bytes of w whole milliseconds and f fine steps (each held to 0..its top).
 constexpr std::array<uint8_t, 3> DelayBytes(int32_t w, int32_t f) {
     const int32_t whole = std::clamp(w, 0, 0xFFFF);
@@ -49,10 +49,10 @@ DelaySteps TypedDelaySteps(double x, bool metres, int32_t wholeMax);
 std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres);
 
 // The model part of SetDelay: the three image bytes, nothing sent.
-void StoreDelay(Shared& s, SlotId slot, int16_t ch, int32_t w, int32_t f);
+void StoreDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f);
 // Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
 // and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
-SendResult SetDelay(Shared& s, SlotId slot, int16_t ch, int32_t w, int32_t f);
+SendResult SetDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f);
 // The show and the editor's operation are in editor/delay_view.h.
 
 // The display unit `index` (0 ms, anything else metres) into Data(18), its one home; nothing is sent.

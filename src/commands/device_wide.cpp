@@ -118,14 +118,14 @@ bool InputsLinked(const FamilyLayout& L, FamilyImageView img) {
     return L.inputsLinkBit && (DeviceValue(L, img, kChannelLinksParam) & 1) != 0;
 }
 
-bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, int16_t ch) {
-    if (ch < L.linkFirst || ch > L.linkLast) return false;
-    return (DeviceValue(L, img, kChannelLinksParam) & BitMask[static_cast<size_t>(ch)]) != 0;
+bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, ChannelId ch) {
+    if (ch.Number() < L.linkFirst || ch.Number() > L.linkLast) return false;
+    return (DeviceValue(L, img, kChannelLinksParam) & BitMask[ch.Index()]) != 0;
 }
 
 bool InputsLinked(const Family& fam) { return InputsLinked(fam.L, FamilyImage{fam.Dsp(), fam.Data(), fam.UiState()}); }
 
-bool ChannelLinked(const Family& fam, int16_t ch) {
+bool ChannelLinked(const Family& fam, ChannelId ch) {
     return ChannelLinked(fam.L, FamilyImage{fam.Dsp(), fam.Data(), fam.UiState()}, ch);
 }
 
@@ -155,7 +155,7 @@ SendResult SetTriggerSettings(Shared& s, SlotId slot, uint8_t lineOut, uint8_t m
     TriggerValues v = TriggerValuesOf(fam);
     v.lineOut = static_cast<uint8_t>(SwitchOf(lineOut));
     if (fam.L.inputTrigger) v.mirroring = static_cast<uint8_t>(SwitchOf(mirroring));
-    if (!fam.L.inputTrigger && !TypeOf(s, slot.Number()).TriggerSettings) {
+    if (!fam.L.inputTrigger && !TypeOf(s, slot).TriggerSettings) {
         // Nothing to send: the model keeps the box's state.
         StoreTrigger(fam, v);
         return NothingSent();
@@ -178,7 +178,7 @@ SendResult SetInputTrigger(Shared& s, SlotId slot, bool enabled) {
 SendResult SetTriggerLines(Shared& s, SlotId slot, uint8_t bits, uint8_t mirroring) {
     const Family fam = FamilyOf(s, slot);
     const TriggerValues v = TriggerLinesOf(fam, bits, mirroring);
-    if (!TypeOf(s, slot.Number()).TriggerLines) {
+    if (!TypeOf(s, slot).TriggerLines) {
         StoreTrigger(fam, v);
         return NothingSent();
     }

@@ -69,9 +69,9 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
 // The link flags, bits of the link byte: the standard models' two inputs linked as a pair, and
 // channel ch a member of its link group; false where the family has no such bit.
 bool InputsLinked(const FamilyLayout& L, FamilyImageView img);
-bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, int16_t ch);
+bool ChannelLinked(const FamilyLayout& L, FamilyImageView img, ChannelId ch);
 bool InputsLinked(const Family& fam);
-bool ChannelLinked(const Family& fam, int16_t ch);
+bool ChannelLinked(const Family& fam, ChannelId ch);
 // The input trigger on: bit 2 of the trigger bits, where the family has the input trigger.
 bool InputTriggerOn(const Family& fam);
 

@@ -63,7 +63,7 @@ namespace {
 
 // Band `row` of channel ch with v in place of its frequency, Q and gain, its filter type and on/off
 // state as the model holds them.
-BandValues WithControls(const Family& fam, int16_t ch, int16_t row, const EqBandValues& v) {
+BandValues WithControls(const Family& fam, ChannelId ch, int16_t row, const EqBandValues& v) {
     BandValues w = BandValuesAt(fam, kEqBandFrame, ch, row);
     w[kBandFreqParam.at] = v.hz;
     w[kBandQParam.at] = v.q;
@@ -73,7 +73,7 @@ BandValues WithControls(const Family& fam, int16_t ch, int16_t row, const EqBand
 
 }  // namespace
 
-void StoreEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row, const EqBandValues& v) {
+void StoreEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
     if (!HasBand(fam, kEqBandFrame, ch, row)) return;
     StoreBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
@@ -81,25 +81,25 @@ void StoreEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row, const EqBandVa
 
 // The values a band's controls set, with the band's filter type and on/off state as the model holds
 // them: one request through the band's rows.
-SendResult SetEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row, const EqBandValues& v) {
+SendResult SetEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v) {
     const Family fam = FamilyOf(s, slot);
     if (!HasBand(fam, kEqBandFrame, ch, row)) return NothingSent();
     return SetBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
 }
 
-bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band) {
-    if (ch < 0 || ch >= l.channels) return false;
-    const bool outputPage = ch >= l.firstOutput;
+bool EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index, int16_t& band) {
+    if (ch.Number() >= l.channels) return false;
+    const bool outputPage = ch.Number() >= l.firstOutput;
     const int16_t first = outputPage ? kFirstOutputBandIndex : 0;
     const int16_t row = static_cast<int16_t>(index - first);
     if (row < 0 || row >= (outputPage ? kOutputBands : kInputBands)) return false;
-    if (row > l.eqBandLast[At(ch)]) return false;
-    band = static_cast<int16_t>(l.eqBandBase[At(ch)] + row);
+    if (row > l.eqBandLast[ch.Index()]) return false;
+    band = static_cast<int16_t>(l.eqBandBase[ch.Index()] + row);
     return true;
 }
 
-bool EqBandOfIndex(const Shared& s, SlotId slot, int16_t ch, int16_t index, int16_t& band) {
-    return EqBandOfIndex(TypeOf(s, slot.Number()).Family, ch, index, band);
+bool EqBandOfIndex(const Shared& s, SlotId slot, ChannelId ch, int16_t index, int16_t& band) {
+    return EqBandOfIndex(TypeOf(s, slot).Family, ch, index, band);
 }
 
 int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band) {

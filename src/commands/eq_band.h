@@ -69,17 +69,17 @@ std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v);
 // Band `row` of channel ch takes v, each value held, with its filter type (a type outside 0..5 as
 // 0) and on/off state as the model holds them: the band's five image bytes and the channel's
 // band-bypass mask (StoreBandValues). A row the channel lacks writes nothing.
-void StoreEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row, const EqBandValues& v);
+void StoreEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v);
 // The same, with the band's filter type and on/off state as the model holds them, sent first in one
 // CmdSetEqBand through the band's rows (SetBandValues) and stored when the device took it. A row
 // the channel lacks sends nothing.
-SendResult SetEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row, const EqBandValues& v);
+SendResult SetEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v);
 
 // The band of control index `index` on the page of channel ch of `slot`; false when the index
 // does not belong to that page (an input page holds 0..11, an output page 12..16).
-bool EqBandOfIndex(const Shared& s, SlotId slot, int16_t ch, int16_t index, int16_t& band);
+bool EqBandOfIndex(const Shared& s, SlotId slot, ChannelId ch, int16_t index, int16_t& band);
 // The same on the page of channel ch of layout l.
-bool EqBandOfIndex(const FamilyLayout& l, int16_t ch, int16_t index, int16_t& band);
+bool EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index, int16_t& band);
 
 // Filter type of band number `band` as the image holds it (a type outside 0..5 counts as 0, Bell),
 // and whether the band is off (its bit in its channel's band-bypass mask); 0 and false for a band

@@ -10,23 +10,22 @@
 
 namespace sonvela {
 
-void ToggleEqCursor(Shared& s, SlotId slot, int16_t ch) {
+void ToggleEqCursor(Shared& s, SlotId slot, ChannelId ch) {
     auto& cursor = s.Slot(slot).DevData.EqCursor;
-    if (ch < 0 || static_cast<size_t>(ch) >= cursor.size()) return;
-    int16_t& on = cursor[static_cast<size_t>(ch)];
+    int16_t& on = cursor[ch.Index()];
     on = on == 0 ? 1 : 0;
     // The switch also serves a slot whose window was never opened: then only the image.
     StoreEqCursor(s, slot, ch);
     TellEditor(s, slot, {ModelPart::EqCursor, ch});
 }
 
-void StoreEqCursor(Shared& s, SlotId slot, int16_t ch) {
+void StoreEqCursor(Shared& s, SlotId slot, ChannelId ch) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return;
-    fam.UiState()[static_cast<size_t>(fam.L.eqCursorUi + ch)] = static_cast<uint8_t>(fam.Dev().EqCursor[static_cast<size_t>(ch)]);
+    fam.UiState()[static_cast<size_t>(fam.L.eqCursorUi + ch.Number())] = static_cast<uint8_t>(fam.Dev().EqCursor[ch.Index()]);
 }
 
-void RecalcEqCurves(Shared& s, SlotId slot, int16_t ch) {
+void RecalcEqCurves(Shared& s, SlotId slot, ChannelId ch) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return;
     // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
@@ -35,17 +34,17 @@ void RecalcEqCurves(Shared& s, SlotId slot, int16_t ch) {
     TellEditor(s, slot, {ModelPart::Curve, ch});
 }
 
-SendResult SetEqBypass(Shared& s, SlotId slot, int16_t ch, uint8_t bypass) {
+SendResult SetEqBypass(Shared& s, SlotId slot, ChannelId ch, uint8_t bypass) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return NothingSent();
-    const auto c = static_cast<size_t>(ch);
+    const std::size_t c = ch.Index();
     const uint8_t flag = bypass != 0 ? 1 : 0;
     const auto store = [&] {
         uint8_t& bits = fam.At(fam.L.eqBypassByte);
         bits &= BitClear[c];
         if (flag != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
     };
-    return SendThenStore(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch), flag), store);
+    return SendThenStore(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch.Number()), flag), store);
 }
 
 }  // namespace sonvela

@@ -42,17 +42,17 @@ Family Bind(Shared& s, SlotId slot, const FamilyLayout& layout, bool outputLinks
 
 }  // namespace
 
-Family StdFamily(Shared& s, SlotId slot) { return Bind(s, slot, kFamilyStd, !TypeOf(s, slot.Number()).SubOnly); }
+Family StdFamily(Shared& s, SlotId slot) { return Bind(s, slot, kFamilyStd, !TypeOf(s, slot).SubOnly); }
 
 Family Family860R(Shared& s, SlotId slot) { return Bind(s, slot, kFamily860R, true); }
 
 Family FamilyOf(Shared& s, SlotId slot) {
-    const DeviceType& type = TypeOf(s, slot.Number());
+    const DeviceType& type = TypeOf(s, slot);
     return Bind(s, slot, type.Family, !type.SubOnly);
 }
 
 const FamilyLayout& LayoutOf(const Shared& s, SlotId slot) {
-    return TypeOf(s, slot.Number()).Family;
+    return TypeOf(s, slot).Family;
 }
 
 }  // namespace sonvela

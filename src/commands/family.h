@@ -5,9 +5,9 @@
 // layout's features (L.routingCells, L.noiseSwitch ...), never which family it has. A family here has no window; the editors
 // see it with their controls as an EditorFamily (editor/editor_family.h).
 //
-//   SendResult SetGain(Shared& s, SlotId slot, int16_t ch, uint8_t b) {
+//   SendResult SetGain(Shared& s, SlotId slot, ChannelId ch, uint8_t b) {
 //       const Family fam = FamilyOf(s, slot);
-//       return SendThenStore(s, slot, req::SetGain(ch, b), [&] { fam.At(fam.L.gainOfs, ch) = b; });
+//       return SendThenStore(s, slot, req::SetGain(static_cast<uint8_t>(ch.Number()), b), [&] { fam.At(fam.L.gainOfs, ch) = b; });
 //   }
 
 #include <cstdint>
@@ -39,15 +39,18 @@ public:
     // Throws std::out_of_range outside the table or the image.
     uint8_t& At(int32_t pos) const;
     uint8_t& At(std::span<const int16_t> table, int32_t i, int32_t plus = 0) const;
+    // The byte of channel ch in a per-channel position table (checked as At).
+    uint8_t& At(std::span<const int16_t> table, ChannelId ch, int32_t plus = 0) const { return At(table, ch.Number(), plus); }
     // Device-data byte at position `pos` (a layout's ...Data field); throws std::out_of_range
     // outside the device data, kNoByte included.
     uint8_t& DataAt(int32_t pos) const;
     // Entry i of a position table (checked as At).
     static int16_t Entry(std::span<const int16_t> table, int32_t i);
+    static int16_t Entry(std::span<const int16_t> table, ChannelId ch) { return Entry(table, ch.Number()); }
 
-    bool IsInput(int16_t ch) const { return ch >= 0 && ch < L.firstOutput; }
-    bool IsOutput(int16_t ch) const { return ch >= L.firstOutput && ch < L.channels; }
-    bool IsChannel(int16_t ch) const { return ch >= 0 && ch < L.channels; }
+    bool IsInput(ChannelId ch) const { return ch.Number() < L.firstOutput; }
+    bool IsOutput(ChannelId ch) const { return ch.Number() >= L.firstOutput && ch.Number() < L.channels; }
+    bool IsChannel(ChannelId ch) const { return ch.Number() < L.channels; }
     // False for the one-output model, whose editor never shows the output link strip.
     bool OutputLinks() const { return outputLinks_; }
 

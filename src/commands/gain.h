@@ -28,10 +28,10 @@ std::string GainDbText(const Shared& s, uint8_t byte);
 inline constexpr ByteScale kGainScale{kGainSteps, GainDb, GainDbText, GainStep, GainByte, SnapToScale<kGainSteps, GainDb>};
 
 // The model part of SetGain: the image byte, nothing sent.
-void StoreGain(Shared& s, SlotId slot, int16_t ch, uint8_t byte);
+void StoreGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte);
 // Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
 // (p1 ch, p8 the byte). Reaches no window.
-SendResult SetGain(Shared& s, SlotId slot, int16_t ch, uint8_t byte);
+SendResult SetGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte);
 // Its show and the editor's operation are in editor/param_views.h.
 
 }  // namespace sonvela

@@ -24,7 +24,7 @@ namespace {
 // limits in its own bytes: a band copied onto itself takes its held values.
 void KeepBands(const Family& fam) {
     for (const BandFrame* f : kBandFrames) {
-        for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+        for (const ChannelId ch : ChannelsOf(fam.L)) {
             for (int16_t row = 0; row < BandCount(fam, *f, ch); ++row) CopyBand(fam, *f, ch, ch, row);
         }
     }
@@ -63,14 +63,14 @@ void KeepImage(const Family& fam) {
     drive = SpeakerDriveShownByte(drive);
 
     SetDelayUnit(s, slot, fam.DataAt(fam.L.delayUnitData));
-    for (int16_t ch = 0; ch < channels; ++ch) {
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
         // Each delay held to the channel's longest and to its fine steps.
         const int32_t o = Family::Entry(fam.L.delayOfs, ch);
         StoreDelay(s, slot, ch, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
     }
-    for (int16_t ch = 0; ch < channels; ++ch) StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
+    for (const ChannelId ch : ChannelsOf(fam.L)) StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
     // The input mixer's cells, each held to its scale.
-    for (int16_t ch = 0; ch < channels; ++ch) {
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
         if (HasParam(fam, *kInputMixerBlock.rows[0], ch)) StoreParamBlock(fam, kInputMixerBlock, ch, BlockValuesAt(fam, kInputMixerBlock, ch));
     }
     const bool noiseOn = fam.L.noiseOnData != kNoByte && fam.DataAt(fam.L.noiseOnData) != 0;
@@ -81,13 +81,13 @@ void KeepImage(const Family& fam) {
         uint8_t& bits = fam.At(fam.L.*flags);
         bits = ChannelBits(channels, bits);
     }
-    KeepTrigger(fam, TypeOf(s, slot.Number()));
+    KeepTrigger(fam, TypeOf(s, slot));
 
     RecalcAllCurves(fam);
 
     // The link byte keeps only the bits the family has.
     StoreDeviceParam(fam, kChannelLinksParam, DeviceValue(fam, kChannelLinksParam));
-    for (size_t ch = 0; ch < static_cast<size_t>(channels); ++ch) s.Slot(slot).ChannelName[ch] = std::string(fam.L.chanNames[ch]);
+    for (const ChannelId ch : ChannelsOf(fam.L)) s.Slot(slot).ChannelName[ch.Index()] = std::string(fam.L.chanNames[ch.Index()]);
 }
 
 }  // namespace sonvela

@@ -19,11 +19,11 @@ constexpr uint8_t kDriveBits = 0x3F;
 
 }  // namespace
 
-int16_t XoverFilter(const FamilyLayout& L, int16_t ch, int16_t k) {
-    return static_cast<int16_t>(std::clamp(2 * (ch - L.firstOutput) + k, 0, kFilters - 1));
+int16_t XoverFilter(const FamilyLayout& L, ChannelId ch, int16_t k) {
+    return static_cast<int16_t>(std::clamp(2 * (ch.Number() - L.firstOutput) + k, 0, kFilters - 1));
 }
 
-int32_t XoverPos(const FamilyLayout& L, int16_t ch, int16_t k) { return Family::Entry(L.xoverOfs, XoverFilter(L, ch, k)); }
+int32_t XoverPos(const FamilyLayout& L, ChannelId ch, int16_t k) { return Family::Entry(L.xoverOfs, XoverFilter(L, ch, k)); }
 
 double XoverHz(const std::string& text) {
     std::string t = text;
@@ -74,11 +74,11 @@ BandValues XoverValues(double hz, uint8_t slope) {
 
 }  // namespace
 
-void StoreXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+void StoreXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope) {
     StoreBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
 }
 
-SendResult SetXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope) {
+SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope) {
     return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
 }
 

@@ -20,9 +20,9 @@ inline constexpr int32_t kLastSlopeItem = 8;
 inline constexpr uint8_t kLastSlopeCode = 12;
 
 // The filter number of filter k of channel ch, kept within the six filters.
-int16_t XoverFilter(const FamilyLayout& L, int16_t ch, int16_t k);
+int16_t XoverFilter(const FamilyLayout& L, ChannelId ch, int16_t k);
 // The image position of filter k of channel ch.
-int32_t XoverPos(const FamilyLayout& L, int16_t ch, int16_t k);
+int32_t XoverPos(const FamilyLayout& L, ChannelId ch, int16_t k);
 // The number of a frequency text (either decimal separator), cut to whole Hz within 20..20000;
 // a text that holds no number gives 20.
 double XoverHz(const std::string& text);
@@ -54,10 +54,10 @@ uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to);
 // Filter k of output ch of `slot` in the model: its three image bytes take the frequency (kept within
 // 20..20000 Hz, whole Hz) and slope code (at most 12); nothing for a channel that is no output or k
 // outside 0..1.
-void StoreXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope);
+void StoreXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
 // The same, sent first with CmdSetXover through the filter's rows (commands/band_params.h) and
 // stored when the device took it; nothing for a channel that is no output or k outside 0..1.
-SendResult SetXover(Shared& s, SlotId slot, int16_t ch, int16_t k, double hz, uint8_t slope);
+SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
 
 // The speaker-drive byte of `slot` (bits 6 and 7 cleared) in the image, nothing sent.
 void StoreSpeakerDrive(Shared& s, SlotId slot, uint8_t b);

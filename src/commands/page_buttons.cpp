@@ -5,7 +5,7 @@
 
 namespace sonvela {
 
-void CenterName6(std::string& name, int16_t /*ch*/) {
+void CenterName6(std::string& name, ChannelId /*ch*/) {
     if (name.size() >= 6) return;
     const size_t pad = 6 - name.size();
     const size_t left = (pad + 1) / 2;
@@ -15,9 +15,9 @@ void CenterName6(std::string& name, int16_t /*ch*/) {
 void CenterChannelNames(Shared& s, SlotId slot) {
     auto& names = s.Slot(slot).ChannelName;
     auto& tabNames = s.Slot(slot).TabName;
-    for (int16_t ch = 0; ch < TypeOf(s, slot.Number()).Family.channels; ++ch) {
-        CenterName6(names[static_cast<size_t>(ch)], ch);
-        tabNames[static_cast<size_t>(ch)] = names[static_cast<size_t>(ch)];
+    for (const ChannelId ch : ChannelsOf(TypeOf(s, slot).Family)) {
+        CenterName6(names[ch.Index()], ch);
+        tabNames[ch.Index()] = names[ch.Index()];
     }
 }
 

@@ -14,7 +14,7 @@ struct Shared;
 
 // Pads `name` to six characters, the odd blank going to the left; six or more stay as they are.
 // `ch` is the channel the name belongs to and does not change the result.
-void CenterName6(std::string& name, int16_t ch);
+void CenterName6(std::string& name, ChannelId ch);
 // Centres the names of the slot's channels in ChannelName (CenterName6) and copies them into
 // TabName.
 void CenterChannelNames(Shared& s, SlotId slot);

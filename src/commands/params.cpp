@@ -15,27 +15,27 @@
 namespace sonvela {
 namespace {
 
-auto Ch(int16_t ch) { return static_cast<uint8_t>(ch); }
+auto Ch(ChannelId ch) { return static_cast<uint8_t>(ch.Number()); }
 
 // Gain: one image byte per channel.
-ParamValue GainValue(const Family& fam, int16_t ch) { return fam.At(fam.L.gainOfs, ch); }
-ParamValue GainHeld(const Family&, int16_t, ParamValue v) {
+ParamValue GainValue(const Family& fam, ChannelId ch) { return fam.At(fam.L.gainOfs, ch); }
+ParamValue GainHeld(const Family&, ChannelId, ParamValue v) {
     return GainByte(GainStep(static_cast<uint8_t>(std::clamp(v, 0, 255))));
 }
-Request GainRequest(const Family&, int16_t ch, ParamValue v) { return req::SetGain(Ch(ch), static_cast<uint8_t>(v)); }
-void GainStore(const Family& fam, int16_t ch, ParamValue v) { fam.At(fam.L.gainOfs, ch) = static_cast<uint8_t>(v); }
+Request GainRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetGain(Ch(ch), static_cast<uint8_t>(v)); }
+void GainStore(const Family& fam, ChannelId ch, ParamValue v) { fam.At(fam.L.gainOfs, ch) = static_cast<uint8_t>(v); }
 
 // Delay: three image bytes per channel, the whole ms held to the longest of the channel's kind.
 std::array<uint8_t, 3> DelayBytesOf(ParamValue v) { return DelayBytes(v >> 8, v & 0xFF); }
-ParamValue DelayValueAt(const Family& fam, int16_t ch) {
+ParamValue DelayValueAt(const Family& fam, ChannelId ch) {
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     return DelayWhole(fam.At(o), fam.At(o + 1)) * 256 + fam.At(o + 2);
 }
-ParamValue DelayHeld(const Family& fam, int16_t ch, ParamValue v) {
+ParamValue DelayHeld(const Family& fam, ChannelId ch, ParamValue v) {
     return DelayValue(std::min(v >> 8, DelayWholeMax(fam.S(), fam.Slot(), ch)), v & 0xFF);
 }
-Request DelayRequest(const Family&, int16_t ch, ParamValue v) { return req::SetDelay(Ch(ch), DelayBytesOf(v)); }
-void DelayStore(const Family& fam, int16_t ch, ParamValue v) {
+Request DelayRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetDelay(Ch(ch), DelayBytesOf(v)); }
+void DelayStore(const Family& fam, ChannelId ch, ParamValue v) {
     const int32_t o = Family::Entry(fam.L.delayOfs, ch);
     const auto bytes = DelayBytesOf(v);
     for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
@@ -44,38 +44,38 @@ void DelayStore(const Family& fam, int16_t ch, ParamValue v) {
 // Polarity and mute: bit ch of the family's bit byte, the byte's bits past the family's channels
 // cleared whenever it is written.
 template <int16_t FamilyLayout::*Byte>
-ParamValue FlagValue(const Family& fam, int16_t ch) {
-    return (fam.At(fam.L.*Byte) & BitMask.at(static_cast<size_t>(ch))) != 0 ? 1 : 0;
+ParamValue FlagValue(const Family& fam, ChannelId ch) {
+    return (fam.At(fam.L.*Byte) & BitMask[ch.Index()]) != 0 ? 1 : 0;
 }
-ParamValue FlagHeld(const Family&, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
+ParamValue FlagHeld(const Family&, ChannelId, ParamValue v) { return v != 0 ? 1 : 0; }
 template <int16_t FamilyLayout::*Byte>
-void FlagStore(const Family& fam, int16_t ch, ParamValue v) {
+void FlagStore(const Family& fam, ChannelId ch, ParamValue v) {
     uint8_t& bits = fam.At(fam.L.*Byte);
-    const uint8_t bit = BitMask.at(static_cast<size_t>(ch));
+    const uint8_t bit = BitMask[ch.Index()];
     bits = ChannelBits(fam.L.channels, static_cast<uint32_t>(v != 0 ? bits | bit : bits & ~bit));
 }
-Request PolarityRequest(const Family&, int16_t ch, ParamValue v) { return req::SetPolarity(Ch(ch), static_cast<uint8_t>(v)); }
-Request MuteRequest(const Family&, int16_t ch, ParamValue v) { return req::SetMute(Ch(ch), static_cast<uint8_t>(v)); }
+Request PolarityRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetPolarity(Ch(ch), static_cast<uint8_t>(v)); }
+Request MuteRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetMute(Ch(ch), static_cast<uint8_t>(v)); }
 
 // Speaker drive: one byte for the three outputs, two bits each. Setting one output's item puts
 // every output on the item it shows.
-int16_t OutputPos(const Family& fam, int16_t ch) { return static_cast<int16_t>(ch - fam.L.firstOutput); }
-ParamValue DriveValue(const Family& fam, int16_t ch) {
+int16_t OutputPos(const Family& fam, ChannelId ch) { return static_cast<int16_t>(ch.Number() - fam.L.firstOutput); }
+ParamValue DriveValue(const Family& fam, ChannelId ch) {
     return SpeakerDriveChoice(fam.At(fam.L.voltageByte), OutputPos(fam, ch));
 }
-ParamValue DriveHeld(const Family&, int16_t, ParamValue v) { return std::clamp(v, 0, kLastDriveChoice); }
-uint8_t DriveByteWith(const Family& fam, int16_t ch, ParamValue v) {
+ParamValue DriveHeld(const Family&, ChannelId, ParamValue v) { return std::clamp(v, 0, kLastDriveChoice); }
+uint8_t DriveByteWith(const Family& fam, ChannelId ch, ParamValue v) {
     const uint8_t b = fam.At(fam.L.voltageByte);
     std::array<int32_t, 3> l{};
     for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = o == OutputPos(fam, ch) ? v : SpeakerDriveChoice(b, o);
     return SpeakerDriveByte(l[0], l[1], l[2]);
 }
-Request DriveRequest(const Family& fam, int16_t ch, ParamValue v) { return req::SetSpeakerDrive(DriveByteWith(fam, ch, v)); }
-void DriveStore(const Family& fam, int16_t ch, ParamValue v) { fam.At(fam.L.voltageByte) = DriveByteWith(fam, ch, v); }
+Request DriveRequest(const Family& fam, ChannelId ch, ParamValue v) { return req::SetSpeakerDrive(DriveByteWith(fam, ch, v)); }
+void DriveStore(const Family& fam, ChannelId ch, ParamValue v) { fam.At(fam.L.voltageByte) = DriveByteWith(fam, ch, v); }
 
 // Polarity and mute share their shape: a bit of their byte.
 template <int16_t FamilyLayout::*Byte>
-constexpr ChannelParam FlagRow(const char* name, ModelPart part, Request (*request)(const Family&, int16_t, ParamValue)) {
+constexpr ChannelParam FlagRow(const char* name, ModelPart part, Request (*request)(const Family&, ChannelId, ParamValue)) {
     return {.name = name, .part = part, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
             .scale = nullptr, .value = FlagValue<Byte>, .held = FlagHeld, .request = request, .store = FlagStore<Byte>};
 }
@@ -105,16 +105,16 @@ const ChannelParam* ParamOfPart(ModelPart part) {
     return nullptr;
 }
 
-bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch) {
+bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch) {
     return (!p.outputsOnly || fam.IsOutput(ch)) && (!p.inputsOnly || fam.IsInput(ch)) &&
            (p.inFamily == nullptr || p.inFamily(fam.L));
 }
 
-void StoreParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v) {
+void StoreParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {
     if (HasParam(fam, p, ch)) p.store(fam, ch, p.held(fam, ch, v));
 }
 
-SendResult SetParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v) {
+SendResult SetParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {
     if (!HasParam(fam, p, ch)) return NothingSent();
     // Reading the channel's place first: a channel outside the tables throws before a frame goes out.
     static_cast<void>(p.value(fam, ch));

@@ -65,13 +65,13 @@ struct ChannelParam {
     // The byte scale a typed entry and a slider use; nullptr where the value is not one byte.
     const ByteScale* scale;
     // Channel ch's value in the model (reading the image of ch).
-    ParamValue (*value)(const Family& fam, int16_t ch);
+    ParamValue (*value)(const Family& fam, ChannelId ch);
     // v held to channel ch's limits, as it is sent and kept.
-    ParamValue (*held)(const Family& fam, int16_t ch, ParamValue v);
+    ParamValue (*held)(const Family& fam, ChannelId ch, ParamValue v);
     // The request of held value v for channel ch.
-    Request (*request)(const Family& fam, int16_t ch, ParamValue v);
+    Request (*request)(const Family& fam, ChannelId ch, ParamValue v);
     // Held value v into the model of channel ch: the image bytes, and DevData where it has them.
-    void (*store)(const Family& fam, int16_t ch, ParamValue v);
+    void (*store)(const Family& fam, ChannelId ch, ParamValue v);
     bool inputsOnly = false;  // only the inputs have it (the noise gate, the compressor)
     // The families that have it, by their layout's features; nullptr: every family.
     bool (*inFamily)(const FamilyLayout& L) = nullptr;
@@ -84,15 +84,15 @@ extern const std::array<const ChannelParam*, 5> kStripParams;
 // The row of a model part; nullptr for a part that no row has.
 const ChannelParam* ParamOfPart(ModelPart part);
 // True where channel ch of the family has row p's parameter (of the kind and family its row names).
-bool HasParam(const Family& fam, const ChannelParam& p, int16_t ch);
+bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch);
 
 // Channel ch takes v, held to its scale, in the model; nothing is sent. Nothing for a channel
 // without the parameter.
-void StoreParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v);
+void StoreParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v);
 // Row p's request of v (held) for channel ch goes out; the model takes v only when the device took
 // it. A channel without the parameter sends nothing; a channel outside the family's tables throws
 // before anything is sent. Reaches no window.
-SendResult SetParam(const Family& fam, const ChannelParam& p, int16_t ch, ParamValue v);
+SendResult SetParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v);
 
 // The delay value of w whole ms and f fine steps (w held to 0..0xFFFF, f to 0..kDelayFineSteps).
 ParamValue DelayValue(int32_t w, int32_t f);

@@ -16,8 +16,7 @@
 namespace sonvela {
 namespace {
 
-size_t At(int32_t i) { return static_cast<size_t>(i); }
-auto Ch(int16_t ch) { return static_cast<uint8_t>(ch); }
+auto Ch(ChannelId ch) { return static_cast<uint8_t>(ch.Number()); }
 auto Byte(ParamValue v) { return static_cast<uint8_t>(v); }
 
 // ---- Scales: byte b = 0..Last, its slider step Last + 1 - b ------------------------------------
@@ -70,38 +69,38 @@ constexpr ByteScale kLimAttackScale = DynScale<kLimLast[2], ListValue<LimAttackL
 // ---- Where the values sit -----------------------------------------------------------------------
 
 // The noise gate: four image bytes at the input's base, its switch first.
-int32_t GateAt(const Family& fam, int16_t ch, int32_t i) { return Family::Entry(fam.L.inBase, ch) + i; }
+int32_t GateAt(const Family& fam, ChannelId ch, int32_t i) { return Family::Entry(fam.L.inBase, ch) + i; }
 template <int32_t I>
-ParamValue GateValue(const Family& fam, int16_t ch) {
+ParamValue GateValue(const Family& fam, ChannelId ch) {
     return fam.At(GateAt(fam, ch, I));
 }
 template <int32_t I>
-void GateStore(const Family& fam, int16_t ch, ParamValue v) {
+void GateStore(const Family& fam, ChannelId ch, ParamValue v) {
     fam.At(GateAt(fam, ch, I)) = Byte(v);
 }
-ParamValue GateBypassValue(const Family& fam, int16_t ch) { return TickedBit(fam.At(GateAt(fam, ch, 0))); }
+ParamValue GateBypassValue(const Family& fam, ChannelId ch) { return TickedBit(fam.At(GateAt(fam, ch, 0))); }
 
 // The compressor's and the limiter's switch: the channel's bit of the dynamics-bypass byte.
-ParamValue DynBypassValue(const Family& fam, int16_t ch) { return DynFlag(fam.L, fam.Dsp(), ch); }
-void DynBypassStore(const Family& fam, int16_t ch, ParamValue v) {
+ParamValue DynBypassValue(const Family& fam, ChannelId ch) { return DynFlag(fam.L, fam.Dsp(), ch); }
+void DynBypassStore(const Family& fam, ChannelId ch, ParamValue v) {
     uint8_t& byte = fam.At(fam.L.dynBypassByte);
-    byte &= BitClear[At(ch)];
-    if (v != 0) byte = static_cast<uint8_t>(byte + BitMask[At(ch)]);
+    byte &= BitClear[ch.Index()];
+    if (v != 0) byte = static_cast<uint8_t>(byte + BitMask[ch.Index()]);
 }
 
 // Byte K of the compressor or the limiter of a channel.
 template <std::span<const int16_t> FamilyLayout::*Table, int16_t K>
-ParamValue BlockByteValue(const Family& fam, int16_t ch) {
+ParamValue BlockByteValue(const Family& fam, ChannelId ch) {
     return fam.At(fam.L.*Table, ch, K);
 }
 template <std::span<const int16_t> FamilyLayout::*Table, int16_t K>
-void BlockByteStore(const Family& fam, int16_t ch, ParamValue v) {
+void BlockByteStore(const Family& fam, ChannelId ch, ParamValue v) {
     fam.At(fam.L.*Table, ch, K) = Byte(v);
 }
 
-ParamValue FlagHeld(const Family&, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
+ParamValue FlagHeld(const Family&, ChannelId, ParamValue v) { return v != 0 ? 1 : 0; }
 template <int32_t Last>
-ParamValue ByteHeld(const Family&, int16_t, ParamValue v) {
+ParamValue ByteHeld(const Family&, ChannelId, ParamValue v) {
     return std::clamp<ParamValue>(v, 0, Last);
 }
 
@@ -113,11 +112,11 @@ std::array<uint8_t, N> BytesFrom(const BlockValues& values, size_t first) {
     for (size_t i = 0; i < N; ++i) bytes[i] = Byte(values[first + i]);
     return bytes;
 }
-Request GateFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetNoiseGate(Ch(ch), BytesFrom<4>(v, 0)); }
-Request CompressorFrame(const Family&, int16_t ch, const BlockValues& v) {
+Request GateFrame(const Family&, ChannelId ch, const BlockValues& v) { return req::SetNoiseGate(Ch(ch), BytesFrom<4>(v, 0)); }
+Request CompressorFrame(const Family&, ChannelId ch, const BlockValues& v) {
     return req::SetDynamics(Ch(ch), Byte(v[0]), BytesFrom<6>(v, 1));
 }
-Request LimiterFrame(const Family&, int16_t ch, const BlockValues& v) {
+Request LimiterFrame(const Family&, ChannelId ch, const BlockValues& v) {
     return req::SetLimiter(Ch(ch), Byte(v[0]), BytesFrom<3>(v, 1));
 }
 
@@ -126,8 +125,8 @@ enum class Kind : uint8_t { Inputs, Outputs };
 // A row of block B at I: the model part is the page's, the link the channel's group, and the
 // channel copy takes it.
 template <const ParamBlock& B, size_t I>
-constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, ParamValue (*value)(const Family&, int16_t),
-                           ParamValue (*held)(const Family&, int16_t, ParamValue), void (*store)(const Family&, int16_t, ParamValue)) {
+constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, ParamValue (*value)(const Family&, ChannelId),
+                           ParamValue (*held)(const Family&, ChannelId, ParamValue), void (*store)(const Family&, ChannelId, ParamValue)) {
     return {.name = name, .part = ModelPart::ChannelPage, .link = ParamLink::ChannelGroup, .copied = true,
             .outputsOnly = kind == Kind::Outputs, .scale = scale, .value = value, .held = held,
             .request = BlockRowRequest<B, I>, .store = store, .inputsOnly = kind == Kind::Inputs};
@@ -189,7 +188,7 @@ constinit const ParamBlock kCompressorBlock{"Compressor", kCmpRows, CompressorFr
 constinit const ParamBlock kLimiterBlock{"Limiter", kLimRows, LimiterFrame};
 constinit const std::array<const ParamBlock*, 3> kDynamicsBlocks = {&kNoiseGateBlock, &kCompressorBlock, &kLimiterBlock};
 
-BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, int16_t ch) {
+BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, ChannelId ch) {
     BlockValues values{};
     for (size_t i = 0; i < b.rows.size(); ++i) values[i] = b.rows[i]->held(fam, ch, b.rows[i]->value(fam, ch));
     return values;
@@ -197,23 +196,23 @@ BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, int16_t ch) {
 
 namespace {
 
-BlockValues HeldValues(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& values) {
+BlockValues HeldValues(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
     BlockValues held{};
     for (size_t i = 0; i < b.rows.size(); ++i) held[i] = b.rows[i]->held(fam, ch, values[i]);
     return held;
 }
 
-void StoreHeld(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& held) {
+void StoreHeld(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& held) {
     for (size_t i = 0; i < b.rows.size(); ++i) b.rows[i]->store(fam, ch, held[i]);
 }
 
 }  // namespace
 
-void StoreParamBlock(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& values) {
+void StoreParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
     if (HasParam(fam, *b.rows[0], ch)) StoreHeld(fam, b, ch, HeldValues(fam, b, ch, values));
 }
 
-SendResult SetParamBlock(const Family& fam, const ParamBlock& b, int16_t ch, const BlockValues& values) {
+SendResult SetParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
     if (!HasParam(fam, *b.rows[0], ch)) return NothingSent();
     const BlockValues held = HeldValues(fam, b, ch, values);
     return SendThenStore(fam.S(), fam.Slot(), b.request(fam, ch, held), [&] { StoreHeld(fam, b, ch, held); });

@@ -17,7 +17,7 @@ std::string RoutingCellText(int32_t code) { return std::to_string(code - kRoutin
 
 namespace {
 
-auto Ch(int16_t ch) { return static_cast<uint8_t>(ch); }
+auto Ch(ChannelId ch) { return static_cast<uint8_t>(ch.Number()); }
 auto Byte(ParamValue v) { return static_cast<uint8_t>(v); }
 
 bool HasChoice(const FamilyLayout& L) { return !L.routingCells; }
@@ -25,36 +25,36 @@ bool HasCells(const FamilyLayout& L) { return L.routingCells; }
 bool HasMixer(const FamilyLayout& L) { return L.inputMixer; }
 
 // Byte k of output ch's block.
-uint8_t& OutputByte(const Family& fam, int16_t ch, int32_t k) {
-    return fam.At(fam.L.outBase, ch - fam.L.firstOutput, k);
+uint8_t& OutputByte(const Family& fam, ChannelId ch, int32_t k) {
+    return fam.At(fam.L.outBase, ch.Number() - fam.L.firstOutput, k);
 }
 // Mixer cell k of input ch, in the device data.
-uint8_t& MixerByte(const Family& fam, int16_t ch, int32_t k) { return fam.DataAt(fam.L.mixerData + kRoutingCells * ch + k); }
+uint8_t& MixerByte(const Family& fam, ChannelId ch, int32_t k) { return fam.DataAt(fam.L.mixerData + kRoutingCells * ch.Number() + k); }
 
 // Byte K of channel ch's line, in its place.
-template <uint8_t& (*Place)(const Family&, int16_t, int32_t), int32_t K>
-ParamValue LineValue(const Family& fam, int16_t ch) {
+template <uint8_t& (*Place)(const Family&, ChannelId, int32_t), int32_t K>
+ParamValue LineValue(const Family& fam, ChannelId ch) {
     return Place(fam, ch, K);
 }
-template <uint8_t& (*Place)(const Family&, int16_t, int32_t), int32_t K>
-void LineStore(const Family& fam, int16_t ch, ParamValue v) {
+template <uint8_t& (*Place)(const Family&, ChannelId, int32_t), int32_t K>
+void LineStore(const Family& fam, ChannelId ch, ParamValue v) {
     Place(fam, ch, K) = Byte(v);
 }
 
-ParamValue ChoiceHeld(const Family&, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastRoutingItem); }
-ParamValue CellHeld(const Family&, int16_t, ParamValue v) { return RoutingCellNormal(Byte(std::clamp<ParamValue>(v, 0, 255))); }
+ParamValue ChoiceHeld(const Family&, ChannelId, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastRoutingItem); }
+ParamValue CellHeld(const Family&, ChannelId, ParamValue v) { return RoutingCellNormal(Byte(std::clamp<ParamValue>(v, 0, 255))); }
 
 req::Bytes4 Cells(const BlockValues& v) { return {Byte(v[0]), Byte(v[1]), Byte(v[2]), Byte(v[3])}; }
-Request ChoiceFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetOutputRouting(Ch(ch), {0, 0, 0, Byte(v[0])}); }
-Request CellsFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetOutputRouting(Ch(ch), Cells(v)); }
-Request MixerFrame(const Family&, int16_t ch, const BlockValues& v) { return req::SetInputSource(Ch(ch), Cells(v)); }
+Request ChoiceFrame(const Family&, ChannelId ch, const BlockValues& v) { return req::SetOutputRouting(Ch(ch), {0, 0, 0, Byte(v[0])}); }
+Request CellsFrame(const Family&, ChannelId ch, const BlockValues& v) { return req::SetOutputRouting(Ch(ch), Cells(v)); }
+Request MixerFrame(const Family&, ChannelId ch, const BlockValues& v) { return req::SetInputSource(Ch(ch), Cells(v)); }
 
 enum class Kind : uint8_t { Inputs, Outputs };
 
 // A routing row: linked by nothing, left alone by the channel copy.
 constexpr ChannelParam Row(const char* name, ModelPart part, Kind kind, bool (*inFamily)(const FamilyLayout&),
-                           ParamValue (*value)(const Family&, int16_t), ParamValue (*held)(const Family&, int16_t, ParamValue),
-                           Request (*request)(const Family&, int16_t, ParamValue), void (*store)(const Family&, int16_t, ParamValue)) {
+                           ParamValue (*value)(const Family&, ChannelId), ParamValue (*held)(const Family&, ChannelId, ParamValue),
+                           Request (*request)(const Family&, ChannelId, ParamValue), void (*store)(const Family&, ChannelId, ParamValue)) {
     return {.name = name, .part = part, .link = ParamLink::None, .copied = false, .outputsOnly = kind == Kind::Outputs,
             .scale = nullptr, .value = value, .held = held, .request = request, .store = store,
             .inputsOnly = kind == Kind::Inputs, .inFamily = inFamily};
@@ -97,17 +97,18 @@ constinit const std::array<const ParamBlock*, 2> kOutputRoutingBlocks = {&kRouti
 constinit const std::array<const ParamBlock*, 3> kRoutingBlocks = {&kRoutingChoiceBlock, &kRoutingCellBlock, &kInputMixerBlock};
 
 SendResult SetMixerCell(Shared& s, SlotId slot, int16_t idx, uint8_t byte) {
-    if (idx < 0 || idx >= kMixerCells) return NothingSent();
-    return SetParam(FamilyOf(s, slot), kMixerCellParams[static_cast<size_t>(idx % kRoutingCells)],
-                    static_cast<int16_t>(idx / kRoutingCells), byte);
+    // Cell idx is cell idx % 4 of input idx / 4.
+    const std::optional<ChannelId> ch = ChannelId::Of(idx / kRoutingCells);
+    if (idx < 0 || idx >= kMixerCells || !ch) return NothingSent();
+    return SetParam(FamilyOf(s, slot), kMixerCellParams[static_cast<size_t>(idx % kRoutingCells)], *ch, byte);
 }
 
-SendResult SetOutputCell(Shared& s, SlotId slot, int16_t ch, int16_t k, uint8_t byte) {
+SendResult SetOutputCell(Shared& s, SlotId slot, ChannelId ch, int16_t k, uint8_t byte) {
     if (k < 0 || k >= kRoutingCells) return NothingSent();
     return SetParam(FamilyOf(s, slot), kRoutingCellParams[static_cast<size_t>(k)], ch, byte);
 }
 
-SendResult SetOutputRouting(Shared& s, SlotId slot, int16_t ch, uint8_t r) {
+SendResult SetOutputRouting(Shared& s, SlotId slot, ChannelId ch, uint8_t r) {
     return SetParam(FamilyOf(s, slot), kRoutingChoiceParam, ch, r);
 }
 

@@ -27,7 +27,7 @@ SlotCurves& CurvesOf(Shared& s, SlotId slot) {
 }
 
 const CurveLayout& CurveLayoutOf(const Shared& s, SlotId slot) {
-    return TypeOf(s, slot.Number()).Family.curves;
+    return TypeOf(s, slot).Family.curves;
 }
 
 std::optional<ChannelId> ChannelOfBand(const CurveLayout& l, int16_t band) {
@@ -71,8 +71,8 @@ void Sum(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch, const BandS
         low = &c.XoverResp[hp + 1];
         high = &c.XoverResp[hp];
     }
-    const FamilyLayout& family = TypeOf(s, slot.Number()).Family;
-    const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch.Number()) == 0;
+    const FamilyLayout& family = TypeOf(s, slot).Family;
+    const bool addBands = ChanEqBypass(family, family.imageView(s.Slot(slot)).dsp, ch) == 0;
     const int16_t base = l.BandBase[ch.Index()];
     const int16_t count = BandCount(l, ch);
     const Curve* band = &c.BandResp[Idx(base)];

@@ -6,18 +6,17 @@ namespace sonvela {
 
 // Both families run the same bodies; the layout of the slot's family tells them apart.
 
-int16_t UpdateBandResp(Shared& s, SlotId slot, int16_t band, const BandShape& shape) {
+std::optional<ChannelId> UpdateBandResp(Shared& s, SlotId slot, int16_t band, const BandShape& shape) {
     const CurveLayout& l = CurveLayoutOf(s, slot);
     CalcBandRespIn(s, slot, l, band, shape);
-    const std::optional<ChannelId> ch = ChannelOfBand(l, band);
-    return ch ? ch->Number() : int16_t{-1};
+    return ChannelOfBand(l, band);
 }
 
-int16_t UpdateXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape) {
-    if (k < 0 || k >= static_cast<int16_t>(kXovers)) return -1;
+std::optional<ChannelId> UpdateXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape) {
+    if (k < 0 || k >= static_cast<int16_t>(kXovers)) return std::nullopt;
     const CurveLayout& l = CurveLayoutOf(s, slot);
     CalcXoverRespIn(s, slot, l, k, shape);
-    return ChannelOfXover(l, k).Number();
+    return ChannelOfXover(l, k);
 }
 
 void RecalcChannelBands(Shared& s, SlotId slot, ChannelId ch, std::span<const BandShape> bands) {

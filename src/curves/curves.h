@@ -6,6 +6,7 @@
 // draws it (editor/graph_view.h).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "curves/response.h"
@@ -14,12 +15,12 @@
 
 namespace sonvela {
 
-// Recomputes EQ band `band` (0..62) from its shape, then its channel's sum; returns that channel's
-// number, -1 (nothing recomputed) for a band outside the family's layout. A band marker on its way passes
+// Recomputes EQ band `band` (0..62) from its shape, then its channel's sum; returns that channel,
+// none (nothing recomputed) for a band outside the family's layout. A band marker on its way passes
 // the shape it would have, the model left as it is.
-int16_t UpdateBandResp(Shared& s, SlotId slot, int16_t band, const BandShape& shape);
+std::optional<ChannelId> UpdateBandResp(Shared& s, SlotId slot, int16_t band, const BandShape& shape);
 // The same for crossover filter k (0..5: 2 x output + 0 high-pass, + 1 low-pass).
-int16_t UpdateXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape);
+std::optional<ChannelId> UpdateXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape);
 // Recomputes every band of channel ch from `bands` (its shapes in band order) and its sum; nothing
 // for a channel the slot's family does not have.
 void RecalcChannelBands(Shared& s, SlotId slot, ChannelId ch, std::span<const BandShape> bands);

@@ -43,20 +43,19 @@ constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
-    const DeviceType& type = TypeOf(s, slot.Number());
-    const auto channels = fam.L.channels;
+    const DeviceType& type = TypeOf(s, slot);
     KeepImage(fam);
 
     ShowLedMode(s, slot);
     ShowSleepMode(s, slot);
     ShowSpeakerDrive(s, slot);
     ShowRoutingDiagram(fam);
-    for (int16_t ch = 0; ch < channels; ++ch) ShowDelay(fam, ch);
+    for (const ChannelId ch : ChannelsOf(fam.L)) ShowDelay(fam, ch);
     ShowDelayUnit(fam);
-    for (int16_t ch = 0; ch < channels; ++ch) ShowGain(fam, ch);
+    for (const ChannelId ch : ChannelsOf(fam.L)) ShowGain(fam, ch);
     ShowNoiseGenerator(fam);
     ShowInputModes(fam);
-    for (int16_t ch = 0; ch < channels; ++ch) {
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
         ShowPolarity(fam, ch);
         ShowMute(fam, ch);
     }
@@ -71,7 +70,7 @@ void ApplyImageOf(const EditorFamily& fam) {
     ShowChannelLinks(s, slot);
     ShowNameTabs(fam);
     if (fam.L.meterPoints) {
-        for (int16_t ch = 0; ch < channels; ++ch) ShowMeterPoint(fam, ch);
+        for (const ChannelId ch : ChannelsOf(fam.L)) ShowMeterPoint(fam, ch.Number());
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 struct BandControl {
     const BandParam* row;
     void (*put)(const EditorFamily& fam, int16_t index, ParamValue v, const std::string& text);
-    ParamValue (*read)(const EditorFamily& fam, int16_t ch, int16_t row, int16_t index, ParamValue model);
+    ParamValue (*read)(const EditorFamily& fam, ChannelId ch, int16_t row, int16_t index, ParamValue model);
 };
 
 void PutBandBypass(const EditorFamily& fam, int16_t index, ParamValue, const std::string&) {
@@ -41,24 +41,24 @@ void PutSlope(const EditorFamily& fam, int16_t k, ParamValue v, const std::strin
 }
 
 // A typed text through its row; one that is no number takes the model's value.
-ParamValue ReadText(const EditorFamily& fam, const BandParam& p, int16_t ch, int16_t row, const ui::TextBox& box,
+ParamValue ReadText(const EditorFamily& fam, const BandParam& p, ChannelId ch, int16_t row, const ui::TextBox& box,
                     ParamValue model) {
     return p.ofText(fam, ch, row, box.Text()).value_or(model);
 }
-ParamValue ReadEqFreq(const EditorFamily& fam, int16_t ch, int16_t row, int16_t index, ParamValue model) {
+ParamValue ReadEqFreq(const EditorFamily& fam, ChannelId ch, int16_t row, int16_t index, ParamValue model) {
     return ReadText(fam, kBandFreqParam, ch, row, fam.Ctl().TxtEqFreq[index], model);
 }
-ParamValue ReadEqQ(const EditorFamily& fam, int16_t, int16_t, int16_t index, ParamValue) {
+ParamValue ReadEqQ(const EditorFamily& fam, ChannelId, int16_t, int16_t index, ParamValue) {
     return std::clamp<ParamValue>(fam.Ctl().UDEqQ[index].Value(), 0, kLastQIndex);
 }
-ParamValue ReadEqGain(const EditorFamily& fam, int16_t, int16_t, int16_t index, ParamValue) {
+ParamValue ReadEqGain(const EditorFamily& fam, ChannelId, int16_t, int16_t index, ParamValue) {
     return EqGainByte(fam.Ctl().EqGainSliders[index].Value());
 }
-ParamValue ReadXoverFreq(const EditorFamily& fam, int16_t ch, int16_t k, int16_t, ParamValue model) {
+ParamValue ReadXoverFreq(const EditorFamily& fam, ChannelId ch, int16_t k, int16_t, ParamValue model) {
     return ReadText(fam, kXoverFreqParam, ch, k, fam.Ctl().TextHpLpF[k], model);
 }
 // The list's item, the last standing for the steeper code the model holds.
-ParamValue ReadSlope(const EditorFamily& fam, int16_t ch, int16_t k, int16_t, ParamValue) {
+ParamValue ReadSlope(const EditorFamily& fam, ChannelId ch, int16_t k, int16_t, ParamValue) {
     return kXoverSlopeParam.typed(fam, ch, k, fam.Ctl().ComboHpLpS[k].ListIndex());
 }
 
@@ -74,15 +74,15 @@ const std::array<BandControl, 2> kXoverControls = {{
     {&kXoverSlopeParam, PutSlope, ReadSlope},
 }};
 
-int16_t EqIndex(const EditorFamily& fam, int16_t ch, int16_t row) {
+int16_t EqIndex(const EditorFamily& fam, ChannelId ch, int16_t row) {
     return static_cast<int16_t>((fam.IsInput(ch) ? 0 : kFirstOutputBandIndex) + row);
 }
-int16_t XoverIndex(const EditorFamily&, int16_t, int16_t k) { return k; }
+int16_t XoverIndex(const EditorFamily&, ChannelId, int16_t k) { return k; }
 
 // The controls of each frame's rows, their index and the band's own show after them.
 struct BandView {
     const BandFrame* frame;
-    int16_t (*index)(const EditorFamily& fam, int16_t ch, int16_t row);
+    int16_t (*index)(const EditorFamily& fam, ChannelId ch, int16_t row);
     void (*show)(const EditorFamily& fam, int16_t index);
     std::span<const BandControl> controls;
 };
@@ -97,7 +97,7 @@ const BandView& ViewOf(const BandFrame& f) {
 
 }  // namespace
 
-void ShowBandControls(const EditorFamily& fam, const BandFrame& f, int16_t ch, int16_t row) {
+void ShowBandControls(const EditorFamily& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     if (!HasBand(fam, f, ch, row)) return;
     const BandView& view = ViewOf(f);
     const int16_t index = view.index(fam, ch, row);
@@ -108,7 +108,7 @@ void ShowBandControls(const EditorFamily& fam, const BandFrame& f, int16_t ch, i
     if (view.show != nullptr) view.show(fam, index);
 }
 
-BandValues BandControlValues(const EditorFamily& fam, const BandFrame& f, int16_t ch, int16_t row) {
+BandValues BandControlValues(const EditorFamily& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     BandValues v = BandValuesAt(fam, f, ch, row);
     const BandView& view = ViewOf(f);
     const int16_t index = view.index(fam, ch, row);

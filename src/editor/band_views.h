@@ -15,10 +15,10 @@ class EditorFamily;
 // Puts the model's values of band `row` of channel ch (the channel the page shows) on their
 // controls, then the band's own show (ShowEqBand for an EQ band). Nothing for a band the channel
 // lacks; sends nothing.
-void ShowBandControls(const EditorFamily& fam, const BandFrame& f, int16_t ch, int16_t row);
+void ShowBandControls(const EditorFamily& fam, const BandFrame& f, ChannelId ch, int16_t row);
 // The values the controls of band `row` of channel ch hold, each as its row takes it: a control
 // that holds no value (a frequency box with no number) and a row the editor keeps in the model
 // (an EQ band's filter type and on/off state) give the model's.
-BandValues BandControlValues(const EditorFamily& fam, const BandFrame& f, int16_t ch, int16_t row);
+BandValues BandControlValues(const EditorFamily& fam, const BandFrame& f, ChannelId ch, int16_t row);
 
 }  // namespace sonvela

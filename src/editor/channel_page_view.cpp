@@ -30,8 +30,8 @@ constexpr std::array<uint32_t, 3> kOutRoutColour = {0xFF00FF, 0x0000C0, 0xC0C000
 // Block by block, the page's controls and then its show, as after a user's change.
 class PageView {
 public:
-    PageView(const EditorFamily& fam, int16_t ch)
-        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(static_cast<size_t>(ch)) {}
+    PageView(const EditorFamily& fam, ChannelId ch)
+        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), c_(ch.Index()) {}
 
     void Input() {
         DynamicsCaption("Compr");
@@ -53,7 +53,7 @@ public:
         for (int16_t k = 0; k < BandCount(fam_, kXoverFrame, ch_); ++k) ShowBandControls(fam_, kXoverFrame, ch_, k);
 
         ShowPageRouting(fam_, ch_);
-        if (fam_.L.routingCells) RoutingCaption(static_cast<int16_t>(ch_ - fam_.L.firstOutput));
+        if (fam_.L.routingCells) RoutingCaption(static_cast<int16_t>(ch_.Number() - fam_.L.firstOutput));
 
         EqRows();
     }
@@ -85,13 +85,13 @@ private:
     const EditorFamily& fam_;
     Shared& s_;
     SlotId slot_;
-    int16_t ch_;
+    ChannelId ch_;
     size_t c_;
 };
 
 void ShowChannelPageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
-    const int16_t ch = PageChannel(s, fam.Slot());
+    const ChannelId ch = PageChannel(s, fam.Slot());
     if (!fam.IsChannel(ch)) return;
     KeepChannelPage(s, fam.Slot(), ch);
     PageView page(fam, ch);

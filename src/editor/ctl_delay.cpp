@@ -17,28 +17,34 @@
 namespace sonvela {
 namespace {
 
-bool IsDelayChannel(const Shared& s, SlotId slot, int16_t ch) { return ch >= 0 && ch < LayoutOf(s, slot).channels; }
+// The channel of delay control `index`, when the slot's family has it.
+std::optional<ChannelId> DelayChannel(const Shared& s, SlotId slot, int16_t index) {
+    const std::optional<ChannelId> ch = ChannelId::Of(index);
+    if (!ch || ch->Number() >= LayoutOf(s, slot).channels) return std::nullopt;
+    return ch;
+}
 
 // Sender, then link; a failed send ends it.
-void ApplyDelay(EditorForm& f, int16_t ch) {
+void ApplyDelay(EditorForm& f, ChannelId ch) {
     if (ExchangeEnded(f, SendDelay(f.S(), f.Slot(), ch))) return;
     Handled(LinkDelay(f.S(), f.Slot(), ch));
 }
 
-void UpDownChange(EditorForm& f, int16_t ch) {
+void UpDownChange(EditorForm& f, int16_t index) {
     Shared& s = f.S();
-    if (!IsDelayChannel(s, f.Slot(), ch)) return;
+    const std::optional<ChannelId> ch = DelayChannel(s, f.Slot(), index);
+    if (!ch) return;
     // The whole milliseconds stop at the device's limit; only the smaller models have up-downs
     // that run past it.
-    ui::UpDown& whole = f.Ctl().DelayAdjUpDown[ch];
-    const int32_t limit = DelayWholeMax(s, f.Slot(), ch);
+    ui::UpDown& whole = f.Ctl().DelayAdjUpDown[index];
+    const int32_t limit = DelayWholeMax(s, f.Slot(), *ch);
     if (whole.Value() > limit) whole.SetValue(limit);
-    ApplyDelay(f, ch);
+    ApplyDelay(f, *ch);
 }
 
 }  // namespace
 
-bool TypedDelay(Shared& s, SlotId slot, int16_t ch, const std::string& text, int32_t& whole, int32_t& fine) {
+bool TypedDelay(Shared& s, SlotId slot, ChannelId ch, const std::string& text, int32_t& whole, int32_t& fine) {
     double x = 0;
     if (!ReadTypedNumber(s, text, ' ', x)) return false;
     const DelaySteps d = TypedDelaySteps(x, DelayInMetres(FamilyOf(s, slot)), DelayWholeMax(s, slot, ch));
@@ -49,23 +55,24 @@ bool TypedDelay(Shared& s, SlotId slot, int16_t ch, const std::string& text, int
 
 void DelayUnitOptions_Click(EditorForm& f, int16_t unit) { ShowDelayUnit(f.S(), f.Slot(), unit); }
 
-void DelayAdjUpDown_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
+void DelayAdjUpDown_Change(EditorForm& f, int16_t index) { UpDownChange(f, index); }
 
-void DelayFineUpDown_Change(EditorForm& f, int16_t ch) { UpDownChange(f, ch); }
+void DelayFineUpDown_Change(EditorForm& f, int16_t index) { UpDownChange(f, index); }
 
-void DelayTextBoxes_KeyPress(EditorForm& f, int16_t ch, int16_t& keyAscii) {
+void DelayTextBoxes_KeyPress(EditorForm& f, int16_t index, int16_t& keyAscii) {
     Shared& s = f.S();
-    if (!IsDelayChannel(s, f.Slot(), ch)) return;
+    const std::optional<ChannelId> ch = DelayChannel(s, f.Slot(), index);
+    if (!ch) return;
     if (FilterKey(f, kDelayBoxKeys, keyAscii) == KeyAction::Typed) return;
     int32_t whole = 0;
     int32_t fine = 0;
-    if (!TypedDelay(s, f.Slot(), ch, f.Ctl().DelayTextBoxes[ch].Text(), whole, fine)) {
+    if (!TypedDelay(s, f.Slot(), *ch, f.Ctl().DelayTextBoxes[index].Text(), whole, fine)) {
         RefuseText(f, kDelayBoxKeys, keyAscii);  // the delay stays as it was
         return;
     }
-    f.Ctl().DelayAdjUpDown[ch].SetValue(whole);
-    f.Ctl().DelayFineUpDown[ch].SetValue(fine);
-    ApplyDelay(f, ch);
+    f.Ctl().DelayAdjUpDown[index].SetValue(whole);
+    f.Ctl().DelayFineUpDown[index].SetValue(fine);
+    ApplyDelay(f, *ch);
 }
 
 void WireDelayHandlers(EditorForm& f) {
@@ -84,9 +91,9 @@ void WireDelayHandlers(EditorForm& f) {
         fine[ch].SetReading(BoxReading(s, [delayText, &whole, ch](int32_t v) { return delayText(whole[ch].Value(), v); }, "", ' '));
     }
     f.Ctl().DelayUnitOptions.OnClick = [&f](int16_t i) { DelayUnitOptions_Click(f, i); };
-    f.Ctl().DelayAdjUpDown.OnChange = [&f](int16_t ch) { DelayAdjUpDown_Change(f, ch); };
-    f.Ctl().DelayFineUpDown.OnChange = [&f](int16_t ch) { DelayFineUpDown_Change(f, ch); };
-    f.Ctl().DelayTextBoxes.OnKeyPress = [&f](int16_t ch, int16_t& key) { DelayTextBoxes_KeyPress(f, ch, key); };
+    f.Ctl().DelayAdjUpDown.OnChange = [&f](int16_t i) { DelayAdjUpDown_Change(f, i); };
+    f.Ctl().DelayFineUpDown.OnChange = [&f](int16_t i) { DelayFineUpDown_Change(f, i); };
+    f.Ctl().DelayTextBoxes.OnKeyPress = [&f](int16_t i, int16_t& key) { DelayTextBoxes_KeyPress(f, i, key); };
 }
 
 }  // namespace sonvela

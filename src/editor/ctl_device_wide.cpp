@@ -29,7 +29,7 @@ private:
 
 void CheckLineOut_Click(StdEditorWindow& f) {
     Shared& s = f.S();
-    if (TypeOf(s, f.Slot().Number()).TriggerSettings) LineOutClicked(f);
+    if (TypeOf(s, f.Slot()).TriggerSettings) LineOutClicked(f);
 }
 
 void CheckSleepMode_Click(StdEditorWindow& f) { SleepModeClicked(f); }

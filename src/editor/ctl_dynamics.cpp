@@ -14,8 +14,8 @@ namespace {
 
 // The bypass path: sender, then (when it stood) the link call; a bypass the device did not take
 // shows the model's again through `show`, with the block's page channel.
-void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, SlotId), void (*show)(const EditorFamily&, int16_t),
-            SendResult (*link)(Shared&, SlotId, int16_t)) {
+void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, SlotId), void (*show)(const EditorFamily&, ChannelId),
+            SendResult (*link)(Shared&, SlotId, ChannelId)) {
     Shared& s = f.S();
     const auto shown = [&] { show(EditorFamilyOf(s, f.Slot()), f.Ctl().CurChannel); };
     if (!ExchangeEnded(f, SendClickedBox(box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot(), f.Ctl().CurChannel));
@@ -23,7 +23,7 @@ void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, SlotId
 
 // The noise gate's bypass refreshes the threshold column too.
 SendResult SendNoiseGateBypass(Shared& s, SlotId slot) { return SendNoiseGate(s, slot, 0); }
-void ShowNoiseGateBypass(const EditorFamily& fam, int16_t ch) { ShowNoiseGate(fam, ch, 0); }
+void ShowNoiseGateBypass(const EditorFamily& fam, ChannelId ch) { ShowNoiseGate(fam, ch, 0); }
 
 }  // namespace
 

@@ -86,7 +86,7 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     // The up-down takes the Q index the band's row reads in the text (on the band's filter type)
     // and the band is sent as its change sends it; the same index changes nothing.
     const Family fam = FamilyOf(s, f.Slot());
-    const int16_t ch = f.Ctl().CurChannel;
+    const ChannelId ch = f.Ctl().CurChannel;
     const auto bandRow = static_cast<int16_t>(band - Family::Entry(fam.L.eqBandBase, ch));
     const std::optional<ParamValue> q = kBandQParam.ofText(fam, ch, bandRow, f.Ctl().TxtEqQ[row].Text());
     if (!q) {
@@ -154,7 +154,8 @@ void WireEqHandlersOf(EditorForm& f) {
     for (int16_t r : f.Ctl().UDEqQ.Indexes()) {
         f.Ctl().UDEqQ[r].SetReading(BoxReading(f.S(), [&s = f.S(), slot = f.Slot(), r](int32_t q) {
             const Family fam = FamilyOf(s, slot);
-            int16_t band = 0, ch = 0, row = 0;
+            int16_t band = 0, row = 0;
+            ChannelId ch = kAllChannels[0];
             if (!EqBandOfIndex(s, slot, PageChannel(s, slot), r, band) || !EqBandRow(fam.L, band, ch, row)) {
                 return std::to_string(q);
             }

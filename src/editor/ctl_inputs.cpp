@@ -26,24 +26,27 @@ void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInpu
 // The sender reads which noise type is selected.
 void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
 
-void PolarityChecks_Click(EditorForm& f, int16_t ch) {
+void PolarityChecks_Click(EditorForm& f, int16_t index) {
     Shared& s = f.S();
-    if (ExchangeEnded(f, SendClickedBox(f.Ctl().PolarityChecks[ch], [&] { return SendPolarity(s, f.Slot(), ch); },
-                                        [&] { ShowPolarity(EditorFamilyOf(s, f.Slot()), ch); })))
+    const std::optional<ChannelId> ch = ChannelId::Of(index);
+    if (!ch) return;
+    if (ExchangeEnded(f, SendClickedBox(f.Ctl().PolarityChecks[index], [&] { return SendPolarity(s, f.Slot(), *ch); },
+                                        [&] { ShowPolarity(EditorFamilyOf(s, f.Slot()), *ch); })))
         return;
-    Handled(LinkPolarity(s, f.Slot(), ch));
+    Handled(LinkPolarity(s, f.Slot(), *ch));
 }
 
-void ImgMute_Click(EditorForm& f, int16_t ch) {
+void ImgMute_Click(EditorForm& f, int16_t index) {
     Shared& s = f.S();
-    if (!FamilyOf(s, f.Slot()).IsChannel(ch)) return;
-    const bool muted = kMuteParam.value(FamilyOf(s, f.Slot()), ch) == 0;
-    if (ExchangeEnded(f, SendMute(s, f.Slot(), ch, muted))) {
+    const std::optional<ChannelId> ch = ChannelId::Of(index);
+    if (!ch || !FamilyOf(s, f.Slot()).IsChannel(*ch)) return;
+    const bool muted = kMuteParam.value(FamilyOf(s, f.Slot()), *ch) == 0;
+    if (ExchangeEnded(f, SendMute(s, f.Slot(), *ch, muted))) {
         // The model kept the device's mute: only the button goes back.
-        TakeBackEdit([] {}, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), ch); });
+        TakeBackEdit([] {}, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), *ch); });
         return;
     }
-    Handled(LinkMute(s, f.Slot(), ch));
+    Handled(LinkMute(s, f.Slot(), *ch));
 }
 
 namespace {

@@ -14,9 +14,9 @@ void InputSourceOptions_Click(StdEditorWindow& f, int16_t index);
 void OptionAnalMode_Click(StdEditorWindow& f, int16_t index);
 void OptionDigMode_Click(EditorForm& f, int16_t index);
 void OptionNoiseLev_Click(EditorForm& f, int16_t index);
-void PolarityChecks_Click(EditorForm& f, int16_t ch);
+void PolarityChecks_Click(EditorForm& f, int16_t index);
 // Toggles the channel's mute flag; a channel the family lacks does nothing.
-void ImgMute_Click(EditorForm& f, int16_t ch);
+void ImgMute_Click(EditorForm& f, int16_t index);
 
 // Hooks the handlers above to the window's controls (on the 860R window those it has).
 void WireInputHandlers(StdEditorWindow& f);

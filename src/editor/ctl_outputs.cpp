@@ -23,8 +23,8 @@ bool LimitXoverText(EditorForm& f, int16_t k) {
 void ApplyXover(EditorForm& f, int16_t k) {
     Shared& s = f.S();
     const FamilyLayout& L = LayoutOf(s, f.Slot());
-    const int16_t ch = f.Ctl().CurChannel;
-    if (ch < L.firstOutput || ch >= L.channels || k < 0 || k > 1) return;
+    const ChannelId ch = f.Ctl().CurChannel;
+    if (ch.Number() < L.firstOutput || ch.Number() >= L.channels || k < 0 || k > 1) return;
     if (ExchangeEnded(f, SendXover(s, f.Slot(), k))) return;
     if (ExchangeEnded(f, LinkXover(s, f.Slot(), ch, k))) return;
     RedrawXoverResp(s, f.Slot(), XoverFilter(L, ch, k));

@@ -14,10 +14,10 @@ class EditorFamily;
 struct Shared;
 
 // Puts the stored delay of channel ch on the editor: DelayAdjUpDown, DelayFineUpDown and DelayTextBoxes in the slot's unit.
-void ShowDelay(const EditorFamily& fam, int16_t ch);
+void ShowDelay(const EditorFamily& fam, ChannelId ch);
 // The editor's delay of channel ch from its up-down controls: stored, shown and sent. A channel the
 // model does not have sends nothing (NothingSent); without an editor nothing is sent (Refused).
-SendResult SendDelay(Shared& s, SlotId slot, int16_t ch);
+SendResult SendDelay(Shared& s, SlotId slot, ChannelId ch);
 
 // The unit options' colours and choice, every channel's frame caption and the delay its up-downs
 // hold, in the stored unit.

@@ -55,8 +55,10 @@ void ShowChannelLinksOf(const EditorFamily& fam) {
         Tick(fam.Ctl().CheckLinkIn, linked);
         fam.CtlStd().LblLinkIn.SetForeColor(StateColour(linked));
     }
-    for (int16_t k = fam.L.linkFirst; k <= fam.L.linkLast; ++k) {
-        const bool link = ChannelLinked(fam, k);
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
+        const int16_t k = ch.Number();
+        if (k < fam.L.linkFirst || k > fam.L.linkLast) continue;
+        const bool link = ChannelLinked(fam, ch);
         Tick(fam.Ctl().CheckLinkOut[k], link);
         fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link));
     }

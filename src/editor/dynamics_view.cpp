@@ -69,10 +69,10 @@ void EachColumn(const ParamBlock& b, Each each) {
     }
 }
 
-ParamValue HeldValue(const EditorFamily& fam, const ChannelParam& p, int16_t ch) { return p.held(fam, ch, p.value(fam, ch)); }
+ParamValue HeldValue(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) { return p.held(fam, ch, p.value(fam, ch)); }
 
 // A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
-void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, int16_t ch) {
+void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
     const DynSwitch& w = SwitchOf(b);
     const bool bypassed = HeldValue(fam, *b.rows[0], ch) != 0;
     w.frame(fam.Ctl()).SetEnabled(!bypassed);
@@ -80,7 +80,7 @@ void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, int16_t ch) {
 }
 
 // A column's text and thumb from its row's scale.
-void ShowColumn(const EditorFamily& fam, const DynColumn& c, int16_t ch) {
+void ShowColumn(const EditorFamily& fam, const DynColumn& c, ChannelId ch) {
     const ByteScale& scale = *c.row->scale;
     const auto b = static_cast<uint8_t>(HeldValue(fam, *c.row, ch));
     const ValuePieces pieces = c.family->pieces(fam.Ctl(), c.index);
@@ -97,26 +97,26 @@ const DynColumn* ColumnAt(const ValueFamily& family, int16_t index) {
     return nullptr;
 }
 
-void ShowNoiseGateOf(const EditorFamily& fam, int16_t ch, int16_t k) {
+void ShowNoiseGateOf(const EditorFamily& fam, ChannelId ch, int16_t k) {
     if (!HasParam(fam, kNgBypassParam, ch)) return;
     ShowSwitch(fam, kNoiseGateBlock, ch);
     if (const DynColumn* c = ColumnAt(kNoiseGateFamily, k)) ShowColumn(fam, *c, ch);
 }
 
-void ShowCompressorBypassOf(const EditorFamily& fam, int16_t ch) {
+void ShowCompressorBypassOf(const EditorFamily& fam, ChannelId ch) {
     if (HasParam(fam, kCmpBypassParam, ch)) ShowSwitch(fam, kCompressorBlock, ch);
 }
 
-void ShowCompressorOf(const EditorFamily& fam, int16_t ch, int16_t k) {
+void ShowCompressorOf(const EditorFamily& fam, ChannelId ch, int16_t k) {
     const DynColumn* c = ColumnAt(kCompressorFamily, k);
     if (c != nullptr && HasParam(fam, *c->row, ch)) ShowColumn(fam, *c, ch);
 }
 
-void ShowLimiterBypassOf(const EditorFamily& fam, int16_t ch) {
+void ShowLimiterBypassOf(const EditorFamily& fam, ChannelId ch) {
     if (HasParam(fam, kLimBypassParam, ch)) ShowSwitch(fam, kLimiterBlock, ch);
 }
 
-void ShowLimiterOf(const EditorFamily& fam, int16_t ch) {
+void ShowLimiterOf(const EditorFamily& fam, ChannelId ch) {
     if (HasParam(fam, kLimBypassParam, ch)) EachColumn(kLimiterBlock, [&](const DynColumn& c) { ShowColumn(fam, c, ch); });
 }
 
@@ -127,7 +127,7 @@ ParamValue SliderByte(const EditorFamily& fam, const DynColumn& c) {
 
 // Block b of the page's channel as its controls hold it: every value column's slider, and the
 // switch's box where `withSwitch` (else the model's switch).
-BlockValues BlockOfControls(const EditorFamily& fam, const ParamBlock& b, int16_t ch, bool withSwitch) {
+BlockValues BlockOfControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, bool withSwitch) {
     BlockValues values = BlockValuesAt(fam, b, ch);
     if (withSwitch) values[0] = TickedBit(SwitchOf(b).box(fam.Ctl()).Value());
     for (size_t i = 1; i < b.rows.size(); ++i) {
@@ -139,7 +139,7 @@ BlockValues BlockOfControls(const EditorFamily& fam, const ParamBlock& b, int16_
 }
 
 SendResult SendNoiseGateOf(const EditorFamily& fam, int16_t k) {
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
+    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
     if (!HasParam(fam, kNgBypassParam, ch)) return NothingSent();
     SendResult r = SetParamBlock(fam, kNoiseGateBlock, ch, BlockOfControls(fam, kNoiseGateBlock, ch, true));
     ShowNoiseGateOf(fam, ch, k);
@@ -147,7 +147,7 @@ SendResult SendNoiseGateOf(const EditorFamily& fam, int16_t k) {
 }
 
 SendResult SendCompressorOnOffOf(const EditorFamily& fam) {
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
+    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
     if (!HasParam(fam, kCmpBypassParam, ch)) return NothingSent();
     SendResult r = SetParam(fam, kCmpBypassParam, ch, TickedBit(fam.Ctl().CheckCmp.Value()));
     ShowCompressorBypassOf(fam, ch);
@@ -155,7 +155,7 @@ SendResult SendCompressorOnOffOf(const EditorFamily& fam) {
 }
 
 SendResult SendCompressorOf(const EditorFamily& fam, int16_t k) {
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
+    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
     if (!HasParam(fam, kCmpBypassParam, ch)) return NothingSent();
     const DynColumn* c = ColumnAt(kCompressorFamily, k);
     // Without a column the block goes as it stands.
@@ -166,7 +166,7 @@ SendResult SendCompressorOf(const EditorFamily& fam, int16_t k) {
 }
 
 SendResult SendLimiterBypassOf(const EditorFamily& fam) {
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
+    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
     if (!HasParam(fam, kLimBypassParam, ch)) return NothingSent();
     SendResult r = SetParam(fam, kLimBypassParam, ch, TickedBit(fam.Ctl().CheckLimByp.Value()));
     ShowLimiterBypassOf(fam, ch);
@@ -174,14 +174,14 @@ SendResult SendLimiterBypassOf(const EditorFamily& fam) {
 }
 
 SendResult SendLimiterOf(const EditorFamily& fam) {
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
+    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
     if (!HasParam(fam, kLimBypassParam, ch)) return NothingSent();
     SendResult r = SetParamBlock(fam, kLimiterBlock, ch, BlockOfControls(fam, kLimiterBlock, ch, false));
     ShowLimiterOf(fam, ch);
     return r;
 }
 
-void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, int16_t ch) {
+void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, ChannelId ch) {
     if (!HasParam(fam, *b->rows[0], ch)) return;
     SwitchOf(*b).box(fam.Ctl()).SetValue(static_cast<int16_t>(HeldValue(fam, *b->rows[0], ch)));
     EachColumn(*b, [&](const DynColumn& c) {
@@ -192,12 +192,12 @@ void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, int16_t
 
 }  // namespace
 
-void ShowNoiseGate(const EditorFamily& fam, int16_t ch, int16_t k) { OnEditor(fam, ShowNoiseGateOf, ch, k); }
-void ShowCompressorBypass(const EditorFamily& fam, int16_t ch) { OnEditor(fam, ShowCompressorBypassOf, ch); }
-void ShowCompressor(const EditorFamily& fam, int16_t ch, int16_t k) { OnEditor(fam, ShowCompressorOf, ch, k); }
-void ShowLimiterBypass(const EditorFamily& fam, int16_t ch) { OnEditor(fam, ShowLimiterBypassOf, ch); }
-void ShowLimiter(const EditorFamily& fam, int16_t ch) { OnEditor(fam, ShowLimiterOf, ch); }
-void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, int16_t ch) { OnEditor(fam, PutDynamicsControlsOf, &b, ch); }
+void ShowNoiseGate(const EditorFamily& fam, ChannelId ch, int16_t k) { OnEditor(fam, ShowNoiseGateOf, ch, k); }
+void ShowCompressorBypass(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowCompressorBypassOf, ch); }
+void ShowCompressor(const EditorFamily& fam, ChannelId ch, int16_t k) { OnEditor(fam, ShowCompressorOf, ch, k); }
+void ShowLimiterBypass(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowLimiterBypassOf, ch); }
+void ShowLimiter(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowLimiterOf, ch); }
+void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) { OnEditor(fam, PutDynamicsControlsOf, &b, ch); }
 
 const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index) {
     const DynColumn* c = ColumnAt(family, index);

@@ -20,14 +20,14 @@ struct ValueFamily;
 // Shows of channel ch on the slot's editor (nothing without one): the noise gate's bypass look and
 // column k (0..2; other k no column); the compressor's bypass look (DynFlag) and column k;
 // the limiter's bypass look and its three columns.
-void ShowNoiseGate(const EditorFamily& fam, int16_t ch, int16_t k);
-void ShowCompressorBypass(const EditorFamily& fam, int16_t ch);
-void ShowCompressor(const EditorFamily& fam, int16_t ch, int16_t k);
-void ShowLimiterBypass(const EditorFamily& fam, int16_t ch);
-void ShowLimiter(const EditorFamily& fam, int16_t ch);
+void ShowNoiseGate(const EditorFamily& fam, ChannelId ch, int16_t k);
+void ShowCompressorBypass(const EditorFamily& fam, ChannelId ch);
+void ShowCompressor(const EditorFamily& fam, ChannelId ch, int16_t k);
+void ShowLimiterBypass(const EditorFamily& fam, ChannelId ch);
+void ShowLimiter(const EditorFamily& fam, ChannelId ch);
 // Block b's switch box and hidden sliders take channel ch's values (raising nothing), for the page
 // to show them.
-void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, int16_t ch);
+void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch);
 // The row that control `index` of a dynamics value family shows; nullptr where there is none.
 const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index);
 

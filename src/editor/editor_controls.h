@@ -144,7 +144,7 @@ struct EditorControls : protected FormControls {
     // the channel of its channel page. The layers below never read them: a command takes its
     // channel from the editor that calls it; a window above the editors asks the slot's editor here.
     mutable int16_t CurTab = 0;
-    mutable int16_t CurChannel = 0;
+    mutable ChannelId CurChannel = kAllChannels[0];
     // The window's handle while it is its slot's open editor (MarkEditorOpen), else kNoEditorHwnd.
     mutable int32_t EditorHwnd = kNoEditorHwnd;
     CtlArray<ui::Label>& BandMarkers = A<ui::Label>("Label5");    // 0..16 band markers

@@ -51,9 +51,9 @@ inline int16_t PageTab(const Shared& s, SlotId slot) {
     const EditorControls* c = FoundEditorControls(s, slot);
     return c != nullptr ? c->CurTab : int16_t{0};
 }
-inline int16_t PageChannel(const Shared& s, SlotId slot) {
+inline ChannelId PageChannel(const Shared& s, SlotId slot) {
     const EditorControls* c = FoundEditorControls(s, slot);
-    return c != nullptr ? c->CurChannel : int16_t{0};
+    return c != nullptr ? c->CurChannel : kAllChannels[0];
 }
 
 // Writes a text box and repaints it at once.

@@ -105,7 +105,6 @@ template <class W, class Own>
 void LoadEditor(W& f, const EditorLoadShape& shape, Own own) {
     Shared& s = f.S();
     BeginEditorLoad(f, s, shape.widthPx, shape.heightPx);
-    const size_t c = f.Slot().Index();
     f.ShowLockState();
     f.LblFreqGain.SetVisible(false);
     f.CurTab = kNoTab;
@@ -115,7 +114,7 @@ void LoadEditor(W& f, const EditorLoadShape& shape, Own own) {
         f.ShapeLedLim[i].SetBackColor(kEdOff);
         f.ShapeLedClip[i].SetBackColor(kEdOff);
     }
-    const DeviceType& type = TypeOf(s, static_cast<int64_t>(c));
+    const DeviceType& type = TypeOf(s, f.Slot());
     const bool full = type.FullSettings;
     f.FrameInSource.SetVisible(full);
     f.FrameIPConfig.SetVisible(full);

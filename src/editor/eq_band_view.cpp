@@ -13,20 +13,19 @@
 namespace sonvela {
 namespace {
 
-size_t At(int32_t i) { return static_cast<size_t>(i); }
-
 // The channel and row of the band of control index `index` on the page shown; false for none.
-bool PageBand(const EditorFamily& fam, int16_t index, int16_t& ch, int16_t& row) {
+bool PageBand(const EditorFamily& fam, int16_t index, ChannelId& ch, int16_t& row) {
     int16_t band = 0;
     ch = PageChannel(fam.S(), fam.Slot());
     if (!EqBandOfIndex(fam.L, ch, index, band)) return false;
-    row = static_cast<int16_t>(band - fam.L.eqBandBase[At(ch)]);
+    row = static_cast<int16_t>(band - fam.L.eqBandBase[ch.Index()]);
     return true;
 }
 
 void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     Shared& s = fam.S();
-    int16_t ch = 0, row = 0;
+    ChannelId ch = kAllChannels[0];
+    int16_t row = 0;
     if (!PageBand(fam, index, ch, row)) return;
     const BandValues v = BandImageValues(fam, kEqBandFrame, ch, row);
     const ParamValue hz = v[kBandFreqParam.at];
@@ -69,7 +68,8 @@ void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
 
 // The band's rows as its controls hold them (editor/band_views.h), set in one request and shown.
 SendResult SendEqBandOf(const EditorFamily& fam, int16_t index) {
-    int16_t ch = 0, row = 0;
+    ChannelId ch = kAllChannels[0];
+    int16_t row = 0;
     if (!PageBand(fam, index, ch, row)) return NothingSent();
     SendResult r = SetBandValues(fam, kEqBandFrame, ch, row, BandControlValues(fam, kEqBandFrame, ch, row));
     ShowEqBandOf(fam, index);
@@ -77,12 +77,14 @@ SendResult SendEqBandOf(const EditorFamily& fam, int16_t index) {
 }
 
 void ShowEqBandControlsOf(const EditorFamily& fam, int16_t index) {
-    int16_t ch = 0, row = 0;
+    ChannelId ch = kAllChannels[0];
+    int16_t row = 0;
     if (PageBand(fam, index, ch, row)) ShowBandControls(fam, kEqBandFrame, ch, row);
 }
 
 SendResult SendEqBandEditedOf(const EditorFamily& fam, int16_t index, std::span<const BandEdit> edits) {
-    int16_t ch = 0, row = 0;
+    ChannelId ch = kAllChannels[0];
+    int16_t row = 0;
     if (!PageBand(fam, index, ch, row)) return NothingSent();
     BandValues v = BandControlValues(fam, kEqBandFrame, ch, row);
     for (const BandEdit& e : edits) v[e.row->at] = e.value;

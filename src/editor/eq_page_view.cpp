@@ -17,23 +17,23 @@ constexpr int16_t kLastIndex = kFirstOutputBandIndex + kOutputBands - 1;
 constexpr uint32_t kBandBypassedBack = 0xFF;  // red
 
 // Control indexes of the page of channel ch: 0..11 for an input, 12..16 for an output.
-int16_t FirstIndex(const EditorFamily& fam, int16_t ch) { return fam.IsInput(ch) ? 0 : kFirstOutputBandIndex; }
-int16_t LastIndex(const EditorFamily& fam, int16_t ch) {
-    return static_cast<int16_t>(FirstIndex(fam, ch) + fam.L.eqBandLast[static_cast<size_t>(ch)]);
+int16_t FirstIndex(const EditorFamily& fam, ChannelId ch) { return fam.IsInput(ch) ? 0 : kFirstOutputBandIndex; }
+int16_t LastIndex(const EditorFamily& fam, ChannelId ch) {
+    return static_cast<int16_t>(FirstIndex(fam, ch) + fam.L.eqBandLast[ch.Index()]);
 }
 
 // The channel of the page shown; false when it is none of the family's.
-bool PageChannel(const EditorFamily& fam, int16_t& ch) {
+bool PageChannel(const EditorFamily& fam, ChannelId& ch) {
     ch = PageChannel(fam.S(), fam.Slot());
     return fam.IsChannel(ch);
 }
 
 void ShowEqBandLabelsOf(const EditorFamily& fam) {
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return;
     const DevRec& dev = fam.Dev();
     auto& markers = fam.Ctl().BandMarkers;
-    const bool shown = dev.EqCursor[static_cast<size_t>(ch)] != 0 && ChanEqBypass(fam.L, fam.Dsp(), ch) == 0;
+    const bool shown = dev.EqCursor[ch.Index()] != 0 && ChanEqBypass(fam.L, fam.Dsp(), ch) == 0;
     const int16_t first = FirstIndex(fam, ch);
     const int16_t last = LastIndex(fam, ch);
     for (int16_t k = last; k >= first; --k) {
@@ -46,9 +46,9 @@ void ShowEqBandLabelsOf(const EditorFamily& fam) {
 }
 
 void ShowEqCursorOf(const EditorFamily& fam) {
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return;
-    const bool on = SlotDevRec(fam.S(), fam.Slot()).EqCursor[static_cast<size_t>(ch)] != 0;
+    const bool on = SlotDevRec(fam.S(), fam.Slot()).EqCursor[ch.Index()] != 0;
     fam.Ctl().LblShowCursor.SetForeColor(StateColour(on));
     // The switch is the caption on the 860R, the picture above it on the standard editor.
     fam.Ctl().LblShowCursor.SetChecked(on);
@@ -59,7 +59,7 @@ void ShowEqCursorOf(const EditorFamily& fam) {
 SendResult FlattenEqOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return NothingSent();
     auto& sliders = fam.Ctl().EqGainSliders;
     auto& knobs = fam.Ctl().ImgEQGain;
@@ -69,13 +69,13 @@ SendResult FlattenEqOf(const EditorFamily& fam) {
         sliders[i].SetValue(EqGainStep(kEqZeroDbByte));
         knobs[i].SetPicture(normal);
         if (SendResult r = SendEqBand(s, slot, i); r.Failed()) return r;
-        RedrawBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[static_cast<size_t>(ch)] + (i - first)));
+        RedrawBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[ch.Index()] + (i - first)));
     }
     return NothingSent();
 }
 
 SendResult SendEqBypassOf(const EditorFamily& fam) {
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return NothingSent();
     SendResult r = SetEqBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckEqByp.Value()));
     ShowEqChannelBypass(fam.S(), fam.Slot());
@@ -83,7 +83,7 @@ SendResult SendEqBypassOf(const EditorFamily& fam) {
 }
 
 void ShowEqChannelBypassOf(const EditorFamily& fam) {
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return;
     const bool bypassed = ChanEqBypass(fam.L, fam.Dsp(), ch) == 1;
     fam.Ctl().FrameEq[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);

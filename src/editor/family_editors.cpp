@@ -8,7 +8,7 @@ FamilyEditors* EditorsOf(const Shared& s, const FamilyLayout& family) {
     return dynamic_cast<FamilyEditors*>(s.*family.editors);
 }
 
-FamilyEditors* EditorsOf(const Shared& s, SlotId slot) { return EditorsOf(s, TypeOf(s, slot.Number()).Family); }
+FamilyEditors* EditorsOf(const Shared& s, SlotId slot) { return EditorsOf(s, TypeOf(s, slot).Family); }
 
 EditorForm* FoundEditorOf(const Shared& s, const FamilyLayout& family, SlotId slot) {
     const FamilyEditors* editors = EditorsOf(s, family);

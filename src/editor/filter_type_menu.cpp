@@ -26,7 +26,7 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     if (window == nullptr) return;
     const SlotId slot = window->Slot();
     const Family fam = FamilyOf(s, slot);
-    const int16_t ch = PageChannel(s, slot);
+    const ChannelId ch = PageChannel(s, slot);
     if (!fam.IsChannel(ch)) return;
     const int16_t sel = window->SelEqBand();
     if (sel < 0 || sel > Family::Entry(fam.L.eqBandLast, ch)) return;

@@ -63,7 +63,7 @@ bool FrmCopyOut::CopiesOutputs() const { return copyOutputs_ == kCopyOutputChann
 void FrmCopyOut::Form_Load() {
     const bool outputs = CopiesOutputs();
     const std::span<const std::string_view> names =
-        outputs ? std::span<const std::string_view>(kOutputNames) : TypeOf(s_, slot_.Number()).Family.copyInputNames;
+        outputs ? std::span<const std::string_view>(kOutputNames) : TypeOf(s_, slot_).Family.copyInputNames;
     for (int16_t list = 0; list < 2; ++list) {
         ChannelCombos[list].Clear();
         for (std::string_view name : names) ChannelCombos[list].AddItem(std::string(name));
@@ -108,8 +108,12 @@ void FrmCopyOut::CopyButtonClick(int16_t index) {
         // The dialog closes whether or not the device took the copy: a device that fell silent is
         // told to the user once, when the event has been handled.
         if (Choice(choice)) {
-            [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, slot_, choice.Src, choice.Dst, tab_)
-                                                                      : CopyInputChannel(s_, slot_, choice.Src, choice.Dst, tab_);
+            const std::optional<ChannelId> src = ChannelId::Of(choice.Src);
+            const std::optional<ChannelId> dst = ChannelId::Of(choice.Dst);
+            if (src && dst) {
+                [[maybe_unused]] const SendResult copied = choice.Outputs ? CopyOutputChannel(s_, slot_, *src, *dst, tab_)
+                                                                          : CopyInputChannel(s_, slot_, *src, *dst, tab_);
+            }
         }
     }
     Unload();

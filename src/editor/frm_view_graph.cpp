@@ -131,7 +131,7 @@ int16_t FrmViewGraph::AddedInput(int16_t c) const {
 void FrmViewGraph::Form_Load() {
     GraphPicture[0].SetBackColor(0);
     LblFreqGain.SetVisible(false);
-    const auto& names = s_.Slots[static_cast<size_t>(slot_)].ChannelName;
+    const auto& names = s_.Slot(slot_).ChannelName;
     for (int16_t c = 0; c < family_.curves; ++c) {
         CheckView[c].SetCaption(TrimBlanks(names[static_cast<size_t>(c)]));
         CheckView[c].SetValue(1);
@@ -169,9 +169,9 @@ void FrmViewGraph::RedrawGraph() {
 }
 
 std::array<double, kPointCount> FrmViewGraph::CurveY(int16_t curve) const {
-    const Curve* own = StoredChanResp(s_, *SlotId::Of(slot_), *ChannelId::Of(curve));
+    const Curve* own = StoredChanResp(s_, slot_, *ChannelId::Of(curve));
     const int16_t added = AddedInput(curve);
-    const Curve* input = added >= 0 ? StoredChanResp(s_, *SlotId::Of(slot_), *ChannelId::Of(added)) : nullptr;
+    const Curve* input = added >= 0 ? StoredChanResp(s_, slot_, *ChannelId::Of(added)) : nullptr;
     std::array<double, kPointCount> y;
     for (size_t i = 0; i < kPointCount; ++i) {
         double v = scale_.Y0 - scale_.DbScale * (own != nullptr ? (*own)[i] : 0.0);
@@ -242,13 +242,13 @@ FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
 }
 
 void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {
-    slot_ = slot.Number();
+    slot_ = slot;
     Show(mode);
 }
 
 void ShowViewAll(Shared& s, SlotId slot) {
     if (s.ViewGraphs == nullptr) return;
-    FrmViewGraph& f = s.ViewGraphs->Of(ViewGraphFamilyOf(TypeOf(s, slot.Number()).Family));
+    FrmViewGraph& f = s.ViewGraphs->Of(ViewGraphFamilyOf(TypeOf(s, slot).Family));
     f.ShowFor(slot, ui::ShowMode::Modal);
 }
 

@@ -69,7 +69,7 @@ public:
     const ViewGraphFamily& Family() const { return family_; }
     // Shows the curves of `slot`: the editor that opens the window names its own.
     void ShowFor(SlotId slot, ui::ShowMode mode);
-    int16_t Slot() const { return slot_; }
+    SlotId Slot() const { return slot_; }
 
     ui::ControlArray<ui::Frame>& GraphFrame = Array<ui::Frame>("Frame10");          // 0
     ui::ControlArray<ui::PictureBox>& GraphPicture = Array<ui::PictureBox>("Picture1");  // 0
@@ -110,7 +110,7 @@ private:
     int16_t AddedInput(int16_t c) const;
 
     bool readoutActive_ = false;
-    int16_t slot_ = 0;  // a slot's number: only ShowFor sets it, from a SlotId
+    SlotId slot_ = kAllSlots[0];  // only ShowFor sets it
     GraphScale scale_;
 };
 

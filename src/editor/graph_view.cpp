@@ -33,12 +33,12 @@ GraphView GraphOf(SlotId slot, const FamilyEditors* windows) {
 }
 
 std::span<const uint32_t> CurveColours(const Shared& s, SlotId slot) {
-    return ViewGraphFamilyOf(TypeOf(s, slot.Number()).Family).curveColours;
+    return ViewGraphFamilyOf(TypeOf(s, slot).Family).curveColours;
 }
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s, SlotId slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot.Number()).Family)); }
+GraphView EditorGraph(Shared& s, SlotId slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot).Family)); }
 
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();
@@ -133,8 +133,7 @@ namespace {
 // The channel `recompute` returns, redrawn.
 template <class Recompute>
 void RedrawRecomputed(Shared& s, SlotId slot, Recompute recompute) {
-    const int16_t ch = recompute(slot, FamilyOf(s, slot));
-    if (ch >= 0) RedrawChannelResp(s, slot, ch);
+    if (const std::optional<ChannelId> ch = recompute(slot, FamilyOf(s, slot))) RedrawChannelResp(s, slot, ch->Number());
 }
 
 }  // namespace
@@ -151,10 +150,10 @@ void RedrawXoverResp(Shared& s, SlotId slot, int16_t k) {
     RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateXoverResp(s, at, k, XoverShapeOf(fam, k)); });
 }
 
-void RenderCurveChange(Shared& s, SlotId slot, int16_t ch, int16_t onView) {
+void RenderCurveChange(Shared& s, SlotId slot, ChannelId ch, int16_t onView) {
     // Another channel's curve clears the curve on view: the code that changed it draws that again
     // (a link's edit, a copy onto a channel of the kind on view), as the graph showed it before.
-    RedrawChannelResp(s, slot, ch == onView ? ch : int16_t{-1});
+    RedrawChannelResp(s, slot, ch.Number() == onView ? ch.Number() : int16_t{-1});
 }
 
 }  // namespace sonvela

@@ -102,6 +102,6 @@ void RedrawBandPreview(Shared& s, SlotId slot, int16_t band, double hz, double d
 
 // ModelChange{ModelPart::Curve, ch}: the curve of channel ch changed in the store. Redraws the grid
 // and ch's curve when ch is the channel on view (`onView`), the grid alone for another channel.
-void RenderCurveChange(Shared& s, SlotId slot, int16_t ch, int16_t onView);
+void RenderCurveChange(Shared& s, SlotId slot, ChannelId ch, int16_t onView);
 
 }  // namespace sonvela

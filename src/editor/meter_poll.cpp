@@ -37,7 +37,7 @@ void ShowDynamicsLamp(ui::Shape& lamp, bool active) {
 // Whether an input that feeds output `ch` (of a family with one routing choice per output) reports
 // an overload in `m`; its routing byte holds 0 for Input L, 1 for Input R, anything else for both.
 bool RoutedInputOverload(const Shared& s, SlotId slot, const MeterReply& m, int16_t ch) {
-    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     const auto last = static_cast<int16_t>(L.outBase.size() - 1);
     const auto out = static_cast<size_t>(std::clamp<int16_t>(static_cast<int16_t>(ch - L.firstOutput), 0, last));
     const uint8_t routing = L.imageView(s.Slot(slot)).dsp[static_cast<size_t>(L.outBase[out])];
@@ -91,7 +91,7 @@ private:
 }  // namespace
 
 void ShowMeterReply(Shared& s, SlotId slot, const MeterReply& m, const MeterDisplays& d) {
-    const DeviceType& type = TypeOf(s, slot.Number());
+    const DeviceType& type = TypeOf(s, slot);
     const MeterReplyLayout& l = type.Meter;
     const int16_t n = l.channels;
     const int16_t tab = PageTab(s, slot);
@@ -167,7 +167,7 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
     if (!paused) {
         // A device found silent, or a port that would not open, ends the tick (the user is told
         // once the event has been handled).
-        const Answer<MeterReply> r = SendCommand(s, *at, ask::Meters(TypeOf(s, index).Type));
+        const Answer<MeterReply> r = SendCommand(s, *at, ask::Meters(TypeOf(s, slot).Type));
         if (r.Lost()) return;
         if (r.Answered()) {
             ShowMeterReply(s, slot, r.Value, d);
@@ -213,7 +213,7 @@ const std::string& GainReductionText(const Shared& s, ReadoutText& shown, uint16
 void StdEditorWindow::MeterTimer_Timer(int16_t index) {
     const MeterDisplays d{DebugLevelLabels, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, &DebugPanelLeds, kNoChannel,
                           [this](SlotId slot, const MeterLevels& levels) {
-                              const bool type0 = TypeOf(S(), slot.Number()).Type0Ladders;
+                              const bool type0 = TypeOf(S(), slot).Type0Ladders;
                               for (int16_t i = 0; i < 3 * kFamilyStd.channels; ++i) {
                                   const auto ch = static_cast<int16_t>(i % kFamilyStd.channels);
                                   const auto point = static_cast<int16_t>(i / kFamilyStd.channels);

@@ -24,7 +24,7 @@ void ShowSpeakerDriveOf(const EditorFamily& fam) {
 
 // The filter's rows as its controls hold them (editor/band_views.h), set in one request and shown.
 SendResult SendXoverOf(const EditorFamily& fam, int16_t k) {
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
+    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
     const SendResult r = SetBandValues(fam, kXoverFrame, ch, k, BandControlValues(fam, kXoverFrame, ch, k));
     ShowXoverOf(fam, k);
     return r;

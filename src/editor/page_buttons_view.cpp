@@ -55,24 +55,24 @@ void ShowNameTabsOf(const EditorFamily& fam) {
     auto& delayLabels = fam.Ctl().LblWinDly;
     auto& rowLabels = fam.Ctl().StripNames;
     auto& gainFrames = fam.Ctl().FrameGain;
-    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
-        const std::string t = TrimBlanks(names[static_cast<size_t>(ch)]);
-        tabs[ch].SetCaption(t);
-        delayLabels[ch].SetCaption(t);
-        rowLabels[ch].SetCaption(t);
-        gainFrames[ch].SetCaption(t);
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
+        const std::string t = TrimBlanks(names[ch.Index()]);
+        tabs[ch.Number()].SetCaption(t);
+        delayLabels[ch.Number()].SetCaption(t);
+        rowLabels[ch.Number()].SetCaption(t);
+        gainFrames[ch.Number()].SetCaption(t);
     }
 }
 
-void ShowMeterPointOf(const EditorFamily& fam, int16_t ch) {
+void ShowMeterPointOf(const EditorFamily& fam, int16_t label) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
     // The page's own label (7 and above) shows the channel on the page.
-    const int16_t c = ch >= 7 ? PageChannel(s, slot) : ch;
-    if (!fam.IsChannel(c) || ch < 0) return;
-    const auto point = static_cast<size_t>(std::clamp<int16_t>(SlotDevRec(s, slot).MeterPoint[static_cast<size_t>(c)], 0, 2));
-    const std::string_view text = fam.IsInput(c) ? MeterPointIn[point] : MeterPointOut[point];
-    fam.Ctl860R().LabelMeterSel[std::min<int16_t>(ch, 7)].SetCaption(std::string(text));
+    const std::optional<ChannelId> c = label >= 7 ? PageChannel(s, slot) : ChannelId::Of(label);
+    if (!c || !fam.IsChannel(*c)) return;
+    const auto point = static_cast<size_t>(std::clamp<int16_t>(SlotDevRec(s, slot).MeterPoint[c->Index()], 0, 2));
+    const std::string_view text = fam.IsInput(*c) ? MeterPointIn[point] : MeterPointOut[point];
+    fam.Ctl860R().LabelMeterSel[std::min<int16_t>(label, 7)].SetCaption(std::string(text));
 }
 
 }  // namespace
@@ -81,8 +81,8 @@ void ShowPageButtons(Shared& s, SlotId slot) { OnEditor(s, slot, ShowPageButtons
 
 void ShowNameTabs(const EditorFamily& fam) { OnEditor(fam, ShowNameTabsOf); }
 
-void ShowMeterPoint(const EditorFamily& fam, int16_t ch) {
-    if (fam.L.meterPoints) OnEditor(fam, ShowMeterPointOf, ch);
+void ShowMeterPoint(const EditorFamily& fam, int16_t label) {
+    if (fam.L.meterPoints) OnEditor(fam, ShowMeterPointOf, label);
 }
 
 }  // namespace sonvela

@@ -20,9 +20,9 @@ void ShowPageButtons(Shared& s, SlotId slot);
 // Centres the names of the family's channels in ChannelName and shows them, trimmed, on the name
 // tabs, the delay page, the block diagram and the gain frames; TabName takes the padded names.
 void ShowNameTabs(const EditorFamily& fam);
-// 860R only: the meter point of channel ch (0..6; 7 and above: the channel on the page, shown on
-// LabelMeterSel(7)) as its code, "BG" / "AG" / "AC" on an input, "AM" / "BL" / "AL" on an output.
-// Sends nothing.
-void ShowMeterPoint(const EditorFamily& fam, int16_t ch);
+// 860R only: the meter point on label LabelMeterSel(label): channel `label` (0..6; 7 and above: the
+// channel on the page, shown on LabelMeterSel(7)) as its code, "BG" / "AG" / "AC" on an input,
+// "AM" / "BL" / "AL" on an output. Sends nothing.
+void ShowMeterPoint(const EditorFamily& fam, int16_t label);
 
 }  // namespace sonvela

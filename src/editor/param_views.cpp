@@ -23,13 +23,13 @@
 namespace sonvela {
 namespace {
 
-void ShowSpeakerDriveOf(const EditorFamily& fam, int16_t) { ShowSpeakerDrive(fam.S(), fam.Slot()); }
+void ShowSpeakerDriveOf(const EditorFamily& fam, ChannelId) { ShowSpeakerDrive(fam.S(), fam.Slot()); }
 
 // The show of each row of the strip (commands/params.h): what puts the row's model value of a
 // channel on the editor's controls.
 struct ParamShow {
     const ChannelParam* row;
-    void (*show)(const EditorFamily& fam, int16_t ch);
+    void (*show)(const EditorFamily& fam, ChannelId ch);
 };
 const std::array<ParamShow, 5> kParamShows = {{
     {&kDelayParam, ShowDelay},
@@ -39,14 +39,14 @@ const std::array<ParamShow, 5> kParamShows = {{
     {&kMuteParam, ShowMute},
 }};
 
-void ShowParam(const EditorFamily& fam, const ChannelParam& p, int16_t ch) {
+void ShowParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
     for (const ParamShow& v : kParamShows) {
         if (v.row == &p) v.show(fam, ch);
     }
 }
 
 // What a channel copy stores on its destination ch, shown there in the rows' order.
-void ShowCopiedSettings(const EditorFamily& fam, int16_t ch) {
+void ShowCopiedSettings(const EditorFamily& fam, ChannelId ch) {
     for (const ChannelParam* p : kStripParams) {
         if (p->copied && HasParam(fam, *p, ch)) ShowParam(fam, *p, ch);
     }
@@ -71,26 +71,26 @@ void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
     }
 }
 
-void ShowGain(const EditorFamily& fam, int16_t ch) {
+void ShowGain(const EditorFamily& fam, ChannelId ch) {
     if (fam.Window() == nullptr) return;
     Shared& s = fam.S();
     const uint8_t b = fam.At(fam.L.gainOfs, ch);
     const int32_t v = GainStep(b);
-    fam.Ctl().GainSliders[ch].SetValue(v);
-    ShowText(fam.Ctl().GainText[ch], GainDbText(s, b));
-    fam.Ctl().GainSl[ch].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps + 1));
+    fam.Ctl().GainSliders[ch.Number()].SetValue(v);
+    ShowText(fam.Ctl().GainText[ch.Number()], GainDbText(s, b));
+    fam.Ctl().GainSl[ch.Number()].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps + 1));
 }
 
 namespace {
 
-SendResult SendGainOf(const EditorFamily& fam, int16_t ch) {
-    const SendResult r = SetGain(fam.S(), fam.Slot(), ch, GainByte(fam.Ctl().GainSliders[ch].Value()));
+SendResult SendGainOf(const EditorFamily& fam, ChannelId ch) {
+    const SendResult r = SetGain(fam.S(), fam.Slot(), ch, GainByte(fam.Ctl().GainSliders[ch.Number()].Value()));
     ShowGain(fam, ch);
     return r;
 }
 
 }  // namespace
 
-SendResult SendGain(Shared& s, SlotId slot, int16_t ch) { return OnEditor(s, slot, SendGainOf, ch); }
+SendResult SendGain(Shared& s, SlotId slot, ChannelId ch) { return OnEditor(s, slot, SendGainOf, ch); }
 
 }  // namespace sonvela

@@ -19,9 +19,9 @@ class EditorFamily;
 void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change);
 
 // Puts the stored gain of channel ch on the editor: GainSliders, GainText, the fader GainSl.
-void ShowGain(const EditorFamily& fam, int16_t ch);
+void ShowGain(const EditorFamily& fam, ChannelId ch);
 // The editor's gain of channel ch: the byte of GainSliders(ch), stored, shown and sent. Nothing without
 // an editor.
-SendResult SendGain(Shared& s, SlotId slot, int16_t ch);
+SendResult SendGain(Shared& s, SlotId slot, ChannelId ch);
 
 }  // namespace sonvela

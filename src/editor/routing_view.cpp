@@ -21,17 +21,17 @@ namespace {
 // `read` is the value the controls hold, `model` the model's.
 struct RoutingControl {
     const ParamBlock* block;
-    void (*show)(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v);
-    void (*refresh)(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v);
-    ParamValue (*read)(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t model);
+    void (*show)(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t v);
+    void (*refresh)(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t v);
+    ParamValue (*read)(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t model);
 };
 
-int16_t OutputOf(const EditorFamily& fam, int16_t ch) { return static_cast<int16_t>(ch - fam.L.firstOutput); }
-int16_t MixerIndex(int16_t ch, int16_t k) { return static_cast<int16_t>(kRoutingCells * ch + k); }
+int16_t OutputOf(const EditorFamily& fam, ChannelId ch) { return static_cast<int16_t>(ch.Number() - fam.L.firstOutput); }
+int16_t MixerIndex(ChannelId ch, int16_t k) { return static_cast<int16_t>(kRoutingCells * ch.Number() + k); }
 
 // The routing choice: the source's lines on the output's two strips; a byte that names no choice
 // leaves them as they are.
-void ChoiceLines(const EditorFamily& fam, int16_t ch, int16_t, uint8_t v) {
+void ChoiceLines(const EditorFamily& fam, ChannelId ch, int16_t, uint8_t v) {
     if (v > kLastRoutingItem) return;
     const EditorControlsStd& f = fam.CtlStd();
     const int16_t o = OutputOf(fam, ch);
@@ -42,21 +42,21 @@ void ChoiceLines(const EditorFamily& fam, int16_t ch, int16_t, uint8_t v) {
     f.LineRoutL[static_cast<int16_t>(o + 3)].SetVisible(left);
     f.LineRoutR[static_cast<int16_t>(o + 3)].SetVisible(right);
 }
-void ShowChoice(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v) {
+void ShowChoice(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t v) {
     fam.CtlStd().ComboRout.SetListIndex(std::min<int32_t>(v, kLastRoutingItem));
     ChoiceLines(fam, ch, k, v);
 }
-ParamValue ReadChoice(const EditorFamily& fam, int16_t, int16_t, uint8_t) {
+ParamValue ReadChoice(const EditorFamily& fam, ChannelId, int16_t, uint8_t) {
     return std::clamp<ParamValue>(fam.CtlStd().ComboRout.ListIndex(), 0, kLastRoutingItem);
 }
 
 // A routing cell: its lines on the delay and routing strips of the block diagram.
-void CellLines(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v) {
+void CellLines(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t v) {
     const auto line = static_cast<int16_t>(kRoutingCells * OutputOf(fam, ch) + k);
     fam.Ctl860R().LineRoutDly[line].SetVisible(RoutingCellOn(v));
     fam.Ctl860R().LineRoutRout[line].SetVisible(RoutingCellOn(v));
 }
-void ShowCell(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v) {
+void ShowCell(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t v) {
     const EditorControls860R& f = fam.Ctl860R();
     const bool on = RoutingCellOn(v);
     f.UpDownRoutOut[k].SetValue(RoutingCellCode(v));
@@ -66,14 +66,14 @@ void ShowCell(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v) {
     f.LineRoutOut[k].SetVisible(on);
     CellLines(fam, ch, k, v);
 }
-ParamValue ReadCell(const EditorFamily& fam, int16_t, int16_t k, uint8_t) {
+ParamValue ReadCell(const EditorFamily& fam, ChannelId, int16_t k, uint8_t) {
     const EditorControls860R& f = fam.Ctl860R();
     return RoutingCellByte(TickedBit(f.CheckRoutOut[k].Value()) != 0, f.UpDownRoutOut[k].Value());
 }
 
 // A mixer cell: its picture, level slider and text, and its line in the block diagram (hidden
 // while the noise generator is on).
-void ShowMixerCell(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v) {
+void ShowMixerCell(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t v) {
     const EditorControls860R& f = fam.Ctl860R();
     const int16_t idx = MixerIndex(ch, k);
     const int32_t code = RoutingCellCode(v);
@@ -84,7 +84,7 @@ void ShowMixerCell(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t v) {
     ShowText(f.TextRoutIn[idx], RoutingCellText(code));
 }
 // The on bit as the model holds it, the level from the slider.
-ParamValue ReadMixerCell(const EditorFamily& fam, int16_t ch, int16_t k, uint8_t model) {
+ParamValue ReadMixerCell(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t model) {
     return RoutingCellByte(RoutingCellOn(model), kRoutingCellLevels - fam.Ctl860R().SliderRoutIn[MixerIndex(ch, k)].Value());
 }
 
@@ -98,20 +98,20 @@ const RoutingControl& ControlOf(const ParamBlock& b) {
     return *std::find_if(kRoutingControls.begin(), kRoutingControls.end(), [&](const RoutingControl& c) { return c.block == &b; });
 }
 
-uint8_t ValueAt(const EditorFamily& fam, const ParamBlock& b, int16_t ch, int16_t k) {
+uint8_t ValueAt(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, int16_t k) {
     return static_cast<uint8_t>(b.rows[static_cast<size_t>(k)]->value(fam, ch));
 }
 int16_t RowCount(const ParamBlock& b) { return static_cast<int16_t>(b.rows.size()); }
 
 // Row k of channel ch's block b takes v, then shows what the model holds.
-SendResult SendRow(const EditorFamily& fam, const ParamBlock& b, int16_t ch, int16_t k, ParamValue v) {
+SendResult SendRow(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, int16_t k, ParamValue v) {
     const SendResult r = SetParam(fam, *b.rows[static_cast<size_t>(k)], ch, v);
     ControlOf(b).show(fam, ch, k, ValueAt(fam, b, ch, k));
     return r;
 }
 
 // The output's routing block of the family, nullptr for an input.
-const ParamBlock* OutputBlock(const EditorFamily& fam, int16_t ch) {
+const ParamBlock* OutputBlock(const EditorFamily& fam, ChannelId ch) {
     for (const ParamBlock* b : kOutputRoutingBlocks) {
         if (HasParam(fam, *b->rows[0], ch)) return b;
     }
@@ -119,7 +119,7 @@ const ParamBlock* OutputBlock(const EditorFamily& fam, int16_t ch) {
 }
 
 SendResult SendOutputRoutingOf(const EditorFamily& fam, int16_t k) {
-    const int16_t ch = PageChannel(fam.S(), fam.Slot());
+    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
     const ParamBlock* b = OutputBlock(fam, ch);
     if (b == nullptr || k < 0 || k >= RowCount(*b)) return NothingSent();
     return SendRow(fam, *b, ch, k, ControlOf(*b).read(fam, ch, k, ValueAt(fam, *b, ch, k)));
@@ -127,30 +127,30 @@ SendResult SendOutputRoutingOf(const EditorFamily& fam, int16_t k) {
 
 // Mixer cell idx as its controls hold it, its on bit switched where `toggle` says.
 SendResult SendMixerCellOf(const EditorFamily& fam, int16_t idx, bool toggle) {
-    const auto ch = static_cast<int16_t>(idx / kRoutingCells);
+    const std::optional<ChannelId> ch = ChannelId::Of(idx / kRoutingCells);
     const auto k = static_cast<int16_t>(idx % kRoutingCells);
-    if (idx < 0 || idx >= kMixerCells || !HasParam(fam, *kInputMixerBlock.rows[0], ch)) return NothingSent();
-    const ParamValue held = ReadMixerCell(fam, ch, k, ValueAt(fam, kInputMixerBlock, ch, k));
-    return SendRow(fam, kInputMixerBlock, ch, k, toggle ? held ^ kRoutingCellOn : held);
+    if (idx < 0 || idx >= kMixerCells || !ch || !HasParam(fam, *kInputMixerBlock.rows[0], *ch)) return NothingSent();
+    const ParamValue held = ReadMixerCell(fam, *ch, k, ValueAt(fam, kInputMixerBlock, *ch, k));
+    return SendRow(fam, kInputMixerBlock, *ch, k, toggle ? held ^ kRoutingCellOn : held);
 }
 
 void ShowOutputRoutingOf(const EditorFamily& fam) { ShowPageRouting(fam, PageChannel(fam.S(), fam.Slot())); }
 
 }  // namespace
 
-void ShowRouting(const EditorFamily& fam, const ParamBlock& b, int16_t ch) {
+void ShowRouting(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
     if (fam.Window() == nullptr || !HasParam(fam, *b.rows[0], ch)) return;
     for (int16_t k = 0; k < RowCount(b); ++k) ControlOf(b).show(fam, ch, k, ValueAt(fam, b, ch, k));
 }
 
-void ShowPageRouting(const EditorFamily& fam, int16_t ch) {
+void ShowPageRouting(const EditorFamily& fam, ChannelId ch) {
     if (const ParamBlock* b = OutputBlock(fam, ch)) ShowRouting(fam, *b, ch);
 }
 
 void ShowRoutingDiagram(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
     for (const RoutingControl& c : kRoutingControls) {
-        for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+        for (const ChannelId ch : ChannelsOf(fam.L)) {
             if (!HasParam(fam, *c.block->rows[0], ch)) continue;
             for (int16_t k = 0; k < RowCount(*c.block); ++k) c.refresh(fam, ch, k, ValueAt(fam, *c.block, ch, k));
         }
@@ -160,7 +160,7 @@ void ShowRoutingDiagram(const EditorFamily& fam) {
 void ShowMixerLines(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
     const bool generator = NoiseGenerator(fam).on;
-    for (int16_t ch = 0; ch < fam.L.channels; ++ch) {
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
         if (!HasParam(fam, *kInputMixerBlock.rows[0], ch)) continue;
         for (int16_t k = 0; k < kRoutingCells; ++k) {
             const bool on = RoutingCellOn(ValueAt(fam, kInputMixerBlock, ch, k));

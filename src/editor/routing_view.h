@@ -16,9 +16,9 @@ struct Shared;
 
 // Channel ch's rows of block b on their controls and the block diagram's lines; nothing for a
 // channel without the block. An output's controls are its channel page's.
-void ShowRouting(const EditorFamily& fam, const ParamBlock& b, int16_t ch);
+void ShowRouting(const EditorFamily& fam, const ParamBlock& b, ChannelId ch);
 // Output ch's routing, the block its family has, on the page's controls and its lines.
-void ShowPageRouting(const EditorFamily& fam, int16_t ch);
+void ShowPageRouting(const EditorFamily& fam, ChannelId ch);
 // What the refresh shows of every channel's routing: the block diagram's lines of every output,
 // and every mixer cell whole.
 void ShowRoutingDiagram(const EditorFamily& fam);

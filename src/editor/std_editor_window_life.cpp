@@ -188,15 +188,15 @@ void StdEditorWindow::BlockLabels_Click(int16_t index) {
 // Once View All has closed, recomputing the channel's curve redraws this graph.
 void StdEditorWindow::ImgViewAll_Click() {
     ShowViewAll(S(), Slot());
-    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, 4);
-    RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
+    const ChannelId ch = std::min(CurChannel, kAllChannels[4]);
+    RedrawBandResp(S(), Slot(), EqBandBaseStd[ch.Index()]);
 }
 
 void StdEditorWindow::LblViewAll_Click() {
     ShowViewAll(S(), Slot());
-    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, 4);
-    if (ch < 2) {
-        RedrawBandResp(S(), Slot(), EqBandBaseStd[static_cast<size_t>(ch)]);
+    const ChannelId ch = std::min(CurChannel, kAllChannels[4]);
+    if (ch.Number() < 2) {
+        RedrawBandResp(S(), Slot(), EqBandBaseStd[ch.Index()]);
     } else {
         RedrawXoverResp(S(), Slot(), XoverFilter(kFamilyStd, ch, 0));
     }
@@ -206,13 +206,12 @@ void StdEditorWindow::SetPageTab(int16_t tab) {
     Shared& s = S();
     // A tab no page has leaves everything as it is.
     if (!IsPageTab(tab, kFamilyStd.channels)) return;
-    const size_t c = Slot().Index();
     if (CurTab == tab) return;
-    const bool subOnly = TypeOf(s, static_cast<int64_t>(c)).SubOnly;
+    const bool subOnly = TypeOf(s, Slot()).SubOnly;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
               [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });
-    if (tab < kTabDelays) {
-        CurChannel = tab;
+    if (const std::optional<ChannelId> ch = ChannelId::Of(tab); ch && tab < kTabDelays) {
+        CurChannel = *ch;
         CurTab = tab;
         SetPageChannel();
         ShowChannelPage(s, Slot());
@@ -228,7 +227,7 @@ void StdEditorWindow::SetPageTab(int16_t tab) {
 }
 
 void StdEditorWindow::SetPageChannel() {
-    ArrangeChannelSections(*this, CurChannel < 2);
+    ArrangeChannelSections(*this, CurChannel.Number() < 2);
     FramePage[0].ZOrder(0);
 }
 

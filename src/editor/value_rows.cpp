@@ -100,7 +100,18 @@ SendResult LinkLimiterOf(Shared& s, SlotId slot, int16_t) { return LinkLimiter(s
 SendResult LinkEqBandOf(Shared& s, SlotId slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
-void ShowGainOf(Shared& s, SlotId slot, int16_t ch) { ShowGain(EditorFamilyOf(s, slot), ch); }
+// The gain rows' control index is their channel.
+SendResult SendGainOf(Shared& s, SlotId slot, int16_t i) {
+    const std::optional<ChannelId> ch = ChannelId::Of(i);
+    return ch ? SendGain(s, slot, *ch) : NothingSent();
+}
+SendResult LinkGainOf(Shared& s, SlotId slot, int16_t i) {
+    const std::optional<ChannelId> ch = ChannelId::Of(i);
+    return ch ? LinkGain(s, slot, *ch) : NothingSent();
+}
+void ShowGainOf(Shared& s, SlotId slot, int16_t i) {
+    if (const std::optional<ChannelId> ch = ChannelId::Of(i)) ShowGain(EditorFamilyOf(s, slot), *ch);
+}
 void ShowNoiseLevelOf(Shared& s, SlotId slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
 void ShowNoiseGateOf(Shared& s, SlotId slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
 void ShowCompressorOf(Shared& s, SlotId slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
@@ -108,14 +119,14 @@ void ShowLimiterOf(Shared& s, SlotId slot, int16_t) { ShowLimiter(EditorFamilyOf
 void ShowEqGainOf(Shared& s, SlotId slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
-uint8_t HeldGain(Shared& s, SlotId slot, int16_t ch) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, ch); }
+uint8_t HeldGain(Shared& s, SlotId slot, int16_t i) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, i); }
 uint8_t HeldNoiseLevel(Shared& s, SlotId slot, int16_t) { return static_cast<uint8_t>(NoiseGenerator(FamilyOf(s, slot)).level); }
 // A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
 template <const ValueFamily& V>
 uint8_t HeldDynamics(Shared& s, SlotId slot, int16_t index) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     const Family fam = FamilyOf(s, slot);
-    const int16_t ch = PageChannel(s, slot);
+    const ChannelId ch = PageChannel(s, slot);
     return row != nullptr ? static_cast<uint8_t>(row->held(fam, ch, row->value(fam, ch))) : 0;
 }
 template <const ValueFamily& V>
@@ -183,7 +194,7 @@ const ValueFamily kGainFamily{
     "Gain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.GainSliders[i], c.GainText[i]}; },
     kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte),
-    SendGain, ShowGainOf, LinkGain, nullptr, HeldGain, GainText,
+    SendGainOf, ShowGainOf, LinkGainOf, nullptr, HeldGain, GainText,
 };
 
 const ValueFamily kNoiseLevelFamily{

@@ -119,15 +119,14 @@ void Editor860RWindow::InputPlusLabels_Click(int16_t index) { SetPageTab(static_
 // Once View All has closed, recomputing a curve of the channel redraws this graph.
 void Editor860RWindow::ImgViewAll_Click() {
     ShowViewAll(S(), Slot());
-    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
-    RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
+    RedrawBandResp(S(), Slot(), EqBandBase860R[CurChannel.Index()]);
 }
 
 void Editor860RWindow::LblViewAll_Click() {
     ShowViewAll(S(), Slot());
-    const int16_t ch = std::clamp<int16_t>(CurChannel, 0, kChannels860R - 1);
-    if (ch < kInputs860R) {
-        RedrawBandResp(S(), Slot(), EqBandBase860R[static_cast<size_t>(ch)]);
+    const ChannelId ch = CurChannel;
+    if (ch.Number() < kInputs860R) {
+        RedrawBandResp(S(), Slot(), EqBandBase860R[ch.Index()]);
     } else {
         RedrawXoverResp(S(), Slot(), XoverFilter(Family860R(S(), Slot()).L, ch, 0));
     }
@@ -140,8 +139,8 @@ void Editor860RWindow::SetPageTab(int16_t tab) {
     if (CurTab == tab) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
     CurTab = tab;
-    if (tab < kChannels860R) {
-        CurChannel = tab;
+    if (const std::optional<ChannelId> ch = ChannelId::Of(tab); ch && tab < kChannels860R) {
+        CurChannel = *ch;
         SetPageChannel();
         ShowChannelPage(s, Slot());
         RedrawChannelResp(s, Slot(), tab);
@@ -154,7 +153,7 @@ void Editor860RWindow::SetPageTab(int16_t tab) {
 }
 
 void Editor860RWindow::SetPageChannel() {
-    const bool input = CurChannel < kInputs860R;
+    const bool input = CurChannel.Number() < kInputs860R;
     FrameCmpView.SetCaption(input ? "RMS Compressor" : "Peak Limiter");
     ArrangeChannelSections(*this, input);
     FrameCmpView.SetVisible(true);

@@ -98,7 +98,7 @@ void Editor860RWindow::ImageStandBy_Click() {
 void Editor860RWindow::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), CurTab, index); }
 
 int16_t Editor860RWindow::MeterSelTarget(int16_t label) const {
-    return label < kPageLabel ? label : CurChannel;
+    return label < kPageLabel ? label : CurChannel.Number();
 }
 
 void Editor860RWindow::LabelMeterSel_Click(int16_t index) {

@@ -21,7 +21,7 @@ constexpr std::size_t kSeveralDemoDevices = 5;
 // The device-memory bytes both families' presets write, at the places the family's layout names.
 // Data is the whole of device memory 0..768 in either image record, so one body serves both.
 void PresetDeviceBytes(Shared& s, SlotId slot, std::span<uint8_t> data) {
-    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     DevRec& d = s.Slot(slot).DevData;
     const auto byte = [&data](int16_t pos) -> uint8_t& {
         if (pos < 0 || static_cast<std::size_t>(pos) >= data.size()) throw std::out_of_range("device data position");
@@ -47,7 +47,7 @@ void PresetDeviceBytes(Shared& s, SlotId slot, std::span<uint8_t> data) {
 
 void PresetPrograms(Shared& s, SlotId slot) {
     DevRec& d = s.Slot(slot).DevData;
-    const int16_t last = TypeOf(s, slot.Number()).LastProgram;
+    const int16_t last = TypeOf(s, slot).LastProgram;
     for (int16_t p = 0; p <= last; ++p) {
         d.ProgState[static_cast<std::size_t>(p)] = 255;
         d.ProgName[static_cast<std::size_t>(p)] = std::string(EmptyProgNameText);
@@ -70,7 +70,7 @@ void SetUpDemoSlot(Shared& s, SlotId slot, int16_t type) {
 }  // namespace
 
 void LoadFactoryPreset(Shared& s, SlotId slot) {
-    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     const FamilyImage img = L.image(s.Slot(slot));
     const std::span<const uint8_t> factory = L.factoryImage();
     std::copy(factory.begin(), factory.end(), img.dsp.begin());

@@ -122,7 +122,7 @@ ReadReply ReadImageInto(ReadRecords& into, Shared& s, SlotId slot, const ReadPro
 }
 
 ReadReply ReadInfoInto(ReadRecords& into, Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
-    const DeviceType& type = TypeOf(s, slot.Number());
+    const DeviceType& type = TypeOf(s, slot);
     const FamilyLayout& L = into.Family;
     const ProgramLayout& programs = type.Programs;
     std::vector<uint8_t>& data = into.Data;
@@ -207,7 +207,7 @@ using ReadInto = ReadReply (*)(ReadRecords&, Shared&, SlotId, const ReadProgress
 // puts the copy into the slot only when every one was answered.
 ReadReply ReadWhole(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor,
                     std::initializer_list<ReadInto> reads) {
-    ReadRecords into(s.Slot(slot), TypeOf(s, slot.Number()).Family);
+    ReadRecords into(s.Slot(slot), TypeOf(s, slot).Family);
     for (const ReadInto read : reads) {
         const ReadReply how = read(into, s, slot, progress, closeEditor);
         if (how != ReadReply::Answered) return how;

@@ -95,7 +95,7 @@ std::string DeviceRowText(const Shared& s, SlotId slot, std::string_view name, b
 }
 
 std::string OfflineRowText(const Shared& s, SlotId slot) {
-    return DeviceRowText(s, slot, TypeOf(s, slot.Number()).ModelName, false);
+    return DeviceRowText(s, slot, TypeOf(s, slot).ModelName, false);
 }
 
 }  // namespace sonvela

@@ -104,11 +104,11 @@ SendResult SendCommand(Shared& s, SlotId slot, const Request& r, bool closeEdito
         if (hello.Answered()) AdoptHelloType(s, slot, hello.Value);
         return hello;
     }
-    return SendCommand(s, slot, ask::Plain(r, TypeOf(s, slot.Number()).Type), closeEditor);
+    return SendCommand(s, slot, ask::Plain(r, TypeOf(s, slot).Type), closeEditor);
 }
 
 SendResult SendCommandOfflineNow(Shared& s, SlotId slot, const Request& r) {
-    return Transact(s, slot, ask::Plain(r, TypeOf(s, slot.Number()).Type), OnSilence::TellNow);
+    return Transact(s, slot, ask::Plain(r, TypeOf(s, slot).Type), OnSilence::TellNow);
 }
 
 SendResult SendCommandQuiet(Shared& s, SlotId slot, const Request& r) {

@@ -43,7 +43,7 @@ constexpr int64_t kReadyRoomMs = 20;
 constexpr bool kCloseNoEditor = false;
 
 std::string ModelOf(const Shared& s, SlotId slot) {
-    return TrimBlanks(TypeOf(s, slot.Number()).ModelName);
+    return TrimBlanks(TypeOf(s, slot).ModelName);
 }
 
 bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }
@@ -123,7 +123,7 @@ public:
     // the load throws.
     void Build() {
         type_ = s_.Slot(slot_).DevType;
-        family_ = &TypeOf(s_, slot_.Number()).Family;
+        family_ = &TypeOf(s_, slot_).Family;
         const bool made = FoundEditorOf(s_, *family_, slot_) != nullptr;
         EditorForm* editor = EditorOf(s_, slot_);
         if (editor == nullptr || editor->Loaded()) return;

@@ -6,7 +6,7 @@
 namespace sonvela {
 
 std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, SlotId slot) {
-    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     const auto lastInput = static_cast<int16_t>(L.firstOutput - 1);
     const auto lastOutput = static_cast<int16_t>(L.channels - 1);
     return {{{0, lastInput, true, L.inputsLinkBit}, {L.firstOutput, lastOutput, false, false}}};
@@ -14,17 +14,18 @@ std::array<LinkGroup, 2> LinkGroupsOf(const Shared& s, SlotId slot) {
 
 LinkGroup OutputGroupOf(const Shared& s, SlotId slot) { return LinkGroupsOf(s, slot)[1]; }
 
-LinkMembers FindLinkMembers(const Shared& s, SlotId slot, int16_t ch, LinkKind kind) {
+LinkMembers FindLinkMembers(const Shared& s, SlotId slot, ChannelId ch, LinkKind kind) {
     LinkMembers members;
-    const FamilyLayout& L = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& L = TypeOf(s, slot).Family;
     const FamilyImageView image = L.imageView(s.Slot(slot));
     for (const LinkGroup& g : LinkGroupsOf(s, slot)) {
-        if (ch < g.First || ch > g.Last) continue;
+        const auto inGroup = [&g](ChannelId k) { return k.Number() >= g.First && k.Number() <= g.Last; };
+        if (!inGroup(ch)) continue;
         if ((kind == LinkKind::Inputs && !g.Inputs) || (kind == LinkKind::Outputs && g.Inputs)) return members;
-        const auto linked = [&](int16_t k) { return g.PairFlag ? InputsLinked(L, image) : ChannelLinked(L, image, k); };
+        const auto linked = [&](ChannelId k) { return g.PairFlag ? InputsLinked(L, image) : ChannelLinked(L, image, k); };
         if (!linked(ch)) return members;
-        for (int16_t k = g.First; k <= g.Last; ++k) {
-            if (k != ch && linked(k)) members.Add(k);
+        for (const ChannelId k : ChannelsOf(L)) {
+            if (inGroup(k) && k != ch && linked(k)) members.Add(k);
         }
         return members;
     }

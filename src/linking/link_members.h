@@ -49,20 +49,20 @@ enum class LinkKind { Any, Inputs, Outputs };
 // The other members of a group, in visiting order (at most three).
 class LinkMembers {
 public:
-    const int16_t* begin() const { return ch_.data(); }
-    const int16_t* end() const { return ch_.data() + n_; }
+    const ChannelId* begin() const { return ch_.data(); }
+    const ChannelId* end() const { return ch_.data() + n_; }
     int size() const { return n_; }
     bool empty() const { return n_ == 0; }
-    int16_t operator[](int i) const { return ch_.at(static_cast<std::size_t>(i)); }
-    void Add(int16_t ch) { ch_.at(static_cast<std::size_t>(n_++)) = ch; }
+    ChannelId operator[](int i) const { return ch_.at(static_cast<std::size_t>(i)); }
+    void Add(ChannelId ch) { ch_.at(static_cast<std::size_t>(n_++)) = ch; }
 
 private:
-    std::array<int16_t, 3> ch_{};
+    std::array<ChannelId, 3> ch_{kAllChannels[0], kAllChannels[0], kAllChannels[0]};
     int n_ = 0;
 };
 
 // The channels that follow the edited channel `ch` of `slot`, ascending, `ch` itself left out.
 // Empty when `ch` lies outside the family's channels, is not of `kind`, or is not a member.
-LinkMembers FindLinkMembers(const Shared& s, SlotId slot, int16_t ch, LinkKind kind = LinkKind::Any);
+LinkMembers FindLinkMembers(const Shared& s, SlotId slot, ChannelId ch, LinkKind kind = LinkKind::Any);
 
 }  // namespace sonvela

@@ -15,26 +15,26 @@ namespace sonvela {
 struct BandFrame;
 
 // The strip's links: each member takes the edited channel ch's value and is told to the editor.
-SendResult LinkDelay(Shared& s, SlotId slot, int16_t ch);
-SendResult LinkGain(Shared& s, SlotId slot, int16_t ch);
-SendResult LinkPolarity(Shared& s, SlotId slot, int16_t ch);
-SendResult LinkMute(Shared& s, SlotId slot, int16_t ch);
+SendResult LinkDelay(Shared& s, SlotId slot, ChannelId ch);
+SendResult LinkGain(Shared& s, SlotId slot, ChannelId ch);
+SendResult LinkPolarity(Shared& s, SlotId slot, ChannelId ch);
+SendResult LinkMute(Shared& s, SlotId slot, ChannelId ch);
 // pos: the edited output's position, 0 Left, 1 Right, 2 Sub.
 SendResult LinkSpeakerDrive(Shared& s, SlotId slot, int16_t pos);
 
 // Copy-and-send links: the edited channel ch is the channel page's its caller (the editor) shows.
-SendResult LinkNoiseGate(Shared& s, SlotId slot, int16_t ch);
-SendResult LinkCompressor(Shared& s, SlotId slot, int16_t ch);
-SendResult LinkLimiter(Shared& s, SlotId slot, int16_t ch);
+SendResult LinkNoiseGate(Shared& s, SlotId slot, ChannelId ch);
+SendResult LinkCompressor(Shared& s, SlotId slot, ChannelId ch);
+SendResult LinkLimiter(Shared& s, SlotId slot, ChannelId ch);
 // Band `row` of the edited channel ch (an EQ band's row on the channel, a crossover filter's k),
 // whole, onto each member of the frame's link group (commands/band_params.h): one request per
 // member, then its band's curve recomputed and told.
-SendResult LinkBand(Shared& s, SlotId slot, const BandFrame& f, int16_t ch, int16_t row);
+SendResult LinkBand(Shared& s, SlotId slot, const BandFrame& f, ChannelId ch, int16_t row);
 // f: 0 high-pass, 1 low-pass.
-SendResult LinkXover(Shared& s, SlotId slot, int16_t ch, int16_t f);
+SendResult LinkXover(Shared& s, SlotId slot, ChannelId ch, int16_t f);
 // row: the EQ row of the channel page, 0..16.
-SendResult LinkEqBand(Shared& s, SlotId slot, int16_t ch, int16_t row);
-SendResult LinkEqBypass(Shared& s, SlotId slot, int16_t ch);
-SendResult LinkEqFlat(Shared& s, SlotId slot, int16_t ch);
+SendResult LinkEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row);
+SendResult LinkEqBypass(Shared& s, SlotId slot, ChannelId ch);
+SendResult LinkEqFlat(Shared& s, SlotId slot, ChannelId ch);
 
 }  // namespace sonvela

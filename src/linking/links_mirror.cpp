@@ -16,10 +16,10 @@ namespace {
 // already in the model; the first failed send ends it and is returned. Nothing while the slot's
 // editor is not loaded: a link never makes a window.
 template <class Each>
-SendResult EachMember(const Family& fam, int16_t ch, LinkKind kind, Each each) {
+SendResult EachMember(const Family& fam, ChannelId ch, LinkKind kind, Each each) {
     if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
     SendResult last = NothingSent();
-    for (int16_t k : FindLinkMembers(fam.S(), fam.Slot(), ch, kind)) {
+    for (const ChannelId k : FindLinkMembers(fam.S(), fam.Slot(), ch, kind)) {
         last = each(k);
         if (last.Failed()) break;
     }
@@ -29,29 +29,30 @@ SendResult EachMember(const Family& fam, int16_t ch, LinkKind kind, Each each) {
 // Each member takes the edited channel's value of row p (read when the member's turn comes: members
 // never include the edited channel, so it stays as it was) through the row's setter, and is told to
 // the editor.
-SendResult LinkParamOf(const Family& fam, const ChannelParam* p, int16_t ch) {
+SendResult LinkParamOf(const Family& fam, const ChannelParam* p, ChannelId ch) {
     if (!HasParam(fam, *p, ch) || p->link == ParamLink::None) return NothingSent();
     const LinkKind kind = p->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
-    return EachMember(fam, ch, kind, [&](int16_t k) {
+    return EachMember(fam, ch, kind, [&](ChannelId k) {
         const SendResult r = SetParam(fam, *p, k, p->value(fam, ch));
         TellEditor(fam.S(), fam.Slot(), {p->part, k});
         return r;
     });
 }
 
-SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, int16_t ch) { return CopyOnFamily(s, slot, LinkParamOf, &p, ch); }
+SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch) { return CopyOnFamily(s, slot, LinkParamOf, &p, ch); }
 
 }  // namespace
 
-SendResult LinkDelay(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kDelayParam, ch); }
-SendResult LinkGain(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kGainParam, ch); }
-SendResult LinkPolarity(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kPolarityParam, ch); }
-SendResult LinkMute(Shared& s, SlotId slot, int16_t ch) { return LinkParam(s, slot, kMuteParam, ch); }
+SendResult LinkDelay(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kDelayParam, ch); }
+SendResult LinkGain(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kGainParam, ch); }
+SendResult LinkPolarity(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kPolarityParam, ch); }
+SendResult LinkMute(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kMuteParam, ch); }
 SendResult LinkSpeakerDrive(Shared& s, SlotId slot, int16_t pos) {
     const LinkGroup outputs = OutputGroupOf(s, slot);
-    if (pos < 0 || pos > outputs.Last - outputs.First) return NothingSent();
+    const std::optional<ChannelId> ch = ChannelId::Of(pos + outputs.First);
+    if (pos < 0 || pos > outputs.Last - outputs.First || !ch) return NothingSent();
     // One byte holds all three outputs: it is sent once per member, the last send the final state.
-    return LinkParam(s, slot, kSpeakerDriveParam, static_cast<int16_t>(pos + outputs.First));
+    return LinkParam(s, slot, kSpeakerDriveParam, *ch);
 }
 
 }  // namespace sonvela

@@ -29,7 +29,7 @@ public:
     KeptDialogs(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) {}
 
     void Show(SlotId slot) {
-        std::unique_ptr<F>& f = bySlot_[slot.Number()];
+        std::unique_ptr<F>& f = bySlot_[slot];
         if (!f) {
             f = std::make_unique<F>(rt_, s_, slot);
             f->KeepBuilt(true);
@@ -41,7 +41,7 @@ public:
 private:
     ui::Runtime& rt_;
     Shared& s_;
-    std::map<int16_t, std::unique_ptr<F>> bySlot_;
+    std::map<SlotId, std::unique_ptr<F>> bySlot_;
 };
 
 class Opener final : public ProgramDialogs {

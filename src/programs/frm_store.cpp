@@ -58,7 +58,7 @@ void FrmStore::Form_Load() {
     const Shared& s = s_;
     StoreProgress.SetVisible(false);
     StoreProgress.SetValue(0);
-    const int16_t last = TypeOf(s, slot_.Number()).LastProgram;
+    const int16_t last = TypeOf(s, slot_).LastProgram;
     PositionCombo.Clear();
     for (int16_t p = 0; p <= last; ++p) PositionCombo.AddItem(std::to_string(p + 1));
     FillProgramList(s, slot_, ProgramList);
@@ -124,7 +124,7 @@ void FrmStore::ProgramNameText_Change() {
 void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
     Shared& s = s_;
     const SlotId slot = slot_;
-    const DeviceType& type = TypeOf(s, slot.Number());
+    const DeviceType& type = TypeOf(s, slot);
     const std::span<uint8_t> dsp = type.Family.image(s.Slot(slot)).dsp;
     const auto nameAt = static_cast<int16_t>(type.Programs.nameAt);
     const auto progAt = static_cast<int16_t>(type.Programs.numberAt);

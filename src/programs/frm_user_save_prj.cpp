@@ -22,7 +22,7 @@ namespace {
 constexpr uint8_t kEmptyStatus = 255;
 constexpr uint8_t kStoreBlock = 32;
 
-const DeviceType& TypeAt(const Shared& s, SlotId slot) { return TypeOf(s, slot.Number()); }
+const DeviceType& TypeAt(const Shared& s, SlotId slot) { return TypeOf(s, slot); }
 
 // The whole record of position p (program bytes and the spare byte).
 std::span<uint8_t> Record(Shared& s, SlotId slot, int16_t p) {

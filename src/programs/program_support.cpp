@@ -46,7 +46,7 @@ void DesignProgramList(ui::ListBox& list, double left, double top) {
 void FillProgramList(const Shared& s, SlotId slot, ui::ListBox& list) {
     list.SetColumns(kProgramListColumns);
     list.Clear();
-    const int16_t last = TypeOf(s, slot.Number()).LastProgram;
+    const int16_t last = TypeOf(s, slot).LastProgram;
     for (int16_t p = 0; p <= last; ++p) list.AddItem(ProgramItem(s, slot, p));
     list.SetListIndex(0);
 }

@@ -37,19 +37,18 @@ constexpr std::array<std::string_view, 4> kCopyInputNames860R = {"In 1 L", "In 1
 
 namespace {
 
-int16_t ChannelBit(std::span<const uint8_t> dsp, int16_t pos, int16_t ch) {
+int16_t ChannelBit(std::span<const uint8_t> dsp, int16_t pos, ChannelId ch) {
     if (pos < 0 || static_cast<size_t>(pos) >= dsp.size()) throw std::out_of_range("image position");
-    if (ch < 0 || static_cast<size_t>(ch) >= BitMask.size()) return 0;
-    return (dsp[static_cast<size_t>(pos)] & BitMask[static_cast<size_t>(ch)]) != 0 ? 1 : 0;
+    return (dsp[static_cast<size_t>(pos)] & BitMask[ch.Index()]) != 0 ? 1 : 0;
 }
 
 }  // namespace
 
-int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, int16_t ch) {
+int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch) {
     return ChannelBit(dsp, L.eqBypassByte, ch);
 }
 
-int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, int16_t ch) { return ChannelBit(dsp, L.dynBypassByte, ch); }
+int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch) { return ChannelBit(dsp, L.dynBypassByte, ch); }
 
 const FamilyLayout kFamilyStd{
     .channels = 5,
@@ -356,9 +355,6 @@ bool IsProbeCode(uint8_t code) {
     return std::any_of(kDeviceTypes.begin(), kDeviceTypes.end(), [code](const DeviceType& t) { return t.ProbeCmd == code; });
 }
 
-const DeviceType& TypeOf(const Shared& s, int64_t slot) {
-    const std::optional<SlotId> id = SlotId::Of(slot);
-    return id ? TypeRow(s.Slot(*id).DevType) : kDeviceTypes[0];
-}
+const DeviceType& TypeOf(const Shared& s, SlotId slot) { return TypeRow(s.Slot(slot).DevType); }
 
 }  // namespace sonvela

@@ -4,8 +4,7 @@
 // a new difference is one more field here and the family stays data.
 //
 // The type byte comes from the device; a byte outside 0..3 reads as row 0, a standard model (the
-// 860R is exactly 3), and TypeOf reads a number that names no slot as row 0 too, so any byte reads
-// as one of the rows.
+// 860R is exactly 3), so any byte reads as one of the rows.
 
 #include <array>
 #include <cstddef>
@@ -129,9 +128,9 @@ extern const std::array<const FamilyLayout*, 2> kFamilyLayouts;
 
 // The flags a family keeps as one bit per channel in working memory `dsp`, their one home: channel
 // ch's whole EQ bypassed (the EQ bypass byte) and its compressor (inputs) or limiter (outputs)
-// bypassed (the dynamics-bypass byte); 1 bypassed, 0 active, and 0 for a ch outside 0..7.
-int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, int16_t ch);
-int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, int16_t ch);
+// bypassed (the dynamics-bypass byte); 1 bypassed, 0 active.
+int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch);
+int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch);
 
 extern const FamilyLayout kFamilyStd;
 extern const FamilyLayout kFamily860R;
@@ -213,8 +212,7 @@ bool IsDeviceType(int16_t type);
 int16_t ProbedType(int16_t probedType, uint8_t typeByte);
 // True when `code` is the probe code of some type.
 bool IsProbeCode(uint8_t code);
-// The row of slot's DevType (a type outside the table: row 0). A number that names no slot reads
-// as row 0 too, never as another slot's device.
-const DeviceType& TypeOf(const Shared& s, int64_t slot);
+// The row of slot's DevType (a type outside the table: row 0).
+const DeviceType& TypeOf(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -9,7 +9,7 @@ namespace sonvela {
 namespace {
 
 // The registry of the slot's family; nullptr in a program without one.
-EditorRegistry* RegistryOf(const Shared& s, SlotId slot) { return s.*TypeOf(s, slot.Number()).Family.editors; }
+EditorRegistry* RegistryOf(const Shared& s, SlotId slot) { return s.*TypeOf(s, slot).Family.editors; }
 
 }  // namespace
 

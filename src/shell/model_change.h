@@ -30,7 +30,7 @@ enum class ModelPart : uint8_t {
 
 struct ModelChange {
     ModelPart part;
-    int16_t ch = 0;  // the channel, where the parameter has one
+    ChannelId ch = kAllChannels[0];  // the channel, where the parameter has one
 };
 
 // Renders `change` on the editor of `slot` through the registry of its device type's family.

@@ -129,7 +129,7 @@ void App::ShowEditorOffline(SlotId slot, bool offline) {
     const Shared& s = *shared_;
     // The slot has at most one open window, of any family. Back on-line, only a window of its
     // device's family takes edits again: one of another family cannot show the device.
-    const FamilyLayout& ofDevice = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
     for (const FamilyLayout* family : kFamilyLayouts) {
         EditorForm* f = FoundEditorOf(s, *family, slot);
         if (f != nullptr && f->Loaded() && (offline || family == &ofDevice)) f->ShowOffline(offline);
@@ -138,7 +138,7 @@ void App::ShowEditorOffline(SlotId slot, bool offline) {
 
 void App::CloseEditorOfOtherModel(SlotId slot) {
     const Shared& s = *shared_;
-    const FamilyLayout& ofDevice = TypeOf(s, slot.Number()).Family;
+    const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
     EditorForm* other = nullptr;
     for (const FamilyLayout* family : kFamilyLayouts) {
         EditorForm* f = family != &ofDevice ? FoundEditorOf(s, *family, slot) : nullptr;

@@ -156,7 +156,7 @@ void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
     Shared& s = app_.State();
     const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
     if (!cur) return;
-    ui::Form* editor = FoundEditorOf(s, TypeOf(s, cur->Number()).Family, *cur);
+    ui::Form* editor = FoundEditorOf(s, TypeOf(s, *cur).Family, *cur);
     if (editor != nullptr && editor->Loaded()) sonvela::ShapeEqFilter_Click(s, *editor, index);
 }
 

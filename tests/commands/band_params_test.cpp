@@ -22,6 +22,7 @@
 #include "shell/slot_curves.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -65,7 +66,7 @@ TEST(BandRows, TheEqGainScaleReadsBytesAsHalfDecibels) {
         SCOPED_TRACE(b);
         EXPECT_EQ(g.byteOfStep(g.step(byte)), byte);
         EXPECT_EQ(g.snap(g.number(byte)), g.number(byte));
-        EXPECT_EQ(kBandGainParam.typed(fam, 0, 3, g.number(byte)), b);
+        EXPECT_EQ(kBandGainParam.typed(fam, Ch(0), 3, g.number(byte)), b);
     }
 }
 
@@ -101,7 +102,7 @@ TEST_F(BandRowsOnASlot, EachRowHoldsAValueToItsLimits) {
     for (const Case& c : cases) {
         const bool xover = c.row->frame == &kXoverFrame;
         SCOPED_TRACE(testing::Message() << c.row->name << " " << c.given);
-        EXPECT_EQ(c.row->held(fam, xover ? 3 : 0, xover ? 1 : 3, c.given), c.held);
+        EXPECT_EQ(c.row->held(fam, Ch(xover ? 3 : 0), xover ? 1 : 3, c.given), c.held);
     }
 }
 
@@ -133,11 +134,11 @@ TEST_F(BandRowsOnASlot, EachRowReadsAndWritesOnlyItsOwnBytes) {
         const bool xover = c.row->frame == &kXoverFrame;
         const int16_t ch = xover ? 3 : 0;
         const int16_t row = xover ? 0 : 3;
-        c.row->put(Fam(), ch, row, c.put);
+        c.row->put(Fam(), Ch(ch), row, c.put);
         ImageStdRec expected{};
         for (const auto& [at, byte] : c.bytes) expected.Dsp[static_cast<size_t>(at)] = byte;
         EXPECT_EQ(s_.Slot(kSlot).ParamImageStd.Dsp, expected.Dsp);
-        EXPECT_EQ(c.row->value(Fam(), ch, row), c.read);
+        EXPECT_EQ(c.row->value(Fam(), Ch(ch), row), c.read);
     }
 }
 
@@ -211,7 +212,7 @@ TEST_F(BandRowsOnASlot, ATypedNumberSnapsToWhatTheBandShows) {
         } else {
             BandType(c.type);
         }
-        EXPECT_EQ(c.row->typed(Fam(), xover ? 3 : 0, xover ? 1 : 3, c.typed), c.value);
+        EXPECT_EQ(c.row->typed(Fam(), Ch(xover ? 3 : 0), xover ? 1 : 3, c.typed), c.value);
     }
 }
 
@@ -243,7 +244,7 @@ protected:
     int16_t FirstOutput() { return Fam().L.firstOutput; }
     std::string Text(const BandParam& p) {
         const bool xover = p.frame == &kXoverFrame;
-        const BandValues v = BandImageValues(Fam(), *p.frame, xover ? FirstOutput() : int16_t{0}, xover ? 0 : 3);
+        const BandValues v = BandImageValues(Fam(), *p.frame, Ch(xover ? FirstOutput() : int16_t{0}), xover ? 0 : 3);
         return BandText(s_, p, v, v[p.at]);
     }
 
@@ -359,7 +360,7 @@ TEST_P(BandRowTexts, ATypedTextGivesTheValueTheBandShows) {
         s_.DecimalIsComma = c.comma;
         const bool xover = c.row->frame == &kXoverFrame;
         ASSERT_NE(c.row->ofText, nullptr);
-        EXPECT_EQ(c.row->ofText(Fam(), xover ? FirstOutput() : int16_t{0}, xover ? 0 : 3, c.text), c.value);
+        EXPECT_EQ(c.row->ofText(Fam(), Ch(xover ? FirstOutput() : int16_t{0}), xover ? 0 : 3, c.text), c.value);
     }
     // The rows no text is typed into: lists, the menu, "Byp" and the gain's scale.
     for (const BandParam* p : {&kBandTypeParam, &kBandBypassParam, &kBandGainParam, &kXoverSlopeParam}) {
@@ -379,8 +380,8 @@ protected:
         // InL's band 3: a low shelf at 1000 Hz, Q index 20, +3 dB, on; the filter at 1000 Hz,
         // slope 4.
         const Family fam = FamilyOf(S(), kSlot);
-        ASSERT_TRUE(SetBandValues(fam, kEqBandFrame, 0, 3, {2, 0, 1000, 20, 36}).Applied());
-        ASSERT_TRUE(SetBandValues(fam, kXoverFrame, Output(), 0, {1000, 4, 0, 0, 0}).Applied());
+        ASSERT_TRUE(SetBandValues(fam, kEqBandFrame, Ch(0), 3, {2, 0, 1000, 20, 36}).Applied());
+        ASSERT_TRUE(SetBandValues(fam, kXoverFrame, Ch(Output()), 0, {1000, 4, 0, 0, 0}).Applied());
         ClearSent();
     }
     bool Is860R() const { return GetParam() == 3; }
@@ -433,7 +434,7 @@ TEST_P(BandSetter, ARowSendsItsBandWithTheModelsOtherValuesAndKeepsIt) {
         SetUp();
         const bool xover = c.row->frame == &kXoverFrame;
         const Family fam = FamilyOf(S(), kSlot);
-        EXPECT_TRUE(SetBandParam(fam, *c.row, xover ? Output() : 0, xover ? 0 : 3, c.v).Applied());
+        EXPECT_TRUE(SetBandParam(fam, *c.row, Ch(xover ? Output() : 0), xover ? 0 : 3, c.v).Applied());
         ASSERT_EQ(Sent().size(), 1u);
         const uint8_t code = xover ? CmdSetXover : CmdSetEqBand;
         EXPECT_EQ(Sent()[0], Frame(code, {c.frame[0], c.frame[1], c.frame[2], c.frame[3], c.frame[4], c.frame[5],
@@ -458,15 +459,15 @@ TEST_P(BandSetter, TheModelsValuesFollowTheRow) {
     EXPECT_DOUBLE_EQ(unit(kBandGainParam), 3);
     EXPECT_DOUBLE_EQ(unit(kBandQParam), 1.1);  // a shelf: 0.1 + 0.05 x 20
 
-    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 5).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, Ch(0), 3, 5).Applied());
     EXPECT_EQ(unit(kBandTypeParam), 5);
     EXPECT_DOUBLE_EQ(unit(kBandQParam), 24);  // a notch: 20 + 4
-    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 0).Applied());
-    ASSERT_TRUE(SetBandParam(fam, kBandBypassParam, 0, 3, 1).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, Ch(0), 3, 0).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandBypassParam, Ch(0), 3, 1).Applied());
     EXPECT_EQ(unit(kBandBypassParam), 1.0);
     EXPECT_DOUBLE_EQ(unit(kBandGainParam), 0);
     for (double v : CurvesOf(S(), kSlot).BandResp[Band()]) ASSERT_EQ(v, 0.0);
-    ASSERT_TRUE(SetBandParam(fam, kXoverSlopeParam, Output(), 0, 7).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kXoverSlopeParam, Ch(Output()), 0, 7).Applied());
     EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, static_cast<int16_t>(Filter())), 7);
     EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, static_cast<int16_t>(Filter())), 1000);
 }
@@ -474,8 +475,8 @@ TEST_P(BandSetter, TheModelsValuesFollowTheRow) {
 // A set band is recomputed with its channel's sum: a bell of +6 dB at 1000 Hz lifts 1000 Hz by 6 dB.
 TEST_P(BandSetter, ASetBandIsRecomputed) {
     const Family fam = FamilyOf(S(), kSlot);
-    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 0, 3, 0).Applied());
-    ASSERT_TRUE(SetBandParam(fam, kBandGainParam, 0, 3, 42).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, Ch(0), 3, 0).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandGainParam, Ch(0), 3, 42).Applied());
     size_t at = 0;
     for (size_t i = 0; i < kPointCount; ++i) {
         if (std::abs(PointFreq[i] - 1000) < std::abs(PointFreq[at] - 1000)) at = i;
@@ -498,7 +499,7 @@ TEST_P(BandSetter, AFailedSendKeepsNothing) {
     for (const auto& [row, v] : cases) {
         SCOPED_TRACE(row->name);
         const bool xover = row->frame == &kXoverFrame;
-        EXPECT_TRUE(SetBandParam(fam, *row, xover ? Output() : 0, xover ? 0 : 3, v).Failed());
+        EXPECT_TRUE(SetBandParam(fam, *row, Ch(xover ? Output() : 0), xover ? 0 : 3, v).Failed());
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
     EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
@@ -511,10 +512,10 @@ TEST_P(BandSetter, ABandTheChannelLacksSendsNothing) {
     const Family fam = FamilyOf(S(), kSlot);
     const ImageStdRec image = Img();
     const Image860RRec image860R = Img860R();
-    EXPECT_TRUE(SetBandParam(fam, kBandGainParam, Output(), 5, 40).Applied());
-    EXPECT_TRUE(SetBandParam(fam, kXoverFreqParam, 0, 0, 100).Applied());
-    EXPECT_TRUE(SetBandParam(fam, kXoverSlopeParam, Output(), 2, 3).Applied());
-    EXPECT_TRUE(SetBandValues(fam, kXoverFrame, 1, 1, {1000, 3, 0, 0, 0}).Applied());
+    EXPECT_TRUE(SetBandParam(fam, kBandGainParam, Ch(Output()), 5, 40).Applied());
+    EXPECT_TRUE(SetBandParam(fam, kXoverFreqParam, Ch(0), 0, 100).Applied());
+    EXPECT_TRUE(SetBandParam(fam, kXoverSlopeParam, Ch(Output()), 2, 3).Applied());
+    EXPECT_TRUE(SetBandValues(fam, kXoverFrame, Ch(1), 1, {1000, 3, 0, 0, 0}).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, image.Dsp);
     EXPECT_EQ(Img860R().Dsp, image860R.Dsp);

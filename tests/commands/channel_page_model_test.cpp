@@ -13,6 +13,7 @@
 #include "shell/tables.h"
 #include "slot_fixture.h"
 #include "model_values.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -76,13 +77,13 @@ protected:
 };
 
 TEST_P(ChannelPageModelTest, KeptPagesHoldTheControlsRangesAndSendNothing) {
-    KeepChannelPage(S(), kSlot, GetParam().ch);
+    KeepChannelPage(S(), kSlot, Ch(GetParam().ch));
     ExpectKept();
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_P(ChannelPageModelTest, SentPagesLeaveTheDeviceHoldingWhatIsKept) {
-    ASSERT_TRUE(SendChannelPage(S(), kSlot, GetParam().ch).Applied());
+    ASSERT_TRUE(SendChannelPage(S(), kSlot, Ch(GetParam().ch)).Applied());
     ExpectKept();
     EXPECT_EQ(Sent().size(), GetParam().ch < 2 ? 22u : 10u);
     const Bytes device = DeviceWork();
@@ -96,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ChannelPageModelTest, testing::ValuesIn(kCases),
 TEST(ChannelPageModel, AChannelOutsideTheFamilyDoesNothing) {
     Shared s;
     const ImageStdRec before = s.Slots[2].ParamImageStd;
-    EXPECT_TRUE(SendChannelPage(s, *SlotId::Of(2), 5).Applied());
-    KeepChannelPage(s, *SlotId::Of(2), 5);
+    EXPECT_TRUE(SendChannelPage(s, *SlotId::Of(2), Ch(5)).Applied());
+    KeepChannelPage(s, *SlotId::Of(2), Ch(5));
     EXPECT_EQ(s.Slots[2].ParamImageStd.Dsp, before.Dsp);
 }
 

@@ -15,6 +15,13 @@
 namespace sonvela {
 namespace {
 
+// A channel number's link flag; a number no channel has reads as not linked.
+bool LinkedNumber(const Family& fam, int n) {
+    const std::optional<ChannelId> ch = ChannelId::Of(n);
+    return ch && ChannelLinked(fam, *ch);
+}
+
+
 using testing_support::Frame;
 
 TEST(DeviceWideEncoding, LedModeSwitchesAndLinkBytes) {
@@ -196,7 +203,7 @@ TEST_F(DeviceWideSetterTest, ChannelLinksAreBitsOfTheLinkByte) {
         EXPECT_EQ(InputsLinked(fam), c.inputsLinked);
         for (int16_t ch = -1; ch <= 7; ++ch) {
             const bool in = std::find(c.linked.begin(), c.linked.end(), ch) != c.linked.end();
-            EXPECT_EQ(ChannelLinked(fam, ch), in) << ch;
+            EXPECT_EQ(LinkedNumber(fam, ch), in) << ch;
         }
         EXPECT_EQ(Dsp(c.type, c.type == 3 ? 510 : 350), c.byte);
         EXPECT_EQ(Sent(), std::vector<testing_support::Bytes>{Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, c.byte})});
@@ -210,10 +217,10 @@ TEST_F(DeviceWideSetterTest, ALinkByteIsReadAndKeptWithTheFamilysBitsOnly) {
     Img().Dsp[350] = 0xE2;  // bits 1, 5, 6, 7: none of the standard models' links
     const Family fam = FamilyOf(S(), kSlot);
     EXPECT_FALSE(InputsLinked(fam));
-    for (int16_t ch = 0; ch <= 7; ++ch) EXPECT_FALSE(ChannelLinked(fam, ch)) << ch;
+    for (int16_t ch = 0; ch <= 7; ++ch) EXPECT_FALSE(LinkedNumber(fam, ch)) << ch;
     Img().Dsp[350] = 0xFF;
     EXPECT_TRUE(InputsLinked(fam));
-    EXPECT_FALSE(ChannelLinked(fam, 1));
+    EXPECT_FALSE(LinkedNumber(fam, 1));
     EXPECT_EQ(DeviceValue(fam, kChannelLinksParam), 29);
     EXPECT_EQ(Img().Dsp[350], 0xFF);
     StoreDeviceParam(fam, kChannelLinksParam, 0xFF);
@@ -223,10 +230,10 @@ TEST_F(DeviceWideSetterTest, ALinkByteIsReadAndKeptWithTheFamilysBitsOnly) {
     Img860R().Dsp[510] = 0xA1;
     const Family fam860R = FamilyOf(S(), kSlot);
     EXPECT_FALSE(InputsLinked(fam860R));  // no input pair bit on the 860R
-    EXPECT_TRUE(ChannelLinked(fam860R, 0));
-    EXPECT_TRUE(ChannelLinked(fam860R, 5));
-    EXPECT_FALSE(ChannelLinked(fam860R, 4));
-    EXPECT_FALSE(ChannelLinked(fam860R, 7));
+    EXPECT_TRUE(LinkedNumber(fam860R, 0));
+    EXPECT_TRUE(LinkedNumber(fam860R, 5));
+    EXPECT_FALSE(LinkedNumber(fam860R, 4));
+    EXPECT_FALSE(LinkedNumber(fam860R, 7));
     StoreDeviceParam(fam860R, kChannelLinksParam, 0xA1);
     EXPECT_EQ(Img860R().Dsp[510], 0x21);
     EXPECT_TRUE(Sent().empty());

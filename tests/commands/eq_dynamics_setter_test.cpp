@@ -13,6 +13,7 @@
 #include "model_values.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -120,7 +121,7 @@ protected:
 TEST_P(DynamicsSetter, NoiseGateOfInRWritesItsFourBytesAndSendsThem) {
     const Family fam = FamilyOf(S(), kSlot);
     // InR sits at 80 on both families.
-    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, 1, {0, 3, 5, 10}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, Ch(1), {0, 3, 5, 10}).Applied());
     EXPECT_EQ(Dsp(80), 0);
     EXPECT_EQ(Dsp(81), 3);
     EXPECT_EQ(Dsp(82), 5);
@@ -130,9 +131,9 @@ TEST_P(DynamicsSetter, NoiseGateOfInRWritesItsFourBytesAndSendsThem) {
 
     // Out of range: the bypass as 1, every index at its last.
     ClearSent();
-    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, 1, {7, 200, 200, 200}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, Ch(1), {7, 200, 200, 200}).Applied());
     EXPECT_EQ(Sent().at(0), Frame(kCmdSetNoiseGate, {1, 0, 0, 0, 1, 6, 12, 28}));
-    const BlockValues held = BlockValuesAt(fam, kNoiseGateBlock, 1);
+    const BlockValues held = BlockValuesAt(fam, kNoiseGateBlock, Ch(1));
     EXPECT_EQ(held[0], 1);
     EXPECT_EQ(held[1], 6);
     EXPECT_EQ(held[2], 12);
@@ -141,17 +142,17 @@ TEST_P(DynamicsSetter, NoiseGateOfInRWritesItsFourBytesAndSendsThem) {
 
 TEST_P(DynamicsSetter, CompressorBypassAndParameterShareOneFrame) {
     const Family fam = FamilyOf(S(), kSlot);
-    EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, 0, 1).Applied());
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, Ch(0), 1).Applied());
     EXPECT_EQ(Dsp(DynBypassByte()) & 1, 1);
     EXPECT_EQ(DynFlagOf(S(), kSlot, 0), 1);
-    EXPECT_TRUE(sonvela::SetParam(fam, kCmpRatioParam, 0, 2).Applied());  // ratio 4:1
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpRatioParam, Ch(0), 2).Applied());  // ratio 4:1
     EXPECT_EQ(Dsp(9), 2);
-    EXPECT_TRUE(sonvela::SetParam(fam, kCmpMakeUpParam, 0, 99).Applied());  // make-up past 12 dB
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpMakeUpParam, Ch(0), 99).Applied());  // make-up past 12 dB
     EXPECT_EQ(Dsp(13), 24);
     ASSERT_EQ(Sent().size(), 3u);
     EXPECT_EQ(Sent()[2], Frame(kCmdSetDynamics, {0, 1, Dsp(8), 2, Dsp(10), Dsp(11), Dsp(12), 24}));
 
-    EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, 0, 0).Applied());
+    EXPECT_TRUE(sonvela::SetParam(fam, kCmpBypassParam, Ch(0), 0).Applied());
     EXPECT_EQ(Dsp(DynBypassByte()) & 1, 0);
     EXPECT_EQ(DynFlagOf(S(), kSlot, 0), 0);
 }
@@ -160,9 +161,9 @@ TEST_P(DynamicsSetter, LimiterOfAnOutputAndNothingOnAnInput) {
     const Family fam = FamilyOf(S(), kSlot);
     const int16_t out = FirstOutput();
     const int16_t l = LimOfs(out);
-    EXPECT_TRUE(sonvela::SetParam(fam, kLimBypassParam, out, 1).Applied());
+    EXPECT_TRUE(sonvela::SetParam(fam, kLimBypassParam, Ch(out), 1).Applied());
     EXPECT_NE(Dsp(DynBypassByte()) & (1 << out), 0);
-    EXPECT_TRUE(SetParamBlock(fam, kLimiterBlock, out, {1, 255, 49, 7}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kLimiterBlock, Ch(out), {1, 255, 49, 7}).Applied());
     EXPECT_EQ(Dsp(l), 150);
     EXPECT_EQ(Dsp(l + 1), 49);
     EXPECT_EQ(Dsp(l + 2), 7);
@@ -170,8 +171,8 @@ TEST_P(DynamicsSetter, LimiterOfAnOutputAndNothingOnAnInput) {
     EXPECT_EQ(Sent()[1], Frame(kCmdSetDynamics, {static_cast<uint8_t>(out), 1, 0, 0, 0, 150, 49, 7}));
 
     ClearSent();
-    EXPECT_TRUE(SetParamBlock(fam, kLimiterBlock, 0, {0, 1, 1, 1}).Applied());
-    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, out, {0, 1, 1, 1}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kLimiterBlock, Ch(0), {0, 1, 1, 1}).Applied());
+    EXPECT_TRUE(SetParamBlock(fam, kNoiseGateBlock, Ch(out), {0, 1, 1, 1}).Applied());
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -180,7 +181,7 @@ TEST_P(DynamicsSetter, EqBandWritesTheModelTheImageAndTheMaskThenSends) {
     const auto band = static_cast<int16_t>(BandBase(out) + 2);
     const int16_t o = BandOfs(band);
     KeepBand(S(), kSlot, kBandTypeParam, band, 1);  // a shelf
-    EXPECT_TRUE(SetEqBand(S(), kSlot, out, 2, {1234, 100, 30}).Applied());
+    EXPECT_TRUE(SetEqBand(S(), kSlot, Ch(out), 2, {1234, 100, 30}).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandFreqParam, band), 1234);
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandQParam, band), 5.1);
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, band), 0);
@@ -196,7 +197,7 @@ TEST_P(DynamicsSetter, EqBandWritesTheModelTheImageAndTheMaskThenSends) {
     const auto last = static_cast<int16_t>(BandBase(out) + 4);
     Dsp(BandOfs(last)) = 9;
     KeepBand(S(), kSlot, kBandBypassParam, last, 1);
-    EXPECT_TRUE(SetEqBand(S(), kSlot, out, 4, {25000, 250, 200}).Applied());
+    EXPECT_TRUE(SetEqBand(S(), kSlot, Ch(out), 4, {25000, 250, 200}).Applied());
     EXPECT_EQ(Dsp(BandOfs(last)), 0);
     EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, last), 1);
     EXPECT_EQ(Dsp(MaskOfs(out)), 0);
@@ -206,15 +207,15 @@ TEST_P(DynamicsSetter, EqBandWritesTheModelTheImageAndTheMaskThenSends) {
 
     // An output has five rows.
     ClearSent();
-    EXPECT_TRUE(SetEqBand(S(), kSlot, out, 5, {1000, 0, 30}).Applied());
+    EXPECT_TRUE(SetEqBand(S(), kSlot, Ch(out), 5, {1000, 0, 30}).Applied());
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_P(DynamicsSetter, ChannelEqBypassSetsTheBitAndTheFlag) {
-    EXPECT_TRUE(SetEqBypass(S(), kSlot, 1, 5).Applied());
+    EXPECT_TRUE(SetEqBypass(S(), kSlot, Ch(1), 5).Applied());
     EXPECT_EQ(Dsp(EqBypassByte()) & 2, 2);
     EXPECT_EQ(EqBypassOf(S(), kSlot, 1), 1);
-    EXPECT_TRUE(SetEqBypass(S(), kSlot, 1, 0).Applied());
+    EXPECT_TRUE(SetEqBypass(S(), kSlot, Ch(1), 0).Applied());
     EXPECT_EQ(Dsp(EqBypassByte()) & 2, 0);
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[0], Frame(kCmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1}));

@@ -13,6 +13,7 @@
 #include "commands/polarity_mute.h"
 #include "commands/routing.h"
 #include "slot_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -102,11 +103,11 @@ protected:
 TEST_P(ChannelSetters, GainAndDelayStoreAndSendWithoutAWindow) {
     const ChannelCase& c = GetParam();
     const auto ch = static_cast<uint8_t>(c.ch);
-    EXPECT_TRUE(SetGain(S(), kSlot, c.ch, 121).Applied());
+    EXPECT_TRUE(SetGain(S(), kSlot, Ch(c.ch), 121).Applied());
     EXPECT_EQ(Dsp(c.gainAt), 121);
-    EXPECT_TRUE(SetGain(S(), kSlot, c.ch, 200).Applied());  // held at +12 dB
+    EXPECT_TRUE(SetGain(S(), kSlot, Ch(c.ch), 200).Applied());  // held at +12 dB
     EXPECT_EQ(Dsp(c.gainAt), 144);
-    EXPECT_TRUE(SetDelay(S(), kSlot, c.ch, 40, 7).Applied());
+    EXPECT_TRUE(SetDelay(S(), kSlot, Ch(c.ch), 40, 7).Applied());
     EXPECT_EQ((std::vector<int>{Dsp(c.delayAt), Dsp(c.delayAt + 1), Dsp(c.delayAt + 2)}), (std::vector<int>{0, 40, 7}));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(1, {ch, 0, 0, 0, 0, 0, 0, 121}), Frame(1, {ch, 0, 0, 0, 0, 0, 0, 144}),
                                           Frame(2, {ch, 0, 0, 0, 0, 0, 40, 7})}));
@@ -118,11 +119,11 @@ TEST_P(ChannelSetters, PolarityAndMuteRebuildTheirBitBytes) {
     const int32_t polarityAt = c.type == 3 ? 505 : 345;
     const int32_t muteAt = c.type == 3 ? 504 : 344;
     Dsp(polarityAt) = 0x81;  // channel 0 inverted, and a stray bit the rebuild cleans
-    EXPECT_TRUE(SetPolarity(S(), kSlot, c.ch, true).Applied());
+    EXPECT_TRUE(SetPolarity(S(), kSlot, Ch(c.ch), true).Applied());
     EXPECT_EQ(Dsp(polarityAt), 1 | (1 << c.ch));
-    EXPECT_TRUE(SetMute(S(), kSlot, c.ch, true).Applied());
+    EXPECT_TRUE(SetMute(S(), kSlot, Ch(c.ch), true).Applied());
     EXPECT_EQ(Dsp(muteAt), 1 << c.ch);
-    EXPECT_TRUE(SetMute(S(), kSlot, c.ch, false).Applied());
+    EXPECT_TRUE(SetMute(S(), kSlot, Ch(c.ch), false).Applied());
     EXPECT_EQ(Dsp(muteAt), 0);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(3, {ch, 0, 0, 0, 0, 0, 0, 1}), Frame(9, {ch, 0, 0, 0, 0, 0, 0, 1}),
                                           Frame(9, {ch, 0, 0, 0, 0, 0, 0, 0})}));
@@ -144,8 +145,8 @@ TEST(DelayLimits, TheSetterHoldsTheWholeMillisecondsToTheType) {
         s.Slots[5].DevType = static_cast<int16_t>(c.type);
         s.Session.DemoMode = true;  // nothing goes out
         SCOPED_TRACE(testing::Message() << c.type << "/" << c.ch);
-        EXPECT_EQ(DelayWholeMax(s, *SlotId::Of(5), c.ch), c.longest);
-        EXPECT_TRUE(SetDelay(s, *SlotId::Of(5), c.ch, 5000, 0).Applied());
+        EXPECT_EQ(DelayWholeMax(s, *SlotId::Of(5), Ch(c.ch)), c.longest);
+        EXPECT_TRUE(SetDelay(s, *SlotId::Of(5), Ch(c.ch), 5000, 0).Applied());
         const int32_t at = c.type == 3 ? std::array<int32_t, 7>{5, 85, 165, 245, 325, 373, 421}[static_cast<size_t>(c.ch)]
                                        : std::array<int32_t, 5>{5, 85, 162, 210, 258}[static_cast<size_t>(c.ch)];
         const auto dsp = [&](int32_t i) {
@@ -189,10 +190,10 @@ TEST_F(InputSetters, The860RMixerAndOutputCellsSendTheirWholeRow) {
     for (size_t i = 0; i < 4; ++i) data[kMixerAddr + 4 + i] = static_cast<uint8_t>(i);
     EXPECT_TRUE(SetMixerCell(S(), kSlot, 6, 0xFF).Applied());  // input 1, source 2
     EXPECT_EQ(data[kMixerAddr + 6], 158);
-    EXPECT_TRUE(SetOutputCell(S(), kSlot, 5, 2, RoutingCellByte(true, 8)).Applied());
+    EXPECT_TRUE(SetOutputCell(S(), kSlot, Ch(5), 2, RoutingCellByte(true, 8)).Applied());
     const auto& dsp = Img860R().Dsp;
     EXPECT_EQ(dsp[368 + 2], 136);
-    EXPECT_TRUE(SetOutputCell(S(), kSlot, 3, 0, 128).Applied());  // an input has no cells
+    EXPECT_TRUE(SetOutputCell(S(), kSlot, Ch(3), 0, 128).Applied());  // an input has no cells
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(28, {1, 0, 0, 0, 0, 1, 158, 3}),
                                           Frame(8, {5, 0, 0, 0, dsp[368], dsp[369], 136, dsp[371]})}));
 }
@@ -206,8 +207,8 @@ TEST_F(InputSetters, TheRoutingOfTheOtherFamilyIsNeitherSentNorKept) {
         SendResult (*set)(Shared& s, SlotId slot);
     };
     const Case cases[] = {
-        {"choice on an 860R output", 3, [](Shared& s, SlotId slot) { return SetOutputRouting(s, slot, 5, 1); }},
-        {"cell on a standard output", 0, [](Shared& s, SlotId slot) { return SetOutputCell(s, slot, 3, 0, 158); }},
+        {"choice on an 860R output", 3, [](Shared& s, SlotId slot) { return SetOutputRouting(s, slot, Ch(5), 1); }},
+        {"cell on a standard output", 0, [](Shared& s, SlotId slot) { return SetOutputCell(s, slot, Ch(3), 0, 158); }},
         {"mixer cell of a standard input", 0, [](Shared& s, SlotId slot) { return SetMixerCell(s, slot, 1, 158); }},
     };
     for (const Case& c : cases) {

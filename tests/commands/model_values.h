@@ -13,26 +13,27 @@
 #include "commands/params.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 
 inline int32_t ModelValue(Shared& s, SlotId slot, const ChannelParam& p, int16_t ch) {
-    return p.value(FamilyOf(s, slot), ch);
+    return p.value(FamilyOf(s, slot), Ch(ch));
 }
 inline int16_t ModelValue(Shared& s, SlotId slot, const DeviceParam& p) { return DeviceValue(FamilyOf(s, slot), p); }
 inline void KeepValue(Shared& s, SlotId slot, const ChannelParam& p, int16_t ch, int32_t v) {
-    StoreParam(FamilyOf(s, slot), p, ch, v);
+    StoreParam(FamilyOf(s, slot), p, Ch(ch), v);
 }
 inline void KeepValue(Shared& s, SlotId slot, const DeviceParam& p, int32_t v) { StoreDeviceParam(FamilyOf(s, slot), p, v); }
 
 // Channel ch's EQ bypass and dynamics bypass, each its bit of a byte of the family's image.
 inline int16_t EqBypassOf(Shared& s, SlotId slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
-    return ChanEqBypass(fam.L, fam.Dsp(), ch);
+    return ChanEqBypass(fam.L, fam.Dsp(), Ch(ch));
 }
 inline int16_t DynFlagOf(Shared& s, SlotId slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
-    return DynFlag(fam.L, fam.Dsp(), ch);
+    return DynFlag(fam.L, fam.Dsp(), Ch(ch));
 }
 inline void KeepFlagBit(Shared& s, SlotId slot, int16_t FamilyLayout::*byte, int16_t ch, bool on) {
     const Family fam = FamilyOf(s, slot);
@@ -49,7 +50,7 @@ struct RowValue {
     const BandParam* row;
     ParamValue value;
 };
-inline void KeepBandRows(const Family& fam, const BandFrame& f, int16_t ch, int16_t row, std::initializer_list<RowValue> values) {
+inline void KeepBandRows(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, std::initializer_list<RowValue> values) {
     BandValues v = BandValuesAt(fam, f, ch, row);
     for (const RowValue& r : values) v[r.row->at] = r.value;
     StoreBandValues(fam, f, ch, row, v);
@@ -63,14 +64,14 @@ inline double BandUnit(Shared& s, SlotId slot, const BandParam& p, int16_t band)
 }
 inline void KeepBand(Shared& s, SlotId slot, const BandParam& p, int16_t band, double x) {
     const Family fam = FamilyOf(s, slot);
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     if (EqBandRow(fam.L, band, ch, row)) KeepBandRows(fam, kEqBandFrame, ch, row, {{&p, p.typed(fam, ch, row, x)}});
 }
 // The same band whole and on: its filter type, frequency (whole Hz), Q index and gain byte.
 inline void KeepEqBand(Shared& s, SlotId slot, int16_t band, int16_t type, int32_t hz, int32_t q, int32_t gainByte) {
     const Family fam = FamilyOf(s, slot);
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     if (!EqBandRow(fam.L, band, ch, row)) return;
     KeepBandRows(fam, kEqBandFrame, ch, row,
@@ -82,15 +83,15 @@ inline void KeepEqBand(Shared& s, SlotId slot, int16_t band, int16_t type, int32
 inline int16_t XoverChannel(const Family& fam, int16_t filter) { return static_cast<int16_t>(fam.L.firstOutput + filter / 2); }
 inline int32_t XoverValue(Shared& s, SlotId slot, const BandParam& p, int16_t filter) {
     const Family fam = FamilyOf(s, slot);
-    return p.value(fam, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2));
+    return p.value(fam, Ch(XoverChannel(fam, filter)), static_cast<int16_t>(filter % 2));
 }
 inline void KeepXover(Shared& s, SlotId slot, const BandParam& p, int16_t filter, int32_t v) {
     const Family fam = FamilyOf(s, slot);
-    KeepBandRows(fam, kXoverFrame, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2), {{&p, v}});
+    KeepBandRows(fam, kXoverFrame, Ch(XoverChannel(fam, filter)), static_cast<int16_t>(filter % 2), {{&p, v}});
 }
 inline void KeepXoverFilter(Shared& s, SlotId slot, int16_t filter, int32_t hz, int32_t code) {
     const Family fam = FamilyOf(s, slot);
-    KeepBandRows(fam, kXoverFrame, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2),
+    KeepBandRows(fam, kXoverFrame, Ch(XoverChannel(fam, filter)), static_cast<int16_t>(filter % 2),
                  {{&kXoverFreqParam, hz}, {&kXoverSlopeParam, code}});
 }
 
@@ -98,23 +99,23 @@ inline void KeepXoverFilter(Shared& s, SlotId slot, int16_t filter, int32_t hz, 
 // recomputed from the model as the program computes them, each with its channel's sum.
 inline void RecalcModelBand(Shared& s, SlotId slot, int16_t band) {
     const Family fam = FamilyOf(s, slot);
-    int16_t ch = 0;
+    ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     if (EqBandRow(fam.L, band, ch, row)) kEqBandFrame.recalc(fam, ch, row);
 }
 inline void RecalcModelXover(Shared& s, SlotId slot, int16_t filter) {
     const Family fam = FamilyOf(s, slot);
-    kXoverFrame.recalc(fam, XoverChannel(fam, filter), static_cast<int16_t>(filter % 2));
+    kXoverFrame.recalc(fam, Ch(XoverChannel(fam, filter)), static_cast<int16_t>(filter % 2));
 }
 inline void RecalcModelChannel(Shared& s, SlotId slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
-    for (int16_t row = 0; row < BandCount(fam, kEqBandFrame, ch); ++row) kEqBandFrame.recalc(fam, ch, row);
+    for (int16_t row = 0; row < BandCount(fam, kEqBandFrame, Ch(ch)); ++row) kEqBandFrame.recalc(fam, Ch(ch), row);
 }
 
 // The link flags, bits of the link byte (kChannelLinksParam): the standard models' input pair and a
 // channel's membership of its group, set or cleared one at a time as a link box is.
 inline bool InputsLinkedOf(Shared& s, SlotId slot) { return InputsLinked(FamilyOf(s, slot)); }
-inline bool ChannelLinkedOf(Shared& s, SlotId slot, int16_t ch) { return ChannelLinked(FamilyOf(s, slot), ch); }
+inline bool ChannelLinkedOf(Shared& s, SlotId slot, int16_t ch) { return ChannelLinked(FamilyOf(s, slot), Ch(ch)); }
 inline void KeepLinkBit(Shared& s, SlotId slot, uint8_t bit, bool on) {
     const Family fam = FamilyOf(s, slot);
     const auto byte = static_cast<uint8_t>(DeviceValue(fam, kChannelLinksParam));

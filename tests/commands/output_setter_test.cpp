@@ -12,6 +12,7 @@
 #include "model_values.h"
 #include "shell/device_types.h"
 #include "slot_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -47,11 +48,11 @@ TEST(XoverEncoding, SlopeCodesAndFilterNumbers) {
         EXPECT_EQ(XoverSlopeCode(c.item, c.stored), c.code);
     }
     // f = 2 (ch - first output) + k: Left HP 0 .. Sub LP 5.
-    EXPECT_EQ(XoverFilter(kFamilyStd, 2, 0), 0);
-    EXPECT_EQ(XoverFilter(kFamilyStd, 3, 1), 3);
-    EXPECT_EQ(XoverFilter(kFamilyStd, 4, 1), 5);
-    EXPECT_EQ(XoverFilter(kFamily860R, 4, 0), 0);
-    EXPECT_EQ(XoverFilter(kFamily860R, 6, 1), 5);
+    EXPECT_EQ(XoverFilter(kFamilyStd, Ch(2), 0), 0);
+    EXPECT_EQ(XoverFilter(kFamilyStd, Ch(3), 1), 3);
+    EXPECT_EQ(XoverFilter(kFamilyStd, Ch(4), 1), 5);
+    EXPECT_EQ(XoverFilter(kFamily860R, Ch(4), 0), 0);
+    EXPECT_EQ(XoverFilter(kFamily860R, Ch(6), 1), 5);
 }
 
 TEST(SpeakerDriveEncoding, TwoBitsPerOutputLeftLowest) {
@@ -99,7 +100,7 @@ TEST_F(OutputSetterTest, XoverSetsTheImageAndFrameOnASlotWithoutEditor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " ch " << c.ch << " k " << c.k);
         Open(c.type);
-        EXPECT_TRUE(SetXover(S(), kSlot, c.ch, c.k, c.hz, c.slope).Applied());
+        EXPECT_TRUE(SetXover(S(), kSlot, Ch(c.ch), c.k, c.hz, c.slope).Applied());
         ASSERT_EQ(Sent().size(), 1u);
         EXPECT_EQ(Sent()[0], Frame(CmdSetXover, {static_cast<uint8_t>(c.ch), static_cast<uint8_t>(c.k), 0, 0, 0,
                                                   c.bytes[0], c.bytes[1], c.bytes[2]}));
@@ -119,8 +120,8 @@ TEST_F(OutputSetterTest, AFilterTheChannelLacksKeepsNothing) {
         const Image860RRec image860R = Img860R();
         const int16_t output = type == 3 ? 4 : 2;
         for (const auto& [ch, k] : {std::pair<int16_t, int16_t>{0, 0}, {1, 1}, {output, 2}, {output, -1}}) {
-            StoreXover(S(), kSlot, ch, k, 1000, 4);
-            static_cast<void>(SetXover(S(), kSlot, ch, k, 1000, 4));
+            StoreXover(S(), kSlot, Ch(ch), k, 1000, 4);
+            static_cast<void>(SetXover(S(), kSlot, Ch(ch), k, 1000, 4));
         }
         EXPECT_EQ(Img().Dsp, image.Dsp);
         EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
@@ -142,8 +143,8 @@ TEST_F(OutputSetterTest, SpeakerDriveAndRoutingSetTheImageAndSend) {
     }
     // Right to "Input L+R"; a choice past the list is its last item.
     Open(0);
-    EXPECT_TRUE(SetOutputRouting(S(), kSlot, 3, 2).Applied());
-    EXPECT_TRUE(SetOutputRouting(S(), kSlot, 4, 9).Applied());
+    EXPECT_TRUE(SetOutputRouting(S(), kSlot, Ch(3), 2).Applied());
+    EXPECT_TRUE(SetOutputRouting(S(), kSlot, Ch(4), 9).Applied());
     EXPECT_EQ(Img().Dsp[OutBaseStd[1]], 2);
     EXPECT_EQ(Img().Dsp[OutBaseStd[2]], 2);
     ASSERT_EQ(Sent().size(), 2u);

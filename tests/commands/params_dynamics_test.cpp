@@ -14,6 +14,7 @@
 #include "shell/tables.h"
 #include "slot_fixture.h"
 #include "model_values.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -110,9 +111,9 @@ protected:
     }
     void Prime() {
         Img().Dsp[DynBypassByteStd] = 0;
-        ASSERT_TRUE(SetParamBlock(Fam(), kNoiseGateBlock, 1, {0, 2, 4, 6}).Applied());
-        ASSERT_TRUE(SetParamBlock(Fam(), kCompressorBlock, 1, {0, 10, 1, 20, 3, 4, 5}).Applied());
-        ASSERT_TRUE(SetParamBlock(Fam(), kLimiterBlock, 3, {0, 30, 7, 9}).Applied());
+        ASSERT_TRUE(SetParamBlock(Fam(), kNoiseGateBlock, Ch(1), {0, 2, 4, 6}).Applied());
+        ASSERT_TRUE(SetParamBlock(Fam(), kCompressorBlock, Ch(1), {0, 10, 1, 20, 3, 4, 5}).Applied());
+        ASSERT_TRUE(SetParamBlock(Fam(), kLimiterBlock, Ch(3), {0, 30, 7, 9}).Applied());
         ClearSent();
     }
     Family Fam() { return FamilyOf(S(), kSlot); }
@@ -147,19 +148,19 @@ TEST_F(DynamicsRowSetter, ARowSendsItsBlockWithTheModelsOtherValuesAndKeepsItsVa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row->name);
         Prime();  // every case from the same values
-        EXPECT_TRUE(SetParam(Fam(), *c.row, c.ch, c.given).Applied());
+        EXPECT_TRUE(SetParam(Fam(), *c.row, Ch(c.ch), c.given).Applied());
         EXPECT_EQ(Sent(), std::vector<Bytes>{c.frame});
         EXPECT_EQ(Img().Dsp[static_cast<size_t>(c.at)], c.kept);
     }
 }
 
 TEST_F(DynamicsRowSetter, TheSwitchesKeepDynFlagAndTheirChannelsBit) {
-    EXPECT_TRUE(SetParam(Fam(), kCmpBypassParam, 1, 1).Applied());
-    EXPECT_TRUE(SetParam(Fam(), kLimBypassParam, 3, 1).Applied());
+    EXPECT_TRUE(SetParam(Fam(), kCmpBypassParam, Ch(1), 1).Applied());
+    EXPECT_TRUE(SetParam(Fam(), kLimBypassParam, Ch(3), 1).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 2 + 8);
     EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
     EXPECT_EQ(DynFlagOf(S(), kSlot, 3), 1);
-    EXPECT_TRUE(SetParam(Fam(), kCmpBypassParam, 1, 0).Applied());
+    EXPECT_TRUE(SetParam(Fam(), kCmpBypassParam, Ch(1), 0).Applied());
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], 8);
     EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 0);
 }
@@ -167,16 +168,16 @@ TEST_F(DynamicsRowSetter, TheSwitchesKeepDynFlagAndTheirChannelsBit) {
 // A whole block in its one frame, every value held to its row; a channel of the other kind has no
 // such row and sends nothing.
 TEST_F(DynamicsRowSetter, ABlockGoesInOneFrameAndOnlyOnItsKind) {
-    EXPECT_TRUE(SetParamBlock(Fam(), kCompressorBlock, 1, {3, 151, 31, 101, 30, 30, 25}).Applied());
+    EXPECT_TRUE(SetParamBlock(Fam(), kCompressorBlock, Ch(1), {3, 151, 31, 101, 30, 30, 25}).Applied());
     EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(CmdSetDynamics, {1, 1, 150, 30, 100, 29, 29, 24})});
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 88, Img().Dsp.begin() + 94), Bytes({150, 30, 100, 29, 29, 24}));
     EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
 
     ClearSent();
-    EXPECT_TRUE(SetParam(Fam(), kNgThresholdParam, 2, 1).Applied());
-    EXPECT_TRUE(SetParam(Fam(), kCmpKneeParam, 4, 1).Applied());
-    EXPECT_TRUE(SetParam(Fam(), kLimReleaseParam, 0, 1).Applied());
-    EXPECT_TRUE(SetParamBlock(Fam(), kLimiterBlock, 1, {1, 1, 1, 1}).Applied());
+    EXPECT_TRUE(SetParam(Fam(), kNgThresholdParam, Ch(2), 1).Applied());
+    EXPECT_TRUE(SetParam(Fam(), kCmpKneeParam, Ch(4), 1).Applied());
+    EXPECT_TRUE(SetParam(Fam(), kLimReleaseParam, Ch(0), 1).Applied());
+    EXPECT_TRUE(SetParamBlock(Fam(), kLimiterBlock, Ch(1), {1, 1, 1, 1}).Applied());
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -188,9 +189,9 @@ TEST_F(DynamicsRowSetter, AFailedSendKeepsNothing) {
         const int16_t ch = b == &kLimiterBlock ? 3 : 1;
         for (const ChannelParam* p : b->rows) {
             SCOPED_TRACE(p->name);
-            EXPECT_TRUE(SetParam(Fam(), *p, ch, 1).Failed());
+            EXPECT_TRUE(SetParam(Fam(), *p, Ch(ch), 1).Failed());
         }
-        EXPECT_TRUE(SetParamBlock(Fam(), *b, ch, {1, 1, 1, 1, 1, 1, 1}).Failed()) << b->name;
+        EXPECT_TRUE(SetParamBlock(Fam(), *b, Ch(ch), {1, 1, 1, 1, 1, 1, 1}).Failed()) << b->name;
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
 }

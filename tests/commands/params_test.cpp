@@ -18,6 +18,7 @@
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -121,7 +122,7 @@ TEST(ParamRows, EachRowHoldsAValueToItsLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row->name << " ch" << c.ch << " " << c.given);
-        EXPECT_EQ(c.row->held(fam, c.ch, c.given), c.held);
+        EXPECT_EQ(c.row->held(fam, Ch(c.ch), c.given), c.held);
     }
     EXPECT_EQ(DelayValue(-4, 60), 48);
 }
@@ -142,11 +143,11 @@ TEST_F(RowSetter, SendsTheHeldValueAndKeepsIt) {
     const Family fam = FamilyOf(S(), kSlot);
     Img().Dsp[VoltageByteStd] = 0;
     Img().Dsp[MuteByteStd] = 0;
-    EXPECT_TRUE(SetParam(fam, kGainParam, 1, 250).Applied());
-    EXPECT_TRUE(SetParam(fam, kDelayParam, 3, 2 * 256 + 5).Applied());
-    EXPECT_TRUE(SetParam(fam, kMuteParam, 4, 1).Applied());
-    EXPECT_TRUE(SetParam(fam, kSpeakerDriveParam, 3, 1).Applied());  // Right: bits 2..3
-    EXPECT_TRUE(SetParam(fam, kSpeakerDriveParam, 1, 1).Applied());  // an input has none: nothing sent
+    EXPECT_TRUE(SetParam(fam, kGainParam, Ch(1), 250).Applied());
+    EXPECT_TRUE(SetParam(fam, kDelayParam, Ch(3), 2 * 256 + 5).Applied());
+    EXPECT_TRUE(SetParam(fam, kMuteParam, Ch(4), 1).Applied());
+    EXPECT_TRUE(SetParam(fam, kSpeakerDriveParam, Ch(3), 1).Applied());  // Right: bits 2..3
+    EXPECT_TRUE(SetParam(fam, kSpeakerDriveParam, Ch(1), 1).Applied());  // an input has none: nothing sent
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetGain, {1, 0, 0, 0, 0, 0, 0, 144}),
                                           Frame(CmdSetDelay, {3, 0, 0, 0, 0, 0, 2, 5}),
                                           Frame(CmdSetMute, {4, 0, 0, 0, 0, 0, 0, 1}),
@@ -170,7 +171,7 @@ TEST_F(RowSetter, AFailedSendKeepsNothing) {
     for (const Case& c : {Case{&kGainParam, 0, 3}, Case{&kDelayParam, 2, 77 * 256}, Case{&kPolarityParam, 1, 1},
                           Case{&kMuteParam, 0, 1}, Case{&kSpeakerDriveParam, 4, 1}}) {
         SCOPED_TRACE(c.row->name);
-        EXPECT_TRUE(SetParam(fam, *c.row, c.ch, c.v).Failed());
+        EXPECT_TRUE(SetParam(fam, *c.row, Ch(c.ch), c.v).Failed());
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
 }

@@ -14,6 +14,7 @@
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "slot_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -76,8 +77,8 @@ TEST_F(ChannelStores, DelayIsHeldToTheTypesLongestAndStoringSendsNothing) {
                           Case{2, 4, 50}, Case{3, 3, 850}, Case{3, 4, 540}}) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " channel " << c.ch);
         Open(c.type);
-        EXPECT_EQ(DelayWholeMax(S(), kSlot, c.ch), c.wholeMax);
-        StoreDelay(S(), kSlot, c.ch, 2000, 60);
+        EXPECT_EQ(DelayWholeMax(S(), kSlot, Ch(c.ch)), c.wholeMax);
+        StoreDelay(S(), kSlot, Ch(c.ch), 2000, 60);
         const Family fam = FamilyOf(S(), kSlot);
         const auto hi = static_cast<uint8_t>(c.wholeMax >> 8);
         const auto lo = static_cast<uint8_t>(c.wholeMax & 0xFF);
@@ -85,7 +86,7 @@ TEST_F(ChannelStores, DelayIsHeldToTheTypesLongestAndStoringSendsNothing) {
         EXPECT_EQ(fam.At(fam.L.delayOfs, c.ch, 1), lo);
         EXPECT_EQ(fam.At(fam.L.delayOfs, c.ch, 2), 48);
         EXPECT_TRUE(Sent().empty());
-        EXPECT_TRUE(SetDelay(S(), kSlot, c.ch, 2000, 60).Applied());
+        EXPECT_TRUE(SetDelay(S(), kSlot, Ch(c.ch), 2000, 60).Applied());
         const auto sent = Sent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], Frame(2, {static_cast<uint8_t>(c.ch), 0, 0, 0, 0, hi, lo, 48}));
@@ -107,15 +108,15 @@ TEST_F(ChannelStores, GainFlagsAndDriveAreStoredWithoutSending) {
         fam.At(fam.L.polarityByte) = 0;
         fam.At(fam.L.muteByte) = 0;
 
-        StoreGain(S(), kSlot, c.ch, 200);  // past +12 dB: held to the top of the scale, 144
+        StoreGain(S(), kSlot, Ch(c.ch), 200);  // past +12 dB: held to the top of the scale, 144
         EXPECT_EQ(fam.At(fam.L.gainOfs, c.ch), 144);
-        StoreGain(S(), kSlot, c.ch, 120);  // 0 dB
+        StoreGain(S(), kSlot, Ch(c.ch), 120);  // 0 dB
         EXPECT_EQ(fam.At(fam.L.gainOfs, c.ch), 120);
-        StorePolarity(S(), kSlot, c.ch, true);
+        StorePolarity(S(), kSlot, Ch(c.ch), true);
         EXPECT_EQ(fam.At(fam.L.polarityByte), c.polarityBits);
-        StoreMute(S(), kSlot, c.ch, true);
+        StoreMute(S(), kSlot, Ch(c.ch), true);
         EXPECT_EQ(fam.At(fam.L.muteByte), c.muteBits);
-        StoreMute(S(), kSlot, c.ch, false);
+        StoreMute(S(), kSlot, Ch(c.ch), false);
         EXPECT_EQ(fam.At(fam.L.muteByte), 0);
         StoreSpeakerDrive(S(), kSlot, 0xFF);  // bits 6 and 7 are never kept
         EXPECT_EQ(fam.At(fam.L.voltageByte), 0x3F);

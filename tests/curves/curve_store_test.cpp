@@ -55,14 +55,14 @@ protected:
     }
     // Channel ch's whole EQ bypassed or not: its bit of the family's EQ bypass byte in the image.
     void SetEqBypass(int16_t ch, bool on) {
-        const FamilyLayout& family = TypeOf(S(), kSlot.Number()).Family;
+        const FamilyLayout& family = TypeOf(S(), kSlot).Family;
         uint8_t& bits = family.image(S().Slot(kSlot)).dsp[static_cast<std::size_t>(family.eqBypassByte)];
         const auto mask = static_cast<uint8_t>(1U << ch);
         bits = static_cast<uint8_t>(on ? bits | mask : bits & ~mask);
     }
     void SetXover(int16_t k, double slope, double freq) { xovers_[static_cast<std::size_t>(k)] = {SlopeCode(slope), freq}; }
-    int16_t UpdateBand(int16_t b) { return UpdateBandResp(S(), kSlot, b, bands_[static_cast<std::size_t>(b)]); }
-    int16_t UpdateXover(int16_t k) { return UpdateXoverResp(S(), kSlot, k, xovers_[static_cast<std::size_t>(k)]); }
+    std::optional<ChannelId> UpdateBand(int16_t b) { return UpdateBandResp(S(), kSlot, b, bands_[static_cast<std::size_t>(b)]); }
+    std::optional<ChannelId> UpdateXover(int16_t k) { return UpdateXoverResp(S(), kSlot, k, xovers_[static_cast<std::size_t>(k)]); }
     void RecalcXover(int16_t k) { RecalcXoverResp(S(), kSlot, k, xovers_[static_cast<std::size_t>(k)]); }
     void RecalcBands(int16_t ch) {
         const ChannelId at = ChannelId::Of(ch).value();
@@ -248,8 +248,8 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
 TEST(CurveStoreWithoutEditor, Computes) {
     auto s = std::make_unique<Shared>();
     s->CurDevice = kSlot.Number();
-    EXPECT_EQ(UpdateBandResp(*s, kSlot, 24, ShapeOfBand(0, 6, 1000, 2, 0.0)), 2);  // a band of Left, the first output
-    EXPECT_EQ(UpdateXoverResp(*s, kSlot, 1, {1, 1000}), 2);
+    EXPECT_EQ(UpdateBandResp(*s, kSlot, 24, ShapeOfBand(0, 6, 1000, 2, 0.0)), ChannelId::Of(2));  // a band of Left, the first output
+    EXPECT_EQ(UpdateXoverResp(*s, kSlot, 1, {1, 1000}), ChannelId::Of(2));
     EXPECT_NEAR(CurvesOf(*s, kSlot).ChanResp[2][PointAt(2000)], 0.6 - 6.9897, 5e-5);
 }
 

@@ -3,6 +3,7 @@
 // shown, the last frame, and the device's working memory beside the slot's image.
 
 #include "sender_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela::testing_support {
 
@@ -13,7 +14,7 @@ protected:
         S().OfflineOnError = true;  // as the editor's load arms it
     }
 
-    void ShowChannel(int16_t ch) { F().CurChannel = ch; }
+    void ShowChannel(int16_t ch) { F().CurChannel = Ch(ch); }
     Bytes LastSent() const {
         const auto r = Sent();
         return r.empty() ? Bytes{} : r.back();

@@ -19,6 +19,7 @@
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/ui.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela::testing_support {
 
@@ -77,13 +78,13 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
         t.form.Array<ui::CheckBox>("Check2")[ch].SetValue(1);
         if (output) t.form.Array<ui::ComboBox>("ComboVoltage")[static_cast<int16_t>(ch - t.L.firstOutput)].SetListIndex(1);
     });
-    EXPECT_TRUE(SendDelay(t.s, t.slot, ch).Applied());
-    EXPECT_TRUE(SendGain(t.s, t.slot, ch).Applied());
-    EXPECT_TRUE(SendPolarity(t.s, t.slot, ch).Applied());
+    EXPECT_TRUE(SendDelay(t.s, t.slot, Ch(ch)).Applied());
+    EXPECT_TRUE(SendGain(t.s, t.slot, Ch(ch)).Applied());
+    EXPECT_TRUE(SendPolarity(t.s, t.slot, Ch(ch)).Applied());
     if (output) {
         EXPECT_TRUE(SendSpeakerDrive(t.s, t.slot).Applied());
     }
-    EXPECT_TRUE(SendMute(t.s, t.slot, ch, true).Applied());
+    EXPECT_TRUE(SendMute(t.s, t.slot, Ch(ch), true).Applied());
 }
 
 }  // namespace sonvela::testing_support

@@ -22,6 +22,7 @@
 #include "link_fixture.h"
 #include "linking/links.h"
 #include "shell/tables.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -205,8 +206,8 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     PutWork(EqBypassByteStd, 0b00000010);  // InR bypassed already
     // A gain on Left's first band shows whether Left's sum still holds its bands.
     const Family fam = FamilyOf(S(), kSlot);
-    ASSERT_TRUE(SetBandParam(fam, kBandGainParam, 2, 0, EqGainByteOfDb(6)).Applied());
-    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, 2, 0, 0).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandGainParam, Ch(2), 0, EqGainByteOfDb(6)).Applied());
+    ASSERT_TRUE(SetBandParam(fam, kBandTypeParam, Ch(2), 0, 0).Applied());
     ClearSent();
     const Curve withBands = ChanCurve(2);
     ShowChannel(3);
@@ -340,7 +341,7 @@ TEST_F(CopyLinksTest, ALinkedBandEditLeavesTheMembersCurveOffTheGraphOfTheChanne
     Tick(false, {2, 3});
     F().SetPageTab(2);  // as a click on its tab does
     ASSERT_EQ(F().CurTab, 2);
-    ASSERT_EQ(F().CurChannel, 2);
+    ASSERT_EQ(F().CurChannel.Number(), 2);
     const int16_t row = kFirstOutputBandIndex;
     Quietly([&] {
         F().TxtEqFreq[row].SetText("1000");
@@ -348,7 +349,7 @@ TEST_F(CopyLinksTest, ALinkedBandEditLeavesTheMembersCurveOffTheGraphOfTheChanne
         F().EqGainSliders[row].SetValue(11);  // +10 dB
     });
     int16_t band = 0;
-    ASSERT_TRUE(EqBandOfIndex(S(), kSlot, 2, row, band));
+    ASSERT_TRUE(EqBandOfIndex(S(), kSlot, Ch(2), row, band));
     EXPECT_TRUE(SendBandRow(S(), kSlot, row, band).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band + kOutputBands)), 10);  // Right's first band took it
     const std::vector<ui::DrawItem> drawn = F().GraphPicture[0].DrawnItems();

@@ -7,6 +7,7 @@
 
 #include "../commands/model_values.h"
 #include "editor_qt_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(HandlersOnQt, TheCursorPictureTakesTheClickItsCaptionTakes) {
     QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[0]);
     ASSERT_NE(tab, nullptr);
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurChannel == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurChannel == Ch(0); }, 5000));
     Shared& s = app->State();
     const uint8_t& kept = s.Slot(kSlot).ParamImageStd.UiState[30];
     for (ui::Control* clicked : std::initializer_list<ui::Control*>{&f->ImgBtnCursor, &f->LblShowCursor}) {

@@ -6,6 +6,7 @@
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(DelayTest, UpDownValuesGiveTextBytesAndFrame) {
             F().DelayAdjUpDown[c.ch].SetValue(c.w);
             F().DelayFineUpDown[c.ch].SetValue(c.f);
             ClearSent();
-            EXPECT_TRUE(SendDelay(S(), kSlot, c.ch).Applied());
+            EXPECT_TRUE(SendDelay(S(), kSlot, Ch(c.ch)).Applied());
             EXPECT_EQ(F().DelayTextBoxes[c.ch].Text(), unit ? c.metres : c.ms);
             const size_t o = static_cast<size_t>(DelayOfsStd[static_cast<size_t>(c.ch)]);
             EXPECT_EQ(Img().Dsp[o], c.hi);
@@ -62,8 +63,10 @@ TEST_F(DelayTest, AChannelTheModelDoesNotHaveSendsNothing) {
     for (int16_t ch : {-1, 5, 7, 100}) {
         SCOPED_TRACE(ch);
         ClearSent();
-        const SendResult r = SendDelay(S(), kSlot, ch);
-        EXPECT_EQ(r.Outcome, ExchangeOutcome::Suppressed);
+        // A number outside 0..6 names no channel at all, so it reaches no sender.
+        if (const std::optional<ChannelId> id = ChannelId::Of(ch)) {
+            EXPECT_EQ(SendDelay(S(), kSlot, *id).Outcome, ExchangeOutcome::Suppressed);
+        }
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, dsp);
     }
@@ -113,7 +116,7 @@ TEST_F(DelayTest, InDemoModeTheTextAndImageChangeAndNothingIsSent) {
     F().DelayAdjUpDown[1].SetValue(8);
     F().DelayFineUpDown[1].SetValue(5);
     S().Session.DemoMode = true;
-    EXPECT_TRUE(SendDelay(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendDelay(S(), kSlot, Ch(1)).Applied());
     EXPECT_EQ(F().DelayTextBoxes[1].Text(), "8.104");
     EXPECT_EQ(Img().Dsp[DelayOfsStd[1] + 1], 8);
     EXPECT_TRUE(Sent().empty());

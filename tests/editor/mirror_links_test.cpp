@@ -22,6 +22,7 @@
 #include "link_fixture.h"
 #include "linking/links.h"
 #include "shell/tables.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -34,8 +35,8 @@ protected:
     // The gain handler: slider of ch to position v, its sender, then the link.
     void ChangeGain(int16_t ch, int32_t v) {
         F().GainSliders[ch].SetValue(v);
-        EXPECT_TRUE(SendGain(S(), kSlot, ch).Applied());
-        linked_ = LinkGain(S(), kSlot, ch);
+        EXPECT_TRUE(SendGain(S(), kSlot, Ch(ch)).Applied());
+        linked_ = LinkGain(S(), kSlot, Ch(ch));
     }
     SendResult linked_;  // how the last link call ended
     uint8_t GainByte(int16_t ch) { return Img().Dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]; }
@@ -110,8 +111,8 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
         F().DelayAdjUpDown[4].SetValue(300);
         F().DelayFineUpDown[4].SetValue(7);
     });
-    EXPECT_TRUE(SendDelay(S(), kSlot, 4).Applied());
-    EXPECT_TRUE(LinkDelay(S(), kSlot, 4).Applied());
+    EXPECT_TRUE(SendDelay(S(), kSlot, Ch(4)).Applied());
+    EXPECT_TRUE(LinkDelay(S(), kSlot, Ch(4)).Applied());
     EXPECT_EQ(F().DelayAdjUpDown[3].Value(), 300);
     EXPECT_EQ(F().DelayFineUpDown[3].Value(), 7);
     EXPECT_EQ(F().DelayTextBoxes[3].Text(), F().DelayTextBoxes[4].Text());
@@ -122,11 +123,11 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
 
 TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     Tick(false, {2, 3, 4});
-    EXPECT_TRUE(SendMute(S(), kSlot, 4, true).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, Ch(4), true).Applied());
     ClearSent();
 
-    EXPECT_TRUE(SendMute(S(), kSlot, 2, true).Applied());
-    EXPECT_TRUE(LinkMute(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, Ch(2), true).Applied());
+    EXPECT_TRUE(LinkMute(S(), kSlot, Ch(2)).Applied());
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
     EXPECT_EQ(Img().Dsp[MuteByteStd], 0b11100);
@@ -135,8 +136,8 @@ TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     EXPECT_EQ(Sent()[2], Frame(CmdSetMute, {4, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
 
-    EXPECT_TRUE(SendMute(S(), kSlot, 3, false).Applied());
-    EXPECT_TRUE(LinkMute(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(SendMute(S(), kSlot, Ch(3), false).Applied());
+    EXPECT_TRUE(LinkMute(S(), kSlot, Ch(3)).Applied());
     EXPECT_EQ(Img().Dsp[MuteByteStd], 0);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -146,8 +147,8 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     int loudClicks = 0;
     F().PolarityChecks.OnClick = [&](int16_t) { ++loudClicks; };
     Quietly([&] { F().PolarityChecks[1].SetValue(1); });
-    EXPECT_TRUE(SendPolarity(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(LinkPolarity(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(1)).Applied());
+    EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(1)).Applied());
     EXPECT_EQ(loudClicks, 0);
     EXPECT_EQ(F().PolarityChecks[0].Value(), 1);
     EXPECT_EQ(F().PolarityChecks[0].ForeColor(), kEdOn);
@@ -164,8 +165,8 @@ TEST_F(MirrorLinksTest, AMemberTheDeviceDidNotTakeKeepsItsPolarity) {
     ASSERT_EQ(bits & 0b1100, 0);
     LoseDeviceAfter(1);  // the edited channel's frame is answered, the first member's is not
     Quietly([&] { F().PolarityChecks[2].SetValue(1); });
-    EXPECT_TRUE(SendPolarity(S(), kSlot, 2).Applied());
-    EXPECT_TRUE(LinkPolarity(S(), kSlot, 2).Failed());
+    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(2)).Failed());
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 2), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 3), 0);
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 4), 0);
@@ -205,13 +206,17 @@ TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
     const ImageStdRec before = Img();
     for (int16_t ch : {-1, 5, 6, 7, 200}) {
         SCOPED_TRACE(ch);
-        EXPECT_TRUE(LinkDelay(S(), kSlot, ch).Applied());
-        EXPECT_TRUE(LinkGain(S(), kSlot, ch).Applied());
-        EXPECT_TRUE(LinkPolarity(S(), kSlot, ch).Applied());
-        EXPECT_TRUE(LinkMute(S(), kSlot, ch).Applied());
+        // A number outside 0..6 names no channel at all, so it reaches no link.
+        const std::optional<ChannelId> id = ChannelId::Of(ch);
+        EXPECT_EQ(id.has_value(), ch == 5 || ch == 6);
+        if (!id) continue;
+        EXPECT_TRUE(LinkDelay(S(), kSlot, *id).Applied());
+        EXPECT_TRUE(LinkGain(S(), kSlot, *id).Applied());
+        EXPECT_TRUE(LinkPolarity(S(), kSlot, *id).Applied());
+        EXPECT_TRUE(LinkMute(S(), kSlot, *id).Applied());
     }
     for (int16_t pos : {-3, -1, 3, 4}) EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, pos).Applied());
-    EXPECT_TRUE(LinkGain(S(), kSlot, 9).Applied());
+    EXPECT_FALSE(ChannelId::Of(9));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -228,8 +233,8 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
     EXPECT_EQ(GainByte(4), subGain);
 
     // The handler of a closed editor may still call the link: nothing happens.
-    EXPECT_TRUE(LinkGain(S(), kSlot, 2).Applied());
-    EXPECT_TRUE(LinkDelay(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(LinkDelay(S(), kSlot, Ch(2)).Applied());
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
     EXPECT_EQ(Sent().size(), 2u);
@@ -243,14 +248,14 @@ TEST_F(MirrorLinksTest, DemoModeBringsMembersInLineWithoutSending) {
         ChangeGain(0, 25);
         EXPECT_EQ(GainByte(1), 120);
         EXPECT_EQ(F().GainText[1].Text(), "0");
-        EXPECT_TRUE(SendMute(S(), kSlot, 0, true).Applied());
-        EXPECT_TRUE(LinkMute(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, Ch(0), true).Applied());
+        EXPECT_TRUE(LinkMute(S(), kSlot, Ch(0)).Applied());
         EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 1), 1);
         EXPECT_TRUE(Sent().empty());
         *flag = false;
         ChangeGain(0, 14);
-        EXPECT_TRUE(SendMute(S(), kSlot, 0, false).Applied());
-        EXPECT_TRUE(LinkMute(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(SendMute(S(), kSlot, Ch(0), false).Applied());
+        EXPECT_TRUE(LinkMute(S(), kSlot, Ch(0)).Applied());
         ClearSent();
     }
 }

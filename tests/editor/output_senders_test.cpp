@@ -7,6 +7,7 @@
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        FoundEditorControls(S(), kSlot)->CurChannel = c.ch;
+        FoundEditorControls(S(), kSlot)->CurChannel = Ch(c.ch);
         F().TextHpLpF[c.k].SetText(c.text);
         F().ComboHpLpS[c.k].SetListIndex(c.slope);
         ClearSent();
@@ -61,7 +62,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
 }
 
 TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked) {
-    FoundEditorControls(S(), kSlot)->CurChannel = 3;
+    FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);
     Img().Dsp[XoverOfsStd[3] + 2] = 11;
     F().TextHpLpF[1].SetText("500");
     F().ComboHpLpS[1].SetListIndex(8);
@@ -94,7 +95,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
         int32_t r;
         bool left, right;
     } const cases[] = {{0, true, false}, {1, false, true}, {2, true, true}};
-    FoundEditorControls(S(), kSlot)->CurChannel = 3;  // Right
+    FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);  // Right
     for (const auto& c : cases) {
         F().ComboRout.SetListIndex(c.r);
         ClearSent();
@@ -111,7 +112,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
 
 // A choice the device never took stays off the model, and the box shows the device's again.
 TEST_F(OutputSendersTest, ARoutingChoiceTheDeviceDidNotTakeIsTakenBack) {
-    FoundEditorControls(S(), kSlot)->CurChannel = 4;  // Sub
+    FoundEditorControls(S(), kSlot)->CurChannel = Ch(4);  // Sub
     const uint8_t before = Img().Dsp[OutBaseStd[2]];
     ASSERT_NE(before, 0);
     F().ComboRout.SetListIndex(0);
@@ -124,7 +125,7 @@ TEST_F(OutputSendersTest, ARoutingChoiceTheDeviceDidNotTakeIsTakenBack) {
 
 TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     S().Session.DemoMode = true;
-    FoundEditorControls(S(), kSlot)->CurChannel = 2;
+    FoundEditorControls(S(), kSlot)->CurChannel = Ch(2);
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);
     EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());

@@ -11,6 +11,7 @@
 #include "editor/std_editor_window.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -135,7 +136,7 @@ TEST(CenterName6, ExtraBlankGoesLeft) {
     };
     for (const auto& c : cases) {
         std::string name = c.in;
-        CenterName6(name, 2);
+        CenterName6(name, Ch(2));
         EXPECT_EQ(name, c.out) << '"' << c.in << '"';
     }
 }

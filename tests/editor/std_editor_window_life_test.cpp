@@ -241,7 +241,7 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
 
     rt.UserClick(f.ImgNameTab[1]);
     EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 1);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 1);
     EXPECT_EQ(f.LblNameTab[9].ForeColor(), kEdOff);
     EXPECT_EQ(f.ImgNameTab[9].Picture(), f.TabOff.Picture());
     EXPECT_EQ(f.LblImgNameTab[1].ForeColor(), kEdOn);
@@ -258,7 +258,7 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_FALSE(f.TextSetFocus[1].HasFocus());
 
     rt.UserClick(f.LblImgNameTab[4]);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 4);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 4);
     EXPECT_TRUE(f.FrameOut.Visible());
     EXPECT_FALSE(f.FrameIn0.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
@@ -269,7 +269,7 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     // The delay page keeps the channel.
     rt.UserClick(f.ImgNameTab[8]);
     EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 8);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 4);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 4);
     EXPECT_GT(f.FramePage[1].ZRank(), f.FramePage[0].ZRank());
 
     // The selected tab again changes nothing.
@@ -314,7 +314,7 @@ TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
         SCOPED_TRACE(tab);
         f.SetPageTab(tab);
         EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
-        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel, 1);
+        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 1);
         EXPECT_TRUE(f.ImgNameTab[1].Checked());
         EXPECT_EQ(f.LblNameTab[1].ForeColor(), kEdOn);
         EXPECT_EQ(f.LblNameTab[0].ForeColor(), kEdOff);

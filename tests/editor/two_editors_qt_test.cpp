@@ -34,6 +34,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -157,12 +158,12 @@ protected:
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         };
         click(f.ImgNameTab[1]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == Ch(1); }, 5000));
         click(f.ImgNameTab[0]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == Ch(0); }, 5000));
         if (f.CheckEqByp.Value() != 0) click(f.CheckEqByp);
         const Family fam = FamilyOf(app->State(), slot);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ChanEqBypass(fam.L, fam.Dsp(), 0) == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ChanEqBypass(fam.L, fam.Dsp(), Ch(0)) == 0; }, 5000));
         if (!f.BandMarkers[0].Visible()) click(f.LblShowCursor);
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible(); }, 5000));
     }

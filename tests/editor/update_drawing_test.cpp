@@ -49,9 +49,9 @@ TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
     const SlotId slot = *SlotId::Of(kSlot.Number());
     const BandShape bell = ShapeOfBand(0, 9, 400, 1, 0.0);
     const std::array<BandShape, kInputBands> bells{bell, bell, bell, bell, bell, bell, bell, bell, bell, bell, bell, bell};
-    EXPECT_EQ(UpdateBandResp(S(), slot, 30, bell), 3);
-    EXPECT_EQ(UpdateXoverResp(S(), slot, 4, {6, 60}), 4);
-    EXPECT_EQ(UpdateBandResp(S(), slot, 39, bell), -1);  // beyond the standard layout
+    EXPECT_EQ(UpdateBandResp(S(), slot, 30, bell), Ch(3));
+    EXPECT_EQ(UpdateXoverResp(S(), slot, 4, {6, 60}), Ch(4));
+    EXPECT_EQ(UpdateBandResp(S(), slot, 39, bell), std::nullopt);  // beyond the standard layout
     CalcBandRespIn(S(), slot, kLayout860R, 48, bell);
     CalcXoverRespIn(S(), slot, kLayout860R, 1, {6, 60});
     RecalcChannelBands(S(), slot, *ChannelId::Of(0), bells);
@@ -71,16 +71,16 @@ TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     ASSERT_EQ(onView.size(), 37u + kPointCount);
 
     Graph().Cls();
-    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
+    TellEditor(S(), kSlot, {ModelPart::Curve, Ch(2)});
     EXPECT_EQ(Drawn(), onView);
 
-    TellEditor(S(), kSlot, {ModelPart::Curve, 3});
+    TellEditor(S(), kSlot, {ModelPart::Curve, Ch(3)});
     ASSERT_EQ(Drawn().size(), 37u);
     for (const ui::DrawItem& item : Drawn()) EXPECT_EQ(item.color, kGridPen);
 
-    TellEditor(S(), kSlot, {ModelPart::Curve, 2});
+    TellEditor(S(), kSlot, {ModelPart::Curve, Ch(2)});
     const std::vector<ui::DrawItem> again = Drawn();
-    TellEditor(S(), *SlotId::Of(4), {ModelPart::Curve, 2});  // no editor on slot 4
+    TellEditor(S(), *SlotId::Of(4), {ModelPart::Curve, Ch(2)});  // no editor on slot 4
     EXPECT_EQ(Drawn(), again);
 }
 

@@ -8,6 +8,7 @@
 #include "editor/param_views.h"
 #include "editor_qt_fixture.h"
 #include "shell/tables.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
 
     // Two pixels down from +12 dB: step 4, +10.5 dB.
     f->GainSliders[1].SetValue(1);
-    EXPECT_TRUE(SendGain(app->State(), kSlot, 1).Applied());
+    EXPECT_TRUE(SendGain(app->State(), kSlot, Ch(1)).Applied());
     const size_t before = GainFrames().size();
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
     press.MoveBy(QPoint(0, 2));
@@ -52,7 +53,7 @@ TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGa
     for (int16_t ch : {0, 1}) {
         dsp[GainOfsStd[static_cast<size_t>(ch)]] = 120;
         f->GainSliders[ch].SetValue(25);
-        EXPECT_TRUE(SendGain(s, kSlot, ch).Applied());
+        EXPECT_TRUE(SendGain(s, kSlot, Ch(ch)).Applied());
     }
     sim.ClearRequests();
     s.Slot(kSlot).LinkState.Connected = false;

@@ -19,6 +19,7 @@
 #include "curves/response.h"
 #include "editor/frm_view_graph.h"
 #include "editor_qt_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -127,7 +128,7 @@ void SetInLBell(Shared& s, SlotId slot, double db) {
     KeepBand(s, slot, kBandQParam, band, 1.4);
     KeepBand(s, slot, kBandBypassParam, band, 0);
     KeepEqBypass(s, slot, 0, false);
-    kEqBandFrame.recalc(FamilyOf(s, slot), 0, 0);
+    kEqBandFrame.recalc(FamilyOf(s, slot), Ch(0), 0);
 }
 
 // The window opened after the curves changed shows them as they are now, and after a person

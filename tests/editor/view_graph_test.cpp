@@ -9,6 +9,7 @@
 #include "curves/curve_store.h"
 #include "editor/frm_view_graph.h"
 #include "graph_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -211,7 +212,7 @@ TEST_F(ViewGraphTest, ReadoutFollowsAHeldButtonAndEndsWithAnyRelease) {
 TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     Prepare(0);
     StdEditorWindow& f = editors_.Form(kSlot);
-    FoundEditorControls(S(), kSlot)->CurChannel = 3;
+    FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);
     std::string opened;
     hb_.QueueModal([&](ui::Form& w) {
         opened = w.Name();

@@ -14,6 +14,7 @@
 
 #include "../commands/model_values.h"
 #include "../editor/editor_qt_fixture.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -31,7 +32,7 @@ protected:
         QWidget* tab = ui::QtBackend::WidgetOf(f.ImgNameTab[0]);
         ASSERT_NE(tab, nullptr);
         this->PressOn(f.ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == Ch(0); }, 5000));
         if (!f.BandMarkers[0].Visible()) {
             QWidget* cursor = ui::QtBackend::WidgetOf(f.LblShowCursor);
             QTest::mouseClick(cursor, Qt::LeftButton, {}, cursor->rect().center());

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     Editor860RWindow& f = Open();
     f.ImgNameTab.OnClick(5);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel, 5);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel.Number(), 5);
     EXPECT_EQ(f.LblNameTab[5].ForeColor(), kEdOn);
     EXPECT_EQ(f.LblNameTab[kTabLevels].ForeColor(), kEdOff);
     EXPECT_EQ(f.FrameCmpView.Caption(), "Peak Limiter");
@@ -144,7 +144,7 @@ TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     EXPECT_FALSE(f.FrameNGByp.Visible());
     f.LblImgNameTab.OnClick(kTabDelays);
     EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, kTabDelays);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel, 5);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel.Number(), 5);
     f.ImgNameTab.OnClick(2);
     EXPECT_EQ(f.FrameCmpView.Caption(), "RMS Compressor");
     EXPECT_TRUE(f.FrameCmpByp.Visible());
@@ -168,7 +168,7 @@ TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
     f.SetPageTab(7);
     f.InputPlusLabels.OnClick(3);  // tab 7 as well
     EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 2);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel, 2);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel.Number(), 2);
     f.OptionMeterMode.OnClick(1);
     EXPECT_EQ(Codes(), std::vector<uint8_t>{CmdSetLedMode});
 }

@@ -17,6 +17,7 @@
 #include "linking/links.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -43,8 +44,8 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     ShowChannel(0);
 
     F().GainSliders[0].SetValue(40);
-    EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
-    EXPECT_TRUE(LinkGain(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(SendGain(S(), kSlot, Ch(0)).Applied());
+    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(0)).Applied());
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetGain, {3, 0, 0, 0, 0, 0, 0, 105}));
@@ -113,8 +114,8 @@ TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     const uint8_t before = Img().Dsp[GainOfs860R[3]];
     sim_->FallSilentAfter(1, devsim::Failure::DropConnection);
     F().GainSliders[0].SetValue(50);
-    EXPECT_TRUE(SendGain(S(), kSlot, 0).Applied());
-    EXPECT_TRUE(LinkGain(S(), kSlot, 0).Lost());
+    EXPECT_TRUE(SendGain(S(), kSlot, Ch(0)).Applied());
+    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(0)).Lost());
     EXPECT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Img().Dsp[GainOfs860R[3]], before);
 }

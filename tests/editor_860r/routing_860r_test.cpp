@@ -19,6 +19,7 @@
 #include "shell/tables.h"
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(Routing860R, WhileTheGeneratorRunsAMixerCellSwitchedOnKeepsItsLineHidden)
 TEST_F(Routing860R, AToldInputMixerShowsThatInputsCellsOnly) {
     Img().Data[kMixer + 5] = 140;  // input 1, source 1: on at -18 dB
     Img().Data[kMixer + 1] = 140;  // input 0's, not told
-    TellEditor(S(), kSlot, {ModelPart::InputMixer, 1});
+    TellEditor(S(), kSlot, {ModelPart::InputMixer, Ch(1)});
     EXPECT_TRUE(CellShownOn(5));
     EXPECT_EQ(F().TextRoutIn[5].Text(), "-18");
     EXPECT_EQ(F().SliderRoutIn[5].Value(), 18);
@@ -162,7 +163,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
         ClearSent();
-        FoundEditorControls(S(), kSlot)->CurChannel = c.ch;
+        FoundEditorControls(S(), kSlot)->CurChannel = Ch(c.ch);
         Refreshing([&] {
             F().CheckRoutOut[c.k].SetValue(c.checked);
             F().UpDownRoutOut[c.k].SetValue(c.updown);
@@ -192,7 +193,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
 }
 
 TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
-    FoundEditorControls(S(), kSlot)->CurChannel = 2;
+    FoundEditorControls(S(), kSlot)->CurChannel = Ch(2);
     const Image860RRec before = Img();
     Refreshing([&] { F().CheckRoutOut[0].SetValue(1); });
     EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Applied());
@@ -281,7 +282,7 @@ TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
     ClickCell(5);
     EXPECT_EQ(Img().Data[kMixer + 5], 30);
     EXPECT_FALSE(F().MixerLines[5].Visible());
-    FoundEditorControls(S(), kSlot)->CurChannel = 4;
+    FoundEditorControls(S(), kSlot)->CurChannel = Ch(4);
     F().CheckRoutOut[3].SetValue(1);
     F().UpDownRoutOut[3].SetValue(20);
     EXPECT_TRUE(SendOutputRouting(S(), kSlot, 3).Applied());

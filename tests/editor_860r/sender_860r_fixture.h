@@ -16,6 +16,7 @@
 #include "shell/factory_images.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela::testing_support {
 
@@ -38,7 +39,7 @@ protected:
         sim_->ClearRequests();
     }
 
-    void ShowChannel(int16_t ch) { F().CurChannel = ch; }
+    void ShowChannel(int16_t ch) { F().CurChannel = Ch(ch); }
 
     Shared& S() { return *s_; }
     Editor860RWindow& F() { return *f_; }

@@ -11,6 +11,7 @@
 #include "editor/apply_image_view.h"
 #include "editor/param_views.h"
 #include "link/commands.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -61,7 +62,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     const Shown frontBefore = GainShown(kFront);
     const uint8_t frontByte = GainByte(kFront);
     Editor(kBehind).Ctl().GainSliders[0].SetValue(45);
-    EXPECT_TRUE(SendGain(S(), *SlotId::Of(kBehind), 0).Applied());
+    EXPECT_TRUE(SendGain(S(), *SlotId::Of(kBehind), Ch(0)).Applied());
 
     // Slider value 45: byte 145 - 45 = 100, shown as 100 / 2 - 60 dB.
     EXPECT_EQ(GainShown(kBehind), (Shown{45, "-10"}));

@@ -15,6 +15,7 @@
 #include "editor/output_senders_view.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -87,7 +88,7 @@ TEST_P(ModelChangeOutputsTest, AChannelCopysDriveReachesItsOwnEditorOnly) {
     PickDrives({k100V, k100V, k70V});
     ASSERT_TRUE(SendSpeakerDrive(S(), *SlotId::Of(kFront)).Applied());
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kFront), Output(2), Output(0), PageTab(S(), *SlotId::Of(kFront))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kFront), Ch(Output(2)), Ch(Output(0)), PageTab(S(), *SlotId::Of(kFront))).Applied());
 
     EXPECT_EQ(Drives(kFront), (std::array<int32_t, 3>{k70V, k100V, k70V}));
     ExpectBehindUntouched();

@@ -17,6 +17,7 @@
 #include "linking/links.h"
 #include "shell/editor_constants.h"
 #include "shell/model_change.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -47,7 +48,7 @@ protected:
     // The user moves channel ch's gain slider to 45: byte 145 - 45 = 100, -10 dB.
     void EditGainTo45(int16_t ch) {
         Editor(kOpen).Ctl().GainSliders[ch].SetValue(45);
-        ASSERT_TRUE(SendGain(S(), *SlotId::Of(kOpen), ch).Applied());
+        ASSERT_TRUE(SendGain(S(), *SlotId::Of(kOpen), Ch(ch)).Applied());
     }
 
     // A window built ahead by the device list, never opened, shows nothing: it does not count.
@@ -75,7 +76,7 @@ TEST_P(ModelChangeTest, ALinkedChannelsGainReachesTheOpenEditor) {
     KeepChannelLinked(S(), *SlotId::Of(kOpen), member, true);
     EditGainTo45(edited);
 
-    ASSERT_TRUE(LinkGain(S(), *SlotId::Of(kOpen), edited).Applied());
+    ASSERT_TRUE(LinkGain(S(), *SlotId::Of(kOpen), Ch(edited)).Applied());
 
     EXPECT_EQ(GainShown(member), (Shown{45, "-10"}));
     EXPECT_EQ(sims[kOpen]->Requests().size(), 2u);  // the edit and the member's
@@ -89,7 +90,7 @@ TEST_P(ModelChangeTest, AChannelCopysGainReachesTheOpenEditor) {
     EditGainTo45(src);
     ASSERT_NE(GainShown(dst), (Shown{45, "-10"}));
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), src, dst, PageTab(S(), *SlotId::Of(kOpen))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), Ch(src), Ch(dst), PageTab(S(), *SlotId::Of(kOpen))).Applied());
 
     EXPECT_EQ(GainShown(dst), (Shown{45, "-10"}));
     EXPECT_FALSE(EditorMade(kClosed));
@@ -102,15 +103,15 @@ TEST_P(ModelChangeTest, AChannelCopyShowsTheDestinationPageOnItsOwnEditorOnly) {
     const int16_t dst = GetParam().out1;
     // The user has the destination's page on view in both editors.
     for (const int16_t slot : {kOpen, kClosed}) rt->UserClick(Editor(slot).Array<ui::Image>("ImgNameTab")[dst]);
-    ASSERT_EQ(FoundEditorControls(S(), *SlotId::Of(kOpen))->CurChannel, dst);
+    ASSERT_EQ(FoundEditorControls(S(), *SlotId::Of(kOpen))->CurChannel.Number(), dst);
     // The source's high-pass: 123 Hz, slope item 3.
-    ASSERT_TRUE(SetXover(S(), *SlotId::Of(kOpen), src, 0, 123, 3).Applied());
+    ASSERT_TRUE(SetXover(S(), *SlotId::Of(kOpen), Ch(src), 0, 123, 3).Applied());
     const EditorControls& other = Editor(kClosed).Ctl();
     const std::string otherHz = other.TextHpLpF[0].Text();
     const int32_t otherSlope = other.ComboHpLpS[0].ListIndex();
     for (auto& sim : sims) sim->ClearRequests();
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), src, dst, PageTab(S(), *SlotId::Of(kOpen))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), Ch(src), Ch(dst), PageTab(S(), *SlotId::Of(kOpen))).Applied());
 
     EXPECT_EQ(Editor(kOpen).Ctl().TextHpLpF[0].Text(), "123");
     EXPECT_EQ(Editor(kOpen).Ctl().ComboHpLpS[0].ListIndex(), 3);
@@ -130,7 +131,7 @@ TEST_P(ModelChangeTest, AChangeToASlotWithoutAnEditorShowsNothingAndMakesNoWindo
         s.Slots[kClosed].ParamImageStd.Dsp[4] = 100;
     }
 
-    TellEditor(s, *SlotId::Of(kClosed), {ModelPart::Gain, 0});
+    TellEditor(s, *SlotId::Of(kClosed), {ModelPart::Gain, Ch(0)});
 
     EXPECT_FALSE(EditorMade(kClosed));
     EXPECT_EQ(GainShown(0), before);
@@ -154,9 +155,9 @@ protected:
         c.DelayAdjUpDown[ch].SetValue(8);
         c.DelayFineUpDown[ch].SetValue(5);
         c.PolarityChecks[ch].SetValue(1);
-        ASSERT_TRUE(SendDelay(S(), *SlotId::Of(0), ch).Applied());
-        ASSERT_TRUE(SendPolarity(S(), *SlotId::Of(0), ch).Applied());
-        ASSERT_TRUE(SendMute(S(), *SlotId::Of(0), ch, true).Applied());
+        ASSERT_TRUE(SendDelay(S(), *SlotId::Of(0), Ch(ch)).Applied());
+        ASSERT_TRUE(SendPolarity(S(), *SlotId::Of(0), Ch(ch)).Applied());
+        ASSERT_TRUE(SendMute(S(), *SlotId::Of(0), Ch(ch), true).Applied());
     }
 
     struct Settings {
@@ -189,9 +190,9 @@ TEST_P(TwoEditorsTest, LinkedDelayPolarityAndMuteReachTheirOwnEditorOnly) {
     EditOutput(edited);
     ASSERT_NE(SettingsShown(0, member), Edited());
 
-    ASSERT_TRUE(LinkDelay(S(), *SlotId::Of(0), edited).Applied());
-    ASSERT_TRUE(LinkPolarity(S(), *SlotId::Of(0), edited).Applied());
-    ASSERT_TRUE(LinkMute(S(), *SlotId::Of(0), edited).Applied());
+    ASSERT_TRUE(LinkDelay(S(), *SlotId::Of(0), Ch(edited)).Applied());
+    ASSERT_TRUE(LinkPolarity(S(), *SlotId::Of(0), Ch(edited)).Applied());
+    ASSERT_TRUE(LinkMute(S(), *SlotId::Of(0), Ch(edited)).Applied());
 
     EXPECT_EQ(SettingsShown(0, member), Edited());
     EXPECT_EQ(SettingsShown(1, member), behind);
@@ -206,7 +207,7 @@ TEST_P(TwoEditorsTest, ACopiedChannelsDelayPolarityAndMuteReachTheirOwnEditorOnl
     EditOutput(src);
     ASSERT_NE(SettingsShown(0, dst), Edited());
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(0), src, dst, PageTab(S(), *SlotId::Of(0))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(0), Ch(src), Ch(dst), PageTab(S(), *SlotId::Of(0))).Applied());
 
     EXPECT_EQ(SettingsShown(0, dst), Edited());
     EXPECT_EQ(SettingsShown(1, dst), behind);

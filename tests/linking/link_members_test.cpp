@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/state.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -41,8 +42,12 @@ TEST_P(LinkMembersTest, FindsTheOtherMembersInAscendingOrder) {
     s->Slots[8].ParamImageStd.Dsp[350] = 0xFF;
     s->Slots[8].ParamImage860R.Dsp[510] = 0xFF;
 
-    const LinkMembers found = FindLinkMembers(*s, kSlot, c.edited, c.kind);
-    EXPECT_EQ(std::vector<int16_t>(found.begin(), found.end()), c.members);
+    // A number that names no channel has no members.
+    std::vector<int16_t> members;
+    if (const std::optional<ChannelId> edited = ChannelId::Of(c.edited)) {
+        for (const ChannelId k : FindLinkMembers(*s, kSlot, *edited, c.kind)) members.push_back(k.Number());
+    }
+    EXPECT_EQ(members, c.members);
 }
 
 const std::vector<int16_t> kNone;

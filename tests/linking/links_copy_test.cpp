@@ -17,6 +17,7 @@
 #include "linking/links.h"
 #include "shell/tables.h"
 #include "silent_clock.h"
+#include "../shell/channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -59,11 +60,11 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
          [&] {
              for (int16_t ch : {2, 3, 4}) KeepChannelLinked(S(), kSlot, ch, true);
              KeepBand(S(), kSlot, kBandTypeParam, 36, 1);  // Sub's band 2: a high shelf of its own
-             ASSERT_TRUE(SetEqBand(S(), kSlot, 4, 2, {250, 10, 20}).Applied());
+             ASSERT_TRUE(SetEqBand(S(), kSlot, Ch(4), 2, {250, 10, 20}).Applied());
              KeepBand(S(), kSlot, kBandTypeParam, 31, 2);  // Right's band 2 made a low shelf, then set
-             ASSERT_TRUE(SetEqBand(S(), kSlot, 3, 2, {1000, 40, 50}).Applied());
+             ASSERT_TRUE(SetEqBand(S(), kSlot, Ch(3), 2, {1000, 40, 50}).Applied());
          },
-         [&] { return LinkEqBand(S(), kSlot, 3, 14); },
+         [&] { return LinkEqBand(S(), kSlot, Ch(3), 14); },
          3,
          {2, 4},
          [&](int16_t ch) {
@@ -84,10 +85,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
              for (int16_t ch : {2, 3, 4}) KeepChannelLinked(S(), kSlot, ch, true);
              // Switch first, then threshold, release, attack.
              const Family fam = FamilyOf(S(), kSlot);
-             ASSERT_TRUE(SetParamBlock(fam, kLimiterBlock, 4, {0, 50, 5, 3}).Applied());
-             ASSERT_TRUE(SetParamBlock(fam, kLimiterBlock, 2, {1, 100, 20, 10}).Applied());
+             ASSERT_TRUE(SetParamBlock(fam, kLimiterBlock, Ch(4), {0, 50, 5, 3}).Applied());
+             ASSERT_TRUE(SetParamBlock(fam, kLimiterBlock, Ch(2), {1, 100, 20, 10}).Applied());
          },
-         [&] { return LinkLimiter(S(), kSlot, 2); },
+         [&] { return LinkLimiter(S(), kSlot, Ch(2)); },
          2,
          {3, 4},
          [&](int16_t ch) {
@@ -102,10 +103,10 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
              KeepInputsLinked(S(), kSlot, true);
              // Switch first, then the six values.
              const Family fam = FamilyOf(S(), kSlot);
-             ASSERT_TRUE(SetParamBlock(fam, kCompressorBlock, 1, {0, 30, 1, 20, 5, 6, 2}).Applied());
-             ASSERT_TRUE(SetParamBlock(fam, kCompressorBlock, 0, {1, 90, 2, 55, 10, 12, 4}).Applied());
+             ASSERT_TRUE(SetParamBlock(fam, kCompressorBlock, Ch(1), {0, 30, 1, 20, 5, 6, 2}).Applied());
+             ASSERT_TRUE(SetParamBlock(fam, kCompressorBlock, Ch(0), {1, 90, 2, 55, 10, 12, 4}).Applied());
          },
-         [&] { return LinkCompressor(S(), kSlot, 0); },
+         [&] { return LinkCompressor(S(), kSlot, Ch(0)); },
          0,
          {1},
          [&](int16_t ch) {

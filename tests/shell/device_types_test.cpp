@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/state.h"
+#include "channel_numbers.h"
 
 namespace sonvela {
 namespace {
@@ -143,7 +144,7 @@ TEST(DeviceTypeFamilies, DeviceDataPositionsOfBothFamilies) {
 
 // A channel's EQ bypass and its dynamics bypass are bit ch of their own byte of the working memory
 // (standard 347 and 346, 860R 507 and 506), read from the image itself: the two bytes carry
-// different bits here, so a reader of the wrong byte or bit shows. A channel outside 0..7 reads 0.
+// different bits here, so a reader of the wrong byte or bit shows.
 TEST(DeviceTypeFamilies, ChannelBypassFlagsAreTheirBitsOfTheImage) {
     struct Case {
         const FamilyLayout* family;
@@ -157,16 +158,14 @@ TEST(DeviceTypeFamilies, ChannelBypassFlagsAreTheirBitsOfTheImage) {
         dsp[c.dynAt] = 0b10000010;  // channels 1 and 7
         const std::vector<int16_t> eq = {1, 0, 1, 0, 0, 0, 0, 0};
         const std::vector<int16_t> dyn = {0, 1, 0, 0, 0, 0, 0, 1};
-        for (int16_t ch = 0; ch < 8; ++ch) {
-            EXPECT_EQ(ChanEqBypass(*c.family, dsp, ch), eq[static_cast<std::size_t>(ch)]) << ch;
-            EXPECT_EQ(DynFlag(*c.family, dsp, ch), dyn[static_cast<std::size_t>(ch)]) << ch;
+        for (const ChannelId ch : kAllChannels) {
+            EXPECT_EQ(ChanEqBypass(*c.family, dsp, ch), eq[ch.Index()]) << ch.Number();
+            EXPECT_EQ(DynFlag(*c.family, dsp, ch), dyn[ch.Index()]) << ch.Number();
         }
-        for (int16_t ch : {-1, 8, 99}) {
-            EXPECT_EQ(ChanEqBypass(*c.family, dsp, ch), 0) << ch;
-            EXPECT_EQ(DynFlag(*c.family, dsp, ch), 0) << ch;
-        }
+        // Bit 7 and numbers outside 0..6 name no channel, so nothing reads them.
+        for (int16_t ch : {-1, 7, 8, 99}) EXPECT_FALSE(ChannelId::Of(ch).has_value()) << ch;
         // An image too short to hold the byte is a fault of the caller, not a flag.
-        EXPECT_THROW(ChanEqBypass(*c.family, std::span<const uint8_t>(dsp).first(c.dynAt), 0), std::out_of_range);
+        EXPECT_THROW(ChanEqBypass(*c.family, std::span<const uint8_t>(dsp).first(c.dynAt), Ch(0)), std::out_of_range);
     }
 }
 
@@ -247,16 +246,16 @@ TEST(DeviceTypeLookup, OutOfRangeTypesAndSlotsReadAsRowZero) {
     const Case cases[] = {{3, 5, 3}, {-1, 5, 0}, {4, 5, 0}, {255, 5, 0}, {-32768, 5, 0}, {1, 32, 1}};
     for (const Case& c : cases) {
         s->Slots[static_cast<size_t>(c.slot)].DevType = c.devType;
-        EXPECT_EQ(TypeOf(*s, c.slot).Type, c.row) << c.devType;
+        EXPECT_EQ(TypeOf(*s, *SlotId::Of(c.slot)).Type, c.row) << c.devType;
         EXPECT_EQ(TypeRow(c.devType).Type, c.row) << c.devType;
     }
     s->Slots[0].DevType = 2;
     s->Slots[32].DevType = 3;
+    // A number that names no slot gets no slot to look up, so it never reads another slot's device.
     for (const int64_t none : {int64_t{-1}, int64_t{33}, int64_t{40}, int64_t{-32768}, int64_t{1} << 40}) {
-        EXPECT_EQ(TypeOf(*s, none).Type, 0) << none;
-        EXPECT_EQ(&TypeOf(*s, none).Family, &kFamilyStd) << none;
+        EXPECT_FALSE(SlotId::Of(none).has_value()) << none;
     }
-    EXPECT_EQ(TypeOf(*s, 32).Type, 3);
+    EXPECT_EQ(TypeOf(*s, *SlotId::Of(32)).Type, 3);
 }
 
 // A probe reply's type byte: the 0x77 family (types 0 and 3) reports 3 for the 860R, the 0x7F
