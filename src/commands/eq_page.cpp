@@ -14,7 +14,7 @@ void ToggleEqCursor(Shared& s, SlotId slot, ChannelId ch) {
     auto& cursor = s.Slot(slot).DevData.EqCursor;
     int16_t& on = cursor[ch.Index()];
     on = on == 0 ? 1 : 0;
-    // The switch also serves a slot whose window was never opened: then only the image.
+    // The switch also serves a slot whose window was never opened: the model changes, no window is made.
     StoreEqCursor(s, slot, ch);
     TellEditor(s, slot, {ModelPart::EqCursor, ch});
 }

@@ -70,7 +70,7 @@ struct ChannelParam {
     ParamValue (*held)(const Family& fam, ChannelId ch, ParamValue v);
     // The request of held value v for channel ch.
     Request (*request)(const Family& fam, ChannelId ch, ParamValue v);
-    // Held value v into the model of channel ch: the image bytes, and DevData where it has them.
+    // Held value v into the model of channel ch: its image bytes.
     void (*store)(const Family& fam, ChannelId ch, ParamValue v);
     bool inputsOnly = false;  // only the inputs have it (the noise gate, the compressor)
     // The families that have it, by their layout's features; nullptr: every family.

@@ -4,7 +4,7 @@
 //
 // Each parameter has four parts. A pure encoding (step <-> byte <-> text, with its limits) in its
 // own header. A setter `SetX(s, slot, ...)` that builds its request from the value it was given,
-// sends it first and puts into the slot's image (and DevData) only what the device took
+// sends it first and puts into the slot's image only what the device took
 // (SendThenStore); it reaches no window, so it works on a slot without an editor (the channel
 // strip's parameters are rows of commands/params.h, their setters one body over the row). A
 // `ShowX` that puts the image's value on the slot's editor, sending nothing. The editor's operation
@@ -35,7 +35,6 @@ inline SendResult NothingSent() { return SendResult{ExchangeOutcome::Suppressed,
 // model for the editor to show again.
 template <class Requests, class Store>
 SendResult SendThenStore(Shared& s, SlotId slot, const Requests& requests, Store store) {
-    static_cast<void>(s.Slot(slot));  // a slot outside the slots has no model: thrown before any send
     SendResult r;
     if constexpr (std::is_same_v<Requests, Request>) {
         r = SendCommand(s, slot, requests);

@@ -210,7 +210,7 @@ private:
 };
 
 // The controls of the window of the slot's device type when it was ever made, else nullptr (also
-// without a registry, or for a slot outside 0..32). Never makes a window.
+// without a registry). Never makes a window.
 const EditorControls* FoundEditorControls(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -26,7 +26,7 @@ public:
     virtual const EditorControls* Found(SlotId slot) const = 0;
     // The slot's window, made (not loaded) on first use. The slot is valid by construction.
     virtual EditorForm& Editor(SlotId slot) = 0;
-    // The slot's window when it was ever made, else nullptr (also outside 0..32). Never makes one.
+    // The slot's window when it was ever made, else nullptr. Never makes one.
     virtual EditorForm* FoundEditor(SlotId slot) const = 0;
     // Closes the slot's window (see SlotWindows::Close).
     virtual void CloseEditor(SlotId slot) = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The meter poll of the standard editor (StdEditorWindow::MeterTimer_Timer): while the window's slot is the
+// The meter poll of both editors (their MeterTimer_Timer): while the window's slot is the
 // current device it asks for the meters (code 57) and shows the reply on the LED ladders, clip and
 // dynamics LEDs, gain-reduction readouts, "Sleeping", the standby display and the debug frame.
 //

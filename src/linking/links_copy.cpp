@@ -1,5 +1,5 @@
 // The copy-and-send links: each member takes the edited channel's values through its own setter,
-// which sends first and stores in the member's image bytes and DevData only what the device took.
+// which sends first and stores in the member's image bytes only what the device took.
 // The members' controls are left alone (a page refills them from the image when it is shown). A
 // member's curves are recomputed after its store and told to the editor, whose graph shows the
 // edited channel and stays as it was. The first failed send ends the link and is returned; that
