@@ -111,9 +111,11 @@ class Person : public QObject {
  protected:
   bool eventFilter(QObject* to, QEvent* e) override {
     if (!running_ || e->type() != QEvent::Paint || !to->isWidgetType()) return false;
-    auto* w = static_cast<QWidget*>(to);
+    // A window whose client paints all of it gets no paint of its own: the first paint of any of its
+    // widgets is the window's.
+    QWidget* w = static_cast<QWidget*>(to)->window();
     // By guarded pointer: a window deleted since keeps no claim to its address.
-    if (!w->isWindow() || !w->isVisible() || std::find(known_.begin(), known_.end(), w) != known_.end()) {
+    if (!w->isVisible() || std::find(known_.begin(), known_.end(), w) != known_.end()) {
       return false;
     }
     known_.emplace_back(w);

@@ -575,7 +575,7 @@ namespace {
 class ActivationBack {
  public:
   // `self`: the modal window, when it is already shown.
-  explicit ActivationBack(const QWidget* self = nullptr) : before_(ActiveBesides(self)) {}
+  explicit ActivationBack(const QWidget* self = nullptr) : before_(ActiveOrHandedBack(self)) {}
   ActivationBack(const ActivationBack&) = delete;
   ActivationBack& operator=(const ActivationBack&) = delete;
   ~ActivationBack() {
@@ -583,7 +583,9 @@ class ActivationBack {
     // Another window the program put in front meanwhile keeps it.
     if (before_ && before_->isVisible() && (now == nullptr || !now->isVisible())) {
       before_->activateWindow();
+      // Only until the event loop turns: by then the window system has told of the activation.
       HandedBack() = before_;
+      QTimer::singleShot(0, QCoreApplication::instance(), [] { HandedBack() = nullptr; });
     }
   }
 
@@ -595,9 +597,11 @@ class ActivationBack {
     static QPointer<QWidget> handed;
     return handed;
   }
-  static QWidget* ActiveBesides(const QWidget* self) {
+  // The window active now; only while none is, the one a modal window closed in this same turn of
+  // the event loop handed the activation back to (never `self`).
+  static QWidget* ActiveOrHandedBack(const QWidget* self) {
     QWidget* now = QApplication::activeWindow();
-    if (now != nullptr && now != self && now->isVisible()) return now;
+    if (now != nullptr && now->isVisible()) return now;
     QWidget* handed = HandedBack();
     return handed != nullptr && handed != self && handed->isVisible() ? handed : nullptr;
   }
