@@ -31,10 +31,6 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
     return metres ? ScaledText(s, thousandths * kCentimetresPerMs, 5) : ScaledText(s, thousandths, 3);
 }
 
-void StoreDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f) {
-    StoreParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
-}
-
 SendResult SetDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f) {
     return SetParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
 }

@@ -48,8 +48,6 @@ DelaySteps TypedDelaySteps(double x, bool metres, int32_t wholeMax);
 // (10000 w + 208 f) / 10, then times 0.34 in metres; all in integers, so w 8, f 5 is "8.104".
 std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres);
 
-// The model part of SetDelay: the three image bytes, nothing sent.
-void StoreDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f);
 // Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
 // and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
 SendResult SetDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f);

@@ -9,8 +9,6 @@ namespace sonvela {
 
 std::string GainDbText(const Shared& s, uint8_t byte) { return NumberText(s, GainDb(byte)); }
 
-void StoreGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte) { StoreParam(FamilyOf(s, slot), kGainParam, ch, byte); }
-
 SendResult SetGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte) { return SetParam(FamilyOf(s, slot), kGainParam, ch, byte); }
 
 }  // namespace sonvela

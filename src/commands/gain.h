@@ -27,8 +27,6 @@ std::string GainDbText(const Shared& s, uint8_t byte);
 // nearest GainDb(b) (a tie to the lower), -60 below the scale and +12 above it.
 inline constexpr ByteScale kGainScale{kGainSteps, GainDb, GainDbText, GainStep, GainByte, SnapToScale<kGainSteps, GainDb>};
 
-// The model part of SetGain: the image byte, nothing sent.
-void StoreGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte);
 // Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
 // (p1 ch, p8 the byte). Reaches no window.
 SendResult SetGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte);

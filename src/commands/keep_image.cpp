@@ -1,6 +1,5 @@
 #include "commands/keep_image.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -9,11 +8,9 @@
 #include "commands/device_wide.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
-#include "commands/gain.h"
 #include "commands/input_source.h"
-#include "commands/output_senders.h"
+#include "commands/params.h"
 #include "commands/params_dynamics.h"
-#include "commands/polarity_mute.h"
 #include "commands/routing.h"
 #include "shell/tables.h"
 
@@ -42,12 +39,28 @@ void KeepInputs(const Family& fam) {
     if (fam.L.digitalInputData != kNoByte) pick(fam.DataAt(fam.L.digitalInputData), 1);
 }
 
-// The line-output trigger (of a type with trigger settings) and standby mirroring, where the
-// family has it, as 0 or 1.
-void KeepTrigger(const Family& fam, const DeviceType& type) {
-    if (!fam.L.inputTrigger && !type.TriggerSettings) return;
-    StoreDeviceParam(fam, kLineOutParam, DeviceValue(fam, kLineOutParam));
-    if (fam.L.inputTrigger) StoreDeviceParam(fam, kStbyMirrorParam, DeviceValue(fam, kStbyMirrorParam));
+// The device-wide rows a whole image holds, each where the family or its type has it: the line
+// output (the input trigger's families and the types with trigger settings), the standby mirroring
+// (the input trigger's families) and the link byte, to the family's link bits. The LED mode, sleep and standby rows are not here: their
+// bytes stay as the device sent them.
+struct KeptDeviceRow {
+    const DeviceParam* row;
+    bool (*has)(const Family& fam, const DeviceType& type);
+};
+const std::array<KeptDeviceRow, 3> kKeptDeviceRows = {{
+    {&kLineOutParam, [](const Family& fam, const DeviceType& type) { return fam.L.inputTrigger || type.TriggerSettings; }},
+    {&kStbyMirrorParam, [](const Family& fam, const DeviceType&) { return fam.L.inputTrigger; }},
+    {&kChannelLinksParam, [](const Family&, const DeviceType&) { return true; }},
+}};
+
+// Every strip row of every channel that has it held to its row's scale in its own bytes, as its store
+// keeps it: a flag byte loses the bits past the family's channels, the drive byte its bits 6 and 7.
+void KeepStrip(const Family& fam) {
+    for (const ChannelParam* p : kStripParams) {
+        for (const ChannelId ch : ChannelsOf(fam.L)) {
+            if (HasParam(fam, *p, ch)) StoreParam(fam, *p, ch, p->value(fam, ch));
+        }
+    }
 }
 
 }  // namespace
@@ -55,20 +68,10 @@ void KeepTrigger(const Family& fam, const DeviceType& type) {
 void KeepImage(const Family& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
-    const auto channels = fam.L.channels;
 
     KeepBands(fam);
-
-    uint8_t& drive = fam.At(fam.L.voltageByte);
-    drive = SpeakerDriveShownByte(drive);
-
+    KeepStrip(fam);
     SetDelayUnit(s, slot, fam.DataAt(fam.L.delayUnitData));
-    for (const ChannelId ch : ChannelsOf(fam.L)) {
-        // Each delay held to the channel's longest and to its fine steps.
-        const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-        StoreDelay(s, slot, ch, DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2));
-    }
-    for (const ChannelId ch : ChannelsOf(fam.L)) StoreGain(s, slot, ch, fam.At(fam.L.gainOfs, ch));
     // The input mixer's cells, each held to its scale.
     for (const ChannelId ch : ChannelsOf(fam.L)) {
         if (HasParam(fam, *kInputMixerBlock.rows[0], ch)) StoreParamBlock(fam, kInputMixerBlock, ch, BlockValuesAt(fam, kInputMixerBlock, ch));
@@ -76,17 +79,13 @@ void KeepImage(const Family& fam) {
     const bool noiseOn = fam.L.noiseOnData != kNoByte && fam.DataAt(fam.L.noiseOnData) != 0;
     StoreNoiseGenerator(s, slot, {noiseOn, fam.DataAt(fam.L.noiseTypeData), fam.DataAt(fam.L.noiseLevelData)});
     KeepInputs(fam);
-
-    for (const int16_t FamilyLayout::*flags : {&FamilyLayout::polarityByte, &FamilyLayout::muteByte}) {
-        uint8_t& bits = fam.At(fam.L.*flags);
-        bits = ChannelBits(channels, bits);
+    const DeviceType& type = TypeOf(s, slot);
+    for (const KeptDeviceRow& d : kKeptDeviceRows) {
+        if (d.has(fam, type)) StoreDeviceParam(fam, *d.row, DeviceValue(fam, *d.row));
     }
-    KeepTrigger(fam, TypeOf(s, slot));
 
     RecalcAllCurves(fam);
 
-    // The link byte keeps only the bits the family has.
-    StoreDeviceParam(fam, kChannelLinksParam, DeviceValue(fam, kChannelLinksParam));
     for (const ChannelId ch : ChannelsOf(fam.L)) s.Slot(slot).ChannelName[ch.Index()] = std::string(fam.L.chanNames[ch.Index()]);
 }
 

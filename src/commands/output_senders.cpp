@@ -55,14 +55,6 @@ int32_t SpeakerDriveChoice(uint8_t b, int16_t o) {
     return std::min<int32_t>((b >> (2 * std::clamp<int16_t>(o, 0, 2))) & kDriveFieldMax, kLastDriveChoice);
 }
 
-uint8_t SpeakerDriveShownByte(uint8_t b) { return SpeakerDriveCopied(b, 0, 0); }
-
-uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to) {
-    std::array<int32_t, 3> l{};
-    for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = SpeakerDriveChoice(b, o == to ? from : o);
-    return SpeakerDriveByte(l[0], l[1], l[2]);
-}
-
 namespace {
 
 BandValues XoverValues(double hz, uint8_t slope) {
@@ -80,11 +72,6 @@ void StoreXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint
 
 SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope) {
     return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
-}
-
-void StoreSpeakerDrive(Shared& s, SlotId slot, uint8_t b) {
-    const Family fam = FamilyOf(s, slot);
-    fam.At(fam.L.voltageByte) = static_cast<uint8_t>(b & kDriveBits);
 }
 
 SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b) {

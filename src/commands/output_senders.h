@@ -46,10 +46,6 @@ inline constexpr int32_t kDriveFieldMax = 3;
 uint8_t SpeakerDriveByte(int32_t l0, int32_t l1, int32_t l2);
 // The item output o (0..2) shows for drive byte b: its field, at most the last item.
 int32_t SpeakerDriveChoice(uint8_t b, int16_t o);
-// Drive byte b with every output on the item it shows.
-uint8_t SpeakerDriveShownByte(uint8_t b);
-// Drive byte b with every output on its shown item and output `to` on output `from`'s.
-uint8_t SpeakerDriveCopied(uint8_t b, int16_t from, int16_t to);
 
 // Filter k of output ch of `slot` in the model: its three image bytes take the frequency (kept within
 // 20..20000 Hz, whole Hz) and slope code (at most 12); nothing for a channel that is no output or k
@@ -59,9 +55,8 @@ void StoreXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint
 // stored when the device took it; nothing for a channel that is no output or k outside 0..1.
 SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
 
-// The speaker-drive byte of `slot` (bits 6 and 7 cleared) in the image, nothing sent.
-void StoreSpeakerDrive(Shared& s, SlotId slot, uint8_t b);
-// The same, then CmdSetSpeakerDrive.
+// The speaker-drive byte b of `slot`, bits 6 and 7 cleared: CmdSetSpeakerDrive, then the image byte when
+// the device took it.
 SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b);
 // Their shows and the editor's operations are in editor/output_senders_view.h.
 

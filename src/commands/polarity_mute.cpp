@@ -12,12 +12,6 @@ uint8_t ChannelBits(int16_t channels, uint32_t bits) {
     return static_cast<uint8_t>(bits & kept);
 }
 
-void StorePolarity(Shared& s, SlotId slot, ChannelId ch, bool inverted) {
-    StoreParam(FamilyOf(s, slot), kPolarityParam, ch, inverted ? 1 : 0);
-}
-
-void StoreMute(Shared& s, SlotId slot, ChannelId ch, bool muted) { StoreParam(FamilyOf(s, slot), kMuteParam, ch, muted ? 1 : 0); }
-
 SendResult SetPolarity(Shared& s, SlotId slot, ChannelId ch, bool inverted) {
     return SetParam(FamilyOf(s, slot), kPolarityParam, ch, inverted ? 1 : 0);
 }

@@ -14,10 +14,6 @@ class Family;
 // The bits of `bits` for the first `channels` channels: stray bits never survive.
 uint8_t ChannelBits(int16_t channels, uint32_t bits);
 
-// The model parts of SetPolarity and SetMute: the bit byte, nothing sent.
-void StorePolarity(Shared& s, SlotId slot, ChannelId ch, bool inverted);
-void StoreMute(Shared& s, SlotId slot, ChannelId ch, bool muted);
-
 // Polarity of channel ch of `slot` (inverted when `inverted`): CmdSetPolarity (p1 ch, p8 the flag),
 // then, when the device took it, the channel's bit of the polarity byte. Reaches no window.
 SendResult SetPolarity(Shared& s, SlotId slot, ChannelId ch, bool inverted);

@@ -65,12 +65,6 @@ TEST(SpeakerDriveEncoding, TwoBitsPerOutputLeftLowest) {
     EXPECT_EQ(SpeakerDriveChoice(20, 1), 1);
     EXPECT_EQ(SpeakerDriveChoice(20, 2), 1);
     EXPECT_EQ(SpeakerDriveChoice(0xFF, 1), 1);  // a field past the list shows its last item
-    // Bits 6 and 7 of a loaded byte go; fields past the list become its last item.
-    EXPECT_EQ(SpeakerDriveShownByte(0xC2), 1);
-    EXPECT_EQ(SpeakerDriveShownByte(0xFF), 21);
-    // Right takes Left's choice, the others keep theirs.
-    EXPECT_EQ(SpeakerDriveCopied(17, 0, 1), 21);
-    EXPECT_EQ(SpeakerDriveCopied(20, 0, 2), 4);
 }
 
 class OutputSetterTest : public testing_support::SlotFixture {

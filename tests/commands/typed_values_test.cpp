@@ -1,7 +1,7 @@
 // Values typed or dragged into the editors, turned into their image encodings without a window:
 // a typed delay into whole milliseconds and fine steps within the device type's limits, an EQ
-// marker's gain into the gain slider's step; and the stores the channel copy uses, which write the
-// image of a slot without an editor and send nothing.
+// marker's gain into the gain slider's step; and the strip rows' stores, which the channel copy and
+// a whole image's keeping use: they write the image of a slot without an editor and send nothing.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,8 +11,7 @@
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/gain.h"
-#include "commands/output_senders.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "slot_fixture.h"
 #include "../shell/channel_numbers.h"
 
@@ -78,8 +77,8 @@ TEST_F(ChannelStores, DelayIsHeldToTheTypesLongestAndStoringSendsNothing) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " channel " << c.ch);
         Open(c.type);
         EXPECT_EQ(DelayWholeMax(S(), kSlot, Ch(c.ch)), c.wholeMax);
-        StoreDelay(S(), kSlot, Ch(c.ch), 2000, 60);
         const Family fam = FamilyOf(S(), kSlot);
+        StoreParam(fam, kDelayParam, Ch(c.ch), DelayValue(2000, 60));
         const auto hi = static_cast<uint8_t>(c.wholeMax >> 8);
         const auto lo = static_cast<uint8_t>(c.wholeMax & 0xFF);
         EXPECT_EQ(fam.At(fam.L.delayOfs, c.ch), hi);
@@ -93,8 +92,8 @@ TEST_F(ChannelStores, DelayIsHeldToTheTypesLongestAndStoringSendsNothing) {
     }
 }
 
-// Gain, polarity, mute and speaker drive stored on a slot without an editor: the image and
-// DevData change, the device hears nothing.
+// Gain, polarity, mute and speaker drive stored on a slot without an editor: the image changes, the
+// device hears nothing.
 TEST_F(ChannelStores, GainFlagsAndDriveAreStoredWithoutSending) {
     struct Case {
         int type;
@@ -108,18 +107,41 @@ TEST_F(ChannelStores, GainFlagsAndDriveAreStoredWithoutSending) {
         fam.At(fam.L.polarityByte) = 0;
         fam.At(fam.L.muteByte) = 0;
 
-        StoreGain(S(), kSlot, Ch(c.ch), 200);  // past +12 dB: held to the top of the scale, 144
+        StoreParam(fam, kGainParam, Ch(c.ch), 200);  // past +12 dB: held to the top of the scale, 144
         EXPECT_EQ(fam.At(fam.L.gainOfs, c.ch), 144);
-        StoreGain(S(), kSlot, Ch(c.ch), 120);  // 0 dB
+        StoreParam(fam, kGainParam, Ch(c.ch), 120);  // 0 dB
         EXPECT_EQ(fam.At(fam.L.gainOfs, c.ch), 120);
-        StorePolarity(S(), kSlot, Ch(c.ch), true);
+        StoreParam(fam, kPolarityParam, Ch(c.ch), 1);
         EXPECT_EQ(fam.At(fam.L.polarityByte), c.polarityBits);
-        StoreMute(S(), kSlot, Ch(c.ch), true);
+        StoreParam(fam, kMuteParam, Ch(c.ch), 1);
         EXPECT_EQ(fam.At(fam.L.muteByte), c.muteBits);
-        StoreMute(S(), kSlot, Ch(c.ch), false);
+        StoreParam(fam, kMuteParam, Ch(c.ch), 0);
         EXPECT_EQ(fam.At(fam.L.muteByte), 0);
-        StoreSpeakerDrive(S(), kSlot, 0xFF);  // bits 6 and 7 are never kept
-        EXPECT_EQ(fam.At(fam.L.voltageByte), 0x3F);
+        fam.At(fam.L.voltageByte) = 0xFF;
+        StoreParam(fam, kSpeakerDriveParam, Ch(c.type == 3 ? 4 : 2), 0);  // bits 6 and 7 are never kept
+        EXPECT_EQ(fam.At(fam.L.voltageByte), 20);
+        EXPECT_TRUE(Sent().empty());
+    }
+}
+
+// One output's speaker drive stored: it takes the item, the other outputs keep the items they show
+// (the byte Left + 4 Right + 16 Sub, each field 0 "16 Ohm - 100V" or 1 "4-8 Ohm - 70V").
+TEST_F(ChannelStores, AnOutputsDriveKeepsTheOtherOutputsItems) {
+    struct Case {
+        int type;
+        int16_t ch;
+        uint8_t before;
+        int32_t item;
+        uint8_t after;
+    };
+    for (const Case& c : {Case{0, 3, 17, 1, 21}, Case{0, 4, 20, 0, 4}, Case{3, 5, 17, 1, 21}, Case{3, 6, 0xC2, 0, 1},
+                          Case{0, 2, 0xFF, 1, 21}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " channel " << c.ch);
+        Open(c.type);
+        const Family fam = FamilyOf(S(), kSlot);
+        fam.At(fam.L.voltageByte) = c.before;
+        StoreParam(fam, kSpeakerDriveParam, Ch(c.ch), c.item);
+        EXPECT_EQ(fam.At(fam.L.voltageByte), c.after);
         EXPECT_TRUE(Sent().empty());
     }
 }
