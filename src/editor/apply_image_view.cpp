@@ -4,16 +4,12 @@
 #include <array>
 #include <string>
 
-#include "commands/delay.h"
 #include "commands/device_wide.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
-#include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/keep_image.h"
-#include "commands/output_senders.h"
 #include "commands/page_buttons.h"
-#include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
 #include "editor/delay_view.h"
@@ -21,10 +17,8 @@
 #include "editor/editor_family.h"
 #include "editor/graph_view.h"
 #include "editor/input_source_view.h"
-#include "editor/output_senders_view.h"
 #include "editor/page_buttons_view.h"
 #include "editor/param_views.h"
-#include "editor/polarity_mute_view.h"
 #include "editor/routing_view.h"
 #include "shell/tables.h"
 
@@ -48,17 +42,12 @@ void ApplyImageOf(const EditorFamily& fam) {
 
     ShowLedMode(s, slot);
     ShowSleepMode(s, slot);
-    ShowSpeakerDrive(s, slot);
     ShowRoutingDiagram(fam);
-    for (const ChannelId ch : ChannelsOf(fam.L)) ShowDelay(fam, ch);
+    ShowStrip(fam);
+    // The unit rewrites the delay boxes from the up-downs the strip has just set.
     ShowDelayUnit(fam);
-    for (const ChannelId ch : ChannelsOf(fam.L)) ShowGain(fam, ch);
     ShowNoiseGenerator(fam);
     ShowInputModes(fam);
-    for (const ChannelId ch : ChannelsOf(fam.L)) {
-        ShowPolarity(fam, ch);
-        ShowMute(fam, ch);
-    }
     if (fam.L.inputTrigger || type.TriggerSettings) ShowTriggerSettings(s, slot);
 
     ui::PictureBox& graph = fam.Ctl().GraphPicture[0];

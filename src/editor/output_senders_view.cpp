@@ -17,11 +17,6 @@ int32_t Selected(const ui::ComboBox& box, int32_t last) { return std::clamp(box.
 
 void ShowXoverOf(const EditorFamily& fam, int16_t k) { ShowBandControls(fam, kXoverFrame, PageChannel(fam.S(), fam.Slot()), k); }
 
-void ShowSpeakerDriveOf(const EditorFamily& fam) {
-    const uint8_t b = fam.At(fam.L.voltageByte);
-    for (int16_t o = 0; o < 3; ++o) fam.Ctl().ComboVoltage[o].SetListIndex(SpeakerDriveChoice(b, o));
-}
-
 // The filter's rows as its controls hold them (editor/band_views.h), set in one request and shown.
 SendResult SendXoverOf(const EditorFamily& fam, int16_t k) {
     const ChannelId ch = PageChannel(fam.S(), fam.Slot());
@@ -36,7 +31,7 @@ SendResult SendSpeakerDriveOf(const EditorFamily& fam) {
     const int32_t l1 = Selected(combos[1], kDriveFieldMax);
     const int32_t l0 = Selected(combos[0], kDriveFieldMax);
     const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), SpeakerDriveByte(l0, l1, l2));
-    ShowSpeakerDriveOf(fam);
+    ShowSpeakerDrive(fam);
     return r;
 }
 
@@ -46,7 +41,11 @@ void ShowXover(Shared& s, SlotId slot, int16_t k) { OnEditor(s, slot, ShowXoverO
 
 SendResult SendXover(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendXoverOf, k); }
 
-void ShowSpeakerDrive(Shared& s, SlotId slot) { OnEditor(s, slot, ShowSpeakerDriveOf); }
+void ShowSpeakerDrive(const EditorFamily& fam) {
+    if (fam.Window() == nullptr) return;
+    const uint8_t b = fam.At(fam.L.voltageByte);
+    for (int16_t o = 0; o < 3; ++o) fam.Ctl().ComboVoltage[o].SetListIndex(SpeakerDriveChoice(b, o));
+}
 
 SendResult SendSpeakerDrive(Shared& s, SlotId slot) { return OnEditor(s, slot, SendSpeakerDriveOf); }
 

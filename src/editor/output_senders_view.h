@@ -10,6 +10,7 @@
 
 namespace sonvela {
 
+class EditorFamily;
 struct Shared;
 
 // The frequency text and slope item of filter k of the page's output, from the image.
@@ -18,8 +19,8 @@ void ShowXover(Shared& s, SlotId slot, int16_t k);
 // ComboHpLpS(k); set and shown. Nothing without an editor.
 SendResult SendXover(Shared& s, SlotId slot, int16_t k);
 
-// ComboVoltage(0..2) from the image's drive byte.
-void ShowSpeakerDrive(Shared& s, SlotId slot);
+// ComboVoltage(0..2) from the image's drive byte: every output's at once.
+void ShowSpeakerDrive(const EditorFamily& fam);
 // Speaker drive from ComboVoltage(0..2); set and shown. Nothing without an editor.
 SendResult SendSpeakerDrive(Shared& s, SlotId slot);
 

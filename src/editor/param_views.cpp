@@ -23,19 +23,19 @@
 namespace sonvela {
 namespace {
 
-void ShowSpeakerDriveOf(const EditorFamily& fam, ChannelId) { ShowSpeakerDrive(fam.S(), fam.Slot()); }
-
-// The show of each row of the strip (commands/params.h): what puts the row's model value of a
-// channel on the editor's controls.
+// The show of each row of the strip (commands/params.h), in the rows' order: what puts the row's
+// model value of a channel on the editor's controls. A show of the whole device's value (the one
+// drive byte of every output) is `once`: it shows every channel's at one call.
 struct ParamShow {
     const ChannelParam* row;
     void (*show)(const EditorFamily& fam, ChannelId ch);
+    bool once = false;
 };
 const std::array<ParamShow, 5> kParamShows = {{
     {&kDelayParam, ShowDelay},
     {&kGainParam, ShowGain},
     {&kPolarityParam, ShowPolarity},
-    {&kSpeakerDriveParam, ShowSpeakerDriveOf},
+    {&kSpeakerDriveParam, [](const EditorFamily& fam, ChannelId) { ShowSpeakerDrive(fam); }, true},
     {&kMuteParam, ShowMute},
 }};
 
@@ -53,6 +53,17 @@ void ShowCopiedSettings(const EditorFamily& fam, ChannelId ch) {
 }
 
 }  // namespace
+
+void ShowStrip(const EditorFamily& fam) {
+    if (fam.Window() == nullptr) return;
+    for (const ParamShow& v : kParamShows) {
+        for (const ChannelId ch : ChannelsOf(fam.L)) {
+            if (!HasParam(fam, *v.row, ch)) continue;
+            v.show(fam, ch);
+            if (v.once) break;
+        }
+    }
+}
 
 void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
     const EditorFamily fam = EditorFamilyOf(s, slot);

@@ -18,6 +18,11 @@ class EditorFamily;
 // slot's editor was never made.
 void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change);
 
+// Puts every strip row of the slot's model (commands/params.h) on its editor, in the rows' order:
+// each channel's show of each row the channel has, a show of the whole device's value (the speaker
+// drive's) once. Nothing is sent; nothing while the slot's editor was never made.
+void ShowStrip(const EditorFamily& fam);
+
 // Puts the stored gain of channel ch on the editor: GainSliders, GainText, the fader GainSl.
 void ShowGain(const EditorFamily& fam, ChannelId ch);
 // The editor's gain of channel ch: the byte of GainSliders(ch), stored, shown and sent. Nothing without

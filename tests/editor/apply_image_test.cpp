@@ -174,6 +174,38 @@ TEST_F(ApplyImageTest, SmallModelsLimitDelaysTheLargeOneKeepsThem) {
     }
 }
 
+// Each channel's strip shows its own bytes: gain slider 145 - byte, the delay's up-downs its whole
+// ms and fine steps, the polarity box and mute button its bit, each drive combo its two bits.
+TEST_F(ApplyImageTest, EachChannelsStripShowsItsOwnBytes) {
+    Open(0);
+    auto& dsp = Img().Dsp;
+    const uint8_t gains[5] = {0, 30, 120, 143, 144};
+    const uint8_t delays[5][3] = {{0, 0, 0}, {1, 244, 12}, {0, 7, 48}, {2, 28, 1}, {0, 99, 30}};
+    for (size_t ch = 0; ch < 5; ++ch) {
+        dsp[static_cast<size_t>(GainOfsStd[ch])] = gains[ch];
+        for (size_t i = 0; i < 3; ++i) dsp[static_cast<size_t>(DelayOfsStd[ch]) + i] = delays[ch][i];
+    }
+    dsp[PolarityByteStd] = 0b01010;
+    dsp[MuteByteStd] = 0b10101;
+    dsp[VoltageByteStd] = 16 * 1 + 4 * 0 + 1;  // Left and Sub "4-8 Ohm - 70V", Right "16 Ohm - 100V"
+
+    Refresh();
+
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        SCOPED_TRACE(ch);
+        const auto c = static_cast<size_t>(ch);
+        EXPECT_EQ(F().GainSliders[ch].Value(), 145 - gains[c]);
+        EXPECT_EQ(F().DelayAdjUpDown[ch].Value(), delays[c][0] * 256 + delays[c][1]);
+        EXPECT_EQ(F().DelayFineUpDown[ch].Value(), delays[c][2]);
+        EXPECT_EQ(F().PolarityChecks[ch].Value(), ch % 2);
+        EXPECT_EQ(F().ImgMute[ch].Checked(), ch % 2 == 0);
+    }
+    EXPECT_EQ(F().ComboVoltage[0].ListIndex(), 1);
+    EXPECT_EQ(F().ComboVoltage[1].ListIndex(), 0);
+    EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(ApplyImageTest, TypeThreeTouchesNothingOfTheStandardEditor) {
     Open(0);
     S().Slot(kSlot).DevType = 3;

@@ -3,6 +3,7 @@
 
 #include "../commands/model_values.h"
 #include "editor/output_senders_view.h"
+#include "editor/param_views.h"
 #include "editor/routing_view.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
@@ -151,7 +152,7 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Failed());
         EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
         ShowXover(S(), kSlot, 0);
-        ShowSpeakerDrive(S(), kSlot);
+        RenderModelChange(S(), kSlot, {ModelPart::SpeakerDrive, Ch(type == 3 ? 4 : 2)});
         ShowOutputRouting(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, std);
