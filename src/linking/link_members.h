@@ -13,7 +13,7 @@
 //
 // Use in a link body (the edited channel E first, then each other member, ascending):
 //
-//   for (int16_t k : FindLinkMembers(s, slot, e, LinkKind::Outputs)) { ...copy E onto k, send... }
+//   return EachLinkMember(s, slot, e, LinkKind::Outputs, [&](ChannelId k) { ...copy E onto k, send... });
 //
 // The search reads the slot's family (its channels and how it links its inputs) and its link byte
 // (kChannelLinksParam, commands/device_wide.h); it changes nothing and never indexes outside the
@@ -23,6 +23,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "commands/params.h"
+#include "commands/sender_support.h"
+#include "link/transaction.h"
 #include "shell/slot.h"
 
 namespace sonvela {
@@ -64,5 +67,25 @@ private:
 // The channels that follow the edited channel `ch` of `slot`, ascending, `ch` itself left out.
 // Empty when `ch` lies outside the family's channels, is not of `kind`, or is not a member.
 LinkMembers FindLinkMembers(const Shared& s, SlotId slot, ChannelId ch, LinkKind kind = LinkKind::Any);
+
+// The links that move a row of a link group (commands/params.h): an output group's row links only
+// from an output, a channel group's from any channel.
+constexpr LinkKind LinkKindOf(ParamLink link) { return link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any; }
+
+// The one member walk of every link: `each(k)` for each member k of the edited channel `ch`, in
+// FindLinkMembers' order, each finished before the next. The first failed send ends the walk and
+// is returned, else the last member's result (NothingSent without members). The walk reads the
+// slot's model only and asks after no window: a member's change reaches the slot's editor only as
+// a ModelChange, which renders nothing on an editor that is not loaded, so a link never makes a
+// window; once the device is lost its slot is off-line and the next send fails and ends the walk.
+template <class Each>
+SendResult EachLinkMember(const Shared& s, SlotId slot, ChannelId ch, LinkKind kind, Each each) {
+    SendResult last = NothingSent();
+    for (const ChannelId k : FindLinkMembers(s, slot, ch, kind)) {
+        last = each(k);
+        if (last.Failed()) break;
+    }
+    return last;
+}
 
 }  // namespace sonvela

@@ -1,9 +1,9 @@
 #pragma once
 // Repeating a change on the other members of the edited channel's link group (standard models:
 // InL with InR while the inputs are linked, the outputs 2..4 that are linked; 860R: the inputs 0..3
-// and the outputs 4..6 that are linked; the bits of the link byte, linking/link_members.h). Each routine works on `slot` and its editor, runs
-// after the edited channel's sender and dispatches on DevType (3: the 860R body). The first
-// member whose send fails ends it, and its result is returned.
+// and the outputs 4..6 that are linked; the bits of the link byte, linking/link_members.h). Each routine works on the model of `slot`
+// (of the family of its DevType), runs after the edited channel's sender and visits the members
+// through EachLinkMember: the first member whose send fails ends it, and its result is returned.
 
 #include <cstdint>
 

@@ -20,24 +20,13 @@
 namespace sonvela {
 namespace {
 
-// Runs `link(e, k)` for every member k of the edited channel e (of the links of `kind`); the first
-// failed send ends it and is returned.
-template <class Link>
-SendResult EachPageMember(const Family& fam, ChannelId e, LinkKind kind, Link link) {
-    for (const ChannelId k : FindLinkMembers(fam.S(), fam.Slot(), e, kind)) {
-        if (SendResult r = link(e, k); r.Failed()) return r;
-    }
-    return NothingSent();
-}
-
 // A dynamics block (commands/params_dynamics.h): each member takes the edited channel's switch and
 // values, as its rows hold them, in the block's one frame (the noise gate's switch is byte +0 of
 // its frame, the compressor's and the limiter's the channel's dynamics bypass).
 SendResult LinkBlockOf(const Family& fam, const ParamBlock* block, ChannelId edited) {
     if (!HasParam(fam, *block->rows[0], edited)) return NothingSent();
-    const LinkKind kind = block->rows[0]->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
-    return EachPageMember(fam, edited, kind, [&fam, block](ChannelId e, ChannelId k) {
-        return SetParamBlock(fam, *block, k, BlockValuesAt(fam, *block, e));
+    return EachLinkMember(fam.S(), fam.Slot(), edited, LinkKindOf(block->rows[0]->link), [&](ChannelId k) {
+        return SetParamBlock(fam, *block, k, BlockValuesAt(fam, *block, edited));
     });
 }
 
@@ -45,9 +34,8 @@ SendResult LinkBlockOf(const Family& fam, const ParamBlock* block, ChannelId edi
 // an EQ band's type and on/off state too. A member's band is recomputed after its store.
 SendResult LinkBandOf(const Family& fam, ChannelId edited, const BandFrame* f, int16_t row) {
     if (!HasBand(fam, *f, edited, row)) return NothingSent();
-    const LinkKind kind = f->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
-    return EachPageMember(fam, edited, kind, [&](ChannelId e, ChannelId k) {
-        SendResult r = SetBandValues(fam, *f, k, row, BandValuesAt(fam, *f, e, row));
+    return EachLinkMember(fam.S(), fam.Slot(), edited, LinkKindOf(f->link), [&](ChannelId k) {
+        SendResult r = SetBandValues(fam, *f, k, row, BandValuesAt(fam, *f, edited, row));
         if (r.Applied() && HasBand(fam, *f, k, row)) RecalcBand(fam, *f, k, row);
         return r;
     });
@@ -56,8 +44,8 @@ SendResult LinkBandOf(const Family& fam, ChannelId edited, const BandFrame* f, i
 SendResult LinkEqBypassOf(const Family& fam, ChannelId edited) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
-    return EachPageMember(fam, edited, LinkKind::Any, [&](ChannelId e, ChannelId t) {
-        const auto flag = static_cast<uint8_t>(ChanEqBypass(fam.L, fam.Dsp(), e));
+    return EachLinkMember(s, slot, edited, LinkKind::Any, [&](ChannelId t) {
+        const auto flag = static_cast<uint8_t>(ChanEqBypass(fam.L, fam.Dsp(), edited));
         SendResult r = SetEqBypass(s, slot, t, flag);
         if (r.Failed()) return r;
         // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
@@ -69,12 +57,13 @@ SendResult LinkEqBypassOf(const Family& fam, ChannelId edited) {
 
 SendResult LinkEqFlatOf(const Family& fam, ChannelId edited) {
     // Only the gains travel: each member band keeps its type, frequency, Q and on/off state.
-    return EachPageMember(fam, edited, LinkKind::Any, [&](ChannelId e, ChannelId t) {
+    return EachLinkMember(fam.S(), fam.Slot(), edited, LinkKind::Any, [&](ChannelId t) {
+        SendResult r = NothingSent();
         for (int16_t k = 0; k < BandCount(fam, kEqBandFrame, t); ++k) {
-            const SendResult r = SetBandParam(fam, kBandGainParam, t, k, kBandGainParam.value(fam, e, k));
+            r = SetBandParam(fam, kBandGainParam, t, k, kBandGainParam.value(fam, edited, k));
             if (r.Failed()) return r;
         }
-        return NothingSent();
+        return r;
     });
 }
 

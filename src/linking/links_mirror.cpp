@@ -12,27 +12,12 @@
 namespace sonvela {
 namespace {
 
-// Runs `each(k)` for every member of `ch` (of the links of `kind`), the edited channel's value
-// already in the model; the first failed send ends it and is returned. Nothing while the slot's
-// editor is not loaded: a link never makes a window.
-template <class Each>
-SendResult EachMember(const Family& fam, ChannelId ch, LinkKind kind, Each each) {
-    if (!EditorLoaded(fam.S(), fam.Slot())) return NothingSent();
-    SendResult last = NothingSent();
-    for (const ChannelId k : FindLinkMembers(fam.S(), fam.Slot(), ch, kind)) {
-        last = each(k);
-        if (last.Failed()) break;
-    }
-    return last;
-}
-
 // Each member takes the edited channel's value of row p (read when the member's turn comes: members
 // never include the edited channel, so it stays as it was) through the row's setter, and is told to
 // the editor.
 SendResult LinkParamOf(const Family& fam, const ChannelParam* p, ChannelId ch) {
     if (!HasParam(fam, *p, ch) || p->link == ParamLink::None) return NothingSent();
-    const LinkKind kind = p->link == ParamLink::OutputGroup ? LinkKind::Outputs : LinkKind::Any;
-    return EachMember(fam, ch, kind, [&](ChannelId k) {
+    return EachLinkMember(fam.S(), fam.Slot(), ch, LinkKindOf(p->link), [&](ChannelId k) {
         const SendResult r = SetParam(fam, *p, k, p->value(fam, ch));
         TellEditor(fam.S(), fam.Slot(), {p->part, k});
         return r;

@@ -232,12 +232,35 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
 
-    // The handler of a closed editor may still call the link: nothing happens.
-    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(2)).Applied());
-    EXPECT_TRUE(LinkDelay(S(), kSlot, Ch(2)).Applied());
+    // The handler of a closed editor may still call the link: the slot is off-line, so nothing goes
+    // out, nothing changes and the link says so.
+    EXPECT_EQ(LinkGain(S(), kSlot, Ch(2)).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(LinkDelay(S(), kSlot, Ch(2)).Outcome, ExchangeOutcome::Refused);
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
     EXPECT_EQ(Sent().size(), 2u);
+}
+
+// A link reads the link byte and the edited channel's value from the model, as every link does: on a
+// slot whose editor the user has closed it still brings the members in line and sends them, and the
+// editor stays closed.
+TEST_F(MirrorLinksTest, ALinkOnAClosedEditorReachesTheMembersAndMakesNoWindow) {
+    Tick(false, {2, 3, 4});
+    ChangeGain(2, 14);
+    F().Unload();
+    ClearSent();
+    Img().Dsp[GainOfsStd[2]] = 100;
+    Img().Dsp[PolarityByteStd] = 1 << 2;
+
+    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(2)).Applied());
+
+    EXPECT_EQ(GainByte(3), 100);
+    EXPECT_EQ(GainByte(4), 100);
+    EXPECT_EQ(Img().Dsp[PolarityByteStd], 0b11100);
+    EXPECT_EQ(Channels(), (std::vector<int>{3, 4, 3, 4}));
+    EXPECT_EQ(Codes(), (std::vector<int>{CmdSetGain, CmdSetGain, CmdSetPolarity, CmdSetPolarity}));
+    EXPECT_FALSE(F().Loaded());
 }
 
 // Demo mode is the one state in which nothing goes out.

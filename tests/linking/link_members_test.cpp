@@ -85,6 +85,39 @@ INSTANTIATE_TEST_SUITE_P(
 static_assert(!std::is_invocable_v<decltype(&FindLinkMembers), const Shared&, int, int16_t, LinkKind>);
 static_assert(!std::is_invocable_v<decltype(&OutputGroupOf), const Shared&, int>);
 
+// The one walk of every link: each member in the search's order, each finished before the next;
+// the first failed send ends it and is what the link returns, else the last member's result. It
+// runs on the slot's model alone: no editor is asked for.
+TEST(EachLinkMember, VisitsTheMembersInOrderAndEndsAtTheFirstFailedSend) {
+    struct Case {
+        const char* name;
+        uint8_t linkByte;  // standard models: bits 2, 3, 4 Left, Right, Sub
+        std::vector<ExchangeOutcome> answers;  // what each visited member's send gives
+        std::vector<int16_t> visited;
+        ExchangeOutcome result;
+    };
+    const Case cases[] = {
+        {"EveryMemberTakesIt", 0x1C, {ExchangeOutcome::Answered, ExchangeOutcome::Answered}, {3, 4}, ExchangeOutcome::Answered},
+        {"TheLastMembersResult", 0x1C, {ExchangeOutcome::Answered, ExchangeOutcome::Suppressed}, {3, 4}, ExchangeOutcome::Suppressed},
+        {"TheFirstFailureEndsIt", 0x1C, {ExchangeOutcome::NoReply, ExchangeOutcome::Answered}, {3}, ExchangeOutcome::NoReply},
+        {"ARefusedMemberEndsIt", 0x1C, {ExchangeOutcome::Answered, ExchangeOutcome::Refused}, {3, 4}, ExchangeOutcome::Refused},
+        {"NoMembersSendNothing", 0x04, {}, {}, ExchangeOutcome::Suppressed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = std::make_unique<Shared>();
+        s->Slot(kSlot).ParamImageStd.Dsp[350] = c.linkByte;
+        std::vector<int16_t> visited;
+        const SendResult r = EachLinkMember(*s, kSlot, Ch(2), LinkKind::Outputs, [&](ChannelId k) {
+            const ExchangeOutcome answer = c.answers.at(visited.size());
+            visited.push_back(k.Number());
+            return SendResult{answer, {}};
+        });
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_EQ(r.Outcome, c.result);
+    }
+}
+
 TEST(LinkMembersSlot, TheOutputGroupStartsAtTheFamilysFirstOutput) {
     auto s = std::make_unique<Shared>();
     const SlotId slot = *SlotId::Of(2);
