@@ -31,13 +31,15 @@ struct ParamShow {
     void (*show)(const EditorFamily& fam, ChannelId ch);
     bool once = false;
 };
-const std::array<ParamShow, 5> kParamShows = {{
-    {&kDelayParam, ShowDelay},
-    {&kGainParam, ShowGain},
-    {&kPolarityParam, ShowPolarity},
-    {&kSpeakerDriveParam, [](const EditorFamily& fam, ChannelId) { ShowSpeakerDrive(fam); }, true},
-    {&kMuteParam, ShowMute},
-}};
+constexpr std::array kParamShows = {
+    ParamShow{&kDelayParam, ShowDelay},
+    ParamShow{&kGainParam, ShowGain},
+    ParamShow{&kPolarityParam, ShowPolarity},
+    ParamShow{&kSpeakerDriveParam, [](const EditorFamily& fam, ChannelId) { ShowSpeakerDrive(fam); }, true},
+    ParamShow{&kMuteParam, ShowMute},
+};
+// A strip row without a show here would be neither rendered nor refreshed.
+static_assert(kParamShows.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its show");
 
 void ShowParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
     for (const ParamShow& v : kParamShows) {

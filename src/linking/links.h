@@ -13,8 +13,12 @@
 namespace sonvela {
 
 struct BandFrame;
+struct ChannelParam;
 
-// The strip's links: each member takes the edited channel ch's value and is told to the editor.
+// The link of strip row p (commands/params.h), by the row's link rule: each member takes the edited
+// channel ch's value through the row's setter and is told to the editor. The named links below are
+// its rows' own.
+SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch);
 SendResult LinkDelay(Shared& s, SlotId slot, ChannelId ch);
 SendResult LinkGain(Shared& s, SlotId slot, ChannelId ch);
 SendResult LinkPolarity(Shared& s, SlotId slot, ChannelId ch);

@@ -24,9 +24,9 @@ SendResult LinkParamOf(const Family& fam, const ChannelParam* p, ChannelId ch) {
     });
 }
 
-SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch) { return CopyOnFamily(s, slot, LinkParamOf, &p, ch); }
-
 }  // namespace
+
+SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch) { return CopyOnFamily(s, slot, LinkParamOf, &p, ch); }
 
 SendResult LinkDelay(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kDelayParam, ch); }
 SendResult LinkGain(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kGainParam, ch); }
