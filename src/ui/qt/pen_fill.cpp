@@ -44,7 +44,11 @@ void PenFill::Fill(const QRect& area, uint32_t colour) {
 }
 
 void PenFill::Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour) {
-  if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) || !std::isfinite(x1 + y1 + x2 + y2)) return;
+  // v - v is 0 for every finite v, not a number otherwise; a sum of the coordinates themselves
+  // would overflow for two finite ones far out and leave a line into the image undrawn.
+  if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) ||
+      !((x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0))
+    return;
   const double half = std::min(width, 1000.0) / 2;
   x1 = std::clamp(x1, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
   x2 = std::clamp(x2, -kFar, kFar), y2 = std::clamp(y2, -kFar, kFar);

@@ -45,13 +45,13 @@ struct SegmentCase {
   Pixels expected;
 };
 
-Pixels Diagonal() {
-  // (2, 2)-(6, 6), 2 wide: centres within sqrt(2) of the diagonal across (|i - j| <= 1) and between
-  // the square ends along it (2 <= i + j <= 12).
+// A two-wide pen along the diagonal: centres within sqrt(2) of it across (|i - j| <= 1), and
+// between the square ends along it (lowSum <= i + j <= highSum).
+Pixels Diagonal(int lowSum, int highSum) {
   Pixels r;
   for (int i = 0; i < 16; ++i)
     for (int j = 0; j < 16; ++j)
-      if (std::abs(i - j) <= 1 && i + j >= 2 && i + j <= 12) r.insert({i, j});
+      if (std::abs(i - j) <= 1 && i + j >= lowSum && i + j <= highSum) r.insert({i, j});
   return r;
 }
 
@@ -64,7 +64,9 @@ TEST(PenFill, CoversThePixelsWhoseCentresLieInThePen) {
       {"no length: a square", 5, 5, 5, 5, 2, Rect(4, 5, 4, 5)},
       {"one wide on a pixel boundary: the row below it", 0, 10, 10, 10, 1, Rect(0, 10, 10, 10)},
       {"one wide through pixel centres", 3.5, 2, 3.5, 6, 1, Rect(3, 3, 2, 6)},
-      {"slanting", 2, 2, 6, 6, 2, Diagonal()},
+      {"slanting", 2, 2, 6, 6, 2, Diagonal(2, 12)},
+      // From (5, 5) on, reaching 1 back along the diagonal: (i + j + 1 - 10) / sqrt(2) >= -1.
+      {"to a corner so far that a sum of its ends overflows", 5, 5, 1e308, 1e308, 2, Diagonal(8, 30)},
       {"cut at the left edge", -10, 3, 3, 3, 2, Rect(0, 3, 2, 3)},
       {"cut at the bottom right", 14, 14, 30, 14, 2, Rect(13, 15, 13, 14)},
       {"far beyond every edge", 1e12, 1e12, 2e12, 3e12, 2, {}},
