@@ -152,5 +152,30 @@ TEST(PenFill, ChainNeverLeavesAPointOfACurveUncovered) {
   }
 }
 
+// The plain twin fills what the pen fill fills, one segment each, out to where no scale's clamp
+// lets a coordinate reach.
+TEST(PenFillPlain, FillsWhatPenFillFills) {
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2, width;
+  };
+  const Case cases[] = {
+      {"flat", 2, 5.5, 30, 6.5, 2},        {"steep", 10, 1, 11, 30, 2},
+      {"across on a boundary", 0, 10, 31, 10, 1}, {"down through centres", 3.5, -4, 3.5, 40, 3},
+      {"to a far corner", 5, 5, 1e308, 1e308, 2}, {"from far left to far right", -1e300, 8, 1e300, 9, 2},
+      {"wide", 4, 4, 20, 12, 7},            {"not a number", std::nan(""), 3, 10, 10, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage fast(32, 24, QImage::Format_RGB32), plain(32, 24, QImage::Format_RGB32);
+    fast.fill(kWhite), plain.fill(kWhite);
+    std::vector<QRect> fastInk, plainInk;
+    PenFill(fast, &fastInk).Segment(c.x1, c.y1, c.x2, c.y2, c.width, kInk);
+    PenFillPlain(plain, &plainInk).Segment(c.x1, c.y1, c.x2, c.y2, c.width, kInk);
+    EXPECT_EQ(Inked(fast), Inked(plain));
+    EXPECT_EQ(fastInk, plainInk);
+  }
+}
+
 }  // namespace
 }  // namespace sonvela::ui
