@@ -44,7 +44,11 @@ void PenFill::Fill(const QRect& area, uint32_t colour) {
 }
 
 void PenFill::Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour) {
-  if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) || !std::isfinite(x1 + y1 + x2 + y2)) return;
+  // v - v is 0 for every finite v, not a number otherwise; a sum of the coordinates themselves
+  // would overflow for two finite ones far out and leave a line into the image undrawn.
+  if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) ||
+      !((x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0))
+    return;
   const double half = std::min(width, 1000.0) / 2;
   x1 = std::clamp(x1, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
   x2 = std::clamp(x2, -kFar, kFar), y2 = std::clamp(y2, -kFar, kFar);
@@ -118,6 +122,100 @@ void PenFill::Chain(std::span<const QPointF> points, double width, uint32_t colo
       }
     }
     Segment(sx, sy, points[last].x(), points[last].y(), width, colour);
+    first = last;
+  }
+}
+
+// ---- The plain twin ----------------------------------------------------------------------------
+
+namespace {
+
+// Positions count on the grid that adding 2e6 puts them on (2^-32 pixel near the image), as
+// PenFill's indexes do: an edge meant to lie on a pixel boundary lies on it though a rounding put it
+// a hair off.
+double OnGrid(double v) { return (v + 2 * kFar) - 2 * kFar; }
+// A pixel whose centre lies after lo and up to hi.
+bool CentreIn(int index, double lo, double hi) { return index > OnGrid(lo - 0.5) && index <= OnGrid(hi - 0.5); }
+
+}  // namespace
+
+PenFillPlain::PenFillPlain(QImage& image, std::vector<QRect>* inked) : image_(image), inked_(inked) {}
+
+void PenFillPlain::Fill(const QRect& area, uint32_t colour) {
+  const QRect in = area & image_.rect();
+  if (image_.isNull() || in.isEmpty()) return;
+  if (inked_ != nullptr) inked_->push_back(in);
+  for (int y = in.top(); y <= in.bottom(); ++y)
+    for (int x = in.left(); x <= in.right(); ++x) reinterpret_cast<uint32_t*>(image_.scanLine(y))[x] = colour;
+}
+
+void PenFillPlain::Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour) {
+  if (image_.isNull() || !(width > 0)) return;
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  const double half = std::min(width, 1000.0) / 2;
+  x1 = std::clamp(x1, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
+  x2 = std::clamp(x2, -kFar, kFar), y2 = std::clamp(y2, -kFar, kFar);
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const double reach = half * length, far = length * length + reach;
+  // Whether the centre of pixel (col, row) lies in the band: along an axis, the rectangle; slanting,
+  // the stretch of the band's row between the two pairs of its edges, each found from
+  // -reach <= (x - x1) dx + (y - y1) dy <= length^2 + reach (between the ends) and
+  // -reach <= (y - y1) dx - (x - x1) dy <= reach (across).
+  const auto inBand = [&](int col, int row) {
+    if (dx == 0 || dy == 0) {
+      return CentreIn(col, std::min(x1, x2) - half, std::max(x1, x2) + half) &&
+             CentreIn(row, std::min(y1, y2) - half, std::max(y1, y2) + half);
+    }
+    const double oy = row + 0.5 - y1;
+    const double u1 = (-reach - oy * dy) / dx, u2 = (far - oy * dy) / dx;
+    const double v1 = (oy * dx - reach) / dy, v2 = (oy * dx + reach) / dy;
+    const double lo = std::max(std::min(u1, u2), std::min(v1, v2));
+    const double hi = std::min(std::max(u1, u2), std::max(v1, v2));
+    return lo <= hi && CentreIn(col, x1 + lo, x1 + hi);
+  };
+  // The band lies within `width` of its ends.
+  const QRect around(QPoint(static_cast<int>(std::floor(std::min(x1, x2) - width)),
+                            static_cast<int>(std::floor(std::min(y1, y2) - width))),
+                     QPoint(static_cast<int>(std::ceil(std::max(x1, x2) + width)),
+                            static_cast<int>(std::ceil(std::max(y1, y2) + width))));
+  const QRect look = around & image_.rect();
+  QRect set;
+  for (int row = look.top(); row <= look.bottom(); ++row) {
+    for (int col = look.left(); col <= look.right(); ++col) {
+      if (!inBand(col, row)) continue;
+      reinterpret_cast<uint32_t*>(image_.scanLine(row))[col] = colour;
+      set |= QRect(col, row, 1, 1);
+    }
+  }
+  if (inked_ != nullptr && !set.isEmpty()) inked_->push_back(set);
+}
+
+void PenFillPlain::Chain(std::span<const QPointF> points, double width, uint32_t colour, double tolerance) {
+  if (points.size() == 1) Segment(points[0].x(), points[0].y(), points[0].x(), points[0].y(), width, colour);
+  size_t first = 0;
+  while (first + 1 < points.size()) {
+    const QPointF start = points[first];
+    const double way = points[first + 1].x() - start.x();
+    // Point k ends the run's line when it lies the same way across as the next point, and the
+    // line's slope from the first lies between the slopes of the lines passing `tolerance` above
+    // and below each point before it (slopes as PenFill computes them: a difference times the
+    // reciprocal of a difference).
+    const auto reaches = [&](size_t k) {
+      const double vx = points[k].x() - start.x(), vy = points[k].y() - start.y();
+      if (vx * way <= 0) return false;
+      const double slope = vy * (1 / vx);
+      for (size_t j = first + 1; j < k; ++j) {
+        const double jx = points[j].x() - start.x(), jy = points[j].y() - start.y();
+        const double a = (jy - tolerance) * (1 / jx), b = (jy + tolerance) * (1 / jx);
+        if (slope < std::min(a, b) || slope > std::max(a, b)) return false;
+      }
+      return true;
+    };
+    size_t last = first + 1;
+    if (way != 0)
+      while (last + 1 < points.size() && reaches(last + 1)) ++last;
+    Segment(start.x(), start.y(), points[last].x(), points[last].y(), width, colour);
     first = last;
   }
 }

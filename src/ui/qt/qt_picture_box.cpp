@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,12 +18,11 @@
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/qt/stroke_chains.h"
+#include "ui/qt/stroke_drawing.h"
 
 namespace sonvela::ui {
 
 namespace {
-// How far a curve's drawn line may stray from its points, in pixels.
-constexpr double kChainTolerance = 0.2;
 // Beyond this many rectangles of ink, clearing them is no cheaper than clearing the canvas.
 constexpr size_t kInkedRectsKept = 4096;
 // How many of a frame's first items are remembered to find them again in the next: a grid's lines.
@@ -226,78 +224,7 @@ void PictureBoxWidget::CatchUp() {
 }
 
 bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, double perTwip, std::vector<QRect>* inked) {
-  auto& pb = static_cast<PictureBox&>(Ctl());
-  const std::span<const PictureBox::Stroke> strokes = pb.Strokes();
-  const DrawPoint* chainTwips = pb.ChainTwips().data();
-  const size_t count = to;
-  // Points far outside only waste the rasteriser's time; nothing finite is dropped.
-  auto px = [perTwip](double twipsValue) { return std::clamp(twipsValue * perTwip, -1.0e5, 1.0e5); };
-  PenFill fill(target, inked);
-  std::optional<QPainter> painter;
-  std::vector<QLineF> lines;
-  std::vector<QPointF> points;
-  // v - v is 0 for every finite v, not a number otherwise.
-  const auto finite = [](const PictureBox::TwipsSegment& s) {
-    return (s.x1 - s.x1) + (s.y1 - s.y1) + (s.x2 - s.x2) + (s.y2 - s.y2) == 0;
-  };
-  // Each line of a stroke in turn: one item's, or a chain's from each point back to the one before.
-  const auto eachLine = [chainTwips](const PictureBox::Stroke& st, auto&& f) {
-    if (st.count == 0) return f(st.at);
-    const DrawPoint* p = chainTwips + st.first;
-    for (uint32_t k = 1; k < st.count; ++k) f(PictureBox::TwipsSegment{p[k].x, p[k].y, p[k - 1].x, p[k - 1].y});
-  };
-  size_t i = from;
-  while (i < count) {
-    // A run of items drawn with the same pen goes in one call.
-    const DrawItem& first = strokes[i].item;
-    const QColor colour = ToQColor(first.color);
-    const int width = std::clamp<int>(first.width, 1, 100);
-    // The curves' pen and the grid's straight lines are filled straight into the canvas, where the
-    // painter's stroker would cost many times more. Up to two pixels a square end and a round one
-    // differ by a corner pixel at most; a one-pixel line slanting is left to the painter, whose
-    // thin lines step one pixel at a time.
-    const bool line = first.type == DrawItem::Type::Line;
-    const uint32_t rgb = colour.rgb();
-    lines.clear();
-    points.clear();
-    const auto sameRun = [&first](const DrawItem& it) { return SamePen(it, first); };
-    if (line && width == 2) {
-      i = ChainRun(strokes, i, count, chainTwips, perTwip, chain_, [&](std::span<const QPointF> chain) {
-        fill.Chain(chain, 2, rgb, kChainTolerance);
-      });
-      continue;
-    }
-    for (; i < count && sameRun(strokes[i].item); ++i) {
-      eachLine(strokes[i], [&](const PictureBox::TwipsSegment& s) {
-        if (!finite(s)) return;
-        const double x1 = px(s.x1), y1 = px(s.y1), x2 = px(s.x2), y2 = px(s.y2);
-        if (line && width == 1 && (x1 == x2 || y1 == y2)) {
-          fill.Segment(x1, y1, x2, y2, width, rgb);
-        } else if (line) {
-          lines.emplace_back(x1, y1, x2, y2);
-        } else {
-          points.emplace_back(x1, y1);
-        }
-      });
-    }
-    if (lines.empty() && points.empty()) continue;
-    if (!painter) painter.emplace(&target);
-    QPainter& p = *painter;
-    if (line) {
-      p.setPen(QPen(colour, width, Qt::SolidLine, width <= 2 ? Qt::SquareCap : Qt::RoundCap, Qt::RoundJoin));
-      p.drawLines(lines.data(), static_cast<int>(lines.size()));
-    } else if (width <= 1) {
-      p.setPen(colour);
-      p.drawPoints(points.data(), static_cast<int>(points.size()));
-    } else {
-      p.setPen(Qt::NoPen);
-      p.setBrush(colour);
-      for (const QPointF& at : points) p.drawEllipse(at, width / 2.0, width / 2.0);
-    }
-    ClearUpperVectorState();
-  }
-  return painter.has_value();
+  return DrawStrokes(target, static_cast<PictureBox&>(Ctl()), from, to, perTwip, inked, chain_);
 }
-
 
 }  // namespace sonvela::ui

@@ -13,6 +13,24 @@ namespace {
 // Points far outside only waste the rasteriser's time; nothing finite is dropped.
 constexpr double kFarPx = 1.0e5;
 
+// Each point's twips times perTwip, held within +-kFarPx, into `out`: the points of a whole chain
+// after its first line. Finite points only: min and max clamp as std::clamp does a finite value.
+void ToPixels(std::span<const DrawPoint> twips, double perTwip, QPointF* out) {
+#if defined(__SSE2__)
+  // A point's two coordinates at once, as QPointF lays them out.
+  static_assert(sizeof(QPointF) == 2 * sizeof(double) && sizeof(DrawPoint) == 2 * sizeof(double));
+  const __m128d scale = _mm_set1_pd(perTwip), low = _mm_set1_pd(-kFarPx), high = _mm_set1_pd(kFarPx);
+  for (size_t k = 0; k < twips.size(); ++k) {
+    const __m128d at = _mm_mul_pd(_mm_loadu_pd(&twips[k].x), scale);
+    _mm_storeu_pd(reinterpret_cast<double*>(out + k), _mm_min_pd(_mm_max_pd(at, low), high));
+  }
+#else
+  for (size_t k = 0; k < twips.size(); ++k)
+    out[k] = QPointF(std::min(std::max(twips[k].x * perTwip, -kFarPx), kFarPx),
+                     std::min(std::max(twips[k].y * perTwip, -kFarPx), kFarPx));
+#endif
+}
+
 }  // namespace
 
 size_t ChainRun(std::span<const PictureBox::Stroke> strokes, size_t from, size_t to, const DrawPoint* chainTwips,
@@ -62,22 +80,9 @@ size_t ChainRun(std::span<const PictureBox::Stroke> strokes, size_t from, size_t
     const DrawPoint* p = chainTwips + st.first;
     if (st.whole) {
       // Every line is taken and each after the first starts where the one before ended: the later
-      // points are converted in one pass (min and max clamp as px does a finite value).
+      // points are converted in one pass.
       take(PictureBox::TwipsSegment{p[1].x, p[1].y, p[0].x, p[0].y});
-      QPointF* out = chain.data() + chained;
-#if defined(__SSE2__)
-      // A point's two coordinates at once, as QPointF lays them out.
-      static_assert(sizeof(QPointF) == 2 * sizeof(double) && sizeof(DrawPoint) == 2 * sizeof(double));
-      const __m128d scale = _mm_set1_pd(perTwip), low = _mm_set1_pd(-kFarPx), high = _mm_set1_pd(kFarPx);
-      for (uint32_t k = 2; k < st.count; ++k) {
-        const __m128d at = _mm_mul_pd(_mm_loadu_pd(&p[k].x), scale);
-        _mm_storeu_pd(reinterpret_cast<double*>(out + (k - 2)), _mm_min_pd(_mm_max_pd(at, low), high));
-      }
-#else
-      for (uint32_t k = 2; k < st.count; ++k)
-        out[k - 2] = QPointF(std::min(std::max(p[k].x * perTwip, -kFarPx), kFarPx),
-                             std::min(std::max(p[k].y * perTwip, -kFarPx), kFarPx));
-#endif
+      ToPixels(std::span<const DrawPoint>(p + 2, st.count - 2), perTwip, chain.data() + chained);
       chained += st.count - 2;
       bx = p[st.count - 1].x, by = p[st.count - 1].y;
       continue;

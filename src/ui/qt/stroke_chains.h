@@ -2,7 +2,7 @@
 // one pen becomes chains of points in pixels, each point after the first the end of a line that
 // starts where the one before ended. A response curve is one chain of some 1,600 points per redraw,
 // so the canvas takes them from ChainRun; ChainRunPlain says the same one line at a time, for
-// reading and for the test that holds the two to the same chains.
+// reading and for the plain drawing (stroke_drawing.h) the canvas's is held to.
 #pragma once
 
 #include <QPointF>

@@ -1,12 +1,18 @@
 // A picture box paints what was drawn since its last paint in one go, each item where the scale of
-// its moment put it.
+// its moment put it. Its drawing (chains made in one pass, spans filled by row) sets exactly the
+// pixels of its plain twin (line by line, pixel by pixel), over a table of drawings at pen widths 1
+// to 3.
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "qt_test_support.h"
+#include "same_pixels.h"
 
 namespace sonvela::ui::testing {
 namespace {
@@ -369,6 +375,130 @@ TEST_F(DrawingTest, AfterClsOnlyWhatWasDrawnSinceIsShown) {
           << "pixels differing after a line more on " << step.what;
       fresh.Unload();
       if (way == Shown::EachInTurn) whole = !whole;
+    }
+  }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr uint32_t kRedPen = 0x0000FF, kGreenPen = 0x00C000, kGreyPen = 0x808080;
+// A system colour, looked up in the palette: the window text.
+constexpr uint32_t kWindowText = 0x80000008;
+constexpr double kPerTwip = 1.0 / 15;  // 96 dots per inch
+const QSize kGraphSize(200, 150);
+
+std::vector<DrawPoint> Points(std::function<double(double)> y, double x0, double x1, int n) {
+  std::vector<DrawPoint> out;
+  for (int k = 0; k < n; ++k) {
+    const double x = x0 + (x1 - x0) * k / (n - 1);
+    out.push_back({x, y(x)});
+  }
+  return out;
+}
+
+struct Drawing {
+  std::string name;
+  std::function<void(PictureBox&)> draw;
+};
+
+// Drawn in the box's scale of 1 unit a pixel unless a drawing sets its own.
+std::vector<Drawing> Drawings() {
+  std::vector<Drawing> d;
+  d.push_back({"a response graph: grid lines, then a curve of 1,600 points on a log scale", [](PictureBox& p) {
+                 p.Scale(std::log10(20.0), 18, std::log10(20000.0), -18);
+                 std::vector<DrawPoint> grid;
+                 for (double f : {50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0})
+                   grid.insert(grid.end(), {{std::log10(f), 18}, {std::log10(f), -18}});
+                 for (int db = -12; db <= 12; db += 6)
+                   grid.insert(grid.end(), {{std::log10(20.0), double(db)}, {std::log10(20000.0), double(db)}});
+                 p.SetForeColor(kGreyPen);
+                 const int16_t width = p.DrawWidth();
+                 p.SetDrawWidth(1);
+                 p.Lines(grid);
+                 p.SetDrawWidth(width);
+                 p.Polyline(Points([](double x) {
+                              const double f = std::pow(10.0, x);
+                              return 9 / (1 + std::pow((f - 120) / 40, 2)) - 6 / (1 + std::pow((f - 3000) / 900, 2)) -
+                                     20 * std::log10(1 + std::pow(f / 12000, 4)) + 3 * std::sin(40 * x);
+                            }, std::log10(20.0), std::log10(20000.0), 1600),
+                            kRedPen);
+               }});
+  d.push_back({"steep rises, flat runs and slopes in between", [](PictureBox& p) {
+                 p.Polyline(std::vector<DrawPoint>{{10, 140}, {10.1, 10},   {10.2, 140}, {60, 140}, {60, 75},
+                                                   {110, 75}, {111, 74},    {160, 20},   {161, 140}, {161.05, 141},
+                                                   {190, 139.9}, {190.3, 10}},
+                            kRedPen);
+                 // Sub-pixel steps that wobble about a slope: merged into few lines.
+                 p.Polyline(Points([](double x) { return 100 - 0.3 * x + 0.15 * std::sin(7 * x); }, 0, 200, 2000),
+                            kGreenPen);
+               }});
+  d.push_back({"clipped at every edge", [](PictureBox& p) {
+                 p.Polyline(std::vector<DrawPoint>{{100, 75}, {-40, 60}, {20, 20}, {60, -30}, {120, 40}, {260, 50},
+                                                   {180, 120}, {150, 190}, {100, 75}},
+                            kRedPen);
+                 p.Line(-1, -1, -1, 151, kGreenPen);
+                 p.Line(0, 0, 199, 0, kGreenPen);
+                 p.Line(199.5, -20, 199.5, 170, kGreenPen);
+                 p.Line(-30, 149.5, 230, 149.5, kGreenPen);
+                 p.Line(-50, 100, 250, 10, kGreyPen);
+                 p.PSet(0, 0, kRedPen);
+                 p.PSet(199.9, 149.9, kRedPen);
+                 p.PSet(-0.6, 75, kRedPen);
+               }});
+  d.push_back({"values not finite and huge, as bad bytes give them", [](PictureBox& p) {
+                 p.Polyline(std::vector<DrawPoint>{{0, 10},   {20, kNaN},  {40, 30},    {60, kInf},  {80, 50},
+                                                   {100, 60}, {-kInf, 70}, {120, 80},   {140, 1e300}, {160, 1e18},
+                                                   {170, -1e300}, {180, 40}, {kNaN, kNaN}, {190, 20}, {199, 30}},
+                            kRedPen);
+                 p.Line(10, 75, 1e300, 75, kGreenPen);
+                 p.Line(kNaN, 0, 100, 100, kGreenPen);
+                 p.Line(20, 20, 1e300, 1e300, kGreyPen);
+                 p.Line(-1e300, 140, 1e300, 145, kGreyPen);
+                 p.PSet(kInf, 10, kRedPen);
+                 p.PSet(50, 1e300, kRedPen);
+               }});
+  d.push_back({"a scale that puts finite values out of range", [](PictureBox& p) {
+                 p.Scale(0, 0, 1e-300, 150);
+                 // Far out across and half as far down: held within reach, the line keeps its slope.
+                 p.Polyline(std::vector<DrawPoint>{{0, 10}, {1e-302, 20}, {1.0, 5e5}, {5e-301, 80}, {1.0, 40}}, kRedPen);
+                 p.Line(0, 75, 1e-301, 75, kGreenPen);
+               }});
+  d.push_back({"single lines joined and apart, and lines of no length", [](PictureBox& p) {
+                 p.SetCurrentX(5), p.SetCurrentY(5);
+                 for (int k = 1; k <= 12; ++k) p.LineTo(5 + 15 * k, k % 2 == 0 ? 5 : 145, kRedPen);
+                 p.Line(30, 30, 60, 90, kGreenPen);
+                 p.Line(61, 90, 90, 30, kGreenPen);
+                 p.Line(100, 100, 100, 100, kGreenPen);
+                 p.Line(120.5, 100.5, 120.5, 100.5, kGreenPen);
+               }});
+  d.push_back({"points", [](PictureBox& p) {
+                 for (int k = 0; k < 40; ++k) p.PSet(5 * k + 0.25 * (k % 4), 75 + 60 * std::sin(k / 3.0), kRedPen);
+               }});
+  d.push_back({"every pen's path, in a system colour and in changing colours", [](PictureBox& p) {
+                 p.Polyline(Points([](double x) { return 40 + 30 * std::sin(x / 20); }, 0, 200, 400), kWindowText);
+                 p.Line(0, 100, 200, 100, kWindowText);
+                 p.Line(100, 0, 100, 150, kWindowText);
+                 p.Line(0, 0, 200, 150, kWindowText);
+                 p.PSet(150, 120, kWindowText);
+                 // A run of one-line chains, each its own colour.
+                 for (int k = 0; k < 20; ++k)
+                   p.Polyline(std::vector<DrawPoint>{{10.0 * k, 130}, {10.0 * k + 10, 120.0 + (k % 3) * 5}},
+                              k % 2 == 0 ? kRedPen : kGreenPen);
+               }});
+  return d;
+}
+
+TEST_F(DrawingTest, ThePlainTwinSetsTheSamePixelsAndTheBoxShowsThem) {
+  for (const Drawing& d : Drawings()) {
+    for (int16_t width = 1; width <= 3; ++width) {
+      SCOPED_TRACE(d.name + ", width " + std::to_string(width));
+      f.graph.Cls();
+      f.graph.Scale(0, 0, 200, 150);
+      f.graph.SetDrawWidth(width);
+      d.draw(f.graph);
+      EXPECT_TRUE(PlainTwinDrawsAlike(f.graph, kGraphSize, kPerTwip));
+      const QImage fast = DrawnBy(DrawStrokes, f.graph, kGraphSize, kPerTwip, 0xFFFFFFFF);
+      EXPECT_TRUE(SameImages(w->grab().toImage().convertToFormat(QImage::Format_RGB32), fast, "shown", "canvas"));
     }
   }
 }

@@ -45,13 +45,13 @@ struct SegmentCase {
   Pixels expected;
 };
 
-Pixels Diagonal() {
-  // (2, 2)-(6, 6), 2 wide: centres within sqrt(2) of the diagonal across (|i - j| <= 1) and between
-  // the square ends along it (2 <= i + j <= 12).
+// A two-wide pen along the diagonal: centres within sqrt(2) of it across (|i - j| <= 1), and
+// between the square ends along it (lowSum <= i + j <= highSum).
+Pixels Diagonal(int lowSum, int highSum) {
   Pixels r;
   for (int i = 0; i < 16; ++i)
     for (int j = 0; j < 16; ++j)
-      if (std::abs(i - j) <= 1 && i + j >= 2 && i + j <= 12) r.insert({i, j});
+      if (std::abs(i - j) <= 1 && i + j >= lowSum && i + j <= highSum) r.insert({i, j});
   return r;
 }
 
@@ -64,7 +64,9 @@ TEST(PenFill, CoversThePixelsWhoseCentresLieInThePen) {
       {"no length: a square", 5, 5, 5, 5, 2, Rect(4, 5, 4, 5)},
       {"one wide on a pixel boundary: the row below it", 0, 10, 10, 10, 1, Rect(0, 10, 10, 10)},
       {"one wide through pixel centres", 3.5, 2, 3.5, 6, 1, Rect(3, 3, 2, 6)},
-      {"slanting", 2, 2, 6, 6, 2, Diagonal()},
+      {"slanting", 2, 2, 6, 6, 2, Diagonal(2, 12)},
+      // From (5, 5) on, reaching 1 back along the diagonal: (i + j + 1 - 10) / sqrt(2) >= -1.
+      {"to a corner so far that a sum of its ends overflows", 5, 5, 1e308, 1e308, 2, Diagonal(8, 30)},
       {"cut at the left edge", -10, 3, 3, 3, 2, Rect(0, 3, 2, 3)},
       {"cut at the bottom right", 14, 14, 30, 14, 2, Rect(13, 15, 13, 14)},
       {"far beyond every edge", 1e12, 1e12, 2e12, 3e12, 2, {}},
@@ -147,6 +149,31 @@ TEST(PenFill, ChainNeverLeavesAPointOfACurveUncovered) {
     for (int dx = -1; dx <= 1 && !near; ++dx)
       for (int dy = -1; dy <= 1 && !near; ++dy) near = stepped.count({x + dx, y + dy}) > 0;
     EXPECT_TRUE(near) << x << ", " << y;
+  }
+}
+
+// The plain twin fills what the pen fill fills, one segment each, out to where no scale's clamp
+// lets a coordinate reach.
+TEST(PenFillPlain, FillsWhatPenFillFills) {
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2, width;
+  };
+  const Case cases[] = {
+      {"flat", 2, 5.5, 30, 6.5, 2},        {"steep", 10, 1, 11, 30, 2},
+      {"across on a boundary", 0, 10, 31, 10, 1}, {"down through centres", 3.5, -4, 3.5, 40, 3},
+      {"to a far corner", 5, 5, 1e308, 1e308, 2}, {"from far left to far right", -1e300, 8, 1e300, 9, 2},
+      {"wide", 4, 4, 20, 12, 7},            {"not a number", std::nan(""), 3, 10, 10, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage fast(32, 24, QImage::Format_RGB32), plain(32, 24, QImage::Format_RGB32);
+    fast.fill(kWhite), plain.fill(kWhite);
+    std::vector<QRect> fastInk, plainInk;
+    PenFill(fast, &fastInk).Segment(c.x1, c.y1, c.x2, c.y2, c.width, kInk);
+    PenFillPlain(plain, &plainInk).Segment(c.x1, c.y1, c.x2, c.y2, c.width, kInk);
+    EXPECT_EQ(Inked(fast), Inked(plain));
+    EXPECT_EQ(fastInk, plainInk);
   }
 }
 
