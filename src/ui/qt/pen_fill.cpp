@@ -44,10 +44,10 @@ void PenFill::Fill(const QRect& area, uint32_t colour) {
 }
 
 void PenFill::Segment(double x1, double y1, double x2, double y2, double width, uint32_t colour) {
-  // v - v is 0 for every finite v, not a number otherwise; a sum of the coordinates themselves
-  // would overflow for two finite ones far out and leave a line into the image undrawn.
-  if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) ||
-      !((x1 - x1) + (y1 - y1) + (x2 - x2) + (y2 - y2) == 0))
+  // Each end on its own: a sum of the coordinates would overflow for two finite ones far out and
+  // leave a line into the image undrawn.
+  if (bits_ == nullptr || w_ <= 0 || h_ <= 0 || !(width > 0) || !std::isfinite(x1) || !std::isfinite(y1) ||
+      !std::isfinite(x2) || !std::isfinite(y2))
     return;
   const double half = std::min(width, 1000.0) / 2;
   x1 = std::clamp(x1, -kFar, kFar), y1 = std::clamp(y1, -kFar, kFar);
