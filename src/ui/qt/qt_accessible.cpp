@@ -278,6 +278,8 @@ void TellListener(QAccessibleEvent& e) {
 
 QString ControlWidget::AccessibleName() const { return Q(DescriptiveName(Ctl())); }
 
+QString ControlWidget::AccessibleDescription() const { return Q(Ctl().ToolTipText()); }
+
 bool ControlWidget::ItemPressable(int, int) const { return true; }
 
 QAccessibleInterface* ControlWidget::CreateAccessible() { return new ControlAccessible(this); }
@@ -427,6 +429,16 @@ void StaticWidget::Announce(Prop what) {
   ControlWidget::Announce(what);
 }
 
+// A value the person changed is read by a screen reader as the bridge's bare number; the shown
+// text with its unit follows as the new description (see SliderWidget::AccessibleDescription).
+void SliderWidget::Announce(Prop what) {
+  ControlWidget::Announce(what);
+  if (what == Prop::Value && Ctl().HasFocus() && static_cast<const Slider&>(Ctl()).Reading()) {
+    QAccessibleEvent e(this, QAccessible::DescriptionChanged);
+    Send(e);
+  }
+}
+
 // A bar that steps once per block read would tell a screen reader dozens of values a second: it is
 // told at each tenth of the way.
 bool ProgressWidget::Restart() {
@@ -532,7 +544,7 @@ QString ControlAccessible::text(QAccessible::Text t) const {
       return name;
     }
     case QAccessible::Value: return W()->AccessibleValue();
-    case QAccessible::Description: return Q(W()->Ctl().ToolTipText());
+    case QAccessible::Description: return W()->AccessibleDescription();
     default: return QAccessibleWidget::text(t);
   }
 }
