@@ -440,9 +440,15 @@ void SliderWidget::Announce(Prop what) {
 }
 
 // A bar that steps once per block read would tell a screen reader dozens of values a second: it is
-// told at each tenth of the way.
+// told at each tenth of the way, and not again within a tenth of a second. A bar run through from
+// the start many times in a row (a project read fills each empty position byte by byte) told a
+// screen reader hundreds of values in three seconds; it read them out for half a minute after the
+// dialog had closed, and said nothing of the transfer.
+constexpr int64_t kProgressToldGapMs = 100;
+
 bool ProgressWidget::Restart() {
   toldTenth_ = -1;
+  toldAtMs_.reset();
   return ControlWidget::Restart();
 }
 
@@ -461,7 +467,10 @@ void ProgressWidget::Announce(Prop what) {
   if (what == Prop::Value && AccessibleRange(r) && r.max > r.min) {
     const int tenth = static_cast<int>(std::floor(10 * std::clamp((r.value - r.min) / (r.max - r.min), 0.0, 1.0)));
     if (tenth == toldTenth_) return;
+    const int64_t now = D().rt != nullptr ? Rt().NowMs() : 0;
+    if (toldAtMs_ && now - *toldAtMs_ < kProgressToldGapMs) return;
     toldTenth_ = tenth;
+    toldAtMs_ = now;
   }
   ControlWidget::Announce(what);
 }

@@ -328,6 +328,7 @@ class ProgressWidget : public ControlWidget {
 
  private:
   int toldTenth_ = -1;  // of the way, as last told
+  std::optional<int64_t> toldAtMs_;  // the runtime's clock when it was told
 };
 
 // ---- Buttons -----------------------------------------------------------------------------------
