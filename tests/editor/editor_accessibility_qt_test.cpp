@@ -119,6 +119,9 @@ void ExpectSlidersReadTheirBoxes(std::initializer_list<Reads> cases) {
         ASSERT_NE(a->valueInterface(), nullptr);
         ASSERT_FALSE(c.box->Text().empty());
         EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        // A screen reader gets the value over the platform's bridge as a bare number only, and
+        // reads the description after it: the value with its unit as the box shows it.
+        EXPECT_EQ(a->text(QAccessible::Description).toStdString(), c.box->Text() + c.unit);
         EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(c.box->Text()));
         if (!c.onView) continue;
         ASSERT_TRUE(c.slider->FocusInSight());
@@ -132,6 +135,7 @@ void ExpectSlidersReadTheirBoxes(std::initializer_list<Reads> cases) {
         EXPECT_EQ(atTop, after < before);
         EXPECT_NE(after, before);
         EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+        EXPECT_EQ(a->text(QAccessible::Description).toStdString(), c.box->Text() + c.unit);
         EXPECT_DOUBLE_EQ(after, std::stod(c.box->Text()));
     }
 }
@@ -463,7 +467,7 @@ TEST_F(StdAccessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
         {&f->ComboVoltage[0], "Left Speaker Drive", ""},
         {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
         {&f->TextNoiseLev, "Noise Generator level", ""},
-        {&f->SliderNoiseLev, "Noise Generator level fader", ""},
+        {&f->SliderNoiseLev, "Noise Generator level fader", "-40 dBV"},
     });
 }
 
@@ -792,7 +796,7 @@ TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
         {&f->ComboVoltage[0], "Left Speaker Drive", ""},
         {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
         {&f->TextNoiseLev, "Noise Generator level", ""},
-        {&f->SliderNoiseLev, "Noise Generator level fader", ""},
+        {&f->SliderNoiseLev, "Noise Generator level fader", "-40 dBV"},
     });
     EXPECT_EQ(Of(f->ImageStandBy)->text(QAccessible::Name), QString("Standby"));
 }
@@ -832,6 +836,42 @@ TEST_F(R860Accessibility, TheCursorIsASwitchAndAMeterPointSaysThePointItShows) {
 }
 
 TEST_F(R860Accessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 4); }
+
+// Up on the focused EQ gain fader of the In1L page, as a person presses it: the band goes from 0 dB
+// to +0.5 dB, the box beside the fader shows "0.5", and the screen reader is told the new value and
+// then the new description, which reads "0.5 dB" (the bridge reads it the value as "0.5" alone).
+TEST_F(R860Accessibility, AnArrowOnAFaderTellsTheNewValueWithItsUnit) {
+    OpenPage(*app, f->ImgNameTab[0]);
+    ui::Slider& fader = f->EqGainSliders[0];
+    QAccessibleInterface* a = Of(fader);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(fader.SetFocus());
+    ASSERT_EQ(f->TxtEqGain[0].Text(), "0");
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "0 dB");
+    ScreenReader reader;
+    QTest::keyClick(ui::QtBackend::WidgetOf(fader), Qt::Key_Up);
+    EXPECT_EQ(f->TxtEqGain[0].Text(), "0.5");
+    EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), 0.5);
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), "0.5 dB");
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "0.5 dB");
+    std::vector<QAccessible::Event> told;
+    for (const Heard& h : reader.All()) {
+        if (h.object == ui::QtBackend::WidgetOf(fader)) told.push_back(h.type);
+    }
+    EXPECT_EQ(told, (std::vector<QAccessible::Event>{QAccessible::ValueChanged, QAccessible::DescriptionChanged}));
+
+    // A fader the person is not on changes without a word: the band's box takes a value typed in.
+    ASSERT_TRUE(f->TxtEqGain[0].SetFocus());
+    reader.Forget();
+    QWidget* box = ui::QtBackend::WidgetOf(f->TxtEqGain[0]);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, "-3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "-3 dB");
+    for (const Heard& h : reader.All()) {
+        EXPECT_FALSE(h.object == ui::QtBackend::WidgetOf(fader) && h.type == QAccessible::DescriptionChanged);
+    }
+}
 
 TEST_F(R860Accessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
 

@@ -278,6 +278,8 @@ void TellListener(QAccessibleEvent& e) {
 
 QString ControlWidget::AccessibleName() const { return Q(DescriptiveName(Ctl())); }
 
+QString ControlWidget::AccessibleDescription() const { return Q(Ctl().ToolTipText()); }
+
 bool ControlWidget::ItemPressable(int, int) const { return true; }
 
 QAccessibleInterface* ControlWidget::CreateAccessible() { return new ControlAccessible(this); }
@@ -427,10 +429,26 @@ void StaticWidget::Announce(Prop what) {
   ControlWidget::Announce(what);
 }
 
+// A value the person changed is read by a screen reader as the bridge's bare number; the shown
+// text with its unit follows as the new description (see SliderWidget::AccessibleDescription).
+void SliderWidget::Announce(Prop what) {
+  ControlWidget::Announce(what);
+  if (what == Prop::Value && Ctl().HasFocus() && static_cast<const Slider&>(Ctl()).Reading()) {
+    QAccessibleEvent e(this, QAccessible::DescriptionChanged);
+    Send(e);
+  }
+}
+
 // A bar that steps once per block read would tell a screen reader dozens of values a second: it is
-// told at each tenth of the way.
+// told at each tenth of the way, and not again within a tenth of a second. A bar run through from
+// the start many times in a row (a project read fills each empty position byte by byte) told a
+// screen reader hundreds of values in three seconds; it read them out for half a minute after the
+// dialog had closed, and said nothing of the transfer.
+constexpr int64_t kProgressToldGapMs = 100;
+
 bool ProgressWidget::Restart() {
   toldTenth_ = -1;
+  toldAtMs_.reset();
   return ControlWidget::Restart();
 }
 
@@ -449,7 +467,10 @@ void ProgressWidget::Announce(Prop what) {
   if (what == Prop::Value && AccessibleRange(r) && r.max > r.min) {
     const int tenth = static_cast<int>(std::floor(10 * std::clamp((r.value - r.min) / (r.max - r.min), 0.0, 1.0)));
     if (tenth == toldTenth_) return;
+    const int64_t now = D().rt != nullptr ? Rt().NowMs() : 0;
+    if (toldAtMs_ && now - *toldAtMs_ < kProgressToldGapMs) return;
     toldTenth_ = tenth;
+    toldAtMs_ = now;
   }
   ControlWidget::Announce(what);
 }
@@ -532,7 +553,7 @@ QString ControlAccessible::text(QAccessible::Text t) const {
       return name;
     }
     case QAccessible::Value: return W()->AccessibleValue();
-    case QAccessible::Description: return Q(W()->Ctl().ToolTipText());
+    case QAccessible::Description: return W()->AccessibleDescription();
     default: return QAccessibleWidget::text(t);
   }
 }

@@ -713,6 +713,10 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
   if (d_->ended) return result;
   QPointer<QFileDialog> dlg = new QFileDialog(d_->DialogParent(request.owner));
   dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+  // The style shows a list's focus only on its current item: the places list before one is chosen
+  // and the files of an empty folder showed none. A focused list is framed whole, as the program's
+  // controls are.
+  dlg->setStyleSheet(QStringLiteral("QAbstractItemView:focus { border: 2px solid palette(window-text); }"));
   dlg->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   constexpr int32_t kOverwritePrompt = 0x2;

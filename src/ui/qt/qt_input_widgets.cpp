@@ -241,6 +241,17 @@ QString SliderWidget::AccessibleValue() const {
   return ReadText(s.Reading(), s.Value());
 }
 
+// The value as the box beside the fader shows it, unit and all ("-3.0 dB"), ahead of any tool tip.
+// The platform's bridge (Qt 6.4 over AT-SPI) hands a screen reader a slider's value only as a bare
+// number and no object attributes (no value text); a screen reader reads the description after
+// the number, and reads a new description of the focused control out.
+QString SliderWidget::AccessibleDescription() const {
+  const QString tip = ControlWidget::AccessibleDescription();
+  if (!static_cast<const Slider&>(Ctl()).Reading()) return tip;
+  const QString shown = AccessibleValue();
+  return tip.isEmpty() ? shown : shown + QStringLiteral(". ") + tip;
+}
+
 bool SliderWidget::AccessibleRange(Range& range) const {
   auto& s = static_cast<Slider&>(Ctl());
   range = ReadRange(s.Reading(), s.Value(), std::min(s.Min(), s.Max()), std::max(s.Min(), s.Max()),

@@ -99,6 +99,8 @@ class ControlWidget : public QWidget {
   virtual QAccessible::Role AccessibleRole() const = 0;
   virtual QString AccessibleName() const;  // see ui/accessible_name.h
   virtual QString AccessibleValue() const { return {}; }
+  // What a screen reader reads after the value: the tool tip.
+  virtual QString AccessibleDescription() const;
   virtual void AddAccessibleState(QAccessible::State& /*state*/) const {}
   // Actions besides taking the focus; performing one is user input.
   virtual QStringList AccessibleActions() const { return {}; }
@@ -326,6 +328,7 @@ class ProgressWidget : public ControlWidget {
 
  private:
   int toldTenth_ = -1;  // of the way, as last told
+  std::optional<int64_t> toldAtMs_;  // the runtime's clock when it was told
 };
 
 // ---- Buttons -----------------------------------------------------------------------------------
@@ -557,10 +560,12 @@ class SliderWidget : public ControlWidget {
   using ControlWidget::ControlWidget;
   QAccessible::Role AccessibleRole() const override { return QAccessible::Slider; }
   QString AccessibleValue() const override;
+  QString AccessibleDescription() const override;
   bool AccessibleRange(Range& range) const override;
   void SetAccessibleValue(double value) override;
   QStringList AccessibleActions() const override;
   void DoAccessibleAction(const QString& action) override;
+  void Announce(Prop what) override;
 
   bool Restart() override;
 

@@ -412,6 +412,48 @@ TEST_F(AccessibilityTest, EveryKindCanAnnounceEveryChange) {
   dynamic_cast<ControlWidget*>(QtBackend::WidgetOf(f.text))->Announce(Prop::Text);
 }
 
+// A clock that stands still until the test moves it.
+class StillClock : public QtBackend::Clock {
+ public:
+  int64_t NowMs() override { return now; }
+  void Sleep(int32_t ms) override { now += ms; }
+  int64_t now = 0;
+};
+
+std::vector<double>* g_toldValues = nullptr;
+
+void HearValues(QAccessibleEvent* e) {
+  if (g_toldValues != nullptr && e->type() == QAccessible::ValueChanged) {
+    g_toldValues->push_back(static_cast<QAccessibleValueChangeEvent*>(e)->value().toDouble());
+  }
+}
+
+// A bar run through from the start five times in no time, as a project read fills the empty
+// positions byte by byte: a screen reader is told of it once, not of each tenth of each run (55
+// notices before, which it read out long after the dialog had closed). A new tenth reached a tenth
+// of a second later is told.
+TEST_F(AccessibilityTest, AProgressBarRunThroughManyTimesInNoTimeIsToldOnce) {
+  StillClock clock;
+  backend.SetClock(&clock);
+  std::vector<double> told;
+  g_toldValues = &told;
+  const QtBackend::AccessibilityListener before = QtBackend::SetAccessibilityListener(&HearValues);
+  f.meter.SetMax(513);
+  for (int run = 0; run < 5; ++run) {
+    f.meter.SetValue(0);
+    for (int v = 1; v <= 513; ++v) f.meter.SetValue(v);
+  }
+  EXPECT_EQ(told.size(), 1u);
+  f.meter.SetValue(0);
+  clock.now += 100;
+  f.meter.SetValue(300);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told.back(), 300.0);
+  QtBackend::SetAccessibilityListener(before);
+  g_toldValues = nullptr;
+  backend.SetClock(nullptr);
+}
+
 TEST_F(AccessibilityTest, AControlThatGoesLeavesNoInterfaceBehind) {
   QAccessibleInterface* list = Get(QAccessible::List, "Programs");
   ASSERT_NE(list, nullptr);

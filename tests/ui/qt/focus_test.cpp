@@ -1,10 +1,14 @@
 // The focus is the model's: the focused control shows it, and Tab goes to the runtime instead of
 // the toolkit's own focus chain.
+#include <QAbstractItemView>
+#include <QFileDialog>
 #include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "contrast.h"
 #include "qt_test_support.h"
+#include "ui/qt/qt_internal.h"
 #include "ui/qt/qt_widgets.h"
 
 namespace sonvela::ui::testing {
@@ -49,6 +53,41 @@ class FocusForm : public Form {
 };
 
 QImage Shot(const Control& c) { return QtBackend::WidgetOf(c)->grab().toImage(); }
+
+// The save dialog on an empty folder, Tab pressed until the places list and then the list of files
+// have the focus: each shows it, though no item in it is current (before, neither changed at all).
+TEST_F(QtUiTest, TheFileDialogsListsShowTheFocusWithNoItemCurrent) {
+  FileForm f(rt);
+  ShowAndWait(f);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  f.dialog.SetInitDir(S(dir.path()));
+  f.dialog.SetFilter("file project (*.PjR)|*.pjr");
+  std::vector<std::string> shown;
+  Repeatedly([&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dlg == nullptr || QApplication::activeWindow() != dlg || QApplication::focusWidget() == nullptr) return false;
+    std::vector<QAbstractItemView*> views;
+    for (QAbstractItemView* v : dlg->findChildren<QAbstractItemView*>()) {
+      if (v->isVisible() && v->focusPolicy() != Qt::NoFocus && v->parentWidget() != nullptr &&
+          (v->objectName() == "sidebar" || v->objectName() == "listView" || v->objectName() == "treeView")) {
+        views.push_back(v);
+      }
+    }
+    for (QAbstractItemView* v : views) {
+      const QImage unfocused = v->grab().toImage();
+      for (int i = 0; i < 30 && !v->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (!v->hasFocus()) continue;
+      if (v->grab().toImage() != unfocused) shown.push_back(S(v->objectName()));
+    }
+    dlg->reject();
+    return true;
+  });
+  f.dialog.ShowSave();
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_EQ(shown.size(), 2u) << (shown.empty() ? std::string() : shown.front());
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "sidebar"), 1);
+}
 
 TEST_F(QtUiTest, TheFocusedControlShowsItAndStopsWhenTheFocusMoves) {
   FocusForm f(rt);

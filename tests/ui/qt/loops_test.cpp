@@ -439,12 +439,6 @@ TEST_F(QtUiTest, AFailingHandlerIsToldOnceInABoxThatBlocksNothing) {
   for (QMessageBox* box : boxes) box->close();
 }
 
-class FileForm : public Form {
- public:
-  explicit FileForm(Runtime& rt) : Form(rt, "FrmFiles") {}
-  CommonDialog dialog{*this, "CommonDialog1"};
-};
-
 TEST_F(QtUiTest, TheFileDialogReturnsTheChosenPathOrCancel) {
   FileForm f(rt);
   f.Show();

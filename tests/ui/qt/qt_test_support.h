@@ -55,4 +55,11 @@ class QtUiTest : public ::testing::Test {
   bool watchdogFired_ = false;
 };
 
+// A form with nothing but a file dialog.
+class FileForm : public Form {
+ public:
+  explicit FileForm(Runtime& rt) : Form(rt, "FrmFiles") {}
+  CommonDialog dialog{*this, "CommonDialog1"};
+};
+
 }  // namespace sonvela::ui::testing
