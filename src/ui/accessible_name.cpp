@@ -7,6 +7,7 @@
 
 #include "ui/control.h"
 #include "ui/controls.h"
+#include "ui/form.h"
 #include "ui/types.h"
 
 namespace sonvela::ui {
@@ -184,6 +185,13 @@ std::string OwnName(const Control& c) {
     case ControlKind::UpDown:
       if (!tip.empty()) return tip;
       return JoinNameParts(FrameCaption(c), AdjoiningLabel(c, kLeft | kAbove));
+    case ControlKind::ProgressBar: {
+      // A bar is read by the text over it ("Reading program 03"), else by its window: without a
+      // name a screen reader says only the percentage.
+      if (!tip.empty()) return tip;
+      const std::string label = AdjoiningLabel(c, kLeft | kAbove);
+      return label.empty() ? Shown(c.Owner().Caption()) : label;
+    }
     default:
       return own.empty() ? tip : own;
   }

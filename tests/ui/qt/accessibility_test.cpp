@@ -756,5 +756,47 @@ TEST_F(PanelAccessibilityTest, AnOpenPopupMenuShowsItsItems) {
   EXPECT_EQ(items, (QStringList{"Bell", "Low Shelf"}));
 }
 
+// A transfer's bar in a dialog (the project dialog's, the store dialog's): read by the text over it,
+// else by its window, never by a button's caption under it; without a name a screen reader said only
+// "100 percent".
+class TransferForm : public Form {
+ public:
+  explicit TransferForm(Runtime& rt) : Form(rt, "FrmTransfer") {}
+
+  Label wait{*this, "LabelWait"};
+  ProgressBar read{*this, "ReadProgress"};
+  ProgressBar store{*this, "StoreProgress"};
+  Label cancel{*this, "LblShowCursor"};
+
+ protected:
+  void Design() override {
+    SetCaption("Store Program");
+    SetClientSizeTwips(5400, 5400);
+    wait.Move(240, 2040, 4920, 255);
+    wait.SetCaption("Reading program 03");
+    read.Move(240, 2340, 4920, 180);
+    store.Move(240, 4320, 4920, 180);
+    cancel.Move(240, 4560, 1200, 300);
+    cancel.SetCaption("Cancel");
+  }
+};
+
+TEST_F(QtUiTest, ATransfersBarIsReadByTheTextOverItElseByItsWindow) {
+  TransferForm f{rt};
+  ShowAndWait(f);
+  const auto name = [](const Control& c) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(QtBackend::WidgetOf(c));
+    return iface != nullptr ? iface->text(QAccessible::Name) : QString("(none)");
+  };
+  EXPECT_EQ(name(f.read), QString("Reading program 03"));
+  EXPECT_EQ(name(f.store), QString("Store Program"));
+  // The text follows the transfer; hidden, it names nothing.
+  f.wait.SetCaption("Reading program 04");
+  EXPECT_EQ(name(f.read), QString("Reading program 04"));
+  f.wait.SetVisible(false);
+  EXPECT_EQ(name(f.read), QString("Store Program"));
+  f.Unload();
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing
