@@ -101,8 +101,8 @@ void PauseFrom(ui::Runtime& rt, int64_t fromUs) {
 
 // The slot's editor, built and loaded unseen during the pause between the hellos so that only its
 // showing is left once the device has taken the second. Its load leaves the marks of an open editor
-// in Shared (MarkEditorOpen) to the taking. A window that is not taken goes again unseen: unloaded without the closing question
-// (it was never open), and destroyed when the build made it.
+// in Shared (MarkEditorOpen) to the taking. A window that is not taken goes again unseen: unloaded
+// without the closing question (it was never open), and destroyed when the build made it.
 class EarlyEditor {
 public:
     EarlyEditor(Shared& s, SlotId slot) : s_(s), slot_(slot) {}
@@ -142,7 +142,17 @@ public:
             return nullptr;
         }
         MarkEditorOpen(s_, slot_, *editor_);
+        // Closed, it is built ahead again for the next opening, as the list's windows are.
+        editor_->KeepBuilt(true);
         return std::exchange(editor_, nullptr);
+    }
+
+    // For a device that did not take the hellos: the window goes as Discard has it, and is not built
+    // ahead again after its unload, for a device now off-line. The next opening that takes it keeps
+    // it built again (Take).
+    void Drop() {
+        if (editor_ != nullptr) editor_->KeepBuilt(false);
+        Discard();
     }
 
     void Discard() {
@@ -198,7 +208,7 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
     PauseFrom(rt, pauseFrom);
     const SendResult second = SendCommand(s, at, req::Hello(), kCloseNoEditor);
     if (first.Failed() || second.Failed()) {
-        early.Discard();
+        early.Drop();
         if (!s.Slot(at).DevOffline) TakeSlotOffline(s, at, false);
         return false;
     }
