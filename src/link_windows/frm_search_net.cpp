@@ -77,26 +77,23 @@ bool ShowEditor(ui::Form& editor) {
 }
 
 // What the window waits at most between two of its repaints during a pause: a frame.
-constexpr int32_t kPaintSliceMs = 16;
+constexpr int64_t kPaintSliceUs = 16'000;
+constexpr int64_t kRowPauseUs = kRowPauseMs * 1'000;
 
-// Waits until the pause has passed since `from`: in slices, between which the windows repaint and
-// answer the desktop as during a device's wait, while the person's input, the timers and posted
-// work stay held until the event loop runs again (Runtime::PaintWhileWaiting); the first repaint
-// comes at once. A slice that ends the pause is followed by what comes after it, not by another
-// repaint: that one would come less than a frame after the last. Never less than the pause: the
-// clock counts whole milliseconds, so what it showed elapsed at the start may be one short, while
-// the slices slept are whole.
-void PauseFrom(ui::Runtime& rt, int64_t from) {
-    const int64_t before = std::max<int64_t>(rt.NowMs() - from - 1, 0);
-    int64_t slept = 0;
+// Waits until the pause has passed since `fromUs` (Runtime::NowUs): in slices, between which the
+// windows repaint and answer the desktop as during a device's wait, while the person's input, the
+// timers and posted work stay held until the event loop runs again (Runtime::PaintWhileWaiting);
+// the first repaint comes at once. A slice that ends the pause is followed by what comes after it,
+// not by another repaint: that one would come less than a frame after the last. Counted in
+// microseconds: on a clock of whole milliseconds a pause that may not be shorter comes out most of
+// a millisecond longer.
+void PauseFrom(ui::Runtime& rt, int64_t fromUs) {
     rt.PaintWhileWaiting();
     for (;;) {
-        const int64_t passed = std::max(before + slept, rt.NowMs() - from - 1);
-        const int64_t rest = kRowPauseMs - passed;
+        const int64_t rest = kRowPauseUs - (rt.NowUs() - fromUs);
         if (rest <= 0) return;
-        const auto slice = static_cast<int32_t>(std::min<int64_t>(rest, kPaintSliceMs));
-        rt.Sleep(slice);
-        slept += slice;
+        const int64_t slice = std::min(rest, kPaintSliceUs);
+        rt.SleepUs(slice);
         if (slice == rest) return;
         rt.PaintWhileWaiting();
     }
@@ -104,8 +101,8 @@ void PauseFrom(ui::Runtime& rt, int64_t from) {
 
 // The slot's editor, built and loaded unseen during the pause between the hellos so that only its
 // showing is left once the device has taken the second. Its load leaves the marks of an open editor
-// in Shared (MarkEditorOpen) to the taking. A window that is not taken goes again unseen: unloaded without the closing question
-// (it was never open), and destroyed when the build made it.
+// in Shared (MarkEditorOpen) to the taking. A window that is not taken goes again unseen: unloaded
+// without the closing question (it was never open), and destroyed when the build made it.
 class EarlyEditor {
 public:
     EarlyEditor(Shared& s, SlotId slot) : s_(s), slot_(slot) {}
@@ -145,7 +142,17 @@ public:
             return nullptr;
         }
         MarkEditorOpen(s_, slot_, *editor_);
+        // Closed, it is built ahead again for the next opening, as the list's windows are.
+        editor_->KeepBuilt(true);
         return std::exchange(editor_, nullptr);
+    }
+
+    // For a device that did not take the hellos: the window goes as Discard has it, and is not built
+    // ahead again after its unload, for a device now off-line. The next opening that takes it keeps
+    // it built again (Take).
+    void Drop() {
+        if (editor_ != nullptr) editor_->KeepBuilt(false);
+        Discard();
     }
 
     void Discard() {
@@ -187,13 +194,13 @@ bool ProbeLink(Shared& s, int16_t linkId) {
 // included), it is taken off-line here the same way; false then. Throws what the build threw.
 bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
     const SendResult first = SendCommand(s, at, req::Hello(), kCloseNoEditor);
-    const int64_t pauseFrom = rt.NowMs();
+    const int64_t pauseFrom = rt.NowUs();
     std::exception_ptr buildError;
     // A device that named another type than its data were read as is read again: no window over them.
     if (!first.Failed() && s.Slot(at).DevType == readAs) {
         try {
             early.Build();
-            if (rt.NowMs() - pauseFrom <= kRowPauseMs - kReadyRoomMs) early.Ready();
+            if (rt.NowUs() - pauseFrom <= (kRowPauseMs - kReadyRoomMs) * 1'000) early.Ready();
         } catch (...) {
             buildError = std::current_exception();
         }
@@ -201,7 +208,7 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
     PauseFrom(rt, pauseFrom);
     const SendResult second = SendCommand(s, at, req::Hello(), kCloseNoEditor);
     if (first.Failed() || second.Failed()) {
-        early.Discard();
+        early.Drop();
         if (!s.Slot(at).DevOffline) TakeSlotOffline(s, at, false);
         return false;
     }
@@ -284,7 +291,7 @@ void FrmSearchNet::RefreshTimer_Timer() {
         const std::optional<SlotId> slot = SlotId::Of(r);
         if (!slot) break;  // a row past the last slot lists no device
         // The row's pause counts from here: its own work is part of it.
-        const int64_t rowFrom = Rt().NowMs();
+        const int64_t rowFrom = Rt().NowUs();
         DeviceSlot& device = s.Slot(*slot);
         device.DevName = TrimBlanks(device.DevName);
         device.DevOffline = false;
@@ -468,7 +475,7 @@ bool FrmSearchNet::Reconnect(SlotId slot) {
     ShowRow(slot, true);
     device.DevOffline = false;
     DeviceGrid.Refresh();
-    PauseFrom(rt, rt.NowMs());
+    PauseFrom(rt, rt.NowUs());
     return true;
 }
 

@@ -181,6 +181,11 @@ class Backend {
   // Monotonic milliseconds and a blocking pause that runs nothing else.
   virtual int64_t NowMs() = 0;
   virtual void Sleep(int32_t ms) = 0;
+  // The same clock and pause in microseconds, for a pause that must last its length and no more: a
+  // clock of whole milliseconds leaves it up to one too long. By default its milliseconds and a
+  // pause of whole milliseconds, rounded up.
+  virtual int64_t NowUs() { return NowMs() * 1000; }
+  virtual void SleepUs(int64_t us) { Sleep(static_cast<int32_t>((us + 999) / 1000)); }
   virtual void TimersChanged() = 0;
   // See "While a device exchange waits" above.
   virtual void PaintOnly() {}

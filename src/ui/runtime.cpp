@@ -390,6 +390,10 @@ int64_t Runtime::NowMs() { return backend_.NowMs(); }
 void Runtime::Sleep(int32_t ms) {
   if (ms > 0) backend_.Sleep(ms);
 }
+int64_t Runtime::NowUs() { return backend_.NowUs(); }
+void Runtime::SleepUs(int64_t us) {
+  if (us > 0) backend_.SleepUs(us);
+}
 
 void Runtime::Post(std::function<void()> fn) {
   if (!fn) return;

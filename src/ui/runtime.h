@@ -114,6 +114,9 @@ class Runtime {
   // Monotonic milliseconds; Sleep blocks without running timers, posted callbacks or input.
   int64_t NowMs();
   void Sleep(int32_t ms);
+  // The same clock and pause in microseconds (Backend::NowUs).
+  int64_t NowUs();
+  void SleepUs(int64_t us);
   // Runs `fn` later on the UI thread, through the dispatch point. Thread-safe.
   void Post(std::function<void()> fn);
   // Between the slices of a device exchange's wait (the transport calls it): the backend repaints

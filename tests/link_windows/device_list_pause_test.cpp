@@ -66,9 +66,8 @@ private:
 
 // Four devices, each slow to answer its hello (the row's work: 20 ms on the virtual clock). Between
 // each row and the next the list repaints with that row on-line and the next not yet, at least once
-// a frame; the next row starts 50 ms after the row before started (one more for a start the clock
-// shows a tick late), not 50 ms after its work. Work posted in a pause waits until the refresh is
-// over.
+// a frame; the next row starts 50 ms after the row before started, not 50 ms after its work. Work
+// posted in a pause waits until the refresh is over.
 TEST_F(DeviceListPause, RefreshRepaintsBetweenRowsAndEachRowsPauseCountsFromItsStart) {
     constexpr int kRows = 4;
     constexpr int64_t kWorkMs = 20;
@@ -101,8 +100,7 @@ TEST_F(DeviceListPause, RefreshRepaintsBetweenRowsAndEachRowsPauseCountsFromItsS
     for (int r = 0; r + 1 < kRows; ++r) {
         SCOPED_TRACE(r);
         const int64_t apart = rowStart[r + 1] - rowStart[r];
-        EXPECT_GE(apart, kPauseMs);
-        EXPECT_LE(apart, kPauseMs + 1) << "the pause came on top of the row's work";
+        EXPECT_EQ(apart, kPauseMs) << "the pause came on top of the row's work, or was cut short";
         // The list repainted with row r on-line and the next not yet, from right after the row's
         // work to the next row's start, never a frame without.
         std::vector<int64_t> between;
@@ -120,14 +118,14 @@ TEST_F(DeviceListPause, RefreshRepaintsBetweenRowsAndEachRowsPauseCountsFromItsS
 }
 
 // A table of a row's work against its pause: the next row starts once 50 ms have passed since the
-// row started (51 on the clock once the work took any: its start may have been read a tick late),
-// and at once when the work took longer; the list repaints at least once in between either way.
+// row started, no later, and at once when the work took longer; the list repaints at least once in
+// between either way.
 TEST_F(DeviceListPause, ARowsWorkIsPartOfItsPause) {
     struct Case {
         int64_t workMs;
         int64_t nextRowAfter;  // the next row's start after this row's
     };
-    const Case cases[] = {{0, 50}, {1, 51}, {35, 51}, {50, 51}, {80, 80}};
+    const Case cases[] = {{0, 50}, {1, 50}, {35, 50}, {49, 50}, {50, 50}, {80, 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.workMs);
         passes.clear();

@@ -6,11 +6,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QObject>
+#include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,11 +25,15 @@
 
 #include "../link_windows/editor_description.h"
 #include "device_list_qt_fixture.h"
+#include "devsim.h"
+#include "editor/editor_form.h"
 #include "link/commands.h"
 #include "ui/qt/qt_backend.h"
 
 namespace sonvela {
 namespace {
+
+using test::PaintCounter;
 
 // Every widget shown (its Show event), in order.
 class ShowLog : public QObject {
@@ -79,6 +89,14 @@ protected:
         s.Slots[0].DevOffline = false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The list up with the editor built ahead, opened by the user's double-click and closed.
+    void OpenedOnceAndClosed() {
+        Open({GetParam()});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+        DoubleClickRow0();
+        ExpectPaintedEditor(0);
+        CloseEditor();
+    }
 };
 
 TEST_P(EditorAheadOnQt, TheEditorIsBuiltUnseenThenOpensShownOnceAsOneBuiltOnDemand) {
@@ -117,11 +135,7 @@ TEST_P(EditorAheadOnQt, TheEditorIsBuiltUnseenThenOpensShownOnceAsOneBuiltOnDema
 }
 
 TEST_P(EditorAheadOnQt, AClosedEditorIsBuiltAgainUnseenAndReopens) {
-    Open({GetParam()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
-    DoubleClickRow0();
-    ExpectPaintedEditor(0);
-    CloseEditor();
+    OpenedOnceAndClosed();
     ShowLog shows;
     ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
     QWidget* window = ui::QtBackend::WindowOf(*EditorOf(0));
@@ -132,6 +146,81 @@ TEST_P(EditorAheadOnQt, AClosedEditorIsBuiltAgainUnseenAndReopens) {
     ExpectPaintedEditor(0);
     EXPECT_EQ(shows.Of(window), 1);
     EXPECT_TRUE(backend.titles.empty());
+}
+
+// The part of a window's client area in sight as its first paint left it on screen, against what
+// its controls paint now.
+void ExpectFirstPaintShowsTheControls(QWidget* client, const PaintCounter& painted) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }, 5000));
+    QCoreApplication::processEvents();  // the end of the first frame, queued by its paint
+    const QRect inSight = client->visibleRegion().boundingRect();
+    ASSERT_FALSE(inSight.isEmpty());
+    QWidget* top = client->window();
+    const QPoint at = client->mapTo(top, inSight.topLeft());
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(top->winId(), at.x(), at.y(), inSight.width(), inSight.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = client->grab(inSight).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), drawn.size());
+    // A picture blended into the drawing's image and into the window's may round a channel apart.
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 2;
+    };
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) differ += apart(shown.pixel(x, y), drawn.pixel(x, y));
+    }
+    EXPECT_EQ(differ, 0) << "of " << shown.width() << "x" << shown.height();
+}
+
+// The device of a closed editor drops its connection at the second hello of the reopen: no window
+// shows, and none is built again while the device is off-line. Back, and holding a new gain on
+// channel 0 (+5 dB, byte 130), the user's double-click and Yes open the editor painted with it.
+TEST_P(EditorAheadOnQt, AReopenCutShortShowsNoWindowAndTheNextShowsWhatTheDeviceHoldsNow) {
+    OpenedOnceAndClosed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+
+    sims[0]->FallSilentAfter(1, devsim::Failure::DropConnection, CmdHello);
+    DoubleClickRow0();
+    QTest::qWait(100);  // idle time, in which a window would be built ahead
+    EXPECT_TRUE(app->State().Slots[0].DevOffline);
+    EXPECT_EQ(backend.titles, (std::vector<std::string>{"Communication problem"}));
+    EXPECT_FALSE(Opened(EditorOf(0)));
+    EXPECT_FALSE(BuiltAhead()) << "a window was built again for a device off-line";
+    for (QWidget* w : QApplication::allWidgets()) {
+        EXPECT_FALSE(w->isVisible() && w->windowTitle().contains("program loaded")) << w->windowTitle().toStdString();
+    }
+
+    sims[0]->FallSilentAfter(std::nullopt);
+    sims[0]->WithDevice([](devsim::Device& d) { d.WorkMem()[4] = 130; });
+    PaintCounter painted;
+    const auto watch = [&](ui::Form& f) {
+        QWidget* client = ui::QtBackend::ClientOf(f);
+        if (client != nullptr) client->installEventFilter(&painted);
+    };
+    // The window the reopen shows is made in it: its client is watched from its showing on.
+    struct ShowWatch : QObject {
+        std::function<void(QObject*)> seen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show) seen(o);
+            return false;
+        }
+    } showWatch;
+    showWatch.seen = [&](QObject* o) {
+        ui::Form* f = EditorOf(0);
+        if (f != nullptr && o == ui::QtBackend::WindowOf(*f) && painted.paints == 0) watch(*f);
+    };
+    qApp->installEventFilter(&showWatch);
+    DoubleClickRow0();
+    qApp->removeEventFilter(&showWatch);
+    ui::Form* reopened = EditorOf(0);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->Visible());
+    EXPECT_EQ(static_cast<EditorForm*>(reopened)->Ctl().GainText[0].Text(), "5");
+    ExpectFirstPaintShowsTheControls(ui::QtBackend::ClientOf(*reopened), painted);
+    ExpectPaintedEditor(0);
+    EXPECT_EQ(backend.titles, (std::vector<std::string>{"Communication problem", "Connect device"}));
 }
 
 // The end of the list's refresh (its searching notice gone) is painted before the first editor is

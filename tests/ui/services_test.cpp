@@ -67,6 +67,21 @@ TEST_F(ServicesTest, SleepAdvancesTheClockWithoutRunningAnything) {
   EXPECT_EQ(ticks, 0);
 }
 
+// The clock in microseconds is the same clock; on one of whole milliseconds a pause of a part of
+// one lasts the whole millisecond, never less.
+TEST_F(ServicesTest, APauseInMicrosecondsIsNeverShorterOnAClockOfWholeMilliseconds) {
+  const struct {
+    int64_t us;
+    int64_t ms;  // what the clock moves on
+  } cases[] = {{0, 0}, {1, 1}, {999, 1}, {1000, 1}, {1001, 2}, {2500, 3}, {50000, 50}};
+  for (const auto& c : cases) {
+    const int64_t t0 = rt.NowMs();
+    EXPECT_EQ(rt.NowUs(), t0 * 1000);
+    rt.SleepUs(c.us);
+    EXPECT_EQ(rt.NowMs() - t0, c.ms) << c.us;
+  }
+}
+
 // A pause of a minute on the tests' clock moves the clock a minute on and costs no real time: a
 // pause that really slept would hold every test that waits for a device as long.
 TEST_F(ServicesTest, APauseOnTheTestsClockTakesNoRealTime) {

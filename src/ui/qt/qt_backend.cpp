@@ -495,6 +495,17 @@ void QtBackend::Sleep(int32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+int64_t QtBackend::NowUs() {
+  if (d_->clock != nullptr) return d_->clock->NowUs();
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - d_->start).count();
+}
+
+void QtBackend::SleepUs(int64_t us) {
+  if (us <= 0) return;
+  if (d_->clock != nullptr) return d_->clock->Sleep(static_cast<int32_t>((us + 999) / 1000));
+  std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 void QtBackend::TimersChanged() { d_->Rearm(); }
 
 namespace {

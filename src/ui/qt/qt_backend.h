@@ -75,6 +75,8 @@ class QtBackend : public Backend {
     virtual int64_t NowMs() = 0;
     // A pause: blocks, running nothing of the program.
     virtual void Sleep(int32_t ms) = 0;
+    // The same in microseconds (Backend::NowUs): by default its milliseconds.
+    virtual int64_t NowUs() { return NowMs() * 1000; }
     // True when the clock moves on to the next timer instead of letting real time pass: the event
     // loop then runs that timer as soon as it turns, after MoveOn of the time still to go.
     virtual bool SkipsToTimers() const { return false; }
@@ -89,6 +91,8 @@ class QtBackend : public Backend {
   std::unique_ptr<ControlPeer> CreatePeer(Control& control) override;
   int64_t NowMs() override;
   void Sleep(int32_t ms) override;
+  int64_t NowUs() override;
+  void SleepUs(int64_t us) override;
   void TimersChanged() override;
   void PaintOnly() override;
   void PostedWork() override;

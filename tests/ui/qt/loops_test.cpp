@@ -103,6 +103,14 @@ TEST_F(QtUiTest, TimersAndPausesKeepTheClockTheTestSets) {
   }
   EXPECT_GE(rt.NowMs() - before, kHourMs);
   EXPECT_EQ(f.ticks, ticks);
+  // The same in microseconds: a part of a millisecond more is a whole one more, never less.
+  const int64_t beforeUs = rt.NowUs();
+  {
+    const WallClockLimit limit(std::chrono::seconds(20), "a pause of an hour in microseconds on the tests' clock");
+    rt.SleepUs(int64_t{kHourMs} * 1000 + 1);
+  }
+  EXPECT_GE(rt.NowUs() - beforeUs, (int64_t{kHourMs} + 1) * 1000);
+  EXPECT_EQ(f.ticks, ticks);
   EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(10));
 }
 
@@ -196,6 +204,15 @@ TEST_F(QtUiTest, SleepBlocksWithoutRunningTimers) {
     const int64_t start = rt.NowMs();
     rt.Sleep(100);  // five intervals of the other form's timer
     EXPECT_GE(rt.NowMs() - start, 100);
+    // In microseconds on real time: the clock it is read on is the milliseconds' own, and the pause
+    // is never shorter than asked.
+    const int64_t msBefore = rt.NowMs();
+    const int64_t startUs = rt.NowUs();
+    const int64_t msAfter = rt.NowMs();
+    EXPECT_GE(startUs / 1000, msBefore);
+    EXPECT_LE(startUs / 1000, msAfter);
+    rt.SleepUs(1500);
+    EXPECT_GE(rt.NowUs() - startUs, 1500);
     duringSleep = other.ticks - before;
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return duringSleep >= 0; }, 10000));
