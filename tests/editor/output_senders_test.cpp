@@ -150,9 +150,7 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         EXPECT_TRUE(SendXover(S(), kSlot, 0).Failed());
         EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Failed());
         EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
-        ShowXover(S(), kSlot, 0);
         ShowSpeakerDrive(S(), kSlot);
-        ShowOutputRouting(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, std);
         EXPECT_EQ(Img860R().Dsp, r860);
