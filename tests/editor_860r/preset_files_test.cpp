@@ -241,7 +241,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
 TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     OpenWithoutEditor(3);
     Editors860R windows(rt_, S());
-    Editor860RWindow& editor = Editor860R(S(), *SlotId::Of(kSlot.Number()));
+    Editor860RWindow& editor = S().Windows860R->Form(kSlot);
     editor.Load();
     FoundEditorControls(S(), kSlot)->EditorHwnd = editor.Handle();
     const std::string path = PathOf("r.86r");
