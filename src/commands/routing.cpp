@@ -96,20 +96,4 @@ constinit const ParamBlock kInputMixerBlock{"InputMixer", kMixerRows, MixerFrame
 constinit const std::array<const ParamBlock*, 2> kOutputRoutingBlocks = {&kRoutingChoiceBlock, &kRoutingCellBlock};
 constinit const std::array<const ParamBlock*, 3> kRoutingBlocks = {&kRoutingChoiceBlock, &kRoutingCellBlock, &kInputMixerBlock};
 
-SendResult SetMixerCell(Shared& s, SlotId slot, int16_t idx, uint8_t byte) {
-    // Cell idx is cell idx % 4 of input idx / 4.
-    const std::optional<ChannelId> ch = ChannelId::Of(idx / kRoutingCells);
-    if (idx < 0 || idx >= kMixerCells || !ch) return NothingSent();
-    return SetParam(FamilyOf(s, slot), kMixerCellParams[static_cast<size_t>(idx % kRoutingCells)], *ch, byte);
-}
-
-SendResult SetOutputCell(Shared& s, SlotId slot, ChannelId ch, int16_t k, uint8_t byte) {
-    if (k < 0 || k >= kRoutingCells) return NothingSent();
-    return SetParam(FamilyOf(s, slot), kRoutingCellParams[static_cast<size_t>(k)], ch, byte);
-}
-
-SendResult SetOutputRouting(Shared& s, SlotId slot, ChannelId ch, uint8_t r) {
-    return SetParam(FamilyOf(s, slot), kRoutingChoiceParam, ch, r);
-}
-
 }  // namespace sonvela

@@ -62,15 +62,7 @@ extern const std::array<const ParamBlock*, 2> kOutputRoutingBlocks;
 // Every routing block: an output's, then the input mixer.
 extern const std::array<const ParamBlock*, 3> kRoutingBlocks;
 
-// Mixer cell `idx` = 4 * input + source (0..15) of `slot` takes `byte`, held, when the device took
-// its line.
-SendResult SetMixerCell(Shared& s, SlotId slot, int16_t idx, uint8_t byte);
-// Routing cell `k` (input 0..3) of output channel ch takes `byte`, held, when the device took the
-// output's line. Nothing for a channel without cells.
-SendResult SetOutputCell(Shared& s, SlotId slot, ChannelId ch, int16_t k, uint8_t byte);
-// The routing choice of output ch (at most its last item) when the device took it. Nothing for a
-// channel without one.
-SendResult SetOutputRouting(Shared& s, SlotId slot, ChannelId ch, uint8_t r);
-// Their shows and the editor's operations are in editor/routing_view.h.
+// SetParam (commands/params.h) sets any of these rows; their shows and the editor's operations are
+// in editor/routing_view.h.
 
 }  // namespace sonvela

@@ -65,10 +65,6 @@ double BesselDb(double c, double r) {
     return -10.0 * Log10((re * re + im * im) / 9.0);
 }
 
-double SectionDb(Section kind, double v, double r) {
-    return kind == Section::Bessel ? BesselDb(v, r) : ButterworthDb(static_cast<int>(v), r);
-}
-
 // The analog shelf A |A s^2 + (sqrt(A) / q) s + 1| / |s^2 + (sqrt(A) / q) s + A| (high) or its
 // mirror (low) with s = j f / freq and q = Q / 2, worked out once per band.
 struct Shelf {
@@ -115,43 +111,10 @@ BandShape ShapeOfBand(int16_t type, double gain, double freq, double q, double b
     return b;
 }
 
-double BandRespDb(const BandShape& b, double f) {
-    if (b.Flat) return 0.0;
-    switch (b.Type) {
-        case kBell:
-            return BellShapeDb(b.Gain, b.Q, b.Freq, f);
-        case kNotch:
-            return BellShapeDb(-45.0, b.Q, b.Freq, f);
-        case kHpQ:
-            return SecondOrderDb(b.Freq / f, b.Q);
-        case kLpQ:
-            return SecondOrderDb(f / b.Freq, b.Q);
-        case kHiShQ:
-        case kLoShQ:
-            return ShelfDb(b.Type, b.Gain, b.Freq, b.Q, f);
-        default:
-            return 0.0;
-    }
-}
-
-double ShelfDb(int16_t type, double gain, double freq, double q, double f) {
-    if ((type != kHiShQ && type != kLoShQ) || !Positive(freq) || !Positive(q)) return 0.0;
-    return Shelf(type, gain, freq, q).Db(f);
-}
-
 int SlopeCode(double slope) {
     if (!std::isfinite(slope)) return -1;
     const double code = std::nearbyint(slope);  // the default rounding: halves to even
     return code >= 0.0 && code <= 12.0 ? static_cast<int>(code) : -1;
-}
-
-double XoverRespDb(int code, bool lowPass, double fc, double f) {
-    if (code < 1 || code > 12 || !Positive(fc)) return 0.0;
-    const SlopeRow& row = kSlopes[static_cast<std::size_t>(code)];
-    const double r = lowPass ? f / fc : fc / f;
-    double db = SectionDb(row.kind, row.first, r);
-    if (row.second != 0.0) db += SectionDb(row.kind, row.second, r);
-    return db;
 }
 
 namespace {

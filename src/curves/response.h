@@ -24,10 +24,6 @@ struct BandShape {
 double EffectiveQ(int16_t type, double gain, double q);
 // The shape of a band from its stored values (bypass is any nonzero value).
 BandShape ShapeOfBand(int16_t type, double gain, double freq, double q, double bypass);
-// The band's response at f Hz.
-double BandRespDb(const BandShape& b, double f);
-// The textbook analog shelf with q = Q / 2 (type 1 high, 2 low; other types 0).
-double ShelfDb(int16_t type, double gain, double freq, double q, double f);
 
 // A crossover filter as the formulas see it.
 struct XoverShape {
@@ -38,15 +34,15 @@ struct XoverShape {
 // The slope code of a slope number: the nearest whole number, halves to the even one; -1 for a
 // value that is not finite or lies outside 0..12.
 int SlopeCode(double slope);
-// A crossover filter's response at f Hz: codes 1..12 are cascades of Butterworth or Bessel sections,
-// each high-pass the low-pass mirrored about fc. Code 0 and every invalid setting give 0 dB.
-double XoverRespDb(int code, bool lowPass, double fc, double f);
-
 // Whole curves: out[i] is the response at hz[i] (the spans have the same size). A value that comes
-// out not finite (parameters at the edge of double range) is stored as 0 dB. A band's curve is also
-// added to `sum` when one is given (of the same size), point by point as it is stored.
+// out not finite (parameters at the edge of double range) is stored as 0 dB.
+//
+// A band's curve; the shelves are the textbook analog shelf with q = Q / 2. It is also added to
+// `sum` when one is given (of the same size), point by point as it is stored.
 void BandCurveDb(const BandShape& b, std::span<const double> hz, std::span<double> out,
                  std::span<double> sum = {});
+// A crossover filter's curve: codes 1..12 are cascades of Butterworth or Bessel sections, each
+// high-pass the low-pass mirrored about fc. Code 0 and every invalid setting give 0 dB.
 void XoverCurveDb(int code, bool lowPass, double fc, std::span<const double> hz, std::span<double> out);
 
 }  // namespace sonvela

@@ -156,10 +156,6 @@ void ShowTriggerSettings(Shared& s, SlotId slot) { OnEditor(s, slot, ShowTrigger
 
 SendResult SendTriggerSettings(Shared& s, SlotId slot) { return OnEditor(s, slot, SendTriggerSettingsOf); }
 
-void ShowInputTrigger(Shared& s, SlotId slot) {
-    if (LayoutOf(s, slot).inputTrigger) OnEditor(s, slot, ShowInputTriggerOf);
-}
-
 SendResult SendStandbyMirroring(Shared& s, SlotId slot, int16_t on) {
     if (!LayoutOf(s, slot).inputTrigger) return NothingSent();
     return OnEditor(s, slot, SendStandbyMirroringOf, on);

@@ -40,8 +40,6 @@ SendResult SendTriggerSettings(Shared& s, SlotId slot);
 // 860R only: standby mirroring `on` (1 on) with the line output from CheckLineOut: set and shown;
 // nothing without an editor.
 SendResult SendStandbyMirroring(Shared& s, SlotId slot, int16_t on);
-// 860R only: CoverInputTriggerCheck and InputTriggerCheck coloured from the input trigger bit.
-void ShowInputTrigger(Shared& s, SlotId slot);
 // 860R only: the input trigger `enabled` set and shown; nothing without an editor.
 SendResult SendInputTrigger(Shared& s, SlotId slot, bool enabled);
 

@@ -31,16 +31,8 @@ private:
     const EditorControls* controls_;
 };
 
-// `fam` with its slot's window of fam's family (the registry its layout names) when it was made.
-inline EditorFamily WithEditor(const Family& fam) {
-    const FamilyEditors* windows = EditorsOf(fam.S(), fam.L);
-    return EditorFamily(fam, windows != nullptr ? windows->Found(fam.Slot()) : nullptr);
-}
-// The family of `slot` (0..32; std::out_of_range otherwise) with the slot's editor when it was made.
-// A lookup never makes a window.
-inline EditorFamily StdEditorFamily(Shared& s, SlotId slot) { return WithEditor(StdFamily(s, slot)); }
-inline EditorFamily EditorFamily860R(Shared& s, SlotId slot) { return WithEditor(Family860R(s, slot)); }
-// The family of DevType(slot).
+// The family of DevType(slot) with the slot's editor when it was made. A lookup never makes a
+// window.
 inline EditorFamily EditorFamilyOf(Shared& s, SlotId slot) {
     return EditorFamily(FamilyOf(s, slot), FoundEditorControls(s, slot));
 }
@@ -77,14 +69,6 @@ R OnEditor(const EditorFamily& fam, R (*body)(const EditorFamily&, A...), std::t
 template <class R, class... A>
 R OnEditor(Shared& s, SlotId slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
     return OnEditor(EditorFamilyOf(s, slot), body, args...);
-}
-template <class R, class... A>
-R OnStd(Shared& s, SlotId slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
-    return OnEditor(StdEditorFamily(s, slot), body, args...);
-}
-template <class R, class... A>
-R On860R(Shared& s, SlotId slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
-    return OnEditor(EditorFamily860R(s, slot), body, args...);
 }
 
 }  // namespace sonvela

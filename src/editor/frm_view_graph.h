@@ -83,9 +83,6 @@ public:
 
     // The option number of choice k (0 "No Input", k: + input k - 1) of output curve c.
     int16_t OptionIndex(int16_t c, int16_t k) const;
-    bool ReadoutActive() const { return readoutActive_; }
-    // The scale the graph was last drawn with.
-    const GraphScale& Scale() const { return scale_; }
 
     void Form_Load();
     void CheckView_Click(int16_t index);
@@ -125,7 +122,6 @@ public:
     // The window of `family`'s View All.
     FrmViewGraph& Of(const ViewGraphFamily& family);
     FrmViewGraph& Std() { return Of(kViewGraphStd); }
-    FrmViewGraph& Of860R() { return Of(kViewGraph860R); }
 
 private:
     ui::Runtime& rt_;

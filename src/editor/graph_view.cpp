@@ -72,22 +72,6 @@ void DrawGraphGrid(const GraphView& g, const GridLayout& layout) {
     }
 }
 
-void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
-                   uint32_t colour) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    picture.SetDrawWidth(kCurvePenWidth);
-    const double w = picture.Width();
-    const double h = picture.Height();
-    if (point > 0) {
-        picture.SetForeColor(colour);
-        if (!std::isfinite(xPrev) || !std::isfinite(yPrev)) return;
-        picture.Line(PlotCoord(x, w), PlotCoord(y, h), PlotCoord(xPrev, w), PlotCoord(yPrev, h));
-        return;
-    }
-    const double y0 = PlotCoord(y, h);
-    picture.Line(0, y0, PlotCoord(x, w), y0);
-}
-
 void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour) {
     std::array<ui::DrawPoint, kPointCount> points;
     const size_t finite = PlaceCurvePoints(g, picture.Width(), picture.Height(), y, points);
@@ -102,21 +86,6 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
 }
 
 void DrawRespGrid(Shared& s, SlotId slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
-
-void DrawRespSegment(Shared& s, SlotId slot, int16_t point, int16_t ch) {
-    if (point < 0 || point >= static_cast<int16_t>(kPointCount)) return;
-    const GraphView g = EditorGraph(s, slot);
-    const std::span<const uint32_t> colours = CurveColours(s, slot);
-    if (g.picture == nullptr || ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    const Curve* curve = StoredChanResp(s, slot, *ChannelId::Of(ch));
-    const GraphScale& sc = *g.scale;
-    const auto y = [&](int16_t q) {
-        return sc.Y0 - sc.DbScale * (curve != nullptr ? (*curve)[static_cast<size_t>(q)] : 0.0);
-    };
-    const int16_t prev = point > 0 ? static_cast<int16_t>(point - 1) : point;
-    DrawCurveStep(*g.picture, point, PointX(sc, point), y(point), PointX(sc, prev), y(prev),
-                  colours[static_cast<size_t>(ch)]);
-}
 
 void RedrawChannelResp(Shared& s, SlotId slot, int16_t ch) {
     const GraphView g = EditorGraph(s, slot);

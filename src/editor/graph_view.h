@@ -72,14 +72,10 @@ void DrawGraphGrid(const GraphView& g, const GridLayout& layout);
 // Clears the picture and sets the grid pen.
 void ClearForGrid(ui::PictureBox& picture);
 
-// One step of a curve with pen width 2: for point > 0 the segment from (x, y) back to (xPrev, yPrev)
-// in `colour`; for point 0 a dot at (0, y) in the pen's current colour. Coordinates are placed by
-// PlotCoord; a point that is not finite draws nothing.
-void DrawCurveStep(ui::PictureBox& picture, int16_t point, double x, double y, double xPrev, double yPrev,
-                   uint32_t colour);
-
-// A whole curve as DrawCurveStep draws it for points 0..1583 in turn, the segments in one call
-// (points placed by PlaceCurvePoints): y holds every point's y before rounding, x is PointX in scale g.
+// A whole curve with pen width 2: a dot at (0, y) of point 0 in the pen's current colour, then for
+// each later point the segment back to the point before in `colour`, the segments in one call
+// (points placed by PlaceCurvePoints): y holds every point's y before rounding, x is PointX in scale
+// g. A segment with a point that is not finite is left out.
 void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const double, kPointCount> y, uint32_t colour);
 
 // Draws the grid on the editor graph with the picture's current pen and sets that graph's scale
@@ -88,9 +84,6 @@ void DrawRespGrid(Shared& s, SlotId slot);
 // Clears the editor graph and draws the grid and the stored curve of channel ch (the grid alone
 // for a channel the family lacks). Nothing while the editor is not loaded.
 void RedrawChannelResp(Shared& s, SlotId slot, int16_t ch);
-// The segment of channel ch's stored curve that ends at `point`, on the editor graph of
-// `slot`. Nothing while the editor is not loaded.
-void DrawRespSegment(Shared& s, SlotId slot, int16_t point, int16_t ch);
 
 // An edit of the editor's own: recomputes one EQ band (or crossover filter k) from the model and its
 // channel's sum (UpdateBandResp, UpdateXoverResp), then redraws that channel on the editor graph.

@@ -192,8 +192,6 @@ MeterLevels MeterLevelsOf(const MeterReply& m, int16_t type) {
     return levels;
 }
 
-std::string GainReductionText(const Shared& s, uint16_t word) { return GainReductionText(s, word, 1.0); }
-
 std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb, double zeroAboveDb) {
     const uint16_t w = std::min(word, kNoGainReduction);
     double db = w == 0 ? zeroWordDb : 20.0 * Log10(static_cast<double>(w) / kNoGainReduction);

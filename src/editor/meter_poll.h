@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <span>
 #include <string>
 
@@ -78,12 +77,9 @@ double MeterLevelDb(uint8_t b, int16_t type);
 MeterLevels MeterLevelsOf(const MeterReply& m, int16_t type);
 
 // The gain-reduction readout of a word: 20 log10(w / 32767) brought down to a multiple of 0.1 dB,
-// in the locale's form ("0", "-6.1"). A word above 32767 reads as 32767; the word 0 shows "1".
-std::string GainReductionText(const Shared& s, uint16_t word);
-// The same with a family's rules: the word 0 reads as `zeroWordDb`, and a reduction above
-// `zeroAboveDb` shows 0.
-std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb,
-                              double zeroAboveDb = std::numeric_limits<double>::infinity());
+// in the locale's form ("0", "-6.1"), with a family's rules: the word 0 reads as `zeroWordDb`, and a
+// reduction above `zeroAboveDb` shows 0. A word above 32767 reads as 32767.
+std::string GainReductionText(const Shared& s, uint16_t word, double zeroWordDb, double zeroAboveDb);
 // The same text, kept in `shown`: formatted only when the word, the rules or the decimal separator
 // differ from those `shown` was last given.
 const std::string& GainReductionText(const Shared& s, ReadoutText& shown, uint16_t word, double zeroWordDb,

@@ -37,8 +37,6 @@ SendResult SendSpeakerDriveOf(const EditorFamily& fam) {
 
 }  // namespace
 
-void ShowXover(Shared& s, SlotId slot, int16_t k) { OnEditor(s, slot, ShowXoverOf, k); }
-
 SendResult SendXover(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendXoverOf, k); }
 
 void ShowSpeakerDrive(const EditorFamily& fam) {

@@ -13,8 +13,6 @@ namespace sonvela {
 class EditorFamily;
 struct Shared;
 
-// The frequency text and slope item of filter k of the page's output, from the image.
-void ShowXover(Shared& s, SlotId slot, int16_t k);
 // Filter k of output CurChannel from the editor: TextHpLpF(k) (cut to whole Hz within 20..20000),
 // ComboHpLpS(k); set and shown. Nothing without an editor.
 SendResult SendXover(Shared& s, SlotId slot, int16_t k);

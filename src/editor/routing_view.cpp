@@ -134,8 +134,6 @@ SendResult SendMixerCellOf(const EditorFamily& fam, int16_t idx, bool toggle) {
     return SendRow(fam, kInputMixerBlock, *ch, k, toggle ? held ^ kRoutingCellOn : held);
 }
 
-void ShowOutputRoutingOf(const EditorFamily& fam) { ShowPageRouting(fam, PageChannel(fam.S(), fam.Slot())); }
-
 }  // namespace
 
 void ShowRouting(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
@@ -168,8 +166,6 @@ void ShowMixerLines(const EditorFamily& fam) {
         }
     }
 }
-
-void ShowOutputRouting(Shared& s, SlotId slot) { OnEditor(s, slot, ShowOutputRoutingOf); }
 
 SendResult SendOutputRouting(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendOutputRoutingOf, k); }
 

@@ -24,8 +24,6 @@ void ShowPageRouting(const EditorFamily& fam, ChannelId ch);
 void ShowRoutingDiagram(const EditorFamily& fam);
 // Every mixer line of the block diagram from the image and the noise generator's switch.
 void ShowMixerLines(const EditorFamily& fam);
-// The routing of the output on the slot's channel page (the choice or its cells).
-void ShowOutputRouting(Shared& s, SlotId slot);
 
 // Row k of the routing of the output on the channel page (the choice k 0; a cell k 0..3) as its
 // controls hold it (the choice box; a cell's box and spinner): sent, stored when the device took

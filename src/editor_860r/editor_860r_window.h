@@ -239,8 +239,6 @@ public:
     // The popup's item `index` (0..2) chosen: the meter point of the channel of the popup opened
     // last; the label shows it. Sends nothing.
     void SendMeterSelItem(int16_t index);
-    // The label whose popup opened last (0..7), this window's own.
-    int16_t MeterSelChannel() const { return meterSelChannel_; }
 
 protected:
     void Design() override;
@@ -255,6 +253,7 @@ private:
     // The channel a strip's meter-point label stands for (7: the channel on the page).
     int16_t MeterSelTarget(int16_t label) const;
 
+    // The label whose popup opened last (0..7), this window's own.
     int16_t meterSelChannel_ = 0;
 };
 

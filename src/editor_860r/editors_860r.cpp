@@ -1,9 +1,6 @@
 #include "editor_860r/editors_860r.h"
 
-#include <stdexcept>
-
 #include "editor/family_windows_impl.h"
-#include "editor_860r/edit_form_860r.h"
 #include "editor_860r/editor_860r_window.h"
 #include "ui/runtime.h"
 
@@ -24,14 +21,5 @@ Editors860R::~Editors860R() {
 }
 
 EditorForm& Editors860R::Editor(SlotId slot) { return Form(slot); }
-
-Editor860RWindow& Editor860R(Shared& s, SlotId slot) {
-    if (s.Windows860R == nullptr) throw std::logic_error("no 860R editor windows");
-    return s.Windows860R->Form(slot);
-}
-
-ui::Form* EditForm860R(Shared& s, SlotId slot) {
-    return s.Windows860R != nullptr ? &s.Windows860R->Form(slot) : nullptr;
-}
 
 }  // namespace sonvela

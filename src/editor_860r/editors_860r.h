@@ -21,8 +21,4 @@ public:
     EditorForm& Editor(SlotId slot) override;
 };
 
-// The 860R editor window of `slot` (see SlotWindows::Form). Throws
-// std::logic_error when no Editors860R is registered in `s`.
-Editor860RWindow& Editor860R(Shared& s, SlotId slot);
-
 }  // namespace sonvela

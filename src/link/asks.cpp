@@ -33,11 +33,6 @@ Ask<MeterReply> Meters(int16_t devType) {
     return {r, ReplyFor(r.Code, 0, devType), [layout](std::span<const uint8_t> reply) { return DecodeMeters(reply, layout); }};
 }
 
-Ask<std::vector<uint8_t>> Block(const Request& read) {
-    const std::size_t n = read.P[2];
-    return {read, TableRule(read), [n](std::span<const uint8_t> reply) { return DecodeBlock(reply, n); }};
-}
-
 Ask<std::string> Name() {
     const Request r = req::ReadMemBlock(0, kNameBytes);
     return {r, TableRule(r), DecodeName};

@@ -40,8 +40,6 @@ Ask<Ack> Plain(const Request& r, int16_t devType);
 Ask<HelloReply> Hello(uint8_t linkKind);
 // The meters of a device of type `devType`: its family's meter reply within 3000 ms.
 Ask<MeterReply> Meters(int16_t devType);
-// A block read (CmdReadImageBlock, CmdReadMemBlock): p3 + 5 bytes within 20000 ms, its data.
-Ask<std::vector<uint8_t>> Block(const Request& read);
 // The device name (16 bytes of device memory 0).
 Ask<std::string> Name();
 // A program recall: whether the program was empty.

@@ -222,10 +222,6 @@ ReadReply ReadDeviceImage(Shared& s, SlotId slot, const ReadProgress& progress, 
     return ReadWhole(s, slot, progress, closeEditor, {ReadImageInto});
 }
 
-ReadReply ReadDeviceInfo(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
-    return ReadWhole(s, slot, progress, closeEditor, {ReadInfoInto});
-}
-
 bool ReadDeviceData(Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {
     DeviceSlot& d = s.Slot(slot);
     if (s.Session.DemoMode) {

@@ -41,7 +41,10 @@ struct ReadAnswer {
     std::vector<uint8_t> Data(std::size_t n) const;
 };
 
-// Reads the slot's whole state: ReadDeviceImage, then, only when it was complete, ReadDeviceInfo.
+// Reads the slot's whole state: the working memory as ReadDeviceImage reads it, then, only when it
+// was complete, the versions, device memory 0..47 (and the input mixer 608..623 of an 860R), the
+// settings in DevData, the IP address (types 0 and 3; types 1 and 2 get 193.168.0.100), the program
+// states, the names of the stored programs, the current program name and the slot's SleepCfg.
 // True when every request was answered; the caller then opens the editor, whose load makes the
 // data valid. False when the device stopped answering: DevDataValid is false, and unless the
 // transaction reported it, the message "Device disconnected" (exclamation, title "Communication
@@ -55,11 +58,6 @@ bool ReadDeviceData(Shared& s, SlotId slot, const ReadProgress& progress = {}, b
 // The working memory, 32 bytes a request: 0..351 (11 requests) for types 0-2, 0..511 (16) for the
 // 860R (the family's dspUsed), into the Dsp of the family's image; one step per block. Reports nothing.
 ReadReply ReadDeviceImage(Shared& s, SlotId slot, const ReadProgress& progress = {}, bool closeEditor = true);
-
-// The versions, device memory 0..47 (and the input mixer 608..623 of an 860R), the settings in
-// DevData, the IP address (types 0 and 3; types 1 and 2 get 193.168.0.100), the program states, the
-// names of the stored programs, the current program name and the slot's SleepCfg. Reports nothing.
-ReadReply ReadDeviceInfo(Shared& s, SlotId slot, const ReadProgress& progress = {}, bool closeEditor = true);
 
 // One request of a reader through SendCommand, with its reply.
 ReadAnswer ReadRequest(Shared& s, SlotId slot, const Request& r, bool closeEditor = true);

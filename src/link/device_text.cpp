@@ -32,12 +32,6 @@ char32_t CharOf(uint8_t b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : ch
 
 }  // namespace
 
-std::string DeviceText(std::span<const uint8_t> bytes) {
-    std::string out;
-    for (uint8_t b : bytes) AppendUtf8(out, CharOf(b));
-    return out;
-}
-
 std::string NameText(std::span<const uint8_t> bytes) {
     std::string out;
     for (uint8_t b : bytes) {

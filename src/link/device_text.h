@@ -20,9 +20,6 @@ inline constexpr const char* kOfflineText =
     "The system will be close the communication with the device. \r\n"
     "To reconnect with device, please select device from the Device List window.";
 
-// The bytes as UTF-8, one character per byte, nothing trimmed.
-std::string DeviceText(std::span<const uint8_t> bytes);
-
 // A name the device stores (device name, program names), as it is shown: a NUL ends it, and a
 // byte that would be a control character (below 32, 127, the code page's unassigned bytes) shows
 // as a blank. The stored bytes themselves are never changed.
@@ -37,7 +34,7 @@ std::optional<uint8_t> DeviceByte(char32_t c);
 std::u32string TextChars(std::string_view text);
 
 // `text` as the device stores it: one byte per character, "?" for a character the code page
-// does not have. DeviceText turns the result back into what the device will show.
+// does not have. NameText shows the result as the device will.
 std::string DeviceBytes(std::string_view text);
 
 // `text` without leading and trailing blanks (spaces only).

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace sonvela {
 
@@ -47,19 +46,5 @@ static_assert(sizeof(ImageStdRec) == 1203 && kImageStdSize == 1203);
 static_assert(sizeof(Image860RRec) == 1363 && kImage860RSize == 1363);
 static_assert(sizeof(ProgRecStd) == 353);
 static_assert(sizeof(ProgRec860R) == 513);
-
-// Record -> file bytes, fields in order, nothing before or after.
-std::array<uint8_t, kImageStdSize> ToBytes(const ImageStdRec& rec);
-std::array<uint8_t, kImage860RSize> ToBytes(const Image860RRec& rec);
-std::array<uint8_t, kDspStdSize> ToBytes(const ProgRecStd& rec);
-std::array<uint8_t, kDsp860RSize> ToBytes(const ProgRec860R& rec);
-
-// File bytes -> record. Takes at most the record's size from the front of
-// `bytes`; a shorter input fills the record only that far and leaves the rest
-// of `rec` as it was. Returns the number of bytes taken.
-std::size_t FromBytes(std::span<const uint8_t> bytes, ImageStdRec& rec);
-std::size_t FromBytes(std::span<const uint8_t> bytes, Image860RRec& rec);
-std::size_t FromBytes(std::span<const uint8_t> bytes, ProgRecStd& rec);
-std::size_t FromBytes(std::span<const uint8_t> bytes, ProgRec860R& rec);
 
 }  // namespace sonvela

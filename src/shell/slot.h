@@ -52,7 +52,4 @@ inline constexpr std::array<SlotId, kSlots> kAllSlots = SlotId::All();
 // Every channel a family can have, 0 to 6.
 inline constexpr std::array<ChannelId, kChannels> kAllChannels = ChannelId::All();
 
-// True when `slot` names a device slot (0..32).
-inline constexpr bool IsSlot(int64_t slot) { return SlotId::Of(slot).has_value(); }
-
 }  // namespace sonvela

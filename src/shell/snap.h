@@ -30,17 +30,8 @@ std::size_t NearestCandidateIndex(double x, std::size_t count, Candidate c) {
     return count - 1;
 }
 
-// Grid snappers: the grid value.
-double Round2To32Idx(double x);         // i + 2, i 0..30; returns the position i
-double RoundM30To0By1(double x);        // i - 30, i 0..30
-
-// List snappers: the index of the nearest entry of the dynamics time list.
-int16_t NearestNgReleaseIdx(double x);
-int16_t NearestNgAttackIdx(double x);
-int16_t NearestCmpReleaseIdx(double x);
-int16_t NearestCmpAttackIdx(double x);
-int16_t NearestLimReleaseIdx(double x);
-int16_t NearestLimAttackIdx(double x);
+// The grid i - 30, i 0..30: the grid value.
+double RoundM30To0By1(double x);
 
 // A small number with at least two digits: 7 gives "07", 12 "12", 100 "100".
 std::string Format2Digits(int16_t n);

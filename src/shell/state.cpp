@@ -55,10 +55,4 @@ std::size_t FromBytes(std::span<const uint8_t> bytes, InitCfgRec& cfg) {
     return n;
 }
 
-InitCfgRec InitCfgFromBytes(std::span<const uint8_t> bytes) {
-    InitCfgRec cfg;
-    FromBytes(bytes, cfg);
-    return cfg;
-}
-
 }  // namespace sonvela

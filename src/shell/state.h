@@ -84,9 +84,8 @@ struct InitCfgRec {
 inline constexpr std::size_t kInitCfgSize = 28;
 
 std::array<uint8_t, kInitCfgSize> ToBytes(const InitCfgRec& cfg);
-// Reads the first 28 bytes; bytes the input does not hold read as 0.
-InitCfgRec InitCfgFromBytes(std::span<const uint8_t> bytes);
-// Same, in the overload style of the image records; returns bytes taken.
+// Reads the first 28 bytes into cfg; bytes the input does not hold read as 0. Returns the bytes
+// taken.
 std::size_t FromBytes(std::span<const uint8_t> bytes, InitCfgRec& cfg);
 
 // Everything held per device slot.

@@ -47,7 +47,6 @@ public:
     Shared& State() const { return *shared_; }
     FrmSplash& Splash() const { return *splash_; }
     MDIFrmMain& Main() const { return *main_; }
-    FrmVersion& Version() const { return *version_; }
     // The standard editor windows, one per slot.
     EditorsStd& Editors() const { return *editors_; }
     // The 860R editor windows, one per slot.

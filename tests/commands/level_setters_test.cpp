@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "commands/delay.h"
+#include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
+#include "commands/params.h"
 #include "commands/polarity_mute.h"
 #include "commands/routing.h"
 #include "slot_fixture.h"
@@ -188,35 +190,38 @@ TEST_F(InputSetters, The860RMixerAndOutputCellsSendTheirWholeRow) {
     Open(3);
     auto& data = Img860R().Data;
     for (size_t i = 0; i < 4; ++i) data[kMixerAddr + 4 + i] = static_cast<uint8_t>(i);
-    EXPECT_TRUE(SetMixerCell(S(), kSlot, 6, 0xFF).Applied());  // input 1, source 2
+    const Family fam = FamilyOf(S(), kSlot);
+    EXPECT_TRUE(SetParam(fam, kMixerCellParams[2], Ch(1), 0xFF).Applied());  // input 1, source 2
     EXPECT_EQ(data[kMixerAddr + 6], 158);
-    EXPECT_TRUE(SetOutputCell(S(), kSlot, Ch(5), 2, RoutingCellByte(true, 8)).Applied());
+    EXPECT_TRUE(SetParam(fam, kRoutingCellParams[2], Ch(5), RoutingCellByte(true, 8)).Applied());
     const auto& dsp = Img860R().Dsp;
     EXPECT_EQ(dsp[368 + 2], 136);
-    EXPECT_TRUE(SetOutputCell(S(), kSlot, Ch(3), 0, 128).Applied());  // an input has no cells
+    EXPECT_TRUE(SetParam(fam, kRoutingCellParams[0], Ch(3), 128).Applied());  // an input has no cells
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(28, {1, 0, 0, 0, 0, 1, 158, 3}),
                                           Frame(8, {5, 0, 0, 0, dsp[368], dsp[369], 136, dsp[371]})}));
 }
 
-// Each family's routing is its own: the other family's routing setters reach neither image nor
-// device, whichever channel they name.
+// Each family's routing is its own: the other family's routing rows reach neither image nor device,
+// whichever channel they name.
 TEST_F(InputSetters, TheRoutingOfTheOtherFamilyIsNeitherSentNorKept) {
     struct Case {
         const char* name;
         int type;
-        SendResult (*set)(Shared& s, SlotId slot);
+        const ChannelParam& row;
+        ChannelId ch;
+        ParamValue value;
     };
     const Case cases[] = {
-        {"choice on an 860R output", 3, [](Shared& s, SlotId slot) { return SetOutputRouting(s, slot, Ch(5), 1); }},
-        {"cell on a standard output", 0, [](Shared& s, SlotId slot) { return SetOutputCell(s, slot, Ch(3), 0, 158); }},
-        {"mixer cell of a standard input", 0, [](Shared& s, SlotId slot) { return SetMixerCell(s, slot, 1, 158); }},
+        {"choice on an 860R output", 3, kRoutingChoiceParam, Ch(5), 1},
+        {"cell on a standard output", 0, kRoutingCellParams[0], Ch(3), 158},
+        {"mixer cell of a standard input", 0, kMixerCellParams[1], Ch(0), 158},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(c.type);
         const ImageStdRec std = Img();
         const Image860RRec r860 = Img860R();
-        EXPECT_FALSE(c.set(S(), kSlot).Failed());
+        EXPECT_FALSE(SetParam(FamilyOf(S(), kSlot), c.row, c.ch, c.value).Failed());
         EXPECT_TRUE(Sent().empty());
         EXPECT_TRUE(Img().Dsp == std.Dsp && Img().Data == std.Data);
         EXPECT_TRUE(Img860R().Dsp == r860.Dsp && Img860R().Data == r860.Data);

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "commands/family.h"
 #include "commands/output_senders.h"
+#include "commands/params.h"
 #include "commands/routing.h"
 #include "link/commands.h"
 #include "model_values.h"
@@ -137,8 +139,9 @@ TEST_F(OutputSetterTest, SpeakerDriveAndRoutingSetTheImageAndSend) {
     }
     // Right to "Input L+R"; a choice past the list is its last item.
     Open(0);
-    EXPECT_TRUE(SetOutputRouting(S(), kSlot, Ch(3), 2).Applied());
-    EXPECT_TRUE(SetOutputRouting(S(), kSlot, Ch(4), 9).Applied());
+    const Family fam = FamilyOf(S(), kSlot);
+    EXPECT_TRUE(SetParam(fam, kRoutingChoiceParam, Ch(3), 2).Applied());
+    EXPECT_TRUE(SetParam(fam, kRoutingChoiceParam, Ch(4), 9).Applied());
     EXPECT_EQ(Img().Dsp[OutBaseStd[1]], 2);
     EXPECT_EQ(Img().Dsp[OutBaseStd[2]], 2);
     ASSERT_EQ(Sent().size(), 2u);

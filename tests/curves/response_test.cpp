@@ -16,6 +16,20 @@ struct Point {
     double db;
 };
 
+// The curves at the given frequencies, as the program works them out.
+std::vector<double> BandDb(const BandShape& b, const std::vector<double>& hz) {
+    std::vector<double> out(hz.size());
+    BandCurveDb(b, hz, out);
+    return out;
+}
+double BandDbAt(const BandShape& b, double f) { return BandDb(b, {f})[0]; }
+std::vector<double> XoverDb(int code, bool lowPass, double fc, const std::vector<double>& hz) {
+    std::vector<double> out(hz.size());
+    XoverCurveDb(code, lowPass, fc, hz, out);
+    return out;
+}
+double XoverDbAt(int code, bool lowPass, double fc, double f) { return XoverDb(code, lowPass, fc, {f})[0]; }
+
 struct BandCase {
     const char* name;
     int16_t type;
@@ -40,8 +54,10 @@ TEST(BandResponse, MatchesTheIndependentValues) {
         {"LoShQ +9", kLoShQ, 9, 100, 0.5, {{50, 5.4403}, {100, 4.5}, {200, 3.5597}}},
     };
     for (const BandCase& c : cases) {
-        const BandShape b = ShapeOfBand(c.type, c.gain, c.freq, c.q, 0.0);
-        for (const Point& p : c.points) EXPECT_NEAR(BandRespDb(b, p.hz), p.db, 5e-5) << c.name << " at " << p.hz;
+        std::vector<double> hz;
+        for (const Point& p : c.points) hz.push_back(p.hz);
+        const std::vector<double> db = BandDb(ShapeOfBand(c.type, c.gain, c.freq, c.q, 0.0), hz);
+        for (std::size_t i = 0; i < hz.size(); ++i) EXPECT_NEAR(db[i], c.points[i].db, 5e-5) << c.name << " at " << hz[i];
     }
 }
 
@@ -56,8 +72,7 @@ TEST(BandResponse, EffectiveQNarrowsABellAboveSixDecibelsAndWidensNothingElse) {
 TEST(BandResponse, ShelvesGiveHalfTheirGainAtTheirFrequency) {
     for (int16_t type : {kHiShQ, kLoShQ})
         for (double gain : {-15.0, -3.0, 9.0})
-            for (double q : {0.4, 1.0, 5.0}) EXPECT_NEAR(ShelfDb(type, gain, 3000, q, 3000), gain / 2, 1e-9);
-    EXPECT_EQ(ShelfDb(kBell, 12, 1000, 1, 20), 0.0);
+            for (double q : {0.4, 1.0, 5.0}) EXPECT_NEAR(BandDbAt(ShapeOfBand(type, gain, 3000, q, 0.0), 3000), gain / 2, 1e-9);
 }
 
 // Low-pass of codes 1..12 at Fc 1 kHz, at 100, 500, 1k, 2k and 10k Hz.
@@ -80,21 +95,22 @@ TEST(CrossoverResponse, LowPassCodesMatchTheIndependentValues) {
         {11, {0.0000, -0.0001, -3.0103, -48.1649, -160.0000}},
         {12, {-0.0000, -0.0339, -6.0206, -48.1987, -160.0000}},
     };
-    const double hz[] = {100, 500, 1000, 2000, 10000};
-    for (const Row& r : rows)
-        for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_NEAR(XoverRespDb(r.code, true, 1000, hz[i]), r.db[i], 5e-5) << "code " << r.code << " at " << hz[i];
+    const std::vector<double> hz = {100, 500, 1000, 2000, 10000};
+    for (const Row& r : rows) {
+        const std::vector<double> db = XoverDb(r.code, true, 1000, hz);
+        for (std::size_t i = 0; i < hz.size(); ++i) EXPECT_NEAR(db[i], r.db[i], 5e-5) << "code " << r.code << " at " << hz[i];
+    }
 }
 
 TEST(CrossoverResponse, EveryHighPassIsItsLowPassMirroredAboutFc) {
     for (int code = 1; code <= 12; ++code)
         for (double fc : {80.0, 1000.0, 15000.0})
             for (double f : {20.0, 63.0, 500.0, 1000.0, 4321.0, 20000.0})
-                EXPECT_NEAR(XoverRespDb(code, false, fc, f), XoverRespDb(code, true, fc, fc * fc / f), 1e-9)
+                EXPECT_NEAR(XoverDbAt(code, false, fc, f), XoverDbAt(code, true, fc, fc * fc / f), 1e-9)
                     << "code " << code << " fc " << fc << " f " << f;
     const BandShape hp = ShapeOfBand(kHpQ, 0, 700, 1.3, 0.0);
     const BandShape lp = ShapeOfBand(kLpQ, 0, 700, 1.3, 0.0);
-    for (double f : {20.0, 350.0, 700.0, 9000.0}) EXPECT_NEAR(BandRespDb(hp, f), BandRespDb(lp, 700.0 * 700.0 / f), 1e-9);
+    for (double f : {20.0, 350.0, 700.0, 9000.0}) EXPECT_NEAR(BandDbAt(hp, f), BandDbAt(lp, 700.0 * 700.0 / f), 1e-9);
 }
 
 TEST(CrossoverResponse, SlopeCodesRoundHalvesToEvenAndRefuseWhatLiesOutside) {
@@ -116,15 +132,15 @@ TEST(Response, SettingsOutsideTheDomainGiveZeroDecibels) {
             EXPECT_TRUE(ShapeOfBand(type, 6, bad, 2, 0.0).Flat) << type << " freq " << bad;
             EXPECT_TRUE(ShapeOfBand(type, 6, 1000, bad, 0.0).Flat) << type << " q " << bad;
         }
-        for (int code = 1; code <= 12; ++code) EXPECT_EQ(XoverRespDb(code, code % 2 == 0, bad, 1000), 0.0);
+        for (int code = 1; code <= 12; ++code) EXPECT_EQ(XoverDbAt(code, code % 2 == 0, bad, 1000), 0.0);
     }
     EXPECT_TRUE(ShapeOfBand(kBell, nan, 1000, 2, 0.0).Flat);
     EXPECT_TRUE(ShapeOfBand(6, 6, 1000, 2, 0.0).Flat);
     EXPECT_TRUE(ShapeOfBand(-1, 6, 1000, 2, 0.0).Flat);
     EXPECT_TRUE(ShapeOfBand(kBell, 6, 1000, 2, 1.0).Flat);
-    EXPECT_EQ(BandRespDb(ShapeOfBand(255, 6, 1000, 2, 0.0), 1000), 0.0);
-    EXPECT_EQ(XoverRespDb(13, true, 1000, 2000), 0.0);
-    EXPECT_EQ(XoverRespDb(0, true, 1000, 2000), 0.0);
+    EXPECT_EQ(BandDbAt(ShapeOfBand(255, 6, 1000, 2, 0.0), 1000), 0.0);
+    EXPECT_EQ(XoverDbAt(13, true, 1000, 2000), 0.0);
+    EXPECT_EQ(XoverDbAt(0, true, 1000, 2000), 0.0);
 }
 
 // Parameters at the edge of double range still leave nothing but finite values in a curve.

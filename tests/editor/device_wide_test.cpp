@@ -149,7 +149,6 @@ TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEdito
         ShowStandby(S(), kSlot);
         ShowChannelLinks(S(), kSlot);
         ShowTriggerSettings(S(), kSlot);
-        ShowInputTrigger(S(), kSlot);
         EXPECT_TRUE(Sent().empty());
         EXPECT_NE(ModelValue(S(), kSlot, kLedModeParam), 1);
     }

@@ -89,8 +89,9 @@ TEST_F(DrawingTest, AChannelTheFamilyLacksLeavesTheGridAlone) {
     EXPECT_EQ(Graph().DrawWidth(), 1);
     EXPECT_EQ(Graph().ForeColor(), kGridPen);
 
-    DrawRespSegment(S(), kSlot, 5, 2);
-    ASSERT_EQ(Drawn().size(), 38u);
+    // The next channel drawn still takes its own colour.
+    RedrawChannelResp(S(), kSlot, 2);
+    ASSERT_EQ(Drawn().size(), 37u + 1584);
     EXPECT_EQ(Drawn().back().color, 0xFF00FFu);  // Left magenta
 }
 
@@ -120,7 +121,6 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
 TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
     S().CurDevice = kSlot.Number();
     RedrawChannelResp(S(), kSlot, 0);
-    DrawRespSegment(S(), kSlot, 3, 0);
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
 
     StdEditorWindow& f = Open();
@@ -128,7 +128,6 @@ TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
     const size_t shown = Drawn().size();
     S().Slot(kSlot).DevType = 3;
     RedrawChannelResp(S(), kSlot, 5);
-    DrawRespSegment(S(), kSlot, 3, 5);
     EXPECT_EQ(Drawn().size(), shown);
 
     S().Slot(kSlot).DevType = 0;

@@ -161,8 +161,6 @@ TEST_F(MeterPoll, GainReductionReadouts) {
             }
         }
     }
-    S().DecimalIsComma = true;
-    EXPECT_EQ(GainReductionText(S(), 0x4000), "-6,1");
 }
 
 // A readout keeps the text of a word that stays, yet shows the reading again after anything else

@@ -12,6 +12,7 @@
 #include "editor/frm_view_graph.h"
 #include "editor/toolbar.h"
 #include "file_fixture.h"
+#include "../shell/image_bytes.h"
 #include "link/commands.h"
 #include "programs/frm_store.h"
 
@@ -129,8 +130,7 @@ TEST_F(ToolbarTest, LoadAndSavePresetsOverTcp) {
     const std::string path = PathOf("a.860");
     hb_.QueueFileDialogPath(path);
     rt_.UserClick(F().ImageBtn[1]);
-    const auto image = ToBytes(Img());
-    EXPECT_EQ(ReadFile(path), Bytes(image.begin(), image.end()));
+    EXPECT_EQ(ReadFile(path), testing_support::RecordBytes(Img()));
 
     hb_.QueueFileDialogPath(path);
     rt_.UserClick(F().ImageBtn[0]);
@@ -165,8 +165,7 @@ TEST_F(ToolbarTest, TheCaptionSaysWhatWasLoadedLastInEachOfItsUses) {
     rt_.UserClick(F().ImageBtn[2]);
     EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - program loaded: Stage           ");
 
-    const auto image = ToBytes(Img());
-    WriteFile(PathOf("b.860"), Bytes(image.begin(), image.end()));
+    WriteFile(PathOf("b.860"), testing_support::RecordBytes(Img()));
     hb_.QueueFileDialogPath(PathOf("b.860"));
     rt_.UserClick(F().ImageBtn[0]);
     EXPECT_EQ(F().Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: b.860");

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/sender_support.h"
@@ -278,6 +280,88 @@ const KeyCase kKeys[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Boxes, KeyFilters, testing::ValuesIn(kKeys),
                          [](const testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
+
+// ---- A typed number on a list box ----------------------------------------------------------------
+// The number goes to the index of the nearest entry of the box's list (a tie to the lower, the ends
+// hold the rest) and the slider to its Max - index; the ratio box's list is 2 .. 32.
+struct ListBox {
+    const char* name;
+    const ValueFamily* fam;
+    int16_t index;
+    int32_t max;  // the slider's Max: the number of entries
+};
+constexpr ListBox kNgRelease{"NgRelease", &kNoiseGateFamily, 1, 13};
+constexpr ListBox kNgAttack{"NgAttack", &kNoiseGateFamily, 2, 29};
+constexpr ListBox kRatio{"Ratio", &kCompressorFamily, 1, 31};
+constexpr ListBox kCmpRelease{"CmpRelease", &kCompressorFamily, 3, 30};
+constexpr ListBox kCmpAttack{"CmpAttack", &kCompressorFamily, 4, 30};
+constexpr ListBox kLimRelease{"LimRelease", &kLimiterFamily, 4, 50};
+constexpr ListBox kLimAttack{"LimAttack", &kLimiterFamily, 5, 41};
+
+// The list index that `text` typed in the box goes to, -1 when the box refuses it.
+int32_t TypedIndex(const Shared& s, const ListBox& box, const std::string& text) {
+    const ValueParam* p = ParamOf(*box.fam, box.index);
+    int32_t step = 0;
+    if (p == nullptr || !TypedStep(s, *p, text, step)) return -1;
+    return box.max - step;
+}
+
+TEST(TypedListNumbers, TiesEndsAndNearest) {
+    struct Case {
+        const ListBox& box;
+        const char* text;
+        int32_t index;
+    };
+    const Case cases[] = {
+        // 17.5 is midway 10 / 25, 12.5 midway 10 / 15: the lower.
+        {kNgRelease, "17.5", 0},  {kNgRelease, "18", 1},    {kNgRelease, "5000", 12}, {kNgRelease, "-3", 0},
+        {kNgAttack, "12.5", 9},   {kNgAttack, "12.6", 10},
+        {kRatio, "4", 2},         {kRatio, "2.5", 0},       {kRatio, "1", 0},         {kRatio, "40", 30},
+        {kCmpRelease, "0.16", 1}, {kCmpRelease, "99", 29},
+        {kCmpAttack, "22.5", 15}, {kCmpAttack, "1", 0},     // 22.5 midway 20 / 25
+        {kLimRelease, "0.5", 4},  {kLimRelease, "0.04", 0}, {kLimRelease, "7", 49},
+        {kLimAttack, "250", 33},  {kLimAttack, "1000000000", 40},  // 250 midway 200 / 300
+    };
+    const auto s = std::make_unique<Shared>();
+    for (const Case& c : cases) EXPECT_EQ(TypedIndex(*s, c.box, c.text), c.index) << c.box.name << " " << c.text;
+    s->DecimalIsComma = true;  // the list's "0.5" is 0.5 under every locale
+    EXPECT_EQ(TypedIndex(*s, kLimRelease, "0,5"), 4);
+    EXPECT_EQ(TypedIndex(*s, kCmpRelease, "0,16"), 1);
+}
+
+// Every entry of a list, typed as it reads, goes to its own index.
+TEST(TypedListNumbers, EachEntryGivesItsOwnIndex) {
+    auto tenths = [](int n) {  // "0.1", "0.2", ... n tenths
+        std::vector<std::string> out;
+        for (int i = 1; i <= n; ++i) out.push_back(std::to_string(i / 10) + "." + std::to_string(i % 10));
+        return out;
+    };
+    auto ratios = [] {
+        std::vector<std::string> out;
+        for (int r = 2; r <= 32; ++r) out.push_back(std::to_string(r) + ":1");
+        return out;
+    };
+    const std::pair<const ListBox&, std::vector<std::string>> lists[] = {
+        {kNgRelease, {"10", "25", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
+        {kNgAttack, {"1",  "2",  "3",  "4",  "5",  "6",   "7",   "8",   "9",   "10",  "15",  "20",  "30",  "40", "50",
+                     "60", "70", "80", "90", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
+        {kRatio, ratios()},
+        {kCmpRelease, tenths(30)},
+        {kCmpAttack, {"5",  "6",  "7",  "8",  "9",  "10", "11", "12",  "13",  "14",  "15",  "16",  "17",  "18",  "19",
+                      "20", "25", "30", "40", "50", "60", "70", "80", "90", "100", "120", "140", "160", "180", "200"}},
+        {kLimRelease, tenths(50)},
+        {kLimAttack, {"1",  "2",  "3",  "4",  "5",  "6",   "7",   "8",   "9",   "10",  "11",  "12",  "13",  "14",
+                      "15", "16", "17", "18", "19", "20",  "25",  "30",  "40",  "50",  "60",  "70",  "80",  "90",
+                      "100", "120", "140", "160", "180", "200", "300", "400", "500", "600", "700", "800", "900"}},
+    };
+    const auto s = std::make_unique<Shared>();
+    for (const auto& [box, entries] : lists) {
+        ASSERT_EQ(entries.size(), static_cast<size_t>(box.max)) << box.name;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(TypedIndex(*s, box, entries[i]), static_cast<int32_t>(i)) << box.name << " " << entries[i];
+        }
+    }
+}
 
 TEST(TypedNumbers, OnlyFiniteNumbersAreRead) {
     const auto s = std::make_unique<Shared>();

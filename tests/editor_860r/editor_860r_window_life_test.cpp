@@ -309,7 +309,6 @@ TEST_F(Editor860R, MeterPointPopupOfAnInputStrip) {
     EXPECT_EQ(p.checked, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(p.x, f.FrameGain[2].Left() + 720);
     EXPECT_EQ(p.y, f.FrameGain[2].Top() + 3200);
-    EXPECT_EQ(F().MeterSelChannel(), 2);
 }
 
 TEST_F(Editor860R, PageLabelOnAnOutputShowsTheLongNames) {

@@ -13,7 +13,6 @@
 #include "../editor/shown_captions.h"
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
-#include "editor_860r/edit_form_860r.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "shell/state.h"
@@ -36,7 +35,7 @@ protected:
         // The window loads as the device list opens it: for an 860R slot.
         s->Slots[5].DevType = 3;
         s->DpiScale = 1.0;
-        f = &Editor860R(*s, *SlotId::Of(5));
+        f = &s->Windows860R->Form(*SlotId::Of(5));
         f->Load();
     }
 
@@ -407,17 +406,15 @@ TEST(EditorRegistries, EachFamilyKeepsOneWindowPerSlotAndLeavesSharedWhenGone) {
     ui::HeadlessBackend hb;
     ui::Runtime rt{hb};
     auto s = std::make_unique<Shared>();
-    EXPECT_EQ(EditForm860R(*s, *SlotId::Of(0)), nullptr);
-    EXPECT_THROW(Editor860R(*s, *SlotId::Of(0)), std::logic_error);
+    EXPECT_EQ(s->Windows860R, nullptr);
     {
         Editors860R windows(rt, *s);
         EditorsStd std(rt, *s);
         EXPECT_EQ(s->Windows860R, &windows);
         EXPECT_EQ(windows.Find(*SlotId::Of(2)), nullptr);
-        Editor860RWindow& w = Editor860R(*s, *SlotId::Of(2));
+        Editor860RWindow& w = windows.Form(*SlotId::Of(2));
         EXPECT_EQ(&w, windows.Find(*SlotId::Of(2)));
-        EXPECT_EQ(EditForm860R(*s, *SlotId::Of(2)), &w);
-        EXPECT_EQ(&Editor860R(*s, *SlotId::Of(2)), &w);
+        EXPECT_EQ(&windows.Form(*SlotId::Of(2)), &w);
         EXPECT_EQ(w.Slot(), *SlotId::Of(2));
         EXPECT_FALSE(w.Loaded());
         EXPECT_NE(static_cast<ui::Form*>(&EditFormStd(*s, *SlotId::Of(2))), static_cast<ui::Form*>(&w));
@@ -427,7 +424,6 @@ TEST(EditorRegistries, EachFamilyKeepsOneWindowPerSlotAndLeavesSharedWhenGone) {
     }
     EXPECT_EQ(s->Windows860R, nullptr);
     EXPECT_EQ(s->StdEditors, nullptr);
-    EXPECT_EQ(EditForm860R(*s, *SlotId::Of(2)), nullptr);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(EditorControlsBinding, TheStandardWindowBindsEachMemberToItsControlOfThat
 }
 
 TEST_F(EditorControlsBinding, The860RWindowBindsEachMemberToItsControlOfThatName) {
-    Editor860RWindow& f = Editor860R(*s, *SlotId::Of(2));
+    Editor860RWindow& f = s->Windows860R->Form(*SlotId::Of(2));
     const EditorControls& c = f.Ctl();
     EXPECT_EQ(&c.Window, &f);
     ExpectBound(f, c, kShared);

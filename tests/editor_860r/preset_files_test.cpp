@@ -9,6 +9,7 @@
 
 #include "../commands/model_values.h"
 #include "../editor/file_fixture.h"
+#include "../shell/image_bytes.h"
 #include "../shell/save_faults.h"
 #include "editor/file_commands.h"
 #include "editor_860r/editor_860r_window.h"
@@ -31,19 +32,15 @@ class PresetTest : public testing_support::FileFixture {
 protected:
     // The whole image record of the slot as the file holds it.
     Bytes Record(int type) {
-        if (type == 3) {
-            const auto b = ToBytes(S().Slot(kSlot).ParamImage860R);
-            return Bytes(b.begin(), b.end());
-        }
-        const auto b = ToBytes(Img());
-        return Bytes(b.begin(), b.end());
+        if (type == 3) return testing_support::RecordBytes(S().Slot(kSlot).ParamImage860R);
+        return testing_support::RecordBytes(Img());
     }
     void FillImage(int type, int offset) {
         const Bytes b = Pattern(type == 3 ? kImage860RSize : kImageStdSize, offset);
         if (type == 3) {
-            FromBytes(b, S().Slot(kSlot).ParamImage860R);
+            testing_support::PutRecord(b, S().Slot(kSlot).ParamImage860R);
         } else {
-            FromBytes(b, Img());
+            testing_support::PutRecord(b, Img());
         }
     }
     // A working memory the refresh keeps as it is (the factory image with the given gain of the
@@ -241,7 +238,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
 TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     OpenWithoutEditor(3);
     Editors860R windows(rt_, S());
-    Editor860RWindow& editor = Editor860R(S(), *SlotId::Of(kSlot.Number()));
+    Editor860RWindow& editor = S().Windows860R->Form(kSlot);
     editor.Load();
     FoundEditorControls(S(), kSlot)->EditorHwnd = editor.Handle();
     const std::string path = PathOf("r.86r");
@@ -276,7 +273,7 @@ TEST_P(PresetLonger, LoadsTheFirstRecord) {
     WriteFile(path, file);
     Bytes expected(file.begin(), file.begin() + 1203);
     std::copy(before.begin() + 352, before.begin() + 1122, expected.begin() + 352);
-    FromBytes(before, Img());
+    testing_support::PutRecord(before, Img());
 
     hb_.QueueFileDialogPath(path);
     EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());

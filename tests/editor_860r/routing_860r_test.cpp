@@ -47,7 +47,7 @@ protected:
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);
         EXPECT_TRUE(sim_.ListenTcp("127.0.0.1", 0));
         testing_support::LinkSlotOverTcp(s, kSlot, sim_.Port());
-        f_ = &Editor860R(s, *SlotId::Of(kSlot.Number()));
+        f_ = &s.Windows860R->Form(kSlot);
         f_->Load();
         sim_.ClearRequests();
     }

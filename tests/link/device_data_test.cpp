@@ -267,7 +267,7 @@ TEST_F(DeviceRead, VersionTexts) {
         SCOPED_TRACE(c.text);
         AttachTcp(1);
         sim_->WithDevice([&](devsim::Device& d) { d.SetVersions(c.dsp, {3, 2, 1}); });
-        EXPECT_EQ(ReadDeviceInfo(*s_, kId), ReadReply::Answered);
+        EXPECT_TRUE(Read());
         EXPECT_EQ(s_->Slots[kSlot].DspVersion, c.text);
         EXPECT_EQ(s_->Slots[kSlot].FwVersion, "3.2.1");
     }

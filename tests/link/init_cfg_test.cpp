@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.Made());
         s_->AppFolder = folder_.PathOf("");
-        cfg_[0] = InitCfgFromBytes(kOld);
-        cfg_[1] = InitCfgFromBytes(kNew);
+        FromBytes(kOld, cfg_[0]);
+        FromBytes(kNew, cfg_[1]);
     }
     std::string Path() const { return folder_.PathOf("init.cfg"); }
 

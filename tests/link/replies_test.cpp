@@ -177,9 +177,10 @@ TEST(Asks, ReplyLengthAndTimeOutOfEachRoad) {
         {"meters of a type 0", Shape(ask::Meters(0)), {0x39, {}, {33, 3000, true}, 0}},
         {"meters of a type 2", Shape(ask::Meters(2)), {0x39, {}, {33, 3000, true}, 0}},
         {"meters of a type 3", Shape(ask::Meters(3)), {0x39, {}, {42, 3000, true}, 0}},
-        {"image block of 32", Shape(ask::Block(req::ReadImageBlock(320, 32))),
+        // A block read: p3 + 5 bytes within 20000 ms, whatever the device type.
+        {"image block of 32", Shape(ask::Plain(req::ReadImageBlock(320, 32), 3)),
          {0x5D, {0x01, 0x40, 32, 0, 0, 0, 0, 0}, {37, 20000, true}, 0}},
-        {"memory block of 64", Shape(ask::Block(req::ReadMemBlock(0, 64))),
+        {"memory block of 64", Shape(ask::Plain(req::ReadMemBlock(0, 64), 0)),
          {0x5F, {0, 0, 64, 0, 0, 0, 0, 0}, {69, 20000, true}, 0}},
         {"name", Shape(ask::Name()), {0x5F, {0, 0, 16, 0, 0, 0, 0, 0}, {21, 20000, true}, 0}},
         {"recall", Shape(ask::Recall(4)), {0x1B, {4, 0, 0, 0, 0, 0, 0, 0}, {13, 20000, true}, 0}},

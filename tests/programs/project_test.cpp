@@ -361,8 +361,10 @@ TEST_F(ProjectTest, ASavedProjectStoresIntoAnotherDevice) {
 
     Open(0);  // a fresh device, every program empty
     EmptyStoreStd();
-    for (int p = 0; p <= 63; ++p)  // what the project loader does with the file
-        FromBytes(std::span<const uint8_t>(bytes).subspan(1 + 353 * static_cast<std::size_t>(p)), S().Slots[kSlot].ProgImageStd[static_cast<std::size_t>(p)]);
+    for (std::size_t p = 0; p <= 63; ++p) {  // what the project loader does with the file
+        auto& dsp = S().Slots[kSlot].ProgImageStd[p].Dsp;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(1 + 353 * p), dsp.size(), dsp.begin());
+    }
     StoreProject();
     std::size_t bytes17 = 0, blocks = 0;
     for (const Bytes& r : Sent()) {

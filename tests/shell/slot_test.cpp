@@ -30,7 +30,6 @@ TEST(SlotId, OnlyTheNumbers0To32NameASlot) {
     for (const Case& c : cases) {
         const std::optional<SlotId> id = SlotId::Of(c.n);
         EXPECT_EQ(id.has_value(), c.slot) << c.n;
-        EXPECT_EQ(IsSlot(c.n), c.slot) << c.n;
         if (!id) continue;
         EXPECT_EQ(id->Number(), c.n);
         EXPECT_EQ(id->Index(), static_cast<std::size_t>(c.n));

@@ -24,7 +24,8 @@ TEST(InitCfg, TwentyEightBytesSigned16LittleEndian) {
                                               0,  0, 0, 0, 1,   0, 10,  0, 0, 0, 0,   0, 0xFE, 0xFF};
     EXPECT_EQ(bytes, expected);
 
-    const InitCfgRec back = InitCfgFromBytes(bytes);
+    InitCfgRec back;
+    EXPECT_EQ(FromBytes(bytes, back), 28u);
     EXPECT_EQ(back.ComPort, 3);
     EXPECT_EQ(back.Medium, 1);
     EXPECT_EQ(back.SingleIp, cfg.SingleIp);
@@ -34,11 +35,14 @@ TEST(InitCfg, TwentyEightBytesSigned16LittleEndian) {
 }
 
 TEST(InitCfg, MissingOrShortFileReadsAsZeros) {
-    const InitCfgRec empty = InitCfgFromBytes({});
+    InitCfgRec empty;
+    EXPECT_EQ(FromBytes({}, empty), 0u);
     EXPECT_EQ(ToBytes(empty), (std::array<uint8_t, 28>{}));
 
     const std::vector<uint8_t> four = {0x40, 0x00, 0x01, 0x00};
-    const InitCfgRec partial = InitCfgFromBytes(four);
+    InitCfgRec partial;  // read over settings already held, as a re-read is
+    partial.SingleIp = {192, 168, 1, 254};
+    EXPECT_EQ(FromBytes(four, partial), 4u);
     EXPECT_EQ(partial.ComPort, 64);
     EXPECT_EQ(partial.Medium, 1);
     EXPECT_EQ(partial.SingleIp, (std::array<int16_t, 4>{}));

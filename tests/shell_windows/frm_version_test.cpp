@@ -35,8 +35,10 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
     s.Slots[kSlot].FwVersion = c.fw;
 
     bool scriptRan = false;
+    ui::Form* box = nullptr;
     hb.QueueModal([&](ui::Form& f) {
         scriptRan = true;
+        box = &f;
         auto& v = dynamic_cast<FrmVersion&>(f);
         EXPECT_EQ(v.Caption(), "About");
         EXPECT_EQ(v.RowCaptions[0].Caption(), "Software Version:");
@@ -54,8 +56,8 @@ TEST_P(AboutBox, ShowsTheVersionsOfTheCurrentDevice) {
     });
     app->ShowAbout(*SlotId::Of(kSlot));
 
-    EXPECT_TRUE(scriptRan);
-    EXPECT_FALSE(app->Version().Loaded());  // OK closed it
+    ASSERT_TRUE(scriptRan);
+    EXPECT_FALSE(box->Loaded());  // OK closed it
     EXPECT_TRUE(hb.Errors().empty());
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
@@ -89,12 +91,11 @@ TEST_F(AboutBoxEdge, ANumberOutsideTheSlotsOpensNoBox) {
         std::string dsp;
         hb.QueueModal([&](ui::Form& f) {
             opened = true;
-            dsp = app->Version().DspVersionLabel.Caption();
+            dsp = dynamic_cast<FrmVersion&>(f).DspVersionLabel.Caption();
             f.Unload();
         });
         ASSERT_FALSE(SlotId::Of(none)) << none;  // the toolbar takes slots only: the number is refused where it enters
         EXPECT_FALSE(opened) << none;
-        EXPECT_FALSE(app->Version().Loaded()) << none;
         EXPECT_EQ(hb.PendingModalScripts(), 1u) << none;
         app->ShowAbout(kAllSlots.front());  // slot 0's box takes the script left waiting
         EXPECT_TRUE(opened) << none;
