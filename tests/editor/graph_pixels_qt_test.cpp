@@ -117,10 +117,10 @@ TEST_F(GraphPixelsStd, EveryPageAndViewAllDrawTheSamePixelsBothWays) {
 
 TEST_F(GraphPixels860R, EveryPageAndViewAllDrawTheSamePixelsBothWays) {
     EveryPageAndViewAll(*f, *FoundEditorControls(app->State(), kSlot), f->ImgViewAll,
-                        app->State().ViewGraphs->Of860R(), "860R");
+                        app->State().ViewGraphs->Of(kViewGraph860R), "860R");
     ShapeEveryCurve(app->State(), kSlot);
     EveryPageAndViewAll(*f, *FoundEditorControls(app->State(), kSlot), f->ImgViewAll,
-                        app->State().ViewGraphs->Of860R(), "860R, shaped");
+                        app->State().ViewGraphs->Of(kViewGraph860R), "860R, shaped");
 }
 
 }  // namespace
