@@ -189,6 +189,10 @@ public:
     bool Silenced() const;
     // When the latest request was recorded (the clock's epoch before the first).
     std::chrono::steady_clock::time_point LastRequestAt() const;
+    // True while bytes the program wrote have not been read as a whole request yet: unread on the
+    // connection or the pseudo-terminal, a frame begun, or a connection not yet accepted. Until they
+    // are, LastRequestAt does not name the request the program waits on.
+    bool HoldsUnreadInput() const;
     // Called on the serving thread with each request as it is recorded, before it is answered.
     void SetRequestObserver(std::function<void(const std::vector<uint8_t>&)> observer);
 

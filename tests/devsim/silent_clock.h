@@ -68,10 +68,14 @@ public:
     void Advance(std::chrono::milliseconds by) { MoveBy(by.count()); }
 
 private:
-    // One slice of a wait found nothing: moves on for the simulator asked last.
+    // One slice of a wait found nothing: moves on for the simulator asked last. Not while a
+    // request is still on its way into a simulator: the one asked last may be an answering one
+    // that has not recorded it yet, and a jump then would time out a device that answers.
     void MoveOnForLatest() {
         Simulator* latest = nullptr;
         std::chrono::steady_clock::time_point at{};
+        for (Simulator* sim : watched_)
+            if (sim->HoldsUnreadInput()) return;
         for (Simulator* sim : watched_) {
             const auto t = sim->LastRequestAt();
             if (latest == nullptr || t > at) latest = sim, at = t;

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -283,6 +284,18 @@ void Simulator::FallSilentAfter(std::optional<std::size_t> requests, Failure how
 std::chrono::steady_clock::time_point Simulator::LastRequestAt() const {
     std::lock_guard<std::mutex> lock(mu_);
     return lastRequestAt_;
+}
+
+bool Simulator::HoldsUnreadInput() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    const auto unread = [](int fd) {
+        int n = 0;
+        return fd >= 0 && ::ioctl(fd, FIONREAD, &n) == 0 && n > 0;
+    };
+    if (unread(connFd_) || unread(ptyMaster_) || tcpSplit_.HasPartial() || ptySplit_.HasPartial()) return true;
+    if (listenFd_ < 0) return false;
+    pollfd p{.fd = listenFd_, .events = POLLIN, .revents = 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
 bool Simulator::Silenced() const {
