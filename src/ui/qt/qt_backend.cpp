@@ -4,6 +4,7 @@
 #include <immintrin.h>
 #endif
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
 #include <QClipboard>
@@ -717,6 +718,52 @@ QString FilterSuffix(const QString& nameFilter) {
   return suffix;
 }
 
+// The style shows a list's focus only on its current item: the file dialog's places list before one
+// is chosen and the files of an empty folder showed none. A list of the dialog is given a ring two
+// pixels wide along its edge, in the text colour, seen while it has the focus, as the program's
+// controls frame theirs. It lies over the list's frame and the outer pixel of what it shows, so the
+// list keeps its size (a wider frame would cut the places' names); a style sheet on the dialog cost
+// a fifth of a preset's wait in restyling every widget of it.
+class ListFocusRing : public QWidget {
+ public:
+  explicit ListFocusRing(QAbstractItemView* list) : QWidget(list), list_(list) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    list->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+      case QEvent::Resize:
+      case QEvent::Show: Follow(); break;
+      default: break;
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::WindowText));
+  }
+
+ private:
+  void Follow() {
+    if (!list_->hasFocus()) {
+      hide();
+      return;
+    }
+    setGeometry(list_->rect());
+    setMask(QRegion(rect()).subtracted(QRegion(rect().adjusted(2, 2, -2, -2))));
+    raise();
+    show();
+  }
+
+  QAbstractItemView* list_;
+};
+
 }  // namespace
 
 FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
@@ -724,10 +771,7 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
   if (d_->ended) return result;
   QPointer<QFileDialog> dlg = new QFileDialog(d_->DialogParent(request.owner));
   dlg->setOption(QFileDialog::DontUseNativeDialog, true);
-  // The style shows a list's focus only on its current item: the places list before one is chosen
-  // and the files of an empty folder showed none. A focused list is framed whole, as the program's
-  // controls are.
-  dlg->setStyleSheet(QStringLiteral("QAbstractItemView:focus { border: 2px solid palette(window-text); }"));
+  for (QAbstractItemView* list : dlg->findChildren<QAbstractItemView*>()) new ListFocusRing(list);
   dlg->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   constexpr int32_t kOverwritePrompt = 0x2;

@@ -55,7 +55,8 @@ class FocusForm : public Form {
 QImage Shot(const Control& c) { return QtBackend::WidgetOf(c)->grab().toImage(); }
 
 // The save dialog on an empty folder, Tab pressed until the places list and then the list of files
-// have the focus: each shows it, though no item in it is current (before, neither changed at all).
+// have the focus: each shows it, though no item in it is current (before, neither changed at all),
+// and the places list looks as before once the focus has gone on.
 TEST_F(QtUiTest, TheFileDialogsListsShowTheFocusWithNoItemCurrent) {
   FileForm f(rt);
   ShowAndWait(f);
@@ -64,6 +65,7 @@ TEST_F(QtUiTest, TheFileDialogsListsShowTheFocusWithNoItemCurrent) {
   f.dialog.SetInitDir(S(dir.path()));
   f.dialog.SetFilter("file project (*.PjR)|*.pjr");
   std::vector<std::string> shown;
+  bool placesAsBefore = false;
   Repeatedly([&] {
     auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dlg == nullptr || QApplication::activeWindow() != dlg || QApplication::focusWidget() == nullptr) return false;
@@ -74,12 +76,19 @@ TEST_F(QtUiTest, TheFileDialogsListsShowTheFocusWithNoItemCurrent) {
         views.push_back(v);
       }
     }
+    QAbstractItemView* places = nullptr;
+    QImage placesUnfocused;
     for (QAbstractItemView* v : views) {
       const QImage unfocused = v->grab().toImage();
       for (int i = 0; i < 30 && !v->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       if (!v->hasFocus()) continue;
       if (v->grab().toImage() != unfocused) shown.push_back(S(v->objectName()));
+      if (v->objectName() == "sidebar") places = v, placesUnfocused = unfocused;
     }
+    // The focus goes on from the places list, if it was the last to take it.
+    for (int i = 0; i < 30 && places != nullptr && places->hasFocus(); ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    placesAsBefore = places != nullptr && !places->hasFocus() && places->grab().toImage() == placesUnfocused;
     dlg->reject();
     return true;
   });
@@ -87,6 +96,7 @@ TEST_F(QtUiTest, TheFileDialogsListsShowTheFocusWithNoItemCurrent) {
   EXPECT_FALSE(WatchdogFired());
   EXPECT_EQ(shown.size(), 2u) << (shown.empty() ? std::string() : shown.front());
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "sidebar"), 1);
+  EXPECT_TRUE(placesAsBefore);
 }
 
 TEST_F(QtUiTest, TheFocusedControlShowsItAndStopsWhenTheFocusMoves) {
