@@ -75,34 +75,40 @@ void DriveStore(const Family& fam, ChannelId ch, ParamValue v) { fam.At(fam.L.vo
 
 // Polarity and mute share their shape: a bit of their byte.
 template <int16_t FamilyLayout::*Byte>
-constexpr ChannelParam FlagRow(const char* name, ModelPart part, Request (*request)(const Family&, ChannelId, ParamValue)) {
-    return {.name = name, .part = part, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+constexpr ChannelParam FlagRow(const char* name, Request (*request)(const Family&, ChannelId, ParamValue)) {
+    return {.name = name, .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
             .scale = nullptr, .value = FlagValue<Byte>, .held = FlagHeld, .request = request, .store = FlagStore<Byte>};
 }
 
 }  // namespace
 
-const ChannelParam kDelayParam{.name = "Delay", .part = ModelPart::Delay, .link = ParamLink::ChannelGroup, .copied = true,
+const ChannelParam kDelayParam{.name = "Delay", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true,
                                .outputsOnly = false, .scale = nullptr, .value = DelayValueAt, .held = DelayHeld,
                                .request = DelayRequest, .store = DelayStore};
-const ChannelParam kGainParam{.name = "Gain", .part = ModelPart::Gain, .link = ParamLink::ChannelGroup, .copied = true,
+const ChannelParam kGainParam{.name = "Gain", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true,
                               .outputsOnly = false, .scale = &kGainScale, .value = GainValue, .held = GainHeld,
                               .request = GainRequest, .store = GainStore};
 const ChannelParam kPolarityParam =
-    FlagRow<&FamilyLayout::polarityByte>("Polarity", ModelPart::Polarity, PolarityRequest);
-const ChannelParam kSpeakerDriveParam{.name = "SpeakerDrive", .part = ModelPart::SpeakerDrive, .link = ParamLink::OutputGroup,
+    FlagRow<&FamilyLayout::polarityByte>("Polarity", PolarityRequest);
+const ChannelParam kSpeakerDriveParam{.name = "SpeakerDrive", .part = ModelPart::StripParam, .link = ParamLink::OutputGroup,
                                       .copied = true, .outputsOnly = true, .scale = nullptr, .value = DriveValue,
                                       .held = DriveHeld, .request = DriveRequest, .store = DriveStore};
-const ChannelParam kMuteParam = FlagRow<&FamilyLayout::muteByte>("Mute", ModelPart::Mute, MuteRequest);
+const ChannelParam kMuteParam = FlagRow<&FamilyLayout::muteByte>("Mute", MuteRequest);
 
 const std::array<const ChannelParam*, 5> kStripParams = {&kDelayParam, &kGainParam, &kPolarityParam, &kSpeakerDriveParam,
                                                          &kMuteParam};
 
-const ChannelParam* ParamOfPart(ModelPart part) {
-    for (const ChannelParam* p : kStripParams) {
-        if (p->part == part) return p;
-    }
-    return nullptr;
+ModelChange ChangeOf(const ChannelParam& p, ChannelId ch) {
+    ModelChange change{p.part, ch};
+    if (p.part != ModelPart::StripParam) return change;
+    const auto at = std::find(kStripParams.begin(), kStripParams.end(), &p);
+    change.row = static_cast<uint8_t>(at - kStripParams.begin());
+    return change;
+}
+
+const ChannelParam* StripRowOf(const ModelChange& change) {
+    if (change.part != ModelPart::StripParam || change.row >= kStripParams.size()) return nullptr;
+    return kStripParams[change.row];
 }
 
 bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch) {

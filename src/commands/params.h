@@ -6,8 +6,9 @@
 // editors' rendering of a ModelChange (editor/param_views.cpp) are each one body over these
 // rows; the named setters (SetGain, SetDelay ...) call it.
 //
-// A parameter of the strip is added as a row here (with its ModelPart), the show of its control in
-// the editor's table (param_views.cpp) and its command in the simulator. The dynamics blocks' rows
+// A parameter of the strip is added as a row here (told to the editor as ModelPart::StripParam with
+// its place in kStripParams), the show of its control in the editor's table (param_views.cpp) and
+// its command in the simulator. The dynamics blocks' rows
 // are in commands/params_dynamics.h.
 //
 // An EQ band's and a crossover filter's values are rows addressed by channel and band beside these
@@ -58,7 +59,7 @@ double SnapToScale(double x) {
 
 struct ChannelParam {
     const char* name;
-    ModelPart part;
+    ModelPart part;  // what the editor is told of a change (StripParam for the strip's rows: ChangeOf)
     ParamLink link;
     bool copied;       // the channel copy takes it onto the destination
     bool outputsOnly;  // only the outputs have it
@@ -81,8 +82,11 @@ extern const ChannelParam kDelayParam, kGainParam, kPolarityParam, kSpeakerDrive
 // The strip's rows, in the order the channel copy stores them and the editor shows them.
 extern const std::array<const ChannelParam*, 5> kStripParams;
 
-// The row of a model part; nullptr for a part that no row has.
-const ChannelParam* ParamOfPart(ModelPart part);
+// The change the editor is told when row p of channel ch changed: the row's part, with the row's
+// place for a strip row.
+ModelChange ChangeOf(const ChannelParam& p, ChannelId ch);
+// The strip row a change names; nullptr for a change of another part or a place no row has.
+const ChannelParam* StripRowOf(const ModelChange& change);
 // True where channel ch of the family has row p's parameter (of the kind and family its row names).
 bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch);
 

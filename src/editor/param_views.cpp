@@ -70,7 +70,7 @@ void ShowStrip(const EditorFamily& fam) {
 void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
     const EditorFamily fam = EditorFamilyOf(s, slot);
     if (fam.Window() == nullptr) return;
-    if (const ChannelParam* p = ParamOfPart(change.part)) {
+    if (const ChannelParam* p = StripRowOf(change)) {
         ShowParam(fam, *p, change.ch);
         return;
     }

@@ -19,7 +19,7 @@ SendResult LinkParamOf(const Family& fam, const ChannelParam* p, ChannelId ch) {
     if (!HasParam(fam, *p, ch) || p->link == ParamLink::None) return NothingSent();
     return EachLinkMember(fam.S(), fam.Slot(), ch, LinkKindOf(p->link), [&](ChannelId k) {
         const SendResult r = SetParam(fam, *p, k, p->value(fam, ch));
-        TellEditor(fam.S(), fam.Slot(), {p->part, k});
+        TellEditor(fam.S(), fam.Slot(), ChangeOf(*p, k));
         return r;
     });
 }

@@ -14,12 +14,7 @@ struct Shared;
 
 // The parameter that changed.
 enum class ModelPart : uint8_t {
-    // One parameter of channel ch, stored by a link or a copy.
-    Gain,
-    Delay,
-    Polarity,
-    Mute,
-    SpeakerDrive,     // the device's one drive byte, for all its outputs
+    StripParam,       // one channel-strip parameter of channel ch, stored by a link or a copy: `row` says which
     EqCursor,         // the EQ cursor switch of the page shown
     InputMixer,       // the input mixer's cells of input ch
     Curve,            // the stored response curve of channel ch (drawn when ch is the channel on view)
@@ -31,6 +26,9 @@ enum class ModelPart : uint8_t {
 struct ModelChange {
     ModelPart part;
     ChannelId ch = kAllChannels[0];  // the channel, where the parameter has one
+    // StripParam: the parameter's place among the strip's rows (kStripParams, commands/params.h),
+    // so that a new row needs no part of its own here.
+    uint8_t row = 0;
 };
 
 // Renders `change` on the editor of `slot` through the registry of its device type's family.

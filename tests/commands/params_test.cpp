@@ -15,6 +15,7 @@
 #include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
+#include "commands/params_dynamics.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "slot_fixture.h"
@@ -127,10 +128,19 @@ TEST(ParamRows, EachRowHoldsAValueToItsLimits) {
     EXPECT_EQ(DelayValue(-4, 60), 48);
 }
 
-TEST(ParamRows, EveryPartOfTheStripHasItsRow) {
-    for (const ChannelParam* p : kStripParams) EXPECT_EQ(ParamOfPart(p->part), p) << p->name;
-    EXPECT_EQ(ParamOfPart(ModelPart::ChannelPage), nullptr);
-    EXPECT_EQ(ParamOfPart(ModelPart::EqCursor), nullptr);
+// A strip row's change names that row whatever the channel; a change of another part, or one naming
+// a place past the rows (as a stray byte would), names none.
+TEST(ParamRows, AStripRowsChangeNamesThatRowAndNoOtherChangeNamesOne) {
+    for (const ChannelParam* p : kStripParams) {
+        for (const ChannelId ch : kAllChannels) EXPECT_EQ(StripRowOf(ChangeOf(*p, ch)), p) << p->name;
+        EXPECT_EQ(ChangeOf(*p, Ch(3)).ch, Ch(3));
+    }
+    EXPECT_EQ(StripRowOf({ModelPart::ChannelPage}), nullptr);
+    EXPECT_EQ(StripRowOf({ModelPart::EqCursor, Ch(1)}), nullptr);
+    EXPECT_EQ(StripRowOf({ModelPart::StripParam, Ch(0), 5}), nullptr);
+    EXPECT_EQ(StripRowOf({ModelPart::StripParam, Ch(0), 255}), nullptr);
+    // A dynamics row tells the page, not a strip row.
+    EXPECT_EQ(StripRowOf(ChangeOf(*kNoiseGateBlock.rows[0], Ch(0))), nullptr);
 }
 
 class RowSetter : public testing_support::SlotFixture {

@@ -151,7 +151,7 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         EXPECT_TRUE(SendXover(S(), kSlot, 0).Failed());
         EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Failed());
         EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
-        RenderModelChange(S(), kSlot, {ModelPart::SpeakerDrive, Ch(type == 3 ? 4 : 2)});
+        RenderModelChange(S(), kSlot, ChangeOf(kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)));
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, std);
         EXPECT_EQ(Img860R().Dsp, r860);

@@ -131,7 +131,7 @@ TEST_P(ModelChangeTest, AChangeToASlotWithoutAnEditorShowsNothingAndMakesNoWindo
         s.Slots[kClosed].ParamImageStd.Dsp[4] = 100;
     }
 
-    TellEditor(s, *SlotId::Of(kClosed), {ModelPart::Gain, Ch(0)});
+    TellEditor(s, *SlotId::Of(kClosed), ChangeOf(kGainParam, Ch(0)));
 
     EXPECT_FALSE(EditorMade(kClosed));
     EXPECT_EQ(GainShown(0), before);
