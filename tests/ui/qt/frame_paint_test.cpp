@@ -87,12 +87,10 @@ TEST(FillRegionTest, SetsThePixelsOfAFillClippedToTheRegion) {
   QImage ground(60, 40, QImage::Format_RGB32);
   for (int y = 0; y < ground.height(); ++y)
     for (int x = 0; x < ground.width(); ++x) ground.setPixel(x, y, qRgb(x * 4, y * 6, 90));
-  // A client with two opaque controls on it, inside what the paint may reach.
+  // What the paint may reach: a client with an opaque control on it.
   const QRegion reach = QRegion(2, 1, 56, 37) - QRegion(20, 30, 8, 8);
-  const QRegion region = reach - QRegion(10, 10, 30, 15) - QRegion(45, 5, 10, 30);
-  ASSERT_GT(region.rectCount(), 3);
   const QColor face(32, 32, 32), after(200, 10, 10);
-  const auto paint = [&](bool byRects) {
+  const auto paint = [&](const QRegion& region, bool byRects) {
     QImage image = ground.copy();
     QPainter p(&image);
     p.setClipRegion(reach);
@@ -107,8 +105,21 @@ TEST(FillRegionTest, SetsThePixelsOfAFillClippedToTheRegion) {
     p.fillRect(QRect(0, 20, 60, 4), after);  // cut by `reach` alone
     return image;
   };
-  const QImage byRects = paint(true);
-  EXPECT_TRUE(SameImages(byRects, paint(false), "by rectangles", "clipped to the region"));
+  struct Case {
+    const char* what;
+    QRegion region;
+  };
+  const Case cases[] = {
+      {"the ground around two more controls", reach - QRegion(10, 10, 30, 15) - QRegion(45, 5, 10, 30)},
+      {"one rectangle", QRegion(30, 2, 20, 25)},
+      {"nothing", QRegion()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(SameImages(paint(c.region, true), paint(c.region, false), "by rectangles", "clipped to the region"))
+        << c.what;
+  }
+  const QImage byRects = paint(cases[0].region, true);
+  ASSERT_GT(cases[0].region.rectCount(), 3);
   EXPECT_EQ(byRects.pixel(0, 0), ground.pixel(0, 0));      // outside the reach
   EXPECT_EQ(byRects.pixel(3, 2), face.rgb());              // the ground
   EXPECT_EQ(byRects.pixel(15, 12), ground.pixel(15, 12));  // under a control
