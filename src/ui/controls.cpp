@@ -181,6 +181,7 @@ void PictureBox::ClearDrawn() {
   strokes_.clear();
   chainPoints_.clear();
   chainTwips_.clear();
+  twipsArePoints_ = true;
   items_.clear();
   twips_.clear();
   itemsOf_ = 0;
@@ -205,7 +206,7 @@ const std::vector<DrawItem>& PictureBox::DrawnItems() const {
     for (size_t i = s.first + 1; i < s.first + s.count; ++i) {
       const DrawPoint &a = chainPoints_[i], &b = chainPoints_[i - 1];
       if (!Finite(a) || !Finite(b)) continue;
-      const DrawPoint &at = chainTwips_[i], &bt = chainTwips_[i - 1];
+      const DrawPoint &at = ChainTwips()[i], &bt = ChainTwips()[i - 1];
       items_.push_back({s.item.type, a.x, a.y, b.x, b.y, s.item.color, s.item.width});
       twips_.push_back({at.x, at.y, bt.x, bt.y});
     }
@@ -255,16 +256,24 @@ void PictureBox::Polyline(std::span<const DrawPoint> points, uint32_t color) {
     }
   }
   if (last == nullptr) return;
+  const bool ownTwips = twips.unitsX == 1 && twips.unitsY == 1 && twips.left == 0 && twips.top == 0;
+  if (twipsArePoints_ && !ownTwips) {
+    // The first chain in a user scale: from now on the twips are kept apart.
+    chainTwips_ = chainPoints_;
+    twipsArePoints_ = false;
+  }
   chainPoints_.insert(chainPoints_.end(), points.begin(), points.end());
-  chainTwips_.resize(chainPoints_.size());
-  DrawPoint* t = chainTwips_.data() + first;
-  if (twips.unitsX == 1 && twips.unitsY == 1 && twips.left == 0 && twips.top == 0) {
-    // The box's own twips (no user scale): each point is its twips, no division needed.
-    std::copy(points.begin(), points.end(), t);
-  } else {
-    for (const DrawPoint& p : points) *t++ = {twips.X(p.x), twips.Y(p.y)};
-    // A scale can put a finite point out of range.
-    if (!gaps) gaps = gapsIn(std::span<const DrawPoint>(chainTwips_).subspan(first));
+  if (!twipsArePoints_) {
+    chainTwips_.resize(chainPoints_.size());
+    DrawPoint* t = chainTwips_.data() + first;
+    if (ownTwips) {
+      // The box's own twips (no user scale): each point is its twips, no division needed.
+      std::copy(points.begin(), points.end(), t);
+    } else {
+      for (const DrawPoint& p : points) *t++ = {twips.X(p.x), twips.Y(p.y)};
+      // A scale can put a finite point out of range.
+      if (!gaps) gaps = gapsIn(std::span<const DrawPoint>(chainTwips_).subspan(first));
+    }
   }
   constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   strokes_.push_back({{DrawItem::Type::Line, 0, 0, 0, 0, color, drawWidth_},

@@ -197,7 +197,7 @@ class PictureBox : public Control {
     bool whole = false;             // a chain all of whose points are finite: no line left out
   };
   const std::vector<Stroke>& Strokes() const { return strokes_; }
-  const std::vector<DrawPoint>& ChainTwips() const { return chainTwips_; }
+  const std::vector<DrawPoint>& ChainTwips() const { return twipsArePoints_ ? chainPoints_ : chainTwips_; }
   // Changes whenever drawn items are taken away (Cls, reload): a painter that has painted the first
   // N items starts again from none when it sees a new epoch.
   uint64_t DrawEpoch() const { return epoch_; }
@@ -238,7 +238,10 @@ class PictureBox : public Control {
   void ClearDrawn();
   std::vector<Stroke> strokes_;
   std::vector<DrawPoint> chainPoints_;  // chains' points in user units
-  std::vector<DrawPoint> chainTwips_;   // and in twips
+  std::vector<DrawPoint> chainTwips_;   // and in twips, unless twipsArePoints_
+  // Every chain so far was drawn in the box's own twips (no user scale): its points are its twips,
+  // kept once (a curve's 1,600 points are not copied a second time on every redraw).
+  bool twipsArePoints_ = true;
   // The strokes as items, made when asked for (tests, tools): the first itemsOf_ strokes.
   mutable std::vector<DrawItem> items_;
   mutable std::vector<TwipsSegment> twips_;

@@ -416,6 +416,35 @@ TEST_F(ControlsTest, PolylineRecordsEachLineBackwardsInOneChange) {
   EXPECT_TRUE(p.DrawnItems().empty());
 }
 
+// Chains in the box's own twips and in a user scale, one after the other: each line keeps the twips
+// of the scale it was drawn in.
+TEST_F(ControlsTest, ChainsKeepTheTwipsOfTheirOwnScale) {
+  SampleForm g{rt, "FrmChainScales"};
+  g.Show();
+  PictureBox& p = g.Picture1;  // 3000 x 1500 twips, no border
+  const auto twipsOf = [&](size_t i) {
+    const PictureBox::TwipsSegment& s = p.DrawnTwips().at(i);
+    return std::vector<double>{s.x1, s.y1, s.x2, s.y2};
+  };
+  p.Polyline(std::vector<DrawPoint>{{0, 0}, {300, 150}, {600, 0}});
+  p.Scale(0, 30, 100, -30);  // 30 twips per x unit, -25 twips per y unit
+  p.Polyline(std::vector<DrawPoint>{{10, 6}, {20, -6}});
+  ASSERT_EQ(p.DrawnTwips().size(), 3u);
+  EXPECT_EQ(twipsOf(0), (std::vector<double>{300, 150, 0, 0}));
+  EXPECT_EQ(twipsOf(1), (std::vector<double>{600, 0, 300, 150}));
+  EXPECT_EQ(twipsOf(2), (std::vector<double>{600, 900, 300, 600}));
+  EXPECT_EQ(p.DrawnItems()[2], (DrawItem{DrawItem::Type::Line, 20, -6, 10, 6, p.ForeColor(), 1}));
+  p.Polyline(std::vector<DrawPoint>{{40, 0}, {50, 12}});
+  EXPECT_EQ(twipsOf(3), (std::vector<double>{1500, 450, 1200, 750}));
+
+  // A new load starts in the box's own twips again, whatever the last load drew.
+  g.Unload();
+  g.Show();
+  p.Polyline(std::vector<DrawPoint>{{30, 60}, {90, 120}});
+  ASSERT_EQ(p.DrawnTwips().size(), 1u);
+  EXPECT_EQ(twipsOf(0), (std::vector<double>{90, 120, 30, 60}));
+}
+
 TEST_F(ControlsTest, ListAndGridIndexesAreChecked) {
   f.Combo1.AddItem("NONE");
   f.Combo1.AddItem("COM 1");

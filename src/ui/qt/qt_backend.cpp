@@ -84,6 +84,19 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
+void FillRegion(QPainter& p, const QRegion& region, const QColor& colour) {
+  if (region.rectCount() <= 1) {
+    if (!region.isEmpty()) p.fillRect(region.boundingRect(), colour);
+    return;
+  }
+  p.save();
+  for (const QRect& r : region) {
+    p.setClipRect(r);
+    p.fillRect(r, colour);
+  }
+  p.restore();
+}
+
 QColor ToQColor(uint32_t colour) {
   if ((colour & 0x80000000u) == 0) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),

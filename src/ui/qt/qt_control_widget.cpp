@@ -286,6 +286,7 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
   if (own.isEmpty()) return;
   QPainter p(this);
   if (own != e->region()) p.setClipRegion(own);
+  paintedRegion_ = own;
   // The focus frame is drawn with the painter as it started; only then is its state kept.
   const bool focus = Ctl().ShowsFocus();
   if (focus) p.save();

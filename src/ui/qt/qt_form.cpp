@@ -77,8 +77,7 @@ void FormClient::paintEvent(QPaintEvent* e) {
   // The copy first: it decides what is left to the ground and to the controls.
   const QRegion copied = peer_->PaintFirstFrame(p, e->region());
   const QRegion ground = e->region() - copied - peer_->FromFirstFrame(this);
-  p.setClipRegion(ground);
-  p.fillRect(rect(), ToQColor(peer_->GetForm().BackColor()));
+  FillRegion(p, ground, ToQColor(peer_->GetForm().BackColor()));
   p.end();
   ClearUpperVectorState();
 }

@@ -10,7 +10,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +48,10 @@ QString Q(const std::string& s);
 std::string S(const QString& s);
 // 0xBBGGRR, or a system colour (high bit set) looked up in the application palette.
 QColor ToQColor(uint32_t colour);
+// Fills `region` (within what the painter may reach) with `colour`, the painter's clip left as it
+// was. A fill clipped to a region of several rectangles goes through the clip span by span; one
+// clipped to a single rectangle fills row by row at once, so each rectangle is filled on its own.
+void FillRegion(QPainter& p, const QRegion& region, const QColor& colour);
 // Caption text as shown: "&&" becomes "&", a single "&" (access key marker) disappears.
 QString ShownText(const std::string& caption);
 // The cursor of a MousePointer value; the custom pointer is drawn from the picture registry by the

@@ -91,12 +91,17 @@ void CopyRect(const QImage& from, QImage& to, const QRect& r) {
 }  // namespace
 
 void PictureBoxWidget::PaintGround(QImage& target, uint32_t back, const ui::Picture& picture) {
+  // Qt's fill leaves the upper halves of the vector registers in use: the lines drawn next, the
+  // program's own arithmetic, would run at a fraction of their speed (a View All graph's five curves
+  // took twice as long).
   target.fill(ToQColor(back).rgb());
-  if (picture.Empty()) return;
-  const QSizeF shown =
-      picture.widthPx > 0 && picture.heightPx > 0 ? QSizeF(picture.widthPx, picture.heightPx) : QSizeF(target.size());
-  QPainter p(&target);
-  PaintPicture(p, QRectF(QPointF(0, 0), shown), picture.key);
+  if (!picture.Empty()) {
+    const QSizeF shown = picture.widthPx > 0 && picture.heightPx > 0 ? QSizeF(picture.widthPx, picture.heightPx)
+                                                                     : QSizeF(target.size());
+    QPainter p(&target);
+    PaintPicture(p, QRectF(QPointF(0, 0), shown), picture.key);
+  }
+  ClearUpperVectorState();
 }
 
 void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
@@ -193,7 +198,6 @@ bool PictureBoxWidget::PaintFrameInPlace(QPainter& p) {
   QImage target(image.bits() + qsizetype{at.top()} * stride + qsizetype{at.left()} * 4, at.width(), at.height(),
                 stride, image.format());
   const auto& pb = static_cast<const PictureBox&>(Ctl());
-  ClearUpperVectorState();
   PaintGround(target, pb.BackColor(), pb.Picture());
   DrawOnto(target, 0, pb.Strokes().size(), perTwip, nullptr);
   return true;

@@ -173,7 +173,7 @@ QRect FrameWidget::InnerRect() const {
 
 void FrameWidget::Paint(QPainter& p) {
   auto& f = static_cast<Frame&>(Ctl());
-  p.fillRect(rect(), ToQColor(f.BackColor()));
+  FillRegion(p, PaintedRegion() & rect(), ToQColor(f.BackColor()));
   if (f.BorderStyle() == 0) return;  // a plain area without caption or border
   const QFontMetrics fm = fontMetrics();
   const int top = fm.height() / 2;

@@ -157,6 +157,8 @@ class ControlWidget : public QWidget {
   virtual void Paint(QPainter& p) = 0;
   // The bounds of what the paint under way covers (widget coordinates).
   const QRect& PaintedRect() const { return painted_; }
+  // What the paint under way covers (widget coordinates).
+  const QRegion& PaintedRegion() const { return paintedRegion_; }
   void PaintFocus(QPainter& p);
   // Where the focus rectangle goes while the control has the model's focus (empty: the kind shows
   // its focus otherwise).
@@ -205,6 +207,7 @@ class ControlWidget : public QWidget {
 
   QtControlPeer* peer_;
   QRect painted_;
+  QRegion paintedRegion_;
   bool swallowRelease_ = false;  // the press was ended already
   Qt::MouseButtons held_;  // buttons that went down on this widget and are still down
   std::unique_ptr<AccessibleItems> items_;

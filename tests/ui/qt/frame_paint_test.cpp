@@ -5,6 +5,8 @@
 #include <QScreen>
 
 #include "qt_test_support.h"
+#include "same_pixels.h"
+#include "ui/qt/qt_internal.h"
 #include "ui/qt/qt_widgets.h"
 
 namespace sonvela::ui::testing {
@@ -77,6 +79,53 @@ TEST_F(QtUiTest, AControlInAFrameShowsOnlyWithinItsBorderLines) {
   EXPECT_TRUE(shownOver().isEmpty()) << "the right border";
   EXPECT_FALSE(label->mask().isEmpty());
   f.Unload();
+}
+
+// A form's or a frame's ground filled rectangle by rectangle sets the pixels the whole area clipped
+// to the region set, and the painter keeps the clip it had: what is painted next is cut as before.
+TEST(FillRegionTest, SetsThePixelsOfAFillClippedToTheRegion) {
+  QImage ground(60, 40, QImage::Format_RGB32);
+  for (int y = 0; y < ground.height(); ++y)
+    for (int x = 0; x < ground.width(); ++x) ground.setPixel(x, y, qRgb(x * 4, y * 6, 90));
+  // What the paint may reach: a client with an opaque control on it.
+  const QRegion reach = QRegion(2, 1, 56, 37) - QRegion(20, 30, 8, 8);
+  const QColor face(32, 32, 32), after(200, 10, 10);
+  const auto paint = [&](const QRegion& region, bool byRects) {
+    QImage image = ground.copy();
+    QPainter p(&image);
+    p.setClipRegion(reach);
+    if (byRects) {
+      FillRegion(p, region, face);
+    } else {
+      p.save();
+      p.setClipRegion(region, Qt::IntersectClip);
+      p.fillRect(image.rect(), face);
+      p.restore();
+    }
+    p.fillRect(QRect(0, 20, 60, 4), after);  // cut by `reach` alone
+    return image;
+  };
+  struct Case {
+    const char* what;
+    QRegion region;
+  };
+  const Case cases[] = {
+      {"the ground around two more controls", reach - QRegion(10, 10, 30, 15) - QRegion(45, 5, 10, 30)},
+      {"one rectangle", QRegion(30, 2, 20, 25)},
+      {"nothing", QRegion()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(SameImages(paint(c.region, true), paint(c.region, false), "by rectangles", "clipped to the region"))
+        << c.what;
+  }
+  const QImage byRects = paint(cases[0].region, true);
+  ASSERT_GT(cases[0].region.rectCount(), 3);
+  EXPECT_EQ(byRects.pixel(0, 0), ground.pixel(0, 0));      // outside the reach
+  EXPECT_EQ(byRects.pixel(3, 2), face.rgb());              // the ground
+  EXPECT_EQ(byRects.pixel(15, 12), ground.pixel(15, 12));  // under a control
+  EXPECT_EQ(byRects.pixel(15, 21), after.rgb());           // painted after, over a control
+  EXPECT_EQ(byRects.pixel(24, 33), ground.pixel(24, 33));  // a hole in the reach
+  EXPECT_EQ(byRects.pixel(59, 21), ground.pixel(59, 21));  // the clip held after the fill
 }
 
 }  // namespace
