@@ -51,7 +51,7 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres);
 // Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
 // and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
 SendResult SetDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f);
-// The show and the editor's operation are in editor/delay_view.h.
+// Its show and the editor's operation are those of the strip's controls, editor/param_views.h.
 
 // The display unit `index` (0 ms, anything else metres) into Data(18), its one home; nothing is sent.
 void SetDelayUnit(Shared& s, SlotId slot, int16_t index);

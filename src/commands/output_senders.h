@@ -58,6 +58,7 @@ SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, 
 // The speaker-drive byte b of `slot`, bits 6 and 7 cleared: CmdSetSpeakerDrive, then the image byte when
 // the device took it.
 SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b);
-// Their shows and the editor's operations are in editor/output_senders_view.h.
+// The crossover's show and operation are in editor/output_senders_view.h; the speaker drive's are
+// those of the strip's controls, editor/param_views.h.
 
 }  // namespace sonvela

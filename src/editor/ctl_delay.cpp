@@ -5,9 +5,11 @@
 
 #include "commands/delay.h"
 #include "commands/family.h"
+#include "commands/params.h"
 #include "commands/sender_support.h"
 #include "editor/delay_view.h"
 #include "editor/editor_form.h"
+#include "editor/param_views.h"
 #include "editor/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
@@ -26,8 +28,8 @@ std::optional<ChannelId> DelayChannel(const Shared& s, SlotId slot, int16_t inde
 
 // Sender, then link; a failed send ends it.
 void ApplyDelay(EditorForm& f, ChannelId ch) {
-    if (ExchangeEnded(f, SendDelay(f.S(), f.Slot(), ch))) return;
-    Handled(LinkDelay(f.S(), f.Slot(), ch));
+    if (ExchangeEnded(f, SendStripParam(f.S(), f.Slot(), kDelayParam, ch))) return;
+    Handled(LinkParam(f.S(), f.Slot(), kDelayParam, ch));
 }
 
 void UpDownChange(EditorForm& f, int16_t index) {

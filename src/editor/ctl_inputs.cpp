@@ -1,15 +1,15 @@
 #include "editor/ctl_inputs.h"
 
 #include <cstddef>
+#include <variant>
 
 #include "commands/family.h"
 #include "commands/input_source.h"
 #include "commands/params.h"
-#include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
 #include "editor/input_source_view.h"
-#include "editor/polarity_mute_view.h"
+#include "editor/param_views.h"
 #include "editor/std_editor_window.h"
 #include "editor/value_control.h"
 #include "linking/links.h"
@@ -26,27 +26,30 @@ void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInpu
 // The sender reads which noise type is selected.
 void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
 
-void PolarityChecks_Click(EditorForm& f, int16_t index) {
+void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index) {
     Shared& s = f.S();
+    const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
     if (!ch) return;
-    if (ExchangeEnded(f, SendClickedBox(f.Ctl().PolarityChecks[index], [&] { return SendPolarity(s, f.Slot(), *ch); },
-                                        [&] { ShowPolarity(EditorFamilyOf(s, f.Slot()), *ch); })))
+    ui::CheckBox& box = std::get<StripCheckBox>(strip.control).boxes(f.Ctl())[index];
+    if (ExchangeEnded(f, SendClickedBox(box, [&] { return SendStripParam(s, f.Slot(), p, *ch); },
+                                        [&] { ShowStripParam(EditorFamilyOf(s, f.Slot()), p, *ch); })))
         return;
-    Handled(LinkPolarity(s, f.Slot(), *ch));
+    Handled(LinkParam(s, f.Slot(), p, *ch));
 }
 
-void ImgMute_Click(EditorForm& f, int16_t index) {
+void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index) {
     Shared& s = f.S();
+    const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
     if (!ch || !FamilyOf(s, f.Slot()).IsChannel(*ch)) return;
-    const bool muted = kMuteParam.value(FamilyOf(s, f.Slot()), *ch) == 0;
-    if (ExchangeEnded(f, SendMute(s, f.Slot(), *ch, muted))) {
-        // The model kept the device's mute: only the button goes back.
-        TakeBackEdit([] {}, [&] { ShowMute(EditorFamilyOf(s, f.Slot()), *ch); });
+    const ParamValue on = p.value(FamilyOf(s, f.Slot()), *ch) == 0 ? 1 : 0;
+    if (ExchangeEnded(f, SendStripValue(s, f.Slot(), p, *ch, on))) {
+        // The model kept the device's state: only the button goes back.
+        TakeBackEdit([] {}, [&] { ShowStripParam(EditorFamilyOf(s, f.Slot()), p, *ch); });
         return;
     }
-    Handled(LinkMute(s, f.Slot(), *ch));
+    Handled(LinkParam(s, f.Slot(), p, *ch));
 }
 
 namespace {
@@ -56,8 +59,15 @@ void WireSharedInputs(EditorForm& f) {
     const EditorControls& c = f.Ctl();
     c.OptionDigMode.OnClick = [&f](int16_t i) { OptionDigMode_Click(f, i); };
     c.OptionNoiseLev.OnClick = [&f](int16_t i) { OptionNoiseLev_Click(f, i); };
-    c.PolarityChecks.OnClick = [&f](int16_t i) { PolarityChecks_Click(f, i); };
-    c.ImgMute.OnClick = [&f](int16_t i) { ImgMute_Click(f, i); };
+    // The strip rows' check boxes and toggles (editor/param_views.h), each by its kind.
+    for (const StripControl& strip : kStripControls) {
+        const StripControl* row = &strip;
+        if (const auto* k = std::get_if<StripCheckBox>(&strip.control)) {
+            k->boxes(c).OnClick = [&f, row](int16_t i) { StripCheckBox_Click(f, *row, i); };
+        } else if (const auto* t = std::get_if<StripToggle>(&strip.control)) {
+            t->buttons(c).OnClick = [&f, row](int16_t i) { StripToggle_Click(f, *row, i); };
+        }
+    }
 }
 
 }  // namespace

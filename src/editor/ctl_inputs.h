@@ -1,7 +1,8 @@
 #pragma once
-// Input source, analog and digital input choice, noise type, polarity and mute handlers. The
-// standard editor has all of them; the 860R editor has the digital input, noise type, polarity and
-// mute, run by the same bodies for the family of the window's slot.
+// Input source, analog and digital input choice and noise type handlers, and the clicks of the
+// strip rows' check boxes and toggles (polarity, mute: editor/param_views.h). The standard editor
+// has all of them; the 860R editor has the digital input, noise type and the strip's, run by the
+// same bodies for the family of the window's slot.
 
 #include <cstdint>
 
@@ -9,14 +10,19 @@ namespace sonvela {
 
 class EditorForm;
 class StdEditorWindow;
+struct StripControl;
 
 void InputSourceOptions_Click(StdEditorWindow& f, int16_t index);
 void OptionAnalMode_Click(StdEditorWindow& f, int16_t index);
 void OptionDigMode_Click(EditorForm& f, int16_t index);
 void OptionNoiseLev_Click(EditorForm& f, int16_t index);
-void PolarityChecks_Click(EditorForm& f, int16_t index);
-// Toggles the channel's mute flag; a channel the family lacks does nothing.
-void ImgMute_Click(EditorForm& f, int16_t index);
+// A strip row's check box of channel `index` clicked: sent, taken back to its state before the
+// click when the send failed, else linked.
+void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index);
+// A strip row's toggle of channel `index` clicked: the state the model does not hold sent, the button
+// shown from the model again when the send failed, else linked. A channel the family lacks does
+// nothing.
+void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index);
 
 // Hooks the handlers above to the window's controls (on the 860R window those it has).
 void WireInputHandlers(StdEditorWindow& f);

@@ -2,9 +2,11 @@
 
 #include "commands/family.h"
 #include "commands/output_senders.h"
+#include "commands/params.h"
 #include "commands/sender_support.h"
 #include "editor/graph_view.h"
 #include "editor/output_senders_view.h"
+#include "editor/param_views.h"
 #include "editor/routing_view.h"
 #include "editor/std_editor_window.h"
 #include "editor/value_control.h"
@@ -51,7 +53,9 @@ void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii) {
 
 void ComboVoltage_Click(EditorForm& f, int16_t pos) {
     Shared& s = f.S();
-    if (ExchangeEnded(f, SendSpeakerDrive(s, f.Slot()))) return;
+    const std::optional<ChannelId> ch = ChannelId::Of(LayoutOf(s, f.Slot()).firstOutput + pos);
+    if (!ch) return;
+    if (ExchangeEnded(f, SendStripParam(s, f.Slot(), kSpeakerDriveParam, *ch))) return;
     Handled(LinkSpeakerDrive(s, f.Slot(), pos));
 }
 

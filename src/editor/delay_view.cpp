@@ -8,39 +8,6 @@
 #include "shell/tables.h"
 
 namespace sonvela {
-namespace {
-
-// DelayTextBoxes(ch) from the stored delay in the stored unit.
-void ShowDelayText(const EditorFamily& fam, ChannelId ch) {
-    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    ShowText(fam.Ctl().DelayTextBoxes[ch.Number()],
-             DelayText(fam.S(), DelayWhole(fam.At(o), fam.At(o + 1)), fam.At(o + 2), DelayInMetres(fam)));
-}
-
-}  // namespace
-
-void ShowDelay(const EditorFamily& fam, ChannelId ch) {
-    if (fam.Window() == nullptr) return;
-    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    fam.Ctl().DelayAdjUpDown[ch.Number()].SetValue(DelayWhole(fam.At(o), fam.At(o + 1)));
-    fam.Ctl().DelayFineUpDown[ch.Number()].SetValue(fam.At(o + 2));
-    ShowDelayText(fam, ch);
-}
-
-namespace {
-
-SendResult SendDelayOf(const EditorFamily& fam, ChannelId ch) {
-    // A channel the model does not have has no delay to send.
-    if (ch.Number() >= fam.L.channels) return NothingSent();
-    const SendResult r =
-        SetDelay(fam.S(), fam.Slot(), ch, fam.Ctl().DelayAdjUpDown[ch.Number()].Value(), fam.Ctl().DelayFineUpDown[ch.Number()].Value());
-    ShowDelay(fam, ch);
-    return r;
-}
-
-}  // namespace
-
-SendResult SendDelay(Shared& s, SlotId slot, ChannelId ch) { return OnEditor(s, slot, SendDelayOf, ch); }
 
 void ShowDelayUnit(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;

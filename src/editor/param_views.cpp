@@ -1,13 +1,17 @@
 #include "editor/param_views.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
 
-#include "commands/gain.h"
+#include "commands/delay.h"
+#include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/routing.h"
 #include "commands/sender_support.h"
 #include "editor/channel_page_view.h"
-#include "editor/delay_view.h"
 #include "editor/device_wide_view.h"
 #include "editor/dynamics_view.h"
 #include "editor/editor_family.h"
@@ -15,63 +19,178 @@
 #include "editor/eq_page_view.h"
 #include "editor/graph_view.h"
 #include "editor/input_source_view.h"
-#include "editor/output_senders_view.h"
 #include "editor/page_buttons_view.h"
-#include "editor/polarity_mute_view.h"
 #include "editor/routing_view.h"
+#include "editor/value_control.h"
 
 namespace sonvela {
+
+constexpr std::array<StripControl, 5> kStripControls = {{
+    {&kDelayParam, StripUpDowns{[](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayAdjUpDown; },
+                                [](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayFineUpDown; },
+                                [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.DelayTextBoxes; }}},
+    {&kGainParam, StripFader{&kGainFamily}},
+    {&kPolarityParam, StripCheckBox{[](const EditorControls& c) -> CtlArray<ui::CheckBox>& { return c.PolarityChecks; }}},
+    {&kSpeakerDriveParam, StripOutputLists{[](const EditorControls& c) -> CtlArray<ui::ComboBox>& { return c.ComboVoltage; }}},
+    {&kMuteParam, StripToggle{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.ImgMute; },
+                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteON; },
+                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteOFF; }}},
+}};
+
 namespace {
 
-// The show of each row of the strip (commands/params.h), in the rows' order: what puts the row's
-// model value of a channel on the editor's controls. A show of the whole device's value (the one
-// drive byte of every output) is `once`: it shows every channel's at one call.
-struct ParamShow {
-    const ChannelParam* row;
-    void (*show)(const EditorFamily& fam, ChannelId ch);
-    bool once = false;
-};
-constexpr std::array kParamShows = {
-    ParamShow{&kDelayParam, ShowDelay},
-    ParamShow{&kGainParam, ShowGain},
-    ParamShow{&kPolarityParam, ShowPolarity},
-    ParamShow{&kSpeakerDriveParam, [](const EditorFamily& fam, ChannelId) { ShowSpeakerDrive(fam); }, true},
-    ParamShow{&kMuteParam, ShowMute},
-};
-// A strip row without a show here would be neither rendered nor refreshed.
-static_assert(kParamShows.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its show");
+// A strip row without its control would be neither shown nor sent. That each row has exactly one
+// is a test's (the rows' addresses are no constants here).
+static_assert(kStripControls.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its control");
 
-void ShowParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
-    for (const ParamShow& v : kParamShows) {
-        if (v.row == &p) v.show(fam, ch);
+const StripControl& ControlOf(const ChannelParam& p) {
+    for (const StripControl& c : kStripControls) {
+        if (c.row == &p) return c;
     }
+    throw std::out_of_range(p.name);
+}
+
+// ---- The shows, one per kind: channel ch's model value on its control, nothing sent.
+
+void Show(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, ChannelId ch) {
+    const ByteScale& scale = *p.scale;
+    const auto b = static_cast<uint8_t>(p.value(fam, ch));
+    const int32_t step = scale.step(b);
+    const ValuePieces pieces = k.family->pieces(fam.Ctl(), ch.Number());
+    pieces.slider.SetValue(step);
+    ShowText(pieces.box, scale.text(fam.S(), b));
+    pieces.thumb.SetTop(KnobTop(k.family->trackTop, k.family->travel, step, scale.last + 1));
+}
+
+// A greyed box that counts as on stays so.
+void Show(const EditorFamily& fam, const ChannelParam& p, const StripCheckBox& k, ChannelId ch) {
+    const auto flag = static_cast<int16_t>(p.value(fam, ch));
+    ui::CheckBox& box = k.boxes(fam.Ctl())[ch.Number()];
+    if (TickedBit(box.Value()) != flag) box.SetValue(flag);
+    box.SetForeColor(StateColour(flag != 0));
+}
+
+void Show(const EditorFamily& fam, const ChannelParam& p, const StripToggle& k, ChannelId ch) {
+    const bool on = p.value(fam, ch) != 0;
+    const ui::Image& picture = on ? k.on(fam.Ctl()) : k.off(fam.Ctl());
+    ui::Image& button = k.buttons(fam.Ctl())[ch.Number()];
+    button.SetPicture(picture.Picture());
+    button.SetChecked(on);
+}
+
+void Show(const EditorFamily& fam, const ChannelParam& p, const StripUpDowns& k, ChannelId ch) {
+    const ParamValue v = p.value(fam, ch);
+    const int32_t whole = v >> 8;
+    const int32_t fine = v & 0xFF;
+    k.whole(fam.Ctl())[ch.Number()].SetValue(whole);
+    k.fine(fam.Ctl())[ch.Number()].SetValue(fine);
+    ShowText(k.text(fam.Ctl())[ch.Number()], DelayText(fam.S(), whole, fine, DelayInMetres(fam)));
+}
+
+int16_t OutputPos(const EditorFamily& fam, ChannelId ch) { return static_cast<int16_t>(ch.Number() - fam.L.firstOutput); }
+
+void Show(const EditorFamily& fam, const ChannelParam& p, const StripOutputLists& k, ChannelId ch) {
+    k.lists(fam.Ctl())[OutputPos(fam, ch)].SetListIndex(p.value(fam, ch));
+}
+
+// ---- What channel ch's control holds, one reading per kind.
+
+ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, ChannelId ch) {
+    return p.scale->byteOfStep(k.family->pieces(fam.Ctl(), ch.Number()).slider.Value());
+}
+// Any state but clear is on.
+ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripCheckBox& k, ChannelId ch) {
+    return TickedBit(k.boxes(fam.Ctl())[ch.Number()].Value());
+}
+ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripToggle&, ChannelId ch) {
+    return p.value(fam, ch) == 0 ? 1 : 0;
+}
+ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripUpDowns& k, ChannelId ch) {
+    return DelayValue(k.whole(fam.Ctl())[ch.Number()].Value(), k.fine(fam.Ctl())[ch.Number()].Value());
+}
+
+void ShowOn(const EditorFamily& fam, const StripControl& c, ChannelId ch) {
+    std::visit([&](const auto& k) { Show(fam, *c.row, k, ch); }, c.control);
+}
+
+// Every channel of the family that has row p.
+template <class Each>
+void EachChannelOf(const EditorFamily& fam, const ChannelParam& p, Each each) {
+    for (const ChannelId ch : ChannelsOf(fam.L)) {
+        if (HasParam(fam, p, ch)) each(ch);
+    }
+}
+
+// ---- The sends: what the control holds, set through the row, then shown from the model.
+
+SendResult SendGiven(const EditorFamily& fam, const StripControl& c, ChannelId ch) {
+    const ChannelParam& p = *c.row;
+    return std::visit(
+        [&](const auto& k) {
+            using Kind = std::decay_t<decltype(k)>;
+            if constexpr (std::is_same_v<Kind, StripOutputLists>) {
+                // One byte carries every output's item: each list as it stands goes out.
+                auto& lists = k.lists(fam.Ctl());
+                const auto item = [&](int16_t o) { return std::clamp(lists[o].ListIndex(), 0, kDriveFieldMax); };
+                const int32_t l2 = item(2);
+                const int32_t l1 = item(1);
+                const int32_t l0 = item(0);
+                const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), SpeakerDriveByte(l0, l1, l2));
+                EachChannelOf(fam, p, [&](ChannelId o) { Show(fam, p, k, o); });
+                return r;
+            } else {
+                const SendResult r = SetParam(fam, p, ch, Given(fam, p, k, ch));
+                Show(fam, p, k, ch);
+                return r;
+            }
+        },
+        c.control);
+}
+
+bool Sendable(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) { return fam.IsChannel(ch) && HasParam(fam, p, ch); }
+
+SendResult SendStripOf(const EditorFamily& fam, const ChannelParam* p, ChannelId ch) {
+    if (!Sendable(fam, *p, ch)) return NothingSent();
+    return SendGiven(fam, ControlOf(*p), ch);
+}
+
+SendResult SendStripValueOf(const EditorFamily& fam, const ChannelParam* p, ChannelId ch, ParamValue v) {
+    if (!Sendable(fam, *p, ch)) return NothingSent();
+    const SendResult r = SetParam(fam, *p, ch, v);
+    ShowOn(fam, ControlOf(*p), ch);
+    return r;
 }
 
 // What a channel copy stores on its destination ch, shown there in the rows' order.
 void ShowCopiedSettings(const EditorFamily& fam, ChannelId ch) {
     for (const ChannelParam* p : kStripParams) {
-        if (p->copied && HasParam(fam, *p, ch)) ShowParam(fam, *p, ch);
+        if (p->copied) ShowStripParam(fam, *p, ch);
     }
 }
 
 }  // namespace
 
+void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
+    if (fam.Window() == nullptr || !HasParam(fam, p, ch)) return;
+    ShowOn(fam, ControlOf(p), ch);
+}
+
+SendResult SendStripParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch) { return OnEditor(s, slot, SendStripOf, &p, ch); }
+
+SendResult SendStripValue(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch, ParamValue v) {
+    return OnEditor(s, slot, SendStripValueOf, &p, ch, v);
+}
+
 void ShowStrip(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
-    for (const ParamShow& v : kParamShows) {
-        for (const ChannelId ch : ChannelsOf(fam.L)) {
-            if (!HasParam(fam, *v.row, ch)) continue;
-            v.show(fam, ch);
-            if (v.once) break;
-        }
-    }
+    for (const StripControl& c : kStripControls) EachChannelOf(fam, *c.row, [&](ChannelId ch) { ShowOn(fam, c, ch); });
 }
 
 void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
     const EditorFamily fam = EditorFamilyOf(s, slot);
     if (fam.Window() == nullptr) return;
     if (const ChannelParam* p = StripRowOf(change)) {
-        ShowParam(fam, *p, change.ch);
+        ShowStripParam(fam, *p, change.ch);
         return;
     }
     switch (change.part) {
@@ -83,27 +202,5 @@ void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
     default: return;  // a row's part, shown above
     }
 }
-
-void ShowGain(const EditorFamily& fam, ChannelId ch) {
-    if (fam.Window() == nullptr) return;
-    Shared& s = fam.S();
-    const uint8_t b = fam.At(fam.L.gainOfs, ch);
-    const int32_t v = GainStep(b);
-    fam.Ctl().GainSliders[ch.Number()].SetValue(v);
-    ShowText(fam.Ctl().GainText[ch.Number()], GainDbText(s, b));
-    fam.Ctl().GainSl[ch.Number()].SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kGainSteps + 1));
-}
-
-namespace {
-
-SendResult SendGainOf(const EditorFamily& fam, ChannelId ch) {
-    const SendResult r = SetGain(fam.S(), fam.Slot(), ch, GainByte(fam.Ctl().GainSliders[ch.Number()].Value()));
-    ShowGain(fam, ch);
-    return r;
-}
-
-}  // namespace
-
-SendResult SendGain(Shared& s, SlotId slot, ChannelId ch) { return OnEditor(s, slot, SendGainOf, ch); }
 
 }  // namespace sonvela

@@ -3,9 +3,16 @@
 // the editor's controls and sends nothing, and its operation, which reads the control, sets through
 // the command layer and shows what the model then holds. RenderModelChange is where a ModelChange
 // told by lower code reaches the shows.
+//
+// The strip's rows (commands/params.h) have one table of their controls, kStripControls: each
+// row's control by its kind, and one show, one reading and one send per kind.
 
+#include <array>
 #include <cstdint>
+#include <variant>
 
+#include "commands/params.h"
+#include "editor/editor_controls.h"
 #include "link/transaction.h"
 #include "shell/model_change.h"
 #include "shell/slot.h"
@@ -13,20 +20,64 @@
 namespace sonvela {
 
 class EditorFamily;
+struct ValueFamily;
+
+// A fader: thumb, keyboard slider and value box of a value family (editor/value_rows.cpp), on its
+// row's ByteScale; its control index is the channel.
+struct StripFader {
+    const ValueFamily* family;
+};
+// A check box per channel: ticked while the value is on, its caption coloured by the state.
+struct StripCheckBox {
+    CtlArray<ui::CheckBox>& (*boxes)(const EditorControls& c);
+};
+// A picture per channel that acts as a button: one picture on, the other off, checked while on;
+// a click asks for the state the model does not hold.
+struct StripToggle {
+    CtlArray<ui::Image>& (*buttons)(const EditorControls& c);
+    ui::Image& (*on)(const EditorControls& c);
+    ui::Image& (*off)(const EditorControls& c);
+};
+// The delay's up-downs per channel, whole milliseconds and fine steps, and the text of both in the
+// slot's unit.
+struct StripUpDowns {
+    CtlArray<ui::UpDown>& (*whole)(const EditorControls& c);
+    CtlArray<ui::UpDown>& (*fine)(const EditorControls& c);
+    CtlArray<ui::TextBox>& (*text)(const EditorControls& c);
+};
+// One list per output (the first output's first) of a value the device takes for every output in
+// one byte: a send carries what every list holds.
+struct StripOutputLists {
+    CtlArray<ui::ComboBox>& (*lists)(const EditorControls& c);
+};
+
+// A strip row's control in the editor, both windows alike.
+struct StripControl {
+    const ChannelParam* row;
+    std::variant<StripFader, StripCheckBox, StripToggle, StripUpDowns, StripOutputLists> control;
+};
+
+// Each strip row's control, in the rows' order (kStripParams), every row once: the table's size is
+// checked as it builds, each row's one entry by a test.
+extern const std::array<StripControl, 5> kStripControls;
 
 // Renders `change` on the editor of `slot` (the family of its device type). Nothing while the
 // slot's editor was never made.
 void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change);
 
-// Puts every strip row of the slot's model (commands/params.h) on its editor, in the rows' order:
-// each channel's show of each row the channel has, a show of the whole device's value (the speaker
-// drive's) once. Nothing is sent; nothing while the slot's editor was never made.
+// Puts every strip row of the slot's model on its editor, in the rows' order: each channel's
+// control of each row the channel has. Nothing is sent; nothing while the slot's editor was never
+// made.
 void ShowStrip(const EditorFamily& fam);
 
-// Puts the stored gain of channel ch on the editor: GainSliders, GainText, the fader GainSl.
-void ShowGain(const EditorFamily& fam, ChannelId ch);
-// The editor's gain of channel ch: the byte of GainSliders(ch), stored, shown and sent. Nothing without
-// an editor.
-SendResult SendGain(Shared& s, SlotId slot, ChannelId ch);
+// Puts channel ch's value of strip row p on its control. Nothing for a channel without the row,
+// nor without an editor.
+void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch);
+// The value channel ch's control of strip row p holds (a toggle: the state the model does not
+// hold; output lists: what every list holds), set and shown. A channel the family lacks, or
+// without the row, sends nothing (NothingSent); without an editor nothing is sent (Refused).
+SendResult SendStripParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch);
+// Value v of strip row p for channel ch, set and shown; as SendStripParam otherwise.
+SendResult SendStripValue(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch, ParamValue v);
 
 }  // namespace sonvela

@@ -99,19 +99,40 @@ SendResult SendLimiterOf(Shared& s, SlotId slot, int16_t) { return SendLimiter(s
 SendResult LinkLimiterOf(Shared& s, SlotId slot, int16_t) { return LinkLimiter(s, slot, PageChannel(s, slot)); }
 SendResult LinkEqBandOf(Shared& s, SlotId slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
 
+// A strip row's fader (commands/params.h, its control in editor/param_views.h): its control index
+// is its channel, and its send, show, link, held byte and text are its row's and its ByteScale's.
+template <const ChannelParam& Row>
+SendResult SendStripFader(Shared& s, SlotId slot, int16_t i) {
+    const std::optional<ChannelId> ch = ChannelId::Of(i);
+    return ch ? SendStripParam(s, slot, Row, *ch) : NothingSent();
+}
+template <const ChannelParam& Row>
+SendResult LinkStripFader(Shared& s, SlotId slot, int16_t i) {
+    const std::optional<ChannelId> ch = ChannelId::Of(i);
+    return ch ? LinkParam(s, slot, Row, *ch) : NothingSent();
+}
+template <const ChannelParam& Row>
+void ShowStripFader(Shared& s, SlotId slot, int16_t i) {
+    if (const std::optional<ChannelId> ch = ChannelId::Of(i)) ShowStripParam(EditorFamilyOf(s, slot), Row, *ch);
+}
+template <const ChannelParam& Row>
+uint8_t HeldStripFader(Shared& s, SlotId slot, int16_t i) {
+    const std::optional<ChannelId> ch = ChannelId::Of(i);
+    return ch ? static_cast<uint8_t>(Row.value(FamilyOf(s, slot), *ch)) : 0;
+}
+template <const ChannelParam& Row>
+std::string StripFaderText(const Shared& s, int16_t, uint8_t b) {
+    return Row.scale->text(s, b);
+}
+// The family of strip row Row's fader on pieces, track and steps of its own.
+template <const ChannelParam& Row>
+constexpr ValueFamily StripFaderFamily(const char* name, ValuePieces (*pieces)(const EditorControls&, int16_t), double trackTop,
+                                       double travel, std::span<const ValueParam> params, int32_t resetStep) {
+    return {name, pieces, trackTop, travel, params, resetStep, SendStripFader<Row>, ShowStripFader<Row>, LinkStripFader<Row>,
+            nullptr, HeldStripFader<Row>, StripFaderText<Row>};
+}
+
 // Each family's show: the model's value of a control on the editor, nothing sent.
-// The gain rows' control index is their channel.
-SendResult SendGainOf(Shared& s, SlotId slot, int16_t i) {
-    const std::optional<ChannelId> ch = ChannelId::Of(i);
-    return ch ? SendGain(s, slot, *ch) : NothingSent();
-}
-SendResult LinkGainOf(Shared& s, SlotId slot, int16_t i) {
-    const std::optional<ChannelId> ch = ChannelId::Of(i);
-    return ch ? LinkGain(s, slot, *ch) : NothingSent();
-}
-void ShowGainOf(Shared& s, SlotId slot, int16_t i) {
-    if (const std::optional<ChannelId> ch = ChannelId::Of(i)) ShowGain(EditorFamilyOf(s, slot), *ch);
-}
 void ShowNoiseLevelOf(Shared& s, SlotId slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
 void ShowNoiseGateOf(Shared& s, SlotId slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
 void ShowCompressorOf(Shared& s, SlotId slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
@@ -119,7 +140,6 @@ void ShowLimiterOf(Shared& s, SlotId slot, int16_t) { ShowLimiter(EditorFamilyOf
 void ShowEqGainOf(Shared& s, SlotId slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
 
 // The image bytes behind each family's controls, on the page's channel where they have one.
-uint8_t HeldGain(Shared& s, SlotId slot, int16_t i) { const Family fam = FamilyOf(s, slot); return fam.At(fam.L.gainOfs, i); }
 uint8_t HeldNoiseLevel(Shared& s, SlotId slot, int16_t) { return static_cast<uint8_t>(NoiseGenerator(FamilyOf(s, slot)).level); }
 // A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
 template <const ValueFamily& V>
@@ -140,7 +160,6 @@ uint8_t HeldEqGain(Shared& s, SlotId slot, int16_t row) {
     return EqBandAt(FamilyOf(s, slot), band).gain;
 }
 // The value boxes' texts of a byte.
-std::string GainText(const Shared& s, int16_t, uint8_t b) { return GainDbText(s, b); }
 std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
 std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return BandText(s, kBandGainParam, {}, b); }
 
@@ -190,12 +209,9 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
 
 // Tracks in twips: the gain faders and the noise level 360..1580, the dynamics 480..2500, the EQ
 // gains 720..1920 (std_editor_window.h).
-const ValueFamily kGainFamily{
-    "Gain",
-    [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.GainSliders[i], c.GainText[i]}; },
-    kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte),
-    SendGainOf, ShowGainOf, LinkGainOf, nullptr, HeldGain, GainText,
-};
+const ValueFamily kGainFamily = StripFaderFamily<kGainParam>(
+    "Gain", [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.GainSliders[i], c.GainText[i]}; },
+    kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte));
 
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",

@@ -19,6 +19,7 @@
 #include "editor/editor_family.h"
 #include "editor/graph_view.h"
 #include "editor/output_senders_view.h"
+#include "editor/param_views.h"
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
@@ -51,7 +52,7 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
         F().ComboVoltage[1].SetListIndex(1);
         F().ComboVoltage[2].SetListIndex(0);
     });
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     ClearSent();
     ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 9);
 

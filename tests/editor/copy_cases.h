@@ -15,7 +15,6 @@
 #include "editor/delay_view.h"
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"
-#include "editor/polarity_mute_view.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/ui.h"
@@ -78,13 +77,13 @@ inline void MakeDistinctOf(const CopySubject& t, int16_t ch, uint8_t seed) {
         t.form.Array<ui::CheckBox>("Check2")[ch].SetValue(1);
         if (output) t.form.Array<ui::ComboBox>("ComboVoltage")[static_cast<int16_t>(ch - t.L.firstOutput)].SetListIndex(1);
     });
-    EXPECT_TRUE(SendDelay(t.s, t.slot, Ch(ch)).Applied());
-    EXPECT_TRUE(SendGain(t.s, t.slot, Ch(ch)).Applied());
-    EXPECT_TRUE(SendPolarity(t.s, t.slot, Ch(ch)).Applied());
+    EXPECT_TRUE(SendStripParam(t.s, t.slot, kDelayParam, Ch(ch)).Applied());
+    EXPECT_TRUE(SendStripParam(t.s, t.slot, kGainParam, Ch(ch)).Applied());
+    EXPECT_TRUE(SendStripParam(t.s, t.slot, kPolarityParam, Ch(ch)).Applied());
     if (output) {
-        EXPECT_TRUE(SendSpeakerDrive(t.s, t.slot).Applied());
+        EXPECT_TRUE(SendStripParam(t.s, t.slot, kSpeakerDriveParam, Ch(ch)).Applied());
     }
-    EXPECT_TRUE(SendMute(t.s, t.slot, Ch(ch), true).Applied());
+    EXPECT_TRUE(SendStripValue(t.s, t.slot, kMuteParam, Ch(ch), 1).Applied());
 }
 
 }  // namespace sonvela::testing_support

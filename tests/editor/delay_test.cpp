@@ -3,6 +3,7 @@
 
 #include "commands/delay.h"
 #include "editor/delay_view.h"
+#include "editor/param_views.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
@@ -43,7 +44,7 @@ TEST_F(DelayTest, UpDownValuesGiveTextBytesAndFrame) {
             F().DelayAdjUpDown[c.ch].SetValue(c.w);
             F().DelayFineUpDown[c.ch].SetValue(c.f);
             ClearSent();
-            EXPECT_TRUE(SendDelay(S(), kSlot, Ch(c.ch)).Applied());
+            EXPECT_TRUE(SendStripParam(S(), kSlot, kDelayParam, Ch(c.ch)).Applied());
             EXPECT_EQ(F().DelayTextBoxes[c.ch].Text(), unit ? c.metres : c.ms);
             const size_t o = static_cast<size_t>(DelayOfsStd[static_cast<size_t>(c.ch)]);
             EXPECT_EQ(Img().Dsp[o], c.hi);
@@ -65,7 +66,7 @@ TEST_F(DelayTest, AChannelTheModelDoesNotHaveSendsNothing) {
         ClearSent();
         // A number outside 0..6 names no channel at all, so it reaches no sender.
         if (const std::optional<ChannelId> id = ChannelId::Of(ch)) {
-            EXPECT_EQ(SendDelay(S(), kSlot, *id).Outcome, ExchangeOutcome::Suppressed);
+            EXPECT_EQ(SendStripParam(S(), kSlot, kDelayParam, *id).Outcome, ExchangeOutcome::Suppressed);
         }
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, dsp);
@@ -116,7 +117,7 @@ TEST_F(DelayTest, InDemoModeTheTextAndImageChangeAndNothingIsSent) {
     F().DelayAdjUpDown[1].SetValue(8);
     F().DelayFineUpDown[1].SetValue(5);
     S().Session.DemoMode = true;
-    EXPECT_TRUE(SendDelay(S(), kSlot, Ch(1)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kDelayParam, Ch(1)).Applied());
     EXPECT_EQ(F().DelayTextBoxes[1].Text(), "8.104");
     EXPECT_EQ(Img().Dsp[DelayOfsStd[1] + 1], 8);
     EXPECT_TRUE(Sent().empty());

@@ -41,7 +41,7 @@ TEST_F(GainTest, SliderValueGivesByteTextFaderAndFrame) {
                 S().DecimalIsComma = comma;
                 F().GainSliders[ch].SetValue(c.v);
                 ClearSent();
-                EXPECT_TRUE(SendGain(S(), kSlot, Ch(ch)).Applied());
+                EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(ch)).Applied());
                 EXPECT_EQ(F().GainText[ch].Text(), comma ? c.commaText : c.text);
                 EXPECT_DOUBLE_EQ(F().GainSl[ch].Top(), c.top);
                 EXPECT_EQ(Img().Dsp[GainOfsStd[static_cast<size_t>(ch)]], c.b);
@@ -58,7 +58,7 @@ TEST_F(GainTest, InDemoModeOnlyTheWindowAndImageChange) {
     const int32_t repaints = F().GainText[2].RefreshCount();
     Img().Dsp[GainOfsStd[2]] = 7;
     S().Session.DemoMode = true;
-    EXPECT_TRUE(SendGain(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(2)).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "0");
     EXPECT_GT(F().GainText[2].RefreshCount(), repaints);
     EXPECT_EQ(Img().Dsp[GainOfsStd[2]], 120);
@@ -70,7 +70,7 @@ TEST_F(GainTest, TypeThreeLeavesTheStandardEditorAndImageAlone) {
     F().GainText[0].SetText("x");
     const auto before = Img().Dsp;
     S().Slot(kSlot).DevType = 3;
-    EXPECT_TRUE(SendGain(S(), kSlot, Ch(0)).Failed());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(0)).Failed());
     EXPECT_EQ(F().GainText[0].Text(), "x");
     EXPECT_EQ(Img().Dsp, before);
     EXPECT_TRUE(Sent().empty());

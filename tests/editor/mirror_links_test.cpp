@@ -17,7 +17,6 @@
 #include "editor/device_wide_view.h"
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"
-#include "editor/polarity_mute_view.h"
 #include "link/commands.h"
 #include "link_fixture.h"
 #include "linking/links.h"
@@ -35,7 +34,7 @@ protected:
     // The gain handler: slider of ch to position v, its sender, then the link.
     void ChangeGain(int16_t ch, int32_t v) {
         F().GainSliders[ch].SetValue(v);
-        EXPECT_TRUE(SendGain(S(), kSlot, Ch(ch)).Applied());
+        EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(ch)).Applied());
         linked_ = LinkGain(S(), kSlot, Ch(ch));
     }
     SendResult linked_;  // how the last link call ended
@@ -111,7 +110,7 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
         F().DelayAdjUpDown[4].SetValue(300);
         F().DelayFineUpDown[4].SetValue(7);
     });
-    EXPECT_TRUE(SendDelay(S(), kSlot, Ch(4)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kDelayParam, Ch(4)).Applied());
     EXPECT_TRUE(LinkDelay(S(), kSlot, Ch(4)).Applied());
     EXPECT_EQ(F().DelayAdjUpDown[3].Value(), 300);
     EXPECT_EQ(F().DelayFineUpDown[3].Value(), 7);
@@ -123,10 +122,10 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
 
 TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     Tick(false, {2, 3, 4});
-    EXPECT_TRUE(SendMute(S(), kSlot, Ch(4), true).Applied());
+    EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(4), 1).Applied());
     ClearSent();
 
-    EXPECT_TRUE(SendMute(S(), kSlot, Ch(2), true).Applied());
+    EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(2), 1).Applied());
     EXPECT_TRUE(LinkMute(S(), kSlot, Ch(2)).Applied());
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
@@ -136,7 +135,7 @@ TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     EXPECT_EQ(Sent()[2], Frame(CmdSetMute, {4, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
 
-    EXPECT_TRUE(SendMute(S(), kSlot, Ch(3), false).Applied());
+    EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(3), 0).Applied());
     EXPECT_TRUE(LinkMute(S(), kSlot, Ch(3)).Applied());
     EXPECT_EQ(Img().Dsp[MuteByteStd], 0);
     EXPECT_EQ(DeviceWork(), ImageWork());
@@ -147,7 +146,7 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     int loudClicks = 0;
     F().PolarityChecks.OnClick = [&](int16_t) { ++loudClicks; };
     Quietly([&] { F().PolarityChecks[1].SetValue(1); });
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(1)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(1)).Applied());
     EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(1)).Applied());
     EXPECT_EQ(loudClicks, 0);
     EXPECT_EQ(F().PolarityChecks[0].Value(), 1);
@@ -165,7 +164,7 @@ TEST_F(MirrorLinksTest, AMemberTheDeviceDidNotTakeKeepsItsPolarity) {
     ASSERT_EQ(bits & 0b1100, 0);
     LoseDeviceAfter(1);  // the edited channel's frame is answered, the first member's is not
     Quietly([&] { F().PolarityChecks[2].SetValue(1); });
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(2)).Applied());
     EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(2)).Failed());
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 2), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 3), 0);
@@ -177,13 +176,13 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     Quietly([&] {
         for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(1);
     });
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     Tick(false, {2, 3});
     int loudClicks = 0;
     F().ComboVoltage.OnClick = [&](int16_t) { ++loudClicks; };
 
     Quietly([&] { F().ComboVoltage[1].SetListIndex(0); });  // Right
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().ComboVoltage[0].ListIndex(), 0);
     EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);
@@ -192,7 +191,7 @@ TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 16 + 1}), packed}));
 
     Tick(false, {2, 3, 4});
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 0);
     EXPECT_EQ(Sent().size(), 3u);
@@ -271,13 +270,13 @@ TEST_F(MirrorLinksTest, DemoModeBringsMembersInLineWithoutSending) {
         ChangeGain(0, 25);
         EXPECT_EQ(GainByte(1), 120);
         EXPECT_EQ(F().GainText[1].Text(), "0");
-        EXPECT_TRUE(SendMute(S(), kSlot, Ch(0), true).Applied());
+        EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(0), 1).Applied());
         EXPECT_TRUE(LinkMute(S(), kSlot, Ch(0)).Applied());
         EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 1), 1);
         EXPECT_TRUE(Sent().empty());
         *flag = false;
         ChangeGain(0, 14);
-        EXPECT_TRUE(SendMute(S(), kSlot, Ch(0), false).Applied());
+        EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(0), 0).Applied());
         EXPECT_TRUE(LinkMute(S(), kSlot, Ch(0)).Applied());
         ClearSent();
     }

@@ -80,10 +80,10 @@ TEST_F(OutputSendersTest, SpeakerDriveByteFromTheThreeCombos) {
     F().ComboVoltage[0].SetListIndex(0);
     F().ComboVoltage[1].SetListIndex(1);
     F().ComboVoltage[2].SetListIndex(1);
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByteStd], 20);
     F().ComboVoltage[0].SetListIndex(1);
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByteStd], 21);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -132,7 +132,7 @@ TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
     F().ComboRout.SetListIndex(1);
     EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Applied());
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     EXPECT_EQ(F().TextHpLpF[0].Text(), "80");
     EXPECT_EQ(Img().Dsp[OutBaseStd[0]], 1);
     EXPECT_TRUE(F().LineRoutR[3].Visible());
@@ -149,7 +149,7 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         const auto std = Img().Dsp;
         const auto r860 = Img860R().Dsp;
         EXPECT_TRUE(SendXover(S(), kSlot, 0).Failed());
-        EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Failed());
+        EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)).Failed());
         EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
         RenderModelChange(S(), kSlot, ChangeOf(kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)));
         EXPECT_TRUE(Sent().empty());

@@ -3,7 +3,7 @@
 
 #include "../commands/model_values.h"
 #include "commands/polarity_mute.h"
-#include "editor/polarity_mute_view.h"
+#include "editor/param_views.h"
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
@@ -22,15 +22,15 @@ protected:
 TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted) {
     Img().Dsp[PolarityByteStd] = 0xE0;  // stray bits 5..7 are cleaned by the next send
     F().PolarityChecks[0].SetValue(1);
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(0)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(0)).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 1);
     F().PolarityChecks[1].SetValue(2);  // greyed
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(1)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(1)).Applied());
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 1), 1);
     EXPECT_EQ(F().PolarityChecks[1].ForeColor(), kEdOn);
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 3);
     F().PolarityChecks[0].SetValue(0);
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(0)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(0)).Applied());
     EXPECT_EQ(F().PolarityChecks[0].ForeColor(), kEdOff);
     EXPECT_EQ(Img().Dsp[PolarityByteStd], 2);
     const auto sent = Sent();
@@ -42,12 +42,12 @@ TEST_F(PolarityMuteTest, PolarityBitsFollowEveryChannelAndGreyedCountsAsInverted
 
 TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
     for (int16_t ch = 0; ch < 5; ++ch) {
-        EXPECT_TRUE(SendMute(S(), kSlot, Ch(ch), true).Applied());
+        EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(ch), 1).Applied());
         EXPECT_EQ(F().ImgMute[ch].Picture(), F().ImgMuteON.Picture());
     }
     EXPECT_EQ(Img().Dsp[MuteByteStd], 31);
     ClearSent();
-    EXPECT_TRUE(SendMute(S(), kSlot, Ch(4), false).Applied());
+    EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(4), 0).Applied());
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteOFF.Picture());
     EXPECT_EQ(Img().Dsp[MuteByteStd], 15);
     ASSERT_EQ(Sent().size(), 1u);
@@ -57,8 +57,8 @@ TEST_F(PolarityMuteTest, MuteShowsThePictureAndRebuildsTheByte) {
 TEST_F(PolarityMuteTest, InDemoModeNothingIsSent) {
     S().Session.DemoMode = true;
     F().PolarityChecks[3].SetValue(1);
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(3)).Applied());
-    EXPECT_TRUE(SendMute(S(), kSlot, Ch(3), true).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(3)).Applied());
+    EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(3), 1).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByteStd] & 8, 8);
     EXPECT_EQ(Img().Dsp[MuteByteStd] & 8, 8);
     EXPECT_TRUE(Sent().empty());

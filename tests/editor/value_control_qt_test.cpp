@@ -27,7 +27,7 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
 
     // Two pixels down from +12 dB: step 4, +10.5 dB.
     f->GainSliders[1].SetValue(1);
-    EXPECT_TRUE(SendGain(app->State(), kSlot, Ch(1)).Applied());
+    EXPECT_TRUE(SendStripParam(app->State(), kSlot, kGainParam, Ch(1)).Applied());
     const size_t before = GainFrames().size();
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
     press.MoveBy(QPoint(0, 2));
@@ -53,7 +53,7 @@ TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGa
     for (int16_t ch : {0, 1}) {
         dsp[GainOfsStd[static_cast<size_t>(ch)]] = 120;
         f->GainSliders[ch].SetValue(25);
-        EXPECT_TRUE(SendGain(s, kSlot, Ch(ch)).Applied());
+        EXPECT_TRUE(SendStripParam(s, kSlot, kGainParam, Ch(ch)).Applied());
     }
     sim.ClearRequests();
     s.Slot(kSlot).LinkState.Connected = false;

@@ -16,6 +16,7 @@
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"
 #include "editor/output_senders_view.h"
+#include "editor/param_views.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
@@ -116,7 +117,7 @@ TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) 
         F().ComboVoltage[1].SetListIndex(1);
         F().ComboVoltage[2].SetListIndex(0);
     });
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(4)).Applied());
     ClearSent();
     OnView(kLevelTab);
     const Bytes subRouting = Block(416, 420);

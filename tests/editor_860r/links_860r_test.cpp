@@ -44,7 +44,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     ShowChannel(0);
 
     F().GainSliders[0].SetValue(40);
-    EXPECT_TRUE(SendGain(S(), kSlot, Ch(0)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(0)).Applied());
     EXPECT_TRUE(LinkGain(S(), kSlot, Ch(0)).Applied());
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -114,7 +114,7 @@ TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     const uint8_t before = Img().Dsp[GainOfs860R[3]];
     sim_->FallSilentAfter(1, devsim::Failure::DropConnection);
     F().GainSliders[0].SetValue(50);
-    EXPECT_TRUE(SendGain(S(), kSlot, Ch(0)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(0)).Applied());
     EXPECT_TRUE(LinkGain(S(), kSlot, Ch(0)).Lost());
     EXPECT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Img().Dsp[GainOfs860R[3]], before);

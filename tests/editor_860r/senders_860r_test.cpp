@@ -22,7 +22,6 @@
 #include "editor/output_senders_view.h"
 #include "editor/page_buttons_view.h"
 #include "editor/param_views.h"
-#include "editor/polarity_mute_view.h"
 #include "link/commands.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
@@ -41,13 +40,13 @@ protected:
         Editor860RWindow& f = F();
         Shared& s = S();
         f.GainSliders[5].SetValue(40);
-        EXPECT_TRUE(SendGain(s, kSlot, Ch(5)).Applied());
+        EXPECT_TRUE(SendStripParam(s, kSlot, kGainParam, Ch(5)).Applied());
         f.DelayAdjUpDown[0].SetValue(300);
         f.DelayFineUpDown[0].SetValue(7);
-        EXPECT_TRUE(SendDelay(s, kSlot, Ch(0)).Applied());
+        EXPECT_TRUE(SendStripParam(s, kSlot, kDelayParam, Ch(0)).Applied());
         f.PolarityChecks[3].SetValue(1);
-        EXPECT_TRUE(SendPolarity(s, kSlot, Ch(3)).Applied());
-        EXPECT_TRUE(SendMute(s, kSlot, Ch(5), true).Applied());
+        EXPECT_TRUE(SendStripParam(s, kSlot, kPolarityParam, Ch(3)).Applied());
+        EXPECT_TRUE(SendStripValue(s, kSlot, kMuteParam, Ch(5), 1).Applied());
         ShowChannel(3);
         f.SliderNG[1].SetValue(4);
         f.CheckNGByp.SetValue(1);
@@ -74,7 +73,7 @@ protected:
         f.TxtEqFreq[14].SetText("300");
         EXPECT_TRUE(SendEqBand(s, kSlot, 14).Applied());
         f.ComboVoltage[2].SetListIndex(0);
-        EXPECT_TRUE(SendSpeakerDrive(s, kSlot).Applied());
+        EXPECT_TRUE(SendStripParam(s, kSlot, kSpeakerDriveParam, Ch(4)).Applied());
         f.CheckLinkOut[4].SetValue(1);
         EXPECT_TRUE(SendChannelLinks(s, kSlot).Applied());
         f.CheckLineOut.SetValue(1);
@@ -97,7 +96,7 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
         SCOPED_TRACE(c.slider);
         ClearSent();
         F().GainSliders[4].SetValue(c.slider);
-        EXPECT_TRUE(SendGain(S(), kSlot, Ch(4)).Applied());
+        EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(4)).Applied());
         EXPECT_EQ(Img().Dsp[GainOfs860R[4]], c.byte);
         EXPECT_EQ(F().GainText[4].Text(), c.text);
         EXPECT_DOUBLE_EQ(F().GainSl[4].Top(), c.knobTop);
@@ -107,18 +106,18 @@ TEST_F(Senders860RTest, GainSliderEncodings) {
     EXPECT_EQ(Sent()[0].size(), 13u);
     F().GainSliders[4].SetValue(25);
     ClearSent();
-    EXPECT_TRUE(SendGain(S(), kSlot, Ch(4)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(4)).Applied());
     EXPECT_EQ(Sent()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x04, 0, 0, 0, 0, 0, 0, 0x78, 0xF7}));
     S().DecimalIsComma = true;
     F().GainSliders[2].SetValue(100);
-    EXPECT_TRUE(SendGain(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(2)).Applied());
     EXPECT_EQ(F().GainText[2].Text(), "-37,5");
 }
 
 TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
     F().DelayAdjUpDown[1].SetValue(10);
     F().DelayFineUpDown[1].SetValue(24);
-    EXPECT_TRUE(SendDelay(S(), kSlot, Ch(1)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kDelayParam, Ch(1)).Applied());
     EXPECT_EQ(F().DelayTextBoxes[1].Text(), "10.499");
     EXPECT_EQ(Img().Dsp[85], 0x00);
     EXPECT_EQ(Img().Dsp[86], 0x0A);
@@ -127,7 +126,7 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 
     F().DelayAdjUpDown[3].SetValue(850);
     F().DelayFineUpDown[3].SetValue(48);
-    EXPECT_TRUE(SendDelay(S(), kSlot, Ch(3)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kDelayParam, Ch(3)).Applied());
     EXPECT_EQ(F().DelayTextBoxes[3].Text(), "850.998");
     EXPECT_EQ(Sent().back(), Frame(CmdSetDelay, {3, 0, 0, 0, 0, 0x03, 0x52, 0x30}));
 
@@ -147,12 +146,12 @@ TEST_F(Senders860RTest, DelayTextBytesAndUnit) {
 TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
     for (const int16_t ch : {0, 2}) {
         testing_support::Refreshing([&] { F().PolarityChecks[ch].SetValue(1); });
-        EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(ch)).Applied());
+        EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(ch)).Applied());
     }
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 5);
     ClearSent();
     testing_support::Refreshing([&] { F().PolarityChecks[6].SetValue(1); });
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(6)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(6)).Applied());
     EXPECT_EQ(Img().Dsp[PolarityByte860R], 69);
     EXPECT_EQ(F().PolarityChecks[6].ForeColor(), kEdOn);
     ASSERT_EQ(Sent().size(), 1u);
@@ -160,7 +159,7 @@ TEST_F(Senders860RTest, PolarityAndMuteBitBytesFromSevenFlags) {
 
     KeepValue(S(), kSlot, kMuteParam, 4, 1);
     ClearSent();
-    EXPECT_TRUE(SendMute(S(), kSlot, Ch(6), true).Applied());
+    EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(6), 1).Applied());
     EXPECT_EQ(Img().Dsp[MuteByte860R], 80);
     EXPECT_EQ(F().ImgMute[6].Picture(), F().ImgMuteON.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetMute, {6, 0, 0, 0, 0, 0, 0, 1}));
@@ -230,7 +229,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     F().ComboVoltage[0].SetListIndex(0);
     F().ComboVoltage[1].SetListIndex(1);
     F().ComboVoltage[2].SetListIndex(1);
-    EXPECT_TRUE(SendSpeakerDrive(S(), kSlot).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(4)).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByte860R], 20);
     EXPECT_EQ(Sent().back(), Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 20}));
 }
@@ -552,10 +551,10 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     const Image860RRec before = Img();
     S().Session.DemoMode = true;
     F().GainSliders[0].SetValue(1);
-    EXPECT_TRUE(SendGain(S(), kSlot, Ch(0)).Failed());
-    EXPECT_TRUE(SendDelay(S(), kSlot, Ch(0)).Failed());
-    EXPECT_TRUE(SendPolarity(S(), kSlot, Ch(0)).Failed());
-    EXPECT_TRUE(SendMute(S(), kSlot, Ch(0), true).Failed());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(0)).Failed());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kDelayParam, Ch(0)).Failed());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(0)).Failed());
+    EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(0), 1).Failed());
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Failed());
     EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());

@@ -62,7 +62,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     const Shown frontBefore = GainShown(kFront);
     const uint8_t frontByte = GainByte(kFront);
     Editor(kBehind).Ctl().GainSliders[0].SetValue(45);
-    EXPECT_TRUE(SendGain(S(), *SlotId::Of(kBehind), Ch(0)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), *SlotId::Of(kBehind), kGainParam, Ch(0)).Applied());
 
     // Slider value 45: byte 145 - 45 = 100, shown as 100 / 2 - 60 dB.
     EXPECT_EQ(GainShown(kBehind), (Shown{45, "-10"}));

@@ -13,6 +13,7 @@
 #include "editor/apply_image_view.h"
 #include "editor/editor_family.h"
 #include "editor/output_senders_view.h"
+#include "editor/param_views.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"
 #include "../shell/channel_numbers.h"
@@ -44,7 +45,7 @@ protected:
         OpenBehindThenFront();
         // All three outputs on 100 V as the user picks them in the front editor.
         PickDrives({k100V, k100V, k100V});
-        ASSERT_TRUE(SendSpeakerDrive(S(), *SlotId::Of(kFront)).Applied());
+        ASSERT_TRUE(SendStripParam(S(), *SlotId::Of(kFront), kSpeakerDriveParam, Ch(Output(0))).Applied());
         behindBefore_ = Drives(kBehind);
         for (auto& sim : sims) sim->ClearRequests();
     }
@@ -74,7 +75,7 @@ TEST_P(ModelChangeOutputsTest, ALinkedOutputsDriveReachesItsOwnEditorOnly) {
     KeepChannelLinked(S(), *SlotId::Of(kFront), Output(0), true);
     KeepChannelLinked(S(), *SlotId::Of(kFront), Output(1), true);
     PickDrives({k70V, k100V, k100V});
-    ASSERT_TRUE(SendSpeakerDrive(S(), *SlotId::Of(kFront)).Applied());
+    ASSERT_TRUE(SendStripParam(S(), *SlotId::Of(kFront), kSpeakerDriveParam, Ch(Output(0))).Applied());
 
     ASSERT_TRUE(LinkSpeakerDrive(S(), *SlotId::Of(kFront), 0).Applied());
 
@@ -86,7 +87,7 @@ TEST_P(ModelChangeOutputsTest, ALinkedOutputsDriveReachesItsOwnEditorOnly) {
 TEST_P(ModelChangeOutputsTest, AChannelCopysDriveReachesItsOwnEditorOnly) {
     OpenBoth();
     PickDrives({k100V, k100V, k70V});
-    ASSERT_TRUE(SendSpeakerDrive(S(), *SlotId::Of(kFront)).Applied());
+    ASSERT_TRUE(SendStripParam(S(), *SlotId::Of(kFront), kSpeakerDriveParam, Ch(Output(0))).Applied());
 
     ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kFront), Ch(Output(2)), Ch(Output(0)), PageTab(S(), *SlotId::Of(kFront))).Applied());
 

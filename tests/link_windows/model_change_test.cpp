@@ -13,7 +13,6 @@
 #include "editor/delay_view.h"
 #include "editor/editor_family.h"
 #include "editor/param_views.h"
-#include "editor/polarity_mute_view.h"
 #include "linking/links.h"
 #include "shell/editor_constants.h"
 #include "shell/model_change.h"
@@ -48,7 +47,7 @@ protected:
     // The user moves channel ch's gain slider to 45: byte 145 - 45 = 100, -10 dB.
     void EditGainTo45(int16_t ch) {
         Editor(kOpen).Ctl().GainSliders[ch].SetValue(45);
-        ASSERT_TRUE(SendGain(S(), *SlotId::Of(kOpen), Ch(ch)).Applied());
+        ASSERT_TRUE(SendStripParam(S(), *SlotId::Of(kOpen), kGainParam, Ch(ch)).Applied());
     }
 
     // A window built ahead by the device list, never opened, shows nothing: it does not count.
@@ -155,9 +154,9 @@ protected:
         c.DelayAdjUpDown[ch].SetValue(8);
         c.DelayFineUpDown[ch].SetValue(5);
         c.PolarityChecks[ch].SetValue(1);
-        ASSERT_TRUE(SendDelay(S(), *SlotId::Of(0), Ch(ch)).Applied());
-        ASSERT_TRUE(SendPolarity(S(), *SlotId::Of(0), Ch(ch)).Applied());
-        ASSERT_TRUE(SendMute(S(), *SlotId::Of(0), Ch(ch), true).Applied());
+        ASSERT_TRUE(SendStripParam(S(), *SlotId::Of(0), kDelayParam, Ch(ch)).Applied());
+        ASSERT_TRUE(SendStripParam(S(), *SlotId::Of(0), kPolarityParam, Ch(ch)).Applied());
+        ASSERT_TRUE(SendStripValue(S(), *SlotId::Of(0), kMuteParam, Ch(ch), 1).Applied());
     }
 
     struct Settings {
