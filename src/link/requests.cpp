@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+#include <tuple>
 
 namespace sonvela {
 
@@ -28,11 +30,7 @@ Request& Tail(Request& r, std::span<const uint8_t> bytes) {
     return r;
 }
 
-Request Last(uint8_t code, uint8_t value) {
-    Request r = Of(code);
-    r.P[7] = value;
-    return r;
-}
+Request Last(uint8_t code, uint8_t value) { return DeviceValue(code, std::span(&value, 1)); }
 
 Request Addressed(uint8_t code, int32_t addr) {
     Request r = Of(code);
@@ -59,6 +57,18 @@ Request ReadMeters() { return Of(CmdReadMeters); }
 Request ReadVersions() { return Of(CmdReadVersions); }
 Request ReadProgramStates(uint8_t first) { return Channel(CmdReadProgramStates, first); }
 Request ApplyImage() { return Of(CmdApplyImage); }
+
+Request ChannelValue(uint8_t code, uint8_t ch, std::span<const uint8_t> tail) {
+    if (tail.size() >= std::tuple_size_v<CommandParams>) throw std::length_error("a channel value's bytes overrun p1");
+    Request r = Channel(code, ch);
+    return Tail(r, tail);
+}
+
+Request DeviceValue(uint8_t code, std::span<const uint8_t> tail) {
+    if (tail.size() > std::tuple_size_v<CommandParams>) throw std::length_error("a device value's bytes overrun the frame");
+    Request r = Of(code);
+    return Tail(r, tail);
+}
 
 Request SetGain(uint8_t ch, uint8_t level) {
     Request r = Channel(CmdSetGain, ch);

@@ -46,6 +46,13 @@ Request ReadVersions();
 Request ReadProgramStates(uint8_t first);                       // p1 first program number
 Request ApplyImage();
 
+// A value of one channel or of the whole device as a strip row sends it (commands/params.h): the
+// channel in p1 (ChannelValue) or none (DeviceValue), the value's bytes at the frame's tail, the
+// last in p8. A tail longer than the frame's free bytes (7 after a channel, else 8) throws
+// std::length_error.
+Request ChannelValue(uint8_t code, uint8_t ch, std::span<const uint8_t> tail);
+Request DeviceValue(uint8_t code, std::span<const uint8_t> tail);
+
 // Channel parameters: p1 is the channel.
 Request SetGain(uint8_t ch, uint8_t level);                      // p8 level
 Request SetDelay(uint8_t ch, Bytes3 bytes);                      // p6..p8

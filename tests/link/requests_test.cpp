@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 namespace sonvela {
@@ -71,6 +72,18 @@ TEST(Requests, EachBuilderPutsItsValuesWhereTheCommandTableSays) {
         ASSERT_EQ(frame.size(), 13u);
         EXPECT_EQ(frame[3], c.code);
     }
+}
+
+// A value's bytes end at p8 after the channel in p1, or fill the frame of a device value; bytes that
+// would overrun p1 or the frame make no request.
+TEST(Requests, AValueTooLongForItsFrameIsRefused) {
+    const std::array<uint8_t, 7> seven{1, 2, 3, 4, 5, 6, 7};
+    const std::array<uint8_t, 8> eight{9, 1, 2, 3, 4, 5, 6, 7};
+    const std::array<uint8_t, 9> nine{};
+    EXPECT_EQ(req::ChannelValue(CmdSetGain, 4, seven).P, (CommandParams{4, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_THROW(req::ChannelValue(CmdSetGain, 4, eight), std::length_error);
+    EXPECT_EQ(req::DeviceValue(CmdSetSpeakerDrive, eight).P, (CommandParams{9, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_THROW(req::DeviceValue(CmdSetSpeakerDrive, nine), std::length_error);
 }
 
 // A block write carries its data after the length byte; a block beyond 65 bytes makes no frame.
