@@ -70,29 +70,6 @@ Request DeviceValue(uint8_t code, std::span<const uint8_t> tail) {
     return Tail(r, tail);
 }
 
-Request SetGain(uint8_t ch, uint8_t level) {
-    Request r = Channel(CmdSetGain, ch);
-    r.P[7] = level;
-    return r;
-}
-
-Request SetDelay(uint8_t ch, Bytes3 bytes) {
-    Request r = Channel(CmdSetDelay, ch);
-    return Tail(r, bytes);
-}
-
-Request SetPolarity(uint8_t ch, uint8_t inverted) {
-    Request r = Channel(CmdSetPolarity, ch);
-    r.P[7] = inverted;
-    return r;
-}
-
-Request SetMute(uint8_t ch, uint8_t muted) {
-    Request r = Channel(CmdSetMute, ch);
-    r.P[7] = muted;
-    return r;
-}
-
 Request SetXover(uint8_t ch, uint8_t filter, Bytes3 bytes) {
     Request r = Channel(CmdSetXover, ch);
     r.P[1] = filter;
@@ -152,7 +129,6 @@ Request SetNoiseGenerator(Bytes3 bytes) {
 }
 
 Request SetDigitalInput(uint8_t value) { return Last(CmdSetDigitalInput, value); }
-Request SetSpeakerDrive(uint8_t value) { return Last(CmdSetSpeakerDrive, value); }
 Request SetLedMode(uint8_t mode) { return Last(CmdSetLedMode, mode); }
 Request SetSleepMode(uint8_t on) { return Last(CmdSetSleepMode, on); }
 Request SetChannelLinks(uint8_t links) { return Last(CmdSetChannelLinks, links); }
