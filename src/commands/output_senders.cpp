@@ -81,6 +81,7 @@ SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, 
 SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
     const ChannelParam& row = kSpeakerDriveParam;
+    if (fam.L.*row.place.byte == kNoByte) return NothingSent();
     uint8_t& stored = fam.At(fam.L.*row.place.byte);
     const auto held = static_cast<uint8_t>(b & kDriveBits);
     return SendThenStore(s, slot, req::DeviceValue(row.code, std::span(&held, 1)), [&] { stored = held; });

@@ -100,6 +100,12 @@ const ShapeBodies& BodiesOf(const ChannelParam& row) {
     throw std::logic_error("a row without a strip place");
 }
 
+// True where the family's layout has the place (every family for a row without one).
+bool HasPlace(const FamilyLayout& L, const StripPlace& at) {
+    if (at.table != nullptr && (L.*at.table).empty()) return false;
+    return at.byte == nullptr || L.*at.byte != kNoByte;
+}
+
 ParamValue GainHeld(const Family&, ChannelId, ParamValue v) {
     return GainByte(GainStep(static_cast<uint8_t>(std::clamp(v, 0, 255))));
 }
@@ -161,7 +167,7 @@ const ChannelParam* StripRowOf(const ModelChange& change) {
 
 bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch) {
     return (!p.outputsOnly || fam.IsOutput(ch)) && (!p.inputsOnly || fam.IsInput(ch)) &&
-           (p.inFamily == nullptr || p.inFamily(fam.L));
+           (p.inFamily == nullptr || p.inFamily(fam.L)) && HasPlace(fam.L, p.place);
 }
 
 void StoreParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {

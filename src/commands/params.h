@@ -70,7 +70,8 @@ enum class ParamShape : uint8_t {
 };
 
 // Where a strip row's value sits: a per-channel position table of the layout (ChannelByte,
-// DelayBytes) or one byte of it (ChannelBit, DriveField).
+// DelayBytes) or one byte of it (ChannelBit, DriveField). A family whose layout leaves the place
+// empty (no table, kNoByte) has no such parameter: nothing is sent or stored there.
 struct StripPlace {
     ParamShape shape = ParamShape::None;
     std::span<const int16_t> FamilyLayout::*table = nullptr;
@@ -135,7 +136,8 @@ extern const std::array<const ChannelParam*, 5> kStripParams;
 ModelChange ChangeOf(const ChannelParam& p, ChannelId ch);
 // The strip row a change names; nullptr for a change of another part or a place no row has.
 const ChannelParam* StripRowOf(const ModelChange& change);
-// True where channel ch of the family has row p's parameter (of the kind and family its row names).
+// True where channel ch of the family has row p's parameter (of the kind and family its row names,
+// at a place the family's layout has).
 bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch);
 
 // Channel ch takes v, held to its scale, in the model; nothing is sent. Nothing for a channel
