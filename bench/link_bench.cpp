@@ -49,7 +49,7 @@ void BM_Transaction(benchmark::State& state) {
     }
     uint8_t gain = 0;
     for (auto _ : state) {
-        if (!SendCommand(s, kSlot, req::SetGain(2, gain++ & 0x7F)).Answered()) {
+        if (!SendCommand(s, kSlot, req::ChannelValue(CmdSetGain, 2, std::array<uint8_t, 1>{static_cast<uint8_t>(gain++ & 0x7F)})).Answered()) {
             state.SkipWithError("no reply");
             break;
         }

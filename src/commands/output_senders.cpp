@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "commands/band_params.h"
 #include "commands/family.h"
+#include "commands/params.h"
 #include "commands/sender_support.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 
 namespace sonvela {
@@ -74,11 +77,14 @@ SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, 
     return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
 }
 
+// The whole byte goes out in the drive row's frame, to its place.
 SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b) {
     const Family fam = FamilyOf(s, slot);
-    uint8_t& stored = fam.At(fam.L.voltageByte);
+    const ChannelParam& row = kSpeakerDriveParam;
+    if (fam.L.*row.place.byte == kNoByte) return NothingSent();
+    uint8_t& stored = fam.At(fam.L.*row.place.byte);
     const auto held = static_cast<uint8_t>(b & kDriveBits);
-    return SendThenStore(s, slot, req::SetSpeakerDrive(held), [&] { stored = held; });
+    return SendThenStore(s, slot, req::DeviceValue(row.code, std::span(&held, 1)), [&] { stored = held; });
 }
 
 }  // namespace sonvela

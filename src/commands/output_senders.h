@@ -56,7 +56,7 @@ void StoreXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint
 SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
 
 // The speaker-drive byte b of `slot`, bits 6 and 7 cleared: CmdSetSpeakerDrive, then the image byte when
-// the device took it.
+// the device took it; nothing for a family whose layout has no drive byte.
 SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b);
 // The crossover's show and operation are in editor/output_senders_view.h; the speaker drive's are
 // those of the strip's controls, editor/param_views.h.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <stdexcept>
 
 #include "commands/delay.h"
 #include "commands/family.h"
@@ -9,6 +11,8 @@
 #include "commands/output_senders.h"
 #include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
+#include "link/commands.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
 
@@ -16,84 +20,134 @@ namespace sonvela {
 namespace {
 
 auto Ch(ChannelId ch) { return static_cast<uint8_t>(ch.Number()); }
+auto Byte(ParamValue v) { return static_cast<uint8_t>(v); }
 
-// Gain: one image byte per channel.
-ParamValue GainValue(const Family& fam, ChannelId ch) { return fam.At(fam.L.gainOfs, ch); }
-ParamValue GainHeld(const Family&, ChannelId, ParamValue v) {
-    return GainByte(GainStep(static_cast<uint8_t>(std::clamp(v, 0, 255))));
-}
-Request GainRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetGain(Ch(ch), static_cast<uint8_t>(v)); }
-void GainStore(const Family& fam, ChannelId ch, ParamValue v) { fam.At(fam.L.gainOfs, ch) = static_cast<uint8_t>(v); }
+// The bytes a value takes at its frame's tail: one, or the delay's three.
+struct TailBytes {
+    std::array<uint8_t, 3> bytes{};
+    size_t count = 0;
+    std::span<const uint8_t> Span() const { return std::span(bytes).first(count); }
+};
+TailBytes OneByte(ParamValue v) { return {{Byte(v)}, 1}; }
 
-// Delay: three image bytes per channel, the whole ms held to the longest of the channel's kind.
+// The bodies of one shape, each reading the row's place.
+struct ShapeBodies {
+    ParamValue (*value)(const Family& fam, const StripPlace& at, ChannelId ch);
+    void (*store)(const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v);
+    TailBytes (*wire)(const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v);
+};
+
+// A byte per channel.
+constexpr ShapeBodies kChannelByte{
+    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue { return fam.At(fam.L.*at.table, ch); },
+    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { fam.At(fam.L.*at.table, ch) = Byte(v); },
+    [](const Family&, const StripPlace&, ChannelId, ParamValue v) { return OneByte(v); },
+};
+
+// Three bytes per channel: the whole ms big-endian, then the fine steps.
 std::array<uint8_t, 3> DelayBytesOf(ParamValue v) { return DelayBytes(v >> 8, v & 0xFF); }
-ParamValue DelayValueAt(const Family& fam, ChannelId ch) {
-    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    return DelayWhole(fam.At(o), fam.At(o + 1)) * 256 + fam.At(o + 2);
-}
-ParamValue DelayHeld(const Family& fam, ChannelId ch, ParamValue v) {
-    return DelayValue(std::min(v >> 8, DelayWholeMax(fam.S(), fam.Slot(), ch)), v & 0xFF);
-}
-Request DelayRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetDelay(Ch(ch), DelayBytesOf(v)); }
-void DelayStore(const Family& fam, ChannelId ch, ParamValue v) {
-    const int32_t o = Family::Entry(fam.L.delayOfs, ch);
-    const auto bytes = DelayBytesOf(v);
-    for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
-}
+constexpr ShapeBodies kDelayBytes{
+    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue {
+        const int32_t o = Family::Entry(fam.L.*at.table, ch);
+        return DelayWhole(fam.At(o), fam.At(o + 1)) * 256 + fam.At(o + 2);
+    },
+    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) {
+        const int32_t o = Family::Entry(fam.L.*at.table, ch);
+        const auto bytes = DelayBytesOf(v);
+        for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
+    },
+    [](const Family&, const StripPlace&, ChannelId, ParamValue v) { return TailBytes{DelayBytesOf(v), 3}; },
+};
 
-// Polarity and mute: bit ch of the family's bit byte, the byte's bits past the family's channels
-// cleared whenever it is written.
-template <int16_t FamilyLayout::*Byte>
-ParamValue FlagValue(const Family& fam, ChannelId ch) {
-    return (fam.At(fam.L.*Byte) & BitMask[ch.Index()]) != 0 ? 1 : 0;
-}
-ParamValue FlagHeld(const Family&, ChannelId, ParamValue v) { return v != 0 ? 1 : 0; }
-template <int16_t FamilyLayout::*Byte>
-void FlagStore(const Family& fam, ChannelId ch, ParamValue v) {
-    uint8_t& bits = fam.At(fam.L.*Byte);
-    const uint8_t bit = BitMask[ch.Index()];
-    bits = ChannelBits(fam.L.channels, static_cast<uint32_t>(v != 0 ? bits | bit : bits & ~bit));
-}
-Request PolarityRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetPolarity(Ch(ch), static_cast<uint8_t>(v)); }
-Request MuteRequest(const Family&, ChannelId ch, ParamValue v) { return req::SetMute(Ch(ch), static_cast<uint8_t>(v)); }
+// Bit ch of one byte, the byte's bits past the family's channels cleared whenever it is written.
+constexpr ShapeBodies kChannelBit{
+    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue {
+        return (fam.At(fam.L.*at.byte) & BitMask[ch.Index()]) != 0 ? 1 : 0;
+    },
+    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) {
+        uint8_t& bits = fam.At(fam.L.*at.byte);
+        const uint8_t bit = BitMask[ch.Index()];
+        bits = ChannelBits(fam.L.channels, static_cast<uint32_t>(v != 0 ? bits | bit : bits & ~bit));
+    },
+    [](const Family&, const StripPlace&, ChannelId, ParamValue v) { return OneByte(v); },
+};
 
-// Speaker drive: one byte for the three outputs, two bits each. Setting one output's item puts
-// every output on the item it shows.
+// Two bits per output of one byte for the three outputs. Setting one output's item puts every
+// output on the item it shows, and the device takes the whole byte.
 int16_t OutputPos(const Family& fam, ChannelId ch) { return static_cast<int16_t>(ch.Number() - fam.L.firstOutput); }
-ParamValue DriveValue(const Family& fam, ChannelId ch) {
-    return SpeakerDriveChoice(fam.At(fam.L.voltageByte), OutputPos(fam, ch));
-}
-ParamValue DriveHeld(const Family&, ChannelId, ParamValue v) { return std::clamp(v, 0, kLastDriveChoice); }
-uint8_t DriveByteWith(const Family& fam, ChannelId ch, ParamValue v) {
-    const uint8_t b = fam.At(fam.L.voltageByte);
+uint8_t DriveByteWith(const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) {
+    const uint8_t b = fam.At(fam.L.*at.byte);
     std::array<int32_t, 3> l{};
     for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = o == OutputPos(fam, ch) ? v : SpeakerDriveChoice(b, o);
     return SpeakerDriveByte(l[0], l[1], l[2]);
 }
-Request DriveRequest(const Family& fam, ChannelId ch, ParamValue v) { return req::SetSpeakerDrive(DriveByteWith(fam, ch, v)); }
-void DriveStore(const Family& fam, ChannelId ch, ParamValue v) { fam.At(fam.L.voltageByte) = DriveByteWith(fam, ch, v); }
+constexpr ShapeBodies kDriveField{
+    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue {
+        return SpeakerDriveChoice(fam.At(fam.L.*at.byte), OutputPos(fam, ch));
+    },
+    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { fam.At(fam.L.*at.byte) = DriveByteWith(fam, at, ch, v); },
+    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { return OneByte(DriveByteWith(fam, at, ch, v)); },
+};
+
+const ShapeBodies& BodiesOf(const ChannelParam& row) {
+    switch (row.place.shape) {
+    case ParamShape::ChannelByte: return kChannelByte;
+    case ParamShape::DelayBytes: return kDelayBytes;
+    case ParamShape::ChannelBit: return kChannelBit;
+    case ParamShape::DriveField: return kDriveField;
+    case ParamShape::None: break;
+    }
+    throw std::logic_error("a row without a strip place");
+}
+
+// True where the family's layout has the place (every family for a row without one).
+bool HasPlace(const FamilyLayout& L, const StripPlace& at) {
+    if (at.table != nullptr && (L.*at.table).empty()) return false;
+    return at.byte == nullptr || L.*at.byte != kNoByte;
+}
+
+ParamValue GainHeld(const Family&, ChannelId, ParamValue v) {
+    return GainByte(GainStep(static_cast<uint8_t>(std::clamp(v, 0, 255))));
+}
+ParamValue DelayHeld(const Family& fam, ChannelId ch, ParamValue v) {
+    return DelayValue(std::min(v >> 8, DelayWholeMax(fam.S(), fam.Slot(), ch)), v & 0xFF);
+}
+ParamValue FlagHeld(const Family&, ChannelId, ParamValue v) { return v != 0 ? 1 : 0; }
+ParamValue DriveHeld(const Family&, ChannelId, ParamValue v) { return std::clamp(v, 0, kLastDriveChoice); }
 
 // Polarity and mute share their shape: a bit of their byte.
-template <int16_t FamilyLayout::*Byte>
-constexpr ChannelParam FlagRow(const char* name, Request (*request)(const Family&, ChannelId, ParamValue)) {
+constexpr ChannelParam FlagRow(const char* name, uint8_t code, int16_t FamilyLayout::*byte) {
     return {.name = name, .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
-            .scale = nullptr, .value = FlagValue<Byte>, .held = FlagHeld, .request = request, .store = FlagStore<Byte>};
+            .scale = nullptr, .held = FlagHeld, .code = code,
+            .place = {.shape = ParamShape::ChannelBit, .byte = byte}};
 }
 
 }  // namespace
 
-const ChannelParam kDelayParam{.name = "Delay", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true,
-                               .outputsOnly = false, .scale = nullptr, .value = DelayValueAt, .held = DelayHeld,
-                               .request = DelayRequest, .store = DelayStore};
-const ChannelParam kGainParam{.name = "Gain", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true,
-                              .outputsOnly = false, .scale = &kGainScale, .value = GainValue, .held = GainHeld,
-                              .request = GainRequest, .store = GainStore};
-const ChannelParam kPolarityParam =
-    FlagRow<&FamilyLayout::polarityByte>("Polarity", PolarityRequest);
-const ChannelParam kSpeakerDriveParam{.name = "SpeakerDrive", .part = ModelPart::StripParam, .link = ParamLink::OutputGroup,
-                                      .copied = true, .outputsOnly = true, .scale = nullptr, .value = DriveValue,
-                                      .held = DriveHeld, .request = DriveRequest, .store = DriveStore};
-const ChannelParam kMuteParam = FlagRow<&FamilyLayout::muteByte>("Mute", MuteRequest);
+ParamValue PlaceValue(const ChannelParam& row, const Family& fam, ChannelId ch) { return BodiesOf(row).value(fam, row.place, ch); }
+
+void PlaceStore(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v) { BodiesOf(row).store(fam, row.place, ch, v); }
+
+Request StripRequest(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v) {
+    const TailBytes tail = BodiesOf(row).wire(fam, row.place, ch, v);
+    return row.frame == ParamFrame::Device ? req::DeviceValue(row.code, tail.Span()) : req::ChannelValue(row.code, Ch(ch), tail.Span());
+}
+
+constinit const ChannelParam kDelayParam = StripRow<kDelayParam>(
+    {.name = "Delay", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+     .scale = nullptr, .held = DelayHeld, .code = CmdSetDelay,
+     .place = {.shape = ParamShape::DelayBytes, .table = &FamilyLayout::delayOfs}});
+constinit const ChannelParam kGainParam = StripRow<kGainParam>(
+    {.name = "Gain", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+     .scale = &kGainScale, .held = GainHeld, .code = CmdSetGain,
+     .place = {.shape = ParamShape::ChannelByte, .table = &FamilyLayout::gainOfs}});
+constinit const ChannelParam kPolarityParam =
+    StripRow<kPolarityParam>(FlagRow("Polarity", CmdSetPolarity, &FamilyLayout::polarityByte));
+constinit const ChannelParam kSpeakerDriveParam = StripRow<kSpeakerDriveParam>(
+    {.name = "SpeakerDrive", .part = ModelPart::StripParam, .link = ParamLink::OutputGroup, .copied = true, .outputsOnly = true,
+     .scale = nullptr, .held = DriveHeld, .code = CmdSetSpeakerDrive,
+     .frame = ParamFrame::Device, .place = {.shape = ParamShape::DriveField, .byte = &FamilyLayout::voltageByte}});
+constinit const ChannelParam kMuteParam = StripRow<kMuteParam>(FlagRow("Mute", CmdSetMute, &FamilyLayout::muteByte));
 
 const std::array<const ChannelParam*, 5> kStripParams = {&kDelayParam, &kGainParam, &kPolarityParam, &kSpeakerDriveParam,
                                                          &kMuteParam};
@@ -113,7 +167,7 @@ const ChannelParam* StripRowOf(const ModelChange& change) {
 
 bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch) {
     return (!p.outputsOnly || fam.IsOutput(ch)) && (!p.inputsOnly || fam.IsInput(ch)) &&
-           (p.inFamily == nullptr || p.inFamily(fam.L));
+           (p.inFamily == nullptr || p.inFamily(fam.L)) && HasPlace(fam.L, p.place);
 }
 
 void StoreParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {

@@ -1,10 +1,11 @@
 #pragma once
-// The channel strip's parameters, one row each: where a channel's value sits in the model (through
-// the family's layout), how a value is held to its scale, the request that carries it, the model
-// part the editor is told, which link group moves it and whether the channel copy takes it. The
-// store and the setter, the links (linking/links_mirror.cpp), the channel copy's settings and the
-// editors' rendering of a ModelChange (editor/param_views.cpp) are each one body over these
-// rows; the named setters (SetGain, SetDelay ...) call it.
+// The channel strip's parameters, one row each: where a channel's value sits in the model (its place
+// and shape in the family's layout), how a value is held to its scale, the command that carries it,
+// the model part the editor is told, which link group moves it and whether the channel copy takes
+// it. The store and the setter, the links (linking/links_mirror.cpp), the channel copy's settings
+// and the editors' rendering of a ModelChange (editor/param_views.cpp) are each one body over these
+// rows; the named setters (SetGain, SetDelay ...) call it. A strip row's value, store and request
+// are those of its shape (StripRow), so no row carries a body of its own but its limits (held).
 //
 // A parameter of the strip is added as a row here (told to the editor as ModelPart::StripParam with
 // its place in kStripParams), the show of its control in the editor's table (param_views.cpp) and
@@ -17,16 +18,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "link/transaction.h"
+#include "shell/device_types.h"
 #include "shell/model_change.h"
 #include "shell/snap.h"
 
 namespace sonvela {
 
 class Family;
-struct FamilyLayout;
 
 // A channel's value as a row holds it: gain the byte; delay the whole milliseconds times 256 plus
 // the fine steps; polarity and mute the flag (1 on, the channel's bit of the family's polarity or
@@ -57,6 +59,29 @@ double SnapToScale(double x) {
     return at(NearestCandidateIndex(x, static_cast<std::size_t>(Last) + 1, at));
 }
 
+// How a strip row's value sits at its place in the family's layout; one value, store and request
+// body each serves every row of a shape.
+enum class ParamShape : uint8_t {
+    None,         // not a strip row: the row brings its own bodies (the dynamics and routing rows)
+    ChannelByte,  // a byte per channel, at the channel's entry of a position table (gain)
+    DelayBytes,   // three bytes per channel from the channel's entry: whole ms high, low, fine steps
+    ChannelBit,   // the channel's bit of one byte (polarity, mute); the device takes the flag 0 or 1
+    DriveField,   // two bits per output of one byte (the speaker drive); the device takes the byte
+};
+
+// Where a strip row's value sits: a per-channel position table of the layout (ChannelByte,
+// DelayBytes) or one byte of it (ChannelBit, DriveField). A family whose layout leaves the place
+// empty (no table, kNoByte) has no such parameter: nothing is sent or stored there.
+struct StripPlace {
+    ParamShape shape = ParamShape::None;
+    std::span<const int16_t> FamilyLayout::*table = nullptr;
+    int16_t FamilyLayout::*byte = nullptr;
+};
+
+// What a strip row's frame names besides its value: the channel in p1, or nothing (a value of the
+// whole device, as the one drive byte of every output).
+enum class ParamFrame : uint8_t { Channel, Device };
+
 struct ChannelParam {
     const char* name;
     ModelPart part;  // what the editor is told of a change (StripParam for the strip's rows: ChangeOf)
@@ -65,18 +90,42 @@ struct ChannelParam {
     bool outputsOnly;  // only the outputs have it
     // The byte scale a typed entry and a slider use; nullptr where the value is not one byte.
     const ByteScale* scale;
-    // Channel ch's value in the model (reading the image of ch).
-    ParamValue (*value)(const Family& fam, ChannelId ch);
+    // Channel ch's value in the model (reading the image of ch). A strip row leaves value, request
+    // and store to StripRow, which makes them those of its shape.
+    ParamValue (*value)(const Family& fam, ChannelId ch) = nullptr;
     // v held to channel ch's limits, as it is sent and kept.
     ParamValue (*held)(const Family& fam, ChannelId ch, ParamValue v);
     // The request of held value v for channel ch.
-    Request (*request)(const Family& fam, ChannelId ch, ParamValue v);
+    Request (*request)(const Family& fam, ChannelId ch, ParamValue v) = nullptr;
     // Held value v into the model of channel ch: its image bytes.
-    void (*store)(const Family& fam, ChannelId ch, ParamValue v);
+    void (*store)(const Family& fam, ChannelId ch, ParamValue v) = nullptr;
     bool inputsOnly = false;  // only the inputs have it (the noise gate, the compressor)
     // The families that have it, by their layout's features; nullptr: every family.
     bool (*inFamily)(const FamilyLayout& L) = nullptr;
+    // A strip row's wire and place, as data: the command code, what its frame names besides the
+    // value (whose bytes, the shape's, end at p8), and its place and shape in the layout.
+    uint8_t code = 0;
+    ParamFrame frame = ParamFrame::Channel;
+    StripPlace place{};
 };
+
+// The bodies of a strip row's shape, reading the row's place and code: channel ch's value there,
+// held value v stored there, and the request of v (the row's code, the channel in p1 unless the
+// frame is the device's, the value's bytes at the tail).
+ParamValue PlaceValue(const ChannelParam& row, const Family& fam, ChannelId ch);
+void PlaceStore(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v);
+Request StripRequest(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v);
+
+// Strip row `row` with its value, store and request those of its shape, bound to the row itself
+// (Row, the object being defined):
+//   constinit const ChannelParam kGainParam = StripRow<kGainParam>({.name = "Gain", ... .place = ...});
+template <const ChannelParam& Row>
+constexpr ChannelParam StripRow(ChannelParam row) {
+    row.value = [](const Family& fam, ChannelId ch) { return PlaceValue(Row, fam, ch); };
+    row.store = [](const Family& fam, ChannelId ch, ParamValue v) { PlaceStore(Row, fam, ch, v); };
+    row.request = [](const Family& fam, ChannelId ch, ParamValue v) { return StripRequest(Row, fam, ch, v); };
+    return row;
+}
 
 extern const ChannelParam kDelayParam, kGainParam, kPolarityParam, kSpeakerDriveParam, kMuteParam;
 // The strip's rows, in the order the channel copy stores them and the editor shows them.
@@ -87,7 +136,8 @@ extern const std::array<const ChannelParam*, 5> kStripParams;
 ModelChange ChangeOf(const ChannelParam& p, ChannelId ch);
 // The strip row a change names; nullptr for a change of another part or a place no row has.
 const ChannelParam* StripRowOf(const ModelChange& change);
-// True where channel ch of the family has row p's parameter (of the kind and family its row names).
+// True where channel ch of the family has row p's parameter (of the kind and family its row names,
+// at a place the family's layout has).
 bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch);
 
 // Channel ch takes v, held to its scale, in the model; nothing is sent. Nothing for a channel

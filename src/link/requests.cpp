@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+#include <tuple>
 
 namespace sonvela {
 
@@ -28,11 +30,7 @@ Request& Tail(Request& r, std::span<const uint8_t> bytes) {
     return r;
 }
 
-Request Last(uint8_t code, uint8_t value) {
-    Request r = Of(code);
-    r.P[7] = value;
-    return r;
-}
+Request Last(uint8_t code, uint8_t value) { return DeviceValue(code, std::span(&value, 1)); }
 
 Request Addressed(uint8_t code, int32_t addr) {
     Request r = Of(code);
@@ -60,27 +58,16 @@ Request ReadVersions() { return Of(CmdReadVersions); }
 Request ReadProgramStates(uint8_t first) { return Channel(CmdReadProgramStates, first); }
 Request ApplyImage() { return Of(CmdApplyImage); }
 
-Request SetGain(uint8_t ch, uint8_t level) {
-    Request r = Channel(CmdSetGain, ch);
-    r.P[7] = level;
-    return r;
+Request ChannelValue(uint8_t code, uint8_t ch, std::span<const uint8_t> tail) {
+    if (tail.size() >= std::tuple_size_v<CommandParams>) throw std::length_error("a channel value's bytes overrun p1");
+    Request r = Channel(code, ch);
+    return Tail(r, tail);
 }
 
-Request SetDelay(uint8_t ch, Bytes3 bytes) {
-    Request r = Channel(CmdSetDelay, ch);
-    return Tail(r, bytes);
-}
-
-Request SetPolarity(uint8_t ch, uint8_t inverted) {
-    Request r = Channel(CmdSetPolarity, ch);
-    r.P[7] = inverted;
-    return r;
-}
-
-Request SetMute(uint8_t ch, uint8_t muted) {
-    Request r = Channel(CmdSetMute, ch);
-    r.P[7] = muted;
-    return r;
+Request DeviceValue(uint8_t code, std::span<const uint8_t> tail) {
+    if (tail.size() > std::tuple_size_v<CommandParams>) throw std::length_error("a device value's bytes overrun the frame");
+    Request r = Of(code);
+    return Tail(r, tail);
 }
 
 Request SetXover(uint8_t ch, uint8_t filter, Bytes3 bytes) {
@@ -142,7 +129,6 @@ Request SetNoiseGenerator(Bytes3 bytes) {
 }
 
 Request SetDigitalInput(uint8_t value) { return Last(CmdSetDigitalInput, value); }
-Request SetSpeakerDrive(uint8_t value) { return Last(CmdSetSpeakerDrive, value); }
 Request SetLedMode(uint8_t mode) { return Last(CmdSetLedMode, mode); }
 Request SetSleepMode(uint8_t on) { return Last(CmdSetSleepMode, on); }
 Request SetChannelLinks(uint8_t links) { return Last(CmdSetChannelLinks, links); }

@@ -46,11 +46,14 @@ Request ReadVersions();
 Request ReadProgramStates(uint8_t first);                       // p1 first program number
 Request ApplyImage();
 
+// A value of one channel or of the whole device as a strip row sends it (commands/params.h): the
+// channel in p1 (ChannelValue) or none (DeviceValue), the value's bytes at the frame's tail, the
+// last in p8. A tail longer than the frame's free bytes (7 after a channel, else 8) throws
+// std::length_error.
+Request ChannelValue(uint8_t code, uint8_t ch, std::span<const uint8_t> tail);
+Request DeviceValue(uint8_t code, std::span<const uint8_t> tail);
+
 // Channel parameters: p1 is the channel.
-Request SetGain(uint8_t ch, uint8_t level);                      // p8 level
-Request SetDelay(uint8_t ch, Bytes3 bytes);                      // p6..p8
-Request SetPolarity(uint8_t ch, uint8_t inverted);               // p8
-Request SetMute(uint8_t ch, uint8_t muted);                      // p8
 Request SetXover(uint8_t ch, uint8_t filter, Bytes3 bytes);      // p2 filter, p6..p8
 Request SetEqBand(uint8_t ch, uint8_t band, uint8_t bypassed, std::span<const uint8_t, 5> bytes);  // p2, p3, p4..p8
 Request SetEqBypass(uint8_t ch, uint8_t bypassed);               // p8
@@ -64,7 +67,6 @@ Request CopyChannel(bool outputs, uint8_t from, uint8_t to);     // p1 outputs, 
 // Device-wide settings.
 Request SetNoiseGenerator(Bytes3 bytes);                         // p6..p8
 Request SetDigitalInput(uint8_t value);                          // p8
-Request SetSpeakerDrive(uint8_t value);                          // p8
 Request SetLedMode(uint8_t mode);                                // p8
 Request SetSleepMode(uint8_t on);                                // p8
 Request SetChannelLinks(uint8_t links);                          // p8

@@ -52,10 +52,13 @@ inline constexpr CurveLayout kLayout860R{7, 4, {EqBandBase860R[0], EqBandBase860
 struct FamilyLayout {
     int16_t channels;     // 5 or 7: inputs first, then the three outputs
     int16_t firstOutput;  // 2 or 4
-    // Working-memory positions (see tables.h).
-    std::span<const int16_t> inBase, gainOfs, delayOfs, cmpOfs, limOfs, outBase, xoverOfs, eqBandOfs,
-        bandBypassOfs, eqBandBase, eqBandLast;
-    int16_t voltageByte, muteByte, polarityByte, dynBypassByte, eqBypassByte, triggerByte, linkByte;
+    // Working-memory positions (see tables.h). The strip rows' places (commands/params.h) are none
+    // unless the family names them, so a place only one family has is left out of the other's.
+    std::span<const int16_t> inBase;
+    std::span<const int16_t> gainOfs{}, delayOfs{};
+    std::span<const int16_t> cmpOfs, limOfs, outBase, xoverOfs, eqBandOfs, bandBypassOfs, eqBandBase, eqBandLast;
+    int16_t voltageByte = kNoByte, muteByte = kNoByte, polarityByte = kNoByte;
+    int16_t dynBypassByte, eqBypassByte, triggerByte, linkByte;
     std::span<const std::string_view> chanNames;
     // The bands and crossover filters of each channel, for the response curves.
     const CurveLayout& curves;

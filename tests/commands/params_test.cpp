@@ -186,5 +186,57 @@ TEST_F(RowSetter, AFailedSendKeepsNothing) {
     EXPECT_EQ(Img().Dsp, image.Dsp);
 }
 
+// A family whose layout leaves a strip row's place out has no such parameter: the row sends and
+// keeps nothing there, on any channel, while the family's other rows keep theirs.
+TEST_F(RowSetter, ARowWhosePlaceTheFamilyLacksSendsAndKeepsNothing) {
+    struct Case {
+        const ChannelParam* row;
+        void (*leaveOut)(FamilyLayout& L);
+        ParamValue v;
+    };
+    const Case cases[] = {
+        {&kGainParam, [](FamilyLayout& L) { L.gainOfs = {}; }, 100},
+        {&kDelayParam, [](FamilyLayout& L) { L.delayOfs = {}; }, 3 * 256 + 1},
+        {&kPolarityParam, [](FamilyLayout& L) { L.polarityByte = kNoByte; }, 1},
+        {&kMuteParam, [](FamilyLayout& L) { L.muteByte = kNoByte; }, 1},
+        {&kSpeakerDriveParam, [](FamilyLayout& L) { L.voltageByte = kNoByte; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row->name);
+        FamilyLayout L = kFamilyStd;
+        c.leaveOut(L);
+        const Family fam(S(), kSlot, L, Img().Dsp, Img().Data, Img().UiState, true);
+        const ImageStdRec before = Img();
+        ClearSent();
+        for (const ChannelId ch : ChannelsOf(L)) {
+            EXPECT_FALSE(HasParam(fam, *c.row, ch));
+            EXPECT_EQ(SetParam(fam, *c.row, ch, c.v).Outcome, ExchangeOutcome::Suppressed);
+            StoreParam(fam, *c.row, ch, c.v);
+        }
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Img().Dsp, before.Dsp);
+        for (const ChannelParam* other : kStripParams) {
+            if (other != c.row) {
+                EXPECT_TRUE(HasParam(fam, *other, Ch(3))) << other->name;
+            }
+        }
+    }
+}
+
+// Both families name the place of every strip row: a place left out of a family's layout would
+// quietly take the parameter from its devices.
+TEST(ParamRows, EveryFamilyHasEveryStripRowOnItsChannels) {
+    Shared s;
+    for (const int type : {0, 3}) {
+        s.Slots[5].DevType = static_cast<int16_t>(type);
+        const Family fam = FamilyOf(s, *SlotId::Of(5));
+        for (const ChannelParam* p : kStripParams) {
+            // Ch 1 is an input, Ch 4 an output, on both families.
+            EXPECT_EQ(HasParam(fam, *p, Ch(1)), !p->outputsOnly) << p->name << " type " << type;
+            EXPECT_TRUE(HasParam(fam, *p, Ch(4))) << p->name << " type " << type;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sonvela

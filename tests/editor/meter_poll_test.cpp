@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -401,7 +402,7 @@ TEST_F(MeterPoll, ASuppressedTickAfterAnotherReplyChangesNothing) {
     const Indicators shown = Snapshot();
     ASSERT_EQ(F().ShapeLed[8].BackColor(), kEdGreen);
     // Another exchange gets its own 13-byte reply, all level bytes of which are 0.
-    const SendResult other = SendCommand(S(), *SlotId::Of(kSlot.Number()), req::SetGain(0, 120));
+    const SendResult other = SendCommand(S(), *SlotId::Of(kSlot.Number()), req::ChannelValue(CmdSetGain, 0, std::array<uint8_t, 1>{120}));
     ASSERT_TRUE(other.Answered());
     ASSERT_EQ(other.Reply.at(4), 0);
     for (auto suppress : {+[](Shared& s) { s.Session.DemoMode = true; }, +[](Shared& s) { s.LinkEnabled = false; }}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,7 +188,7 @@ TEST(Asks, ReplyLengthAndTimeOutOfEachRoad) {
         {"ping", Shape(ask::Quiet(req::Ping())), {0x3A, {}, {13, 3000, true}, 0}},
         {"probe of a type 1 on USB id 5", Shape(ask::Probe(1, 5)), {0x7F, {}, {13, 400, true}, 5}},
         {"probe of a type 3", Shape(ask::Probe(3, 0)), {0x77, {}, {13, 400, true}, 0}},
-        {"gain", Shape(ask::Plain(req::SetGain(2, 120), 0)), {0x01, {2, 0, 0, 0, 0, 0, 0, 120}, {13, 5000, true}, 0}},
+        {"gain", Shape(ask::Plain(req::ChannelValue(CmdSetGain, 2, std::array<uint8_t, 1>{120}), 0)), {0x01, {2, 0, 0, 0, 0, 0, 0, 120}, {13, 5000, true}, 0}},
         {"store", Shape(ask::Plain(req::StoreProgram(3), 0)), {0x2A, {3, 0, 0, 0, 0, 0, 0, 0}, {13, 20000, true}, 0}},
         {"scan line hello", Shape(ask::OnScanLine(ask::Hello(1))), {0x00, {0, 0, 0, 0, 0, 0, 0, 1}, {13, 400, true}, 0}},
         {"scan line probe", Shape(ask::OnScanLine(ask::Probe(0, 7))), {0x77, {}, {13, 400, true}, 0}},

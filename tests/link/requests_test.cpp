@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 namespace sonvela {
@@ -25,20 +26,20 @@ TEST(Requests, EachBuilderPutsItsValuesWhereTheCommandTableSays) {
         {"hello", req::Hello(), 0, {}},
         {"hello over TCP/IP", req::Hello(1), 0, {0, 0, 0, 0, 0, 0, 0, 1}},
         {"probe of types 0 and 3", req::Probe(0x77), 0x77, {}},
-        {"gain", req::SetGain(2, 120), 1, {2, 0, 0, 0, 0, 0, 0, 120}},
-        {"delay", req::SetDelay(1, {0x03, 0x52, 7}), 2, {1, 0, 0, 0, 0, 0x03, 0x52, 7}},
-        {"polarity", req::SetPolarity(3, 1), 3, {3, 0, 0, 0, 0, 0, 0, 1}},
+        {"gain", req::ChannelValue(CmdSetGain, 2, std::array<uint8_t, 1>{120}), 1, {2, 0, 0, 0, 0, 0, 0, 120}},
+        {"delay", req::ChannelValue(CmdSetDelay, 1, std::array<uint8_t, 3>{0x03, 0x52, 7}), 2, {1, 0, 0, 0, 0, 0x03, 0x52, 7}},
+        {"polarity", req::ChannelValue(CmdSetPolarity, 3, std::array<uint8_t, 1>{1}), 3, {3, 0, 0, 0, 0, 0, 0, 1}},
         {"crossover", req::SetXover(5, 1, {0x2E, 0xE0, 4}), 4, {5, 1, 0, 0, 0, 0x2E, 0xE0, 4}},
         {"eq band", req::SetEqBand(0, 3, 1, band), 5, {0, 3, 1, 4, 0x03, 0xE8, 9, 31}},
         {"eq bypass", req::SetEqBypass(4, 1), 6, {4, 0, 0, 0, 0, 0, 0, 1}},
         {"compressor", req::SetDynamics(1, 1, comp), 7, {1, 1, 1, 2, 3, 4, 5, 6}},
         {"limiter", req::SetLimiter(6, 0, {11, 12, 13}), 7, {6, 0, 0, 0, 0, 11, 12, 13}},
         {"routing 860R", req::SetOutputRouting(2, {1, 0, 1, 1}), 8, {2, 0, 0, 0, 1, 0, 1, 1}},
-        {"mute", req::SetMute(7, 1), 9, {7, 0, 0, 0, 0, 0, 0, 1}},
+        {"mute", req::ChannelValue(CmdSetMute, 7, std::array<uint8_t, 1>{1}), 9, {7, 0, 0, 0, 0, 0, 0, 1}},
         {"bye", req::Bye(), 15, {}},
         {"mem byte 21", req::WriteMemByte(21, 5), 17, {0, 21, 0, 0, 5, 0, 0, 0}},
         {"mem byte 863", req::WriteMemByte(863, 255), 17, {0x03, 0x5F, 0, 0, 255, 0, 0, 0}},
-        {"speaker drive", req::SetSpeakerDrive(2), 25, {0, 0, 0, 0, 0, 0, 0, 2}},
+        {"speaker drive", req::DeviceValue(CmdSetSpeakerDrive, std::array<uint8_t, 1>{2}), 25, {0, 0, 0, 0, 0, 0, 0, 2}},
         {"noise gate", req::SetNoiseGate(3, gate), 26, {3, 0, 0, 0, 7, 8, 9, 10}},
         {"recall", req::RecallProgram(12), 27, {12, 0, 0, 0, 0, 0, 0, 0}},
         {"input source std", req::SetInputSource(0, {0, 1, 2, 3}), 28, {0, 0, 0, 0, 0, 1, 2, 3}},
@@ -71,6 +72,18 @@ TEST(Requests, EachBuilderPutsItsValuesWhereTheCommandTableSays) {
         ASSERT_EQ(frame.size(), 13u);
         EXPECT_EQ(frame[3], c.code);
     }
+}
+
+// A value's bytes end at p8 after the channel in p1, or fill the frame of a device value; bytes that
+// would overrun p1 or the frame make no request.
+TEST(Requests, AValueTooLongForItsFrameIsRefused) {
+    const std::array<uint8_t, 7> seven{1, 2, 3, 4, 5, 6, 7};
+    const std::array<uint8_t, 8> eight{9, 1, 2, 3, 4, 5, 6, 7};
+    const std::array<uint8_t, 9> nine{};
+    EXPECT_EQ(req::ChannelValue(CmdSetGain, 4, seven).P, (CommandParams{4, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_THROW(req::ChannelValue(CmdSetGain, 4, eight), std::length_error);
+    EXPECT_EQ(req::DeviceValue(CmdSetSpeakerDrive, eight).P, (CommandParams{9, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_THROW(req::DeviceValue(CmdSetSpeakerDrive, nine), std::length_error);
 }
 
 // A block write carries its data after the length byte; a block beyond 65 bytes makes no frame.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ namespace {
 using devsim::Failure;
 using devsim::Simulator;
 using Bytes = std::vector<uint8_t>;
+
+// A channel's one-byte value (a gain, a mute) as its strip row sends it.
+Request ChannelByte(uint8_t code, uint8_t ch, uint8_t v) { return req::ChannelValue(code, ch, std::array<uint8_t, 1>{v}); }
 
 enum class Medium { Tcp, Serial };
 
@@ -243,9 +247,9 @@ TEST_P(LinkTest, HelloCarriesLinkKindAndUpdatesDevTypeFromByte8) {
 
 TEST_P(LinkTest, SetCommandReachesTheDevice) {
     Shared& s = *s_;
-    EXPECT_TRUE(SendCommand(s, Id(), req::SetGain(2, 120)).Applied());
+    EXPECT_TRUE(SendCommand(s, Id(), ChannelByte(CmdSetGain, 2, 120)).Applied());
     EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 120);
-    EXPECT_TRUE(SendCommand(s, Id(), req::SetGain(2, 97)).Applied());
+    EXPECT_TRUE(SendCommand(s, Id(), ChannelByte(CmdSetGain, 2, 97)).Applied());
     EXPECT_EQ(sim_->WithDevice([](devsim::Device& d) { return d.WorkMem()[GainOfsStd[2]]; }), 97);
     EXPECT_EQ(sim_->Requests().size(), 2u);
 }
@@ -387,7 +391,7 @@ TEST_P(LinkTest, SilentDeviceGoesOfflineOnlyWhenArmed) {
 
         // Off-line now: the next request is refused, reaches nothing and says so.
         sim_->ClearRequests();
-        const SendResult next = SendCommand(s, Id(), req::SetGain(0, 1));
+        const SendResult next = SendCommand(s, Id(), ChannelByte(CmdSetGain, 0, 1));
         EXPECT_EQ(next.Outcome, ExchangeOutcome::Refused);
         EXPECT_TRUE(next.Failed());
         EXPECT_TRUE(sim_->Requests().empty());
@@ -524,7 +528,7 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
         SCOPED_TRACE(c.name);
         c.apply(s, Id());
         s.LinkIdle = false;  // untouched by a request that does not go out
-        const SendResult sent = SendCommand(s, Id(), req::SetGain(1, 100));
+        const SendResult sent = SendCommand(s, Id(), ChannelByte(CmdSetGain, 1, 100));
         EXPECT_EQ(sent.Outcome, c.outcome);
         EXPECT_EQ(sent.Applied(), c.applied);
         EXPECT_TRUE(sent.Reply.empty());
@@ -537,7 +541,7 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     }
     // Nothing got through: the device's first request is this one.
     s.LinkIdle = true;
-    const SendResult mute = SendCommand(s, Id(), req::SetMute(1, 1));
+    const SendResult mute = SendCommand(s, Id(), ChannelByte(CmdSetMute, 1, 1));
     EXPECT_TRUE(mute.Answered());
     EXPECT_EQ(mute.Reply.at(3), CmdSetMute);
     ASSERT_EQ(sim_->Requests().size(), 1u);
@@ -548,7 +552,7 @@ TEST_P(LinkTest, SuppressedRequestsSendNothing) {
     {
         const FlagGuard<bool> modal(s.ModalOpen, true);
         EXPECT_EQ(RequestGate(s, Id()), ExchangeOutcome::None);
-        const SendResult gain = SendCommand(s, Id(), req::SetGain(1, 100));
+        const SendResult gain = SendCommand(s, Id(), ChannelByte(CmdSetGain, 1, 100));
         EXPECT_EQ(gain.Outcome, ExchangeOutcome::Answered);
         ASSERT_EQ(sim_->Requests().size(), 2u);
         EXPECT_EQ(sim_->Requests()[1][3], CmdSetGain);
@@ -574,7 +578,7 @@ TEST_P(LinkTest, ASilentDeviceIsToldOnceWhenTheEventsWorkEnds) {
 
         sim_->SetFailure(Failure::None);
         sim_->ClearRequests();
-        EXPECT_EQ(SendCommand(s, Id(), req::SetGain(0, 3)).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendCommand(s, Id(), ChannelByte(CmdSetGain, 0, 3)).Outcome, ExchangeOutcome::Refused);
         TakeSlotOffline(s, Id());  // found silent twice in one event: still one message
         EXPECT_TRUE(sim_->Requests().empty());
         work.Decide();
@@ -692,7 +696,7 @@ TEST_P(LinkTest, NoReplyCodeIsWrittenAndNotAwaited) {
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0, 143, 1, 2, 0, 0, 0, 0, 0, 0, 0xF7}));
     EXPECT_TRUE(s.LinkIdle);
     EXPECT_TRUE(LinkOpen());  // no read was attempted, so none failed
-    const SendResult mute = SendCommand(s, Id(), req::SetMute(0, 1));
+    const SendResult mute = SendCommand(s, Id(), ChannelByte(CmdSetMute, 0, 1));
     EXPECT_TRUE(mute.Answered());
     EXPECT_EQ(mute.Reply.at(3), CmdSetMute);
 }
@@ -759,7 +763,7 @@ INSTANTIATE_TEST_SUITE_P(Media, LinkTest, testing::Values(Medium::Tcp, Medium::S
 TEST_F(SerialLinkTest, ANoReplyCodeThatCannotBeWrittenFailsAsAMissingReplyWould) {
     Shared& s = *s_;
     s.OfflineOnError = true;
-    ASSERT_TRUE(SendCommand(s, Id(), req::SetMute(0, 1)).Answered());  // the port is open
+    ASSERT_TRUE(SendCommand(s, Id(), ChannelByte(CmdSetMute, 0, 1)).Answered());  // the port is open
     sim_->Stop();  // the device's end of the line is gone; the port stays open on this side
     EXPECT_TRUE(SendCommand(s, Id(), Request{CmdNoReply, {1, 2, 0, 0, 0, 0, 0, 0}, {}}).Lost());
     EXPECT_FALSE(LinkOpen());
@@ -771,7 +775,7 @@ TEST_F(SerialLinkTest, PortThatCannotBeOpenedFailsWithoutMarkingOffline) {
     s.OfflineOnError = true;
     s.Slots[slot_].LinkState.EditorOpen = true;
 
-    EXPECT_EQ(SendCommand(s, Id(), req::SetGain(0, 5)).Outcome, ExchangeOutcome::PortNotOpened);
+    EXPECT_EQ(SendCommand(s, Id(), ChannelByte(CmdSetGain, 0, 5)).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_TRUE(s.LinkIdle);
     EXPECT_EQ(SendCommandQuiet(s, Id(), req::Ping()).Outcome, ExchangeOutcome::PortNotOpened);
     EXPECT_TRUE(s.LinkIdle);
@@ -800,13 +804,13 @@ TEST_F(SerialLinkTest, OpensAtTheRateOfTheTypeAndReusesAnOpenPort) {
         Attach(type);
         Shared& s = *s_;
         EXPECT_FALSE(s.UsbLink->SerialIsOpen());
-        EXPECT_TRUE(SendCommand(s, Id(), req::SetMute(0, 1)).Answered());
+        EXPECT_TRUE(SendCommand(s, Id(), ChannelByte(CmdSetMute, 0, 1)).Answered());
         EXPECT_TRUE(s.UsbLink->SerialIsOpen());
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         // An open port is used as it is: pointing COM elsewhere changes nothing until it closes.
         s.InitCfg.ComPort = kComPort + 1;
         s.Slots[slot_].DevType = static_cast<int16_t>(speed == B9600 ? 0 : 1);  // the other rate
-        EXPECT_TRUE(SendCommand(s, Id(), req::SetMute(0, 0)).Answered());
+        EXPECT_TRUE(SendCommand(s, Id(), ChannelByte(CmdSetMute, 0, 0)).Answered());
         EXPECT_EQ(LineSpeed(ptyPath_), speed);
         EXPECT_EQ(sim_->Requests().size(), 2u);
     }
