@@ -31,9 +31,8 @@
 
 #include "../tests/link_windows/found_over_tcp.h"
 #include "bare_socket.h"
-#include "commands/delay.h"
-#include "commands/gain.h"
-#include "commands/polarity_mute.h"
+#include "commands/family.h"
+#include "commands/params.h"
 #include "devsim.h"
 #include "editor/editor_form.h"
 #include "editor/editors_std.h"
@@ -280,9 +279,10 @@ inline constexpr DeviceModel kDeviceModels[] = {{"standard", "std", 0}, {"860R",
 inline bool ChangeStrip(EditorAtSim& p) {
   Shared& s = p.S();
   const auto channels = static_cast<int16_t>(p.sims[0]->WithDevice([](devsim::Device& d) { return d.ChannelCount(); }));
+  const Family fam = FamilyOf(s, *SlotId::Of(0));
   for (int16_t ch = 0; ch < channels; ++ch) {
-    if (!SetGain(s, *SlotId::Of(0), Ch(ch), static_cast<uint8_t>(40 + 9 * ch)).Applied() || !SetDelay(s, *SlotId::Of(0), Ch(ch), 3 + ch, 5).Applied() ||
-        !SetPolarity(s, *SlotId::Of(0), Ch(ch), true).Applied() || !SetMute(s, *SlotId::Of(0), Ch(ch), ch % 2 == 1).Applied()) {
+    if (!SetParam(fam, kGainParam, Ch(ch), 40 + 9 * ch).Applied() || !SetParam(fam, kDelayParam, Ch(ch), DelayValue(3 + ch, 5)).Applied() ||
+        !SetParam(fam, kPolarityParam, Ch(ch), 1).Applied() || !SetParam(fam, kMuteParam, Ch(ch), ch % 2).Applied()) {
       return false;
     }
   }

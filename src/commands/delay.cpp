@@ -31,10 +31,6 @@ std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres) {
     return metres ? ScaledText(s, thousandths * kCentimetresPerMs, 5) : ScaledText(s, thousandths, 3);
 }
 
-SendResult SetDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f) {
-    return SetParam(FamilyOf(s, slot), kDelayParam, ch, DelayValue(w, f));
-}
-
 void SetDelayUnit(Shared& s, SlotId slot, int16_t index) {
     // DelayUnit has two entries: anything but 0 is metres.
     const Family fam = FamilyOf(s, slot);

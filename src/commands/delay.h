@@ -48,10 +48,9 @@ DelaySteps TypedDelaySteps(double x, bool metres, int32_t wholeMax);
 // (10000 w + 208 f) / 10, then times 0.34 in metres; all in integers, so w 8, f 5 is "8.104".
 std::string DelayText(const Shared& s, int32_t w, int32_t f, bool metres);
 
-// Stores w whole ms (held to DelayWholeMax) and f fine steps as the delay of channel ch of `slot`
-// and sends CmdSetDelay (p1 ch, p6 p7 the whole ms, p8 the fine steps). Reaches no window.
-SendResult SetDelay(Shared& s, SlotId slot, ChannelId ch, int32_t w, int32_t f);
-// Its show and the editor's operation are those of the strip's controls, editor/param_views.h.
+// The delay is the strip row kDelayParam (commands/params.h; DelayValue(w, f) its value of w whole
+// ms and f fine steps, the whole ms held to DelayWholeMax): set through SetParam, shown and sent by
+// the editor as the strip's controls (editor/param_views.h).
 
 // The display unit `index` (0 ms, anything else metres) into Data(18), its one home; nothing is sent.
 void SetDelayUnit(Shared& s, SlotId slot, int16_t index);

@@ -5,9 +5,7 @@
 // layout's features (L.routingCells, L.noiseSwitch ...), never which family it has. A family here has no window; the editors
 // see it with their controls as an EditorFamily (editor/editor_family.h).
 //
-//   SendResult SetGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte) {
-//       return SetParam(FamilyOf(s, slot), kGainParam, ch, byte);  // the gain's row (commands/params.h)
-//   }
+//   SetParam(FamilyOf(s, slot), kGainParam, ch, byte);  // a gain through its row (commands/params.h)
 
 #include <cstdint>
 #include <span>

@@ -9,6 +9,4 @@ namespace sonvela {
 
 std::string GainDbText(const Shared& s, uint8_t byte) { return NumberText(s, GainDb(byte)); }
 
-SendResult SetGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte) { return SetParam(FamilyOf(s, slot), kGainParam, ch, byte); }
-
 }  // namespace sonvela

@@ -27,9 +27,7 @@ std::string GainDbText(const Shared& s, uint8_t byte);
 // nearest GainDb(b) (a tie to the lower), -60 below the scale and +12 above it.
 inline constexpr ByteScale kGainScale{kGainSteps, GainDb, GainDbText, GainStep, GainByte, SnapToScale<kGainSteps, GainDb>};
 
-// Stores `byte` (held to the scale) as the gain of channel ch of `slot` and sends CmdSetGain
-// (p1 ch, p8 the byte). Reaches no window.
-SendResult SetGain(Shared& s, SlotId slot, ChannelId ch, uint8_t byte);
-// Its show and the editor's operation are in editor/param_views.h.
+// The gain is the strip row kGainParam (commands/params.h): set through SetParam, shown and sent
+// by the editor as the strip's controls (editor/param_views.h).
 
 }  // namespace sonvela

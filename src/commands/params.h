@@ -4,13 +4,13 @@
 // the model part the editor is told, which link group moves it and whether the channel copy takes
 // it. The store and the setter, the links (linking/links_mirror.cpp), the channel copy's settings
 // and the editors' rendering of a ModelChange (editor/param_views.cpp) are each one body over these
-// rows; the named setters (SetGain, SetDelay ...) call it. A strip row's value, store and request
-// are those of its shape (StripRow), so no row carries a body of its own but its limits (held).
+// rows. A strip row's value, store and request are those of its shape (StripRow), so no row carries
+// a body of its own but its limits (held).
 //
 // A parameter of the strip is added as a row here (told to the editor as ModelPart::StripParam with
-// its place in kStripParams), the show of its control in the editor's table (param_views.cpp) and
-// its command in the simulator. The dynamics blocks' rows
-// are in commands/params_dynamics.h.
+// its place in kStripParams), its control's entry in the editor's table (kStripControls,
+// editor/param_views.h) and its command in the simulator. The dynamics blocks' rows are in
+// commands/params_dynamics.h.
 //
 // An EQ band's and a crossover filter's values are rows addressed by channel and band beside these
 // (BandParam, commands/band_params.h); the routing's are blocks of rows (commands/routing.h).

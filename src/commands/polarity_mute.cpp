@@ -12,12 +12,4 @@ uint8_t ChannelBits(int16_t channels, uint32_t bits) {
     return static_cast<uint8_t>(bits & kept);
 }
 
-SendResult SetPolarity(Shared& s, SlotId slot, ChannelId ch, bool inverted) {
-    return SetParam(FamilyOf(s, slot), kPolarityParam, ch, inverted ? 1 : 0);
-}
-
-SendResult SetMute(Shared& s, SlotId slot, ChannelId ch, bool muted) {
-    return SetParam(FamilyOf(s, slot), kMuteParam, ch, muted ? 1 : 0);
-}
-
 }  // namespace sonvela

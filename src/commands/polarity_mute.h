@@ -14,13 +14,5 @@ class Family;
 // The bits of `bits` for the first `channels` channels: stray bits never survive.
 uint8_t ChannelBits(int16_t channels, uint32_t bits);
 
-// Polarity of channel ch of `slot` (inverted when `inverted`): CmdSetPolarity (p1 ch, p8 the flag),
-// then, when the device took it, the channel's bit of the polarity byte. Reaches no window.
-SendResult SetPolarity(Shared& s, SlotId slot, ChannelId ch, bool inverted);
-
-// Mute of channel ch of `slot`: CmdSetMute (p1 ch, p8 the flag), then, when the device took it, the
-// channel's bit of the mute byte. Reaches no window.
-SendResult SetMute(Shared& s, SlotId slot, ChannelId ch, bool muted);
-
 
 }  // namespace sonvela

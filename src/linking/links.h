@@ -16,13 +16,8 @@ struct BandFrame;
 struct ChannelParam;
 
 // The link of strip row p (commands/params.h), by the row's link rule: each member takes the edited
-// channel ch's value through the row's setter and is told to the editor. The named links below are
-// its rows' own.
+// channel ch's value through the row's setter and is told to the editor.
 SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch);
-SendResult LinkDelay(Shared& s, SlotId slot, ChannelId ch);
-SendResult LinkGain(Shared& s, SlotId slot, ChannelId ch);
-SendResult LinkPolarity(Shared& s, SlotId slot, ChannelId ch);
-SendResult LinkMute(Shared& s, SlotId slot, ChannelId ch);
 // pos: the edited output's position, 0 Left, 1 Right, 2 Sub.
 SendResult LinkSpeakerDrive(Shared& s, SlotId slot, int16_t pos);
 

@@ -28,10 +28,6 @@ SendResult LinkParamOf(const Family& fam, const ChannelParam* p, ChannelId ch) {
 
 SendResult LinkParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch) { return CopyOnFamily(s, slot, LinkParamOf, &p, ch); }
 
-SendResult LinkDelay(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kDelayParam, ch); }
-SendResult LinkGain(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kGainParam, ch); }
-SendResult LinkPolarity(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kPolarityParam, ch); }
-SendResult LinkMute(Shared& s, SlotId slot, ChannelId ch) { return LinkParam(s, slot, kMuteParam, ch); }
 SendResult LinkSpeakerDrive(Shared& s, SlotId slot, int16_t pos) {
     const LinkGroup outputs = OutputGroupOf(s, slot);
     const std::optional<ChannelId> ch = ChannelId::Of(pos + outputs.First);

@@ -105,11 +105,11 @@ protected:
 TEST_P(ChannelSetters, GainAndDelayStoreAndSendWithoutAWindow) {
     const ChannelCase& c = GetParam();
     const auto ch = static_cast<uint8_t>(c.ch);
-    EXPECT_TRUE(SetGain(S(), kSlot, Ch(c.ch), 121).Applied());
+    EXPECT_TRUE(sonvela::SetParam(FamilyOf(S(), kSlot), kGainParam, Ch(c.ch), 121).Applied());
     EXPECT_EQ(Dsp(c.gainAt), 121);
-    EXPECT_TRUE(SetGain(S(), kSlot, Ch(c.ch), 200).Applied());  // held at +12 dB
+    EXPECT_TRUE(sonvela::SetParam(FamilyOf(S(), kSlot), kGainParam, Ch(c.ch), 200).Applied());  // held at +12 dB
     EXPECT_EQ(Dsp(c.gainAt), 144);
-    EXPECT_TRUE(SetDelay(S(), kSlot, Ch(c.ch), 40, 7).Applied());
+    EXPECT_TRUE(sonvela::SetParam(FamilyOf(S(), kSlot), kDelayParam, Ch(c.ch), DelayValue(40, 7)).Applied());
     EXPECT_EQ((std::vector<int>{Dsp(c.delayAt), Dsp(c.delayAt + 1), Dsp(c.delayAt + 2)}), (std::vector<int>{0, 40, 7}));
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(1, {ch, 0, 0, 0, 0, 0, 0, 121}), Frame(1, {ch, 0, 0, 0, 0, 0, 0, 144}),
                                           Frame(2, {ch, 0, 0, 0, 0, 0, 40, 7})}));
@@ -121,11 +121,11 @@ TEST_P(ChannelSetters, PolarityAndMuteRebuildTheirBitBytes) {
     const int32_t polarityAt = c.type == 3 ? 505 : 345;
     const int32_t muteAt = c.type == 3 ? 504 : 344;
     Dsp(polarityAt) = 0x81;  // channel 0 inverted, and a stray bit the rebuild cleans
-    EXPECT_TRUE(SetPolarity(S(), kSlot, Ch(c.ch), true).Applied());
+    EXPECT_TRUE(sonvela::SetParam(FamilyOf(S(), kSlot), kPolarityParam, Ch(c.ch), 1).Applied());
     EXPECT_EQ(Dsp(polarityAt), 1 | (1 << c.ch));
-    EXPECT_TRUE(SetMute(S(), kSlot, Ch(c.ch), true).Applied());
+    EXPECT_TRUE(sonvela::SetParam(FamilyOf(S(), kSlot), kMuteParam, Ch(c.ch), 1).Applied());
     EXPECT_EQ(Dsp(muteAt), 1 << c.ch);
-    EXPECT_TRUE(SetMute(S(), kSlot, Ch(c.ch), false).Applied());
+    EXPECT_TRUE(sonvela::SetParam(FamilyOf(S(), kSlot), kMuteParam, Ch(c.ch), 0).Applied());
     EXPECT_EQ(Dsp(muteAt), 0);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(3, {ch, 0, 0, 0, 0, 0, 0, 1}), Frame(9, {ch, 0, 0, 0, 0, 0, 0, 1}),
                                           Frame(9, {ch, 0, 0, 0, 0, 0, 0, 0})}));
@@ -148,7 +148,7 @@ TEST(DelayLimits, TheSetterHoldsTheWholeMillisecondsToTheType) {
         s.Session.DemoMode = true;  // nothing goes out
         SCOPED_TRACE(testing::Message() << c.type << "/" << c.ch);
         EXPECT_EQ(DelayWholeMax(s, *SlotId::Of(5), Ch(c.ch)), c.longest);
-        EXPECT_TRUE(SetDelay(s, *SlotId::Of(5), Ch(c.ch), 5000, 0).Applied());
+        EXPECT_TRUE(sonvela::SetParam(FamilyOf(s, *SlotId::Of(5)), kDelayParam, Ch(c.ch), DelayValue(5000, 0)).Applied());
         const int32_t at = c.type == 3 ? std::array<int32_t, 7>{5, 85, 165, 245, 325, 373, 421}[static_cast<size_t>(c.ch)]
                                        : std::array<int32_t, 5>{5, 85, 162, 210, 258}[static_cast<size_t>(c.ch)];
         const auto dsp = [&](int32_t i) {
@@ -221,7 +221,7 @@ TEST_F(InputSetters, TheRoutingOfTheOtherFamilyIsNeitherSentNorKept) {
         Open(c.type);
         const ImageStdRec std = Img();
         const Image860RRec r860 = Img860R();
-        EXPECT_FALSE(SetParam(FamilyOf(S(), kSlot), c.row, c.ch, c.value).Failed());
+        EXPECT_FALSE(sonvela::SetParam(FamilyOf(S(), kSlot), c.row, c.ch, c.value).Failed());
         EXPECT_TRUE(Sent().empty());
         EXPECT_TRUE(Img().Dsp == std.Dsp && Img().Data == std.Data);
         EXPECT_TRUE(Img860R().Dsp == r860.Dsp && Img860R().Data == r860.Data);

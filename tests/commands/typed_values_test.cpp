@@ -85,7 +85,7 @@ TEST_F(ChannelStores, DelayIsHeldToTheTypesLongestAndStoringSendsNothing) {
         EXPECT_EQ(fam.At(fam.L.delayOfs, c.ch, 1), lo);
         EXPECT_EQ(fam.At(fam.L.delayOfs, c.ch, 2), 48);
         EXPECT_TRUE(Sent().empty());
-        EXPECT_TRUE(SetDelay(S(), kSlot, Ch(c.ch), 2000, 60).Applied());
+        EXPECT_TRUE(SetParam(FamilyOf(S(), kSlot), kDelayParam, Ch(c.ch), DelayValue(2000, 60)).Applied());
         const auto sent = Sent();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0], Frame(2, {static_cast<uint8_t>(c.ch), 0, 0, 0, 0, hi, lo, 48}));

@@ -35,7 +35,7 @@ protected:
     void ChangeGain(int16_t ch, int32_t v) {
         F().GainSliders[ch].SetValue(v);
         EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(ch)).Applied());
-        linked_ = LinkGain(S(), kSlot, Ch(ch));
+        linked_ = LinkParam(S(), kSlot, kGainParam, Ch(ch));
     }
     SendResult linked_;  // how the last link call ended
     uint8_t GainByte(int16_t ch) { return Img().Dsp[static_cast<size_t>(GainOfsStd[static_cast<size_t>(ch)])]; }
@@ -111,7 +111,7 @@ TEST_F(MirrorLinksTest, DelayMembersTakeBothUpDowns) {
         F().DelayFineUpDown[4].SetValue(7);
     });
     EXPECT_TRUE(SendStripParam(S(), kSlot, kDelayParam, Ch(4)).Applied());
-    EXPECT_TRUE(LinkDelay(S(), kSlot, Ch(4)).Applied());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kDelayParam, Ch(4)).Applied());
     EXPECT_EQ(F().DelayAdjUpDown[3].Value(), 300);
     EXPECT_EQ(F().DelayFineUpDown[3].Value(), 7);
     EXPECT_EQ(F().DelayTextBoxes[3].Text(), F().DelayTextBoxes[4].Text());
@@ -126,7 +126,7 @@ TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     ClearSent();
 
     EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(2), 1).Applied());
-    EXPECT_TRUE(LinkMute(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kMuteParam, Ch(2)).Applied());
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 4), 1);
     EXPECT_EQ(Img().Dsp[MuteByteStd], 0b11100);
@@ -136,7 +136,7 @@ TEST_F(MirrorLinksTest, MuteCopiesTheStateInsteadOfToggling) {
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
 
     EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(3), 0).Applied());
-    EXPECT_TRUE(LinkMute(S(), kSlot, Ch(3)).Applied());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kMuteParam, Ch(3)).Applied());
     EXPECT_EQ(Img().Dsp[MuteByteStd], 0);
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -147,7 +147,7 @@ TEST_F(MirrorLinksTest, PolarityShowsOnTheMemberWithoutRunningItsHandler) {
     F().PolarityChecks.OnClick = [&](int16_t) { ++loudClicks; };
     Quietly([&] { F().PolarityChecks[1].SetValue(1); });
     EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(1)).Applied());
-    EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(1)).Applied());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kPolarityParam, Ch(1)).Applied());
     EXPECT_EQ(loudClicks, 0);
     EXPECT_EQ(F().PolarityChecks[0].Value(), 1);
     EXPECT_EQ(F().PolarityChecks[0].ForeColor(), kEdOn);
@@ -165,7 +165,7 @@ TEST_F(MirrorLinksTest, AMemberTheDeviceDidNotTakeKeepsItsPolarity) {
     LoseDeviceAfter(1);  // the edited channel's frame is answered, the first member's is not
     Quietly([&] { F().PolarityChecks[2].SetValue(1); });
     EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(2)).Applied());
-    EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(2)).Failed());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kPolarityParam, Ch(2)).Failed());
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 2), 1);
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 3), 0);
     EXPECT_EQ(ModelValue(S(), kSlot, kPolarityParam, 4), 0);
@@ -209,10 +209,10 @@ TEST_F(MirrorLinksTest, ChannelsOutsideTheFamilyDoNothing) {
         const std::optional<ChannelId> id = ChannelId::Of(ch);
         EXPECT_EQ(id.has_value(), ch == 5 || ch == 6);
         if (!id) continue;
-        EXPECT_TRUE(LinkDelay(S(), kSlot, *id).Applied());
-        EXPECT_TRUE(LinkGain(S(), kSlot, *id).Applied());
-        EXPECT_TRUE(LinkPolarity(S(), kSlot, *id).Applied());
-        EXPECT_TRUE(LinkMute(S(), kSlot, *id).Applied());
+        EXPECT_TRUE(LinkParam(S(), kSlot, kDelayParam, *id).Applied());
+        EXPECT_TRUE(LinkParam(S(), kSlot, kGainParam, *id).Applied());
+        EXPECT_TRUE(LinkParam(S(), kSlot, kPolarityParam, *id).Applied());
+        EXPECT_TRUE(LinkParam(S(), kSlot, kMuteParam, *id).Applied());
     }
     for (int16_t pos : {-3, -1, 3, 4}) EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, pos).Applied());
     EXPECT_FALSE(ChannelId::Of(9));
@@ -233,8 +233,8 @@ TEST_F(MirrorLinksTest, ALostDeviceEndsTheLinkAndTheEditorIsNotMadeAgain) {
 
     // The handler of a closed editor may still call the link: the slot is off-line, so nothing goes
     // out, nothing changes and the link says so.
-    EXPECT_EQ(LinkGain(S(), kSlot, Ch(2)).Outcome, ExchangeOutcome::Refused);
-    EXPECT_EQ(LinkDelay(S(), kSlot, Ch(2)).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(LinkParam(S(), kSlot, kGainParam, Ch(2)).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(LinkParam(S(), kSlot, kDelayParam, Ch(2)).Outcome, ExchangeOutcome::Refused);
     EXPECT_FALSE(F().Loaded());
     EXPECT_EQ(GainByte(4), subGain);
     EXPECT_EQ(Sent().size(), 2u);
@@ -251,8 +251,8 @@ TEST_F(MirrorLinksTest, ALinkOnAClosedEditorReachesTheMembersAndMakesNoWindow) {
     Img().Dsp[GainOfsStd[2]] = 100;
     Img().Dsp[PolarityByteStd] = 1 << 2;
 
-    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(2)).Applied());
-    EXPECT_TRUE(LinkPolarity(S(), kSlot, Ch(2)).Applied());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kGainParam, Ch(2)).Applied());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kPolarityParam, Ch(2)).Applied());
 
     EXPECT_EQ(GainByte(3), 100);
     EXPECT_EQ(GainByte(4), 100);
@@ -271,13 +271,13 @@ TEST_F(MirrorLinksTest, DemoModeBringsMembersInLineWithoutSending) {
         EXPECT_EQ(GainByte(1), 120);
         EXPECT_EQ(F().GainText[1].Text(), "0");
         EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(0), 1).Applied());
-        EXPECT_TRUE(LinkMute(S(), kSlot, Ch(0)).Applied());
+        EXPECT_TRUE(LinkParam(S(), kSlot, kMuteParam, Ch(0)).Applied());
         EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 1), 1);
         EXPECT_TRUE(Sent().empty());
         *flag = false;
         ChangeGain(0, 14);
         EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(0), 0).Applied());
-        EXPECT_TRUE(LinkMute(S(), kSlot, Ch(0)).Applied());
+        EXPECT_TRUE(LinkParam(S(), kSlot, kMuteParam, Ch(0)).Applied());
         ClearSent();
     }
 }

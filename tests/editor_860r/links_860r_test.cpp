@@ -45,7 +45,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
 
     F().GainSliders[0].SetValue(40);
     EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(0)).Applied());
-    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(0)).Applied());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kGainParam, Ch(0)).Applied());
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetGain, {3, 0, 0, 0, 0, 0, 0, 105}));
@@ -115,7 +115,7 @@ TEST_F(Links860RTest, ALostMemberEndsTheLink) {
     sim_->FallSilentAfter(1, devsim::Failure::DropConnection);
     F().GainSliders[0].SetValue(50);
     EXPECT_TRUE(SendStripParam(S(), kSlot, kGainParam, Ch(0)).Applied());
-    EXPECT_TRUE(LinkGain(S(), kSlot, Ch(0)).Lost());
+    EXPECT_TRUE(LinkParam(S(), kSlot, kGainParam, Ch(0)).Lost());
     EXPECT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Img().Dsp[GainOfs860R[3]], before);
 }

@@ -75,7 +75,7 @@ TEST_P(ModelChangeTest, ALinkedChannelsGainReachesTheOpenEditor) {
     KeepChannelLinked(S(), *SlotId::Of(kOpen), member, true);
     EditGainTo45(edited);
 
-    ASSERT_TRUE(LinkGain(S(), *SlotId::Of(kOpen), Ch(edited)).Applied());
+    ASSERT_TRUE(LinkParam(S(), *SlotId::Of(kOpen), kGainParam, Ch(edited)).Applied());
 
     EXPECT_EQ(GainShown(member), (Shown{45, "-10"}));
     EXPECT_EQ(sims[kOpen]->Requests().size(), 2u);  // the edit and the member's
@@ -189,9 +189,9 @@ TEST_P(TwoEditorsTest, LinkedDelayPolarityAndMuteReachTheirOwnEditorOnly) {
     EditOutput(edited);
     ASSERT_NE(SettingsShown(0, member), Edited());
 
-    ASSERT_TRUE(LinkDelay(S(), *SlotId::Of(0), Ch(edited)).Applied());
-    ASSERT_TRUE(LinkPolarity(S(), *SlotId::Of(0), Ch(edited)).Applied());
-    ASSERT_TRUE(LinkMute(S(), *SlotId::Of(0), Ch(edited)).Applied());
+    ASSERT_TRUE(LinkParam(S(), *SlotId::Of(0), kDelayParam, Ch(edited)).Applied());
+    ASSERT_TRUE(LinkParam(S(), *SlotId::Of(0), kPolarityParam, Ch(edited)).Applied());
+    ASSERT_TRUE(LinkParam(S(), *SlotId::Of(0), kMuteParam, Ch(edited)).Applied());
 
     EXPECT_EQ(SettingsShown(0, member), Edited());
     EXPECT_EQ(SettingsShown(1, member), behind);
