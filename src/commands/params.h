@@ -8,7 +8,7 @@
 // are those of its shape (StripRow), so no row carries a body of its own but its limits (held).
 //
 // A parameter of the strip is added as a row here (told to the editor as ModelPart::StripParam with
-// its place in kStripParams), the show of its control in the editor's table (param_views.cpp) and
+// its place in kStripParams), its control's entry in the editor's table (editor/param_views.h) and
 // its command in the simulator. The dynamics blocks' rows
 // are in commands/params_dynamics.h.
 //

@@ -25,23 +25,7 @@
 
 namespace sonvela {
 
-constexpr std::array<StripControl, 5> kStripControls = {{
-    {&kDelayParam, StripUpDowns{[](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayAdjUpDown; },
-                                [](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayFineUpDown; },
-                                [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.DelayTextBoxes; }}},
-    {&kGainParam, StripFader{&kGainFamily}},
-    {&kPolarityParam, StripCheckBox{[](const EditorControls& c) -> CtlArray<ui::CheckBox>& { return c.PolarityChecks; }}},
-    {&kSpeakerDriveParam, StripOutputLists{[](const EditorControls& c) -> CtlArray<ui::ComboBox>& { return c.ComboVoltage; }}},
-    {&kMuteParam, StripToggle{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.ImgMute; },
-                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteON; },
-                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteOFF; }}},
-}};
-
 namespace {
-
-// A strip row without its control would be neither shown nor sent. That each row has exactly one
-// is a test's (the rows' addresses are no constants here).
-static_assert(kStripControls.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its control");
 
 const StripControl& ControlOf(const ChannelParam& p) {
     for (const StripControl& c : kStripControls) {

@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <tuple>
 #include <variant>
 
 #include "commands/params.h"
 #include "editor/editor_controls.h"
+#include "editor/value_control.h"
 #include "link/transaction.h"
 #include "shell/model_change.h"
 #include "shell/slot.h"
@@ -20,7 +22,6 @@
 namespace sonvela {
 
 class EditorFamily;
-struct ValueFamily;
 
 // A fader: thumb, keyboard slider and value box of a value family (editor/value_rows.cpp), on its
 // row's ByteScale; its control index is the channel.
@@ -59,7 +60,20 @@ struct StripControl {
 
 // Each strip row's control, in the rows' order (kStripParams), every row once: the table's size is
 // checked as it builds, each row's one entry by a test.
-extern const std::array<StripControl, 5> kStripControls;
+inline constexpr std::array<StripControl, 5> kStripControls = {{
+    {&kDelayParam, StripUpDowns{[](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayAdjUpDown; },
+                                [](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayFineUpDown; },
+                                [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.DelayTextBoxes; }}},
+    {&kGainParam, StripFader{&kGainFamily}},
+    {&kPolarityParam, StripCheckBox{[](const EditorControls& c) -> CtlArray<ui::CheckBox>& { return c.PolarityChecks; }}},
+    {&kSpeakerDriveParam, StripOutputLists{[](const EditorControls& c) -> CtlArray<ui::ComboBox>& { return c.ComboVoltage; }}},
+    {&kMuteParam, StripToggle{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.ImgMute; },
+                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteON; },
+                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteOFF; }}},
+}};
+// A strip row without its control would be neither shown nor sent. That each row has exactly one
+// is a test's (kStripParams is no constant here).
+static_assert(kStripControls.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its control");
 
 // Renders `change` on the editor of `slot` (the family of its device type). Nothing while the
 // slot's editor was never made.
