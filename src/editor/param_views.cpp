@@ -40,10 +40,10 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, C
     const ByteScale& scale = *p.scale;
     const auto b = static_cast<uint8_t>(p.value(fam, ch));
     const int32_t step = scale.step(b);
-    const ValuePieces pieces = k.family->pieces(fam.Ctl(), ch.Number());
+    const ValuePieces pieces = k.Pieces(fam.Ctl(), ch.Number());
     pieces.slider.SetValue(step);
     ShowText(pieces.box, scale.text(fam.S(), b));
-    pieces.thumb.SetTop(KnobTop(k.family->trackTop, k.family->travel, step, scale.last + 1));
+    pieces.thumb.SetTop(KnobTop(k.trackTop, k.travel, step, scale.last + 1));
 }
 
 // A greyed box that counts as on stays so.
@@ -80,7 +80,7 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripOutputLists
 // ---- What channel ch's control holds, one reading per kind.
 
 ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, ChannelId ch) {
-    return p.scale->byteOfStep(k.family->pieces(fam.Ctl(), ch.Number()).slider.Value());
+    return p.scale->byteOfStep(k.sliders(fam.Ctl())[ch.Number()].Value());
 }
 // Any state but clear is on.
 ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripCheckBox& k, ChannelId ch) {
