@@ -25,23 +25,7 @@
 
 namespace sonvela {
 
-constexpr std::array<StripControl, 5> kStripControls = {{
-    {&kDelayParam, StripUpDowns{[](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayAdjUpDown; },
-                                [](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayFineUpDown; },
-                                [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.DelayTextBoxes; }}},
-    {&kGainParam, StripFader{&kGainFamily}},
-    {&kPolarityParam, StripCheckBox{[](const EditorControls& c) -> CtlArray<ui::CheckBox>& { return c.PolarityChecks; }}},
-    {&kSpeakerDriveParam, StripOutputLists{[](const EditorControls& c) -> CtlArray<ui::ComboBox>& { return c.ComboVoltage; }}},
-    {&kMuteParam, StripToggle{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.ImgMute; },
-                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteON; },
-                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteOFF; }}},
-}};
-
 namespace {
-
-// A strip row without its control would be neither shown nor sent. That each row has exactly one
-// is a test's (the rows' addresses are no constants here).
-static_assert(kStripControls.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its control");
 
 const StripControl& ControlOf(const ChannelParam& p) {
     for (const StripControl& c : kStripControls) {
@@ -56,10 +40,10 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, C
     const ByteScale& scale = *p.scale;
     const auto b = static_cast<uint8_t>(p.value(fam, ch));
     const int32_t step = scale.step(b);
-    const ValuePieces pieces = k.family->pieces(fam.Ctl(), ch.Number());
+    const ValuePieces pieces = k.Pieces(fam.Ctl(), ch.Number());
     pieces.slider.SetValue(step);
     ShowText(pieces.box, scale.text(fam.S(), b));
-    pieces.thumb.SetTop(KnobTop(k.family->trackTop, k.family->travel, step, scale.last + 1));
+    pieces.thumb.SetTop(KnobTop(k.trackTop, k.travel, step, scale.last + 1));
 }
 
 // A greyed box that counts as on stays so.
@@ -96,7 +80,7 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripOutputLists
 // ---- What channel ch's control holds, one reading per kind.
 
 ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, ChannelId ch) {
-    return p.scale->byteOfStep(k.family->pieces(fam.Ctl(), ch.Number()).slider.Value());
+    return p.scale->byteOfStep(k.sliders(fam.Ctl())[ch.Number()].Value());
 }
 // Any state but clear is on.
 ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripCheckBox& k, ChannelId ch) {

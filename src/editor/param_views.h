@@ -9,23 +9,35 @@
 
 #include <array>
 #include <cstdint>
+#include <tuple>
 #include <variant>
 
+#include "commands/gain.h"
 #include "commands/params.h"
 #include "editor/editor_controls.h"
+#include "editor/value_control.h"
 #include "link/transaction.h"
+#include "shell/editor_constants.h"
 #include "shell/model_change.h"
 #include "shell/slot.h"
 
 namespace sonvela {
 
 class EditorFamily;
-struct ValueFamily;
 
-// A fader: thumb, keyboard slider and value box of a value family (editor/value_rows.cpp), on its
-// row's ByteScale; its control index is the channel.
+// A fader per channel on its row's ByteScale: a thumb on its track, the keyboard slider that stands
+// for it and a value box. Its value family (editor/value_rows.cpp: typed entry, handlers, send,
+// show, link) is made from this entry and its row.
 struct StripFader {
-    const ValueFamily* family;
+    CtlArray<ui::Image>& (*thumbs)(const EditorControls& c);
+    CtlArray<ui::Slider>& (*sliders)(const EditorControls& c);
+    CtlArray<ui::TextBox>& (*boxes)(const EditorControls& c);
+    double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
+    const char* unit;         // read after the value ("dB")
+    uint8_t resetTo;          // the byte a double click on the thumb gives
+
+    // Channel ch's three pieces; throws std::out_of_range for a channel the window lacks.
+    ValuePieces Pieces(const EditorControls& c, int16_t ch) const { return {thumbs(c)[ch], sliders(c)[ch], boxes(c)[ch]}; }
 };
 // A check box per channel: ticked while the value is on, its caption coloured by the state.
 struct StripCheckBox {
@@ -58,8 +70,25 @@ struct StripControl {
 };
 
 // Each strip row's control, in the rows' order (kStripParams), every row once: the table's size is
-// checked as it builds, each row's one entry by a test.
-extern const std::array<StripControl, 5> kStripControls;
+// checked as it builds, each row's one entry by a test. It is a constant in every file that reads
+// it: the compiler makes each fader's value family from its entry (editor/value_rows.cpp).
+inline constexpr std::array<StripControl, 5> kStripControls = {{
+    {&kDelayParam, StripUpDowns{[](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayAdjUpDown; },
+                                [](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayFineUpDown; },
+                                [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.DelayTextBoxes; }}},
+    {&kGainParam, StripFader{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.GainSl; },
+                             [](const EditorControls& c) -> CtlArray<ui::Slider>& { return c.GainSliders; },
+                             [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.GainText; },
+                             kGainThumbTop, kGainThumbTravel, "dB", kGainZeroDbByte}},
+    {&kPolarityParam, StripCheckBox{[](const EditorControls& c) -> CtlArray<ui::CheckBox>& { return c.PolarityChecks; }}},
+    {&kSpeakerDriveParam, StripOutputLists{[](const EditorControls& c) -> CtlArray<ui::ComboBox>& { return c.ComboVoltage; }}},
+    {&kMuteParam, StripToggle{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.ImgMute; },
+                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteON; },
+                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteOFF; }}},
+}};
+// A strip row without its control would be neither shown nor sent. That each row has exactly one
+// is a test's (kStripParams is no constant here).
+static_assert(kStripControls.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its control");
 
 // Renders `change` on the editor of `slot` (the family of its device type). Nothing while the
 // slot's editor was never made.

@@ -147,7 +147,9 @@ struct ValueFamily {
     std::string (*text)(const Shared&, int16_t index, uint8_t b);
 };
 
-extern const ValueFamily kGainFamily;        // GainSl, GainSliders, GainText: the channels
+// The gain faders' (GainSl, GainSliders, GainText: the channels), made from their entry in
+// kStripControls (editor/param_views.h) as every strip fader's family is.
+extern const ValueFamily& kGainFamily;
 extern const ValueFamily kNoiseLevelFamily;  // SlNoiseLev, SliderNoiseLev, TextNoiseLev: index 0
 extern const ValueFamily kNoiseGateFamily;   // NGSl, SliderNG, NGText: 0 threshold, 1 release, 2 attack
 extern const ValueFamily kCompressorFamily;  // CmpSl, SliderCmp, CmpText: 0..5

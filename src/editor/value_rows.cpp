@@ -2,12 +2,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <variant>
 
 #include "commands/band_params.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
-#include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
@@ -48,9 +52,6 @@ constexpr TypedEntry List(double (*index)(double), int32_t last, char cutAt = '\
 // A row's byte scale (commands/params.h).
 constexpr TypedEntry Scale(const ByteScale& scale) { return Scale(scale.number, scale.step, scale.last, scale.snap); }
 
-const std::array<ValueParam, 1> kGainParams = {{
-    {0, 6, kGainSteps, Scale(kGainScale), "dB"},
-}};
 const std::array<ValueParam, 1> kNoiseLevelParams = {{
     {0, 0, kNoiseLevels, Scale(NoiseLevelDb, NoiseLevelStep, kNoiseLevels, SnapToScale<kNoiseLevels, NoiseLevelDb>), "dBV"},
 }};
@@ -99,8 +100,19 @@ SendResult SendLimiterOf(Shared& s, SlotId slot, int16_t) { return SendLimiter(s
 SendResult LinkLimiterOf(Shared& s, SlotId slot, int16_t) { return LinkLimiter(s, slot, PageChannel(s, slot)); }
 SendResult LinkEqBandOf(Shared& s, SlotId slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
 
-// A strip row's fader (commands/params.h, its control in editor/param_views.h): its control index
-// is its channel, and its send, show, link, held byte and text are its row's and its ByteScale's.
+// A strip row's fader (commands/params.h), its family made from its entry in kStripControls
+// (editor/param_views.h): its control index is its channel, its pieces, track, unit and reset the
+// entry's, its send, show, link, held byte and text its row's and its ByteScale's.
+const StripFader& FaderOf(const ChannelParam& row) {
+    for (const StripControl& c : kStripControls) {
+        if (c.row == &row) return std::get<StripFader>(c.control);
+    }
+    throw std::out_of_range(row.name);
+}
+template <const ChannelParam& Row>
+ValuePieces StripFaderPieces(const EditorControls& c, int16_t i) {
+    return FaderOf(Row).Pieces(c, i);
+}
 template <const ChannelParam& Row>
 SendResult SendStripFader(Shared& s, SlotId slot, int16_t i) {
     const std::optional<ChannelId> ch = ChannelId::Of(i);
@@ -124,13 +136,23 @@ template <const ChannelParam& Row>
 std::string StripFaderText(const Shared& s, int16_t, uint8_t b) {
     return Row.scale->text(s, b);
 }
-// The family of strip row Row's fader on pieces, track and steps of its own.
+// Every channel's typed entry: the scale's ends and grid, in the entry's unit.
 template <const ChannelParam& Row>
-constexpr ValueFamily StripFaderFamily(const char* name, ValuePieces (*pieces)(const EditorControls&, int16_t), double trackTop,
-                                       double travel, std::span<const ValueParam> params, int32_t resetStep) {
-    return {name, pieces, trackTop, travel, params, resetStep, SendStripFader<Row>, ShowStripFader<Row>, LinkStripFader<Row>,
+const std::array<ValueParam, 1> kStripFaderParams = {{
+    {0, static_cast<int16_t>(kChannels - 1), Row.scale->last, Scale(*Row.scale), FaderOf(Row).unit},
+}};
+template <const ChannelParam& Row>
+ValueFamily StripFaderFamily() {
+    const StripFader& k = FaderOf(Row);
+    return {Row.name, StripFaderPieces<Row>, k.trackTop, k.travel, kStripFaderParams<Row>,
+            Row.scale->step(k.resetTo), SendStripFader<Row>, ShowStripFader<Row>, LinkStripFader<Row>,
             nullptr, HeldStripFader<Row>, StripFaderText<Row>};
 }
+// One family object per fader, the one its handlers are wired with and kGainFamily names. It is made
+// as the program starts, from the table and the row, both constant by then (the row's scale is no
+// constant here); nothing reads a family before main.
+template <const ChannelParam& Row>
+const ValueFamily kStripFaderFamily = StripFaderFamily<Row>();
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
 void ShowNoiseLevelOf(Shared& s, SlotId slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
@@ -188,6 +210,21 @@ void WireArrays(EditorForm& f, const ValueFamily& fam, ui::ControlArray<ui::Imag
     boxes.OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
 }
 
+// Entry I of kStripControls, when it is a fader, on its family; WireStripFaders runs over them all.
+template <std::size_t I>
+void WireStripFader(EditorForm& f) {
+    constexpr const StripControl& strip = kStripControls[I];
+    if constexpr (std::holds_alternative<StripFader>(strip.control)) {
+        constexpr const StripFader& k = std::get<StripFader>(strip.control);
+        const EditorControls& c = f.Ctl();
+        WireArrays(f, kStripFaderFamily<*strip.row>, k.thumbs(c), k.sliders(c), k.boxes(c));
+    }
+}
+template <std::size_t... I>
+void WireStripFaders(EditorForm& f, std::index_sequence<I...>) {
+    (WireStripFader<I>(f), ...);
+}
+
 // The same for a family of single controls (index 0).
 void WireSingle(EditorForm& f, const ValueFamily& fam) {
     EditorForm* w = &f;
@@ -207,12 +244,10 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
 
 }  // namespace
 
-// Tracks in twips: the gain faders and the noise level 360..1580, the dynamics 480..2500, the EQ
-// gains 720..1920 (std_editor_window.h).
-const ValueFamily kGainFamily = StripFaderFamily<kGainParam>(
-    "Gain", [](const EditorControls& c, int16_t i) { return ValuePieces{c.GainSl[i], c.GainSliders[i], c.GainText[i]}; },
-    kGainThumbTop, kGainThumbTravel, kGainParams, GainStep(kGainZeroDbByte));
+const ValueFamily& kGainFamily = kStripFaderFamily<kGainParam>;
 
+// Tracks in twips: the noise level 360..1580 (the gain faders' track), the dynamics 480..2500, the
+// EQ gains 720..1920 (std_editor_window.h).
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
     [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
@@ -250,7 +285,7 @@ const ValueFamily kEqGainFamily{
 
 void WireValueControls(EditorForm& f) {
     const EditorControls& c = f.Ctl();
-    WireArrays(f, kGainFamily, c.GainSl, c.GainSliders, c.GainText);
+    WireStripFaders(f, std::make_index_sequence<kStripControls.size()>());
     WireSingle(f, kNoiseLevelFamily);
     WireArrays(f, kNoiseGateFamily, c.NGSl, c.SliderNG, c.NGText);
     WireArrays(f, kCompressorFamily, c.CmpSl, c.SliderCmp, c.CmpText);
