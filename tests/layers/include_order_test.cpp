@@ -266,9 +266,11 @@ TEST(IncludeOrder, NoFileBelowTheEditorsIncludesAControlHeader) {
 class SourceTree : public testing::Test {
 protected:
     void SetUp() override {
+        // A parameterised test's name ends in "/<index>", which as a path would leave its parent behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         root_ = fs::temp_directory_path() /
-                ("sonvela-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("sonvela-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
         fs::remove_all(root_);
         fs::create_directories(root_);
     }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,9 +31,11 @@ namespace sonvela {
 class DeviceListFixture : public ProgramFixture {
 protected:
     DeviceListFixture() : saved_(transport::ProgramTcpSetting()) {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("sonvela_list_" + std::to_string(::getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name ends in "/<index>": as a path that would be a folder inside
+        // another, and only the inner one would be removed.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder_ = std::filesystem::temp_directory_path() / ("sonvela_list_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::create_directories(folder_);
         hb.SetCurrentDirectory(folder_.string());
     }
