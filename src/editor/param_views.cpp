@@ -25,14 +25,14 @@
 
 namespace sonvela {
 
-namespace {
-
-const StripControl& ControlOf(const ChannelParam& p) {
+const StripControl& StripControlOf(const ChannelParam& p) {
     for (const StripControl& c : kStripControls) {
         if (c.row == &p) return c;
     }
     throw std::out_of_range(p.name);
 }
+
+namespace {
 
 // ---- The shows, one per kind: channel ch's model value on its control, nothing sent.
 
@@ -135,13 +135,13 @@ bool Sendable(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) { re
 
 SendResult SendStripOf(const EditorFamily& fam, const ChannelParam* p, ChannelId ch) {
     if (!Sendable(fam, *p, ch)) return NothingSent();
-    return SendGiven(fam, ControlOf(*p), ch);
+    return SendGiven(fam, StripControlOf(*p), ch);
 }
 
 SendResult SendStripValueOf(const EditorFamily& fam, const ChannelParam* p, ChannelId ch, ParamValue v) {
     if (!Sendable(fam, *p, ch)) return NothingSent();
     const SendResult r = SetParam(fam, *p, ch, v);
-    ShowOn(fam, ControlOf(*p), ch);
+    ShowOn(fam, StripControlOf(*p), ch);
     return r;
 }
 
@@ -156,7 +156,7 @@ void ShowCopiedSettings(const EditorFamily& fam, ChannelId ch) {
 
 void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
     if (fam.Window() == nullptr || !HasParam(fam, p, ch)) return;
-    ShowOn(fam, ControlOf(p), ch);
+    ShowOn(fam, StripControlOf(p), ch);
 }
 
 SendResult SendStripParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch) { return OnEditor(s, slot, SendStripOf, &p, ch); }

@@ -90,6 +90,9 @@ inline constexpr std::array<StripControl, 5> kStripControls = {{
 // is a test's (kStripParams is no constant here).
 static_assert(kStripControls.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its control");
 
+// Strip row p's entry in kStripControls; throws std::out_of_range for a row the table lacks.
+const StripControl& StripControlOf(const ChannelParam& p);
+
 // Renders `change` on the editor of `slot` (the family of its device type). Nothing while the
 // slot's editor was never made.
 void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change);

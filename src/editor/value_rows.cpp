@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -103,12 +102,7 @@ SendResult LinkEqBandOf(Shared& s, SlotId slot, int16_t row) { return LinkEqBand
 // A strip row's fader (commands/params.h), its family made from its entry in kStripControls
 // (editor/param_views.h): its control index is its channel, its pieces, track, unit and reset the
 // entry's, its send, show, link, held byte and text its row's and its ByteScale's.
-const StripFader& FaderOf(const ChannelParam& row) {
-    for (const StripControl& c : kStripControls) {
-        if (c.row == &row) return std::get<StripFader>(c.control);
-    }
-    throw std::out_of_range(row.name);
-}
+const StripFader& FaderOf(const ChannelParam& row) { return std::get<StripFader>(StripControlOf(row).control); }
 template <const ChannelParam& Row>
 ValuePieces StripFaderPieces(const EditorControls& c, int16_t i) {
     return FaderOf(Row).Pieces(c, i);
