@@ -48,6 +48,8 @@ public:
     bool IsInput(ChannelId ch) const { return ch.Number() < L.firstOutput; }
     bool IsOutput(ChannelId ch) const { return ch.Number() >= L.firstOutput && ch.Number() < L.channels; }
     bool IsChannel(ChannelId ch) const { return ch.Number() < L.channels; }
+    // Output channel ch's place among the outputs (0 the first); unchecked.
+    int16_t OutputIndex(ChannelId ch) const { return static_cast<int16_t>(ch.Number() - L.firstOutput); }
     // False for the one-output model, whose editor never shows the output link strip.
     bool OutputLinks() const { return outputLinks_; }
 

@@ -74,16 +74,15 @@ constexpr ShapeBodies kChannelBit{
 
 // Two bits per output of one byte for the three outputs. Setting one output's item puts every
 // output on the item it shows, and the device takes the whole byte.
-int16_t OutputPos(const Family& fam, ChannelId ch) { return static_cast<int16_t>(ch.Number() - fam.L.firstOutput); }
 uint8_t DriveByteWith(const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) {
     const uint8_t b = fam.At(fam.L.*at.byte);
     std::array<int32_t, 3> l{};
-    for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = o == OutputPos(fam, ch) ? v : SpeakerDriveChoice(b, o);
+    for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = o == fam.OutputIndex(ch) ? v : SpeakerDriveChoice(b, o);
     return SpeakerDriveByte(l[0], l[1], l[2]);
 }
 constexpr ShapeBodies kDriveField{
     [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue {
-        return SpeakerDriveChoice(fam.At(fam.L.*at.byte), OutputPos(fam, ch));
+        return SpeakerDriveChoice(fam.At(fam.L.*at.byte), fam.OutputIndex(ch));
     },
     [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { fam.At(fam.L.*at.byte) = DriveByteWith(fam, at, ch, v); },
     [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { return OneByte(DriveByteWith(fam, at, ch, v)); },

@@ -53,7 +53,7 @@ public:
         for (int16_t k = 0; k < BandCount(fam_, kXoverFrame, ch_); ++k) ShowBandControls(fam_, kXoverFrame, ch_, k);
 
         ShowPageRouting(fam_, ch_);
-        if (fam_.L.routingCells) RoutingCaption(static_cast<int16_t>(ch_.Number() - fam_.L.firstOutput));
+        if (fam_.L.routingCells) RoutingCaption(fam_.OutputIndex(ch_));
 
         EqRows();
     }

@@ -71,10 +71,8 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripUpDowns& k,
     ShowText(k.text(fam.Ctl())[ch.Number()], DelayText(fam.S(), whole, fine, DelayInMetres(fam)));
 }
 
-int16_t OutputPos(const EditorFamily& fam, ChannelId ch) { return static_cast<int16_t>(ch.Number() - fam.L.firstOutput); }
-
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripOutputLists& k, ChannelId ch) {
-    k.lists(fam.Ctl())[OutputPos(fam, ch)].SetListIndex(p.value(fam, ch));
+    k.lists(fam.Ctl())[fam.OutputIndex(ch)].SetListIndex(p.value(fam, ch));
 }
 
 // ---- What channel ch's control holds, one reading per kind.

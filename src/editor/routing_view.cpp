@@ -26,7 +26,6 @@ struct RoutingControl {
     ParamValue (*read)(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t model);
 };
 
-int16_t OutputOf(const EditorFamily& fam, ChannelId ch) { return static_cast<int16_t>(ch.Number() - fam.L.firstOutput); }
 int16_t MixerIndex(ChannelId ch, int16_t k) { return static_cast<int16_t>(kRoutingCells * ch.Number() + k); }
 
 // The routing choice: the source's lines on the output's two strips; a byte that names no choice
@@ -34,7 +33,7 @@ int16_t MixerIndex(ChannelId ch, int16_t k) { return static_cast<int16_t>(kRouti
 void ChoiceLines(const EditorFamily& fam, ChannelId ch, int16_t, uint8_t v) {
     if (v > kLastRoutingItem) return;
     const EditorControlsStd& f = fam.CtlStd();
-    const int16_t o = OutputOf(fam, ch);
+    const int16_t o = fam.OutputIndex(ch);
     const bool left = v != 1;
     const bool right = v != 0;
     f.LineRoutL[o].SetVisible(left);
@@ -52,7 +51,7 @@ ParamValue ReadChoice(const EditorFamily& fam, ChannelId, int16_t, uint8_t) {
 
 // A routing cell: its lines on the delay and routing strips of the block diagram.
 void CellLines(const EditorFamily& fam, ChannelId ch, int16_t k, uint8_t v) {
-    const auto line = static_cast<int16_t>(kRoutingCells * OutputOf(fam, ch) + k);
+    const auto line = static_cast<int16_t>(kRoutingCells * fam.OutputIndex(ch) + k);
     fam.Ctl860R().LineRoutDly[line].SetVisible(RoutingCellOn(v));
     fam.Ctl860R().LineRoutRout[line].SetVisible(RoutingCellOn(v));
 }
