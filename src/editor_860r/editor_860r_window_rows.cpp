@@ -273,7 +273,9 @@ constexpr int16_t kNoiseSource = 13;
 constexpr std::array<double, 4> kInRowY = {420, 1020, 1620, 2220};
 constexpr std::array<double, 3> kOutRowY = {720, 1320, 1920};
 constexpr double kSourceX = 1020, kInX = 3000, kInEndX = 7800, kOutX = 9600;
-constexpr double kDriveW = 1850;  // a speaker drive column under the output rows
+// A speaker drive column under the output rows. The lists start inside a block column, never on a
+// block's edge: read in tab order the rows of blocks come first, then the three lists.
+constexpr double kDriveX = 9450, kDriveW = 1850;
 // Blocks: BlockLabels element e of a row's index base (10 x input, 100 x (output + 1)), left to right.
 constexpr size_t kBlockCount = 6;
 constexpr std::array<int16_t, kBlockCount> kInBlock = {0, 1, 3, 4, 2, 5};
@@ -547,7 +549,7 @@ void Rows860R::BuildLevelPage() {
     }
     // Speaker drive of the outputs Left, Right and Sub, under the output rows.
     for (int16_t o = 0; o < 3; ++o) {
-        const double x = kOutX + kDriveW * o;
+        const double x = kDriveX + kDriveW * o;
         Row(K::Label, "LabelVoltage", o, {"FrameBlock"}, x, 2160, kDriveW - 60, 195, {{"Caption", "Speaker Drive"}});
         const std::string drive = std::string(ChanNames860R[static_cast<size_t>(4 + o)]) + " " + kSpeakerDriveName;
         Row(K::ComboBox, "ComboVoltage", o, {"FrameBlock"}, x, 2400, kDriveW - 60, 315, {{"AccessibleName", drive.c_str()}});

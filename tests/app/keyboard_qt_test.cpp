@@ -62,7 +62,8 @@ void ExpectInOrder(const std::vector<Stop>& stops, const std::vector<Stop>& expe
 Stop S(const char* name, int16_t index = -1) { return {name, index}; }
 
 // The order of a few pages as their columns read, transcribed from the layouts: on the delay page
-// the inputs' column before the outputs'; on the level page the inputs' mutes before the outputs';
+// the inputs' column before the outputs'; on the level page the inputs' mutes before the outputs'
+// (on the 860R the rows of blocks before the speaker drive lists under them);
 // the link boxes of the strip above the page before the page; on the 860R output page the
 // crossover column before the routing beside it.
 TEST_P(KeysOnQt, TabWalksEachPageColumnByColumn) {
@@ -78,7 +79,7 @@ TEST_P(KeysOnQt, TabWalksEachPageColumnByColumn) {
               S("Text2", 4), S("Text2", 5), S("Text2", 6)}},
             {kTabLevelPage,
              {S("ImgMute", 0), S("ImgMute", 1), S("ImgMute", 2), S("ImgMute", 3), S("ImgMute", 4), S("ImgMute", 5),
-              S("ImgMute", 6)}},
+              S("ImgMute", 6), S("ComboVoltage", 0), S("ComboVoltage", 1), S("ComboVoltage", 2)}},
             {4, {S("ComboHpLpS", 0), S("TextHpLpF", 0), S("ComboHpLpS", 1), S("TextHpLpF", 1), S("TextRoutOut", 0)}},
         };
     } else {
