@@ -32,60 +32,78 @@ TailBytes OneByte(ParamValue v) { return {{Byte(v)}, 1}; }
 
 // The bodies of one shape, each reading the row's place.
 struct ShapeBodies {
-    ParamValue (*value)(const Family& fam, const StripPlace& at, ChannelId ch);
-    void (*store)(const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v);
-    TailBytes (*wire)(const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v);
+    ParamValue (*value)(const Family& fam, const ParamPlace& at, ChannelId ch);
+    void (*store)(const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v);
+    TailBytes (*wire)(const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v);
 };
 
 // A byte per channel.
+uint8_t& ChannelByteAt(const Family& fam, const ParamPlace& at, ChannelId ch) { return fam.At(fam.L.*at.table, ch, at.plus); }
 constexpr ShapeBodies kChannelByte{
-    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue { return fam.At(fam.L.*at.table, ch); },
-    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { fam.At(fam.L.*at.table, ch) = Byte(v); },
-    [](const Family&, const StripPlace&, ChannelId, ParamValue v) { return OneByte(v); },
+    [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue { return ChannelByteAt(fam, at, ch); },
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { ChannelByteAt(fam, at, ch) = Byte(v); },
+    [](const Family&, const ParamPlace&, ChannelId, ParamValue v) { return OneByte(v); },
+};
+// The same byte read as a switch.
+constexpr ShapeBodies kSwitchByte{
+    [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue { return ChannelByteAt(fam, at, ch) != 0 ? 1 : 0; },
+    kChannelByte.store,
+    kChannelByte.wire,
 };
 
 // Three bytes per channel: the whole ms big-endian, then the fine steps.
 std::array<uint8_t, 3> DelayBytesOf(ParamValue v) { return DelayBytes(v >> 8, v & 0xFF); }
 constexpr ShapeBodies kDelayBytes{
-    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue {
+    [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue {
         const int32_t o = Family::Entry(fam.L.*at.table, ch);
         return DelayWhole(fam.At(o), fam.At(o + 1)) * 256 + fam.At(o + 2);
     },
-    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) {
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) {
         const int32_t o = Family::Entry(fam.L.*at.table, ch);
         const auto bytes = DelayBytesOf(v);
         for (int32_t i = 0; i < 3; ++i) fam.At(o + i) = bytes[static_cast<size_t>(i)];
     },
-    [](const Family&, const StripPlace&, ChannelId, ParamValue v) { return TailBytes{DelayBytesOf(v), 3}; },
+    [](const Family&, const ParamPlace&, ChannelId, ParamValue v) { return TailBytes{DelayBytesOf(v), 3}; },
 };
 
 // Bit ch of one byte, the byte's bits past the family's channels cleared whenever it is written.
+ParamValue BitValue(const Family& fam, const ParamPlace& at, ChannelId ch) {
+    return (fam.At(fam.L.*at.byte) & BitMask[ch.Index()]) != 0 ? 1 : 0;
+}
 constexpr ShapeBodies kChannelBit{
-    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue {
-        return (fam.At(fam.L.*at.byte) & BitMask[ch.Index()]) != 0 ? 1 : 0;
-    },
-    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) {
+    BitValue,
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) {
         uint8_t& bits = fam.At(fam.L.*at.byte);
         const uint8_t bit = BitMask[ch.Index()];
         bits = ChannelBits(fam.L.channels, static_cast<uint32_t>(v != 0 ? bits | bit : bits & ~bit));
     },
-    [](const Family&, const StripPlace&, ChannelId, ParamValue v) { return OneByte(v); },
+    [](const Family&, const ParamPlace&, ChannelId, ParamValue v) { return OneByte(v); },
+};
+// Bit ch of one byte, its other bits left as they are.
+constexpr ShapeBodies kSwitchBit{
+    BitValue,
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) {
+        uint8_t& bits = fam.At(fam.L.*at.byte);
+        bits &= BitClear[ch.Index()];
+        if (v != 0) bits = static_cast<uint8_t>(bits | BitMask[ch.Index()]);
+    },
+    kChannelBit.wire,
 };
 
 // Two bits per output of one byte for the three outputs. Setting one output's item puts every
 // output on the item it shows, and the device takes the whole byte.
-uint8_t DriveByteWith(const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) {
+uint8_t DriveByteWith(const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) {
     const uint8_t b = fam.At(fam.L.*at.byte);
     std::array<int32_t, 3> l{};
     for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = o == fam.OutputIndex(ch) ? v : SpeakerDriveChoice(b, o);
     return SpeakerDriveByte(l[0], l[1], l[2]);
 }
 constexpr ShapeBodies kDriveField{
-    [](const Family& fam, const StripPlace& at, ChannelId ch) -> ParamValue {
+    [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue {
         return SpeakerDriveChoice(fam.At(fam.L.*at.byte), fam.OutputIndex(ch));
     },
-    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { fam.At(fam.L.*at.byte) = DriveByteWith(fam, at, ch, v); },
-    [](const Family& fam, const StripPlace& at, ChannelId ch, ParamValue v) { return OneByte(DriveByteWith(fam, at, ch, v)); },
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { fam.At(fam.L.*at.byte) = DriveByteWith(fam, at, ch, v); },
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { return OneByte(DriveByteWith(fam, at, ch, v)); },
 };
 
 const ShapeBodies& BodiesOf(const ChannelParam& row) {
@@ -94,13 +112,15 @@ const ShapeBodies& BodiesOf(const ChannelParam& row) {
     case ParamShape::DelayBytes: return kDelayBytes;
     case ParamShape::ChannelBit: return kChannelBit;
     case ParamShape::DriveField: return kDriveField;
+    case ParamShape::SwitchByte: return kSwitchByte;
+    case ParamShape::SwitchBit: return kSwitchBit;
     case ParamShape::None: break;
     }
-    throw std::logic_error("a row without a strip place");
+    throw std::logic_error("a row without a place");
 }
 
 // True where the family's layout has the place (every family for a row without one).
-bool HasPlace(const FamilyLayout& L, const StripPlace& at) {
+bool HasPlace(const FamilyLayout& L, const ParamPlace& at) {
     if (at.table != nullptr && (L.*at.table).empty()) return false;
     return at.byte == nullptr || L.*at.byte != kNoByte;
 }

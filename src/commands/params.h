@@ -5,7 +5,7 @@
 // it. The store and the setter, the links (linking/links_mirror.cpp), the channel copy's settings
 // and the editors' rendering of a ModelChange (editor/param_views.cpp) are each one body over these
 // rows. A strip row's value, store and request are those of its shape (StripRow), so no row carries
-// a body of its own but its limits (held).
+// a body of its own but its limits (held); a dynamics row's value and store are too (PlacedRow).
 //
 // A parameter of the strip is added as a row here (told to the editor as ModelPart::StripParam with
 // its place in kStripParams), its control's entry in the editor's table (kStripControls,
@@ -59,23 +59,29 @@ double SnapToScale(double x) {
     return at(NearestCandidateIndex(x, static_cast<std::size_t>(Last) + 1, at));
 }
 
-// How a strip row's value sits at its place in the family's layout; one value, store and request
-// body each serves every row of a shape.
+// How a row's value sits at its place in the family's layout; one value and one store body each
+// serves every row of a shape, and one request body every strip row.
 enum class ParamShape : uint8_t {
-    None,         // not a strip row: the row brings its own bodies (the dynamics and routing rows)
-    ChannelByte,  // a byte per channel, at the channel's entry of a position table (gain)
+    None,         // not placed: the row brings its own bodies (the routing rows)
+    ChannelByte,  // a byte per channel, at the channel's entry of a position table plus `plus` (gain,
+                  // a dynamics block's values)
     DelayBytes,   // three bytes per channel from the channel's entry: whole ms high, low, fine steps
-    ChannelBit,   // the channel's bit of one byte (polarity, mute); the device takes the flag 0 or 1
+    ChannelBit,   // the channel's bit of one byte, the bits past the family's channels cleared as it is
+                  // written (polarity, mute); the device takes the flag 0 or 1
     DriveField,   // two bits per output of one byte (the speaker drive); the device takes the byte
+    SwitchByte,   // a byte per channel as ChannelByte, read as a switch: any but 0 is on (the gate's)
+    SwitchBit,    // the channel's bit of one byte, its other bits as they are (the compressor's and
+                  // the limiter's switches)
 };
 
-// Where a strip row's value sits: a per-channel position table of the layout (ChannelByte,
-// DelayBytes) or one byte of it (ChannelBit, DriveField). A family whose layout leaves the place
-// empty (no table, kNoByte) has no such parameter: nothing is sent or stored there.
-struct StripPlace {
+// Where a row's value sits: a per-channel position table of the layout (ChannelByte, DelayBytes,
+// SwitchByte) or one byte of it (the bit shapes, DriveField). A family whose layout leaves the
+// place empty (no table, kNoByte) has no such parameter: nothing is sent or stored there.
+struct ParamPlace {
     ParamShape shape = ParamShape::None;
     std::span<const int16_t> FamilyLayout::*table = nullptr;
     int16_t FamilyLayout::*byte = nullptr;
+    int16_t plus = 0;  // the byte's distance from the channel's entry of the table
 };
 
 // What a strip row's frame names besides its value: the channel in p1, or nothing (a value of the
@@ -90,8 +96,8 @@ struct ChannelParam {
     bool outputsOnly;  // only the outputs have it
     // The byte scale a typed entry and a slider use; nullptr where the value is not one byte.
     const ByteScale* scale;
-    // Channel ch's value in the model (reading the image of ch). A strip row leaves value, request
-    // and store to StripRow, which makes them those of its shape.
+    // Channel ch's value in the model (reading the image of ch). A placed row leaves value and store
+    // to PlacedRow, which makes them those of its shape (and a strip row its request to StripRow).
     ParamValue (*value)(const Family& fam, ChannelId ch) = nullptr;
     // v held to channel ch's limits, as it is sent and kept.
     ParamValue (*held)(const Family& fam, ChannelId ch, ParamValue v);
@@ -102,27 +108,34 @@ struct ChannelParam {
     bool inputsOnly = false;  // only the inputs have it (the noise gate, the compressor)
     // The families that have it, by their layout's features; nullptr: every family.
     bool (*inFamily)(const FamilyLayout& L) = nullptr;
-    // A strip row's wire and place, as data: the command code, what its frame names besides the
-    // value (whose bytes, the shape's, end at p8), and its place and shape in the layout.
+    // A strip row's wire, as data: the command code and what its frame names besides the value
+    // (whose bytes, the shape's, end at p8); a placed row's place and shape in the layout.
     uint8_t code = 0;
     ParamFrame frame = ParamFrame::Channel;
-    StripPlace place{};
+    ParamPlace place{};
 };
 
-// The bodies of a strip row's shape, reading the row's place and code: channel ch's value there,
-// held value v stored there, and the request of v (the row's code, the channel in p1 unless the
+// The bodies of a placed row's shape, reading the row's place (and a strip row's code): channel
+// ch's value there, held value v stored there, and the request of v (the row's code, the channel in p1 unless the
 // frame is the device's, the value's bytes at the tail).
 ParamValue PlaceValue(const ChannelParam& row, const Family& fam, ChannelId ch);
 void PlaceStore(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v);
 Request StripRequest(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v);
 
-// Strip row `row` with its value, store and request those of its shape, bound to the row itself
-// (Row, the object being defined):
+// Row `row` with its value and store those of its place's shape, bound to the row itself (Row, the
+// object being defined); its request stays its own (a block's frame):
+//   constinit const ChannelParam kCmpRatioParam = PlacedRow<kCmpRatioParam>({... .place = ...});
+template <const ChannelParam& Row>
+constexpr ChannelParam PlacedRow(ChannelParam row) {
+    row.value = [](const Family& fam, ChannelId ch) { return PlaceValue(Row, fam, ch); };
+    row.store = [](const Family& fam, ChannelId ch, ParamValue v) { PlaceStore(Row, fam, ch, v); };
+    return row;
+}
+// Strip row `row`: placed, with the strip's one request body (its code and the value's bytes):
 //   constinit const ChannelParam kGainParam = StripRow<kGainParam>({.name = "Gain", ... .place = ...});
 template <const ChannelParam& Row>
 constexpr ChannelParam StripRow(ChannelParam row) {
-    row.value = [](const Family& fam, ChannelId ch) { return PlaceValue(Row, fam, ch); };
-    row.store = [](const Family& fam, ChannelId ch, ParamValue v) { PlaceStore(Row, fam, ch, v); };
+    row = PlacedRow<Row>(row);
     row.request = [](const Family& fam, ChannelId ch, ParamValue v) { return StripRequest(Row, fam, ch, v); };
     return row;
 }

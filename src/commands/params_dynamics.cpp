@@ -66,38 +66,6 @@ constexpr ByteScale kLimThresholdScale = DynScale<kLimLast[0], ThresholdDb, Text
 constexpr ByteScale kLimReleaseScale = DynScale<kLimLast[1], ListValue<LimReleaseList>, TextOf<LimiterText, 1>>();
 constexpr ByteScale kLimAttackScale = DynScale<kLimLast[2], ListValue<LimAttackList>, TextOf<LimiterText, 2>>();
 
-// ---- Where the values sit -----------------------------------------------------------------------
-
-// The noise gate: four image bytes at the input's base, its switch first.
-int32_t GateAt(const Family& fam, ChannelId ch, int32_t i) { return Family::Entry(fam.L.inBase, ch) + i; }
-template <int32_t I>
-ParamValue GateValue(const Family& fam, ChannelId ch) {
-    return fam.At(GateAt(fam, ch, I));
-}
-template <int32_t I>
-void GateStore(const Family& fam, ChannelId ch, ParamValue v) {
-    fam.At(GateAt(fam, ch, I)) = Byte(v);
-}
-ParamValue GateBypassValue(const Family& fam, ChannelId ch) { return TickedBit(fam.At(GateAt(fam, ch, 0))); }
-
-// The compressor's and the limiter's switch: the channel's bit of the dynamics-bypass byte.
-ParamValue DynBypassValue(const Family& fam, ChannelId ch) { return DynFlag(fam.L, fam.Dsp(), ch); }
-void DynBypassStore(const Family& fam, ChannelId ch, ParamValue v) {
-    uint8_t& byte = fam.At(fam.L.dynBypassByte);
-    byte &= BitClear[ch.Index()];
-    if (v != 0) byte = static_cast<uint8_t>(byte + BitMask[ch.Index()]);
-}
-
-// Byte K of the compressor or the limiter of a channel.
-template <std::span<const int16_t> FamilyLayout::*Table, int16_t K>
-ParamValue BlockByteValue(const Family& fam, ChannelId ch) {
-    return fam.At(fam.L.*Table, ch, K);
-}
-template <std::span<const int16_t> FamilyLayout::*Table, int16_t K>
-void BlockByteStore(const Family& fam, ChannelId ch, ParamValue v) {
-    fam.At(fam.L.*Table, ch, K) = Byte(v);
-}
-
 ParamValue FlagHeld(const Family&, ChannelId, ParamValue v) { return v != 0 ? 1 : 0; }
 template <int32_t Last>
 ParamValue ByteHeld(const Family&, ChannelId, ParamValue v) {
@@ -122,57 +90,58 @@ Request LimiterFrame(const Family&, ChannelId ch, const BlockValues& v) {
 
 enum class Kind : uint8_t { Inputs, Outputs };
 
-// A row of block B at I: the model part is the page's, the link the channel's group, and the
-// channel copy takes it.
+// A row of block B at I, at `place`: the model part is the page's, the link the channel's group, and
+// the channel copy takes it.
 template <const ParamBlock& B, size_t I>
-constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, ParamValue (*value)(const Family&, ChannelId),
-                           ParamValue (*held)(const Family&, ChannelId, ParamValue), void (*store)(const Family&, ChannelId, ParamValue)) {
+constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, ParamValue (*held)(const Family&, ChannelId, ParamValue),
+                           ParamPlace place) {
     return {.name = name, .part = ModelPart::ChannelPage, .link = ParamLink::ChannelGroup, .copied = true,
-            .outputsOnly = kind == Kind::Outputs, .scale = scale, .value = value, .held = held,
-            .request = BlockRowRequest<B, I>, .store = store, .inputsOnly = kind == Kind::Inputs};
+            .outputsOnly = kind == Kind::Outputs, .scale = scale, .held = held, .request = BlockRowRequest<B, I>,
+            .inputsOnly = kind == Kind::Inputs, .place = place};
 }
-// Value I of a block: its byte in the image (the noise gate's I at the input's base, the others'
-// byte I - 1 of their table), held to its scale.
-template <const ParamBlock& B, size_t I, const ByteScale& S, std::span<const int16_t> FamilyLayout::*Table>
-constexpr ChannelParam ByteRow(const char* name, Kind kind) {
-    return Row<B, I>(name, kind, &S, BlockByteValue<Table, static_cast<int16_t>(I - 1)>, ByteHeld<S.last>,
-                     BlockByteStore<Table, static_cast<int16_t>(I - 1)>);
+// Value I of a block: a byte at the channel's entry of the block's table (the noise gate's I at the
+// input's base, the others' byte I - 1 of their table), held to its scale.
+template <const ParamBlock& B, size_t I, const ByteScale& S>
+constexpr ChannelParam ByteRow(const char* name, Kind kind, std::span<const int16_t> FamilyLayout::*table, int16_t plus) {
+    return Row<B, I>(name, kind, &S, ByteHeld<S.last>, {.shape = ParamShape::ChannelByte, .table = table, .plus = plus});
 }
 template <size_t I, const ByteScale& S>
 constexpr ChannelParam GateRow(const char* name) {
-    return Row<kNoiseGateBlock, I>(name, Kind::Inputs, &S, GateValue<I>, ByteHeld<S.last>, GateStore<I>);
+    return ByteRow<kNoiseGateBlock, I, S>(name, Kind::Inputs, &FamilyLayout::inBase, static_cast<int16_t>(I));
 }
 template <size_t I, const ByteScale& S>
 constexpr ChannelParam CmpRow(const char* name) {
-    return ByteRow<kCompressorBlock, I, S, &FamilyLayout::cmpOfs>(name, Kind::Inputs);
+    return ByteRow<kCompressorBlock, I, S>(name, Kind::Inputs, &FamilyLayout::cmpOfs, static_cast<int16_t>(I - 1));
 }
 template <size_t I, const ByteScale& S>
 constexpr ChannelParam LimRow(const char* name) {
-    return ByteRow<kLimiterBlock, I, S, &FamilyLayout::limOfs>(name, Kind::Outputs);
+    return ByteRow<kLimiterBlock, I, S>(name, Kind::Outputs, &FamilyLayout::limOfs, static_cast<int16_t>(I - 1));
 }
+// The compressor's and the limiter's switch: the channel's bit of the dynamics-bypass byte.
+constexpr ParamPlace kDynSwitch{.shape = ParamShape::SwitchBit, .byte = &FamilyLayout::dynBypassByte};
 
 }  // namespace
 
-constinit const ChannelParam kNgBypassParam =
-    Row<kNoiseGateBlock, 0>("NoiseGateBypass", Kind::Inputs, nullptr, GateBypassValue, FlagHeld, GateStore<0>);
-constinit const ChannelParam kNgThresholdParam = GateRow<1, kNgThresholdScale>("NoiseGateThreshold");
-constinit const ChannelParam kNgReleaseParam = GateRow<2, kNgReleaseScale>("NoiseGateRelease");
-constinit const ChannelParam kNgAttackParam = GateRow<3, kNgAttackScale>("NoiseGateAttack");
+constinit const ChannelParam kNgBypassParam = PlacedRow<kNgBypassParam>(Row<kNoiseGateBlock, 0>(
+    "NoiseGateBypass", Kind::Inputs, nullptr, FlagHeld, {.shape = ParamShape::SwitchByte, .table = &FamilyLayout::inBase}));
+constinit const ChannelParam kNgThresholdParam = PlacedRow<kNgThresholdParam>(GateRow<1, kNgThresholdScale>("NoiseGateThreshold"));
+constinit const ChannelParam kNgReleaseParam = PlacedRow<kNgReleaseParam>(GateRow<2, kNgReleaseScale>("NoiseGateRelease"));
+constinit const ChannelParam kNgAttackParam = PlacedRow<kNgAttackParam>(GateRow<3, kNgAttackScale>("NoiseGateAttack"));
 
 constinit const ChannelParam kCmpBypassParam =
-    Row<kCompressorBlock, 0>("CompressorBypass", Kind::Inputs, nullptr, DynBypassValue, FlagHeld, DynBypassStore);
-constinit const ChannelParam kCmpThresholdParam = CmpRow<1, kCmpThresholdScale>("CompressorThreshold");
-constinit const ChannelParam kCmpRatioParam = CmpRow<2, kCmpRatioScale>("CompressorRatio");
-constinit const ChannelParam kCmpKneeParam = CmpRow<3, kCmpKneeScale>("CompressorKnee");
-constinit const ChannelParam kCmpReleaseParam = CmpRow<4, kCmpReleaseScale>("CompressorRelease");
-constinit const ChannelParam kCmpAttackParam = CmpRow<5, kCmpAttackScale>("CompressorAttack");
-constinit const ChannelParam kCmpMakeUpParam = CmpRow<6, kCmpMakeUpScale>("CompressorMakeUp");
+    PlacedRow<kCmpBypassParam>(Row<kCompressorBlock, 0>("CompressorBypass", Kind::Inputs, nullptr, FlagHeld, kDynSwitch));
+constinit const ChannelParam kCmpThresholdParam = PlacedRow<kCmpThresholdParam>(CmpRow<1, kCmpThresholdScale>("CompressorThreshold"));
+constinit const ChannelParam kCmpRatioParam = PlacedRow<kCmpRatioParam>(CmpRow<2, kCmpRatioScale>("CompressorRatio"));
+constinit const ChannelParam kCmpKneeParam = PlacedRow<kCmpKneeParam>(CmpRow<3, kCmpKneeScale>("CompressorKnee"));
+constinit const ChannelParam kCmpReleaseParam = PlacedRow<kCmpReleaseParam>(CmpRow<4, kCmpReleaseScale>("CompressorRelease"));
+constinit const ChannelParam kCmpAttackParam = PlacedRow<kCmpAttackParam>(CmpRow<5, kCmpAttackScale>("CompressorAttack"));
+constinit const ChannelParam kCmpMakeUpParam = PlacedRow<kCmpMakeUpParam>(CmpRow<6, kCmpMakeUpScale>("CompressorMakeUp"));
 
 constinit const ChannelParam kLimBypassParam =
-    Row<kLimiterBlock, 0>("LimiterBypass", Kind::Outputs, nullptr, DynBypassValue, FlagHeld, DynBypassStore);
-constinit const ChannelParam kLimThresholdParam = LimRow<1, kLimThresholdScale>("LimiterThreshold");
-constinit const ChannelParam kLimReleaseParam = LimRow<2, kLimReleaseScale>("LimiterRelease");
-constinit const ChannelParam kLimAttackParam = LimRow<3, kLimAttackScale>("LimiterAttack");
+    PlacedRow<kLimBypassParam>(Row<kLimiterBlock, 0>("LimiterBypass", Kind::Outputs, nullptr, FlagHeld, kDynSwitch));
+constinit const ChannelParam kLimThresholdParam = PlacedRow<kLimThresholdParam>(LimRow<1, kLimThresholdScale>("LimiterThreshold"));
+constinit const ChannelParam kLimReleaseParam = PlacedRow<kLimReleaseParam>(LimRow<2, kLimReleaseScale>("LimiterRelease"));
+constinit const ChannelParam kLimAttackParam = PlacedRow<kLimAttackParam>(LimRow<3, kLimAttackScale>("LimiterAttack"));
 
 namespace {
 

@@ -165,6 +165,37 @@ TEST_F(DynamicsRowSetter, TheSwitchesKeepDynFlagAndTheirChannelsBit) {
     EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 0);
 }
 
+// A switch changes its channel's bit of the dynamics-bypass byte and leaves the others, even bits
+// past the family's five channels; the polarity and mute bytes, written the same way, lose theirs.
+// The gate's switch is a byte of its own: any byte but 0 reads as on, and it keeps 0 or 1.
+TEST_F(DynamicsRowSetter, ASwitchChangesItsOwnBitOrByteAlone) {
+    struct Case {
+        const ChannelParam* row;
+        int16_t ch;
+        ParamValue given;
+        int32_t at;
+        uint8_t before, after;
+    };
+    const Case cases[] = {
+        {&kCmpBypassParam, 1, 1, DynBypassByteStd, 0xE0, 0xE2},
+        {&kCmpBypassParam, 0, 0, DynBypassByteStd, 0xFF, 0xFE},
+        {&kLimBypassParam, 3, 0, DynBypassByteStd, 0xFF, 0xF7},
+        {&kLimBypassParam, 4, 1, DynBypassByteStd, 0x80, 0x90},
+        {&kPolarityParam, 3, 0, PolarityByteStd, 0xFF, 0x17},
+        {&kMuteParam, 1, 1, MuteByteStd, 0xE0, 0x02},
+        {&kNgBypassParam, 1, 0, 80, 0x05, 0x00},
+        {&kNgBypassParam, 0, 7, 0, 0x00, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row->name) + " ch " + std::to_string(c.ch));
+        Img().Dsp[static_cast<size_t>(c.at)] = c.before;
+        if (c.row == &kNgBypassParam) EXPECT_EQ(c.row->value(Fam(), Ch(c.ch)), c.before != 0 ? 1 : 0);
+        StoreParam(Fam(), *c.row, Ch(c.ch), c.given);
+        EXPECT_EQ(Img().Dsp[static_cast<size_t>(c.at)], c.after);
+        EXPECT_EQ(c.row->value(Fam(), Ch(c.ch)), c.given != 0 ? 1 : 0);
+    }
+}
+
 // A whole block in its one frame, every value held to its row; a channel of the other kind has no
 // such row and sends nothing.
 TEST_F(DynamicsRowSetter, ABlockGoesInOneFrameAndOnlyOnItsKind) {
