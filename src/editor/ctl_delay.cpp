@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "commands/delay.h"
 #include "commands/family.h"
@@ -89,8 +90,11 @@ void WireDelayHandlers(EditorForm& f) {
     };
     for (int16_t ch : whole.Indexes()) {
         if (!fine.Exists(ch)) continue;
-        whole[ch].SetReading(BoxReading(s, [delayText, &fine, ch](int32_t v) { return delayText(v, fine[ch].Value()); }, "", ' '));
-        fine[ch].SetReading(BoxReading(s, [delayText, &whole, ch](int32_t v) { return delayText(whole[ch].Value(), v); }, "", ' '));
+        ui::ValueReading w = BoxReading(s, [delayText, &fine, ch](int32_t v) { return delayText(v, fine[ch].Value()); }, "", ' ');
+        ui::ValueReading f = BoxReading(s, [delayText, &whole, ch](int32_t v) { return delayText(whole[ch].Value(), v); }, "", ' ');
+        w.finerText = f.finerText = true;
+        whole[ch].SetReading(std::move(w));
+        fine[ch].SetReading(std::move(f));
     }
     f.Ctl().DelayUnitOptions.OnClick = [&f](int16_t i) { DelayUnitOptions_Click(f, i); };
     f.Ctl().DelayAdjUpDown.OnChange = [&f](int16_t i) { DelayAdjUpDown_Change(f, i); };

@@ -521,6 +521,10 @@ class Line : public Control {
 struct ValueReading {
   std::function<double(int32_t)> number;
   std::function<std::string(int32_t)> text;
+  // The text may show the value finer than a step moves it (a delay's whole milliseconds, read as
+  // the whole delay): the step told is then no coarser than the text's last decimal, so that a
+  // screen reader rounding to the step's decimals reads what the text shows.
+  bool finerText = false;
   explicit operator bool() const { return number && text; }
 };
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -192,11 +193,21 @@ void ExpectUpDownsReadTheirBoxes(std::initializer_list<UpDownReads> cases) {
         ASSERT_FALSE(before.empty());
         EXPECT_EQ(a->text(QAccessible::Value).toStdString(), before + c.unit);
         EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(before));
-        a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-        ASSERT_NE(c.box->Text(), before);
-        EXPECT_GT(std::stod(c.box->Text()), std::stod(before));
-        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
-        EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(c.box->Text()));
+        // Two steps up: the delay's fine up-down shows a third decimal from the second on.
+        for (int i = 0; i < 2; ++i) {
+            const std::string was = c.box->Text();
+            a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+            ASSERT_NE(c.box->Text(), was);
+            EXPECT_GT(std::stod(c.box->Text()), std::stod(was));
+            EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.box->Text() + c.unit);
+            EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), std::stod(c.box->Text()));
+            // A screen reader that shows the value to as many decimals as its step has reads the box.
+            const double step = a->valueInterface()->minimumStepSize().toDouble();
+            ASSERT_GT(step, 0.0);
+            const int decimals = static_cast<int>(std::ceil(std::max(0.0, -std::log10(step))));
+            EXPECT_EQ(QString::number(a->valueInterface()->currentValue().toDouble(), 'f', decimals).toStdString(),
+                      c.box->Text());
+        }
     }
 }
 

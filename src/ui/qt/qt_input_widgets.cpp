@@ -24,12 +24,26 @@ int RawDirection(const ValueReading& r, int32_t lo, int32_t hi) {
   return ReadNumber(r, hi) >= ReadNumber(r, lo) ? 1 : -1;
 }
 
+// The digits after the first number's decimal separator (a full stop or a comma) in `text`.
+int Decimals(const std::string& text) {
+  const auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  size_t i = 0;
+  while (i < text.size() && !digit(i)) ++i;
+  while (digit(i)) ++i;
+  if (i >= text.size() || (text[i] != '.' && text[i] != ',') || !digit(i + 1)) return 0;
+  int n = 0;
+  for (++i; digit(i); ++i) ++n;
+  return n;
+}
+
 // The range as read, the step being the one from `value` a raw `step` further (back at the top).
 ControlWidget::Range ReadRange(const ValueReading& r, int32_t value, int32_t lo, int32_t hi, int32_t step) {
   const double a = ReadNumber(r, lo), b = ReadNumber(r, hi), at = ReadNumber(r, value);
   const int64_t next = static_cast<int64_t>(value) + step;
   const double other = ReadNumber(r, static_cast<int32_t>(next <= hi ? next : std::max<int64_t>(lo, value - int64_t{step})));
-  return {at, std::min(a, b), std::max(a, b), other != at ? std::abs(other - at) : double(step)};
+  double told = other != at ? std::abs(other - at) : double(step);
+  if (r && r.finerText) told = std::min(told, std::pow(10.0, -Decimals(r.text(value))));
+  return {at, std::min(a, b), std::max(a, b), told};
 }
 
 // The raw value in lo..hi whose value read is nearest to `shown`.

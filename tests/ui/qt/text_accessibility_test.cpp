@@ -289,6 +289,26 @@ TEST_F(TextAccessibilityTest, AnUpDownReadsTheValueItStandsFor) {
   EXPECT_DOUBLE_EQ(steps->valueInterface()->currentValue().toDouble(), 2.75);
 }
 
+// A reading whose text shows finer than a step moves it tells a step no coarser than the text's
+// last decimal, on either decimal separator; a text without decimals leaves the step as it is.
+TEST_F(TextAccessibilityTest, AnUpDownWhoseTextIsFinerTellsTheTextsStep) {
+  struct Case {
+    const char* text;
+    double step;
+  };
+  const Case cases[] = {{"1.041 ms", 0.001}, {"1,041 ms", 0.001}, {"0.35742 m", 0.00001}, {"1.5 ms", 0.1}, {"2 ms", 0.25},
+                        {"-3.25 dB", 0.01}};
+  f.steps.SetMax(40);
+  f.steps.SetValue(10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ValueReading r{[](int32_t v) { return v * 0.25; }, [t = std::string(c.text)](int32_t) { return t; }};
+    r.finerText = true;
+    f.steps.SetReading(r);
+    EXPECT_NEAR(Of(f.steps)->valueInterface()->minimumStepSize().toDouble(), c.step, 1e-12);
+  }
+}
+
 TEST_F(TextAccessibilityTest, TabIntoABoxSelectsItsTextSoTypingReplacesIt) {
   f.first.SetText("-60");
   f.second.SetText("1");
